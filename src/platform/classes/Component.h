@@ -1,0 +1,71 @@
+#pragma once
+// Component model: an owner frees the components it owns, components can ask to be told when
+// another one goes away, and a loading bracket ends with Loaded() on every component of a form.
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Every class that a string list or a component may carry as an object.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+enum class TOperation { opInsert, opRemove };
+
+struct TComponentState {
+    bool csLoading = false;
+    bool csDesigning = false;   // never set in this program; kept so the rules that test it read plainly
+    bool csDestroying = false;
+};
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return FOwner; }
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& name) { FName = name; }
+    int Tag = 0;
+
+    const TComponentState& ComponentState() const { return FComponentState; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Asks to receive Notification(this-one, opRemove) when AComponent is destroyed.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // The loading bracket: BeginLoading marks this component and everything it owns as loading;
+    // EndLoading clears the mark and calls Loaded() on each of them, owned components first.
+    void BeginLoading();
+    void EndLoading();
+
+    // Frees every owned component, last created first.
+    void DestroyComponents();
+
+protected:
+    // Called once at the end of the loading bracket.
+    virtual void Loaded();
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // For destructors of derived classes that must act while they are still whole.
+    void MarkDestroying() { FComponentState.csDestroying = true; }
+
+private:
+    void InsertComponent(TComponent* c);
+    void RemoveComponent(TComponent* c);
+
+    TComponent* FOwner = nullptr;
+    std::string FName;
+    TComponentState FComponentState;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+};
+
+} // namespace plat

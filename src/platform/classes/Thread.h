@@ -1,0 +1,85 @@
+#pragma once
+// Threads as the class library has them: created suspended or running, free-on-terminate,
+// a termination handler that runs on the GUI thread, and blocking synchronized calls.
+// Also the critical section, tick count and sleep that worker code uses.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace plat {
+
+enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+class TThread {
+public:
+    explicit TThread(bool CreateSuspended);
+    // Waits for a thread that is still running (unless it frees itself, in which case only
+    // the thread may delete it).
+    virtual ~TThread();
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    void Start();
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    bool Finished() const { return FFinished; }
+    bool Started() const { return FStarted; }
+    // Blocks until Execute has returned; on the GUI thread it keeps running synchronized calls.
+    void WaitFor();
+
+    bool FreeOnTerminate = false;
+    // Runs on the GUI thread after Execute, before a free-on-terminate thread deletes itself.
+    std::function<void(TThread*)> OnTerminate;
+    // The exception text that ended Execute, empty when it returned normally.
+    const std::string& FatalException() const { return FFatalException; }
+
+    // Best effort on this host; kept so callers state their intent.
+    void SetPriority(TThreadPriority p) { FPriority = p; }
+    TThreadPriority Priority() const { return FPriority; }
+
+    // Runs fn on the GUI thread and waits for it (directly when called on the GUI thread).
+    static void Synchronize(const std::function<void()>& fn);
+    // Runs fn on the GUI thread later, without waiting.
+    static void Queue(std::function<void()> fn);
+
+protected:
+    virtual void Execute() = 0;
+
+private:
+    void ThreadProc();
+
+    std::thread FHandle;
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FFinished{false};
+    std::atomic<bool> FStarted{false};
+    TThreadPriority FPriority = TThreadPriority::tpNormal;
+    std::string FFatalException;
+};
+
+// True on the thread that runs the GUI message loop.
+bool IsMainThread();
+// Runs the synchronized calls that wait for the GUI thread; answers whether it ran any.
+bool CheckSynchronize();
+
+class TCriticalSection {
+public:
+    void Enter() { FMutex.lock(); }
+    void Leave() { FMutex.unlock(); }
+    bool TryEnter() { return FMutex.try_lock(); }
+    // Lets std::lock_guard / std::unique_lock take it.
+    void lock() { Enter(); }
+    void unlock() { Leave(); }
+
+private:
+    std::recursive_mutex FMutex;
+};
+
+// Milliseconds of a monotonic clock, wrapping at 2^32 as the system tick count does.
+uint32_t GetTickCount();
+void Sleep(uint32_t milliseconds);
+
+} // namespace plat
