@@ -78,6 +78,8 @@ void TComponent::DestroyComponents()
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         RemoveComponent(c);
+        c->FComponentState.csDestroying = true;
+        c->BeforeDestruction();
         delete c;
     }
 }
@@ -106,6 +108,15 @@ void TComponent::RemoveComponent(TComponent* c)
         FComponents.erase(it);
         c->FOwner = nullptr;
     }
+}
+
+void Free(TComponent* component)
+{
+    if (!component)
+        return;
+    component->MarkDestroying();
+    component->BeforeDestruction();
+    delete component;
 }
 
 } // namespace plat

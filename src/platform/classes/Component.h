@@ -47,8 +47,11 @@ public:
     void BeginLoading();
     void EndLoading();
 
-    // Frees every owned component, last created first.
+    // Frees every owned component, last created first, each after its BeforeDestruction().
     void DestroyComponents();
+
+    // Runs while the object is still whole, just before it is deleted by its owner or by Free().
+    virtual void BeforeDestruction() {}
 
 protected:
     // Called once at the end of the loading bracket.
@@ -58,6 +61,7 @@ protected:
     void MarkDestroying() { FComponentState.csDestroying = true; }
 
 private:
+    friend void Free(TComponent* component);
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);
 
@@ -66,6 +70,14 @@ private:
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+};
+
+// Deletes a component the way its owner would: BeforeDestruction() first, then delete.
+void Free(TComponent* component);
+
+// For components created without an owner: std::unique_ptr<T, ComponentDeleter>.
+struct ComponentDeleter {
+    void operator()(TComponent* c) const { Free(c); }
 };
 
 } // namespace plat

@@ -1,0 +1,82 @@
+#pragma once
+// The program object: owns the forms, runs the message loop, shows unhandled exceptions.
+// One instance lives in main() (and in tests that need forms); `Application` points at it.
+
+#include "platform/classes/Component.h"
+#include "platform/forms/Control.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QApplication;
+
+namespace plat {
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    // Uses the running QApplication, or makes one from the arguments.
+    TApplication(int& argc, char** argv);
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize() {}
+    bool MainFormOnTaskBar = false;
+    std::string Title;
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T>
+    void CreateForm(T*& ref)
+    {
+        ref = new T(this);
+        RegisterForm(ref);
+    }
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form and runs the message loop until Terminate.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    void ProcessMessages();
+
+    // The default exception box, or OnException when assigned.
+    void HandleException(const std::exception& e);
+    void ShowException(const std::string& message);
+    std::function<void(const std::exception&)> OnException;
+
+    std::string ExeName() const;
+
+private:
+    void RegisterForm(TForm* form);
+
+    std::unique_ptr<QApplication> FOwnedApp;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+};
+
+extern TApplication* Application;
+
+// Handles what is pending in the GUI thread's queue (posted messages, timers, synchronized calls,
+// input) and returns at once. Safe to call without a TApplication.
+void ProcessMessages();
+
+// Runs a guarded block the way a window-event hook does: an exception goes to the default box.
+void HandleHookException(const std::function<void()>& block);
+
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
+
+private:
+    TCursor FCursor = crDefault;
+};
+
+TScreen& Screen();
+
+} // namespace plat

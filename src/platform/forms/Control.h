@@ -1,0 +1,98 @@
+#pragma once
+// Visible controls: a component that carries a Qt widget. Geometry, visibility, enabling, caption,
+// hint and cursor follow the class library; the widget is an implementation detail of this layer.
+
+#include "platform/classes/Component.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace plat {
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crNo = -18;
+constexpr TCursor crHandPoint = -21;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    // A control shows inside its parent; a control without a parent is a top-level window.
+    TControl* Parent() const { return FParent; }
+    void SetParent(TControl* parent);
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // True when this control and every parent are visible.
+    bool Showing() const;
+
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool value);
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& value);
+
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& value);
+    bool ShowHint = false;
+
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
+
+    void Invalidate();
+    void Repaint();
+    void SetFocus();
+    bool Focused() const;
+    void BringToFront();
+
+    TNotifyEvent OnClick;
+
+    // For the platform layer only.
+    QWidget* Widget() const { return FWidget; }
+
+protected:
+    // Takes ownership of the widget; a derived class builds it and hands it over.
+    TControl(TComponent* AOwner, QWidget* widget);
+    // Lets a derived class mirror the caption into its widget.
+    virtual void CaptionChanged() {}
+    virtual void Click();
+    // True for top-level windows (forms), which show without a parent.
+    virtual bool IsWindowControl() const { return false; }
+
+private:
+    QWidget* FWidget;
+    TControl* FParent = nullptr;
+    bool FVisible = true;
+    bool FEnabled = true;
+    std::string FCaption;
+    std::string FHint;
+    TCursor FCursor = crDefault;
+};
+
+// Maps a cursor number to what the host shows; used by the screen and the controls.
+void ApplyCursor(QWidget* widget, TCursor cursor);
+
+} // namespace plat

@@ -1,0 +1,41 @@
+#pragma once
+// Message boxes with the system's flag and answer numbers. Tests and headless runs install a
+// handler that answers in place of the user.
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+constexpr int MB_OK = 0x00;
+constexpr int MB_OKCANCEL = 0x01;
+constexpr int MB_ABORTRETRYIGNORE = 0x02;
+constexpr int MB_YESNOCANCEL = 0x03;
+constexpr int MB_YESNO = 0x04;
+constexpr int MB_RETRYCANCEL = 0x05;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+constexpr int MB_ICONWARNING = 0x30;
+constexpr int MB_ICONINFORMATION = 0x40;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, int flags)>;
+
+// Shows a modal box (or asks the installed handler) and answers the button id.
+int MessageBox(const std::string& text, const std::string& caption, int flags);
+// Installs a handler in place of the real box; answers the previous one. An empty handler restores the box.
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+
+// A text-entry dialog (password prompts); false when cancelled.
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool password = false);
+using TInputQueryHandler = std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>;
+TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler);
+
+} // namespace plat

@@ -1,0 +1,216 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Application.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QWidget>
+
+namespace plat {
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(TForm* form) : QWidget(nullptr), form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The form decides and hides itself; Qt must not close behind its back.
+        event->ignore();
+        form_->HandleCloseRequest();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (!event->spontaneous())
+            form_->DoShow();
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!event->spontaneous())
+            form_->DoHide();
+    }
+
+private:
+    TForm* form_;
+};
+
+TForm::TForm(TComponent* AOwner) : TControl(AOwner, new FormWidget(this))
+{
+    SetVisible(false);
+    FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+}
+
+TForm::~TForm()
+{
+    DeallocateHWnd(FHandle);
+    FHandle = 0;
+    // Owned components go while the form is whole: their hooks put the form's handlers back.
+    DestroyComponents();
+}
+
+void TForm::AfterConstruction()
+{
+    if (OnCreate)
+        HandleHookException([this] { OnCreate(this); });
+}
+
+void TForm::BeforeDestruction()
+{
+    if (FDestroyFired)
+        return;
+    FDestroyFired = true;
+    if (OnDestroy)
+        HandleHookException([this] { OnDestroy(this); });
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close()
+{
+    if (FClosing)
+        return;
+    FClosing = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FClosing};
+
+    if (!CloseQuery())
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    case TCloseAction::caFree:
+        Hide();
+        Free(this);
+        break;
+    default: Hide(); break;
+    }
+}
+
+bool TForm::HandleCloseRequest()
+{
+    HandleHookException([this] { Close(); });
+    return !Visible();
+}
+
+TWindowState TForm::WindowState() const
+{
+    const Qt::WindowStates s = Widget()->windowState();
+    if (s & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (s & Qt::WindowMaximized)
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    Qt::WindowStates s = Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == TWindowState::wsMinimized)
+        s |= Qt::WindowMinimized;
+    else if (state == TWindowState::wsMaximized)
+        s |= Qt::WindowMaximized;
+    Widget()->setWindowState(s);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    FBorderStyle = style;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (style) {
+    case TFormBorderStyle::bsNone: flags |= Qt::FramelessWindowHint; break;
+    case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    const bool shown = Widget()->isVisible();
+    Widget()->setWindowFlags(flags);
+    if (shown)
+        Widget()->show();
+}
+
+void TForm::SetAlphaBlend(bool value)
+{
+    FAlphaBlend = value;
+    Widget()->setWindowOpacity(value ? FAlphaBlendValue / 255.0 : 1.0);
+}
+
+void TForm::SetAlphaBlendValue(int value)
+{
+    FAlphaBlendValue = std::clamp(value, 0, 255);
+    if (FAlphaBlend)
+        Widget()->setWindowOpacity(FAlphaBlendValue / 255.0);
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    Widget()->resize(width, height);
+}
+
+void TForm::WndProc(TMessage& Message)
+{
+    auto it = FMessageHandlers.find(Message.Msg);
+    if (it != FMessageHandlers.end() && it->second) {
+        it->second(Message);
+        return;
+    }
+    if (Message.Msg == WM_CLOSE) {
+        Close();
+        return;
+    }
+    DefaultHandler(Message);
+}
+
+void TForm::SetMessageHandler(UINT msg, TWndMethod handler)
+{
+    if (handler)
+        FMessageHandlers[msg] = std::move(handler);
+    else
+        FMessageHandlers.erase(msg);
+}
+
+LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMessage message{msg, wParam, lParam, 0, {}};
+    WndProc(message);
+    return message.Result;
+}
+
+void TForm::CaptionChanged()
+{
+    Widget()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::DoShow()
+{
+    if (OnShow)
+        HandleHookException([this] { OnShow(this); });
+}
+
+void TForm::DoHide()
+{
+    if (OnHide)
+        HandleHookException([this] { OnHide(this); });
+}
+
+} // namespace plat

@@ -1,0 +1,88 @@
+#pragma once
+// Top-level windows. Their events are plain std::function fields so that a component can hook
+// one: keep the handler it replaces, call it from the hook, and put it back when it goes away.
+// A form is built in code by its constructor inside the loading bracket; OnCreate fires once the
+// form is whole (TApplication::CreateForm calls AfterConstruction).
+
+#include "platform/forms/Control.h"
+#include "platform/forms/Messages.h"
+
+#include <functional>
+#include <map>
+
+namespace plat {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+                       poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class FormWidget;
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnDestroy;
+
+    // Fires OnCreate; called once by whoever created the form, after its constructor.
+    virtual void AfterConstruction();
+    void BeforeDestruction() override;
+
+    // Runs the close-query chain, then OnClose; hides (or, for the main form, ends the program).
+    void Close();
+    virtual bool CloseQuery();
+
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    TPosition Position = TPosition::poDesigned;
+    void SetBorderStyle(TFormBorderStyle style);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    // Translucency as the window's alpha (0..255) when AlphaBlend is on.
+    void SetAlphaBlend(bool value);
+    void SetAlphaBlendValue(int value);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    int AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetClientSize(int width, int height);
+
+    // The window's message handle: messages posted here reach WndProc on the GUI thread.
+    HWND Handle() const { return FHandle; }
+    bool HandleAllocated() const { return FHandle != 0; }
+    // Handles one message: the handler registered for its number, else DefaultHandler.
+    virtual void WndProc(TMessage& Message);
+    void SetMessageHandler(UINT msg, TWndMethod handler);
+    LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
+
+protected:
+    bool IsWindowControl() const override { return true; }
+    void CaptionChanged() override;
+    virtual void DefaultHandler(TMessage& Message) {}
+    virtual void DoShow();
+    virtual void DoHide();
+
+private:
+    friend class FormWidget;
+    // The close button and WM_CLOSE come here; answers whether the window may go.
+    bool HandleCloseRequest();
+
+    HWND FHandle = 0;
+    std::map<UINT, TWndMethod> FMessageHandlers;
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    bool FAlphaBlend = false;
+    int FAlphaBlendValue = 255;
+    bool FDestroyFired = false;
+    bool FClosing = false;
+};
+
+} // namespace plat
