@@ -1,0 +1,132 @@
+#include "platform/classes/Thread.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace plat;
+
+namespace {
+
+class Worker : public TThread {
+public:
+    explicit Worker(bool suspended, std::function<void(Worker&)> body = {})
+        : TThread(true), body_(std::move(body))
+    {
+        if (!suspended)
+            Start();
+    }
+    ~Worker() override
+    {
+        if (destroyed)
+            *destroyed = true;
+    }
+    std::atomic<bool> ran{false};
+    std::atomic<bool>* destroyed = nullptr;
+
+protected:
+    void Execute() override
+    {
+        ran = true;
+        if (body_)
+            body_(*this);
+    }
+
+private:
+    std::function<void(Worker&)> body_;
+};
+
+} // namespace
+
+TEST(Thread, SuspendedThreadRunsOnlyAfterStart)
+{
+    Worker w(true);
+    testenv::pumpFor(std::chrono::milliseconds(30));
+    EXPECT_FALSE(w.ran);
+    w.Start();
+    w.WaitFor();
+    EXPECT_TRUE(w.ran);
+}
+
+TEST(Thread, FreeOnTerminateRunsHandlerOnGuiThreadThenFreesItself)
+{
+    std::atomic<bool> destroyed{false};
+    bool handlerOnGui = false;
+    auto* w = new Worker(true);
+    w->destroyed = &destroyed;
+    w->FreeOnTerminate = true;
+    w->OnTerminate = [&](TThread*) { handlerOnGui = IsMainThread(); };
+    w->Start();
+    ASSERT_TRUE(testenv::waitUntil([&] { return destroyed.load(); }));
+    EXPECT_TRUE(handlerOnGui);
+}
+
+TEST(Thread, SynchronizeRunsOnGuiThreadAndWaits)
+{
+    std::atomic<int> step{0};
+    bool onGui = false;
+    Worker w(false, [&](Worker&) {
+        TThread::Synchronize([&] {
+            onGui = IsMainThread();
+            step = 1;
+        });
+        EXPECT_EQ(step.load(), 1);   // the call has finished before Synchronize returns
+        step = 2;
+    });
+    ASSERT_TRUE(testenv::waitUntil([&] { return step.load() == 2; }));
+    EXPECT_TRUE(onGui);
+    w.WaitFor();
+}
+
+TEST(Thread, WaitForOnGuiThreadServesSynchronizedCalls)
+{
+    // Without serving them, the worker would block in Synchronize and WaitFor would never return.
+    int calls = 0;
+    Worker w(false, [&](Worker&) {
+        for (int i = 0; i < 3; ++i)
+            TThread::Synchronize([&] { ++calls; });
+    });
+    w.WaitFor();
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(Thread, ExceptionInExecuteIsKeptNotThrown)
+{
+    Worker w(false, [](Worker&) { throw std::runtime_error("socket gone"); });
+    w.WaitFor();
+    EXPECT_EQ(w.FatalException(), "socket gone");
+}
+
+TEST(Thread, DestroyingARunningThreadTerminatesAndWaits)
+{
+    std::atomic<bool> sawTerminate{false};
+    {
+        Worker w(false, [&](Worker& self) {
+            while (!self.Terminated())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawTerminate = true;
+        });
+        testenv::pumpFor(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sawTerminate);
+}
+
+TEST(Thread, CriticalSectionIsRecursive)
+{
+    TCriticalSection cs;
+    cs.Enter();
+    EXPECT_TRUE(cs.TryEnter());
+    cs.Leave();
+    cs.Leave();
+    std::atomic<bool> got{false};
+    std::thread other([&] {
+        got = cs.TryEnter();
+        if (got)
+            cs.Leave();
+    });
+    other.join();
+    EXPECT_TRUE(got);
+}

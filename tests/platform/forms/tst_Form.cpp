@@ -1,0 +1,144 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Application.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Dialogs.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace plat;
+
+namespace {
+
+// A component that hooks its form's close as the device components do: calls the handler it
+// replaced, and puts it back when it goes.
+class CloseHook : public TComponent {
+public:
+    CloseHook(TForm* form, std::vector<std::string>& log, std::string name)
+        : TComponent(form), form_(form), log_(log), name_(std::move(name))
+    {
+        saved_ = form->OnClose;
+        form->OnClose = [this](TObject* s, TCloseAction& a) {
+            if (saved_)
+                saved_(s, a);
+            log_.push_back(name_);
+        };
+    }
+    ~CloseHook() override { form_->OnClose = saved_; }
+
+private:
+    TForm* form_;
+    std::vector<std::string>& log_;
+    std::string name_;
+    TCloseEvent saved_;
+};
+
+class TestForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+} // namespace
+
+TEST(Form, HooksChainAndArePutBack)
+{
+    std::vector<std::string> log;
+    TForm form(nullptr);
+    form.OnClose = [&](TObject*, TCloseAction&) { log.push_back("form"); };
+    auto* first = new CloseHook(&form, log, "first");
+    new CloseHook(&form, log, "second");
+    form.Show();
+    form.Close();
+    EXPECT_EQ(log, (std::vector<std::string>{"form", "first", "second"}));
+    EXPECT_FALSE(form.Visible());
+
+    log.clear();
+    form.DestroyComponents();   // second goes first and puts first's hook back, then first restores the form's
+    (void)first;
+    form.Close();
+    EXPECT_EQ(log, (std::vector<std::string>{"form"}));
+}
+
+TEST(Form, CloseQueryCanRefuseAndOnCloseCanCancel)
+{
+    TForm form(nullptr);
+    bool allow = false;
+    TCloseAction chosen = TCloseAction::caHide;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    form.OnClose = [&](TObject*, TCloseAction& a) { a = chosen; };
+    form.Show();
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    allow = true;
+    chosen = TCloseAction::caNone;
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    chosen = TCloseAction::caHide;
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST(Form, ApplicationCreatesFormsInOrderAndFiresCreateShowDestroy)
+{
+    std::vector<std::string> log;
+    {
+        TApplication app;
+        TestForm* main = nullptr;
+        TestForm* second = nullptr;
+        app.CreateForm(main);
+        app.CreateForm(second);
+        EXPECT_EQ(app.MainForm(), main);
+        main->OnShow = [&](TObject*) { log.push_back("show"); };
+        main->OnDestroy = [&](TObject*) { log.push_back("destroy main"); };
+        second->OnDestroy = [&](TObject*) { log.push_back("destroy second"); };
+        main->Show();
+        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        EXPECT_EQ(Application, &app);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "destroy second", "destroy main"}));
+    EXPECT_EQ(Application, nullptr);
+}
+
+TEST(Form, CreateHandlerExceptionGoesToTheDefaultBox)
+{
+    TApplication app;
+    std::string shown;
+    auto old = SetMessageBoxHandler([&](const std::string& text, const std::string&, int flags) {
+        shown = text;
+        EXPECT_EQ(flags & MB_ICONERROR, MB_ICONERROR);
+        return IDOK;
+    });
+    auto* form = new TestForm(&app);
+    form->OnCreate = [](TObject*) { throw Exception("bad start"); };
+    form->AfterConstruction();
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(shown, "bad start");
+}
+
+TEST(Form, MessagesPostedToTheFormReachItsHandler)
+{
+    TForm form(nullptr);
+    std::string got;
+    form.SetMessageHandler(WM_USER + 100, [&](TMessage& m) { got = "update check " + std::to_string(m.WParam); });
+    EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 100, 1, 0));
+    EXPECT_TRUE(got.empty()) << "posted messages wait for the loop";
+    ASSERT_TRUE(testenv::waitUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got, "update check 1");
+    EXPECT_EQ(form.Perform(WM_USER + 1, 0, 0), 0);
+}
+
+TEST(Form, WindowStateAndBounds)
+{
+    TForm form(nullptr);
+    form.SetBounds(10, 20, 300, 200);
+    EXPECT_EQ(form.Left(), 10);
+    EXPECT_EQ(form.Width(), 300);
+    form.SetWindowState(TWindowState::wsMaximized);
+    EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
+    form.SetWindowState(TWindowState::wsNormal);
+    EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
+}
