@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -65,11 +66,40 @@ int remainingMs(Clock::time_point deadline)
 
 } // namespace
 
-TBlockSerial::TBlockSerial() = default;
+TBlockSerial::TBlockSerial() : FAbortEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 TBlockSerial::~TBlockSerial()
 {
     CloseSocket();
+    if (FAbortEvent >= 0)
+        ::close(FAbortEvent);
+}
+
+void TBlockSerial::Abort()
+{
+    FAborted = true;
+    if (FAbortEvent >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(FAbortEvent, &one, sizeof one);
+    }
+}
+
+int TBlockSerial::WaitFor(short events, int timeout)
+{
+    if (FAborted) {
+        errno = ECANCELED;
+        return -1;
+    }
+    pollfd p[2] = {{FHandle, events, 0}, {FAbortEvent, POLLIN, 0}};
+    int r;
+    do {
+        r = ::poll(p, FAbortEvent >= 0 ? 2 : 1, timeout < 0 ? 0 : timeout);
+    } while (r < 0 && errno == EINTR);
+    if (FAborted) {
+        errno = ECANCELED;
+        return -1;
+    }
+    return r;
 }
 
 void TBlockSerial::ClearError()
@@ -228,9 +258,13 @@ void TBlockSerial::WriteAll(const char* data, size_t size)
             SetError(errno);
             return;
         }
-        pollfd p {FHandle, POLLOUT, 0};
-        int left = remainingMs(deadline);
-        if (left == 0 || ::poll(&p, 1, left) == 0) {
+        const int left = remainingMs(deadline);
+        const int r = left == 0 ? 0 : WaitFor(POLLOUT, left);
+        if (r < 0) {
+            SetError(errno);
+            return;
+        }
+        if (r == 0) {
             SetError(ErrTimeout);
             return;
         }
@@ -256,11 +290,7 @@ void TBlockSerial::SendString(const std::string& data)
 
 bool TBlockSerial::FillBuffer(int timeout)
 {
-    pollfd p {FHandle, POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, timeout < 0 ? 0 : timeout);
-    } while (r < 0 && errno == EINTR);
+    const int r = WaitFor(POLLIN, timeout);
     if (r < 0) {
         SetError(errno);
         return false;

@@ -3,6 +3,7 @@
 // most for its time limit, failures are kept as a last-error number with its description (or
 // raised when RaiseExcept is on). Works on real ports and on pseudo-terminals.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     // stay buffered for the next receive.
     std::string RecvTerminated(int timeout, const std::string& terminator);
 
+    // Callable from any thread: every wait in progress or to come ends at once with ECANCELED, so the
+    // owner of a worker can stop it without waiting for a receive limit to run out.
+    void Abort();
+
     int LastError() const { return FLastError; }
     const std::string& LastErrorDesc() const { return FLastErrorDesc; }
 
@@ -69,8 +74,12 @@ private:
     // Fills the buffer with what the line holds, waiting at most timeout ms for the first byte.
     bool FillBuffer(int timeout);
     void WriteAll(const char* data, size_t size);
+    // poll() on the port and the abort event; answers poll's result (or -1 with errno ECANCELED).
+    int WaitFor(short events, int timeout);
 
     int FHandle = -1;
+    int FAbortEvent = -1;
+    std::atomic<bool> FAborted {false};
     std::string FDevice;
     std::string FBuffer;
     int FLastError = 0;
