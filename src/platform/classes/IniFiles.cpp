@@ -1,0 +1,415 @@
+#include "platform/classes/IniFiles.h"
+
+#include <vector>
+
+namespace plat {
+
+// The lines of an INI file, kept as they are so that a change touches only its own line.
+class IniDocument {
+public:
+    void Parse(const std::string& data);
+    std::string Serialize() const;
+
+    std::vector<std::string> SectionNames() const;
+    // Entries of the first section with this name, in file order.
+    std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) const;
+    const std::string* Value(const std::string& section, const std::string& ident) const;
+
+    // Each answers whether the document changed.
+    bool SetValue(const std::string& section, const std::string& ident, const std::string& value);
+    bool EraseSection(const std::string& section);
+    bool DeleteKey(const std::string& section, const std::string& ident);
+
+private:
+    enum class Kind { Other, Section, Entry };
+    struct Line {
+        std::string text;
+        Kind kind = Kind::Other;
+        std::string name;    // section or key name
+        std::string value;   // entry value
+    };
+    static Line Classify(const std::string& text);
+    // [first, last) line range of the body of the first section with this name; nullopt when absent.
+    std::optional<std::pair<size_t, size_t>> Body(const std::string& section) const;
+
+    std::vector<Line> FLines;
+    std::string FLineBreak = "\n";
+};
+
+namespace {
+
+bool hasLineBreak(const std::string& s)
+{
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+void checkWritable(const std::string& fileName, const std::string& section, const std::string& ident,
+                   const std::string& value)
+{
+    const std::string key = Trim(ident);
+    if (hasLineBreak(section) || section.find(']') != std::string::npos)
+        throw EIniFileException("Invalid section name \"" + section + "\" for " + fileName);
+    if (key.empty() || hasLineBreak(ident) || ident.find('=') != std::string::npos || key[0] == '['
+        || key[0] == ';')
+        throw EIniFileException("Invalid key name \"" + ident + "\" for " + fileName);
+    if (hasLineBreak(value))
+        throw EIniFileException("Invalid value for \"" + ident + "\" in " + fileName + ": line breaks are not allowed");
+}
+
+// The profile functions drop one pair of matching quotes around a value.
+std::string unquote(const std::string& s)
+{
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+} // namespace
+
+IniDocument::Line IniDocument::Classify(const std::string& text)
+{
+    Line line{text, Kind::Other, {}, {}};
+    const std::string s = Trim(text);
+    if (s.empty() || s[0] == ';')
+        return line;
+    if (s.front() == '[' && s.back() == ']') {
+        line.kind = Kind::Section;
+        line.name = Trim(s.substr(1, s.size() - 2));
+        return line;
+    }
+    const size_t eq = s.find('=');
+    if (eq == std::string::npos)
+        return line;
+    line.kind = Kind::Entry;
+    line.name = Trim(s.substr(0, eq));
+    line.value = Trim(s.substr(eq + 1));
+    return line;
+}
+
+void IniDocument::Parse(const std::string& data)
+{
+    FLines.clear();
+    const size_t firstBreak = data.find_first_of("\r\n");
+    FLineBreak = firstBreak != std::string::npos && data.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : "\n";
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = data.size();
+        FLines.push_back(Classify(data.substr(start, end - start)));
+        if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+std::string IniDocument::Serialize() const
+{
+    std::string out;
+    for (const Line& line : FLines)
+        out += line.text + FLineBreak;
+    return out;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Line& line : FLines) {
+        if (line.kind != Kind::Section)
+            continue;
+        bool known = false;
+        for (const std::string& n : names)
+            known = known || SameText(n, line.name);
+        if (!known)
+            names.push_back(line.name);
+    }
+    return names;
+}
+
+std::optional<std::pair<size_t, size_t>> IniDocument::Body(const std::string& section) const
+{
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (FLines[i].kind != Kind::Section || !SameText(FLines[i].name, section))
+            continue;
+        size_t end = i + 1;
+        while (end < FLines.size() && FLines[end].kind != Kind::Section)
+            ++end;
+        return std::make_pair(i + 1, end);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> IniDocument::Entries(const std::string& section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (const auto body = Body(section))
+        for (size_t i = body->first; i < body->second; ++i)
+            if (FLines[i].kind == Kind::Entry)
+                entries.emplace_back(FLines[i].name, FLines[i].value);
+    return entries;
+}
+
+const std::string* IniDocument::Value(const std::string& section, const std::string& ident) const
+{
+    const std::string key = Trim(ident);
+    if (const auto body = Body(section))
+        for (size_t i = body->first; i < body->second; ++i)
+            if (FLines[i].kind == Kind::Entry && SameText(FLines[i].name, key))
+                return &FLines[i].value;
+    return nullptr;
+}
+
+bool IniDocument::SetValue(const std::string& section, const std::string& ident, const std::string& value)
+{
+    const std::string key = Trim(ident);
+    Line entry{key + "=" + value, Kind::Entry, key, value};
+    const auto body = Body(section);
+    if (!body) {
+        if (!FLines.empty() && !Trim(FLines.back().text).empty())
+            FLines.push_back(Line{});
+        FLines.push_back(Line{"[" + section + "]", Kind::Section, Trim(section), {}});
+        FLines.push_back(std::move(entry));
+        return true;
+    }
+    size_t insertAt = body->first;
+    for (size_t i = body->first; i < body->second; ++i) {
+        if (FLines[i].kind != Kind::Entry)
+            continue;
+        if (SameText(FLines[i].name, key)) {
+            if (FLines[i].text == entry.text)
+                return false;
+            FLines[i] = std::move(entry);
+            return true;
+        }
+        insertAt = i + 1;
+    }
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    return true;
+}
+
+bool IniDocument::EraseSection(const std::string& section)
+{
+    bool changed = false;
+    while (const auto body = Body(section)) {
+        FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(body->first - 1),
+                     FLines.begin() + static_cast<std::ptrdiff_t>(body->second));
+        changed = true;
+    }
+    return changed;
+}
+
+bool IniDocument::DeleteKey(const std::string& section, const std::string& ident)
+{
+    const std::string key = Trim(ident);
+    const auto body = Body(section);
+    if (!body)
+        return false;
+    for (size_t i = body->first; i < body->second; ++i)
+        if (FLines[i].kind == Kind::Entry && SameText(FLines[i].name, key)) {
+            FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    return false;
+}
+
+// ---- TCustomIniFile
+
+TCustomIniFile::TCustomIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
+
+TCustomIniFile::~TCustomIniFile() = default;
+
+int TCustomIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default)
+{
+    return static_cast<int>(StrToIntDef(ReadString(Section, Ident, ""), Default));
+}
+
+void TCustomIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int Value)
+{
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default)
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+bool TCustomIniFile::SectionExists(const std::string& Section)
+{
+    TStringList keys;
+    ReadSection(Section, keys);
+    return keys.Count() > 0;
+}
+
+bool TCustomIniFile::ValueExists(const std::string& Section, const std::string& Ident)
+{
+    TStringList keys;
+    ReadSection(Section, keys);
+    return keys.IndexOf(Trim(Ident)) >= 0;
+}
+
+void TCustomIniFile::LoadFile(IniDocument& doc) const
+{
+    bool missing = false;
+    std::string error;
+    const auto data = ReadWholeFile(FFileName, &error, &missing);
+    // An unreadable file reads as empty, as the profile functions answer the defaults then.
+    doc.Parse(data.value_or(std::string()));
+}
+
+void TCustomIniFile::SaveFile(const IniDocument& doc) const
+{
+    const std::string error = WriteFileAtomically(FFileName, doc.Serialize());
+    if (!error.empty())
+        throw EIniFileException("Unable to write to " + FFileName + " (" + error + ")");
+}
+
+namespace {
+
+void fillSection(const IniDocument& doc, const std::string& section, TStringList& strings, bool withValues,
+                 bool unquoted)
+{
+    strings.Clear();
+    for (const auto& [name, value] : doc.Entries(section)) {
+        if (strings.IndexOf(name) >= 0 && !withValues)
+            continue;
+        strings.Add(withValues ? name + "=" + (unquoted ? unquote(value) : value) : name);
+    }
+}
+
+void fillSections(const IniDocument& doc, TStringList& strings)
+{
+    strings.Clear();
+    for (const std::string& name : doc.SectionNames())
+        strings.Add(name);
+}
+
+} // namespace
+
+// ---- TIniFile
+
+TIniFile::TIniFile(const std::string& FileName) : TCustomIniFile(FileName), FCache(std::make_unique<IniDocument>()) {}
+
+TIniFile::~TIniFile() = default;
+
+const IniDocument& TIniFile::Current()
+{
+    const FileStamp stamp = StampOf(FileName());
+    if (!(stamp == FStamp) || !stamp.exists) {
+        LoadFile(*FCache);
+        FStamp = stamp;
+    }
+    return *FCache;
+}
+
+template <class Change> void TIniFile::Modify(Change change)
+{
+    FolderLock lock(FileName());
+    if (!lock.Locked())
+        throw EIniFileException("Unable to write to " + FileName() + " (" + lock.Error() + ")");
+    LoadFile(*FCache);
+    FStamp = {};
+    if (change(*FCache)) {
+        SaveFile(*FCache);
+        FStamp = StampOf(FileName());
+    }
+}
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default)
+{
+    const std::string* value = Current().Value(Section, Ident);
+    return value ? unquote(*value) : Default;
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+{
+    checkWritable(FileName(), Section, Ident, Value);
+    Modify([&](IniDocument& doc) { return doc.SetValue(Section, Ident, Value); });
+}
+
+void TIniFile::ReadSection(const std::string& Section, TStringList& Strings)
+{
+    fillSection(Current(), Section, Strings, false, true);
+}
+
+void TIniFile::ReadSections(TStringList& Strings)
+{
+    fillSections(Current(), Strings);
+}
+
+void TIniFile::ReadSectionValues(const std::string& Section, TStringList& Strings)
+{
+    fillSection(Current(), Section, Strings, true, true);
+}
+
+void TIniFile::EraseSection(const std::string& Section)
+{
+    Modify([&](IniDocument& doc) { return doc.EraseSection(Section); });
+}
+
+void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident)
+{
+    Modify([&](IniDocument& doc) { return doc.DeleteKey(Section, Ident); });
+}
+
+// ---- TMemIniFile
+
+TMemIniFile::TMemIniFile(const std::string& FileName)
+    : TCustomIniFile(FileName), FDoc(std::make_unique<IniDocument>())
+{
+    LoadFile(*FDoc);
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                    const std::string& Default)
+{
+    const std::string* value = FDoc->Value(Section, Ident);
+    return value ? *value : Default;
+}
+
+void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+{
+    checkWritable(FileName(), Section, Ident, Value);
+    FDoc->SetValue(Section, Ident, Value);
+}
+
+void TMemIniFile::ReadSection(const std::string& Section, TStringList& Strings)
+{
+    fillSection(*FDoc, Section, Strings, false, false);
+}
+
+void TMemIniFile::ReadSections(TStringList& Strings)
+{
+    fillSections(*FDoc, Strings);
+}
+
+void TMemIniFile::ReadSectionValues(const std::string& Section, TStringList& Strings)
+{
+    fillSection(*FDoc, Section, Strings, true, false);
+}
+
+void TMemIniFile::EraseSection(const std::string& Section)
+{
+    FDoc->EraseSection(Section);
+}
+
+void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident)
+{
+    FDoc->DeleteKey(Section, Ident);
+}
+
+void TMemIniFile::UpdateFile()
+{
+    FolderLock lock(FileName());
+    if (!lock.Locked())
+        throw EIniFileException("Unable to write to " + FileName() + " (" + lock.Error() + ")");
+    SaveFile(*FDoc);
+}
+
+} // namespace plat
