@@ -3,8 +3,11 @@
 #include "platform/forms/CursorShape.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -30,10 +33,36 @@ void ApplyCursor(QWidget* widget, TCursor cursor)
         widget->setCursor(CursorShape(cursor));
 }
 
+namespace {
+
+// Lays the children out again whenever the parent's widget changes size.
+class ResizeWatcher : public QObject {
+public:
+    explicit ResizeWatcher(TControl* control) : control_(control) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            control_->AlignControls();
+        return false;
+    }
+
+private:
+    TControl* control_;
+};
+
+} // namespace
+
 TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget) {}
 
 TControl::~TControl()
 {
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (TControl* child : FControls)
+        child->FParent = nullptr;
+    delete FResizeWatcher;
     // Children of this control belong to their owners; detach their widgets so deleting ours
     // does not delete theirs behind their backs.
     if (FWidget) {
@@ -49,13 +78,27 @@ void TControl::SetParent(TControl* parent)
 {
     if (parent == FParent)
         return;
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
     FParent = parent;
+    if (parent) {
+        parent->FControls.push_back(this);
+        if (!parent->FResizeWatcher) {
+            parent->FResizeWatcher = new ResizeWatcher(parent);
+            parent->FWidget->installEventFilter(parent->FResizeWatcher);
+        }
+    }
     FWidget->setProperty("tessalyControl", parent != nullptr);
     const QRect geometry = FWidget->geometry();
     FWidget->setParent(parent ? parent->FWidget : nullptr);
     FWidget->setGeometry(geometry);
-    if (parent)
+    if (parent) {
         FWidget->setVisible(FVisible);
+        RememberAnchorDistances();
+        parent->AlignControls();
+    }
 }
 
 int TControl::Left() const { return FWidget->x(); }
@@ -67,7 +110,91 @@ int TControl::ClientHeight() const { return FWidget->contentsRect().height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    ApplyBounds(ALeft, ATop, AWidth, AHeight);
+    RememberAnchorDistances();
+    if (FParent && FAlign != TAlign::alNone)
+        FParent->AlignControls();
+}
+
+void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const QSize before = FWidget->size();
     FWidget->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    // A hidden widget gets its resize event only when shown: lay the children out now.
+    if (FWidget->size() != before && !FControls.empty())
+        AlignControls();
+}
+
+void TControl::RememberAnchorDistances()
+{
+    if (!FParent)
+        return;
+    FRightDistance = FParent->ClientWidth() - (Left() + Width());
+    FBottomDistance = FParent->ClientHeight() - (Top() + Height());
+}
+
+void TControl::SetAlign(TAlign value)
+{
+    if (value == FAlign)
+        return;
+    FAlign = value;
+    if (FParent)
+        FParent->AlignControls();
+}
+
+void TControl::SetAnchors(TAnchors value)
+{
+    FAnchors = value;
+    RememberAnchorDistances();
+}
+
+void TControl::AlignControls()
+{
+    // Docked children take their side in creation order; alClient fills what is left.
+    int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+    for (TControl* c : FControls) {
+        if (!c->FVisible)
+            continue;
+        switch (c->FAlign) {
+        case TAlign::alTop:
+            c->ApplyBounds(left, top, right - left, c->Height());
+            top += c->Height();
+            break;
+        case TAlign::alBottom:
+            c->ApplyBounds(left, bottom - c->Height(), right - left, c->Height());
+            bottom -= c->Height();
+            break;
+        case TAlign::alLeft:
+            c->ApplyBounds(left, top, c->Width(), bottom - top);
+            left += c->Width();
+            break;
+        case TAlign::alRight:
+            c->ApplyBounds(right - c->Width(), top, c->Width(), bottom - top);
+            right -= c->Width();
+            break;
+        default: break;
+        }
+    }
+    for (TControl* c : FControls) {
+        if (c->FAlign == TAlign::alClient) {
+            c->ApplyBounds(left, top, right - left, bottom - top);
+        } else if (c->FAlign == TAlign::alNone && (c->FAnchors & (akRight | akBottom))) {
+            int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+            if (c->FAnchors & akRight) {
+                if (c->FAnchors & akLeft)
+                    w = ClientWidth() - c->FRightDistance - l;
+                else
+                    l = ClientWidth() - c->FRightDistance - w;
+            }
+            if (c->FAnchors & akBottom) {
+                if (c->FAnchors & akTop)
+                    h = ClientHeight() - c->FBottomDistance - t;
+                else
+                    t = ClientHeight() - c->FBottomDistance - h;
+            }
+            c->ApplyBounds(l, t, w, h);
+        }
+    }
 }
 
 void TControl::SetVisible(bool value)

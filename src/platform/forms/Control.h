@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+class QObject;
 class QWidget;
 
 namespace plat {
@@ -81,6 +83,15 @@ public:
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors value);
+    // Places the aligned and anchored children again, as after a resize.
+    void AlignControls();
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+
     void Invalidate();
     void Repaint();
     void SetFocus();
@@ -102,8 +113,17 @@ protected:
     virtual bool IsWindowControl() const { return false; }
 
 private:
+    void RememberAnchorDistances();
+    void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
     QWidget* FWidget;
     TControl* FParent = nullptr;
+    std::vector<TControl*> FControls;
+    QObject* FResizeWatcher = nullptr;
+    TAlign FAlign = TAlign::alNone;
+    TAnchors FAnchors = akLeft | akTop;
+    int FRightDistance = 0;
+    int FBottomDistance = 0;
     bool FVisible = true;
     bool FEnabled = true;
     std::string FCaption;
