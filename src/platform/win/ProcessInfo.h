@@ -1,0 +1,19 @@
+#pragma once
+// Facts about the running program: its executable, its name, its version, its user.
+
+#include "platform/win/FileUtils.h"
+
+#include <string>
+
+namespace plat {
+
+// Absolute path of the running executable.
+std::string ApplicationExeName();
+// The executable's file name without its folder and without a trailing ".exe" (when present).
+std::string ProgramName();
+// The version the program was built as (the build's project version).
+TFileVersion ApplicationFileVersion();
+// True for the superuser and for members of the administrators' groups ("sudo", "wheel", "admin").
+bool IsUserAdmin();
+
+} // namespace plat

@@ -1,0 +1,303 @@
+#include "platform/win/RegistryStore.h"
+
+#include "platform/win/ProcessInfo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <dirent.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kFormat = "tessaly registry 1";
+constexpr const char* kRoot = "HKEY_CURRENT_USER";
+
+void report(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
+    std::fflush(stderr);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+QString toQ(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool isUtf8(const std::string& s)
+{
+    return toQ(s).toUtf8() == QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QJsonObject valueToJson(const TRegValue& v)
+{
+    QJsonObject o;
+    if (v.type == TRegDataType::rdInteger) {
+        o["type"] = "REG_DWORD";
+        o["data"] = static_cast<qint64>(v.number);
+    } else if (isUtf8(v.text)) {
+        o["type"] = "REG_SZ";
+        o["data"] = toQ(v.text);
+    } else {
+        // Bytes that are not UTF-8 (8-bit device text) are kept exactly, as hex.
+        o["type"] = "REG_SZ";
+        o["hex"] = QString::fromLatin1(QByteArray(v.text.data(), static_cast<qsizetype>(v.text.size())).toHex());
+    }
+    return o;
+}
+
+std::optional<TRegValue> valueFromJson(const QJsonValue& j, std::string* reason)
+{
+    const QJsonObject o = j.toObject();
+    const QString type = o.value("type").toString();
+    if (type == "REG_DWORD") {
+        const double d = o.value("data").toDouble(-1);
+        if (!o.value("data").isDouble() || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<int64_t>(d))) {
+            *reason = "a REG_DWORD value is not a number from 0 to 4294967295";
+            return std::nullopt;
+        }
+        return TRegValue{TRegDataType::rdInteger, {}, static_cast<uint32_t>(d)};
+    }
+    if (type == "REG_SZ") {
+        if (o.value("data").isString())
+            return TRegValue{TRegDataType::rdString, o.value("data").toString().toStdString(), 0};
+        const QByteArray hex = o.value("hex").toString().toLatin1();
+        const auto bytes = QByteArray::fromHex(hex);
+        if (o.value("hex").isString() && bytes.toHex() == hex.toLower())
+            return TRegValue{TRegDataType::rdString, bytes.toStdString(), 0};
+        *reason = "a REG_SZ value has neither text nor hex data";
+        return std::nullopt;
+    }
+    *reason = "a value has no known type";
+    return std::nullopt;
+}
+
+// Joins the non-empty components of a key path.
+std::string normalPath(const std::string& path)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            out += (out.empty() ? "" : "\\") + path.substr(start, end - start);
+        start = end + 1;
+    }
+    return out;
+}
+
+// Temporary files of writers that died mid-write. Only called under the folder lock, when no
+// writer can be half-way.
+void removeStaleTemporaries(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(folder.size() + 1) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir))
+        if (std::string(entry->d_name).rfind(prefix, 0) == 0)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    closedir(dir);
+}
+
+void addWithParents(TRegTree& tree, const std::string& path)
+{
+    tree.try_emplace(path);
+    for (size_t slash = path.find('\\'); slash != std::string::npos; slash = path.find('\\', slash + 1))
+        tree.try_emplace(path.substr(0, slash));
+    tree.try_emplace(std::string());
+}
+
+} // namespace
+
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'a' && ca <= 'z')
+            ca = static_cast<unsigned char>(ca - 'a' + 'A');
+        if (cb >= 'a' && cb <= 'z')
+            cb = static_cast<unsigned char>(cb - 'a' + 'A');
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+std::string RegistryStore::Serialize(const TRegTree& tree)
+{
+    QJsonObject keys;
+    for (const auto& [path, values] : tree) {
+        if (path.empty() && values.empty())
+            continue;
+        QJsonObject jv;
+        for (const auto& [name, value] : values)
+            jv[toQ(name)] = valueToJson(value);
+        keys[toQ(path)] = jv;
+    }
+    QJsonObject top;
+    top["format"] = kFormat;
+    top[kRoot] = keys;
+    return QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString();
+}
+
+std::optional<TRegTree> RegistryStore::Parse(const std::string& text, std::string* reason)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+    if (doc.isNull()) {
+        *reason = error.errorString().toStdString() + " at byte " + std::to_string(error.offset);
+        return std::nullopt;
+    }
+    const QJsonObject top = doc.object();
+    if (!doc.isObject() || top.value("format").toString() != kFormat || !top.value(kRoot).isObject()) {
+        *reason = std::string("it is not a \"") + kFormat + "\" file";
+        return std::nullopt;
+    }
+    TRegTree tree;
+    tree.try_emplace(std::string());
+    const QJsonObject keys = top.value(kRoot).toObject();
+    for (auto k = keys.begin(); k != keys.end(); ++k) {
+        if (!k.value().isObject()) {
+            *reason = "key \"" + k.key().toStdString() + "\" is not an object";
+            return std::nullopt;
+        }
+        const std::string path = normalPath(k.key().toStdString());
+        addWithParents(tree, path);
+        TRegValues& values = tree[path];
+        const QJsonObject jv = k.value().toObject();
+        for (auto v = jv.begin(); v != jv.end(); ++v) {
+            auto value = valueFromJson(v.value(), reason);
+            if (!value) {
+                *reason = "value \"" + v.key().toStdString() + "\" of key \"" + path + "\": " + *reason;
+                return std::nullopt;
+            }
+            values[v.key().toStdString()] = std::move(*value);
+        }
+    }
+    return tree;
+}
+
+RegistryStore::RegistryStore(std::string path) : FPath(std::move(path)), FTree(std::make_shared<TRegTree>()) {}
+
+std::shared_ptr<RegistryStore> RegistryStore::ForFile(const std::string& path)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::weak_ptr<RegistryStore>> stores;
+    std::lock_guard guard(lock);
+    std::weak_ptr<RegistryStore>& slot = stores[path];
+    auto store = slot.lock();
+    if (!store) {
+        store = std::make_shared<RegistryStore>(path);
+        slot = store;
+    }
+    return store;
+}
+
+std::string RegistryStore::ProgramFilePath()
+{
+    const std::string config = UserConfigFolder();
+    return (config.empty() ? std::string(".") : config) + "/" + ProgramName() + "/registry.json";
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::ForProgram()
+{
+    return ForFile(ProgramFilePath());
+}
+
+void RegistryStore::RefreshLocked()
+{
+    const FileStamp stamp = StampOf(FPath);
+    if (FLoaded && stamp == FStamp)
+        return;
+    FStamp = stamp;
+    FLoaded = true;
+    FDamaged = false;
+    auto empty = std::make_shared<TRegTree>();
+    empty->try_emplace(std::string());
+    std::string error;
+    bool missing = false;
+    const auto text = stamp.exists ? ReadWholeFile(FPath, &error, &missing) : std::nullopt;
+    if (!text) {
+        FTree = empty;
+        FDamaged = !missing && stamp.exists;
+        if (FDamaged && !(FReported == stamp))
+            report("settings file " + FPath + " cannot be read (" + error + "); default settings are used.");
+        FReported = stamp;
+        return;
+    }
+    auto tree = Parse(*text, &error);
+    if (!tree) {
+        FTree = empty;
+        FDamaged = true;
+        if (!(FReported == stamp))
+            report("settings file " + FPath + " is damaged (" + error
+                   + "); default settings are used. It is kept as " + FPath
+                   + ".damaged when settings are next saved.");
+        FReported = stamp;
+        return;
+    }
+    FTree = std::make_shared<TRegTree>(std::move(*tree));
+}
+
+std::shared_ptr<const TRegTree> RegistryStore::Read()
+{
+    std::lock_guard guard(FMutex);
+    RefreshLocked();
+    return FTree;
+}
+
+bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
+{
+    std::lock_guard guard(FMutex);
+    if (const std::string error = MakeFolders(folderOf(FPath), 0700); !error.empty()) {
+        report("settings cannot be saved: " + error);
+        return false;
+    }
+    FolderLock lock(FPath);
+    if (!lock.Locked()) {
+        report("settings cannot be saved: " + lock.Error());
+        return false;
+    }
+    removeStaleTemporaries(FPath);
+    FLoaded = false;   // another process may have written since we looked
+    RefreshLocked();
+    TRegTree next = *FTree;
+    if (!change(next))
+        return false;
+    if (next == *FTree)
+        return true;
+    if (FDamaged) {
+        const std::string aside = FPath + ".damaged";
+        if (std::rename(FPath.c_str(), aside.c_str()) != 0) {
+            report("settings cannot be saved: the damaged file " + FPath + " cannot be moved aside");
+            return false;
+        }
+        report("the damaged settings file was kept as " + aside);
+    }
+    if (const std::string error = WriteFileAtomically(FPath, Serialize(next), 0600); !error.empty()) {
+        report("settings cannot be saved: " + error);
+        FLoaded = false;
+        return false;
+    }
+    FTree = std::make_shared<TRegTree>(std::move(next));
+    FStamp = StampOf(FPath);
+    FReported = FStamp;
+    FDamaged = false;
+    return true;
+}
+
+} // namespace plat

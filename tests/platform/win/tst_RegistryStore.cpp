@@ -1,0 +1,172 @@
+#include "RegistryFixture.h"
+
+#include <csignal>
+#include <filesystem>
+
+using namespace plat;
+
+namespace {
+
+// A file written by the store, used whole and in damaged forms.
+const std::string kGood = R"({
+    "format": "tessaly registry 1",
+    "HKEY_CURRENT_USER": {
+        "Software\\tessaly": {
+            "ip_addr": { "type": "REG_SZ", "data": "10.0.0.7" },
+            "flag": { "type": "REG_DWORD", "data": 1 }
+        }
+    }
+}
+)";
+
+struct DamageCase {
+    const char* name;
+    std::string content;
+    const char* reason;   // part of the message
+};
+
+const DamageCase kDamage[] = {
+    {"Truncated", kGood.substr(0, kGood.size() / 2), "at byte"},
+    {"Empty", "", "at byte"},
+    {"Binary", std::string("\x7f" "ELF\0\0\x01\xff", 8), "at byte"},
+    {"JsonArray", "[1, 2]", "not a \"tessaly registry 1\" file"},
+    {"OtherFormat", R"({"format": "tessaly registry 9", "HKEY_CURRENT_USER": {}})", "not a \"tessaly registry 1\" file"},
+    {"KeyNotObject", R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"Software": 5}})",
+     "key \"Software\" is not an object"},
+    {"DwordOutOfRange",
+     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_DWORD", "data": -1}}}})",
+     "value \"v\" of key \"S\": a REG_DWORD value is not a number"},
+    {"UnknownType",
+     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_BINARY", "data": ""}}}})",
+     "a value has no known type"},
+    {"BadHex",
+     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_SZ", "hex": "zz"}}}})",
+     "neither text nor hex data"},
+};
+
+class DamagedRegistryTest : public RegistryTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
+{
+    const DamageCase& c = GetParam();
+    std::filesystem::create_directories(dir.path() + "/" + ProgramName());
+    testenv::writeFile(registryFile(), c.content);
+
+    testing::internal::CaptureStderr();
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists("\\Software\\tessaly"));
+    EXPECT_FALSE(reg.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(reg.ReadString("ip_addr"), "");
+    EXPECT_FALSE(reg.KeyExists("\\Software"));   // asked again: reported once only
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("settings file " + registryFile() + " is damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_NE(message.find("default settings are used"), std::string::npos) << message;
+    size_t reports = 0;
+    for (size_t at = message.find(" is damaged"); at != std::string::npos; at = message.find(" is damaged", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << message;
+
+    // The next save starts afresh and keeps the damaged file beside it.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+    reg.WriteString("ip_addr", "10.0.0.8");
+    const std::string saved = testing::internal::GetCapturedStderr();
+    EXPECT_NE(saved.find("kept as " + registryFile() + ".damaged"), std::string::npos) << saved;
+    EXPECT_EQ(testenv::readFile(registryFile() + ".damaged"), c.content);
+    TRegistry fresh(std::make_shared<RegistryStore>(registryFile()));
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(fresh.ReadString("ip_addr"), "10.0.0.8");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRegistryTest, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistryTest, ReadsAHandWrittenFile)
+{
+    std::filesystem::create_directories(dir.path() + "/" + ProgramName());
+    testenv::writeFile(registryFile(), R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {
+        "\\Software\\\\tessaly\\": {"ip_addr": {"type": "REG_SZ", "data": "1.2.3.4"},
+                                   "raw": {"type": "REG_SZ", "hex": "e99aff"},
+                                   "big": {"type": "REG_DWORD", "data": 4294967295}}}})");
+    testing::internal::CaptureStderr();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(reg.ReadString("ip_addr"), "1.2.3.4");
+    EXPECT_EQ(reg.ReadString("raw"), "\xE9\x9A\xFF");
+    EXPECT_EQ(reg.ReadInteger("big"), -1);
+    EXPECT_TRUE(reg.KeyExists("\\Software"));   // parents come with their children
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(RegistryTest, SerializedTreeParsesBackEqual)
+{
+    TRegTree tree;
+    tree[""];
+    tree["Software"];
+    tree["Software\\A"]["s"] = {TRegDataType::rdString, "t\xC3\xA9xt", 0};
+    tree["Software\\A"]["bytes"] = {TRegDataType::rdString, std::string("\x80\x00\xff", 3), 0};
+    tree["Software\\A"]["d"] = {TRegDataType::rdInteger, {}, 0xFFFFFFFFu};
+    tree["Software\\Empty"];
+    std::string reason;
+    const auto back = RegistryStore::Parse(RegistryStore::Serialize(tree), &reason);
+    ASSERT_TRUE(back) << reason;
+    EXPECT_EQ(*back, tree);
+}
+
+TEST_F(RegistryTest, UnsavableFolderAnswersFalseWithAMessage)
+{
+    // A plain file where the configuration folder should be: nothing can be saved there.
+    testenv::writeFile(dir.file("blocked"), "x");
+    testenv::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocked"));
+    testing::internal::CaptureStderr();
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("\\Software\\tessaly", true));
+    EXPECT_FALSE(reg.HasCurrentKey());
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("settings cannot be saved"), std::string::npos) << message;
+}
+
+// A writer killed at random moments never leaves a damaged or older file behind.
+TEST_F(RegistryTest, KilledWriterLeavesAWholeFile)
+{
+    int lastSeen = 0;
+    for (int round = 0; round < 5; ++round) {
+        QProcess writer;
+        writer.start(REGISTRY_TOOL, {QString::fromStdString(registryFile()), "loop", "\\Software\\crash"});
+        ASSERT_TRUE(writer.waitForStarted());
+        // Let it get well into its writes (past what the previous round left), then kill it.
+        const int target = lastSeen + 20 + round * 7;
+        int seen = 0;
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                TRegistry reg(std::make_shared<RegistryStore>(registryFile()));
+                seen = reg.OpenKey("\\Software\\crash", false) && reg.ValueExists("n") ? reg.ReadInteger("n") : 0;
+                return seen >= target;
+            },
+            std::chrono::seconds(30)));
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+
+        testing::internal::CaptureStderr();
+        TRegistry reg(std::make_shared<RegistryStore>(registryFile()));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\crash", false));
+        const int n = reg.ReadInteger("n");
+        EXPECT_GE(n, seen);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        lastSeen = n;
+    }
+}
+
+TEST_F(RegistryTest, TemporariesOfDeadWritersAreRemoved)
+{
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+    const std::string stale = registryFile() + ".tmp-AbC123";
+    testenv::writeFile(stale, "{\"half");
+    reg.WriteString("v", "1");
+    EXPECT_FALSE(StampOf(stale).exists);
+    EXPECT_TRUE(StampOf(registryFile()).exists);
+}
+
+} // namespace
