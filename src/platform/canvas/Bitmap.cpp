@@ -1,0 +1,211 @@
+#include "platform/canvas/Bitmap.h"
+
+#include "platform/canvas/DeviceContext.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace plat {
+
+namespace {
+
+QImage::Format FormatFor(TPixelFormat format)
+{
+    return format == TPixelFormat::pf32bit ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+} // namespace
+
+// The canvas of a bitmap: a memory context with the bitmap selected, made on first use.
+class TBitmap::BitmapCanvas : public TCanvas {
+public:
+    explicit BitmapCanvas(TBitmap& owner) : FOwner(owner) {}
+    void Release() { SetOwnedHandle(nullptr); }
+    HDC Current() { return HandleAllocated() ? Handle() : nullptr; }
+
+protected:
+    void CreateHandle() override
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, FOwner.FBitmap.get());
+        SetOwnedHandle(dc);
+    }
+
+private:
+    TBitmap& FOwner;
+};
+
+TBitmap::TBitmap() : FBitmap(std::make_unique<TGdiBitmap>()), FCanvas(std::make_unique<BitmapCanvas>(*this)) {}
+
+TBitmap::~TBitmap()
+{
+    FCanvas->Release();
+}
+
+void TBitmap::FinishPainting() const
+{
+    if (HDC dc = FCanvas->Current())
+        dc->EndPainting();
+}
+
+bool TBitmap::Empty() const
+{
+    return FBitmap->image.isNull();
+}
+
+int TBitmap::Width() const
+{
+    return FBitmap->image.width();
+}
+
+int TBitmap::Height() const
+{
+    return FBitmap->image.height();
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height())
+        return;
+    FinishPainting();
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, FormatFor(FPixelFormat));
+        resized.fill(Qt::white);
+        if (!FBitmap->image.isNull()) {
+            QPainter p(&resized);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, FBitmap->image);
+        }
+    }
+    FBitmap->image = resized;
+    Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat value)
+{
+    if (value == FPixelFormat)
+        return;
+    FPixelFormat = value;
+    if (!FBitmap->image.isNull()) {
+        FinishPainting();
+        FBitmap->image = FBitmap->image.convertToFormat(FormatFor(value));
+    }
+    Changed();
+}
+
+TCanvas* TBitmap::Canvas()
+{
+    return FCanvas.get();
+}
+
+HBITMAP TBitmap::Handle()
+{
+    return FBitmap.get();
+}
+
+TColor TBitmap::TransparentColor() const
+{
+    if (FTransparentMode == TTransparentMode::tmFixed && FTransparentColor != clNone)
+        return FTransparentColor;
+    if (Empty())
+        return clDefault;
+    FinishPainting();
+    const QColor c = FBitmap->image.pixelColor(0, Height() - 1);
+    return static_cast<TColor>(RGB(c.red(), c.green(), c.blue()));
+}
+
+void TBitmap::SetTransparentColor(TColor value)
+{
+    FTransparentColor = value;
+    FTransparentMode = value == clDefault ? TTransparentMode::tmAuto : TTransparentMode::tmFixed;
+    Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode value)
+{
+    if (value == FTransparentMode)
+        return;
+    FTransparentMode = value;
+    Changed();
+}
+
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    source.FinishPainting();
+    FinishPainting();
+    FBitmap->image = source.FBitmap->image.copy();
+    FPixelFormat = source.FPixelFormat;
+    FTransparentColor = source.FTransparentColor;
+    FTransparentMode = source.FTransparentMode;
+    SetTransparent(source.Transparent());
+    Changed();
+}
+
+bool TBitmap::LoadFromBytes(const std::string& bytes)
+{
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        return false;
+    SetImage(image);
+    return true;
+}
+
+std::string TBitmap::SaveToBytes() const
+{
+    if (Empty())
+        return {};
+    FinishPainting();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    FBitmap->image.save(&buffer, "BMP");
+    return data.toStdString();
+}
+
+const QImage& TBitmap::Image() const
+{
+    FinishPainting();
+    return FBitmap->image;
+}
+
+void TBitmap::SetImage(const QImage& image)
+{
+    FinishPainting();
+    FPixelFormat = image.hasAlphaChannel() ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
+    FBitmap->image = image.convertToFormat(FormatFor(FPixelFormat));
+    Changed();
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
+{
+    HDC dc = canvas.Handle();
+    if (!dc || Empty())
+        return;
+    FinishPainting();
+    QImage source = FBitmap->image;
+    if (Transparent()) {
+        // Pixels of the transparent colour leave the canvas as it is.
+        const QRgb key = 0xFF000000u | qRgb(GetRValue(TransparentColor()), GetGValue(TransparentColor()), GetBValue(TransparentColor()));
+        source = source.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                if ((line[x] | 0xFF000000u) == key)
+                    line[x] = 0;
+        }
+    } else if (source.hasAlphaChannel()) {
+        source = source.convertToFormat(QImage::Format_RGB32);
+    }
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return;
+    scope.painter()->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), source);
+}
+
+} // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+// The class library's bitmap: an image with a canvas that paints into it, a transparent colour
+// for drawing it with a hole, and bitmap-file bytes in and out.
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Graphic.h"
+
+#include <memory>
+
+class QImage;
+
+namespace plat {
+
+enum class TPixelFormat { pfDevice, pf24bit, pf32bit };
+enum class TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TGraphic {
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    bool Empty() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetWidth(int value) { SetSize(value, Height()); }
+    void SetHeight(int value) { SetSize(Width(), value); }
+    // Keeps the part of the picture that still fits; new area is white. Negative sizes count as 0.
+    void SetSize(int width, int height);
+    TPixelFormat PixelFormat() const { return FPixelFormat; }
+    void SetPixelFormat(TPixelFormat value);
+
+    TCanvas* Canvas();
+    // The bitmap as a device-context bitmap (selected into its canvas's context).
+    HBITMAP Handle();
+
+    // In tmAuto mode the colour of the bottom-left pixel.
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor value);
+    TTransparentMode TransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode value);
+
+    void Assign(const TBitmap& source);
+    bool LoadFromBytes(const std::string& bytes) override;
+    std::string SaveToBytes() const override;   // a bitmap file
+
+    // For the platform layer: the pixels, with any painting of the canvas finished.
+    const QImage& Image() const;
+    void SetImage(const QImage& image);
+
+protected:
+    void Draw(TCanvas& canvas, const TRect& rect) override;
+
+private:
+    class BitmapCanvas;
+    void FinishPainting() const;
+
+    std::unique_ptr<TGdiBitmap> FBitmap;
+    std::unique_ptr<BitmapCanvas> FCanvas;
+    TPixelFormat FPixelFormat = TPixelFormat::pfDevice;
+    TColor FTransparentColor = clNone;
+    TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
+};
+
+} // namespace plat

@@ -1,0 +1,472 @@
+#include "platform/canvas/DeviceContext.h"
+
+#include "platform/canvas/FontResolver.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace plat {
+
+namespace {
+
+// Live contexts, so that deleting an object still in use by one of them can be refused.
+std::set<TDeviceContext*>& LiveContexts()
+{
+    static std::set<TDeviceContext*> contexts;
+    return contexts;
+}
+
+template <typename Handle, typename Member>
+bool InUse(Handle object, Member member)
+{
+    for (TDeviceContext* dc : LiveContexts()) {
+        if (dc->state.*member == object)
+            return true;
+        for (const auto& s : dc->saved)
+            if (s.*member == object)
+                return true;
+    }
+    return false;
+}
+
+bool InUseAsDefault(HBITMAP bitmap)
+{
+    for (TDeviceContext* dc : LiveContexts())
+        if (dc->defaultBitmap.get() == bitmap)
+            return true;
+    return false;
+}
+
+bool IsStock(const void* object)
+{
+    return object == StockPen() || object == StockBrush() || object == StockFont();
+}
+
+} // namespace
+
+TDeviceContext::TDeviceContext()
+{
+    state.pen = StockPen();
+    state.brush = StockBrush();
+    state.font = StockFont();
+    LiveContexts().insert(this);
+}
+
+TDeviceContext::~TDeviceContext()
+{
+    EndPainting();
+    if (bitmap && bitmap != defaultBitmap.get())
+        bitmap->selectedInto = nullptr;
+    LiveContexts().erase(this);
+}
+
+QPainter* TDeviceContext::Painter()
+{
+    if (borrowed)
+        return borrowed->isActive() ? borrowed : nullptr;
+    QImage* target = memory ? (bitmap ? &bitmap->image : nullptr) : image;
+    if (!target || target->isNull())
+        return nullptr;
+    if (!own)
+        own = std::make_unique<QPainter>();
+    if (!own->isActive() && !own->begin(target))
+        return nullptr;
+    return own.get();
+}
+
+void TDeviceContext::EndPainting()
+{
+    if (own && own->isActive())
+        own->end();
+}
+
+QImage* TDeviceContext::TargetImage()
+{
+    if (borrowed) {
+        QPaintDevice* device = borrowed->device();
+        if (device && device->devType() == QInternal::Image)
+            return static_cast<QImage*>(device);
+        return nullptr;
+    }
+    if (memory)
+        return bitmap ? &bitmap->image : nullptr;
+    return image;
+}
+
+QTransform TDeviceContext::LogicalToDevice() const
+{
+    return QTransform::fromTranslate(state.viewportOrg.X - state.windowOrg.X,
+                                     state.viewportOrg.Y - state.windowOrg.Y);
+}
+
+QPoint TDeviceContext::LogicalToDevice(int x, int y) const
+{
+    return {x + state.viewportOrg.X - state.windowOrg.X, y + state.viewportOrg.Y - state.windowOrg.Y};
+}
+
+HDC CreatePainterDC(QPainter* painter)
+{
+    auto* dc = new TDeviceContext;
+    dc->borrowed = painter;
+    return dc;
+}
+
+HDC CreateImageDC(QImage* image)
+{
+    auto* dc = new TDeviceContext;
+    dc->image = image;
+    return dc;
+}
+
+HDC CreateCompatibleDC(HDC)
+{
+    auto* dc = new TDeviceContext;
+    dc->memory = true;
+    dc->defaultBitmap = std::make_unique<TGdiBitmap>();
+    dc->defaultBitmap->image = QImage(1, 1, QImage::Format_RGB32);
+    dc->defaultBitmap->image.fill(Qt::black);
+    dc->defaultBitmap->selectedInto = dc;
+    dc->bitmap = dc->defaultBitmap.get();
+    return dc;
+}
+
+bool DeleteDC(HDC dc)
+{
+    if (!dc || !LiveContexts().count(dc))
+        return false;
+    delete dc;
+    return true;
+}
+
+TDCPaintScope::TDCPaintScope(HDC dc)
+{
+    if (!dc)
+        return;
+    FPainter = dc->Painter();
+    if (!FPainter)
+        return;
+    FPainter->save();
+    if (dc->state.clip)
+        FPainter->setClipRegion(*dc->state.clip, Qt::IntersectClip);
+    FPainter->translate(dc->state.viewportOrg.X - dc->state.windowOrg.X,
+                        dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
+}
+
+TDCPaintScope::~TDCPaintScope()
+{
+    if (FPainter)
+        FPainter->restore();
+}
+
+int SaveDC(HDC dc)
+{
+    if (!dc)
+        return 0;
+    dc->saved.push_back(dc->state);
+    return static_cast<int>(dc->saved.size());
+}
+
+bool RestoreDC(HDC dc, int savedDC)
+{
+    if (!dc || dc->saved.empty())
+        return false;
+    const int count = static_cast<int>(dc->saved.size());
+    const int level = savedDC < 0 ? count + 1 + savedDC : savedDC;
+    if (level < 1 || level > count)
+        return false;
+    dc->state = dc->saved[static_cast<size_t>(level - 1)];
+    dc->saved.resize(static_cast<size_t>(level - 1));
+    return true;
+}
+
+HPEN StockPen()
+{
+    static TGdiPen pen;
+    return &pen;
+}
+
+HBRUSH StockBrush()
+{
+    static TGdiBrush brush;
+    return &brush;
+}
+
+HFONT StockFont()
+{
+    static TGdiFont* font = [] {
+        LOGFONT lf;
+        lf.lfHeight = -11;
+        lf.lfFaceName = "Tahoma";
+        return CreateFontIndirect(lf);
+    }();
+    return font;
+}
+
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+COLORREF FromQColor(const QColor& color)
+{
+    return RGB(color.red(), color.green(), color.blue());
+}
+
+QFont FontFromLogFont(const LOGFONT& lf)
+{
+    const std::string family =
+        ResolveFontFamily(lf.lfFaceName).value_or(GenericFontFamily(TGenericFamily::SansSerif));
+    QFont font(QString::fromStdString(family));
+    font.setBold(lf.lfWeight >= 600);
+    if (lf.lfWeight != FW_NORMAL && lf.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 100, 900)));
+    font.setItalic(lf.lfItalic);
+    font.setUnderline(lf.lfUnderline);
+    font.setStrikeOut(lf.lfStrikeOut);
+    font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    int em = 11;
+    if (lf.lfHeight < 0) {
+        em = -lf.lfHeight;
+    } else if (lf.lfHeight > 0) {
+        // A cell height: the em is the part of it without the internal leading.
+        QFont probe = font;
+        probe.setPixelSize(100);
+        QFontMetricsF fm(probe);
+        const double cell = fm.ascent() + fm.descent();
+        em = std::max(1, static_cast<int>(std::lround(lf.lfHeight * 100.0 / cell)));
+    }
+    font.setPixelSize(std::max(1, em));
+    return font;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        return nullptr;
+    return new TGdiPen{style, std::max(0, width), color & 0xFFFFFF};
+}
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    return new TGdiBrush{BS_SOLID, 0, color & 0xFFFFFF};
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+        return nullptr;
+    return new TGdiBrush{BS_HATCHED, hatch, color & 0xFFFFFF};
+}
+
+HBRUSH CreateNullBrush()
+{
+    return new TGdiBrush{BS_NULL, 0, 0};
+}
+
+HFONT CreateFontIndirect(const LOGFONT& lf)
+{
+    return new TGdiFont{lf, FontFromLogFont(lf)};
+}
+
+bool GetObject(HFONT font, LOGFONT& lf)
+{
+    if (!font)
+        return false;
+    lf = font->lf;
+    return true;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
+{
+    if (width < 0 || height < 0)
+        return nullptr;
+    auto* bitmap = new TGdiBitmap;
+    if (width > 0 && height > 0) {
+        bitmap->image = QImage(width, height, QImage::Format_RGB32);
+        if (bitmap->image.isNull()) {
+            delete bitmap;
+            return nullptr;
+        }
+        bitmap->image.fill(Qt::black);
+    }
+    return bitmap;
+}
+
+bool GetBitmapSize(HBITMAP bitmap, TSize& size)
+{
+    if (!bitmap)
+        return false;
+    size = {bitmap->image.width(), bitmap->image.height()};
+    return true;
+}
+
+HPEN SelectObject(HDC dc, HPEN pen)
+{
+    if (!dc || !pen)
+        return nullptr;
+    return std::exchange(dc->state.pen, pen);
+}
+
+HBRUSH SelectObject(HDC dc, HBRUSH brush)
+{
+    if (!dc || !brush)
+        return nullptr;
+    return std::exchange(dc->state.brush, brush);
+}
+
+HFONT SelectObject(HDC dc, HFONT font)
+{
+    if (!dc || !font)
+        return nullptr;
+    return std::exchange(dc->state.font, font);
+}
+
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
+{
+    if (!dc || !bitmap || !dc->memory)
+        return nullptr;
+    if (bitmap->selectedInto && bitmap->selectedInto != dc)
+        return nullptr;
+    dc->EndPainting();
+    HBITMAP old = dc->bitmap;
+    if (old)
+        old->selectedInto = nullptr;
+    dc->bitmap = bitmap;
+    bitmap->selectedInto = dc;
+    return old;
+}
+
+bool DeleteObject(HPEN pen)
+{
+    if (!pen || IsStock(pen) || InUse(pen, &TDeviceContext::State::pen))
+        return false;
+    delete pen;
+    return true;
+}
+
+bool DeleteObject(HBRUSH brush)
+{
+    if (!brush || IsStock(brush) || InUse(brush, &TDeviceContext::State::brush))
+        return false;
+    delete brush;
+    return true;
+}
+
+bool DeleteObject(HFONT font)
+{
+    if (!font || IsStock(font) || InUse(font, &TDeviceContext::State::font))
+        return false;
+    delete font;
+    return true;
+}
+
+bool DeleteObject(HRGN region)
+{
+    if (!region)
+        return false;
+    delete region;
+    return true;
+}
+
+bool DeleteObject(HBITMAP bitmap)
+{
+    if (!bitmap || bitmap->selectedInto || InUseAsDefault(bitmap))
+        return false;
+    delete bitmap;
+    return true;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    if (!dc)
+        return CLR_INVALID;
+    return std::exchange(dc->state.textColor, color & 0xFFFFFF);
+}
+
+COLORREF GetTextColor(HDC dc)
+{
+    return dc ? dc->state.textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    if (!dc)
+        return CLR_INVALID;
+    return std::exchange(dc->state.bkColor, color & 0xFFFFFF);
+}
+
+COLORREF GetBkColor(HDC dc)
+{
+    return dc ? dc->state.bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC dc, int mode)
+{
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    return std::exchange(dc->state.bkMode, mode);
+}
+
+int GetBkMode(HDC dc)
+{
+    return dc ? dc->state.bkMode : 0;
+}
+
+int SetROP2(HDC dc, int mode)
+{
+    if (!dc || mode < R2_BLACK || mode > R2_WHITE)
+        return 0;
+    return std::exchange(dc->state.rop2, mode);
+}
+
+bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old)
+{
+    if (!dc)
+        return false;
+    if (old)
+        *old = dc->state.windowOrg;
+    dc->state.windowOrg = {x, y};
+    return true;
+}
+
+bool GetWindowOrgEx(HDC dc, TPoint& origin)
+{
+    if (!dc)
+        return false;
+    origin = dc->state.windowOrg;
+    return true;
+}
+
+bool SetViewportOrgEx(HDC dc, int x, int y, TPoint* old)
+{
+    if (!dc)
+        return false;
+    if (old)
+        *old = dc->state.viewportOrg;
+    dc->state.viewportOrg = {x, y};
+    return true;
+}
+
+bool GetViewportOrgEx(HDC dc, TPoint& origin)
+{
+    if (!dc)
+        return false;
+    origin = dc->state.viewportOrg;
+    return true;
+}
+
+bool MoveToEx(HDC dc, int x, int y, TPoint* old)
+{
+    if (!dc)
+        return false;
+    if (old)
+        *old = dc->state.pos;
+    dc->state.pos = {x, y};
+    return true;
+}
+
+} // namespace plat

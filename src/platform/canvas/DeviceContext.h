@@ -1,0 +1,120 @@
+#pragma once
+// What a device-context handle stands for, for the layer's own code (the canvas classes, the
+// GDI+ layer and the forms layer): the painter it draws with, its selected objects and its
+// attributes. A context borrows the painter of a paint event, or paints into an image through a
+// painter of its own that starts on first use.
+
+#include "platform/canvas/Gdi.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+struct TGdiPen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct TGdiBrush {
+    int style = BS_SOLID;
+    int hatch = 0;
+    COLORREF color = 0xFFFFFF;
+};
+
+struct TGdiFont {
+    LOGFONT lf;
+    QFont font;   // resolved once from lf
+};
+
+struct TGdiRegion {
+    QRegion region;
+};
+
+struct TGdiBitmap {
+    QImage image;
+    TDeviceContext* selectedInto = nullptr;
+};
+
+struct TDeviceContext {
+    struct State {
+        HPEN pen = nullptr;
+        HBRUSH brush = nullptr;
+        HFONT font = nullptr;
+        COLORREF textColor = 0;
+        COLORREF bkColor = 0xFFFFFF;
+        int bkMode = OPAQUE;
+        int rop2 = R2_COPYPEN;
+        TPoint pos;
+        TPoint windowOrg;
+        TPoint viewportOrg;
+        std::optional<QRegion> clip;   // device coordinates; none = no clipping
+    };
+
+    TDeviceContext();
+    ~TDeviceContext();
+    TDeviceContext(const TDeviceContext&) = delete;
+    TDeviceContext& operator=(const TDeviceContext&) = delete;
+
+    // The painter to draw with, null when the context has no surface (a memory context without
+    // a bitmap, or an empty image).
+    QPainter* Painter();
+    // Ends a painter of its own, so that its image may be resized, replaced or read whole;
+    // the next drawing call starts it again.
+    void EndPainting();
+    // The image drawn into, when the surface is one (memory contexts, image contexts, and
+    // painters of paint events that paint into an image).
+    QImage* TargetImage();
+    // Logical coordinates to the painter's coordinates (window and viewport origins).
+    QTransform LogicalToDevice() const;
+    QPoint LogicalToDevice(int x, int y) const;
+
+    QPainter* borrowed = nullptr;
+    QImage* image = nullptr;
+    HBITMAP bitmap = nullptr;
+    bool memory = false;
+    std::unique_ptr<TGdiBitmap> defaultBitmap;   // what a memory context holds until one is selected
+    std::unique_ptr<QPainter> own;
+    State state;
+    std::vector<State> saved;
+};
+
+// A context drawing with a painter that stays active for the context's whole life.
+HDC CreatePainterDC(QPainter* painter);
+// A context drawing into an image that outlives it.
+HDC CreateImageDC(QImage* image);
+
+// Brackets one drawing call: saves the painter, applies the context's clipping and origins, and
+// restores the painter at the end so nothing leaks into the next call of either layer.
+class TDCPaintScope {
+public:
+    explicit TDCPaintScope(HDC dc);
+    ~TDCPaintScope();
+    TDCPaintScope(const TDCPaintScope&) = delete;
+    TDCPaintScope& operator=(const TDCPaintScope&) = delete;
+    QPainter* painter() const { return FPainter; }
+    explicit operator bool() const { return FPainter != nullptr; }
+
+private:
+    QPainter* FPainter = nullptr;
+};
+
+// Stock objects selected into a fresh context.
+HPEN StockPen();
+HBRUSH StockBrush();
+HFONT StockFont();
+
+QColor ToQColor(COLORREF color);
+COLORREF FromQColor(const QColor& color);
+// The font a LOGFONT describes, resolved to an installed family.
+QFont FontFromLogFont(const LOGFONT& lf);
+
+} // namespace plat

@@ -1,0 +1,19 @@
+#pragma once
+// Which installed family stands for a font name. A family that is installed is itself; a name of
+// the desktop's standard fonts ("Segoe UI", "Tahoma", "Arial" ...) is whatever fontconfig offers
+// in its place, so metrics stay close; any other name is not installed.
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The installed family for name (UTF-8), or nothing when neither installed nor substitutable.
+std::optional<std::string> ResolveFontFamily(const std::string& name);
+bool IsFontInstalled(const std::string& name);
+
+enum class TGenericFamily { SansSerif, Serif, Monospace };
+// The family that fontconfig uses for the generic name; never empty.
+std::string GenericFontFamily(TGenericFamily kind);
+
+} // namespace plat

@@ -1,0 +1,474 @@
+// Shapes, fills, regions, clipping, pixels and block transfers of device contexts.
+#include "platform/canvas/DeviceContext.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+// Stands for "no clipping" where a region must be subtracted from something.
+const QRect kEverywhere(-(1 << 22), -(1 << 22), 1 << 23, 1 << 23);
+
+int RegionKind(const QRegion& region)
+{
+    if (region.isEmpty())
+        return NULLREGION;
+    return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+QPainter::CompositionMode Rop2Mode(int rop2)
+{
+    switch (rop2) {
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// The context's pen as Qt draws it: one-pixel pens are cosmetic with flat ends, which leaves out
+// the end point of a line as the device-context drawing does.
+QPen MakePen(HDC dc)
+{
+    const TGdiPen* p = dc->state.pen;
+    if (!p || p->style == PS_NULL)
+        return Qt::NoPen;
+    QColor color = ToQColor(p->color);
+    if (dc->state.rop2 == R2_BLACK)
+        color = Qt::black;
+    else if (dc->state.rop2 == R2_WHITE)
+        color = Qt::white;
+    QPen pen(color);
+    if (p->width <= 1) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        switch (p->style) {
+        case PS_DASH: pen.setDashPattern({18, 6}); break;
+        case PS_DOT: pen.setDashPattern({3, 3}); break;
+        case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
+        case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        default: break;
+        }
+    } else {
+        pen.setWidth(p->width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+bool HasBrush(HDC dc, HBRUSH b)
+{
+    return b && b->style != BS_NULL;
+}
+
+void FillWithBrush(QPainter* p, HDC dc, HBRUSH b, const QPainterPath& path)
+{
+    if (!HasBrush(dc, b))
+        return;
+    if (b->style == BS_HATCHED) {
+        if (dc->state.bkMode == OPAQUE)
+            p->fillPath(path, ToQColor(dc->state.bkColor));
+        static constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
+                                                    Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        p->fillPath(path, QBrush(ToQColor(b->color), kHatch[b->hatch]));
+        return;
+    }
+    p->fillPath(path, ToQColor(b->color));
+}
+
+// Shape drawing common to rectangles, ellipses and polygons: the interior with the selected
+// brush, then the outline with the selected pen, without anti-aliasing.
+template <typename Outline>
+bool DrawShape(HDC dc, const QPainterPath& interior, Outline outline)
+{
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return false;
+    QPainter* p = scope.painter();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setCompositionMode(Rop2Mode(dc->state.rop2));
+    FillWithBrush(p, dc, dc->state.brush, interior);
+    const QPen pen = MakePen(dc);
+    if (pen.style() != Qt::NoPen) {
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        outline(p);
+    }
+    return true;
+}
+
+QPainterPath RectPath(const QRectF& r)
+{
+    QPainterPath path;
+    path.addRect(r);
+    return path;
+}
+
+bool NoPen(HDC dc)
+{
+    return !dc->state.pen || dc->state.pen->style == PS_NULL;
+}
+
+} // namespace
+
+bool LineTo(HDC dc, int x, int y)
+{
+    if (!dc)
+        return false;
+    const TPoint from = dc->state.pos;
+    dc->state.pos = {x, y};
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return false;
+    QPainter* p = scope.painter();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setCompositionMode(Rop2Mode(dc->state.rop2));
+    p->setPen(MakePen(dc));
+    p->drawLine(from.X, from.Y, x, y);
+    return true;
+}
+
+bool Polyline(HDC dc, const std::vector<TPoint>& points)
+{
+    if (!dc || points.size() < 2)
+        return false;
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return false;
+    QPainter* p = scope.painter();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setCompositionMode(Rop2Mode(dc->state.rop2));
+    p->setPen(MakePen(dc));
+    QPolygon polygon;
+    for (const TPoint& pt : points)
+        polygon << QPoint(pt.X, pt.Y);
+    p->drawPolyline(polygon);
+    return true;
+}
+
+bool Polygon(HDC dc, const std::vector<TPoint>& points)
+{
+    if (!dc || points.size() < 2)
+        return false;
+    QPolygon polygon;
+    for (const TPoint& pt : points)
+        polygon << QPoint(pt.X, pt.Y);
+    QPainterPath interior;
+    interior.addPolygon(QPolygonF(polygon).translated(0.5, 0.5));
+    interior.closeSubpath();
+    interior.setFillRule(Qt::OddEvenFill);
+    return DrawShape(dc, interior, [&](QPainter* p) { p->drawPolygon(polygon); });
+}
+
+bool Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!dc)
+        return false;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    // Without a pen the filled area is one pixel smaller at the right and bottom.
+    const int shrink = NoPen(dc) ? 1 : 0;
+    const QRectF inner(left, top, right - left - shrink, bottom - top - shrink);
+    return DrawShape(dc, RectPath(inner), [&](QPainter* p) {
+        if (right - left >= 1 && bottom - top >= 1)
+            p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    });
+}
+
+bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height)
+{
+    if (!dc)
+        return false;
+    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    QPainterPath interior;
+    interior.addRoundedRect(box.adjusted(0.5, 0.5, 0.5, 0.5), width / 2.0, height / 2.0);
+    return DrawShape(dc, interior, [&](QPainter* p) { p->drawRoundedRect(box, width / 2.0, height / 2.0); });
+}
+
+bool Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!dc)
+        return false;
+    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    QPainterPath interior;
+    interior.addEllipse(box.adjusted(0.5, 0.5, 0.5, 0.5));
+    return DrawShape(dc, interior, [&](QPainter* p) { p->drawEllipse(box); });
+}
+
+bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    if (!dc)
+        return false;
+    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    const QPointF c = box.center();
+    const double a1 = std::atan2(-(yStart - c.y()), xStart - c.x()) * 180.0 / M_PI;
+    const double a2 = std::atan2(-(yEnd - c.y()), xEnd - c.x()) * 180.0 / M_PI;
+    double span = a2 - a1;
+    while (span <= 0)
+        span += 360;
+    return DrawShape(dc, QPainterPath(), [&](QPainter* p) {
+        p->drawArc(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
+    });
+}
+
+int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
+{
+    if (!dc || !brush)
+        return 0;
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return 0;
+    if (!rect.IsEmpty())
+        FillWithBrush(scope.painter(), dc, brush, RectPath(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height())));
+    return 1;
+}
+
+int FrameRect(HDC dc, const TRect& rect, HBRUSH brush)
+{
+    if (!dc || !brush)
+        return 0;
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return 0;
+    if (rect.IsEmpty())
+        return 1;
+    const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+    QPainterPath frame;
+    frame.addRect(r);
+    frame.addRect(r.adjusted(1, 1, -1, -1));
+    frame.setFillRule(Qt::OddEvenFill);
+    FillWithBrush(scope.painter(), dc, brush, frame);
+    return 1;
+}
+
+bool DrawFocusRect(HDC dc, const TRect& rect)
+{
+    TDCPaintScope scope(dc);
+    if (!scope || rect.IsEmpty())
+        return false;
+    QPainter* p = scope.painter();
+    p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p->setPen(QPen(Qt::white, 0));
+    // Every other pixel of the frame, inverted, so a second call takes it away again.
+    for (int x = rect.Left; x < rect.Right; ++x) {
+        if (((x + rect.Top) & 1) == 0)
+            p->drawPoint(x, rect.Top);
+        if (((x + rect.Bottom - 1) & 1) == 0 && rect.Bottom - 1 > rect.Top)
+            p->drawPoint(x, rect.Bottom - 1);
+    }
+    for (int y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
+        if (((rect.Left + y) & 1) == 0)
+            p->drawPoint(rect.Left, y);
+        if (((rect.Right - 1 + y) & 1) == 0 && rect.Right - 1 > rect.Left)
+            p->drawPoint(rect.Right - 1, y);
+    }
+    return true;
+}
+
+bool FillRgn(HDC dc, HRGN region, HBRUSH brush)
+{
+    if (!dc || !region || !brush)
+        return false;
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return false;
+    QPainter* p = scope.painter();
+    // Regions are in device units: undo the origins for this fill.
+    p->translate(-(dc->state.viewportOrg.X - dc->state.windowOrg.X), -(dc->state.viewportOrg.Y - dc->state.windowOrg.Y));
+    QPainterPath path;
+    path.addRegion(region->region);
+    FillWithBrush(p, dc, brush, path);
+    return true;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return CLR_INVALID;
+    scope.painter()->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    return color & 0xFFFFFF;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    if (!dc)
+        return CLR_INVALID;
+    QImage* image = dc->TargetImage();
+    const QPoint d = dc->LogicalToDevice(x, y);
+    if (!image || !image->valid(d))
+        return CLR_INVALID;
+    if (dc->state.clip && !dc->state.clip->contains(d))
+        return CLR_INVALID;
+    return FromQColor(image->pixelColor(d));
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, std::uint32_t rop)
+{
+    return StretchBlt(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc,
+                int hSrc, std::uint32_t rop)
+{
+    if (!dest)
+        return false;
+    const QRect target(x, y, width, height);
+    if (rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY || rop == DSTINVERT) {
+        TDCPaintScope scope(dest);
+        if (!scope)
+            return false;
+        QPainter* p = scope.painter();
+        if (rop == PATCOPY) {
+            FillWithBrush(p, dest, dest->state.brush, RectPath(QRectF(target)));
+        } else if (rop == DSTINVERT) {
+            p->setCompositionMode(QPainter::RasterOp_NotDestination);
+            p->fillRect(target, Qt::black);
+        } else {
+            p->setCompositionMode(QPainter::CompositionMode_Source);
+            p->fillRect(target, rop == BLACKNESS ? Qt::black : Qt::white);
+        }
+        return true;
+    }
+    if (!src)
+        return false;
+    QImage* image = src->TargetImage();
+    if (!image || image->isNull())
+        return false;
+    // A copy, so that a transfer within one image reads the pixels as they were.
+    const QImage part = image->copy(QRect(src->LogicalToDevice(xSrc, ySrc), QSize(wSrc, hSrc)));
+    TDCPaintScope scope(dest);
+    if (!scope)
+        return false;
+    QPainter* p = scope.painter();
+    switch (rop) {
+    case SRCCOPY: p->setCompositionMode(QPainter::CompositionMode_Source); break;
+    case SRCPAINT: p->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    case SRCAND: p->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case SRCINVERT: p->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    default: return false;
+    }
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(QRectF(target), part, QRectF(0, 0, part.width(), part.height()));
+    return true;
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    return new TGdiRegion{QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized())};
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(left, top, right - left, bottom - top), widthEllipse / 2.0, heightEllipse / 2.0);
+    return new TGdiRegion{QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)};
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return new TGdiRegion{QRegion(QRect(left, top, right - left, bottom - top), QRegion::Ellipse)};
+}
+
+HRGN CreatePolygonRgn(const std::vector<TPoint>& points)
+{
+    QPolygon polygon;
+    for (const TPoint& pt : points)
+        polygon << QPoint(pt.X, pt.Y);
+    return new TGdiRegion{QRegion(polygon, Qt::OddEvenFill)};
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
+{
+    if (!dest || !src1 || (mode != RGN_COPY && !src2))
+        return ERROR;
+    switch (mode) {
+    case RGN_AND: dest->region = src1->region.intersected(src2->region); break;
+    case RGN_OR: dest->region = src1->region.united(src2->region); break;
+    case RGN_XOR: dest->region = src1->region.xored(src2->region); break;
+    case RGN_DIFF: dest->region = src1->region.subtracted(src2->region); break;
+    case RGN_COPY: dest->region = src1->region; break;
+    default: return ERROR;
+    }
+    return RegionKind(dest->region);
+}
+
+int OffsetRgn(HRGN region, int dx, int dy)
+{
+    if (!region)
+        return ERROR;
+    region->region.translate(dx, dy);
+    return RegionKind(region->region);
+}
+
+bool PtInRegion(HRGN region, int x, int y)
+{
+    return region && region->region.contains(QPoint(x, y));
+}
+
+int GetRgnBox(HRGN region, TRect& box)
+{
+    if (!region)
+        return ERROR;
+    const QRect r = region->region.boundingRect();
+    box = r.isEmpty() ? TRect{} : TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return RegionKind(region->region);
+}
+
+int SelectClipRgn(HDC dc, HRGN region)
+{
+    if (!dc)
+        return ERROR;
+    if (!region) {
+        dc->state.clip.reset();
+        return SIMPLEREGION;
+    }
+    dc->state.clip = region->region;
+    return RegionKind(region->region);
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!dc)
+        return ERROR;
+    const QRect r = QRect(dc->LogicalToDevice(left, top), dc->LogicalToDevice(right, bottom) - QPoint(1, 1));
+    dc->state.clip = dc->state.clip ? dc->state.clip->intersected(r) : QRegion(r);
+    return RegionKind(*dc->state.clip);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!dc)
+        return ERROR;
+    const QRect r = QRect(dc->LogicalToDevice(left, top), dc->LogicalToDevice(right, bottom) - QPoint(1, 1));
+    dc->state.clip = (dc->state.clip ? *dc->state.clip : QRegion(kEverywhere)).subtracted(r);
+    return RegionKind(*dc->state.clip);
+}
+
+int GetClipBox(HDC dc, TRect& box)
+{
+    if (!dc)
+        return ERROR;
+    QRect r;
+    if (dc->state.clip) {
+        r = dc->state.clip->boundingRect();
+    } else if (QPainter* p = dc->Painter()) {
+        r = QRect(QPoint(0, 0), QSize(p->device()->width(), p->device()->height()));
+    }
+    const QPoint origin = dc->LogicalToDevice(0, 0);
+    box = r.isEmpty() ? TRect{}
+                      : TRect{r.left() - origin.x(), r.top() - origin.y(), r.right() + 1 - origin.x(),
+                              r.bottom() + 1 - origin.y()};
+    if (!dc->state.clip)
+        return SIMPLEREGION;
+    return RegionKind(*dc->state.clip);
+}
+
+} // namespace plat

@@ -1,0 +1,83 @@
+// Bitmaps: their canvas, size changes, file bytes, and drawing with a transparent colour.
+#include "CanvasProbe.h"
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/DeviceContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using canvastest::InkBox;
+using canvastest::Surface;
+
+TEST(Bitmap, CanvasPaintsIntoTheBitmapAndResizeKeepsContent)
+{
+    TBitmap bmp;
+    EXPECT_TRUE(bmp.Empty());
+    bmp.Canvas()->FillRect(Rect(0, 0, 4, 4));   // nothing to paint on yet
+    EXPECT_EQ(bmp.Canvas()->Pixel(0, 0), static_cast<TColor>(CLR_INVALID));
+    bmp.SetSize(10, 10);
+    bmp.Canvas()->Brush()->SetColor(clRed);
+    bmp.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    EXPECT_EQ(bmp.Canvas()->Pixel(1, 1), clRed);
+    EXPECT_EQ(bmp.Canvas()->Pixel(8, 8), clWhite);
+    bmp.SetSize(20, 5);
+    EXPECT_EQ(bmp.Width(), 20);
+    EXPECT_EQ(bmp.Image().pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(bmp.Image().pixel(15, 2), qRgb(255, 255, 255));
+    bmp.Canvas()->Brush()->SetColor(clBlue);
+    bmp.Canvas()->FillRect(Rect(15, 0, 20, 5));   // the canvas goes on after a resize
+    EXPECT_EQ(bmp.Image().pixel(16, 2), qRgb(0, 0, 255));
+    bmp.SetSize(-3, 4);
+    EXPECT_TRUE(bmp.Empty());
+}
+
+TEST(Bitmap, FileBytesRoundTripAndGarbageIsRefused)
+{
+    TBitmap bmp;
+    bmp.SetSize(6, 3);
+    bmp.Canvas()->SetPixel(2, 1, clLime);
+    const std::string bytes = bmp.SaveToBytes();
+    ASSERT_GT(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    TBitmap copy;
+    ASSERT_TRUE(copy.LoadFromBytes(bytes));
+    EXPECT_EQ(copy.Width(), 6);
+    EXPECT_EQ(copy.Canvas()->Pixel(2, 1), clLime);
+    EXPECT_FALSE(copy.LoadFromBytes("not a picture"));
+    EXPECT_EQ(copy.Width(), 6);
+}
+
+TEST(Bitmap, TransparentDrawLeavesTheKeyColourOut)
+{
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.Canvas()->Brush()->SetColor(clFuchsia);
+    bmp.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    bmp.Canvas()->Brush()->SetColor(clBlue);
+    bmp.Canvas()->FillRect(Rect(2, 2, 6, 6));
+    EXPECT_EQ(bmp.TransparentColor(), clFuchsia);   // bottom-left pixel
+    bmp.SetTransparent(true);
+
+    Surface s(30, 30);
+    s.canvas.Draw(1, 1, &bmp);
+    s.canvas.StretchDraw(Rect(12, 12, 28, 28), &bmp);
+    QImage& img = s.finish();
+    EXPECT_EQ(InkBox(img, QRect(0, 0, 11, 11)), QRect(3, 3, 4, 4));
+    EXPECT_EQ(InkBox(img, QRect(11, 11, 19, 19)), QRect(16, 16, 8, 8));
+}
+
+TEST(Bitmap, ChangeEventFiresOnResizeAndAssignCopiesPixels)
+{
+    TBitmap a;
+    int changes = 0;
+    a.OnChange = [&](TObject*) { ++changes; };
+    a.SetSize(4, 4);
+    a.SetSize(4, 4);
+    EXPECT_EQ(changes, 1);
+    a.Canvas()->SetPixel(0, 0, clRed);
+    TBitmap b;
+    b.Assign(a);
+    a.Canvas()->SetPixel(0, 0, clBlue);
+    EXPECT_EQ(b.Canvas()->Pixel(0, 0), clRed);
+}

@@ -1,0 +1,155 @@
+// The canvas over a paint event's painter: shapes with GDI's pixel rules, text, and colours.
+#include "CanvasProbe.h"
+
+#include "platform/canvas/Colors.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using canvastest::InkBox;
+using canvastest::Surface;
+
+TEST(Colors, SystemColoursResolveAndOthersPassThrough)
+{
+    struct Row {
+        const char* name;
+        TColor in;
+        TColor out;
+    } rows[] = {
+        {"button face", clBtnFace, 0xF0F0F0},
+        {"window", clWindow, 0xFFFFFF},
+        {"highlight", clHighlight, static_cast<TColor>(RGB(51, 153, 255))},
+        {"plain red", clRed, clRed},
+        {"none stays none", clNone, clNone},
+        {"unknown system index", static_cast<TColor>(0xFF0000FF), 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ColorToRGB(r.in), r.out) << r.name;
+}
+
+TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrushRightBottomExclusive)
+{
+    Surface s;
+    s.canvas.Pen()->SetColor(clBlue);
+    s.canvas.Brush()->SetColor(clRed);
+    s.canvas.Rectangle(5, 5, 15, 12);
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(14, 11), qRgb(0, 0, 255));   // last pixel inside
+    EXPECT_EQ(img.pixel(15, 11), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(14, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(6, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(13, 10), qRgb(255, 0, 0));
+}
+
+TEST(Canvas, RectangleWithoutPenFillsOnePixelLess)
+{
+    Surface s;
+    s.canvas.Pen()->SetStyle(TPenStyle::psClear);
+    s.canvas.Brush()->SetColor(clRed);
+    s.canvas.Rectangle(5, 5, 15, 12);
+    EXPECT_EQ(InkBox(s.finish()), QRect(QPoint(5, 5), QPoint(13, 10)));
+}
+
+TEST(Canvas, LineLeavesOutItsEndPointAndMovesThePen)
+{
+    Surface s;
+    s.canvas.MoveTo(2, 3);
+    s.canvas.LineTo(10, 3);
+    EXPECT_EQ(s.canvas.PenPos(), Point(10, 3));
+    s.canvas.LineTo(10, 8);
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(2, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(9, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(10, 3), qRgb(0, 0, 0));   // start of the second line
+    EXPECT_EQ(img.pixel(10, 7), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(10, 8), qRgb(255, 255, 255));
+}
+
+TEST(Canvas, DottedPenAlternatesRuns)
+{
+    Surface s;
+    s.canvas.Pen()->SetStyle(TPenStyle::psDot);
+    s.canvas.MoveTo(0, 2);
+    s.canvas.LineTo(12, 2);
+    QImage& img = s.finish();
+    std::string runs;
+    for (int x = 0; x < 12; ++x)
+        runs += img.pixel(x, 2) == qRgb(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(runs, "###...###...");
+}
+
+TEST(Canvas, FillRectAndFrameRectUseTheBrush)
+{
+    Surface s;
+    s.canvas.Brush()->SetColor(clLime);
+    s.canvas.FillRect(Rect(2, 2, 6, 6));
+    s.canvas.Brush()->SetColor(clBlue);
+    s.canvas.FrameRect(Rect(10, 10, 20, 20));
+    QImage& img = s.finish();
+    EXPECT_EQ(InkBox(img, QRect(0, 0, 9, 9)), QRect(2, 2, 4, 4));
+    EXPECT_EQ(img.pixel(10, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(19, 19), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(20, 19), qRgb(255, 255, 255));
+}
+
+TEST(Canvas, TextOutPaintsBackgroundUnlessTheBrushIsClear)
+{
+    Surface s(120, 40);
+    s.canvas.Font()->SetName("Arial");
+    s.canvas.Font()->SetSize(10);
+    s.canvas.Font()->SetColor(clBlack);
+    s.canvas.Brush()->SetColor(clYellow);
+    s.canvas.TextOut(2, 2, "Hello");
+    const TSize extent = s.canvas.TextExtent("Hello");
+    s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    s.canvas.TextOut(60, 2, "Hello");
+    QImage& img = s.finish();
+    EXPECT_GT(extent.cx, 20);
+    EXPECT_EQ(img.pixel(2 + extent.cx - 1, 2 + extent.cy - 1), qRgb(255, 255, 0));   // cell corner
+    EXPECT_EQ(img.pixel(2 + extent.cx + 1, 2), qRgb(255, 255, 255));
+    const QRect ink = InkBox(img, QRect(58, 0, 62, 40));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.left(), 60);
+    EXPECT_LE(ink.right(), 60 + extent.cx);
+    EXPECT_LE(ink.bottom(), 2 + extent.cy);
+    EXPECT_EQ(img.pixel(60 + extent.cx - 1, 2 + extent.cy - 1), qRgb(255, 255, 255));
+}
+
+TEST(Canvas, RotatedFontRunsUpwards)
+{
+    Surface s(60, 120);
+    s.canvas.Font()->SetName("Arial");
+    s.canvas.Font()->SetSize(12);
+    s.canvas.Font()->SetOrientation(900);
+    s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    s.canvas.TextOut(10, 110, "Vertical");
+    const QRect ink = InkBox(s.finish());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 2 * ink.width());
+    EXPECT_LE(ink.bottom(), 110);
+    EXPECT_GE(ink.left(), 10);
+}
+
+TEST(Canvas, StateChangesBetweenCallsTakeEffect)
+{
+    Surface s;
+    s.canvas.Brush()->SetColor(clRed);
+    s.canvas.FillRect(Rect(0, 0, 5, 5));
+    s.canvas.Brush()->SetColor(clBlue);
+    s.canvas.FillRect(Rect(5, 0, 10, 5));
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(7, 2), qRgb(0, 0, 255));
+}
+
+TEST(Canvas, WithoutSurfaceNothingHappensAndMeasuringStillWorks)
+{
+    TCanvas canvas;
+    EXPECT_EQ(canvas.Handle(), nullptr);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.TextOut(0, 0, "x");
+    EXPECT_GT(canvas.TextWidth("Hello"), 0);
+    EXPECT_EQ(canvas.Pixel(0, 0), static_cast<TColor>(CLR_INVALID));
+}
