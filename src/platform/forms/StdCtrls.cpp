@@ -1,8 +1,15 @@
 #include "platform/forms/StdCtrls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 
 namespace plat {
 
@@ -38,5 +45,193 @@ void TLabel::CaptionChanged()
 {
     static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
 }
+
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new QRadioButton)
+{
+    auto* button = static_cast<QRadioButton*>(Widget());
+    QObject::connect(button, &QRadioButton::clicked, [this](bool) { Click(); });
+}
+
+bool TRadioButton::Checked() const
+{
+    return static_cast<QRadioButton*>(Widget())->isChecked();
+}
+
+void TRadioButton::SetChecked(bool value)
+{
+    if (value == Checked())
+        return;
+    {
+        QSignalBlocker block(Widget());
+        static_cast<QRadioButton*>(Widget())->setChecked(value);
+    }
+    if (value)
+        Click();
+}
+
+void TRadioButton::CaptionChanged()
+{
+    static_cast<QRadioButton*>(Widget())->setText(QString::fromStdString(Caption()));
+}
+
+void TLabel::SetAlignment(TAlignment value)
+{
+    Qt::Alignment a = Qt::AlignLeft;
+    if (value == TAlignment::taRightJustify)
+        a = Qt::AlignRight;
+    else if (value == TAlignment::taCenter)
+        a = Qt::AlignHCenter;
+    static_cast<QLabel*>(Widget())->setAlignment(a | Qt::AlignTop);
+}
+
+void TLabel::SetWordWrap(bool value)
+{
+    static_cast<QLabel*>(Widget())->setWordWrap(value);
+}
+
+TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new QLineEdit)
+{
+    QObject::connect(static_cast<QLineEdit*>(Widget()), &QLineEdit::textChanged, [this](const QString&) {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+std::string TEdit::Text() const
+{
+    return static_cast<QLineEdit*>(Widget())->text().toStdString();
+}
+
+void TEdit::SetText(const std::string& value)
+{
+    static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(value));
+}
+
+void TEdit::SetReadOnly(bool value)
+{
+    static_cast<QLineEdit*>(Widget())->setReadOnly(value);
+}
+
+void TEdit::SetMaxLength(int value)
+{
+    static_cast<QLineEdit*>(Widget())->setMaxLength(value > 0 ? value : 32767);
+}
+
+TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new QPlainTextEdit) {}
+
+std::string TMemo::Text() const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->toPlainText().toStdString();
+}
+
+void TMemo::SetText(const std::string& value)
+{
+    static_cast<QPlainTextEdit*>(Widget())->setPlainText(QString::fromStdString(value));
+}
+
+int TMemo::LineCount() const
+{
+    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    return edit->toPlainText().isEmpty() ? 0 : edit->document()->blockCount();
+}
+
+std::string TMemo::Line(int index) const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->document()->findBlockByNumber(index).text().toStdString();
+}
+
+void TMemo::AddLine(const std::string& line)
+{
+    static_cast<QPlainTextEdit*>(Widget())->appendPlainText(QString::fromStdString(line));
+}
+
+void TMemo::Clear()
+{
+    static_cast<QPlainTextEdit*>(Widget())->clear();
+}
+
+void TMemo::SetReadOnly(bool value)
+{
+    static_cast<QPlainTextEdit*>(Widget())->setReadOnly(value);
+}
+
+TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, new QComboBox)
+{
+    QObject::connect(static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style)
+{
+    static_cast<QComboBox*>(Widget())->setEditable(style == TComboBoxStyle::csDropDown);
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items)
+{
+    auto* box = static_cast<QComboBox*>(Widget());
+    QSignalBlocker block(box);
+    box->clear();
+    for (const std::string& item : items)
+        box->addItem(QString::fromStdString(item));
+    box->setCurrentIndex(-1);
+}
+
+int TComboBox::ItemCount() const
+{
+    return static_cast<QComboBox*>(Widget())->count();
+}
+
+std::string TComboBox::Item(int index) const
+{
+    return static_cast<QComboBox*>(Widget())->itemText(index).toStdString();
+}
+
+int TComboBox::ItemIndex() const
+{
+    return static_cast<QComboBox*>(Widget())->currentIndex();
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    QSignalBlocker block(Widget());
+    static_cast<QComboBox*>(Widget())->setCurrentIndex(index);
+}
+
+std::string TComboBox::Text() const
+{
+    return static_cast<QComboBox*>(Widget())->currentText().toStdString();
+}
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, new QPushButton)
+{
+    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this](bool) { Click(); });
+}
+
+void TButton::CaptionChanged()
+{
+    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Caption()));
+}
+
+TScrollBar::TScrollBar(TComponent* AOwner, TScrollBarKind kind)
+    : TControl(AOwner, new QScrollBar(kind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical))
+{
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    bar->setRange(0, 100);
+    QObject::connect(bar, &QScrollBar::valueChanged, [this](int) {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+int TScrollBar::Min() const { return static_cast<QScrollBar*>(Widget())->minimum(); }
+int TScrollBar::Max() const { return static_cast<QScrollBar*>(Widget())->maximum(); }
+int TScrollBar::Position() const { return static_cast<QScrollBar*>(Widget())->value(); }
+void TScrollBar::SetMin(int value) { static_cast<QScrollBar*>(Widget())->setMinimum(value); }
+void TScrollBar::SetMax(int value) { static_cast<QScrollBar*>(Widget())->setMaximum(value); }
+void TScrollBar::SetPosition(int value) { static_cast<QScrollBar*>(Widget())->setValue(value); }
+void TScrollBar::SetPageSize(int value) { static_cast<QScrollBar*>(Widget())->setPageStep(value); }
 
 } // namespace plat

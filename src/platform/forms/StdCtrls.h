@@ -3,6 +3,9 @@
 
 #include "platform/forms/Control.h"
 
+#include <string>
+#include <vector>
+
 namespace plat {
 
 // Setting Checked from code fires OnClick, as a user's click does.
@@ -19,12 +22,91 @@ private:
     bool FChecked = false;
 };
 
-class TLabel : public TControl {
+// Setting Checked from code fires OnClick when it changes to checked; siblings with the same parent
+// uncheck themselves.
+class TRadioButton : public TControl {
 public:
-    explicit TLabel(TComponent* AOwner);
+    explicit TRadioButton(TComponent* AOwner);
+    bool Checked() const;
+    void SetChecked(bool value);
 
 protected:
     void CaptionChanged() override;
+};
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    void SetAlignment(TAlignment value);
+    void SetWordWrap(bool value);
+
+protected:
+    void CaptionChanged() override;
+};
+
+// OnChange fires for every change of the text, also when code sets it.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+    std::string Text() const;
+    void SetText(const std::string& value);
+    void SetReadOnly(bool value);
+    void SetMaxLength(int value);
+    TNotifyEvent OnChange;
+};
+
+class TMemo : public TControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    std::string Text() const;
+    void SetText(const std::string& value);
+    int LineCount() const;
+    std::string Line(int index) const;
+    void AddLine(const std::string& line);
+    void Clear();
+    void SetReadOnly(bool value);
+};
+
+enum class TComboBoxStyle { csDropDown, csDropDownList };
+
+// OnChange fires when the user picks an item, not when code sets ItemIndex.
+class TComboBox : public TControl {
+public:
+    explicit TComboBox(TComponent* AOwner);
+    void SetStyle(TComboBoxStyle style);
+    void SetItems(const std::vector<std::string>& items);
+    int ItemCount() const;
+    std::string Item(int index) const;
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    std::string Text() const;
+    TNotifyEvent OnChange;
+};
+
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* AOwner);
+
+protected:
+    void CaptionChanged() override;
+};
+
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+
+// OnChange fires whenever Position changes, also when code sets it.
+class TScrollBar : public TControl {
+public:
+    explicit TScrollBar(TComponent* AOwner, TScrollBarKind kind = TScrollBarKind::sbHorizontal);
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int value);
+    void SetMax(int value);
+    void SetPosition(int value);
+    void SetPageSize(int value);
+    TNotifyEvent OnChange;
 };
 
 } // namespace plat
