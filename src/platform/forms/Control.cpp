@@ -1,8 +1,11 @@
 #include "platform/forms/Control.h"
 
+#include "platform/canvas/DeviceContext.h"
+#include "platform/canvas/Font.h"
 #include "platform/forms/CursorShape.h"
 
 #include <QCursor>
+#include <QPalette>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -234,6 +237,42 @@ void TControl::SetCursor(TCursor value)
 {
     FCursor = value;
     ApplyCursor(FWidget, value);
+}
+
+TFont& TControl::Font()
+{
+    if (!FFont) {
+        FFont = std::make_unique<TFont>();
+        FFont->OnChange = [this](TObject*) {
+            LOGFONT lf;
+            if (GetObject(FFont->Handle(), lf))
+                FWidget->setFont(FontFromLogFont(lf));
+            QPalette palette = FWidget->palette();
+            const QColor text = ToQColor(static_cast<COLORREF>(ColorToRGB(FFont->Color())));
+            palette.setColor(QPalette::WindowText, text);
+            palette.setColor(QPalette::Text, text);
+            palette.setColor(QPalette::ButtonText, text);
+            FWidget->setPalette(palette);
+        };
+    }
+    return *FFont;
+}
+
+void TControl::SetColor(TColor value)
+{
+    if (value == FColor)
+        return;
+    FColor = value;
+    if (value == clDefault || value == clNone) {
+        FWidget->setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = FWidget->palette();
+    const QColor color = ToQColor(static_cast<COLORREF>(ColorToRGB(value)));
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    FWidget->setPalette(palette);
+    FWidget->setAutoFillBackground(true);
 }
 
 void TControl::Invalidate() { FWidget->update(); }

@@ -2,9 +2,11 @@
 // Visible controls: a component that carries a Qt widget. Geometry, visibility, enabling, caption,
 // hint and cursor follow the class library; the widget is an implementation detail of this layer.
 
+#include "platform/canvas/Colors.h"
 #include "platform/classes/Component.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ class QObject;
 class QWidget;
 
 namespace plat {
+
+class TFont;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -83,6 +87,12 @@ public:
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 
+    // The control's font; changing it shows at once.
+    TFont& Font();
+    // Background colour; clDefault leaves the host's own.
+    TColor Color() const { return FColor; }
+    virtual void SetColor(TColor value);
+
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
     TAnchors Anchors() const { return FAnchors; }
@@ -129,6 +139,8 @@ private:
     std::string FCaption;
     std::string FHint;
     TCursor FCursor = crDefault;
+    std::unique_ptr<TFont> FFont;
+    TColor FColor = clDefault;
 };
 
 // Maps a cursor number to what the host shows; used by the screen and the controls.
