@@ -1,0 +1,247 @@
+#include "components/device/QxFormSR.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
+#include "platform/win/FileUtils.h"
+#include "platform/win/ProcessInfo.h"
+#include "platform/win/Registry.h"
+
+using namespace plat;
+
+namespace {
+
+const char* const kAppIniName = "[ApplicationExeName.ini]";
+
+// An integer kept as text in the open key; the default for anything else.
+int readIntText(TRegistry& reg, const std::string& name, int def)
+{
+    try {
+        if (!reg.HasCurrentKey() || !reg.ValueExists(name))
+            return def;
+        return static_cast<int>(StrToIntDef(reg.ReadString(name), def));
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+} // namespace
+
+TQxFormSR::TQxFormSR(TComponent* AOwner) : TComponent(AOwner)
+{
+    FMasterForm = dynamic_cast<TForm*>(AOwner);
+    if (!FMasterForm)
+        throw Exception("TQxFormSR needs a form as its owner");
+    // The window manager places the window; the design size stays.
+    FMasterForm->Position = TPosition::poDefaultPosOnly;
+    SetIniFileName(kAppIniName);
+    UseRegistry = true;
+    RestoreOnlyPosition = false;
+    FMainAppRegKey = "\\Software\\" + ProgramName();
+    FAppRegKey = FMainAppRegKey + "\\" + FMasterForm->Name();
+}
+
+TQxFormSR::~TQxFormSR()
+{
+    if (FHooked) {
+        FMasterForm->OnShow = FSavedOnShow;
+        FMasterForm->OnCloseQuery = FSavedOnCloseQuery;
+        FMasterForm->OnDestroy = FSavedOnDestroy;
+    }
+}
+
+void TQxFormSR::Loaded()
+{
+    TComponent::Loaded();
+    if (ComponentState().csDesigning)
+        return;
+    FSavedOnShow = FMasterForm->OnShow;
+    FSavedOnCloseQuery = FMasterForm->OnCloseQuery;
+    FSavedOnDestroy = FMasterForm->OnDestroy;
+    FHooked = true;
+    FMasterForm->OnShow = [this](TObject* Sender) {
+        HandleHookException([this] { RestorePos(); });
+        if (FSavedOnShow)
+            FSavedOnShow(Sender);
+    };
+    FMasterForm->OnCloseQuery = [this](TObject* Sender, bool& CanClose) {
+        if (FSavedOnCloseQuery)
+            FSavedOnCloseQuery(Sender, CanClose);
+        if (CanClose)
+            HandleHookException([this] { SavePos(); });
+    };
+    FMasterForm->OnDestroy = [this](TObject* Sender) {
+        HandleHookException([this] { SavePos(); });
+        if (FSavedOnDestroy)
+            FSavedOnDestroy(Sender);
+    };
+    FIniFile = std::make_unique<TIniFile>(FIniFileName);
+}
+
+void TQxFormSR::SetIniFileName(const std::string& Value)
+{
+    if (Trim(Value) != kAppIniName)
+        FTypeIniName = TApplicationIniName::asCustom;
+    if (FTypeIniName == TApplicationIniName::asCustom)
+        FIniFileName = Value;
+    else if (ComponentState().csDesigning)
+        FIniFileName = kAppIniName;
+    else
+        FIniFileName = ChangeFileExt(ApplicationExeName(), ".ini");
+}
+
+void TQxFormSR::SetTypeIniName(TApplicationIniName Value)
+{
+    FTypeIniName = Value;
+    if (Value == TApplicationIniName::asAppIniName)
+        SetIniFileName(kAppIniName);
+}
+
+void TQxFormSR::UpdateAppRegKey()
+{
+    FAppRegKey = FMainAppRegKey + "\\" + FMasterForm->Name();
+    if (FTypeIniName == TApplicationIniName::asCustom)
+        FAppRegKey += "_" + FIniFileName;
+}
+
+TIniFile& TQxFormSR::EnsureIniFile()
+{
+    if (!FIniFile)
+        FIniFile = std::make_unique<TIniFile>(FIniFileName);
+    return *FIniFile;
+}
+
+bool TQxFormSR::ReadRegINI(const std::string& Key, bool Default)
+{
+    if (Key.empty())
+        return Default;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKeyReadOnly(FMainAppRegKey) || !reg.ValueExists(Key))
+            return Default;
+        return reg.ReadBool(Key);
+    } catch (const std::exception&) {
+        return Default;
+    }
+}
+
+std::string TQxFormSR::ReadRegINI(const std::string& Key, const std::string& Default)
+{
+    if (Key.empty())
+        return Default;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKeyReadOnly(FMainAppRegKey) || !reg.ValueExists(Key))
+            return Default;
+        return reg.ReadString(Key);
+    } catch (const std::exception&) {
+        return Default;
+    }
+}
+
+int TQxFormSR::ReadRegINI(const std::string& Key, int Default)
+{
+    if (Key.empty())
+        return Default;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKeyReadOnly(FMainAppRegKey))
+            return Default;
+        return readIntText(reg, Key, Default);
+    } catch (const std::exception&) {
+        return Default;
+    }
+}
+
+bool TQxFormSR::SaveRegINI(const std::string& Key, bool Value)
+{
+    if (Key.empty())
+        return false;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKey(FMainAppRegKey, true))
+            return false;
+        reg.WriteBool(Key, Value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TQxFormSR::SaveRegINI(const std::string& Key, const std::string& Value)
+{
+    if (Key.empty())
+        return false;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKey(FMainAppRegKey, true))
+            return false;
+        reg.WriteString(Key, Value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TQxFormSR::SaveRegINI(const std::string& Key, int Value)
+{
+    return SaveRegINI(Key, IntToStr(Value));
+}
+
+void TQxFormSR::RestorePos()
+{
+    TForm& form = *FMasterForm;
+    if (!UseRegistry) {
+        TIniFile& ini = EnsureIniFile();
+        const std::string section = form.Name();
+        if (!RestoreOnlyPosition) {
+            form.SetWidth(ini.ReadInteger(section, "Width", form.Width()));
+            form.SetHeight(ini.ReadInteger(section, "Height", form.Height()));
+        }
+        form.SetTop(ini.ReadInteger(section, "Top", (Screen().Height() - form.Height()) / 2));
+        form.SetLeft(ini.ReadInteger(section, "Left", (Screen().Width() - form.Width()) / 2));
+        return;
+    }
+    UpdateAppRegKey();
+    TRegistry reg;
+    reg.OpenKeyReadOnly(FAppRegKey);   // a missing key leaves every value at its default
+    if (readIntText(reg, "maximized", 0) == static_cast<int>(TWindowState::wsMaximized)) {
+        form.SetWindowState(TWindowState::wsMaximized);
+        return;
+    }
+    if (!RestoreOnlyPosition) {
+        form.SetWidth(readIntText(reg, "Width", form.Width()));
+        form.SetHeight(readIntText(reg, "Height", form.Height()));
+    }
+    // Centred on the screen when nothing was saved; the division truncates towards zero.
+    form.SetTop(readIntText(reg, "Top", (Screen().Height() - form.Height()) / 2));
+    form.SetLeft(readIntText(reg, "Left", (Screen().Width() - form.Width()) / 2));
+}
+
+void TQxFormSR::SavePos()
+{
+    TForm& form = *FMasterForm;
+    const TWindowState state = form.WindowState();
+    if (!UseRegistry) {
+        TIniFile& ini = EnsureIniFile();
+        const std::string section = form.Name();
+        ini.WriteInteger(section, "Top", form.Top());
+        ini.WriteInteger(section, "Left", form.Left());
+        ini.WriteInteger(section, "Width", form.Width());
+        ini.WriteInteger(section, "Height", form.Height());
+        return;
+    }
+    UpdateAppRegKey();
+    TRegistry reg;
+    if (!reg.OpenKey(FAppRegKey, true))
+        return;
+    reg.WriteString("maximized", IntToStr(static_cast<int>(state)));
+    reg.WriteString("Width", IntToStr(form.Width()));
+    reg.WriteString("Height", IntToStr(form.Height()));
+    reg.WriteString("Top", IntToStr(form.Top()));
+    reg.WriteString("Left", IntToStr(form.Left()));
+}
+
+bool TQxFormSR::IsWindowsAdmin()
+{
+    return IsUserAdmin();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Settings store of a window: restores the window's size and position when it is shown, saves
+// them when it may close and when it is destroyed, and keeps the program's named values
+// (Boolean, text, integer) under one key of the program in the registry:
+//   \Software\<program>                     "ip_addr", "port", "ip_name", ...
+//   \Software\<program>\<window>            "maximized", "Width", "Height", "Top", "Left"
+//   \Software\<program>\<window>_<IniFileName>   the same, in custom mode
+// <program> is the executable's name without a trailing ".exe". In INI mode the window's bounds go
+// to the file IniFileName instead (section = window name).
+
+#include "platform/classes/Component.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/forms/Form.h"
+
+#include <memory>
+#include <string>
+
+enum class TApplicationIniName { asAppIniName, asCustom };
+
+class TQxFormSR : public plat::TComponent {
+public:
+    // The owner must be a form.
+    explicit TQxFormSR(plat::TComponent* AOwner);
+    ~TQxFormSR() override;
+
+    bool RestoreOnlyPosition = false;
+    bool UseRegistry = true;
+    const std::string& IniFileName() const { return FIniFileName; }
+    void SetIniFileName(const std::string& Value);
+    TApplicationIniName TypeIniName() const { return FTypeIniName; }
+    void SetTypeIniName(TApplicationIniName Value);
+    const std::string& Version() const { return FVersion; }
+
+    // Values of the program's key. Reads answer Default on any failure (empty name, missing key
+    // or value, wrong type); the integer is read from text. Saves answer whether the value was
+    // written (False for an empty name or any failure); integers are saved as decimal text.
+    bool ReadRegINI(const std::string& Key, bool Default);
+    std::string ReadRegINI(const std::string& Key, const std::string& Default);
+    std::string ReadRegINI(const std::string& Key, const char* Default) { return ReadRegINI(Key, std::string(Default)); }
+    int ReadRegINI(const std::string& Key, int Default);
+    bool SaveRegINI(const std::string& Key, bool Value);
+    bool SaveRegINI(const std::string& Key, const std::string& Value);
+    bool SaveRegINI(const std::string& Key, const char* Value) { return SaveRegINI(Key, std::string(Value)); }
+    bool SaveRegINI(const std::string& Key, int Value);
+
+    void RestorePos();
+    void SavePos();
+    // True for the superuser and members of the administrators' groups.
+    bool IsWindowsAdmin();
+
+    // The INI file of INI mode; made at the end of loading, or on first use.
+    plat::TIniFile* IniFile() const { return FIniFile.get(); }
+    plat::TForm* MasterForm() const { return FMasterForm; }
+    const std::string& MainAppRegKey() const { return FMainAppRegKey; }
+    const std::string& AppRegKey() const { return FAppRegKey; }
+
+protected:
+    void Loaded() override;
+
+private:
+    void UpdateAppRegKey();
+    plat::TIniFile& EnsureIniFile();
+
+    plat::TForm* FMasterForm = nullptr;
+    std::string FMainAppRegKey;
+    std::string FAppRegKey;
+    std::string FIniFileName;
+    TApplicationIniName FTypeIniName = TApplicationIniName::asAppIniName;
+    std::string FVersion = "1.2";
+    std::unique_ptr<plat::TIniFile> FIniFile;
+    bool FHooked = false;
+    plat::TNotifyEvent FSavedOnShow;
+    plat::TCloseQueryEvent FSavedOnCloseQuery;
+    plat::TNotifyEvent FSavedOnDestroy;
+};

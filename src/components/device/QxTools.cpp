@@ -1,0 +1,78 @@
+#include "components/device/QxTools.h"
+
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/win/FileUtils.h"
+#include "platform/win/ProcessInfo.h"
+
+#include <algorithm>
+#include <cstdint>
+
+using namespace plat;
+
+namespace {
+
+// Longest sleep between two passes of the message loop.
+constexpr uint32_t kDelayStepMs = 1;
+
+std::string versionText(const TFileVersion& v, bool withBuild)
+{
+    return std::to_string(v.Major()) + "." + std::to_string(v.Minor()) + "." + std::to_string(v.Release())
+           + (withBuild ? " build " : ".") + std::to_string(v.Build());
+}
+
+} // namespace
+
+void SetCheckedSilently(TCheckBox* Box, bool Checked)
+{
+    if (!Box)
+        return;
+    // Put back even if setting the state raises.
+    struct Restore {
+        TCheckBox* box;
+        TNotifyEvent handler;
+        ~Restore() { box->OnClick = std::move(handler); }
+    } restore{Box, std::move(Box->OnClick)};
+    Box->OnClick = nullptr;
+    Box->SetChecked(Checked);
+}
+
+void DelayWithMessages(int Milliseconds)
+{
+    const uint32_t wait = static_cast<uint32_t>(std::max(Milliseconds, 0));
+    const uint32_t start = GetTickCount();
+    for (;;) {
+        ProcessMessages();
+        const uint32_t elapsed = GetTickCount() - start;   // unsigned: right across the tick wrap
+        if (elapsed >= wait)
+            return;
+        Sleep(std::min(kDelayStepMs, wait - elapsed));
+    }
+}
+
+int ShowAppMessageBox(const std::string& Text, const std::string& Caption, int Flags)
+{
+    return MessageBox(Text, Caption, Flags);
+}
+
+std::string GetShortPathOf(const std::string& Path)
+{
+    return GetShortPathName(Path).value_or("error");
+}
+
+std::string GetAppVersionText(bool WithBuild)
+{
+    return versionText(ApplicationFileVersion(), WithBuild);
+}
+
+std::string GetFileVersionText(const std::string& FileName, bool WithBuild)
+{
+    const auto v = GetFileVersion(FileName);
+    return v ? versionText(*v, WithBuild) : std::string();
+}
+
+std::string GetTempFolder()
+{
+    return GetTempPath();
+}

@@ -1,0 +1,536 @@
+#include "components/device/QxUDPS.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/net/Charset.h"
+#include "platform/net/NetAdapters.h"
+#include "platform/net/UDPBlockSocket.h"
+
+#include <atomic>
+#include <mutex>
+
+using plat::TThread;
+
+// What the worker threads share with their component. Owner is touched on the GUI thread only.
+struct TQxUDPSShared {
+    TQxUDPS* Owner = nullptr;
+    std::atomic<bool> ClientsDetached{false};
+
+    struct Settings {
+        bool UTF8 = false;
+        std::string LineEndRx;
+        int RxTimeout = 100;
+    };
+    Settings Snapshot()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FSettings;
+    }
+    template <class Fn>
+    void Change(Fn fn)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        fn(FSettings);
+    }
+
+private:
+    std::mutex FLock;
+    Settings FSettings;
+};
+
+// The owner form's close hook; Owner is cleared when the component goes, so a hook that another
+// component chained behind ours only passes the call on.
+struct TQxUDPS::CloseHook {
+    TQxUDPS* Owner = nullptr;
+};
+
+namespace {
+
+constexpr int kSocketTimeout = 20000;
+constexpr int kMulticastTTL = 64;
+constexpr int kPollMs = 10;
+constexpr int kClientReplyWaitMs = 1000;
+constexpr int kClientReadMs = 5000;
+constexpr int kStopPasses = 30001;
+
+// Guards every send queue.
+plat::TCriticalSection gSendLock;
+
+std::string lineEnd(const std::string& setting)
+{
+    if (plat::SameText(setting, "CRLF"))
+        return "\r\n";
+    if (plat::SameText(setting, "CR"))
+        return "\r";
+    return setting;
+}
+
+std::string hexForm(const std::string& bytes)
+{
+    std::string text = "HEX(" + plat::IntToStr(static_cast<long long>(bytes.size())) + ") ";
+    for (unsigned char c : bytes)
+        text += plat::IntToHex(c, 2);
+    return text;
+}
+
+bool deliverable(TQxUDPS* owner)
+{
+    return owner && !owner->ComponentState().csDestroying;
+}
+
+} // namespace
+
+// One queued datagram.
+class TmyData : public plat::TObject {
+public:
+    TmyData(std::string str, std::string ip, std::string port)
+        : Mstr(std::move(str)), Mip(std::move(ip)), mPort(std::move(port))
+    {
+    }
+    std::string Mstr;   // already ends with the transmit line end
+    std::string Mip;
+    std::string mPort;
+};
+
+class TUDPThread : public TThread {
+public:
+    explicit TUDPThread(std::shared_ptr<TQxUDPSShared> shared) : TThread(true), FShared(std::move(shared)) {}
+
+    plat::TUDPBlockSocket FSock;
+    std::atomic<bool> F_STOP{false};
+    std::string FLocalIP;
+    std::string FRxPort;
+    bool FBroadcast = false;
+    plat::TStringList FUDPSendList;
+    // Set on the GUI thread when the component stopped waiting for this thread.
+    bool FOrphaned = false;
+
+    // The component, when this thread may still call it (GUI thread only).
+    TQxUDPS* Owner() const { return FOrphaned ? nullptr : FShared->Owner; }
+
+protected:
+    void Execute() override;
+
+private:
+    bool Bind();
+    void ReceiveOne();
+    void SendQueued();
+    // Runs fn with the component on the GUI thread, marked as one of this thread's events.
+    template <class Fn>
+    void CallOwner(Fn fn);
+
+    std::shared_ptr<TQxUDPSShared> FShared;
+};
+
+template <class Fn>
+void TUDPThread::CallOwner(Fn fn)
+{
+    Synchronize([&] {
+        TQxUDPS* owner = Owner();
+        if (!deliverable(owner))
+            return;
+        owner->FInListenEvent = true;
+        const auto leave = [this] {
+            if (TQxUDPS* still = Owner())   // the handler may have freed the component
+                still->FInListenEvent = false;
+        };
+        try {
+            fn(owner);
+        } catch (...) {
+            leave();
+            throw;   // ends the thread, as an exception in a synchronized call does
+        }
+        leave();
+    });
+}
+
+void TUDPThread::Execute()
+{
+    if (!Bind())
+        return;
+    while (!Terminated() && !F_STOP) {
+        ReceiveOne();
+        SendQueued();
+    }
+    FSock.CloseSocket();
+}
+
+bool TUDPThread::Bind()
+{
+    FSock.CreateSocket();
+    FSock.SetTimeout(kSocketTimeout);
+    FSock.Bind(FLocalIP, FRxPort);
+    if (FSock.LastError() == 0)
+        FSock.SetMulticastTTL(kMulticastTTL);
+    const int error = FSock.LastError();
+    const std::string desc = FSock.LastErrorDesc();
+    CallOwner([&](TQxUDPS* owner) {
+        owner->FLastError = error;
+        owner->FLastErrorDesc = desc;
+        owner->FUDPActive = error == 0;
+        owner->DoUDPStatus();
+    });
+    return error == 0;
+}
+
+void TUDPThread::ReceiveOne()
+{
+    if (!FSock.CanRead(kPollMs))
+        return;
+    TQxUDPSShared::Settings s = FShared->Snapshot();
+    if (s.RxTimeout < 1) {
+        s.RxTimeout = 1;
+        FShared->Change([](TQxUDPSShared::Settings& w) { w.RxTimeout = std::max(w.RxTimeout, 1); });
+    }
+    std::string text;
+    if (plat::SameText(s.LineEndRx, "CR")) {
+        text = FSock.RecvTerminated(kPollMs, "\r");
+        if (!text.empty() && text.front() == '\n')
+            text.erase(0, 1);
+    } else if (!s.LineEndRx.empty()) {
+        FSock.ConvertLineEnd = true;
+        text = FSock.RecvTerminated(s.RxTimeout, lineEnd(s.LineEndRx));
+    } else {
+        text = FSock.RecvPacket(s.RxTimeout);
+    }
+    if (FSock.LastError() != 0 || text.empty())
+        return;
+
+    const std::string hex = hexForm(text);
+    if (s.UTF8)
+        text = plat::Utf8ToWin1250(text);
+    const std::string peerIP = FSock.GetRemoteSinIP();
+    const std::string peerPort = plat::IntToStr(FSock.GetRemoteSinPort());
+    std::string response;
+    CallOwner([&](TQxUDPS* owner) {
+        owner->FPacketUDP = text;
+        owner->FPacketUDPHex = hex;
+        owner->FPeerIP = peerIP;
+        owner->FPeerPort = peerPort;
+        owner->DoGetPacketUDP();
+        if (TQxUDPS* still = Owner()) {
+            response.swap(still->FResponse);
+        }
+    });
+    s = FShared->Snapshot();
+    if (s.UTF8)
+        response = plat::Win1250ToUtf8(response);
+    if (!response.empty())
+        FSock.SendString(response + lineEnd(s.LineEndRx));
+}
+
+void TUDPThread::SendQueued()
+{
+    try {
+        std::string text, ip, port;
+        {
+            std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+            if (FUDPSendList.Empty())
+                return;
+            const auto* item = dynamic_cast<const TmyData*>(FUDPSendList.Objects(0));
+            if (item) {
+                text = item->Mstr;
+                ip = item->Mip;
+                port = item->mPort;
+            }
+        }
+        FSock.EnableBroadcast(FBroadcast);
+        FSock.Connect(ip, port);
+        if (FSock.LastError() == 0 && !text.empty())
+            FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
+    } catch (...) {
+        // A queued datagram that cannot be sent is dropped like one that could not be taken.
+    }
+    std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+    if (!FUDPSendList.Empty())
+        FUDPSendList.Delete(0);
+}
+
+class TUDPClientThread : public TThread {
+public:
+    TUDPClientThread(std::shared_ptr<TQxUDPSShared> shared, std::string ip, std::string port, std::string data)
+        : TThread(true), FRemoteIP(std::move(ip)), FRemotePort(std::move(port)), FData(std::move(data)),
+          FShared(std::move(shared))
+    {
+        FreeOnTerminate = true;
+    }
+
+    std::string FRemoteIP;
+    std::string FRemotePort;
+    std::string FData;
+
+protected:
+    void Execute() override;
+
+private:
+    // Delivers one reply; answers the response the handler left.
+    std::string Deliver(const std::string& text, const std::string& hex, const std::string& ip,
+                        const std::string& port);
+
+    std::shared_ptr<TQxUDPSShared> FShared;
+};
+
+void TUDPClientThread::Execute()
+{
+    std::string text = FData;
+    if (FShared->Snapshot().UTF8)
+        text = plat::Win1250ToUtf8(text);
+    plat::TUDPBlockSocket sock;
+    sock.Bind("0.0.0.0", "0");
+    sock.SetTimeout(kSocketTimeout);
+    sock.SetMulticastTTL(kMulticastTTL);
+    sock.EnableBroadcast(plat::Pos("255", FRemoteIP) > 0);
+    sock.Connect(FRemoteIP, FRemotePort);
+    if (sock.LastError() == 0 && !text.empty())
+        sock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
+
+    while (!FShared->ClientsDetached && sock.CanRead(kClientReplyWaitMs)) {
+        TQxUDPSShared::Settings s = FShared->Snapshot();
+        std::string reply = s.LineEndRx.empty() ? sock.RecvPacket(kClientReadMs)
+                                                : sock.RecvTerminated(kClientReadMs, lineEnd(s.LineEndRx));
+        if (sock.LastError() != 0 || reply.empty())
+            continue;
+        const std::string hex = hexForm(reply);
+        if (s.UTF8)
+            reply = plat::Utf8ToWin1250(reply);
+        std::string response =
+            Deliver(reply, hex, sock.GetRemoteSinIP(), plat::IntToStr(sock.GetRemoteSinPort()));
+        s = FShared->Snapshot();
+        if (s.UTF8)
+            response = plat::Win1250ToUtf8(response);
+        if (!response.empty())
+            sock.SendString(response + lineEnd(s.LineEndRx));
+    }
+    sock.CloseSocket();
+}
+
+std::string TUDPClientThread::Deliver(const std::string& text, const std::string& hex, const std::string& ip,
+                                      const std::string& port)
+{
+    std::string response;
+    Synchronize([&] {
+        TQxUDPS* owner = FShared->ClientsDetached ? nullptr : FShared->Owner;
+        if (!deliverable(owner))
+            return;
+        owner->FClientPacketUDP = text;
+        owner->FClientPacketUDPHex = hex;
+        owner->FClientPeerIP = ip;
+        owner->FClientPeerPort = port;
+        owner->DoGetClientPacketUDP();
+        if (!FShared->ClientsDetached && FShared->Owner)
+            response.swap(FShared->Owner->FClientResponse);
+    });
+    return response;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TQxUDPS::TQxUDPS(plat::TComponent* AOwner)
+    : plat::TComponent(AOwner), FShared(std::make_shared<TQxUDPSShared>())
+{
+    FShared->Owner = this;
+    const plat::TAdapterQuery adapters = plat::ReadNetworkAdapters();
+    plat::GetAdapterList(adapters, plat::TAdapterField::IP, false, FpcIPs);
+    FpcIP = FpcIPs.Empty() ? std::string() : FpcIPs[0];
+    FpcName = plat::TUDPBlockSocket::LocalName();
+    FpcMAC = plat::FirstAdapterMAC();
+}
+
+TQxUDPS::~TQxUDPS()
+{
+    MarkDestroying();
+    FShared->ClientsDetached = true;
+    StopListening();
+    if (FHookedForm)
+        FHookedForm->OnClose = FSavedOnClose;
+    if (FCloseHook)
+        FCloseHook->Owner = nullptr;
+    FShared->Owner = nullptr;
+}
+
+bool TQxUDPS::UTF8() const
+{
+    return FShared->Snapshot().UTF8;
+}
+
+void TQxUDPS::SetUTF8(bool Value)
+{
+    FShared->Change([&](TQxUDPSShared::Settings& s) { s.UTF8 = Value; });
+}
+
+std::string TQxUDPS::UDPLineEndRx() const
+{
+    return FShared->Snapshot().LineEndRx;
+}
+
+void TQxUDPS::SetUDPLineEndRx(const std::string& Value)
+{
+    FShared->Change([&](TQxUDPSShared::Settings& s) { s.LineEndRx = Value; });
+}
+
+int TQxUDPS::UDPRxTimeout() const
+{
+    return FShared->Snapshot().RxTimeout;
+}
+
+void TQxUDPS::SetUDPRxTimeout(int Value)
+{
+    FShared->Change([&](TQxUDPSShared::Settings& s) { s.RxTimeout = Value; });
+}
+
+void TQxUDPS::SetpcIP(const std::string&)
+{
+    plat::TStringList list;
+    plat::GetAdapterList(plat::ReadNetworkAdapters(), plat::TAdapterField::IP, true, list);
+    FpcIP = list.Empty() ? std::string() : list[0];
+}
+
+void TQxUDPS::SetpcIPs(const plat::TStringList&)
+{
+    plat::GetAdapterList(plat::ReadNetworkAdapters(), plat::TAdapterField::IP, false, FpcIPs);
+}
+
+void TQxUDPS::SetpcName(const std::string&)
+{
+    FpcName = plat::TUDPBlockSocket::LocalName();
+}
+
+void TQxUDPS::SetpcMAC(const std::string&)
+{
+    plat::TStringList list;
+    plat::GetAdapterList(plat::ReadNetworkAdapters(), plat::TAdapterField::MAC, true, list);
+    std::string mac = list.Empty() ? std::string() : list[0];
+    std::erase(mac, '-');
+    FpcMAC = mac;
+}
+
+void TQxUDPS::SetUDPActive(bool Value)
+{
+    if (ComponentState().csDesigning)
+        return;
+    if (Value)
+        StartListening();
+    else
+        StopListening();
+}
+
+void TQxUDPS::StartListening()
+{
+    if (FUDPActive || FUDPThread)
+        return;
+    auto* thread = new TUDPThread(FShared);
+    thread->FreeOnTerminate = true;
+    thread->OnTerminate = [shared = FShared](TThread* t) {
+        auto* self = static_cast<TUDPThread*>(t);
+        TQxUDPS* owner = self->Owner();
+        if (!owner)
+            return;
+        owner->FUDPThread = nullptr;
+        owner->FUDPActive = false;
+        if (deliverable(owner))
+            owner->DoUDPStatus();
+    };
+    thread->FBroadcast = FUDPBroadcast;
+    thread->FLocalIP = FUDPLocalIP;
+    thread->FRxPort = FUDPRxPort;
+    thread->F_STOP = false;
+    FUDPThread = thread;
+    thread->Start();
+}
+
+void TQxUDPS::StopListening()
+{
+    if (!FUDPThread)
+        return;
+    FUDPThread->F_STOP = true;
+    FUDPThread->FSock.Abort();
+    // Called from one of the thread's own events: it ends as soon as the handler returns, and its
+    // end handler finishes the switch-off.
+    if (FInListenEvent)
+        return;
+    for (int pass = 0; pass < kStopPasses && FUDPThread; ++pass) {
+        plat::Sleep(1);
+        plat::ProcessMessages();
+    }
+    if (FUDPThread) {
+        // It cannot reach us any more; a later activation starts a new thread.
+        FUDPThread->FOrphaned = true;
+        FUDPThread = nullptr;
+        FUDPActive = false;
+    }
+}
+
+void TQxUDPS::UDPServerSendTo(const std::string& ip, const std::string& port, const std::string& data)
+{
+    std::string text = UTF8() ? plat::Win1250ToUtf8(data) : data;
+    text += lineEnd(FUDPLineEndTx);
+    if (!FUDPThread)
+        return;
+    std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+    FUDPThread->FUDPSendList.AddObject(text, std::make_unique<TmyData>(text, ip, port));
+}
+
+void TQxUDPS::UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData)
+{
+    auto* thread = new TUDPClientThread(FShared, sIP, sPort, AData + lineEnd(FUDPLineEndTx));
+    thread->Start();
+}
+
+std::string TQxUDPS::ConvertWin1250toUTF8(const std::string& s) const
+{
+    return plat::Win1250ToUtf8(s);
+}
+
+std::string TQxUDPS::ConvertUTF8toWin1250(const std::string& s) const
+{
+    return plat::Utf8ToWin1250(s);
+}
+
+void TQxUDPS::DoUDPStatus()
+{
+    if (OnUDPStatus)
+        OnUDPStatus(this, FUDPActive, FLastError, FLastErrorDesc);
+}
+
+void TQxUDPS::DoGetPacketUDP()
+{
+    if (OnGetPacketUDP)
+        OnGetPacketUDP(this, FPacketUDP, FPacketUDPHex, FPeerIP, FPeerPort, FResponse);
+}
+
+void TQxUDPS::DoGetClientPacketUDP()
+{
+    if (OnGetPacketUDP)
+        OnGetPacketUDP(this, FClientPacketUDP, FClientPacketUDPHex, FClientPeerIP, FClientPeerPort,
+                       FClientResponse);
+}
+
+void TQxUDPS::Loaded()
+{
+    plat::TComponent::Loaded();
+    // Loading assigns the identity properties, which reads them again.
+    SetpcIPs(FpcIPs);
+    SetpcIP(FpcIP);
+    auto* form = dynamic_cast<plat::TForm*>(Owner());
+    if (!form || FHookedForm || ComponentState().csDesigning)
+        return;
+    FHookedForm = form;
+    FSavedOnClose = form->OnClose;
+    FCloseHook = std::make_shared<CloseHook>();
+    FCloseHook->Owner = this;
+    form->OnClose = [saved = FSavedOnClose, hook = FCloseHook](plat::TObject* Sender, plat::TCloseAction& Action) {
+        if (saved)
+            saved(Sender, Action);
+        if (hook->Owner)
+            hook->Owner->OwnerFormClosing();
+    };
+}
+
+void TQxUDPS::OwnerFormClosing()
+{
+    plat::HandleHookException([this] {
+        if (FHookedForm && FHookedForm->HandleAllocated() && FUDPActive)
+            SetUDPActive(false);
+    });
+}

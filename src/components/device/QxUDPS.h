@@ -1,0 +1,119 @@
+#pragma once
+// The device link: a non-visual component that listens on a local UDP address and port in a worker
+// thread, hands each received datagram to its owner on the GUI thread (with an optional response
+// going back to the sender), sends the datagrams the owner queues, and sends one-shot client
+// datagrams that collect replies until a second passes without one. It also reports the PC's own
+// address, addresses, host name and MAC address.
+//
+// Text is device text: 8-bit windows-1250. With UTF8 on, what goes out is converted to UTF-8 and
+// what comes in is converted back.
+//
+// Worker threads never outlive their right to call back: they reach the component through a shared
+// record that the component detaches when it goes away, and they end on their own within moments
+// of being told to stop. No event fires while the component is being destroyed.
+
+#include "platform/classes/Component.h"
+#include "platform/classes/StringList.h"
+#include "platform/forms/Form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TUDPThread;
+class TUDPClientThread;
+struct TQxUDPSShared;
+
+using TOnGetPacketUDP =
+    std::function<void(plat::TObject* Sender, const std::string& PacketUDP, const std::string& PacketUDPHex,
+                       const std::string& PeerIP, const std::string& PeerPort, std::string& Response)>;
+using TOnUDPStatus = std::function<void(plat::TObject* Sender, bool Active, int Error, const std::string& ErrorDesc)>;
+
+class TQxUDPS : public plat::TComponent {
+public:
+    explicit TQxUDPS(plat::TComponent* AOwner);
+    ~TQxUDPS() override;
+
+    // True once the listening thread has bound its socket; setting it starts or stops the thread.
+    bool UDPActive() const { return FUDPActive; }
+    void SetUDPActive(bool Value);
+    bool UTF8() const;
+    void SetUTF8(bool Value);
+    const std::string& UDPRxPort() const { return FUDPRxPort; }
+    void SetUDPRxPort(const std::string& Value) { FUDPRxPort = Value; }
+    const std::string& UDPTxPort() const { return FUDPTxPort; }
+    void SetUDPTxPort(const std::string& Value) { FUDPTxPort = Value; }
+    // The identity properties: an assignment ignores the value and reads the system again.
+    const std::string& pcIP() const { return FpcIP; }
+    void SetpcIP(const std::string& Value);
+    const plat::TStringList& pcIPs() const { return FpcIPs; }
+    void SetpcIPs(const plat::TStringList& Value);
+    const std::string& pcName() const { return FpcName; }
+    void SetpcName(const std::string& Value);
+    const std::string& pcMAC() const { return FpcMAC; }
+    void SetpcMAC(const std::string& Value);
+    const std::string& UDPLocalIP() const { return FUDPLocalIP; }
+    void SetUDPLocalIP(const std::string& Value) { FUDPLocalIP = Value; }
+    bool UDPBroadcast() const { return FUDPBroadcast; }
+    void SetUDPBroadcast(bool Value) { FUDPBroadcast = Value; }
+    // Line ends: "CRLF" (any case) is CR LF, "CR" is CR, anything else is taken literally.
+    const std::string& UDPLineEndTx() const { return FUDPLineEndTx; }
+    void SetUDPLineEndTx(const std::string& Value) { FUDPLineEndTx = Value; }
+    std::string UDPLineEndRx() const;
+    void SetUDPLineEndRx(const std::string& Value);
+    TOnGetPacketUDP OnGetPacketUDP;
+    TOnUDPStatus OnUDPStatus;
+    // Receive limit in ms; a value below 1 becomes 1 when the next datagram is read.
+    int UDPRxTimeout() const;
+    void SetUDPRxTimeout(int Value);
+    std::string Version() const { return "1.5"; }
+
+    // Queues a datagram for the listening thread to send; dropped when the link is down.
+    void UDPServerSendTo(const std::string& ip, const std::string& port, const std::string& data);
+    // Sends one datagram from a fresh socket and reports the replies until one second of silence.
+    void UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData);
+    std::string ConvertWin1250toUTF8(const std::string& s) const;
+    std::string ConvertUTF8toWin1250(const std::string& s) const;
+
+protected:
+    virtual void DoUDPStatus();
+    virtual void DoGetPacketUDP();
+    virtual void DoGetClientPacketUDP();
+    void Loaded() override;
+
+private:
+    friend class TUDPThread;
+    friend class TUDPClientThread;
+    struct CloseHook;
+
+    void StartListening();
+    void StopListening();
+    void OwnerFormClosing();
+    void ReadAddresses();
+
+    std::shared_ptr<TQxUDPSShared> FShared;
+    TUDPThread* FUDPThread = nullptr;
+    bool FInListenEvent = false;   // inside an event that the listening thread waits for
+
+    bool FUDPActive = false;
+    std::string FUDPRxPort = "0";
+    std::string FUDPTxPort = "0";
+    std::string FpcIP;
+    plat::TStringList FpcIPs;
+    std::string FpcName;
+    std::string FpcMAC;
+    std::string FUDPLocalIP = "127.0.0.1";
+    bool FUDPBroadcast = false;
+    std::string FUDPLineEndTx;
+
+    // Listening path.
+    std::string FPacketUDP, FPacketUDPHex, FPeerIP, FPeerPort, FResponse;
+    // Client path.
+    std::string FClientPacketUDP, FClientPacketUDPHex, FClientPeerIP, FClientPeerPort, FClientResponse;
+    int FLastError = 0;
+    std::string FLastErrorDesc;
+
+    plat::TForm* FHookedForm = nullptr;
+    plat::TCloseEvent FSavedOnClose;
+    std::shared_ptr<CloseHook> FCloseHook;
+};
