@@ -1,0 +1,159 @@
+#include "platform/canvas/ImageList.h"
+
+#include "platform/canvas/DeviceContext.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace plat {
+
+struct TCustomImageList::TImages {
+    std::vector<QImage> list;
+};
+
+TChangeLink::~TChangeLink()
+{
+    if (FSender)
+        FSender->UnRegisterChanges(this);
+}
+
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FImages(std::make_unique<TImages>()) {}
+
+TCustomImageList::~TCustomImageList()
+{
+    for (TChangeLink* link : FLinks)
+        link->FSender = nullptr;
+}
+
+int TCustomImageList::Count() const
+{
+    return static_cast<int>(FImages->list.size());
+}
+
+void TCustomImageList::SetSize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == FWidth && height == FHeight)
+        return;
+    FWidth = width;
+    FHeight = height;
+    FImages->list.clear();
+    Changed();
+}
+
+int TCustomImageList::AddPieces(TBitmap& image, const TColor* maskColor)
+{
+    if (image.Empty())
+        return -1;
+    QImage source = image.Image().convertToFormat(QImage::Format_ARGB32);
+    if (maskColor) {
+        const QRgb key = ToQColor(static_cast<COLORREF>(ColorToRGB(*maskColor))).rgb() & 0xFFFFFF;
+        for (int y = 0; y < source.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key)
+                    line[x] = 0;
+        }
+    }
+    const int first = Count();
+    const int pieces = std::max(1, source.width() / FWidth);
+    for (int i = 0; i < pieces; ++i) {
+        QImage piece(FWidth, FHeight, QImage::Format_ARGB32);
+        piece.fill(Qt::transparent);
+        const QImage part = source.copy(i * FWidth, 0, FWidth, FHeight);
+        for (int y = 0; y < std::min(FHeight, part.height()); ++y)
+            for (int x = 0; x < std::min(FWidth, part.width()); ++x)
+                piece.setPixel(x, y, part.pixel(x, y));
+        FImages->list.push_back(piece);
+    }
+    Changed();
+    return first;
+}
+
+int TCustomImageList::Add(TBitmap& image)
+{
+    return AddPieces(image, nullptr);
+}
+
+int TCustomImageList::AddMasked(TBitmap& image, TColor maskColor)
+{
+    return AddPieces(image, &maskColor);
+}
+
+void TCustomImageList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    FImages->list.erase(FImages->list.begin() + index);
+    Changed();
+}
+
+void TCustomImageList::Clear()
+{
+    if (FImages->list.empty())
+        return;
+    FImages->list.clear();
+    Changed();
+}
+
+void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    TDCPaintScope scope(canvas.Handle());
+    if (QPainter* p = scope.painter())
+        p->drawImage(x, y, FImages->list[static_cast<size_t>(index)]);
+}
+
+bool TCustomImageList::GetBitmap(int index, TBitmap& bitmap)
+{
+    if (index < 0 || index >= Count())
+        return false;
+    const QImage& image = FImages->list[static_cast<size_t>(index)];
+    // Transparent pixels take a colour the picture does not use, which the bitmap then treats
+    // as its transparent colour.
+    const QRgb key = qRgb(255, 0, 255);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(key);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                flat.setPixel(x, y, image.pixel(x, y) | 0xFF000000u);
+    bitmap.SetImage(flat);
+    bitmap.SetTransparentColor(clFuchsia);
+    bitmap.SetTransparent(true);
+    return true;
+}
+
+void TCustomImageList::RegisterChanges(TChangeLink* link)
+{
+    if (!link || std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
+        return;
+    if (link->FSender && link->FSender != this)
+        link->FSender->UnRegisterChanges(link);
+    link->FSender = this;
+    FLinks.push_back(link);
+}
+
+void TCustomImageList::UnRegisterChanges(TChangeLink* link)
+{
+    const auto it = std::find(FLinks.begin(), FLinks.end(), link);
+    if (it == FLinks.end())
+        return;
+    (*it)->FSender = nullptr;
+    FLinks.erase(it);
+}
+
+void TCustomImageList::Changed()
+{
+    const std::vector<TChangeLink*> links = FLinks;   // a handler may unregister itself
+    for (TChangeLink* link : links)
+        if (link->OnChange)
+            link->OnChange(this);
+    if (OnChange)
+        OnChange(this);
+}
+
+} // namespace plat

@@ -1,0 +1,70 @@
+#pragma once
+// The class library's image list: pictures of one size kept side by side, drawn by index onto a
+// canvas with their transparency, and the change links that let controls repaint when it changes.
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/classes/Component.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+class TCustomImageList;
+
+// A control's registration for change notices of an image list.
+class TChangeLink {
+public:
+    TChangeLink() = default;
+    ~TChangeLink();
+    TChangeLink(const TChangeLink&) = delete;
+    TChangeLink& operator=(const TChangeLink&) = delete;
+
+    TCustomImageList* Sender() const { return FSender; }
+    std::function<void(TObject* Sender)> OnChange;
+
+private:
+    friend class TCustomImageList;
+    TCustomImageList* FSender = nullptr;
+};
+
+class TCustomImageList : public TComponent {
+public:
+    explicit TCustomImageList(TComponent* AOwner);
+    ~TCustomImageList() override;
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // Changing the size empties the list, as the class library's does.
+    void SetSize(int width, int height);
+    int Count() const;
+
+    // Adds the bitmap cut into pieces of the list's width (at least one); answers the first index.
+    int Add(TBitmap& image);
+    // The same, with every pixel of maskColor transparent.
+    int AddMasked(TBitmap& image, TColor maskColor);
+    void Delete(int index);
+    void Clear();
+
+    // Draws image index with its transparency at (x, y); nothing for an index out of range.
+    void Draw(TCanvas& canvas, int x, int y, int index);
+    // Copies image index into bitmap (transparent parts become the bitmap's transparent colour).
+    bool GetBitmap(int index, TBitmap& bitmap);
+
+    void RegisterChanges(TChangeLink* link);
+    void UnRegisterChanges(TChangeLink* link);
+    std::function<void(TObject* Sender)> OnChange;
+
+private:
+    struct TImages;
+    int AddPieces(TBitmap& image, const TColor* maskColor);
+    void Changed();
+
+    int FWidth = 16;
+    int FHeight = 16;
+    std::unique_ptr<TImages> FImages;   // 32-bit pictures with alpha
+    std::vector<TChangeLink*> FLinks;
+};
+
+} // namespace plat

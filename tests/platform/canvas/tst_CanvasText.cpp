@@ -1,0 +1,184 @@
+// DrawTextEx through a canvas, clipping scopes and the image list.
+#include "CanvasProbe.h"
+
+#include "platform/canvas/CanvasClip.h"
+#include "platform/canvas/CanvasText.h"
+#include "platform/canvas/ImageList.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using canvastest::InkBox;
+using canvastest::Surface;
+
+namespace {
+
+void UseFont(TCanvas& canvas)
+{
+    canvas.Font()->SetName("Liberation Sans");
+    canvas.Font()->SetSize(12);
+    canvas.Font()->SetColor(clBlack);
+}
+
+} // namespace
+
+TEST(CanvasText, MeasuringGivesTheCanvasTextExtentAndLeavesThePictureAlone)
+{
+    Surface s(120, 40);
+    UseFont(s.canvas);
+    const TSize extent = s.canvas.TextExtent("Hello");
+    TRect r = Rect(5, 5, 100, 30);
+    const int h = DrawTextEx(s.canvas, "Hello", r, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(h, extent.cy);
+    EXPECT_EQ(r, Rect(5, 5, 5 + extent.cx, 5 + extent.cy));
+    EXPECT_TRUE(InkBox(s.finish()).isNull());
+}
+
+TEST(CanvasText, MeasuringWorksWithoutASurface)
+{
+    TCanvas canvas;
+    UseFont(canvas);
+    TRect r = Rect(0, 0, 100, 100);
+    EXPECT_GT(DrawTextEx(canvas, "Hello", r, DT_SINGLELINE | DT_CALCRECT), 0);
+    EXPECT_EQ(r.Width(), canvas.TextWidth("Hello"));
+    TRect d = Rect(0, 0, 100, 100);
+    EXPECT_EQ(DrawTextEx(canvas, "Hello", d, DT_SINGLELINE), 0);   // nothing to draw on
+}
+
+TEST(CanvasText, ExternalLeadingIsAddedToMeasuredHeight)
+{
+    Surface s(60, 40);
+    UseFont(s.canvas);
+    TEXTMETRIC tm;
+    SelectObject(s.canvas.Handle(), s.canvas.Font()->Handle());
+    GetTextMetrics(s.canvas.Handle(), tm);
+    TRect plain = Rect(0, 0, 60, 40), leading = plain;
+    DrawTextEx(s.canvas, "gh", plain, DT_SINGLELINE | DT_CALCRECT);
+    DrawTextEx(s.canvas, "gh", leading, DT_SINGLELINE | DT_CALCRECT | DT_EXTERNALLEADING);
+    EXPECT_EQ(leading.Height(), plain.Height() + tm.tmExternalLeading);
+}
+
+TEST(CanvasText, ClearBrushKeepsTheBackgroundAndSolidBrushFillsIt)
+{
+    for (bool solid : {false, true}) {
+        Surface s(100, 30);
+        UseFont(s.canvas);
+        s.canvas.Font()->SetColor(clBlue);
+        s.canvas.Brush()->SetColor(clYellow);
+        if (!solid)
+            s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+        TRect r = Rect(0, 0, 100, 30);
+        DrawTextEx(s.canvas, "Wide", r, DT_SINGLELINE | DT_BOTTOM);
+        QImage& img = s.finish();
+        const QRect ink = InkBox(img);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_EQ(ink.bottom() <= 29, true);
+        // Text sits at the bottom of the rectangle; above the line the background shows.
+        EXPECT_EQ(img.pixel(1, 2), qRgb(255, 255, 255)) << solid;
+        // Between the letters: yellow under a solid brush, white under a clear one.
+        bool sawYellow = false, sawBlue = false;
+        for (int x = 0; x < ink.right(); ++x)
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                sawYellow |= img.pixel(x, y) == qRgb(255, 255, 0);
+                sawBlue |= qBlue(img.pixel(x, y)) > 200 && qRed(img.pixel(x, y)) < 80;
+            }
+        EXPECT_EQ(sawYellow, solid);
+        EXPECT_TRUE(sawBlue);
+    }
+}
+
+TEST(CanvasText, RightToLeftReadingPlacesTheLineAsAligned)
+{
+    Surface s(200, 30);
+    UseFont(s.canvas);
+    s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    TRect r = Rect(0, 0, 200, 30);
+    DrawTextEx(s.canvas, "abc", r, DT_SINGLELINE | DT_BOTTOM | DT_RIGHT | DT_RTLREADING);
+    const QRect ink = InkBox(s.finish());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.left(), 150);
+    EXPECT_LE(ink.right(), 199);
+}
+
+TEST(CanvasText, AStandInFontIsUsedAndReleased)
+{
+    Surface s(60, 80);
+    UseFont(s.canvas);
+    LOGFONT lf;
+    ASSERT_TRUE(GetObject(s.canvas.Font()->Handle(), lf));
+    lf.lfEscapement = lf.lfOrientation = 900;   // reads upwards
+    HFONT rotated = CreateFontIndirect(lf);
+    TRect r = Rect(20, 0, 60, 70);
+    DrawTextEx(s.canvas, "WWWW", r, DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP, rotated);
+    EXPECT_TRUE(DeleteObject(rotated));   // no longer selected
+    const QRect ink = InkBox(s.finish());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), ink.width());
+}
+
+TEST(CanvasClip, DrawingStaysInsideAndTheOldClippingComesBack)
+{
+    Surface s(40, 40);
+    s.canvas.Brush()->SetColor(clRed);
+    s.canvas.Pen()->SetColor(clRed);
+    {
+        TCanvasClip clip(s.canvas, Rect(10, 10, 20, 20));
+        s.canvas.Rectangle(0, 0, 40, 40);
+    }
+    s.canvas.Rectangle(30, 30, 35, 35);
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(15, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(20, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(32, 32), qRgb(255, 0, 0));
+}
+
+TEST(ImageList, AddCutsPiecesAndDrawsWithTransparency)
+{
+    TCustomImageList list(nullptr);
+    list.SetSize(4, 4);
+    TBitmap strip;
+    strip.SetSize(8, 4);
+    strip.Canvas()->Brush()->SetColor(clLime);
+    strip.Canvas()->FillRect(Rect(0, 0, 8, 4));
+    strip.Canvas()->Brush()->SetColor(clRed);
+    strip.Canvas()->FillRect(Rect(4, 0, 8, 4));
+    strip.Canvas()->Brush()->SetColor(clFuchsia);
+    strip.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    int changes = 0;
+    TChangeLink link;
+    link.OnChange = [&](TObject*) { ++changes; };
+    list.RegisterChanges(&link);
+    EXPECT_EQ(list.AddMasked(strip, clFuchsia), 0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(changes, 1);
+
+    Surface s(20, 20);
+    list.Draw(s.canvas, 10, 10, 0);
+    list.Draw(s.canvas, 0, 0, 1);
+    list.Draw(s.canvas, 0, 10, 7);   // out of range: nothing
+    QImage& img = s.finish();
+    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));   // masked corner
+    EXPECT_EQ(img.pixel(13, 13), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(1, 11), qRgb(255, 255, 255));
+
+    TBitmap out;
+    ASSERT_TRUE(list.GetBitmap(1, out));
+    EXPECT_EQ(out.Width(), 4);
+    EXPECT_FALSE(list.GetBitmap(2, out));
+    list.UnRegisterChanges(&link);
+    list.Clear();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ImageList, ALinkOutlivingItsListIsLetGo)
+{
+    TChangeLink link;
+    {
+        TCustomImageList list(nullptr);
+        list.RegisterChanges(&link);
+        EXPECT_EQ(link.Sender(), &list);
+    }
+    EXPECT_EQ(link.Sender(), nullptr);
+}
