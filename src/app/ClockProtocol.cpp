@@ -1,0 +1,185 @@
+#include "app/ClockProtocol.h"
+
+#include "platform/classes/SysUtils.h"
+
+#include <cstdio>
+
+namespace clock_protocol {
+
+using plat::Copy;
+using plat::IntToStr;
+using plat::Round;
+using plat::StrToIntDef;
+using plat::Trim;
+
+std::uint32_t HsvToColor(int h, int s, int v)
+{
+    int r, g, b;
+    if (s == 0) {
+        r = g = b = v;
+    } else {
+        const int sector = (6 * h) / 256;
+        const int f = (6 * h) % 256;
+        const int p = ((255 - s) * v) / 256;
+        const int q = (v * (255 - (s * f) / 256)) / 256;
+        const int t = (v * (255 - (s * (255 - f)) / 256)) / 256;
+        switch (sector) {
+        case 0: r = v, g = t, b = p; break;
+        case 1: r = q, g = v, b = p; break;
+        case 2: r = p, g = v, b = t; break;
+        case 3: r = p, g = q, b = v; break;
+        case 4: r = t, g = p, b = v; break;
+        default: r = v, g = p, b = q; break;
+        }
+    }
+    return static_cast<std::uint32_t>(b * 65536 + g * 256 + r);
+}
+
+int SliderToHue(int position)
+{
+    return static_cast<int>(Round(static_cast<long double>(position) / 360.0L * 255.0L));
+}
+
+int HueToSlider(int hue)
+{
+    return static_cast<int>(Round(static_cast<long double>(hue) / 255.0L * 360.0L));
+}
+
+int HueField(Element e)
+{
+    switch (e) {
+    case Element::Time: return 3;
+    case Element::Colon: return 4;
+    case Element::SecBar: return 7;
+    case Element::Temp: return 5;
+    case Element::Celsius: return 6;
+    case Element::Date: return 8;
+    }
+    return 3;
+}
+
+std::string TimeCommand(int year, int month, int day, int hour, int minute, int second)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "AT+TIME=%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm, const std::string& snoozeCountItem,
+                             const std::string& snoozeTimeItem)
+{
+    // "5x" gives 5; "5 min" gives 300.
+    const std::string count = Trim(snoozeCountItem.substr(0, snoozeCountItem.find('x')));
+    const std::string minutes = snoozeTimeItem.substr(0, snoozeTimeItem.find(' '));
+    const long long seconds = StrToIntDef(minutes, 0) * 60;
+    return "AT+SAVEAL=" + std::string(on ? "1" : "0") + "," + hh + "," + mm + "," + count + "," + IntToStr(seconds);
+}
+
+std::string ColorsCommand(int elementIndex, int hue)
+{
+    return "AT+COLORS=" + IntToStr(elementIndex) + "," + IntToStr(hue);
+}
+
+std::string TimeVoiceCommand(int mode)
+{
+    return "AT+TIMEVOICE=" + (mode < 0 ? std::string() : IntToStr(mode));
+}
+
+std::string TextCommand(int hue, const std::string& text)
+{
+    return "AT+TEXT=" + IntToStr(hue) + "," + StripLineEnds(text);
+}
+
+std::string StripLineEnds(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
+bool ValidAlarmTime(const std::string& hh, const std::string& mm)
+{
+    auto inRange = [](const std::string& text, int max) {
+        const std::string t = Trim(text);
+        if (t.empty() || t.size() > 2)
+            return false;
+        for (char c : t)
+            if (c < '0' || c > '9')
+                return false;
+        return std::stoi(t) <= max;
+    };
+    return inRange(hh, 23) && inRange(mm, 59);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string TemperatureText(const std::string& sign, const std::string& whole, const std::string& fraction)
+{
+    return std::string(StrToIntDef(sign, 0) == 1 ? "-" : "+") + whole + "." + fraction + " \u00BA" + "C";
+}
+
+long long StateReport::Number(int index, long long def) const
+{
+    return Has(index) ? StrToIntDef(Text(index), def) : def;
+}
+
+std::string StateReport::SnoozeCountItem() const
+{
+    return IntToStr(Number(13, 5)) + "x";
+}
+
+std::string StateReport::SnoozeTimeItem() const
+{
+    return IntToStr(Round(static_cast<double>(Number(14, 300)) / 60.0)) + " min";
+}
+
+namespace {
+
+// Piece 1 of the text split at the separator; empty when there is none.
+std::string secondPiece(const std::string& text, char separator)
+{
+    const auto pieces = Split(text, separator);
+    return pieces.size() > 1 ? pieces[1] : std::string();
+}
+
+} // namespace
+
+Reply ParseReply(const std::string& packet)
+{
+    Reply reply;
+    std::string w = packet;
+    if (Copy(packet, 1, 7) == "+error:") {
+        w = secondPiece(w, ':');
+        reply.busy = w == "txt_buf_busy";
+    }
+    if (Copy(w, 1, 8) == "AT+USMS=") {
+        const auto parts = Split(secondPiece(w, '='), ',');
+        auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
+        reply.temperature = TemperatureText(part(0), part(1), part(2));
+    }
+    if (Copy(packet, 1, 7) == "+GCONF:") {
+        StateReport state;
+        const std::string body = secondPiece(w, ':');
+        if (!body.empty())
+            state.fields = Split(body, ',');
+        reply.state = std::move(state);
+    }
+    return reply;
+}
+
+} // namespace clock_protocol

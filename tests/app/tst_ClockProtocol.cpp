@@ -1,0 +1,113 @@
+#include "app/ClockProtocol.h"
+
+#include <gtest/gtest.h>
+
+using namespace clock_protocol;
+
+TEST(ClockProtocol, HsvToColorMatchesTheClocksTable)
+{
+    struct Row {
+        int hue;
+        std::uint32_t color;
+    } rows[] = {{0, 0x0000FF},   {43, 0x00FFFD},  {85, 0x00FF01},  {128, 0xFFFE00},
+                {171, 0xFF0002}, {213, 0xFF00FE}, {255, 0x0500FF}};
+    for (const Row& r : rows)
+        EXPECT_EQ(HsvToColor(r.hue, 255, 255), r.color) << r.hue;
+    EXPECT_EQ(HsvToColor(77, 0, 200), 0xC8C8C8u);
+}
+
+TEST(ClockProtocol, EveryHueSurvivesTheSliderRoundTrip)
+{
+    EXPECT_EQ(SliderToHue(180), 128);
+    EXPECT_EQ(HueToSlider(128), 181);
+    EXPECT_EQ(SliderToHue(360), 255);
+    for (int hue = 0; hue <= 255; ++hue)
+        EXPECT_EQ(SliderToHue(HueToSlider(hue)), hue) << hue;
+}
+
+TEST(ClockProtocol, CommandTexts)
+{
+    struct Row {
+        std::string got, want;
+    } rows[] = {
+        {TimeCommand(2017, 12, 1, 14, 5, 9), "AT+TIME=2017-12-01 14:05:09"},
+        {SaveAlarmCommand(true, "6", "30", "5x", "5 min"), "AT+SAVEAL=1,6,30,5,300"},
+        {SaveAlarmCommand(false, "23", "59", "8x", "30 min"), "AT+SAVEAL=0,23,59,8,1800"},
+        {ColorsCommand(3, 171), "AT+COLORS=3,171"},
+        {TimeVoiceCommand(0), "AT+TIMEVOICE=0"},
+        {TimeVoiceCommand(2), "AT+TIMEVOICE=2"},
+        {TimeVoiceCommand(-1), "AT+TIMEVOICE="},
+        {TextCommand(128, "line\r\nAT+RST?"), "AT+TEXT=128,lineAT+RST?"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.want);
+}
+
+TEST(ClockProtocol, AlarmTimeIsCheckedBeforeItGoesOut)
+{
+    struct Row {
+        const char* hh;
+        const char* mm;
+        bool ok;
+    } rows[] = {{"6", "30", true},  {"0", "0", true},   {"23", "59", true}, {"24", "0", false}, {"7", "60", false},
+                {"", "5", false},   {"x", "5", false},  {"-1", "5", false}, {"123", "5", false}, {" 7", "05", true}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ValidAlarmTime(r.hh, r.mm), r.ok) << r.hh << ":" << r.mm;
+}
+
+TEST(ClockProtocol, BusyReplyOnlyWhenThePieceIsExact)
+{
+    EXPECT_TRUE(ParseReply("+error:txt_buf_busy").busy);
+    EXPECT_FALSE(ParseReply("+error:txt_buf_busy\r").busy);
+    EXPECT_FALSE(ParseReply("+error:other").busy);
+    EXPECT_FALSE(ParseReply("+error:").busy);
+}
+
+TEST(ClockProtocol, TemperatureReport)
+{
+    struct Row {
+        const char* packet;
+        const char* text;
+    } rows[] = {{"AT+USMS=1,3,5", "-3.5 \u00BAC"}, {"AT+USMS=0,21,5", "+21.5 \u00BAC"},
+                {"AT+USMS=2,21,5", "+21.5 \u00BAC"}, {"AT+USMS=x,4,0", "+4.0 \u00BAC"}, {"AT+USMS=1", "-. \u00BAC"}};
+    for (const Row& r : rows) {
+        Reply reply = ParseReply(r.packet);
+        ASSERT_TRUE(reply.temperature) << r.packet;
+        EXPECT_EQ(*reply.temperature, r.text);
+    }
+}
+
+TEST(ClockProtocol, StateReportFieldsAndSelections)
+{
+    Reply reply = ParseReply("+GCONF:0,128,0,0,21,85,128,171,213,0,50,6,30,5,300,1,2,0,21,5");
+    ASSERT_TRUE(reply.state);
+    const StateReport& s = *reply.state;
+    EXPECT_EQ(s.fields.size(), 20u);
+    EXPECT_FALSE(s.On(0));
+    EXPECT_EQ(s.Number(1, 128), 128);
+    EXPECT_EQ(s.Byte(HueField(Element::Temp), 0), 85);
+    EXPECT_EQ(s.Byte(HueField(Element::SecBar), 0), 171);
+    EXPECT_EQ(s.SnoozeCountItem(), "5x");
+    EXPECT_EQ(s.SnoozeTimeItem(), "5 min");
+    EXPECT_TRUE(s.On(15));
+    EXPECT_EQ(s.Byte(16, 0), 2);
+    EXPECT_EQ(TemperatureText(s.Text(17), s.Text(18), s.Text(19)), "+21.5 \u00BAC");
+}
+
+TEST(ClockProtocol, StateReportEdgeCases)
+{
+    auto state = [](const std::string& fields) { return *ParseReply("+GCONF:" + fields).state; };
+    // Snooze seconds: 90 -> Round(1.5) = 2, 150 -> Round(2.5) = 2 (half to even), 60 -> "1 min" (no such item).
+    EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,90").SnoozeTimeItem(), "2 min");
+    EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,150").SnoozeTimeItem(), "2 min");
+    EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,60").SnoozeTimeItem(), "1 min");
+    EXPECT_EQ(state("0,1,0,300").Byte(3, 0), 44);            // hues keep their low eight bits
+    EXPECT_EQ(state("0,abc").Number(1, 128), 128);           // not a number: the default
+    StateReport shortReply = state("1,200");                 // a short reply carries two fields only
+    EXPECT_TRUE(shortReply.Has(1));
+    EXPECT_FALSE(shortReply.Has(2));
+    EXPECT_EQ(shortReply.SnoozeCountItem(), "5x");
+    EXPECT_TRUE(ParseReply("+GCONF:").state->fields.empty());
+    EXPECT_FALSE(ParseReply("GCONF:1").state);
+    EXPECT_FALSE(ParseReply("").state);
+}
