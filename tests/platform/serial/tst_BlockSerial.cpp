@@ -353,3 +353,20 @@ TEST_F(BlockSerialPty, HangUpOfTheDeviceIsAnErrorNotATimeout)
     EXPECT_EQ(port.LastError(), EIO);
     EXPECT_LT(msSince(t0), 1000);
 }
+
+TEST_F(BlockSerialPty, AbortEndsAWaitAtOnceAndEveryLaterOne)
+{
+    std::thread aborter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        port.Abort();
+    });
+    auto t0 = Clock::now();
+    port.RecvByte(5000);
+    aborter.join();
+    EXPECT_EQ(port.LastError(), ECANCELED);
+    EXPECT_LT(msSince(t0), 2000);
+
+    pty.write("x");
+    EXPECT_FALSE(port.CanRead(1000));
+    EXPECT_EQ(port.LastError(), ECANCELED);
+}

@@ -1,0 +1,192 @@
+#include "firmware/BootProtocol.h"
+
+#include "firmware/BootloadLink.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
+
+namespace {
+
+constexpr uint8_t kPrompt = '?';
+constexpr uint8_t kInfoRequest = 'u';
+constexpr uint8_t kWriteStart = 'w';
+constexpr uint8_t kPageRequest = '@';
+constexpr char kPageMark = 0x01;
+constexpr uint8_t kEnd = 0x00;
+
+std::string hexAddress(uint32_t v)
+{
+    return "0x" + plat::IntToHex(v, 1);
+}
+
+} // namespace
+
+TBootTimings TBootTimings::Serial()
+{
+    return TBootTimings {};
+}
+
+TBootTimings TBootTimings::WiFi()
+{
+    TBootTimings t;
+    t.PromptRoundLimit = 100;
+    t.InfoPauseMs = 0;
+    t.InfoReplyMs = 1000;
+    t.InfoReadOnlyAfterData = false;
+    return t;
+}
+
+TBootProtocol::TBootProtocol(TBootTransport& line, TBootReporter& report, TBootloadLink& link,
+    const TBootTimings& timings)
+    : FLine(line), FReport(report), FLink(link), FTimings(timings)
+{
+}
+
+bool TBootProtocol::WaitForPrompt()
+{
+    const uint32_t started = plat::GetTickCount();
+    int counter = 0;
+    int limit = FTimings.PromptRoundLimit;
+    for (;;) {
+        if (FLink.Cancelled())
+            return false;
+        if (FLine.CanRead(FTimings.PromptPollMs)) {
+            const int b = FLine.RecvByte(FTimings.PromptReadMs);
+            if (b == kPrompt)
+                return true;
+            if (b > 0)
+                counter = 0;
+        } else {
+            limit = FTimings.PromptSilentLimit;
+        }
+        ++counter;
+        if (counter > limit)
+            return false;
+        if (plat::GetTickCount() - started >= FTimings.PromptOverallMs)
+            return false;
+    }
+}
+
+std::string TBootProtocol::QueryInformation(char infoChar, char stopChar)
+{
+    if (FTimings.InfoPauseMs && !FLink.Pause(FTimings.InfoPauseMs))
+        return {};
+    FLine.SendByte(kInfoRequest);
+    if (FTimings.InfoPauseMs && !FLink.Pause(FTimings.InfoPauseMs))
+        return {};
+    if (FLine.LastError() == 0)
+        FLine.SendByte(static_cast<uint8_t>(infoChar));
+    if (FLine.LastError() != 0)
+        return {};
+    const bool came = FLine.CanRead(FTimings.InfoFirstByteMs);
+    if (!came && (FTimings.InfoReadOnlyAfterData || FLine.LastError() != 0))
+        return {};
+    std::string reply = FLine.RecvTerminated(FTimings.InfoReplyMs, stopChar);
+    return FLine.LastError() == 0 ? reply : std::string();
+}
+
+std::string TBootProtocol::ParseReply(const std::string& raw, const TBootDialect& dialect)
+{
+    FBLSInfo = TBLSINFO {};
+    const std::string reply = TrimReply(raw);
+    if (reply.empty())
+        return {};
+    TBLSINFO info = ParseInfoFields(reply, dialect.hstart, -1);
+    if (dialect.bOwnHeader) {
+        info.PageSize = static_cast<int>(plat::TryStrToInt(dialect.hpage).value_or(-1));
+        info.BLSAddress = dialect.hadr;
+    }
+    if (info.PageSize < 0)
+        return {};
+    FBLSInfo = info;
+    return reply;
+}
+
+std::string TBootProtocol::Pad(const std::string& image, int pageSize)
+{
+    std::string padded = image;
+    const size_t page = static_cast<size_t>(pageSize);
+    if (page > 0 && padded.size() % page != 0)
+        padded.append(page - padded.size() % page, '\xFF');
+    return padded;
+}
+
+int TBootProtocol::WaitForVerdict(std::atomic<int>& verdict)
+{
+    const uint32_t started = plat::GetTickCount();
+    while (verdict.load() == -1) {
+        if (plat::GetTickCount() - started >= FTimings.VerdictMs || !FLink.Pause(1))
+            return 1;
+    }
+    return verdict.load();
+}
+
+int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
+{
+    if (!WaitForPrompt()) {
+        if (FLink.Cancelled())
+            return -1;
+        FReport.Status(job.LineName + " - no response from BLS", blstatus::NoResponse);
+        FReport.ActionChange(_check_bls);
+        return -1;
+    }
+    const char infoChar = job.Dialect.hinfo.empty() ? 'i' : job.Dialect.hinfo[0];
+    const char stopChar = job.Dialect.hstop.empty() ? '*' : job.Dialect.hstop[0];
+    const std::string reply = ParseReply(QueryInformation(infoChar, stopChar), job.Dialect);
+    if (FLink.Cancelled())
+        return -1;
+    if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize) {
+        FReport.Status("ERROR - Bad PageSize from BLS [" + reply + "]", blstatus::BadPageSize);
+        return -1;
+    }
+    FReport.InfoReply(reply, job.CheckOnly);
+    if (job.CheckOnly)
+        return 0;
+    if (WaitForVerdict(verdict) == 1) {
+        verdict = -1;
+        if (FLink.Cancelled())
+            return -1;
+        FReport.Status("\"Stop Bad Target - " + FBLSInfo.Microcontroller + "\"", blstatus::BadTarget);
+        return -1;
+    }
+    const std::string image = Pad(job.Image, FBLSInfo.PageSize);
+    // Pages are written from address 0: an image that reaches the bootloader would overwrite it.
+    const uint32_t bootloader = ParseBootloaderAddress(FBLSInfo.BLSAddress);
+    if (bootloader > 0 && image.size() > bootloader) {
+        FReport.Status("ERROR - Image of " + std::to_string(image.size()) + " bytes reaches the bootloader at "
+                + hexAddress(bootloader),
+            blstatus::ImageReachesBootloader);
+        return -1;
+    }
+    FReport.UploadStart(static_cast<int>(image.size()));
+    return SendPages(job, image);
+}
+
+int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
+{
+    FLine.RecvPacket(FTimings.FlushMs);
+    FLine.SendByte(kWriteStart);
+    const uint32_t started = plat::GetTickCount();
+    const size_t page = static_cast<size_t>(FBLSInfo.PageSize);
+    int misses = 0;
+    for (size_t sent = 0; sent < image.size();) {
+        while (FLine.RecvByte(FTimings.RequestReadMs) != kPageRequest) {
+            if (FLink.Cancelled())
+                return -1;
+            if (++misses > FTimings.MaxMisses) {
+                FReport.Status("Timeout", blstatus::Failure);
+                return -1;
+            }
+        }
+        FLine.SendString(kPageMark + image.substr(sent, page));
+        if (FLine.LastError() != 0) {
+            FReport.Status(job.SendErrorPrefix + FLine.LastErrorDesc(), FLine.LastError());
+            return -1;
+        }
+        sent += page;
+        const int percent = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));
+        FReport.Progress(ElapsedText(plat::GetTickCount() - started), percent);
+    }
+    FLine.SendByte(kEnd);
+    FReport.UploadOK();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The bootloader exchange after the reset: wait for '?', ask for the information reply, let the
+// owner confirm the chip, pad the image, 'w', one page per '@' request, end byte 0x00.
+
+#include "firmware/BootTransport.h"
+#include "firmware/QxBootloadGlobalsU.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class TBootloadLink;
+
+// Time limits and round counts of the exchange; the serial and UDP paths differ in a few.
+struct TBootTimings {
+    int PromptRoundLimit = 10;            // rounds while the line sends other bytes
+    int PromptSilentLimit = 35;           // rounds once the line was silent for one poll
+    int PromptPollMs = 100;
+    int PromptReadMs = 100;
+    uint32_t PromptOverallMs = 10000;     // a line that never stops sending other bytes gives up here
+    uint32_t InfoPauseMs = 50;            // around 'u' (serial only)
+    int InfoFirstByteMs = 2000;
+    int InfoReplyMs = 5000;               // for the whole reply
+    bool InfoReadOnlyAfterData = true;    // serial: no reply read when nothing came
+    uint32_t VerdictMs = 10000;           // the owner's chip verdict
+    int FlushMs = 1000;                   // stale bytes dropped before 'w'
+    int RequestReadMs = 200;              // one wait for '@'
+    int MaxMisses = 50;                   // over the whole upload
+    int MaxPageSize = 65536;              // anything larger is no page size a bootloader has
+
+    static TBootTimings Serial();
+    static TBootTimings WiFi();
+};
+
+// Where the exchange reports; the worker turns each call into a message to the component.
+class TBootReporter {
+public:
+    virtual ~TBootReporter() = default;
+    virtual void Status(const std::string& text, int code) = 0;
+    virtual void InfoReply(const std::string& reply, bool checkOnly) = 0;
+    virtual void UploadStart(int paddedSize) = 0;
+    virtual void Progress(const std::string& elapsed, int percent) = 0;
+    virtual void UploadOK() = 0;
+    virtual void ActionChange(TMBaction action) = 0;
+};
+
+struct TBootJob {
+    bool CheckOnly = false;
+    std::string Image;
+    TBootDialect Dialect;
+    // Names the line in "... - no response from BLS" (the port, or address:port).
+    std::string LineName;
+    // Put before a send error's description ("Port COM3 error # " on a serial port).
+    std::string SendErrorPrefix;
+};
+
+class TBootProtocol {
+public:
+    TBootProtocol(TBootTransport& line, TBootReporter& report, TBootloadLink& link, const TBootTimings& timings);
+
+    // Runs from the prompt wait to the end byte. verdict is -1 until the owner answers the
+    // information reply (0 go on, 1 stop). Answers the action status: 0 done, -1 failed.
+    int Run(const TBootJob& job, std::atomic<int>& verdict);
+
+    // The parts, for the paths and the tests.
+    bool WaitForPrompt();
+    std::string QueryInformation(char infoChar, char stopChar);
+    const TBLSINFO& Info() const { return FBLSInfo; }
+
+    // The image padded with 0xFF up to whole pages.
+    static std::string Pad(const std::string& image, int pageSize);
+
+private:
+    // The reply as kept (trimmed, or emptied when unusable), with FBLSInfo filled.
+    std::string ParseReply(const std::string& raw, const TBootDialect& dialect);
+    // 1 stop, 0 go on; a missing verdict stops.
+    int WaitForVerdict(std::atomic<int>& verdict);
+    int SendPages(const TBootJob& job, const std::string& image);
+
+    TBootTransport& FLine;
+    TBootReporter& FReport;
+    TBootloadLink& FLink;
+    TBootTimings FTimings;
+    TBLSINFO FBLSInfo;
+};

@@ -1,0 +1,279 @@
+#include "firmware/UartUploadThreadU.h"
+
+#include "firmware/BootloadLink.h"
+#include "firmware/CheckWiFiThreadU.h"
+#include "firmware/IntelHexReader.h"
+#include "firmware/QxBootLoad.h"
+#include "firmware/SerialBootTransport.h"
+#include "firmware/UdpBootTransport.h"
+#include "firmware/WiFiSearchResults.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/net/Charset.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int kConnectAttempts = 3;
+constexpr uint32_t kConnectRetryMs = 500;
+constexpr uint32_t kResetPulseMs = 5;
+constexpr uint32_t kBluetoothPauseMs = 2000;
+constexpr uint32_t kSerialSettleMs = 50;
+constexpr uint32_t kWiFiResetPauseMs = 100;
+// Module search: silent polls that end the collection, rounds of the wait for the queries.
+constexpr int kSearchPollMs = 100;
+constexpr int kSearchSilentPolls = 5;
+constexpr int kSearchReceiveMs = 1000;
+constexpr int kSearchRounds = 31;
+constexpr uint32_t kSearchRoundMs = 100;
+// More answers than any network holds modules: the rest is ignored rather than given a thread each.
+constexpr int kSearchMaxModules = 256;
+
+} // namespace
+
+TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
+    : plat::TThread(true), FParentHandle(AParentHandle), FParent(AParent), FLink(AParent->FLink),
+      FLocalIP(AParent->LocalIP()), FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
+{
+    FreeOnTerminate = true;
+    FParent->QxBootCanClose = false;
+    FLink->ThreadStarted();
+    if (!CreateSuspended)
+        Start();
+}
+
+TUploadThread::~TUploadThread()
+{
+    FLink->ThreadEnded();
+}
+
+void TUploadThread::Post(plat::UINT msg, plat::LPARAM lParam)
+{
+    plat::PostMessage(FParentHandle, msg, 0, lParam);
+}
+
+void TUploadThread::PostText(plat::UINT msg, const std::string& text, plat::LPARAM number)
+{
+    plat::PostMessageText(FParentHandle, msg, static_cast<plat::WPARAM>(number), text);
+}
+
+void TUploadThread::Status(const std::string& text, int code)
+{
+    PostText(WM_QXBL_STATUS, text, code);
+}
+
+void TUploadThread::InfoReply(const std::string& reply, bool checkOnly)
+{
+    PostText(WM_QXBL_INFO, reply, checkOnly ? 1 : 0);
+}
+
+void TUploadThread::UploadStart(int paddedSize)
+{
+    Post(WM_QXBL_UPLOAD_START, paddedSize);
+}
+
+void TUploadThread::Progress(const std::string& elapsed, int percent)
+{
+    FProgress = percent;
+    PostText(WM_QXBL_PROGRESS, elapsed, percent);
+}
+
+void TUploadThread::UploadOK()
+{
+    Post(WM_QXBL_UPLOAD_OK, 0);
+}
+
+void TUploadThread::ActionChange(TMBaction action)
+{
+    Post(WM_QXBL_ACTION, action);
+}
+
+std::string TUploadThread::ImageBytes() const
+{
+    if (!FWsadBin.empty())
+        return FWsadBin;
+    return TIntelHexReader::DigitsToBytes(FWsadHex);
+}
+
+std::string TUploadThread::ResetCommand() const
+{
+    const std::string cmd = plat::Utf8ToWin1250(FSoftResetCmd);
+    return FUseCRinRSTcommand ? plat::Trim(cmd) + "\r" : cmd;
+}
+
+void TUploadThread::Execute()
+{
+    SetPriority(plat::TThreadPriority::tpTimeCritical);
+    if (FUseBRENVIK_WIFI)
+        RunWiFi();
+    else
+        RunSerial();
+    FParent->QxBootCanClose = true;
+    Post(WM_QXBL_CLOSE, 0);
+}
+
+int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings, const std::string& lineName,
+    const std::string& sendErrorPrefix)
+{
+    TBootJob job;
+    job.CheckOnly = FCheckBLS;
+    job.Image = ImageBytes();
+    job.Dialect = FDialect;
+    job.LineName = lineName;
+    job.SendErrorPrefix = sendErrorPrefix;
+    TBootProtocol protocol(line, *this, *FLink, timings);
+    const int status = protocol.Run(job, StopBadTarget);
+    FBLSInfo = protocol.Info();
+    return status;
+}
+
+void TUploadThread::RunSerial()
+{
+    TSerialBootTransport port;
+    TScopedAbort abort(*FLink, [&port] { port.Abort(); });
+    try {
+        SetPriority(plat::TThreadPriority::tpHigher);
+        FLink->Pause(kSerialSettleMs);
+        port.SetDeadlockTimeout(5000);
+        const int baud = static_cast<int>(plat::TryStrToInt(FBaudRate).value_or(9600));
+        bool open = false;
+        for (int attempt = 1; attempt <= kConnectAttempts && !open && !FLink->Cancelled(); ++attempt) {
+            open = port.Open(FComPort, baud);
+            if (!open && attempt < kConnectAttempts)
+                FLink->Pause(kConnectRetryMs);
+        }
+        const std::string portError = "Port " + FComPort + " error # ";
+        if (!open) {
+            Status(portError + port.LastErrorDesc(), port.LastError());
+            ActionStatus(-1);
+            port.Close();
+            return;
+        }
+        if (FResetDTR) {
+            port.SetDTR(false);
+            FLink->Pause(kResetPulseMs);
+            port.SetDTR(true);
+        }
+        if (FResetRTS) {
+            port.SetRTS(false);
+            FLink->Pause(kResetPulseMs);
+            port.SetRTS(true);
+        }
+        if (FUseSoftReset) {
+            if (FUseBluetooth)
+                FLink->Pause(kBluetoothPauseMs);
+            port.SendString(ResetCommand());
+        }
+        ActionStatus(RunExchange(port, TBootTimings::Serial(), FComPort, portError));
+    } catch (const std::exception& e) {
+        Status(std::string("UART_Bootloader Thread exception error: ") + e.what(), blstatus::Failure);
+        ActionStatus(-1);
+    }
+    port.Close();
+}
+
+void TUploadThread::RunWiFi()
+{
+    TUdpBootTransport sock;
+    TScopedAbort abort(*FLink, [&sock] { sock.Abort(); });
+    try {
+        if (!sock.Open(FLocalIP)) {
+            Status("WiFi error # " + sock.LastErrorDesc(), sock.LastError());
+            ActionStatus(-1);
+        } else if (FGetWiFiList) {
+            RunWiFiSearch(sock);
+        } else if (plat::Trim(FRemotePort).empty()) {
+            Status("Missing or bad Port", blstatus::Failure);
+            ActionStatus(-1);
+        } else if (plat::Trim(FRemoteIP).empty()) {
+            Status("Missing or bad IP address", blstatus::Failure);
+            ActionStatus(-1);
+        } else {
+            // Without the soft reset the CR alone still tells the bridge module where to send the
+            // bootloader's bytes.
+            sock.Connect(FRemoteIP, FRemotePort);
+            if (sock.LastError() == 0)
+                sock.SendString("\r");
+            if (sock.LastError() == 0 && FUseSoftReset) {
+                FLink->Pause(kWiFiResetPauseMs);
+                sock.SendString(ResetCommand());
+            }
+            if (sock.LastError() != 0) {
+                Status(sock.LastErrorDesc(), sock.LastError());
+                ActionStatus(-1);
+            } else {
+                ActionStatus(RunExchange(sock, TBootTimings::WiFi(), FRemoteIP + ":" + FRemotePort, ""));
+            }
+        }
+    } catch (const std::exception& e) {
+        const bool search = FGetWiFiList;
+        Status(std::string(search ? "GetWiFiModulesList Thread exception error: " : "UDP Thread exception error: ")
+                + e.what(),
+            search ? blstatus::SearchException : blstatus::UdpException);
+        ActionStatus(-1);
+    }
+    sock.Close();
+}
+
+void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
+{
+    if (plat::Trim(FWifiPassword).empty())
+        FWifiPassword = kDefaultWifiPassword;
+    line.Connect("255.255.255.255", kWiFiConfigPort);
+    line.SendString(FWifiPassword);
+    FModsList.Clear();
+    std::vector<std::string> addresses;
+    for (int silent = 0; silent <= kSearchSilentPolls && !FLink->Cancelled();) {
+        if (!line.CanRead(kSearchPollMs)) {
+            ++silent;
+            continue;
+        }
+        silent = 0;
+        const std::string answer = plat::Win1250ToUtf8(line.RecvPacket(kSearchReceiveMs));
+        if (answer.empty())
+            continue;
+        const std::vector<std::string> fields = SplitAll(answer, ",");
+        // A stray datagram that is no module's answer is skipped.
+        if (fields.size() < 3 || static_cast<int>(addresses.size()) >= kSearchMaxModules)
+            continue;
+        FModsList.Add(fields[0] + "," + fields[2]);
+        addresses.push_back(fields[0]);
+    }
+
+    auto results = std::make_shared<TWiFiSearchResults>(static_cast<int>(addresses.size()));
+    for (size_t j = 0; j < addresses.size(); ++j) {
+        auto query = new TCheckWiFi(true, results, static_cast<int>(j), FLink);
+        query->RemoteIP = addresses[j];
+        query->RemotePort = kWiFiConfigPort;
+        query->FWifiPassword = FWifiPassword;
+        query->Start();
+    }
+    bool filled = false;
+    for (int round = 1; round <= kSearchRounds && !filled; ++round) {
+        filled = results->AllFilled();
+        if (!FLink->Pause(kSearchRoundMs))
+            break;
+    }
+    const std::vector<std::string> InfoArray = results->Close();
+    if (FLink->Cancelled())
+        return;
+    if (!filled) {
+        Status("Get WiFi modules list - Timeout", blstatus::Failure);
+        ActionStatus(-1);
+        return;
+    }
+    for (int k = FModsList.Count() - 1; k >= 0; --k) {
+        const std::string& slot = InfoArray[static_cast<size_t>(k)];
+        if (slot == "error") {
+            FModsList.Delete(k);
+            continue;
+        }
+        std::string line = FModsList[k];
+        const size_t comma = line.find(',');
+        line.insert(comma == std::string::npos ? line.size() : comma + 1, slot);
+        FModsList.SetString(k, line);
+    }
+    FModsList.Sort();
+    PostText(WM_QXBL_WIFI_LIST, FModsList.Text(), FModsList.Count());
+    ActionStatus(0);
+}

@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Simulated clock bootloader, on a pseudo-terminal or behind a simulated UDP bridge module.
+
+Prints one line when ready: "READY <pty path>" or "READY <ip> <port>".
+The bootloader waits for the soft reset command, sends '?', answers 'u' + information character
+with its information reply, and after 'w' asks for each page with '@' until the end byte 0x00.
+Received page data is appended to --out; events go to --log, one per line:
+  reset, info <char>, write, page <n>, end.
+
+Modes (failures to provoke):
+  normal       as above
+  silent       never sends '?'
+  noisy        answers the reset with an endless stream of other bytes, never '?'
+  late-prompt  sends --noise other bytes before '?'
+  bad-page     reports page size 0
+  no-start     information reply without the start character
+  stall        stops asking for pages after --stall-after pages
+"""
+import argparse
+import os
+import pty
+import select
+import socket
+import sys
+import time
+import tty
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import modsim  # noqa: E402
+
+DIALECTS = {
+    # information character, start character, stop character
+    "default": ("i", "&", "*"),
+    "m1284p": ("!", "*", "&"),
+}
+
+
+class Wire:
+    """Delays consumption and production of bytes to a given line rate (10 bits per byte)."""
+
+    def __init__(self, baud):
+        self.baud = baud
+        self.clock = 0.0
+
+    def pass_bytes(self, n):
+        if not self.baud:
+            return
+        now = time.monotonic()
+        self.clock = max(self.clock, now) + n * 10.0 / self.baud
+        if self.clock > now:
+            time.sleep(self.clock - now)
+
+
+class PtyLine:
+    def __init__(self, baud):
+        self.master, self.slave = pty.openpty()
+        tty.setraw(self.slave)
+        self.name = os.ttyname(self.slave)
+        self.rx = Wire(baud)
+        self.tx = Wire(baud)
+
+    def ready_text(self):
+        return self.name
+
+    def read(self, timeout):
+        r, _, _ = select.select([self.master], [], [], timeout)
+        if not r:
+            return b""
+        try:
+            data = os.read(self.master, 4096)
+        except OSError:
+            return b""
+        self.rx.pass_bytes(len(data))
+        return data
+
+    def write(self, data):
+        self.tx.pass_bytes(len(data))
+        os.write(self.master, data)
+
+
+class UdpLine:
+    """The bridge: bytes of datagrams to the data port go to the UART, UART bytes go back as datagrams
+    to the last sender. The configuration channel of the module is served on the same address."""
+
+    def __init__(self, ip, port, name):
+        self.sock = modsim.udp_socket(ip, port)
+        self.ip, self.port = self.sock.getsockname()
+        self.peer = None
+        self.config = modsim.ModuleServer([modsim.Module(ip, name, data_port=self.port)], broadcast=False)
+        self.datagrams_in = 0
+
+    def ready_text(self):
+        return "%s %d" % (self.ip, self.port)
+
+    def read(self, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            left = max(0.0, deadline - time.monotonic())
+            r, _, _ = select.select([self.sock] + self.config.fds(), [], [], left)
+            if self.sock in r:
+                data, self.peer = self.sock.recvfrom(65536)
+                self.datagrams_in += 1
+                return data
+            for s in r:
+                self.config.handle(s)
+            if not r:
+                return b""
+
+    def write(self, data):
+        if self.peer:
+            self.sock.sendto(data, self.peer)
+
+
+class Bootloader:
+    def __init__(self, line, args):
+        self.line = line
+        self.args = args
+        self.info_char, self.start, self.stop = DIALECTS[args.dialect]
+        self.pending = bytearray()
+        self.last_activity = time.monotonic()
+        self.log = open(args.log, "a", buffering=1) if args.log else None
+        self.out = open(args.out, "ab", buffering=0) if args.out else None
+
+    def event(self, text):
+        if self.log:
+            self.log.write(text + "\n")
+
+    def fill(self, timeout):
+        data = self.line.read(timeout)
+        if data:
+            self.pending += data
+            self.last_activity = time.monotonic()
+        elif time.monotonic() - self.last_activity > self.args.idle_exit:
+            sys.exit(0)
+        return bool(data)
+
+    def byte(self):
+        while not self.pending:
+            self.fill(0.2)
+        b = self.pending[0]
+        del self.pending[0]
+        return b
+
+    def take(self, n):
+        while len(self.pending) < n:
+            self.fill(0.2)
+        data = bytes(self.pending[:n])
+        del self.pending[:n]
+        return data
+
+    def wait_reset(self):
+        command = self.args.reset_cmd.encode("latin-1")
+        while command not in self.pending:
+            self.fill(0.2)
+        cut = self.pending.index(command) + len(command)
+        del self.pending[:cut]
+        self.event("reset")
+
+    def reply(self):
+        a = self.args
+        page = 0 if a.mode == "bad-page" else a.page
+        fields = "%d,%s,%s,%s,%s" % (page, a.addr, a.mcu, a.fcpu, a.version)
+        start = "" if a.mode == "no-start" else self.start
+        return ("\r\nBLS" + start + fields + self.stop + "\r\n").encode("latin-1")
+
+    def run(self):
+        a = self.args
+        if not a.prompt_on_start:
+            self.wait_reset()
+        if a.mode == "silent":
+            while True:
+                self.fill(0.2)
+        if a.mode == "noisy":
+            while True:
+                self.line.write(b"x")
+                self.fill(0.05)
+        if a.mode == "late-prompt":
+            for _ in range(a.noise):
+                self.line.write(b"#")
+                time.sleep(0.002)
+        self.line.write(b"?")
+        # Information request: 'u' then the information character.
+        while True:
+            b = self.byte()
+            if b != ord("u"):
+                continue
+            c = chr(self.byte())
+            self.event("info " + c)
+            if c == self.info_char:
+                self.line.write(self.reply())
+                break
+        while self.byte() != ord("w"):
+            pass
+        self.event("write")
+        self.line.write(b"@")
+        pages = 0
+        while True:
+            b = self.byte()
+            if b == 0x00:
+                self.event("end")
+                return
+            if b != 0x01:
+                self.event("stray %d" % b)
+                continue
+            data = self.take(a.page)
+            if self.out:
+                self.out.write(data)
+            pages += 1
+            self.event("page %d" % pages)
+            if a.mode == "stall" and pages >= a.stall_after:
+                continue
+            self.line.write(b"@")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    where = ap.add_mutually_exclusive_group(required=True)
+    where.add_argument("--pty", action="store_true")
+    where.add_argument("--udp", metavar="IP:PORT")
+    ap.add_argument("--name", default="Tessaly-Clock")
+    ap.add_argument("--dialect", choices=sorted(DIALECTS), default="default")
+    ap.add_argument("--page", type=int, default=128)
+    ap.add_argument("--addr", default="F800")
+    ap.add_argument("--mcu", default="atmega644p")
+    ap.add_argument("--fcpu", default="20000000")
+    ap.add_argument("--version", default="1.0")
+    ap.add_argument("--mode", default="normal",
+                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall"])
+    ap.add_argument("--noise", type=int, default=200)
+    ap.add_argument("--stall-after", type=int, default=1)
+    ap.add_argument("--reset-cmd", default="AT+RST?\r")
+    ap.add_argument("--prompt-on-start", action="store_true")
+    ap.add_argument("--pace", type=int, default=0, help="line rate in baud (pseudo-terminal only)")
+    ap.add_argument("--out")
+    ap.add_argument("--log")
+    ap.add_argument("--idle-exit", type=float, default=30.0)
+    args = ap.parse_args()
+
+    if args.pty:
+        line = PtyLine(args.pace)
+    else:
+        ip, port = args.udp.rsplit(":", 1)
+        try:
+            line = UdpLine(ip, int(port), args.name)
+        except OSError as e:
+            print("BUSY %s" % e, flush=True)
+            sys.exit(3)
+    print("READY " + line.ready_text(), flush=True)
+    Bootloader(line, args).run()
+    # Let the last bytes reach the other side before the line goes away.
+    time.sleep(0.2)
+
+
+if __name__ == "__main__":
+    main()

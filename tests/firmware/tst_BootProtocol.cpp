@@ -1,0 +1,420 @@
+// The bootloader exchange against an in-process device, so every branch runs without waits.
+#include "firmware/BootProtocol.h"
+#include "firmware/BootloadLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace {
+
+// A bootloader just after its reset: it answers the information request and asks for pages.
+class FakeDevice : public TBootTransport {
+public:
+    std::string noise;             // bytes before the prompt
+    bool prompt = true;
+    bool noisyForever = false;
+    char infoChar = 'i';
+    std::string reply = "\r\nxyz&128,F800,atmega644p,20000000,1.0*\r\n";
+    size_t pageSize = 128;
+    int stallAfter = -1;           // pages after which no '@' comes
+    int failSendAtPage = -1;       // the page send that fails
+
+    std::string sent;              // every byte the protocol sent, in order
+    std::string pages;
+    int pageCount = 0;
+    bool ended = false;
+    int readsAfterStall = 0;
+
+    void start()
+    {
+        for (char c : noise)
+            out.push_back(static_cast<uint8_t>(c));
+        if (prompt)
+            out.push_back('?');
+    }
+
+    void SendByte(uint8_t b) override { SendString(std::string(1, static_cast<char>(b))); }
+    void SendString(const std::string& data) override
+    {
+        error = 0;
+        if (data.size() > 1 && data[0] == 0x01) {
+            if (pageCount == failSendAtPage) {
+                error = 32;
+                return;
+            }
+            sent += data;
+            pages += data.substr(1);
+            ++pageCount;
+            if (data.size() - 1 != pageSize)
+                ADD_FAILURE() << "page of " << data.size() - 1 << " bytes";
+            if (stallAfter < 0 || pageCount < stallAfter)
+                out.push_back('@');
+            return;
+        }
+        sent += data;
+        for (char c : data) {
+            if (expectInfo) {
+                expectInfo = false;
+                if (c == infoChar)
+                    for (char r : reply)
+                        out.push_back(static_cast<uint8_t>(r));
+            } else if (c == 'u') {
+                expectInfo = true;
+            } else if (c == 'w') {
+                writing = true;
+                out.push_back('@');
+            } else if (c == 0 && writing) {
+                ended = true;
+            }
+        }
+    }
+    bool CanRead(int) override
+    {
+        error = 0;
+        if (noisyForever && out.empty())
+            out.push_back('x');
+        return !out.empty();
+    }
+    int RecvByte(int timeout) override
+    {
+        if (!CanRead(timeout)) {
+            error = 9997;
+            if (stallAfter >= 0 && pageCount >= stallAfter)
+                ++readsAfterStall;
+            return -1;
+        }
+        const int b = out.front();
+        out.pop_front();
+        return b;
+    }
+    std::string RecvPacket(int) override
+    {
+        error = 0;
+        std::string s(out.begin(), out.end());
+        out.clear();
+        return s;
+    }
+    std::string RecvTerminated(int, char terminator) override
+    {
+        std::string s;
+        while (!out.empty()) {
+            const char c = static_cast<char>(out.front());
+            out.pop_front();
+            if (c == terminator) {
+                error = 0;
+                return s;
+            }
+            s.push_back(c);
+        }
+        error = 9997;
+        return {};
+    }
+    int LastError() const override { return error; }
+    std::string LastErrorDesc() const override { return error == 32 ? "Broken pipe" : "Timeout"; }
+
+private:
+    std::deque<uint8_t> out;
+    bool expectInfo = false;
+    bool writing = false;
+    int error = 0;
+};
+
+class Recorder : public TBootReporter {
+public:
+    std::vector<std::string> events;
+    std::vector<int> percents;
+    void Status(const std::string& text, int code) override
+    {
+        events.push_back("status " + std::to_string(code) + " " + text);
+    }
+    void InfoReply(const std::string& reply, bool checkOnly) override
+    {
+        events.push_back(std::string(checkOnly ? "check " : "info ") + reply);
+    }
+    void UploadStart(int size) override { events.push_back("start " + std::to_string(size)); }
+    void Progress(const std::string& elapsed, int percent) override
+    {
+        percents.push_back(percent);
+        EXPECT_EQ(elapsed.size(), std::string("00 m 00 s 000 ms").size()) << elapsed;
+    }
+    void UploadOK() override { events.push_back("ok"); }
+    void ActionChange(TMBaction action) override { events.push_back("action " + std::to_string(action)); }
+};
+
+std::string image(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 31 + 7) & 0xFF);
+    return s;
+}
+
+class BootProtocolTest : public ::testing::Test {
+protected:
+    int run(TBootJob job, int verdictGiven = 0)
+    {
+        device.start();
+        verdict = verdictGiven;
+        if (job.LineName.empty())
+            job.LineName = "COM3";
+        TBootProtocol protocol(device, recorder, link, timings);
+        const int status = protocol.Run(job, verdict);
+        info = protocol.Info();
+        return status;
+    }
+    TBootJob upload(const std::string& img)
+    {
+        TBootJob job;
+        job.Image = img;
+        return job;
+    }
+    FakeDevice device;
+    Recorder recorder;
+    TBootloadLink link;
+    TBootTimings timings = TBootTimings::Serial();
+    std::atomic<int> verdict {-1};
+    TBLSINFO info;
+};
+
+} // namespace
+
+TEST_F(BootProtocolTest, PaddedUploadSendsWholePagesAndTheEndByte)
+{
+    timings.InfoPauseMs = 0;
+    device.reply = "xyz&256,F800,atmega644p,20000000,1.0*";
+    device.pageSize = 256;
+    const std::string img = image(1000);
+    EXPECT_EQ(run(upload(img)), 0);
+    EXPECT_EQ(device.pages, img + std::string(24, '\xFF'));
+    EXPECT_EQ(device.pageCount, 4);
+    EXPECT_TRUE(device.ended);
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> {"info xyz&256,F800,atmega644p,20000000,1.0", "start 1024", "ok"}));
+    EXPECT_EQ(recorder.percents, (std::vector<int> {25, 50, 75, 100}));
+    // The exchange on the line: information request, write start, pages, end.
+    EXPECT_EQ(device.sent.substr(0, 3), "uiw");
+    EXPECT_EQ(device.sent.back(), '\0');
+    EXPECT_EQ(info.PageSize, 256);
+    EXPECT_EQ(info.Microcontroller, "atmega644p");
+}
+
+TEST_F(BootProtocolTest, PaddingTable)
+{
+    struct Case {
+        size_t size;
+        int page;
+        size_t padded;
+    } cases[] = {{1000, 256, 1024}, {512, 256, 512}, {0, 128, 0}, {1, 128, 128}, {129, 128, 256}};
+    for (const Case& c : cases) {
+        const std::string p = TBootProtocol::Pad(image(c.size), c.page);
+        EXPECT_EQ(p.size(), c.padded) << c.size;
+        EXPECT_EQ(p.substr(0, c.size), image(c.size));
+        EXPECT_EQ(p.find_first_not_of('\xFF', c.size), std::string::npos);
+    }
+}
+
+TEST_F(BootProtocolTest, EmptyImageSendsWriteStartAndAtOnceTheEnd)
+{
+    EXPECT_EQ(run(upload("")), 0);
+    EXPECT_EQ(device.pageCount, 0);
+    EXPECT_TRUE(device.ended);
+    EXPECT_EQ(device.sent, std::string("uiw\0", 4));
+    EXPECT_EQ(recorder.events.back(), "ok");
+}
+
+TEST_F(BootProtocolTest, OwnerDialectTakesItsCharactersPageSizeAndAddress)
+{
+    device.infoChar = '!';
+    device.reply = "BLS*999,7C00,atmega1284p,20000000,1.1&";
+    device.pageSize = 256;
+    TBootJob job = upload(image(300));
+    job.Dialect = ParseOwnerHeader("!,*,&,256,0x1FC00");
+    EXPECT_EQ(run(job), 0);
+    EXPECT_EQ(device.sent.substr(0, 2), "u!");
+    EXPECT_EQ(info.PageSize, 256);
+    EXPECT_EQ(info.BLSAddress, "0x1FC00");
+    EXPECT_EQ(device.pages.size(), 512u);
+}
+
+TEST_F(BootProtocolTest, BadPageSizeReplies)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        const char* header;
+        std::string status;
+    } cases[] = {
+        {"no start character", "xyz128,F800,atmega644p*", "", "status -101 ERROR - Bad PageSize from BLS []"},
+        {"page size 0", "xyz&0,F800,atmega644p*", "", "status -101 ERROR - Bad PageSize from BLS [xyz&0,F800,atmega644p]"},
+        {"not a number", "xyz&abc,F800*", "", "status -101 ERROR - Bad PageSize from BLS []"},
+        {"larger than any page", "xyz&100000,F800*", "", "status -101 ERROR - Bad PageSize from BLS [xyz&100000,F800]"},
+        {"no reply at all", "", "", "status -101 ERROR - Bad PageSize from BLS []"},
+        {"reply without stop character", "xyz&128,F800", "", "status -101 ERROR - Bad PageSize from BLS []"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDevice fresh;
+        fresh.reply = c.reply;
+        Recorder rec;
+        fresh.start();
+        TBootJob job = upload(image(10));
+        job.Dialect = ParseOwnerHeader(c.header);
+        TBootProtocol protocol(fresh, rec, link, timings);
+        std::atomic<int> v {0};
+        EXPECT_EQ(protocol.Run(job, v), -1);
+        EXPECT_EQ(rec.events, std::vector<std::string> {c.status});
+        EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
+    }
+}
+
+TEST_F(BootProtocolTest, ReplyWithoutStartCharacterStillUploadsWithAnOwnerHeader)
+{
+    device.reply = "garbage without fields*";
+    device.pageSize = 64;
+    TBootJob job = upload(image(100));
+    job.Dialect = ParseOwnerHeader("i,&,*,64,0x7000");
+    EXPECT_EQ(run(job), 0);
+    EXPECT_EQ(device.pageCount, 2);
+}
+
+TEST_F(BootProtocolTest, SilentLineIsNoBootloader)
+{
+    device.prompt = false;
+    EXPECT_EQ(run(upload(image(10))), -1);
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> {"status -100 COM3 - no response from BLS", "action 1"}));
+    EXPECT_EQ(device.sent, "");
+}
+
+TEST_F(BootProtocolTest, PromptAfterOtherBytesIsFound)
+{
+    device.noise = std::string(500, '#') + std::string(3, '\0');
+    EXPECT_EQ(run(upload(image(10))), 0);
+}
+
+TEST_F(BootProtocolTest, EndlessOtherBytesGiveUpAtTheOverallLimit)
+{
+    timings.PromptOverallMs = 300;
+    device.prompt = false;
+    device.noisyForever = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(upload(image(10))), -1);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(ms, 290);
+    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(recorder.events.front(), "status -100 COM3 - no response from BLS");
+}
+
+TEST_F(BootProtocolTest, CheckOnlyRunStopsAfterTheReply)
+{
+    TBootJob job = upload(image(10));
+    job.CheckOnly = true;
+    EXPECT_EQ(run(job, -1), 0);
+    EXPECT_EQ(recorder.events, std::vector<std::string> {"check xyz&128,F800,atmega644p,20000000,1.0"});
+    EXPECT_EQ(device.sent, "ui");
+}
+
+TEST_F(BootProtocolTest, RefusedChipStopsBeforeWriting)
+{
+    EXPECT_EQ(run(upload(image(10)), 1), -1);
+    EXPECT_EQ(recorder.events.back(), "status -112 \"Stop Bad Target - atmega644p\"");
+    EXPECT_EQ(device.sent, "ui");
+    EXPECT_EQ(verdict.load(), -1);
+}
+
+TEST_F(BootProtocolTest, MissingVerdictStopsAfterItsLimit)
+{
+    timings.VerdictMs = 60;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(upload(image(10)), -1), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(55));
+    EXPECT_EQ(recorder.events.back(), "status -112 \"Stop Bad Target - atmega644p\"");
+}
+
+TEST_F(BootProtocolTest, LateVerdictWithinTheLimitLetsTheUploadGoOn)
+{
+    std::thread owner([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        verdict = 0;
+    });
+    device.start();
+    TBootProtocol protocol(device, recorder, link, timings);
+    const int status = protocol.Run(upload(image(10)), verdict);
+    owner.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(device.ended);
+}
+
+TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
+{
+    struct Case {
+        const char* reply;
+        const char* header;
+        size_t size;
+        int status;
+    } cases[] = {
+        {"&128,0x1000,atmega644p*", "", 4096, 0},
+        {"&128,0x1000,atmega644p*", "", 4097, -1},
+        {"&128,1000,atmega644p*", "", 4000, 0},
+        {"&128,100,atmega644p*", "", 300, -1},
+        {"&128,,atmega644p*", "", 300, 0},                 // no address given: nothing to protect
+        {"&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC00, 0},
+        {"&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC01, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + " " + std::to_string(c.size));
+        FakeDevice fresh;
+        fresh.reply = c.reply;
+        fresh.pageSize = c.header[0] ? 256 : 128;
+        Recorder rec;
+        fresh.start();
+        TBootJob job = upload(image(c.size));
+        job.Dialect = ParseOwnerHeader(c.header);
+        TBootProtocol protocol(fresh, rec, link, timings);
+        std::atomic<int> v {0};
+        EXPECT_EQ(protocol.Run(job, v), c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(rec.events.back().rfind("status -113 ERROR - Image of ", 0), 0u) << rec.events.back();
+            EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
+            EXPECT_EQ(fresh.pageCount, 0);
+        }
+    }
+}
+
+TEST_F(BootProtocolTest, MissedPageRequestsEndInTimeoutWithoutEndByte)
+{
+    device.stallAfter = 2;
+    EXPECT_EQ(run(upload(image(128 * 5))), -1);
+    EXPECT_EQ(recorder.events.back(), "status -200 Timeout");
+    EXPECT_EQ(device.pageCount, 2);
+    EXPECT_EQ(device.readsAfterStall, 51);
+    EXPECT_FALSE(device.ended);
+}
+
+TEST_F(BootProtocolTest, FailedPageSendReportsTheLineError)
+{
+    device.failSendAtPage = 1;
+    TBootJob job = upload(image(128 * 3));
+    job.SendErrorPrefix = "Port COM3 error # ";
+    EXPECT_EQ(run(job), -1);
+    EXPECT_EQ(recorder.events.back(), "status 32 Port COM3 error # Broken pipe");
+    EXPECT_FALSE(device.ended);
+}
+
+TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)
+{
+    device.prompt = false;
+    device.noisyForever = true;
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        link.Cancel();
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(upload(image(10))), -1);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_TRUE(recorder.events.empty());
+}
