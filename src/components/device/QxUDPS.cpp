@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 
 using plat::TThread;
 
@@ -16,6 +17,27 @@ using plat::TThread;
 struct TQxUDPSShared {
     TQxUDPS* Owner = nullptr;
     std::atomic<bool> ClientsDetached{false};
+
+    // Client sockets still collecting replies, so that a component going away can end their waits.
+    void AddClient(plat::TUDPBlockSocket* sock)
+    {
+        std::lock_guard<std::mutex> lock(FClientLock);
+        FClients.insert(sock);
+        if (ClientsDetached)
+            sock->Abort();
+    }
+    void RemoveClient(plat::TUDPBlockSocket* sock)
+    {
+        std::lock_guard<std::mutex> lock(FClientLock);
+        FClients.erase(sock);
+    }
+    void DetachClients()
+    {
+        std::lock_guard<std::mutex> lock(FClientLock);
+        ClientsDetached = true;
+        for (plat::TUDPBlockSocket* sock : FClients)
+            sock->Abort();
+    }
 
     struct Settings {
         bool UTF8 = false;
@@ -37,6 +59,8 @@ struct TQxUDPSShared {
 private:
     std::mutex FLock;
     Settings FSettings;
+    std::mutex FClientLock;
+    std::set<plat::TUDPBlockSocket*> FClients;
 };
 
 // The owner form's close hook; Owner is cleared when the component goes, so a hook that another
@@ -277,6 +301,12 @@ void TUDPClientThread::Execute()
     if (FShared->Snapshot().UTF8)
         text = plat::Win1250ToUtf8(text);
     plat::TUDPBlockSocket sock;
+    FShared->AddClient(&sock);
+    struct Registration {
+        TQxUDPSShared& shared;
+        plat::TUDPBlockSocket* sock;
+        ~Registration() { shared.RemoveClient(sock); }
+    } registration{*FShared, &sock};
     sock.Bind("0.0.0.0", "0");
     sock.SetTimeout(kSocketTimeout);
     sock.SetMulticastTTL(kMulticastTTL);
@@ -340,7 +370,7 @@ TQxUDPS::TQxUDPS(plat::TComponent* AOwner)
 TQxUDPS::~TQxUDPS()
 {
     MarkDestroying();
-    FShared->ClientsDetached = true;
+    FShared->DetachClients();
     StopListening();
     if (FHookedForm)
         FHookedForm->OnClose = FSavedOnClose;

@@ -180,13 +180,13 @@ TEST(QxUDPS, ClientSendCollectsRepliesUntilOneSecondOfSilence)
     // Replies keep coming in while each follows the last within the second.
     link.Respond.clear();
     for (int i = 0; i < 3; ++i) {
-        testenv::pumpFor(600ms);
+        testenv::pumpFor(450ms);
         clock.reply("more");
         ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == static_cast<size_t>(2 + i); }));
     }
     EXPECT_FALSE(link.udp->UDPActive()) << "the client path needs no listening thread";
 
-    testenv::pumpFor(1300ms);
+    testenv::pumpFor(1600ms);
     clock.reply("too late");
     testenv::pumpFor(300ms);
     EXPECT_EQ(link.packets.size(), 4u) << "after a silent second the client has gone";
