@@ -1,0 +1,10 @@
+#include "platform/forms/GraphicControl.h"
+
+namespace plat {
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetTabStop(false);
+}
+
+} // namespace plat
