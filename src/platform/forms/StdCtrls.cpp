@@ -43,7 +43,10 @@ TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {}
 
 void TLabel::CaptionChanged()
 {
-    static_cast<QLabel*>(Widget())->setText(QString::fromStdString(Caption()));
+    // CR LF breaks the line, as in the class library's labels.
+    QString text = QString::fromStdString(Caption());
+    text.replace("\r\n", "\n");
+    static_cast<QLabel*>(Widget())->setText(text);
 }
 
 
