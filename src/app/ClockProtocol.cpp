@@ -58,10 +58,11 @@ int HueField(Element e)
     return 3;
 }
 
-std::string TimeCommand(int year, int month, int day, int hour, int minute, int second)
+std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "AT+TIME=%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(buf, sizeof buf, "AT+TIME=%04d-%02d-%02d %02d%c%02d%c%02d", year, month, day, hour, separator, minute,
+                  separator, second);
     return buf;
 }
 

@@ -22,7 +22,8 @@ constexpr int ElementCount = 6;
 // Index of the element's hue among the "+GCONF:" fields.
 int HueField(Element e);
 
-std::string TimeCommand(int year, int month, int day, int hour, int minute, int second);
+// Each ':' of HH:mm:ss is the user's time separator.
+std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator = ':');
 std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm, const std::string& snoozeCountItem,
                              const std::string& snoozeTimeItem);
 std::string ColorsCommand(int elementIndex, int hue);

@@ -31,6 +31,7 @@ TEST(ClockProtocol, CommandTexts)
         std::string got, want;
     } rows[] = {
         {TimeCommand(2017, 12, 1, 14, 5, 9), "AT+TIME=2017-12-01 14:05:09"},
+        {TimeCommand(2026, 1, 31, 0, 0, 0, '.'), "AT+TIME=2026-01-31 00.00.00"},
         {SaveAlarmCommand(true, "6", "30", "5x", "5 min"), "AT+SAVEAL=1,6,30,5,300"},
         {SaveAlarmCommand(false, "23", "59", "8x", "30 min"), "AT+SAVEAL=0,23,59,8,1800"},
         {ColorsCommand(3, 171), "AT+COLORS=3,171"},
