@@ -26,7 +26,8 @@ int readIntText(TRegistry& reg, const std::string& name, int def)
 
 } // namespace
 
-TQxFormSR::TQxFormSR(TComponent* AOwner) : TComponent(AOwner)
+TQxFormSR::TQxFormSR(TComponent* AOwner)
+    : TComponent(AOwner)
 {
     FMasterForm = dynamic_cast<TForm*>(AOwner);
     if (!FMasterForm)
@@ -203,7 +204,7 @@ void TQxFormSR::RestorePos()
     }
     UpdateAppRegKey();
     TRegistry reg;
-    reg.OpenKeyReadOnly(FAppRegKey);   // a missing key leaves every value at its default
+    reg.OpenKeyReadOnly(FAppRegKey); // a missing key leaves every value at its default
     if (readIntText(reg, "maximized", 0) == static_cast<int>(TWindowState::wsMaximized)) {
         form.SetWindowState(TWindowState::wsMaximized);
         return;

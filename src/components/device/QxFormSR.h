@@ -36,7 +36,10 @@ public:
     // written (False for an empty name or any failure); integers are saved as decimal text.
     bool ReadRegINI(const std::string& Key, bool Default);
     std::string ReadRegINI(const std::string& Key, const std::string& Default);
-    std::string ReadRegINI(const std::string& Key, const char* Default) { return ReadRegINI(Key, std::string(Default)); }
+    std::string ReadRegINI(const std::string& Key, const char* Default)
+    {
+        return ReadRegINI(Key, std::string(Default));
+    }
     int ReadRegINI(const std::string& Key, int Default);
     bool SaveRegINI(const std::string& Key, bool Value);
     bool SaveRegINI(const std::string& Key, const std::string& Value);

@@ -19,7 +19,7 @@ constexpr uint32_t kDelayStepMs = 1;
 std::string versionText(const TFileVersion& v, bool withBuild)
 {
     return std::to_string(v.Major()) + "." + std::to_string(v.Minor()) + "." + std::to_string(v.Release())
-           + (withBuild ? " build " : ".") + std::to_string(v.Build());
+        + (withBuild ? " build " : ".") + std::to_string(v.Build());
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void SetCheckedSilently(TCheckBox* Box, bool Checked)
         TCheckBox* box;
         TNotifyEvent handler;
         ~Restore() { box->OnClick = std::move(handler); }
-    } restore{Box, std::move(Box->OnClick)};
+    } restore { Box, std::move(Box->OnClick) };
     Box->OnClick = nullptr;
     Box->SetChecked(Checked);
 }
@@ -44,7 +44,7 @@ void DelayWithMessages(int Milliseconds)
     const uint32_t start = GetTickCount();
     for (;;) {
         ProcessMessages();
-        const uint32_t elapsed = GetTickCount() - start;   // unsigned: right across the tick wrap
+        const uint32_t elapsed = GetTickCount() - start; // unsigned: right across the tick wrap
         if (elapsed >= wait)
             return;
         Sleep(std::min(kDelayStepMs, wait - elapsed));

@@ -29,7 +29,7 @@ std::string folderOf(const std::string& path)
 // The file a symbolic link names, so that replacing it keeps the link in place.
 std::string followLink(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
     char resolved[PATH_MAX];
@@ -55,12 +55,12 @@ bool writeAll(int fd, const std::string& data)
 
 FileStamp StampOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return {};
-    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return { true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+        static_cast<int64_t>(st.st_size),
+        static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, bool* missing)
@@ -104,8 +104,9 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
     if (fd < 0)
         return errnoText("cannot create a temporary file in", folder);
 
-    struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newMode);
+    struct stat old { };
+    const mode_t mode
+        = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newMode);
     std::string error;
     if (fchmod(fd, mode) != 0)
         error = errnoText("cannot set the permissions of", tmp);
@@ -144,7 +145,7 @@ std::string MakeFolders(const std::string& path, unsigned mode)
         if (::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST)
             return errnoText("cannot create the folder", partial);
     }
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return "not a folder: " + path;
     return {};
@@ -172,7 +173,7 @@ FolderLock::FolderLock(const std::string& filePath)
 FolderLock::~FolderLock()
 {
     if (FFd >= 0)
-        ::close(FFd);   // closing releases the lock
+        ::close(FFd); // closing releases the lock
 }
 
 } // namespace plat

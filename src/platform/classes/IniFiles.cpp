@@ -25,8 +25,8 @@ private:
     struct Line {
         std::string text;
         Kind kind = Kind::Other;
-        std::string name;    // section or key name
-        std::string value;   // entry value
+        std::string name; // section or key name
+        std::string value; // entry value
     };
     static Line Classify(const std::string& text);
     // [first, last) line range of the body of the first section with this name; nullopt when absent.
@@ -44,7 +44,7 @@ bool hasLineBreak(const std::string& s)
 }
 
 void checkWritable(const std::string& fileName, const std::string& section, const std::string& ident,
-                   const std::string& value)
+    const std::string& value)
 {
     const std::string key = Trim(ident);
     if (hasLineBreak(section) || section.find(']') != std::string::npos)
@@ -53,7 +53,8 @@ void checkWritable(const std::string& fileName, const std::string& section, cons
         || key[0] == ';')
         throw EIniFileException("Invalid key name \"" + ident + "\" for " + fileName);
     if (hasLineBreak(value))
-        throw EIniFileException("Invalid value for \"" + ident + "\" in " + fileName + ": line breaks are not allowed");
+        throw EIniFileException(
+            "Invalid value for \"" + ident + "\" in " + fileName + ": line breaks are not allowed");
 }
 
 // The profile functions drop one pair of matching quotes around a value.
@@ -68,7 +69,7 @@ std::string unquote(const std::string& s)
 
 IniDocument::Line IniDocument::Classify(const std::string& text)
 {
-    Line line{text, Kind::Other, {}, {}};
+    Line line { text, Kind::Other, {}, {} };
     const std::string s = Trim(text);
     if (s.empty() || s[0] == ';')
         return line;
@@ -162,12 +163,12 @@ const std::string* IniDocument::Value(const std::string& section, const std::str
 bool IniDocument::SetValue(const std::string& section, const std::string& ident, const std::string& value)
 {
     const std::string key = Trim(ident);
-    Line entry{key + "=" + value, Kind::Entry, key, value};
+    Line entry { key + "=" + value, Kind::Entry, key, value };
     const auto body = Body(section);
     if (!body) {
         if (!FLines.empty() && !Trim(FLines.back().text).empty())
-            FLines.push_back(Line{});
-        FLines.push_back(Line{"[" + section + "]", Kind::Section, Trim(section), {}});
+            FLines.push_back(Line {});
+        FLines.push_back(Line { "[" + section + "]", Kind::Section, Trim(section), {} });
         FLines.push_back(std::move(entry));
         return true;
     }
@@ -192,7 +193,7 @@ bool IniDocument::EraseSection(const std::string& section)
     bool changed = false;
     while (const auto body = Body(section)) {
         FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(body->first - 1),
-                     FLines.begin() + static_cast<std::ptrdiff_t>(body->second));
+            FLines.begin() + static_cast<std::ptrdiff_t>(body->second));
         changed = true;
     }
     return changed;
@@ -214,7 +215,10 @@ bool IniDocument::DeleteKey(const std::string& section, const std::string& ident
 
 // ---- TCustomIniFile
 
-TCustomIniFile::TCustomIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
+TCustomIniFile::TCustomIniFile(std::string FileName)
+    : FFileName(std::move(FileName))
+{
+}
 
 TCustomIniFile::~TCustomIniFile() = default;
 
@@ -270,8 +274,8 @@ void TCustomIniFile::SaveFile(const IniDocument& doc) const
 
 namespace {
 
-void fillSection(const IniDocument& doc, const std::string& section, TStringList& strings, bool withValues,
-                 bool unquoted)
+void fillSection(
+    const IniDocument& doc, const std::string& section, TStringList& strings, bool withValues, bool unquoted)
 {
     strings.Clear();
     for (const auto& [name, value] : doc.Entries(section)) {
@@ -292,7 +296,11 @@ void fillSections(const IniDocument& doc, TStringList& strings)
 
 // ---- TIniFile
 
-TIniFile::TIniFile(const std::string& FileName) : TCustomIniFile(FileName), FCache(std::make_unique<IniDocument>()) {}
+TIniFile::TIniFile(const std::string& FileName)
+    : TCustomIniFile(FileName)
+    , FCache(std::make_unique<IniDocument>())
+{
+}
 
 TIniFile::~TIniFile() = default;
 
@@ -319,7 +327,8 @@ template <class Change> void TIniFile::Modify(Change change)
     }
 }
 
-std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default)
+std::string TIniFile::ReadString(
+    const std::string& Section, const std::string& Ident, const std::string& Default)
 {
     const std::string* value = Current().Value(Section, Ident);
     return value ? unquote(*value) : Default;
@@ -359,15 +368,16 @@ void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident)
 // ---- TMemIniFile
 
 TMemIniFile::TMemIniFile(const std::string& FileName)
-    : TCustomIniFile(FileName), FDoc(std::make_unique<IniDocument>())
+    : TCustomIniFile(FileName)
+    , FDoc(std::make_unique<IniDocument>())
 {
     LoadFile(*FDoc);
 }
 
 TMemIniFile::~TMemIniFile() = default;
 
-std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
-                                    const std::string& Default)
+std::string TMemIniFile::ReadString(
+    const std::string& Section, const std::string& Ident, const std::string& Default)
 {
     const std::string* value = FDoc->Value(Section, Ident);
     return value ? *value : Default;

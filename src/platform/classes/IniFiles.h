@@ -32,11 +32,13 @@ public:
 
     const std::string& FileName() const { return FFileName; }
 
-    virtual std::string ReadString(const std::string& Section, const std::string& Ident,
-                                   const std::string& Default) = 0;
+    virtual std::string ReadString(
+        const std::string& Section, const std::string& Ident, const std::string& Default)
+        = 0;
     // Raises EIniFileException when the file cannot be written or a name or value would break
     // the file's line structure (a line break, "=" in a key, "]" in a section name).
-    virtual void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) = 0;
+    virtual void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+        = 0;
     // Decimal or hexadecimal ("$1F", "0x1F") text; Default when missing or not a 32-bit number.
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default);
     void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
@@ -72,8 +74,8 @@ public:
     explicit TIniFile(const std::string& FileName);
     ~TIniFile() override;
 
-    std::string ReadString(const std::string& Section, const std::string& Ident,
-                           const std::string& Default) override;
+    std::string ReadString(
+        const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     void ReadSection(const std::string& Section, TStringList& Strings) override;
     void ReadSections(TStringList& Strings) override;
@@ -81,7 +83,7 @@ public:
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     // Changes are already on disk.
-    void UpdateFile() override {}
+    void UpdateFile() override { }
 
 private:
     const IniDocument& Current();
@@ -97,8 +99,8 @@ public:
     explicit TMemIniFile(const std::string& FileName);
     ~TMemIniFile() override;
 
-    std::string ReadString(const std::string& Section, const std::string& Ident,
-                           const std::string& Default) override;
+    std::string ReadString(
+        const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     void ReadSection(const std::string& Section, TStringList& Strings) override;
     void ReadSections(TStringList& Strings) override;

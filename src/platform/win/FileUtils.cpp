@@ -24,14 +24,14 @@ void putLE32(unsigned char* at, uint32_t v)
 
 uint32_t getLE32(const unsigned char* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16
-           | static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8
+        | static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 // A folder that only this user can enter: ours, a real folder (not a link), no group or other rights.
 bool isPrivateFolder(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         return false;
     if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
@@ -77,7 +77,7 @@ constexpr const char* kVersionSection = ".tessaly_version";
 
 TFileVersion fromRecord(const unsigned char* at)
 {
-    return {getLE32(at + 8), getLE32(at + 12)};
+    return { getLE32(at + 8), getLE32(at + 12) };
 }
 
 bool isRecord(const unsigned char* at)
@@ -104,12 +104,15 @@ template <class Ehdr, class Shdr> std::optional<TFileVersion> versionFromElf(int
     for (unsigned i = 0; i < eh.e_shnum; ++i) {
         Shdr sh {};
         char name[32] = {};
-        if (!readAt(fd, &sh, sizeof sh, eh.e_shoff + uint64_t(i) * sizeof(Shdr)) || sh.sh_name >= names.sh_size
-            || !readAt(fd, name, std::min<uint64_t>(wanted, names.sh_size - sh.sh_name), names.sh_offset + sh.sh_name)
+        if (!readAt(fd, &sh, sizeof sh, eh.e_shoff + uint64_t(i) * sizeof(Shdr))
+            || sh.sh_name >= names.sh_size
+            || !readAt(fd, name, std::min<uint64_t>(wanted, names.sh_size - sh.sh_name),
+                names.sh_offset + sh.sh_name)
             || std::strcmp(name, kVersionSection) != 0)
             continue;
         unsigned char record[16];
-        if (sh.sh_size >= sizeof record && readAt(fd, record, sizeof record, sh.sh_offset) && isRecord(record))
+        if (sh.sh_size >= sizeof record && readAt(fd, record, sizeof record, sh.sh_offset)
+            && isRecord(record))
             return fromRecord(record);
         return std::nullopt;
     }
@@ -121,13 +124,13 @@ std::optional<TFileVersion> versionByScan(int fd)
 {
     // Built through volatile words so that the optimiser cannot fold the marker into a constant
     // of this function's code.
-    volatile uint32_t words[2] = {kFixedVersionSignature, kFixedVersionStrucVersion};
+    volatile uint32_t words[2] = { kFixedVersionSignature, kFixedVersionStrucVersion };
     unsigned char marker[8];
     putLE32(marker, words[0]);
     putLE32(marker + 4, words[1]);
     constexpr size_t kRecord = 16;
     constexpr size_t kChunk = 1 << 20;
-    std::string buf;   // the last kRecord - 1 bytes of the previous chunk, then the new chunk
+    std::string buf; // the last kRecord - 1 bytes of the previous chunk, then the new chunk
     for (;;) {
         const size_t keep = buf.size();
         buf.resize(keep + kChunk);
@@ -174,7 +177,7 @@ std::optional<TFileVersion> GetFileVersion(const std::string& fileName)
 
 std::optional<std::string> GetShortPathName(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (path.empty() || stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return path;

@@ -21,10 +21,10 @@ struct FixedVersionRecord {
     uint32_t fileVersionLS;
 };
 
-[[gnu::used, gnu::section(".tessaly_version")]] const FixedVersionRecord kVersionRecord = {
-    kFixedVersionSignature, kFixedVersionStrucVersion,
-    (TESSALY_VERSION_MAJOR << 16) | TESSALY_VERSION_MINOR,
-    (TESSALY_VERSION_PATCH << 16) | TESSALY_VERSION_TWEAK};
+[[gnu::used, gnu::section(".tessaly_version")]] const FixedVersionRecord kVersionRecord
+    = { kFixedVersionSignature, kFixedVersionStrucVersion,
+          (TESSALY_VERSION_MAJOR << 16) | TESSALY_VERSION_MINOR,
+          (TESSALY_VERSION_PATCH << 16) | TESSALY_VERSION_TWEAK };
 
 } // namespace
 
@@ -47,7 +47,7 @@ std::string ProgramName()
 
 TFileVersion ApplicationFileVersion()
 {
-    return {kVersionRecord.fileVersionMS, kVersionRecord.fileVersionLS};
+    return { kVersionRecord.fileVersionMS, kVersionRecord.fileVersionLS };
 }
 
 bool IsUserAdmin()
@@ -62,7 +62,7 @@ bool IsUserAdmin()
         return false;
     for (const gid_t gid : groups)
         if (const group* g = getgrgid(gid))
-            for (const char* admin : {"sudo", "wheel", "admin"})
+            for (const char* admin : { "sudo", "wheel", "admin" })
                 if (std::string(g->gr_name) == admin)
                     return true;
     return false;

@@ -36,9 +36,15 @@ std::vector<std::string> subkeysOf(const TRegTree& tree, const std::string& path
 
 } // namespace
 
-TRegistry::TRegistry() : TRegistry(RegistryStore::ForProgram()) {}
+TRegistry::TRegistry()
+    : TRegistry(RegistryStore::ForProgram())
+{
+}
 
-TRegistry::TRegistry(std::shared_ptr<RegistryStore> store) : FStore(std::move(store)) {}
+TRegistry::TRegistry(std::shared_ptr<RegistryStore> store)
+    : FStore(std::move(store))
+{
+}
 
 TRegistry::~TRegistry() = default;
 
@@ -65,7 +71,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate)
     if (!exists && CanCreate && isUtf8(path)) {
         exists = FStore->Update([&](TRegTree& tree) {
             tree.try_emplace(path);
-            for (size_t slash = path.find('\\'); slash != std::string::npos; slash = path.find('\\', slash + 1))
+            for (size_t slash = path.find('\\'); slash != std::string::npos;
+                 slash = path.find('\\', slash + 1))
                 tree.try_emplace(path.substr(0, slash));
             return true;
         });
@@ -201,7 +208,7 @@ void TRegistry::PutValue(const std::string& name, const TRegValue& value)
     const bool saved = FOpen && !FReadOnly && isUtf8(name) && FStore->Update([&](TRegTree& tree) {
         const auto key = tree.find(FCurrentPath);
         if (key == tree.end())
-            return false;   // deleted since it was opened
+            return false; // deleted since it was opened
         key->second[name] = value;
         return true;
     });
@@ -211,12 +218,12 @@ void TRegistry::PutValue(const std::string& name, const TRegValue& value)
 
 void TRegistry::WriteString(const std::string& Name, const std::string& Value)
 {
-    PutValue(Name, {TRegDataType::rdString, Value, 0});
+    PutValue(Name, { TRegDataType::rdString, Value, 0 });
 }
 
 void TRegistry::WriteInteger(const std::string& Name, int Value)
 {
-    PutValue(Name, {TRegDataType::rdInteger, {}, static_cast<uint32_t>(Value)});
+    PutValue(Name, { TRegDataType::rdInteger, {}, static_cast<uint32_t>(Value) });
 }
 
 void TRegistry::WriteBool(const std::string& Name, bool Value)

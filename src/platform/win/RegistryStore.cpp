@@ -50,7 +50,8 @@ QJsonObject valueToJson(const TRegValue& v)
     } else {
         // Bytes that are not UTF-8 (8-bit device text) are kept exactly, as hex.
         o["type"] = "REG_SZ";
-        o["hex"] = QString::fromLatin1(QByteArray(v.text.data(), static_cast<qsizetype>(v.text.size())).toHex());
+        o["hex"]
+            = QString::fromLatin1(QByteArray(v.text.data(), static_cast<qsizetype>(v.text.size())).toHex());
     }
     return o;
 }
@@ -61,19 +62,20 @@ std::optional<TRegValue> valueFromJson(const QJsonValue& j, std::string* reason)
     const QString type = o.value("type").toString();
     if (type == "REG_DWORD") {
         const double d = o.value("data").toDouble(-1);
-        if (!o.value("data").isDouble() || d < 0 || d > 4294967295.0 || d != static_cast<double>(static_cast<int64_t>(d))) {
+        if (!o.value("data").isDouble() || d < 0 || d > 4294967295.0
+            || d != static_cast<double>(static_cast<int64_t>(d))) {
             *reason = "a REG_DWORD value is not a number from 0 to 4294967295";
             return std::nullopt;
         }
-        return TRegValue{TRegDataType::rdInteger, {}, static_cast<uint32_t>(d)};
+        return TRegValue { TRegDataType::rdInteger, {}, static_cast<uint32_t>(d) };
     }
     if (type == "REG_SZ") {
         if (o.value("data").isString())
-            return TRegValue{TRegDataType::rdString, o.value("data").toString().toStdString(), 0};
+            return TRegValue { TRegDataType::rdString, o.value("data").toString().toStdString(), 0 };
         const QByteArray hex = o.value("hex").toString().toLatin1();
         const auto bytes = QByteArray::fromHex(hex);
         if (o.value("hex").isString() && bytes.toHex() == hex.toLower())
-            return TRegValue{TRegDataType::rdString, bytes.toStdString(), 0};
+            return TRegValue { TRegDataType::rdString, bytes.toStdString(), 0 };
         *reason = "a REG_SZ value has neither text nor hex data";
         return std::nullopt;
     }
@@ -156,8 +158,9 @@ std::string RegistryStore::Serialize(const TRegTree& tree)
 
 std::optional<TRegTree> RegistryStore::Parse(const std::string& text, std::string* reason)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
+    QJsonParseError error {};
+    const QJsonDocument doc
+        = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
     if (doc.isNull()) {
         *reason = error.errorString().toStdString() + " at byte " + std::to_string(error.offset);
         return std::nullopt;
@@ -191,7 +194,11 @@ std::optional<TRegTree> RegistryStore::Parse(const std::string& text, std::strin
     return tree;
 }
 
-RegistryStore::RegistryStore(std::string path) : FPath(std::move(path)), FTree(std::make_shared<TRegTree>()) {}
+RegistryStore::RegistryStore(std::string path)
+    : FPath(std::move(path))
+    , FTree(std::make_shared<TRegTree>())
+{
+}
 
 std::shared_ptr<RegistryStore> RegistryStore::ForFile(const std::string& path)
 {
@@ -245,8 +252,8 @@ void RegistryStore::RefreshLocked()
         FDamaged = true;
         if (!(FReported == stamp))
             report("settings file " + FPath + " is damaged (" + error
-                   + "); default settings are used. It is kept as " + FPath
-                   + ".damaged when settings are next saved.");
+                + "); default settings are used. It is kept as " + FPath
+                + ".damaged when settings are next saved.");
         FReported = stamp;
         return;
     }
@@ -273,7 +280,7 @@ bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
         return false;
     }
     removeStaleTemporaries(FPath);
-    FLoaded = false;   // another process may have written since we looked
+    FLoaded = false; // another process may have written since we looked
     RefreshLocked();
     TRegTree next = *FTree;
     if (!change(next))

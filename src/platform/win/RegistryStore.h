@@ -22,8 +22,8 @@ enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBina
 
 struct TRegValue {
     TRegDataType type = TRegDataType::rdString;
-    std::string text;      // rdString
-    uint32_t number = 0;   // rdInteger (REG_DWORD)
+    std::string text; // rdString
+    uint32_t number = 0; // rdInteger (REG_DWORD)
     bool operator==(const TRegValue&) const = default;
 };
 
@@ -67,8 +67,8 @@ private:
     std::shared_ptr<const TRegTree> FTree;
     FileStamp FStamp;
     bool FLoaded = false;
-    bool FDamaged = false;   // the file on disk could not be read; keep it aside before replacing it
-    FileStamp FReported;     // the damaged file last reported, so each is reported once
+    bool FDamaged = false; // the file on disk could not be read; keep it aside before replacing it
+    FileStamp FReported; // the damaged file last reported, so each is reported once
 };
 
 } // namespace plat

@@ -75,8 +75,8 @@ struct TRegistryWatch::Impl {
     }
 };
 
-std::string TRegistryWatch::Signature(const TRegTree& tree, const std::string& key, bool watchSubtree,
-                                      uint32_t filter)
+std::string TRegistryWatch::Signature(
+    const TRegTree& tree, const std::string& key, bool watchSubtree, uint32_t filter)
 {
     const std::string k = normalKey(key);
     std::string names, values;
@@ -86,10 +86,10 @@ std::string TRegistryWatch::Signature(const TRegTree& tree, const std::string& k
             continue;
         names += path + '\n';
         if (isSubkey && !watchSubtree)
-            continue;   // values of subkeys count only for a subtree watch
+            continue; // values of subkeys count only for a subtree watch
         for (const auto& [name, value] : vals) {
             values += path + '\x1f' + name + '\x1f' + std::to_string(static_cast<int>(value.type)) + '\x1f'
-                      + value.text + '\x1f' + std::to_string(value.number) + '\x1e';
+                + value.text + '\x1f' + std::to_string(value.number) + '\x1e';
         }
     }
     std::string out;
@@ -100,14 +100,14 @@ std::string TRegistryWatch::Signature(const TRegTree& tree, const std::string& k
     return out;
 }
 
-TRegistryWatch::TRegistryWatch(const std::string& Key, bool WatchSubtree, uint32_t Filter,
-                               std::function<void()> OnChange)
+TRegistryWatch::TRegistryWatch(
+    const std::string& Key, bool WatchSubtree, uint32_t Filter, std::function<void()> OnChange)
     : TRegistryWatch(RegistryStore::ForProgram(), Key, WatchSubtree, Filter, std::move(OnChange))
 {
 }
 
-TRegistryWatch::TRegistryWatch(std::shared_ptr<RegistryStore> store, const std::string& Key, bool WatchSubtree,
-                               uint32_t Filter, std::function<void()> OnChange)
+TRegistryWatch::TRegistryWatch(std::shared_ptr<RegistryStore> store, const std::string& Key,
+    bool WatchSubtree, uint32_t Filter, std::function<void()> OnChange)
     : d(std::make_shared<Impl>())
 {
     d->store = std::move(store);
@@ -118,7 +118,7 @@ TRegistryWatch::TRegistryWatch(std::shared_ptr<RegistryStore> store, const std::
     d->last = Signature(*d->store->Read(), d->key, d->subtree, d->filter);
 
     const std::string folder = folderOf(d->store->Path());
-    MakeFolders(folder, 0700);   // so there is a folder to watch before the first value is saved
+    MakeFolders(folder, 0700); // so there is a folder to watch before the first value is saved
     d->watcher = new QFileSystemWatcher();
     d->watcher->addPath(QString::fromStdString(folder));
     d->Rewatch();

@@ -14,7 +14,8 @@ using namespace plat;
 
 class Form1 : public TForm {
 public:
-    explicit Form1(TComponent* AOwner) : TForm(AOwner)
+    explicit Form1(TComponent* AOwner)
+        : TForm(AOwner)
     {
         BeginLoading();
         SetName("Form1");
@@ -39,15 +40,16 @@ int main(int argc, char** argv)
         form->SetBounds(std::stoi(argv[2]), std::stoi(argv[3]), std::stoi(argv[4]), std::stoi(argv[5]));
         if (std::string(argv[6]) == "1")
             form->SetWindowState(TWindowState::wsMaximized);
-        if (!form->QxFormSR1->SaveRegINI("ip_addr", std::string(argv[7])) || !form->QxFormSR1->SaveRegINI("port", 8899))
+        if (!form->QxFormSR1->SaveRegINI("ip_addr", std::string(argv[7]))
+            || !form->QxFormSR1->SaveRegINI("port", 8899))
             return 1;
-        form->Close();   // the main form: the program ends, the form goes with the application
+        form->Close(); // the main form: the program ends, the form goes with the application
         return 0;
     }
     if (command == "show") {
-        std::printf("%d %d %d %d %d %s %d\n", static_cast<int>(form->WindowState()), form->Left(), form->Top(),
-                    form->Width(), form->Height(), form->QxFormSR1->ReadRegINI("ip_addr", "").c_str(),
-                    form->QxFormSR1->ReadRegINI("port", 0));
+        std::printf("%d %d %d %d %d %s %d\n", static_cast<int>(form->WindowState()), form->Left(),
+            form->Top(), form->Width(), form->Height(), form->QxFormSR1->ReadRegINI("ip_addr", "").c_str(),
+            form->QxFormSR1->ReadRegINI("port", 0));
         return 0;
     }
     return 2;

@@ -21,12 +21,12 @@ namespace {
 class Form1 : public TForm {
 public:
     explicit Form1(TComponent* AOwner, const std::string& name = "Form1",
-                   const std::function<void(TQxFormSR*)>& setup = nullptr)
+        const std::function<void(TQxFormSR*)>& setup = nullptr)
         : TForm(AOwner)
     {
         BeginLoading();
         SetName(name);
-        SetBounds(0, 0, 400, 300);   // the design size
+        SetBounds(0, 0, 400, 300); // the design size
         QxFormSR1 = new TQxFormSR(this);
         QxFormSR1->SetName("QxFormSR1");
         if (setup)
@@ -41,10 +41,11 @@ using FormPtr = std::unique_ptr<Form1, ComponentDeleter>;
 class QxFormSRTest : public ::testing::Test {
 protected:
     testenv::TempDir dir;
-    testenv::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path()};
+    testenv::ScopedEnv xdg { "XDG_CONFIG_HOME", dir.path() };
     const std::string base = "\\Software\\" + ProgramName();
 
-    FormPtr makeForm(const std::string& name = "Form1", const std::function<void(TQxFormSR*)>& setup = nullptr)
+    FormPtr makeForm(
+        const std::string& name = "Form1", const std::function<void(TQxFormSR*)>& setup = nullptr)
     {
         return FormPtr(new Form1(nullptr, name, setup));
     }
@@ -63,8 +64,9 @@ protected:
         TRegistry reg;
         if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists(name))
             return "<none>";
-        return reg.GetDataType(name) == TRegDataType::rdInteger ? "dword:" + std::to_string(reg.ReadInteger(name))
-                                                                 : reg.ReadString(name);
+        return reg.GetDataType(name) == TRegDataType::rdInteger
+            ? "dword:" + std::to_string(reg.ReadInteger(name))
+            : reg.ReadString(name);
     }
 
     int centredTop(int height) const { return (Screen().Height() - height) / 2; }
@@ -79,11 +81,11 @@ TEST_F(QxFormSRTest, ConstructionSetsKeysAndDefaults)
     EXPECT_TRUE(sr.UseRegistry);
     EXPECT_FALSE(sr.RestoreOnlyPosition);
     EXPECT_EQ(sr.TypeIniName(), TApplicationIniName::asAppIniName);
-    EXPECT_EQ(sr.IniFileName(), ApplicationExeName() + ".ini");   // no extension to replace on Linux
+    EXPECT_EQ(sr.IniFileName(), ApplicationExeName() + ".ini"); // no extension to replace on Linux
     EXPECT_EQ(sr.MainAppRegKey(), "\\Software\\tst_QxFormSR");
     EXPECT_EQ(sr.MasterForm(), form.get());
     EXPECT_EQ(form->Position, TPosition::poDefaultPosOnly);
-    ASSERT_NE(sr.IniFile(), nullptr);   // made at the end of loading
+    ASSERT_NE(sr.IniFile(), nullptr); // made at the end of loading
     EXPECT_EQ(sr.IniFile()->FileName(), sr.IniFileName());
 }
 
@@ -108,7 +110,7 @@ TEST_F(QxFormSRTest, FirstStartGivesDefaultsAndACentredWindow)
     EXPECT_EQ(form->Height(), 300);
     EXPECT_EQ(form->Top(), centredTop(300));
     EXPECT_EQ(form->Left(), centredLeft(400));
-    EXPECT_FALSE(StampOf(RegistryStore::ProgramFilePath()).exists);   // reading wrote nothing
+    EXPECT_FALSE(StampOf(RegistryStore::ProgramFilePath()).exists); // reading wrote nothing
 }
 
 TEST_F(QxFormSRTest, ValuesKeepTheirRegistryTypes)
@@ -131,26 +133,26 @@ TEST_F(QxFormSRTest, ValuesKeepTheirRegistryTypes)
 
 struct ReadCase {
     const char* name;
-    bool asDword;        // stored as REG_DWORD (else REG_SZ)
-    const char* text;    // the text (or the decimal number for a REG_DWORD)
-    int asInteger;       // ReadRegINI(Key, 5)
-    bool asBool;         // ReadRegINI(Key, false)
-    const char* asText;  // ReadRegINI(Key, "def")
+    bool asDword; // stored as REG_DWORD (else REG_SZ)
+    const char* text; // the text (or the decimal number for a REG_DWORD)
+    int asInteger; // ReadRegINI(Key, 5)
+    bool asBool; // ReadRegINI(Key, false)
+    const char* asText; // ReadRegINI(Key, "def")
 };
 
 const ReadCase kReads[] = {
-    {"TextNumber", false, "8899", 8899, false, "8899"},
-    {"TextNegative", false, "-12", -12, false, "-12"},
-    {"TextHex", false, "$1F", 31, false, "$1F"},
-    {"TextEmpty", false, "", 5, false, ""},
-    {"TextWord", false, "abc", 5, false, "abc"},
-    {"TextTooBig", false, "99999999999", 5, false, "99999999999"},
-    {"DwordOne", true, "1", 5, true, "def"},
-    {"DwordZero", true, "0", 5, false, "def"},
-    {"DwordLarge", true, "8899", 5, true, "def"},
+    { "TextNumber", false, "8899", 8899, false, "8899" },
+    { "TextNegative", false, "-12", -12, false, "-12" },
+    { "TextHex", false, "$1F", 31, false, "$1F" },
+    { "TextEmpty", false, "", 5, false, "" },
+    { "TextWord", false, "abc", 5, false, "abc" },
+    { "TextTooBig", false, "99999999999", 5, false, "99999999999" },
+    { "DwordOne", true, "1", 5, true, "def" },
+    { "DwordZero", true, "0", 5, false, "def" },
+    { "DwordLarge", true, "8899", 5, true, "def" },
 };
 
-class QxFormSRReadTest : public QxFormSRTest, public ::testing::WithParamInterface<ReadCase> {};
+class QxFormSRReadTest : public QxFormSRTest, public ::testing::WithParamInterface<ReadCase> { };
 
 TEST_P(QxFormSRReadTest, ReadsByTypeWithDefaults)
 {
@@ -167,12 +169,12 @@ TEST_P(QxFormSRReadTest, ReadsByTypeWithDefaults)
     TQxFormSR& sr = *form->QxFormSR1;
     EXPECT_EQ(sr.ReadRegINI("v", 5), c.asInteger);
     EXPECT_EQ(sr.ReadRegINI("v", false), c.asBool);
-    EXPECT_EQ(sr.ReadRegINI("v", true), c.asDword ? c.asBool : true);   // a text is never a Boolean
+    EXPECT_EQ(sr.ReadRegINI("v", true), c.asDword ? c.asBool : true); // a text is never a Boolean
     EXPECT_EQ(sr.ReadRegINI("v", "def"), c.asText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, QxFormSRReadTest, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QxFormSRTest, EmptyNamesReadDefaultsAndWriteNothing)
 {
@@ -226,24 +228,27 @@ TEST_F(QxFormSRTest, GeometryRoundTripThroughCloseQuery)
 
 TEST_F(QxFormSRTest, MaximizedWindowReopensMaximizedWithoutItsNormalSize)
 {
-    preset(base + "\\Form1", {{"maximized", "2"}, {"Width", "123"}, {"Height", "77"}, {"Top", "5"}, {"Left", "6"}});
+    preset(base + "\\Form1",
+        { { "maximized", "2" }, { "Width", "123" }, { "Height", "77" }, { "Top", "5" }, { "Left", "6" } });
     auto form = makeForm();
     form->Show();
     EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
     form->SetWindowState(TWindowState::wsNormal);
-    EXPECT_EQ(form->Width(), 400);   // the design size, not the stored one
+    EXPECT_EQ(form->Width(), 400); // the design size, not the stored one
     EXPECT_EQ(form->Height(), 300);
 
     form->SetWindowState(TWindowState::wsMaximized);
     form->Close();
     EXPECT_EQ(stored(base + "\\Form1", "maximized"), "2");
-    EXPECT_EQ(stored(base + "\\Form1", "Width"), std::to_string(form->Width()));   // the maximized bounds
+    EXPECT_EQ(stored(base + "\\Form1", "Width"), std::to_string(form->Width())); // the maximized bounds
 }
 
 TEST_F(QxFormSRTest, MinimizedOrUnknownStateRestoresTheBounds)
 {
-    for (const char* state : {"1", "0", "7", "x"}) {
-        preset(base + "\\Form1", {{"maximized", state}, {"Width", "500"}, {"Height", "350"}, {"Top", "5"}, {"Left", "6"}});
+    for (const char* state : { "1", "0", "7", "x" }) {
+        preset(base + "\\Form1",
+            { { "maximized", state }, { "Width", "500" }, { "Height", "350" }, { "Top", "5" },
+                { "Left", "6" } });
         auto form = makeForm();
         form->Show();
         EXPECT_EQ(form->WindowState(), TWindowState::wsNormal) << state;
@@ -254,23 +259,23 @@ TEST_F(QxFormSRTest, MinimizedOrUnknownStateRestoresTheBounds)
 
 TEST_F(QxFormSRTest, BadValuesFallBackToTheirDefaults)
 {
-    preset(base + "\\Form1", {{"Top", "abc"}, {"Left", "17"}, {"Width", ""}, {"Height", "310"}});
+    preset(base + "\\Form1", { { "Top", "abc" }, { "Left", "17" }, { "Width", "" }, { "Height", "310" } });
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(base + "\\Form1", false));
-        reg.WriteInteger("Left", 17);   // a number of the wrong registry type
+        reg.WriteInteger("Left", 17); // a number of the wrong registry type
     }
     auto form = makeForm();
     form->Show();
     EXPECT_EQ(form->Width(), 400);
     EXPECT_EQ(form->Height(), 310);
-    EXPECT_EQ(form->Top(), centredTop(310));   // "abc": centred with the restored height
+    EXPECT_EQ(form->Top(), centredTop(310)); // "abc": centred with the restored height
     EXPECT_EQ(form->Left(), centredLeft(400));
 }
 
 TEST_F(QxFormSRTest, RestoreOnlyPositionKeepsTheDesignSize)
 {
-    preset(base + "\\Form1", {{"Width", "640"}, {"Height", "480"}, {"Top", "9"}, {"Left", "8"}});
+    preset(base + "\\Form1", { { "Width", "640" }, { "Height", "480" }, { "Top", "9" }, { "Left", "8" } });
     auto form = makeForm("Form1", [](TQxFormSR* sr) { sr->RestoreOnlyPosition = true; });
     form->Show();
     EXPECT_EQ(form->Width(), 400);
@@ -281,7 +286,7 @@ TEST_F(QxFormSRTest, RestoreOnlyPositionKeepsTheDesignSize)
 
 TEST_F(QxFormSRTest, EachWindowHasItsOwnKey)
 {
-    preset(base + "\\frmWiFiList", {{"Top", "70"}, {"Left", "60"}});
+    preset(base + "\\frmWiFiList", { { "Top", "70" }, { "Left", "60" } });
     auto main = makeForm("Form1");
     auto picker = makeForm("frmWiFiList");
     main->Show();
@@ -316,13 +321,13 @@ TEST_F(QxFormSRTest, IniFileNameRules)
 {
     auto form = makeForm();
     TQxFormSR& sr = *form->QxFormSR1;
-    sr.SetIniFileName("  [ApplicationExeName.ini]  ");   // the placeholder, blanks aside: no change of mode
+    sr.SetIniFileName("  [ApplicationExeName.ini]  "); // the placeholder, blanks aside: no change of mode
     EXPECT_EQ(sr.TypeIniName(), TApplicationIniName::asAppIniName);
     EXPECT_EQ(sr.IniFileName(), ApplicationExeName() + ".ini");
     sr.SetIniFileName(" my.ini ");
     EXPECT_EQ(sr.TypeIniName(), TApplicationIniName::asCustom);
-    EXPECT_EQ(sr.IniFileName(), " my.ini ");   // stored unchanged
-    sr.SetIniFileName("[ApplicationExeName.ini]");   // custom mode stays; the text is kept as it is
+    EXPECT_EQ(sr.IniFileName(), " my.ini "); // stored unchanged
+    sr.SetIniFileName("[ApplicationExeName.ini]"); // custom mode stays; the text is kept as it is
     EXPECT_EQ(sr.TypeIniName(), TApplicationIniName::asCustom);
     EXPECT_EQ(sr.IniFileName(), "[ApplicationExeName.ini]");
     sr.SetTypeIniName(TApplicationIniName::asCustom);
@@ -332,7 +337,8 @@ TEST_F(QxFormSRTest, IniFileNameRules)
 // A window with handlers of its own, set before the store hooks them at the end of loading.
 class HookedForm : public TForm {
 public:
-    HookedForm(std::vector<std::string>& log, bool& allowClose) : TForm(nullptr)
+    HookedForm(std::vector<std::string>& log, bool& allowClose)
+        : TForm(nullptr)
     {
         BeginLoading();
         SetName("Form1");
@@ -351,29 +357,29 @@ public:
 
 TEST_F(QxFormSRTest, HooksRunAroundTheFormsOwnHandlers)
 {
-    preset(base + "\\Form1", {{"Top", "11"}, {"Left", "12"}, {"Width", "420"}, {"Height", "320"}});
+    preset(base + "\\Form1", { { "Top", "11" }, { "Left", "12" }, { "Width", "420" }, { "Height", "320" } });
     std::vector<std::string> log;
     bool allowClose = false;
     std::unique_ptr<HookedForm, ComponentDeleter> form(new HookedForm(log, allowClose));
     form->Show();
-    EXPECT_EQ(log, (std::vector<std::string>{"show at 11"}));   // restored before the form's handler ran
+    EXPECT_EQ(log, (std::vector<std::string> { "show at 11" })); // restored before the form's handler ran
 
     form->SetBounds(21, 22, 430, 330);
-    form->Close();   // refused by the form's handler: nothing saved
+    form->Close(); // refused by the form's handler: nothing saved
     EXPECT_EQ(stored(base + "\\Form1", "Top"), "11");
     allowClose = true;
     form->Close();
     EXPECT_EQ(stored(base + "\\Form1", "Top"), "22");
 
-    form->SetBounds(41, 42, 440, 340);   // moved after the close: the destroy saves again
+    form->SetBounds(41, 42, 440, 340); // moved after the close: the destroy saves again
     form.reset();
-    EXPECT_EQ(log, (std::vector<std::string>{"show at 11", "query", "query", "destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "show at 11", "query", "query", "destroy" }));
     EXPECT_EQ(stored(base + "\\Form1", "Top"), "42");
 }
 
 TEST_F(QxFormSRTest, DestroyedComponentPutsTheHandlersBack)
 {
-    preset(base + "\\Form1", {{"Top", "77"}});
+    preset(base + "\\Form1", { { "Top", "77" } });
     std::vector<std::string> log;
     bool allowClose = true;
     std::unique_ptr<HookedForm, ComponentDeleter> form(new HookedForm(log, allowClose));
@@ -382,8 +388,9 @@ TEST_F(QxFormSRTest, DestroyedComponentPutsTheHandlersBack)
     form->Show();
     form->Close();
     form.reset();
-    EXPECT_EQ(log, (std::vector<std::string>{"show at 5", "query", "destroy"}));   // the form's own, unhooked
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "77");   // nothing restored, nothing saved
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "show at 5", "query", "destroy" })); // the form's own, unhooked
+    EXPECT_EQ(stored(base + "\\Form1", "Top"), "77"); // nothing restored, nothing saved
 }
 
 TEST_F(QxFormSRTest, FailuresInsideHooksGoToTheExceptionBoxAndTheChainGoesOn)
@@ -397,7 +404,8 @@ TEST_F(QxFormSRTest, FailuresInsideHooksGoToTheExceptionBoxAndTheChainGoesOn)
     bool formHandlerRan = false;
     class IniForm : public TForm {
     public:
-        IniForm(const std::string& iniFile, bool& ran) : TForm(nullptr)
+        IniForm(const std::string& iniFile, bool& ran)
+            : TForm(nullptr)
         {
             BeginLoading();
             SetName("Form1");
@@ -411,16 +419,18 @@ TEST_F(QxFormSRTest, FailuresInsideHooksGoToTheExceptionBoxAndTheChainGoesOn)
     };
     testing::internal::CaptureStderr();
     {
-        std::unique_ptr<IniForm, ComponentDeleter> form(new IniForm(dir.file("no-such-folder/f.ini"), formHandlerRan));
+        std::unique_ptr<IniForm, ComponentDeleter> form(
+            new IniForm(dir.file("no-such-folder/f.ini"), formHandlerRan));
         form->Show();
         form->Close();
         EXPECT_TRUE(formHandlerRan);
-        EXPECT_FALSE(form->Visible());   // the close went ahead
+        EXPECT_FALSE(form->Visible()); // the close went ahead
     }
     testing::internal::GetCapturedStderr();
     SetMessageBoxHandler(old);
-    ASSERT_EQ(shown.size(), 2u);   // the close query and the destroy
-    EXPECT_NE(shown[0].find("Unable to write to " + dir.file("no-such-folder/f.ini")), std::string::npos) << shown[0];
+    ASSERT_EQ(shown.size(), 2u); // the close query and the destroy
+    EXPECT_NE(shown[0].find("Unable to write to " + dir.file("no-such-folder/f.ini")), std::string::npos)
+        << shown[0];
 }
 
 TEST_F(QxFormSRTest, IniModeStoresBoundsInTheFile)
@@ -440,7 +450,7 @@ TEST_F(QxFormSRTest, IniModeStoresBoundsInTheFile)
     EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", "Left", -1), 3);
     EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", "Height", -1), 350);
     EXPECT_FALSE(TMemIniFile(ini).ValueExists("Form1", "maximized"));
-    EXPECT_FALSE(TRegistry().KeyExists(base));   // nothing in the registry
+    EXPECT_FALSE(TRegistry().KeyExists(base)); // nothing in the registry
 
     // A store made in code, outside any loading: no hooks and no INI object until it is needed.
     auto plain = FormPtr(new Form1(nullptr, "Other"));
@@ -489,13 +499,14 @@ TEST_F(QxFormSRTest, ValuesAndGeometrySurviveARestartOfTheProgram)
         return p.exitCode();
     };
     std::string out;
-    ASSERT_EQ(run({"show"}, &out), 0);
-    EXPECT_EQ(out, "0 " + std::to_string(centredLeft(400)) + " " + std::to_string(centredTop(300)) + " 400 300  0");
-    ASSERT_EQ(run({"save", "15", "25", "500", "360", "0", "10.1.2.3"}, nullptr), 0);
-    ASSERT_EQ(run({"show"}, &out), 0);
+    ASSERT_EQ(run({ "show" }, &out), 0);
+    EXPECT_EQ(
+        out, "0 " + std::to_string(centredLeft(400)) + " " + std::to_string(centredTop(300)) + " 400 300  0");
+    ASSERT_EQ(run({ "save", "15", "25", "500", "360", "0", "10.1.2.3" }, nullptr), 0);
+    ASSERT_EQ(run({ "show" }, &out), 0);
     EXPECT_EQ(out, "0 15 25 500 360 10.1.2.3 8899");
-    ASSERT_EQ(run({"save", "15", "25", "500", "360", "1", "10.1.2.4"}, nullptr), 0);
-    ASSERT_EQ(run({"show"}, &out), 0);
+    ASSERT_EQ(run({ "save", "15", "25", "500", "360", "1", "10.1.2.4" }, nullptr), 0);
+    ASSERT_EQ(run({ "show" }, &out), 0);
     EXPECT_EQ(out.substr(0, 2), "2 ");
     EXPECT_EQ(out.substr(out.size() - 13), "10.1.2.4 8899");
     // The file the runs shared.

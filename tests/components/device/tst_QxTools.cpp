@@ -35,7 +35,8 @@ TEST(QxTools, SetCheckedSilentlyRunsNoHandlerAndKeepsIt)
     struct Case {
         bool from, to;
     };
-    for (const Case c : {Case{false, true}, Case{true, false}, Case{true, true}, Case{false, false}}) {
+    for (const Case c :
+        { Case { false, true }, Case { true, false }, Case { true, true }, Case { false, false } }) {
         TCheckBox box(nullptr);
         box.SetChecked(c.from);
         int clicks = 0;
@@ -43,10 +44,10 @@ TEST(QxTools, SetCheckedSilentlyRunsNoHandlerAndKeepsIt)
         SetCheckedSilently(&box, c.to);
         EXPECT_EQ(box.Checked(), c.to);
         EXPECT_EQ(clicks, 0);
-        box.SetChecked(!c.to);   // the handler is back in place
+        box.SetChecked(!c.to); // the handler is back in place
         EXPECT_EQ(clicks, 1);
     }
-    SetCheckedSilently(nullptr, true);   // no box: nothing to do
+    SetCheckedSilently(nullptr, true); // no box: nothing to do
 }
 
 TEST(QxTools, SetCheckedSilentlyOnABoxWithoutHandler)
@@ -66,7 +67,7 @@ TEST(QxTools, DelayZeroHandlesWhatIsPendingOnceAndReturns)
     const auto start = Clock::now();
     DelayWithMessages(0);
     EXPECT_EQ(handled, 2);
-    DelayWithMessages(-5);   // a negative wait is no wait
+    DelayWithMessages(-5); // a negative wait is no wait
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
     DeallocateHWnd(wnd);
 }
@@ -80,7 +81,7 @@ TEST(QxTools, DelayKeepsTheMessageLoopRunningWithoutSpinning)
     timer.SetOnTimer([&](TObject*) { ++ticks; });
     int posted = 0;
     const HWND wnd = AllocateHWnd([&](TMessage&) { ++posted; });
-    std::atomic<bool> synchronized{false};
+    std::atomic<bool> synchronized { false };
     std::thread worker([&] {
         PostMessage(wnd, WM_USER + 2, 0, 0);
         TThread::Synchronize([&] { synchronized = true; });
@@ -94,7 +95,7 @@ TEST(QxTools, DelayKeepsTheMessageLoopRunningWithoutSpinning)
     worker.join();
     DeallocateHWnd(wnd);
 
-    EXPECT_GE(wall, std::chrono::milliseconds(299));   // counted in whole ticks of the tick count
+    EXPECT_GE(wall, std::chrono::milliseconds(299)); // counted in whole ticks of the tick count
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(synchronized);
@@ -107,9 +108,9 @@ TEST(QxTools, ShowAppMessageBoxPassesFlagsAndAnswersTheButton)
     struct Seen {
         std::string text, caption;
         int flags;
-    } seen{};
+    } seen {};
     auto old = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, int flags) {
-        seen = {text, caption, flags};
+        seen = { text, caption, flags };
         return flags == 36 ? IDYES : IDOK;
     });
     EXPECT_EQ(ShowAppMessageBox("Program the bootloader?", "Firmware", 36), 6);
@@ -143,7 +144,7 @@ TEST(QxTools, VersionTexts)
     testenv::TempDir dir;
     // A file whose version record says 2.3.4.5.
     std::string data(256, '\0');
-    const uint32_t words[] = {kFixedVersionSignature, kFixedVersionStrucVersion, 0x00020003, 0x00040005};
+    const uint32_t words[] = { kFixedVersionSignature, kFixedVersionStrucVersion, 0x00020003, 0x00040005 };
     for (size_t w = 0; w < 4; ++w)
         for (size_t b = 0; b < 4; ++b)
             data[64 + w * 4 + b] = static_cast<char>(words[w] >> (8 * b));
@@ -161,7 +162,7 @@ TEST(QxTools, TempFolderIsPrivateToTheProgram)
     testenv::ScopedEnv tmp("TMPDIR", dir.path());
     const std::string folder = GetTempFolder();
     EXPECT_EQ(folder, dir.path() + "/tst_QxTools-" + std::to_string(getuid()) + "/");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);

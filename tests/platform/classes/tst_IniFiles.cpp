@@ -15,23 +15,22 @@ using namespace plat;
 namespace {
 
 // Spacing, case, comments, quotes and stray lines as people leave them in hand-edited files.
-const char* const kFixture =
-    "orphan=before any section\r\n"
-    "; a comment\r\n"
-    "[Main]\r\n"
-    "  Width  =  640  \r\n"
-    "Height=480\r\n"
-    "quoted=\"  spaced  \"\r\n"
-    "single='x'\r\n"
-    "half=\"open\r\n"
-    "empty=\r\n"
-    "no equals sign\r\n"
-    "width=999\r\n"
-    "[ Other ]\r\n"
-    "Name = a = b\r\n"
-    "[main]\r\n"
-    "Extra=1\r\n"
-    "[Empty]\r\n";
+const char* const kFixture = "orphan=before any section\r\n"
+                             "; a comment\r\n"
+                             "[Main]\r\n"
+                             "  Width  =  640  \r\n"
+                             "Height=480\r\n"
+                             "quoted=\"  spaced  \"\r\n"
+                             "single='x'\r\n"
+                             "half=\"open\r\n"
+                             "empty=\r\n"
+                             "no equals sign\r\n"
+                             "width=999\r\n"
+                             "[ Other ]\r\n"
+                             "Name = a = b\r\n"
+                             "[main]\r\n"
+                             "Extra=1\r\n"
+                             "[Empty]\r\n";
 
 std::vector<std::string> lines(const TStringList& l)
 {
@@ -45,27 +44,27 @@ struct ReadCase {
     const char* name;
     const char* section;
     const char* ident;
-    const char* iniFile;      // TIniFile's answer
-    const char* memIniFile;   // TMemIniFile's answer
+    const char* iniFile; // TIniFile's answer
+    const char* memIniFile; // TMemIniFile's answer
 };
 
 const ReadCase kReadCases[] = {
-    {"TrimmedAroundEquals", "Main", "Width", "640", "640"},
-    {"CaseOfSectionAndKey", "MAIN", "WIDTH", "640", "640"},
-    {"SectionNameTrimmed", "other", "name", "a = b", "a = b"},
-    {"FirstDuplicateWins", "Main", "width", "640", "640"},
-    {"DuplicateSectionNotMerged", "Main", "Extra", "<default>", "<default>"},
-    {"QuotesDroppedByProfileOnly", "Main", "quoted", "  spaced  ", "\"  spaced  \""},
-    {"SingleQuotes", "Main", "single", "x", "'x'"},
-    {"UnmatchedQuoteKept", "Main", "half", "\"open", "\"open"},
-    {"EmptyValueIsNotDefault", "Main", "empty", "", ""},
-    {"LineWithoutEquals", "Main", "no equals sign", "<default>", "<default>"},
-    {"EntryBeforeSections", "", "orphan", "<default>", "<default>"},
-    {"CommentNotAKey", "Main", "; a comment", "<default>", "<default>"},
-    {"MissingSection", "Nope", "Width", "<default>", "<default>"},
+    { "TrimmedAroundEquals", "Main", "Width", "640", "640" },
+    { "CaseOfSectionAndKey", "MAIN", "WIDTH", "640", "640" },
+    { "SectionNameTrimmed", "other", "name", "a = b", "a = b" },
+    { "FirstDuplicateWins", "Main", "width", "640", "640" },
+    { "DuplicateSectionNotMerged", "Main", "Extra", "<default>", "<default>" },
+    { "QuotesDroppedByProfileOnly", "Main", "quoted", "  spaced  ", "\"  spaced  \"" },
+    { "SingleQuotes", "Main", "single", "x", "'x'" },
+    { "UnmatchedQuoteKept", "Main", "half", "\"open", "\"open" },
+    { "EmptyValueIsNotDefault", "Main", "empty", "", "" },
+    { "LineWithoutEquals", "Main", "no equals sign", "<default>", "<default>" },
+    { "EntryBeforeSections", "", "orphan", "<default>", "<default>" },
+    { "CommentNotAKey", "Main", "; a comment", "<default>", "<default>" },
+    { "MissingSection", "Nope", "Width", "<default>", "<default>" },
 };
 
-class IniReadTest : public ::testing::TestWithParam<ReadCase> {};
+class IniReadTest : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(IniReadTest, ReadsLikeTheClassLibrary)
 {
@@ -80,31 +79,31 @@ TEST_P(IniReadTest, ReadsLikeTheClassLibrary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct IntCase {
     const char* name;
-    const char* text;   // nullptr: key absent
-    int expected;       // with default -5
+    const char* text; // nullptr: key absent
+    int expected; // with default -5
 };
 
 const IntCase kIntCases[] = {
-    {"Decimal", "42", 42},
-    {"Negative", "-7", -7},
-    {"Blanks", "   12   ", 12},
-    {"HexC", "0x1F", 31},
-    {"HexCUpper", "0X1f", 31},
-    {"HexPascal", "$10", 16},
-    {"IntMax", "2147483647", 2147483647},
-    {"IntMin", "-2147483648", -2147483647 - 1},
-    {"Overflow", "2147483648", -5},
-    {"Text", "abc", -5},
-    {"Trailing", "12abc", -5},
-    {"Empty", "", -5},
-    {"Missing", nullptr, -5},
+    { "Decimal", "42", 42 },
+    { "Negative", "-7", -7 },
+    { "Blanks", "   12   ", 12 },
+    { "HexC", "0x1F", 31 },
+    { "HexCUpper", "0X1f", 31 },
+    { "HexPascal", "$10", 16 },
+    { "IntMax", "2147483647", 2147483647 },
+    { "IntMin", "-2147483648", -2147483647 - 1 },
+    { "Overflow", "2147483648", -5 },
+    { "Text", "abc", -5 },
+    { "Trailing", "12abc", -5 },
+    { "Empty", "", -5 },
+    { "Missing", nullptr, -5 },
 };
 
-class IniIntegerTest : public ::testing::TestWithParam<IntCase> {};
+class IniIntegerTest : public ::testing::TestWithParam<IntCase> { };
 
 TEST_P(IniIntegerTest, ReadInteger)
 {
@@ -117,7 +116,7 @@ TEST_P(IniIntegerTest, ReadInteger)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest, ::testing::ValuesIn(kIntCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFiles, ReadBoolIsIntegerNotZero)
 {
@@ -128,7 +127,7 @@ TEST(IniFiles, ReadBoolIsIntegerNotZero)
     EXPECT_TRUE(ini.ReadBool("S", "one", false));
     EXPECT_FALSE(ini.ReadBool("S", "zero", true));
     EXPECT_TRUE(ini.ReadBool("S", "minus", false));
-    EXPECT_TRUE(ini.ReadBool("S", "word", true));    // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("S", "word", true)); // not a number: the default
     EXPECT_FALSE(ini.ReadBool("S", "word", false));
     EXPECT_TRUE(ini.ReadBool("S", "missing", true));
 }
@@ -149,16 +148,17 @@ TEST_P(IniCommonTest, SectionsKeysAndValues)
     auto ini = open();
     TStringList l;
     ini->ReadSections(l);
-    EXPECT_EQ(lines(l), (std::vector<std::string>{"Main", "Other", "Empty"}));
+    EXPECT_EQ(lines(l), (std::vector<std::string> { "Main", "Other", "Empty" }));
     ini->ReadSection("main", l);
-    EXPECT_EQ(lines(l), (std::vector<std::string>{"Width", "Height", "quoted", "single", "half", "empty"}));
+    EXPECT_EQ(
+        lines(l), (std::vector<std::string> { "Width", "Height", "quoted", "single", "half", "empty" }));
     ini->ReadSectionValues("Other", l);
-    EXPECT_EQ(lines(l), (std::vector<std::string>{"Name=a = b"}));
+    EXPECT_EQ(lines(l), (std::vector<std::string> { "Name=a = b" }));
     ini->ReadSection("Nope", l);
     EXPECT_EQ(l.Count(), 0);
 
     EXPECT_TRUE(ini->SectionExists("MAIN"));
-    EXPECT_FALSE(ini->SectionExists("Empty"));   // a section without keys does not count
+    EXPECT_FALSE(ini->SectionExists("Empty")); // a section without keys does not count
     EXPECT_FALSE(ini->SectionExists("Nope"));
     EXPECT_TRUE(ini->ValueExists("Main", "EMPTY"));
     EXPECT_FALSE(ini->ValueExists("Main", "no equals sign"));
@@ -174,7 +174,7 @@ TEST_P(IniCommonTest, WriteUpdatesTheExistingLineWhateverItsCase)
     ini->WriteString("New", "k", "v");
     ini->UpdateFile();
     EXPECT_EQ(testenv::readFile(file),
-              "; keep me\n[Main]\nwidth=2\nFlag=1\n; trailing note\n\n[Other]\nx=1\n\n[New]\nk=v\n");
+        "; keep me\n[Main]\nwidth=2\nFlag=1\n; trailing note\n\n[Other]\nx=1\n\n[New]\nk=v\n");
     auto again = open();
     EXPECT_EQ(again->ReadInteger("Main", "Width", 0), 2);
     EXPECT_TRUE(again->ReadBool("main", "flag", false));
@@ -192,7 +192,7 @@ TEST_P(IniCommonTest, EraseSectionAndDeleteKey)
     ini->EraseSection("Missing");
     ini->UpdateFile();
     EXPECT_EQ(testenv::readFile(file), "[A]\ny=2\n[a]\nw=4\n");
-    ini->EraseSection("A");   // every section of that name goes
+    ini->EraseSection("A"); // every section of that name goes
     ini->UpdateFile();
     EXPECT_EQ(testenv::readFile(file), "");
 }
@@ -215,9 +215,9 @@ TEST_P(IniCommonTest, WritesThatWouldBreakTheFileAreRefused)
         const char* ident;
         const char* value;
     };
-    for (const Bad& b : {Bad{"S", "k", "line\n[Injected]"}, Bad{"S", "k", "cr\r"}, Bad{"S", "a=b", "v"},
-                         Bad{"S", "", "v"}, Bad{"S", "  ", "v"}, Bad{"S]x", "k", "v"}, Bad{"S\n", "k", "v"},
-                         Bad{"S", "[k", "v"}, Bad{"S", ";k", "v"}}) {
+    for (const Bad& b : { Bad { "S", "k", "line\n[Injected]" }, Bad { "S", "k", "cr\r" },
+             Bad { "S", "a=b", "v" }, Bad { "S", "", "v" }, Bad { "S", "  ", "v" }, Bad { "S]x", "k", "v" },
+             Bad { "S\n", "k", "v" }, Bad { "S", "[k", "v" }, Bad { "S", ";k", "v" } }) {
         EXPECT_THROW(ini->WriteString(b.section, b.ident, b.value), EIniFileException)
             << b.section << "/" << b.ident;
     }
@@ -239,10 +239,9 @@ TEST_P(IniCommonTest, UnwritableFileRaises)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, IniCommonTest,
+INSTANTIATE_TEST_SUITE_P(Classes, IniCommonTest,
     ::testing::Values(IniFactory([](const std::string& f) { return std::make_unique<TIniFile>(f); }),
-                      IniFactory([](const std::string& f) { return std::make_unique<TMemIniFile>(f); })),
+        IniFactory([](const std::string& f) { return std::make_unique<TMemIniFile>(f); })),
     [](const auto& info) { return info.index == 0 ? std::string("TIniFile") : std::string("TMemIniFile"); });
 
 TEST(IniFiles, IniFileWritesAtOnceAndSeesOtherWriters)
@@ -257,7 +256,7 @@ TEST(IniFiles, IniFileWritesAtOnceAndSeesOtherWriters)
     EXPECT_EQ(b.ReadString("S", "k", "none"), "one");
     testenv::writeFile(file, "[S]\nk=edited by hand\n");
     EXPECT_EQ(a.ReadString("S", "k", ""), "edited by hand");
-    b.WriteString("S", "other", "2");   // based on the file as it is now
+    b.WriteString("S", "other", "2"); // based on the file as it is now
     EXPECT_EQ(testenv::readFile(file), "[S]\nk=edited by hand\nother=2\n");
 }
 
@@ -269,7 +268,7 @@ TEST(IniFiles, MemIniFileKeepsChangesUntilUpdateFile)
     TMemIniFile mem(file);
     mem.WriteString("S", "k", "  new  ");
     mem.DeleteKey("S", "nothing");
-    EXPECT_EQ(mem.ReadString("S", "k", ""), "  new  ");   // as written, until it is read back from disk
+    EXPECT_EQ(mem.ReadString("S", "k", ""), "  new  "); // as written, until it is read back from disk
     EXPECT_EQ(testenv::readFile(file), "[S]\nk=old\n");
     testenv::writeFile(file, "[S]\nk=changed meanwhile\n");
     EXPECT_EQ(mem.ReadString("S", "k", ""), "  new  ");
@@ -308,7 +307,7 @@ TEST(IniFiles, ReplacingKeepsLinkAndPermissions)
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
     TIniFile(link).WriteString("S", "k", "v");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat(real.c_str(), &st), 0);

@@ -15,7 +15,7 @@
 class RegistryTest : public ::testing::Test {
 protected:
     testenv::TempDir dir;
-    testenv::ScopedEnv xdg{"XDG_CONFIG_HOME", dir.path()};
+    testenv::ScopedEnv xdg { "XDG_CONFIG_HOME", dir.path() };
 
     std::string registryFile() const { return dir.path() + "/" + plat::ProgramName() + "/registry.json"; }
 
@@ -23,7 +23,7 @@ protected:
     int tool(const QStringList& args, std::string* out = nullptr) const
     {
         QProcess p;
-        p.start(REGISTRY_TOOL, QStringList{QString::fromStdString(registryFile())} + args);
+        p.start(REGISTRY_TOOL, QStringList { QString::fromStdString(registryFile()) } + args);
         if (!p.waitForFinished(30000))
             return -1;
         if (out)

@@ -17,7 +17,7 @@ namespace {
 std::string withVersionRecord(size_t offset, uint32_t ms, uint32_t ls, size_t total)
 {
     std::string data(total, 'x');
-    const uint32_t words[] = {kFixedVersionSignature, kFixedVersionStrucVersion, ms, ls};
+    const uint32_t words[] = { kFixedVersionSignature, kFixedVersionStrucVersion, ms, ls };
     for (size_t w = 0; w < 4; ++w)
         for (size_t b = 0; b < 4; ++b)
             data[offset + w * 4 + b] = static_cast<char>(words[w] >> (8 * b));
@@ -34,12 +34,12 @@ struct NameCase {
 TEST(FileUtils, FileNameParts)
 {
     const NameCase cases[] = {
-        {"/usr/bin/tessaly", "tessaly", "/usr/bin/", "/usr/bin/tessaly.ini"},
-        {"/opt/t/Tessaly.exe", "Tessaly.exe", "/opt/t/", "/opt/t/Tessaly.ini"},
-        {"tessaly", "tessaly", "", "tessaly.ini"},
-        {"/a.b/tessaly", "tessaly", "/a.b/", "/a.b/tessaly.ini"},
-        {"/a/.hidden", ".hidden", "/a/", "/a/.ini"},
-        {"/", "", "/", "/.ini"},
+        { "/usr/bin/tessaly", "tessaly", "/usr/bin/", "/usr/bin/tessaly.ini" },
+        { "/opt/t/Tessaly.exe", "Tessaly.exe", "/opt/t/", "/opt/t/Tessaly.ini" },
+        { "tessaly", "tessaly", "", "tessaly.ini" },
+        { "/a.b/tessaly", "tessaly", "/a.b/", "/a.b/tessaly.ini" },
+        { "/a/.hidden", ".hidden", "/a/", "/a/.ini" },
+        { "/", "", "/", "/.ini" },
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
@@ -57,8 +57,8 @@ TEST(FileUtils, FileVersionFromTheFixedRecord)
         size_t total;
     };
     // Chunks of the scan are 1 MiB: a record across the boundary must still be found.
-    for (const Case& c : {Case{"start", 0, 64}, Case{"middle", 1001, 4096}, Case{"across", (1u << 20) - 6, (1u << 20) + 64},
-                          Case{"end", 100, 116}}) {
+    for (const Case& c : { Case { "start", 0, 64 }, Case { "middle", 1001, 4096 },
+             Case { "across", (1u << 20) - 6, (1u << 20) + 64 }, Case { "end", 100, 116 } }) {
         const std::string file = dir.file(c.name);
         testenv::writeFile(file, withVersionRecord(c.offset, 0x00020003, 0x00040005, c.total));
         const auto v = GetFileVersion(file);
@@ -108,13 +108,13 @@ TEST(FileUtils, ShortPathIsTheExistingPathItself)
 class TempPathTest : public ::testing::Test {
 protected:
     testenv::TempDir dir;
-    testenv::ScopedEnv tmp{"TMPDIR", dir.path()};
+    testenv::ScopedEnv tmp { "TMPDIR", dir.path() };
     std::string usual() const { return dir.path() + "/" + ProgramName() + "-" + std::to_string(getuid()); }
 };
 
 mode_t modeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
@@ -124,7 +124,7 @@ TEST_F(TempPathTest, PrivateFolderOfTheProgram)
     EXPECT_EQ(t, usual() + "/");
     EXPECT_TRUE(S_ISDIR(modeOf(usual())));
     EXPECT_EQ(modeOf(usual()) & 0777, 0700u);
-    EXPECT_EQ(GetTempPath(), t);   // the same folder every time
+    EXPECT_EQ(GetTempPath(), t); // the same folder every time
 }
 
 TEST_F(TempPathTest, LooseRightsOfOurOwnFolderAreTightened)
@@ -144,15 +144,15 @@ TEST_F(TempPathTest, APlantedNameIsNotUsed)
         std::function<void()> plant;
     };
     const Plant plants[] = {
-        {"link", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), usual().c_str()), 0); }},
-        {"file", [&] { testenv::writeFile(usual(), "x"); }},
-        {"other owner",
-         [&] {
-             if (geteuid() != 0)
-                 GTEST_SKIP() << "only the superuser can make a folder for another user";
-             ASSERT_EQ(mkdir(usual().c_str(), 0700), 0);
-             ASSERT_EQ(chown(usual().c_str(), 65534, 65534), 0);
-         }},
+        { "link", [&] { ASSERT_EQ(symlink(elsewhere.c_str(), usual().c_str()), 0); } },
+        { "file", [&] { testenv::writeFile(usual(), "x"); } },
+        { "other owner",
+            [&] {
+                if (geteuid() != 0)
+                    GTEST_SKIP() << "only the superuser can make a folder for another user";
+                ASSERT_EQ(mkdir(usual().c_str(), 0700), 0);
+                ASSERT_EQ(chown(usual().c_str(), 65534, 65534), 0);
+            } },
     };
     for (const Plant& p : plants) {
         std::filesystem::remove_all(usual());
@@ -181,7 +181,7 @@ TEST(FileUtils, UserConfigFolder)
         EXPECT_EQ(UserConfigFolder(), "/srv/conf");
     }
     {
-        testenv::ScopedEnv xdg("XDG_CONFIG_HOME", "relative");   // not absolute: ignored
+        testenv::ScopedEnv xdg("XDG_CONFIG_HOME", "relative"); // not absolute: ignored
         EXPECT_EQ(UserConfigFolder(), "/home/someone/.config");
     }
     {

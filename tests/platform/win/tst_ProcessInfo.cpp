@@ -25,13 +25,13 @@ TEST(ProcessInfo, ProgramNameOfCopiedExecutables)
     const struct {
         const char* file;
         const char* name;
-    } cases[] = {{"tessaly", "tessaly"}, {"Tessaly.exe", "Tessaly"}, {"TESS.EXE", "TESS"}, {"tool.exe.bak", "tool.exe.bak"},
-                 {"a.exe", "a"}, {"run", "run"}};
+    } cases[] = { { "tessaly", "tessaly" }, { "Tessaly.exe", "Tessaly" }, { "TESS.EXE", "TESS" },
+        { "tool.exe.bak", "tool.exe.bak" }, { "a.exe", "a" }, { "run", "run" } };
     for (const auto& c : cases) {
         const std::string copy = dir.file(c.file);
         std::filesystem::copy_file(REGISTRY_TOOL, copy);
         QProcess p;
-        p.start(QString::fromStdString(copy), {"name"});
+        p.start(QString::fromStdString(copy), { "name" });
         ASSERT_TRUE(p.waitForFinished(30000)) << c.file;
         EXPECT_EQ(p.readAllStandardOutput().trimmed().toStdString(), c.name) << c.file;
     }
@@ -47,7 +47,7 @@ TEST(ProcessInfo, VersionIsTheBuildsProjectVersion)
 TEST(ProcessInfo, AdminMeansSuperuserOrAnAdministratorsGroup)
 {
     QProcess id;
-    id.start("id", {"-Gn"});
+    id.start("id", { "-Gn" });
     ASSERT_TRUE(id.waitForFinished(10000));
     const QStringList groups = QString::fromUtf8(id.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
     bool expected = geteuid() == 0;

@@ -36,7 +36,7 @@ TEST_F(RegistryTest, OpenKeyCreatesKeyParentsAndAPrivateFile)
     EXPECT_EQ(reg.CurrentPath(), "Software\\tessaly\\Form1");
     EXPECT_TRUE(reg.KeyExists("\\Software"));
     EXPECT_TRUE(reg.KeyExists("\\Software\\tessaly"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(stat(registryFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat((dir.path() + "/" + ProgramName()).c_str(), &st), 0);
@@ -47,14 +47,14 @@ TEST_F(RegistryTest, TypedValuesRoundTrip)
 {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\T", true));
-    const int ints[] = {0, 1, -1, 8899, INT_MAX, INT_MIN};
+    const int ints[] = { 0, 1, -1, 8899, INT_MAX, INT_MIN };
     for (int v : ints) {
         reg.WriteInteger("i", v);
         EXPECT_EQ(reg.ReadInteger("i"), v);
         EXPECT_EQ(reg.GetDataType("i"), TRegDataType::rdInteger);
     }
-    const std::string texts[] = {"", "192.168.4.1", "  blanks kept  ", "z\xC3\xA1ho\xC5\x99", "\xE9\x9A\xFF",
-                                 std::string("line\r\nbreak")};
+    const std::string texts[] = { "", "192.168.4.1", "  blanks kept  ", "z\xC3\xA1ho\xC5\x99", "\xE9\x9A\xFF",
+        std::string("line\r\nbreak") };
     for (const std::string& s : texts) {
         reg.WriteString("s", s);
         EXPECT_EQ(reg.ReadString("s"), s);
@@ -83,7 +83,7 @@ TEST_F(RegistryTest, WrongTypesAndMissingValuesRaiseLikeTheClassLibrary)
     EXPECT_EQ(raised([&] { reg.ReadString("dword"); }), "Invalid data type for 'dword'");
     EXPECT_EQ(raised([&] { reg.ReadInteger("none"); }), "Failed to get data for 'none'");
     EXPECT_EQ(raised([&] { reg.ReadBool("none"); }), "Failed to get data for 'none'");
-    EXPECT_EQ(reg.ReadString("none"), "");   // a missing string is empty, not an error
+    EXPECT_EQ(reg.ReadString("none"), ""); // a missing string is empty, not an error
 }
 
 TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
@@ -108,17 +108,17 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
 TEST_F(RegistryTest, RelativeAndAbsolutePaths)
 {
     TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey("Software", true));   // no key open: from the root
+    ASSERT_TRUE(reg.OpenKey("Software", true)); // no key open: from the root
     EXPECT_EQ(reg.CurrentPath(), "Software");
-    ASSERT_TRUE(reg.OpenKey("App", true));        // below the open key
+    ASSERT_TRUE(reg.OpenKey("App", true)); // below the open key
     EXPECT_EQ(reg.CurrentPath(), "Software\\App");
     EXPECT_TRUE(reg.KeyExists("\\Software\\App"));
-    EXPECT_FALSE(reg.KeyExists("Software"));      // relative: Software\App\Software
+    EXPECT_FALSE(reg.KeyExists("Software")); // relative: Software\App\Software
     EXPECT_FALSE(reg.OpenKey("Missing", false));
-    EXPECT_EQ(reg.CurrentPath(), "Software\\App");   // a failed open keeps the open key
+    EXPECT_EQ(reg.CurrentPath(), "Software\\App"); // a failed open keeps the open key
     ASSERT_TRUE(reg.OpenKey("\\Software", false));
     EXPECT_EQ(reg.CurrentPath(), "Software");
-    ASSERT_TRUE(reg.OpenKey("\\Software\\App\\", false));   // a trailing separator is harmless
+    ASSERT_TRUE(reg.OpenKey("\\Software\\App\\", false)); // a trailing separator is harmless
     EXPECT_EQ(reg.CurrentPath(), "Software\\App");
     TStringList keys;
     ASSERT_TRUE(reg.OpenKey("\\", false));
@@ -146,7 +146,7 @@ TEST_F(RegistryTest, ReadOnlyAndClosedKeysRefuseWrites)
     EXPECT_FALSE(reg.ValueExists("v"));
     EXPECT_EQ(reg.ReadString("v"), "");
     EXPECT_EQ(raised([&] { reg.WriteBool("v", true); }), "Failed to set data for 'v'");
-    ASSERT_TRUE(reg.OpenKey("\\Software\\T", false));   // opened again for writing
+    ASSERT_TRUE(reg.OpenKey("\\Software\\T", false)); // opened again for writing
     reg.WriteString("v", "3");
     EXPECT_EQ(reg.ReadString("v"), "3");
 }
@@ -162,13 +162,13 @@ TEST_F(RegistryTest, DeleteValueAndDeleteKey)
     EXPECT_FALSE(reg.DeleteValue("y"));
     EXPECT_FALSE(reg.ValueExists("y"));
 
-    EXPECT_TRUE(reg.DeleteKey("\\software\\t\\a"));   // with everything below it
+    EXPECT_TRUE(reg.DeleteKey("\\software\\t\\a")); // with everything below it
     EXPECT_FALSE(reg.KeyExists("\\Software\\T\\A"));
     EXPECT_FALSE(reg.KeyExists("\\Software\\T\\A\\Deep"));
     EXPECT_TRUE(reg.KeyExists("\\Software\\T\\B"));
     EXPECT_FALSE(reg.DeleteKey("\\Software\\T\\A"));
-    EXPECT_FALSE(reg.DeleteKey("\\"));   // the root stays
-    EXPECT_TRUE(reg.KeyExists("\\Software\\T\\B"));   // nothing else went with the root attempt
+    EXPECT_FALSE(reg.DeleteKey("\\")); // the root stays
+    EXPECT_TRUE(reg.KeyExists("\\Software\\T\\B")); // nothing else went with the root attempt
 
     // The open key deleted under the caller: its values are gone and writes fail.
     EXPECT_TRUE(reg.DeleteKey("\\Software\\T"));
@@ -193,9 +193,9 @@ TEST_F(RegistryTest, ValuesSurviveARestartAndAreSeenByAnotherProcess)
     EXPECT_EQ(restarted.ReadInteger("count"), 3);
 
     std::string out;
-    EXPECT_EQ(tool({"read", "\\Software\\tessaly", "ip_addr"}, &out), 0);
+    EXPECT_EQ(tool({ "read", "\\Software\\tessaly", "ip_addr" }, &out), 0);
     EXPECT_EQ(out, "192.168.1.50");
-    EXPECT_EQ(tool({"read", "\\Software\\tessaly", "absent"}), 1);
+    EXPECT_EQ(tool({ "read", "\\Software\\tessaly", "absent" }), 1);
 }
 
 TEST_F(RegistryTest, AnotherProcessesWritesAreKept)
@@ -203,8 +203,8 @@ TEST_F(RegistryTest, AnotherProcessesWritesAreKept)
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
     reg.WriteString("mine", "1");
-    ASSERT_EQ(tool({"write", "\\Software\\tessaly", "theirs", "2"}), 0);
-    EXPECT_EQ(reg.ReadString("theirs"), "2");   // seen without reopening
+    ASSERT_EQ(tool({ "write", "\\Software\\tessaly", "theirs", "2" }), 0);
+    EXPECT_EQ(reg.ReadString("theirs"), "2"); // seen without reopening
     reg.WriteString("mine", "3");
     TRegistry fresh(std::make_shared<RegistryStore>(registryFile()));
     ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
@@ -216,10 +216,11 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
 {
     constexpr int kEach = 30;
     std::vector<std::unique_ptr<QProcess>> writers;
-    for (const char* prefix : {"a", "b", "c", "d"}) {
+    for (const char* prefix : { "a", "b", "c", "d" }) {
         auto p = std::make_unique<QProcess>();
-        p->start(REGISTRY_TOOL, {QString::fromStdString(registryFile()), "many", "\\Software\\race", prefix,
-                                 QString::number(kEach)});
+        p->start(REGISTRY_TOOL,
+            { QString::fromStdString(registryFile()), "many", "\\Software\\race", prefix,
+                QString::number(kEach) });
         writers.push_back(std::move(p));
     }
     {

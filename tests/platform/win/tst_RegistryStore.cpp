@@ -22,29 +22,34 @@ const std::string kGood = R"({
 struct DamageCase {
     const char* name;
     std::string content;
-    const char* reason;   // part of the message
+    const char* reason; // part of the message
 };
 
 const DamageCase kDamage[] = {
-    {"Truncated", kGood.substr(0, kGood.size() / 2), "at byte"},
-    {"Empty", "", "at byte"},
-    {"Binary", std::string("\x7f" "ELF\0\0\x01\xff", 8), "at byte"},
-    {"JsonArray", "[1, 2]", "not a \"tessaly registry 1\" file"},
-    {"OtherFormat", R"({"format": "tessaly registry 9", "HKEY_CURRENT_USER": {}})", "not a \"tessaly registry 1\" file"},
-    {"KeyNotObject", R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"Software": 5}})",
-     "key \"Software\" is not an object"},
-    {"DwordOutOfRange",
-     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_DWORD", "data": -1}}}})",
-     "value \"v\" of key \"S\": a REG_DWORD value is not a number"},
-    {"UnknownType",
-     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_BINARY", "data": ""}}}})",
-     "a value has no known type"},
-    {"BadHex",
-     R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_SZ", "hex": "zz"}}}})",
-     "neither text nor hex data"},
+    { "Truncated", kGood.substr(0, kGood.size() / 2), "at byte" },
+    { "Empty", "", "at byte" },
+    { "Binary",
+        std::string("\x7f"
+                    "ELF\0\0\x01\xff",
+            8),
+        "at byte" },
+    { "JsonArray", "[1, 2]", "not a \"tessaly registry 1\" file" },
+    { "OtherFormat", R"({"format": "tessaly registry 9", "HKEY_CURRENT_USER": {}})",
+        "not a \"tessaly registry 1\" file" },
+    { "KeyNotObject", R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"Software": 5}})",
+        "key \"Software\" is not an object" },
+    { "DwordOutOfRange",
+        R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_DWORD", "data": -1}}}})",
+        "value \"v\" of key \"S\": a REG_DWORD value is not a number" },
+    { "UnknownType",
+        R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_BINARY", "data": ""}}}})",
+        "a value has no known type" },
+    { "BadHex",
+        R"({"format": "tessaly registry 1", "HKEY_CURRENT_USER": {"S": {"v": {"type": "REG_SZ", "hex": "zz"}}}})",
+        "neither text nor hex data" },
 };
 
-class DamagedRegistryTest : public RegistryTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedRegistryTest : public RegistryTest, public ::testing::WithParamInterface<DamageCase> { };
 
 TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
 {
@@ -57,13 +62,14 @@ TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
     EXPECT_FALSE(reg.KeyExists("\\Software\\tessaly"));
     EXPECT_FALSE(reg.OpenKey("\\Software\\tessaly", false));
     EXPECT_EQ(reg.ReadString("ip_addr"), "");
-    EXPECT_FALSE(reg.KeyExists("\\Software"));   // asked again: reported once only
+    EXPECT_FALSE(reg.KeyExists("\\Software")); // asked again: reported once only
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("settings file " + registryFile() + " is damaged"), std::string::npos) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     EXPECT_NE(message.find("default settings are used"), std::string::npos) << message;
     size_t reports = 0;
-    for (size_t at = message.find(" is damaged"); at != std::string::npos; at = message.find(" is damaged", at + 1))
+    for (size_t at = message.find(" is damaged"); at != std::string::npos;
+         at = message.find(" is damaged", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u) << message;
 
@@ -80,7 +86,7 @@ TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRegistryTest, ::testing::ValuesIn(kDamage),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, ReadsAHandWrittenFile)
 {
@@ -95,7 +101,7 @@ TEST_F(RegistryTest, ReadsAHandWrittenFile)
     EXPECT_EQ(reg.ReadString("ip_addr"), "1.2.3.4");
     EXPECT_EQ(reg.ReadString("raw"), "\xE9\x9A\xFF");
     EXPECT_EQ(reg.ReadInteger("big"), -1);
-    EXPECT_TRUE(reg.KeyExists("\\Software"));   // parents come with their children
+    EXPECT_TRUE(reg.KeyExists("\\Software")); // parents come with their children
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -104,9 +110,9 @@ TEST_F(RegistryTest, SerializedTreeParsesBackEqual)
     TRegTree tree;
     tree[""];
     tree["Software"];
-    tree["Software\\A"]["s"] = {TRegDataType::rdString, "t\xC3\xA9xt", 0};
-    tree["Software\\A"]["bytes"] = {TRegDataType::rdString, std::string("\x80\x00\xff", 3), 0};
-    tree["Software\\A"]["d"] = {TRegDataType::rdInteger, {}, 0xFFFFFFFFu};
+    tree["Software\\A"]["s"] = { TRegDataType::rdString, "t\xC3\xA9xt", 0 };
+    tree["Software\\A"]["bytes"] = { TRegDataType::rdString, std::string("\x80\x00\xff", 3), 0 };
+    tree["Software\\A"]["d"] = { TRegDataType::rdInteger, {}, 0xFFFFFFFFu };
     tree["Software\\Empty"];
     std::string reason;
     const auto back = RegistryStore::Parse(RegistryStore::Serialize(tree), &reason);
@@ -133,7 +139,7 @@ TEST_F(RegistryTest, KilledWriterLeavesAWholeFile)
     int lastSeen = 0;
     for (int round = 0; round < 5; ++round) {
         QProcess writer;
-        writer.start(REGISTRY_TOOL, {QString::fromStdString(registryFile()), "loop", "\\Software\\crash"});
+        writer.start(REGISTRY_TOOL, { QString::fromStdString(registryFile()), "loop", "\\Software\\crash" });
         ASSERT_TRUE(writer.waitForStarted());
         // Let it get well into its writes (past what the previous round left), then kill it.
         const int target = lastSeen + 20 + round * 7;
@@ -141,7 +147,8 @@ TEST_F(RegistryTest, KilledWriterLeavesAWholeFile)
         ASSERT_TRUE(testenv::waitUntil(
             [&] {
                 TRegistry reg(std::make_shared<RegistryStore>(registryFile()));
-                seen = reg.OpenKey("\\Software\\crash", false) && reg.ValueExists("n") ? reg.ReadInteger("n") : 0;
+                seen = reg.OpenKey("\\Software\\crash", false) && reg.ValueExists("n") ? reg.ReadInteger("n")
+                                                                                       : 0;
                 return seen >= target;
             },
             std::chrono::seconds(30)));

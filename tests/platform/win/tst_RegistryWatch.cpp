@@ -13,35 +13,36 @@ struct ScopeCase {
     const char* name;
     bool subtree;
     uint32_t filter;
-    const char* changedKey;   // key whose value changes, or that is added
-    bool addKey;              // add changedKey instead of changing a value in it
+    const char* changedKey; // key whose value changes, or that is added
+    bool addKey; // add changedKey instead of changing a value in it
     bool heard;
 };
 
 const ScopeCase kScopes[] = {
-    {"ValueOfKey", false, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common", false, true},
-    {"ValueOfKeyOtherCase", false, REG_NOTIFY_CHANGE_LAST_SET, "OFFICE\\common", false, true},
-    {"ValueOfSubkeyNoSubtree", false, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub", false, false},
-    {"ValueOfSubkeySubtree", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub", false, true},
-    {"ValueOfDeepSubkeySubtree", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub\\Deep", false, true},
-    {"ValueOfParent", true, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, "Office", false, false},
-    {"ValueOfSibling", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\CommonX", false, false},
-    {"ValueWithNameFilterOnly", true, REG_NOTIFY_CHANGE_NAME, "Office\\Common", false, false},
-    {"NewSubkeyNameFilter", false, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\New", true, true},
-    {"NewDeepSubkeyNoSubtree", false, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\Sub\\New", true, false},
-    {"NewDeepSubkeySubtree", true, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\Sub\\New", true, true},
-    {"NewSubkeyValueFilterOnly", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\New", true, false},
+    { "ValueOfKey", false, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common", false, true },
+    { "ValueOfKeyOtherCase", false, REG_NOTIFY_CHANGE_LAST_SET, "OFFICE\\common", false, true },
+    { "ValueOfSubkeyNoSubtree", false, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub", false, false },
+    { "ValueOfSubkeySubtree", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub", false, true },
+    { "ValueOfDeepSubkeySubtree", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\Sub\\Deep", false,
+        true },
+    { "ValueOfParent", true, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, "Office", false, false },
+    { "ValueOfSibling", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\CommonX", false, false },
+    { "ValueWithNameFilterOnly", true, REG_NOTIFY_CHANGE_NAME, "Office\\Common", false, false },
+    { "NewSubkeyNameFilter", false, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\New", true, true },
+    { "NewDeepSubkeyNoSubtree", false, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\Sub\\New", true, false },
+    { "NewDeepSubkeySubtree", true, REG_NOTIFY_CHANGE_NAME, "Office\\Common\\Sub\\New", true, true },
+    { "NewSubkeyValueFilterOnly", true, REG_NOTIFY_CHANGE_LAST_SET, "Office\\Common\\New", true, false },
 };
 
-class WatchScopeTest : public ::testing::TestWithParam<ScopeCase> {};
+class WatchScopeTest : public ::testing::TestWithParam<ScopeCase> { };
 
 TEST_P(WatchScopeTest, Signature)
 {
     const ScopeCase& c = GetParam();
     TRegTree tree;
-    for (const char* k : {"", "Office", "Office\\Common", "Office\\Common\\Sub", "Office\\Common\\Sub\\Deep",
-                          "Office\\CommonX"})
-        tree[k]["Theme"] = {TRegDataType::rdInteger, {}, 1};
+    for (const char* k : { "", "Office", "Office\\Common", "Office\\Common\\Sub", "Office\\Common\\Sub\\Deep",
+             "Office\\CommonX" })
+        tree[k]["Theme"] = { TRegDataType::rdInteger, {}, 1 };
     const std::string before = TRegistryWatch::Signature(tree, "\\Office\\Common", c.subtree, c.filter);
     if (c.addKey)
         tree[c.changedKey];
@@ -52,7 +53,7 @@ TEST_P(WatchScopeTest, Signature)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatchScopeTest, ::testing::ValuesIn(kScopes),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, WatchHearsChangesOfThisAndOtherProcessesOnly)
 {
@@ -67,7 +68,7 @@ TEST_F(RegistryTest, WatchHearsChangesOfThisAndOtherProcessesOnly)
     // A change elsewhere is not heard; the change after it is, once.
     ASSERT_TRUE(reg.OpenKey("\\Software\\Other", true));
     reg.WriteInteger("x", 1);
-    ASSERT_EQ(tool({"write", "\\Software\\Office\\Common", "UI Theme", "from outside"}), 0);
+    ASSERT_EQ(tool({ "write", "\\Software\\Office\\Common", "UI Theme", "from outside" }), 0);
     ASSERT_TRUE(testenv::waitUntil([&] { return calls >= 2; }));
     testenv::pumpFor(milliseconds(100));
     EXPECT_EQ(calls, 2);
@@ -85,9 +86,9 @@ TEST_F(RegistryTest, WatchStartedBeforeTheFileExists)
 {
     int calls = 0;
     TRegistryWatch watch("Software\\Office", false, REG_NOTIFY_CHANGE_NAME, [&] { ++calls; });
-    ASSERT_EQ(tool({"write", "\\Software\\Office\\16.0", "v", "1"}), 0);
+    ASSERT_EQ(tool({ "write", "\\Software\\Office\\16.0", "v", "1" }), 0);
     EXPECT_TRUE(testenv::waitUntil([&] { return calls == 1; }));
-    ASSERT_EQ(tool({"write", "\\Software\\Office\\15.0", "v", "1"}), 0);   // the file replaced again
+    ASSERT_EQ(tool({ "write", "\\Software\\Office\\15.0", "v", "1" }), 0); // the file replaced again
     EXPECT_TRUE(testenv::waitUntil([&] { return calls == 2; }));
 }
 
