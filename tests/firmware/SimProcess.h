@@ -1,0 +1,34 @@
+#pragma once
+// Starts one of the Python simulators of this folder and reads its READY line; ends it on destruction.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class SimProcess {
+public:
+    // script: a file name in the simulator folder; waits up to 10 s for the first line of output.
+    SimProcess(const std::string& script, const std::vector<std::string>& args);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // The words of the first line ("READY", ...); empty when the simulator did not start.
+    const std::vector<std::string>& Ready() const { return FReady; }
+    bool Started() const { return !FReady.empty() && FReady[0] == "READY"; }
+    // Waits for the simulator to end by itself; answers its exit status, or -1 on time-out.
+    int WaitExit(int timeoutMs);
+    void Stop();
+
+    static std::string SimDir();
+
+private:
+    pid_t FPid = -1;
+    int FOut = -1;
+    std::vector<std::string> FReady;
+};
+
+// Reads a text file the simulator writes ("" when it does not exist yet).
+std::string SimFile(const std::string& path);
+// The lines of a simulator log.
+std::vector<std::string> SimLog(const std::string& path);
