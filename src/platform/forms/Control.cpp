@@ -104,8 +104,9 @@ void TControl::SetParent(TControl* parent)
     }
 }
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
+// Windows: the position of the area that SetBounds places (the frame is the host's business).
+int TControl::Left() const { return FWidget->geometry().x(); }
+int TControl::Top() const { return FWidget->geometry().y(); }
 int TControl::Width() const { return FWidget->width(); }
 int TControl::Height() const { return FWidget->height(); }
 int TControl::ClientWidth() const { return FWidget->contentsRect().width(); }
