@@ -1,0 +1,464 @@
+// Images and bitmaps: decoding from files and streams, pixel formats, pixel access, saving,
+// rotation, conversion to a device-context bitmap, and drawing on a surface.
+#include "platform/gdiplus/GpObjects.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace plat {
+
+namespace {
+
+constexpr GpStatus kOk = GpStatus::Ok;
+constexpr GpStatus kBad = GpStatus::InvalidParameter;
+
+GUID RawFormatOf(const QByteArray& format)
+{
+    const QByteArray f = format.toLower();
+    if (f == "png")
+        return gdip::ImageFormatPNG;
+    if (f == "bmp")
+        return gdip::ImageFormatBMP;
+    if (f == "jpeg" || f == "jpg")
+        return gdip::ImageFormatJPEG;
+    if (f == "gif")
+        return gdip::ImageFormatGIF;
+    if (f == "tif" || f == "tiff")
+        return gdip::ImageFormatTIFF;
+    if (f == "ico" || f == "cur")
+        return gdip::ImageFormatIcon;
+    return gdip::ImageFormatUndefined;
+}
+
+int PixelFormatOf(const QImage& image)
+{
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
+        return gdip::PixelFormat1bppIndexed;
+    if (image.format() == QImage::Format_Indexed8)
+        return image.colorCount() <= 16 ? gdip::PixelFormat4bppIndexed : gdip::PixelFormat8bppIndexed;
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        return gdip::PixelFormat32bppPARGB;
+    if (image.hasAlphaChannel())
+        return gdip::PixelFormat32bppARGB;
+    if (image.format() == QImage::Format_RGB16)
+        return gdip::PixelFormat16bppRGB565;
+    if (image.format() == QImage::Format_RGB32)
+        return gdip::PixelFormat32bppRGB;
+    return gdip::PixelFormat24bppRGB;
+}
+
+template <typename T>
+GpStatus Decode(const QByteArray& bytes, T** out)
+{
+    if (!GdiplusStarted())
+        return GpStatus::GdiplusNotInitialized;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull())
+        return GpStatus::UnknownImageFormat;
+    if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono &&
+        image.format() != QImage::Format_MonoLSB && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    auto* result = new T;
+    result->image = image;
+    result->rawFormat = RawFormatOf(format);
+    result->pixelFormat = PixelFormatOf(image);
+    if (image.format() == QImage::Format_RGB32)
+        result->pixelFormat = gdip::PixelFormat24bppRGB;   // opaque pictures decode as 24-bit colour
+    result->bitmap = std::is_same_v<T, GpBitmap>;
+    *out = result;
+    return kOk;
+}
+
+QByteArray ReadFile(const WCHAR* filename, GpStatus& status)
+{
+    QFile file(QString::fromUtf16(filename));
+    if (!file.open(QIODevice::ReadOnly)) {
+        status = GpStatus::FileNotFound;
+        return {};
+    }
+    status = kOk;
+    return file.readAll();
+}
+
+QByteArray ReadStream(IStream* stream)
+{
+    return QByteArray::fromStdString(ReadRemaining(*stream));
+}
+
+const char* EncoderFormat(const GUID& encoder)
+{
+    if (encoder == gdip::EncoderBMP)
+        return "BMP";
+    if (encoder == gdip::EncoderPNG)
+        return "PNG";
+    if (encoder == gdip::EncoderJPEG)
+        return "JPEG";
+    if (encoder == gdip::EncoderTIFF)
+        return "TIFF";
+    return nullptr;
+}
+
+GpStatus Encode(GpImage* image, const GUID* encoder, QByteArray& bytes)
+{
+    if (!image || !encoder)
+        return kBad;
+    const char* format = EncoderFormat(*encoder);
+    if (!format)
+        return GpStatus::UnknownImageFormat;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image->image))
+        return GpStatus::Win32Error;
+    return kOk;
+}
+
+// The standard palette of a fresh indexed bitmap: a colour cube with greys.
+QList<QRgb> DefaultPalette(int count)
+{
+    QList<QRgb> palette;
+    if (count == 2)
+        return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    if (count == 16) {
+        for (int i = 0; i < 16; ++i) {
+            const int level = (i & 8) ? 255 : 128;
+            palette << qRgb((i & 1) ? level : 0, (i & 2) ? level : 0, (i & 4) ? level : 0);
+        }
+        palette[7] = qRgb(192, 192, 192);
+        palette[8] = qRgb(128, 128, 128);
+        return palette;
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                palette << qRgb(r * 51, g * 51, b * 51);
+    while (palette.size() < 256) {
+        const int grey = (palette.size() - 216) * 255 / 39;
+        palette << qRgb(grey, grey, grey);
+    }
+    return palette;
+}
+
+GpStatus NewBitmap(const QImage& image, int pixelFormat, GpBitmap** bitmap)
+{
+    if (image.isNull())
+        return GpStatus::OutOfMemory;
+    auto* b = new GpBitmap;
+    b->image = image;
+    b->pixelFormat = pixelFormat;
+    b->bitmap = true;
+    *bitmap = b;
+    return kOk;
+}
+
+} // namespace
+
+QImage GpImage::Drawable() const
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
+{
+    if (!filename || !image)
+        return kBad;
+    *image = nullptr;
+    GpStatus status = kOk;
+    const QByteArray bytes = ReadFile(filename, status);
+    if (status != kOk)
+        return status;
+    return Decode(bytes, image);
+}
+
+GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image)
+{
+    return GdipLoadImageFromFile(filename, image);
+}
+
+GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image)
+{
+    if (!stream || !image)
+        return kBad;
+    *image = nullptr;
+    return Decode(ReadStream(stream), image);
+}
+
+GpStatus GdipLoadImageFromStreamICM(IStream* stream, GpImage** image)
+{
+    return GdipLoadImageFromStream(stream, image);
+}
+
+GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap)
+{
+    if (!stream || !bitmap)
+        return kBad;
+    *bitmap = nullptr;
+    return Decode(ReadStream(stream), bitmap);
+}
+
+GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap)
+{
+    return GdipCreateBitmapFromStream(stream, bitmap);
+}
+
+GpStatus GdipCloneImage(GpImage* image, GpImage** clone)
+{
+    if (!image || !clone)
+        return kBad;
+    GpImage* copy = image->bitmap ? static_cast<GpImage*>(new GpBitmap) : new GpImage;
+    copy->image = image->image.copy();
+    copy->rawFormat = image->rawFormat;
+    copy->pixelFormat = image->pixelFormat;
+    copy->bitmap = image->bitmap;
+    *clone = copy;
+    return kOk;
+}
+
+GpStatus GdipDisposeImage(GpImage* image)
+{
+    if (!image)
+        return kBad;
+    delete image;
+    return kOk;
+}
+
+GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format)
+{
+    if (!image || !format)
+        return kBad;
+    *format = image->rawFormat;
+    return kOk;
+}
+
+GpStatus GdipGetImageWidth(GpImage* image, std::uint32_t* width)
+{
+    if (!image || !width)
+        return kBad;
+    *width = static_cast<std::uint32_t>(image->image.width());
+    return kOk;
+}
+
+GpStatus GdipGetImageHeight(GpImage* image, std::uint32_t* height)
+{
+    if (!image || !height)
+        return kBad;
+    *height = static_cast<std::uint32_t>(image->image.height());
+    return kOk;
+}
+
+GpStatus GdipGetImagePixelFormat(GpImage* image, int* format)
+{
+    if (!image || !format)
+        return kBad;
+    *format = image->pixelFormat;
+    return kOk;
+}
+
+GpStatus GdipGetImageThumbnail(GpImage* image, std::uint32_t thumbWidth, std::uint32_t thumbHeight,
+                               GpImage** thumbImage, GpImageAbort callback, void* callbackData)
+{
+    if (!image || !thumbImage)
+        return kBad;
+    *thumbImage = nullptr;
+    if (callback && callback(callbackData))
+        return GpStatus::Aborted;
+    const int w = thumbWidth ? static_cast<int>(thumbWidth) : 120;
+    const int h = thumbHeight ? static_cast<int>(thumbHeight) : 120;
+    auto* thumb = new GpBitmap;
+    thumb->image = image->Drawable().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32);
+    thumb->bitmap = true;
+    *thumbImage = thumb;
+    return kOk;
+}
+
+GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const GUID* encoder, const GpEncoderParameters*)
+{
+    if (!filename)
+        return kBad;
+    QByteArray bytes;
+    if (GpStatus s = Encode(image, encoder, bytes); s != kOk)
+        return s;
+    QFile file(QString::fromUtf16(filename));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return GpStatus::Win32Error;
+    return kOk;
+}
+
+GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const GUID* encoder, const GpEncoderParameters*)
+{
+    if (!stream)
+        return kBad;
+    QByteArray bytes;
+    if (GpStatus s = Encode(image, encoder, bytes); s != kOk)
+        return s;
+    if (stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size())) != static_cast<std::uint32_t>(bytes.size()))
+        return GpStatus::Win32Error;
+    return kOk;
+}
+
+GpStatus GdipSaveAdd(GpImage* image, const GpEncoderParameters*)
+{
+    // Multi-frame files are not written by this layer.
+    return image ? GpStatus::NotImplemented : kBad;
+}
+
+GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const GpEncoderParameters*)
+{
+    if (!image || !newImage)
+        return kBad;
+    return GpStatus::NotImplemented;
+}
+
+GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type)
+{
+    if (!image)
+        return kBad;
+    const int t = static_cast<int>(type);
+    if (t < 0 || t > static_cast<int>(GpRotateFlipType::Rotate270FlipX))
+        return kBad;
+    QImage result = image->image;
+    if (t % 4)
+        result = result.transformed(QTransform().rotate(90.0 * (t % 4)));
+    if (t >= 4)
+        result = result.mirrored(true, false);
+    image->image = result;
+    return kOk;
+}
+
+GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpBitmap** bitmap)
+{
+    if (!bitmap)
+        return kBad;
+    *bitmap = nullptr;
+    if (!GdiplusStarted())
+        return GpStatus::GdiplusNotInitialized;
+    if (width <= 0 || height <= 0 || (scan0 && (stride == 0 || stride % 4 != 0)))
+        return kBad;
+    QImage::Format qformat;
+    int colors = 0;
+    switch (format) {
+    case gdip::PixelFormat32bppARGB: qformat = QImage::Format_ARGB32; break;
+    case gdip::PixelFormat32bppPARGB: qformat = QImage::Format_ARGB32_Premultiplied; break;
+    case gdip::PixelFormat32bppRGB: qformat = QImage::Format_RGB32; break;
+    case gdip::PixelFormat24bppRGB: qformat = QImage::Format_BGR888; break;
+    case gdip::PixelFormat16bppRGB565: qformat = QImage::Format_RGB16; break;
+    case gdip::PixelFormat8bppIndexed: qformat = QImage::Format_Indexed8; colors = 256; break;
+    case gdip::PixelFormat4bppIndexed: qformat = QImage::Format_Indexed8; colors = 16; break;
+    case gdip::PixelFormat1bppIndexed: qformat = QImage::Format_Indexed8; colors = 2; break;
+    default: return kBad;
+    }
+    if (scan0 && colors == 0)   // the caller's pixels, shared as GDI+ shares them
+        return NewBitmap(QImage(scan0, width, height, stride, qformat), format, bitmap);
+    QImage image(width, height, qformat);
+    if (image.isNull())
+        return GpStatus::OutOfMemory;
+    if (colors) {
+        image.setColorTable(DefaultPalette(colors));
+        image.fill(0);
+    } else {
+        image.fill(Qt::transparent);
+        if (!image.hasAlphaChannel())
+            image.fill(Qt::black);
+    }
+    return NewBitmap(image, format, bitmap);
+}
+
+GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, int x, int y, ARGB* color)
+{
+    if (!bitmap || !color || !bitmap->image.valid(x, y))
+        return kBad;
+    *color = bitmap->image.pixelColor(x, y).rgba();
+    return kOk;
+}
+
+GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color)
+{
+    if (!bitmap || !bitmap->image.valid(x, y))
+        return kBad;
+    if (bitmap->image.format() == QImage::Format_Indexed8 || bitmap->image.format() == QImage::Format_Mono)
+        return kBad;   // indexed pixels are set through the palette, not one by one
+    bitmap->image.setPixelColor(x, y, QColor::fromRgba(color));
+    return kOk;
+}
+
+GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background)
+{
+    if (!bitmap || !hbmReturn)
+        return kBad;
+    QImage flat(bitmap->image.size(), QImage::Format_RGB32);
+    flat.fill(ToQColor(background | 0xFF000000u));
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, bitmap->Drawable());
+    }
+    auto* result = new TGdiBitmap;
+    result->image = flat;
+    *hbmReturn = result;
+    return kOk;
+}
+
+namespace {
+
+GpStatus Draw(GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src,
+              const GpImageAttributes* attributes)
+{
+    if (!g || !image)
+        return kBad;
+    GpPaintScope scope(g, false);
+    if (!scope.painter || dst.isEmpty() || src.isEmpty())
+        return scope.status;
+    QImage pixels;
+    const QRect whole = src.toAlignedRect();
+    if (attributes) {
+        pixels = attributes->ApplyTo(image->image.copy(whole).convertToFormat(QImage::Format_ARGB32))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        pixels = whole == image->image.rect() ? image->Drawable()
+                                              : image->image.copy(whole).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const QRectF part(src.topLeft() - QPointF(whole.topLeft()), src.size());
+    scope.painter->drawImage(dst, pixels, part);
+    return kOk;
+}
+
+} // namespace
+
+GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, int x, int y)
+{
+    if (!image)
+        return kBad;
+    const QRectF whole(image->image.rect());
+    return Draw(graphics, image, whole.translated(x, y), whole, nullptr);
+}
+
+GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height)
+{
+    if (!image)
+        return kBad;
+    return Draw(graphics, image, QRectF(x, y, width, height), QRectF(image->image.rect()), nullptr);
+}
+
+GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
+                               REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+                               const GpImageAttributes* imageAttributes, GpImageAbort callback, void* callbackData)
+{
+    if (srcUnit == GpUnit::UnitDisplay || static_cast<int>(srcUnit) < 0 || srcUnit > GpUnit::UnitMillimeter)
+        return kBad;
+    if (callback && callback(callbackData))
+        return GpStatus::Aborted;
+    const QRectF src(UnitToPixels(srcx, srcUnit), UnitToPixels(srcy, srcUnit), UnitToPixels(srcwidth, srcUnit),
+                     UnitToPixels(srcheight, srcUnit));
+    return Draw(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight), src, imageAttributes);
+}
+
+} // namespace plat

@@ -1,0 +1,241 @@
+#pragma once
+// What the GDI+ handles stand for, for the layer's own files.
+
+#include "platform/canvas/DeviceContext.h"
+#include "platform/gdiplus/Gdiplus.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QString>
+#include <QTransform>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+struct GpMatrix {
+    QTransform m;
+};
+
+struct GpPath {
+    std::vector<QPointF> points;
+    std::vector<std::uint8_t> types;
+    GpFillMode fillMode = GpFillMode::FillModeAlternate;
+    bool startNewFigure = true;
+    // Set while the path holds exactly one ellipse added as a figure of its own.
+    std::optional<QRectF> ellipse;
+
+    QPainterPath ToPainterPath() const;
+    // Appends a Qt path's figures (moves start figures, cubic curves become bezier points).
+    void AppendPainterPath(const QPainterPath& path);
+};
+
+struct GpRegion {
+    QPainterPath path;   // the area, unless infinite
+    bool infinite = false;
+    // The area as a path; the infinite region becomes a very large rectangle.
+    QPainterPath Area() const;
+};
+
+struct GpBrush {
+    explicit GpBrush(int t) : type(t) {}
+    virtual ~GpBrush() = default;
+    virtual std::unique_ptr<GpBrush> Clone() const = 0;
+    const int type;   // gdip::BrushType*
+};
+
+struct GpSolidFill : GpBrush {
+    GpSolidFill() : GpBrush(gdip::BrushTypeSolidColor) {}
+    std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpSolidFill>(*this); }
+    ARGB color = 0;
+};
+
+struct GpHatch : GpBrush {
+    GpHatch() : GpBrush(gdip::BrushTypeHatchFill) {}
+    std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpHatch>(*this); }
+    GpHatchStyle style = GpHatchStyle::HatchStyleHorizontal;
+    ARGB foreColor = 0;
+    ARGB backColor = 0;
+};
+
+struct GpLineGradient : GpBrush {
+    GpLineGradient() : GpBrush(gdip::BrushTypeLinearGradient) {}
+    std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpLineGradient>(*this); }
+    QRectF rect;
+    ARGB colors[2] = {0, 0};
+    // Maps the unit gradient (colour changing along x from 0 to 1) into world space.
+    QTransform unitToWorld;
+    GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
+    bool gamma = false;
+    std::vector<float> blendFactors, blendPositions;   // colour 2 share at each position
+    std::vector<ARGB> presetColors;
+    std::vector<float> presetPositions;
+};
+
+struct GpPathGradient : GpBrush {
+    GpPathGradient() : GpBrush(gdip::BrushTypePathGradient) {}
+    std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpPathGradient>(*this); }
+    GpPath path;
+    QPainterPath outline;
+    // Boundary flattened to a polygon, each vertex with its surround colour position (index of
+    // the path point it comes from, fractional between points).
+    std::vector<QPointF> boundary;
+    std::vector<float> boundaryIndex;
+    QPointF center;
+    ARGB centerColor = 0xFF000000;
+    std::vector<ARGB> surroundColors{0xFFFFFFFF};
+    GpWrapMode wrapMode = GpWrapMode::WrapModeClamp;
+    bool gamma = false;
+    std::vector<ARGB> presetColors;
+    std::vector<float> presetPositions;
+    QTransform transform;
+
+    ARGB SurroundAt(float index) const;
+};
+
+struct GpImage;
+
+struct GpTexture : GpBrush {
+    GpTexture() : GpBrush(gdip::BrushTypeTextureFill) {}
+    std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpTexture>(*this); }
+    QImage image;   // the part of the image the brush repeats, attributes applied
+    GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
+    QTransform transform;
+};
+
+struct GpPen {
+    std::unique_ptr<GpBrush> brush;
+    REAL width = 1;
+    GpUnit unit = GpUnit::UnitWorld;
+    GpDashStyle dashStyle = GpDashStyle::DashStyleSolid;
+    int startCap = gdip::LineCapFlat;
+    int endCap = gdip::LineCapFlat;
+};
+
+struct GpFontFamily {
+    QString name;   // the installed family
+};
+
+struct GpFont {
+    QString family;
+    REAL emSize = 0;
+    int style = 0;
+    GpUnit unit = GpUnit::UnitPoint;
+    // The em size in pixels on a 96-dots-per-inch surface.
+    double PixelSize() const;
+    QFont ToQFont(double pixelSize) const;
+};
+
+struct GpStringFormat {
+    int flags = 0;
+    std::uint16_t language = 0;
+    GpStringAlignment align = GpStringAlignment::StringAlignmentNear;
+    GpStringAlignment lineAlign = GpStringAlignment::StringAlignmentNear;
+    GpStringTrimming trimming = GpStringTrimming::StringTrimmingCharacter;
+    int hotkeyPrefix = 0;
+};
+
+struct GpImage {
+    virtual ~GpImage() = default;
+    QImage image;        // as decoded or made; indexed images stay indexed
+    GUID rawFormat = gdip::ImageFormatMemoryBMP;
+    int pixelFormat = gdip::PixelFormat32bppARGB;
+    bool bitmap = false;
+    // The pixels as premultiplied ARGB for drawing.
+    QImage Drawable() const;
+};
+
+struct GpBitmap : GpImage {
+};
+
+struct GpImageAttributes {
+    struct Adjust {
+        bool set = false;   // any adjustment in this category
+        bool noOp = false;
+        bool matrixOn = false;
+        GpColorMatrix matrix;
+        std::optional<GpColorMatrix> grayMatrix;
+        GpColorMatrixFlags matrixFlags = GpColorMatrixFlags::ColorMatrixFlagsDefault;
+        std::optional<float> threshold;
+        std::optional<float> gamma;
+        std::optional<std::pair<ARGB, ARGB>> colorKey;
+        std::optional<GpColorChannelFlags> channel;
+        std::vector<GpColorMap> remap;
+    };
+    std::array<Adjust, 5> adjust;   // default, bitmap, brush, pen, text
+    GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
+    ARGB wrapColor = 0;
+
+    // The adjustments that apply to a category: its own, or the default ones when it has none.
+    const Adjust& For(GpColorAdjustType type) const;
+    // One pixel through the adjustments (non-premultiplied ARGB in and out).
+    ARGB Apply(const Adjust& a, ARGB pixel) const;
+    // The image through the adjustments of the bitmap category.
+    QImage ApplyTo(const QImage& image) const;
+};
+
+// Colour helpers.
+inline QColor ToQColor(ARGB c)
+{
+    return QColor(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
+                  static_cast<int>(c >> 24));
+}
+ARGB LerpArgb(ARGB a, ARGB b, double t, bool gamma);
+
+// Shared by the drawing code.
+QPainterPath PathFromRegion(const GpRegion& region);
+// Pixel size of an em size given in a unit, on a 96-dots-per-inch surface.
+double UnitToPixels(REAL value, GpUnit unit);
+bool GdiplusStarted();
+
+} // namespace plat
+
+namespace plat {
+
+struct GpGraphics {
+    HDC dc = nullptr;
+    HDC ownDC = nullptr;   // a surface on an image paints through a context of its own
+    GpImage* image = nullptr;
+    QTransform world;
+    std::optional<QPainterPath> clip;   // surface coordinates; none = no clipping
+    int smoothing = gdip::SmoothingModeNone;
+    int compositing = gdip::CompositingQualityDefault;
+    GpTextRenderingHint textHint = GpTextRenderingHint::TextRenderingHintSystemDefault;
+    bool busy = false;   // between GdipGetDC and GdipReleaseDC
+
+    bool Antialiased() const
+    {
+        return smoothing == gdip::SmoothingModeAntiAlias || smoothing == gdip::SmoothingModeHighQuality ||
+               smoothing == gdip::SmoothingModeAntiAlias8x4 || smoothing == gdip::SmoothingModeAntiAlias8x8;
+    }
+};
+
+// One drawing call on a surface: checks the surface, brackets the painter, applies the
+// context's and the surface's clipping, anti-aliasing and the world transform. Pixel centres sit
+// on whole coordinates as in GDI+, so anti-aliased drawing is shifted by half a pixel.
+class GpPaintScope {
+public:
+    explicit GpPaintScope(GpGraphics* graphics, bool halfPixel = true);
+    ~GpPaintScope();
+    GpPaintScope(const GpPaintScope&) = delete;
+    GpPaintScope& operator=(const GpPaintScope&) = delete;
+
+    GpStatus status = GpStatus::Ok;
+    QPainter* painter = nullptr;   // null: nothing to draw on (status tells whether that is an error)
+    GpGraphics* graphics = nullptr;
+
+private:
+    std::unique_ptr<TDCPaintScope> FScope;
+};
+
+// Fills a shape given in world coordinates with a brush.
+void FillShape(QPainter* painter, const QPainterPath& shape, const GpBrush& brush, bool antialias);
+// Strokes a path given in world coordinates with a pen (dashes and caps included).
+void StrokePath(QPainter* painter, const QPainterPath& path, const GpPen& pen, bool antialias);
+
+} // namespace plat

@@ -1,0 +1,290 @@
+// Text laid out in a rectangle as GDI+ lays it out: a sixth of an em of padding at each end of a
+// line, word wrapping unless the format forbids it, lines that fit the height, trimming of the
+// last visible line, alignments, hot-key prefixes; drawn as glyph outlines filled with a brush.
+#include "platform/gdiplus/GpObjects.h"
+
+#include "platform/canvas/TextSupport.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+constexpr GpStatus kOk = GpStatus::Ok;
+constexpr GpStatus kBad = GpStatus::InvalidParameter;
+
+// Text is measured on a device of 96 dots per inch, whatever the screen is.
+QPaintDevice* LayoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
+
+struct Line {
+    QString text;
+    double width = 0;
+    int underline = -1;
+    QPointF origin;   // top left
+};
+
+struct Layout {
+    QFont font;
+    double lineHeight = 0;
+    double pad = 0;
+    std::vector<Line> lines;
+    QRectF box;
+    int fitted = 0;
+    std::optional<QRectF> clip;
+};
+
+QString TextOf(const WCHAR* string, int length)
+{
+    if (length < 0)
+        return QString::fromUtf16(string);
+    int n = 0;
+    while (n < length && string[n])
+        ++n;
+    return QString::fromUtf16(string, n);
+}
+
+TEllipsis EllipsisOf(GpStringTrimming t)
+{
+    switch (t) {
+    case GpStringTrimming::StringTrimmingEllipsisCharacter: return TEllipsis::End;
+    case GpStringTrimming::StringTrimmingEllipsisWord: return TEllipsis::Word;
+    case GpStringTrimming::StringTrimmingEllipsisPath: return TEllipsis::Path;
+    default: return TEllipsis::None;
+    }
+}
+
+// Shortens a line to the width by the format's trimming.
+QString Trim(const QString& line, double width, GpStringTrimming trimming, const TTextMeasure& measure)
+{
+    if (trimming == GpStringTrimming::StringTrimmingNone || measure(line) <= width)
+        return line;
+    if (const TEllipsis e = EllipsisOf(trimming); e != TEllipsis::None)
+        return Elide(line, width, e, measure);
+    QString head = line;
+    while (!head.isEmpty() && measure(head) > width) {
+        if (trimming == GpStringTrimming::StringTrimmingWord) {
+            const qsizetype blank = head.lastIndexOf(QLatin1Char(' '));
+            head = blank > 0 ? head.left(blank) : head.left(head.size() - 1);
+        } else {
+            head.chop(1);
+        }
+    }
+    return head;
+}
+
+Layout LayoutText(const QString& raw, const QString& family, int style, double pixelSize, const QRectF& rect,
+                  const GpStringFormat* format)
+{
+    static const GpStringFormat kDefault;
+    const GpStringFormat& f = format ? *format : kDefault;
+    Layout out;
+    GpFont spec{family, static_cast<REAL>(pixelSize), style, GpUnit::UnitPixel};
+    out.font = spec.ToQFont(pixelSize);
+    QFontMetricsF fm(out.font, LayoutDevice());
+    const TTextMeasure measure = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
+    out.lineHeight = fm.lineSpacing();
+    out.pad = pixelSize / 6.0;
+
+    TPrefixedText text{raw, -1};
+    if (f.hotkeyPrefix != static_cast<int>(GpHotkeyPrefix::HotkeyPrefixNone))
+        text = StripHotkeyPrefix(raw, f.hotkeyPrefix == static_cast<int>(GpHotkeyPrefix::HotkeyPrefixShow));
+
+    const bool sized = rect.width() > 0;
+    const bool noWrap = (f.flags & gdip::StringFormatFlagsNoWrap) || !sized;
+    const double avail = sized ? std::max(0.0, rect.width() - 2 * out.pad) : 1e9;
+
+    std::vector<Line> all;
+    qsizetype start = 0;
+    QString body = text.text;
+    body.remove(QLatin1Char('\r'));
+    for (const QString& paragraph : body.split(QLatin1Char('\n'))) {
+        const QStringList pieces = noWrap ? QStringList{paragraph} : WrapWords(paragraph, avail, measure, true);
+        qsizetype at = start;
+        for (const QString& piece : pieces) {
+            const qsizetype found = body.indexOf(piece, at);
+            const qsizetype pos = found >= 0 ? found : at;
+            Line line;
+            line.text = piece;
+            if (text.underline >= pos && text.underline < pos + piece.size())
+                line.underline = static_cast<int>(text.underline - pos);
+            all.push_back(line);
+            at = pos + piece.size();
+        }
+        start += paragraph.size() + 1;
+    }
+
+    // Lines that fit the height; a partly visible last line stays unless the format limits lines.
+    size_t visible = all.size();
+    if (rect.height() > 0 && out.lineHeight > 0) {
+        const double fit = rect.height() / out.lineHeight;
+        size_t whole = static_cast<size_t>(std::floor(fit + 1e-9));
+        if (!(f.flags & gdip::StringFormatFlagsLineLimit) && fit > static_cast<double>(whole))
+            ++whole;
+        visible = std::min(visible, std::max<size_t>(whole, (f.flags & gdip::StringFormatFlagsLineLimit) ? 0 : 1));
+    }
+    const bool cut = visible < all.size();
+    const QString hidden = cut ? all[visible].text : QString();
+    all.resize(visible);
+    // Lines wider than the rectangle (without wrapping) and a last line with text after it are
+    // trimmed as the format says.
+    for (size_t i = 0; sized && i < all.size(); ++i) {
+        const bool cutHere = cut && i + 1 == all.size();
+        if (!noWrap && !cutHere)
+            continue;
+        if (cutHere && f.trimming == GpStringTrimming::StringTrimmingNone)
+            continue;
+        const QString candidate = cutHere ? all[i].text + QLatin1Char(' ') + hidden : all[i].text;
+        const QString trimmed = Trim(candidate, avail, f.trimming, measure);
+        if (trimmed == all[i].text)
+            continue;
+        const int mark = all[i].underline;
+        if (mark >= 0 && (mark >= trimmed.size() || trimmed.left(mark + 1) != all[i].text.left(mark + 1)))
+            all[i].underline = -1;
+        all[i].text = trimmed;
+    }
+
+    const double total = out.lineHeight * static_cast<double>(all.size());
+    double y = rect.y();
+    if (f.lineAlign == GpStringAlignment::StringAlignmentCenter)
+        y = rect.height() > 0 ? rect.y() + (rect.height() - total) / 2 : rect.y() - total / 2;
+    else if (f.lineAlign == GpStringAlignment::StringAlignmentFar)
+        y = rect.height() > 0 ? rect.y() + rect.height() - total : rect.y() - total;
+    double left = 1e300, right = -1e300;
+    for (Line& line : all) {
+        line.width = fm.horizontalAdvance(line.text);
+        double x = rect.x() + out.pad;
+        if (f.align == GpStringAlignment::StringAlignmentCenter)
+            x = sized ? rect.x() + (rect.width() - line.width) / 2 : rect.x() - line.width / 2;
+        else if (f.align == GpStringAlignment::StringAlignmentFar)
+            x = sized ? rect.x() + rect.width() - out.pad - line.width : rect.x() - line.width - out.pad;
+        line.origin = QPointF(x, y);
+        y += out.lineHeight;
+        left = std::min(left, x - out.pad);
+        right = std::max(right, x + line.width + out.pad);
+        out.fitted += static_cast<int>(line.text.size());
+    }
+    const bool empty = all.empty() || (all.size() == 1 && all[0].text.isEmpty());
+    if (empty) {
+        out.box = QRectF(rect.x(), rect.y(), 0, 0);
+        all.clear();
+    } else {
+        out.box = QRectF(left, all.front().origin.y(), right - left, total);
+    }
+    out.lines = std::move(all);
+    if (!(f.flags & gdip::StringFormatFlagsNoClip) && sized && rect.height() > 0)
+        out.clip = rect;
+    return out;
+}
+
+// The glyph outlines of the laid-out lines, with underlines for the marked characters.
+QPainterPath GlyphPath(const Layout& layout)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QFontMetricsF fm(layout.font, LayoutDevice());
+    for (const Line& line : layout.lines) {
+        if (line.text.isEmpty())
+            continue;
+        QTextLayout tl(line.text, layout.font, LayoutDevice());
+        tl.beginLayout();
+        QTextLine tline = tl.createLine();
+        tline.setLineWidth(1e6);
+        tl.endLayout();
+        for (const QGlyphRun& run : tl.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i)
+                path.addPath(raw.pathForGlyph(indexes[i]).translated(line.origin + positions[i]));
+            const double baseline = line.origin.y() + fm.ascent();
+            if (run.underline())
+                path.addRect(QRectF(line.origin.x(), baseline + fm.underlinePos(), line.width, fm.lineWidth()));
+            if (run.strikeOut())
+                path.addRect(QRectF(line.origin.x(), baseline - fm.strikeOutPos(), line.width, fm.lineWidth()));
+        }
+        if (line.underline >= 0 && line.underline < line.text.size()) {
+            const double x = fm.horizontalAdvance(line.text.left(line.underline));
+            const double w = fm.horizontalAdvance(line.text.mid(line.underline, 1));
+            path.addRect(QRectF(line.origin.x() + x, line.origin.y() + fm.ascent() + fm.underlinePos(), w,
+                                std::max(1.0, fm.lineWidth())));
+        }
+    }
+    return path;
+}
+
+QRectF ToQRect(const GpRectF& r)
+{
+    return QRectF(r.X, r.Y, r.Width, r.Height);
+}
+
+} // namespace
+
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
+                        const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush)
+{
+    if (!graphics || !string || !font || !layoutRect || !brush || length < -1)
+        return kBad;
+    GpPaintScope scope(graphics, false);
+    if (!scope.painter)
+        return scope.status;
+    const Layout layout =
+        LayoutText(TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
+    const bool smooth = graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixel &&
+                        graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixelGridFit;
+    scope.painter->setRenderHint(QPainter::Antialiasing, smooth);
+    if (layout.clip)
+        scope.painter->setClipRect(*layout.clip, Qt::IntersectClip);
+    const QPainterPath glyphs = GlyphPath(layout);
+    if (!glyphs.isEmpty())
+        FillShape(scope.painter, glyphs, *brush, smooth);
+    return kOk;
+}
+
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
+                           const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox,
+                           int* codepointsFitted, int* linesFilled)
+{
+    if (!graphics || !string || !font || !layoutRect || !boundingBox || length < -1)
+        return kBad;
+    if (graphics->busy)
+        return GpStatus::ObjectBusy;
+    const Layout layout =
+        LayoutText(TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
+    *boundingBox = {static_cast<REAL>(layout.box.x()), static_cast<REAL>(layout.box.y()),
+                    static_cast<REAL>(layout.box.width()), static_cast<REAL>(layout.box.height())};
+    if (codepointsFitted)
+        *codepointsFitted = layout.fitted;
+    if (linesFilled)
+        *linesFilled = static_cast<int>(layout.lines.size());
+    return kOk;
+}
+
+GpStatus GdipAddPathString(GpPath* path, const WCHAR* string, int length, const GpFontFamily* family, int style,
+                           REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format)
+{
+    if (!path || !string || !family || !layoutRect || !(emSize > 0) || length < -1)
+        return kBad;
+    const Layout layout = LayoutText(TextOf(string, length), family->name, style, emSize, ToQRect(*layoutRect), format);
+    const QPainterPath glyphs = GlyphPath(layout);
+    if (!glyphs.isEmpty())
+        path->AppendPainterPath(glyphs);
+    return kOk;
+}
+
+} // namespace plat
