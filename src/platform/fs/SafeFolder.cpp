@@ -1,0 +1,137 @@
+#include "platform/fs/SafeFolder.h"
+
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileSystem.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+mode_t CurrentUmask()
+{
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+std::string RandomSuffix()
+{
+    static std::atomic<uint64_t> counter{0};
+    static const uint64_t seed = std::random_device{}();
+    uint64_t x = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^ static_cast<uint64_t>(::getpid());
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s;
+    for (int i = 0; i < 8; ++i) {
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDULL;
+        x ^= x >> 29;
+        s += alphabet[x % 62];
+    }
+    return s;
+}
+
+} // namespace
+
+TSafeFolder::TSafeFolder(int handle, std::string path) : FHandle(handle), FPath(std::move(path)) {}
+
+TSafeFolder::~TSafeFolder()
+{
+    ::close(FHandle);
+}
+
+std::unique_ptr<TSafeFolder> TSafeFolder::Open(const std::string& path)
+{
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TSafeFolder>(new TSafeFolder(fd, IncludeTrailingPathDelimiter(path)));
+}
+
+std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(const std::string& relative, bool create, std::string& failedPath) const
+{
+    int current = ::dup(FHandle);
+    std::string path = FPath;
+    size_t i = 0;
+    while (current >= 0 && i < relative.size()) {
+        size_t j = relative.find('/', i);
+        if (j == std::string::npos)
+            j = relative.size();
+        const std::string part = relative.substr(i, j - i);
+        i = j + 1;
+        if (part.empty() || part == ".")
+            continue;
+        path += part;
+        if (part == ".." || part.find('\0') != std::string::npos) {
+            ::close(current);
+            current = -1;
+            break;
+        }
+        if (create && ::mkdirat(current, part.c_str(), 0777) != 0 && errno != EEXIST) {
+            ::close(current);
+            current = -1;
+            break;
+        }
+        const int next = ::openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(current);
+        current = next;
+        path += '/';
+    }
+    if (current < 0) {
+        failedPath = ExcludeTrailingPathDelimiter(path);
+        return nullptr;
+    }
+    return std::unique_ptr<TSafeFolder>(new TSafeFolder(current, path));
+}
+
+std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& prefix, std::string& name) const
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + RandomSuffix();
+        const int fd = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // Created private; give it the permissions an ordinary new file gets.
+            ::fchmod(fd, 0666 & ~CurrentUmask());
+            return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return nullptr;
+}
+
+bool TSafeFolder::Rename(const std::string& from, const std::string& to) const
+{
+    return ::renameat(FHandle, from.c_str(), FHandle, to.c_str()) == 0;
+}
+
+bool TSafeFolder::Remove(const std::string& name) const
+{
+    return ::unlinkat(FHandle, name.c_str(), 0) == 0;
+}
+
+bool TSafeFolder::SetFileDate(const std::string& name, int32_t dosDateTime) const
+{
+    const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
+    if (t == static_cast<time_t>(-1))
+        return false;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
+{
+    struct stat st {};
+    if (::fstatat(FHandle, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+        return false;
+    return ::fchmodat(FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask()), 0) == 0;
+}
+
+} // namespace plat

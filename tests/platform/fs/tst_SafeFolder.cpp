@@ -1,0 +1,50 @@
+#include "platform/fs/SafeFolder.h"
+
+#include "platform/fs/FileSystem.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace plat;
+
+TEST(TSafeFolder, CreatesSubFoldersAndReplacesFilesByRename)
+{
+    testenv::TempDir dir;
+    auto root = TSafeFolder::Open(dir.path());
+    ASSERT_TRUE(root);
+    std::string failed;
+    auto sub = root->OpenSub("x/y", true, failed);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->Path(), dir.path() + "/x/y/");
+    testenv::writeFile(dir.file("x/y/f"), "old");
+    std::string temp;
+    auto file = sub->CreateTempFile(".f.", temp);
+    ASSERT_TRUE(file);
+    file->WriteBuffer("new", 3);
+    file.reset();
+    EXPECT_EQ(testenv::readFile(dir.file("x/y/f")), "old");
+    EXPECT_TRUE(sub->SetFileDate(temp, 0x52A16000));
+    EXPECT_TRUE(sub->SetFileAttr(temp, 0x21));
+    EXPECT_TRUE(sub->Rename(temp, "f"));
+    EXPECT_EQ(testenv::readFile(dir.file("x/y/f")), "new");
+    EXPECT_EQ(FileGetAttr(dir.file("x/y/f")) & 1, 1);
+    EXPECT_EQ(FileAge(dir.file("x/y/f")), 0x52A16000);
+}
+
+TEST(TSafeFolder, RefusesSymbolicLinksAndDotDot)
+{
+    testenv::TempDir dir, outside;
+    ForceDirectories(dir.file("real"));
+    ASSERT_EQ(symlink(outside.path().c_str(), dir.file("real/link").c_str()), 0);
+    auto root = TSafeFolder::Open(dir.path());
+    std::string failed;
+    EXPECT_FALSE(root->OpenSub("real/link/deeper", true, failed));
+    EXPECT_EQ(failed, dir.path() + "/real/link");
+    EXPECT_FALSE(DirectoryExists(outside.file("deeper")));
+    EXPECT_FALSE(root->OpenSub("real/../..", true, failed));
+    testenv::writeFile(dir.file("file"), "");
+    EXPECT_FALSE(root->OpenSub("file/x", true, failed));
+    EXPECT_FALSE(TSafeFolder::Open(dir.file("missing")));
+}
