@@ -127,11 +127,16 @@ def main():
         modules.append(Module(parts[0], parts[1], parts[2] if len(parts) > 2 else "ok"))
     if args.iface:
         configure_interface(args.iface, [m.ip for m in modules], args.prefix)
-    server = ModuleServer(modules)
+    try:
+        server = ModuleServer(modules)
+    except OSError as e:
+        print("BUSY %s" % e, flush=True)
+        sys.exit(3)
     if args.ready:
         with open(args.ready + ".tmp", "w") as f:
             f.write("ready\n")
         os.rename(args.ready + ".tmp", args.ready)
+    print("READY " + " ".join(m.ip for m in modules), flush=True)
     last = time.time()
     while time.time() - last < args.idle_exit:
         readable, _, _ = select.select(server.fds(), [], [], 0.2)
