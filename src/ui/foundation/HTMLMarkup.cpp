@@ -27,7 +27,7 @@ size_t FindNoCase(const std::string& s, const std::string& what, size_t from = 0
     return std::string::npos;
 }
 
-bool StartsNoCase(const std::string& s, const std::string& prefix)
+bool StartsNoCase(std::string_view s, std::string_view prefix)
 {
     if (s.size() < prefix.size())
         return false;
@@ -119,7 +119,7 @@ std::string RemoveSections(std::string s, const std::string& open, const std::st
 
 } // namespace
 
-THTMLTagInfo ClassifyHTMLTag(const std::string& Text)
+THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
 {
     THTMLTagInfo info;
     const size_t close = Text.find('>');
@@ -203,7 +203,7 @@ THTMLTagInfo ClassifyHTMLTag(const std::string& Text)
     info.Tag = tag;
     const size_t from = first + letters;
     if (from < end)
-        info.Attributes = Text.substr(from, end - from);
+        info.Attributes = std::string(Text.substr(from, end - from));
     return info;
 }
 

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The tags the renderer acts on. Closing tags map onto the same values; `BOther` is any closing
 // </B...> but </B> (</BLINK>, </BODY>), `OF` a closing </O>, `OL` any other closing </O...>.
@@ -26,7 +27,7 @@ struct THTMLTagInfo {
 };
 
 // Tells the tag at the front of Text (which begins with "<") apart.
-THTMLTagInfo ClassifyHTMLTag(const std::string& Text);
+THTMLTagInfo ClassifyHTMLTag(std::string_view Text);
 
 // The value of an attribute: Name is looked up in the upper-cased attribute text, the value is
 // what stands between the first double quote after it and the next one. KeepCase takes the

@@ -1,0 +1,24 @@
+#pragma once
+// Image-file bytes handed to GDI+ the way the picture classes do it: copied into a fresh memory
+// stream on every use and decoded from there; nothing decoded is kept.
+
+#include "platform/canvas/Canvas.h"
+
+#include <string>
+
+enum class TImageBytesFormat { Unknown, Bmp, Gif, Jpeg, Png, Icon, Tiff, MetaFile };
+
+struct TImageBytesInfo {
+    bool Streamed = false;   // the bytes reached GDI+ (also when it could not decode them)
+    int Width = 0;           // 0 x 0 when GDI+ could not decode them
+    int Height = 0;
+    TImageBytesFormat Format = TImageBytesFormat::Unknown;   // as GDI+ reports it
+};
+
+// Raises "Could not allocate memory for image" when no memory is left for the copy.
+TImageBytesInfo ImageBytesInfo(const std::string& bytes);
+// Draws the decoded image scaled into rect of the canvas; rotated by angle degrees about
+// (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers the natural size
+// as ImageBytesInfo would.
+TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
+                               int angle = 0);
