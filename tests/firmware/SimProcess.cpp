@@ -20,12 +20,14 @@ std::string SimProcess::SimDir()
     return FIRMWARE_SIM_DIR;
 }
 
-SimProcess::SimProcess(const std::string& script, const std::vector<std::string>& args)
+SimProcess::SimProcess(const std::string& script, const std::vector<std::string>& args,
+    const std::vector<std::string>& launcher)
 {
     int pipefd[2];
     if (pipe2(pipefd, O_CLOEXEC) != 0)
         return;
-    std::vector<std::string> argv {"/usr/bin/python3", "-u", SimDir() + "/" + script};
+    std::vector<std::string> argv = launcher;
+    argv.insert(argv.end(), {"/usr/bin/python3", "-u", SimDir() + "/" + script});
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv)
@@ -34,16 +36,19 @@ SimProcess::SimProcess(const std::string& script, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-    if (posix_spawn(&FPid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) != 0)
+    if (posix_spawnp(&FPid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ) != 0)
         FPid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipefd[1]);
     FOut = pipefd[0];
-    if (FPid < 0)
-        return;
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    if (FPid >= 0)
+        FReady = ReadLine(10000);
+}
+
+std::vector<std::string> SimProcess::ReadLine(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (FPending.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         pollfd p {FOut, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0)
             continue;
@@ -51,11 +56,17 @@ SimProcess::SimProcess(const std::string& script, const std::vector<std::string>
         const ssize_t n = ::read(FOut, buf, sizeof buf);
         if (n <= 0)
             break;
-        line.append(buf, static_cast<size_t>(n));
+        FPending.append(buf, static_cast<size_t>(n));
     }
-    std::istringstream words(line.substr(0, line.find('\n')));
-    for (std::string w; words >> w;)
-        FReady.push_back(w);
+    const size_t eol = FPending.find('\n');
+    if (eol == std::string::npos)
+        return {};
+    std::istringstream in(FPending.substr(0, eol));
+    FPending.erase(0, eol + 1);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
 }
 
 SimProcess::~SimProcess()

@@ -8,7 +8,9 @@
 class SimProcess {
 public:
     // script: a file name in the simulator folder; waits up to 10 s for the first line of output.
-    SimProcess(const std::string& script, const std::vector<std::string>& args);
+    // launcher: a command that runs the interpreter (such as {"unshare", "-n"}).
+    SimProcess(const std::string& script, const std::vector<std::string>& args,
+        const std::vector<std::string>& launcher = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -19,6 +21,9 @@ public:
     // Waits for the simulator to end by itself; answers its exit status, or -1 on time-out.
     int WaitExit(int timeoutMs);
     void Stop();
+    pid_t Pid() const { return FPid; }
+    // The words of the next line of output; empty when none came in time.
+    std::vector<std::string> ReadLine(int timeoutMs);
 
     static std::string SimDir();
 
@@ -26,6 +31,7 @@ private:
     pid_t FPid = -1;
     int FOut = -1;
     std::vector<std::string> FReady;
+    std::string FPending;
 };
 
 // Reads a text file the simulator writes ("" when it does not exist yet).

@@ -7,6 +7,8 @@ Every module answers the password (broadcast or sent to it) with "address,mac,na
   fail-netp  answers "AT+NETP=?" with an error
   silent     never answers
   wrong-ip   answers the password with an address that only starts like its own
+  short      answers the password with two fields only (no module's answer)
+  mute       answers the password, then nothing more
 
 Run inside a network namespace with --iface: waits for that interface to appear, gives it the
 modules' addresses, then writes the ready file.
@@ -35,6 +37,8 @@ class Module:
 
     def password_answer(self):
         shown = self.ip + "3" if self.behaviour == "wrong-ip" else self.ip
+        if self.behaviour == "short":
+            return "%s,%s" % (shown, self.mac)
         return "%s,%s,%s" % (shown, self.mac, self.name)
 
     def answer(self, text, password):
@@ -44,6 +48,8 @@ class Module:
             return None
         if text == password:
             return self.password_answer()
+        if self.behaviour == "mute":
+            return None
         if text == "+ok":
             return None
         if text == "AT+\r":
@@ -101,10 +107,14 @@ class ModuleServer:
 
 def configure_interface(iface, addresses, prefix):
     deadline = time.time() + 10
-    while not os.path.exists("/sys/class/net/" + iface):
-        if time.time() > deadline:
-            sys.exit("interface %s did not appear" % iface)
-        time.sleep(0.02)
+    while True:
+        try:
+            socket.if_nametoindex(iface)
+            break
+        except OSError:
+            if time.time() > deadline:
+                sys.exit("interface %s did not appear" % iface)
+            time.sleep(0.02)
     subprocess.check_call(["ip", "link", "set", "lo", "up"])
     for ip in addresses:
         subprocess.check_call(["ip", "addr", "add", "%s/%d" % (ip, prefix), "dev", iface])
@@ -126,6 +136,7 @@ def main():
         parts = spec.split(",")
         modules.append(Module(parts[0], parts[1], parts[2] if len(parts) > 2 else "ok"))
     if args.iface:
+        print("STARTED %d" % os.getpid(), flush=True)
         configure_interface(args.iface, [m.ip for m in modules], args.prefix)
     try:
         server = ModuleServer(modules)

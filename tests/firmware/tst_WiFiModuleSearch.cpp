@@ -1,0 +1,204 @@
+// The WiFi module search, run only inside network namespaces that the test makes: the test
+// process re-runs itself under `unshare -rn` (its own network), and the simulated modules live in
+// a further namespace behind a veth pair. The broadcast to 255.255.255.255 never leaves them.
+#include "BootEvents.h"
+#include "SimProcess.h"
+
+#include "firmware/QxBootLoad.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool insideNamespace()
+{
+    const char* v = std::getenv("TESSALY_FW_NETNS");
+    return v && std::string(v) == "1";
+}
+
+// Runs the current test again inside a new user and network namespace. Answers false (with
+// the reason) when this host does not allow that.
+bool runInNamespace(std::string& why)
+{
+    if (!testenv::haveProgram("unshare") || !testenv::haveProgram("ip")) {
+        why = "unshare or ip (iproute2) is missing";
+        return false;
+    }
+    if (testenv::runCommand("unshare -rn sh -c 'ip link add v0 type veth peer name v1' >/dev/null 2>&1") != 0) {
+        why = "this kernel does not let an unprivileged user make network namespaces with veth pairs";
+        return false;
+    }
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        why = "cannot find the test program";
+        return false;
+    }
+    testenv::TempDir dir;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const std::string skipFile = dir.file("skipped");
+    const int rc = testenv::runCommand("unshare -rn env TESSALY_FW_NETNS=1 TESSALY_FW_SKIPFILE='" + skipFile + "' '"
+        + std::string(self, static_cast<size_t>(n)) + "' --gtest_filter='" + filter + "'");
+    const std::string skipped = testenv::readFile(skipFile);
+    if (!skipped.empty()) {
+        why = skipped;
+        return false;
+    }
+    EXPECT_EQ(rc, 0) << "the test failed inside its network namespace (see its output above)";
+    return true;
+}
+
+void skipInside(const std::string& why)
+{
+    if (const char* f = std::getenv("TESSALY_FW_SKIPFILE"))
+        testenv::writeFile(f, why);
+}
+
+// Inside the namespace: this side is 10.0.0.1 with a default route over v0; the modules sit on v1 in
+// a namespace of their own.
+class ModuleNetwork {
+public:
+    explicit ModuleNetwork(const std::vector<std::string>& modules)
+    {
+        testenv::runCommand("ip link set lo up");
+        std::vector<std::string> args {"--iface", "v1", "--log", log.file("modules.log")};
+        for (const std::string& m : modules) {
+            args.push_back("--module");
+            args.push_back(m);
+        }
+        sim = std::make_unique<SimProcess>("modsim.py", args, std::vector<std::string> {"unshare", "-n"});
+        if (sim->Ready().empty() || sim->Ready()[0] != "STARTED")
+            return;
+        const std::string pid = std::to_string(sim->Pid());
+        if (testenv::runCommand("ip link add v0 type veth peer name v1 netns " + pid) != 0
+            || testenv::runCommand("ip addr add 10.0.0.1/24 dev v0") != 0
+            || testenv::runCommand("ip link set v0 up") != 0
+            || testenv::runCommand("ip route add default dev v0") != 0)
+            return;
+        const std::vector<std::string> ready = sim->ReadLine(10000);
+        ok = !ready.empty() && ready[0] == "READY";
+    }
+    std::string Log() const { return testenv::readFile(log.file("modules.log")); }
+
+    bool ok = false;
+    testenv::TempDir log;
+    std::unique_ptr<SimProcess> sim;
+};
+
+} // namespace
+
+TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
+{
+    if (!insideNamespace()) {
+        std::string why;
+        if (!runInNamespace(why))
+            GTEST_SKIP() << "module search needs network namespaces: " << why;
+        return;
+    }
+    // Answer order 10.0.0.3 before 10.0.0.2: the list comes sorted all the same.
+    ModuleNetwork net({"10.0.0.3,clock-a,ok", "10.0.0.2,Clock-B,ok", "10.0.0.4,Clock-C,fail-netp",
+        "10.0.0.5,Clock-D,silent", "10.0.0.6,Stray,short"});
+    if (!net.ok) {
+        skipInside("the module network could not be set up");
+        GTEST_SKIP();
+    }
+    TQxBootload bl(nullptr);
+    BootEvents ev(bl);
+    const auto t0 = Clock::now();
+    bl.GetWiFiModulesList();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
+    EXPECT_LT(Clock::now() - t0, 4000ms);
+    EXPECT_EQ(ev.endAction, _wifi_list);
+    EXPECT_EQ(ev.endStatus, 0);
+    EXPECT_TRUE(ev.statuses.empty());
+    ASSERT_EQ(ev.wifiCount, 2);
+    ASSERT_EQ(ev.wifiList.size(), 2u);
+    const TWIFIitem& b = ev.wifiList[0];
+    EXPECT_EQ(b.IP, "10.0.0.2");
+    EXPECT_EQ(b.Port, "8899");
+    EXPECT_EQ(b.UDP_TCP, "UDP");
+    EXPECT_EQ(b.cln_srv, "Server");
+    EXPECT_EQ(b.Baudrate, "115200");
+    EXPECT_EQ(b.Name, "Clock-B");
+    EXPECT_EQ(ev.wifiList[1].IP, "10.0.0.3");
+    EXPECT_EQ(ev.wifiList[1].Name, "clock-a");
+    // The silent module heard the broadcast (with the default password) and never answered.
+    EXPECT_NE(net.Log().find("10.0.0.5 'QZ-B47MARLOWPIKES'"), std::string::npos) << net.Log();
+    // The failing module was asked for its network settings.
+    EXPECT_NE(net.Log().find("10.0.0.4 'AT+NETP=?\\r'"), std::string::npos) << net.Log();
+}
+
+TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
+{
+    if (!insideNamespace()) {
+        std::string why;
+        if (!runInNamespace(why))
+            GTEST_SKIP() << "module search needs network namespaces: " << why;
+        return;
+    }
+    ModuleNetwork net({});
+    if (!net.ok) {
+        skipInside("the module network could not be set up");
+        GTEST_SKIP();
+    }
+    TQxBootload bl(nullptr);
+    BootEvents ev(bl);
+    const auto t0 = Clock::now();
+    bl.GetWiFiModulesList();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
+    const auto took = Clock::now() - t0;
+    EXPECT_GE(took, 3500ms);   // six silent polls and 31 rounds
+    EXPECT_LT(took, 6000ms);
+    EXPECT_EQ(ev.statuses,
+        (std::vector<std::pair<std::string, int>> {{"Get WiFi modules list - Timeout", -200}}));
+    EXPECT_EQ(ev.wifiCount, -1);
+    EXPECT_EQ(ev.endAction, _wifi_list);
+    EXPECT_EQ(ev.endStatus, -1);
+}
+
+TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResultIsDropped)
+{
+    if (!insideNamespace()) {
+        std::string why;
+        if (!runInNamespace(why))
+            GTEST_SKIP() << "module search needs network namespaces: " << why;
+        return;
+    }
+    ModuleNetwork net({"10.0.0.2,Clock-A,ok", "10.0.0.3,Clock-M,mute"});
+    if (!net.ok) {
+        skipInside("the module network could not be set up");
+        GTEST_SKIP();
+    }
+    auto bl = std::make_unique<TQxBootload>(nullptr);
+    BootEvents ev(*bl);
+    bl->GetWiFiModulesList();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
+    EXPECT_EQ(ev.statuses,
+        (std::vector<std::pair<std::string, int>> {{"Get WiFi modules list - Timeout", -200}}));
+    EXPECT_EQ(ev.wifiCount, -1);
+    // The mute module's query is still waiting for "AT+" and ends after the search; a second search
+    // meanwhile is not disturbed by it.
+    ev.ends = 0;
+    ev.statuses.clear();
+    bl->GetWiFiModulesList();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
+    EXPECT_EQ(ev.statuses.size(), 1u);
+    // Destroying the component ends the queries still running at once.
+    bl->GetWiFiModulesList();
+    testenv::pumpFor(1000ms);
+    const auto t0 = Clock::now();
+    bl.reset();
+    EXPECT_LT(Clock::now() - t0, 1000ms);
+}
