@@ -1,0 +1,368 @@
+#include "ui/controls/StatusPanelDrawing.h"
+
+#include "platform/classes/SysUtils.h"
+
+#include <algorithm>
+
+using namespace plat;
+
+namespace {
+
+int R(double v) { return static_cast<int>(Round(v)); }
+
+// The first n characters of UTF-8 text (a character is a lead byte with its continuation bytes).
+std::string Utf8Prefix(const std::string& text, int n)
+{
+    if (n <= 0)
+        return {};
+    size_t i = 0;
+    int count = 0;
+    while (i < text.size()) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == n)
+                break;
+            ++count;
+        }
+        ++i;
+    }
+    return text.substr(0, i);
+}
+
+int Utf8Length(const std::string& text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Paths written with "\" (as stored) keep it; others use "/".
+char PathDelimiter(const std::string& path)
+{
+    return path.find('\\') != std::string::npos || path.find('/') == std::string::npos ? '\\' : '/';
+}
+
+void SetPenAndBrush(TCanvas& canvas, TColor color)
+{
+    canvas.Pen()->SetColor(color);
+    canvas.Pen()->SetStyle(TPenStyle::psSolid);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetColor(color);
+    canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+}
+
+// A gauge piece: two-half gradient or a flat fill.
+void FillPiece(TCanvas& canvas, const TRect& piece, TColor color, TColor colorTo, const TStatusGaugeSettings& s)
+{
+    if (piece.IsEmpty())
+        return;
+    if (!s.ShowGradient) {
+        FillColorRect(canvas, piece, color);
+        return;
+    }
+    const int middle = piece.Top + (piece.Bottom - piece.Top) / 2;
+    DrawBandedGradient(canvas, colorTo, color, s.Steps, Rect(piece.Left, piece.Top, piece.Right, middle), false);
+    DrawBandedGradient(canvas, color, colorTo, s.Steps, Rect(piece.Left, middle, piece.Right, piece.Bottom), false);
+}
+
+// The colour pair of the level a percentage falls in.
+void LevelColors(int percent, const TStatusGaugeSettings& s, TColor& color, TColor& colorTo)
+{
+    if (percent < s.Level1Perc) {
+        color = s.Level0Color;
+        colorTo = s.Level0ColorTo;
+    } else if (percent < s.Level2Perc) {
+        color = s.Level1Color;
+        colorTo = s.Level1ColorTo;
+    } else if (percent < 100) {
+        color = s.Level2Color;
+        colorTo = s.Level2ColorTo;
+    } else {
+        color = s.Level3Color;
+        colorTo = s.Level3ColorTo;
+    }
+}
+
+void GapsAfterPart(TCanvas& canvas, const TRect& part, int percent, TBitmap& snapshot, const TRect& gauge,
+                   const TStatusGaugeSettings& s)
+{
+    if (s.CompletionSmooth)
+        return;
+    canvas.Brush()->SetColor(s.BackgroundColor);
+    DrawGaugeGaps(canvas, Rect(part.Left, part.Top + 1, part.Right, part.Bottom - 1), percent, snapshot, gauge, s);
+}
+
+void DrawStackedParts(TCanvas& canvas, const TRect& r, int percent, int q, TBitmap& snapshot, const TRect& gauge,
+                      const TStatusGaugeSettings& s)
+{
+    const int a = R(std::min(percent, s.Level1Perc) / 100.0 * q);
+    const TRect part0 = Rect(r.Left + 1, r.Top + 1, r.Left + 1 + a, r.Bottom - 2);
+    FillPiece(canvas, part0, s.Level0Color, s.Level0ColorTo, s);
+    GapsAfterPart(canvas, part0, percent, snapshot, gauge, s);
+    if (percent < s.Level1Perc)
+        return;
+    const int b = R((std::min(percent, s.Level2Perc) - s.Level1Perc) / 100.0 * q);
+    const TRect part1 = Rect(part0.Right, r.Top + 1, part0.Right + b, r.Bottom - 2);
+    FillPiece(canvas, part1, s.Level1Color, s.Level1ColorTo, s);
+    GapsAfterPart(canvas, part1, percent, snapshot, gauge, s);
+    if (percent < s.Level2Perc)
+        return;
+    // At exactly 100 % the last part ends at the usable length whatever the rounding before.
+    const int c = percent == 100 ? q - a - b : R((percent - s.Level2Perc) / 100.0 * q);
+    const TRect part2 = Rect(part1.Right, r.Top + 1, part1.Right + c, r.Bottom - 2);
+    FillPiece(canvas, part2, s.Level2Color, s.Level2ColorTo, s);
+    GapsAfterPart(canvas, part2, percent, snapshot, gauge, s);
+}
+
+void DrawGaugeText(TCanvas& canvas, const TRect& r, int percent, const TStatusGaugeSettings& s)
+{
+    std::string text;
+    if (s.ShowPercentage)
+        text = s.Prefix + (s.IsPercent ? IntToStr(percent) + "%" : IntToStr(s.Position)) + s.Suffix;
+    else
+        text = s.Text;
+    if (text.empty())
+        return;
+    canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+    if (s.Font)
+        canvas.Font()->Assign(*s.Font);
+    const TSize size = canvas.TextExtent(text);
+    const int x = r.Left + (r.Right - r.Left) / 2 - size.cx / 2;
+    const int y = r.Top + (r.Bottom - r.Top) / 2 - size.cy / 2;
+    canvas.TextOut(x, y, text);
+}
+
+} // namespace
+
+TColor BlendColor(TColor Color1, TColor Color2, int Percent)
+{
+    if (Percent >= 100)
+        return Color1;
+    if (Percent <= 0)
+        return Color2;
+    const double p = Percent / 100.0;
+    const auto c1 = static_cast<COLORREF>(ColorToRGB(Color1));
+    const auto c2 = static_cast<COLORREF>(ColorToRGB(Color2));
+    const int r = R(p * GetRValue(c1) + (1 - p) * GetRValue(c2));
+    const int g = R(p * GetGValue(c1) + (1 - p) * GetGValue(c2));
+    const int b = R(p * GetBValue(c1) + (1 - p) * GetBValue(c2));
+    return static_cast<TColor>(RGB(r, g, b));
+}
+
+void FillColorRect(TCanvas& Canvas, const TRect& Rect, TColor Color)
+{
+    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(Color);
+    Canvas.FillRect(Rect);
+}
+
+void DrawBandedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect, bool AlongX)
+{
+    if (Steps <= 0)
+        Steps = 1;
+    const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
+    const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
+    const double extent = AlongX ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
+    const double d = extent / Steps;
+    const double dr = static_cast<double>(GetRValue(to) - GetRValue(from)) / Steps;
+    const double dg = static_cast<double>(GetGValue(to) - GetGValue(from)) / Steps;
+    const double db = static_cast<double>(GetBValue(to) - GetBValue(from)) / Steps;
+    const int band = R(d) + 1;
+    for (int n = 0; n < Steps; ++n) {
+        const TColor c = static_cast<TColor>(
+            RGB(GetRValue(from) + R(n * dr), GetGValue(from) + R(n * dg), GetBValue(from) + R(n * db)));
+        const int o = R(n * d);
+        SetPenAndBrush(Canvas, c);
+        if (AlongX) {
+            Canvas.Rectangle(Rect.Left + o, Rect.Top, Rect.Left + o + band, Rect.Bottom);
+        } else if (Rect.Right - Rect.Left >= 2) {
+            Canvas.Rectangle(Rect.Left, Rect.Top + o, Rect.Right, Rect.Top + o + band);
+        } else {
+            // A one-pixel column: a line down that column.
+            Canvas.MoveTo(Rect.Left, Rect.Top + o);
+            Canvas.LineTo(Rect.Left, Rect.Top + o + band);
+        }
+    }
+}
+
+void DrawVistaGradient(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor MirrorColor,
+                       TColor MirrorColorTo, bool Vertical, TColor FrameColor, bool DoFill)
+{
+    constexpr int kBands = 128;
+    if (DoFill && Color != clNone) {
+        if (MirrorColor == clNone) {
+            DrawBandedGradient(Canvas, Color, ColorTo, kBands, Rect, !Vertical);
+        } else if (Vertical) {
+            const int middle = Rect.Top + (Rect.Bottom - Rect.Top) / 2;
+            DrawBandedGradient(Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, Rect.Right, middle), false);
+            DrawBandedGradient(Canvas, MirrorColor, MirrorColorTo, kBands,
+                               plat::Rect(Rect.Left, middle, Rect.Right, Rect.Bottom), false);
+        } else {
+            const int middle = Rect.Left + (Rect.Right - Rect.Left) / 2;
+            DrawBandedGradient(Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, middle, Rect.Bottom), true);
+            DrawBandedGradient(Canvas, MirrorColor, MirrorColorTo, kBands,
+                               plat::Rect(middle, Rect.Top, Rect.Right, Rect.Bottom), true);
+        }
+    }
+    if (FrameColor != clNone) {
+        Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+        Canvas.Brush()->SetColor(FrameColor);
+        Canvas.FrameRect(Rect);
+    }
+}
+
+void DrawGaugeGaps(TCanvas& Canvas, const TRect& PieceRect, int Percent, TBitmap& Snapshot, const TRect& GaugeRect,
+                   const TStatusGaugeSettings& Settings)
+{
+    for (int x = PieceRect.Left + 8; x + 2 < PieceRect.Right; x += 9) {
+        const TRect gap = Rect(x, PieceRect.Top, x + 2, PieceRect.Bottom + 1);
+        if (Settings.BackgroundColor == clNone) {
+            const TRect source = Rect(gap.Left - GaugeRect.Left, gap.Top - GaugeRect.Top, gap.Right - GaugeRect.Left,
+                                      gap.Bottom - GaugeRect.Top);
+            Canvas.CopyRect(gap, Snapshot.Canvas(), source);
+        } else {
+            Canvas.FillRect(gap);
+        }
+    }
+}
+
+void DrawStatusGauge(TCanvas& Canvas, const TRect& Rect, int Percent, const TStatusGaugeSettings& Settings)
+{
+    if (Rect.IsEmpty())
+        return;
+    const TStatusGaugeSettings& s = Settings;
+    // What the panel looks like under the gauge, for gaps that let it show through.
+    TBitmap snapshot;
+    snapshot.SetSize(Rect.Width(), Rect.Height());
+    snapshot.Canvas()->CopyRect(plat::Rect(0, 0, Rect.Width(), Rect.Height()), &Canvas, Rect);
+
+    TRect r = Rect;
+    const int w = r.Right - r.Left;
+    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(s.BackgroundColor);
+    Canvas.Pen()->SetWidth(1);
+    Canvas.Pen()->SetStyle(TPenStyle::psSolid);
+    if (s.ShowBorder) {
+        Canvas.Pen()->SetColor(s.BorderColor);
+        r = plat::Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    } else {
+        Canvas.Pen()->SetColor(s.BackgroundColor);
+    }
+    if (s.BackgroundColor != clNone) {
+        Canvas.Rectangle(r);
+    } else if (s.ShowBorder) {
+        Canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+        Canvas.Rectangle(r);
+    }
+    const int q = s.ShowBorder ? w - 4 : w - 2;
+
+    if (Percent > 0) {
+        if (s.Stacked) {
+            DrawStackedParts(Canvas, r, Percent, q, snapshot, Rect, s);
+        } else {
+            TColor color, colorTo;
+            LevelColors(Percent, s, color, colorTo);
+            if (s.CompletionSmooth) {
+                FillPiece(Canvas, plat::Rect(r.Left + 1, r.Top + 1, r.Left + 1 + R(Percent / 100.0 * q), r.Bottom - 2),
+                          color, colorTo, s);
+            } else {
+                const TRect piece = plat::Rect(r.Left + 2, r.Top + 2, r.Left + R(Percent * q / 100.0), r.Bottom - 3);
+                FillPiece(Canvas, piece, color, colorTo, s);
+                Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+                Canvas.Brush()->SetColor(s.BackgroundColor);
+                DrawGaugeGaps(Canvas, piece, Percent, snapshot, Rect, s);
+            }
+        }
+    }
+    DrawGaugeText(Canvas, r, Percent, s);
+}
+
+void TrimPathFolder(std::string& Path)
+{
+    if (Path.empty())
+        return;
+    const char sep = PathDelimiter(Path);
+    if (Path == std::string(1, sep)) {
+        Path.clear();
+        return;
+    }
+    const bool leading = Path.front() == sep;
+    if (leading)
+        Path.erase(0, 1);
+    if (!Path.empty() && Path.front() == '.')
+        Path.erase(0, std::min<size_t>(4, Path.size()));   // the "...\" of an earlier step
+    const size_t at = Path.find(sep);
+    if (at != std::string::npos)
+        Path = std::string("...") + sep + Path.substr(at + 1);
+    else
+        Path.clear();
+    if (leading)
+        Path.insert(Path.begin(), sep);
+}
+
+void FitFilePath(const std::string& Text, TCanvas& Canvas, int MaxWidth, std::string& Result)
+{
+    Result = Text;
+    const char sep = PathDelimiter(Text);
+    const size_t cut = Text.find_last_of(std::string(1, sep) + ":");
+    std::string folder = cut == std::string::npos ? std::string() : Text.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? Text : Text.substr(cut + 1);
+    std::string drive;
+    if (folder.size() >= 2 && folder[1] == ':') {
+        drive = folder.substr(0, 2);
+        folder.erase(0, 2);
+    }
+    const std::string trimmedRoot = std::string(1, sep) + "..." + sep;
+    while ((!folder.empty() || !drive.empty()) && Canvas.TextWidth(Result) > MaxWidth) {
+        if (folder == trimmedRoot) {
+            drive.clear();
+            folder = std::string("...") + sep;
+        } else if (folder.empty()) {
+            drive.clear();
+        } else {
+            TrimPathFolder(folder);
+        }
+        Result = drive + folder + name;
+    }
+}
+
+void EllipsisText(bool PathStyle, const std::string& Text, TCanvas& Canvas, int MaxWidth, std::string& Result)
+{
+    if (PathStyle) {
+        FitFilePath(Text, Canvas, MaxWidth, Result);
+        return;
+    }
+    std::string s = Text;
+    if (!s.empty() && Canvas.TextWidth(s) > MaxWidth) {
+        TEXTMETRIC tm;
+        HDC dc = Canvas.Handle();
+        HFONT old = dc ? SelectObject(dc, Canvas.Font()->Handle()) : nullptr;
+        const bool measured = dc && GetTextMetrics(dc, tm);
+        if (dc && old)
+            SelectObject(dc, old);
+        const int a = measured ? tm.tmAveCharWidth : 0;
+        if (a <= 0) {
+            Result.clear();   // no metrics: nothing sensible to cut to
+            return;
+        }
+        if (3 * a >= MaxWidth) {
+            s = ".";
+        } else {
+            const int length = Utf8Length(Text);
+            int i = MaxWidth / a - 1;
+            s = Utf8Prefix(Text, i);
+            if (Canvas.TextWidth(s + "...") > MaxWidth) {
+                do {
+                    --i;
+                    s = Utf8Prefix(Text, i);
+                } while (!(Canvas.TextWidth(s + "...") < MaxWidth || i < 1));
+            } else {
+                do {
+                    ++i;
+                    s = Utf8Prefix(Text, i);
+                } while (!(Canvas.TextWidth(s + "...") > MaxWidth || i >= length));
+                s = Utf8Prefix(Text, i - 1);
+            }
+            s += "...";
+        }
+    }
+    Result = s;
+}
