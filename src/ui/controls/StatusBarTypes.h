@@ -22,9 +22,6 @@ enum class TStatusGaugeOrientation { goHorizontal, goVertical };
 // Anchors of HTML panels underlined or plain.
 enum class TURLStyle { usUnderline, usNone };
 
-// Reading order of a bar and its panels.
-enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-
 // The colour schemes of the Office styler; same order as the component style presets.
 enum class TOfficeStatusBarStyle {
     psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic, psOffice2007Luna,
