@@ -91,65 +91,65 @@ GpStatus GdipSetPenStartCap(GpPen* pen, int cap);
 GpStatus GdipSetPenEndCap(GpPen* pen, int cap);
 GpStatus GdipGetPenEndCap(GpPen* pen, int* cap);
 
-// Brushes.
+// Brushes. Every kind is a GpBrush; a call for one kind refuses a brush of another kind.
 GpStatus GdipDeleteBrush(GpBrush* brush);
 GpStatus GdipCloneBrush(GpBrush* brush, GpBrush** clone);
 GpStatus GdipGetBrushType(GpBrush* brush, int* type);
-GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
-GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);
-GpStatus GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
-GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreColor, ARGB backColor, GpHatch** brush);
-GpStatus GdipGetHatchStyle(GpHatch* brush, GpHatchStyle* style);
-GpStatus GdipGetHatchForegroundColor(GpHatch* brush, ARGB* color);
-GpStatus GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* color);
+GpStatus GdipCreateSolidFill(ARGB color, GpBrush** brush);
+GpStatus GdipGetSolidFillColor(GpBrush* brush, ARGB* color);
+GpStatus GdipSetSolidFillColor(GpBrush* brush, ARGB color);
+GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreColor, ARGB backColor, GpBrush** brush);
+GpStatus GdipGetHatchStyle(GpBrush* brush, GpHatchStyle* style);
+GpStatus GdipGetHatchForegroundColor(GpBrush* brush, ARGB* color);
+GpStatus GdipGetHatchBackgroundColor(GpBrush* brush, ARGB* color);
 GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                             GpWrapMode wrapMode, GpLineGradient** brush);
+                             GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                              GpWrapMode wrapMode, GpLineGradient** brush);
+                              GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                     GpWrapMode wrapMode, GpLineGradient** brush);
+                                     GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                      GpWrapMode wrapMode, GpLineGradient** brush);
+                                      GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,
-                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpLineGradient** brush);
+                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, ARGB color2, REAL angle,
-                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpLineGradient** brush);
-GpStatus GdipGetLineColors(GpLineGradient* brush, ARGB* colors);
-GpStatus GdipGetLineRect(GpLineGradient* brush, GpRectF* rect);
-GpStatus GdipSetLineGammaCorrection(GpLineGradient* brush, BOOL useGammaCorrection);
-GpStatus GdipGetLineGammaCorrection(GpLineGradient* brush, BOOL* useGammaCorrection);
-GpStatus GdipSetLineBlend(GpLineGradient* brush, const REAL* factors, const REAL* positions, int count);
-GpStatus GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* colors, const REAL* positions, int count);
-GpStatus GdipSetLineWrapMode(GpLineGradient* brush, GpWrapMode wrapMode);
-GpStatus GdipGetLineWrapMode(GpLineGradient* brush, GpWrapMode* wrapMode);
-GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** brush);
-GpStatus GdipGetPathGradientCenterColor(GpPathGradient* brush, ARGB* color);
-GpStatus GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color);
-GpStatus GdipGetPathGradientPointCount(GpPathGradient* brush, int* count);
-GpStatus GdipGetPathGradientSurroundColorCount(GpPathGradient* brush, int* count);
-GpStatus GdipGetPathGradientSurroundColorsWithCount(GpPathGradient* brush, ARGB* colors, int* count);
-GpStatus GdipSetPathGradientSurroundColorsWithCount(GpPathGradient* brush, const ARGB* colors, int* count);
-GpStatus GdipGetPathGradientCenterPoint(GpPathGradient* brush, GpPointF* point);
-GpStatus GdipGetPathGradientCenterPointI(GpPathGradient* brush, GpPoint* point);
-GpStatus GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPointF* point);
-GpStatus GdipSetPathGradientCenterPointI(GpPathGradient* brush, const GpPoint* point);
-GpStatus GdipSetPathGradientWrapMode(GpPathGradient* brush, GpWrapMode wrapMode);
-GpStatus GdipSetPathGradientGammaCorrection(GpPathGradient* brush, BOOL useGammaCorrection);
-GpStatus GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* colors, const REAL* positions, int count);
-GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpTexture** texture);
-GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpTexture** texture);
-GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpTexture** texture);
+                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
+GpStatus GdipGetLineColors(GpBrush* brush, ARGB* colors);
+GpStatus GdipGetLineRect(GpBrush* brush, GpRectF* rect);
+GpStatus GdipSetLineGammaCorrection(GpBrush* brush, BOOL useGammaCorrection);
+GpStatus GdipGetLineGammaCorrection(GpBrush* brush, BOOL* useGammaCorrection);
+GpStatus GdipSetLineBlend(GpBrush* brush, const REAL* factors, const REAL* positions, int count);
+GpStatus GdipSetLinePresetBlend(GpBrush* brush, const ARGB* colors, const REAL* positions, int count);
+GpStatus GdipSetLineWrapMode(GpBrush* brush, GpWrapMode wrapMode);
+GpStatus GdipGetLineWrapMode(GpBrush* brush, GpWrapMode* wrapMode);
+GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpBrush** brush);
+GpStatus GdipGetPathGradientCenterColor(GpBrush* brush, ARGB* color);
+GpStatus GdipSetPathGradientCenterColor(GpBrush* brush, ARGB color);
+GpStatus GdipGetPathGradientPointCount(GpBrush* brush, int* count);
+GpStatus GdipGetPathGradientSurroundColorCount(GpBrush* brush, int* count);
+GpStatus GdipGetPathGradientSurroundColorsWithCount(GpBrush* brush, ARGB* colors, int* count);
+GpStatus GdipSetPathGradientSurroundColorsWithCount(GpBrush* brush, const ARGB* colors, int* count);
+GpStatus GdipGetPathGradientCenterPoint(GpBrush* brush, GpPointF* point);
+GpStatus GdipGetPathGradientCenterPointI(GpBrush* brush, GpPoint* point);
+GpStatus GdipSetPathGradientCenterPoint(GpBrush* brush, const GpPointF* point);
+GpStatus GdipSetPathGradientCenterPointI(GpBrush* brush, const GpPoint* point);
+GpStatus GdipSetPathGradientWrapMode(GpBrush* brush, GpWrapMode wrapMode);
+GpStatus GdipSetPathGradientGammaCorrection(GpBrush* brush, BOOL useGammaCorrection);
+GpStatus GdipSetPathGradientPresetBlend(GpBrush* brush, const ARGB* colors, const REAL* positions, int count);
+GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpBrush** texture);
+GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture);
+GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture);
 GpStatus GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y,
-                             REAL width, REAL height, GpTexture** texture);
+                             REAL width, REAL height, GpBrush** texture);
 GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y, int width,
-                              int height, GpTexture** texture);
-GpStatus GdipResetTextureTransform(GpTexture* brush);
-GpStatus GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, GpMatrixOrder order);
-GpStatus GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order);
-GpStatus GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order);
-GpStatus GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapMode);
-GpStatus GdipGetTextureWrapMode(GpTexture* brush, GpWrapMode* wrapMode);
-GpStatus GdipGetTextureImage(GpTexture* brush, GpImage** image);   // a new image owned by the caller
+                              int height, GpBrush** texture);
+GpStatus GdipResetTextureTransform(GpBrush* brush);
+GpStatus GdipTranslateTextureTransform(GpBrush* brush, REAL dx, REAL dy, GpMatrixOrder order);
+GpStatus GdipScaleTextureTransform(GpBrush* brush, REAL sx, REAL sy, GpMatrixOrder order);
+GpStatus GdipRotateTextureTransform(GpBrush* brush, REAL angle, GpMatrixOrder order);
+GpStatus GdipSetTextureWrapMode(GpBrush* brush, GpWrapMode wrapMode);
+GpStatus GdipGetTextureWrapMode(GpBrush* brush, GpWrapMode* wrapMode);
+GpStatus GdipGetTextureImage(GpBrush* brush, GpImage** image);   // a new image owned by the caller
 
 // Paths.
 GpStatus GdipCreatePath(GpFillMode mode, GpPath** path);
@@ -224,7 +224,7 @@ GpStatus GdipGetStringFormatFlags(GpStringFormat* format, int* flags);
 GpStatus GdipSetStringFormatHotkeyPrefix(GpStringFormat* format, int hotkeyPrefix);
 GpStatus GdipGetStringFormatHotkeyPrefix(GpStringFormat* format, int* hotkeyPrefix);
 
-// Images and bitmaps.
+// Images and bitmaps. A bitmap is an image; the pixel calls refuse an image that is not one.
 GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image);
 GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image);
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image);
@@ -242,12 +242,12 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const GUID* enco
 GpStatus GdipSaveAdd(GpImage* image, const GpEncoderParameters* params);
 GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const GpEncoderParameters* params);
 GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type);
-GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
-GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap);
-GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpBitmap** bitmap);
-GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, int x, int y, ARGB* color);
-GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color);
-GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background);
+GpStatus GdipCreateBitmapFromStream(IStream* stream, GpImage** bitmap);
+GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpImage** bitmap);
+GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap);
+GpStatus GdipBitmapGetPixel(GpImage* bitmap, int x, int y, ARGB* color);
+GpStatus GdipBitmapSetPixel(GpImage* bitmap, int x, int y, ARGB color);
+GpStatus GdipCreateHBITMAPFromBitmap(GpImage* bitmap, HBITMAP* hbmReturn, ARGB background);
 
 // Image attributes.
 GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes);

@@ -14,7 +14,7 @@ constexpr GpStatus kOk = GpStatus::Ok;
 constexpr GpStatus kBad = GpStatus::InvalidParameter;
 
 template <typename B>
-GpStatus Make(B** out, std::unique_ptr<B> brush)
+GpStatus Make(GpBrush** out, std::unique_ptr<B> brush)
 {
     if (!GdiplusStarted()) {
         *out = nullptr;
@@ -67,7 +67,7 @@ QTransform ModeTransform(const QRectF& r, GpLinearGradientMode mode)
     }
 }
 
-GpStatus NewLine(const QRectF& rect, const QTransform& unit, ARGB c1, ARGB c2, GpWrapMode wrap, GpLineGradient** brush)
+GpStatus NewLine(const QRectF& rect, const QTransform& unit, ARGB c1, ARGB c2, GpWrapMode wrap, GpBrush** brush)
 {
     if (!brush)
         return kBad;
@@ -83,7 +83,7 @@ GpStatus NewLine(const QRectF& rect, const QTransform& unit, ARGB c1, ARGB c2, G
     return Make(brush, std::move(b));
 }
 
-GpStatus LineFromPoints(QPointF p1, QPointF p2, ARGB c1, ARGB c2, GpWrapMode wrap, GpLineGradient** brush)
+GpStatus LineFromPoints(QPointF p1, QPointF p2, ARGB c1, ARGB c2, GpWrapMode wrap, GpBrush** brush)
 {
     if (p1 == p2)
         return kBad;
@@ -93,7 +93,7 @@ GpStatus LineFromPoints(QPointF p1, QPointF p2, ARGB c1, ARGB c2, GpWrapMode wra
 }
 
 GpStatus LineFromRect(const QRectF& r, ARGB c1, ARGB c2, GpLinearGradientMode mode, GpWrapMode wrap,
-                      GpLineGradient** brush)
+                      GpBrush** brush)
 {
     const int m = static_cast<int>(mode);
     if (m < 0 || m > static_cast<int>(GpLinearGradientMode::LinearGradientModeBackwardDiagonal) || r.width() == 0 ||
@@ -106,7 +106,7 @@ GpStatus LineFromRect(const QRectF& r, ARGB c1, ARGB c2, GpLinearGradientMode mo
 }
 
 GpStatus LineFromAngle(const QRectF& r, ARGB c1, ARGB c2, REAL angle, BOOL scalable, GpWrapMode wrap,
-                       GpLineGradient** brush)
+                       GpBrush** brush)
 {
     if (r.width() == 0 || r.height() == 0) {
         if (brush)
@@ -229,7 +229,7 @@ GpStatus GdipGetBrushType(GpBrush* brush, int* type)
     return kOk;
 }
 
-GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
+GpStatus GdipCreateSolidFill(ARGB color, GpBrush** brush)
 {
     if (!brush)
         return kBad;
@@ -238,23 +238,25 @@ GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
     return Make(brush, std::move(b));
 }
 
-GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color)
+GpStatus GdipGetSolidFillColor(GpBrush* handle, ARGB* color)
 {
+    auto* brush = dynamic_cast<GpSolidFill*>(handle);
     if (!brush || !color)
         return kBad;
     *color = brush->color;
     return kOk;
 }
 
-GpStatus GdipSetSolidFillColor(GpSolidFill* brush, ARGB color)
+GpStatus GdipSetSolidFillColor(GpBrush* handle, ARGB color)
 {
+    auto* brush = dynamic_cast<GpSolidFill*>(handle);
     if (!brush)
         return kBad;
     brush->color = color;
     return kOk;
 }
 
-GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreColor, ARGB backColor, GpHatch** brush)
+GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreColor, ARGB backColor, GpBrush** brush)
 {
     if (!brush)
         return kBad;
@@ -269,24 +271,27 @@ GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreColor, ARGB backColor
     return Make(brush, std::move(b));
 }
 
-GpStatus GdipGetHatchStyle(GpHatch* brush, GpHatchStyle* style)
+GpStatus GdipGetHatchStyle(GpBrush* handle, GpHatchStyle* style)
 {
+    auto* brush = dynamic_cast<GpHatch*>(handle);
     if (!brush || !style)
         return kBad;
     *style = brush->style;
     return kOk;
 }
 
-GpStatus GdipGetHatchForegroundColor(GpHatch* brush, ARGB* color)
+GpStatus GdipGetHatchForegroundColor(GpBrush* handle, ARGB* color)
 {
+    auto* brush = dynamic_cast<GpHatch*>(handle);
     if (!brush || !color)
         return kBad;
     *color = brush->foreColor;
     return kOk;
 }
 
-GpStatus GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* color)
+GpStatus GdipGetHatchBackgroundColor(GpBrush* handle, ARGB* color)
 {
+    auto* brush = dynamic_cast<GpHatch*>(handle);
     if (!brush || !color)
         return kBad;
     *color = brush->backColor;
@@ -294,7 +299,7 @@ GpStatus GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* color)
 }
 
 GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                             GpWrapMode wrapMode, GpLineGradient** brush)
+                             GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!point1 || !point2 || !brush)
         return kBad;
@@ -302,7 +307,7 @@ GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARG
 }
 
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                              GpWrapMode wrapMode, GpLineGradient** brush)
+                              GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!point1 || !point2 || !brush)
         return kBad;
@@ -310,7 +315,7 @@ GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB
 }
 
 GpStatus GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                     GpWrapMode wrapMode, GpLineGradient** brush)
+                                     GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
@@ -318,7 +323,7 @@ GpStatus GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB colo
 }
 
 GpStatus GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                      GpWrapMode wrapMode, GpLineGradient** brush)
+                                      GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
@@ -326,7 +331,7 @@ GpStatus GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB colo
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,
-                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpLineGradient** brush)
+                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
@@ -335,7 +340,7 @@ GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, 
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, ARGB color2, REAL angle,
-                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpLineGradient** brush)
+                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
@@ -343,8 +348,9 @@ GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, 
                          wrapMode, brush);
 }
 
-GpStatus GdipGetLineColors(GpLineGradient* brush, ARGB* colors)
+GpStatus GdipGetLineColors(GpBrush* handle, ARGB* colors)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !colors)
         return kBad;
     colors[0] = brush->colors[0];
@@ -352,8 +358,9 @@ GpStatus GdipGetLineColors(GpLineGradient* brush, ARGB* colors)
     return kOk;
 }
 
-GpStatus GdipGetLineRect(GpLineGradient* brush, GpRectF* rect)
+GpStatus GdipGetLineRect(GpBrush* handle, GpRectF* rect)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !rect)
         return kBad;
     *rect = {static_cast<REAL>(brush->rect.x()), static_cast<REAL>(brush->rect.y()),
@@ -361,16 +368,18 @@ GpStatus GdipGetLineRect(GpLineGradient* brush, GpRectF* rect)
     return kOk;
 }
 
-GpStatus GdipSetLineGammaCorrection(GpLineGradient* brush, BOOL useGammaCorrection)
+GpStatus GdipSetLineGammaCorrection(GpBrush* handle, BOOL useGammaCorrection)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush)
         return kBad;
     brush->gamma = useGammaCorrection != 0;
     return kOk;
 }
 
-GpStatus GdipGetLineGammaCorrection(GpLineGradient* brush, BOOL* useGammaCorrection)
+GpStatus GdipGetLineGammaCorrection(GpBrush* handle, BOOL* useGammaCorrection)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !useGammaCorrection)
         return kBad;
     *useGammaCorrection = brush->gamma ? 1 : 0;
@@ -392,8 +401,9 @@ bool ValidPositions(const REAL* positions, int count)
 
 } // namespace
 
-GpStatus GdipSetLineBlend(GpLineGradient* brush, const REAL* factors, const REAL* positions, int count)
+GpStatus GdipSetLineBlend(GpBrush* handle, const REAL* factors, const REAL* positions, int count)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !factors || !positions || count <= 0)
         return kBad;
     if (count > 1 && !ValidPositions(positions, count))
@@ -404,8 +414,9 @@ GpStatus GdipSetLineBlend(GpLineGradient* brush, const REAL* factors, const REAL
     return kOk;
 }
 
-GpStatus GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* colors, const REAL* positions, int count)
+GpStatus GdipSetLinePresetBlend(GpBrush* handle, const ARGB* colors, const REAL* positions, int count)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !colors || !positions || !ValidPositions(positions, count))
         return kBad;
     brush->presetColors.assign(colors, colors + count);
@@ -414,23 +425,25 @@ GpStatus GdipSetLinePresetBlend(GpLineGradient* brush, const ARGB* colors, const
     return kOk;
 }
 
-GpStatus GdipSetLineWrapMode(GpLineGradient* brush, GpWrapMode wrapMode)
+GpStatus GdipSetLineWrapMode(GpBrush* handle, GpWrapMode wrapMode)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !ValidLineWrap(wrapMode))
         return kBad;
     brush->wrapMode = wrapMode;
     return kOk;
 }
 
-GpStatus GdipGetLineWrapMode(GpLineGradient* brush, GpWrapMode* wrapMode)
+GpStatus GdipGetLineWrapMode(GpBrush* handle, GpWrapMode* wrapMode)
 {
+    auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !wrapMode)
         return kBad;
     *wrapMode = brush->wrapMode;
     return kOk;
 }
 
-GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** brush)
+GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpBrush** brush)
 {
     if (!path || !brush)
         return kBad;
@@ -445,40 +458,45 @@ GpStatus GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** bru
     return Make(brush, std::move(b));
 }
 
-GpStatus GdipGetPathGradientCenterColor(GpPathGradient* brush, ARGB* color)
+GpStatus GdipGetPathGradientCenterColor(GpBrush* handle, ARGB* color)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !color)
         return kBad;
     *color = brush->centerColor;
     return kOk;
 }
 
-GpStatus GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color)
+GpStatus GdipSetPathGradientCenterColor(GpBrush* handle, ARGB color)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush)
         return kBad;
     brush->centerColor = color;
     return kOk;
 }
 
-GpStatus GdipGetPathGradientPointCount(GpPathGradient* brush, int* count)
+GpStatus GdipGetPathGradientPointCount(GpBrush* handle, int* count)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !count)
         return kBad;
     *count = static_cast<int>(brush->path.points.size());
     return kOk;
 }
 
-GpStatus GdipGetPathGradientSurroundColorCount(GpPathGradient* brush, int* count)
+GpStatus GdipGetPathGradientSurroundColorCount(GpBrush* handle, int* count)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !count)
         return kBad;
     *count = static_cast<int>(brush->surroundColors.size());
     return kOk;
 }
 
-GpStatus GdipGetPathGradientSurroundColorsWithCount(GpPathGradient* brush, ARGB* colors, int* count)
+GpStatus GdipGetPathGradientSurroundColorsWithCount(GpBrush* handle, ARGB* colors, int* count)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !colors || !count)
         return kBad;
     const int n = static_cast<int>(brush->surroundColors.size());
@@ -489,8 +507,9 @@ GpStatus GdipGetPathGradientSurroundColorsWithCount(GpPathGradient* brush, ARGB*
     return kOk;
 }
 
-GpStatus GdipSetPathGradientSurroundColorsWithCount(GpPathGradient* brush, const ARGB* colors, int* count)
+GpStatus GdipSetPathGradientSurroundColorsWithCount(GpBrush* handle, const ARGB* colors, int* count)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !colors || !count)
         return kBad;
     const int points = static_cast<int>(brush->path.points.size());
@@ -500,56 +519,63 @@ GpStatus GdipSetPathGradientSurroundColorsWithCount(GpPathGradient* brush, const
     return kOk;
 }
 
-GpStatus GdipGetPathGradientCenterPoint(GpPathGradient* brush, GpPointF* point)
+GpStatus GdipGetPathGradientCenterPoint(GpBrush* handle, GpPointF* point)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
     *point = {static_cast<REAL>(brush->center.x()), static_cast<REAL>(brush->center.y())};
     return kOk;
 }
 
-GpStatus GdipGetPathGradientCenterPointI(GpPathGradient* brush, GpPoint* point)
+GpStatus GdipGetPathGradientCenterPointI(GpBrush* handle, GpPoint* point)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
     *point = {static_cast<int>(std::lround(brush->center.x())), static_cast<int>(std::lround(brush->center.y()))};
     return kOk;
 }
 
-GpStatus GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPointF* point)
+GpStatus GdipSetPathGradientCenterPoint(GpBrush* handle, const GpPointF* point)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
     brush->center = QPointF(point->X, point->Y);
     return kOk;
 }
 
-GpStatus GdipSetPathGradientCenterPointI(GpPathGradient* brush, const GpPoint* point)
+GpStatus GdipSetPathGradientCenterPointI(GpBrush* handle, const GpPoint* point)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
     brush->center = QPointF(point->X, point->Y);
     return kOk;
 }
 
-GpStatus GdipSetPathGradientWrapMode(GpPathGradient* brush, GpWrapMode wrapMode)
+GpStatus GdipSetPathGradientWrapMode(GpBrush* handle, GpWrapMode wrapMode)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !ValidWrap(wrapMode))
         return kBad;
     brush->wrapMode = wrapMode;
     return kOk;
 }
 
-GpStatus GdipSetPathGradientGammaCorrection(GpPathGradient* brush, BOOL useGammaCorrection)
+GpStatus GdipSetPathGradientGammaCorrection(GpBrush* handle, BOOL useGammaCorrection)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush)
         return kBad;
     brush->gamma = useGammaCorrection != 0;
     return kOk;
 }
 
-GpStatus GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* colors, const REAL* positions, int count)
+GpStatus GdipSetPathGradientPresetBlend(GpBrush* handle, const ARGB* colors, const REAL* positions, int count)
 {
+    auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !colors || !positions || !ValidPositions(positions, count))
         return kBad;
     brush->presetColors.assign(colors, colors + count);
@@ -560,7 +586,7 @@ GpStatus GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* color
 namespace {
 
 GpStatus NewTexture(GpImage* image, GpWrapMode wrap, const QRectF& part, const GpImageAttributes* attributes,
-                    GpTexture** texture)
+                    GpBrush** texture)
 {
     if (!texture)
         return kBad;
@@ -582,30 +608,30 @@ GpStatus NewTexture(GpImage* image, GpWrapMode wrap, const QRectF& part, const G
 
 } // namespace
 
-GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpTexture** texture)
+GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpBrush** texture)
 {
     return NewTexture(image, wrapMode, QRectF(), nullptr, texture);
 }
 
-GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpTexture** texture)
+GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture)
 {
     return NewTexture(image, wrapMode, QRectF(x, y, width, height), nullptr, texture);
 }
 
-GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpTexture** texture)
+GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture)
 {
     return NewTexture(image, wrapMode, QRectF(x, y, width, height), nullptr, texture);
 }
 
 GpStatus GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y, REAL width,
-                             REAL height, GpTexture** texture)
+                             REAL height, GpBrush** texture)
 {
     const GpWrapMode wrap = imageAttributes ? imageAttributes->wrapMode : GpWrapMode::WrapModeTile;
     return NewTexture(image, wrap, QRectF(x, y, width, height), imageAttributes, texture);
 }
 
 GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y, int width,
-                              int height, GpTexture** texture)
+                              int height, GpBrush** texture)
 {
     return GdipCreateTextureIA(image, imageAttributes, static_cast<REAL>(x), static_cast<REAL>(y),
                                static_cast<REAL>(width), static_cast<REAL>(height), texture);
@@ -628,47 +654,54 @@ GpStatus TextureStep(GpTexture* brush, const QTransform& step, GpMatrixOrder ord
 
 } // namespace
 
-GpStatus GdipResetTextureTransform(GpTexture* brush)
+GpStatus GdipResetTextureTransform(GpBrush* handle)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     if (!brush)
         return kBad;
     brush->transform.reset();
     return kOk;
 }
 
-GpStatus GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, GpMatrixOrder order)
+GpStatus GdipTranslateTextureTransform(GpBrush* handle, REAL dx, REAL dy, GpMatrixOrder order)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     return TextureStep(brush, QTransform::fromTranslate(dx, dy), order);
 }
 
-GpStatus GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order)
+GpStatus GdipScaleTextureTransform(GpBrush* handle, REAL sx, REAL sy, GpMatrixOrder order)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     return TextureStep(brush, QTransform::fromScale(sx, sy), order);
 }
 
-GpStatus GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order)
+GpStatus GdipRotateTextureTransform(GpBrush* handle, REAL angle, GpMatrixOrder order)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     return TextureStep(brush, QTransform().rotate(angle), order);
 }
 
-GpStatus GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapMode)
+GpStatus GdipSetTextureWrapMode(GpBrush* handle, GpWrapMode wrapMode)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     if (!brush || !ValidWrap(wrapMode))
         return kBad;
     brush->wrapMode = wrapMode;
     return kOk;
 }
 
-GpStatus GdipGetTextureWrapMode(GpTexture* brush, GpWrapMode* wrapMode)
+GpStatus GdipGetTextureWrapMode(GpBrush* handle, GpWrapMode* wrapMode)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     if (!brush || !wrapMode)
         return kBad;
     *wrapMode = brush->wrapMode;
     return kOk;
 }
 
-GpStatus GdipGetTextureImage(GpTexture* brush, GpImage** image)
+GpStatus GdipGetTextureImage(GpBrush* handle, GpImage** image)
 {
+    auto* brush = dynamic_cast<GpTexture*>(handle);
     if (!brush || !image)
         return kBad;
     auto* bitmap = new GpBitmap;

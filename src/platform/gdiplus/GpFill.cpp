@@ -111,12 +111,15 @@ QImage HatchTile(const GpHatch& b)
     return tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Fills a shape with an image that lines up with the device's pixel grid (offset by origin).
-void FillInDeviceSpace(QPainter* p, const QPainterPath& shape, const QImage& image, QPoint origin)
+// Fills a shape with an image that lines up with the device's pixel grid (offset by origin);
+// with only set, nothing outside that device rectangle is touched.
+void FillInDeviceSpace(QPainter* p, const QPainterPath& shape, const QImage& image, QPoint origin, QRect only = {})
 {
     const QPainterPath devShape = p->worldTransform().map(shape);
     p->save();
     p->resetTransform();
+    if (!only.isNull())
+        p->setClipRect(only, Qt::IntersectClip);
     QBrush brush(image);
     brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
     p->fillPath(devShape, brush);
@@ -336,7 +339,7 @@ void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradie
             out[x] = Premultiply(PathColorAt(b, at, exactEllipse), coverage);
         }
     }
-    FillInDeviceSpace(p, shape, pixels, area.topLeft());
+    FillInDeviceSpace(p, shape, pixels, area.topLeft(), area);
 }
 
 // ---- pens -------------------------------------------------------------------------------
@@ -379,10 +382,12 @@ QPainterPath CapShape(int cap, const QPointF& end, const QPointF& dir, double wi
     case gdip::LineCapDiamondAnchor:
         s.addPolygon(QPolygonF({end + dir * anchor, end + n * anchor, end - dir * anchor, end - n * anchor}));
         break;
-    case gdip::LineCapArrowAnchor:
-        // Tip on the end point, two anchor sizes long and as wide.
-        s.addPolygon(QPolygonF({end, end - dir * (2 * anchor) + n * anchor, end - dir * (2 * anchor) - n * anchor}));
+    case gdip::LineCapArrowAnchor: {
+        // An equilateral triangle four pen widths a side, its tip on the end point.
+        const double back = 2 * anchor * std::sqrt(3.0);
+        s.addPolygon(QPolygonF({end, end - dir * back + n * (2 * anchor), end - dir * back - n * (2 * anchor)}));
         break;
+    }
     default:
         return s;
     }

@@ -51,7 +51,7 @@ int PixelFormatOf(const QImage& image)
 }
 
 template <typename T>
-GpStatus Decode(const QByteArray& bytes, T** out)
+GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
 {
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
@@ -148,7 +148,7 @@ QList<QRgb> DefaultPalette(int count)
     return palette;
 }
 
-GpStatus NewBitmap(const QImage& image, int pixelFormat, GpBitmap** bitmap)
+GpStatus NewBitmap(const QImage& image, int pixelFormat, GpImage** bitmap)
 {
     if (image.isNull())
         return GpStatus::OutOfMemory;
@@ -176,7 +176,7 @@ GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
     const QByteArray bytes = ReadFile(filename, status);
     if (status != kOk)
         return status;
-    return Decode(bytes, image);
+    return Decode<GpImage>(bytes, image);
 }
 
 GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image)
@@ -189,7 +189,7 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image)
     if (!stream || !image)
         return kBad;
     *image = nullptr;
-    return Decode(ReadStream(stream), image);
+    return Decode<GpImage>(ReadStream(stream), image);
 }
 
 GpStatus GdipLoadImageFromStreamICM(IStream* stream, GpImage** image)
@@ -197,15 +197,15 @@ GpStatus GdipLoadImageFromStreamICM(IStream* stream, GpImage** image)
     return GdipLoadImageFromStream(stream, image);
 }
 
-GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap)
+GpStatus GdipCreateBitmapFromStream(IStream* stream, GpImage** bitmap)
 {
     if (!stream || !bitmap)
         return kBad;
     *bitmap = nullptr;
-    return Decode(ReadStream(stream), bitmap);
+    return Decode<GpBitmap>(ReadStream(stream), bitmap);
 }
 
-GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap)
+GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpImage** bitmap)
 {
     return GdipCreateBitmapFromStream(stream, bitmap);
 }
@@ -335,7 +335,7 @@ GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type)
     return kOk;
 }
 
-GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpBitmap** bitmap)
+GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap)
 {
     if (!bitmap)
         return kBad;
@@ -373,16 +373,18 @@ GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format
     return NewBitmap(image, format, bitmap);
 }
 
-GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, int x, int y, ARGB* color)
+GpStatus GdipBitmapGetPixel(GpImage* handle, int x, int y, ARGB* color)
 {
+    auto* bitmap = dynamic_cast<GpBitmap*>(handle);
     if (!bitmap || !color || !bitmap->image.valid(x, y))
         return kBad;
     *color = bitmap->image.pixelColor(x, y).rgba();
     return kOk;
 }
 
-GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color)
+GpStatus GdipBitmapSetPixel(GpImage* handle, int x, int y, ARGB color)
 {
+    auto* bitmap = dynamic_cast<GpBitmap*>(handle);
     if (!bitmap || !bitmap->image.valid(x, y))
         return kBad;
     if (bitmap->image.format() == QImage::Format_Indexed8 || bitmap->image.format() == QImage::Format_Mono)
@@ -391,8 +393,9 @@ GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color)
     return kOk;
 }
 
-GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background)
+GpStatus GdipCreateHBITMAPFromBitmap(GpImage* handle, HBITMAP* hbmReturn, ARGB background)
 {
+    auto* bitmap = dynamic_cast<GpBitmap*>(handle);
     if (!bitmap || !hbmReturn)
         return kBad;
     QImage flat(bitmap->image.size(), QImage::Format_RGB32);

@@ -34,6 +34,8 @@ QPaintDevice* LayoutDevice()
 
 struct Line {
     QString text;
+    qsizetype start = 0;   // where the line begins in the text
+    bool trimmed = false;
     double width = 0;
     int underline = -1;
     QPointF origin;   // top left
@@ -121,6 +123,7 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
             const qsizetype pos = found >= 0 ? found : at;
             Line line;
             line.text = piece;
+            line.start = pos;
             if (text.underline >= pos && text.underline < pos + piece.size())
                 line.underline = static_cast<int>(text.underline - pos);
             all.push_back(line);
@@ -140,6 +143,7 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
     }
     const bool cut = visible < all.size();
     const QString hidden = cut ? all[visible].text : QString();
+    const qsizetype hiddenStart = cut ? all[visible].start : body.size();
     all.resize(visible);
     // Lines wider than the rectangle (without wrapping) and a last line with text after it are
     // trimmed as the format says.
@@ -157,6 +161,7 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
         if (mark >= 0 && (mark >= trimmed.size() || trimmed.left(mark + 1) != all[i].text.left(mark + 1)))
             all[i].underline = -1;
         all[i].text = trimmed;
+        all[i].trimmed = true;
     }
 
     const double total = out.lineHeight * static_cast<double>(all.size());
@@ -177,8 +182,15 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
         y += out.lineHeight;
         left = std::min(left, x - out.pad);
         right = std::max(right, x + line.width + out.pad);
-        out.fitted += static_cast<int>(line.text.size());
     }
+    // Characters laid out: up to the first hidden line, or the part a trimmed last line kept.
+    qsizetype fitted = hiddenStart;
+    if (!all.empty() && all.back().trimmed) {
+        const QString& kept = all.back().text;
+        const qsizetype dots = kept.endsWith(QStringLiteral("...")) ? 3 : 0;
+        fitted = all.back().start + kept.size() - dots;
+    }
+    out.fitted = static_cast<int>(fitted);
     const bool empty = all.empty() || (all.size() == 1 && all[0].text.isEmpty());
     if (empty) {
         out.box = QRectF(rect.x(), rect.y(), 0, 0);

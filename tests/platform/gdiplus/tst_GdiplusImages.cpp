@@ -1,0 +1,308 @@
+// Pictures in the GDI+ layer: decoding from streams and files, pixel formats and pixels,
+// saving, rotation, drawing with image attributes, and texture brushes with their wrap modes.
+#include "GdiplusScene.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace gptest;
+
+namespace {
+
+// A 4x2 picture: left half red, right half blue, with one green pixel at (3, 1).
+QByteArray PictureBytes(const char* format, bool alpha = false)
+{
+    QImage image(4, 2, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    image.setPixel(3, 1, qRgb(0, 255, 0));
+    if (alpha)
+        image.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+std::unique_ptr<IStream> StreamOf(const QByteArray& bytes)
+{
+    auto stream = CreateStreamOnHGlobal();
+    stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+GpImage* Decode(const QByteArray& bytes)
+{
+    auto stream = StreamOf(bytes);
+    GpImage* bitmap = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromStream(stream.get(), &bitmap), GpStatus::Ok);
+    return bitmap;
+}
+
+} // namespace
+
+TEST(GdiplusImage, FormatsSizesAndPixelFormatsOfDecodedPictures)
+{
+    struct Row {
+        const char* format;
+        bool alpha;
+        GUID raw;
+        int pixelFormat;
+    } rows[] = {
+        {"PNG", false, gdip::ImageFormatPNG, gdip::PixelFormat24bppRGB},
+        {"PNG", true, gdip::ImageFormatPNG, gdip::PixelFormat32bppARGB},
+        {"BMP", false, gdip::ImageFormatBMP, gdip::PixelFormat24bppRGB},
+        {"JPEG", false, gdip::ImageFormatJPEG, gdip::PixelFormat24bppRGB},
+        {"ICO", true, gdip::ImageFormatIcon, gdip::PixelFormat32bppARGB},
+    };
+    for (const Row& r : rows) {
+        auto stream = StreamOf(PictureBytes(r.format, r.alpha));
+        GpImage* image = nullptr;
+        ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok) << r.format;
+        GUID raw;
+        GdipGetImageRawFormat(image, &raw);
+        EXPECT_TRUE(raw == r.raw) << r.format;
+        std::uint32_t w = 0, h = 0;
+        GdipGetImageWidth(image, &w);
+        GdipGetImageHeight(image, &h);
+        EXPECT_EQ(w, 4u);
+        EXPECT_EQ(h, 2u);
+        int pf = 0;
+        GdipGetImagePixelFormat(image, &pf);
+        EXPECT_EQ(pf, r.pixelFormat) << r.format << r.alpha;
+        GdipDisposeImage(image);
+    }
+    auto junk = StreamOf("not a picture at all");
+    GpImage* image = reinterpret_cast<GpImage*>(1);
+    EXPECT_EQ(GdipLoadImageFromStream(junk.get(), &image), GpStatus::UnknownImageFormat);
+    EXPECT_EQ(image, nullptr);
+    const std::u16string missing = W("/nonexistent/picture.png");
+    EXPECT_EQ(GdipLoadImageFromFile(missing.c_str(), &image), GpStatus::FileNotFound);
+}
+
+TEST(GdiplusImage, MadeBitmapsPixelsAndIndexedFormats)
+{
+    struct Row {
+        int format;
+        int depth;
+        bool indexed, alpha;
+    } rows[] = {
+        {gdip::PixelFormat32bppARGB, 32, false, true},
+        {gdip::PixelFormat32bppRGB, 32, false, false},
+        {gdip::PixelFormat24bppRGB, 24, false, false},
+        {gdip::PixelFormat8bppIndexed, 8, true, false},
+    };
+    for (const Row& r : rows) {
+        GpImage* bmp = nullptr;
+        ASSERT_EQ(GdipCreateBitmapFromScan0(5, 3, 0, r.format, nullptr, &bmp), GpStatus::Ok);
+        int pf = 0;
+        GdipGetImagePixelFormat(bmp, &pf);
+        EXPECT_EQ((pf >> 8) & 0xFF, r.depth);
+        EXPECT_EQ((pf & 0x10000) != 0, r.indexed);
+        EXPECT_EQ((pf & 0x40000) != 0, r.alpha);
+        GUID raw;
+        GdipGetImageRawFormat(bmp, &raw);
+        EXPECT_TRUE(raw == gdip::ImageFormatMemoryBMP);
+        const GpStatus set = GdipBitmapSetPixel(bmp, 1, 1, 0x80FF8040);
+        EXPECT_EQ(set, r.indexed ? GpStatus::InvalidParameter : GpStatus::Ok);
+        ARGB got = 0;
+        ASSERT_EQ(GdipBitmapGetPixel(bmp, 1, 1, &got), GpStatus::Ok);
+        if (r.alpha)
+            EXPECT_EQ(got, 0x80FF8040u);
+        EXPECT_EQ(GdipBitmapGetPixel(bmp, 5, 0, &got), GpStatus::InvalidParameter);
+        GdipDisposeImage(bmp);
+    }
+}
+
+TEST(GdiplusImage, SaveToStreamRotateThumbnailAndDeviceBitmap)
+{
+    GpImage* bmp = Decode(PictureBytes("PNG"));
+    ASSERT_NE(bmp, nullptr);
+    auto out = CreateStreamOnHGlobal();
+    ASSERT_EQ(GdipSaveImageToStream(bmp, out.get(), &gdip::EncoderBMP, nullptr), GpStatus::Ok);
+    const GUID unknown{1, 2, 3, {}};
+    EXPECT_EQ(GdipSaveImageToStream(bmp, out.get(), &unknown, nullptr), GpStatus::UnknownImageFormat);
+    out->Seek(0, STREAM_SEEK_SET, nullptr);
+    GpImage* again = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(out.get(), &again), GpStatus::Ok);
+    GUID raw;
+    GdipGetImageRawFormat(again, &raw);
+    EXPECT_TRUE(raw == gdip::ImageFormatBMP);
+    GdipDisposeImage(again);
+
+    ASSERT_EQ(GdipImageRotateFlip(bmp, GpRotateFlipType::Rotate90FlipNone), GpStatus::Ok);
+    std::uint32_t w = 0;
+    GdipGetImageWidth(bmp, &w);
+    EXPECT_EQ(w, 2u);
+    ARGB c = 0;
+    GdipBitmapGetPixel(bmp, 0, 3, &c);   // the green pixel at (3, 1) turns to (0, 3)
+    EXPECT_EQ(c, 0xFF00FF00u);
+
+    GpImage* thumb = nullptr;
+    ASSERT_EQ(GdipGetImageThumbnail(bmp, 8, 6, &thumb, nullptr, nullptr), GpStatus::Ok);
+    GdipGetImageWidth(thumb, &w);
+    EXPECT_EQ(w, 8u);
+    GdipDisposeImage(thumb);
+    EXPECT_EQ(GdipGetImageThumbnail(bmp, 8, 6, &thumb, [](void*) -> BOOL { return 1; }, nullptr), GpStatus::Aborted);
+
+    GpImage* clear = nullptr;
+    GdipCreateBitmapFromScan0(2, 2, 0, gdip::PixelFormat32bppARGB, nullptr, &clear);
+    HBITMAP hbm = nullptr;
+    ASSERT_EQ(GdipCreateHBITMAPFromBitmap(clear, &hbm, 0xFF336699), GpStatus::Ok);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP old = SelectObject(mem, hbm);
+    EXPECT_EQ(GetPixel(mem, 1, 1), RGB(0x33, 0x66, 0x99));
+    SelectObject(mem, old);
+    DeleteObject(hbm);
+    DeleteDC(mem);
+    GdipDisposeImage(clear);
+    GdipDisposeImage(bmp);
+}
+
+TEST(GdiplusImage, DrawingAtNaturalSizeAndIntoRectangles)
+{
+    GpImage* bmp = Decode(PictureBytes("PNG"));
+    Scene s(40, 20);
+    ASSERT_EQ(GdipDrawImageI(s.g, bmp, 1, 1), GpStatus::Ok);
+    ASSERT_EQ(GdipDrawImageRectRect(s.g, bmp, 10, 0, 8, 8, 2, 0, 2, 2, GpUnit::UnitPixel, nullptr, nullptr, nullptr), GpStatus::Ok);
+    EXPECT_EQ(GdipDrawImageI(s.g, nullptr, 0, 0), GpStatus::InvalidParameter);
+    GdipDisposeImage(bmp);
+    EXPECT_EQ(s.px(1, 1), 0xFFFF0000);
+    EXPECT_EQ(s.px(3, 1), 0xFF0000FF);
+    EXPECT_EQ(s.px(4, 2), 0xFF00FF00);
+    EXPECT_EQ(s.px(5, 1), 0xFFFFFFFF);
+    EXPECT_EQ(s.px(11, 1), 0xFF0000FF);   // the right half, four times as large
+    EXPECT_TRUE(Near(s.px(16, 6), qRgb(0, 255, 0), 30));
+}
+
+TEST(GdiplusImageAttributes, PerPixelAdjustments)
+{
+    GpColorMatrix invert;
+    for (int i = 0; i < 3; ++i) {
+        invert.m[i][i] = -1;
+        invert.m[4][i] = 1;
+    }
+    invert.m[3][3] = 1;
+    invert.m[4][4] = 1;
+    const GpColorMap remap{0xFFFF0000, 0xFF00FFFF};
+    struct Row {
+        const char* name;
+        std::function<void(GpImageAttributes*)> setup;
+        QRgb redPixel;   // what the red pixel becomes
+    } rows[] = {
+        {"colour key", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesColorKeys(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0xFFF00000, 0xFFFF1010), GpStatus::Ok); }, qRgb(255, 255, 255)},
+        {"colour matrix", [&](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault), GpStatus::Ok); }, qRgb(0, 255, 255)},
+        {"remap", [&](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesRemapTable(a, GpColorAdjustType::ColorAdjustTypeBitmap, -1, 1, &remap), GpStatus::Ok); }, qRgb(0, 255, 255)},
+        {"threshold", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesThreshold(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0.5f), GpStatus::Ok); }, qRgb(255, 0, 0)},
+        {"output channel cyan", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesOutputChannel(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, GpColorChannelFlags::ColorChannelFlagsC), GpStatus::Ok); }, qRgb(255, 255, 255)},
+        {"no operation wins", [&](GpImageAttributes* a) {
+             GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
+             GdipSetImageAttributesNoOp(a, GpColorAdjustType::ColorAdjustTypeDefault, -1);
+         }, qRgb(255, 0, 0)},
+        {"bitmap category hides the default one", [&](GpImageAttributes* a) {
+             GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
+             GdipSetImageAttributesToIdentity(a, GpColorAdjustType::ColorAdjustTypeBitmap);
+         }, qRgb(255, 0, 0)},
+    };
+    for (const Row& r : rows) {
+        GpImage* bmp = Decode(PictureBytes("PNG"));
+        GpImageAttributes* attributes = nullptr;
+        ASSERT_EQ(GdipCreateImageAttributes(&attributes), GpStatus::Ok);
+        r.setup(attributes);
+        Scene s(10, 4);
+        ASSERT_EQ(GdipDrawImageRectRect(s.g, bmp, 0, 0, 4, 2, 0, 0, 4, 2, GpUnit::UnitPixel, attributes, nullptr, nullptr), GpStatus::Ok);
+        EXPECT_EQ(s.px(0, 0), r.redPixel) << r.name;
+        GdipDisposeImageAttributes(attributes);
+        GdipDisposeImage(bmp);
+    }
+    GpImageAttributes* a = nullptr;
+    GdipCreateImageAttributes(&a);
+    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeAny, -1, 1), GpStatus::InvalidParameter);
+    GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 2.0f);
+    GpColorPalette palette;
+    palette.Count = 1;
+    palette.Entries[0] = 0xFF808080;
+    ASSERT_EQ(GdipGetImageAttributesAdjustedPalette(a, &palette, GpColorAdjustType::ColorAdjustTypeBitmap), GpStatus::Ok);
+    EXPECT_EQ(palette.Entries[0], 0xFF404040u);   // (128/255)^2
+    const std::u16string profile = W("profile.icc");
+    EXPECT_EQ(GdipSetImageAttributesOutputChannelColorProfile(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, profile.c_str()), GpStatus::NotImplemented);
+    GpImageAttributes* copy = nullptr;
+    ASSERT_EQ(GdipCloneImageAttributes(a, &copy), GpStatus::Ok);
+    palette.Entries[0] = 0xFF808080;
+    GdipGetImageAttributesAdjustedPalette(copy, &palette, GpColorAdjustType::ColorAdjustTypeDefault);
+    EXPECT_EQ(palette.Entries[0], 0xFF404040u);
+    GdipDisposeImageAttributes(copy);
+    GdipDisposeImageAttributes(a);
+}
+
+TEST(GdiplusTexture, WrapModesTileFlipAndClamp)
+{
+    // Texture: the 4x2 picture; painted over 12x4 from the origin.
+    struct Row {
+        GpWrapMode mode;
+        QRgb at4x0, at7x0, at0x3;
+    } rows[] = {
+        {GpWrapMode::WrapModeTile, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000},
+        {GpWrapMode::WrapModeTileFlipX, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000},
+        {GpWrapMode::WrapModeTileFlipY, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000},
+        {GpWrapMode::WrapModeClamp, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+    };
+    for (const Row& r : rows) {
+        GpImage* bmp = Decode(PictureBytes("PNG"));
+        GpBrush* brush = nullptr;
+        ASSERT_EQ(GdipCreateTexture(bmp, r.mode, &brush), GpStatus::Ok);
+        GpWrapMode back;
+        GdipGetTextureWrapMode(brush, &back);
+        EXPECT_EQ(back, r.mode);
+        Scene s(12, 4, false);
+        ASSERT_EQ(GdipFillRectangle(s.g, brush, 0, 0, 12, 4), GpStatus::Ok);
+        EXPECT_EQ(s.px(0, 0), 0xFFFF0000) << static_cast<int>(r.mode);
+        EXPECT_EQ(s.px(4, 0), r.at4x0) << static_cast<int>(r.mode);
+        EXPECT_EQ(s.px(7, 0), r.at7x0) << static_cast<int>(r.mode);
+        EXPECT_EQ(s.px(0, 3), r.at0x3) << static_cast<int>(r.mode);
+        GdipDeleteBrush(brush);
+        GdipDisposeImage(bmp);
+    }
+    GpImage* bmp = Decode(PictureBytes("PNG"));
+    GpBrush* part = nullptr;
+    EXPECT_EQ(GdipCreateTexture2I(bmp, GpWrapMode::WrapModeTile, 2, 0, 2, 2, &part), GpStatus::Ok);
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipGetTextureImage(part, &image), GpStatus::Ok);
+    std::uint32_t w = 0;
+    GdipGetImageWidth(image, &w);
+    EXPECT_EQ(w, 2u);
+    GdipDisposeImage(image);
+    GdipDeleteBrush(part);
+    EXPECT_EQ(GdipCreateTexture2I(bmp, GpWrapMode::WrapModeTile, 3, 0, 4, 2, &part), GpStatus::OutOfMemory);
+    GdipDisposeImage(bmp);
+}
+
+TEST(GdiplusImage, SurfaceOnABitmapPaintsIntoIt)
+{
+    GpImage* bmp = nullptr;
+    GdipCreateBitmapFromScan0(10, 10, 0, gdip::PixelFormat32bppARGB, nullptr, &bmp);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bmp, &g), GpStatus::Ok);
+    GpBrush* brush = nullptr;
+    GdipCreateSolidFill(0xFF00FF00, &brush);
+    GdipFillRectangle(g, brush, 2, 2, 3, 3);
+    GdipDeleteBrush(brush);
+    GdipDeleteGraphics(g);
+    ARGB c = 0;
+    GdipBitmapGetPixel(bmp, 3, 3, &c);
+    EXPECT_EQ(c, 0xFF00FF00u);
+    GdipBitmapGetPixel(bmp, 6, 6, &c);
+    EXPECT_EQ(c >> 24, 0u);
+    GdipDisposeImage(bmp);
+    GpImage* indexed = nullptr;
+    GdipCreateBitmapFromScan0(4, 4, 0, gdip::PixelFormat8bppIndexed, nullptr, &indexed);
+    EXPECT_EQ(GdipGetImageGraphicsContext(indexed, &g), GpStatus::OutOfMemory);
+    GdipDisposeImage(indexed);
+}
