@@ -18,7 +18,7 @@ struct TImageBytesInfo {
 // Raises "Could not allocate memory for image" when no memory is left for the copy.
 TImageBytesInfo ImageBytesInfo(const std::string& bytes);
 // Draws the decoded image scaled into rect of the canvas; rotated by angle degrees about
-// (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers the natural size
-// as ImageBytesInfo would.
+// (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers what ImageBytesInfo
+// would. With skipBitmaps a BMP picture is left for the caller to draw its own way.
 TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
-                               int angle = 0);
+                               int angle = 0, bool skipBitmaps = false);

@@ -267,16 +267,14 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
-    if (ImageBytesInfo(FDatastream).Format == TImageBytesFormat::Bmp) {
+    if (DrawImageBytes(canvas, rect, FDatastream, 0, true).Format == TImageBytesFormat::Bmp) {
         TBitmap bitmap;
         if (!bitmap.LoadFromBytes(FDatastream))
             return;
         bitmap.SetTransparentMode(TTransparentMode::tmAuto);
         bitmap.SetTransparent(true);
         canvas.StretchDraw(rect, &bitmap);
-        return;
     }
-    DrawImageBytes(canvas, rect, FDatastream);
 }
 
 TDizHTMLPicture* TDizHTMLPictureCache::AddPicture()
@@ -366,11 +364,7 @@ TDizPictureContainer::TDizPictureContainer(TComponent* AOwner)
 {
 }
 
-TDizPictureContainer::~TDizPictureContainer()
-{
-    for (TControl* control : FControls)
-        control->RemoveFreeNotification(this);
-}
+TDizPictureContainer::~TDizPictureContainer() = default;
 
 TGraphic* TDizPictureContainer::FindPicture(const std::string& Name) const
 {

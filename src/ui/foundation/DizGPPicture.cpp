@@ -1,0 +1,185 @@
+#include "ui/foundation/DizGPPicture.h"
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/ProgramResources.h"
+#include "platform/classes/SysUtils.h"
+#include "ui/foundation/DizImageBytes.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+using namespace plat;
+
+namespace {
+
+std::uint16_t Word(const std::string& d, size_t i)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(d[i]) | (static_cast<std::uint8_t>(d[i + 1]) << 8));
+}
+
+std::uint32_t DWord(const std::string& d, size_t i)
+{
+    return Word(d, i) | (static_cast<std::uint32_t>(Word(d, i + 2)) << 16);
+}
+
+} // namespace
+
+void TDizGPPicture::FireClear()
+{
+    if (OnClear)
+        OnClear(this);
+}
+
+void TDizGPPicture::Assign(const TObject* Source)
+{
+    FIsEmpty = true;
+    if (!Source) {
+        FDatastream.clear();
+        FIsEmpty = true;
+        Changed();
+        FireClear();
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const TDizGPPicture*>(Source)) {
+        if (picture != this)
+            FDatastream = picture->FDatastream;
+        FIsEmpty = FDatastream.empty();
+        Changed();
+    } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
+        FDatastream = bitmap->SaveToBytes();
+        FIsEmpty = FDatastream.empty();
+        Changed();
+    } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
+        FDatastream = graphic->SaveToBytes();
+        FIsEmpty = false;
+        Changed();
+    } else {
+        return;   // nothing to take from; the old bytes stay, the picture counts as empty
+    }
+    GetImageSizes();
+}
+
+bool TDizGPPicture::LoadFromBytes(const std::string& bytes)
+{
+    LoadFromStream(bytes);
+    return true;
+}
+
+bool TDizGPPicture::GetImageSizes()
+{
+    if (FIsEmpty || FDatastream.empty())
+        return false;
+    const TImageBytesInfo info = ImageBytesInfo(FDatastream);
+    if (!info.Streamed)
+        return false;
+    FWidth = info.Width;
+    FHeight = info.Height;
+    return true;
+}
+
+void TDizGPPicture::LoadFromFile(const std::string& FileName)
+{
+    try {
+        std::ifstream in(FileName, std::ios::binary);
+        if (!in)
+            throw Exception("Cannot open file \"" + FileName + "\"");
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad())
+            throw Exception("Cannot read file \"" + FileName + "\"");
+        FDatastream = std::move(bytes);
+        FIsEmpty = false;
+        FFileName = FileName;
+        FireClear();
+        GetImageSizes();
+        Changed();
+    } catch (...) {
+        FIsEmpty = true;
+    }
+}
+
+void TDizGPPicture::LoadFromStream(const std::string& Stream)
+{
+    FDatastream = Stream;
+    FIsEmpty = false;
+    GetImageSizes();
+    Changed();
+}
+
+void TDizGPPicture::ReadData(const std::string& Stream)
+{
+    FDatastream = Stream;
+    FIsEmpty = false;
+}
+
+void TDizGPPicture::LoadFromResourceName(const std::string& ResName)
+{
+    if (const auto bytes = FindRCData(ResName))
+        LoadFromStream(*bytes);
+}
+
+void TDizGPPicture::LoadFromResourceID(int ResID)
+{
+    const auto bytes = FindRCData(ResID);
+    if (!bytes)
+        throw Exception("Resource " + IntToStr(ResID) + " not found");
+    LoadFromStream(*bytes);
+}
+
+void TDizGPPicture::LoadFromURL(const std::string& URL)
+{
+    const std::string upper = UpperCase(URL);
+    if (upper.rfind("RES://", 0) == 0) {
+        if (URL.size() > 6)
+            LoadFromResourceName(URL.substr(6));
+    } else if (upper.rfind("FILE://", 0) == 0) {
+        if (URL.size() > 7)
+            LoadFromFile(URL.substr(7));
+    }
+}
+
+TPictureFormat TDizGPPicture::PictureFormat() const
+{
+    const std::string& d = FDatastream;
+    if (d.size() < 44)
+        return TPictureFormat::pfNone;
+    const std::uint16_t w0 = Word(d, 0);
+    if (w0 == 0x4D42)
+        return TPictureFormat::pfBMP;
+    if (w0 == 0x4949)
+        return Word(d, 2) == 42 ? TPictureFormat::pfTiff : TPictureFormat::pfNone;
+    if (w0 == 0x4D4D)
+        return Word(d, 2) == 0x2A00 ? TPictureFormat::pfTiff : TPictureFormat::pfNone;
+    if (w0 == 0xD8FF)
+        return TPictureFormat::pfJPG;
+    if (DWord(d, 0) == 0x474E5089 && DWord(d, 4) == 0x0A1A0A0D)
+        return TPictureFormat::pfPNG;
+    if (DWord(d, 0) == 0x9AC6CDD7 || (DWord(d, 0) == 1 && DWord(d, 40) == 0x464D4520))
+        return TPictureFormat::pfMetaFile;
+    if (d.compare(0, 3, "GIF") == 0)
+        return TPictureFormat::pfGIF;
+    if (Word(d, 2) == 1)
+        return TPictureFormat::pfICO;
+    return TPictureFormat::pfNone;
+}
+
+void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
+{
+    if (FIsEmpty || FDatastream.empty())
+        return;
+    const TImageBytesInfo info = DrawImageBytes(ACanvas, Rect, FDatastream, FAngle, FTransparentBitmap);
+    if (info.Format == TImageBytesFormat::Bmp && FTransparentBitmap) {
+        // Bitmaps go through the class library's bitmap, with its automatic transparent colour.
+        TBitmap bitmap;
+        if (!bitmap.LoadFromBytes(FDatastream))
+            return;
+        bitmap.SetTransparentMode(TTransparentMode::tmAuto);
+        bitmap.SetTransparent(true);
+        ACanvas.StretchDraw(Rect, &bitmap);
+        return;
+    }
+    if (info.Streamed) {
+        FWidth = info.Width;
+        FHeight = info.Height;
+    }
+}
