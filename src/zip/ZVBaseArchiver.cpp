@@ -1,0 +1,462 @@
+#include "zip/ZVBaseArchiver.h"
+
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
+#include "zip/ZVDeflate.h"
+#include "zip/ZVDialogs.h"
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEntryReader.h"
+#include "zip/ZVException.h"
+#include "zip/ZVUtils.h"
+
+namespace {
+
+// Stored names use "/"; so does this host, and "\" is read as a separator too.
+std::string ToNative(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}
+
+TZVModalResult AskUser(const std::string& text, const std::vector<TZVModalResult>& buttons)
+{
+    auto dialogs = ZVDialogs();
+    return dialogs ? dialogs->MessageDlg(text, buttons) : TZVModalResult::mrNone;
+}
+
+} // namespace
+
+TZVBaseArchiver::TZVBaseArchiver(plat::TComponent* AOwner) : plat::TComponent(AOwner), FReader(std::make_unique<TZVEntryReader>(*this))
+{
+    SetCompressionLevel(TZVCompressionLevel::clFastest);
+}
+
+TZVBaseArchiver::~TZVBaseArchiver()
+{
+    FBusyDepth = 0;
+    CloseArchive();
+}
+
+void TZVBaseArchiver::SetCompressionLevel(TZVCompressionLevel Level)
+{
+    FCompressionLevel = Level;
+    FCompressionMode = LevelToMode(Level);
+    UpdateCompressionMethod();
+}
+
+void TZVBaseArchiver::SetCompressionMode(uint8_t Mode)
+{
+    if (Mode > 9)
+        throw EZVException(5, this);
+    FCompressionMode = Mode;
+    FCompressionLevel = ModeToLevel(Mode);
+    UpdateCompressionMethod();
+}
+
+void TZVBaseArchiver::UpdateCompressionMethod()
+{
+    FCompressionMethod = 0xFFFF;
+}
+
+void TZVBaseArchiver::SetSpanningMode(TZVSpanningMode Mode)
+{
+    if (FActive)
+        throw plat::Exception("Cannot set spanning mode on open archive");
+    FSpanningMode = Mode;
+}
+
+void TZVBaseArchiver::SetActive(bool Value)
+{
+    if (Value == FActive)
+        return;
+    if (Value)
+        OpenArchive();
+    else
+        CloseArchive();
+}
+
+bool TZVBaseArchiver::Exists() const
+{
+    return plat::FileExists(FFileName);
+}
+
+int64_t TZVBaseArchiver::Size()
+{
+    CheckActive();
+    return FCompressedStream->Size();
+}
+
+int TZVBaseArchiver::FileCount()
+{
+    CheckActive();
+    const bool recurse = FOptions.Recurse();
+    FOptions.SetRecurse(true);
+    int folders = 0;
+    TZVArchiveItem F;
+    try {
+        for (bool found = FindFirst("*.*", F, plat::faDirectory, ""); found; found = FindNext(F))
+            if (F.ExternalFileAttributes & kFolderAttr)
+                ++folders;
+    } catch (...) {
+        FOptions.SetRecurse(recurse);
+        throw;
+    }
+    FOptions.SetRecurse(recurse);
+    return DMHandle->CDir.Count() - folders;
+}
+
+std::string TZVBaseArchiver::Comment() const
+{
+    return FActive && DMHandle ? DMHandle->ArchiveComment : std::string();
+}
+
+void TZVBaseArchiver::SetComment(const std::string& Value)
+{
+    CheckActive();
+    CheckMultiVolume();
+    DMHandle->ArchiveComment = Value;
+    if (!InUpdate() && FSpanningMode == TZVSpanningMode::smNone)
+        DMHandle->SaveDir(false, nullptr);
+}
+
+void TZVBaseArchiver::CheckActive() const
+{
+    if (!FActive)
+        throw EZVException(13, this);
+}
+
+void TZVBaseArchiver::CheckNotInUpdate() const
+{
+    if (InUpdate())
+        throw EZVException(26, this);
+}
+
+void TZVBaseArchiver::CheckMultiVolume() const
+{
+    if (!InUpdate() && DMHandle && DMHandle->CDir.Count() > 0 && FSpanningMode != TZVSpanningMode::smNone)
+        throw EZVException(52, this);
+}
+
+void TZVBaseArchiver::SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream)
+{
+    FOwnedStream = std::move(owned);
+    FCompressedStream = FOwnedStream ? FOwnedStream.get() : stream;
+}
+
+void TZVBaseArchiver::ReleaseArchive()
+{
+    FOwnedStream.reset();
+    FCompressedStream = nullptr;
+}
+
+void TZVBaseArchiver::OpenArchive()
+{
+    FUpdated = false;
+    if (!FInMemory && plat::ExtractFileName(FFileName).empty())
+        throw EZVException(9, this);
+    uint16_t mode = plat::fmCreate;
+    if (!FInMemory && plat::FileExists(FFileName)) {
+        std::unique_ptr<plat::TFileStream> probe(plat::TFileStream::TryOpen(FFileName, plat::fmOpenReadWrite | plat::fmShareDenyWrite));
+        mode = probe ? plat::fmOpenReadWrite | plat::fmShareDenyWrite : plat::fmOpenRead | plat::fmShareDenyNone;
+    }
+    OpenArchive(mode);
+}
+
+void TZVBaseArchiver::OpenArchive(uint16_t Mode)
+{
+    FUpdated = false;
+    if (!FInMemory && plat::ExtractFileName(FFileName).empty())
+        throw EZVException(10, this);
+    if (Mode != plat::fmCreate && !plat::FileExists(FFileName) && FSpanningMode != TZVSpanningMode::smSpanning
+        && !IsRemovableDrive(FFileName))
+        throw EZVException(12, {FFileName}, this);
+    if (Mode != plat::fmCreate && FInMemory)
+        throw EZVException(28, {FFileName}, this);
+    CloseArchive();
+    IsCustomStream = false;
+    FileOpenMode = Mode;
+    InternalOpen();
+}
+
+void TZVBaseArchiver::InternalOpen()
+{
+    if (FileOpenMode == plat::fmCreate || FInMemory) {
+        if (FInMemory) {
+            SetArchiveStream(std::make_unique<plat::TMemoryStream>(), nullptr);
+        } else {
+            TZVVolumeNumberInfo first;
+            first.SetFirstVolume(true);
+            OpenVolume(first);
+        }
+        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, true);
+    } else {
+        OpenExistingArchive();
+    }
+    FActive = true;
+    if (AfterOpen)
+        AfterOpen(this);
+}
+
+void TZVBaseArchiver::OpenExistingArchive()
+{
+    FSpanningMode = TZVSpanningMode::smNone;
+    FVolumeNumberInfo.Init();
+    const bool openCorrupted = FOpenCorruptedArchives;
+    FOpenCorruptedArchives = false;
+    bool found = false;
+    try {
+        do {
+            DMHandle.reset();
+            FVolumeNumberInfo.Init();
+            TZVVolumeNumberInfo last;
+            last.SetLastVolume(true);
+            OpenVolume(last);
+            DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, false);
+            found = DMHandle->HasCentralDirEnd();
+            DetectSpanningMode();
+        } while (!found && FSpanningMode != TZVSpanningMode::smNone);
+    } catch (...) {
+        FOpenCorruptedArchives = openCorrupted;
+        DMHandle.reset();
+        ReleaseArchive();
+        throw;
+    }
+    FOpenCorruptedArchives = openCorrupted;
+    if (!found && !FOpenCorruptedArchives) {
+        ReleaseArchive();
+        DMHandle.reset();
+        throw EZVException(48, this);
+    }
+    DMHandle->LoadDir();
+}
+
+void TZVBaseArchiver::DetectSpanningMode()
+{
+    // An end record (or the last candidate for one) on a volume other than the first belongs to
+    // a multi-volume archive, which this engine does not open yet: that is the cancelled
+    // volume request.
+    const TZVZipCentralDirEnd& r = DMHandle->CentralDirEnd;
+    if (r.signature == kEndRecordSignature && r.diskNumber != 0)
+        throw EZVException(45, this);
+    FSpanningMode = TZVSpanningMode::smNone;
+}
+
+void TZVBaseArchiver::OpenVolume(const TZVVolumeNumberInfo& R)
+{
+    if (FSpanningMode != TZVSpanningMode::smNone)
+        throw EZVException(45, this);
+    if (!FCompressedStream) {
+        SetArchiveStream(std::make_unique<plat::TFileStream>(FFileName, FileOpenMode), nullptr);
+        VolumeFileName = FFileName;
+    }
+    FVolumeNumberInfo.TakeNumberAndKind(R);
+}
+
+plat::TStream* TZVBaseArchiver::NextReadVolume()
+{
+    return nullptr;   // a single-file archive has no further volume
+}
+
+void TZVBaseArchiver::OpenArchive(plat::TStream* Stream, bool Create)
+{
+    if (FSpanningMode != TZVSpanningMode::smNone)
+        throw EZVException(51, this);
+    if (!Stream)
+        throw EZVException(6, this);
+    CloseArchive();
+    IsCustomStream = true;
+    if (Create)
+        Stream->SetSize(0);
+    DMHandle = std::make_unique<TZVDirManager>(Stream, this, Create);
+    SetArchiveStream(nullptr, Stream);
+    if (Create)
+        DMHandle->SaveDir(true, nullptr);
+    else
+        DMHandle->LoadDir();
+    FActive = true;
+    if (AfterOpen)
+        AfterOpen(this);
+}
+
+void TZVBaseArchiver::CloseArchive()
+{
+    if (FBusyDepth > 0) {
+        // Asked from an event handler: the running operation stops and closes on its way out.
+        FClosePending = true;
+        FProgressCancel = true;
+        return;
+    }
+    if (FActive) {
+        try {
+            if (FCompressedStream && DMHandle && FCompressedStream->Size() == DMHandle->StubSize)
+                DMHandle->SaveDir(true, nullptr);
+        } catch (...) {
+            // Closing never fails; a directory that cannot be written is given up.
+        }
+        FActive = false;
+    }
+    ReleaseArchive();
+    DMHandle.reset();
+}
+
+void TZVBaseArchiver::SetInMemory(bool Value)
+{
+    if (Value == FInMemory)
+        return;
+    if (FActive) {
+        if (FInMemory) {
+            if (FFileName.empty())
+                throw EZVException(29, this);
+            if (FCompressedStream->Size() == DMHandle->StubSize)
+                DMHandle->SaveDir(true, nullptr);
+            plat::TFileStream file(FFileName, plat::fmCreate);
+            FCompressedStream->SetPosition(0);
+            if (FCompressedStream->Size() > 0)
+                file.CopyFrom(*FCompressedStream, FCompressedStream->Size());
+        }
+        CloseArchive();
+        FInMemory = Value;
+        OpenArchive();
+    }
+    FInMemory = Value;
+}
+
+// Dispatchers: each fires its event, or does what the engine does without a handler.
+
+void TZVBaseArchiver::DoOverallProgress(TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress)
+{
+    if (OnOverallProgress)
+        OnOverallProgress(this, Progress, Operation, Phase, Cancel);
+    else
+        Cancel = false;
+}
+
+void TZVBaseArchiver::DoFileProgress(const std::string& FileName, TZVProcessOperation Operation, bool& Cancel,
+                                     TZVProgressPhase Phase, double Progress)
+{
+    if (OnFileProgress)
+        OnFileProgress(this, ToNative(FileName), Progress, Operation, Phase, Cancel);
+    else
+        Cancel = false;
+}
+
+void TZVBaseArchiver::DoCopyTempFileProgress(TZVProgressPhase Phase, bool& Cancel, double Progress)
+{
+    Cancel = false;
+    if (OnCopyTempFileProgress)
+        OnCopyTempFileProgress(this, Progress, Phase, Cancel);
+}
+
+void TZVBaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm)
+{
+    if (OnConfirmOverwrite) {
+        OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
+        return;
+    }
+    using R = TZVModalResult;
+    switch (AskUser(ZVFormat("Overwrite file \"%s\" with \"%s\"", {DestFileName, SourceFileName}),
+                    {R::mrYes, R::mrNo, R::mrNoToAll, R::mrYesToAll})) {
+    case R::mrYes: Confirm = true; break;
+    case R::mrNoToAll:
+        Confirm = false;
+        FOptions.SetOverwriteMode(TZVOverwriteMode::omNever);
+        break;
+    case R::mrYesToAll:
+        Confirm = true;
+        FOptions.SetOverwriteMode(TZVOverwriteMode::omAlways);
+        break;
+    default: Confirm = false; break;
+    }
+}
+
+void TZVBaseArchiver::DoConfirmProcessFile(const std::string& FileName, TZVProcessOperation Operation, bool& Confirm)
+{
+    Confirm = true;
+    if (OnConfirmProcessFile)
+        OnConfirmProcessFile(this, FileName, Operation, Confirm);
+}
+
+void TZVBaseArchiver::DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile)
+{
+    if (OnPassword) {
+        OnPassword(this, ToNative(FileName), NewPassword, SkipFile);
+        return;
+    }
+    auto dialogs = ZVDialogs();
+    std::string value;
+    if (dialogs && dialogs->PasswordInputDialog(ZVFormat("Password for \"%s\"", {ToNative(FileName)}), "Enter password: ", value)) {
+        NewPassword = value;
+        SkipFile = false;
+    } else {
+        SkipFile = true;
+    }
+}
+
+void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation, int NativeError,
+                                           int ErrorCode, const std::string& ErrorMessage, TZVAction& Action)
+{
+    Action = TZVAction::fxaIgnore;
+    if (OnProcessFileFailure) {
+        OnProcessFileFailure(this, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);
+        return;
+    }
+    using R = TZVModalResult;
+    R answer;
+    if (NativeError == 45)
+        answer = R::mrAbort;
+    else if (NativeError == 61)
+        answer = AskUser(ErrorMessage, {R::mrAbort, R::mrIgnore});
+    else
+        answer = AskUser(ZVFormat("%s. File processing error, possibly disk is full", {ErrorMessage}),
+                         {R::mrAbort, R::mrRetry, R::mrIgnore});
+    Action = answer == R::mrRetry ? TZVAction::fxaRetry : answer == R::mrIgnore ? TZVAction::fxaIgnore : TZVAction::fxaAbort;
+}
+
+void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)
+{
+    Cancel = false;
+    if (OnDiskFull) {
+        OnDiskFull(this, VolumeNumber + 1, VolumeFileName, Cancel);
+        return;
+    }
+    if (FSpanningMode != TZVSpanningMode::smSpanning)
+        throw EZVException(65, nullptr);
+    TZVVolumeNumberInfo volume;
+    volume.SetVolumeNumber(VolumeNumber);
+    const std::string text = ZVFormat("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the "
+                                      "disk or find another blank disk",
+                                      {FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeFileName)});
+    Cancel = AskUser(text, {TZVModalResult::mrOk, TZVModalResult::mrCancel}) != TZVModalResult::mrOk;
+}
+
+void TZVBaseArchiver::DoProcessVolumeFailure(TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName,
+                                             bool& Cancel)
+{
+    if (FOnProcessVolumeFailure)
+        FOnProcessVolumeFailure(this, Operation, VolumeNumber, VolumeFileName, Cancel);
+}
+
+void TZVBaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment)
+{
+    FileName = ToNative(FileName);
+    if (OnExtractFile)
+        OnExtractFile(this, FileName, FileAttr, Comment);
+}
+
+bool TZVBaseArchiver::WriteWithDiskFullRetry(plat::TStream& target, const void* buffer, int64_t count)
+{
+    const int64_t pos = target.Position();
+    while (target.Write(buffer, count) < count) {
+        bool cancel = false;
+        DoDiskFull(-1, FFileName, cancel);
+        if (cancel) {
+            FProgressCancel = true;
+            return false;
+        }
+        target.SetPosition(pos);
+    }
+    return true;
+}

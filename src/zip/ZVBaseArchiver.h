@@ -1,0 +1,235 @@
+#pragma once
+// TZVBaseArchiver: the archive component. One object stands for one archive in a file or a
+// stream; it is configured by properties, driven by blocking calls and talks to its user
+// through events. Events without a handler fall back to the installed dialogs (ZVDialogs.h).
+
+#include "platform/classes/Component.h"
+#include "platform/classes/StringList.h"
+#include "platform/fs/Stream.h"
+#include "zip/ZVArchiveItem.h"
+#include "zip/ZVOptions.h"
+#include "zip/ZVSpanningOptions.h"
+#include "zip/ZVTypes.h"
+#include "zip/ZVVolumeNumberInfo.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TZVDirManager;
+class TZVEntryReader;
+
+using TZVProgressEvent = std::function<void(plat::TObject* Sender, double Progress, TZVProcessOperation Operation,
+                                            TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVFileProgressEvent = std::function<void(plat::TObject* Sender, const std::string& FileName, double Progress,
+                                                TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVCopyTempFileProgressEvent = std::function<void(plat::TObject* Sender, double Progress, TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVConfirmOverwriteEvent = std::function<void(plat::TObject* Sender, const std::string& SourceFileName,
+                                                    std::string& DestFileName, bool& Confirm)>;
+using TZVConfirmProcessFileEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
+                                                      TZVProcessOperation Operation, bool& Confirm)>;
+using TZVOnPasswordEvent = std::function<void(plat::TObject* Sender, const std::string& FileName, std::string& NewPassword,
+                                              bool& SkipFile)>;
+using TZVProcessFileFailureEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
+                                                      TZVProcessOperation Operation, int NativeError, int ErrorCode,
+                                                      const std::string& ErrorMessage, TZVAction& Action)>;
+using TZVOnRequestBlankVolumeEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestFirstVolumeEvent = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestLastVolumeEvent = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestMiddleVolumeEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnDiskFullEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
+using TZVProcessVolumeFailureEvent = std::function<void(plat::TObject* Sender, TZVProcessOperation Operation, int VolumeNumber,
+                                                        const std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnStoreFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, int& FileAttr, std::string& Comment,
+                                               const std::string& OriginalFileName)>;
+using TZVOnExtractFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, uint32_t& FileAttr,
+                                                 const std::string& Comment)>;
+using TZVNotifyEvent = std::function<void(plat::TObject* Sender)>;
+
+class TZVBaseArchiver : public plat::TComponent {
+public:
+    explicit TZVBaseArchiver(plat::TComponent* AOwner);
+    ~TZVBaseArchiver() override;
+
+    // Published properties.
+    bool ExtractCorruptedFiles() const { return FExtractCorruptedFiles; }
+    void SetExtractCorruptedFiles(bool v) { FExtractCorruptedFiles = v; }
+    TZVCompressionLevel CompressionLevel() const { return FCompressionLevel; }
+    void SetCompressionLevel(TZVCompressionLevel Level);
+    uint8_t CompressionMode() const { return FCompressionMode; }
+    void SetCompressionMode(uint8_t Mode);
+    std::string CurrentVersion() const { return "3.20 "; }
+    const std::string& Password() const { return FPassword; }
+    virtual void SetPassword(const std::string& Value) { FPassword = Value; }
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& v) { FFileName = v; }
+    const std::string& BaseDir() const { return FBaseDir; }
+    void SetBaseDir(const std::string& v) { FBaseDir = v; }
+    const std::string& TempDir() const { return FTempDir; }
+    void SetTempDir(const std::string& v) { FTempDir = v; }
+    TZVSpanningMode SpanningMode() const { return FSpanningMode; }
+    void SetSpanningMode(TZVSpanningMode Mode);
+    TZVSpanningOptions& SpanningOptions() { return FSpanningOptions; }
+    const std::string& SFXStub() const { return FSFXStub; }
+    void SetSFXStub(const std::string& v) { FSFXStub = v; }
+    TZVOptions& Options() { return FOptions; }
+    plat::TStringList& FileMasks() { return FFileMasks; }
+    void SetFileMasks(const plat::TStringList& v) { FFileMasks = v; }
+    plat::TStringList& ExclusionMasks() { return FExclusionMasks; }
+    void SetExclusionMasks(const plat::TStringList& v) { FExclusionMasks = v; }
+    plat::TStringList& NoCompressionMasks() { return FNoCompressionMasks; }
+    void SetNoCompressionMasks(const plat::TStringList& v) { FNoCompressionMasks = v; }
+    bool InMemory() const { return FInMemory; }
+    void SetInMemory(bool Value);
+
+    TZVFileProgressEvent OnFileProgress;
+    TZVProgressEvent OnOverallProgress;
+    TZVCopyTempFileProgressEvent OnCopyTempFileProgress;
+    TZVConfirmOverwriteEvent OnConfirmOverwrite;
+    TZVConfirmProcessFileEvent OnConfirmProcessFile;
+    TZVNotifyEvent AfterOpen;
+    TZVOnPasswordEvent OnPassword;
+    TZVProcessFileFailureEvent OnProcessFileFailure;
+    TZVOnRequestBlankVolumeEvent OnRequestBlankVolume;
+    TZVOnRequestFirstVolumeEvent OnRequestFirstVolume;
+    TZVOnRequestLastVolumeEvent OnRequestLastVolume;
+    TZVOnRequestMiddleVolumeEvent OnRequestMiddleVolume;
+    TZVOnDiskFullEvent OnDiskFull;
+    TZVOnStoreFileEvent OnStoreFile;
+    TZVOnExtractFileEvent OnExtractFile;
+
+    // Public properties.
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    bool Exists() const;
+    int64_t Size();
+    int FileCount();
+    bool InUpdate() const { return FUpdateCount > 0; }
+    std::string Comment() const;
+    void SetComment(const std::string& Value);
+    bool OpenCorruptedArchives() const { return FOpenCorruptedArchives; }
+    void SetOpenCorruptedArchives(bool v) { FOpenCorruptedArchives = v; }
+    const TZVVolumeNumberInfo& VolumeNumberInfo() const { return FVolumeNumberInfo; }
+
+    // Opening and closing.
+    void OpenArchive();
+    void OpenArchive(uint16_t Mode);
+    void OpenArchive(plat::TStream* Stream, bool Create);
+    void CloseArchive();
+
+    // Searching, extracting and testing.
+    bool FindFirst(TZVArchiveItem& F);
+    bool FindFirst(const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask);
+    bool FindNext(TZVArchiveItem& F);
+    void ExtractFiles();
+    void ExtractFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void TestFiles();
+    void TestFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void ExtractToStream(const std::string& FileName, plat::TStream& Stream);
+    void ExtractToBuffer(const std::string& FileName, void* Buffer, int Count, int64_t StartPosition);
+    void ExtractToString(const std::string& FileName, std::string& Text);
+    bool IsFilePasswordValid(const std::string& FileName, const std::string& Password);
+    bool IsValidArchiveFile();
+
+    // Entries that failed their check or could not be written in the last extraction or test.
+    int FailedEntryCount() const { return FFailedEntries; }
+
+protected:
+    virtual void UpdateCompressionMethod();
+    virtual void DoOverallProgress(TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress);
+    virtual void DoFileProgress(const std::string& FileName, TZVProcessOperation Operation, bool& Cancel,
+                                TZVProgressPhase Phase, double Progress);
+    virtual void DoCopyTempFileProgress(TZVProgressPhase Phase, bool& Cancel, double Progress);
+    virtual void DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm);
+    virtual void DoConfirmProcessFile(const std::string& FileName, TZVProcessOperation Operation, bool& Confirm);
+    virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile);
+    virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation, int NativeError,
+                                      int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
+    virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel);
+    virtual void DoProcessVolumeFailure(TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName,
+                                        bool& Cancel);
+    virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
+
+    bool isZIPFormat = false;
+    uint16_t FCompressionMethod = 0xFFFF;
+    TZVCompressionAlgorithm FCompressionAlgorithm = TZVCompressionAlgorithm::caZLIB;
+    TZVCryptoAlgorithm FZVCryptoAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
+    TZip64Mode FZip64Mode = TZip64Mode::zmAuto;
+    bool FUnicodeFilenames = false;
+    TZVProcessVolumeFailureEvent FOnProcessVolumeFailure;
+
+private:
+    friend class TZVDirManager;
+    friend class TZVEntryReader;
+
+    // Opening.
+    void InternalOpen();
+    void OpenExistingArchive();
+    void DetectSpanningMode();
+    void OpenVolume(const TZVVolumeNumberInfo& R);
+    // The next volume of a multi-volume archive for a read that ran off the current one.
+    plat::TStream* NextReadVolume();
+    void ReleaseArchive();
+    void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
+    void CheckActive() const;
+    void CheckNotInUpdate() const;
+    void CheckMultiVolume() const;
+
+    // Searching.
+    bool FindEntry(TZVArchiveItem& F);
+    bool EntryMatchesSearch(const TDirItem& item, const TInternalSearchRec& rec) const;
+    void FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const;
+    void TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void TagByProperties();
+    int FindEntryByName(const std::string& FileName);
+
+    // The per-entry loop and its steps.
+    void ProcessTaggedEntries(TZVProcessOperation Operation, int Index);
+    bool ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action);
+    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
+    void TestEntry(int index);
+    void ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
+    bool WriteWithDiskFullRetry(plat::TStream& target, const void* buffer, int64_t count);
+    std::string TargetFolder();
+
+    // Busy bracket: a close asked for inside an event is done when the outermost operation ends.
+    class TBusy;
+    int FBusyDepth = 0;
+    bool FClosePending = false;
+
+    std::string FCurrentDir;
+    int32_t FUpdateCount = 0;
+    bool FActive = false;
+    bool IsCustomStream = false;
+    std::string FFileName;
+    std::string VolumeFileName;
+    TZVVolumeNumberInfo FVolumeNumberInfo;
+    uint16_t FileOpenMode = 0;
+    std::string FTempDir, FBaseDir, FSFXStub;
+    TZVOptions FOptions;
+    plat::TStringList FFileMasks, FExclusionMasks, FNoCompressionMasks;
+    bool FInMemory = false;
+    int32_t FProcessedFileNo = 0;
+    int32_t FProcessedFileCount = 0;
+    int64_t FProcessedFilesTotalSize = 0;
+    int64_t FProcessedFilesSize = 0;
+    bool FProgressCancel = false;
+    bool FProgressEnabled = false;
+    bool FSkipFile = false;
+    TZVSpanningMode FSpanningMode = TZVSpanningMode::smNone;
+    TZVSpanningOptions FSpanningOptions;
+    bool FExtractCorruptedFiles = false;
+    bool FOpenCorruptedArchives = true;
+    int64_t FProgress = 0;
+    int64_t FProgressMax = 0;
+    bool FSuppressPasswordEvent = false;
+    bool FUpdated = false;
+    std::unique_ptr<TZVDirManager> DMHandle;
+    uint8_t FCompressionMode = 1;
+    TZVCompressionLevel FCompressionLevel = TZVCompressionLevel::clFastest;
+    std::string FPassword;
+    std::unique_ptr<plat::TStream> FOwnedStream;   // the archive stream when the component made it
+    plat::TStream* FCompressedStream = nullptr;
+    int FFailedEntries = 0;
+    std::unique_ptr<TZVEntryReader> FReader;
+};

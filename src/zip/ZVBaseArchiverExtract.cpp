@@ -1,0 +1,631 @@
+// The reading side of TZVBaseArchiver: finding entries by masks and attributes, the per-entry
+// loop of extraction and testing, writing entries to files, streams, buffers and strings, and
+// the password and validity checks.
+
+#include "zip/ZVBaseArchiver.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/fs/CodePage.h"
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/SafeFolder.h"
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEngineLock.h"
+#include "zip/ZVEntryReader.h"
+#include "zip/ZVException.h"
+#include "zip/ZVNullStream.h"
+#include "zip/ZVPathResolver.h"
+#include "zip/ZVPkCrypt.h"
+#include "zip/ZVUtils.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr int kAllAttributes = 10431;
+constexpr uint32_t kTestedAttributes = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
+
+std::string ToNative(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}
+
+std::string DropTrailingSeparator(std::string name)
+{
+    if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    return name;
+}
+
+bool NameMatchesMask(const std::string& name, const std::string& mask)
+{
+    if (mask.empty())
+        return false;
+    std::string m = mask;
+    const size_t star = m.find("*.*");
+    if (star != std::string::npos)
+        m.replace(star, 3, "*");
+    if (!m.empty() && m.back() == '.')
+        m.pop_back();
+    std::string n = name;
+    if (!n.empty() && n.back() == '.')
+        n.pop_back();
+    if (!MatchWildcard(n, m, true))
+        return false;
+    if (mask.back() == '.') {
+        const std::string ext = plat::ExtractFileExt(name);
+        return ext.empty() || ext == ".";
+    }
+    return true;
+}
+
+bool AttributesMatch(uint32_t attr, int findAttr)
+{
+    return (attr & kTestedAttributes & ~static_cast<uint32_t>(findAttr)) == 0;
+}
+
+// Holds an option at a value for a scope.
+class TRecurseHeld {
+public:
+    TRecurseHeld(TZVOptions& o, bool value) : FOptions(o), FOld(o.Recurse()) { o.SetRecurse(value); }
+    ~TRecurseHeld() { FOptions.SetRecurse(FOld); }
+
+private:
+    TZVOptions& FOptions;
+    bool FOld;
+};
+
+} // namespace
+
+class TZVBaseArchiver::TBusy {
+public:
+    explicit TBusy(TZVBaseArchiver& a) : FArc(a) { ++FArc.FBusyDepth; }
+    ~TBusy()
+    {
+        if (--FArc.FBusyDepth == 0 && FArc.FClosePending) {
+            FArc.FClosePending = false;
+            FArc.CloseArchive();
+        }
+    }
+
+private:
+    TZVBaseArchiver& FArc;
+};
+
+// ---- Searching ----
+
+bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSearchRec& rec) const
+{
+    if (rec.UseProperties) {
+        const std::string name = ToNative(item.Name);
+        bool match = false;
+        for (int i = 0; i < FFileMasks.Count() && !match; ++i)
+            match = NameMatchesMask(name, ToNative(FFileMasks[i]));
+        for (int i = 0; i < FExclusionMasks.Count() && match; ++i)
+            match = !NameMatchesMask(name, ToNative(FExclusionMasks[i]));
+        return match;
+    }
+    const std::string name = DropTrailingSeparator(item.Name);
+    bool match = NameMatchesMask(name, rec.CFindMask) || NameMatchesMask(plat::ExtractFileName(ToNative(name)), rec.CFindMask);
+    if (match && NameMatchesMask(name, rec.ExclusionMask))
+        match = false;
+    return match;
+}
+
+void TZVBaseArchiver::FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const
+{
+    const std::string name = DropTrailingSeparator(ToNative(item.Name));
+    F.FileName = plat::ExtractFileName(name);
+    F.StoredPath = plat::ExtractFilePath(name);
+    F.CompressedSize = static_cast<int64_t>(item.CompressedSize());
+    F.UncompressedSize = static_cast<int64_t>(item.UncompressedSize());
+    F.CompressionRate = F.UncompressedSize > 0
+                            ? (1.0 - static_cast<double>(F.CompressedSize) / static_cast<double>(F.UncompressedSize)) * 100.0
+                            : 100.0;
+    if (F.CompressionRate < 0)
+        F.CompressionRate = 0;
+    F.Encrypted = item.IsEncrypted();
+    F.LastModFileDate = item.CentralDir.lastModDate;
+    F.LastModFileTime = item.CentralDir.lastModTime;
+    F.CRC = item.CentralDir.crc32;
+    F.ExternalFileAttributes = item.CentralDir.externalAttr;
+    F.Comment = item.Comment;
+}
+
+bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
+{
+    TInternalSearchRec& rec = F.Handle;
+    TZVDirArray& dir = DMHandle->CDir;
+    int found = -1;
+    if (rec.FWildCards || FOptions.Recurse()) {
+        const std::string maskFolder = plat::LowerCase(plat::ExtractFilePath(ToNative(rec.CFindMask)));
+        for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
+            const TDirItem& item = dir.GetItemPtr(i);
+            if (!FOptions.Recurse()
+                && plat::LowerCase(plat::ExtractFilePath(ToNative(DropTrailingSeparator(item.Name)))) != maskFolder)
+                continue;
+            if (EntryMatchesSearch(item, rec) && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr))
+                found = i;
+        }
+    } else {
+        int index = -1;
+        if (dir.FileExists(rec.CFindMask, index) && index >= rec.ItemNo)
+            found = index;
+    }
+    if (found < 0)
+        return false;
+    rec.ItemNo = found;
+    FillSearchRecord(dir.GetItemPtr(found), F);
+    return true;
+}
+
+bool TZVBaseArchiver::FindFirst(TZVArchiveItem& F)
+{
+    CheckActive();
+    F.Handle = TInternalSearchRec();
+    F.Handle.UseProperties = true;
+    F.Handle.FFindAttr = FOptions.SearchAttr();
+    return FindEntry(F);
+}
+
+bool TZVBaseArchiver::FindFirst(const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask)
+{
+    CheckActive();
+    F.Handle = TInternalSearchRec();
+    F.Handle.CFindMask = ToNative(FileMask);
+    F.Handle.ExclusionMask = ExclusionMask;
+    F.Handle.FWildCards = FileMask.find_first_of("*?") != std::string::npos;
+    F.Handle.FFindAttr = SearchAttr;
+    return FindEntry(F);
+}
+
+bool TZVBaseArchiver::FindNext(TZVArchiveItem& F)
+{
+    CheckActive();
+    ++F.Handle.ItemNo;
+    return FindEntry(F);
+}
+
+void TZVBaseArchiver::TagByMask(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+{
+    DMHandle->CDir.ClearTags();
+    TZVArchiveItem F;
+    for (bool found = FindFirst(FileMask, F, SearchAttr, ExclusionMask); found; found = FindNext(F))
+        DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
+}
+
+void TZVBaseArchiver::TagByProperties()
+{
+    DMHandle->CDir.ClearTags();
+    TZVArchiveItem F;
+    for (bool found = FindFirst(F); found; found = FindNext(F))
+        DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
+}
+
+int TZVBaseArchiver::FindEntryByName(const std::string& FileName)
+{
+    int index = -1;
+    if (DMHandle->CDir.FileExists(ToNative(FileName), index))
+        return index;
+    TZVArchiveItem F;
+    return FindFirst(FileName, F, kAllAttributes, "") ? F.Handle.ItemNo : -1;
+}
+
+// ---- Extraction and testing ----
+
+void TZVBaseArchiver::ExtractFiles()
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TagByProperties();
+    ProcessTaggedEntries(TZVProcessOperation::poExtract, -1);
+}
+
+void TZVBaseArchiver::ExtractFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+{
+    CheckActive();
+    CheckNotInUpdate();
+    if (!FOptions.Recurse() && FileMask.find_first_of("*?") == std::string::npos && ExclusionMask.empty()
+        && SearchAttr == kAllAttributes) {
+        TZVArchiveItem F;
+        if (FindFirst(FileMask, F, SearchAttr, ExclusionMask)) {
+            DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
+            ProcessTaggedEntries(TZVProcessOperation::poExtract, F.Handle.ItemNo);
+        }
+        return;
+    }
+    TagByMask(FileMask, SearchAttr, ExclusionMask);
+    ProcessTaggedEntries(TZVProcessOperation::poExtract, -1);
+}
+
+void TZVBaseArchiver::TestFiles()
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TagByProperties();
+    ProcessTaggedEntries(TZVProcessOperation::poTest, -1);
+}
+
+void TZVBaseArchiver::TestFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TagByMask(FileMask, SearchAttr, ExclusionMask);
+    ProcessTaggedEntries(TZVProcessOperation::poTest, -1);
+}
+
+std::string TZVBaseArchiver::TargetFolder()
+{
+    if (FCurrentDir.empty())
+        FCurrentDir = plat::GetCurrentDir();
+    return ResolveBaseFolder(FBaseDir, FCurrentDir);
+}
+
+void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int Index)
+{
+    std::lock_guard<plat::TCriticalSection> lock(ZVEngineLock());
+    TBusy busy(*this);
+    const bool reading = Operation == TZVProcessOperation::poExtract || Operation == TZVProcessOperation::poTest;
+    TZVDirArray& dir = DMHandle->CDir;
+    FProcessedFileNo = 0;
+    FProcessedFileCount = 0;
+    if (Index == -1) {
+        for (int i = 0; i < dir.Count(); ++i)
+            FProcessedFileCount += dir.GetItemPtr(i).Tagged ? 1 : 0;
+    } else {
+        FProcessedFileCount = 1;
+    }
+    FProgressCancel = false;
+    FProgressEnabled = true;
+    FFailedEntries = 0;
+    bool startCancelled = false;
+    if (reading) {
+        DoOverallProgress(Operation, TZVProgressPhase::ppStart, FProgressCancel, 0);
+        startCancelled = FProgressCancel;
+    }
+    bool aborted = false;
+    for (int i = Index == -1 ? 0 : Index; !FProgressCancel && !FClosePending && i < dir.Count();) {
+        if (!dir.GetItemPtr(i).Tagged) {
+            if (Index != -1)
+                break;
+            ++i;
+            continue;
+        }
+        dir.GetItemPtr(i).Operation = Operation;
+        TZVAction action = TZVAction::fxaIgnore;
+        do {
+            action = TZVAction::fxaIgnore;
+            ProcessOneEntry(i, Operation, action);
+        } while (action == TZVAction::fxaRetry && !FClosePending);
+        if (action == TZVAction::fxaAbort) {
+            aborted = true;
+            break;
+        }
+        if (FProgressCancel)
+            break;
+        ++FProcessedFileNo;
+        if (Index != -1)
+            break;
+        ++i;
+    }
+    if (reading && !startCancelled) {
+        bool cancel = FProgressCancel;
+        DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);
+        FProgressCancel = FProgressCancel || cancel;
+    }
+    (void)aborted;   // a running transaction would be cancelled here
+}
+
+bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
+{
+    const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
+    const std::string name = ToNative(stored);
+    try {
+        bool confirm = true;
+        DoConfirmProcessFile(name, Operation, confirm);
+        if (!confirm || FClosePending)
+            return false;
+        const std::string target = TargetFolder();
+        DoFileProgress(stored, Operation, FProgressCancel, TZVProgressPhase::ppStart, 0);
+        if (FProgressCancel || FClosePending)
+            return false;
+        if (Operation == TZVProcessOperation::poExtract)
+            ExtractEntryToFile(index, stored, target);
+        else if (Operation == TZVProcessOperation::poTest)
+            TestEntry(index);
+        bool cancel = FProgressCancel;
+        DoFileProgress(stored, Operation, cancel, TZVProgressPhase::ppEnd, 100);
+        FProgressCancel = FProgressCancel || cancel;
+        return true;
+    } catch (const EZVException& e) {
+        ++FFailedEntries;
+        DoProcessFileFailure(name, Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
+        return false;
+    }
+}
+
+void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
+{
+    const TDirItem entry = DMHandle->CDir.GetItem(index);
+    uint32_t FileAttr = entry.CentralDir.externalAttr;
+    const std::string original = ToNative(name);
+    DoExtractFile(name, FileAttr, entry.Comment);
+    const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
+
+    // A full path is honoured only when the extract-file handler chose it; a stored name must
+    // stay inside the target folder.
+    std::unique_ptr<plat::TSafeFolder> folder;
+    std::string fileName;
+    std::string failed;
+    if (name != original && !name.empty() && name[0] == '/') {
+        const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
+        if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
+            throw EZVException(20, {dir}, this);
+        folder = plat::TSafeFolder::Open(dir);
+        if (!folder)
+            throw EZVException(20, {dir}, this);
+        fileName = plat::ExtractFileName(name);
+    } else {
+        std::string rel;
+        if (!ResolveEntryPath(name, rel))
+            throw EZVException(19, {name}, this);
+        if (!FOptions.CreateDirs())
+            rel = isFolder ? std::string() : plat::ExtractFileName(rel);
+        if (!plat::ForceDirectories(targetFolder))
+            throw EZVException(20, {targetFolder}, this);
+        auto root = plat::TSafeFolder::Open(targetFolder);
+        if (!root)
+            throw EZVException(20, {targetFolder}, this);
+        const std::string relDir = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
+        folder = root->OpenSub(relDir, FOptions.CreateDirs(), failed);
+        if (!folder)
+            throw EZVException(20, {failed}, this);
+        fileName = plat::ExtractFileName(rel);
+    }
+    if (isFolder)
+        return;
+    if (fileName.empty())
+        throw EZVException(19, {name}, this);
+
+    std::string output = folder->Path() + fileName;
+    if (plat::PathEntryExists(output)) {
+        if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
+            return;
+        const int32_t entryTime = static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+        switch (FOptions.OverwriteMode()) {
+        case TZVOverwriteMode::omPrompt: {
+            bool confirm = false;
+            std::string dest = output;
+            DoConfirmOverwrite(original, dest, confirm);
+            if (!confirm)
+                return;
+            if (dest != output) {
+                // The handler chose another file: written exactly there.
+                folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
+                if (!folder)
+                    throw EZVException(19, {dest}, this);
+                fileName = plat::ExtractFileName(dest);
+                output = folder->Path() + fileName;
+            }
+            break;
+        }
+        case TZVOverwriteMode::omNever: return;
+        case TZVOverwriteMode::omAlways: break;
+        case TZVOverwriteMode::omIfNewer:
+            if (!(plat::FileAge(output) < entryTime))
+                return;
+            break;
+        case TZVOverwriteMode::omIfOlder:
+            if (!(plat::FileAge(output) > entryTime))
+                return;
+            break;
+        }
+    }
+
+    // The entry goes to a fresh file beside its target and replaces it only once verified.
+    std::string temp;
+    std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile(".ZV", temp);
+    if (!out)
+        throw EZVException(19, {output}, this);
+    bool failedWrite = false;
+    try {
+        ExtractEntryToStream(index, *out, 0, 0);
+    } catch (...) {
+        failedWrite = true;
+        out.reset();
+        folder->Remove(temp);
+        throw;
+    }
+    if (FOptions.FlushBuffers() && IsRemovableDrive(output))
+        out->FlushBuffers();
+    out.reset();
+    folder->SetFileDate(temp, static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    if (failedWrite || FSkipFile || FProgressCancel) {
+        folder->Remove(temp);
+        return;
+    }
+    if (FOptions.SetAttributes())
+        folder->SetFileAttr(temp, FileAttr);
+    if (!folder->Rename(temp, fileName)) {
+        folder->Remove(temp);
+        throw EZVException(19, {output}, this);
+    }
+}
+
+void TZVBaseArchiver::TestEntry(int index)
+{
+    if (DMHandle->CDir.GetItemPtr(index).IsFolder())
+        return;
+    TNullStream sink;
+    ExtractEntryToStream(index, sink, 0, 0);
+}
+
+void TZVBaseArchiver::ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count)
+{
+    if (index < 0 || index >= DMHandle->CDir.Count())
+        throw EZVException(16, this);
+    const TDirItem item = DMHandle->CDir.GetItem(index);
+    const uint64_t offset = item.LocalHeaderOffset();
+    if (offset > static_cast<uint64_t>(FCompressedStream->Size()))
+        throw EZVException(8, this);
+    FCompressedStream->SetPosition(static_cast<int64_t>(offset));
+    const bool ok = FReader->DecompressEntry(*FCompressedStream, dest, start, count, item);
+    if (!ok && !FProgressCancel && !FExtractCorruptedFiles && !FSkipFile)
+        throw EZVException(8, this);
+}
+
+void TZVBaseArchiver::ExtractToStream(const std::string& FileName, plat::TStream& Stream)
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TBusy busy(*this);
+    FProgressEnabled = true;
+    FProgressCancel = false;
+    TRecurseHeld recurse(FOptions, false);
+    FProcessedFileNo = 0;
+    DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppStart, FProgressCancel, 0);
+    const int index = FindEntryByName(FileName);
+    if (index < 0)
+        throw EZVException(15, {FileName}, this);
+    FProcessedFileCount = 1;
+    DMHandle->CDir.GetItemPtr(index).Operation = TZVProcessOperation::poExtract;
+    const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
+    ExtractEntryToStream(index, Stream, 0, 0);
+    bool cancel = false;
+    DoFileProgress(stored, TZVProcessOperation::poExtract, cancel, TZVProgressPhase::ppEnd, 100);
+    DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppEnd, cancel, 100);
+}
+
+void TZVBaseArchiver::ExtractToBuffer(const std::string& FileName, void* Buffer, int Count, int64_t StartPosition)
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TBusy busy(*this);
+    FProgressEnabled = false;
+    FProgressCancel = false;
+    TRecurseHeld recurse(FOptions, false);
+    FProcessedFileNo = 0;
+    const int index = FindEntryByName(FileName);
+    if (index < 0)
+        throw EZVException(15, {FileName}, this);
+    FProcessedFileCount = 1;
+    plat::TMemoryStream m;
+    ExtractEntryToStream(index, m, StartPosition, Count);
+    if (StartPosition == 0)
+        m.SetPosition(0);
+    m.ReadBuffer(Buffer, Count);
+}
+
+void TZVBaseArchiver::ExtractToString(const std::string& FileName, std::string& Text)
+{
+    CheckActive();
+    CheckNotInUpdate();
+    TBusy busy(*this);
+    FProgressEnabled = false;
+    FProgressCancel = false;
+    TRecurseHeld recurse(FOptions, false);
+    FProcessedFileNo = 0;
+    const int index = FindEntryByName(FileName);
+    if (index < 0)
+        throw EZVException(15, {FileName}, this);
+    FProcessedFileCount = 1;
+    plat::TMemoryStream m;
+    ExtractEntryToStream(index, m, 0, 0);
+    Text = plat::AnsiToUtf8(m.DataString());
+}
+
+bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std::string& Password)
+{
+    CheckActive();
+    TZVArchiveItem F;
+    if (!FindFirst(FileName, F, kAllAttributes, ""))
+        throw EZVException(42, {FileName}, this);
+    const TDirItem item = DMHandle->CDir.GetItem(F.Handle.ItemNo);
+    if (!item.IsEncrypted())
+        return true;
+    if (item.CompressionMethod != 0 && item.CompressionMethod != 8)
+        return false;
+    if (item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
+        return false;   // AES entries need the AES transform
+    uint8_t raw[TZVLocalHeader::kSize];
+    FCompressedStream->SetPosition(static_cast<int64_t>(std::min<uint64_t>(item.LocalHeaderOffset(), INT64_MAX)));
+    if (FCompressedStream->Read(raw, sizeof raw) != sizeof raw)
+        return false;
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    FCompressedStream->Seek(int64_t(lh.nameLength) + lh.extraLength, plat::TSeekOrigin::soCurrent);
+    TZVPkKeys keys;
+    if (!CheckPkPassword(*FCompressedStream, Password, keys, lh.crc32, lh.lastModTime, lh.genPurposeFlag))
+        return false;
+    const std::string saved = FPassword;
+    const bool suppressed = FSuppressPasswordEvent;
+    FPassword = Password;
+    FSuppressPasswordEvent = true;
+    bool ok = true;
+    try {
+        TBusy busy(*this);
+        TestEntry(F.Handle.ItemNo);
+    } catch (...) {
+        ok = false;
+    }
+    FPassword = saved;
+    FSuppressPasswordEvent = suppressed;
+    return ok;
+}
+
+bool TZVBaseArchiver::IsValidArchiveFile()
+{
+    if (FActive)
+        return true;
+    if (!plat::FileExists(FFileName))
+        return false;
+    const bool openCorrupted = FOpenCorruptedArchives;
+    const TZVSpanningMode spanning = FSpanningMode;
+    FileOpenMode = plat::fmOpenRead | plat::fmShareDenyNone;
+    SetArchiveStream(std::make_unique<plat::TFileStream>(FFileName, FileOpenMode), nullptr);
+    bool ok = false;
+    try {
+        FOpenCorruptedArchives = false;
+        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, false);
+        if (DMHandle->HasCentralDirEnd()) {
+            ok = true;
+        } else {
+            try {
+                FSpanningMode = TZVSpanningMode::smSplitting;
+                DMHandle->LoadDir();
+                ok = true;
+            } catch (...) {
+                FSpanningMode = TZVSpanningMode::smNone;
+                try {
+                    DMHandle->LoadDir();
+                    ok = DMHandle->CDir.Count() >= 1;
+                } catch (...) {
+                    ok = false;
+                }
+            }
+        }
+        if (ok) {
+            DMHandle.reset();
+            ReleaseArchive();
+            FOpenCorruptedArchives = true;
+            FSpanningMode = TZVSpanningMode::smNone;
+            OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+            TestFiles("*.*", kAllAttributes, "");
+            // A test that found damaged entries does not make a usable archive.
+            ok = FFailedEntries == 0;
+            CloseArchive();
+        }
+    } catch (...) {
+        ok = false;
+    }
+    FSpanningMode = spanning;
+    FOpenCorruptedArchives = openCorrupted;
+    CloseArchive();
+    DMHandle.reset();
+    ReleaseArchive();
+    return ok;
+}

@@ -1,0 +1,20 @@
+#include "zip/ZVDialogs.h"
+
+#include <mutex>
+
+namespace {
+std::mutex gDialogsLock;
+std::shared_ptr<IZVDialogs> gDialogs;
+} // namespace
+
+std::shared_ptr<IZVDialogs> ZVDialogs()
+{
+    std::lock_guard<std::mutex> g(gDialogsLock);
+    return gDialogs;
+}
+
+void SetZVDialogs(std::shared_ptr<IZVDialogs> dialogs)
+{
+    std::lock_guard<std::mutex> g(gDialogsLock);
+    gDialogs = std::move(dialogs);
+}

@@ -1,0 +1,132 @@
+#include "zip/ZVDirArray.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/fs/Stream.h"
+#include "zip/ZVException.h"
+
+#include <algorithm>
+
+TZVDirArray::~TZVDirArray()
+{
+    Clear();
+}
+
+void TZVDirArray::SetCount(int N)
+{
+    if (N > AllocItemCount()) {
+        AllocBy = std::min(2 * AllocBy, MaxAllocBy);
+        FItems.resize(static_cast<size_t>(std::max(AllocItemCount() + AllocBy, N)));
+    } else if (N == 0) {
+        FItems.clear();
+        FItems.shrink_to_fit();
+    }
+    ItemCount = N;
+}
+
+TDirItem TZVDirArray::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= ItemCount)
+        throw EZVException(2, nullptr);
+    return FItems[static_cast<size_t>(Index)];
+}
+
+TDirItem& TZVDirArray::GetItemPtr(int Index)
+{
+    if (Index < 0 || Index >= ItemCount)
+        throw EZVException(3, nullptr);
+    return FItems[static_cast<size_t>(Index)];
+}
+
+void TZVDirArray::SetNameKey(int Index, const std::string& Name)
+{
+    if (Index < 0 || Index >= ItemCount)
+        throw EZVException(1, nullptr);
+    const std::string key = plat::LowerCase(Name);
+    if (Index < FItemNamesList.Count())
+        FItemNamesList.Update(Index, key);
+    else if (Index == FItemNamesList.Count())
+        FItemNamesList.Add(key);
+    else
+        throw EZVException(58, nullptr);
+}
+
+void TZVDirArray::SetItem(int Index, const TDirItem& Value)
+{
+    SetNameKey(Index, Value.Name);
+    FItems[static_cast<size_t>(Index)] = Value;   // copies the extra-field buffers
+}
+
+void TZVDirArray::SetItem(int Index, TDirItem&& Value)
+{
+    SetNameKey(Index, Value.Name);
+    FItems[static_cast<size_t>(Index)] = std::move(Value);
+}
+
+void TZVDirArray::DeleteItem(int Index)
+{
+    if (Index < 0 || Index >= ItemCount)
+        throw EZVException(4, nullptr);
+    TDirItem& item = FItems[static_cast<size_t>(Index)];
+    if (item.bDestroyStream && item.Stream) {
+        delete item.Stream;
+        item.Stream = nullptr;
+    }
+    // Key Index belongs to this entry even when an earlier entry has the same name.
+    if (Index < FItemNamesList.Count())
+        FItemNamesList.Delete(Index);
+    FItems.erase(FItems.begin() + Index);
+    FItems.emplace_back();   // the slot count stays
+    SetCount(ItemCount - 1);
+}
+
+bool TZVDirArray::FileExists(const std::string& FileName, int& ItemNo)
+{
+    ItemNo = FItemNamesList.IndexOf(plat::LowerCase(FileName));
+    return ItemNo >= 0;
+}
+
+void TZVDirArray::SetItemName(int Index, const std::string& Name)
+{
+    TDirItem& item = FItems.at(static_cast<size_t>(Index));
+    const int found = FItemNamesList.IndexOf(plat::LowerCase(item.Name));
+    if (found < 0)
+        FItemNamesList.Add(plat::LowerCase(Name));
+    else if (found != Index)
+        throw EZVException(59, nullptr);
+    else
+        FItemNamesList.Update(Index, plat::LowerCase(Name));
+    item.Name = Name;
+}
+
+void TZVDirArray::Clear()
+{
+    for (int i = 0; i < ItemCount; ++i)
+        FItems[static_cast<size_t>(i)].ExtraFields.clear();
+    ItemCount = 0;
+    FItemNamesList.Clear();
+}
+
+void TZVDirArray::Assign(const TZVDirArray& Other)
+{
+    if (&Other == this)
+        return;
+    Clear();
+    SetCount(Other.Count());
+    for (int i = 0; i < Other.Count(); ++i)
+        SetItem(i, Other.FItems[static_cast<size_t>(i)]);
+}
+
+void TZVDirArray::Append(const TZVDirArray& Other)
+{
+    const int start = ItemCount;
+    const int n = Other.Count();
+    SetCount(start + n);
+    for (int i = 0; i < n; ++i)
+        SetItem(start + i, Other.FItems[static_cast<size_t>(i)]);
+}
+
+void TZVDirArray::ClearTags()
+{
+    for (int i = 0; i < ItemCount; ++i)
+        FItems[static_cast<size_t>(i)].Tagged = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// TZVDirArray: the entries of one central directory with a hashed index of their lower-case
+// names, kept aligned with the entries so that the index of a name is its entry's index.
+
+#include "zip/ZVHashedStringList.h"
+#include "zip/ZVTypes.h"
+
+#include <vector>
+
+class TZVDirArray {
+public:
+    TZVDirArray() = default;
+    ~TZVDirArray();
+    TZVDirArray(const TZVDirArray&) = delete;
+    TZVDirArray& operator=(const TZVDirArray&) = delete;
+
+    int Count() const { return ItemCount; }
+    // Resizing alone never touches the name index.
+    void SetCount(int N);
+    int AllocItemCount() const { return static_cast<int>(FItems.size()); }
+
+    TDirItem GetItem(int Index) const;
+    TDirItem& GetItemPtr(int Index);
+    void SetItem(int Index, const TDirItem& Value);
+    void SetItem(int Index, TDirItem&& Value);
+    void DeleteItem(int Index);
+    bool FileExists(const std::string& FileName, int& ItemNo);
+    void SetItemName(int Index, const std::string& Name);
+    void Clear();
+    void Assign(const TZVDirArray& Other);
+    void Append(const TZVDirArray& Other);
+    void ClearTags();
+
+    int AllocBy = 500;
+    int deAllocBy = 100;
+    int MaxAllocBy = 10000;
+
+private:
+    void SetNameKey(int Index, const std::string& Name);
+    std::vector<TDirItem> FItems;
+    TZVHashedStringList FItemNamesList;
+    int ItemCount = 0;
+};

@@ -1,0 +1,576 @@
+#include "zip/ZVDirManager.h"
+
+#include "platform/fs/CodePage.h"
+#include "platform/fs/FileStream.h"
+#include "zip/ZVBaseArchiver.h"
+#include "zip/ZVException.h"
+#include "zip/ZVUnicodeExtendedInfo.h"
+#include "zip/ZVUtils.h"
+#include "zip/ZVVolumeNumberInfo.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Restores a stream's position when it goes out of scope.
+class TPositionKeeper {
+public:
+    explicit TPositionKeeper(plat::TStream* s) : FStream(s), FPos(s->Position()) {}
+    ~TPositionKeeper() { FStream->SetPosition(FPos); }
+
+private:
+    plat::TStream* FStream;
+    int64_t FPos;
+};
+
+std::string ReadBytes(plat::TStream* s, size_t n)
+{
+    std::string out(n, '\0');
+    if (n > 0)
+        s->ReadBuffer(out.data(), static_cast<int64_t>(n));
+    return out;
+}
+
+} // namespace
+
+TZVDirManager::TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate)
+    : FCompressedStream(Stream), FCreate(bCreate), FIsCustomStream(Stream != Arc->FCompressedStream), FArc(Arc)
+{
+    InitCentralDir();
+    if (bCreate) {
+        Arc->FVolumeNumberInfo.SetFirstVolume(true);
+        if (!Arc->SFXStub().empty())
+            WriteSFXStub();
+    }
+}
+
+bool TZVDirManager::Spanning() const
+{
+    return FArc->SpanningMode() != TZVSpanningMode::smNone;
+}
+
+void TZVDirManager::InitCentralDir()
+{
+    CDir.SetCount(0);
+    CentralDirEnd = TZVZipCentralDirEnd();
+    CentralDirEnd.signature = kEndRecordSignature;
+}
+
+std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags) const
+{
+    // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
+    // taken as UTF-8 before any OEM conversion could garble them.
+    bool utf8 = false;
+    if (!(flags & kFlagUtf8) && FArc->Options().OEMFileNames()) {
+        bool high = false;
+        for (unsigned char c : bytes)
+            high |= c >= 0x80;
+        if (high && !plat::IsValidUtf8(bytes))
+            return NameFromAnsiOrUtf8(plat::OemToAnsi(bytes), utf8);
+    }
+    return NameFromAnsiOrUtf8(bytes, utf8);
+}
+
+std::string TZVDirManager::EncodeName(const std::string& name, uint16_t& flags) const
+{
+    bool utf8 = false;
+    std::string bytes = NameToAnsiOrUtf8(name, utf8);
+    if (flags & kFlagUtf8)
+        return name;   // a name flagged UTF-8 stays UTF-8, or other readers would misread it
+    if (utf8) {
+        flags |= kFlagUtf8;
+        return bytes;
+    }
+    if (FArc->Options().OEMFileNames())
+        bytes = plat::AnsiToOem(bytes);
+    return bytes;
+}
+
+bool TZVDirManager::ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record)
+{
+    const int64_t S = FCompressedStream->Size();
+    if (S - P < TZVZipCentralDirEnd::kSize)
+        return false;
+    uint8_t raw[TZVZipCentralDirEnd::kSize];
+    {
+        TPositionKeeper keep(FCompressedStream);
+        FCompressedStream->SetPosition(P);
+        FCompressedStream->ReadBuffer(raw, sizeof raw);
+    }
+    Record.Load(raw);
+    const int64_t E = P + TZVZipCentralDirEnd::kSize;
+    if (Record.startDiskNumber > Record.diskNumber || Record.entriesOnDisk > Record.entriesCentralDir)
+        return false;
+    if (Record.centralDirSize != kMarker32 && static_cast<int64_t>(Record.centralDirSize) >= E)
+        return false;
+    if (Record.startDiskNumber == Record.diskNumber && Record.offsetStartDir != kMarker32
+        && static_cast<int64_t>(Record.offsetStartDir) + static_cast<int64_t>(Record.centralDirSize) >= E)
+        return false;
+    return Record.commentLength <= S - E;
+}
+
+bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position)
+{
+    Position = -1;
+    ArchiveComment.clear();
+    Record = TZVZipCentralDirEnd();
+    const int64_t S = FCompressedStream->Size();
+    const int64_t W = std::min<int64_t>(S, 65600);
+    if (W < 4)
+        return false;
+    std::vector<uint8_t> buf(static_cast<size_t>(W));
+    {
+        TPositionKeeper keep(FCompressedStream);
+        FCompressedStream->SetPosition(S - W);
+        FCompressedStream->ReadBuffer(buf.data(), W);
+    }
+    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF, s3 = Signature >> 24;
+    for (int64_t i = W - 1; i >= 3; --i) {
+        if (buf[i] != s3 || buf[i - 1] != s2 || buf[i - 2] != s1 || buf[i - 3] != s0)
+            continue;
+        const int64_t P = S - W + i - 3;
+        if (!ValidateEndRecord(P, Record))
+            continue;
+        Position = P;
+        if (Record.commentLength > 0) {
+            TPositionKeeper keep(FCompressedStream);
+            FCompressedStream->SetPosition(P + TZVZipCentralDirEnd::kSize);
+            ArchiveComment = ReadBytes(FCompressedStream, Record.commentLength);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TZVDirManager::HasCentralDirEnd()
+{
+    int64_t pos = -1;
+    const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, pos);
+    return FArc->OpenCorruptedArchives() || found;
+}
+
+bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
+{
+    if (EndPos <= TZVZip64CentralDirEndLocator::kSize)
+        return false;
+    uint8_t raw[TZVZip64CentralDirEndLocator::kSize];
+    FCompressedStream->SetPosition(EndPos - TZVZip64CentralDirEndLocator::kSize);
+    FCompressedStream->ReadBuffer(raw, sizeof raw);
+    Zip64CentralDirEndLocator.Load(raw);
+    if (Zip64CentralDirEndLocator.signature != kZip64LocatorSignature)
+        return false;
+    EndPos -= TZVZip64CentralDirEndLocator::kSize;
+    return true;
+}
+
+bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
+{
+    const uint64_t at = Zip64CentralDirEndLocator.offsetStartDirEnd;
+    const int64_t S = FCompressedStream->Size();
+    // The record must lie inside the stream; a locator pointing elsewhere finds nothing.
+    if (EndPos <= TZVZip64CentralDirEnd::kSize || at > static_cast<uint64_t>(S)
+        || static_cast<int64_t>(at) + TZVZip64CentralDirEnd::kSize > S)
+        return false;
+    uint8_t raw[TZVZip64CentralDirEnd::kSize];
+    FCompressedStream->SetPosition(static_cast<int64_t>(at));
+    FCompressedStream->ReadBuffer(raw, sizeof raw);
+    Zip64CentralDirEnd.Load(raw);
+    if (Zip64CentralDirEnd.signature != kZip64EndRecordSignature)
+        return false;
+    EndPos -= TZVZip64CentralDirEnd::kSize;
+    return true;
+}
+
+void TZVDirManager::LoadDir()
+{
+    TZVVolumeNumberInfo volume;
+    InitCentralDir();
+    StubSize = 0;
+    TZVZipCentralDirEnd R;
+    int64_t EndPos = -1;
+    if (!FindEndRecord(kEndRecordSignature, R, EndPos)) {
+        RebuildDirectory();
+        return;
+    }
+    CentralDirEnd = R;
+    FZip64 = ReadZip64Locator(EndPos);
+    if (FZip64 && !ReadZip64EndRecord(EndPos))
+        throw EZVException(40, FArc);
+    if (!FZip64 && R.entriesCentralDir == kMarker16) {
+        RebuildDirectory();
+        return;
+    }
+    const int64_t first = R.startDiskNumber == kMarker16 ? (FZip64 ? Zip64CentralDirEnd.startDiskNumber : 0) : R.startDiskNumber;
+    const int64_t last = R.diskNumber == kMarker16 ? (FZip64 ? int64_t(Zip64CentralDirEndLocator.totalNumberOfDisks) - 1 : 0)
+                                                   : R.diskNumber;
+    volume.SetLastVolumeNumber(static_cast<int32_t>(last));
+    volume.SetVolumeNumber(static_cast<int32_t>(first));
+    const bool spanning = Spanning();
+    if (spanning)
+        OpenDirVolume(volume);
+    const uint64_t count = FZip64 ? Zip64CentralDirEnd.entriesCentralDir : R.entriesCentralDir;
+    int64_t start;
+    if (FZip64)
+        start = spanning ? static_cast<int64_t>(Zip64CentralDirEnd.offsetStartDir)
+                         : EndPos - static_cast<int64_t>(std::min<uint64_t>(Zip64CentralDirEnd.centralDirSize, INT64_MAX / 2));
+    else
+        start = spanning ? static_cast<int64_t>(R.offsetStartDir) : EndPos - static_cast<int64_t>(R.centralDirSize);
+    try {
+        LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
+    } catch (const std::exception&) {
+        if (!FArc->OpenCorruptedArchives())
+            throw;
+        RebuildDirectory();
+        return;
+    }
+    if (!FArc->OpenCorruptedArchives() && !spanning)
+        CheckCompressedSizes();
+    if (last == 0)
+        FindStubSize(EndPos);
+    if (!OffsetsIncludeStub())
+        ApplyStubOffset();
+}
+
+void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning)
+{
+    // Every count and position is checked against the stream before anything is allocated:
+    // each central header takes at least 46 bytes between the directory's start and its end.
+    if (start < 0 || start > dirEnd || count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize
+        || count > static_cast<uint64_t>(INT32_MAX))
+        throw EZVException(57, FArc);
+    FCompressedStream->SetPosition(start);
+    CDir.SetCount(static_cast<int>(count));
+    std::vector<uint8_t> extra;
+    for (int k = 0; k < static_cast<int>(count); ++k) {
+        if (spanning && FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize) {
+            TZVVolumeNumberInfo next;
+            next.SetVolumeNumber(FArc->FVolumeNumberInfo.VolumeNumber() + 1);
+            OpenDirVolume(next);
+        }
+        if (k == 0)
+            CentralDirOffset = FCompressedStream->Position();
+        uint8_t raw[TZVZipCentralDir::kSize];
+        FCompressedStream->ReadBuffer(raw, sizeof raw);
+        TDirItem item;
+        item.CentralDir.Load(raw);
+        if (item.CentralDir.signature != kCentralHeaderSignature)
+            throw EZVException(57, FArc);
+        if ((item.CentralDir.genPurposeFlag & kFlagEncrypted) && item.CentralDir.extractVersion < kStrongEncryptionVersion)
+            item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
+        item.CompressionMethod = item.CentralDir.compMethod;
+        item.Name = DecodeName(ReadBytes(FCompressedStream, item.CentralDir.nameLength), item.CentralDir.genPurposeFlag);
+        extra.resize(item.CentralDir.extraLength);
+        if (!extra.empty())
+            FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+        ParseExtraFields(item, extra.data(), extra.size());
+        item.Comment = ReadBytes(FCompressedStream, item.CentralDir.commentLength);
+        CDir.SetItem(k, std::move(item));
+    }
+}
+
+void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L)
+{
+    item.bHugeFile = false;
+    size_t C = 0;
+    while (L >= 4 && C <= L - 4) {
+        TZVExtraFieldDataBlock block;
+        block.headerID = GetLE16(data + C);
+        size_t size = GetLE16(data + C + 2);
+        C += 4;
+        size = std::min(size, L - C);
+        block.dataSize = static_cast<uint16_t>(size);
+        block.pData.assign(data + C, data + C + size);
+        C += size;
+        const uint8_t* d = block.pData.data();
+        TZVZipCentralDir& cd = item.CentralDir;
+        if (block.headerID == kExtraZip64) {
+            size_t o = 0;
+            auto take64 = [&](bool marked, uint64_t& into) {
+                if (marked && o + 8 <= size) {
+                    into = GetLE64(d + o);
+                    o += 8;
+                }
+            };
+            take64(cd.unCompSize == kMarker32, item.Zip64ExtInfo.uncompSize);
+            take64(cd.compSize == kMarker32, item.Zip64ExtInfo.compSize);
+            take64(cd.relOffsetLH == kMarker32, item.Zip64ExtInfo.relOffsetLH);
+            if (cd.diskNumberStart == kMarker16 && o + 4 <= size)
+                item.Zip64ExtInfo.diskNumberStart = GetLE32(d + o);
+            item.bHugeFile = true;
+        } else if (block.headerID == kExtraUnicodeName) {
+            TUnicodeExtendedInfo info;
+            if (info.Load(d, size))
+                item.Name = info.FName;
+        } else if (block.headerID == kExtraAes && cd.extractVersion < kStrongEncryptionVersion && size >= 7) {
+            switch (d[4]) {
+            case 1: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_128; break;
+            case 2: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_192; break;
+            case 3: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_256; break;
+            default: break;
+            }
+            item.CompressionMethod = GetLE16(d + 5);
+        }
+        item.ExtraFields.push_back(std::move(block));
+    }
+}
+
+void TZVDirManager::CheckCompressedSizes()
+{
+    const uint64_t size = static_cast<uint64_t>(FCompressedStream->Size());
+    uint64_t sum = 0;
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const uint64_t c = CDir.GetItemPtr(i).CompressedSize();
+        if (c > size || sum + c > size)
+            throw EZVException(57, FArc);
+        sum += c;
+    }
+}
+
+int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t chunk)
+{
+    TPositionKeeper keep(FCompressedStream);
+    const int64_t S = FCompressedStream->Size();
+    std::vector<uint8_t> buf(static_cast<size_t>(chunk));
+    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF, s3 = Signature >> 24;
+    int64_t start = std::max<int64_t>(From, 0);
+    while (start < S) {
+        const int64_t n = std::min(chunk, S - start);
+        FCompressedStream->SetPosition(start);
+        if (FCompressedStream->Read(buf.data(), n) != n)
+            return -1;
+        for (int64_t i = 0; i + 3 < n; ++i)
+            if (buf[i] == s0 && buf[i + 1] == s1 && buf[i + 2] == s2 && buf[i + 3] == s3)
+                return start + i;
+        if (start + n >= S)
+            break;
+        start += n - 4;   // the next chunk overlaps the previous one's last four bytes
+    }
+    return -1;
+}
+
+bool TZVDirManager::LocalHeaderMatches(int64_t Q)
+{
+    TPositionKeeper keep(FCompressedStream);
+    if (FCompressedStream->Size() - Q < TZVLocalHeader::kSize || CDir.Count() == 0)
+        return false;
+    uint8_t raw[TZVLocalHeader::kSize];
+    FCompressedStream->SetPosition(Q);
+    FCompressedStream->ReadBuffer(raw, sizeof raw);
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    if (FCompressedStream->Size() - FCompressedStream->Position() < lh.nameLength)
+        return false;
+    if (lh.signature != kLocalHeaderSignature)
+        return false;
+    if (Q == 0)
+        return true;
+    const TZVZipCentralDir& cd = CDir.GetItemPtr(0).CentralDir;
+    return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod && lh.lastModTime == cd.lastModTime
+        && lh.lastModDate == cd.lastModDate && lh.crc32 == cd.crc32 && lh.compSize == cd.compSize
+        && lh.unCompSize == cd.unCompSize;
+}
+
+void TZVDirManager::FindStubSize(int64_t EndPos)
+{
+    if (CentralDirEnd.entriesCentralDir == 0 || CDir.Count() == 0) {
+        StubSize = EndPos;
+        return;
+    }
+    const int64_t S = FCompressedStream->Size();
+    int64_t P = static_cast<int64_t>(std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
+    while (P < S) {
+        const int64_t Q = FindSignature(P, kLocalHeaderSignature, 10000);
+        if (Q < 0)
+            return;
+        if (LocalHeaderMatches(Q)) {
+            StubSize = Q;
+            return;
+        }
+        P = Q + 1;
+    }
+}
+
+bool TZVDirManager::OffsetsIncludeStub()
+{
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const TZVZipCentralDir& cd = CDir.GetItemPtr(i).CentralDir;
+        if (cd.compSize > 0)
+            return cd.relOffsetLH >= StubSize;
+    }
+    return true;
+}
+
+void TZVDirManager::ApplyStubOffset()
+{
+    for (int i = 0; i < CDir.Count(); ++i) {
+        TDirItem& item = CDir.GetItemPtr(i);
+        if (item.IsFolder())
+            continue;
+        if (item.CentralDir.relOffsetLH == kMarker32)
+            item.Zip64ExtInfo.relOffsetLH += static_cast<uint64_t>(StubSize);
+        else
+            item.CentralDir.relOffsetLH += static_cast<uint32_t>(StubSize);
+    }
+}
+
+bool TZVDirManager::IsSFXArchive()
+{
+    return CDir.Count() > 0 && CDir.GetItemPtr(0).CentralDir.relOffsetLH > 0;
+}
+
+bool TZVDirManager::IsEncrypted()
+{
+    return CDir.Count() > 0 && (CDir.GetItemPtr(0).CentralDir.genPurposeFlag & kFlagEncrypted);
+}
+
+void TZVDirManager::OpenDirVolume(const TZVVolumeNumberInfo& Info)
+{
+    if (FIsCustomStream)
+        return;
+    FArc->OpenVolume(Info);
+    FCompressedStream = FArc->FCompressedStream;
+}
+
+void TZVDirManager::WriteSFXStub()
+{
+    plat::TFileStream stub(FArc->SFXStub(), plat::fmOpenRead | plat::fmShareDenyNone);
+    if (Spanning()) {
+        TZVVolumeNumberInfo first;
+        first.SetFirstVolume(true);
+        const int64_t limit = FArc->SpanningOptions().GetVolumeSize(first);
+        if (limit != -1 && limit < stub.Size())
+            throw EZVException(47, FArc);
+    }
+    FCompressedStream->SetSize(0);
+    FCompressedStream->SetPosition(0);
+    if (stub.Size() > 0)
+        FCompressedStream->CopyFrom(stub, stub.Size());
+    StubSize = stub.Size();
+}
+
+void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
+{
+    if (Stream)
+        FCompressedStream = Stream;
+    const std::string comment = ArchiveComment;
+    int64_t found = -1;
+    if (!RecreateCDirEnd) {
+        TZVZipCentralDirEnd scratch;
+        if (FindEndRecord(kEndRecordSignature, scratch, found)) {
+            // Start at the first byte of the old directory, behind any Zip64 records.
+            int64_t endPos = found;
+            uint64_t dirSize = scratch.centralDirSize;
+            if (endPos >= TZVZip64CentralDirEndLocator::kSize + TZVZip64CentralDirEnd::kSize) {
+                uint8_t raw[TZVZip64CentralDirEnd::kSize];
+                FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
+                FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
+                if (GetLE32(raw) == kZip64LocatorSignature) {
+                    const int64_t at = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
+                    FCompressedStream->SetPosition(at);
+                    FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
+                    TZVZip64CentralDirEnd z;
+                    z.Load(raw);
+                    if (z.signature == kZip64EndRecordSignature) {
+                        endPos = at;
+                        dirSize = z.centralDirSize;
+                    }
+                }
+            }
+            FCompressedStream->SetPosition(std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0));
+        }
+        ArchiveComment = comment;
+    }
+    if (found < 0)
+        FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
+    const int64_t DirStart = FCompressedStream->Position();
+    FCompressedStream->SetSize(DirStart);
+    FCompressedStream->SetPosition(DirStart);
+    CentralDirOffset = DirStart;
+    const int32_t V0 = FArc->FVolumeNumberInfo.VolumeNumber();
+    CentralDirEnd.startDiskNumber = V0 < 65535 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+
+    plat::TMemoryStream dir;
+    for (int i = 0; i < CDir.Count(); ++i) {
+        TDirItem& item = CDir.GetItemPtr(i);
+        TZVZipCentralDir& cd = item.CentralDir;
+        const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
+        const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
+        const size_t zip64Size = (mUnc || mComp || mOff || mDisk) ? 4 + 8 * (mUnc + mComp + mOff) + 4 * mDisk : 0;
+        size_t extraSize = zip64Size;
+        for (const auto& block : item.ExtraFields)
+            if (block.headerID != kExtraZip64)
+                extraSize += 4 + block.pData.size();
+        cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, 0xFFFF));
+        const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
+        cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), 0xFFFF));
+        cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), 0xFFFF));
+        uint8_t raw[TZVZipCentralDir::kSize];
+        cd.Save(raw);
+        dir.WriteBuffer(raw, sizeof raw);
+        dir.WriteBuffer(nameBytes.data(), cd.nameLength);
+        if (zip64Size > 0) {
+            std::vector<uint8_t> z(zip64Size);
+            PutLE16(z.data(), kExtraZip64);
+            PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - 4));
+            size_t o = 4;
+            if (mUnc) { PutLE64(z.data() + o, item.Zip64ExtInfo.uncompSize); o += 8; }
+            if (mComp) { PutLE64(z.data() + o, item.Zip64ExtInfo.compSize); o += 8; }
+            if (mOff) { PutLE64(z.data() + o, item.Zip64ExtInfo.relOffsetLH); o += 8; }
+            if (mDisk) PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
+            dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
+        }
+        size_t written = zip64Size;
+        for (const auto& block : item.ExtraFields) {
+            if (block.headerID == kExtraZip64 || written + 4 + block.pData.size() > cd.extraLength)
+                continue;
+            uint8_t head[4];
+            PutLE16(head, block.headerID);
+            PutLE16(head + 2, static_cast<uint16_t>(block.pData.size()));
+            dir.WriteBuffer(head, 4);
+            if (!block.pData.empty())
+                dir.WriteBuffer(block.pData.data(), static_cast<int64_t>(block.pData.size()));
+            written += 4 + block.pData.size();
+        }
+        dir.WriteBuffer(item.Comment.data(), cd.commentLength);
+    }
+    if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
+        throw EZVException(46, FArc);
+
+    const int64_t DirSize = FCompressedStream->Position() - DirStart;
+    const int64_t count = CDir.Count();
+    CentralDirEnd.signature = kEndRecordSignature;
+    CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir = count < 65535 ? static_cast<uint16_t>(count) : kMarker16;
+    CentralDirEnd.centralDirSize = DirSize < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirSize) : kMarker32;
+    CentralDirEnd.offsetStartDir = DirStart < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirStart) : kMarker32;
+    CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), 0xFFFF));
+    const int32_t V1 = FArc->FVolumeNumberInfo.VolumeNumber();
+    CentralDirEnd.diskNumber = V1 < 65535 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
+    const int64_t here = FCompressedStream->Position();
+    if (here >= 0xFFFFFFFFLL || count >= 65535) {
+        Zip64CentralDirEnd = TZVZip64CentralDirEnd();
+        Zip64CentralDirEnd.signature = kZip64EndRecordSignature;
+        Zip64CentralDirEnd.centralDirEndSize = 44;
+        Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = 45;
+        Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
+        Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
+        Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir = static_cast<uint64_t>(count);
+        Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
+        Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
+        Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
+        Zip64CentralDirEndLocator.signature = kZip64LocatorSignature;
+        Zip64CentralDirEndLocator.offsetStartDirEnd = static_cast<uint64_t>(here);
+        Zip64CentralDirEndLocator.startDiskNumber = static_cast<uint32_t>(std::max(V1, 0));
+        Zip64CentralDirEndLocator.totalNumberOfDisks = static_cast<uint32_t>(std::max(V1, 0)) + 1;
+        uint8_t raw[TZVZip64CentralDirEnd::kSize + TZVZip64CentralDirEndLocator::kSize];
+        Zip64CentralDirEnd.Save(raw);
+        Zip64CentralDirEndLocator.Save(raw + TZVZip64CentralDirEnd::kSize);
+        FCompressedStream->WriteBuffer(raw, sizeof raw);
+        FZip64 = true;
+    }
+    uint8_t end[TZVZipCentralDirEnd::kSize];
+    CentralDirEnd.Save(end);
+    FCompressedStream->WriteBuffer(end, sizeof end);
+    if (!ArchiveComment.empty())
+        FCompressedStream->WriteBuffer(ArchiveComment.data(), CentralDirEnd.commentLength);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// TZVDirManager: the central directory of one archive stream: finds and validates the end
+// records (plain and Zip64), loads the entries, detects a self-extractor stub in front, writes
+// the directory back, and rebuilds it from the local headers when it cannot be read.
+
+#include "zip/ZVDirArray.h"
+#include "zip/ZVTypes.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+class TStream;
+}
+class TZVBaseArchiver;
+class TZVVolumeNumberInfo;
+
+class TZVDirManager {
+public:
+    TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate);
+    ~TZVDirManager() = default;
+    TZVDirManager(const TZVDirManager&) = delete;
+    TZVDirManager& operator=(const TZVDirManager&) = delete;
+
+    void InitCentralDir();
+    void LoadDir();
+    void SaveDir(bool RecreateCDirEnd, plat::TStream* Stream);
+    bool HasCentralDirEnd();
+    bool IsSFXArchive();
+    bool IsEncrypted();
+    void ApplyStubOffset();
+    void OpenDirVolume(const TZVVolumeNumberInfo& Info);
+
+    // The rebuild from local headers.
+    void RebuildDirectory();
+    void ScanLocalHeaders();
+    int64_t FindLocalHeader(int64_t From);
+    int64_t FindDataDescriptor(int64_t From);
+
+    plat::TStream* FCompressedStream;
+    bool FCreate;
+    bool FIsCustomStream;
+    TZVBaseArchiver* FArc;
+    TZVDirArray RBCDir;
+    TZVDirArray CDir;
+    std::string ArchiveComment;
+    TZVZip64CentralDirEndLocator Zip64CentralDirEndLocator;
+    TZVZip64CentralDirEnd Zip64CentralDirEnd;
+    TZVZipCentralDirEnd CentralDirEnd;
+    int64_t StubSize = 0;
+    bool FZip64 = false;
+    bool Aborted = false;
+    int64_t CentralDirOffset = 0;
+
+private:
+    bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
+    bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
+    bool ReadZip64Locator(int64_t& EndPos);
+    bool ReadZip64EndRecord(int64_t& EndPos);
+    void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
+    void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L);
+    void CheckCompressedSizes();
+    void FindStubSize(int64_t EndPos);
+    int64_t FindSignature(int64_t From, uint32_t Signature, int64_t chunk);
+    bool LocalHeaderMatches(int64_t Q);
+    bool OffsetsIncludeStub();
+    void WriteSFXStub();
+    std::string DecodeName(const std::string& bytes, uint16_t flags) const;
+    std::string EncodeName(const std::string& name, uint16_t& flags) const;
+    bool Spanning() const;
+};

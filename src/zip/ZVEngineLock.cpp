@@ -1,0 +1,7 @@
+#include "zip/ZVEngineLock.h"
+
+plat::TCriticalSection& ZVEngineLock()
+{
+    static plat::TCriticalSection lock;
+    return lock;
+}

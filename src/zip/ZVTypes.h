@@ -1,0 +1,180 @@
+#pragma once
+// The archive engine's shared enumerations and the zip records as the engine keeps them in
+// memory. Every record has a fixed little-endian layout on disk (Load/Save below).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+class TStream;
+}
+
+enum class TZVStorePathMode : uint8_t { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
+enum class TZVFileShareMode : uint8_t { smShareCompat, smShareExclusive, smShareDenyWrite, smShareDenyRead, smShareDenyNone };
+enum class TZVOverwriteMode : uint8_t { omPrompt, omAlways, omNever, omIfNewer, omIfOlder };
+enum class TZVVolumeSize : uint8_t { vsAutoDetect, vsCustom, vs1_44MB, vs100MB, vs200MB, vs250MB, vs600MB, vs650MB, vs700MB, vs4700MB };
+enum class TZVVolumeNumberKind : uint8_t { vnkFirst, vnkLast, vnkCustom, vnkUnknown };
+enum class TZVCryptoAlgorithm : uint8_t { caPkzipClassic, caAES_128, caAES_192, caAES_256 };
+enum class TZVProcessOperation : uint8_t { poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment, poMakeSFX, poMerge };
+enum class TZVProgressPhase : uint8_t { ppStart, ppProcess, ppEnd };
+enum class TZVAction : uint8_t { fxaRetry, fxaIgnore, fxaAbort };
+enum class TZip64Mode : uint8_t { zmDisabled, zmAuto, zmAlways };
+enum class TZVSpanningMode : uint8_t { smNone, smSpanning, smSplitting };
+enum class TZVCompressionLevel : uint8_t { clNone, clFastest, clNormal, clMax };
+enum class TZVCompressionAlgorithm : uint8_t { caZLIB, caBZIP, caPPM };
+
+// Signatures, markers and flag bits of the format.
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr uint32_t kEndRecordSignature = 0x06054b50;
+constexpr uint32_t kZip64EndRecordSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint32_t kDataDescriptorSignature = 0x08074b50;
+constexpr uint16_t kMarker16 = 0xFFFF;
+constexpr uint32_t kMarker32 = 0xFFFFFFFF;
+constexpr uint16_t kFlagEncrypted = 0x0001;
+constexpr uint16_t kFlagDataDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8 = 0x0800;
+constexpr uint16_t kExtraZip64 = 0x0001;
+constexpr uint16_t kExtraAes = 0x9901;
+constexpr uint16_t kExtraUnicodeName = 0x554E;
+// Entries whose version needed reaches this value are not treated as PKWARE or AES encrypted.
+constexpr uint16_t kStrongEncryptionVersion = 0x4114;
+constexpr uint32_t kFolderAttr = 0x10;
+
+// Little-endian field access on raw record bytes.
+inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t GetLE32(const uint8_t* p) { return GetLE16(p) | static_cast<uint32_t>(GetLE16(p + 2)) << 16; }
+inline uint64_t GetLE64(const uint8_t* p) { return GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32; }
+inline void PutLE16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
+inline void PutLE32(uint8_t* p, uint32_t v) { PutLE16(p, static_cast<uint16_t>(v)); PutLE16(p + 2, static_cast<uint16_t>(v >> 16)); }
+inline void PutLE64(uint8_t* p, uint64_t v) { PutLE32(p, static_cast<uint32_t>(v)); PutLE32(p + 4, static_cast<uint32_t>(v >> 32)); }
+
+struct TZVLocalHeader {
+    static constexpr int kSize = 30;
+    uint32_t signature = 0;
+    uint16_t versionNeeded = 0;
+    uint16_t genPurposeFlag = 0;
+    uint16_t compMethod = 0;
+    uint16_t lastModTime = 0;
+    uint16_t lastModDate = 0;
+    uint32_t crc32 = 0;
+    uint32_t compSize = 0;
+    uint32_t unCompSize = 0;
+    uint16_t nameLength = 0;
+    uint16_t extraLength = 0;
+
+    void Load(const uint8_t* p);
+    void Save(uint8_t* p) const;
+};
+
+struct TZVZipCentralDir {
+    static constexpr int kSize = 46;
+    uint32_t signature = 0;
+    uint16_t versionMadeBy = 0;
+    uint16_t extractVersion = 0;
+    uint16_t genPurposeFlag = 0;
+    uint16_t compMethod = 0;
+    uint16_t lastModTime = 0;
+    uint16_t lastModDate = 0;
+    uint32_t crc32 = 0;
+    uint32_t compSize = 0;
+    uint32_t unCompSize = 0;
+    uint16_t nameLength = 0;
+    uint16_t extraLength = 0;
+    uint16_t commentLength = 0;
+    uint16_t diskNumberStart = 0;
+    uint16_t internalAttr = 0;
+    uint32_t externalAttr = 0;
+    uint32_t relOffsetLH = 0;
+
+    void Load(const uint8_t* p);
+    void Save(uint8_t* p) const;
+};
+
+struct TZVZipCentralDirEnd {
+    static constexpr int kSize = 22;
+    uint32_t signature = 0;
+    uint16_t diskNumber = 0;
+    uint16_t startDiskNumber = 0;
+    uint16_t entriesOnDisk = 0;
+    uint16_t entriesCentralDir = 0;
+    uint32_t centralDirSize = 0;
+    uint32_t offsetStartDir = 0;
+    uint16_t commentLength = 0;
+
+    void Load(const uint8_t* p);
+    void Save(uint8_t* p) const;
+};
+
+struct TZVZip64CentralDirEnd {
+    static constexpr int kSize = 56;
+    uint32_t signature = 0;
+    uint64_t centralDirEndSize = 0;
+    uint16_t versionMadeBy = 0;
+    uint16_t versionNeededToExtract = 0;
+    uint32_t diskNumber = 0;
+    uint32_t startDiskNumber = 0;
+    uint64_t entriesOnDisk = 0;
+    uint64_t entriesCentralDir = 0;
+    uint64_t centralDirSize = 0;
+    uint64_t offsetStartDir = 0;
+
+    void Load(const uint8_t* p);
+    void Save(uint8_t* p) const;
+};
+
+struct TZVZip64CentralDirEndLocator {
+    static constexpr int kSize = 20;
+    uint32_t signature = 0;
+    uint32_t startDiskNumber = 0;
+    uint64_t offsetStartDirEnd = 0;
+    uint32_t totalNumberOfDisks = 0;
+
+    void Load(const uint8_t* p);
+    void Save(uint8_t* p) const;
+};
+
+struct TZVZip64ExtendedInfo {
+    uint64_t uncompSize = 0;
+    uint64_t compSize = 0;
+    uint64_t relOffsetLH = 0;
+    uint32_t diskNumberStart = 0;
+};
+
+struct TZVExtraFieldDataBlock {
+    uint16_t headerID = 0;
+    uint16_t dataSize = 0;
+    std::vector<uint8_t> pData;   // dataSize bytes, owned by the entry holding the block
+};
+
+// One directory entry in memory.
+struct TDirItem {
+    TZVZipCentralDir CentralDir;
+    std::string Name;      // UTF-8, "/" separators as stored
+    std::string OldName;
+    std::string Comment;   // raw bytes
+    std::vector<TZVExtraFieldDataBlock> ExtraFields;
+    TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
+    bool bHugeFile = false;
+    TZVZip64ExtendedInfo Zip64ExtInfo;
+    bool Modified = false;
+    std::string Password;
+    plat::TStream* Stream = nullptr;   // source of a new entry; freed by the array when bDestroyStream
+    bool bDestroyStream = false;
+    int64_t Position = 0;
+    bool Tagged = false;
+    std::string SrcFileName;
+    uint16_t CompressionMethod = 0;
+    uint8_t CompressionMode = 0;
+    TZVProcessOperation Operation = TZVProcessOperation::poAdd;
+    bool UseOldRijndael = false;
+
+    bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
+    bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }
+    // The real values behind the Zip64 markers.
+    uint64_t CompressedSize() const { return CentralDir.compSize == kMarker32 ? Zip64ExtInfo.compSize : CentralDir.compSize; }
+    uint64_t UncompressedSize() const { return CentralDir.unCompSize == kMarker32 ? Zip64ExtInfo.uncompSize : CentralDir.unCompSize; }
+    uint64_t LocalHeaderOffset() const { return CentralDir.relOffsetLH == kMarker32 ? Zip64ExtInfo.relOffsetLH : CentralDir.relOffsetLH; }
+};

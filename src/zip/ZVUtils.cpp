@@ -1,0 +1,200 @@
+#include "zip/ZVUtils.h"
+
+#include "platform/fs/CodePage.h"
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileSystem.h"
+#include "zip/ZVText.h"
+
+#include <vector>
+
+namespace {
+
+char32_t Lower(char32_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Matching of name[i..] against mask[j..]; memo caches the answers behind a '*'.
+class WildcardMatcher {
+public:
+    WildcardMatcher(std::u32string name, std::u32string mask, bool ignoreCase)
+        : FName(std::move(name)), FMask(std::move(mask)), FIgnoreCase(ignoreCase)
+    {
+    }
+
+    bool Match(size_t i, size_t j)
+    {
+        for (;;) {
+            if (j + 1 == FMask.size() && FMask[j] == U'*')
+                return true;
+            if (i == FName.size())
+                return j == FMask.size();
+            if (j == FMask.size())
+                return false;
+            if (FMask[j] == U'*')
+                return MatchStar(i, j);
+            if (FMask[j] != U'?') {
+                const char32_t a = FIgnoreCase ? Lower(FName[i]) : FName[i];
+                const char32_t b = FIgnoreCase ? Lower(FMask[j]) : FMask[j];
+                if (a != b)
+                    return false;
+            }
+            ++i;
+            ++j;
+        }
+    }
+
+private:
+    bool MatchStar(size_t i, size_t j)
+    {
+        if (FMemo.empty())
+            FMemo.assign((FName.size() + 1) * (FMask.size() + 1), 0);
+        int8_t& known = FMemo[i * (FMask.size() + 1) + j];
+        if (known == 0) {
+            bool found = false;
+            for (size_t k = i; k < FName.size() && !found; ++k)
+                found = Match(k, j + 1);
+            known = found ? 1 : -1;
+        }
+        return known == 1;
+    }
+
+    std::u32string FName, FMask;
+    bool FIgnoreCase;
+    std::vector<int8_t> FMemo;
+};
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+} // namespace
+
+bool MatchWildcard(const std::string& name, const std::string& mask, bool ignoreCase)
+{
+    if (mask == "*.*")
+        return true;
+    WildcardMatcher m(Utf8ToCodePoints(name), Utf8ToCodePoints(mask), ignoreCase);
+    return m.Match(0, 0);
+}
+
+std::string ExpandAgainstFolder(const std::string& folder, const std::string& name, const std::string& fallback)
+{
+    const std::string fb = fallback.empty() ? plat::GetCurrentDir() : fallback;
+    const std::string base = plat::IncludeTrailingPathDelimiter(folder.empty() ? fb : folder);
+    if (!name.empty() && name[0] == '/')
+        return name;
+    if (!name.empty())
+        return plat::ExpandFileName(base + name);
+    if (!plat::DirectoryExists(base) && !folder.empty())
+        return folder;
+    return plat::ExpandFileName(base);
+}
+
+std::string ResolveBaseFolder(const std::string& folder, const std::string& fallback)
+{
+    return plat::IncludeTrailingPathDelimiter(folder.empty() ? fallback : folder);
+}
+
+std::string MakeStoredName(const std::string& fileName, const std::string& baseFolder, TZVStorePathMode mode,
+                           const std::string& fallback)
+{
+    const std::string base = ExpandAgainstFolder(baseFolder, std::string(), fallback);
+    std::string full = ExpandAgainstFolder(base, fileName, fallback);
+    if (!full.empty() && IsSeparator(full.back()))
+        full.pop_back();
+    if (!full.empty() && full.back() == '.')
+        full.pop_back();
+    switch (mode) {
+    case TZVStorePathMode::spNoPath:
+        full = plat::ExtractFileName(full);
+        break;
+    case TZVStorePathMode::spRelativePath: {
+        const std::string rel = plat::ExtractRelativePath(ResolveBaseFolder(base, fallback), full);
+        if (rel.find("..\\") == std::string::npos && rel.find("../") == std::string::npos)
+            full = rel;
+        break;
+    }
+    case TZVStorePathMode::spFullPath:
+        break;
+    case TZVStorePathMode::spFullPathWithDrive:
+        full = plat::ExpandFileName(full);
+        break;
+    }
+    size_t p = 0;
+    if (mode != TZVStorePathMode::spFullPathWithDrive) {
+        for (size_t i = 0; i + 1 < full.size(); ++i) {
+            if (IsSeparator(full[i]) && IsSeparator(full[i + 1])) {
+                // A network path: skip the server name.
+                p = i + 2;
+                while (p < full.size() && !IsSeparator(full[p]))
+                    ++p;
+                if (p < full.size())
+                    ++p;
+                break;
+            }
+        }
+        if (p < full.size() && IsSeparator(full[p]))
+            ++p;
+    }
+    std::string out = full.substr(std::min(p, full.size()));
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+bool DeleteFolderTree(const std::string& folder)
+{
+    const std::string dir = plat::IncludeTrailingPathDelimiter(folder);
+    for (const auto& rec : plat::ListFolder(dir, "*", 503 & ~plat::faVolumeID)) {
+        if (!(rec.Attr & plat::faDirectory) || plat::IsSymLink(dir + rec.Name))
+            continue;
+        if (!DeleteFolderTree(dir + rec.Name + "/"))
+            return false;
+    }
+    if (plat::RemoveDir(dir))
+        return true;
+    return !plat::DirectoryExists(dir);
+}
+
+bool IsFloppyDrive(const std::string& path)
+{
+    if (path.size() < 2 || path[1] != ':')
+        return false;
+    const char d = static_cast<char>(path[0] & ~0x20);
+    return d == 'A' || d == 'B';
+}
+
+bool IsRemovableDrive(const std::string& path)
+{
+    return IsFloppyDrive(path) || plat::IsRemovablePath(path);
+}
+
+std::string NameToAnsiOrUtf8(const std::string& name, bool& isUtf8)
+{
+    std::string ansi;
+    isUtf8 = !plat::Utf8ToAnsi(name, ansi);
+    return isUtf8 ? name : ansi;
+}
+
+std::string NameFromAnsiOrUtf8(const std::string& bytes, bool& isUtf8)
+{
+    bool high = false;
+    for (unsigned char c : bytes)
+        if (c >= 0x80) {
+            high = true;
+            break;
+        }
+    isUtf8 = high && plat::IsValidUtf8(bytes);
+    return isUtf8 ? bytes : plat::AnsiToUtf8(bytes);
+}
+
+int ReadFileAttributes(const std::string& path)
+{
+    const int attr = plat::FileGetAttr(path);
+    if (attr == -1 && plat::PathEntryExists(path))
+        return plat::faSysFile;
+    return attr;
+}
