@@ -98,6 +98,19 @@ std::string hexForm(const std::string& bytes)
     return text;
 }
 
+// The windows' text (UTF-8 here) goes out in the system ANSI code page, windows-1250, or with UTF8
+// switched on as UTF-8 of the same characters; what comes in is read back the same way.
+std::string toWire(const std::string& text, bool utf8)
+{
+    const std::string ansi = plat::Utf8ToWin1250(text);
+    return utf8 ? plat::Win1250ToUtf8(ansi) : ansi;
+}
+
+std::string fromWire(const std::string& bytes, bool utf8)
+{
+    return plat::Win1250ToUtf8(utf8 ? plat::Utf8ToWin1250(bytes) : bytes);
+}
+
 bool deliverable(TQxUDPS* owner)
 {
     return owner && !owner->ComponentState().csDestroying;
@@ -222,8 +235,7 @@ void TUDPThread::ReceiveOne()
         return;
 
     const std::string hex = hexForm(text);
-    if (s.UTF8)
-        text = plat::Utf8ToWin1250(text);
+    text = fromWire(text, s.UTF8);
     const std::string peerIP = FSock.GetRemoteSinIP();
     const std::string peerPort = plat::IntToStr(FSock.GetRemoteSinPort());
     std::string response;
@@ -238,8 +250,7 @@ void TUDPThread::ReceiveOne()
         }
     });
     s = FShared->Snapshot();
-    if (s.UTF8)
-        response = plat::Win1250ToUtf8(response);
+    response = toWire(response, s.UTF8);
     if (!response.empty())
         FSock.SendString(response + lineEnd(s.LineEndRx));
 }
@@ -297,9 +308,7 @@ private:
 
 void TUDPClientThread::Execute()
 {
-    std::string text = FData;
-    if (FShared->Snapshot().UTF8)
-        text = plat::Win1250ToUtf8(text);
+    const std::string text = toWire(FData, FShared->Snapshot().UTF8);
     plat::TUDPBlockSocket sock;
     FShared->AddClient(&sock);
     struct Registration {
@@ -322,13 +331,11 @@ void TUDPClientThread::Execute()
         if (sock.LastError() != 0 || reply.empty())
             continue;
         const std::string hex = hexForm(reply);
-        if (s.UTF8)
-            reply = plat::Utf8ToWin1250(reply);
+        reply = fromWire(reply, s.UTF8);
         std::string response =
             Deliver(reply, hex, sock.GetRemoteSinIP(), plat::IntToStr(sock.GetRemoteSinPort()));
         s = FShared->Snapshot();
-        if (s.UTF8)
-            response = plat::Win1250ToUtf8(response);
+        response = toWire(response, s.UTF8);
         if (!response.empty())
             sock.SendString(response + lineEnd(s.LineEndRx));
     }
@@ -493,8 +500,7 @@ void TQxUDPS::StopListening()
 
 void TQxUDPS::UDPServerSendTo(const std::string& ip, const std::string& port, const std::string& data)
 {
-    std::string text = UTF8() ? plat::Win1250ToUtf8(data) : data;
-    text += lineEnd(FUDPLineEndTx);
+    const std::string text = toWire(data, UTF8()) + lineEnd(FUDPLineEndTx);
     if (!FUDPThread)
         return;
     std::lock_guard<plat::TCriticalSection> lock(gSendLock);

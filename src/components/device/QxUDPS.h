@@ -5,8 +5,9 @@
 // datagrams that collect replies until a second passes without one. It also reports the PC's own
 // address, addresses, host name and MAC address.
 //
-// Text is device text: 8-bit windows-1250. With UTF8 on, what goes out is converted to UTF-8 and
-// what comes in is converted back.
+// The component takes and gives the windows' text (UTF-8); on the wire that text is in the system
+// ANSI code page, windows-1250, or with UTF8 on in UTF-8. Characters windows-1250 cannot hold become
+// '?'. The hex form of a packet shows the bytes as they came.
 //
 // Worker threads never outlive their right to call back: they reach the component through a shared
 // record that the component detaches when it goes away, and they end on their own within moments

@@ -291,31 +291,41 @@ TEST(QxUDPS, ReceiveLineEndModes)
     }
 }
 
-TEST(QxUDPS, UTF8ConvertsBothWays)
+TEST(QxUDPS, DeviceTextIsWindows1250OnTheWireOrUTF8WhenSwitchedOn)
 {
+    // The windows' text is UTF-8; the wire carries windows-1250, or UTF-8 with UTF8 on.
     TESSALY_PREFER_PRIVATE_NETWORK();
     const std::string self = address(6, 1);
     const std::string peerIP = address(6, 2);
     Peer peer(peerIP);
     Link link;
-    link.udp->SetUTF8(true);
     link.listen(self);
 
-    link.udp->UDPServerSendTo(peerIP, "8899", "\xb3\xf3\xbf");   // windows-1250 "łóż"
-    EXPECT_EQ(peer.recv(), "łóż");
-
-    link.Respond = "\xa3";   // "Ł"
-    peer.sendTo(self, "8899", "ż");
+    link.udp->UDPServerSendTo(peerIP, "8899", "łóż");
+    EXPECT_EQ(peer.recv(), "\xb3\xf3\xbf");
+    link.Respond = "Ł";
+    peer.sendTo(self, "8899", "\xbf");
     ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == 1; }));
-    EXPECT_EQ(link.packets[0].text, "\xbf");
-    EXPECT_EQ(link.packets[0].hex, "HEX(2) C5BC") << "the hex form shows the bytes as they came";
+    EXPECT_EQ(link.packets[0].text, "ż");
+    EXPECT_EQ(link.packets[0].hex, "HEX(1) BF");
+    EXPECT_EQ(peer.recv(), "\xa3");
+    link.udp->SetUDPActive(false);
+
+    link.udp->SetUTF8(true);
+    link.listen(self);
+    link.udp->UDPServerSendTo(peerIP, "8899", "łóż");
+    EXPECT_EQ(peer.recv(), "łóż");
+    peer.sendTo(self, "8899", "ż");
+    ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == 2; }));
+    EXPECT_EQ(link.packets[1].text, "ż");
+    EXPECT_EQ(link.packets[1].hex, "HEX(2) C5BC") << "the hex form shows the bytes as they came";
     EXPECT_EQ(peer.recv(), "Ł");
 
-    link.udp->UDPClientSendTo(peerIP, "8899", "\xb3");
+    link.udp->UDPClientSendTo(peerIP, "8899", "ł");
     EXPECT_EQ(peer.recv(), "ł");
     peer.reply("ó");
-    ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == 2; }));
-    EXPECT_EQ(link.packets[1].text, "\xf3");
+    ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == 3; }));
+    EXPECT_EQ(link.packets[2].text, "ó");
     EXPECT_EQ(peer.recv(), "Ł");
 
     EXPECT_EQ(link.udp->ConvertWin1250toUTF8("\x8c"), "Ś");
