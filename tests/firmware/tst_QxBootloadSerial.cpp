@@ -118,6 +118,32 @@ TEST_F(SerialUpload, HexImageUploadsItsBytes)
     EXPECT_EQ(SimFile(dir.file("image.bin")), std::string("\x01\x02\x03\x04\x05\xFE\xFF", 7) + std::string(121, '\xFF'));
 }
 
+TEST_F(SerialUpload, ResetPulsesOnALineWithoutModemLinesAndNoSoftReset)
+{
+    // The simulator prompts at once: no reset command is needed, and none must come.
+    startSim({"--prompt-on-start"});
+    bl.SetHwRstDTR(true);
+    bl.SetHwRstRTS(true);
+    bl.SetUseSoftRST(false);
+    bl.SetWsadBIN(randomImage(100));
+    bl.UploadBIN();
+    ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(ev.endStatus, 0);
+    ASSERT_TRUE(simLogged("end"));
+    EXPECT_EQ(SimLog(dir.file("sim.log")).front(), "info i");
+}
+
+TEST_F(SerialUpload, ResetCommandAsGivenWithoutTheAddedCarriageReturn)
+{
+    startSim({"--reset-cmd", "RST!"});
+    bl.SetSoftRSTCommand("RST!");
+    bl.SetUseCRafterSoftRST(false);
+    bl.CheckBLS();
+    ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(ev.endStatus, 0);
+    EXPECT_EQ(SimLog(dir.file("sim.log")).front(), "reset");
+}
+
 TEST_F(SerialUpload, CheckOnlyRunAsksAndWritesNothing)
 {
     startSim({});

@@ -178,7 +178,13 @@ class Bootloader:
             for _ in range(a.noise):
                 self.line.write(b"#")
                 time.sleep(0.002)
-        self.line.write(b"?")
+        if a.prompt_on_start:
+            # No reset to wait for: prompt again and again until the information request comes.
+            while ord("u") not in self.pending:
+                self.line.write(b"?")
+                self.fill(0.1)
+        else:
+            self.line.write(b"?")
         # Information request: 'u' then the information character.
         while True:
             b = self.byte()
@@ -229,7 +235,7 @@ def main():
     ap.add_argument("--noise", type=int, default=200)
     ap.add_argument("--stall-after", type=int, default=1)
     ap.add_argument("--reset-cmd", default="AT+RST?\r")
-    ap.add_argument("--prompt-on-start", action="store_true")
+    ap.add_argument("--prompt-on-start", action="store_true", help="prompt without waiting for a reset")
     ap.add_argument("--pace", type=int, default=0, help="line rate in baud (pseudo-terminal only)")
     ap.add_argument("--out")
     ap.add_argument("--log")
