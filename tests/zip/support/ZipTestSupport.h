@@ -1,0 +1,50 @@
+#pragma once
+// Shared helpers of the zip tests: the peer archivers run on generated trees, a scripted
+// dialog policy, and small file utilities.
+
+#include "zip/ZVDialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace ziptest {
+
+// Runs a shell command, answering its exit status and (when wanted) its output.
+int Shell(const std::string& command, std::string* output = nullptr);
+std::string Quote(const std::string& s);
+
+// Writes a tree of mixed files below root: empty files, an empty folder, text, incompressible
+// binary data, nested folders and names with non-ASCII characters.
+void MakeMixedTree(const std::string& root);
+// True when the two trees hold the same files with the same bytes ("diff -r"); the report
+// says what differs.
+bool SameTree(const std::string& a, const std::string& b, std::string* report = nullptr);
+// All paths below root, relative, sorted; folders end with "/".
+std::vector<std::string> ListTree(const std::string& root);
+
+// Answers message boxes and password dialogs from a script, and records what was asked.
+class ScriptedDialogs : public IZVDialogs {
+public:
+    TZVModalResult MessageDlg(const std::string& Msg, const std::vector<TZVModalResult>& Buttons) override;
+    bool PasswordInputDialog(const std::string& Caption, const std::string& Prompt, std::string& Value) override;
+
+    std::deque<TZVModalResult> answers;        // mrNone when used up
+    std::deque<std::string> passwords;         // cancel when used up
+    std::vector<std::string> messages, captions;
+    std::vector<std::vector<TZVModalResult>> buttons;
+};
+
+// Installs a scripted policy for a test's lifetime.
+class DialogScope {
+public:
+    DialogScope();
+    ~DialogScope();
+    ScriptedDialogs& operator*() { return *FDialogs; }
+    ScriptedDialogs* operator->() { return FDialogs.get(); }
+
+private:
+    std::shared_ptr<ScriptedDialogs> FDialogs;
+};
+
+} // namespace ziptest
