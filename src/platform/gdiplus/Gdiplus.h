@@ -11,8 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
+
+// Text for the calls below: UTF-8 to zero-terminated UTF-16 and back.
+std::u16string GdipWideText(const std::string& utf8);
+std::string GdipUtf8Text(const WCHAR* text);
 
 // Start-up and the allocator of wrapper objects (null before start-up).
 GpStatus GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);

@@ -3,6 +3,7 @@
 // output channel; "no operation" switches the category off.
 #include "platform/gdiplus/GpObjects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {

@@ -247,6 +247,16 @@ QRectF ToQRect(const GpRectF& r)
 
 } // namespace
 
+std::u16string GdipWideText(const std::string& utf8)
+{
+    return QString::fromStdString(utf8).toStdU16String();
+}
+
+std::string GdipUtf8Text(const WCHAR* text)
+{
+    return text ? QString::fromUtf16(text).toStdString() : std::string();
+}
+
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
                         const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush)
 {
