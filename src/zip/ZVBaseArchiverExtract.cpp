@@ -48,7 +48,7 @@ bool NameMatchesMask(const std::string& name, const std::string& mask)
     std::string m = mask;
     const size_t star = m.find("*.*");
     if (star != std::string::npos)
-        m.replace(star, 3, "*");
+        m = mask.substr(0, star) + "*" + mask.substr(star + 3);
     if (!m.empty() && m.back() == '.')
         m.pop_back();
     std::string n = name;

@@ -76,7 +76,7 @@ bool TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
     int64_t handled = 0;
     out.ProgressNow = [&] { return handled; };
     for (;;) {
-        const int64_t n = data.Read(FBuffer.data(), kChunkSize);
+        const int64_t n = data.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
         if (n <= 0)
             return true;
         for (int64_t p = 0; p < n; p += kStoredPiece) {
@@ -91,15 +91,16 @@ bool TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
     }
 }
 
-bool TZVEntryReader::Inflate(plat::TStream& data, TOutput& out)
+bool TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t available)
 {
-    TZVInflateStream inflater(data, kChunkSize);
+    const size_t inputSize = static_cast<size_t>(std::clamp<int64_t>(available, 1, kChunkSize));
+    TZVInflateStream inflater(data, inputSize);
     out.ProgressNow = [&] { return inflater.TotalOut(); };
     for (;;) {
         FireProgress(out);
         if (FArc.FProgressCancel)
             return false;
-        const int64_t n = inflater.Read(FBuffer.data(), kChunkSize);
+        const int64_t n = inflater.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
         if (!Deliver(out, FBuffer.data(), n))
             return false;
         if (out.RangeDone)
@@ -115,8 +116,11 @@ bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const T
 {
     TZVBaseArchiver& a = FArc;
     a.FSkipFile = false;
-    if (FBuffer.empty())
-        FBuffer.resize(kChunkSize);
+    // Chunks of 1 MiB; a smaller entry needs no more than its own size (one more byte shows
+    // output beyond the declared size).
+    const size_t wanted = static_cast<size_t>(std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
+    if (FBuffer.size() < wanted)
+        FBuffer.resize(wanted);
     plat::TStream* plain = &data;
     std::unique_ptr<TZVPkDecryptStream> decrypt;
     if (Item.IsEncrypted()) {
@@ -141,7 +145,7 @@ bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const T
         return CopyStored(*plain, out);
     if (dataSize == 0 && out.Declared == 0)
         return true;   // an empty entry has nothing to inflate
-    return Inflate(*plain, out);
+    return Inflate(*plain, out, static_cast<int64_t>(dataSize));
 }
 
 bool TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count,

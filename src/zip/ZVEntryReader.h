@@ -27,7 +27,7 @@ private:
     struct TOutput;
     bool InflateEntryData(plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh);
     bool CopyStored(plat::TStream& data, TOutput& out);
-    bool Inflate(plat::TStream& data, TOutput& out);
+    bool Inflate(plat::TStream& data, TOutput& out, int64_t available);
     bool Deliver(TOutput& out, const uint8_t* bytes, int64_t n);
     void FireProgress(TOutput& out);
 

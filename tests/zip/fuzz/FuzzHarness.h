@@ -1,0 +1,11 @@
+#pragma once
+// The two fuzz harnesses, shared by the libFuzzer targets and the regression test that replays
+// the inputs that once crashed them.
+
+#include <cstddef>
+#include <cstdint>
+
+// Loads the directory of an archive held in memory and walks every entry.
+void FuzzDirectory(const uint8_t* data, size_t size);
+// Loads the archive and reads, tests and password-checks its entries.
+void FuzzEntries(const uint8_t* data, size_t size);

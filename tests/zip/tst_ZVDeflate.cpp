@@ -1,0 +1,110 @@
+#include "zip/ZVDeflate.h"
+#include "zip/ZVInflateStream.h"
+
+#include "ZipBuilder.h"
+
+#include <gtest/gtest.h>
+
+TEST(ZVDeflate, ModesAndLevels)
+{
+    const TZVCompressionLevel levels[] = {TZVCompressionLevel::clNone,    TZVCompressionLevel::clFastest,
+                                          TZVCompressionLevel::clFastest, TZVCompressionLevel::clFastest,
+                                          TZVCompressionLevel::clNormal,  TZVCompressionLevel::clNormal,
+                                          TZVCompressionLevel::clNormal,  TZVCompressionLevel::clMax,
+                                          TZVCompressionLevel::clMax,     TZVCompressionLevel::clMax};
+    for (uint8_t m = 0; m <= 9; ++m)
+        EXPECT_EQ(ModeToLevel(m), levels[m]) << int(m);
+    EXPECT_EQ(ModeToLevel(10), TZVCompressionLevel::clNone);
+    EXPECT_EQ(LevelToMode(ModeToLevel(5)), 6);
+    EXPECT_EQ(LevelToMode(TZVCompressionLevel::clNone), 0);
+    EXPECT_EQ(LevelToMode(TZVCompressionLevel::clFastest), 1);
+    EXPECT_EQ(LevelToMode(TZVCompressionLevel::clMax), 9);
+    const uint32_t sizes[] = {0x100000, 0x80000, 0x80000, 0x80000, 0x100000, 0x100000, 0x100000, 0x180000, 0x180000, 0x180000};
+    for (uint8_t m = 0; m <= 9; ++m)
+        EXPECT_EQ(BufferSizeForMode(m), sizes[m]) << int(m);
+    EXPECT_EQ(BufferSizeForMode(11), 0x100000u);
+}
+
+TEST(ZVDeflate, ZlibHeadersAreValidForEveryMode)
+{
+    const uint8_t second[] = {0xDA, 0x01, 0x01, 0x5E, 0x5E, 0x9C, 0x9C, 0xDA, 0xDA, 0xDA};
+    for (uint8_t m = 0; m <= 9; ++m) {
+        const auto h = ZlibHeaderForMode(m);
+        EXPECT_EQ(h[0], 0x78);
+        EXPECT_EQ(h[1], second[m]);
+        EXPECT_EQ((h[0] * 256 + h[1]) % 31, 0);
+    }
+    EXPECT_EQ(ZlibHeaderForMode(10), (std::array<uint8_t, 2>{0, 0}));
+}
+
+TEST(ZVDeflate, Crc32CheckValueAndSplitUpdates)
+{
+    EXPECT_EQ(~UpdateCrc32(0xFFFFFFFF, "123456789", 9), 0xCBF43926u);
+    uint32_t reg = 0xFFFFFFFF;
+    UpdateCrc32Ref(reg, "1234", 4);
+    UpdateCrc32Ref(reg, "56789", 5);
+    EXPECT_EQ(~reg, 0xCBF43926u);
+    uint32_t bytewise = 0xFFFFFFFF;
+    for (char c : std::string("123456789"))
+        bytewise = Crc32Step(bytewise, static_cast<uint8_t>(c));
+    EXPECT_EQ(~bytewise, 0xCBF43926u);
+}
+
+TEST(ZVDeflate, ResultChecksRaiseTheirExceptions)
+{
+    EXPECT_EQ(CheckCompressResult(1), 1);
+    EXPECT_EQ(CheckDecompressResult(0), 0);
+    try {
+        CheckCompressResult(-2);
+        FAIL();
+    } catch (const ECompressionError& e) {
+        EXPECT_STREQ(e.what(), "error -2");
+    }
+    try {
+        CheckDecompressResult(-3);
+        FAIL();
+    } catch (const EDecompressionError& e) {
+        EXPECT_STREQ(e.what(), "error");
+    }
+}
+
+namespace {
+
+struct InflateResult {
+    std::string out;
+    TZVInflateStream::TStatus status;
+};
+
+InflateResult InflateAll(const std::string& compressed, size_t inputBuffer = 7)
+{
+    plat::TMemoryStream source;
+    source.LoadFromString(compressed);
+    TZVInflateStream z(source, inputBuffer);
+    InflateResult r;
+    char buf[1000];
+    for (int64_t n; (n = z.Read(buf, sizeof buf)) > 0;)
+        r.out.append(buf, static_cast<size_t>(n));
+    r.status = z.Status();
+    return r;
+}
+
+} // namespace
+
+TEST(TZVInflateStream, EndsTruncatedAndDamagedStreams)
+{
+    std::string data;
+    for (int i = 0; i < 5000; ++i)
+        data += std::to_string(i * 7919 % 1000);
+    const std::string packed = ziptest::Deflate(data);
+    const auto whole = InflateAll(packed);
+    EXPECT_EQ(whole.status, TZVInflateStream::TStatus::Finished);
+    EXPECT_EQ(whole.out, data);
+    const auto trailing = InflateAll(packed + "garbage after the end");
+    EXPECT_EQ(trailing.status, TZVInflateStream::TStatus::Finished);
+    EXPECT_EQ(trailing.out, data);
+    const auto cut = InflateAll(packed.substr(0, packed.size() / 2));
+    EXPECT_EQ(cut.status, TZVInflateStream::TStatus::Truncated);
+    EXPECT_LT(cut.out.size(), data.size());
+    EXPECT_EQ(InflateAll("").status, TZVInflateStream::TStatus::Truncated);
+    EXPECT_EQ(InflateAll("\xFF\xFF\xFF\xFF").status, TZVInflateStream::TStatus::DataError);
+}
