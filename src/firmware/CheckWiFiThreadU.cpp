@@ -26,7 +26,14 @@ TCheckWiFi::TCheckWiFi(bool CreateSuspended, std::shared_ptr<TWiFiSearchResults>
     FreeOnTerminate = true;
     FLink->ThreadStarted();
     if (!CreateSuspended)
-        Start();
+        Launch();
+}
+
+void TCheckWiFi::Launch()
+{
+    Start();
+    FLaunched = true;
+    FLaunched.notify_all();
 }
 
 TCheckWiFi::~TCheckWiFi()
@@ -85,6 +92,7 @@ bool TCheckWiFi::Query(plat::TUDPBlockSocket& sock)
 
 void TCheckWiFi::Execute()
 {
+    FLaunched.wait(false);
     bool ok = false;
     {
         plat::TUDPBlockSocket sock;

@@ -6,6 +6,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/Messages.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     TCheckWiFi(bool CreateSuspended, std::shared_ptr<TWiFiSearchResults> AResults, int AIdx,
         std::shared_ptr<TBootloadLink> ALink);
     ~TCheckWiFi() override;
+
+    // Starts the thread. Its work waits until Start has returned: a query that fails at once would
+    // otherwise free the thread object while Start still stores the thread's handle in it.
+    void Launch();
 
     std::string RemoteIP;
     std::string RemotePort = "48899";
@@ -43,4 +48,5 @@ private:
     std::shared_ptr<TBootloadLink> FLink;
     std::string FinfoString;
     int Fidx;
+    std::atomic<bool> FLaunched {false};
 };

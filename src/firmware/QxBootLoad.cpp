@@ -168,7 +168,7 @@ void TQxBootload::SetWiFiActive(bool Value)
     test->RemotePort = kWiFiConfigPort;
     test->FWifiPassword = FWifiPassword;
     test->pParent = FQxBootLoadHWND;
-    test->Start();
+    test->Launch();
 }
 
 void TQxBootload::ConnectNotice(bool Success)

@@ -246,7 +246,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
         query->RemoteIP = addresses[j];
         query->RemotePort = kWiFiConfigPort;
         query->FWifiPassword = FWifiPassword;
-        query->Start();
+        query->Launch();
     }
     bool filled = false;
     for (int round = 1; round <= kSearchRounds && !filled; ++round) {
