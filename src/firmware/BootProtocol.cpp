@@ -3,6 +3,7 @@
 #include "firmware/BootloadLink.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
+#include "platform/net/Charset.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     }
     const char infoChar = job.Dialect.hinfo.empty() ? 'i' : job.Dialect.hinfo[0];
     const char stopChar = job.Dialect.hstop.empty() ? '*' : job.Dialect.hstop[0];
-    const std::string reply = ParseReply(QueryInformation(infoChar, stopChar), job.Dialect);
+    // The reply is the device's 8-bit text; the owner gets it as UI text.
+    const std::string reply = ParseReply(plat::Win1250ToUtf8(QueryInformation(infoChar, stopChar)), job.Dialect);
     if (FLink.Cancelled())
         return -1;
     if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize) {

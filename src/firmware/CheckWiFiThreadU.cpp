@@ -55,7 +55,7 @@ bool TCheckWiFi::Answer(plat::TUDPBlockSocket& sock, bool waitFirst, std::string
 bool TCheckWiFi::Query(plat::TUDPBlockSocket& sock)
 {
     sock.Connect(RemoteIP, RemotePort);
-    sock.SendString(FWifiPassword);
+    sock.SendString(plat::Utf8ToWin1250(FWifiPassword));
     if (sock.LastError() != 0 || !sock.CanRead(AnswerMs))
         return false;
     // The answer's first field must be this module's own address, exactly.

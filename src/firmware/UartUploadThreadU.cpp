@@ -220,7 +220,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     if (plat::Trim(FWifiPassword).empty())
         FWifiPassword = kDefaultWifiPassword;
     line.Connect("255.255.255.255", kWiFiConfigPort);
-    line.SendString(FWifiPassword);
+    line.SendString(plat::Utf8ToWin1250(FWifiPassword));
     FModsList.Clear();
     std::vector<std::string> addresses;
     for (int silent = 0; silent <= kSearchSilentPolls && !FLink->Cancelled();) {
