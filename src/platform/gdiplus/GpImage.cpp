@@ -37,8 +37,11 @@ int PixelFormatOf(const QImage& image)
 {
     if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
         return gdip::PixelFormat1bppIndexed;
-    if (image.format() == QImage::Format_Indexed8)
+    if (image.format() == QImage::Format_Indexed8) {
+        if (image.colorCount() <= 2)
+            return gdip::PixelFormat1bppIndexed;
         return image.colorCount() <= 16 ? gdip::PixelFormat4bppIndexed : gdip::PixelFormat8bppIndexed;
+    }
     if (image.format() == QImage::Format_ARGB32_Premultiplied)
         return gdip::PixelFormat32bppPARGB;
     if (image.hasAlphaChannel())
