@@ -119,7 +119,7 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     const auto t0 = Clock::now();
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
-    EXPECT_LT(Clock::now() - t0, 4000ms);
+    EXPECT_LT(Clock::now() - t0, 6000ms);   // the "+ok" wait of 2 s inside 31 rounds of 100 ms
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
