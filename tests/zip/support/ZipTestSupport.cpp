@@ -114,3 +114,34 @@ DialogScope::~DialogScope()
 }
 
 } // namespace ziptest
+
+#include "ArchiveFixture.h"
+#include "platform/fs/FileSystem.h"
+
+namespace ziptest {
+
+bool ArchiveTest::Exists(const std::string& name) const
+{
+    return plat::PathEntryExists(dir.file("out/" + name));
+}
+
+void ArchiveTest::Put(const std::string& name, const std::string& data) const
+{
+    plat::ForceDirectories(plat::ExtractFilePath(dir.file("out/" + name)));
+    testenv::writeFile(dir.file("out/" + name), data);
+}
+
+void FailureLog::Attach(TZipVault& zv)
+{
+    zv.OnProcessFileFailure = [this](plat::TObject*, const std::string& name, TZVProcessOperation, int native, int,
+                                     const std::string& message, TZVAction& action) {
+        natives.push_back(native);
+        names.push_back(name);
+        messages.push_back(message);
+        action = answers.empty() ? TZVAction::fxaIgnore : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+    };
+}
+
+} // namespace ziptest
