@@ -188,7 +188,7 @@ ARGB GpPathGradient::SurroundAt(float index) const
 
 ARGB LerpArgb(ARGB a, ARGB b, double t, bool gamma)
 {
-    t = std::clamp(t, 0.0, 1.0);
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
     ARGB out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const double x = (a >> shift) & 0xFF;
@@ -200,7 +200,9 @@ ARGB LerpArgb(ARGB a, ARGB b, double t, bool gamma)
         } else {
             v = x + (y - x) * t;
         }
-        out |= static_cast<ARGB>(std::clamp(static_cast<int>(std::lround(v)), 0, 255)) << shift;
+        // Channels are never negative here, so adding a half rounds to nearest.
+        const int rounded = static_cast<int>(v + 0.5);
+        out |= static_cast<ARGB>(rounded > 255 ? 255 : rounded) << shift;
     }
     return out;
 }

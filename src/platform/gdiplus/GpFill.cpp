@@ -235,22 +235,36 @@ struct RayHit {
     float index = 0;
 };
 
-RayHit HitEllipse(const QRectF& e, const QPointF& c, const QPointF& p)
-{
-    const QPointF d = p - c;
-    if (std::abs(d.x()) < 1e-12 && std::abs(d.y()) < 1e-12)
-        return {0, 0};
-    const double rx = e.width() / 2, ry = e.height() / 2;
-    const QPointF o = c - e.center();
-    const double a = (d.x() * d.x()) / (rx * rx) + (d.y() * d.y()) / (ry * ry);
-    const double b = 2 * ((o.x() * d.x()) / (rx * rx) + (o.y() * d.y()) / (ry * ry));
-    const double cc = (o.x() * o.x()) / (rx * rx) + (o.y() * o.y()) / (ry * ry) - 1;
-    const double disc = b * b - 4 * a * cc;
-    if (disc < 0)
-        return {1, 0};
-    const double s = (-b + std::sqrt(disc)) / (2 * a);
-    return {s > 1e-12 ? 1.0 / s : 1.0, 0};
-}
+// The ray test against an ellipse, with what does not change from pixel to pixel worked out once.
+class EllipseRays {
+public:
+    EllipseRays(const QRectF& e, const QPointF& centre)
+        : FCentre(centre), FInvRx2(4.0 / (e.width() * e.width())), FInvRy2(4.0 / (e.height() * e.height()))
+    {
+        const QPointF o = centre - e.center();
+        FOx = o.x();
+        FOy = o.y();
+        FC = FOx * FOx * FInvRx2 + FOy * FOy * FInvRy2 - 1;
+    }
+
+    RayHit Hit(const QPointF& p) const
+    {
+        const double dx = p.x() - FCentre.x(), dy = p.y() - FCentre.y();
+        if (std::abs(dx) < 1e-12 && std::abs(dy) < 1e-12)
+            return {0, 0};
+        const double a = dx * dx * FInvRx2 + dy * dy * FInvRy2;
+        const double b = 2 * (FOx * dx * FInvRx2 + FOy * dy * FInvRy2);
+        const double disc = b * b - 4 * a * FC;
+        if (disc < 0)
+            return {1, 0};
+        const double s = (-b + std::sqrt(disc)) / (2 * a);
+        return {s > 1e-12 ? 1.0 / s : 1.0, 0};
+    }
+
+private:
+    QPointF FCentre;
+    double FInvRx2, FInvRy2, FOx = 0, FOy = 0, FC = 0;
+};
 
 RayHit HitPolygon(const GpPathGradient& b, const QPointF& c, const QPointF& p)
 {
@@ -278,9 +292,9 @@ RayHit HitPolygon(const GpPathGradient& b, const QPointF& c, const QPointF& p)
     return {1.0 / best, index};
 }
 
-ARGB PathColorAt(const GpPathGradient& b, const QPointF& p, bool exactEllipse)
+ARGB PathColorAt(const GpPathGradient& b, const QPointF& p, const EllipseRays* ellipse)
 {
-    const RayHit hit = exactEllipse ? HitEllipse(*b.path.ellipse, b.center, p) : HitPolygon(b, b.center, p);
+    const RayHit hit = ellipse ? ellipse->Hit(p) : HitPolygon(b, b.center, p);
     // Blend positions run from the boundary (0) to the centre (1).
     const double position = 1.0 - std::clamp(hit.fraction, 0.0, 1.0);
     if (!b.presetColors.empty())
@@ -321,7 +335,9 @@ void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradie
     }
     // Filling the brush's own path: its edge is smoothed once, by the fill.
     const bool sameEdge = devShape == devOutline;
-    const bool exactEllipse = b.path.ellipse.has_value() && b.surroundColors.size() == 1;
+    std::optional<EllipseRays> ellipse;
+    if (b.path.ellipse && b.surroundColors.size() == 1)
+        ellipse.emplace(*b.path.ellipse, b.center);
 
     QImage pixels(area.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < area.height(); ++y) {
@@ -336,7 +352,7 @@ void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradie
             if (sameEdge)
                 coverage = 255;
             const QPointF at = devToBrush.map(QPointF(area.x() + x + 0.5, area.y() + y + 0.5));
-            out[x] = Premultiply(PathColorAt(b, at, exactEllipse), coverage);
+            out[x] = Premultiply(PathColorAt(b, at, ellipse ? &*ellipse : nullptr), coverage);
         }
     }
     FillInDeviceSpace(p, shape, pixels, area.topLeft(), area);

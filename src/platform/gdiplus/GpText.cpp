@@ -12,6 +12,9 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace plat {
 
@@ -204,6 +207,22 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
     return out;
 }
 
+// Glyph outlines by font and glyph: controls draw the same captions on every paint, and loading
+// an outline runs the font's own instructions each time.
+QPainterPath GlyphOutline(const QRawFont& raw, quint32 index)
+{
+    using Key = std::tuple<QString, QString, int, double, quint32>;
+    static std::mutex lock;
+    static std::map<Key, QPainterPath> cache;
+    const Key key{raw.familyName(), raw.styleName(), raw.weight(), raw.pixelSize(), index};
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    if (cache.size() > 8192)
+        cache.clear();
+    return cache.emplace(key, raw.pathForGlyph(index)).first->second;
+}
+
 // The glyph outlines of the laid-out lines, with underlines for the marked characters.
 QPainterPath GlyphPath(const Layout& layout)
 {
@@ -223,7 +242,7 @@ QPainterPath GlyphPath(const Layout& layout)
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < indexes.size(); ++i)
-                path.addPath(raw.pathForGlyph(indexes[i]).translated(line.origin + positions[i]));
+                path.addPath(GlyphOutline(raw, indexes[i]).translated(line.origin + positions[i]));
             const double baseline = line.origin.y() + fm.ascent();
             if (run.underline())
                 path.addRect(QRectF(line.origin.x(), baseline + fm.underlinePos(), line.width, fm.lineWidth()));
