@@ -1,0 +1,120 @@
+// Traditionally encrypted entries: Info-ZIP "zip -P" archives and built ones.
+
+#include "ArchiveFixture.h"
+#include "zip/ZVException.h"
+
+using namespace ziptest;
+
+namespace {
+
+class Passwords : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::haveProgram("zip"))
+            GTEST_SKIP() << "zip is not installed";
+        MakeMixedTree(dir.file("src"));
+        ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -q -r -P 'pa55 w\xF6rd' ../enc.zip ."), 0);
+    }
+};
+
+TEST_F(Passwords, RightPasswordExtractsByteForByte)
+{
+    auto zv = OpenFile(dir.file("enc.zip"));
+    zv->SetPassword("pa55 w\xF6rd");
+    int asked = 0;
+    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
+        ++asked;
+        skip = true;
+    };
+    zv->ExtractFiles("*.*", 10431, "");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    std::string report;
+    EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
+}
+
+TEST_F(Passwords, WrongPasswordAsksThenSkipsAndWritesNoFile)
+{
+    auto zv = OpenFile(dir.file("enc.zip"));
+    zv->SetPassword("wrong");
+    std::vector<std::string> asked;
+    zv->OnPassword = [&](plat::TObject*, const std::string& name, std::string& pw, bool& skip) {
+        asked.push_back(name + "|" + pw);
+        skip = true;
+    };
+    zv->ExtractFiles("*.*", 10431, "");
+    EXPECT_GE(asked.size(), 5u);
+    EXPECT_EQ(asked[0].substr(asked[0].find('|')), "|wrong");
+    for (const auto& p : ListTree(dir.file("out")))
+        EXPECT_EQ(p.back(), '/') << p << " was written";
+    EXPECT_EQ(zv->FailedEntryCount(), 0) << "skipping is not a failure";
+}
+
+TEST_F(Passwords, PasswordDialogAnswerServesTheFollowingEntries)
+{
+    DialogScope dialogs;
+    dialogs->passwords = {"still wrong", "pa55 w\xF6rd"};
+    auto zv = OpenFile(dir.file("enc.zip"));
+    zv->ExtractFiles("*.*", 10431, "");
+    ASSERT_EQ(dialogs->captions.size(), 2u) << "asked until it fits, then kept";
+    EXPECT_NE(dialogs->captions[0].find("Password for \""), std::string::npos);
+    EXPECT_NE(dialogs->captions[0].find("|Enter password: "), std::string::npos);
+    EXPECT_EQ(zv->Password(), "pa55 w\xF6rd");
+    std::string report;
+    EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
+}
+
+TEST_F(Passwords, CheckingPasswords)
+{
+    auto zv = OpenFile(dir.file("enc.zip"));
+    EXPECT_TRUE(zv->IsFilePasswordValid("sub/text.txt", "pa55 w\xF6rd"));
+    EXPECT_FALSE(zv->IsFilePasswordValid("sub/text.txt", "pa55 word"));
+    EXPECT_FALSE(zv->IsFilePasswordValid("sub/text.txt", ""));
+    EXPECT_TRUE(zv->IsFilePasswordValid("sub", "anything")) << "folders are not encrypted";
+    try {
+        zv->IsFilePasswordValid("nope.txt", "x");
+        FAIL();
+    } catch (const EZVException& e) {
+        EXPECT_EQ(e.NativeError(), 42);
+    }
+    EXPECT_EQ(zv->Password(), "");
+}
+
+TEST_F(Passwords, TestingWithSuppressedEventFailsCleanly)
+{
+    auto zv = OpenFile(dir.file("enc.zip"));
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->SetPassword("wrong");
+    zv->OnPassword = [](plat::TObject*, const std::string&, std::string&, bool& skip) { skip = true; };
+    zv->TestFiles("*.*", 10431, "");
+    EXPECT_TRUE(failures.natives.empty());
+    zv->SetPassword("pa55 w\xF6rd");
+    zv->TestFiles("*.*", 10431, "");
+    EXPECT_TRUE(failures.natives.empty());
+}
+
+TEST_F(Passwords, EmptyPasswordAsksAtOnceAndTimeCheckWithDataDescriptor)
+{
+    Entry e{"t.txt", Text(20)};
+    e.password = "k";
+    e.dataDescriptor = true;   // the check byte is the time's high byte
+    Entry crcChecked{"c.txt", Text(30)};
+    crcChecked.password = "k";
+    auto zv = Open(Archive{{e, crcChecked}});
+    int asked = 0;
+    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string& pw, bool&) {
+        ++asked;
+        pw = "k";
+    };
+    plat::TMemoryStream m;
+    zv->ExtractToStream("t.txt", m);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m.DataString(), Text(20));
+    EXPECT_TRUE(zv->IsFilePasswordValid("c.txt", "k"));
+    EXPECT_TRUE(zv->IsFilePasswordValid("t.txt", "k"));
+    EXPECT_FALSE(zv->IsFilePasswordValid("t.txt", "x"));
+}
+
+} // namespace
