@@ -32,6 +32,7 @@ TQxBootload::~TQxBootload()
     FDestroying = true;
     FLink->Cancel();
     FLink->WaitForThreads();
+    FLink->Detach();
     FWiFiList.clear();
     if (FMasterForm && !ComponentState().csDesigning)
         FMasterForm->OnCloseQuery = FOrgOnCloseQuery;
@@ -65,7 +66,11 @@ bool TQxBootload::GuardsPass(bool withWiFiGuards)
 
 void TQxBootload::StartThread(std::unique_ptr<TUploadThread> thread)
 {
-    thread->OnTerminate = [this](plat::TThread*) { ThreadEnded(); };
+    // The handler runs after the worker has counted itself out: the component may be gone by then.
+    thread->OnTerminate = [this, link = FLink](plat::TThread*) {
+        if (!link->Detached())
+            ThreadEnded();
+    };
     FUploadThread = thread.release();
     FUploadThread->Start();
 }
@@ -129,7 +134,11 @@ void TQxBootload::ThreadEnded()
     FUploadThread = nullptr;
     if (FDestroying || !OnActionEnd)
         return;
-    plat::HandleHookException([this] { OnActionEnd(this, FAction, FActionStatus); });
+    // A copy: the handler may free the component, and with it the event it runs from.
+    const TOnActionEnd handler = OnActionEnd;
+    plat::HandleHookException([&handler, this, action = FAction, status = FActionStatus] {
+        handler(this, action, status);
+    });
 }
 
 void TQxBootload::SetRemoteIP(const std::string& Value)

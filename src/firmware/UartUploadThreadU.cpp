@@ -42,10 +42,7 @@ TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::H
         Start();
 }
 
-TUploadThread::~TUploadThread()
-{
-    FLink->ThreadEnded();
-}
+TUploadThread::~TUploadThread() = default;
 
 void TUploadThread::Post(plat::UINT msg, plat::LPARAM lParam)
 {
@@ -103,6 +100,12 @@ std::string TUploadThread::ResetCommand() const
 
 void TUploadThread::Execute()
 {
+    // Counted out as soon as the component is no longer touched, so that even a handler of the
+    // action's end may free the component.
+    struct CountOut {
+        TBootloadLink& link;
+        ~CountOut() { link.ThreadEnded(); }
+    } countOut {*FLink};
     SetPriority(plat::TThreadPriority::tpTimeCritical);
     if (FUseBRENVIK_WIFI)
         RunWiFi();

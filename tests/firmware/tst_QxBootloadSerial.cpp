@@ -462,3 +462,20 @@ TEST(QxBootload, DestroyingTheComponentStopsItsWorkerAtOnce)
     testenv::pumpFor(200ms);
     EXPECT_EQ(events, 0);
 }
+
+TEST(QxBootload, HandlerOfTheActionEndMayFreeTheComponent)
+{
+    SimProcess sim("bootsim.py", {"--pty"});
+    ASSERT_TRUE(sim.Started());
+    TQxBootload* bl = new TQxBootload(nullptr);
+    bool freed = false;
+    bl->OnActionEnd = [&](plat::TObject*, TMBaction, int status) {
+        EXPECT_EQ(status, 0);
+        delete bl;
+        freed = true;
+    };
+    bl->SetComPort(sim.Ready().at(1));
+    bl->CheckBLS();
+    ASSERT_TRUE(testenv::waitUntil([&] { return freed; }, 10s));
+    testenv::pumpFor(100ms);
+}
