@@ -4,6 +4,7 @@
 #include "platform/canvas/ProgramResources.h"
 #include "platform/classes/SysUtils.h"
 #include "ui/foundation/DizImageBytes.h"
+#include "ui/foundation/GPGraphics.h"
 
 #include <cstdint>
 #include <fstream>
@@ -64,6 +65,24 @@ bool TDizGPPicture::LoadFromBytes(const std::string& bytes)
 {
     LoadFromStream(bytes);
     return true;
+}
+
+void TDizGPPicture::DrawImage(TGPGraphics* Graphics, int X, int Y)
+{
+    if (FIsEmpty || FDatastream.empty() || !Graphics)
+        return;
+    bool streamed = false;
+    if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
+        Graphics->DrawImage(image.get(), X, Y);
+}
+
+void TDizGPPicture::DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H)
+{
+    if (FIsEmpty || FDatastream.empty() || !Graphics)
+        return;
+    bool streamed = false;
+    if (const std::unique_ptr<TGPImage> image = DecodeImageBytes(FDatastream, streamed))
+        Graphics->DrawImageRect(image.get(), X, Y, W, H);
 }
 
 bool TDizGPPicture::GetImageSizes()

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class TGPGraphics;
+
 enum class TPictureFormat { pfBMP, pfGIF, pfJPG, pfPNG, pfICO, pfTiff, pfMetaFile, pfNone };
 
 class TDizGPPicture : public plat::TGraphic {
@@ -24,6 +26,9 @@ public:
     bool LoadFromBytes(const std::string& bytes) override;
     std::string SaveToBytes() const override { return FDatastream; }
 
+    // Decode and draw on a GDI+ surface: at the natural size at X, Y, or scaled into X, Y, W, H.
+    void DrawImage(TGPGraphics* Graphics, int X, int Y);
+    void DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H);
     // Decodes the bytes and sets Width and Height; true when they reached GDI+ (also when it could
     // not decode them, the size then being 0 x 0).
     bool GetImageSizes();

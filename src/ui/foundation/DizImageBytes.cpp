@@ -1,49 +1,61 @@
 #include "ui/foundation/DizImageBytes.h"
 
 #include "platform/classes/SysUtils.h"
-#include "platform/gdiplus/Gdiplus.h"
+#include "ui/foundation/GPGraphics.h"
+#include "ui/foundation/GPMatrix.h"
 
+#include <algorithm>
 #include <limits>
-#include <memory>
 #include <new>
 
 using namespace plat;
 
 namespace {
 
-// The picture classes start GDI+ for themselves, once; start-ups are counted, so this is harmless
-// next to the program's own.
-void EnsureGdiplus()
+TImageBytesFormat FormatOf(TGPImage& image)
 {
-    static const std::uintptr_t token = [] {
-        std::uintptr_t t = 0;
-        GdiplusStartupInput input;
-        GdiplusStartup(&t, &input, nullptr);
-        return t;
-    }();
-    (void)token;
+    switch (image.GetFormat()) {
+    case TGPImageFormat::ifBMP:
+    case TGPImageFormat::ifMemoryBMP: return TImageBytesFormat::Bmp;
+    case TGPImageFormat::ifGIF: return TImageBytesFormat::Gif;
+    case TGPImageFormat::ifJPEG:
+    case TGPImageFormat::ifEXIF: return TImageBytesFormat::Jpeg;
+    case TGPImageFormat::ifPNG: return TImageBytesFormat::Png;
+    case TGPImageFormat::ifIcon: return TImageBytesFormat::Icon;
+    case TGPImageFormat::ifTIFF: return TImageBytesFormat::Tiff;
+    case TGPImageFormat::ifEMF:
+    case TGPImageFormat::ifWMF: return TImageBytesFormat::MetaFile;
+    default: return TImageBytesFormat::Unknown;
+    }
 }
 
-struct TImageDeleter {
-    void operator()(GpImage* image) const { GdipDisposeImage(image); }
-};
-using TImagePtr = std::unique_ptr<GpImage, TImageDeleter>;
-
-struct TDecoded {
-    bool streamed = false;
-    TImagePtr image;
-};
-
-TDecoded Decode(const std::string& bytes)
+TImageBytesInfo InfoOf(bool streamed, TGPImage* image)
 {
-    TDecoded d;
+    TImageBytesInfo info;
+    info.Streamed = streamed;
+    if (!image || image->GetLastStatus() != Status::Ok)
+        return info;
+    const unsigned limit = std::numeric_limits<int>::max();
+    info.Width = static_cast<int>(std::min(image->GetWidth(), limit));
+    info.Height = static_cast<int>(std::min(image->GetHeight(), limit));
+    info.Format = FormatOf(*image);
+    if (image->GetLastStatus() != Status::Ok)
+        info = {streamed, 0, 0, TImageBytesFormat::Unknown};
+    return info;
+}
+
+} // namespace
+
+std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Streamed)
+{
+    Streamed = false;
     if (bytes.empty())
-        return d;
+        return nullptr;
     std::unique_ptr<IStream> stream;
     try {
         stream = CreateStreamOnHGlobal();
         if (!stream)
-            return d;
+            return nullptr;
         size_t done = 0;
         while (done < bytes.size()) {
             const auto chunk = static_cast<std::uint32_t>(
@@ -51,85 +63,43 @@ TDecoded Decode(const std::string& bytes)
             const std::uint32_t written = stream->Write(bytes.data() + done, chunk);
             done += written;
             if (written < chunk)
-                return d;   // the stream took less than it was given
+                return nullptr;   // the stream took less than it was given
         }
     } catch (const std::bad_alloc&) {
         throw Exception("Could not allocate memory for image");
     }
     stream->Seek(0, STREAM_SEEK_SET, nullptr);
-    d.streamed = true;
-    EnsureGdiplus();
-    GpImage* image = nullptr;
-    if (GdipLoadImageFromStream(stream.get(), &image) == GpStatus::Ok)
-        d.image.reset(image);
-    return d;
+    Streamed = true;
+    return std::make_unique<TGPImage>(stream.get(), false);
 }
-
-TImageBytesFormat FormatOf(GpImage* image)
-{
-    GUID raw;
-    if (GdipGetImageRawFormat(image, &raw) != GpStatus::Ok)
-        return TImageBytesFormat::Unknown;
-    const std::pair<GUID, TImageBytesFormat> formats[] = {
-        {gdip::ImageFormatBMP, TImageBytesFormat::Bmp},      {gdip::ImageFormatMemoryBMP, TImageBytesFormat::Bmp},
-        {gdip::ImageFormatGIF, TImageBytesFormat::Gif},      {gdip::ImageFormatJPEG, TImageBytesFormat::Jpeg},
-        {gdip::ImageFormatPNG, TImageBytesFormat::Png},      {gdip::ImageFormatIcon, TImageBytesFormat::Icon},
-        {gdip::ImageFormatTIFF, TImageBytesFormat::Tiff},    {gdip::ImageFormatEMF, TImageBytesFormat::MetaFile},
-        {gdip::ImageFormatWMF, TImageBytesFormat::MetaFile},
-    };
-    for (const auto& [guid, format] : formats)
-        if (guid == raw)
-            return format;
-    return TImageBytesFormat::Unknown;
-}
-
-TImageBytesInfo InfoOf(const TDecoded& d)
-{
-    TImageBytesInfo info;
-    info.Streamed = d.streamed;
-    if (!d.image)
-        return info;
-    std::uint32_t w = 0, h = 0;
-    GdipGetImageWidth(d.image.get(), &w);
-    GdipGetImageHeight(d.image.get(), &h);
-    info.Width = static_cast<int>(std::min<std::uint32_t>(w, std::numeric_limits<int>::max()));
-    info.Height = static_cast<int>(std::min<std::uint32_t>(h, std::numeric_limits<int>::max()));
-    info.Format = FormatOf(d.image.get());
-    return info;
-}
-
-} // namespace
 
 TImageBytesInfo ImageBytesInfo(const std::string& bytes)
 {
-    return InfoOf(Decode(bytes));
+    bool streamed = false;
+    const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
+    return InfoOf(streamed, image.get());
 }
 
 TImageBytesInfo DrawImageBytes(TCanvas& canvas, const TRect& rect, const std::string& bytes, int angle,
                                bool skipBitmaps)
 {
-    const TDecoded d = Decode(bytes);
-    const TImageBytesInfo info = InfoOf(d);
-    if (!d.image || (skipBitmaps && info.Format == TImageBytesFormat::Bmp))
+    bool streamed = false;
+    const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
+    const TImageBytesInfo info = InfoOf(streamed, image.get());
+    if (info.Width == 0 || (skipBitmaps && info.Format == TImageBytesFormat::Bmp))
         return info;
-    GpGraphics* graphics = nullptr;
-    if (GdipCreateFromHDC(canvas.Handle(), &graphics) != GpStatus::Ok)
-        return info;
-    GpMatrix* matrix = nullptr;
-    if (angle != 0 && GdipCreateMatrix(&matrix) == GpStatus::Ok) {
-        const auto cx = static_cast<REAL>(info.Width / 2 + rect.Left);
-        const auto cy = static_cast<REAL>(info.Height / 2 + rect.Top);
-        GdipTranslateMatrix(matrix, cx, cy, GpMatrixOrder::MatrixOrderPrepend);
-        GdipRotateMatrix(matrix, static_cast<REAL>(angle), GpMatrixOrder::MatrixOrderPrepend);
-        GdipTranslateMatrix(matrix, -cx, -cy, GpMatrixOrder::MatrixOrderPrepend);
-        GdipSetWorldTransform(graphics, matrix);
+    TGPGraphics graphics(canvas.Handle());
+    std::unique_ptr<TGPMatrix> matrix;
+    if (angle != 0) {
+        matrix = std::make_unique<TGPMatrix>();
+        matrix->RotateAt(static_cast<float>(angle),
+                         TGPPointF{static_cast<float>(info.Width / 2 + rect.Left),
+                                   static_cast<float>(info.Height / 2 + rect.Top)},
+                         MatrixOrder::MatrixOrderPrepend);
+        graphics.SetTransform(matrix.get());
     }
-    GdipDrawImageRect(graphics, d.image.get(), static_cast<REAL>(rect.Left), static_cast<REAL>(rect.Top),
-                      static_cast<REAL>(rect.Width()), static_cast<REAL>(rect.Height()));
-    if (matrix) {
-        GdipResetWorldTransform(graphics);
-        GdipDeleteMatrix(matrix);
-    }
-    GdipDeleteGraphics(graphics);
+    graphics.DrawImageRect(image.get(), rect.Left, rect.Top, rect.Width(), rect.Height());
+    if (matrix)
+        graphics.ResetTransform();
     return info;
 }

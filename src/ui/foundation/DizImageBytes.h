@@ -3,7 +3,9 @@
 // stream on every use and decoded from there; nothing decoded is kept.
 
 #include "platform/canvas/Canvas.h"
+#include "ui/foundation/GPImage.h"
 
+#include <memory>
 #include <string>
 
 enum class TImageBytesFormat { Unknown, Bmp, Gif, Jpeg, Png, Icon, Tiff, MetaFile };
@@ -15,7 +17,10 @@ struct TImageBytesInfo {
     TImageBytesFormat Format = TImageBytesFormat::Unknown;   // as GDI+ reports it
 };
 
-// Raises "Could not allocate memory for image" when no memory is left for the copy.
+// The decoded image, or null when the bytes could not be put into a stream (then Streamed is
+// false) or there are none. Raises "Could not allocate memory for image" when no memory is left
+// for the copy.
+std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Streamed);
 TImageBytesInfo ImageBytesInfo(const std::string& bytes);
 // Draws the decoded image scaled into rect of the canvas; rotated by angle degrees about
 // (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers what ImageBytesInfo

@@ -5,6 +5,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/classes/SysUtils.h"
 #include "ui/foundation/DizGPPicture.h"
+#include "ui/foundation/GPGraphics.h"
 
 #include <QResource>
 
@@ -278,4 +279,23 @@ TEST_F(DizGPPictureTest, URLsReadResourcesAndFilesOnly)
     byNumber.LoadFromResourceName("nothing");
     EXPECT_TRUE(byNumber.Empty());
     QResource::unregisterResource(rccFile);
+}
+
+TEST_F(DizGPPictureTest, DrawsOnAGdiplusSurfaceAtItsSizeOrScaled)
+{
+    TDizGPPicture picture;
+    picture.LoadFromFile(File("red_clear.png"));
+    Paper p(60, 40);
+    {
+        TGPGraphics graphics(p.canvas.Handle());
+        picture.DrawImage(&graphics, 5, 5);
+        picture.DrawImageRect(&graphics, 30, 0, 20, 40);
+    }
+    QImage& img = p.Finish();
+    EXPECT_EQ(img.pixel(6, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(20, 6), qRgb(255, 255, 255));   // transparent half
+    EXPECT_EQ(img.pixel(35, 35), qRgb(255, 0, 0));      // stretched four times as high
+    EXPECT_EQ(img.pixel(45, 35), qRgb(255, 255, 255));
+    TDizGPPicture empty;
+    empty.DrawImage(nullptr, 0, 0);
 }
