@@ -5,7 +5,10 @@
 #include "platform/canvas/ImageList.h"
 #include "platform/canvas/ShellIcons.h"
 #include "platform/classes/SysUtils.h"
+#include "ui/foundation/DizImageBytes.h"
 #include "ui/foundation/DizPictureContainer.h"
+#include "ui/foundation/GPBrush.h"
+#include "ui/foundation/GPGraphics.h"
 #include "ui/foundation/HTMLMarkup.h"
 
 #include <algorithm>
@@ -969,23 +972,33 @@ void THTMLRenderer::TilePicture(TGraphic* picture, bool fromRight)
     const int w = picture->Width(), h = picture->Height();
     if (w <= 0 || h <= 0)
         return;
-    // Only the tiles that can show: the canvas's visible part of the rectangle.
+    TCanvasClip scope(C, FRect);
+    const TRect area = fromRight ? TRect{FRect.Right - w, FRect.Top, FRect.Right, FRect.Bottom} : FRect;
+    if (auto* html = dynamic_cast<TDizHTMLPicture*>(picture)) {
+        // Decoded once and laid down as a tiled texture from the area's corner, rather than
+        // decoded again for every tile.
+        bool streamed = false;
+        const std::unique_ptr<TGPImage> image = DecodeImageBytes(html->Data(), streamed);
+        if (!image || image->GetLastStatus() != Status::Ok)
+            return;
+        TGPTextureBrush brush(image.get(), WrapMode::WrapModeTile);
+        brush.TranslateTransform(static_cast<float>(area.Left), static_cast<float>(area.Top));
+        TGPGraphics graphics(C.Handle());
+        graphics.FillRectangle(&brush, static_cast<float>(area.Left), static_cast<float>(area.Top),
+                               static_cast<float>(area.Width()), static_cast<float>(area.Height()));
+        return;
+    }
+    // Any other picture tile by tile, over the part of the area the canvas shows.
     const TRect clip = C.ClipRect();
-    const TRect visible{std::max(FRect.Left, clip.Left), std::max(FRect.Top, clip.Top),
-                        std::min(FRect.Right, clip.Right), std::min(FRect.Bottom, clip.Bottom)};
+    const TRect visible{std::max(area.Left, clip.Left), std::max(area.Top, clip.Top),
+                        std::min(area.Right, clip.Right), std::min(area.Bottom, clip.Bottom)};
     if (visible.IsEmpty())
         return;
-    TCanvasClip scope(C, FRect);
-    const long long firstRow = (static_cast<long long>(visible.Top) - FRect.Top) / h;
-    for (long long y = FRect.Top + firstRow * h; y < visible.Bottom; y += h) {
-        if (fromRight) {
-            C.Draw(FRect.Right - w, static_cast<int>(y), picture);
-            continue;
-        }
-        const long long firstColumn = (static_cast<long long>(visible.Left) - FRect.Left) / w;
-        for (long long x = FRect.Left + firstColumn * w; x < visible.Right; x += w)
+    const long long firstRow = (static_cast<long long>(visible.Top) - area.Top) / h;
+    const long long firstColumn = (static_cast<long long>(visible.Left) - area.Left) / w;
+    for (long long y = area.Top + firstRow * h; y < visible.Bottom; y += h)
+        for (long long x = area.Left + firstColumn * w; x < visible.Right; x += w)
             C.Draw(static_cast<int>(x), static_cast<int>(y), picture);
-    }
 }
 
 void THTMLRenderer::Body(TLine& L, const THTMLTagInfo& tag)
