@@ -1,0 +1,56 @@
+// Replays every input that once crashed a fuzz target (tests/zip/fuzz_regressions, each named
+// after its fault) through both harnesses, and the harnesses over a few built archives.
+
+#include "FuzzHarness.h"
+#include "ZipBuilder.h"
+
+#include "TestEnv.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> RegressionInputs()
+{
+    std::vector<std::string> out;
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/tests/zip/fuzz_regressions";
+    if (std::filesystem::is_directory(folder))
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.is_regular_file() && e.path().filename() != "README.md")
+                out.push_back(e.path().string());
+    return out;
+}
+
+void RunBoth(const std::string& bytes)
+{
+    FuzzDirectory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    FuzzEntries(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(FuzzRegressions, CrashingInputsNowEndCleanly)
+{
+    for (const auto& path : RegressionInputs()) {
+        SCOPED_TRACE(path);
+        RunBoth(testenv::readFile(path));
+    }
+}
+
+TEST(FuzzRegressions, HarnessesReadBuiltArchives)
+{
+    using namespace ziptest;
+    Entry secret{"s.txt", "secret data"};
+    secret.password = "secret";
+    Entry z64{"z.txt", std::string(3000, 'z')};
+    z64.zip64 = true;
+    for (const Archive& a : {Archive{{Entry{"a.txt", "abc"}, Entry{"d/", "", 0, 0x10}}}, Archive{{secret}},
+                             Archive{{z64}, "comment", "stub", false, true}}) {
+        const std::string bytes = Build(a);
+        RunBoth(bytes);
+        for (size_t cut = 1; cut < bytes.size(); cut += 7)
+            RunBoth(bytes.substr(0, cut));
+    }
+}
+
+} // namespace
