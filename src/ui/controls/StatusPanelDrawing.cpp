@@ -1,6 +1,16 @@
 #include "ui/controls/StatusPanelDrawing.h"
 
+#include "ui/foundation/GPBrush.h"
+#include "ui/foundation/GPColor.h"
+#include "ui/foundation/GPFont.h"
+#include "ui/foundation/GPGraphics.h"
+#include "ui/foundation/GPStringFormat.h"
+
+#include "platform/canvas/CanvasText.h"
+#include "platform/canvas/FontResolver.h"
 #include "platform/classes/SysUtils.h"
+
+#include <memory>
 
 #include <algorithm>
 
@@ -176,9 +186,8 @@ void DrawBandedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int S
         } else if (Rect.Right - Rect.Left >= 2) {
             Canvas.Rectangle(Rect.Left, Rect.Top + o, Rect.Right, Rect.Top + o + band);
         } else {
-            // A one-pixel column: a line down that column.
-            Canvas.MoveTo(Rect.Left, Rect.Top + o);
-            Canvas.LineTo(Rect.Left, Rect.Top + o + band);
+            // A one-pixel column: a line down that column, its last point left out.
+            Canvas.FillRect(plat::Rect(Rect.Left, Rect.Top + o, Rect.Left + 1, Rect.Top + o + band));
         }
     }
 }
@@ -273,6 +282,103 @@ void DrawStatusGauge(TCanvas& Canvas, const TRect& Rect, int Percent, const TSta
         }
     }
     DrawGaugeText(Canvas, r, Percent, s);
+}
+
+bool IsOutlineFontInstalled(TCanvas* Canvas)
+{
+    if (!Canvas)
+        return false;
+    TEXTMETRIC tm;
+    HDC dc = Canvas->Handle();
+    if (!dc)
+        return false;
+    HFONT old = SelectObject(dc, Canvas->Font()->Handle());
+    const bool measured = GetTextMetrics(dc, tm);
+    if (old)
+        SelectObject(dc, old);
+    if (!measured || !(tm.tmPitchAndFamily & TMPF_VECTOR) || (tm.tmPitchAndFamily & TMPF_DEVICE))
+        return false;
+    return IsFontInstalled(Canvas->Font()->Name());
+}
+
+namespace {
+
+TGPRectF LayoutRect(const TRect& r, float width)
+{
+    return TGPRectF{static_cast<float>(r.Left), static_cast<float>(r.Top), width, static_cast<float>(r.Height())};
+}
+
+// The text through GDI+, anti-aliased; answers the measured box.
+void DrawGdiplusText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const TRect& R, std::string Text,
+                     TFont& Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis, bool WordWrap,
+                     TRect& CalcRect)
+{
+    if (Format & DT_PATH_ELLIPSIS) {
+        std::string shortened;
+        EllipsisText(true, Text, Canvas, R.Width(), shortened);
+        Text = shortened;
+    }
+    TGPGraphics graphics(Canvas.Handle());
+    auto family = std::make_unique<TGPFontFamily>(Font.Name());
+    const Status familyStatus = family->GetLastStatus();
+    if (familyStatus == Status::FontFamilyNotFound || familyStatus == Status::FontStyleNotFound)
+        family = std::make_unique<TGPFontFamily>("Arial");
+    TGPFont font(family.get(), static_cast<float>(Font.Size()), gdip::FontStyleRegular, Unit_::UnitPoint);
+    graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
+    TGPStringFormat format(0, 0);
+    format.SetAlignment(Alignment == TAlignment::taRightJustify ? StringAlignment::StringAlignmentFar
+                        : Alignment == TAlignment::taCenter     ? StringAlignment::StringAlignmentCenter
+                                                                : StringAlignment::StringAlignmentNear);
+    format.SetLineAlignment(StringAlignment::StringAlignmentCenter);
+    format.SetHotkeyPrefix(HotkeyPrefix::HotkeyPrefixNone);
+    TGPSolidBrush brush(ColorToArgb(Enabled ? Font.Color() : clGray));
+    graphics.SetTextRenderingHint(AntiAlias == TAntiAlias::aaClearType
+                                      ? TextRenderingHint::TextRenderingHintClearTypeGridFit
+                                      : TextRenderingHint::TextRenderingHintAntiAlias);
+
+    const TGPRectF layout = LayoutRect(R, static_cast<float>(R.Width()));
+    const TGPRectF wide = LayoutRect(R, 1000.0f);
+    TGPRectF box{};
+    graphics.MeasureString(Text, -1, &font, !DoDraw || (!EndEllipsis && WordWrap) ? layout : wide, &format, box);
+    CalcRect = Rect(static_cast<int>(Round(box.X)), static_cast<int>(Round(box.Y)),
+                    static_cast<int>(Round(box.X + box.Width)), static_cast<int>(Round(box.Y + box.Height)));
+    if (!DoDraw)
+        return;
+    if (box.Width > R.Width() && (EndEllipsis || !WordWrap)) {
+        const std::string suffix = EndEllipsis ? "..." : "";
+        for (;;) {
+            graphics.MeasureString(Text + suffix, -1, &font, wide, &format, box);
+            if (box.Width <= R.Width() || Text.empty())
+                break;
+            Text = Utf8Prefix(Text, Utf8Length(Text) - 1);
+        }
+        Text += suffix;
+    }
+    graphics.DrawString(Text, -1, &font, layout, &format, &brush);
+}
+
+} // namespace
+
+void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const TRect& R, const std::string& Text,
+                   TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis, bool WordWrap,
+                   TRect& CalcRect)
+{
+    CalcRect = Rect(0, 0, 0, 0);
+    if (Text.empty())
+        return;
+    TFont& font = Font ? *Font : *Canvas.Font();
+    Canvas.Font()->SetName(font.Name());
+    if (AntiAlias != TAntiAlias::aaNone && IsOutlineFontInstalled(&Canvas)) {
+        DrawGdiplusText(Canvas, Alignment, Format, R, Text, font, Enabled, DoDraw, AntiAlias, EndEllipsis, WordWrap,
+                        CalcRect);
+        return;
+    }
+    CalcRect = Rect(0, 0, 1000, 100);
+    DrawTextEx(Canvas, Text, CalcRect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (!DoDraw)
+        return;
+    TRect r = R;
+    DrawTextEx(Canvas, Text, r, Format);
 }
 
 void TrimPathFolder(std::string& Path)

@@ -4,6 +4,7 @@
 // one-line panel text drawn through the canvas or anti-aliased through GDI+.
 
 #include "ui/controls/StatusBarTypes.h"
+#include "ui/foundation/GdiplusBase.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
@@ -62,6 +63,17 @@ void DrawGaugeGaps(plat::TCanvas& Canvas, const plat::TRect& PieceRect, int Perc
 
 // A progress gauge of Percent in Rect, with its text centred.
 void DrawStatusGauge(plat::TCanvas& Canvas, const plat::TRect& Rect, int Percent, const TStatusGaugeSettings& Settings);
+
+// Whether GDI+ may draw the canvas font: an installed outline font.
+bool IsOutlineFontInstalled(plat::TCanvas* Canvas);
+
+// One line of panel text in R; with DoDraw off only measures into CalcRect ((0, 0, 0, 0) for
+// empty text). With AntiAlias and an outline font GDI+ draws it (aligned by Alignment, centred
+// vertically, in grey when not Enabled, cut with "..." when EndEllipsis), else the canvas draws
+// it with exactly the Format flags.
+void DrawPanelText(plat::TCanvas& Canvas, plat::TAlignment Alignment, unsigned Format, const plat::TRect& R,
+                   const std::string& Text, plat::TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias,
+                   bool EndEllipsis, bool WordWrap, plat::TRect& CalcRect);
 
 // One step of shortening a folder path: \a\b\ -> \...\b\ -> \...\ -> \.
 void TrimPathFolder(std::string& Path);

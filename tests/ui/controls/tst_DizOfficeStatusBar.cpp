@@ -1,0 +1,507 @@
+// The Office-style status bar on a shown form: geometry, painting (pixel probes), blinking, the
+// 100 ms timer with an injected clock and fake lock keys, mouse and anchors.
+
+#include "StatusBarHost.h"
+
+#include "platform/canvas/ShellOpen.h"
+#include "platform/forms/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <optional>
+
+using namespace plat;
+using namespace statusbartest;
+using S = TDizOfficeStatusPanelStyle;
+
+namespace {
+
+int Channel(QRgb p, char c) { return c == 'r' ? qRed(p) : c == 'g' ? qGreen(p) : qBlue(p); }
+
+bool Near(QRgb p, TColor c, int tolerance = 4)
+{
+    const QColor q = Rgb(c);
+    return std::abs(qRed(p) - q.red()) <= tolerance && std::abs(qGreen(p) - q.green()) <= tolerance &&
+           std::abs(qBlue(p) - q.blue()) <= tolerance;
+}
+
+std::string Hex(QRgb p)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", qRed(p), qGreen(p), qBlue(p));
+    return buf;
+}
+
+// The pixels of a column range that look like the update notice's blue.
+int BluePixels(const QImage& image, int x0, int x1)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qBlue(p) > 200 && qRed(p) < 90 && qGreen(p) < 120;
+        }
+    return n;
+}
+
+// Bounding box of pixels far from every colour of the panel background (text ink).
+QRect InkBox(const QImage& image, const QRect& area, TColor textColor)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Near(image.pixel(x, y), textColor, 60))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+LPARAM At(int x, int y) { return MakeLParam(x, y); }
+
+} // namespace
+
+TEST(DizOfficeStatusBar, GeometryOfTheMainWindowBar)
+{
+    MainWindowBar w;
+    EXPECT_EQ(w.bar->GetPanelRect(0), Rect(0, 1, 85, 24));
+    EXPECT_EQ(w.bar->GetPanelRect(1), Rect(85, 1, 225, 24));
+    EXPECT_EQ(w.bar->GetPanelRect(2), Rect(225, 1, 532, 24));
+    EXPECT_EQ(w.bar->Panels()[1]->Rect(), Rect(85, 1, 225, 24));
+    EXPECT_EQ(w.bar->GetPanel(85), 0);
+    EXPECT_EQ(w.bar->GetPanel(86), 1);
+    EXPECT_EQ(w.bar->GetPanel(600), -1);
+    w.bar->SetStretchPanel(1);
+    EXPECT_EQ(w.bar->GetPanelRect(1), Rect(85, 1, 483, 24));
+    EXPECT_EQ(w.bar->GetPanelRect(2), Rect(483, 1, 532, 24));
+    w.bar->SetStretchPanel(3);   // outside -1..Count-1: ignored
+    EXPECT_EQ(w.bar->StretchPanel(), 1);
+}
+
+TEST(DizOfficeStatusBar, PaintsTheLunaColoursBordersAndSplitters)
+{
+    MainWindowBar w;
+    w.bar->Panels()[2]->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    const QImage img = w.Grab();
+    ASSERT_EQ(img.size(), QSize(533, 25));
+    // The styler's top line and the outer frame.
+    for (int x : {0, 40, 300, 532})
+        EXPECT_TRUE(Near(img.pixel(x, 0), 0xB07D56, 0)) << x << " " << Hex(img.pixel(x, 0));
+    for (int y : {1, 12, 23, 24}) {
+        EXPECT_TRUE(Near(img.pixel(0, y), 0xB07D56, 0)) << y;
+        EXPECT_TRUE(Near(img.pixel(532, y), 0xB07D56, 0)) << y;
+    }
+    EXPECT_TRUE(Near(img.pixel(300, 24), 0xB07D56, 0));
+    // Panel 0: light upper half from $F9E6D7, lower half from $F5D0B3 (background 1..85 x 1..23).
+    EXPECT_TRUE(Near(img.pixel(2, 1), 0xF9E6D7)) << Hex(img.pixel(2, 1));
+    EXPECT_TRUE(Near(img.pixel(2, 11), 0xF8DCC7, 6)) << Hex(img.pixel(2, 11));
+    EXPECT_TRUE(Near(img.pixel(2, 12), 0xF5D0B3)) << Hex(img.pixel(2, 12));
+    EXPECT_TRUE(Near(img.pixel(2, 22), 0xF7E0CD, 6)) << Hex(img.pixel(2, 22));
+    // Splitter highlight at 85 and 86 (lighter than the panel), panel 1's background from 87.
+    const QRgb split85 = img.pixel(85, 12), split86 = img.pixel(86, 12), bg87 = img.pixel(87, 2);
+    EXPECT_GT(qRed(split86) + qGreen(split86), qRed(img.pixel(90, 12)) + qGreen(img.pixel(90, 12)));
+    EXPECT_GT(qGreen(split86), qGreen(split85));
+    EXPECT_TRUE(Near(bg87, 0xF9E6D7)) << Hex(bg87);
+    // Panel 2 in the dark appearance.
+    EXPECT_TRUE(Near(img.pixel(300, 1), 0xF8DCC5)) << Hex(img.pixel(300, 1));
+    EXPECT_TRUE(Near(img.pixel(300, 12), 0xEAB690)) << Hex(img.pixel(300, 12));
+    // The size grip of a sizeable form: dark dots in the styler's border colour with a
+    // highlight one pixel lower right.
+    for (QPoint dot : {QPoint(519, 19), QPoint(527, 11), QPoint(523, 15)}) {
+        EXPECT_TRUE(Near(img.pixel(dot), 0xB07D56, 0)) << dot.x() << "," << dot.y();
+        EXPECT_TRUE(Near(img.pixel(dot + QPoint(2, 2)), 0xFCEEE2, 1)) << Hex(img.pixel(dot + QPoint(2, 2)));
+    }
+}
+
+TEST(DizOfficeStatusBar, CentredTextSitsInTheMiddleOfItsPanel)
+{
+    MainWindowBar w;
+    const QImage img = w.Grab();
+    const QRect ink = InkBox(img, QRect(3, 1, 80, 22), 0x612009);
+    ASSERT_FALSE(ink.isEmpty()) << "\"disconnected\" is drawn in $612009";
+    // Content box 3..83: centred within a pixel or two.
+    EXPECT_NEAR(ink.center().x(), 43, 2) << ink.left() << ".." << ink.right();
+    EXPECT_NEAR((ink.top() + ink.bottom()) / 2.0, 12, 2.5) << ink.top() << ".." << ink.bottom();
+    EXPECT_GT(ink.width(), 40);
+}
+
+TEST(DizOfficeStatusBar, TextOfTheLastPanelStopsBeforeTheSizeGrip)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[2];
+    p.SetStyle(S::psText);
+    p.SetAlignment(TAlignment::taRightJustify);
+    p.SetText("It's current ver. of Tessaly");
+    const QImage img = w.Grab();
+    const QRect ink = InkBox(img, QRect(226, 1, 306, 22), 0x612009);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.right(), 513);   // content ends at 516, text inset by 2 more
+    EXPECT_GE(ink.right(), 500);
+}
+
+TEST(DizOfficeStatusBar, UpdateNoticeBlinksWithTheTimer)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[2];
+    p.SetStyle(S::psHTML);
+    p.SetText(UpdateNotice("1.2.3"));
+    p.SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    p.SetButton(true);
+    for (int count = 0; count <= 10; ++count) {
+        ASSERT_EQ(w.bar->TimerCount(), count);
+        const int blue = BluePixels(w.Grab(), 226, 516);
+        if (count > 5)
+            EXPECT_GT(blue, 30) << "count " << count;
+        else
+            EXPECT_EQ(blue, 0) << "count " << count;
+        w.Tick();
+    }
+    EXPECT_EQ(w.bar->TimerCount(), 0);   // eleven ticks: back at 0
+}
+
+TEST(DizOfficeStatusBar, HiddenBlinkTextLeavesNoTraceAtAll)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[2];
+    p.SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    const QImage empty = w.Grab();
+    p.SetText(UpdateNotice("1.2.3"));
+    ASSERT_LE(w.bar->TimerCount(), 5);
+    const QImage hidden = w.Grab();
+    int differing = 0;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 226; x < 533; ++x)
+            if (hidden.pixel(x, y) != empty.pixel(x, y)) {
+                if (differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(hidden.pixel(x, y)) << " instead of "
+                                  << Hex(empty.pixel(x, y));
+            }
+    EXPECT_EQ(differing, 0);
+    // Lower-case tags blink too.
+    p.SetText("<font color=\"#2244ff\"><blink>lower</blink></font>");
+    EXPECT_EQ(BluePixels(w.Grab(), 226, 516), 0);
+}
+
+TEST(DizOfficeStatusBar, BlinkingPanelsRepaintOnlyAtTheTurningCounts)
+{
+    MainWindowBar w;
+    w.bar->Panels()[2]->SetText(UpdateNotice("1.2.3"));
+    w.Settle();
+    std::vector<int> repaintedAt;
+    for (int count = 0; count <= 10; ++count) {
+        const int before = w.bar->paints;
+        w.Tick();
+        w.Settle();
+        if (w.bar->paints > before)
+            repaintedAt.push_back(count);
+    }
+    EXPECT_EQ(repaintedAt, (std::vector<int>{5, 10}));
+}
+
+TEST(DizOfficeStatusBar, PressOnAPanelFiresItsIndex)
+{
+    MainWindowBar w;
+    std::vector<int> clicks;
+    w.bar->OnPanelClick = [&](TObject* sender, int index) {
+        EXPECT_EQ(sender, w.bar);
+        clicks.push_back(index);
+    };
+    for (int x : {40, 150, 300}) {
+        w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(x, 12));
+        w.bar->Perform(WM_LBUTTONUP, 0, At(x, 12));
+    }
+    EXPECT_EQ(clicks, (std::vector<int>{0, 1, 2}));
+    // Fired on the press, before any release.
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
+    EXPECT_EQ(clicks.back(), 2);
+    EXPECT_EQ(clicks.size(), 4u);
+    w.bar->Perform(WM_LBUTTONUP, 0, At(300, 12));
+    // The right button has its own event.
+    std::vector<int> right;
+    w.bar->OnPanelRightClick = [&](TObject*, int index) { right.push_back(index); };
+    w.bar->Perform(WM_RBUTTONDOWN, MK_RBUTTON, At(150, 12));
+    EXPECT_EQ(right, (std::vector<int>{1}));
+    EXPECT_EQ(clicks.size(), 4u);
+}
+
+TEST(DizOfficeStatusBar, OnlyButtonPanelsShowTheDownLook)
+{
+    MainWindowBar w;
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(40, 12));
+    EXPECT_EQ(w.bar->DownPanelIndex(), -1);
+    w.bar->Perform(WM_LBUTTONUP, 0, At(40, 12));
+    const QRgb normal = w.Pixel(300, 1);
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
+    EXPECT_EQ(w.bar->DownPanelIndex(), 2);
+    // Luna's pressed colours ($77B4F7 above).
+    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x45667B, 0)) << Hex(w.Pixel(300, 1));   // pressed frame
+    EXPECT_TRUE(Near(w.Pixel(300, 2), 0x77B4F7, 8)) << Hex(w.Pixel(300, 2));
+    EXPECT_TRUE(Near(w.Pixel(300, 12), 0x1982F8, 3)) << Hex(w.Pixel(300, 12));
+    w.bar->Perform(WM_LBUTTONUP, 0, At(300, 12));
+    EXPECT_EQ(w.bar->DownPanelIndex(), -1);
+    EXPECT_EQ(w.Pixel(300, 1), normal);
+}
+
+TEST(DizOfficeStatusBar, HotLookFollowsTheMouseAndLeavesWithIt)
+{
+    MainWindowBar w;
+    w.bar->Perform(WM_MOUSEMOVE, 0, At(300, 12));
+    EXPECT_EQ(w.bar->HotPanelIndex(), 2);
+    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x99CEDB, 0)) << Hex(w.Pixel(300, 1));   // hot frame
+    EXPECT_TRUE(Near(w.Pixel(300, 2), 0xFBFFFF, 8)) << Hex(w.Pixel(300, 2));
+    EXPECT_TRUE(Near(w.Pixel(300, 12), 0x6BD8FF, 3)) << Hex(w.Pixel(300, 12));
+    w.bar->Perform(WM_MOUSEMOVE, 0, At(40, 12));   // not a button panel
+    EXPECT_EQ(w.bar->HotPanelIndex(), -1);
+    w.bar->Perform(WM_MOUSEMOVE, 0, At(300, 12));
+    w.bar->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(w.bar->HotPanelIndex(), -1);
+}
+
+TEST(DizOfficeStatusBar, ClickWithoutPanelsGivesMinusOne)
+{
+    controlstest::Host host(300, 100);
+    auto* bar = new TDizOfficeStatusBar(&host.form);
+    bar->SetParent(&host.form);
+    std::optional<int> index;
+    bar->OnPanelClick = [&](TObject*, int i) { index = i; };
+    bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 5));
+    EXPECT_EQ(index, -1);
+}
+
+TEST(DizOfficeStatusBar, AHandlerMayFreeTheBar)
+{
+    auto host = std::make_unique<MainWindowBar>();
+    TDizOfficeStatusBar* bar = host->bar;
+    int clicks = 0;
+    bar->OnPanelClick = [&](TObject*, int) {
+        ++clicks;
+        Free(bar);
+    };
+    bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
+    EXPECT_EQ(clicks, 1);
+    testenv::pumpFor(std::chrono::milliseconds(20));
+}
+
+TEST(DizOfficeStatusBar, TimePanelsFollowTheClockAndRepaintOnlyOnChange)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& time = *w.bar->Panels()[1];
+    time.SetStyle(S::psTime);
+    time.SetTimeFormat("hh:nn:ss");
+    TDizOfficeStatusPanel& date = *w.bar->Panels()[0];
+    date.SetStyle(S::psDate);
+    date.SetDateFormat("yyyy-mm-dd");
+    time.SetText("written by the program");
+    w.Tick();
+    EXPECT_EQ(time.Text(), "12:34:56");
+    EXPECT_EQ(date.Text(), "2024-03-05");
+    w.Settle();
+    const int paints = w.bar->paints;
+    w.Tick();   // same second: nothing to repaint
+    w.Settle();
+    EXPECT_EQ(w.bar->paints, paints);
+    w.now += 1.0 / 86400;
+    w.Tick();
+    EXPECT_EQ(time.Text(), "12:34:57");
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.bar->paints > paints; }));
+    w.now = EncodeDateTime(2024, 3, 6, 0, 0, 0, 0);
+    w.Tick();
+    EXPECT_EQ(time.Text(), "00:00:00");
+    EXPECT_EQ(date.Text(), "2024-03-06");
+}
+
+TEST(DizOfficeStatusBar, LockKeyPanelsShowTheirKeyWhileItIsOn)
+{
+    MainWindowBar w;
+    struct Case {
+        S style;
+        TLockKey key;
+        const char* text;
+    };
+    for (const Case& c : {Case{S::psNumLock, TLockKey::lkNumLock, "NUM"},
+                          Case{S::psCapsLock, TLockKey::lkCapsLock, "CAP"},
+                          Case{S::psScrollLock, TLockKey::lkScrollLock, "SCRL"}}) {
+        TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+        p.SetStyle(c.style);
+        w.Tick();
+        EXPECT_EQ(p.Text(), "") << c.text;
+        w.keyboard->on[static_cast<int>(c.key)] = true;
+        w.Tick();
+        EXPECT_EQ(p.Text(), c.text);
+        w.keyboard->on[static_cast<int>(c.key)] = false;
+        w.Tick();
+        EXPECT_EQ(p.Text(), "") << c.text;
+    }
+}
+
+TEST(DizOfficeStatusBar, TheWindowTimerTicksOnItsOwn)
+{
+    controlstest::Host host(300, 100);
+    auto* bar = new TDizOfficeStatusBar(&host.form);
+    bar->SetParent(&host.form);
+    bar->SetClock([] { return EncodeDateTime(2024, 3, 5, 12, 34, 56, 0); });
+    TDizOfficeStatusPanel& p = *bar->Panels().Add();
+    p.SetStyle(S::psTime);
+    p.SetTimeFormat("hh:nn:ss");
+    EXPECT_TRUE(testenv::waitUntil([&] { return p.Text() == "12:34:56"; }, std::chrono::seconds(2)));
+    const int start = bar->TimerCount();
+    EXPECT_TRUE(testenv::waitUntil([&] { return bar->TimerCount() != start; }, std::chrono::seconds(2)));
+}
+
+TEST(DizOfficeStatusBar, AutoSizeMeasuresTheText)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetStyle(S::psText);
+    p.SetText("a much longer panel text");
+    p.SetAutoSize(true);
+    const int textWidth = w.bar->Canvas()->TextWidth("a much longer panel text");
+    EXPECT_GE(p.Width(), textWidth + 12 - 4);
+    EXPECT_LE(p.Width(), textWidth + 12 + 8);
+    const int longWidth = p.Width();
+    // A new text of an auto-size panel is measured again; a tiny one stops at MinWidth.
+    p.SetText("i");
+    EXPECT_EQ(p.Width(), 20);
+    p.SetMinWidth(5);
+    p.SetText("");   // an empty text keeps the width
+    EXPECT_EQ(p.Width(), 20);
+    p.SetText("i");
+    EXPECT_LT(p.Width(), 20);
+    EXPECT_GT(p.Width(), 12);
+    EXPECT_LT(longWidth, 200);
+    // The last panel with the grip on takes 16 more than without it.
+    TDizOfficeStatusPanel& last = *w.bar->Panels()[2];
+    last.SetStyle(S::psNumLock);
+    last.SetAutoSize(true);
+    const int withGrip = last.Width();
+    w.bar->SetSizeGrip(false);
+    w.bar->AutoSizePanels();
+    EXPECT_EQ(withGrip, last.Width() + 16);
+    // The lock-key text is measured whatever the key's state.
+    EXPECT_EQ(last.Text(), "");
+    EXPECT_GT(last.Width(), 20);
+}
+
+TEST(DizOfficeStatusBar, AnchorsOpenOnlyWebAndMailAddressesOnTheLeftButton)
+{
+    MainWindowBar w;
+    std::vector<std::string> opened, clicked;
+    const TShellOpenHandler old = SetShellOpenHandler([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    w.bar->OnAnchorClick = [&](TObject*, const std::string& anchor) { clicked.push_back(anchor); };
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetAlignment(TAlignment::taLeftJustify);
+    struct Case {
+        const char* href;
+        bool opens;
+    };
+    for (const Case& c : {Case{"http://example.org/a", true}, Case{"https://example.org/b", true},
+                          Case{"ftp://example.org/c", true}, Case{"mailto:someone@example.org", true},
+                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                          Case{"settings", false}}) {
+        opened.clear();
+        clicked.clear();
+        p.SetText(std::string("<a href=\"") + c.href + "\">link text</a>");
+        // The anchor where it is painted.
+        int hitX = -1;
+        std::string anchor, title;
+        for (int x = 86; x < 225 && hitX < 0; ++x)
+            if (w.bar->GetAnchorAt(x, 12, anchor, title))
+                hitX = x;
+        ASSERT_GE(hitX, 0) << c.href;
+        EXPECT_EQ(anchor, c.href);
+        w.bar->Perform(WM_RBUTTONDOWN, MK_RBUTTON, At(hitX + 3, 12));
+        EXPECT_TRUE(opened.empty() && clicked.empty()) << "right button: " << c.href;
+        w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(hitX + 3, 12));
+        w.bar->Perform(WM_LBUTTONUP, 0, At(hitX + 3, 12));
+        if (c.opens) {
+            EXPECT_EQ(opened, (std::vector<std::string>{c.href}));
+            EXPECT_TRUE(clicked.empty());
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.href;
+            EXPECT_EQ(clicked, (std::vector<std::string>{c.href}));
+        }
+    }
+    SetShellOpenHandler(old);
+}
+
+TEST(DizOfficeStatusBar, AnchorTestFollowsThePaintedPlaceOfCentredText)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetText("<a href=\"x\">go</a>");
+    const QImage img = w.Grab();
+    const QRect ink = InkBox(img, QRect(88, 1, 134, 22), clBlue);
+    ASSERT_FALSE(ink.isEmpty()) << "the anchor is drawn in the URL colour";
+    std::string anchor, title;
+    EXPECT_TRUE(w.bar->GetAnchorAt(ink.center().x(), ink.center().y(), anchor, title));
+    EXPECT_EQ(anchor, "x");
+    EXPECT_FALSE(w.bar->GetAnchorAt(ink.left() - 8, ink.center().y(), anchor, title));
+    EXPECT_FALSE(w.bar->GetAnchorAt(ink.right() + 8, ink.center().y(), anchor, title));
+}
+
+TEST(DizOfficeStatusBar, StylerLinkAndFallBack)
+{
+    MainWindowBar w;
+    EXPECT_EQ(w.bar->CurrentStyler(), w.styler);
+    EXPECT_EQ(w.styler->StatusBarCount(), 1);
+    w.bar->SetStyler(nullptr);
+    EXPECT_EQ(w.bar->CurrentStyler(), w.bar->InternalStyler());
+    EXPECT_EQ(w.styler->StatusBarCount(), 0);
+    EXPECT_EQ(w.bar->CurrentStyler()->BorderColor(), 0x825A3B);
+    EXPECT_EQ(w.bar->CurrentStyler()->PanelAppearanceLight().Color(), 0xFFFFFF);
+    EXPECT_EQ(w.bar->CurrentStyler()->PanelAppearanceLight().ColorMirror(), 0xC0C0C0);
+    // Without a linked styler there is no top line in its colour: the frame's lighter top.
+    EXPECT_FALSE(Near(w.Pixel(40, 0), 0xB07D56, 0));
+
+    w.bar->SetStyler(w.styler);
+    Free(w.styler);
+    EXPECT_EQ(w.bar->Styler(), nullptr);
+    EXPECT_EQ(w.bar->CurrentStyler(), w.bar->InternalStyler());
+    w.Grab();   // paints with the internal styler
+}
+
+TEST(DizOfficeStatusBar, DestroyingTheBarLeavesItsStyler)
+{
+    MainWindowBar w;
+    auto* second = new TDizOfficeStatusBar(&w.host.form);
+    second->SetParent(&w.host.form);
+    second->Panels().Add()->SetText("x");
+    second->SetStyler(w.styler);
+    EXPECT_EQ(w.styler->StatusBarCount(), 2);
+    Free(second);
+    EXPECT_EQ(w.styler->StatusBarCount(), 1);
+    // A colour change now repaints only the bar that is left.
+    w.styler->SetBorderColor(0x0000FF);
+    EXPECT_TRUE(Near(w.Pixel(40, 0), 0x0000FF, 0));
+}
+
+TEST(DizOfficeStatusBar, PanelWritersRepaintTheBar)
+{
+    MainWindowBar w;
+    w.Settle();
+    int paints = w.bar->paints;
+    w.bar->Panels()[0]->SetText("connected");
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.bar->paints > paints; }));
+    w.Settle();
+    paints = w.bar->paints;
+    w.bar->Panels()[0]->SetText("connected");   // equal: no repaint
+    w.bar->Panels()[0]->SetAlignment(TAlignment::taCenter);
+    w.Settle();
+    EXPECT_EQ(w.bar->paints, paints);
+}
+
+TEST(DizOfficeStatusBar, VersionAndLoadedHeight)
+{
+    controlstest::Host host(300, 100);
+    host.form.BeginLoading();
+    auto* bar = new TDizOfficeStatusBar(&host.form);
+    bar->SetParent(&host.form);
+    bar->SetHeight(24);
+    host.form.EndLoading();
+    EXPECT_EQ(bar->Height(), 25);   // always odd after loading
+    EXPECT_EQ(bar->Version(), "1.6.2.1");
+    EXPECT_EQ(TDizOfficeStatusBar::GetVersionNr(), 0x01060201);
+}
