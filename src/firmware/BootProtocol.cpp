@@ -36,9 +36,12 @@ TBootTimings TBootTimings::WiFi()
     return t;
 }
 
-TBootProtocol::TBootProtocol(TBootTransport& line, TBootReporter& report, TBootloadLink& link,
-    const TBootTimings& timings)
-    : FLine(line), FReport(report), FLink(link), FTimings(timings)
+TBootProtocol::TBootProtocol(
+    TBootTransport& line, TBootReporter& report, TBootloadLink& link, const TBootTimings& timings)
+    : FLine(line)
+    , FReport(report)
+    , FLink(link)
+    , FTimings(timings)
 {
 }
 
@@ -133,7 +136,8 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     const char infoChar = job.Dialect.hinfo.empty() ? 'i' : job.Dialect.hinfo[0];
     const char stopChar = job.Dialect.hstop.empty() ? '*' : job.Dialect.hstop[0];
     // The reply is the device's 8-bit text; the owner gets it as UI text.
-    const std::string reply = ParseReply(plat::Win1250ToUtf8(QueryInformation(infoChar, stopChar)), job.Dialect);
+    const std::string reply
+        = ParseReply(plat::Win1250ToUtf8(QueryInformation(infoChar, stopChar)), job.Dialect);
     if (FLink.Cancelled())
         return -1;
     if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize) {
@@ -154,8 +158,8 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     // Pages are written from address 0: an image that reaches the bootloader would overwrite it.
     const uint32_t bootloader = ParseBootloaderAddress(FBLSInfo.BLSAddress);
     if (bootloader > 0 && image.size() > bootloader) {
-        FReport.Status("ERROR - Image of " + std::to_string(image.size()) + " bytes reaches the bootloader at "
-                + hexAddress(bootloader),
+        FReport.Status("ERROR - Image of " + std::to_string(image.size())
+                + " bytes reaches the bootloader at " + hexAddress(bootloader),
             blstatus::ImageReachesBootloader);
         return -1;
     }
@@ -185,7 +189,8 @@ int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
             return -1;
         }
         sent += page;
-        const int percent = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));
+        const int percent
+            = static_cast<int>(static_cast<long long>(sent) * 100 / static_cast<long long>(image.size()));
         FReport.Progress(ElapsedText(plat::GetTickCount() - started), percent);
     }
     FLine.SendByte(kEnd);

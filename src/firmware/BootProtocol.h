@@ -13,20 +13,20 @@ class TBootloadLink;
 
 // Time limits and round counts of the exchange; the serial and UDP paths differ in a few.
 struct TBootTimings {
-    int PromptRoundLimit = 10;            // rounds while the line sends other bytes
-    int PromptSilentLimit = 35;           // rounds once the line was silent for one poll
+    int PromptRoundLimit = 10; // rounds while the line sends other bytes
+    int PromptSilentLimit = 35; // rounds once the line was silent for one poll
     int PromptPollMs = 100;
     int PromptReadMs = 100;
-    uint32_t PromptOverallMs = 10000;     // a line that never stops sending other bytes gives up here
-    uint32_t InfoPauseMs = 50;            // around 'u' (serial only)
+    uint32_t PromptOverallMs = 10000; // a line that never stops sending other bytes gives up here
+    uint32_t InfoPauseMs = 50; // around 'u' (serial only)
     int InfoFirstByteMs = 2000;
-    int InfoReplyMs = 5000;               // for the whole reply
-    bool InfoReadOnlyAfterData = true;    // serial: no reply read when nothing came
-    uint32_t VerdictMs = 10000;           // the owner's chip verdict
-    int FlushMs = 1000;                   // stale bytes dropped before 'w'
-    int RequestReadMs = 200;              // one wait for '@'
-    int MaxMisses = 50;                   // over the whole upload
-    int MaxPageSize = 65536;              // anything larger is no page size a bootloader has
+    int InfoReplyMs = 5000; // for the whole reply
+    bool InfoReadOnlyAfterData = true; // serial: no reply read when nothing came
+    uint32_t VerdictMs = 10000; // the owner's chip verdict
+    int FlushMs = 1000; // stale bytes dropped before 'w'
+    int RequestReadMs = 200; // one wait for '@'
+    int MaxMisses = 50; // over the whole upload
+    int MaxPageSize = 65536; // anything larger is no page size a bootloader has
 
     static TBootTimings Serial();
     static TBootTimings WiFi();
@@ -56,7 +56,8 @@ struct TBootJob {
 
 class TBootProtocol {
 public:
-    TBootProtocol(TBootTransport& line, TBootReporter& report, TBootloadLink& link, const TBootTimings& timings);
+    TBootProtocol(
+        TBootTransport& line, TBootReporter& report, TBootloadLink& link, const TBootTimings& timings);
 
     // Runs from the prompt wait to the end byte. verdict is -1 until the owner answers the
     // information reply (0 go on, 1 stop). Answers the action status: 0 done, -1 failed.

@@ -38,7 +38,7 @@ private:
     mutable std::mutex FLock;
     std::condition_variable FChanged;
     bool FCancelled = false;
-    bool FDetached = false;   // GUI thread only
+    bool FDetached = false; // GUI thread only
     int FThreads = 0;
     int FNextId = 1;
     std::map<int, std::function<void()>> FAborts;
@@ -47,7 +47,11 @@ private:
 // Registers an abort for the lifetime of a scope.
 class TScopedAbort {
 public:
-    TScopedAbort(TBootloadLink& link, std::function<void()> abort) : FLink(link), FId(link.AddAbort(std::move(abort))) {}
+    TScopedAbort(TBootloadLink& link, std::function<void()> abort)
+        : FLink(link)
+        , FId(link.AddAbort(std::move(abort)))
+    {
+    }
     ~TScopedAbort() { FLink.RemoveAbort(FId); }
     TScopedAbort(const TScopedAbort&) = delete;
     TScopedAbort& operator=(const TScopedAbort&) = delete;

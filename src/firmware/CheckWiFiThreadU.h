@@ -48,5 +48,5 @@ private:
     std::shared_ptr<TBootloadLink> FLink;
     std::string FinfoString;
     int Fidx;
-    std::atomic<bool> FLaunched {false};
+    std::atomic<bool> FLaunched { false };
 };

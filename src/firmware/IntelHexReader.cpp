@@ -93,7 +93,7 @@ struct Record {
     int count = 0;
     uint32_t address = 0;
     int type = 0;
-    uint32_t value = 0;   // big-endian value of the data bytes of an address record
+    uint32_t value = 0; // big-endian value of the data bytes of an address record
 };
 
 // Checks one line's form and checksum; answers the reason it fails, empty when it is sound.
@@ -128,7 +128,7 @@ std::string parseRecord(const std::string& raw, std::string& line, Record& rec)
     }
     if (rec.type > rtStartLinear)
         return "unknown record type " + std::to_string(rec.type);
-    static const int fixedCount[] = {-1, 0, 2, 4, 2, 4};
+    static const int fixedCount[] = { -1, 0, 2, 4, 2, 4 };
     if (fixedCount[rec.type] >= 0 && rec.count != fixedCount[rec.type])
         return "record type " + std::to_string(rec.type) + " needs " + std::to_string(fixedCount[rec.type])
             + " data bytes";
@@ -158,7 +158,8 @@ TIntelHexReader::Result TIntelHexReader::Reduce(const std::string& text)
         Record rec;
         const std::string bad = parseRecord(lines[n], line, rec);
         if (ended)
-            return fail(rec.type == rtEnd && bad.empty() ? "second end-of-file record" : "text after the end-of-file record");
+            return fail(rec.type == rtEnd && bad.empty() ? "second end-of-file record"
+                                                         : "text after the end-of-file record");
         if (!bad.empty())
             return fail(bad);
         switch (rec.type) {
@@ -176,7 +177,7 @@ TIntelHexReader::Result TIntelHexReader::Reduce(const std::string& text)
             base = rec.value << 16;
             break;
         default:
-            break;   // start addresses mean nothing to a flash image
+            break; // start addresses mean nothing to a flash image
         }
     }
     if (!ended) {

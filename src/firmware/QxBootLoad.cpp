@@ -13,7 +13,8 @@
 #include <filesystem>
 
 TQxBootload::TQxBootload(plat::TComponent* AOwner)
-    : plat::TComponent(AOwner), FLink(std::make_shared<TBootloadLink>())
+    : plat::TComponent(AOwner)
+    , FLink(std::make_shared<TBootloadLink>())
 {
     if (AOwner) {
         FMasterForm = dynamic_cast<plat::TForm*>(AOwner);
@@ -23,7 +24,8 @@ TQxBootload::TQxBootload(plat::TComponent* AOwner)
     FQxBootLoadHWND = plat::AllocateHWnd([this](plat::TMessage& m) { WndProc(m); });
     if (FMasterForm) {
         FOrgOnCloseQuery = FMasterForm->OnCloseQuery;
-        FMasterForm->OnCloseQuery = [this](plat::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+        FMasterForm->OnCloseQuery
+            = [this](plat::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     }
 }
 
@@ -136,9 +138,8 @@ void TQxBootload::ThreadEnded()
         return;
     // A copy: the handler may free the component, and with it the event it runs from.
     const TOnActionEnd handler = OnActionEnd;
-    plat::HandleHookException([&handler, this, action = FAction, status = FActionStatus] {
-        handler(this, action, status);
-    });
+    plat::HandleHookException(
+        [&handler, this, action = FAction, status = FActionStatus] { handler(this, action, status); });
 }
 
 void TQxBootload::SetRemoteIP(const std::string& Value)
@@ -267,8 +268,8 @@ void TQxBootload::HandleWiFiList(const std::string& lines, int count)
     for (int i = 0; i < list.Count() && static_cast<size_t>(i) < FWiFiList.size(); ++i) {
         const std::vector<std::string> p = SplitAll(list[i], ",");
         if (p.size() < 6)
-            break;   // a broken line ends the filling; the rest of the list stays empty
-        FWiFiList[static_cast<size_t>(i)] = TWIFIitem {p[0], p[1], p[2], p[3], p[4], p[5]};
+            break; // a broken line ends the filling; the rest of the list stays empty
+        FWiFiList[static_cast<size_t>(i)] = TWIFIitem { p[0], p[1], p[2], p[3], p[4], p[5] };
     }
     if (OnGetWiFiList)
         OnGetWiFiList(this, FWiFiList, count);
@@ -288,7 +289,8 @@ void TQxBootload::FormCloseQuery(plat::TObject* Sender, bool& CanClose)
     FMasterForm->SetAlphaBlendValue(230);
     FInCloseQuery = true;
     plat::MessageBox("Wait for QxBootloader Thread end",
-        plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly", plat::MB_OK);
+        plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
+        plat::MB_OK);
     FInCloseQuery = false;
     // The worker may have ended while the box was open; its close request found this query running.
     if (QxBootCanClose) {

@@ -146,6 +146,6 @@ private:
     std::string FHexError;
     bool FDestroying = false;
     // No worker runs; the owner form may close. Written by the worker at its end.
-    std::atomic<bool> QxBootCanClose {true};
+    std::atomic<bool> QxBootCanClose { true };
     std::shared_ptr<TBootloadLink> FLink;
 };

@@ -32,10 +32,11 @@ struct TWIFIitem {
 // The component's current action; the ordinal travels in messages.
 enum TMBaction { _none = 0, _check_bls = 1, _upload = 2, _wifi_list = 3 };
 
-using TOnUploadProgress = std::function<void(plat::TObject* Sender, const std::string& UploadTime, int Progress)>;
+using TOnUploadProgress
+    = std::function<void(plat::TObject* Sender, const std::string& UploadTime, int Progress)>;
 using TOnUploadStart = std::function<void(plat::TObject* Sender, int UploadSize)>;
-using TOnInfoBLS
-    = std::function<void(plat::TObject* Sender, const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget)>;
+using TOnInfoBLS = std::function<void(
+    plat::TObject* Sender, const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget)>;
 using TOnStatus = std::function<void(plat::TObject* Sender, const std::string& Description, int Error)>;
 using TOnGetWiFiList
     = std::function<void(plat::TObject* Sender, const std::vector<TWIFIitem>& WiFiList, int cnt)>;
@@ -46,16 +47,16 @@ using TBootNotifyEvent = std::function<void(plat::TObject* Sender)>;
 // Messages from the worker threads to the component's hidden window. A message with a text carries
 // it in the message's owned Text and its number in WParam (the layer posts texts without LParam);
 // the others carry their number in LParam.
-constexpr plat::UINT WM_QXBL_PROGRESS = plat::WM_USER + 101;       // text: elapsed time, WParam: percent
-constexpr plat::UINT WM_QXBL_INFO = plat::WM_USER + 102;           // text: information reply, WParam: check-only
-constexpr plat::UINT WM_QXBL_STATUS = plat::WM_USER + 103;         // text: status, WParam: code
+constexpr plat::UINT WM_QXBL_PROGRESS = plat::WM_USER + 101; // text: elapsed time, WParam: percent
+constexpr plat::UINT WM_QXBL_INFO = plat::WM_USER + 102; // text: information reply, WParam: check-only
+constexpr plat::UINT WM_QXBL_STATUS = plat::WM_USER + 103; // text: status, WParam: code
 constexpr plat::UINT WM_QXBL_UPLOAD_OK = plat::WM_USER + 104;
-constexpr plat::UINT WM_QXBL_UPLOAD_START = plat::WM_USER + 105;   // LParam: padded size
-constexpr plat::UINT WM_QXBL_CLOSE = plat::WM_USER + 106;          // the worker's last message
-constexpr plat::UINT WM_QXBL_WIFI_LIST = plat::WM_USER + 107;      // text: module lines, WParam: count
-constexpr plat::UINT WM_QXBL_WIFI_CONNECT = plat::WM_USER + 108;   // LParam: 1 success, 0 failure
-constexpr plat::UINT WM_QXBL_ACTION_STATUS = plat::WM_USER + 109;  // LParam: 0 or -1
-constexpr plat::UINT WM_QXBL_ACTION = plat::WM_USER + 110;         // LParam: new action
+constexpr plat::UINT WM_QXBL_UPLOAD_START = plat::WM_USER + 105; // LParam: padded size
+constexpr plat::UINT WM_QXBL_CLOSE = plat::WM_USER + 106; // the worker's last message
+constexpr plat::UINT WM_QXBL_WIFI_LIST = plat::WM_USER + 107; // text: module lines, WParam: count
+constexpr plat::UINT WM_QXBL_WIFI_CONNECT = plat::WM_USER + 108; // LParam: 1 success, 0 failure
+constexpr plat::UINT WM_QXBL_ACTION_STATUS = plat::WM_USER + 109; // LParam: 0 or -1
+constexpr plat::UINT WM_QXBL_ACTION = plat::WM_USER + 110; // LParam: new action
 
 // Status codes of the component's own failures (port and socket failures carry the error number).
 namespace blstatus {

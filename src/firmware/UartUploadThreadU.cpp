@@ -32,8 +32,12 @@ constexpr int kSearchMaxModules = 256;
 } // namespace
 
 TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
-    : plat::TThread(true), FParentHandle(AParentHandle), FParent(AParent), FLink(AParent->FLink),
-      FLocalIP(AParent->LocalIP()), FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
+    : plat::TThread(true)
+    , FParentHandle(AParentHandle)
+    , FParent(AParent)
+    , FLink(AParent->FLink)
+    , FLocalIP(AParent->LocalIP())
+    , FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
 {
     FreeOnTerminate = true;
     FParent->QxBootCanClose = false;
@@ -105,7 +109,7 @@ void TUploadThread::Execute()
     struct CountOut {
         TBootloadLink& link;
         ~CountOut() { link.ThreadEnded(); }
-    } countOut {*FLink};
+    } countOut { *FLink };
     SetPriority(plat::TThreadPriority::tpTimeCritical);
     if (FUseBRENVIK_WIFI)
         RunWiFi();
@@ -210,7 +214,8 @@ void TUploadThread::RunWiFi()
         }
     } catch (const std::exception& e) {
         const bool search = FGetWiFiList;
-        Status(std::string(search ? "GetWiFiModulesList Thread exception error: " : "UDP Thread exception error: ")
+        Status(std::string(
+                   search ? "GetWiFiModulesList Thread exception error: " : "UDP Thread exception error: ")
                 + e.what(),
             search ? blstatus::SearchException : blstatus::UdpException);
         ActionStatus(-1);

@@ -43,7 +43,7 @@ public:
     bool FCheckBLS = false;
 
     // The owner's chip verdict: -1 none yet, 0 go on, 1 stop. Written by the GUI thread.
-    std::atomic<int> StopBadTarget {-1};
+    std::atomic<int> StopBadTarget { -1 };
 
 protected:
     void Execute() override;

@@ -1,6 +1,9 @@
 #include "firmware/WiFiSearchResults.h"
 
-TWiFiSearchResults::TWiFiSearchResults(int count) : InfoArray(static_cast<size_t>(count > 0 ? count : 0)) {}
+TWiFiSearchResults::TWiFiSearchResults(int count)
+    : InfoArray(static_cast<size_t>(count > 0 ? count : 0))
+{
+}
 
 void TWiFiSearchResults::Put(int index, const std::string& text)
 {

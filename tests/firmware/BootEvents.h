@@ -8,7 +8,7 @@
 #include <vector>
 
 struct BootEvents {
-    std::vector<std::string> order;                      // event names as they came
+    std::vector<std::string> order; // event names as they came
     std::vector<std::pair<std::string, int>> statuses;
     std::vector<int> progress;
     std::vector<std::string> progressTexts;

@@ -20,14 +20,14 @@ std::string SimProcess::SimDir()
     return FIRMWARE_SIM_DIR;
 }
 
-SimProcess::SimProcess(const std::string& script, const std::vector<std::string>& args,
-    const std::vector<std::string>& launcher)
+SimProcess::SimProcess(
+    const std::string& script, const std::vector<std::string>& args, const std::vector<std::string>& launcher)
 {
     int pipefd[2];
     if (pipe2(pipefd, O_CLOEXEC) != 0)
         return;
     std::vector<std::string> argv = launcher;
-    argv.insert(argv.end(), {"/usr/bin/python3", "-u", SimDir() + "/" + script});
+    argv.insert(argv.end(), { "/usr/bin/python3", "-u", SimDir() + "/" + script });
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv)
@@ -49,7 +49,7 @@ std::vector<std::string> SimProcess::ReadLine(int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (FPending.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd p {FOut, POLLIN, 0};
+        pollfd p { FOut, POLLIN, 0 };
         if (::poll(&p, 1, 100) <= 0)
             continue;
         char buf[256];

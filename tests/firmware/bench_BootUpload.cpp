@@ -42,7 +42,8 @@ std::string image(size_t size = kImageSize)
 // Address 0: no bootloader address to keep clear of (the UDP image is larger than any flash).
 std::vector<std::string> simArgs(const char* address = "1FC00")
 {
-    return {"--page", std::to_string(kPage), "--addr", address, "--mcu", "atmega1284p", "--idle-exit", "20"};
+    return { "--page", std::to_string(kPage), "--addr", address, "--mcu", "atmega1284p", "--idle-exit",
+        "20" };
 }
 
 // Seconds of an elapsed text "mm m ss s zzz ms".
@@ -54,8 +55,8 @@ double elapsedSeconds(const std::string& text)
 }
 
 struct LoopTimes {
-    double total;   // from the reset command
-    double pages;   // from 'w'
+    double total; // from the reset command
+    double pages; // from 'w'
 };
 
 // The exchange by hand: reset, '?', information, 'w', one page per '@', end byte.
@@ -63,28 +64,26 @@ LoopTimes barePageLoop(TBootTransport& line, const std::string& img)
 {
     const auto t0 = Clock::now();
     line.SendString("AT+RST?\r");
-    while (line.RecvByte(5000) != '?') {
-    }
+    while (line.RecvByte(5000) != '?') { }
     line.SendString("ui");
     line.RecvTerminated(5000, '*');
     line.RecvPacket(200);
     line.SendByte('w');
     const auto tw = Clock::now();
     for (size_t sent = 0; sent < img.size(); sent += kPage) {
-        while (line.RecvByte(5000) != '@') {
-        }
+        while (line.RecvByte(5000) != '@') { }
         line.SendString('\x01' + img.substr(sent, kPage));
     }
     line.SendByte(0);
     const auto t1 = Clock::now();
-    return {std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t1 - tw).count()};
+    return { std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t1 - tw).count() };
 }
 
 void SerialComponent(benchmark::State& state)
 {
     const std::string img = image();
     for (auto _ : state) {
-        std::vector<std::string> args {"--pty", "--pace", "115200"};
+        std::vector<std::string> args { "--pty", "--pace", "115200" };
         for (const std::string& a : simArgs())
             args.push_back(a);
         SimProcess sim("bootsim.py", args);
@@ -114,7 +113,7 @@ void SerialBareLoop(benchmark::State& state)
 {
     const std::string img = image();
     for (auto _ : state) {
-        std::vector<std::string> args {"--pty", "--pace", "115200"};
+        std::vector<std::string> args { "--pty", "--pace", "115200" };
         for (const std::string& a : simArgs())
             args.push_back(a);
         SimProcess sim("bootsim.py", args);
@@ -133,9 +132,9 @@ std::unique_ptr<SimProcess> udpSim()
 {
     std::mt19937 rng(std::random_device {}());
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::string ip = "127." + std::to_string(100 + rng() % 100) + "." + std::to_string(rng() % 250) + "."
-            + std::to_string(1 + rng() % 250);
-        std::vector<std::string> args {"--udp", ip + ":0"};
+        const std::string ip = "127." + std::to_string(100 + rng() % 100) + "." + std::to_string(rng() % 250)
+            + "." + std::to_string(1 + rng() % 250);
+        std::vector<std::string> args { "--udp", ip + ":0" };
         for (const std::string& a : simArgs("0"))
             args.push_back(a);
         auto sim = std::make_unique<SimProcess>("bootsim.py", args);

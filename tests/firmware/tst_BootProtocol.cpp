@@ -13,16 +13,16 @@ namespace {
 // A bootloader just after its reset: it answers the information request and asks for pages.
 class FakeDevice : public TBootTransport {
 public:
-    std::string noise;             // bytes before the prompt
+    std::string noise; // bytes before the prompt
     bool prompt = true;
     bool noisyForever = false;
     char infoChar = 'i';
     std::string reply = "\r\nxyz&128,F800,atmega644p,20000000,1.0*\r\n";
     size_t pageSize = 128;
-    int stallAfter = -1;           // pages after which no '@' comes
-    int failSendAtPage = -1;       // the page send that fails
+    int stallAfter = -1; // pages after which no '@' comes
+    int failSendAtPage = -1; // the page send that fails
 
-    std::string sent;              // every byte the protocol sent, in order
+    std::string sent; // every byte the protocol sent, in order
     std::string pages;
     int pageCount = 0;
     bool ended = false;
@@ -175,7 +175,7 @@ protected:
     Recorder recorder;
     TBootloadLink link;
     TBootTimings timings = TBootTimings::Serial();
-    std::atomic<int> verdict {-1};
+    std::atomic<int> verdict { -1 };
     TBLSINFO info;
 };
 
@@ -192,8 +192,8 @@ TEST_F(BootProtocolTest, PaddedUploadSendsWholePagesAndTheEndByte)
     EXPECT_EQ(device.pageCount, 4);
     EXPECT_TRUE(device.ended);
     EXPECT_EQ(recorder.events,
-        (std::vector<std::string> {"info xyz&256,F800,atmega644p,20000000,1.0", "start 1024", "ok"}));
-    EXPECT_EQ(recorder.percents, (std::vector<int> {25, 50, 75, 100}));
+        (std::vector<std::string> { "info xyz&256,F800,atmega644p,20000000,1.0", "start 1024", "ok" }));
+    EXPECT_EQ(recorder.percents, (std::vector<int> { 25, 50, 75, 100 }));
     // The exchange on the line: information request, write start, pages, end.
     EXPECT_EQ(device.sent.substr(0, 3), "uiw");
     EXPECT_EQ(device.sent.back(), '\0');
@@ -207,7 +207,7 @@ TEST_F(BootProtocolTest, PaddingTable)
         size_t size;
         int page;
         size_t padded;
-    } cases[] = {{1000, 256, 1024}, {512, 256, 512}, {0, 128, 0}, {1, 128, 128}, {129, 128, 256}};
+    } cases[] = { { 1000, 256, 1024 }, { 512, 256, 512 }, { 0, 128, 0 }, { 1, 128, 128 }, { 129, 128, 256 } };
     for (const Case& c : cases) {
         const std::string p = TBootProtocol::Pad(image(c.size), c.page);
         EXPECT_EQ(p.size(), c.padded) << c.size;
@@ -247,12 +247,16 @@ TEST_F(BootProtocolTest, BadPageSizeReplies)
         const char* header;
         std::string status;
     } cases[] = {
-        {"no start character", "xyz128,F800,atmega644p*", "", "status -101 ERROR - Bad PageSize from BLS []"},
-        {"page size 0", "xyz&0,F800,atmega644p*", "", "status -101 ERROR - Bad PageSize from BLS [xyz&0,F800,atmega644p]"},
-        {"not a number", "xyz&abc,F800*", "", "status -101 ERROR - Bad PageSize from BLS []"},
-        {"larger than any page", "xyz&100000,F800*", "", "status -101 ERROR - Bad PageSize from BLS [xyz&100000,F800]"},
-        {"no reply at all", "", "", "status -101 ERROR - Bad PageSize from BLS []"},
-        {"reply without stop character", "xyz&128,F800", "", "status -101 ERROR - Bad PageSize from BLS []"},
+        { "no start character", "xyz128,F800,atmega644p*", "",
+            "status -101 ERROR - Bad PageSize from BLS []" },
+        { "page size 0", "xyz&0,F800,atmega644p*", "",
+            "status -101 ERROR - Bad PageSize from BLS [xyz&0,F800,atmega644p]" },
+        { "not a number", "xyz&abc,F800*", "", "status -101 ERROR - Bad PageSize from BLS []" },
+        { "larger than any page", "xyz&100000,F800*", "",
+            "status -101 ERROR - Bad PageSize from BLS [xyz&100000,F800]" },
+        { "no reply at all", "", "", "status -101 ERROR - Bad PageSize from BLS []" },
+        { "reply without stop character", "xyz&128,F800", "",
+            "status -101 ERROR - Bad PageSize from BLS []" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,9 +267,9 @@ TEST_F(BootProtocolTest, BadPageSizeReplies)
         TBootJob job = upload(image(10));
         job.Dialect = ParseOwnerHeader(c.header);
         TBootProtocol protocol(fresh, rec, link, timings);
-        std::atomic<int> v {0};
+        std::atomic<int> v { 0 };
         EXPECT_EQ(protocol.Run(job, v), -1);
-        EXPECT_EQ(rec.events, std::vector<std::string> {c.status});
+        EXPECT_EQ(rec.events, std::vector<std::string> { c.status });
         EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
     }
 }
@@ -285,7 +289,7 @@ TEST_F(BootProtocolTest, SilentLineIsNoBootloader)
     device.prompt = false;
     EXPECT_EQ(run(upload(image(10))), -1);
     EXPECT_EQ(recorder.events,
-        (std::vector<std::string> {"status -100 COM3 - no response from BLS", "action 1"}));
+        (std::vector<std::string> { "status -100 COM3 - no response from BLS", "action 1" }));
     EXPECT_EQ(device.sent, "");
 }
 
@@ -302,7 +306,9 @@ TEST_F(BootProtocolTest, EndlessOtherBytesGiveUpAtTheOverallLimit)
     device.noisyForever = true;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(run(upload(image(10))), -1);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+              .count();
     EXPECT_GE(ms, 290);
     EXPECT_LT(ms, 3000);
     EXPECT_EQ(recorder.events.front(), "status -100 COM3 - no response from BLS");
@@ -313,7 +319,7 @@ TEST_F(BootProtocolTest, CheckOnlyRunStopsAfterTheReply)
     TBootJob job = upload(image(10));
     job.CheckOnly = true;
     EXPECT_EQ(run(job, -1), 0);
-    EXPECT_EQ(recorder.events, std::vector<std::string> {"check xyz&128,F800,atmega644p,20000000,1.0"});
+    EXPECT_EQ(recorder.events, std::vector<std::string> { "check xyz&128,F800,atmega644p,20000000,1.0" });
     EXPECT_EQ(device.sent, "ui");
 }
 
@@ -356,13 +362,13 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
         size_t size;
         int status;
     } cases[] = {
-        {"&128,0x1000,atmega644p*", "", 4096, 0},
-        {"&128,0x1000,atmega644p*", "", 4097, -1},
-        {"&128,1000,atmega644p*", "", 4000, 0},
-        {"&128,100,atmega644p*", "", 300, -1},
-        {"&128,,atmega644p*", "", 300, 0},                 // no address given: nothing to protect
-        {"&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC00, 0},
-        {"&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC01, -1},
+        { "&128,0x1000,atmega644p*", "", 4096, 0 },
+        { "&128,0x1000,atmega644p*", "", 4097, -1 },
+        { "&128,1000,atmega644p*", "", 4000, 0 },
+        { "&128,100,atmega644p*", "", 300, -1 },
+        { "&128,,atmega644p*", "", 300, 0 }, // no address given: nothing to protect
+        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC00, 0 },
+        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC01, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " " + std::to_string(c.size));
@@ -374,7 +380,7 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
         TBootJob job = upload(image(c.size));
         job.Dialect = ParseOwnerHeader(c.header);
         TBootProtocol protocol(fresh, rec, link, timings);
-        std::atomic<int> v {0};
+        std::atomic<int> v { 0 };
         EXPECT_EQ(protocol.Run(job, v), c.status);
         if (c.status != 0) {
             EXPECT_EQ(rec.events.back().rfind("status -113 ERROR - Image of ", 0), 0u) << rec.events.back();

@@ -31,15 +31,15 @@ TEST(QxBootloadGlobals, SplitAllCutsAtEveryDelimiter)
         const char* text;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a,b", {"a", "b"}},
-        {",a,,b,", {"", "a", "", "b", ""}},
-        {" a , b", {" a ", " b"}},
+        { "", { "" } },
+        { "a", { "a" } },
+        { "a,b", { "a", "b" } },
+        { ",a,,b,", { "", "a", "", "b", "" } },
+        { " a , b", { " a ", " b" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitAll(c.text, ","), c.pieces) << c.text;
-    EXPECT_EQ(SplitAll("+ok=UDP,Server", "="), (std::vector<std::string> {"+ok", "UDP,Server"}));
+    EXPECT_EQ(SplitAll("+ok=UDP,Server", "="), (std::vector<std::string> { "+ok", "UDP,Server" }));
 }
 
 TEST(QxBootloadGlobals, InformationReplyFields)
@@ -51,8 +51,8 @@ TEST(QxBootloadGlobals, InformationReplyFields)
     EXPECT_EQ(info.F_CPU, "20000000");
     EXPECT_EQ(info.BLSVer, "1.0");
 
-    EXPECT_EQ(ParseInfoFields("xyz128,7C00", "&", -1).PageSize, -1);   // no start character
-    EXPECT_EQ(ParseInfoFields("&abc,7C00", "&", 128).PageSize, 128);    // page size not a number
+    EXPECT_EQ(ParseInfoFields("xyz128,7C00", "&", -1).PageSize, -1); // no start character
+    EXPECT_EQ(ParseInfoFields("&abc,7C00", "&", 128).PageSize, 128); // page size not a number
     const TBLSINFO dialect = ParseInfoFields("BLS*256,0x1FC00,atmega1284p,20000000,1.1", "*", -1);
     EXPECT_EQ(dialect.PageSize, 256);
     EXPECT_EQ(dialect.Microcontroller, "atmega1284p");
@@ -82,8 +82,15 @@ TEST(QxBootloadGlobals, BootloaderAddressIsHexadecimal)
         const char* text;
         uint32_t value;
     } cases[] = {
-        {"0x1FC00", 0x1FC00}, {"1FC00", 0x1FC00}, {"$F800", 0xF800}, {"7c00", 0x7C00}, {" F800 ", 0xF800},
-        {"", 0}, {"0x", 0}, {"boot", 0}, {"123456789", 0},
+        { "0x1FC00", 0x1FC00 },
+        { "1FC00", 0x1FC00 },
+        { "$F800", 0xF800 },
+        { "7c00", 0x7C00 },
+        { " F800 ", 0xF800 },
+        { "", 0 },
+        { "0x", 0 },
+        { "boot", 0 },
+        { "123456789", 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseBootloaderAddress(c.text), c.value) << c.text;

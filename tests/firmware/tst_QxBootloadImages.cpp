@@ -64,7 +64,7 @@ TEST(QxBootloadImages, MissingFilesChangeNothing)
     bl.SetWsadHEX("00");
     EXPECT_FALSE(bl.ReadBinFromFile(dir.file("none.bin")));
     EXPECT_FALSE(bl.ReadHexFromFile(dir.file("none.hex")));
-    EXPECT_FALSE(bl.ReadHexFromFile(dir.path()));   // a folder is no file
+    EXPECT_FALSE(bl.ReadHexFromFile(dir.path())); // a folder is no file
     EXPECT_EQ(bl.WsadBIN(), "keep");
     EXPECT_EQ(bl.WsadHEX(), "00");
 }
@@ -92,10 +92,10 @@ TEST(QxBootloadImages, HexFilesInEveryEncodingTheListReads)
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"plain", kHex},
-        {"utf-8 with mark", "\xEF\xBB\xBF" + kHex},
-        {"utf-16 with mark", "\xFF\xFE" + utf16},
-        {"line feeds only", ":0300300002337A1E\n:00000001FF\n"},
+        { "plain", kHex },
+        { "utf-8 with mark", "\xEF\xBB\xBF" + kHex },
+        { "utf-16 with mark", "\xFF\xFE" + utf16 },
+        { "line feeds only", ":0300300002337A1E\n:00000001FF\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

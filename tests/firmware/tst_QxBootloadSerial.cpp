@@ -35,7 +35,7 @@ protected:
     // Starts the simulator on a pseudo-terminal; the component is set to its port.
     void startSim(std::vector<std::string> args)
     {
-        args.insert(args.begin(), {"--pty", "--out", dir.file("image.bin"), "--log", dir.file("sim.log")});
+        args.insert(args.begin(), { "--pty", "--out", dir.file("image.bin"), "--log", dir.file("sim.log") });
         sim = std::make_unique<SimProcess>("bootsim.py", args);
         ASSERT_TRUE(sim->Started()) << "bootloader simulator did not start";
         bl.SetComPort(sim->Ready().at(1));
@@ -59,8 +59,8 @@ protected:
     }
 
     testenv::TempDir dir;
-    TQxBootload bl {nullptr};
-    BootEvents ev {bl};
+    TQxBootload bl { nullptr };
+    BootEvents ev { bl };
     std::unique_ptr<SimProcess> sim;
 };
 
@@ -68,14 +68,14 @@ protected:
 
 TEST_F(SerialUpload, PaddedUploadInTheDefaultDialect)
 {
-    startSim({"--page", "128"});
+    startSim({ "--page", "128" });
     const std::string img = randomImage(1000);
     bl.SetWsadBIN(img);
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(ev.endAction, _upload);
     EXPECT_EQ(ev.endStatus, 0);
-    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> {"info", "start", "ok", "end"}));
+    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> { "info", "start", "ok", "end" }));
     EXPECT_EQ(ev.uploadStart, 1024);
     ASSERT_EQ(ev.infos.size(), 1u);
     EXPECT_EQ(ev.infoActions[0], _upload);
@@ -93,7 +93,7 @@ TEST_F(SerialUpload, PaddedUploadInTheDefaultDialect)
 TEST_F(SerialUpload, PaddedUploadInTheOwnerHeaderDialect)
 {
     // Page size and address in the reply differ: the owner header wins.
-    startSim({"--dialect", "m1284p", "--page", "256", "--mcu", "atmega1284p", "--addr", "7C00"});
+    startSim({ "--dialect", "m1284p", "--page", "256", "--mcu", "atmega1284p", "--addr", "7C00" });
     bl.SetOwnerHeader("!,*,&,256,0x1FC00");
     const std::string img = randomImage(3000, 2);
     bl.SetWsadBIN(img);
@@ -109,19 +109,20 @@ TEST_F(SerialUpload, PaddedUploadInTheOwnerHeaderDialect)
 
 TEST_F(SerialUpload, HexImageUploadsItsBytes)
 {
-    startSim({"--page", "128"});
+    startSim({ "--page", "128" });
     bl.SetWsadHEX("0102030405FEff");
     bl.UploadHEX();
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(ev.endStatus, 0);
     ASSERT_TRUE(simLogged("end"));
-    EXPECT_EQ(SimFile(dir.file("image.bin")), std::string("\x01\x02\x03\x04\x05\xFE\xFF", 7) + std::string(121, '\xFF'));
+    EXPECT_EQ(SimFile(dir.file("image.bin")),
+        std::string("\x01\x02\x03\x04\x05\xFE\xFF", 7) + std::string(121, '\xFF'));
 }
 
 TEST_F(SerialUpload, ResetPulsesOnALineWithoutModemLinesAndNoSoftReset)
 {
     // The simulator prompts at once: no reset command is needed, and none must come.
-    startSim({"--prompt-on-start"});
+    startSim({ "--prompt-on-start" });
     bl.SetHwRstDTR(true);
     bl.SetHwRstRTS(true);
     bl.SetUseSoftRST(false);
@@ -135,7 +136,7 @@ TEST_F(SerialUpload, ResetPulsesOnALineWithoutModemLinesAndNoSoftReset)
 
 TEST_F(SerialUpload, ResetCommandAsGivenWithoutTheAddedCarriageReturn)
 {
-    startSim({"--reset-cmd", "RST!"});
+    startSim({ "--reset-cmd", "RST!" });
     bl.SetSoftRSTCommand("RST!");
     bl.SetUseCRafterSoftRST(false);
     bl.CheckBLS();
@@ -153,13 +154,13 @@ TEST_F(SerialUpload, CheckOnlyRunAsksAndWritesNothing)
     EXPECT_EQ(ev.endStatus, 0);
     ASSERT_EQ(ev.infoActions.size(), 1u);
     EXPECT_EQ(ev.infoActions[0], _check_bls);
-    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> {"info", "end"}));
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> {"reset", "info i"}));
+    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> { "info", "end" }));
+    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i" }));
 }
 
 TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
 {
-    startSim({"--mode", "silent"});
+    startSim({ "--mode", "silent" });
     bl.SetWsadBIN(randomImage(10));
     const auto t0 = Clock::now();
     bl.UploadBIN();
@@ -176,7 +177,7 @@ TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
 
 TEST_F(SerialUpload, EndlessOtherBytesEndInNoResponse)
 {
-    startSim({"--mode", "noisy"});
+    startSim({ "--mode", "noisy" });
     bl.SetWsadBIN(randomImage(10));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd(20s));
@@ -187,7 +188,7 @@ TEST_F(SerialUpload, EndlessOtherBytesEndInNoResponse)
 
 TEST_F(SerialUpload, PromptAfterAStreamOfOtherBytesIsFound)
 {
-    startSim({"--mode", "late-prompt", "--noise", "300"});
+    startSim({ "--mode", "late-prompt", "--noise", "300" });
     bl.SetWsadBIN(randomImage(200));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
@@ -196,20 +197,21 @@ TEST_F(SerialUpload, PromptAfterAStreamOfOtherBytesIsFound)
 
 TEST_F(SerialUpload, BadPageSizeReplies)
 {
-    startSim({"--mode", "bad-page"});
+    startSim({ "--mode", "bad-page" });
     bl.SetWsadBIN(randomImage(10));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0],
-        std::make_pair(std::string("ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]"), -101));
+        std::make_pair(
+            std::string("ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]"), -101));
     EXPECT_EQ(ev.endAction, _upload);
     EXPECT_EQ(ev.endStatus, -1);
 }
 
 TEST_F(SerialUpload, ReplyWithoutStartCharacterIsABadPageSize)
 {
-    startSim({"--mode", "no-start"});
+    startSim({ "--mode", "no-start" });
     bl.SetWsadBIN(randomImage(10));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
@@ -228,7 +230,7 @@ TEST_F(SerialUpload, RefusedChipStopsWithBadTarget)
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(std::string("\"Stop Bad Target - atmega644p\""), -112));
     EXPECT_EQ(ev.endStatus, -1);
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> {"reset", "info i"}));
+    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i" }));
 }
 
 TEST_F(SerialUpload, SlowVerdictOfABusyGuiThreadStillUploads)
@@ -247,13 +249,13 @@ TEST_F(SerialUpload, SlowVerdictOfABusyGuiThreadStillUploads)
 
 TEST_F(SerialUpload, StalledPageRequestsEndInTimeout)
 {
-    startSim({"--mode", "stall", "--stall-after", "2"});
+    startSim({ "--mode", "stall", "--stall-after", "2" });
     bl.SetWsadBIN(randomImage(128 * 4));
     const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd(40s));
     const auto took = Clock::now() - t0;
-    EXPECT_GE(took, 10000ms);   // 51 misses of 200 ms
+    EXPECT_GE(took, 10000ms); // 51 misses of 200 ms
     ASSERT_FALSE(ev.statuses.empty());
     EXPECT_EQ(ev.statuses.back(), std::make_pair(std::string("Timeout"), -200));
     EXPECT_EQ(ev.uploadOK, 0);
@@ -263,7 +265,7 @@ TEST_F(SerialUpload, StalledPageRequestsEndInTimeout)
 
 TEST_F(SerialUpload, ImageReachingTheBootloaderIsRefused)
 {
-    startSim({"--addr", "0x400"});
+    startSim({ "--addr", "0x400" });
     bl.SetWsadBIN(randomImage(1025));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
@@ -271,12 +273,12 @@ TEST_F(SerialUpload, ImageReachingTheBootloaderIsRefused)
     EXPECT_EQ(ev.statuses[0],
         std::make_pair(std::string("ERROR - Image of 1152 bytes reaches the bootloader at 0x400"), -113));
     EXPECT_EQ(ev.uploadStart, -1);
-    EXPECT_EQ(SimLog(dir.file("sim.log")).size(), 2u);   // reset, info: no write start
+    EXPECT_EQ(SimLog(dir.file("sim.log")).size(), 2u); // reset, info: no write start
 }
 
 TEST_F(SerialUpload, SecondActionWhileBusyIsRefused)
 {
-    startSim({"--mode", "silent"});
+    startSim({ "--mode", "silent" });
     bl.CheckBLS();
     bl.UploadBIN();
     bl.GetWiFiModulesList();
@@ -295,7 +297,7 @@ TEST_F(SerialUpload, PortThatCannotOpenReportsItsError)
     const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
-    EXPECT_GE(Clock::now() - t0, 1000ms);   // three attempts, 500 ms apart
+    EXPECT_GE(Clock::now() - t0, 1000ms); // three attempts, 500 ms apart
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0],
         std::make_pair("Port " + dir.file("ttyNONE") + " error # No such file or directory", 2));
@@ -328,7 +330,7 @@ TEST(QxBootload, DefaultsAndPasswordOfTheConnectionTest)
     bl.SetWifiPassword("   ");
     bl.SetWiFiActive(true);
     EXPECT_EQ(bl.WifiPassword(), "QZ-B47MARLOWPIKES");
-    EXPECT_FALSE(bl.WiFiActive());   // not until the test answers
+    EXPECT_FALSE(bl.WiFiActive()); // not until the test answers
 }
 
 TEST(QxBootload, OwnerThatIsNotAFormIsRefused)
@@ -350,9 +352,9 @@ TEST(QxBootload, MessagesFromTheWorkerBecomeEvents)
     plat::PostMessage(h, WM_QXBL_UPLOAD_OK, 0, 0);
     plat::PostMessageText(h, WM_QXBL_WIFI_LIST, 0, "");
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.wifiCount == 0; }));
-    EXPECT_EQ(ev.progress, std::vector<int> {100});
+    EXPECT_EQ(ev.progress, std::vector<int> { 100 });
     ASSERT_EQ(ev.infos.size(), 1u);
-    EXPECT_EQ(ev.infos[0].PageSize, 128);   // not a number
+    EXPECT_EQ(ev.infos[0].PageSize, 128); // not a number
     EXPECT_EQ(ev.infos[0].BLSAddress, "7C00");
     EXPECT_EQ(ev.statuses.at(0), std::make_pair(std::string("COM3 - no response from BLS"), -100));
     EXPECT_EQ(ev.uploadStart, 1024);
@@ -365,7 +367,8 @@ TEST(QxBootload, WiFiListLinesFillTheItemsUntilABrokenLine)
     TQxBootload bl(nullptr);
     BootEvents ev(bl);
     plat::PostMessageText(bl.Handle(), WM_QXBL_WIFI_LIST, 3,
-        "10.0.0.2,8899,UDP,Server,115200,Clock A\r\n10.0.0.3,8899\r\n10.0.0.4,8899,UDP,Server,9600,Clock C\r\n");
+        "10.0.0.2,8899,UDP,Server,115200,Clock A\r\n10.0.0.3,8899\r\n10.0.0.4,8899,UDP,Server,9600,Clock "
+        "C\r\n");
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.wifiCount == 3; }));
     ASSERT_EQ(ev.wifiList.size(), 3u);
     EXPECT_EQ(ev.wifiList[0].IP, "10.0.0.2");
@@ -388,7 +391,7 @@ TEST(QxBootload, AddressChangeWhileConnectedIsRefusedUntilTheOldValueReturns)
     // The connection test's success, as its thread reports it.
     plat::PostMessage(bl.Handle(), WM_QXBL_WIFI_CONNECT, 0, 1);
     ASSERT_TRUE(testenv::waitUntil([&] { return bl.WiFiActive(); }));
-    EXPECT_EQ(ev.connects, std::vector<bool> {true});
+    EXPECT_EQ(ev.connects, std::vector<bool> { true });
     EXPECT_EQ(ev.statuses.back(), std::make_pair(std::string("WiFi Connected Success"), 0));
 
     bl.SetRemoteIP("127.0.0.6");
@@ -415,7 +418,7 @@ TEST(QxBootload, AddressChangeWhileConnectedIsRefusedUntilTheOldValueReturns)
 TEST(QxBootload, CloseOfTheOwnerWaitsForTheWorkerThenHappens)
 {
     testenv::TempDir dir;
-    SimProcess sim("bootsim.py", {"--pty", "--mode", "silent"});
+    SimProcess sim("bootsim.py", { "--pty", "--mode", "silent" });
     ASSERT_TRUE(sim.Started());
     plat::TForm form(nullptr);
     bool earlierHookRan = false;
@@ -432,7 +435,7 @@ TEST(QxBootload, CloseOfTheOwnerWaitsForTheWorkerThenHappens)
     bl->CheckBLS();
     form.Close();
     EXPECT_TRUE(earlierHookRan);
-    EXPECT_EQ(boxes, std::vector<std::string> {"Wait for QxBootloader Thread end"});
+    EXPECT_EQ(boxes, std::vector<std::string> { "Wait for QxBootloader Thread end" });
     EXPECT_EQ(ev.waitThreadEnd, 1);
     EXPECT_TRUE(form.Visible());
     EXPECT_FALSE(form.Enabled());
@@ -446,7 +449,7 @@ TEST(QxBootload, CloseOfTheOwnerWaitsForTheWorkerThenHappens)
 
 TEST(QxBootload, DestroyingTheComponentStopsItsWorkerAtOnce)
 {
-    SimProcess sim("bootsim.py", {"--pty", "--mode", "noisy"});
+    SimProcess sim("bootsim.py", { "--pty", "--mode", "noisy" });
     ASSERT_TRUE(sim.Started());
     int events = 0;
     auto bl = std::make_unique<TQxBootload>(nullptr);
@@ -465,7 +468,7 @@ TEST(QxBootload, DestroyingTheComponentStopsItsWorkerAtOnce)
 
 TEST(QxBootload, HandlerOfTheActionEndMayFreeTheComponent)
 {
-    SimProcess sim("bootsim.py", {"--pty"});
+    SimProcess sim("bootsim.py", { "--pty" });
     ASSERT_TRUE(sim.Started());
     TQxBootload* bl = new TQxBootload(nullptr);
     bool freed = false;

@@ -40,10 +40,10 @@ protected:
     // Starts the bridge simulator; the component gets its address and data port.
     void startSim(std::vector<std::string> args)
     {
-        args.insert(args.begin(), {"--out", dir.file("image.bin"), "--log", dir.file("sim.log")});
+        args.insert(args.begin(), { "--out", dir.file("image.bin"), "--log", dir.file("sim.log") });
         for (int attempt = 0; attempt < 5; ++attempt) {
             ip = randomLoopback();
-            std::vector<std::string> all {"--udp", ip + ":0"};
+            std::vector<std::string> all { "--udp", ip + ":0" };
             all.insert(all.end(), args.begin(), args.end());
             sim = std::make_unique<SimProcess>("bootsim.py", all);
             if (sim->Started())
@@ -60,7 +60,7 @@ protected:
     {
         bl.SetWiFiActive(true);
         ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
-        ASSERT_EQ(ev.connects, std::vector<bool> {true});
+        ASSERT_EQ(ev.connects, std::vector<bool> { true });
         ASSERT_TRUE(bl.WiFiActive());
         ASSERT_EQ(ev.statuses.back(), std::make_pair(std::string("WiFi Connected Success"), 0));
         ev.statuses.clear();
@@ -83,8 +83,8 @@ protected:
     }
 
     testenv::TempDir dir;
-    TQxBootload bl {nullptr};
-    BootEvents ev {bl};
+    TQxBootload bl { nullptr };
+    BootEvents ev { bl };
     std::unique_ptr<SimProcess> sim;
     std::string ip;
     std::string port;
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(WiFiUpload, PaddedUploadInTheDefaultDialect)
 {
-    startSim({"--page", "128"});
+    startSim({ "--page", "128" });
     connect();
     const std::string img = randomImage(5000, 3);
     bl.SetWsadBIN(img);
@@ -102,7 +102,7 @@ TEST_F(WiFiUpload, PaddedUploadInTheDefaultDialect)
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(ev.endAction, _upload);
     EXPECT_EQ(ev.endStatus, 0);
-    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> {"info", "start", "ok", "end"}));
+    EXPECT_EQ(ev.Milestones(), (std::vector<std::string> { "info", "start", "ok", "end" }));
     EXPECT_EQ(ev.uploadStart, 5120);
     EXPECT_EQ(ev.progress.size(), 40u);
     ASSERT_TRUE(simLogged("end"));
@@ -111,7 +111,7 @@ TEST_F(WiFiUpload, PaddedUploadInTheDefaultDialect)
 
 TEST_F(WiFiUpload, PaddedUploadInTheOwnerHeaderDialect)
 {
-    startSim({"--dialect", "m1284p", "--page", "256", "--mcu", "atmega1284p"});
+    startSim({ "--dialect", "m1284p", "--page", "256", "--mcu", "atmega1284p" });
     connect();
     bl.SetOwnerHeader("!,*,&,256,0x1FC00");
     const std::string img = randomImage(1000, 4);
@@ -133,13 +133,13 @@ TEST_F(WiFiUpload, CheckOnlyRun)
     ASSERT_TRUE(waitEnd());
     EXPECT_EQ(ev.endAction, _check_bls);
     EXPECT_EQ(ev.endStatus, 0);
-    EXPECT_EQ(ev.infoActions, std::vector<TMBaction> {_check_bls});
-    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> {"reset", "info i"}));
+    EXPECT_EQ(ev.infoActions, std::vector<TMBaction> { _check_bls });
+    EXPECT_EQ(SimLog(dir.file("sim.log")), (std::vector<std::string> { "reset", "info i" }));
 }
 
 TEST_F(WiFiUpload, SilentBootloaderIsNoResponse)
 {
-    startSim({"--mode", "silent"});
+    startSim({ "--mode", "silent" });
     connect();
     const auto t0 = Clock::now();
     bl.UploadBIN();
@@ -159,9 +159,10 @@ TEST_F(WiFiUpload, BadPageSizeRefusedChipAndStall)
         bool refuse;
         std::pair<std::string, int> status;
     } cases[] = {
-        {{"--mode", "bad-page"}, false, {"ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]", -101}},
-        {{}, true, {"\"Stop Bad Target - atmega644p\"", -112}},
-        {{"--mode", "stall", "--stall-after", "1"}, false, {"Timeout", -200}},
+        { { "--mode", "bad-page" }, false,
+            { "ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]", -101 } },
+        { {}, true, { "\"Stop Bad Target - atmega644p\"", -112 } },
+        { { "--mode", "stall", "--stall-after", "1" }, false, { "Timeout", -200 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.first);
@@ -192,10 +193,11 @@ TEST_F(WiFiUpload, ConnectionTestWithoutAModuleFails)
     bl.SetWiFiActive(true);
     ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
     EXPECT_GE(Clock::now() - t0, 1900ms);
-    EXPECT_EQ(ev.connects, std::vector<bool> {false});
+    EXPECT_EQ(ev.connects, std::vector<bool> { false });
     EXPECT_FALSE(bl.WiFiActive());
-    EXPECT_EQ(ev.statuses, (std::vector<std::pair<std::string, int>> {
-                               {"WIFI Connection problem", -200}, {"WiFi Disconnected", -215}}));
+    EXPECT_EQ(ev.statuses,
+        (std::vector<std::pair<std::string, int>> {
+            { "WIFI Connection problem", -200 }, { "WiFi Disconnected", -215 } }));
 }
 
 TEST_F(WiFiUpload, PasswordAnswerMustNameTheModuleExactly)
@@ -205,7 +207,8 @@ TEST_F(WiFiUpload, PasswordAnswerMustNameTheModuleExactly)
     std::string moduleIp;
     for (int attempt = 0; attempt < 5; ++attempt) {
         moduleIp = randomLoopback();
-        module = std::make_unique<SimProcess>("modsim.py", std::vector<std::string> {"--module", moduleIp + ",Clock,wrong-ip"});
+        module = std::make_unique<SimProcess>(
+            "modsim.py", std::vector<std::string> { "--module", moduleIp + ",Clock,wrong-ip" });
         if (module->Started())
             break;
     }
@@ -214,18 +217,18 @@ TEST_F(WiFiUpload, PasswordAnswerMustNameTheModuleExactly)
     bl.SetWiFiActive(true);
     const auto t0 = Clock::now();
     ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
-    EXPECT_EQ(ev.connects, std::vector<bool> {false});
-    EXPECT_LT(Clock::now() - t0, 1500ms);   // refused on the answer, not by a time-out
+    EXPECT_EQ(ev.connects, std::vector<bool> { false });
+    EXPECT_LT(Clock::now() - t0, 1500ms); // refused on the answer, not by a time-out
 }
 
 TEST_F(WiFiUpload, MissingPortOrAddress)
 {
     startSim({});
     bl.SetRemotePort(" ");
-    connect();   // the test speaks to the configuration port, whatever the data port is
+    connect(); // the test speaks to the configuration port, whatever the data port is
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
-    EXPECT_EQ(ev.statuses, (std::vector<std::pair<std::string, int>> {{"Missing or bad Port", -200}}));
+    EXPECT_EQ(ev.statuses, (std::vector<std::pair<std::string, int>> { { "Missing or bad Port", -200 } }));
     EXPECT_EQ(ev.endStatus, -1);
 
     TQxBootload noAddress(nullptr);
@@ -237,7 +240,8 @@ TEST_F(WiFiUpload, MissingPortOrAddress)
     e.statuses.clear();
     noAddress.UploadBIN();
     ASSERT_TRUE(testenv::waitUntil([&] { return e.ends > 0; }));
-    EXPECT_EQ(e.statuses, (std::vector<std::pair<std::string, int>> {{"Missing or bad IP address", -200}}));
+    EXPECT_EQ(
+        e.statuses, (std::vector<std::pair<std::string, int>> { { "Missing or bad IP address", -200 } }));
 }
 
 TEST_F(WiFiUpload, SocketThatCannotBindReportsItsError)
@@ -254,6 +258,6 @@ TEST_F(WiFiUpload, SocketThatCannotBindReportsItsError)
     ASSERT_TRUE(waitEnd());
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0].first.rfind("WiFi error # ", 0), 0u) << ev.statuses[0].first;
-    EXPECT_EQ(ev.statuses[0].second, 99);   // EADDRNOTAVAIL
+    EXPECT_EQ(ev.statuses[0].second, 99); // EADDRNOTAVAIL
     EXPECT_EQ(ev.endStatus, -1);
 }

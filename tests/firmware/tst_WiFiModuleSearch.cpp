@@ -35,7 +35,8 @@ bool runInNamespace(std::string& why)
         why = "unshare or ip (iproute2) is missing";
         return false;
     }
-    if (testenv::runCommand("unshare -rn sh -c 'ip link add v0 type veth peer name v1' >/dev/null 2>&1") != 0) {
+    if (testenv::runCommand("unshare -rn sh -c 'ip link add v0 type veth peer name v1' >/dev/null 2>&1")
+        != 0) {
         why = "this kernel does not let an unprivileged user make network namespaces with veth pairs";
         return false;
     }
@@ -49,8 +50,8 @@ bool runInNamespace(std::string& why)
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
     const std::string skipFile = dir.file("skipped");
-    const int rc = testenv::runCommand("unshare -rn env TESSALY_FW_NETNS=1 TESSALY_FW_SKIPFILE='" + skipFile + "' '"
-        + std::string(self, static_cast<size_t>(n)) + "' --gtest_filter='" + filter + "'");
+    const int rc = testenv::runCommand("unshare -rn env TESSALY_FW_NETNS=1 TESSALY_FW_SKIPFILE='" + skipFile
+        + "' '" + std::string(self, static_cast<size_t>(n)) + "' --gtest_filter='" + filter + "'");
     const std::string skipped = testenv::readFile(skipFile);
     if (!skipped.empty()) {
         why = skipped;
@@ -73,12 +74,12 @@ public:
     explicit ModuleNetwork(const std::vector<std::string>& modules)
     {
         testenv::runCommand("ip link set lo up");
-        std::vector<std::string> args {"--iface", "v1", "--log", log.file("modules.log")};
+        std::vector<std::string> args { "--iface", "v1", "--log", log.file("modules.log") };
         for (const std::string& m : modules) {
             args.push_back("--module");
             args.push_back(m);
         }
-        sim = std::make_unique<SimProcess>("modsim.py", args, std::vector<std::string> {"unshare", "-n"});
+        sim = std::make_unique<SimProcess>("modsim.py", args, std::vector<std::string> { "unshare", "-n" });
         if (sim->Ready().empty() || sim->Ready()[0] != "STARTED")
             return;
         const std::string pid = std::to_string(sim->Pid());
@@ -108,8 +109,8 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
         return;
     }
     // Answer order 10.0.0.3 before 10.0.0.2: the list comes sorted all the same.
-    ModuleNetwork net({"10.0.0.3,clock-a,ok", "10.0.0.2,Clock-B,ok", "10.0.0.4,Clock-C,fail-netp",
-        "10.0.0.5,Clock-D,silent", "10.0.0.6,Stray,short"});
+    ModuleNetwork net({ "10.0.0.3,clock-a,ok", "10.0.0.2,Clock-B,ok", "10.0.0.4,Clock-C,fail-netp",
+        "10.0.0.5,Clock-D,silent", "10.0.0.6,Stray,short" });
     if (!net.ok) {
         skipInside("the module network could not be set up");
         GTEST_SKIP();
@@ -119,7 +120,7 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     const auto t0 = Clock::now();
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
-    EXPECT_LT(Clock::now() - t0, 6000ms);   // the "+ok" wait of 2 s inside 31 rounds of 100 ms
+    EXPECT_LT(Clock::now() - t0, 6000ms); // the "+ok" wait of 2 s inside 31 rounds of 100 ms
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
@@ -159,10 +160,10 @@ TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     const auto took = Clock::now() - t0;
-    EXPECT_GE(took, 3500ms);   // six silent polls and 31 rounds
+    EXPECT_GE(took, 3500ms); // six silent polls and 31 rounds
     EXPECT_LT(took, 6000ms);
     EXPECT_EQ(ev.statuses,
-        (std::vector<std::pair<std::string, int>> {{"Get WiFi modules list - Timeout", -200}}));
+        (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, -1);
@@ -176,7 +177,7 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
             GTEST_SKIP() << "module search needs network namespaces: " << why;
         return;
     }
-    ModuleNetwork net({"10.0.0.2,Clock-A,ok", "10.0.0.3,Clock-M,mute"});
+    ModuleNetwork net({ "10.0.0.2,Clock-A,ok", "10.0.0.3,Clock-M,mute" });
     if (!net.ok) {
         skipInside("the module network could not be set up");
         GTEST_SKIP();
@@ -186,7 +187,7 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     EXPECT_EQ(ev.statuses,
-        (std::vector<std::pair<std::string, int>> {{"Get WiFi modules list - Timeout", -200}}));
+        (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
     // The mute module's query is still waiting for "AT+" and ends after the search; a second search
     // meanwhile is not disturbed by it.

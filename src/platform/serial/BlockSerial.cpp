@@ -22,16 +22,26 @@ using Clock = std::chrono::steady_clock;
 std::string describe(int code)
 {
     switch (code) {
-    case ErrAlreadyOwned: return "Port owned by other process";
-    case ErrAlreadyInUse: return "Instance already in use";
-    case ErrWrongParameter: return "Wrong parameter at call";
-    case ErrPortNotOpen: return "Instance not yet connected";
-    case ErrNoDeviceAnswer: return "No device answer detected";
-    case ErrMaxBuffer: return "Maximal buffer length exceeded";
-    case ErrTimeout: return "Timeout during operation";
-    case ErrNotRead: return "Reading of data failed";
-    case ErrFrame: return "Receive framing error";
-    default: return std::strerror(code);
+    case ErrAlreadyOwned:
+        return "Port owned by other process";
+    case ErrAlreadyInUse:
+        return "Instance already in use";
+    case ErrWrongParameter:
+        return "Wrong parameter at call";
+    case ErrPortNotOpen:
+        return "Instance not yet connected";
+    case ErrNoDeviceAnswer:
+        return "No device answer detected";
+    case ErrMaxBuffer:
+        return "Maximal buffer length exceeded";
+    case ErrTimeout:
+        return "Timeout during operation";
+    case ErrNotRead:
+        return "Reading of data failed";
+    case ErrFrame:
+        return "Receive framing error";
+    default:
+        return std::strerror(code);
     }
 }
 
@@ -42,12 +52,36 @@ bool speedOf(int baud, speed_t& speed)
         speed_t speed;
     };
     static const Rate rates[] = {
-        {50, B50}, {75, B75}, {110, B110}, {134, B134}, {150, B150}, {200, B200}, {300, B300},
-        {600, B600}, {1200, B1200}, {1800, B1800}, {2400, B2400}, {4800, B4800}, {9600, B9600},
-        {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
-        {460800, B460800}, {500000, B500000}, {576000, B576000}, {921600, B921600},
-        {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000}, {2000000, B2000000},
-        {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+        { 50, B50 },
+        { 75, B75 },
+        { 110, B110 },
+        { 134, B134 },
+        { 150, B150 },
+        { 200, B200 },
+        { 300, B300 },
+        { 600, B600 },
+        { 1200, B1200 },
+        { 1800, B1800 },
+        { 2400, B2400 },
+        { 4800, B4800 },
+        { 9600, B9600 },
+        { 19200, B19200 },
+        { 38400, B38400 },
+        { 57600, B57600 },
+        { 115200, B115200 },
+        { 230400, B230400 },
+        { 460800, B460800 },
+        { 500000, B500000 },
+        { 576000, B576000 },
+        { 921600, B921600 },
+        { 1000000, B1000000 },
+        { 1152000, B1152000 },
+        { 1500000, B1500000 },
+        { 2000000, B2000000 },
+        { 2500000, B2500000 },
+        { 3000000, B3000000 },
+        { 3500000, B3500000 },
+        { 4000000, B4000000 },
     };
     for (const Rate& r : rates) {
         if (r.baud == baud) {
@@ -66,7 +100,10 @@ int remainingMs(Clock::time_point deadline)
 
 } // namespace
 
-TBlockSerial::TBlockSerial() : FAbortEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+TBlockSerial::TBlockSerial()
+    : FAbortEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 TBlockSerial::~TBlockSerial()
 {
@@ -90,7 +127,7 @@ int TBlockSerial::WaitFor(short events, int timeout)
         errno = ECANCELED;
         return -1;
     }
-    pollfd p[2] = {{FHandle, events, 0}, {FAbortEvent, POLLIN, 0}};
+    pollfd p[2] = { { FHandle, events, 0 }, { FAbortEvent, POLLIN, 0 } };
     int r;
     do {
         r = ::poll(p, FAbortEvent >= 0 ? 2 : 1, timeout < 0 ? 0 : timeout);
@@ -346,8 +383,7 @@ std::string TBlockSerial::RecvPacket(int timeout)
             SetError(ErrTimeout);
         return {};
     }
-    while (FillBuffer(0)) {
-    }
+    while (FillBuffer(0)) { }
     std::string out;
     out.swap(FBuffer);
     return out;

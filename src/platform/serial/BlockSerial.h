@@ -79,7 +79,7 @@ private:
 
     int FHandle = -1;
     int FAbortEvent = -1;
-    std::atomic<bool> FAborted {false};
+    std::atomic<bool> FAborted { false };
     std::string FDevice;
     std::string FBuffer;
     int FLastError = 0;

@@ -50,13 +50,16 @@ public:
     }
     const std::string& name() const { return name_; }
     int master() const { return master_; }
-    void write(const std::string& s) const { ASSERT_EQ(::write(master_, s.data(), s.size()), (ssize_t)s.size()); }
+    void write(const std::string& s) const
+    {
+        ASSERT_EQ(::write(master_, s.data(), s.size()), (ssize_t)s.size());
+    }
     // Reads what the port sent, waiting up to the limit for each further chunk until want bytes came.
     std::string read(size_t want, int timeoutMs = 2000) const
     {
         std::string out;
         while (out.size() < want) {
-            pollfd p {master_, POLLIN, 0};
+            pollfd p { master_, POLLIN, 0 };
             if (::poll(&p, 1, timeoutMs) <= 0)
                 break;
             char buf[4096];
@@ -71,7 +74,7 @@ public:
     std::string drain(int timeoutMs) const
     {
         std::string out;
-        pollfd p {master_, POLLIN, 0};
+        pollfd p { master_, POLLIN, 0 };
         while (::poll(&p, 1, timeoutMs) > 0) {
             char buf[4096];
             ssize_t n = ::read(master_, buf, sizeof buf);
@@ -132,9 +135,9 @@ TEST(BlockSerial, ConnectFailuresKeepNumberAndDescription)
         std::string port;
         int error;
     } cases[] = {
-        {"missing device", dir.file("nope"), ENOENT},
-        {"plain file", dir.file("plain"), ENOTTY},
-        {"empty name", "", ENOENT},
+        { "missing device", dir.file("nope"), ENOENT },
+        { "plain file", dir.file("plain"), ENOTTY },
+        { "empty name", "", ENOENT },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,9 +190,9 @@ TEST(BlockSerial, ConfigSetsRateFrameAndRawLine)
         speed_t speed;
         tcflag_t size;
     } cases[] = {
-        {115200, 8, 'N', 1, false, B115200, CS8},
-        {9600, 7, 'E', 2, true, B9600, CS7},
-        {57600, 8, 'O', 1, false, B57600, CS8},
+        { 115200, 8, 'N', 1, false, B115200, CS8 },
+        { 9600, 7, 'E', 2, true, B9600, CS7 },
+        { 57600, 8, 'O', 1, false, B57600, CS8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
@@ -219,7 +222,7 @@ TEST(BlockSerial, ConfigRejectsUnknownRates)
     Pty pty;
     TBlockSerial port;
     port.Connect(pty.name());
-    for (int baud : {0, -1, 12345}) {
+    for (int baud : { 0, -1, 12345 }) {
         port.Config(baud, 8, 'N', 1, false, false);
         EXPECT_EQ(port.LastError(), plat::ErrWrongParameter) << baud;
     }
@@ -277,7 +280,7 @@ TEST_F(BlockSerialPty, CanReadSeesWaitingData)
 {
     pty.write("x");
     EXPECT_TRUE(port.CanRead(1000));
-    EXPECT_TRUE(port.CanRead(0));   // still buffered
+    EXPECT_TRUE(port.CanRead(0)); // still buffered
     EXPECT_EQ(port.RecvByte(0), 'x');
 }
 
@@ -307,7 +310,7 @@ TEST_F(BlockSerialPty, RecvTerminatedTimeOutKeepsThePartialReply)
 TEST_F(BlockSerialPty, WholeReadLimitWithoutInterPacketTimeout)
 {
     // A device that keeps trickling bytes without a terminator.
-    std::atomic<bool> stop {false};
+    std::atomic<bool> stop { false };
     std::thread device([&] {
         while (!stop) {
             pty.write("x");

@@ -16,17 +16,18 @@ TEST(SerialPorts, ListsTtyEntriesWithADriverSorted)
     auto addPort = [&](const std::string& name, bool withDriver) {
         fs::create_directories(root / "tty" / name / "device");
         if (withDriver)
-            fs::create_directory_symlink(root / "drivers" / "ftdi_sio", root / "tty" / name / "device" / "driver");
+            fs::create_directory_symlink(
+                root / "drivers" / "ftdi_sio", root / "tty" / name / "device" / "driver");
     };
     addPort("ttyUSB1", true);
     addPort("ttyACM0", true);
     addPort("ttyUSB0", true);
     addPort("ttyS5", false);
-    fs::create_directories(root / "tty" / "tty0");   // a virtual console: no device at all
+    fs::create_directories(root / "tty" / "tty0"); // a virtual console: no device at all
     fs::create_directories(root / "tty" / "ptmx");
 
     EXPECT_EQ(plat::GetSerialPortNames((root / "tty").string()),
-        (std::vector<std::string> {"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"}));
+        (std::vector<std::string> { "/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1" }));
 }
 
 TEST(SerialPorts, MissingFolderGivesAnEmptyList)
