@@ -1,0 +1,45 @@
+// Inputs that once troubled the HTML fuzzers, replayed through the same harnesses: each must
+// finish without a fault.
+#include "fuzz/HTMLFuzzHarness.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Beside this file (the build names sources by their full path).
+std::string RegressionFolder()
+{
+    if (const char* source = std::getenv("TESSALY_SOURCE_DIR"))
+        return std::string(source) + "/tests/ui/foundation/fuzz_regressions";
+    return (std::filesystem::path(__FILE__).parent_path() / "fuzz_regressions").string();
+}
+
+void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t))
+{
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(RegressionFolder())) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0)
+            continue;
+        const std::string bytes = testenv::readFile(entry.path().string());
+        SCOPED_TRACE(entry.path().filename().string());
+        harness(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0) << "no inputs found under " << RegressionFolder();
+}
+
+} // namespace
+
+TEST(HTMLFuzzRegressions, MarkupInputs)
+{
+    Replay("markup_", FuzzMarkup);
+}
+
+TEST(HTMLFuzzRegressions, PictureInputs)
+{
+    Replay("picture_", FuzzPicture);
+}
