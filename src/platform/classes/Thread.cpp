@@ -126,6 +126,7 @@ void TThread::Start()
     bool expected = false;
     if (!FStarted.compare_exchange_strong(expected, true))
         return;
+    std::lock_guard<std::mutex> lock(FStartLock);
     FHandle = std::thread([this] { ThreadProc(); });
 }
 
@@ -145,6 +146,9 @@ void TThread::WaitFor()
 
 void TThread::ThreadProc()
 {
+    {
+        std::lock_guard<std::mutex> lock(FStartLock);   // Start has finished with this object
+    }
     try {
         Execute();
     } catch (const std::exception& e) {

@@ -130,3 +130,19 @@ TEST(Thread, CriticalSectionIsRecursive)
     other.join();
     EXPECT_TRUE(got);
 }
+
+TEST(Thread, AThreadThatFreesItselfAtOnceDoesNotOutrunStart)
+{
+    // The body is empty, so the thread would delete itself while Start still sets it up.
+    std::atomic<int> destroyed{0};
+    for (int i = 0; i < 200; ++i) {
+        auto* w = new Worker(true);
+        std::atomic<bool> gone{false};
+        w->destroyed = &gone;
+        w->FreeOnTerminate = true;
+        w->Start();
+        ASSERT_TRUE(testenv::waitUntil([&] { return gone.load(); }));
+        ++destroyed;
+    }
+    EXPECT_EQ(destroyed, 200);
+}
