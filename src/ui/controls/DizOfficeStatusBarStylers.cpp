@@ -4,6 +4,8 @@
 #include "ui/controls/StatusBarSchemes.h"
 #include "ui/foundation/DizOfficeHint.h"
 
+#include "platform/classes/SysUtils.h"
+
 using namespace plat;
 
 TCustomDizOfficeStatusBarStyler::TCustomDizOfficeStatusBarStyler(TComponent* AOwner)
@@ -205,7 +207,15 @@ void TDizOfficeStatusBarOfficeStyler::RegisterNotifier(bool On)
     if (On == (FThemeNotifier != nullptr))
         return;
     if (On) {
-        FThemeNotifier = GetThemeNotifier(Owner());
+        // The notifier lives on a window: the first control up the owner chain.
+        TComponent* host = Owner();
+        while (host && !dynamic_cast<TControl*>(host))
+            host = host->Owner();
+        try {
+            FThemeNotifier = GetThemeNotifier(host);
+        } catch (const Exception&) {
+            FThemeNotifier = nullptr;   // no window to live on: the theme is read at start only
+        }
         if (!FThemeNotifier)
             return;
         FreeNotification(FThemeNotifier);

@@ -62,11 +62,10 @@ protected:
 };
 
 // A hidden window that fires OnThemeChange on WM_THEMECHANGED (794) and on the theme notifier's
-// message 2993.
+// message 2993 (WM_OFFICETHEMECHANGED).
 class TStatusNotifierWindow {
 public:
     static constexpr plat::UINT WM_THEMECHANGED = 794;
-    static constexpr plat::UINT WM_OFFICETHEMECHANGED = plat::WM_USER + 1969;
 
     TStatusNotifierWindow();
     ~TStatusNotifierWindow();
