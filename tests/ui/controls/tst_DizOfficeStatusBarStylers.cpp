@@ -156,7 +156,9 @@ TEST(DizOfficeStatusBarStylers, AssignCopiesAppearancesBorderAndThemeFollowing)
 
 TEST(DizOfficeStatusBarStylers, FollowingTheOfficeTheme)
 {
-    ThemedStyler styler(nullptr);
+    // On a form, so that the theme notifier made on the way goes with it.
+    controlstest::Host host(100, 50);
+    ThemedStyler& styler = *new ThemedStyler(&host.form);
     styler.theme = TOfficeTheme::ot2013Silver;
     EXPECT_EQ(styler.asked, 0);   // off: the theme is not read
     styler.SetAutoThemeAdapt(true);
@@ -189,13 +191,13 @@ TEST(DizOfficeStatusBarStylers, FollowingTheOfficeTheme)
 
 TEST(DizOfficeStatusBarStylers, LoadedWithThemeFollowingAppliesTheInstalledTheme)
 {
-    TComponent owner(nullptr);
-    owner.BeginLoading();
-    auto* styler = new ThemedStyler(&owner);
+    controlstest::Host host(100, 50);
+    host.form.BeginLoading();
+    auto* styler = new ThemedStyler(&host.form);
     styler->theme = TOfficeTheme::ot2016Gray;
     styler->SetAutoThemeAdapt(true);   // while loading nothing is read yet
     EXPECT_EQ(styler->Style(), Style::psOffice2003Blue);
-    owner.EndLoading();
+    host.form.EndLoading();
     EXPECT_EQ(styler->Style(), Style::psOffice2016Gray);
 }
 
