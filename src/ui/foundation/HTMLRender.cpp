@@ -169,6 +169,8 @@ struct TLine {
     THit hit;
 };
 
+struct TImagePlace;
+
 class THTMLRenderer {
 public:
     THTMLRenderer(TCanvas& canvas, const TRect& rect, const THTMLRenderOptions& o, THTMLRenderResult& r);
@@ -197,6 +199,11 @@ private:
     void ListItem(TLine& L, const THTMLTagInfo& tag);
     void Body(TLine& L, const THTMLTagInfo& tag);
     void Image(TLine& L, const THTMLTagInfo& tag);
+    bool PlaceListImage(TLine& L, const std::string& src, TImagePlace& p);
+    bool PlaceShellIcon(TLine& L, const std::string& src, TImagePlace& p);
+    bool PlacePicture(TLine& L, const std::string& src, TImagePlace& p);
+    void PlaceTextBesideImage(TLine& L, const std::string& attrs, const TImagePlace& p);
+    void DrawListImage(TCustomImageList& list, int index, int x, int y);
     void DrawPictureOnce(TLine& L, const std::string& src, int x, int y);
     void TilePicture(TGraphic* picture, bool fromRight);
     TGraphic* FindPicture(const std::string& src);
@@ -1034,133 +1041,149 @@ void THTMLRenderer::Body(TLine& L, const THTMLTagInfo& tag)
     }
 }
 
+// Where a picture of an IMG tag goes and how much room it takes.
+struct TImagePlace {
+    TRect at;            // left and top of the picture
+    int drawnTop = 0;    // where it shows, for the hit test
+    int lw = 0, lh = 0;  // room in the line
+    int pw = 0, ph = 0;  // drawn size
+    int th = 0;          // text height of the line's font
+    int valign = 0;      // 0 bottom, 1 middle, 2 top
+    int floatKind = 0;   // 0 none, 1 left, 2 right
+    int width = 0, height = 0;
+    // How far a picture lower than the text moves down.
+    int Drop(int h) const { return h < th ? (valign == 0 ? th - h : valign == 1 ? (th - h) / 2 : 0) : 0; }
+};
+
+void THTMLRenderer::DrawListImage(TCustomImageList& list, int index, int x, int y)
+{
+    if (!O.PrintMode) {
+        list.Draw(C, x, y, index);
+        return;
+    }
+    // Printing: through a bitmap stretched by the print scale.
+    TBitmap bitmap;
+    if (list.GetBitmap(index, bitmap))
+        C.StretchDraw({x, y, x + static_cast<int>(Round(bitmap.Width() * O.PrintScale)),
+                       y + static_cast<int>(Round(bitmap.Height() * O.PrintScale))},
+                      &bitmap);
+}
+
+bool THTMLRenderer::PlaceListImage(TLine& L, const std::string& src, TImagePlace& p)
+{
+    const auto index = TryStrToInt(src.substr(4));
+    if (!O.Images || !index || *index < 0 || *index >= O.Images->Count())
+        return false;
+    p.lw = p.pw = MulDiv(O.Images->Width(), TFont::PixelsPerInch, 96);
+    p.lh = p.ph = MulDiv(O.Images->Height(), TFont::PixelsPerInch, 96);
+    p.at.Top += p.Drop(O.Images->Height());
+    p.drawnTop = p.at.Top;
+    if (L.drawing)
+        DrawListImage(*O.Images, static_cast<int>(*index), p.at.Left, p.at.Top);
+    return true;
+}
+
+bool THTMLRenderer::PlaceShellIcon(TLine& L, const std::string& src, TImagePlace& p)
+{
+    TCustomImageList& list = SystemImageList(StartsNoCase(src, "LSYS:"));
+    const std::string path = src.substr(5);
+    const auto number = TryStrToInt(path);
+    const int icon = number ? static_cast<int>(*number) : (path.empty() ? -1 : ShellIconIndex(path));
+    p.lw = p.pw = list.Width();
+    p.lh = p.ph = list.Height();
+    if (L.drawing)
+        DrawListImage(list, icon, p.at.Left, p.at.Top);
+    return true;
+}
+
+bool THTMLRenderer::PlacePicture(TLine& L, const std::string& src, TImagePlace& p)
+{
+    TGraphic* picture = FindPicture(src);
+    if (!picture || picture->Empty() || picture->Width() <= 0 || picture->Height() <= 0)
+        return false;
+    auto* html = dynamic_cast<TDizHTMLPicture*>(picture);
+    const int w0 = picture->Width(), h0 = picture->Height();
+    p.pw = p.width > 0 ? p.width : w0;
+    p.ph = p.height > 0 ? p.height : h0;
+    if (p.width > 0 && p.height <= 0)
+        p.ph = ClampInt(Round(static_cast<double>(h0) * p.width / w0), 0, kMaxPictureSide);
+    else if (p.height > 0 && p.width <= 0)
+        p.pw = ClampInt(Round(static_cast<double>(w0) * p.height / h0), 0, kMaxPictureSide);
+    if (p.floatKind == 2)
+        p.at.Left = L.rect.Right - p.pw;
+    const bool sized = p.width > 0 || p.height > 0;
+    const int offset = sized ? 0 : p.Drop(h0);
+    p.drawnTop = p.at.Top + offset;
+    if (L.drawing && sized) {
+        if (html)
+            html->SetStretch(true);
+        C.StretchDraw({p.at.Left, p.at.Top, p.at.Left + p.pw, p.at.Top + p.ph}, picture);
+    } else if (L.drawing && html && html->FrameCount() > 1) {
+        // The frame's area is cleared with the starting brush, then the frame sits at its place.
+        const TColor brush = BrushColorOf(C);
+        SetBrushColor(C, FStartBrush);
+        C.Pen()->SetColor(FStartBrush);
+        C.Rectangle(p.at.Left, p.at.Top, p.at.Left + html->MaxWidth(), p.at.Top + html->MaxHeight());
+        SetBrushColor(C, brush);
+        C.Draw(p.at.Left + html->FrameXPos(), p.at.Top + html->FrameYPos() + offset, picture);
+    } else if (L.drawing) {
+        C.Draw(p.at.Left, p.at.Top + offset, picture);
+    }
+    if (sized) {
+        p.lw = MulDiv(p.pw, TFont::PixelsPerInch, 96);
+        p.lh = MulDiv(p.ph, TFont::PixelsPerInch, 96);
+    } else {
+        p.lw = html ? html->MaxWidth() : w0;
+        p.lh = html ? html->MaxHeight() : h0;
+    }
+    return true;
+}
+
 void THTMLRenderer::Image(TLine& L, const THTMLTagInfo& tag)
 {
     const std::string& attrs = tag.Attributes;
-    const int th = TextHeightGH();
+    TImagePlace p;
+    p.th = TextHeightGH();
     const std::string alignValue = HTMLAttribute(attrs, "ALIGN");
-    const int valign = alignValue == "MIDDLE" ? 1 : alignValue == "TOP" ? 2 : 0;   // 0 bottom
+    p.valign = alignValue == "MIDDLE" ? 1 : alignValue == "TOP" ? 2 : 0;
     const std::string floating = HTMLAttribute(attrs, "FLOAT");
-    const int floatKind = floating == "LEFT" ? 1 : floating == "RIGHT" ? 2 : 0;
-    const int width = IntAttribute(attrs, "WIDTH"), height = IntAttribute(attrs, "HEIGHT");
+    p.floatKind = floating == "LEFT" ? 1 : floating == "RIGHT" ? 2 : 0;
+    p.width = IntAttribute(attrs, "WIDTH");
+    p.height = IntAttribute(attrs, "HEIGHT");
+    p.at = {p.floatKind == 1 ? FRect.Left : L.x, L.rect.Top, 0, 0};
+    p.drawnTop = p.at.Top;
     const std::string src = HTMLAttribute(attrs, "SRC", true);
-    TRect ir{floatKind == 1 ? FRect.Left : L.x, L.rect.Top, 0, 0};
-    int drawnTop = ir.Top;   // where the picture shows, for the hit test
-    int lw = 0, lh = 0, pw = 0, ph = 0;
-    auto drop = [&](int h) {
-        return h < th ? (valign == 0 ? th - h : valign == 1 ? (th - h) / 2 : 0) : 0;
-    };
-
-    if (StartsNoCase(src, "IDX:")) {
-        const auto index = TryStrToInt(src.substr(4));
-        if (!O.Images || !index || *index < 0 || *index >= O.Images->Count())
-            return;
-        lw = MulDiv(O.Images->Width(), TFont::PixelsPerInch, 96);
-        lh = MulDiv(O.Images->Height(), TFont::PixelsPerInch, 96);
-        pw = lw;
-        ph = lh;
-        ir.Top += drop(O.Images->Height());
-        drawnTop = ir.Top;
-        if (L.drawing && !O.PrintMode) {
-            O.Images->Draw(C, ir.Left, ir.Top, static_cast<int>(*index));
-        } else if (L.drawing) {
-            TBitmap bitmap;
-            O.Images->GetBitmap(static_cast<int>(*index), bitmap);
-            C.StretchDraw({ir.Left, ir.Top, ir.Left + static_cast<int>(Round(bitmap.Width() * O.PrintScale)),
-                           ir.Top + static_cast<int>(Round(bitmap.Height() * O.PrintScale))},
-                          &bitmap);
-        }
-    } else if (StartsNoCase(src, "SSYS:") || StartsNoCase(src, "LSYS:")) {
-        const bool large = StartsNoCase(src, "LSYS:");
-        TCustomImageList& list = SystemImageList(large);
-        const std::string path = src.substr(5);
-        const auto number = TryStrToInt(path);
-        const int icon = number ? static_cast<int>(*number) : (path.empty() ? -1 : ShellIconIndex(path));
-        lw = pw = list.Width();
-        lh = ph = list.Height();
-        if (L.drawing && !O.PrintMode) {
-            list.Draw(C, ir.Left, ir.Top, icon);
-        } else if (L.drawing) {
-            TBitmap bitmap;
-            if (list.GetBitmap(icon, bitmap))
-                C.StretchDraw({ir.Left, ir.Top, ir.Left + static_cast<int>(Round(lw * O.PrintScale)),
-                               ir.Top + static_cast<int>(Round(lh * O.PrintScale))},
-                              &bitmap);
-        }
-    } else {
-        TGraphic* picture = FindPicture(src);
-        if (!picture || picture->Empty() || picture->Width() <= 0 || picture->Height() <= 0)
-            return;
-        auto* html = dynamic_cast<TDizHTMLPicture*>(picture);
-        const int w0 = picture->Width(), h0 = picture->Height();
-        if (width > 0 && height > 0) {
-            pw = width;
-            ph = height;
-        } else if (width > 0) {
-            pw = width;
-            ph = ClampInt(Round(static_cast<double>(h0) * width / w0), 0, kMaxPictureSide);
-        } else if (height > 0) {
-            pw = ClampInt(Round(static_cast<double>(w0) * height / h0), 0, kMaxPictureSide);
-            ph = height;
-        } else {
-            pw = w0;
-            ph = h0;
-        }
-        if (floatKind == 2)
-            ir.Left = L.rect.Right - pw;
-        const bool sized = width > 0 || height > 0;
-        if (!sized)
-            drawnTop = ir.Top + drop(h0);
-        if (L.drawing) {
-            if (sized) {
-                if (html)
-                    html->SetStretch(true);
-                C.StretchDraw({ir.Left, ir.Top, ir.Left + pw, ir.Top + ph}, picture);
-            } else {
-                const int offset = drop(h0);
-                if (html && html->FrameCount() > 1) {
-                    const TColor brush = BrushColorOf(C);
-                    SetBrushColor(C, FStartBrush);
-                    C.Pen()->SetColor(FStartBrush);
-                    C.Rectangle(ir.Left, ir.Top, ir.Left + html->MaxWidth(), ir.Top + html->MaxHeight());
-                    SetBrushColor(C, brush);
-                    C.Draw(ir.Left + html->FrameXPos(), ir.Top + html->FrameYPos() + offset, picture);
-                } else {
-                    C.Draw(ir.Left, ir.Top + offset, picture);
-                }
-            }
-        }
-        if (sized) {
-            lw = MulDiv(pw, TFont::PixelsPerInch, 96);
-            lh = MulDiv(ph, TFont::PixelsPerInch, 96);
-        } else if (html) {
-            lw = html->MaxWidth();
-            lh = html->MaxHeight();
-        } else {
-            lw = w0;
-            lh = h0;
-        }
-    }
-    if (lw <= 0 && lh <= 0)
+    bool placed;
+    if (StartsNoCase(src, "IDX:"))
+        placed = PlaceListImage(L, src, p);
+    else if (StartsNoCase(src, "SSYS:") || StartsNoCase(src, "LSYS:"))
+        placed = PlaceShellIcon(L, src, p);
+    else
+        placed = PlacePicture(L, src, p);
+    if (!placed || (p.lw <= 0 && p.lh <= 0))
         return;
 
     // Hit where the picture is drawn: measuring passes place it after the runs measured so far.
-    const int imageLeft = floatKind != 0 ? ir.Left : L.drawing ? L.x : L.rect.Left + L.a + L.W;
-    if (L.imageHitTest && F.inAnchor && O.HitX > imageLeft && O.HitX < imageLeft + lw && O.HitY > drawnTop &&
-        O.HitY < drawnTop + lh) {
+    const int imageLeft = p.floatKind != 0 ? p.at.Left : L.drawing ? L.x : L.rect.Left + L.a + L.W;
+    if (L.imageHitTest && F.inAnchor && O.HitX > imageLeft && O.HitX < imageLeft + p.lw && O.HitY > p.drawnTop &&
+        O.HitY < p.drawnTop + p.lh) {
         L.imageHit = true;
         L.hit = THit{false, true, F.anchorRef, F.anchorTitle, F.linkCounter,
-                     {imageLeft, drawnTop, imageLeft + lw, drawnTop + lh}};
+                     {imageLeft, p.drawnTop, imageLeft + p.lw, p.drawnTop + p.lh}};
     }
     const int lineWidth = L.rect.Right - L.rect.Left;
-    if (L.first && L.W + lw > lineWidth && lw < lineWidth) {
+    if (L.first && L.W + p.lw > lineWidth && p.lw < lineWidth) {
         L.stop = true;
         return;
     }
-    L.W += lw + 2;
-    L.x += lw + 2;
-    L.H = std::max(L.H, lh);
+    L.W += p.lw + 2;
+    L.x += p.lw + 2;
+    L.H = std::max(L.H, p.lh);
+    PlaceTextBesideImage(L, attrs, p);
+}
 
+void THTMLRenderer::PlaceTextBesideImage(TLine& L, const std::string& attrs, const TImagePlace& p)
+{
     const int th2 = TextHeightGH();
     const std::string upper = UpperCase(attrs);
     if (HasHTMLAttribute(attrs, "ALIGN") && upper.find("\"TOP") != std::string::npos)
@@ -1171,24 +1194,21 @@ void THTMLRenderer::Image(TLine& L, const THTMLTagInfo& tag)
         L.H = th2;
         q = 0;
     }
+    if (p.floatKind == 0)
+        return;
     // Floats take the text height in the second pass whether it draws or measures, so measuring
     // and drawing lay the text out alike.
-    if (floatKind == 1) {
-        q = L.H - th2;
-        F.floatSet = true;
-        F.floatLeftW = pw + 2;
-        F.floatBottom = L.rect.Top + ph;
-        if (!L.first)
-            L.H = th2;
-    } else if (floatKind == 2) {
-        q = L.H > th2 ? L.H - th2 : 0;
-        F.floatSet = true;
-        F.floatRightW = pw + 2;
-        F.floatBottom = L.rect.Top + ph;
-        if (!L.first)
-            L.H = th2;
+    q = p.floatKind == 1 || L.H > th2 ? L.H - th2 : 0;
+    F.floatSet = true;
+    if (p.floatKind == 1)
+        F.floatLeftW = p.pw + 2;
+    else
+        F.floatRightW = p.pw + 2;
+    F.floatBottom = L.rect.Top + p.ph;
+    if (!L.first)
+        L.H = th2;
+    if (p.floatKind == 2)
         L.W = FRect.Right;
-    }
 }
 
 } // namespace
