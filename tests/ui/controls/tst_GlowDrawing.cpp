@@ -1,0 +1,147 @@
+#include "ui/controls/GlowDrawing.h"
+
+#include "ui/ribbon/ToolBarMetrics.h"
+
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/Form.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace plat;
+
+namespace {
+
+struct Surface {
+    Surface(int w, int h) : image(w, h, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(Qt::white);
+        painter = std::make_unique<QPainter>(&image);
+        canvas.BeginPaint(painter.get());
+    }
+    const QImage& finish()
+    {
+        canvas.EndPaint();
+        painter->end();
+        return image;
+    }
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    TCanvas canvas;
+};
+
+} // namespace
+
+TEST(GlowDrawing, ColourScalingAndMixingTable)
+{
+    struct Row {
+        const char* name;
+        TColor got, expected;
+    } rows[] = {
+        {"ScaleColor white -10", ScaleColor(0xFFFFFF, -10), 0xE6E6E6},
+        {"ScaleColor dark red -50", ScaleColor(0x000080, -50), 0x000040},
+        {"ScaleColor +20 lifts zero components only", ScaleColor(0x000080, 20), 0x141480},
+        {"ScaleColor -5", ScaleColor(0x646464, -5), 0x5F5F5F},
+        {"ScaleColor resolves system colours", ScaleColor(clWhite, 0), 0xFFFFFF},
+        {"ScaleColor system colour", ScaleColor(clBtnFace, -10), ScaleColor(static_cast<TColor>(GetSysColor(COLOR_BTNFACE)), -10)},
+        {"ScaleColorComponents", ScaleColorComponents(0x808080, -50, 0, 10), 0x808040},
+        {"MixColors half", MixColors(0xFF0000, 0x0000FF, 50), 0x800080},
+        {"MixColors 100", MixColors(0x123456, 0x654321, 100), 0x123456},
+        {"MixColors 0", MixColors(0x123456, 0x654321, 0), 0x654321},
+        {"MixColors 0 keeps clNone", MixColors(0x123456, clNone, 0), clNone},
+        {"MixColors clNone first", MixColors(clNone, clNone, 50), clNone},
+        {"MixColors clNone first gives second", MixColors(clNone, 0x654321, 50), 0x654321},
+        {"MixColors clNone second gives first", MixColors(0x123456, clNone, 50), 0x123456},
+        {"MixColors 25", MixColors(0xFFFFFF, 0x000000, 25), 0x404040},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.expected) << r.name;
+}
+
+TEST(GlowDrawing, LimitSize)
+{
+    EXPECT_EQ(LimitSize(0, 40), 40);
+    EXPECT_EQ(LimitSize(50, 40), 40);
+    EXPECT_EQ(LimitSize(30, 40), 30);
+    EXPECT_EQ(LimitSize(-5, 40), 40);
+}
+
+TEST(GlowDrawing, SteppedGradientBands)
+{
+    {
+        Surface s(10, 20);
+        FillSteppedGradient(s.canvas, clBlack, clWhite, 2, Rect(0, 0, 10, 20), false);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(5, 0), QColor(0, 0, 0));
+        EXPECT_EQ(img.pixelColor(5, 9), QColor(0, 0, 0));
+        EXPECT_EQ(img.pixelColor(5, 10), QColor(128, 128, 128)) << "127.5 rounds to 128; white is never reached";
+        EXPECT_EQ(img.pixelColor(5, 19), QColor(128, 128, 128));
+    }
+    {
+        Surface s(20, 6);
+        FillSteppedGradient(s.canvas, clRed, clBlue, 0, Rect(0, 0, 20, 6), true);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(0, 3), QColor(255, 0, 0));
+        EXPECT_EQ(img.pixelColor(19, 3), QColor(255, 0, 0)) << "0 steps: one band of the start colour";
+    }
+}
+
+TEST(GlowDrawing, ArrowPixelsAtScaleOne)
+{
+    struct Row {
+        TDropDownDirection dir;
+        std::vector<QRect> rows;   // the set pixels
+    } rows[] = {
+        {TDropDownDirection::ddDown, {QRect(10, 10, 5, 1), QRect(11, 11, 3, 1), QRect(12, 12, 1, 1)}},
+        {TDropDownDirection::ddUp, {QRect(12, 10, 1, 1), QRect(11, 11, 3, 1), QRect(10, 12, 5, 1)}},
+        {TDropDownDirection::ddRight, {QRect(10, 10, 1, 5), QRect(11, 11, 1, 3), QRect(12, 12, 1, 1)}},
+    };
+    for (const Row& r : rows) {
+        Surface s(30, 30);
+        DrawArrow(s.canvas, {10, 10}, clBlack, r.dir);
+        const QImage& img = s.finish();
+        int expectedInk = 0;
+        for (const QRect& q : r.rows) {
+            expectedInk += q.width() * q.height();
+            for (int y = q.top(); y <= q.bottom(); ++y)
+                for (int x = q.left(); x <= q.right(); ++x)
+                    EXPECT_EQ(img.pixelColor(x, y), QColor(0, 0, 0)) << int(r.dir) << " " << x << "," << y;
+        }
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                ink += img.pixelColor(x, y) == QColor(0, 0, 0);
+        EXPECT_EQ(ink, expectedInk) << int(r.dir);
+    }
+}
+
+TEST(GlowDrawing, ArrowGrowsWithTheRibbonScale)
+{
+    SetRibbonDPIScale(2.0f);   // n = 6, d = 1: the first row is 11 pixels, one up and left of P
+    Surface s(30, 30);
+    DrawArrow(s.canvas, {10, 10}, clBlack, TDropDownDirection::ddDown);
+    const QImage& img = s.finish();
+    SetRibbonDPIScale(1.0f);
+    EXPECT_EQ(img.pixelColor(9, 9), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(19, 9), QColor(0, 0, 0));
+    EXPECT_NE(img.pixelColor(20, 9), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(14, 14), QColor(0, 0, 0));
+}
+
+TEST(GlowDrawing, HidePrefixFlagFollowsTheWindowsKeyboardCues)
+{
+    TForm form(nullptr);
+    TCustomControl inner(nullptr);
+    inner.SetParent(&form);
+    EXPECT_EQ(GetHidePrefixFlag(&inner), 0u);
+    inner.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_SET, UISF_HIDEACCEL), 0);
+    EXPECT_EQ(GetHidePrefixFlag(&inner), DT_HIDEPREFIX);
+    EXPECT_EQ(GetHidePrefixFlag(&form), DT_HIDEPREFIX);
+    inner.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_SET, UISF_HIDEFOCUS), 0);
+    inner.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    EXPECT_EQ(GetHidePrefixFlag(&inner), 0u) << "only the accelerator cue counts";
+}
