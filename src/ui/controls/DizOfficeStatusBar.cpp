@@ -125,6 +125,37 @@ void TDizOfficeStatusBar::RemoveStyler()
     Invalidate();
 }
 
+void TDizOfficeStatusBar::SetColorTones(const TColorTones& ATones)
+{
+    const TColorTone& bg = ATones.Background;
+    FMetro = !(bg.BrushColor == clNone && bg.BorderColor == clNone && bg.TextColor == clNone);
+    TCustomDizOfficeStatusBarStyler& s = *FCurrentOfficeStatusBarStyler;
+    s.SetBorderColor(bg.BorderColor);
+    for (TStatusVistaBackground* a : {&s.PanelAppearanceLight(), &s.PanelAppearanceDark()}) {
+        const TColorTone& fill = a == &s.PanelAppearanceLight() ? ATones.Background : ATones.Foreground;
+        a->SetBorderColor(clNone);
+        a->SetColor(fill.BrushColor);
+        a->SetColorTo(fill.BrushColor);
+        a->SetColorMirror(fill.BrushColor);
+        a->SetColorMirrorTo(fill.BrushColor);
+        a->SetTextColor(fill.TextColor);
+        a->SetTextColorHot(ATones.Hover.TextColor);
+        a->SetTextColorDown(ATones.Selected.TextColor);
+        a->SetColorHot(ATones.Hover.BrushColor);
+        a->SetColorHotTo(ATones.Hover.BrushColor);
+        a->SetColorMirrorHot(ATones.Hover.BrushColor);
+        a->SetColorMirrorHotTo(ATones.Hover.BrushColor);
+        a->SetBorderColorHot(ATones.Hover.BorderColor);
+        a->SetColorDown(ATones.Selected.BrushColor);
+        a->SetColorDownTo(ATones.Selected.BrushColor);
+        a->SetColorMirrorDown(ATones.Selected.BrushColor);
+        a->SetColorMirrorDownTo(ATones.Selected.BrushColor);
+        a->SetBorderColorDown(ATones.Selected.BorderColor);
+    }
+    // The flat look may change even when no colour does.
+    Invalidate();
+}
+
 void TDizOfficeStatusBar::SetSimplePanel(bool Value)
 {
     if (FSimplePanel == Value)

@@ -10,6 +10,7 @@
 #include "ui/controls/StatusBarGeometry.h"
 #include "ui/controls/StatusBarTypes.h"
 #include "ui/foundation/DizHintInfo.h"
+#include "ui/foundation/DizStyleIF.h"
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/foundation/HTMLRender.h"
 
@@ -42,7 +43,7 @@ private:
     TDizHintInfo FOfficeHint;
 };
 
-class TDizOfficeStatusBar : public plat::TCustomControl {
+class TDizOfficeStatusBar : public plat::TCustomControl, public IKelTones {
 public:
     // The bar's window timer: its number and the message it arrives as.
     static constexpr plat::UINT kTimerId = 111;
@@ -132,7 +133,9 @@ public:
     virtual bool DoHintEvent();
     // Reverses the panel order, keeping the outer panels' widths where they were.
     void FlipChildren(bool AllLevels);
-    // The colour-tone interface: a flat look in the tones' colours.
+    // The colour-tone interface: a flat look in the tones' colours (cleared tones end it). The
+    // colours go into the current styler.
+    void SetColorTones(const TColorTones& ATones) override;
     bool Metro() const { return FMetro; }
 
     // Where the timed panels get the time and the lock-key states (the system's by default).

@@ -4,7 +4,9 @@
 #include "StatusBarHost.h"
 
 #include "platform/canvas/ShellOpen.h"
+#include "platform/canvas/ImageList.h"
 #include "platform/forms/Form.h"
+#include "ui/controls/StatusPanelDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -504,4 +506,151 @@ TEST(DizOfficeStatusBar, VersionAndLoadedHeight)
     EXPECT_EQ(bar->Height(), 25);   // always odd after loading
     EXPECT_EQ(bar->Version(), "1.6.2.1");
     EXPECT_EQ(TDizOfficeStatusBar::GetVersionNr(), 0x01060201);
+}
+
+TEST(DizOfficeStatusBar, ColourTonesGiveTheFlatLook)
+{
+    MainWindowBar w;
+    constexpr TColor kAccent = 0xD77800;
+    IKelTones* tones = Supports<IKelTones>(w.bar);
+    ASSERT_NE(tones, nullptr);
+    w.bar->Panels()[2]->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    tones->SetColorTones(MakeFlatColorTones(true, kAccent, clNone));
+    EXPECT_TRUE(w.bar->Metro());
+    const QImage img = w.Grab();
+    // No outer frame: white light panels reach the edges; the linked styler's top line stays.
+    EXPECT_TRUE(Near(img.pixel(0, 12), clWhite, 0)) << Hex(img.pixel(0, 12));
+    EXPECT_TRUE(Near(img.pixel(40, 24), clWhite, 0)) << Hex(img.pixel(40, 24));
+    EXPECT_TRUE(Near(img.pixel(40, 0), kAccent, 0)) << Hex(img.pixel(40, 0));
+    // Separators in the tones' border colour instead of splitter highlights.
+    EXPECT_TRUE(Near(img.pixel(84, 12), kAccent, 0)) << Hex(img.pixel(84, 12));
+    EXPECT_TRUE(Near(img.pixel(85, 12), clWhite, 0)) << Hex(img.pixel(85, 12));
+    EXPECT_TRUE(Near(img.pixel(224, 12), kAccent, 0)) << Hex(img.pixel(224, 12));
+    // The dark panel takes the foreground tone; grip dots have no highlight.
+    EXPECT_TRUE(Near(img.pixel(300, 5), 0xC0C0C0, 0)) << Hex(img.pixel(300, 5));
+    EXPECT_TRUE(Near(img.pixel(519, 19), kAccent, 0));
+    EXPECT_TRUE(Near(img.pixel(521, 21), 0xC0C0C0, 0)) << Hex(img.pixel(521, 21));
+    // Hovering a button panel shows the hover tone (the accent darkened by a fifth).
+    w.bar->Perform(WM_MOUSEMOVE, 0, At(300, 12));
+    EXPECT_TRUE(Near(w.Pixel(300, 5), 0xAC6000, 1)) << Hex(w.Pixel(300, 5));
+
+    TColorTones cleared;
+    ClearColorTones(cleared);
+    tones->SetColorTones(cleared);
+    EXPECT_FALSE(w.bar->Metro());
+}
+
+TEST(DizOfficeStatusBar, HintsCarryThePanelsRichHintOrTheAnchorTitle)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    TDizHintInfo hint;
+    hint.SetTitle("Panel");
+    TStringList notes;
+    notes.Add("STOP receiving file");
+    hint.SetNotes(notes);
+    p.SetOfficeHint(hint);
+    THintInfo info{w.bar, {150, 12}, "bar hint"};
+    w.bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintControl, &w.bar->HintCarrier());
+    EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Notes().Text(), "STOP receiving file\r\n");
+    EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Title(), "Panel");
+    EXPECT_EQ(info.HintStr, "bar hint");
+
+    // With AnchorHint an anchor's title becomes the hint, shown 10 pixels right and up.
+    p.SetAlignment(TAlignment::taLeftJustify);
+    p.SetText("<a href=\"u\" title=\"Open the log\">log</a>");
+    w.bar->SetAnchorHint(true);
+    int x = 86;
+    std::string anchor, title;
+    while (x < 225 && !w.bar->GetAnchorAt(x, 12, anchor, title))
+        ++x;
+    ASSERT_LT(x, 225);
+    THintInfo onAnchor{w.bar, {x + 2, 12}, "bar hint"};
+    w.bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&onAnchor));
+    EXPECT_EQ(onAnchor.HintStr, "Open the log");
+    EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Title(), "");
+    EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Notes().Text(), "Open the log\r\n");
+    EXPECT_EQ(onAnchor.CursorPos, Point(x + 12, 2));
+}
+
+TEST(DizOfficeStatusBar, ProgressPanelDrawsBlocksOverThePanelBackground)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetStyle(S::psProgress);
+    p.Progress().SetPosition(50);
+    const QImage img = w.Grab();
+    auto green = [](QRgb c) { return qGreen(c) > 240 && qRed(c) < 200 && qBlue(c) < 200; };
+    // Content 87..223; the block piece runs 89..153 with two-pixel gaps at 97, 106, ...
+    EXPECT_TRUE(green(img.pixel(92, 12))) << Hex(img.pixel(92, 12));
+    EXPECT_TRUE(green(img.pixel(150, 16))) << Hex(img.pixel(150, 16));
+    EXPECT_FALSE(green(img.pixel(97, 16))) << Hex(img.pixel(97, 16));
+    EXPECT_FALSE(green(img.pixel(98, 16))) << Hex(img.pixel(98, 16));
+    EXPECT_FALSE(green(img.pixel(160, 12))) << Hex(img.pixel(160, 12));
+    // The gaps show the panel's own gradient (Luna's lower half), not a flat fill.
+    EXPECT_TRUE(Near(img.pixel(97, 16), 0xF6D7BF, 10)) << Hex(img.pixel(97, 16));
+    // "50%" in the middle, in the panel's text colour.
+    EXPECT_FALSE(InkBox(img, QRect(140, 4, 30, 16), 0x612009).isEmpty());
+}
+
+TEST(DizOfficeStatusBar, ImagePanelsDrawTheirImageEnabledOrGreyed)
+{
+    MainWindowBar w;
+    TCustomImageList images(nullptr);
+    TBitmap red;
+    red.SetSize(16, 16);
+    FillColorRect(*red.Canvas(), Rect(0, 0, 16, 16), clRed);
+    images.Add(red);
+    w.bar->SetImages(&images);
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetStyle(S::psImage);
+    p.SetAlignment(TAlignment::taLeftJustify);
+    p.SetImageIndex(0);
+    // Image at the content's left + 2 (89), centred vertically (rows 4..19).
+    EXPECT_TRUE(Near(w.Pixel(89, 4), clRed, 0)) << Hex(w.Pixel(89, 4));
+    EXPECT_TRUE(Near(w.Pixel(104, 19), clRed, 0));
+    EXPECT_FALSE(Near(w.Pixel(105, 12), clRed, 40));
+    p.SetEnabled(false);
+    const QRgb grey = w.Pixel(96, 12);
+    EXPECT_EQ(qRed(grey), qGreen(grey)) << Hex(grey);
+    EXPECT_EQ(qGreen(grey), qBlue(grey)) << Hex(grey);
+    w.bar->SetImages(nullptr);
+}
+
+TEST(DizOfficeStatusBar, FlipChildrenReversesThePanels)
+{
+    MainWindowBar w;
+    w.bar->Panels()[1]->SetText("middle");
+    w.bar->Panels()[2]->SetText("right");
+    w.bar->FlipChildren(true);
+    EXPECT_EQ(w.bar->Panels()[0]->Text(), "right");
+    EXPECT_EQ(w.bar->Panels()[1]->Text(), "middle");
+    EXPECT_EQ(w.bar->Panels()[2]->Text(), "disconnected");
+    EXPECT_EQ(w.bar->Panels()[2]->Width(), 85);    // the old first panel's width
+    EXPECT_EQ(w.bar->Panels()[0]->Width(), 308);   // what the old last panel had on screen
+    EXPECT_EQ(w.bar->Panels()[1]->Width(), 140);
+}
+
+TEST(DizOfficeStatusBar, SimplePanelShowsSimpleTextOverTheLightAppearance)
+{
+    MainWindowBar w;
+    w.bar->SetSimplePanel(true);
+    w.bar->SetSimpleText("Ready <a href=\"more\">more</a>");
+    const QImage img = w.Grab();
+    EXPECT_TRUE(Near(img.pixel(300, 2), 0xF9E6D7, 4)) << Hex(img.pixel(300, 2));
+    EXPECT_FALSE(Near(img.pixel(300, 2), 0xF8DCC5, 0));   // no dark panel any more
+    const QRect ink = InkBox(img, QRect(1, 1, 100, 22), 0x612009);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.left(), 6);
+    const QRect link = InkBox(img, QRect(1, 1, 200, 22), clBlue);
+    ASSERT_FALSE(link.isEmpty());
+    std::string anchor, title;
+    EXPECT_TRUE(w.bar->GetAnchorAt(link.center().x(), link.center().y(), anchor, title));
+    EXPECT_EQ(anchor, "more");
+    // Clicks still report the panel under the mouse of the panel collection.
+    std::optional<int> clicked;
+    w.bar->OnPanelClick = [&](TObject*, int i) { clicked = i; };
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(40, 12));
+    EXPECT_EQ(clicked, 0);
 }
