@@ -13,13 +13,19 @@ TZVDirArray::~TZVDirArray()
 
 void TZVDirArray::SetCount(int N)
 {
-    if (N > AllocItemCount()) {
+    // The slot count grows in steps; the slots themselves are made when first used, so a
+    // small directory does not pay for a thousand empty ones.
+    if (N > FAllocItemCount) {
         AllocBy = std::min(2 * AllocBy, MaxAllocBy);
-        FItems.resize(static_cast<size_t>(std::max(AllocItemCount() + AllocBy, N)));
+        FAllocItemCount = std::max(FAllocItemCount + AllocBy, N);
+        FItems.reserve(static_cast<size_t>(N));
     } else if (N == 0) {
         FItems.clear();
         FItems.shrink_to_fit();
+        FAllocItemCount = 0;
     }
+    if (static_cast<size_t>(N) > FItems.size())
+        FItems.resize(static_cast<size_t>(N));
     ItemCount = N;
 }
 
@@ -75,7 +81,6 @@ void TZVDirArray::DeleteItem(int Index)
     if (Index < FItemNamesList.Count())
         FItemNamesList.Delete(Index);
     FItems.erase(FItems.begin() + Index);
-    FItems.emplace_back();   // the slot count stays
     SetCount(ItemCount - 1);
 }
 

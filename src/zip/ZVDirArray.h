@@ -17,7 +17,7 @@ public:
     int Count() const { return ItemCount; }
     // Resizing alone never touches the name index.
     void SetCount(int N);
-    int AllocItemCount() const { return static_cast<int>(FItems.size()); }
+    int AllocItemCount() const { return FAllocItemCount; }
 
     TDirItem GetItem(int Index) const;
     TDirItem& GetItemPtr(int Index);
@@ -40,4 +40,5 @@ private:
     std::vector<TDirItem> FItems;
     TZVHashedStringList FItemNamesList;
     int ItemCount = 0;
+    int FAllocItemCount = 0;
 };

@@ -331,7 +331,7 @@ int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t c
 {
     TPositionKeeper keep(FCompressedStream);
     const int64_t S = FCompressedStream->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(chunk));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, chunk)));
     const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF, s3 = Signature >> 24;
     int64_t start = std::max<int64_t>(From, 0);
     while (start < S) {

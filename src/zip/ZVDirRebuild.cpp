@@ -19,7 +19,7 @@ int64_t SearchForward(plat::TStream* s, int64_t From, uint32_t Signature)
 {
     const int64_t pos = s->Position();
     const int64_t S = s->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(kScanChunk));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, kScanChunk)));
     const uint8_t b0 = Signature & 0xFF, b1 = (Signature >> 8) & 0xFF, b2 = (Signature >> 16) & 0xFF, b3 = Signature >> 24;
     int64_t start = std::max<int64_t>(From, 0), found = -1;
     while (start < S && found < 0) {

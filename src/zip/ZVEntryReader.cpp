@@ -76,14 +76,14 @@ bool TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
     int64_t handled = 0;
     out.ProgressNow = [&] { return handled; };
     for (;;) {
-        const int64_t n = data.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+        const int64_t n = data.Read(FBuffer.get(), static_cast<int64_t>(FBufferSize));
         if (n <= 0)
             return true;
         for (int64_t p = 0; p < n; p += kStoredPiece) {
             const int64_t piece = std::min(kStoredPiece, n - p);
             handled += piece;
             FireProgress(out);
-            if (FArc.FProgressCancel || !Deliver(out, FBuffer.data() + p, piece))
+            if (FArc.FProgressCancel || !Deliver(out, FBuffer.get() + p, piece))
                 return false;
             if (out.RangeDone)
                 return true;
@@ -100,8 +100,8 @@ bool TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t availabl
         FireProgress(out);
         if (FArc.FProgressCancel)
             return false;
-        const int64_t n = inflater.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
-        if (!Deliver(out, FBuffer.data(), n))
+        const int64_t n = inflater.Read(FBuffer.get(), static_cast<int64_t>(FBufferSize));
+        if (!Deliver(out, FBuffer.get(), n))
             return false;
         if (out.RangeDone)
             return true;
@@ -119,8 +119,10 @@ bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const T
     // Chunks of 1 MiB; a smaller entry needs no more than its own size (one more byte shows
     // output beyond the declared size).
     const size_t wanted = static_cast<size_t>(std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
-    if (FBuffer.size() < wanted)
-        FBuffer.resize(wanted);
+    if (FBufferSize < wanted) {
+        FBuffer.reset(new uint8_t[wanted]);
+        FBufferSize = wanted;
+    }
     plat::TStream* plain = &data;
     std::unique_ptr<TZVPkDecryptStream> decrypt;
     if (Item.IsEncrypted()) {

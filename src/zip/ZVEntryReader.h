@@ -6,6 +6,7 @@
 #include "zip/ZVTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -32,5 +33,6 @@ private:
     void FireProgress(TOutput& out);
 
     TZVBaseArchiver& FArc;
-    std::vector<uint8_t> FBuffer;   // kept between entries
+    std::unique_ptr<uint8_t[]> FBuffer;   // kept between entries, never zero-filled
+    size_t FBufferSize = 0;
 };

@@ -11,7 +11,8 @@ struct TZVInflateStream::ZState {
 };
 
 TZVInflateStream::TZVInflateStream(plat::TStream& source, size_t inputBufferSize)
-    : FSource(source), FZ(std::make_unique<ZState>()), FInput(std::max<size_t>(inputBufferSize, 1))
+    : FSource(source), FZ(std::make_unique<ZState>()), FInput(new uint8_t[std::max<size_t>(inputBufferSize, 1)]),
+      FInputSize(std::max<size_t>(inputBufferSize, 1))
 {
     // Raw deflate: zip entries carry neither the zlib header nor its Adler-32 trailer.
     CheckDecompressResult(inflateInit2(&FZ->z, -MAX_WBITS));
@@ -28,10 +29,10 @@ int64_t TZVInflateStream::Read(void* buffer, int64_t count)
     int64_t produced = 0;
     while (FStatus == TStatus::Running && produced < count) {
         if (z.avail_in == 0 && !FSourceEnded) {
-            const int64_t n = FSource.Read(FInput.data(), static_cast<int64_t>(FInput.size()));
+            const int64_t n = FSource.Read(FInput.get(), static_cast<int64_t>(FInputSize));
             if (n <= 0)
                 FSourceEnded = true;
-            z.next_in = FInput.data();
+            z.next_in = FInput.get();
             z.avail_in = static_cast<uInt>(std::max<int64_t>(n, 0));
         }
         z.next_out = static_cast<Bytef*>(buffer) + produced;

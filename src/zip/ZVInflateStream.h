@@ -27,7 +27,8 @@ private:
     struct ZState;
     plat::TStream& FSource;
     std::unique_ptr<ZState> FZ;
-    std::vector<uint8_t> FInput;
+    std::unique_ptr<uint8_t[]> FInput;   // never zero-filled
+    size_t FInputSize;
     bool FSourceEnded = false;
     TStatus FStatus = TStatus::Running;
     int64_t FTotalOut = 0;
