@@ -8,11 +8,12 @@ struct TCanvasClip::TSaved {
     std::optional<QRegion> clip;
 };
 
-TCanvasClip::TCanvasClip(TCanvas& canvas, const TRect& rect) : FDC(canvas.Handle())
+TCanvasClip::TCanvasClip(TCanvas& canvas, const TRect& rect)
+    : FDC(canvas.Handle())
 {
     if (!FDC)
         return;
-    FSaved = std::make_unique<TSaved>(TSaved{FDC->state.clip});
+    FSaved = std::make_unique<TSaved>(TSaved { FDC->state.clip });
     IntersectClipRect(FDC, rect.Left, rect.Top, rect.Right, rect.Bottom);
 }
 

@@ -42,7 +42,7 @@ int DrawRightToLeft(HDC dc, const std::string& utf8, const TRect& rect, unsigned
     if (dc->state.bkMode == OPAQUE) {
         const QRect drawn = fm.boundingRect(box, static_cast<int>(align), text);
         p->fillRect(QRect(drawn.left(), drawn.top(), fm.horizontalAdvance(text), height),
-                    ToQColor(dc->state.bkColor));
+            ToQColor(dc->state.bkColor));
     }
     p->setFont(font);
     p->setPen(ToQColor(dc->state.textColor));
@@ -59,7 +59,7 @@ int DrawTextEx(TCanvas& canvas, const std::string& text, TRect& rect, unsigned f
     if (!dc) {
         if (!(format & DT_CALCRECT))
             return 0;
-        dc = scratch = CreateCompatibleDC(nullptr);   // measuring needs no surface
+        dc = scratch = CreateCompatibleDC(nullptr); // measuring needs no surface
     }
     HFONT old = SelectObject(dc, font ? font : canvas.Font()->Handle());
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(canvas.Font()->Color())));

@@ -18,7 +18,11 @@ TChangeLink::~TChangeLink()
         FSender->UnRegisterChanges(this);
 }
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FImages(std::make_unique<TImages>()) {}
+TCustomImageList::TCustomImageList(TComponent* AOwner)
+    : TComponent(AOwner)
+    , FImages(std::make_unique<TImages>())
+{
+}
 
 TCustomImageList::~TCustomImageList()
 {
@@ -148,7 +152,7 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* link)
 
 void TCustomImageList::Changed()
 {
-    const std::vector<TChangeLink*> links = FLinks;   // a handler may unregister itself
+    const std::vector<TChangeLink*> links = FLinks; // a handler may unregister itself
     for (TChangeLink* link : links)
         if (link->OnChange)
             link->OnChange(this);

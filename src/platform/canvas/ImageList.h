@@ -63,7 +63,7 @@ private:
 
     int FWidth = 16;
     int FHeight = 16;
-    std::unique_ptr<TImages> FImages;   // 32-bit pictures with alpha
+    std::unique_ptr<TImages> FImages; // 32-bit pictures with alpha
     std::vector<TChangeLink*> FLinks;
 };
 

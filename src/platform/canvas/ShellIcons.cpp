@@ -33,8 +33,8 @@ QImage FallbackIcon(bool folder, int size)
 }
 
 struct TSystemIcons {
-    TCustomImageList small{nullptr};
-    TCustomImageList large{nullptr};
+    TCustomImageList small { nullptr };
+    TCustomImageList large { nullptr };
     std::map<std::string, int> byName;
 
     TSystemIcons()
@@ -50,7 +50,7 @@ struct TSystemIcons {
         if (auto it = byName.find(name); it != byName.end())
             return it->second;
         const QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
-        for (TCustomImageList* list : {&small, &large}) {
+        for (TCustomImageList* list : { &small, &large }) {
             const int size = list->Width();
             QImage image = icon.isNull() ? QImage() : icon.pixmap(size, size).toImage();
             if (image.isNull() || image.width() != size || image.height() != size)
@@ -85,8 +85,8 @@ int ShellIconIndex(const std::string& path)
     if (info.exists() && info.isDir())
         return Icons().Add("folder", true);
     QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFile(name, info.exists() ? QMimeDatabase::MatchDefault
-                                                                   : QMimeDatabase::MatchExtension);
+    const QMimeType type = db.mimeTypeForFile(
+        name, info.exists() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
     const std::string icon = type.iconName().toStdString();
     if (QIcon::hasThemeIcon(type.iconName()) || !QIcon::hasThemeIcon(type.genericIconName()))
         return Icons().Add(icon, false);

@@ -16,7 +16,8 @@ namespace {
 
 std::uint16_t Word(const std::string& d, size_t i)
 {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(d[i]) | (static_cast<std::uint8_t>(d[i + 1]) << 8));
+    return static_cast<std::uint16_t>(
+        static_cast<std::uint8_t>(d[i]) | (static_cast<std::uint8_t>(d[i + 1]) << 8));
 }
 
 std::uint32_t DWord(const std::string& d, size_t i)
@@ -56,7 +57,7 @@ void TDizGPPicture::Assign(const TObject* Source)
         FIsEmpty = false;
         Changed();
     } else {
-        return;   // nothing to take from; the old bytes stay, the picture counts as empty
+        return; // nothing to take from; the old bytes stay, the picture counts as empty
     }
     GetImageSizes();
 }
@@ -103,7 +104,7 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
         std::ifstream in(FileName, std::ios::binary);
         if (!in)
             throw Exception("Cannot open file \"" + FileName + "\"");
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
         if (in.bad())
             throw Exception("Cannot read file \"" + FileName + "\"");
         FDatastream = std::move(bytes);

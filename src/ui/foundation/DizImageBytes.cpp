@@ -16,16 +16,24 @@ TImageBytesFormat FormatOf(TGPImage& image)
 {
     switch (image.GetFormat()) {
     case TGPImageFormat::ifBMP:
-    case TGPImageFormat::ifMemoryBMP: return TImageBytesFormat::Bmp;
-    case TGPImageFormat::ifGIF: return TImageBytesFormat::Gif;
+    case TGPImageFormat::ifMemoryBMP:
+        return TImageBytesFormat::Bmp;
+    case TGPImageFormat::ifGIF:
+        return TImageBytesFormat::Gif;
     case TGPImageFormat::ifJPEG:
-    case TGPImageFormat::ifEXIF: return TImageBytesFormat::Jpeg;
-    case TGPImageFormat::ifPNG: return TImageBytesFormat::Png;
-    case TGPImageFormat::ifIcon: return TImageBytesFormat::Icon;
-    case TGPImageFormat::ifTIFF: return TImageBytesFormat::Tiff;
+    case TGPImageFormat::ifEXIF:
+        return TImageBytesFormat::Jpeg;
+    case TGPImageFormat::ifPNG:
+        return TImageBytesFormat::Png;
+    case TGPImageFormat::ifIcon:
+        return TImageBytesFormat::Icon;
+    case TGPImageFormat::ifTIFF:
+        return TImageBytesFormat::Tiff;
     case TGPImageFormat::ifEMF:
-    case TGPImageFormat::ifWMF: return TImageBytesFormat::MetaFile;
-    default: return TImageBytesFormat::Unknown;
+    case TGPImageFormat::ifWMF:
+        return TImageBytesFormat::MetaFile;
+    default:
+        return TImageBytesFormat::Unknown;
     }
 }
 
@@ -40,7 +48,7 @@ TImageBytesInfo InfoOf(bool streamed, TGPImage* image)
     info.Height = static_cast<int>(std::min(image->GetHeight(), limit));
     info.Format = FormatOf(*image);
     if (image->GetLastStatus() != Status::Ok)
-        info = {streamed, 0, 0, TImageBytesFormat::Unknown};
+        info = { streamed, 0, 0, TImageBytesFormat::Unknown };
     return info;
 }
 
@@ -63,7 +71,7 @@ std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Strea
             const std::uint32_t written = stream->Write(bytes.data() + done, chunk);
             done += written;
             if (written < chunk)
-                return nullptr;   // the stream took less than it was given
+                return nullptr; // the stream took less than it was given
         }
     } catch (const std::bad_alloc&) {
         throw Exception("Could not allocate memory for image");
@@ -80,8 +88,8 @@ TImageBytesInfo ImageBytesInfo(const std::string& bytes)
     return InfoOf(streamed, image.get());
 }
 
-TImageBytesInfo DrawImageBytes(TCanvas& canvas, const TRect& rect, const std::string& bytes, int angle,
-                               bool skipBitmaps)
+TImageBytesInfo DrawImageBytes(
+    TCanvas& canvas, const TRect& rect, const std::string& bytes, int angle, bool skipBitmaps)
 {
     bool streamed = false;
     const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
@@ -93,9 +101,9 @@ TImageBytesInfo DrawImageBytes(TCanvas& canvas, const TRect& rect, const std::st
     if (angle != 0) {
         matrix = std::make_unique<TGPMatrix>();
         matrix->RotateAt(static_cast<float>(angle),
-                         TGPPointF{static_cast<float>(info.Width / 2 + rect.Left),
-                                   static_cast<float>(info.Height / 2 + rect.Top)},
-                         MatrixOrder::MatrixOrderPrepend);
+            TGPPointF { static_cast<float>(info.Width / 2 + rect.Left),
+                static_cast<float>(info.Height / 2 + rect.Top) },
+            MatrixOrder::MatrixOrderPrepend);
         graphics.SetTransform(matrix.get());
     }
     graphics.DrawImageRect(image.get(), rect.Left, rect.Top, rect.Width(), rect.Height());

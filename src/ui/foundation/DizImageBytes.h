@@ -11,10 +11,10 @@
 enum class TImageBytesFormat { Unknown, Bmp, Gif, Jpeg, Png, Icon, Tiff, MetaFile };
 
 struct TImageBytesInfo {
-    bool Streamed = false;   // the bytes reached GDI+ (also when it could not decode them)
-    int Width = 0;           // 0 x 0 when GDI+ could not decode them
+    bool Streamed = false; // the bytes reached GDI+ (also when it could not decode them)
+    int Width = 0; // 0 x 0 when GDI+ could not decode them
     int Height = 0;
-    TImageBytesFormat Format = TImageBytesFormat::Unknown;   // as GDI+ reports it
+    TImageBytesFormat Format = TImageBytesFormat::Unknown; // as GDI+ reports it
 };
 
 // The decoded image, or null when the bytes could not be put into a stream (then Streamed is
@@ -26,4 +26,4 @@ TImageBytesInfo ImageBytesInfo(const std::string& bytes);
 // (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers what ImageBytesInfo
 // would. With skipBitmaps a BMP picture is left for the caller to draw its own way.
 TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
-                               int angle = 0, bool skipBitmaps = false);
+    int angle = 0, bool skipBitmaps = false);

@@ -28,12 +28,12 @@ std::uint16_t Word(const std::string& d, size_t i)
 
 // Positions of the frames of a GIF: a graphic control extension directly followed by an image
 // descriptor (0x21 0xF9 0x04, four bytes, 0x2C).
-template <typename Fn>
-void ForEachGifFrame(const std::string& d, Fn fn)
+template <typename Fn> void ForEachGifFrame(const std::string& d, Fn fn)
 {
     int number = 0;
     for (size_t j = 0; j + 9 < d.size(); ++j) {
-        if (ByteAt(d, j) == 0x21 && ByteAt(d, j + 1) == 0xF9 && ByteAt(d, j + 2) == 0x04 && ByteAt(d, j + 8) == 0x2C)
+        if (ByteAt(d, j) == 0x21 && ByteAt(d, j + 1) == 0xF9 && ByteAt(d, j + 2) == 0x04
+            && ByteAt(d, j + 8) == 0x2C)
             if (!fn(++number, j))
                 return;
     }
@@ -55,7 +55,9 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
 
 } // namespace
 
-TDownLoadThread::TDownLoadThread(TDizHTMLPicture* aHTMLPicture) : TThread(true), DizHTMLPicture(aHTMLPicture)
+TDownLoadThread::TDownLoadThread(TDizHTMLPicture* aHTMLPicture)
+    : TThread(true)
+    , DizHTMLPicture(aHTMLPicture)
 {
     FreeOnTerminate = true;
     Start();
@@ -304,7 +306,8 @@ void TDizHTMLPictureCache::SetItems(int Index, std::unique_ptr<TDizHTMLPicture> 
     FItems.at(static_cast<size_t>(Index)) = std::move(Picture);
 }
 
-TPictureItem::TPictureItem(TPictureCollection* Collection) : FCollection(Collection)
+TPictureItem::TPictureItem(TPictureCollection* Collection)
+    : FCollection(Collection)
 {
     FPicture = CreatePicture();
 }
@@ -360,7 +363,8 @@ bool TPictureCollection::Animate()
 }
 
 TDizPictureContainer::TDizPictureContainer(TComponent* AOwner)
-    : TComponent(AOwner), FItems(std::make_unique<TPictureCollection>(this))
+    : TComponent(AOwner)
+    , FItems(std::make_unique<TPictureCollection>(this))
 {
 }
 
@@ -415,6 +419,6 @@ void TDizPictureContainer::Changed()
 std::string TDizPictureContainer::Version() const
 {
     const auto v = static_cast<unsigned>(GetVersionNr());
-    return IntToStr(v >> 24) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF) + "." +
-           IntToStr(v & 0xFF);
+    return IntToStr(v >> 24) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF) + "."
+        + IntToStr(v & 0xFF);
 }

@@ -20,8 +20,8 @@ class TDizHTMLPicture;
 using TDownloadErrorEvent = std::function<void(plat::TObject* Sender, const std::string& err)>;
 using TDownloadCompleteEvent = std::function<void(plat::TObject* Sender)>;
 using TDownloadCancelEvent = std::function<void(plat::TObject* Sender, bool& Cancel)>;
-using TDownloadProgressEvent =
-    std::function<void(plat::TObject* Sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
+using TDownloadProgressEvent
+    = std::function<void(plat::TObject* Sender, std::uint32_t dwSize, std::uint32_t dwTotSize)>;
 
 // Started for a picture whose URL is neither a resource nor a file; it fetches nothing.
 class TDownLoadThread : public plat::TThread {
@@ -29,7 +29,7 @@ public:
     explicit TDownLoadThread(TDizHTMLPicture* aHTMLPicture);
 
 protected:
-    void Execute() override {}
+    void Execute() override { }
 
 private:
     TDizHTMLPicture* DizHTMLPicture;
@@ -180,7 +180,10 @@ private:
 
 class TPictureCollection {
 public:
-    explicit TPictureCollection(plat::TComponent* AOwner) : FOwner(AOwner) {}
+    explicit TPictureCollection(plat::TComponent* AOwner)
+        : FOwner(AOwner)
+    {
+    }
     TPictureCollection(const TPictureCollection&) = delete;
     TPictureCollection& operator=(const TPictureCollection&) = delete;
 

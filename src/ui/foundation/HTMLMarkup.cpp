@@ -83,29 +83,61 @@ struct TNamedColor {
     plat::TColor value;
 };
 
-constexpr std::array<TNamedColor, 40> kColorNames{{
-    {"clred", 0x000000FF}, {"clblack", 0x00000000}, {"clblue", 0x00FF0000}, {"clgreen", 0x00008000},
-    {"claqua", 0x00FFFF00}, {"clyellow", 0x0000FFFF}, {"clfuchsia", 0x00FF00FF}, {"clwhite", 0x00FFFFFF},
-    {"cllime", 0x0000FF00}, {"clsilver", 0x00C0C0C0}, {"clgray", 0x00808080}, {"clolive", 0x00008080},
-    {"clnavy", 0x00800000}, {"clpurple", 0x00800080}, {"clteal", 0x00808000}, {"clmaroon", 0x00000080},
-    {"clbackground", plat::clBackground}, {"clactivecaption", plat::clActiveCaption},
-    {"clinactivecaption", plat::clInactiveCaption}, {"clmenu", plat::clMenu}, {"clwindow", plat::clWindow},
-    {"clwindowframe", plat::clWindowFrame}, {"clmenutext", plat::clMenuText},
-    {"clwindowtext", plat::clWindowText}, {"clcaptiontext", plat::clCaptionText},
-    {"clactiveborder", plat::clActiveBorder}, {"clinactiveborder", plat::clInactiveBorder},
-    {"clappworkspace", plat::clAppWorkSpace}, {"clhighlight", plat::clHighlight},
-    {"clhighlighttext", plat::clHighlightText}, {"clbtnface", plat::clBtnFace},
-    {"clbtnshadow", plat::clBtnShadow}, {"clgraytext", plat::clGrayText}, {"clbtntext", plat::clBtnText},
-    {"clinactivecaptiontext", plat::clInactiveCaptionText}, {"clbtnhighlight", plat::clBtnHighlight},
-    {"cl3ddkshadow", plat::cl3DDkShadow}, {"cl3dlight", plat::cl3DLight}, {"clinfotext", plat::clInfoText},
-    {"clinfobk", plat::clInfoBk},
-}};
+constexpr std::array<TNamedColor, 40> kColorNames { {
+    { "clred", 0x000000FF },
+    { "clblack", 0x00000000 },
+    { "clblue", 0x00FF0000 },
+    { "clgreen", 0x00008000 },
+    { "claqua", 0x00FFFF00 },
+    { "clyellow", 0x0000FFFF },
+    { "clfuchsia", 0x00FF00FF },
+    { "clwhite", 0x00FFFFFF },
+    { "cllime", 0x0000FF00 },
+    { "clsilver", 0x00C0C0C0 },
+    { "clgray", 0x00808080 },
+    { "clolive", 0x00008080 },
+    { "clnavy", 0x00800000 },
+    { "clpurple", 0x00800080 },
+    { "clteal", 0x00808000 },
+    { "clmaroon", 0x00000080 },
+    { "clbackground", plat::clBackground },
+    { "clactivecaption", plat::clActiveCaption },
+    { "clinactivecaption", plat::clInactiveCaption },
+    { "clmenu", plat::clMenu },
+    { "clwindow", plat::clWindow },
+    { "clwindowframe", plat::clWindowFrame },
+    { "clmenutext", plat::clMenuText },
+    { "clwindowtext", plat::clWindowText },
+    { "clcaptiontext", plat::clCaptionText },
+    { "clactiveborder", plat::clActiveBorder },
+    { "clinactiveborder", plat::clInactiveBorder },
+    { "clappworkspace", plat::clAppWorkSpace },
+    { "clhighlight", plat::clHighlight },
+    { "clhighlighttext", plat::clHighlightText },
+    { "clbtnface", plat::clBtnFace },
+    { "clbtnshadow", plat::clBtnShadow },
+    { "clgraytext", plat::clGrayText },
+    { "clbtntext", plat::clBtnText },
+    { "clinactivecaptiontext", plat::clInactiveCaptionText },
+    { "clbtnhighlight", plat::clBtnHighlight },
+    { "cl3ddkshadow", plat::cl3DDkShadow },
+    { "cl3dlight", plat::cl3DLight },
+    { "clinfotext", plat::clInfoText },
+    { "clinfobk", plat::clInfoBk },
+} };
 
 // Entities of the preparation, in the order one pass replaces them.
-const std::array<std::pair<const char*, const char*>, 9> kEntities{{
-    {"&amp;", "&&"}, {"&quot;", "\""}, {"&sect;", "\u00A7"}, {"&permil;", "\u2030"}, {"&reg;", "\u00AE"},
-    {"&copy;", "\u00A9"}, {"&para;", "\u00B6"}, {"&trade;", "\u2122"}, {"&euro;", "\u20AC"},
-}};
+const std::array<std::pair<const char*, const char*>, 9> kEntities { {
+    { "&amp;", "&&" },
+    { "&quot;", "\"" },
+    { "&sect;", "\u00A7" },
+    { "&permil;", "\u2030" },
+    { "&reg;", "\u00AE" },
+    { "&copy;", "\u00A9" },
+    { "&para;", "\u00B6" },
+    { "&trade;", "\u2122" },
+    { "&euro;", "\u20AC" },
+} };
 
 // Removes every section from open to close (both spelt exactly); an unclosed one runs to the end.
 std::string RemoveSections(std::string s, const std::string& open, const std::string& close)
@@ -137,22 +169,43 @@ THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
     THTMLTag tag = THTMLTag::Unknown;
     if (!info.Closing) {
         switch (c) {
-        case 'A': tag = THTMLTag::A; break;
+        case 'A':
+            tag = THTMLTag::A;
+            break;
         case 'B':
-            tag = d == '>' ? two(THTMLTag::B) : d == 'L' ? two(THTMLTag::Blink)
-                : d == 'O' ? two(THTMLTag::Body) : d == 'R' ? two(THTMLTag::BR) : THTMLTag::Unknown;
+            tag = d == '>' ? two(THTMLTag::B)
+                : d == 'L' ? two(THTMLTag::Blink)
+                : d == 'O' ? two(THTMLTag::Body)
+                : d == 'R' ? two(THTMLTag::BR)
+                           : THTMLTag::Unknown;
             break;
-        case 'E': tag = THTMLTag::E; break;
-        case 'F': tag = THTMLTag::Font; break;
-        case 'H': tag = d == 'I' ? two(THTMLTag::HI) : d == 'R' ? two(THTMLTag::HR) : THTMLTag::Unknown; break;
+        case 'E':
+            tag = THTMLTag::E;
+            break;
+        case 'F':
+            tag = THTMLTag::Font;
+            break;
+        case 'H':
+            tag = d == 'I' ? two(THTMLTag::HI) : d == 'R' ? two(THTMLTag::HR) : THTMLTag::Unknown;
+            break;
         case 'I':
-            tag = d == '>' ? two(THTMLTag::I) : d == 'N' ? two(THTMLTag::IN)
-                : d == 'M' ? two(THTMLTag::Img) : THTMLTag::Unknown;
+            tag = d == '>' ? two(THTMLTag::I)
+                : d == 'N' ? two(THTMLTag::IN)
+                : d == 'M' ? two(THTMLTag::Img)
+                           : THTMLTag::Unknown;
             break;
-        case 'L': tag = THTMLTag::LI; break;
-        case 'O': tag = d == 'L' ? two(THTMLTag::OL) : d == 'F' ? two(THTMLTag::OF) : THTMLTag::Unknown; break;
-        case 'P': tag = THTMLTag::P; break;
-        case 'R': tag = THTMLTag::R; break;
+        case 'L':
+            tag = THTMLTag::LI;
+            break;
+        case 'O':
+            tag = d == 'L' ? two(THTMLTag::OL) : d == 'F' ? two(THTMLTag::OF) : THTMLTag::Unknown;
+            break;
+        case 'P':
+            tag = THTMLTag::P;
+            break;
+        case 'R':
+            tag = THTMLTag::R;
+            break;
         case 'S':
             if (d == '>')
                 tag = two(THTMLTag::S);
@@ -167,22 +220,47 @@ THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
             else if (StartsNoCase(Text, "<SUP>"))
                 tag = two(THTMLTag::Sup);
             break;
-        case 'U': tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL); break;
-        case 'Z': tag = THTMLTag::Z; break;
-        default: break;
+        case 'U':
+            tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL);
+            break;
+        case 'Z':
+            tag = THTMLTag::Z;
+            break;
+        default:
+            break;
         }
     } else {
         switch (c) {
-        case 'A': tag = THTMLTag::A; break;
-        case 'B': tag = two(d == '>' ? THTMLTag::B : THTMLTag::BOther); break;
-        case 'E': tag = THTMLTag::E; break;
-        case 'F': tag = THTMLTag::Font; break;
-        case 'H': tag = d == 'I' ? two(THTMLTag::HI) : THTMLTag::Unknown; break;
-        case 'I': tag = THTMLTag::I; break;
-        case 'L': tag = THTMLTag::LI; break;
-        case 'O': tag = two(d == '>' ? THTMLTag::OF : THTMLTag::OL); break;
-        case 'P': tag = THTMLTag::P; break;
-        case 'R': tag = THTMLTag::R; break;
+        case 'A':
+            tag = THTMLTag::A;
+            break;
+        case 'B':
+            tag = two(d == '>' ? THTMLTag::B : THTMLTag::BOther);
+            break;
+        case 'E':
+            tag = THTMLTag::E;
+            break;
+        case 'F':
+            tag = THTMLTag::Font;
+            break;
+        case 'H':
+            tag = d == 'I' ? two(THTMLTag::HI) : THTMLTag::Unknown;
+            break;
+        case 'I':
+            tag = THTMLTag::I;
+            break;
+        case 'L':
+            tag = THTMLTag::LI;
+            break;
+        case 'O':
+            tag = two(d == '>' ? THTMLTag::OF : THTMLTag::OL);
+            break;
+        case 'P':
+            tag = THTMLTag::P;
+            break;
+        case 'R':
+            tag = THTMLTag::R;
+            break;
         case 'S':
             if (d == 'T')
                 tag = two(at(5) == 'O' ? THTMLTag::Strong : THTMLTag::Strike);
@@ -195,9 +273,14 @@ THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
             else
                 tag = THTMLTag::S;
             break;
-        case 'U': tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL); break;
-        case 'Z': tag = THTMLTag::Z; break;
-        default: break;
+        case 'U':
+            tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL);
+            break;
+        case 'Z':
+            tag = THTMLTag::Z;
+            break;
+        default:
+            break;
         }
     }
     info.Tag = tag;
@@ -236,8 +319,8 @@ std::optional<int> HTMLLetterValue(const std::string& Attributes, char Letter)
     if (open == std::string::npos)
         return std::nullopt;
     const size_t close = Attributes.find('"', open + 1);
-    const std::string value =
-        Attributes.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const std::string value
+        = Attributes.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     const auto n = plat::TryStrToInt(value);
     if (!n)
         return std::nullopt;
@@ -288,8 +371,8 @@ std::string PrepareHTML(const std::string& Text)
 std::string ReplaceRunEntities(const std::string& Run)
 {
     std::string s = Run;
-    static const std::array<std::pair<const char*, const char*>, 3> entities{
-        {{"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}}};
+    static const std::array<std::pair<const char*, const char*>, 3> entities { { { "&nbsp;", " " },
+        { "&lt;", "<" }, { "&gt;", ">" } } };
     if (s.find('&') == std::string::npos)
         return s;
     for (const auto& [entity, with] : entities)
@@ -321,7 +404,7 @@ std::string RemoveTags(const std::string& HTML)
         out.append(HTML, from, lt - from);
         const size_t gt = HTML.find('>', lt);
         if (gt == std::string::npos)
-            break;   // a "<" that never closes hides the rest
+            break; // a "<" that never closes hides the rest
         from = gt + 1;
     }
     return out;
@@ -357,8 +440,8 @@ int FindVisibleText(const std::string& FindText, const std::string& PlainText, i
     return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string WrapMatchesInTag(const std::string& HTML, const std::string& FindText, const std::string& Tag,
-                             bool CaseSensitive)
+std::string WrapMatchesInTag(
+    const std::string& HTML, const std::string& FindText, const std::string& Tag, bool CaseSensitive)
 {
     const std::string plain = RemoveTags(HTML);
     const std::string open = "<" + Tag + ">", close = "</" + Tag + ">";

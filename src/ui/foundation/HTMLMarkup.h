@@ -13,8 +13,35 @@
 // The tags the renderer acts on. Closing tags map onto the same values; `BOther` is any closing
 // </B...> but </B> (</BLINK>, </BODY>), `OF` a closing </O>, `OL` any other closing </O...>.
 enum class THTMLTag {
-    Unknown, A, B, BOther, Blink, Body, BR, E, Font, HI, HR, I, IN, Img, LI, OL, OF, P, R, S, Strong,
-    Strike, Shad, Span, Sub, Sup, U, UL, Z
+    Unknown,
+    A,
+    B,
+    BOther,
+    Blink,
+    Body,
+    BR,
+    E,
+    Font,
+    HI,
+    HR,
+    I,
+    IN,
+    Img,
+    LI,
+    OL,
+    OF,
+    P,
+    R,
+    S,
+    Strong,
+    Strike,
+    Shad,
+    Span,
+    Sub,
+    Sup,
+    U,
+    UL,
+    Z
 };
 
 struct THTMLTagInfo {
@@ -23,7 +50,7 @@ struct THTMLTagInfo {
     // The text after the letters that named the tag up to (not including) the first ">", or to
     // the end of the text when there is no ">".
     std::string Attributes;
-    bool HasClose = false;   // a ">" ends the tag
+    bool HasClose = false; // a ">" ends the tag
 };
 
 // Tells the tag at the front of Text (which begins with "<") apart.
@@ -52,8 +79,9 @@ std::string ReplaceRunEntities(const std::string& Run);
 std::string HTMLToPlainText(const std::string& HTML);
 std::string RemoveTags(const std::string& HTML);
 int VisibleCharPos(const std::string& HTML, int N);
-int FindVisibleText(const std::string& FindText, const std::string& PlainText, int Offset, bool CaseSensitive);
-std::string WrapMatchesInTag(const std::string& HTML, const std::string& FindText, const std::string& Tag,
-                             bool CaseSensitive);
+int FindVisibleText(
+    const std::string& FindText, const std::string& PlainText, int Offset, bool CaseSensitive);
+std::string WrapMatchesInTag(
+    const std::string& HTML, const std::string& FindText, const std::string& Tag, bool CaseSensitive);
 std::string RemoveTagPairs(const std::string& HTML, const std::string& Tag);
 std::string LineBreaksToBR(const std::string& Text, bool MakeBR);

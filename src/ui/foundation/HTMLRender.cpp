@@ -56,7 +56,8 @@ void SetStyle(TFont& font, TFontStyle style, bool on)
 
 bool StartsNoCase(std::string_view s, std::string_view prefix)
 {
-    return s.size() >= prefix.size() && SameText(std::string(s.substr(0, prefix.size())), std::string(prefix));
+    return s.size() >= prefix.size()
+        && SameText(std::string(s.substr(0, prefix.size())), std::string(prefix));
 }
 
 std::string_view TrimView(std::string_view s)
@@ -121,12 +122,12 @@ struct TFormat {
     int listDepth = 0;
     bool ordered = false;
     int olCounter = 1;
-    int align = 0;   // 0 left, 1 right, 2 centre
+    int align = 0; // 0 left, 1 right, 2 centre
     int indent = 0;
     int leftOffset = 0;
-    int floatMode = 0;   // P FLOAT: 0 none, 1 left, 2 right
+    int floatMode = 0; // P FLOAT: 0 none, 1 left, 2 right
     TPoint floatReturn;
-    bool floatSet = false;   // an IMG FLOAT is active
+    bool floatSet = false; // an IMG FLOAT is active
     int floatLeftW = 0, floatRightW = 0, floatBottom = 0;
     std::string anchorRef, anchorTitle;
     int linkCounter = 0;
@@ -153,14 +154,14 @@ struct THit {
 
 // One pass over one line.
 struct TLine {
-    TRect rect;             // the line's rectangle (running or positioned)
-    bool first = false;     // the measuring pass that cuts the line
+    TRect rect; // the line's rectangle (running or positioned)
+    bool first = false; // the measuring pass that cuts the line
     bool measuring = false;
     bool drawing = false;
-    bool hitTest = false;   // the pass at the final positions of a measuring call
+    bool hitTest = false; // the pass at the final positions of a measuring call
     bool imageHitTest = false;
     int Hin = 0;
-    int a = 0;   // left offset the line starts with (drawing and hit testing start there)
+    int a = 0; // left offset the line starts with (drawing and hit testing start there)
     int H = 0, W = 0, x = 0, textBottom = 0, trailing = 0, w = 0;
     bool eol = false, stop = false, liSeen = false;
     bool textHit = false, imageHit = false;
@@ -223,7 +224,7 @@ private:
     TColor FStartBrush;
     TBrushStyle FStartBrushStyle;
     unsigned FFlags = kBaseFlags;
-    int s = 0, r = 0, q = 0;   // subscript descent, superscript rise, text raise of the line
+    int s = 0, r = 0, q = 0; // subscript descent, superscript rise, text raise of the line
     TRect FFocus;
     bool FFocusOpen = false;
     HFONT FRotated = nullptr;
@@ -231,13 +232,17 @@ private:
     bool FResult = false;
 };
 
-THTMLRenderer::THTMLRenderer(TCanvas& canvas, const TRect& rect, const THTMLRenderOptions& o,
-                             THTMLRenderResult& res)
-    : C(canvas), FRect(rect), O(o), R(res), FStartBrush(canvas.Brush()->Color()),
-      FStartBrushStyle(canvas.Brush()->Style())
+THTMLRenderer::THTMLRenderer(
+    TCanvas& canvas, const TRect& rect, const THTMLRenderOptions& o, THTMLRenderResult& res)
+    : C(canvas)
+    , FRect(rect)
+    , O(o)
+    , R(res)
+    , FStartBrush(canvas.Brush()->Color())
+    , FStartBrushStyle(canvas.Brush()->Style())
 {
     FSavedFont.Assign(*C.Font());
-    for (TCarry* c : {&FMeasure, &FDraw}) {
+    for (TCarry* c : { &FMeasure, &FDraw }) {
         c->font.Assign(*C.Font());
         c->saved.Assign(*C.Font());
     }
@@ -270,8 +275,7 @@ void THTMLRenderer::StoreCarry(TCarry& c)
 }
 
 // Changes made between the passes apply to the live state and to both carries.
-template <typename Fn>
-void THTMLRenderer::ForEveryFormat(Fn fn)
+template <typename Fn> void THTMLRenderer::ForEveryFormat(Fn fn)
 {
     fn(F);
     fn(FMeasure.fmt);
@@ -328,7 +332,7 @@ void THTMLRenderer::LayOutLine(std::string_view& rest, TRect& running, int& a)
     L1.hitTest = false;
     Pass(L1, rest, a);
     if (rest.size() == before && !rest.empty())
-        rest.remove_prefix(1);   // nothing taken: never lay out the same text twice
+        rest.remove_prefix(1); // nothing taken: never lay out the same text twice
     StoreCarry(FMeasure);
 
     int H = L1.H + O.LineSpacing;
@@ -367,7 +371,8 @@ void THTMLRenderer::LayOutLine(std::string_view& rest, TRect& running, int& a)
         FMeasure.fmt.floatBottom = F.floatBottom;
 
         const int gh = TextHeightGH();
-        const bool onText = L2.textHit && L2.hit.found && O.HitY > pos.Bottom - q - gh && O.HitY < pos.Bottom - q;
+        const bool onText
+            = L2.textHit && L2.hit.found && O.HitY > pos.Bottom - q - gh && O.HitY < pos.Bottom - q;
         if (onText || L2.imageHit) {
             FResult = true;
             R.HitReference = L2.hit.ref;
@@ -397,10 +402,10 @@ void THTMLRenderer::Pass(TLine& L, std::string_view& text, int a)
     L.a = a;
     L.textBottom = L.rect.Bottom - s;
     L.x = L.rect.Left + (L.drawing ? a : 0);
-    L.hoverStart = {L.rect.Left + a, L.rect.Top};
+    L.hoverStart = { L.rect.Left + a, L.rect.Top };
     F.anchorTitle.clear();
     if (L.drawing && FFocusOpen)
-        FFocus = {L.rect.Left + 1, L.rect.Top, 0, 0};
+        FFocus = { L.rect.Left + 1, L.rect.Top, 0, 0 };
 
     if (F.paraBackground && L.drawing && C.Brush()->Style() != TBrushStyle::bsClear) {
         const TColor pen = C.Pen()->Color();
@@ -479,7 +484,7 @@ void THTMLRenderer::TakeRun(TLine& L, std::string_view& text, int a)
 
 void THTMLRenderer::DrawRun(TLine& L, const std::string& run)
 {
-    TRect tr{L.x, L.rect.Top, L.rect.Right, L.textBottom};
+    TRect tr { L.x, L.rect.Top, L.rect.Right, L.textBottom };
     if (F.sup)
         tr.Bottom -= r;
     if (F.sub)
@@ -488,8 +493,8 @@ void THTMLRenderer::DrawRun(TLine& L, const std::string& run)
     if (F.shadow) {
         const TColor color = C.Font()->Color();
         C.Font()->SetColor(O.ShadowColor);
-        TRect shadow{tr.Left + O.ShadowOffset, tr.Top + O.ShadowOffset, tr.Right + O.ShadowOffset,
-                     tr.Bottom + O.ShadowOffset};
+        TRect shadow { tr.Left + O.ShadowOffset, tr.Top + O.ShadowOffset, tr.Right + O.ShadowOffset,
+            tr.Bottom + O.ShadowOffset };
         DrawTextEx(C, run, shadow, DrawFlags(), FRotated);
         C.Font()->SetColor(color);
     }
@@ -520,7 +525,7 @@ void THTMLRenderer::MeasureRun(TLine& L, const std::string& run)
     if (L.hitTest && F.inAnchor && dx >= L.W - L.w && dx <= L.W) {
         L.textHit = true;
         if (O.HitY > L.rect.Top) {
-            L.hit = THit{true, false, F.anchorRef, F.anchorTitle, F.linkCounter, {}};
+            L.hit = THit { true, false, F.anchorRef, F.anchorTitle, F.linkCounter, {} };
             L.hit.rect.Left = L.hoverStart.X;
             L.hit.rect.Top = L.hoverStart.Y;
         }
@@ -580,9 +585,13 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
 {
     TFont& font = *C.Font();
     switch (tag.Tag) {
-    case THTMLTag::A: OpenAnchor(L, tag); break;
+    case THTMLTag::A:
+        OpenAnchor(L, tag);
+        break;
     case THTMLTag::B:
-    case THTMLTag::Strong: SetStyle(font, TFontStyle::fsBold, true); break;
+    case THTMLTag::Strong:
+        SetStyle(font, TFontStyle::fsBold, true);
+        break;
     case THTMLTag::Blink:
         if (!O.BlinkPhase)
             font.SetColor(FStartBrush);
@@ -602,7 +611,9 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         if (L.drawing)
             F.errorMark = true;
         break;
-    case THTMLTag::Font: OpenFont(L, tag); break;
+    case THTMLTag::Font:
+        OpenFont(L, tag);
+        break;
     case THTMLTag::HI:
         if (L.drawing) {
             F.hiFontColor = font.Color();
@@ -624,7 +635,9 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
             C.Pen()->SetColor(pen);
         }
         break;
-    case THTMLTag::I: SetStyle(font, TFontStyle::fsItalic, true); break;
+    case THTMLTag::I:
+        SetStyle(font, TFontStyle::fsItalic, true);
+        break;
     case THTMLTag::IN:
         if (const auto value = HTMLLetterValue(tag.Attributes, 'x')) {
             const int n = std::clamp(*value, -kMaxOffset, kMaxOffset);
@@ -634,8 +647,12 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
             }
         }
         break;
-    case THTMLTag::Img: Image(L, tag); break;
-    case THTMLTag::LI: ListItem(L, tag); break;
+    case THTMLTag::Img:
+        Image(L, tag);
+        break;
+    case THTMLTag::LI:
+        ListItem(L, tag);
+        break;
     case THTMLTag::OL:
     case THTMLTag::UL:
         ++F.listDepth;
@@ -653,7 +670,9 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
             L.W = n;
         }
         break;
-    case THTMLTag::P: OpenParagraph(L, tag); break;
+    case THTMLTag::P:
+        OpenParagraph(L, tag);
+        break;
     case THTMLTag::R:
         if (const auto angle = HTMLLetterValue(tag.Attributes, 'a'); angle && L.drawing) {
             LOGFONT lf;
@@ -666,8 +685,12 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         }
         break;
     case THTMLTag::S:
-    case THTMLTag::Strike: SetStyle(font, TFontStyle::fsStrikeOut, true); break;
-    case THTMLTag::Shad: F.shadow = true; break;
+    case THTMLTag::Strike:
+        SetStyle(font, TFontStyle::fsStrikeOut, true);
+        break;
+    case THTMLTag::Shad:
+        F.shadow = true;
+        break;
     case THTMLTag::Span: {
         std::string value = ValueToEnd(tag.Attributes, "STYLE");
         if (value.find("BACKGROUND-COLOR:") != std::string::npos) {
@@ -679,11 +702,20 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         }
         break;
     }
-    case THTMLTag::Sub: F.sub = true; break;
-    case THTMLTag::Sup: F.sup = true; break;
-    case THTMLTag::U: SetStyle(font, TFontStyle::fsUnderline, true); break;
-    case THTMLTag::Z: F.hidden = true; break;
-    default: break;
+    case THTMLTag::Sub:
+        F.sub = true;
+        break;
+    case THTMLTag::Sup:
+        F.sup = true;
+        break;
+    case THTMLTag::U:
+        SetStyle(font, TFontStyle::fsUnderline, true);
+        break;
+    case THTMLTag::Z:
+        F.hidden = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -691,10 +723,16 @@ void THTMLRenderer::CloseTag(TLine& L, const THTMLTagInfo& tag)
 {
     TFont& font = *C.Font();
     switch (tag.Tag) {
-    case THTMLTag::A: CloseAnchor(L); break;
+    case THTMLTag::A:
+        CloseAnchor(L);
+        break;
     case THTMLTag::B:
-    case THTMLTag::Strong: SetStyle(font, TFontStyle::fsBold, false); break;
-    case THTMLTag::BOther: font.SetColor(FSavedFont.Color()); break;
+    case THTMLTag::Strong:
+        SetStyle(font, TFontStyle::fsBold, false);
+        break;
+    case THTMLTag::BOther:
+        font.SetColor(FSavedFont.Color());
+        break;
     case THTMLTag::E:
         if (L.drawing)
             F.errorMark = false;
@@ -714,9 +752,15 @@ void THTMLRenderer::CloseTag(TLine& L, const THTMLTagInfo& tag)
             SetBrushColor(C, F.hiBrush);
         }
         break;
-    case THTMLTag::I: SetStyle(font, TFontStyle::fsItalic, false); break;
-    case THTMLTag::LI: L.eol = true; break;
-    case THTMLTag::OF: F.leftOffset = 0; break;
+    case THTMLTag::I:
+        SetStyle(font, TFontStyle::fsItalic, false);
+        break;
+    case THTMLTag::LI:
+        L.eol = true;
+        break;
+    case THTMLTag::OF:
+        F.leftOffset = 0;
+        break;
     case THTMLTag::OL:
         if (F.listDepth > 0) {
             --F.listDepth;
@@ -743,11 +787,21 @@ void THTMLRenderer::CloseTag(TLine& L, const THTMLTagInfo& tag)
         }
         break;
     case THTMLTag::S:
-    case THTMLTag::Strike: SetStyle(font, TFontStyle::fsStrikeOut, false); break;
-    case THTMLTag::Sub: F.sub = F.sup = false; break;
-    case THTMLTag::Span: SetBrushColor(C, clNone); break;
-    case THTMLTag::Shad: F.shadow = false; break;
-    case THTMLTag::U: SetStyle(font, TFontStyle::fsUnderline, false); break;
+    case THTMLTag::Strike:
+        SetStyle(font, TFontStyle::fsStrikeOut, false);
+        break;
+    case THTMLTag::Sub:
+        F.sub = F.sup = false;
+        break;
+    case THTMLTag::Span:
+        SetBrushColor(C, clNone);
+        break;
+    case THTMLTag::Shad:
+        F.shadow = false;
+        break;
+    case THTMLTag::U:
+        SetStyle(font, TFontStyle::fsUnderline, false);
+        break;
     case THTMLTag::UL:
         if (F.listDepth > 0)
             --F.listDepth;
@@ -756,8 +810,11 @@ void THTMLRenderer::CloseTag(TLine& L, const THTMLTagInfo& tag)
         if (L.W > 0)
             L.eol = true;
         break;
-    case THTMLTag::Z: F.hidden = false; break;
-    default: break;
+    case THTMLTag::Z:
+        F.hidden = false;
+        break;
+    default:
+        break;
     }
 }
 
@@ -765,7 +822,7 @@ void THTMLRenderer::OpenAnchor(TLine& L, const THTMLTagInfo& tag)
 {
     TFont& font = *C.Font();
     if (F.linkCounter == O.FocusIndex && L.drawing) {
-        FFocus = {L.x, L.rect.Top, 0, 0};
+        FFocus = { L.x, L.rect.Top, 0, 0 };
         FFocusOpen = true;
     }
     const int n = ++F.linkCounter;
@@ -786,7 +843,7 @@ void THTMLRenderer::OpenAnchor(TLine& L, const THTMLTagInfo& tag)
     }
     if (!O.SelectedMode && (O.HoverFontColor == clNone || O.HotLink != n || !O.HotOnly))
         font.SetColor(O.URLColor);
-    L.hoverStart = {L.rect.Left + L.a + L.W, L.rect.Top};
+    L.hoverStart = { L.rect.Left + L.a + L.W, L.rect.Top };
 }
 
 void THTMLRenderer::CloseAnchor(TLine& L)
@@ -850,7 +907,7 @@ void THTMLRenderer::OpenFont(TLine& L, const THTMLTagInfo& tag)
                 font.SetSize(ClampInt(*size, 1, kMaxFontPoints));
     } else if (HasHTMLAttribute(attrs, "SIZE")) {
         if (const auto n = LeadingInt(ValueToEnd(attrs, "SIZE"))) {
-            static constexpr int kSteps[] = {0, 1, 2, 4, 6, 8};
+            static constexpr int kSteps[] = { 0, 1, 2, 4, 6, 8 };
             const long long points = (*n >= 1 && *n <= 5) ? FSavedFont.Size() + kSteps[*n] : *n;
             if (points > 0)
                 font.SetSize(ClampInt(points, 1, kMaxFontPoints));
@@ -876,7 +933,7 @@ void THTMLRenderer::OpenParagraph(TLine& L, const THTMLTagInfo& tag)
     const std::string floating = HTMLAttribute(attrs, "FLOAT");
     if (floating == "LEFT" || floating == "RIGHT") {
         F.floatMode = floating == "LEFT" ? 1 : 2;
-        F.floatReturn = {L.rect.Left, L.rect.Top};
+        F.floatReturn = { L.rect.Left, L.rect.Top };
     }
     const std::string bg = HTMLAttribute(attrs, "BGCOLOR");
     if (bg.empty() || O.SelectedMode || !L.drawing)
@@ -890,8 +947,8 @@ void THTMLRenderer::OpenParagraph(TLine& L, const THTMLTagInfo& tag)
         C.Pen()->SetColor(color);
         C.Rectangle(FRect.Left, L.rect.Top, FRect.Right, L.textBottom);
     } else {
-        FillGradient(C, color, HTMLColor(to), true, {FRect.Left, L.rect.Top, FRect.Right, L.textBottom + 2}, 64,
-                     clNone);
+        FillGradient(C, color, HTMLColor(to), true, { FRect.Left, L.rect.Top, FRect.Right, L.textBottom + 2 },
+            64, clNone);
         SetBrushColor(C, clNone);
     }
 }
@@ -931,7 +988,7 @@ void THTMLRenderer::ListItem(TLine& L, const THTMLTagInfo& tag)
                 // The bullet of the symbol font, written as its Unicode character in the text font.
                 bullet = (F.listDepth % 2 == 1) ? "\u2022" : "o";
             }
-            TRect br{L.x, L.rect.Top, L.rect.Right, L.textBottom - q};
+            TRect br { L.x, L.rect.Top, L.rect.Right, L.textBottom - q };
             DrawTextEx(C, bullet, br, DrawFlags() | DT_NOPREFIX);
             if (F.ordered)
                 L.x += C.TextWidth(bullet) - kListIndent;
@@ -980,7 +1037,7 @@ void THTMLRenderer::TilePicture(TGraphic* picture, bool fromRight)
     if (w <= 0 || h <= 0)
         return;
     TCanvasClip scope(C, FRect);
-    const TRect area = fromRight ? TRect{FRect.Right - w, FRect.Top, FRect.Right, FRect.Bottom} : FRect;
+    const TRect area = fromRight ? TRect { FRect.Right - w, FRect.Top, FRect.Right, FRect.Bottom } : FRect;
     if (auto* html = dynamic_cast<TDizHTMLPicture*>(picture)) {
         // Decoded once and laid down as a tiled texture from the area's corner, rather than
         // decoded again for every tile.
@@ -992,13 +1049,13 @@ void THTMLRenderer::TilePicture(TGraphic* picture, bool fromRight)
         brush.TranslateTransform(static_cast<float>(area.Left), static_cast<float>(area.Top));
         TGPGraphics graphics(C.Handle());
         graphics.FillRectangle(&brush, static_cast<float>(area.Left), static_cast<float>(area.Top),
-                               static_cast<float>(area.Width()), static_cast<float>(area.Height()));
+            static_cast<float>(area.Width()), static_cast<float>(area.Height()));
         return;
     }
     // Any other picture tile by tile, over the part of the area the canvas shows.
     const TRect clip = C.ClipRect();
-    const TRect visible{std::max(area.Left, clip.Left), std::max(area.Top, clip.Top),
-                        std::min(area.Right, clip.Right), std::min(area.Bottom, clip.Bottom)};
+    const TRect visible { std::max(area.Left, clip.Left), std::max(area.Top, clip.Top),
+        std::min(area.Right, clip.Right), std::min(area.Bottom, clip.Bottom) };
     if (visible.IsEmpty())
         return;
     const long long firstRow = (static_cast<long long>(visible.Top) - area.Top) / h;
@@ -1027,7 +1084,7 @@ void THTMLRenderer::Body(TLine& L, const THTMLTagInfo& tag)
             SetBrushColor(C, clNone);
         }
     }
-    for (const char* name : {"BACKGROUND", "BGTOPLEFT", "BGTOPRIGHT"}) {
+    for (const char* name : { "BACKGROUND", "BGTOPLEFT", "BGTOPRIGHT" }) {
         const std::string src = HTMLAttribute(attrs, name, true);
         if (src.empty())
             continue;
@@ -1043,13 +1100,13 @@ void THTMLRenderer::Body(TLine& L, const THTMLTagInfo& tag)
 
 // Where a picture of an IMG tag goes and how much room it takes.
 struct TImagePlace {
-    TRect at;            // left and top of the picture
-    int drawnTop = 0;    // where it shows, for the hit test
-    int lw = 0, lh = 0;  // room in the line
-    int pw = 0, ph = 0;  // drawn size
-    int th = 0;          // text height of the line's font
-    int valign = 0;      // 0 bottom, 1 middle, 2 top
-    int floatKind = 0;   // 0 none, 1 left, 2 right
+    TRect at; // left and top of the picture
+    int drawnTop = 0; // where it shows, for the hit test
+    int lw = 0, lh = 0; // room in the line
+    int pw = 0, ph = 0; // drawn size
+    int th = 0; // text height of the line's font
+    int valign = 0; // 0 bottom, 1 middle, 2 top
+    int floatKind = 0; // 0 none, 1 left, 2 right
     int width = 0, height = 0;
     // How far a picture lower than the text moves down.
     int Drop(int h) const { return h < th ? (valign == 0 ? th - h : valign == 1 ? (th - h) / 2 : 0) : 0; }
@@ -1064,9 +1121,9 @@ void THTMLRenderer::DrawListImage(TCustomImageList& list, int index, int x, int 
     // Printing: through a bitmap stretched by the print scale.
     TBitmap bitmap;
     if (list.GetBitmap(index, bitmap))
-        C.StretchDraw({x, y, x + static_cast<int>(Round(bitmap.Width() * O.PrintScale)),
-                       y + static_cast<int>(Round(bitmap.Height() * O.PrintScale))},
-                      &bitmap);
+        C.StretchDraw({ x, y, x + static_cast<int>(Round(bitmap.Width() * O.PrintScale)),
+                          y + static_cast<int>(Round(bitmap.Height() * O.PrintScale)) },
+            &bitmap);
 }
 
 bool THTMLRenderer::PlaceListImage(TLine& L, const std::string& src, TImagePlace& p)
@@ -1117,7 +1174,7 @@ bool THTMLRenderer::PlacePicture(TLine& L, const std::string& src, TImagePlace& 
     if (L.drawing && sized) {
         if (html)
             html->SetStretch(true);
-        C.StretchDraw({p.at.Left, p.at.Top, p.at.Left + p.pw, p.at.Top + p.ph}, picture);
+        C.StretchDraw({ p.at.Left, p.at.Top, p.at.Left + p.pw, p.at.Top + p.ph }, picture);
     } else if (L.drawing && html && html->FrameCount() > 1) {
         // The frame's area is cleared with the starting brush, then the frame sits at its place.
         const TColor brush = BrushColorOf(C);
@@ -1150,7 +1207,7 @@ void THTMLRenderer::Image(TLine& L, const THTMLTagInfo& tag)
     p.floatKind = floating == "LEFT" ? 1 : floating == "RIGHT" ? 2 : 0;
     p.width = IntAttribute(attrs, "WIDTH");
     p.height = IntAttribute(attrs, "HEIGHT");
-    p.at = {p.floatKind == 1 ? FRect.Left : L.x, L.rect.Top, 0, 0};
+    p.at = { p.floatKind == 1 ? FRect.Left : L.x, L.rect.Top, 0, 0 };
     p.drawnTop = p.at.Top;
     const std::string src = HTMLAttribute(attrs, "SRC", true);
     bool placed;
@@ -1165,11 +1222,11 @@ void THTMLRenderer::Image(TLine& L, const THTMLTagInfo& tag)
 
     // Hit where the picture is drawn: measuring passes place it after the runs measured so far.
     const int imageLeft = p.floatKind != 0 ? p.at.Left : L.drawing ? L.x : L.rect.Left + L.a + L.W;
-    if (L.imageHitTest && F.inAnchor && O.HitX > imageLeft && O.HitX < imageLeft + p.lw && O.HitY > p.drawnTop &&
-        O.HitY < p.drawnTop + p.lh) {
+    if (L.imageHitTest && F.inAnchor && O.HitX > imageLeft && O.HitX < imageLeft + p.lw && O.HitY > p.drawnTop
+        && O.HitY < p.drawnTop + p.lh) {
         L.imageHit = true;
-        L.hit = THit{false, true, F.anchorRef, F.anchorTitle, F.linkCounter,
-                     {imageLeft, p.drawnTop, imageLeft + p.lw, p.drawnTop + p.lh}};
+        L.hit = THit { false, true, F.anchorRef, F.anchorTitle, F.linkCounter,
+            { imageLeft, p.drawnTop, imageLeft + p.lw, p.drawnTop + p.lh } };
     }
     const int lineWidth = L.rect.Right - L.rect.Left;
     if (L.first && L.W + p.lw > lineWidth && p.lw < lineWidth) {
@@ -1213,15 +1270,15 @@ void THTMLRenderer::PlaceTextBesideImage(TLine& L, const std::string& attrs, con
 
 } // namespace
 
-bool RenderHTML(TCanvas& Canvas, const std::string& Text, const TRect& Rect, const THTMLRenderOptions& Options,
-                THTMLRenderResult& Result)
+bool RenderHTML(TCanvas& Canvas, const std::string& Text, const TRect& Rect,
+    const THTMLRenderOptions& Options, THTMLRenderResult& Result)
 {
     THTMLRenderer renderer(Canvas, Rect, Options, Result);
     return renderer.Run(Text);
 }
 
-void FillGradient(TCanvas& Canvas, TColor C1, TColor C2, bool Horizontal, const TRect& R, int Count,
-                  TColor FrameColor)
+void FillGradient(
+    TCanvas& Canvas, TColor C1, TColor C2, bool Horizontal, const TRect& R, int Count, TColor FrameColor)
 {
     if (Count <= 0)
         Count = 1;
@@ -1235,8 +1292,7 @@ void FillGradient(TCanvas& Canvas, TColor C1, TColor C2, bool Horizontal, const 
             return from + static_cast<int>(Round(static_cast<double>(n) * (to - from) / Count));
         };
         const TColor color = static_cast<TColor>(RGB(channel(GetRValue(a), GetRValue(b)),
-                                                     channel(GetGValue(a), GetGValue(b)),
-                                                     channel(GetBValue(a), GetBValue(b))));
+            channel(GetGValue(a), GetGValue(b)), channel(GetBValue(a), GetBValue(b))));
         Canvas.Pen()->SetColor(color);
         SetBrushColor(Canvas, color);
         // Offsets stay full-width integers, so wide rectangles get every band where it belongs.

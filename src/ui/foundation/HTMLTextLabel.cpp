@@ -28,7 +28,7 @@ void Frame3D(TCanvas& c, TRect& r, TColor topColor, TColor bottomColor, int widt
         c.Pen()->SetColor(bottomColor);
         c.LineTo(r.Right - 1, r.Bottom - 1);
         c.LineTo(r.Left - 1, r.Bottom - 1);
-        r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+        r = { r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1 };
     }
 }
 
@@ -46,7 +46,7 @@ void Bevel(TCanvas& c, TRect& r, TBevelCut cut, int width)
 bool MayOpen(const std::string& anchor)
 {
     const std::string lower = LowerCase(anchor);
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
+    for (const char* scheme : { "http://", "https://", "ftp://", "mailto:" })
         if (lower.rfind(scheme, 0) == 0)
             return true;
     return false;
@@ -83,7 +83,8 @@ void THTMLTextLines::Changed()
         FOnChange();
 }
 
-THTMLTextLabel::THTMLTextLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+THTMLTextLabel::THTMLTextLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner)
 {
     SetColor(clWindow);
     SetWidth(120);
@@ -149,7 +150,7 @@ THTMLRenderOptions THTMLTextLabel::BaseOptions() const
 }
 
 bool THTMLTextLabel::DrawHTML(TCanvas& Canvas, const std::string& Text, const TRect& Rect,
-                              THTMLRenderOptions Options, THTMLRenderResult& Result)
+    THTMLRenderOptions Options, THTMLRenderResult& Result)
 {
     Options.FocusIndex = -1;
     Options.WrapWords = !FEllipsis;
@@ -169,7 +170,7 @@ bool THTMLTextLabel::DrawHTML(TCanvas& Canvas, const std::string& Text, const TR
 
 TRect THTMLTextLabel::FrameRect() const
 {
-    TRect r{0, 0, Width(), Height()};
+    TRect r { 0, 0, Width(), Height() };
     int inset = FBorderWidth;
     if (FBevelOuter != TBevelCut::bvNone)
         inset += FBevelWidth;
@@ -177,7 +178,7 @@ TRect THTMLTextLabel::FrameRect() const
         inset += FBevelWidth;
     if (FBorderStyle == TFormBorderStyle::bsSingle && FBorderWidth > 0 && FBorderColor != clNone)
         inset += (FBorderWidth + 1) / 2;
-    return {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+    return { r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset };
 }
 
 TRect THTMLTextLabel::LayoutRect(TCanvas& canvas, const std::string& text, TSize& extent)
@@ -201,7 +202,7 @@ TRect THTMLTextLabel::LayoutRect(TCanvas& canvas, const std::string& text, TSize
     canvas.SetFont(*Font());
     DrawHTML(canvas, text, r, o, m);
     canvas.SetFont(*Font());
-    extent = {m.ExtentX, m.ExtentY};
+    extent = { m.ExtentX, m.ExtentY };
     if (FAutoSizing) {
         if (FVAlignment == TVAlignment::tvaCenter)
             r.Top += 3;
@@ -222,11 +223,12 @@ TRect THTMLTextLabel::LayoutRect(TCanvas& canvas, const std::string& text, TSize
 void THTMLTextLabel::DrawBackground(TCanvas& canvas, const TRect& client)
 {
     const int bands = client.Width() / 4;
-    const bool full = FGradientType == TGradientType::gtFullHorizontal || FGradientType == TGradientType::gtFullVertical;
+    const bool full
+        = FGradientType == TGradientType::gtFullHorizontal || FGradientType == TGradientType::gtFullVertical;
     if (!FTransparent) {
         if (FColorTo != clNone && full) {
-            FillGradient(canvas, Color(), FColorTo, FGradientType == TGradientType::gtFullHorizontal, client, bands,
-                         clNone);
+            FillGradient(canvas, Color(), FColorTo, FGradientType == TGradientType::gtFullHorizontal, client,
+                bands, clNone);
         } else {
             canvas.Pen()->SetColor(Color());
             canvas.Brush()->SetColor(Color());
@@ -238,19 +240,23 @@ void THTMLTextLabel::DrawBackground(TCanvas& canvas, const TRect& client)
         return;
     TRect strip = client;
     switch (FGradientType) {
-    case TGradientType::gtBottomLine: strip.Top = strip.Bottom - FLineWidth; break;
+    case TGradientType::gtBottomLine:
+        strip.Top = strip.Bottom - FLineWidth;
+        break;
     case TGradientType::gtCenterLine:
         strip.Top += (strip.Height() - FLineWidth) / 2;
         strip.Bottom = strip.Top + FLineWidth;
         break;
-    default: strip.Bottom = strip.Top + FLineWidth; break;
+    default:
+        strip.Bottom = strip.Top + FLineWidth;
+        break;
     }
     FillGradient(canvas, Color(), FColorTo, true, strip, bands, clNone);
 }
 
 void THTMLTextLabel::DrawFrames(TCanvas& canvas)
 {
-    TRect r{0, 0, Width(), Height()};
+    TRect r { 0, 0, Width(), Height() };
     Bevel(canvas, r, FBevelOuter, FBevelWidth);
     Frame3D(canvas, r, Color(), Color(), FBorderWidth);
     Bevel(canvas, r, FBevelInner, FBevelWidth);
@@ -260,17 +266,14 @@ void THTMLTextLabel::DrawFrames(TCanvas& canvas)
     canvas.Pen()->SetColor(FBorderColor);
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     const int a = (FBorderWidth + 1) / 2, b = FBorderWidth / 2;
-    canvas.Polyline({{r.Left - a, r.Top - a},
-                     {r.Right + b, r.Top - a},
-                     {r.Right + b, r.Bottom + b},
-                     {r.Left - a, r.Bottom + b},
-                     {r.Left - a, r.Top - a}});
+    canvas.Polyline({ { r.Left - a, r.Top - a }, { r.Right + b, r.Top - a }, { r.Right + b, r.Bottom + b },
+        { r.Left - a, r.Bottom + b }, { r.Left - a, r.Top - a } });
     canvas.Pen()->SetWidth(1);
 }
 
 void THTMLTextLabel::Paint()
 {
-    const TRect client{0, 0, Width(), Height()};
+    const TRect client { 0, 0, Width(), Height() };
     if (client.IsEmpty())
         return;
     TCanvas& screen = *Canvas();
@@ -293,13 +296,13 @@ void THTMLTextLabel::Paint()
     bool sizeChanged = false;
     const std::shared_ptr<bool> alive = FAlive;
     if (FAutoSizing) {
-        if (FAutoSizeType != TAutoSizeType::asHorizontal && AlignedNoneOr(Align(), TAlign::alTop, TAlign::alBottom) &&
-            extent.cy + 6 != Height()) {
+        if (FAutoSizeType != TAutoSizeType::asHorizontal
+            && AlignedNoneOr(Align(), TAlign::alTop, TAlign::alBottom) && extent.cy + 6 != Height()) {
             SetHeight(extent.cy + 6);
             sizeChanged = true;
         }
-        if (FAutoSizeType != TAutoSizeType::asVertical && AlignedNoneOr(Align(), TAlign::alLeft, TAlign::alRight) &&
-            extent.cx + 6 != Width()) {
+        if (FAutoSizeType != TAutoSizeType::asVertical
+            && AlignedNoneOr(Align(), TAlign::alLeft, TAlign::alRight) && extent.cx + 6 != Width()) {
             SetWidth(extent.cx + 6);
             sizeChanged = true;
         }
@@ -325,7 +328,7 @@ std::string THTMLTextLabel::AnchorAt(int X, int Y, bool UseTitle, TRect& HitRect
 {
     TCanvas& canvas = *Canvas();
     const std::string text = GetJoinedHTML();
-    HitRect = {-1, -1, -1, -1};
+    HitRect = { -1, -1, -1, -1 };
     canvas.SetFont(*Font());
     TSize extent;
     const TRect r = LayoutRect(canvas, text, extent);
@@ -351,7 +354,7 @@ std::string THTMLTextLabel::AnchorAt(int X, int Y, bool UseTitle, TRect& HitRect
 
 void THTMLTextLabel::InvalidateInParent(const TRect& R)
 {
-    (void)R;   // the label has a surface of its own: repainting it repaints that area
+    (void)R; // the label has a surface of its own: repainting it repaints that area
     Invalidate();
 }
 
@@ -361,11 +364,12 @@ void THTMLTextLabel::MouseMove(TShiftState Shift, int X, int Y)
     TGraphicControl::MouseMove(Shift, X, Y);
     if (!*alive)
         return;
-    FMousePos = {X, Y};
+    FMousePos = { X, Y };
     TRect hr;
     const std::string anchor = AnchorAt(X, Y, false, hr);
     if (!anchor.empty()) {
-        if (FHover && hr.Left != -1 && (anchor != FAnchor || hr != FCurrHoverRect || FOldHoverHyperLink == -1))
+        if (FHover && hr.Left != -1
+            && (anchor != FAnchor || hr != FCurrHoverRect || FOldHoverHyperLink == -1))
             InvalidateInParent(FCurrHoverRect);
         if (Cursor() == crDefault || anchor != FAnchor || FOldHoverHyperLink != FHoverHyperLink) {
             SetCursor(crHandPoint);
@@ -450,9 +454,9 @@ void THTMLTextLabel::HintShow(TMessage& Message)
 
 void THTMLTextLabel::DialogChar(TMessage& Message)
 {
-    if (FFocusControl && Enabled() && FShowAccelChar &&
-        IsAccel(static_cast<unsigned>(Message.WParam), FHTMLText.Text()) && FFocusControl->Enabled() &&
-        FFocusControl->Showing()) {
+    if (FFocusControl && Enabled() && FShowAccelChar
+        && IsAccel(static_cast<unsigned>(Message.WParam), FHTMLText.Text()) && FFocusControl->Enabled()
+        && FFocusControl->Showing()) {
         FFocusControl->SetFocus();
         Message.Result = 1;
         return;
@@ -472,9 +476,15 @@ void THTMLTextLabel::WndProc(TMessage& Message)
         TGraphicControl::WndProc(Message);
         MouseLeave();
         return;
-    case CM_HINTSHOW: HintShow(Message); return;
-    case CM_DIALOGCHAR: DialogChar(Message); return;
-    default: TGraphicControl::WndProc(Message); return;
+    case CM_HINTSHOW:
+        HintShow(Message);
+        return;
+    case CM_DIALOGCHAR:
+        DialogChar(Message);
+        return;
+    default:
+        TGraphicControl::WndProc(Message);
+        return;
     }
 }
 
@@ -484,8 +494,8 @@ TSize THTMLTextLabel::HTMLSize()
     o.MeasureOnly = true;
     THTMLRenderResult r;
     Canvas()->SetFont(*Font());
-    DrawHTML(*Canvas(), GetJoinedHTML(), {0, 0, kMeasureSide, kMeasureSide}, o, r);
-    return {r.ExtentX, r.ExtentY};
+    DrawHTML(*Canvas(), GetJoinedHTML(), { 0, 0, kMeasureSide, kMeasureSide }, o, r);
+    return { r.ExtentX, r.ExtentY };
 }
 
 TSize THTMLTextLabel::GetSizeWithMaxWidth(int AMaxWidth)
@@ -497,8 +507,8 @@ TSize THTMLTextLabel::GetSizeWithMaxWidth(int AMaxWidth)
     THTMLRenderOptions o = BaseOptions();
     o.MeasureOnly = true;
     THTMLRenderResult r;
-    DrawHTML(canvas, GetJoinedHTML(), {0, 0, AMaxWidth, kMeasureSide}, o, r);
-    return {r.ExtentX, r.ExtentY};
+    DrawHTML(canvas, GetJoinedHTML(), { 0, 0, AMaxWidth, kMeasureSide }, o, r);
+    return { r.ExtentX, r.ExtentY };
 }
 
 void THTMLTextLabel::BeginUpdate()
@@ -570,8 +580,7 @@ void THTMLTextLabel::HTMLChanged()
     Invalidate();
 }
 
-template <typename T>
-void THTMLTextLabel::SetAndRepaint(T& field, T value)
+template <typename T> void THTMLTextLabel::SetAndRepaint(T& field, T value)
 {
     if (field == value)
         return;
@@ -582,8 +591,8 @@ void THTMLTextLabel::SetAndRepaint(T& field, T value)
 void THTMLTextLabel::SetAutoSizing(bool Value)
 {
     FAutoSizing = Value;
-    if (!ComponentState().csLoading && Value &&
-        !(FAutoSizeType == TAutoSizeType::asVertical && FVAlignment != TVAlignment::tvaTop)) {
+    if (!ComponentState().csLoading && Value
+        && !(FAutoSizeType == TAutoSizeType::asVertical && FVAlignment != TVAlignment::tvaTop)) {
         if (Align() == TAlign::alLeft || Align() == TAlign::alRight)
             SetWidth(6);
         else if (Align() == TAlign::alTop || Align() == TAlign::alBottom)
@@ -598,18 +607,54 @@ void THTMLTextLabel::SetAutoSizeType(TAutoSizeType Value)
     SetAutoSizing(FAutoSizing);
 }
 
-void THTMLTextLabel::SetVAlignment(TVAlignment Value) { SetAndRepaint(FVAlignment, Value); }
-void THTMLTextLabel::SetEllipsis(bool Value) { SetAndRepaint(FEllipsis, Value); }
-void THTMLTextLabel::SetLineSpacing(int Value) { SetAndRepaint(FLineSpacing, Value); }
-void THTMLTextLabel::SetURLColor(TColor Value) { SetAndRepaint(FURLColor, Value); }
-void THTMLTextLabel::SetShadowColor(TColor Value) { SetAndRepaint(FShadowColor, Value); }
-void THTMLTextLabel::SetShadowOffset(int Value) { SetAndRepaint(FShadowOffset, Value); }
-void THTMLTextLabel::SetColorTo(TColor Value) { SetAndRepaint(FColorTo, Value); }
-void THTMLTextLabel::SetBorderColor(TColor Value) { SetAndRepaint(FBorderColor, Value); }
-void THTMLTextLabel::SetGradientType(TGradientType Value) { SetAndRepaint(FGradientType, Value); }
-void THTMLTextLabel::SetLineWidth(int Value) { SetAndRepaint(FLineWidth, Value); }
-void THTMLTextLabel::SetTransparent(bool Value) { SetAndRepaint(FTransparent, Value); }
-void THTMLTextLabel::SetBiDiMode(TBiDiMode Value) { SetAndRepaint(FBiDiMode, Value); }
+void THTMLTextLabel::SetVAlignment(TVAlignment Value)
+{
+    SetAndRepaint(FVAlignment, Value);
+}
+void THTMLTextLabel::SetEllipsis(bool Value)
+{
+    SetAndRepaint(FEllipsis, Value);
+}
+void THTMLTextLabel::SetLineSpacing(int Value)
+{
+    SetAndRepaint(FLineSpacing, Value);
+}
+void THTMLTextLabel::SetURLColor(TColor Value)
+{
+    SetAndRepaint(FURLColor, Value);
+}
+void THTMLTextLabel::SetShadowColor(TColor Value)
+{
+    SetAndRepaint(FShadowColor, Value);
+}
+void THTMLTextLabel::SetShadowOffset(int Value)
+{
+    SetAndRepaint(FShadowOffset, Value);
+}
+void THTMLTextLabel::SetColorTo(TColor Value)
+{
+    SetAndRepaint(FColorTo, Value);
+}
+void THTMLTextLabel::SetBorderColor(TColor Value)
+{
+    SetAndRepaint(FBorderColor, Value);
+}
+void THTMLTextLabel::SetGradientType(TGradientType Value)
+{
+    SetAndRepaint(FGradientType, Value);
+}
+void THTMLTextLabel::SetLineWidth(int Value)
+{
+    SetAndRepaint(FLineWidth, Value);
+}
+void THTMLTextLabel::SetTransparent(bool Value)
+{
+    SetAndRepaint(FTransparent, Value);
+}
+void THTMLTextLabel::SetBiDiMode(TBiDiMode Value)
+{
+    SetAndRepaint(FBiDiMode, Value);
+}
 
 void THTMLTextLabel::SetBevelInner(TBevelCut Value)
 {
@@ -670,8 +715,8 @@ void THTMLTextLabel::SetFocusControl(TControl* Value)
 std::string THTMLTextLabel::Version() const
 {
     const auto v = static_cast<unsigned>(GetVersionNr());
-    return IntToStr(v >> 24) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF) + "." +
-           IntToStr(v & 0xFF);
+    return IntToStr(v >> 24) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF) + "."
+        + IntToStr(v & 0xFF);
 }
 
 void THTMLTextLabel::Loaded()

@@ -153,7 +153,7 @@ protected:
     virtual void DoAnchorClick(const std::string& Anchor);
     virtual void HTMLChanged();
     virtual bool DrawHTML(plat::TCanvas& Canvas, const std::string& Text, const plat::TRect& Rect,
-                          THTMLRenderOptions Options, THTMLRenderResult& Result);
+        THTMLRenderOptions Options, THTMLRenderResult& Result);
 
 private:
     // The rectangle the text is laid out in, as painting and hit testing both use it (grown for
@@ -193,7 +193,7 @@ private:
     plat::TColor FHoverFontColor = plat::clNone;
     TVAlignment FVAlignment = TVAlignment::tvaTop;
     bool FEllipsis = false;
-    plat::TRect FCurrHoverRect{-1, -1, -1, -1};
+    plat::TRect FCurrHoverRect { -1, -1, -1, -1 };
     TDizPictureContainer* FContainer = nullptr;
     TGradientType FGradientType = TGradientType::gtFullHorizontal;
     plat::TColor FBorderColor = plat::clBlack;
@@ -209,7 +209,7 @@ private:
     TBiDiMode FBiDiMode = bdLeftToRight;
     plat::TControl* FFocusControl = nullptr;
     bool FShowAccelChar = true;
-    plat::TPoint FMousePos{-1, -1};
+    plat::TPoint FMousePos { -1, -1 };
     // Cleared when the label goes, so code after an event handler knows whether it still exists.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -42,7 +42,7 @@ TEST(CanvasText, MeasuringWorksWithoutASurface)
     EXPECT_GT(DrawTextEx(canvas, "Hello", r, DT_SINGLELINE | DT_CALCRECT), 0);
     EXPECT_EQ(r.Width(), canvas.TextWidth("Hello"));
     TRect d = Rect(0, 0, 100, 100);
-    EXPECT_EQ(DrawTextEx(canvas, "Hello", d, DT_SINGLELINE), 0);   // nothing to draw on
+    EXPECT_EQ(DrawTextEx(canvas, "Hello", d, DT_SINGLELINE), 0); // nothing to draw on
 }
 
 TEST(CanvasText, ExternalLeadingIsAddedToMeasuredHeight)
@@ -60,7 +60,7 @@ TEST(CanvasText, ExternalLeadingIsAddedToMeasuredHeight)
 
 TEST(CanvasText, ClearBrushKeepsTheBackgroundAndSolidBrushFillsIt)
 {
-    for (bool solid : {false, true}) {
+    for (bool solid : { false, true }) {
         Surface s(100, 30);
         UseFont(s.canvas);
         s.canvas.Font()->SetColor(clBlue);
@@ -106,11 +106,11 @@ TEST(CanvasText, AStandInFontIsUsedAndReleased)
     UseFont(s.canvas);
     LOGFONT lf;
     ASSERT_TRUE(GetObject(s.canvas.Font()->Handle(), lf));
-    lf.lfEscapement = lf.lfOrientation = 900;   // reads upwards
+    lf.lfEscapement = lf.lfOrientation = 900; // reads upwards
     HFONT rotated = CreateFontIndirect(lf);
     TRect r = Rect(20, 0, 60, 70);
     DrawTextEx(s.canvas, "WWWW", r, DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP, rotated);
-    EXPECT_TRUE(DeleteObject(rotated));   // no longer selected
+    EXPECT_TRUE(DeleteObject(rotated)); // no longer selected
     const QRect ink = InkBox(s.finish());
     ASSERT_FALSE(ink.isNull());
     EXPECT_GT(ink.height(), ink.width());
@@ -156,9 +156,9 @@ TEST(ImageList, AddCutsPiecesAndDrawsWithTransparency)
     Surface s(20, 20);
     list.Draw(s.canvas, 10, 10, 0);
     list.Draw(s.canvas, 0, 0, 1);
-    list.Draw(s.canvas, 0, 10, 7);   // out of range: nothing
+    list.Draw(s.canvas, 0, 10, 7); // out of range: nothing
     QImage& img = s.finish();
-    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));   // masked corner
+    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255)); // masked corner
     EXPECT_EQ(img.pixel(13, 13), qRgb(0, 255, 0));
     EXPECT_EQ(img.pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(1, 11), qRgb(255, 255, 255));

@@ -26,7 +26,7 @@ TEST(ProgramResources, NamesAreFoundIgnoringCaseAndNumbersByTheirDecimalName)
     testenv::writeFile(dir.file("logo.png"), std::string("\x89PNG\r\n\x1a\n-bytes", 14));
     testenv::writeFile(dir.file("7"), "seven");
     testenv::writeFile(dir.file("res.qrc"),
-                       "<RCC><qresource prefix=\"/rcdata\"><file>logo.png</file><file>7</file></qresource></RCC>");
+        "<RCC><qresource prefix=\"/rcdata\"><file>logo.png</file><file>7</file></qresource></RCC>");
     ASSERT_EQ(testenv::runCommand("cd '" + dir.path() + "' && " + kRcc + " -binary res.qrc -o res.rcc"), 0);
     ASSERT_TRUE(QResource::registerResource(QString::fromStdString(dir.file("res.rcc"))));
 
@@ -46,7 +46,7 @@ TEST(ShellIcons, FoldersShareAnIconAndBothListsHoldEveryIcon)
     EXPECT_EQ(ShellIconIndex("/"), folder);
     const int text = ShellIconIndex(dir.file("notes.txt"));
     EXPECT_NE(text, folder);
-    EXPECT_EQ(ShellIconIndex("/no/such/place/other.txt"), text);   // by its name alone
+    EXPECT_EQ(ShellIconIndex("/no/such/place/other.txt"), text); // by its name alone
     EXPECT_EQ(SystemImageList(false).Width(), 16);
     EXPECT_EQ(SystemImageList(true).Width(), 32);
     EXPECT_EQ(SystemImageList(false).Count(), SystemImageList(true).Count());

@@ -12,7 +12,8 @@
 namespace htmltest {
 
 struct Paper {
-    explicit Paper(int w = 300, int h = 120) : image(w, h, QImage::Format_ARGB32_Premultiplied)
+    explicit Paper(int w = 300, int h = 120)
+        : image(w, h, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::white);
         painter = std::make_unique<QPainter>(&image);
@@ -40,8 +41,8 @@ struct Paper {
         return image;
     }
 
-    bool Render(const std::string& text, const plat::TRect& rect, const THTMLRenderOptions& o,
-                THTMLRenderResult& r)
+    bool Render(
+        const std::string& text, const plat::TRect& rect, const THTMLRenderOptions& o, THTMLRenderResult& r)
     {
         return RenderHTML(canvas, text, rect, o, r);
     }
@@ -69,8 +70,7 @@ inline QRect InkBox(const QImage& image, QRect within = {})
 }
 
 // Pixels within the area that match the predicate.
-template <typename Pred>
-int CountPixels(const QImage& image, QRect within, Pred pred)
+template <typename Pred> int CountPixels(const QImage& image, QRect within, Pred pred)
 {
     within = within.intersected(image.rect());
     int n = 0;

@@ -55,7 +55,8 @@ f[0].save(d + 'tick.gif', save_all=True, append_images=f[1:], duration=[100, 100
 Image.new('RGB', (6, 6), (0, 255, 0)).save(d + 'still.gif')
 )PY";
     testenv::writeFile(folder + "/make.py", script);
-    return testenv::runCommand("/usr/bin/python3 '" + folder + "/make.py' '" + folder + "' >/dev/null 2>&1") == 0;
+    return testenv::runCommand("/usr/bin/python3 '" + folder + "/make.py' '" + folder + "' >/dev/null 2>&1")
+        == 0;
 }
 
 // The pictures above, made once per test program in a folder that lives as long as it does;

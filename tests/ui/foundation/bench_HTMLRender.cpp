@@ -15,7 +15,7 @@ namespace {
 
 const std::string kMarkup = "<b>Clock:</b> <font color=\"#2244ff\">connected</font> to "
                             "<a href=\"http://192.168.1.10/\">192.168.1.10</a> <blink>update ready</blink>";
-const plat::TRect kPanel{2, 2, 398, 23};
+const plat::TRect kPanel { 2, 2, 398, 23 };
 
 struct TSurface {
     TSurface()
@@ -43,9 +43,18 @@ void Render(benchmark::State& state, bool measureOnly, bool blinkPhase)
     }
 }
 
-void BM_RenderHTMLDraw(benchmark::State& state) { Render(state, false, true); }
-void BM_RenderHTMLBlinkOff(benchmark::State& state) { Render(state, false, false); }
-void BM_RenderHTMLHitTest(benchmark::State& state) { Render(state, true, true); }
+void BM_RenderHTMLDraw(benchmark::State& state)
+{
+    Render(state, false, true);
+}
+void BM_RenderHTMLBlinkOff(benchmark::State& state)
+{
+    Render(state, false, false);
+}
+void BM_RenderHTMLHitTest(benchmark::State& state)
+{
+    Render(state, true, true);
+}
 
 // The peer: the plain text of the same mark-up in one text call.
 void BM_PlainTextDraw(benchmark::State& state)
@@ -54,7 +63,8 @@ void BM_PlainTextDraw(benchmark::State& state)
     const std::string plain = HTMLToPlainText(kMarkup);
     for (auto _ : state) {
         plat::TRect r = kPanel;
-        benchmark::DoNotOptimize(plat::DrawTextEx(*s.bitmap.Canvas(), plain, r, plat::DT_SINGLELINE | plat::DT_BOTTOM));
+        benchmark::DoNotOptimize(
+            plat::DrawTextEx(*s.bitmap.Canvas(), plain, r, plat::DT_SINGLELINE | plat::DT_BOTTOM));
     }
 }
 

@@ -46,8 +46,8 @@ QRgb PixelAfterDraw(TDizGPPicture& picture, const TRect& r, int x, int y, int w 
 
 bool Near(QRgb a, QRgb b, int tolerance = 24)
 {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 } // namespace
@@ -79,25 +79,25 @@ TEST(DizGPPicture, FormatIsReadFromTheFirstBytes)
         std::string data;
         TPictureFormat format;
     } rows[] = {
-        {"bmp", bytes({'B', 'M'}), TPictureFormat::pfBMP},
-        {"tiffIntel", bytes({'I', 'I', 42, 0}), TPictureFormat::pfTiff},
-        {"tiffIntelWrongMagic", bytes({'I', 'I', 43, 0}), TPictureFormat::pfNone},
-        {"tiffMotorola", bytes({'M', 'M', 0, 42}), TPictureFormat::pfTiff},
-        {"tiffMotorolaWrongMagic", bytes({'M', 'M', 42, 0}), TPictureFormat::pfNone},
-        {"jpeg", bytes({0xFF, 0xD8}), TPictureFormat::pfJPG},
-        {"png", bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), TPictureFormat::pfPNG},
-        {"pngBadTail", bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0B}), TPictureFormat::pfNone},
-        {"placeableMetafile", bytes({0xD7, 0xCD, 0xC6, 0x9A}), TPictureFormat::pfMetaFile},
-        {"gif", bytes({'G', 'I', 'F', '8', '9', 'a'}), TPictureFormat::pfGIF},
-        {"icon", bytes({0, 0, 1, 0}), TPictureFormat::pfICO},
-        {"unknown", bytes({1, 2, 3, 4}), TPictureFormat::pfNone},
+        { "bmp", bytes({ 'B', 'M' }), TPictureFormat::pfBMP },
+        { "tiffIntel", bytes({ 'I', 'I', 42, 0 }), TPictureFormat::pfTiff },
+        { "tiffIntelWrongMagic", bytes({ 'I', 'I', 43, 0 }), TPictureFormat::pfNone },
+        { "tiffMotorola", bytes({ 'M', 'M', 0, 42 }), TPictureFormat::pfTiff },
+        { "tiffMotorolaWrongMagic", bytes({ 'M', 'M', 42, 0 }), TPictureFormat::pfNone },
+        { "jpeg", bytes({ 0xFF, 0xD8 }), TPictureFormat::pfJPG },
+        { "png", bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A }), TPictureFormat::pfPNG },
+        { "pngBadTail", bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0B }), TPictureFormat::pfNone },
+        { "placeableMetafile", bytes({ 0xD7, 0xCD, 0xC6, 0x9A }), TPictureFormat::pfMetaFile },
+        { "gif", bytes({ 'G', 'I', 'F', '8', '9', 'a' }), TPictureFormat::pfGIF },
+        { "icon", bytes({ 0, 0, 1, 0 }), TPictureFormat::pfICO },
+        { "unknown", bytes({ 1, 2, 3, 4 }), TPictureFormat::pfNone },
     };
     for (const Row& row : rows) {
         TDizGPPicture picture;
         picture.ReadData(row.data);
         EXPECT_EQ(picture.PictureFormat(), row.format) << row.name;
     }
-    std::string emf = bytes({1, 0, 0, 0});
+    std::string emf = bytes({ 1, 0, 0, 0 });
     emf[40] = ' ';
     emf[41] = 'E';
     emf[42] = 'M';
@@ -115,12 +115,12 @@ TEST_F(DizGPPictureTest, EveryFormatDecodesToItsSizeAndPixels)
         int w, h;
         QRgb inside;
     } rows[] = {
-        {"red_clear.png", TPictureFormat::pfPNG, 20, 10, qRgb(255, 0, 0)},
-        {"blue.jpg", TPictureFormat::pfJPG, 16, 8, qRgb(0, 0, 255)},
-        {"yellow.ico", TPictureFormat::pfICO, 16, 16, qRgb(255, 255, 0)},
-        {"magenta.tif", TPictureFormat::pfTiff, 8, 4, qRgb(255, 0, 255)},
-        {"anim.gif", TPictureFormat::pfGIF, 10, 10, qRgb(255, 0, 0)},
-        {"green.bmp", TPictureFormat::pfBMP, 12, 6, qRgb(0, 255, 0)},
+        { "red_clear.png", TPictureFormat::pfPNG, 20, 10, qRgb(255, 0, 0) },
+        { "blue.jpg", TPictureFormat::pfJPG, 16, 8, qRgb(0, 0, 255) },
+        { "yellow.ico", TPictureFormat::pfICO, 16, 16, qRgb(255, 255, 0) },
+        { "magenta.tif", TPictureFormat::pfTiff, 8, 4, qRgb(255, 0, 255) },
+        { "anim.gif", TPictureFormat::pfGIF, 10, 10, qRgb(255, 0, 0) },
+        { "green.bmp", TPictureFormat::pfBMP, 12, 6, qRgb(0, 255, 0) },
     };
     for (const Row& row : rows) {
         TDizGPPicture picture;
@@ -132,7 +132,8 @@ TEST_F(DizGPPictureTest, EveryFormatDecodesToItsSizeAndPixels)
         EXPECT_EQ(picture.Height(), row.h) << row.file;
         EXPECT_EQ(picture.GetFileName(), File(row.file));
         EXPECT_TRUE(Near(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), 2, 2), row.inside)) << row.file;
-        EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), row.w + 2, 2), qRgb(255, 255, 255)) << row.file;
+        EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), row.w + 2, 2), qRgb(255, 255, 255))
+            << row.file;
     }
 }
 
@@ -140,8 +141,8 @@ TEST_F(DizGPPictureTest, AlphaIsKeptAndPicturesScaleToTheRectangle)
 {
     TDizGPPicture picture;
     picture.LoadFromFile(File("red_clear.png"));
-    EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, 20, 10), 15, 5), qRgb(255, 255, 255));   // transparent half
-    EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, 40, 20), 18, 18), qRgb(255, 0, 0));    // doubled
+    EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, 20, 10), 15, 5), qRgb(255, 255, 255)); // transparent half
+    EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, 40, 20), 18, 18), qRgb(255, 0, 0)); // doubled
     EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, 40, 20), 22, 5), qRgb(255, 255, 255));
 }
 
@@ -158,7 +159,7 @@ TEST_F(DizGPPictureTest, BitmapsGoThroughTheBitmapWithAutomaticTransparency)
     EXPECT_EQ(img.pixel(4, 11), qRgb(255, 255, 255));
     EXPECT_EQ(picture.Width(), 0);
 
-    picture.SetTransparentBitmap(false);   // now GDI+ draws it, black row and all
+    picture.SetTransparentBitmap(false); // now GDI+ draws it, black row and all
     Paper q(40, 20);
     q.canvas.StretchDraw(Rect(0, 0, 12, 6), &picture);
     EXPECT_EQ(q.Finish().pixel(4, 5), qRgb(0, 0, 0));
@@ -207,7 +208,7 @@ TEST_F(DizGPPictureTest, AssignTakesPicturesBitmapsAndGraphics)
     picture.Assign(&source);
     EXPECT_FALSE(picture.Empty());
     EXPECT_EQ(picture.Data(), source.Data());
-    EXPECT_EQ(widthSeen, 0);   // the handler sees the old size
+    EXPECT_EQ(widthSeen, 0); // the handler sees the old size
     EXPECT_EQ(picture.Width(), 16);
 
     TBitmap bitmap;
@@ -237,10 +238,10 @@ TEST_F(DizGPPictureTest, StreamsAndUndecodableBytes)
     TDizGPPicture picture;
     picture.LoadFromStream("not a picture at all, but bytes");
     EXPECT_FALSE(picture.Empty());
-    EXPECT_TRUE(picture.GetImageSizes());   // reached GDI+, which could not read them
+    EXPECT_TRUE(picture.GetImageSizes()); // reached GDI+, which could not read them
     EXPECT_EQ(picture.Width(), 0);
     picture.LoadFromStream("");
-    EXPECT_FALSE(picture.Empty());   // not empty, even for 0 bytes
+    EXPECT_FALSE(picture.Empty()); // not empty, even for 0 bytes
     EXPECT_FALSE(picture.GetImageSizes());
 
     const std::string png = testenv::readFile(File("red_clear.png"));
@@ -258,7 +259,7 @@ TEST_F(DizGPPictureTest, URLsReadResourcesAndFilesOnly)
         GTEST_SKIP() << "Qt's resource compiler is not installed";
     testenv::writeFile(dir.file("blue.jpg"), testenv::readFile(File("blue.jpg")));
     testenv::writeFile(dir.file("res.qrc"),
-                       "<RCC><qresource prefix=\"/rcdata\"><file alias=\"LOGO\">blue.jpg</file></qresource></RCC>");
+        "<RCC><qresource prefix=\"/rcdata\"><file alias=\"LOGO\">blue.jpg</file></qresource></RCC>");
     ASSERT_EQ(testenv::runCommand("cd '" + dir.path() + "' && " + rcc + " -binary res.qrc -o res.rcc"), 0);
     const QString rccFile = QString::fromStdString(dir.file("res.rcc"));
     ASSERT_TRUE(QResource::registerResource(rccFile));
@@ -269,7 +270,7 @@ TEST_F(DizGPPictureTest, URLsReadResourcesAndFilesOnly)
     TDizGPPicture fromFile;
     fromFile.LoadFromURL("FiLe://" + File("magenta.tif"));
     EXPECT_EQ(fromFile.Width(), 8);
-    for (const char* ignored : {"RES://", "http://example/x.png", "FILE://"}) {
+    for (const char* ignored : { "RES://", "http://example/x.png", "FILE://" }) {
         TDizGPPicture picture;
         picture.LoadFromURL(ignored);
         EXPECT_TRUE(picture.Empty()) << ignored;
@@ -293,8 +294,8 @@ TEST_F(DizGPPictureTest, DrawsOnAGdiplusSurfaceAtItsSizeOrScaled)
     }
     QImage& img = p.Finish();
     EXPECT_EQ(img.pixel(6, 6), qRgb(255, 0, 0));
-    EXPECT_EQ(img.pixel(20, 6), qRgb(255, 255, 255));   // transparent half
-    EXPECT_EQ(img.pixel(35, 35), qRgb(255, 0, 0));      // stretched four times as high
+    EXPECT_EQ(img.pixel(20, 6), qRgb(255, 255, 255)); // transparent half
+    EXPECT_EQ(img.pixel(35, 35), qRgb(255, 0, 0)); // stretched four times as high
     EXPECT_EQ(img.pixel(45, 35), qRgb(255, 255, 255));
     TDizGPPicture empty;
     empty.DrawImage(nullptr, 0, 0);

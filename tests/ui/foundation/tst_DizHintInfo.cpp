@@ -12,9 +12,9 @@ TEST(DizHintInfo, EmptyMeansNoTitleAndNoNotesText)
     hint.Picture()->LoadFromStream(std::string(50, 'x'));
     hint.SetShowHelp(true);
     hint.SetWideTitle("wide");
-    EXPECT_TRUE(hint.IsEmpty());   // picture, help line and wide texts do not count
+    EXPECT_TRUE(hint.IsEmpty()); // picture, help line and wide texts do not count
     hint.Notes().Add("");
-    EXPECT_FALSE(hint.IsEmpty());   // one empty line is a line break
+    EXPECT_FALSE(hint.IsEmpty()); // one empty line is a line break
     TDizHintInfo titled;
     titled.SetTitle("Title");
     EXPECT_FALSE(titled.IsEmpty());

@@ -82,8 +82,8 @@ TEST_F(HTMLPictureTest, StepFollowsTheDelays)
     std::string changed;
     for (int i = 0; i < 6; ++i)
         changed += tick.Step() ? '1' : '0';
-    EXPECT_EQ(changed, "001111");   // the third tick first, then every tick
-    EXPECT_EQ(tick.Frame(), 2);     // 1 -> 2 -> 3 -> 1 -> 2
+    EXPECT_EQ(changed, "001111"); // the third tick first, then every tick
+    EXPECT_EQ(tick.Frame(), 2); // 1 -> 2 -> 3 -> 1 -> 2
 
     // 10, 20 and 30 hundredths: the frame lasts its own delay, in ticks of 100 ms.
     TDizHTMLPicture anim;
@@ -113,7 +113,7 @@ TEST_F(HTMLPictureTest, ATruncatedGifReadsWhatIsThere)
     // Cut inside the second frame's image descriptor: the left position is there, the rest is not.
     const size_t second = gif.find(std::string("\x21\xF9\x04", 3), 20);
     ASSERT_NE(second, std::string::npos);
-    for (size_t cut : {second + 10, second + 11, second + 12, second + 16, gif.size() - 1}) {
+    for (size_t cut : { second + 10, second + 11, second + 12, second + 16, gif.size() - 1 }) {
         TDizHTMLPicture picture;
         picture.LoadFromStream(gif.substr(0, cut));
         picture.SetFrame(2);
@@ -135,9 +135,12 @@ TEST_F(HTMLPictureTest, EveryFormatDrawsAtItsSize)
         int w, h;
         QRgb inside;
     } rows[] = {
-        {"red_clear.png", 20, 10, qRgb(255, 0, 0)}, {"blue.jpg", 16, 8, qRgb(0, 0, 255)},
-        {"yellow.ico", 16, 16, qRgb(255, 255, 0)},  {"magenta.tif", 8, 4, qRgb(255, 0, 255)},
-        {"anim.gif", 10, 10, qRgb(255, 0, 0)},      {"green.bmp", 12, 6, qRgb(0, 255, 0)},
+        { "red_clear.png", 20, 10, qRgb(255, 0, 0) },
+        { "blue.jpg", 16, 8, qRgb(0, 0, 255) },
+        { "yellow.ico", 16, 16, qRgb(255, 255, 0) },
+        { "magenta.tif", 8, 4, qRgb(255, 0, 255) },
+        { "anim.gif", 10, 10, qRgb(255, 0, 0) },
+        { "green.bmp", 12, 6, qRgb(0, 255, 0) },
     };
     for (const Row& row : rows) {
         TDizHTMLPicture picture;
@@ -148,9 +151,9 @@ TEST_F(HTMLPictureTest, EveryFormatDrawsAtItsSize)
         p.canvas.Draw(0, 0, &picture);
         QImage& img = p.Finish();
         const QRgb c = img.pixel(2, 2);
-        EXPECT_LE(std::abs(qRed(c) - qRed(row.inside)) + std::abs(qGreen(c) - qGreen(row.inside)) +
-                      std::abs(qBlue(c) - qBlue(row.inside)),
-                  40)
+        EXPECT_LE(std::abs(qRed(c) - qRed(row.inside)) + std::abs(qGreen(c) - qGreen(row.inside))
+                + std::abs(qBlue(c) - qBlue(row.inside)),
+            40)
             << row.file;
         EXPECT_EQ(img.pixel(row.w + 1, 2), qRgb(255, 255, 255)) << row.file;
     }
@@ -191,8 +194,8 @@ TEST_F(HTMLPictureTest, URLsResourcesFilesAndWebAddresses)
         GTEST_SKIP() << "Qt's resource compiler is not installed";
     testenv::TempDir dir;
     testenv::writeFile(dir.file("logo.png"), Bytes("red_clear.png"));
-    testenv::writeFile(dir.file("res.qrc"),
-                       "<RCC><qresource prefix=\"/rcdata\"><file>logo.png</file></qresource></RCC>");
+    testenv::writeFile(
+        dir.file("res.qrc"), "<RCC><qresource prefix=\"/rcdata\"><file>logo.png</file></qresource></RCC>");
     ASSERT_EQ(testenv::runCommand("cd '" + dir.path() + "' && " + rcc + " -binary res.qrc -o res.rcc"), 0);
     const QString rccFile = QString::fromStdString(dir.file("res.rcc"));
     ASSERT_TRUE(QResource::registerResource(rccFile));
@@ -255,7 +258,7 @@ TEST(PictureContainer, ChangedRepaintsRegisteredControlsUntilTheyGo)
     container.RegisterControl(form);
     container.Changed();
     EXPECT_EQ(changes, 1);
-    Free(form);   // the container forgets it
+    Free(form); // the container forgets it
     container.Changed();
     EXPECT_EQ(changes, 2);
 }

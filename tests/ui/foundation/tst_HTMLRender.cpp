@@ -14,7 +14,7 @@ using htmltest::Paper;
 
 namespace {
 
-const TRect kRect{0, 0, 300, 120};
+const TRect kRect { 0, 0, 300, 120 };
 
 THTMLRenderOptions Measuring()
 {
@@ -73,19 +73,20 @@ TEST(HTMLRender, ExtentsPlainTextAndLinkCountFollowTheRuns)
         std::string plain;
         int links;
     } rows[] = {
-        {"boldWord", "Hello <b>bold</b> world",
-         Width(c, "Hello ") + Width(c, "bold", {TFontStyle::fsBold}) + Width(c, " ") + Width(c, "world") + 2, gh,
-         "Hello bold world", 0},
-        {"lineBreak", "a<BR>bb", Width(c, "bb") + 2, 2 * gh, "a\rbb", 0},
-        {"trimmedBlanks", "   padded   ", Width(c, "padded") + 2, gh, "padded", 0},
-        {"trailingBlankBeforeBreak", "ab <BR>c", Width(c, "ab ") - Width(c, " ") + 2, 2 * gh, "ab \rc", 0},
-        {"twoLinks", "Go <a href=\"http://x\">here</a> or <a href=\"mailto:y\">there</a>",
-         Width(c, "Go ") + Width(c, "here") + Width(c, " ") + Width(c, "or ") + Width(c, "there") + 2, gh,
-         "Go here or there", 2},
-        {"entities", "a&nbsp;b &lt;c&gt;", Width(c, "a b ") + Width(c, "<c>") + 2, gh, "a b <c>", 0},
-        {"ampersand", "x &amp; y", Width(c, "x ") + Width(c, "& ") + Width(c, "y") + 2, gh, "x && y", 0},
-        {"hiddenText", "a<Z>hidden</Z>b", Width(c, "a") + Width(c, "b") + 2, gh, "ahiddenb", 0},
-        {"escape", "<#FF0000>", Width(c, "#FF0000") + 2, gh, "#FF0000", 0},
+        { "boldWord", "Hello <b>bold</b> world",
+            Width(c, "Hello ") + Width(c, "bold", { TFontStyle::fsBold }) + Width(c, " ") + Width(c, "world")
+                + 2,
+            gh, "Hello bold world", 0 },
+        { "lineBreak", "a<BR>bb", Width(c, "bb") + 2, 2 * gh, "a\rbb", 0 },
+        { "trimmedBlanks", "   padded   ", Width(c, "padded") + 2, gh, "padded", 0 },
+        { "trailingBlankBeforeBreak", "ab <BR>c", Width(c, "ab ") - Width(c, " ") + 2, 2 * gh, "ab \rc", 0 },
+        { "twoLinks", "Go <a href=\"http://x\">here</a> or <a href=\"mailto:y\">there</a>",
+            Width(c, "Go ") + Width(c, "here") + Width(c, " ") + Width(c, "or ") + Width(c, "there") + 2, gh,
+            "Go here or there", 2 },
+        { "entities", "a&nbsp;b &lt;c&gt;", Width(c, "a b ") + Width(c, "<c>") + 2, gh, "a b <c>", 0 },
+        { "ampersand", "x &amp; y", Width(c, "x ") + Width(c, "& ") + Width(c, "y") + 2, gh, "x && y", 0 },
+        { "hiddenText", "a<Z>hidden</Z>b", Width(c, "a") + Width(c, "b") + 2, gh, "ahiddenb", 0 },
+        { "escape", "<#FF0000>", Width(c, "#FF0000") + 2, gh, "#FF0000", 0 },
     };
     for (const Row& row : rows) {
         THTMLRenderResult r;
@@ -112,7 +113,7 @@ TEST(HTMLRender, MeasuringGivesTheSameExtentsAsDrawing)
         "<SPAN style=\"background-color:#ff8080\">span</SPAN> <R a=\"10\">turned</R> <blink>blink</blink>",
     };
     for (const char* html : corpus) {
-        for (const TRect rect : {kRect, TRect{5, 3, 120, 200}}) {
+        for (const TRect rect : { kRect, TRect { 5, 3, 120, 200 } }) {
             Paper measured, drawn;
             THTMLRenderResult m, d;
             measured.Render(html, rect, Measuring(), m);
@@ -145,7 +146,7 @@ TEST(HTMLRender, HitTestOnALinkGivesItsReferenceTitleNumberAndRectangle)
     EXPECT_EQ(r.HitRect, Rect(left, 0, left + Width(c, "here"), gh));
     EXPECT_TRUE(InkBox(p.Finish()).isNull());
 
-    o.HitX = 2;   // the first link, which has no title
+    o.HitX = 2; // the first link, which has no title
     THTMLRenderResult first;
     EXPECT_TRUE(p.Render(html, kRect, o, first));
     EXPECT_EQ(first.HitReference, "one");
@@ -162,10 +163,10 @@ TEST(HTMLRender, HitTestOffALinkFindsNothing)
         const char* name;
         int x, y;
     } rows[] = {
-        {"before", 2, gh / 2},
-        {"after", Width(p.canvas, "Go here now") + 5, gh / 2},
-        {"belowOnNextLine", Width(p.canvas, "Go ") + 3, gh + gh / 2},
-        {"aboveTheText", Width(p.canvas, "Go ") + 3, -1},
+        { "before", 2, gh / 2 },
+        { "after", Width(p.canvas, "Go here now") + 5, gh / 2 },
+        { "belowOnNextLine", Width(p.canvas, "Go ") + 3, gh + gh / 2 },
+        { "aboveTheText", Width(p.canvas, "Go ") + 3, -1 },
     };
     for (const Row& row : rows) {
         THTMLRenderOptions o = Measuring();
@@ -221,7 +222,7 @@ TEST(HTMLRender, WordsWrapAtBlanksAndALongWordStaysWhole)
     Paper p;
     TCanvas& c = p.canvas;
     const int gh = c.TextHeight("gh");
-    const TRect narrow{0, 0, Width(c, "aaa bbb ") + 2, 200};
+    const TRect narrow { 0, 0, Width(c, "aaa bbb ") + 2, 200 };
     THTMLRenderResult r;
     p.Render("aaa bbb ccc", narrow, Measuring(), r);
     EXPECT_EQ(r.ExtentY, 2 * gh);
@@ -229,7 +230,7 @@ TEST(HTMLRender, WordsWrapAtBlanksAndALongWordStaysWhole)
 
     // A run wider than the whole line is taken anyway, even after another one.
     THTMLRenderResult longWords;
-    p.Render("supercalifragilistic wordy a", TRect{0, 0, 20, 200}, Measuring(), longWords);
+    p.Render("supercalifragilistic wordy a", TRect { 0, 0, 20, 200 }, Measuring(), longWords);
     EXPECT_EQ(longWords.ExtentY, 2 * gh);
     EXPECT_EQ(longWords.ExtentX, Width(c, "supercalifragilistic ") + Width(c, "wordy ") - Width(c, " ") + 2);
 }
@@ -241,7 +242,7 @@ TEST(HTMLRender, WithoutWrappingALineIsCutWithAnEllipsisAtTheEdge)
     THTMLRenderOptions o;
     o.WrapWords = false;
     THTMLRenderResult r;
-    p.Render("one two three four five six<BR>next", TRect{0, 0, 80, 60}, o, r);
+    p.Render("one two three four five six<BR>next", TRect { 0, 0, 80, 60 }, o, r);
     EXPECT_EQ(r.ExtentY, 2 * gh);
     const QRect ink = InkBox(p.Finish(), QRect(0, 0, 300, gh));
     ASSERT_FALSE(ink.isNull());
@@ -258,7 +259,7 @@ TEST(HTMLRender, FirstPassOnlyMeasuresEverythingAndDrawsNothing)
     o.HitX = 2;
     o.HitY = 2;
     THTMLRenderResult r;
-    EXPECT_FALSE(p.Render("<a href=\"x\">a</a><BR>b<BR>c<BR>d", TRect{0, 0, 100, gh}, o, r));
+    EXPECT_FALSE(p.Render("<a href=\"x\">a</a><BR>b<BR>c<BR>d", TRect { 0, 0, 100, gh }, o, r));
     EXPECT_EQ(r.ExtentY, 4 * gh);
     EXPECT_EQ(r.PlainText, "a\rb\rc\rd");
     EXPECT_TRUE(InkBox(p.Finish()).isNull());
@@ -271,10 +272,10 @@ TEST(HTMLRender, LinesThatDoNotFitTheRectangleAreLeftOut)
     struct Row {
         int bottom;
         int extentY;
-    } rows[] = {{2 * gh - 1, gh}, {2 * gh, 2 * gh}, {3 * gh, 3 * gh}, {1000, 3 * gh}};
+    } rows[] = { { 2 * gh - 1, gh }, { 2 * gh, 2 * gh }, { 3 * gh, 3 * gh }, { 1000, 3 * gh } };
     for (const Row& row : rows) {
         THTMLRenderResult r;
-        p.Render("a<BR>b<BR>c", TRect{0, 0, 100, row.bottom}, Measuring(), r);
+        p.Render("a<BR>b<BR>c", TRect { 0, 0, 100, row.bottom }, Measuring(), r);
         EXPECT_EQ(r.ExtentY, row.extentY) << row.bottom;
     }
 }
@@ -326,7 +327,7 @@ TEST(HTMLRender, AnImageMovesToTheNextLineUnlessItIsWiderThanTheLine)
     Paper p;
     TCanvas& c = p.canvas;
     const int gh = c.TextHeight("gh");
-    const TRect rect{0, 0, Width(c, "abc ") + 20, 200};
+    const TRect rect { 0, 0, Width(c, "abc ") + 20, 200 };
     auto narrow = SolidList(40, 10, clRed);
     auto wide = SolidList(500, 10, clRed);
     THTMLRenderOptions o = Measuring();
@@ -353,7 +354,7 @@ TEST(HTMLRender, ImageListPicturesAreDrawnAtTheTextBottom)
     p.Render("<IMG src=\"IDX:0\">x<IMG src=\"IDX:7\">", kRect, o, r);
     const QRect red = InkBox(p.Finish(), QRect(0, 0, 8, gh));
     EXPECT_EQ(red, QRect(0, gh - 6, 8, 6));
-    EXPECT_EQ(r.ExtentX, 8 + 2 + Width(p.canvas, "x") + 2);   // an index out of range takes no room
+    EXPECT_EQ(r.ExtentX, 8 + 2 + Width(p.canvas, "x") + 2); // an index out of range takes no room
 }
 
 TEST(HTMLRender, LinksAreDrawnUnderlinedInTheLinkColourOrTheHoverColours)
@@ -365,8 +366,8 @@ TEST(HTMLRender, LinksAreDrawnUnderlinedInTheLinkColourOrTheHoverColours)
         int hotLink;
         bool firstRed, firstGreen, secondRed;
     } rows[] = {
-        {"allLinks", false, -1, true, false, true},
-        {"onlyHovered", true, 1, false, true, true},
+        { "allLinks", false, -1, true, false, true },
+        { "onlyHovered", true, 1, false, true, true },
     };
     for (const Row& row : rows) {
         Paper p;
@@ -392,7 +393,8 @@ TEST(HTMLRender, LinksAreDrawnUnderlinedInTheLinkColourOrTheHoverColours)
         EXPECT_GE(widest, w - 2) << row.name;
         int secondWidest = 0;
         for (int y = gh / 2; y < gh + 2; ++y)
-            secondWidest = std::max(secondWidest, CountPixels(img, QRect(second.left(), y, w, 1), htmltest::IsInk));
+            secondWidest
+                = std::max(secondWidest, CountPixels(img, QRect(second.left(), y, w, 1), htmltest::IsInk));
         EXPECT_EQ(secondWidest >= w - 2, !row.hotOnly) << row.name;
     }
 }
@@ -406,7 +408,7 @@ TEST(HTMLRender, BackgroundsRulesBulletsAndMarksArePaintedWhereTheyBelong)
              "rule<HR color=\"#0000FF\">"
              "<UL><LI type=\"square\" color=\"#FF0000\">item</UL>"
              "<E>wrnog</E>",
-             kRect, {}, r);
+        kRect, {}, r);
     QImage& img = p.Finish();
     // Paragraph band across the whole width of the first line.
     EXPECT_EQ(img.pixel(290, 2), qRgb(0, 255, 0));
@@ -425,7 +427,7 @@ TEST(HTMLRender, BodyColourFillsTheRectangleAndShadowFallsBelowRight)
     o.ShadowColor = clRed;
     o.ShadowOffset = 3;
     THTMLRenderResult r;
-    p.Render("<BODY bgcolor=\"#FFFF00\"><SHAD>MMM</SHAD>", TRect{10, 10, 190, 50}, o, r);
+    p.Render("<BODY bgcolor=\"#FFFF00\"><SHAD>MMM</SHAD>", TRect { 10, 10, 190, 50 }, o, r);
     QImage& img = p.Finish();
     EXPECT_EQ(img.pixel(180, 45), qRgb(255, 255, 0));
     EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
@@ -457,7 +459,7 @@ TEST(HTMLRender, BlinkTextInTheOffPhaseTakesTheStartingBrushColour)
     THTMLRenderOptions o;
     o.BlinkPhase = false;
     THTMLRenderResult r;
-    p.Render("<blink>MMMM</blink>", TRect{0, 0, 200, 40}, o, r);
+    p.Render("<blink>MMMM</blink>", TRect { 0, 0, 200, 40 }, o, r);
     EXPECT_TRUE(InkBox(p.Finish()).isNull());
     EXPECT_GT(r.ExtentX, 2);
 }
@@ -465,24 +467,44 @@ TEST(HTMLRender, BlinkTextInTheOffPhaseTakesTheStartingBrushColour)
 TEST(HTMLRender, MalformedMarkupRendersWhatItCan)
 {
     const char* inputs[] = {
-        "<", "<<", "<a", "<b>unclosed bold", "</", "</>", "text <", "a <z> b", "<FONT size=\"99999\">huge</FONT>",
-        "<FONT size=\"-5\">neg</FONT>", "<FONT color=\"#GG\">bad</FONT>", "<FONT style=\"font-size:xpt\">x</FONT>",
-        "<IMG src=\"nothing\" width=\"-5\" height=\"99999999\">", "<IMG src=\"IDX:99\">", "<R a=\"99999\">r</R>",
-        "<OL><OL><OL></UL></UL></UL></OL></OL>", "<IND x=\"2147483647\">x", "<OFS x=\"-2147483648\">y",
-        "<P indent=\"-999999\">p</P>", "</A></A></FONT></HI></SPAN>", "&amp;amp;amp;&#;&;", "<#<#<#>>>",
-        "<a href=\"x\"><a href=\"y\">nested</a>", "<LI><LI><LI><LI>", "<SUB><SUB><SUP>deep",
+        "<",
+        "<<",
+        "<a",
+        "<b>unclosed bold",
+        "</",
+        "</>",
+        "text <",
+        "a <z> b",
+        "<FONT size=\"99999\">huge</FONT>",
+        "<FONT size=\"-5\">neg</FONT>",
+        "<FONT color=\"#GG\">bad</FONT>",
+        "<FONT style=\"font-size:xpt\">x</FONT>",
+        "<IMG src=\"nothing\" width=\"-5\" height=\"99999999\">",
+        "<IMG src=\"IDX:99\">",
+        "<R a=\"99999\">r</R>",
+        "<OL><OL><OL></UL></UL></UL></OL></OL>",
+        "<IND x=\"2147483647\">x",
+        "<OFS x=\"-2147483648\">y",
+        "<P indent=\"-999999\">p</P>",
+        "</A></A></FONT></HI></SPAN>",
+        "&amp;amp;amp;&#;&;",
+        "<#<#<#>>>",
+        "<a href=\"x\"><a href=\"y\">nested</a>",
+        "<LI><LI><LI><LI>",
+        "<SUB><SUB><SUP>deep",
         "<BODY background=\"FILE:///nonexistent\" bgcolor=\"clwindow\" bgcolorto=\"\">",
-        "<P float=\"left\">f<P float=\"right\">g", "<HI><E><SHAD><Z>hidden",
+        "<P float=\"left\">f<P float=\"right\">g",
+        "<HI><E><SHAD><Z>hidden",
     };
     for (const char* html : inputs) {
-        for (bool measure : {true, false}) {
+        for (bool measure : { true, false }) {
             Paper p(200, 80);
             THTMLRenderOptions o;
             o.MeasureOnly = measure;
             o.HitX = 5;
             o.HitY = 5;
             THTMLRenderResult r;
-            p.Render(html, TRect{0, 0, 200, 80}, o, r);
+            p.Render(html, TRect { 0, 0, 200, 80 }, o, r);
             EXPECT_GT(r.ExtentY, 0) << html;
             EXPECT_GE(r.ExtentX, 0) << html;
         }
@@ -505,15 +527,17 @@ TEST(HTMLRender, FontSizesFollowTheSizeAndStyleAttributes)
         const char* html;
         int points;
     } rows[] = {
-        {"<font size=\"3\">x</font>", 14},        {"<font size=\"1\">x</font>", 11},
-        {"<font size=\"12\">x</font>", 12},       {"<font style=\"font-size:9pt\">x</font>", 9},
-        {"<font size=\"40\">x</font>small", 40},
-        {"<font size=\"5\" style=\"font-size:20pt\">x</font>", 20},
-        {"<font size=\"99999\">x</font>", 720},
+        { "<font size=\"3\">x</font>", 14 },
+        { "<font size=\"1\">x</font>", 11 },
+        { "<font size=\"12\">x</font>", 12 },
+        { "<font style=\"font-size:9pt\">x</font>", 9 },
+        { "<font size=\"40\">x</font>small", 40 },
+        { "<font size=\"5\" style=\"font-size:20pt\">x</font>", 20 },
+        { "<font size=\"99999\">x</font>", 720 },
     };
     for (const Row& row : rows) {
         THTMLRenderResult r;
-        p.Render(row.html, TRect{0, 0, 300, 100000}, Measuring(), r);
+        p.Render(row.html, TRect { 0, 0, 300, 100000 }, Measuring(), r);
         EXPECT_EQ(r.ExtentY, heightAt(row.points)) << row.html;
     }
 }
@@ -543,7 +567,7 @@ TEST(HTMLRender, WideGradientBandsStayInsideTheRectangle)
 {
     // A 65,535-pixel auto-size rectangle: every band lies where it belongs and nothing wraps back.
     Paper p(200, 20);
-    FillGradient(p.canvas, clRed, clBlue, true, TRect{0, 0, 70000, 20}, 64, clNone);
+    FillGradient(p.canvas, clRed, clBlue, true, TRect { 0, 0, 70000, 20 }, 64, clNone);
     QImage& img = p.Finish();
     EXPECT_EQ(img.pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(199, 5), qRgb(255, 0, 0));
@@ -552,7 +576,7 @@ TEST(HTMLRender, WideGradientBandsStayInsideTheRectangle)
 TEST(HTMLRender, GradientBandsStepTheColours)
 {
     Paper p(64, 10);
-    FillGradient(p.canvas, clBlack, clWhite, true, TRect{0, 0, 64, 10}, 4, clNone);
+    FillGradient(p.canvas, clBlack, clWhite, true, TRect { 0, 0, 64, 10 }, 4, clNone);
     QImage& img = p.Finish();
     EXPECT_EQ(img.pixel(2, 5), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(20, 5), qRgb(64, 64, 64));

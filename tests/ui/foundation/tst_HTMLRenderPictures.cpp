@@ -32,7 +32,7 @@ protected:
     }
     static std::string File(const std::string& name) { return htmltest::TestImageFolder() + "/" + name; }
 
-    TDizPictureContainer container{nullptr};
+    TDizPictureContainer container { nullptr };
     TDizHTMLPictureCache cache;
     THTMLRenderOptions o;
 };
@@ -44,7 +44,7 @@ TEST_F(HTMLRenderPictures, ContainerPicturesTakeTheirSizeAndSitOnTheTextBottom)
     Paper p(200, 60);
     const int gh = p.canvas.TextHeight("gh");
     THTMLRenderResult r;
-    p.Render("<IMG src=\"HALVES\">x", TRect{0, 0, 200, 60}, o, r);
+    p.Render("<IMG src=\"HALVES\">x", TRect { 0, 0, 200, 60 }, o, r);
     EXPECT_EQ(r.ExtentY, std::max(gh, 10));
     EXPECT_EQ(r.ExtentX, 20 + 2 + p.canvas.TextWidth("x") + 2);
     QImage& img = p.Finish();
@@ -59,14 +59,14 @@ TEST_F(HTMLRenderPictures, WidthAndHeightScaleKeepingTheShapeWhenOnlyOneIsGiven)
         const char* html;
         int extentX, extentY;
     } rows[] = {
-        {"<IMG src=\"halves\" width=\"40\" height=\"30\">", 42, 30},
-        {"<IMG src=\"halves\" width=\"40\">", 42, 20},
-        {"<IMG src=\"halves\" height=\"30\">", 62, 30},
+        { "<IMG src=\"halves\" width=\"40\" height=\"30\">", 42, 30 },
+        { "<IMG src=\"halves\" width=\"40\">", 42, 20 },
+        { "<IMG src=\"halves\" height=\"30\">", 62, 30 },
     };
     for (const Row& row : rows) {
         Paper p(100, 60);
         THTMLRenderResult r;
-        p.Render(row.html, TRect{0, 0, 100, 60}, o, r);
+        p.Render(row.html, TRect { 0, 0, 100, 60 }, o, r);
         EXPECT_EQ(r.ExtentX, row.extentX + 2) << row.html;
         EXPECT_EQ(r.ExtentY, row.extentY) << row.html;
         QImage& img = p.Finish();
@@ -80,13 +80,14 @@ TEST_F(HTMLRenderPictures, URLPicturesAreLoadedOnceIntoTheCache)
     Paper p(100, 40);
     THTMLRenderResult r;
     const std::string url = "FILE://" + File("halves.png");
-    const std::string html = "<IMG src=\"" + url + "\"><IMG src=\"" + url + "\"><IMG src=\"http://example.invalid/x.png\">";
-    p.Render(html, TRect{0, 0, 100, 40}, o, r);
+    const std::string html
+        = "<IMG src=\"" + url + "\"><IMG src=\"" + url + "\"><IMG src=\"http://example.invalid/x.png\">";
+    p.Render(html, TRect { 0, 0, 100, 40 }, o, r);
     EXPECT_EQ(cache.Count(), 2);
     ASSERT_NE(cache.FindPicture(url), nullptr);
     EXPECT_EQ(cache.FindPicture(url)->Width(), 20);
     EXPECT_TRUE(cache.FindPicture("http://example.invalid/x.png")->Empty());
-    EXPECT_EQ(r.ExtentX, 2 * 22 + 2);   // the web picture is empty and takes no room
+    EXPECT_EQ(r.ExtentX, 2 * 22 + 2); // the web picture is empty and takes no room
     EXPECT_EQ(p.Finish().pixel(25, r.ExtentY - 3), qRgb(255, 0, 0));
 }
 
@@ -94,15 +95,15 @@ TEST_F(HTMLRenderPictures, AnAnimatedGifIsDrawnAtItsFramePositionOverTheStarting
 {
     auto* anim = dynamic_cast<TDizHTMLPicture*>(container.FindPicture("anim"));
     ASSERT_NE(anim, nullptr);
-    anim->SetFrame(2);   // placed at (5, 4)
+    anim->SetFrame(2); // placed at (5, 4)
     Paper p(60, 40);
     p.canvas.Brush()->SetColor(clLime);
     THTMLRenderResult r;
-    p.Render("<IMG src=\"anim\">", TRect{0, 0, 60, 40}, o, r);
-    const int drop = p.canvas.TextHeight("gh") - 10;   // a picture lower than the text sits on its bottom
+    p.Render("<IMG src=\"anim\">", TRect { 0, 0, 60, 40 }, o, r);
+    const int drop = p.canvas.TextHeight("gh") - 10; // a picture lower than the text sits on its bottom
     QImage& img = p.Finish();
-    EXPECT_EQ(img.pixel(2, 2), qRgb(0, 255, 0));   // the picture's area, cleared with the brush
-    EXPECT_EQ(img.pixel(5, 4 + drop), qRgb(255, 0, 0));   // the picture moved by the frame position
+    EXPECT_EQ(img.pixel(2, 2), qRgb(0, 255, 0)); // the picture's area, cleared with the brush
+    EXPECT_EQ(img.pixel(5, 4 + drop), qRgb(255, 0, 0)); // the picture moved by the frame position
     EXPECT_EQ(img.pixel(4, 4 + drop + 2), qRgb(255, 255, 255));
 }
 
@@ -110,19 +111,19 @@ TEST_F(HTMLRenderPictures, BodyBackgroundsTileFromTheCornerAndStayInside)
 {
     Paper p(120, 60);
     THTMLRenderResult r;
-    p.Render("<BODY background=\"halves\">", TRect{10, 10, 110, 50}, o, r);
+    p.Render("<BODY background=\"halves\">", TRect { 10, 10, 110, 50 }, o, r);
     QImage& img = p.Finish();
     EXPECT_EQ(img.pixel(11, 11), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(25, 11), qRgb(0, 0, 255));
-    EXPECT_EQ(img.pixel(31, 11), qRgb(255, 0, 0));    // the next tile
-    EXPECT_EQ(img.pixel(31, 21), qRgb(255, 0, 0));    // the next row
+    EXPECT_EQ(img.pixel(31, 11), qRgb(255, 0, 0)); // the next tile
+    EXPECT_EQ(img.pixel(31, 21), qRgb(255, 0, 0)); // the next row
     EXPECT_EQ(img.pixel(109, 49), qRgb(0, 0, 255));
     EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(112, 30), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(60, 52), qRgb(255, 255, 255));
 
     Paper q(120, 60);
-    q.Render("<BODY bgtopright=\"halves\">", TRect{10, 10, 110, 50}, o, r);
+    q.Render("<BODY bgtopright=\"halves\">", TRect { 10, 10, 110, 50 }, o, r);
     QImage& column = q.Finish();
     EXPECT_EQ(column.pixel(91, 45), qRgb(255, 0, 0));
     EXPECT_EQ(column.pixel(105, 45), qRgb(0, 0, 255));
@@ -138,7 +139,7 @@ TEST_F(HTMLRenderPictures, ImageLinksAreFoundWhereTheyAreDrawn)
     o.HitX = p.canvas.TextWidth("go ") + 5;
     o.HitY = bottom - 5;
     THTMLRenderResult r;
-    EXPECT_TRUE(p.Render("go <a href=\"pic\"><IMG src=\"halves\"></a>", TRect{0, 0, 200, 60}, o, r));
+    EXPECT_TRUE(p.Render("go <a href=\"pic\"><IMG src=\"halves\"></a>", TRect { 0, 0, 200, 60 }, o, r));
     EXPECT_EQ(r.HitReference, "pic");
     EXPECT_EQ(r.HitLink, 1);
 }

@@ -75,7 +75,7 @@ struct LabelFixture : testing::Test {
         label->Perform(message == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MakeLParam(x, y));
     }
 
-    TForm form{nullptr};
+    TForm form { nullptr };
     CountingLabel* label;
     std::vector<std::string> opened;
     TShellOpenHandler previousShell;
@@ -136,7 +136,9 @@ TEST_F(LabelFixture, PaintsTheMarkup)
     QImage img = Render();
     const int h = TextHeight();
     EXPECT_GT(htmltest::CountPixels(img, QRect(0, 0, TextWidth("RED"), h), htmltest::IsReddish), 10);
-    EXPECT_GT(htmltest::CountPixels(img, QRect(TextWidth("RED "), 0, TextWidth("link"), h), htmltest::IsBluish), 10);
+    EXPECT_GT(
+        htmltest::CountPixels(img, QRect(TextWidth("RED "), 0, TextWidth("link"), h), htmltest::IsBluish),
+        10);
 }
 
 TEST_F(LabelFixture, AutoSizeGrowsToTheTextPlusSixAndTellsOnce)
@@ -169,8 +171,9 @@ TEST_F(LabelFixture, HorizontalAutoSizeTakesTheWidestLine)
     label->SetAutoSizeType(TAutoSizeType::asHorizontal);
     label->SetAutoSizing(true);
     Render();
-    EXPECT_EQ(label->Width(), TextWidth("a ") + TextWidth("few ") + TextWidth("words ") + TextWidth("on ") +
-                                  TextWidth("one ") + TextWidth("line") + 2 + 6);
+    EXPECT_EQ(label->Width(),
+        TextWidth("a ") + TextWidth("few ") + TextWidth("words ") + TextWidth("on ") + TextWidth("one ")
+            + TextWidth("line") + 2 + 6);
 }
 
 TEST_F(LabelFixture, MouseMovesEnterAndLeaveLinksWithTheHandCursor)
@@ -183,13 +186,13 @@ TEST_F(LabelFixture, MouseMovesEnterAndLeaveLinksWithTheHandCursor)
     const int second = TextWidth("AAAA") + TextWidth(" ") + 3;
     Move(3, y);
     EXPECT_EQ(label->Cursor(), crHandPoint);
-    Move(5, y);   // same link: nothing new
+    Move(5, y); // same link: nothing new
     Move(second, y);
     Move(TextWidth("AAAA BBBB plain") - 2, y);
     Move(TextWidth("AAAA BBBB plain") - 1, y);
     EXPECT_EQ(label->Cursor(), crDefault);
     Move(second, y);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter first", "enter second", "exit ", "enter second"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "enter first", "enter second", "exit ", "enter second" }));
 }
 
 TEST_F(LabelFixture, LeftClicksOnLinksFireAndOpenOnlyWebAndMailAddresses)
@@ -206,8 +209,10 @@ TEST_F(LabelFixture, LeftClicksOnLinksFireAndOpenOnlyWebAndMailAddresses)
     Press(WM_LBUTTONDOWN, xOf("W N F "), y);
     Press(WM_RBUTTONDOWN, xOf(""), y);
     Press(WM_LBUTTONDOWN, 290, y);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"http://example.org/", "notes.txt", "file:///etc/passwd", "mailto:a@b"}));
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://example.org/", "mailto:a@b"}));
+    EXPECT_EQ(clicks,
+        (std::vector<std::string> {
+            "http://example.org/", "notes.txt", "file:///etc/passwd", "mailto:a@b" }));
+    EXPECT_EQ(opened, (std::vector<std::string> { "http://example.org/", "mailto:a@b" }));
 }
 
 TEST_F(LabelFixture, AnchorHintsShowTheTitleOrTheReference)
@@ -216,7 +221,7 @@ TEST_F(LabelFixture, AnchorHintsShowTheTitleOrTheReference)
     label->SetAnchorHint(true);
     const int y = TextHeight() / 2;
     auto hintAt = [&](int x) {
-        THintInfo info{label, {x, y}, "plain hint"};
+        THintInfo info { label, { x, y }, "plain hint" };
         EXPECT_EQ(label->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
         return info.HintStr;
     };
@@ -266,8 +271,9 @@ TEST_F(LabelFixture, HighlightAndMarkWrapMatchesAndComeOffAgain)
 TEST_F(LabelFixture, SizesMeasuredOffTheScreen)
 {
     label->HTMLText().SetText("aaa bbb");
-    EXPECT_EQ(label->HTMLSize(), (TSize{TextWidth("aaa ") + TextWidth("bbb") + 2, TextHeight()}));
-    EXPECT_EQ(label->GetSizeWithMaxWidth(TextWidth("aaa ") + 1), (TSize{TextWidth("aaa ") - TextWidth(" ") + 2, 2 * TextHeight()}));
+    EXPECT_EQ(label->HTMLSize(), (TSize { TextWidth("aaa ") + TextWidth("bbb") + 2, TextHeight() }));
+    EXPECT_EQ(label->GetSizeWithMaxWidth(TextWidth("aaa ") + 1),
+        (TSize { TextWidth("aaa ") - TextWidth(" ") + 2, 2 * TextHeight() }));
 }
 
 TEST_F(LabelFixture, UpdatesHoldThePaintingBack)
@@ -287,7 +293,7 @@ TEST_F(LabelFixture, UpdatesHoldThePaintingBack)
     label->EndUpdate();
     EXPECT_TRUE(testenv::waitUntil([&] { return label->paints > before; }));
     EXPECT_GT(htmltest::CountPixels(Render(), QRect(0, 0, 100, 20), htmltest::IsReddish), 10);
-    label->EndUpdate();   // never below zero
+    label->EndUpdate(); // never below zero
     label->BeginUpdate();
     EXPECT_EQ(htmltest::CountPixels(Render(), QRect(0, 0, 100, 20), htmltest::IsReddish), 0);
 }
@@ -317,8 +323,10 @@ TEST_F(LabelFixture, OpaqueGradientsBordersAndBevels)
     label->SetBorderWidth(0);
     label->SetBevelOuter(TBevelCut::bvLowered);
     img = Render();
-    EXPECT_EQ(img.pixel(0, 30), QColor(ColorToRGB(clBtnShadow) & 0xFF, (ColorToRGB(clBtnShadow) >> 8) & 0xFF,
-                                       (ColorToRGB(clBtnShadow) >> 16) & 0xFF).rgb());
+    EXPECT_EQ(img.pixel(0, 30),
+        QColor(ColorToRGB(clBtnShadow) & 0xFF, (ColorToRGB(clBtnShadow) >> 8) & 0xFF,
+            (ColorToRGB(clBtnShadow) >> 16) & 0xFF)
+            .rgb());
 }
 
 TEST_F(LabelFixture, AHandlerMayFreeTheLabel)
@@ -341,10 +349,10 @@ TEST_F(LabelFixture, AcceleratorsFocusTheFocusControl)
     form.Show();
     label->HTMLText().SetText("&Name");
     label->SetFocusControl(edit);
-    TMessage other{CM_DIALOGCHAR, 'x', 0, 0, {}};
+    TMessage other { CM_DIALOGCHAR, 'x', 0, 0, {} };
     label->WndProc(other);
     EXPECT_EQ(other.Result, 0);
-    TMessage accel{CM_DIALOGCHAR, 'n', 0, 0, {}};
+    TMessage accel { CM_DIALOGCHAR, 'n', 0, 0, {} };
     label->WndProc(accel);
     EXPECT_EQ(accel.Result, 1);
     Free(edit);

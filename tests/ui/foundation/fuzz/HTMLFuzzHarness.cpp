@@ -30,8 +30,8 @@ struct TScene {
         item->Picture()->LoadFromBytes(std::string(gif, sizeof gif - 1));
     }
     TBitmap bitmap;
-    TCustomImageList images{nullptr};
-    TDizPictureContainer container{nullptr};
+    TCustomImageList images { nullptr };
+    TDizPictureContainer container { nullptr };
 };
 
 // Made once and never freed: the process ends right after the last input.
@@ -73,7 +73,7 @@ void FuzzMarkup(const uint8_t* data, size_t size)
         o.FirstPassOnly = pass == 2 && size % 3 == 0;
         o.BlinkPhase = size % 2 == 0;
         THTMLRenderResult r;
-        RenderHTML(canvas, text, TRect{2, 2, 198, 118}, o, r);
+        RenderHTML(canvas, text, TRect { 2, 2, 198, 118 }, o, r);
     }
 }
 
@@ -85,10 +85,10 @@ void FuzzPicture(const uint8_t* data, size_t size)
     TDizGPPicture picture;
     picture.LoadFromStream(bytes);
     picture.PictureFormat();
-    canvas.StretchDraw(TRect{0, 0, 40, 30}, &picture);
+    canvas.StretchDraw(TRect { 0, 0, 40, 30 }, &picture);
     picture.SetAngle(45);
     picture.SetTransparentBitmap(false);
-    canvas.StretchDraw(TRect{10, 10, 50, 40}, &picture);
+    canvas.StretchDraw(TRect { 10, 10, 50, 40 }, &picture);
 
     TDizHTMLPicture html;
     html.LoadFromStream(bytes);
@@ -99,5 +99,5 @@ void FuzzPicture(const uint8_t* data, size_t size)
     for (int i = 0; i < 4; ++i)
         html.Step();
     canvas.Draw(0, 0, &html);
-    canvas.StretchDraw(TRect{0, 0, 17, 9}, &html);
+    canvas.StretchDraw(TRect { 0, 0, 17, 9 }, &html);
 }

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);   // fonts need the GUI application
+    static QGuiApplication app(*argc, *argv); // fonts need the GUI application
     return 0;
 }
 
