@@ -8,6 +8,9 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/forms/Control.h"
 
+class TGPGraphics;
+class TDizGPPicture;
+
 // DT_HIDEPREFIX when the window of Control hides accelerator underlines, else 0.
 unsigned GetHidePrefixFlag(plat::TControl* Control);
 // The ribbon's DPI scale factor.
@@ -30,3 +33,25 @@ int LimitSize(int Limit, int Size);
 
 // A pixel arrow of GDI lines whose top-left is P (5 x 3 pixels at scale 1.0).
 void DrawArrow(plat::TCanvas& Canvas, plat::TPoint P, plat::TColor Color, TDropDownDirection Direction);
+// A downward arrow outlined through GDI+ at alpha 200 (the colour's bytes taken as they are).
+void DrawArrowGDIP(plat::TCanvas& Canvas, plat::TPoint P, plat::TColor Color);
+
+// One half of a glow face: a solid fill under an ellipse filled radially from the upper or lower
+// edge's middle, or a linear gradient over R. clNone on one side takes the other colour.
+void FillGlowGradient(TGPGraphics& Graphics, const plat::TRect& R, plat::TColor FromColor, plat::TColor ToColor,
+                      TGDIPGradient Kind, bool UpperHalf);
+// Rounded outlines; Radius 0 draws a plain rectangle. Straight edges end 2 x Radius from the far
+// corner and GDI+ joins them to the arcs.
+void DrawRoundRect(TGPGraphics& Graphics, plat::TColor Color, int X, int Y, int W, int H, int Radius);
+void DrawDottedRoundRect(TGPGraphics& Graphics, plat::TColor Color, int X, int Y, int W, int H, int Radius);
+// Frames of the first, inner and last button of a joined row.
+void DrawLeftFrame(TGPGraphics& Graphics, plat::TColor Color, int X, int Y, int W, int H, int Radius);
+void DrawMiddleFrame(TGPGraphics& Graphics, plat::TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised);
+void DrawRightFrame(TGPGraphics& Graphics, plat::TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised);
+
+// The picture scaled into R: a bitmap picture through the canvas with its bottom-left colour
+// transparent, any other format through GDI+. Raises "Could not allocate memory for image" when
+// no memory is left for the picture's bytes.
+void DrawPictureStretched(TGPGraphics& Graphics, plat::TCanvas& Canvas, const plat::TRect& R, TDizGPPicture& Picture);
+// The picture at P in its own size, its source limited to MaxWidth x MaxHeight (0 = no limit).
+void DrawPictureClipped(TGPGraphics& Graphics, plat::TPoint P, TDizGPPicture& Picture, int MaxWidth, int MaxHeight);

@@ -1,10 +1,13 @@
 #include "ui/controls/GlowDrawing.h"
 
+#include "ui/foundation/DizGDIP.h"
+#include "ui/foundation/DizGPPicture.h"
 #include "ui/ribbon/ToolBarMetrics.h"
 
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -33,6 +36,38 @@ struct Surface {
     std::unique_ptr<QPainter> painter;
     TCanvas canvas;
 };
+
+// A surface with a GDI+ graphics object on its canvas.
+struct GPSurface : Surface {
+    GPSurface(int w, int h) : Surface(w, h), graphics(std::make_unique<TGPGraphics>(canvas.Handle())) {}
+    const QImage& finish()
+    {
+        graphics.reset();
+        return Surface::finish();
+    }
+    std::unique_ptr<TGPGraphics> graphics;
+};
+
+std::string ImageBytes(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// 4 x 4: magenta bottom-left corner pixel (the bitmap's transparent colour), red elsewhere, a
+// blue right column.
+QImage Swatch()
+{
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 0));
+    for (int y = 0; y < 4; ++y)
+        img.setPixelColor(3, y, QColor(0, 0, 255));
+    img.setPixelColor(0, 3, QColor(255, 0, 255));
+    return img;
+}
 
 } // namespace
 
@@ -144,4 +179,119 @@ TEST(GlowDrawing, HidePrefixFlagFollowsTheWindowsKeyboardCues)
     inner.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_SET, UISF_HIDEFOCUS), 0);
     inner.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_CLEAR, UISF_HIDEACCEL), 0);
     EXPECT_EQ(GetHidePrefixFlag(&inner), 0u) << "only the accelerator cue counts";
+}
+
+TEST(GlowDrawing, GlowHalvesRadialAndLinear)
+{
+    {
+        GPSurface s(40, 20);
+        FillGlowGradient(*s.graphics, Rect(0, 0, 40, 20), clBlue, clWhite, TGDIPGradient::ggRadial, true);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(0, 19), QColor(0, 0, 255)) << "outside the ellipse: the solid FromColor";
+        EXPECT_GT(qRed(img.pixel(20, 0)), 200) << "the centre at the top middle is ToColor";
+        EXPECT_LT(qRed(img.pixel(20, 11)), qRed(img.pixel(20, 1))) << "fading towards the ellipse's edge";
+    }
+    {
+        GPSurface s(40, 20);
+        FillGlowGradient(*s.graphics, Rect(0, 0, 40, 20), clBlack, clNone, TGDIPGradient::ggVertical, false);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(20, 0), QColor(0, 0, 0)) << "clNone takes the other colour: a flat fill";
+        EXPECT_EQ(img.pixelColor(20, 19), QColor(0, 0, 0));
+    }
+    {
+        GPSurface s(40, 20);
+        FillGlowGradient(*s.graphics, Rect(0, 0, 40, 20), clBlack, clWhite, TGDIPGradient::ggVertical, false);
+        const QImage& img = s.finish();
+        EXPECT_LT(qRed(img.pixel(20, 0)), 20);
+        EXPECT_GT(qRed(img.pixel(20, 19)), 230);
+    }
+}
+
+TEST(GlowDrawing, RoundRectFramesAndEdges)
+{
+    {
+        GPSurface s(30, 30);
+        DrawRoundRect(*s.graphics, clBlack, 5, 5, 10, 8, 0);
+        const QImage& img = s.finish();
+        for (auto [x, y] : {std::pair{5, 5}, {15, 5}, {5, 13}, {15, 13}, {10, 5}, {5, 9}})
+            EXPECT_EQ(img.pixelColor(x, y), QColor(0, 0, 0)) << x << "," << y;
+        EXPECT_EQ(img.pixelColor(10, 9), QColor(255, 255, 255));
+    }
+    {
+        GPSurface s(40, 30);
+        DrawRoundRect(*s.graphics, clBlack, 2, 2, 30, 20, 4);
+        const QImage& img = s.finish();
+        EXPECT_LT(qRed(img.pixel(17, 2)), 100) << "top edge";
+        EXPECT_GT(qRed(img.pixel(2, 2)), 200) << "the corner is rounded off";
+    }
+    {
+        GPSurface s(40, 30);
+        DrawDottedRoundRect(*s.graphics, clBlack, 2, 2, 30, 20, 3);
+        const QImage& img = s.finish();
+        int ink = 0, gaps = 0;
+        for (int x = 10; x < 24; ++x)
+            (qRed(img.pixel(x, 2)) < 128 ? ink : gaps)++;
+        EXPECT_GT(ink, 3);
+        EXPECT_GT(gaps, 3) << "a dotted line";
+    }
+    {
+        GPSurface s(40, 30);
+        DrawLeftFrame(*s.graphics, 0x808080, 2, 2, 20, 20, 3);
+        DrawRightFrame(*s.graphics, 0x808080, 22, 2, 10, 20, 3, false);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(22, 12), QColor(0xE6, 0xE6, 0xE6)) << "a light left edge overdraws the shared one";
+        EXPECT_EQ(img.pixelColor(22, 3), QColor(0x7A, 0x7A, 0x7A)) << "above the inset: the 5 % darker right edge";
+    }
+}
+
+TEST(GlowDrawing, GDIPlusArrowIsTranslucent)
+{
+    Surface s(20, 20);
+    DrawArrowGDIP(s.canvas, {5, 5}, clBlack);
+    const QImage& img = s.finish();
+    // Alpha 200 over white: 255 - 200 = 55 left of the white.
+    EXPECT_NEAR(qRed(img.pixel(5, 5)), 55, 2);
+    EXPECT_NEAR(qRed(img.pixel(7, 6)), 55, 2);
+    EXPECT_EQ(img.pixelColor(5, 8), QColor(255, 255, 255));
+}
+
+TEST(GlowDrawing, PicturesClippedAndStretched)
+{
+    TDizGPPicture bmp;
+    ASSERT_TRUE(bmp.LoadFromBytes(ImageBytes(Swatch(), "BMP")));
+    TDizGPPicture png;
+    ASSERT_TRUE(png.LoadFromBytes(ImageBytes(Swatch(), "PNG")));
+    {
+        GPSurface s(20, 20);
+        DrawPictureClipped(*s.graphics, {2, 2}, bmp, 0, 0);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(2, 2), QColor(255, 0, 0));
+        EXPECT_EQ(img.pixelColor(5, 2), QColor(0, 0, 255));
+        EXPECT_EQ(img.pixelColor(2, 5), QColor(255, 255, 255)) << "the bottom-left colour is keyed out";
+    }
+    {
+        GPSurface s(20, 20);
+        DrawPictureClipped(*s.graphics, {2, 2}, png, 3, 0);
+        const QImage& img = s.finish();
+        // Other formats are drawn whole into the limited size (3 columns) and keep every colour.
+        EXPECT_NE(img.pixelColor(4, 2), QColor(255, 255, 255));
+        EXPECT_EQ(img.pixelColor(5, 2), QColor(255, 255, 255)) << "limited to 3 columns";
+        EXPECT_NE(img.pixelColor(2, 5), QColor(255, 255, 255)) << "no colour key for other formats";
+    }
+    {
+        GPSurface s(20, 20);
+        DrawPictureStretched(*s.graphics, s.canvas, Rect(0, 0, 8, 8), bmp);
+        const QImage& img = s.finish();
+        EXPECT_EQ(img.pixelColor(1, 1), QColor(255, 0, 0));
+        EXPECT_EQ(img.pixelColor(7, 0), QColor(0, 0, 255)) << "stretched twice";
+        EXPECT_EQ(img.pixelColor(0, 7), QColor(255, 255, 255)) << "transparent bottom-left colour";
+        EXPECT_EQ(img.pixelColor(9, 9), QColor(255, 255, 255));
+    }
+    {
+        TDizGPPicture empty;
+        GPSurface s(10, 10);
+        DrawPictureStretched(*s.graphics, s.canvas, Rect(0, 0, 8, 8), empty);
+        DrawPictureClipped(*s.graphics, {0, 0}, empty, 0, 0);
+        EXPECT_EQ(s.finish().pixelColor(3, 3), QColor(255, 255, 255)) << "nothing drawn, nothing raised";
+    }
 }
