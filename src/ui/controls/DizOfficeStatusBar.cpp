@@ -8,6 +8,7 @@
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WindowResize.h"
 
 #include <algorithm>
 
@@ -543,9 +544,10 @@ void TDizOfficeStatusBar::ApplySystemFont()
 {
     if (ComponentState().csLoading || !FUseSystemFont)
         return;
-    // The desktop's status-bar (hint) font.
-    Font()->SetName("Segoe UI");
-    Font()->SetSize(9);
+    // The desktop's status-bar (hint) font: 9 points of "Segoe UI", 8 of "Tahoma" before it.
+    const std::string name = GetDefaultFontName();
+    Font()->SetName(name);
+    Font()->SetSize(name == "Segoe UI" ? 9 : 8);
 }
 
 void TDizOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operation)
@@ -622,6 +624,10 @@ void TDizOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y)
 
 void TDizOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // A press on the grip belongs to the window frame: it resizes the form, nothing else.
+    if (Button == TMouseButton::mbLeft && IsSizeGripVisible() &&
+        StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y) && StartSizeGripDrag(this))
+        return;
     std::weak_ptr<int> alive = FLifeToken;
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (alive.expired())

@@ -137,6 +137,12 @@ std::vector<TPoint> StatusSizeGripDots(const TRect& Grip)
     return {{l + 4, b - 5}, {l + 8, b - 5}, {l + 12, b - 5}, {l + 12, b - 9}, {l + 12, b - 13}, {l + 8, b - 9}};
 }
 
+bool StatusSizeGripHit(int Width, int Height, int X, int Y)
+{
+    constexpr int kScrollBarHeight = 17, kScrollArrowWidth = 17;
+    return Y > Height - kScrollBarHeight && X > Width - kScrollArrowWidth && X < Width && Y < Height;
+}
+
 int StatusAutoTextWidth(int TextWidth, int ImageWidth, int MinWidth, bool LastWithGrip)
 {
     const int w = std::max(TextWidth + ImageWidth + 12, MinWidth);

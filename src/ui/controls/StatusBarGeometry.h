@@ -55,6 +55,10 @@ plat::TRect StatusHTMLTextRect(const plat::TRect& Content, int HTMLOffsetX, plat
 plat::TRect StatusSizeGripRect(int Width, int Height);
 std::vector<plat::TPoint> StatusSizeGripDots(const plat::TRect& Grip);
 
+// Whether a point of the bar lies on the size grip's hit area (the corner square as high as a
+// horizontal scroll bar and as wide as its arrow).
+bool StatusSizeGripHit(int Width, int Height, int X, int Y);
+
 // The width an auto-size text panel takes for text of TextWidth pixels and an image of
 // ImageWidth pixels (0 for none).
 int StatusAutoTextWidth(int TextWidth, int ImageWidth, int MinWidth, bool LastWithGrip);

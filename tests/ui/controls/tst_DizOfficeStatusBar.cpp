@@ -6,6 +6,7 @@
 #include "platform/canvas/ShellOpen.h"
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WindowResize.h"
 #include "ui/controls/StatusPanelDrawing.h"
 
 #include <gtest/gtest.h>
@@ -653,4 +654,29 @@ TEST(DizOfficeStatusBar, SimplePanelShowsSimpleTextOverTheLightAppearance)
     w.bar->OnPanelClick = [&](TObject*, int i) { clicked = i; };
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(40, 12));
     EXPECT_EQ(clicked, 0);
+}
+
+TEST(DizOfficeStatusBar, PressOnTheGripResizesTheFormInsteadOfClicking)
+{
+    MainWindowBar w;
+    std::vector<TControl*> drags;
+    const TSizeGripDragHandler old = SetSizeGripDragHandler([&](TControl* c) {
+        drags.push_back(c);
+        return true;
+    });
+    std::vector<int> clicks;
+    w.bar->OnPanelClick = [&](TObject*, int i) { clicks.push_back(i); };
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(528, 20));
+    w.bar->Perform(WM_LBUTTONUP, 0, At(528, 20));
+    EXPECT_EQ(drags, (std::vector<TControl*>{w.bar}));
+    EXPECT_TRUE(clicks.empty());
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(500, 20));   // beside the grip: a click
+    EXPECT_EQ(clicks, (std::vector<int>{2}));
+    // Without a grip (a fixed-size form) the corner is an ordinary part of the last panel.
+    w.host.form.SetBorderStyle(TFormBorderStyle::bsSingle);
+    EXPECT_FALSE(w.bar->IsSizeGripVisible());
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(528, 20));
+    EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+    EXPECT_EQ(drags.size(), 1u);
+    SetSizeGripDragHandler(old);
 }

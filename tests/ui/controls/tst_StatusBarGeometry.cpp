@@ -127,3 +127,12 @@ TEST(StatusBarGeometry, AutoSizeWidths)
     EXPECT_EQ(StatusAutoHTMLWidth(70, 20), 80);
     EXPECT_EQ(StatusAutoHTMLWidth(5, 20), 20);
 }
+
+TEST(StatusBarGeometry, SizeGripHitArea)
+{
+    EXPECT_TRUE(StatusSizeGripHit(533, 25, 532, 24));
+    EXPECT_TRUE(StatusSizeGripHit(533, 25, 517, 9));
+    EXPECT_FALSE(StatusSizeGripHit(533, 25, 516, 20));
+    EXPECT_FALSE(StatusSizeGripHit(533, 25, 520, 8));
+    EXPECT_FALSE(StatusSizeGripHit(533, 25, 533, 20));
+}
