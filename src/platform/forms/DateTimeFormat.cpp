@@ -57,7 +57,8 @@ bool StartsWithNoCase(const std::string& s, size_t at, const char* word)
 bool HasAmPm(const std::string& f)
 {
     for (size_t i = 0; i < f.size(); ++i)
-        if (StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p") || StartsWithNoCase(f, i, "ampm"))
+        if (StartsWithNoCase(f, i, "am/pm") || StartsWithNoCase(f, i, "a/p")
+            || StartsWithNoCase(f, i, "ampm"))
             return true;
     return false;
 }
@@ -81,13 +82,13 @@ std::string TimeSeparator()
 }
 
 struct TParts {
-    int Year, Month, Day, Hour, Minute, Second, MilliSecond, DayOfWeek;   // DayOfWeek 1 = Monday
+    int Year, Month, Day, Hour, Minute, Second, MilliSecond, DayOfWeek; // DayOfWeek 1 = Monday
 };
 
 void Format(std::string& out, const std::string& f, const TParts& t, int depth)
 {
     if (depth > 2)
-        return;   // a locale format never nests deeper; guards against a pattern naming itself
+        return; // a locale format never nests deeper; guards against a pattern naming itself
     const QLocale locale = QLocale::system();
     const bool twelveHour = HasAmPm(f);
     bool afterHour = false;
@@ -147,7 +148,8 @@ void Format(std::string& out, const std::string& f, const TParts& t, int depth)
             else if (n <= 2)
                 out += Pad(t.Month, static_cast<int>(n));
             else
-                out += locale.monthName(t.Month, n == 3 ? QLocale::ShortFormat : QLocale::LongFormat).toStdString();
+                out += locale.monthName(t.Month, n == 3 ? QLocale::ShortFormat : QLocale::LongFormat)
+                           .toStdString();
             break;
         case 'y':
             out += n <= 2 ? Pad(t.Year % 100, 2) : Pad(t.Year, 4);
@@ -163,13 +165,30 @@ void Format(std::string& out, const std::string& f, const TParts& t, int depth)
             wasHour = true;
             break;
         }
-        case 'n': out += Pad(t.Minute, n >= 2 ? 2 : 1); break;
-        case 's': out += Pad(t.Second, n >= 2 ? 2 : 1); break;
-        case 'z': out += Pad(t.MilliSecond, n >= 2 ? 3 : 1); break;
-        case 't': Format(out, n == 1 ? ShortTimeFormat() : LongTimeFormat(), t, depth + 1); break;
-        case '/': out += DateSeparator(); n = 1; break;
-        case ':': out += TimeSeparator(); n = 1; break;
-        default: out += c; n = 1; break;
+        case 'n':
+            out += Pad(t.Minute, n >= 2 ? 2 : 1);
+            break;
+        case 's':
+            out += Pad(t.Second, n >= 2 ? 2 : 1);
+            break;
+        case 'z':
+            out += Pad(t.MilliSecond, n >= 2 ? 3 : 1);
+            break;
+        case 't':
+            Format(out, n == 1 ? ShortTimeFormat() : LongTimeFormat(), t, depth + 1);
+            break;
+        case '/':
+            out += DateSeparator();
+            n = 1;
+            break;
+        case ':':
+            out += TimeSeparator();
+            n = 1;
+            break;
+        default:
+            out += c;
+            n = 1;
+            break;
         }
         // An "m" right after an hour (blanks and separators between them allowed) means minutes.
         if (wasHour)
@@ -203,8 +222,8 @@ TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-void DecodeDateTime(TDateTime Value, int& Year, int& Month, int& Day, int& Hour, int& Minute, int& Second,
-                    int& MilliSecond)
+void DecodeDateTime(
+    TDateTime Value, int& Year, int& Month, int& Day, int& Hour, int& Minute, int& Second, int& MilliSecond)
 {
     const double whole = std::trunc(Value);
     long long ms = std::llround(std::fabs(Value - whole) * kMsPerDay);
@@ -222,7 +241,7 @@ void DecodeDateTime(TDateTime Value, int& Year, int& Month, int& Day, int& Hour,
 
 std::string FormatDateTime(const std::string& Format_, TDateTime Value)
 {
-    TParts t{};
+    TParts t {};
     DecodeDateTime(Value, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.MilliSecond);
     const long long days = DaysFromCivil(t.Year, t.Month, t.Day);
     // 0000-03-01 was a Wednesday (3).
@@ -252,10 +271,18 @@ std::string LocalePatternToFormat(const std::string& LocalePattern)
         }
         switch (l) {
         case 'H':
-        case 'h': out += std::string(n >= 2 ? 2 : 1, 'h'); break;
-        case 'm': out += std::string(n >= 2 ? 2 : 1, 'n'); break;
-        case 's': out += std::string(n >= 2 ? 2 : 1, 's'); break;
-        case 'z': out += n >= 3 ? "zzz" : "z"; break;
+        case 'h':
+            out += std::string(n >= 2 ? 2 : 1, 'h');
+            break;
+        case 'm':
+            out += std::string(n >= 2 ? 2 : 1, 'n');
+            break;
+        case 's':
+            out += std::string(n >= 2 ? 2 : 1, 's');
+            break;
+        case 'z':
+            out += n >= 3 ? "zzz" : "z";
+            break;
         case 'A':
         case 'a':
             out += "ampm";
@@ -263,11 +290,20 @@ std::string LocalePatternToFormat(const std::string& LocalePattern)
             if (i + n < p.size() && p[i + n].toLower() == QLatin1Char('p'))
                 ++n;
             break;
-        case 't': break;   // the time zone has no letter here
-        case 'd': out += std::string(std::min<qsizetype>(n, 4), 'd'); break;
-        case 'M': out += std::string(std::min<qsizetype>(n, 4), 'm'); break;
-        case 'y': out += n >= 3 ? "yyyy" : "yy"; break;
-        default: out += QString(n, c).toStdString(); break;
+        case 't':
+            break; // the time zone has no letter here
+        case 'd':
+            out += std::string(std::min<qsizetype>(n, 4), 'd');
+            break;
+        case 'M':
+            out += std::string(std::min<qsizetype>(n, 4), 'm');
+            break;
+        case 'y':
+            out += n >= 3 ? "yyyy" : "yy";
+            break;
+        default:
+            out += QString(n, c).toStdString();
+            break;
         }
         i += n;
     }

@@ -13,8 +13,8 @@ using TDateTime = double;
 // The local time now.
 TDateTime Now();
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second, int MilliSecond);
-void DecodeDateTime(TDateTime Value, int& Year, int& Month, int& Day, int& Hour, int& Minute, int& Second,
-                    int& MilliSecond);
+void DecodeDateTime(
+    TDateTime Value, int& Year, int& Month, int& Day, int& Hour, int& Minute, int& Second, int& MilliSecond);
 
 // Pattern letters, case-insensitive: c (short date and long time), d dd ddd dddd ddddd dddddd,
 // m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, am/pm, a/p,

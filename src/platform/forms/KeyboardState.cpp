@@ -33,7 +33,8 @@ public:
             return false;
         auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(FLibrary, "XOpenDisplay"));
         FCloseDisplay = reinterpret_cast<int (*)(void*)>(dlsym(FLibrary, "XCloseDisplay"));
-        FInternAtom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(FLibrary, "XInternAtom"));
+        FInternAtom
+            = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(FLibrary, "XInternAtom"));
         FGetNamedIndicator = reinterpret_cast<int (*)(void*, unsigned long, int*, int*, void*, int*)>(
             dlsym(FLibrary, "XkbGetNamedIndicator"));
         if (!openDisplay || !FCloseDisplay || !FInternAtom || !FGetNamedIndicator)
@@ -68,16 +69,20 @@ private:
 
 class LedKeyboardState : public IKeyboardState {
 public:
-    explicit LedKeyboardState(std::string root) : FRoot(std::move(root)) {}
+    explicit LedKeyboardState(std::string root)
+        : FRoot(std::move(root))
+    {
+    }
 
     bool IsToggled(TLockKey Key) override
     {
-        static const char* const suffixes[] = {"::capslock", "::numlock", "::scrolllock"};
+        static const char* const suffixes[] = { "::capslock", "::numlock", "::scrolllock" };
         const std::string suffix = suffixes[static_cast<int>(Key)];
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(FRoot, ec)) {
             const std::string name = entry.path().filename().string();
-            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (name.size() < suffix.size()
+                || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             std::ifstream in(entry.path() / "brightness");
             int brightness = 0;

@@ -16,24 +16,30 @@ using namespace plat;
 
 namespace {
 
-constexpr int kVersionNr = (1 << 24) | (6 << 16) | (2 << 8) | 1;   // 1.6.2.1
+constexpr int kVersionNr = (1 << 24) | (6 << 16) | (2 << 8) | 1; // 1.6.2.1
 
 // The text a lock-key panel shows while its key is on.
 const char* LockText(TDizOfficeStatusPanelStyle style)
 {
     switch (style) {
-    case TDizOfficeStatusPanelStyle::psNumLock: return "NUM";
-    case TDizOfficeStatusPanelStyle::psCapsLock: return "CAP";
-    default: return "SCRL";
+    case TDizOfficeStatusPanelStyle::psNumLock:
+        return "NUM";
+    case TDizOfficeStatusPanelStyle::psCapsLock:
+        return "CAP";
+    default:
+        return "SCRL";
     }
 }
 
 TLockKey LockKey(TDizOfficeStatusPanelStyle style)
 {
     switch (style) {
-    case TDizOfficeStatusPanelStyle::psNumLock: return TLockKey::lkNumLock;
-    case TDizOfficeStatusPanelStyle::psCapsLock: return TLockKey::lkCapsLock;
-    default: return TLockKey::lkScrollLock;
+    case TDizOfficeStatusPanelStyle::psNumLock:
+        return TLockKey::lkNumLock;
+    case TDizOfficeStatusPanelStyle::psCapsLock:
+        return TLockKey::lkCapsLock;
+    default:
+        return TLockKey::lkScrollLock;
     }
 }
 
@@ -46,7 +52,7 @@ bool HasBlink(const std::string& text)
 bool IsShellAnchor(const std::string& anchor)
 {
     const std::string a = LowerCase(Trim(anchor));
-    for (const char* scheme : {"http://", "https://", "ftp://", "mailto:"})
+    for (const char* scheme : { "http://", "https://", "ftp://", "mailto:" })
         if (a.rfind(scheme, 0) == 0)
             return true;
     return false;
@@ -54,17 +60,18 @@ bool IsShellAnchor(const std::string& anchor)
 
 } // namespace
 
-TDummyHintControl::TDummyHintControl(TComponent* AOwner) : TGraphicControl(AOwner)
+TDummyHintControl::TDummyHintControl(TComponent* AOwner)
+    : TGraphicControl(AOwner)
 {
     SetVisible(false);
 }
 
 TDizOfficeStatusBar::TDizOfficeStatusBar(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FInternalOfficeStatusBarStyler(new TCustomDizOfficeStatusBarStyler(this)),
-      FCurrentOfficeStatusBarStyler(FInternalOfficeStatusBarStyler),
-      FPanels(std::make_unique<TDizOfficeStatusPanels>(this)),
-      FDummyHintControl(new TDummyHintControl(this))
+    : TCustomControl(AOwner)
+    , FInternalOfficeStatusBarStyler(new TCustomDizOfficeStatusBarStyler(this))
+    , FCurrentOfficeStatusBarStyler(FInternalOfficeStatusBarStyler)
+    , FPanels(std::make_unique<TDizOfficeStatusPanels>(this))
+    , FDummyHintControl(new TDummyHintControl(this))
 {
     FInternalOfficeStatusBarStyler->SetName("InternalStyler");
     FInternalOfficeStatusBarStyler->AddStatusBar(this);
@@ -113,7 +120,8 @@ void TDizOfficeStatusBar::SetStyler(TCustomDizOfficeStatusBarStyler* Value)
         Value->AddStatusBar(this);
         FreeNotification(Value);
     } else {
-        FCurrentOfficeStatusBarStyler = ComponentState().csDestroying ? nullptr : FInternalOfficeStatusBarStyler;
+        FCurrentOfficeStatusBarStyler
+            = ComponentState().csDestroying ? nullptr : FInternalOfficeStatusBarStyler;
     }
     if (!ComponentState().csDestroying)
         Invalidate();
@@ -132,7 +140,7 @@ void TDizOfficeStatusBar::SetColorTones(const TColorTones& ATones)
     FMetro = !(bg.BrushColor == clNone && bg.BorderColor == clNone && bg.TextColor == clNone);
     TCustomDizOfficeStatusBarStyler& s = *FCurrentOfficeStatusBarStyler;
     s.SetBorderColor(bg.BorderColor);
-    for (TStatusVistaBackground* a : {&s.PanelAppearanceLight(), &s.PanelAppearanceDark()}) {
+    for (TStatusVistaBackground* a : { &s.PanelAppearanceLight(), &s.PanelAppearanceDark() }) {
         const TColorTone& fill = a == &s.PanelAppearanceLight() ? ATones.Background : ATones.Foreground;
         a->SetBorderColor(clNone);
         a->SetColor(fill.BrushColor);
@@ -261,8 +269,8 @@ bool TDizOfficeStatusBar::UseRightToLeftAlignment() const
 std::string TDizOfficeStatusBar::Version() const
 {
     const int v = GetVersionNr();
-    return IntToStr((v >> 24) & 0xFF) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF) + "." +
-           IntToStr(v & 0xFF);
+    return IntToStr((v >> 24) & 0xFF) + "." + IntToStr((v >> 16) & 0xFF) + "." + IntToStr((v >> 8) & 0xFF)
+        + "." + IntToStr(v & 0xFF);
 }
 
 int TDizOfficeStatusBar::GetVersionNr()
@@ -324,8 +332,9 @@ bool TDizOfficeStatusBar::IsSizeGripVisible() const
 
 TStatusVistaBackground& TDizOfficeStatusBar::AppearanceOf(const TDizOfficeStatusPanel& Panel) const
 {
-    return Panel.AppearanceStyle() == TPanelAppearanceStyle::psDark ? FCurrentOfficeStatusBarStyler->PanelAppearanceDark()
-                                                                    : FCurrentOfficeStatusBarStyler->PanelAppearanceLight();
+    return Panel.AppearanceStyle() == TPanelAppearanceStyle::psDark
+        ? FCurrentOfficeStatusBarStyler->PanelAppearanceDark()
+        : FCurrentOfficeStatusBarStyler->PanelAppearanceLight();
 }
 
 TStatusPanelBoxOptions TDizOfficeStatusBar::BoxOptions(int Index) const
@@ -405,7 +414,8 @@ bool TDizOfficeStatusBar::GetAnchorAt(int X, int Y, std::string& Anchor, std::st
         TRect measure = content;
         measure.Left += panel.HTMLOffsetX();
         RenderHTML(*Canvas(), text, measure, o, size);
-        r = StatusHTMLTextRect(content, panel.HTMLOffsetX(), a, panel.VAlignment(), size.ExtentX, size.ExtentY);
+        r = StatusHTMLTextRect(
+            content, panel.HTMLOffsetX(), a, panel.VAlignment(), size.ExtentX, size.ExtentY);
     }
     o.MeasureOnly = true;
     o.HitX = X;
@@ -433,22 +443,27 @@ bool TDizOfficeStatusBar::PanelMeasure(TDizOfficeStatusPanel& Panel, int& Width)
     switch (Panel.Style()) {
     case S::psText:
     case S::psTime:
-    case S::psDate: text = Panel.Text(); break;
+    case S::psDate:
+        text = Panel.Text();
+        break;
     case S::psNumLock:
     case S::psCapsLock:
-    case S::psScrollLock: text = LockText(Panel.Style()); break;
+    case S::psScrollLock:
+        text = LockText(Panel.Style());
+        break;
     case S::psImage:
         text = Panel.Text();
         if (FImages && Panel.ImageIndex() >= 0)
             imageWidth = FImages->Width();
         break;
-    default: return false;
+    default:
+        return false;
     }
     if (text.empty())
         return false;
     TRect calc;
-    DrawPanelText(*Canvas(), Panel.Alignment(), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER, Rect(0, 0, 1000, 100), text,
-                  Canvas()->Font(), Enabled(), false, FAntiAlias, true, false, calc);
+    DrawPanelText(*Canvas(), Panel.Alignment(), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
+        Rect(0, 0, 1000, 100), text, Canvas()->Font(), Enabled(), false, FAntiAlias, true, false, calc);
     const bool lastWithGrip = FSizeGrip && Panel.Index() == FPanels->Count() - 1;
     Width = StatusAutoTextWidth(calc.Right - calc.Left, imageWidth, Panel.MinWidth(), lastWithGrip);
     return true;
@@ -497,8 +512,12 @@ void TDizOfficeStatusBar::UpdateTimedPanels()
                 panel.SetText(text);
             }
             break;
-        case S::psTime: panel.SetText(FormatDateTime(panel.TimeFormat(), FClock())); break;
-        case S::psDate: panel.SetText(FormatDateTime(panel.DateFormat(), FClock())); break;
+        case S::psTime:
+            panel.SetText(FormatDateTime(panel.TimeFormat(), FClock()));
+            break;
+        case S::psDate:
+            panel.SetText(FormatDateTime(panel.DateFormat(), FClock()));
+            break;
         case S::psNumLock:
         case S::psCapsLock:
         case S::psScrollLock:
@@ -515,7 +534,8 @@ void TDizOfficeStatusBar::UpdateTimedPanels()
             panel.SetText(text);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -625,8 +645,8 @@ void TDizOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y)
 void TDizOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     // A press on the grip belongs to the window frame: it resizes the form, nothing else.
-    if (Button == TMouseButton::mbLeft && IsSizeGripVisible() &&
-        StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y) && StartSizeGripDrag(this))
+    if (Button == TMouseButton::mbLeft && IsSizeGripVisible()
+        && StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y) && StartSizeGripDrag(this))
         return;
     std::weak_ptr<int> alive = FLifeToken;
     TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -734,14 +754,17 @@ void TDizOfficeStatusBar::WndProc(TMessage& Message)
         if (Message.WParam == kTimerId)
             TimerTick();
         return;
-    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
     case CM_HINTSHOW:
         TCustomControl::WndProc(Message);
         if (Message.WParam == 0 && Message.LParam)
             HintShow(*reinterpret_cast<THintInfo*>(Message.LParam));
         Message.Result = 0;
         return;
-    default: break;
+    default:
+        break;
     }
     std::weak_ptr<int> alive = FLifeToken;
     TCustomControl::WndProc(Message);
@@ -752,9 +775,14 @@ void TDizOfficeStatusBar::WndProc(TMessage& Message)
         if (OnPanelDblClick)
             OnPanelDblClick(this, GetPanel(LoWordSigned(Message.LParam)));
         break;
-    case CM_MOUSELEAVE: MouseLeft(); break;
+    case CM_MOUSELEAVE:
+        MouseLeft();
+        break;
     case CM_COLORCHANGED:
-    case CM_SYSCOLORCHANGE: Invalidate(); break;
-    default: break;
+    case CM_SYSCOLORCHANGE:
+        Invalidate();
+        break;
+    default:
+        break;
     }
 }

@@ -29,8 +29,8 @@ class TDizOfficeStatusBar;
 
 using TPanelClick = std::function<void(plat::TObject* Sender, int PanelIndex)>;
 using TAnchorClick = std::function<void(plat::TObject* Sender, const std::string& Anchor)>;
-using TDrawPanelEvent =
-    std::function<void(TDizOfficeStatusBar* StatusBar, TDizOfficeStatusPanel* Panel, const plat::TRect& Rect)>;
+using TDrawPanelEvent = std::function<void(
+    TDizOfficeStatusBar* StatusBar, TDizOfficeStatusPanel* Panel, const plat::TRect& Rect)>;
 
 // Invisible carrier of the hint data of the panel under the mouse.
 class TDummyHintControl : public plat::TGraphicControl {
@@ -170,11 +170,13 @@ private:
     void DrawPanelOn(TDizOfficeStatusPanel& Panel, const plat::TRect& Rect);
     void PaintSimplePanel();
     void DrawPanelBackground(TDizOfficeStatusPanel& Panel, int Index, const TStatusPanelBoxes& Boxes);
-    void DrawPanelContent(TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, plat::TRect R, plat::TAlignment A);
-    void DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, const plat::TRect& R, plat::TAlignment A);
+    void DrawPanelContent(
+        TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, plat::TRect R, plat::TAlignment A);
+    void DrawHTMLPanel(
+        TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, const plat::TRect& R, plat::TAlignment A);
     // HTML text in the hidden blink phase: everything but the blink parts.
     void DrawWithoutBlinkText(const std::string& Text, const plat::TRect& Area, const plat::TRect& TextRect,
-                              const THTMLRenderOptions& Options);
+        const THTMLRenderOptions& Options);
     void DrawProgressPanel(TDizOfficeStatusPanel& Panel, const plat::TRect& R);
     void DrawImagePanel(TDizOfficeStatusPanel& Panel, plat::TRect R, plat::TAlignment A, unsigned Flags);
     void DrawSizeGrip(const plat::TRect& Grip);
@@ -200,7 +202,7 @@ private:
     void PrepareFont(const TDizOfficeStatusPanel& Panel);
     bool PanelMeasure(TDizOfficeStatusPanel& Panel, int& Width);
 
-    TCustomDizOfficeStatusBarStyler* FInternalOfficeStatusBarStyler;   // owned through the component tree
+    TCustomDizOfficeStatusBarStyler* FInternalOfficeStatusBarStyler; // owned through the component tree
     TCustomDizOfficeStatusBarStyler* FOfficeStatusBarStyler = nullptr;
     TCustomDizOfficeStatusBarStyler* FCurrentOfficeStatusBarStyler;
     std::unique_ptr<TDizOfficeStatusPanels> FPanels;
@@ -220,7 +222,7 @@ private:
     TDizPictureContainer* FContainer = nullptr;
     int FHotPanelIndex = -1;
     int FDownPanelIndex = -1;
-    TDummyHintControl* FDummyHintControl;   // owned through the component tree
+    TDummyHintControl* FDummyHintControl; // owned through the component tree
     plat::TCustomImageList* FDisabledImages = nullptr;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FStretchPanel = -1;

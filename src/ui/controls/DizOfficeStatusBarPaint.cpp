@@ -17,8 +17,8 @@ namespace {
 
 using S = TDizOfficeStatusPanelStyle;
 
-constexpr unsigned kPanelTextFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE;   // $8820
-constexpr unsigned kPathTextFlags = DT_PATH_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE;   // $4820
+constexpr unsigned kPanelTextFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE; // $8820
+constexpr unsigned kPathTextFlags = DT_PATH_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE; // $4820
 constexpr TColor kDisabledText = 0x808080;
 
 unsigned HorizontalFlags(TAlignment a)
@@ -28,7 +28,9 @@ unsigned HorizontalFlags(TAlignment a)
 
 unsigned VerticalFlags(TVerticalPanelAlignment v)
 {
-    return v == TVerticalPanelAlignment::vpaCenter ? DT_VCENTER : v == TVerticalPanelAlignment::vpaBottom ? DT_BOTTOM : 0;
+    return v == TVerticalPanelAlignment::vpaCenter ? DT_VCENTER
+        : v == TVerticalPanelAlignment::vpaBottom  ? DT_BOTTOM
+                                                   : 0;
 }
 
 // A one-pixel horizontal or vertical line from (x1, y1) up to, not including, (x2, y2), as GDI
@@ -142,7 +144,8 @@ void TDizOfficeStatusBar::DrawPanelOn(TDizOfficeStatusPanel& Panel, const TRect&
     DrawPanelContent(Panel, Rect, boxes.Content, a);
 }
 
-void TDizOfficeStatusBar::DrawPanelBackground(TDizOfficeStatusPanel& Panel, int Index, const TStatusPanelBoxes& Boxes)
+void TDizOfficeStatusBar::DrawPanelBackground(
+    TDizOfficeStatusPanel& Panel, int Index, const TStatusPanelBoxes& Boxes)
 {
     TCanvas& c = PaintCanvas();
     const TStatusVistaBackground& look = AppearanceOf(Panel);
@@ -180,13 +183,16 @@ void TDizOfficeStatusBar::DrawPanelBackground(TDizOfficeStatusPanel& Panel, int 
         Line(c, FCurrentOfficeStatusBarStyler->BorderColor(), r.Left, r.Top, r.Left, r.Bottom + 1);
 }
 
-void TDizOfficeStatusBar::DrawPanelContent(TDizOfficeStatusPanel& Panel, const TRect& Rect, TRect R, TAlignment A)
+void TDizOfficeStatusBar::DrawPanelContent(
+    TDizOfficeStatusPanel& Panel, const TRect& Rect, TRect R, TAlignment A)
 {
     TCanvas& c = PaintCanvas();
     TRect calc;
     const unsigned vflags = VerticalFlags(Panel.VAlignment());
     switch (Panel.Style()) {
-    case S::psHTML: DrawHTMLPanel(Panel, Rect, R, A); break;
+    case S::psHTML:
+        DrawHTMLPanel(Panel, Rect, R, A);
+        break;
     case S::psOwnerDraw:
         if (OnDrawPanel) {
             OnDrawPanel(this, &Panel, Rect);
@@ -201,18 +207,22 @@ void TDizOfficeStatusBar::DrawPanelContent(TDizOfficeStatusPanel& Panel, const T
     case S::psScrollLock:
         R.Left += 2;
         R.Right -= 2;
-        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | HorizontalFlags(A) | vflags, R, Panel.Text(), c.Font(),
-                      Enabled(), true, FAntiAlias, true, false, calc);
+        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | HorizontalFlags(A) | vflags, R, Panel.Text(),
+            c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
         break;
-    case S::psProgress: DrawProgressPanel(Panel, R); break;
-    case S::psImage: DrawImagePanel(Panel, R, A, vflags); break;
+    case S::psProgress:
+        DrawProgressPanel(Panel, R);
+        break;
+    case S::psImage:
+        DrawImagePanel(Panel, R, A, vflags);
+        break;
     case S::psImageList:
         if (!FImages || Panel.ImageCount() == 0)
             break;
         for (int k = 0; k < Panel.ImageCount(); ++k) {
             R.Left += 2;
-            DrawListImage(FImages, Panel.ImageIndexes(k), R.Left, R.Top + (R.Bottom - R.Top - FImages->Height()) / 2,
-                          Panel.Enabled());
+            DrawListImage(FImages, Panel.ImageIndexes(k), R.Left,
+                R.Top + (R.Bottom - R.Top - FImages->Height()) / 2, Panel.Enabled());
             R.Left += FImages->Width();
         }
         break;
@@ -220,12 +230,12 @@ void TDizOfficeStatusBar::DrawPanelContent(TDizOfficeStatusPanel& Panel, const T
         if (TCustomImageList* frames = Panel.AnimationImages()) {
             R.Left += 2;
             frames->Draw(c, R.Left, R.Top + (R.Bottom - R.Top - frames->Height()) / 2,
-                         Panel.Animated() ? Panel.AnimIndex() : 0);
+                Panel.Animated() ? Panel.AnimIndex() : 0);
             R.Left += frames->Width();
         }
         R.Left += 2;
-        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | DT_VCENTER | HorizontalFlags(Panel.Alignment()), R,
-                      Panel.Text(), c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
+        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | DT_VCENTER | HorizontalFlags(Panel.Alignment()),
+            R, Panel.Text(), c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
         break;
     case S::psEllipsText:
     case S::psFileEllipsText: {
@@ -234,13 +244,14 @@ void TDizOfficeStatusBar::DrawPanelContent(TDizOfficeStatusPanel& Panel, const T
             R.Left += 2;
         flags |= HorizontalFlags(A);
         DrawPanelText(c, Panel.Alignment(), flags, R, Panel.Text(), c.Font(), Enabled(), true, FAntiAlias,
-                      Panel.Style() == S::psEllipsText, false, calc);
+            Panel.Style() == S::psEllipsText, false, calc);
         break;
     }
     }
 }
 
-void TDizOfficeStatusBar::DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const TRect& Rect, const TRect& R, TAlignment A)
+void TDizOfficeStatusBar::DrawHTMLPanel(
+    TDizOfficeStatusPanel& Panel, const TRect& Rect, const TRect& R, TAlignment A)
 {
     TCanvas& c = PaintCanvas();
     THTMLRenderOptions o = HTMLOptions(false);
@@ -263,22 +274,22 @@ void TDizOfficeStatusBar::DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const TRec
     DrawWithoutBlinkText(Panel.Text(), Rect, h, o);
 }
 
-void TDizOfficeStatusBar::DrawWithoutBlinkText(const std::string& Text, const TRect& Area, const TRect& TextRect,
-                                              const THTMLRenderOptions& Options)
+void TDizOfficeStatusBar::DrawWithoutBlinkText(
+    const std::string& Text, const TRect& Area, const TRect& TextRect, const THTMLRenderOptions& Options)
 {
     // The mark-up twice over the panel as painted so far, its hidden blink parts once in white and
     // once in black: where the two differ lies blink text, which keeps the background.
     TCanvas& c = PaintCanvas();
     const int w = Area.Width(), h = Area.Height();
     const TRect local = plat::Rect(0, 0, w, h);
-    const TRect shifted = plat::Rect(TextRect.Left - Area.Left, TextRect.Top - Area.Top, TextRect.Right - Area.Left,
-                                     TextRect.Bottom - Area.Top);
+    const TRect shifted = plat::Rect(TextRect.Left - Area.Left, TextRect.Top - Area.Top,
+        TextRect.Right - Area.Left, TextRect.Bottom - Area.Top);
     TBitmap background, white, black;
-    for (TBitmap* b : {&background, &white, &black}) {
+    for (TBitmap* b : { &background, &white, &black }) {
         b->SetSize(w, h);
         b->Canvas()->CopyRect(local, &c, Area);
     }
-    for (auto [bitmap, start] : {std::pair{&white, clWhite}, std::pair{&black, clBlack}}) {
+    for (auto [bitmap, start] : { std::pair { &white, clWhite }, std::pair { &black, clBlack } }) {
         TCanvas& bc = *bitmap->Canvas();
         bc.Font()->Assign(*c.Font());
         bc.Brush()->SetColor(start);
@@ -351,8 +362,8 @@ void TDizOfficeStatusBar::DrawImagePanel(TDizOfficeStatusPanel& Panel, TRect R, 
         R.Left = left + iw;
     }
     TRect calc;
-    DrawPanelText(c, A, kPanelTextFlags | Flags | HorizontalFlags(Panel.Alignment()), R, Panel.Text(), c.Font(),
-                  Enabled(), true, FAntiAlias, true, false, calc);
+    DrawPanelText(c, A, kPanelTextFlags | Flags | HorizontalFlags(Panel.Alignment()), R, Panel.Text(),
+        c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
 }
 
 void TDizOfficeStatusBar::DrawListImage(TCustomImageList* List, int Index, int X, int Y, bool Enabled)
@@ -376,8 +387,8 @@ void TDizOfficeStatusBar::PaintSimplePanel()
     TCanvas& c = PaintCanvas();
     const TStatusVistaBackground& look = FCurrentOfficeStatusBarStyler->PanelAppearanceLight();
     const int w = ClientWidth(), h = ClientHeight();
-    DrawVistaGradient(c, Rect(0, 0, w, h), look.Color(), look.ColorTo(), look.ColorMirror(), look.ColorMirrorTo(), true,
-                      clNone, true);
+    DrawVistaGradient(c, Rect(0, 0, w, h), look.Color(), look.ColorTo(), look.ColorMirror(),
+        look.ColorMirrorTo(), true, clNone, true);
     c.Font()->Assign(*Font());
     c.Font()->SetColor(look.TextColor());
     THTMLRenderOptions o = HTMLOptions(true);
@@ -401,7 +412,8 @@ void TDizOfficeStatusBar::PaintSimplePanel()
 void TDizOfficeStatusBar::DrawSizeGrip(const TRect& Grip)
 {
     TCanvas& c = PaintCanvas();
-    const TColor highlight = BlendColor(FCurrentOfficeStatusBarStyler->PanelAppearanceDark().Color(), clWhite, 50);
+    const TColor highlight
+        = BlendColor(FCurrentOfficeStatusBarStyler->PanelAppearanceDark().Color(), clWhite, 50);
     const TColor dark = FCurrentOfficeStatusBarStyler->BorderColor();
     for (const TPoint& dot : StatusSizeGripDots(Grip)) {
         if (!FMetro)

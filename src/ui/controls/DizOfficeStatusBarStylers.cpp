@@ -9,9 +9,9 @@
 using namespace plat;
 
 TCustomDizOfficeStatusBarStyler::TCustomDizOfficeStatusBarStyler(TComponent* AOwner)
-    : TComponent(AOwner),
-      FPanelAppearanceLight(std::make_unique<TStatusVistaBackground>()),
-      FPanelAppearanceDark(std::make_unique<TStatusVistaBackground>())
+    : TComponent(AOwner)
+    , FPanelAppearanceLight(std::make_unique<TStatusVistaBackground>())
+    , FPanelAppearanceDark(std::make_unique<TStatusVistaBackground>())
 {
     FPanelAppearanceLight->OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
     FPanelAppearanceDark->OnChange = [this](TObject* Sender) { AppearanceChanged(Sender); };
@@ -105,7 +105,8 @@ void TStatusNotifierWindow::WndProc(TMessage& Message)
 }
 
 TDizOfficeStatusBarOfficeStyler::TDizOfficeStatusBarOfficeStyler(TComponent* AOwner)
-    : TCustomDizOfficeStatusBarStyler(AOwner), FNotifierWnd(std::make_unique<TStatusNotifierWindow>())
+    : TCustomDizOfficeStatusBarStyler(AOwner)
+    , FNotifierWnd(std::make_unique<TStatusNotifierWindow>())
 {
     FNotifierWnd->OnThemeChange = [this](TObject*) { ThemeChanged(); };
     // Through another scheme, so the default scheme's colours are written.
@@ -160,23 +161,56 @@ void TDizOfficeStatusBarOfficeStyler::ThemeChanged()
     using S = TOfficeStatusBarStyle;
     FOfficeStatusBarStyle = S::psCustom;
     switch (theme) {
-    case T::ot2003Blue: SetStyle(S::psOffice2003Blue); break;
-    case T::ot2003Silver: SetStyle(S::psOffice2003Silver); break;
-    case T::ot2003Olive: SetStyle(S::psOffice2003Olive); break;
-    case T::ot2003Classic: SetStyle(S::psOffice2003Classic); break;
-    case T::ot2007Blue: SetStyle(S::psOffice2007Luna); break;
-    case T::ot2007Silver: SetStyle(S::psOffice2007Silver); break;
-    case T::ot2007Black: SetStyle(S::psOffice2007Obsidian); break;
-    case T::ot2010Blue: SetStyle(S::psOffice2010Blue); break;
-    case T::ot2010Silver: SetStyle(S::psOffice2010Silver); break;
-    case T::ot2010Black: SetStyle(S::psOffice2010Black); break;
-    case T::ot2013White: SetStyle(S::psOffice2013White); break;
-    case T::ot2013Silver: SetStyle(S::psOffice2013LightGray); break;
-    case T::ot2013Gray: SetStyle(S::psOffice2013Gray); break;
-    case T::ot2016White: SetStyle(S::psOffice2016White); break;
-    case T::ot2016Gray: SetStyle(S::psOffice2016Gray); break;
-    case T::ot2016Black: SetStyle(S::psOffice2016Black); break;
-    default: break;
+    case T::ot2003Blue:
+        SetStyle(S::psOffice2003Blue);
+        break;
+    case T::ot2003Silver:
+        SetStyle(S::psOffice2003Silver);
+        break;
+    case T::ot2003Olive:
+        SetStyle(S::psOffice2003Olive);
+        break;
+    case T::ot2003Classic:
+        SetStyle(S::psOffice2003Classic);
+        break;
+    case T::ot2007Blue:
+        SetStyle(S::psOffice2007Luna);
+        break;
+    case T::ot2007Silver:
+        SetStyle(S::psOffice2007Silver);
+        break;
+    case T::ot2007Black:
+        SetStyle(S::psOffice2007Obsidian);
+        break;
+    case T::ot2010Blue:
+        SetStyle(S::psOffice2010Blue);
+        break;
+    case T::ot2010Silver:
+        SetStyle(S::psOffice2010Silver);
+        break;
+    case T::ot2010Black:
+        SetStyle(S::psOffice2010Black);
+        break;
+    case T::ot2013White:
+        SetStyle(S::psOffice2013White);
+        break;
+    case T::ot2013Silver:
+        SetStyle(S::psOffice2013LightGray);
+        break;
+    case T::ot2013Gray:
+        SetStyle(S::psOffice2013Gray);
+        break;
+    case T::ot2016White:
+        SetStyle(S::psOffice2016White);
+        break;
+    case T::ot2016Gray:
+        SetStyle(S::psOffice2016Gray);
+        break;
+    case T::ot2016Black:
+        SetStyle(S::psOffice2016Black);
+        break;
+    default:
+        break;
     }
     FOldOfficeTheme = theme;
 }
@@ -214,7 +248,7 @@ void TDizOfficeStatusBarOfficeStyler::RegisterNotifier(bool On)
         try {
             FThemeNotifier = GetThemeNotifier(host);
         } catch (const Exception&) {
-            FThemeNotifier = nullptr;   // no window to live on: the theme is read at start only
+            FThemeNotifier = nullptr; // no window to live on: the theme is read at start only
         }
         if (!FThemeNotifier)
             return;
@@ -230,6 +264,7 @@ void TDizOfficeStatusBarOfficeStyler::RegisterNotifier(bool On)
 void TDizOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomDizOfficeStatusBarStyler::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && FThemeNotifier && AComponent == static_cast<TComponent*>(FThemeNotifier))
+    if (Operation == TOperation::opRemove && FThemeNotifier
+        && AComponent == static_cast<TComponent*>(FThemeNotifier))
         FThemeNotifier = nullptr;
 }

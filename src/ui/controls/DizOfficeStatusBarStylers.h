@@ -43,7 +43,10 @@ public:
     void SetBorderColor(plat::TColor Value);
     TStatusVistaBackground& PanelAppearanceLight() { return *FPanelAppearanceLight; }
     const TStatusVistaBackground& PanelAppearanceLight() const { return *FPanelAppearanceLight; }
-    void SetPanelAppearanceLight(const TStatusVistaBackground& Value) { FPanelAppearanceLight->Assign(Value); }
+    void SetPanelAppearanceLight(const TStatusVistaBackground& Value)
+    {
+        FPanelAppearanceLight->Assign(Value);
+    }
     TStatusVistaBackground& PanelAppearanceDark() { return *FPanelAppearanceDark; }
     const TStatusVistaBackground& PanelAppearanceDark() const { return *FPanelAppearanceDark; }
     void SetPanelAppearanceDark(const TStatusVistaBackground& Value) { FPanelAppearanceDark->Assign(Value); }
@@ -51,7 +54,7 @@ public:
 protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     // Re-reads the installed Office theme; nothing in the base class.
-    virtual void ThemeChanged() {}
+    virtual void ThemeChanged() { }
     void AppearanceChanged(plat::TObject* Sender);
 
     TStatusDbgList FControlList;
@@ -116,6 +119,6 @@ private:
 
     TOfficeTheme FOldOfficeTheme = TOfficeTheme::otUnknown;
     std::unique_ptr<TStatusNotifierWindow> FNotifierWnd;
-    TThemeNotifier* FThemeNotifier = nullptr;   // while registered with it
+    TThemeNotifier* FThemeNotifier = nullptr; // while registered with it
     TOfficeStatusBarStyle FOfficeStatusBarStyle = TOfficeStatusBarStyle::psOffice2003Blue;
 };

@@ -11,11 +11,11 @@
 using namespace plat;
 
 TDizOfficeStatusPanel::TDizOfficeStatusPanel(TDizOfficeStatusPanels* Collection)
-    : FCollection(Collection),
-      FTimeFormat(LongTimeFormat()),
-      FDateFormat(ShortDateFormat()),
-      FProgressStyle(std::make_unique<TProgressStyle>(this)),
-      FOfficeHint(std::make_unique<TDizHintInfo>())
+    : FCollection(Collection)
+    , FTimeFormat(LongTimeFormat())
+    , FDateFormat(ShortDateFormat())
+    , FProgressStyle(std::make_unique<TProgressStyle>(this))
+    , FOfficeHint(std::make_unique<TDizHintInfo>())
 {
     if (TDizOfficeStatusBar* bar = StatusBar())
         FBiDiMode = bar->BiDiMode();
@@ -273,8 +273,10 @@ bool TDizOfficeStatusPanel::StoresText() const
     case TDizOfficeStatusPanelStyle::psDate:
     case TDizOfficeStatusPanelStyle::psNumLock:
     case TDizOfficeStatusPanelStyle::psCapsLock:
-    case TDizOfficeStatusPanelStyle::psScrollLock: return false;
-    default: return true;
+    case TDizOfficeStatusPanelStyle::psScrollLock:
+        return false;
+    default:
+        return true;
     }
 }
 

@@ -6,7 +6,10 @@
 
 using namespace plat;
 
-TDizOfficeStatusPanels::TDizOfficeStatusPanels(TDizOfficeStatusBar* StatusBar) : FStatusBar(StatusBar) {}
+TDizOfficeStatusPanels::TDizOfficeStatusPanels(TDizOfficeStatusBar* StatusBar)
+    : FStatusBar(StatusBar)
+{
+}
 
 TDizOfficeStatusPanels::~TDizOfficeStatusPanels()
 {
@@ -45,7 +48,7 @@ int TDizOfficeStatusPanels::IndexOf(const TDizOfficeStatusPanel* Item) const
 
 void TDizOfficeStatusPanels::Delete(int Index)
 {
-    Items(Index);   // range check
+    Items(Index); // range check
     FItems.erase(FItems.begin() + Index);
     Changed(nullptr);
 }

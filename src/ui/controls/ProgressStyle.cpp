@@ -6,7 +6,10 @@
 
 using namespace plat;
 
-TProgressStyle::TProgressStyle(TDizOfficeStatusPanel* Owner) : FOwner(Owner) {}
+TProgressStyle::TProgressStyle(TDizOfficeStatusPanel* Owner)
+    : FOwner(Owner)
+{
+}
 
 void TProgressStyle::Assign(const TProgressStyle& Source)
 {
@@ -66,7 +69,8 @@ void TProgressStyle::CheckPercentage()
     const long long range = static_cast<long long>(FMax) - FMin;
     if (range <= 0)
         return;
-    const int p = static_cast<int>(Round(static_cast<double>(FPosition) / static_cast<double>(range) * 100.0));
+    const int p
+        = static_cast<int>(Round(static_cast<double>(FPosition) / static_cast<double>(range) * 100.0));
     if (p != FOldPerc)
         InvalidateOwner();
     FOldPerc = p;

@@ -70,8 +70,7 @@ public:
     TDizOfficeStatusPanel* Owner() const { return FOwner; }
 
 private:
-    template <typename T>
-    void Store(T& Field, const T& Value)
+    template <typename T> void Store(T& Field, const T& Value)
     {
         Field = Value;
         InvalidateOwner();

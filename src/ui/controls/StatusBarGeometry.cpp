@@ -58,7 +58,7 @@ TRect TStatusBarLayout::PaintRect(int Index) const
         return Rect(-1, -1, -1, -1);
     int x = 0;
     for (int i = 0; i < count; ++i) {
-        TRect r{x, 0, 0, Height - 1};
+        TRect r { x, 0, 0, Height - 1 };
         if (i == StretchPanel) {
             r.Right = std::max(r.Left + (Width - OthersWidth(Widths, i)), r.Left);
             x += r.Right - r.Left;
@@ -107,7 +107,7 @@ TStatusPanelBoxes StatusPanelBoxes(const TRect& PaintRect, const TStatusPanelBox
 }
 
 TRect StatusHTMLTextRect(const TRect& Content, int HTMLOffsetX, TAlignment Alignment,
-                         TVerticalPanelAlignment VAlignment, int XSize, int YSize)
+    TVerticalPanelAlignment VAlignment, int XSize, int YSize)
 {
     TRect h = Content;
     h.Left += HTMLOffsetX;
@@ -134,7 +134,8 @@ TRect StatusSizeGripRect(int Width, int Height)
 std::vector<TPoint> StatusSizeGripDots(const TRect& Grip)
 {
     const int l = Grip.Left, b = Grip.Bottom;
-    return {{l + 4, b - 5}, {l + 8, b - 5}, {l + 12, b - 5}, {l + 12, b - 9}, {l + 12, b - 13}, {l + 8, b - 9}};
+    return { { l + 4, b - 5 }, { l + 8, b - 5 }, { l + 12, b - 5 }, { l + 12, b - 9 }, { l + 12, b - 13 },
+        { l + 8, b - 9 } };
 }
 
 bool StatusSizeGripHit(int Width, int Height, int X, int Y)

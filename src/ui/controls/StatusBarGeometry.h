@@ -13,9 +13,9 @@
 #include <vector>
 
 struct TStatusBarLayout {
-    std::vector<int> Widths;   // the panels' Width values, in order
-    int StretchPanel = -1;     // the panel that takes the free width, -1 for none
-    int Width = 0;             // the bar's client size
+    std::vector<int> Widths; // the panels' Width values, in order
+    int StretchPanel = -1; // the panel that takes the free width, -1 for none
+    int Width = 0; // the bar's client size
     int Height = 0;
 
     // The hit-test rectangle of a panel ((-1, -1, -1, -1) outside the collection): rows 1 to
@@ -30,25 +30,25 @@ struct TStatusBarLayout {
 
 // How one panel is drawn inside its painted rectangle.
 struct TStatusPanelBoxes {
-    plat::TRect Panel;        // the painted rectangle after the border and flat-look adjustments
-    plat::TRect Background;   // gradient and frame
-    int SplitterX = -1;       // first of the two splitter columns, -1 when there is none
-    plat::TRect Content;      // text and images; empty when nothing fits
+    plat::TRect Panel; // the painted rectangle after the border and flat-look adjustments
+    plat::TRect Background; // gradient and frame
+    int SplitterX = -1; // first of the two splitter columns, -1 when there is none
+    plat::TRect Content; // text and images; empty when nothing fits
 };
 
 struct TStatusPanelBoxOptions {
-    bool StylerBorder = false;   // a styler is linked and its BorderColor is set
-    bool Metro = false;          // the flat look of colour tones
+    bool StylerBorder = false; // a styler is linked and its BorderColor is set
+    bool Metro = false; // the flat look of colour tones
     bool ShowSplitter = true;
     bool FirstPanel = false;
-    bool GripOnThisPanel = false;   // the size grip shows and this is the last panel
+    bool GripOnThisPanel = false; // the size grip shows and this is the last panel
 };
 
 TStatusPanelBoxes StatusPanelBoxes(const plat::TRect& PaintRect, const TStatusPanelBoxOptions& Options);
 
 // The rectangle in which HTML text of XSize x YSize starts, inside a panel's content box.
 plat::TRect StatusHTMLTextRect(const plat::TRect& Content, int HTMLOffsetX, plat::TAlignment Alignment,
-                               TVerticalPanelAlignment VAlignment, int XSize, int YSize);
+    TVerticalPanelAlignment VAlignment, int XSize, int YSize);
 
 // The size grip's rectangle and the top-left pixels of its six dark dots (each highlight dot sits
 // one pixel to the lower right of its dark dot).

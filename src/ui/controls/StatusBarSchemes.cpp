@@ -4,25 +4,36 @@ using namespace plat;
 
 namespace {
 
-constexpr TSchemeColor K{};   // keep the previous value
-constexpr TSchemeColor C(TColor v) { return {TSchemeColorKind::Fixed, v, 0}; }
-constexpr TSchemeColor AppBrighten(int percent) { return {TSchemeColorKind::BrightenAppColor, 0, percent}; }
-constexpr TSchemeColor FixedBrighten(TColor v, int percent) { return {TSchemeColorKind::BrightenFixed, v, percent}; }
+constexpr TSchemeColor K {}; // keep the previous value
+constexpr TSchemeColor C(TColor v)
+{
+    return { TSchemeColorKind::Fixed, v, 0 };
+}
+constexpr TSchemeColor AppBrighten(int percent)
+{
+    return { TSchemeColorKind::BrightenAppColor, 0, percent };
+}
+constexpr TSchemeColor FixedBrighten(TColor v, int percent)
+{
+    return { TSchemeColorKind::BrightenFixed, v, percent };
+}
 
 // Hot and down colours shared by several schemes: ColorHot, ColorHotTo, ColorMirrorHot,
 // ColorMirrorHotTo, BorderColorHot, ColorDown, ColorDownTo, ColorMirrorDown, ColorMirrorDownTo.
 using THotSet = std::array<TSchemeColor, 9>;
 
-THotSet Hot(TColor h, TColor hTo, TColor hm, TColor hmTo, TColor hBorder, TColor d, TColor dTo, TColor dm, TColor dmTo)
+THotSet Hot(TColor h, TColor hTo, TColor hm, TColor hmTo, TColor hBorder, TColor d, TColor dTo, TColor dm,
+    TColor dmTo)
 {
-    return {C(h), C(hTo), C(hm), C(hmTo), C(hBorder), C(d), C(dTo), C(dm), C(dmTo)};
+    return { C(h), C(hTo), C(hm), C(hmTo), C(hBorder), C(d), C(dTo), C(dm), C(dmTo) };
 }
 
 THotSet HotBrightened(TSchemeColor hot, TSchemeColor down)
 {
-    return {hot, hot, hot, hot, hot, down, down, down, down};
+    return { hot, hot, hot, hot, hot, down, down, down, down };
 }
 
+// clang-format off
 const THotSet H1 = Hot(0xD4FBFF, 0x63C4F7, 0x63C4F7, 0x63C4F7, 0x808080, 0x8CE1FA, 0x1D9AEF, 0x1D9AEF, 0x1D9AEF);
 const THotSet H2 = Hot(0xD2BDB6, 0xD2BDB6, 0xD2BDB6, 0xD2BDB6, 0x808080, 0xE2B598, 0xE2B598, clNone, clNone);
 const THotSet H3 = Hot(0xD2BDB6, 0xD2BDB6, clNone, clNone, 0x808080, 0xE2B598, 0xE2B598, clNone, clNone);
@@ -39,13 +50,14 @@ const THotSet H13 = HotBrightened(AppBrighten(-10), AppBrighten(20));
 const THotSet H14 = HotBrightened(AppBrighten(-10), FixedBrighten(0xFFFFFF, 20));
 const THotSet H15 = Hot(0xB2B2B2, 0xB2B2B2, 0xB2B2B2, 0xB2B2B2, 0xB2B2B2, 0x444444, 0x444444, 0x444444, 0x444444);
 const THotSet H16 = Hot(0x5E5E5E, 0x5E5E5E, 0x5E5E5E, 0x5E5E5E, 0x5E5E5E, 0x444444, 0x444444, 0x444444, 0x444444);
+// clang-format on
 
 TAppearanceScheme A(TSchemeColor border, TSchemeColor color, TSchemeColor colorTo, TSchemeColor mirror,
-                    TSchemeColor mirrorTo, TSchemeColor text, TSchemeColor textHot, TSchemeColor textDown,
-                    const THotSet& hot, TSchemeColor borderDown)
+    TSchemeColor mirrorTo, TSchemeColor text, TSchemeColor textHot, TSchemeColor textDown, const THotSet& hot,
+    TSchemeColor borderDown)
 {
-    return {border, color, colorTo, mirror, mirrorTo, text, textHot, textDown,
-            hot[0], hot[1], hot[2], hot[3], hot[4], hot[5], hot[6], hot[7], hot[8], borderDown};
+    return { border, color, colorTo, mirror, mirrorTo, text, textHot, textDown, hot[0], hot[1], hot[2],
+        hot[3], hot[4], hot[5], hot[6], hot[7], hot[8], borderDown };
 }
 
 // The dark panels of the 2016 white look: a light grey, darker than the white light panels,
@@ -56,9 +68,11 @@ std::array<TStatusBarScheme, kOfficeStatusBarStyleCount> BuildSchemes()
 {
     const TSchemeColor N = C(clNone), B = C(0x000000), W = C(0xFFFFFF), F = C(clBtnFace);
     std::array<TStatusBarScheme, kOfficeStatusBarStyleCount> s;
-    auto at = [&s](TOfficeStatusBarStyle style) -> TStatusBarScheme& { return s[static_cast<size_t>(style)]; };
+    auto at
+        = [&s](TOfficeStatusBarStyle style) -> TStatusBarScheme& { return s[static_cast<size_t>(style)]; };
     using S = TOfficeStatusBarStyle;
 
+    // clang-format off
     at(S::psOffice2003Blue) = {C(0xE4AE88),
         A(C(0xE3B28D), C(0xFADDC6), C(0xE2A982), C(0xE2A982), C(0xE2A982), B, B, B, H1, C(0x9C430F)),
         A(N, C(0xD38355), C(0x9C430F), C(0x9C430F), C(0x9C430F), W, W, W, H1, C(0x9C430F))};
@@ -135,6 +149,7 @@ std::array<TStatusBarScheme, kOfficeStatusBarStyleCount> BuildSchemes()
     at(S::psOffice2016Black) = {g44,
         A(g44, C(0x2D2D2D), C(0x2D2D2D), N, N, W, W, W, H16, g44),
         A(C(0x463F3F), C(0x252525), C(0x252525), N, N, W, W, W, H16, g44)};
+    // clang-format on
     return s;
 }
 
@@ -149,26 +164,26 @@ struct TFieldAccess {
 const std::array<TFieldAccess, kSchemeFieldCount>& FieldAccess()
 {
     using V = TStatusVistaBackground;
-    static const std::array<TFieldAccess, kSchemeFieldCount> access = {{
-        {&V::SetBorderColor, &V::BorderColor},
-        {&V::SetColor, &V::Color},
-        {&V::SetColorTo, &V::ColorTo},
-        {&V::SetColorMirror, &V::ColorMirror},
-        {&V::SetColorMirrorTo, &V::ColorMirrorTo},
-        {&V::SetTextColor, &V::TextColor},
-        {&V::SetTextColorHot, &V::TextColorHot},
-        {&V::SetTextColorDown, &V::TextColorDown},
-        {&V::SetColorHot, &V::ColorHot},
-        {&V::SetColorHotTo, &V::ColorHotTo},
-        {&V::SetColorMirrorHot, &V::ColorMirrorHot},
-        {&V::SetColorMirrorHotTo, &V::ColorMirrorHotTo},
-        {&V::SetBorderColorHot, &V::BorderColorHot},
-        {&V::SetColorDown, &V::ColorDown},
-        {&V::SetColorDownTo, &V::ColorDownTo},
-        {&V::SetColorMirrorDown, &V::ColorMirrorDown},
-        {&V::SetColorMirrorDownTo, &V::ColorMirrorDownTo},
-        {&V::SetBorderColorDown, &V::BorderColorDown},
-    }};
+    static const std::array<TFieldAccess, kSchemeFieldCount> access = { {
+        { &V::SetBorderColor, &V::BorderColor },
+        { &V::SetColor, &V::Color },
+        { &V::SetColorTo, &V::ColorTo },
+        { &V::SetColorMirror, &V::ColorMirror },
+        { &V::SetColorMirrorTo, &V::ColorMirrorTo },
+        { &V::SetTextColor, &V::TextColor },
+        { &V::SetTextColorHot, &V::TextColorHot },
+        { &V::SetTextColorDown, &V::TextColorDown },
+        { &V::SetColorHot, &V::ColorHot },
+        { &V::SetColorHotTo, &V::ColorHotTo },
+        { &V::SetColorMirrorHot, &V::ColorMirrorHot },
+        { &V::SetColorMirrorHotTo, &V::ColorMirrorHotTo },
+        { &V::SetBorderColorHot, &V::BorderColorHot },
+        { &V::SetColorDown, &V::ColorDown },
+        { &V::SetColorDownTo, &V::ColorDownTo },
+        { &V::SetColorMirrorDown, &V::ColorMirrorDown },
+        { &V::SetColorMirrorDownTo, &V::ColorMirrorDownTo },
+        { &V::SetBorderColorDown, &V::BorderColorDown },
+    } };
     return access;
 }
 
@@ -180,19 +195,27 @@ const TStatusBarScheme& StatusBarScheme(TOfficeStatusBarStyle Style)
     return schemes.at(static_cast<size_t>(Style));
 }
 
-bool ResolveSchemeColor(const TSchemeColor& Cell, TColor AppColor, const TBrightenFunc& Brighten, TColor& Color)
+bool ResolveSchemeColor(
+    const TSchemeColor& Cell, TColor AppColor, const TBrightenFunc& Brighten, TColor& Color)
 {
     switch (Cell.Kind) {
-    case TSchemeColorKind::Keep: return false;
-    case TSchemeColorKind::Fixed: Color = Cell.Value; return true;
-    case TSchemeColorKind::BrightenAppColor: Color = Brighten(AppColor, Cell.Percent); return true;
-    case TSchemeColorKind::BrightenFixed: Color = Brighten(Cell.Value, Cell.Percent); return true;
+    case TSchemeColorKind::Keep:
+        return false;
+    case TSchemeColorKind::Fixed:
+        Color = Cell.Value;
+        return true;
+    case TSchemeColorKind::BrightenAppColor:
+        Color = Brighten(AppColor, Cell.Percent);
+        return true;
+    case TSchemeColorKind::BrightenFixed:
+        Color = Brighten(Cell.Value, Cell.Percent);
+        return true;
     }
     return false;
 }
 
-void ApplyAppearanceScheme(TStatusVistaBackground& Appearance, const TAppearanceScheme& Scheme, TColor AppColor,
-                           const TBrightenFunc& Brighten)
+void ApplyAppearanceScheme(TStatusVistaBackground& Appearance, const TAppearanceScheme& Scheme,
+    TColor AppColor, const TBrightenFunc& Brighten)
 {
     for (size_t f = 0; f < Scheme.size(); ++f) {
         TColor value;

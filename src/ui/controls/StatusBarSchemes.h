@@ -16,22 +16,37 @@ enum class TSchemeColorKind { Keep, Fixed, BrightenAppColor, BrightenFixed };
 
 struct TSchemeColor {
     TSchemeColorKind Kind = TSchemeColorKind::Keep;
-    plat::TColor Value = 0;   // Fixed and BrightenFixed
-    int Percent = 0;          // the two brightened kinds
+    plat::TColor Value = 0; // Fixed and BrightenFixed
+    int Percent = 0; // the two brightened kinds
 };
 
 // One appearance's cells in the order they are written.
 enum TSchemeField {
-    sfBorderColor, sfColor, sfColorTo, sfColorMirror, sfColorMirrorTo, sfTextColor, sfTextColorHot,
-    sfTextColorDown, sfColorHot, sfColorHotTo, sfColorMirrorHot, sfColorMirrorHotTo, sfBorderColorHot,
-    sfColorDown, sfColorDownTo, sfColorMirrorDown, sfColorMirrorDownTo, sfBorderColorDown,
+    sfBorderColor,
+    sfColor,
+    sfColorTo,
+    sfColorMirror,
+    sfColorMirrorTo,
+    sfTextColor,
+    sfTextColorHot,
+    sfTextColorDown,
+    sfColorHot,
+    sfColorHotTo,
+    sfColorMirrorHot,
+    sfColorMirrorHotTo,
+    sfBorderColorHot,
+    sfColorDown,
+    sfColorDownTo,
+    sfColorMirrorDown,
+    sfColorMirrorDownTo,
+    sfBorderColorDown,
     kSchemeFieldCount
 };
 
 using TAppearanceScheme = std::array<TSchemeColor, kSchemeFieldCount>;
 
 struct TStatusBarScheme {
-    TSchemeColor BorderColor;   // the styler's own border
+    TSchemeColor BorderColor; // the styler's own border
     TAppearanceScheme Light;
     TAppearanceScheme Dark;
 };
@@ -43,12 +58,12 @@ const TStatusBarScheme& StatusBarScheme(TOfficeStatusBarStyle Style);
 using TBrightenFunc = std::function<plat::TColor(plat::TColor Color, int Percent)>;
 
 // The colour a cell writes; false for Keep.
-bool ResolveSchemeColor(const TSchemeColor& Cell, plat::TColor AppColor, const TBrightenFunc& Brighten,
-                        plat::TColor& Color);
+bool ResolveSchemeColor(
+    const TSchemeColor& Cell, plat::TColor AppColor, const TBrightenFunc& Brighten, plat::TColor& Color);
 
 // Writes one appearance's cells through its writers, in field order.
 void ApplyAppearanceScheme(TStatusVistaBackground& Appearance, const TAppearanceScheme& Scheme,
-                           plat::TColor AppColor, const TBrightenFunc& Brighten);
+    plat::TColor AppColor, const TBrightenFunc& Brighten);
 
 // Reads a field of an appearance (tests and tools compare appearances field by field).
 plat::TColor AppearanceField(const TStatusVistaBackground& Appearance, TSchemeField Field);

@@ -3,6 +3,7 @@
 // TDizOfficeStatusPanelStyle and TOfficeStatusBarStyle are fixed: stored forms and the component
 // style presets count on them.
 
+// clang-format off
 // What a panel shows.
 enum class TDizOfficeStatusPanelStyle {
     psHTML, psText, psOwnerDraw, psTime, psDate, psNumLock, psCapsLock, psScrollLock, psProgress,
@@ -31,3 +32,4 @@ enum class TOfficeStatusBarStyle {
     psOffice2016Gray, psOffice2016Black
 };
 constexpr int kOfficeStatusBarStyleCount = 24;
+// clang-format on

@@ -18,7 +18,10 @@ using namespace plat;
 
 namespace {
 
-int R(double v) { return static_cast<int>(Round(v)); }
+int R(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
 // The first n characters of UTF-8 text (a character is a lead byte with its continuation bytes).
 std::string Utf8Prefix(const std::string& text, int n)
@@ -40,8 +43,8 @@ std::string Utf8Prefix(const std::string& text, int n)
 
 int Utf8Length(const std::string& text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<int>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Paths written with "\" (as stored) keep it; others use "/".
@@ -60,7 +63,8 @@ void SetPenAndBrush(TCanvas& canvas, TColor color)
 }
 
 // A gauge piece: two-half gradient or a flat fill.
-void FillPiece(TCanvas& canvas, const TRect& piece, TColor color, TColor colorTo, const TStatusGaugeSettings& s)
+void FillPiece(
+    TCanvas& canvas, const TRect& piece, TColor color, TColor colorTo, const TStatusGaugeSettings& s)
 {
     if (piece.IsEmpty())
         return;
@@ -69,8 +73,10 @@ void FillPiece(TCanvas& canvas, const TRect& piece, TColor color, TColor colorTo
         return;
     }
     const int middle = piece.Top + (piece.Bottom - piece.Top) / 2;
-    DrawBandedGradient(canvas, colorTo, color, s.Steps, Rect(piece.Left, piece.Top, piece.Right, middle), false);
-    DrawBandedGradient(canvas, color, colorTo, s.Steps, Rect(piece.Left, middle, piece.Right, piece.Bottom), false);
+    DrawBandedGradient(
+        canvas, colorTo, color, s.Steps, Rect(piece.Left, piece.Top, piece.Right, middle), false);
+    DrawBandedGradient(
+        canvas, color, colorTo, s.Steps, Rect(piece.Left, middle, piece.Right, piece.Bottom), false);
 }
 
 // The colour pair of the level a percentage falls in.
@@ -92,16 +98,17 @@ void LevelColors(int percent, const TStatusGaugeSettings& s, TColor& color, TCol
 }
 
 void GapsAfterPart(TCanvas& canvas, const TRect& part, int percent, TBitmap& snapshot, const TRect& gauge,
-                   const TStatusGaugeSettings& s)
+    const TStatusGaugeSettings& s)
 {
     if (s.CompletionSmooth)
         return;
     canvas.Brush()->SetColor(s.BackgroundColor);
-    DrawGaugeGaps(canvas, Rect(part.Left, part.Top + 1, part.Right, part.Bottom - 1), percent, snapshot, gauge, s);
+    DrawGaugeGaps(
+        canvas, Rect(part.Left, part.Top + 1, part.Right, part.Bottom - 1), percent, snapshot, gauge, s);
 }
 
-void DrawStackedParts(TCanvas& canvas, const TRect& r, int percent, int q, TBitmap& snapshot, const TRect& gauge,
-                      const TStatusGaugeSettings& s)
+void DrawStackedParts(TCanvas& canvas, const TRect& r, int percent, int q, TBitmap& snapshot,
+    const TRect& gauge, const TStatusGaugeSettings& s)
 {
     const int a = R(std::min(percent, s.Level1Perc) / 100.0 * q);
     const TRect part0 = Rect(r.Left + 1, r.Top + 1, r.Left + 1 + a, r.Bottom - 2);
@@ -164,7 +171,8 @@ void FillColorRect(TCanvas& Canvas, const TRect& Rect, TColor Color)
     Canvas.FillRect(Rect);
 }
 
-void DrawBandedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect, bool AlongX)
+void DrawBandedGradient(
+    TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect, bool AlongX)
 {
     if (Steps <= 0)
         Steps = 1;
@@ -193,7 +201,7 @@ void DrawBandedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int S
 }
 
 void DrawVistaGradient(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor MirrorColor,
-                       TColor MirrorColorTo, bool Vertical, TColor FrameColor, bool DoFill)
+    TColor MirrorColorTo, bool Vertical, TColor FrameColor, bool DoFill)
 {
     constexpr int kBands = 128;
     if (DoFill && Color != clNone) {
@@ -201,14 +209,16 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor 
             DrawBandedGradient(Canvas, Color, ColorTo, kBands, Rect, !Vertical);
         } else if (Vertical) {
             const int middle = Rect.Top + (Rect.Bottom - Rect.Top) / 2;
-            DrawBandedGradient(Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, Rect.Right, middle), false);
+            DrawBandedGradient(
+                Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, Rect.Right, middle), false);
             DrawBandedGradient(Canvas, MirrorColor, MirrorColorTo, kBands,
-                               plat::Rect(Rect.Left, middle, Rect.Right, Rect.Bottom), false);
+                plat::Rect(Rect.Left, middle, Rect.Right, Rect.Bottom), false);
         } else {
             const int middle = Rect.Left + (Rect.Right - Rect.Left) / 2;
-            DrawBandedGradient(Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, middle, Rect.Bottom), true);
+            DrawBandedGradient(
+                Canvas, Color, ColorTo, kBands, plat::Rect(Rect.Left, Rect.Top, middle, Rect.Bottom), true);
             DrawBandedGradient(Canvas, MirrorColor, MirrorColorTo, kBands,
-                               plat::Rect(middle, Rect.Top, Rect.Right, Rect.Bottom), true);
+                plat::Rect(middle, Rect.Top, Rect.Right, Rect.Bottom), true);
         }
     }
     if (FrameColor != clNone) {
@@ -218,14 +228,14 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor 
     }
 }
 
-void DrawGaugeGaps(TCanvas& Canvas, const TRect& PieceRect, int Percent, TBitmap& Snapshot, const TRect& GaugeRect,
-                   const TStatusGaugeSettings& Settings)
+void DrawGaugeGaps(TCanvas& Canvas, const TRect& PieceRect, int Percent, TBitmap& Snapshot,
+    const TRect& GaugeRect, const TStatusGaugeSettings& Settings)
 {
     for (int x = PieceRect.Left + 8; x + 2 < PieceRect.Right; x += 9) {
         const TRect gap = Rect(x, PieceRect.Top, x + 2, PieceRect.Bottom + 1);
         if (Settings.BackgroundColor == clNone) {
-            const TRect source = Rect(gap.Left - GaugeRect.Left, gap.Top - GaugeRect.Top, gap.Right - GaugeRect.Left,
-                                      gap.Bottom - GaugeRect.Top);
+            const TRect source = Rect(gap.Left - GaugeRect.Left, gap.Top - GaugeRect.Top,
+                gap.Right - GaugeRect.Left, gap.Bottom - GaugeRect.Top);
             Canvas.CopyRect(gap, Snapshot.Canvas(), source);
         } else {
             Canvas.FillRect(gap);
@@ -270,10 +280,12 @@ void DrawStatusGauge(TCanvas& Canvas, const TRect& Rect, int Percent, const TSta
             TColor color, colorTo;
             LevelColors(Percent, s, color, colorTo);
             if (s.CompletionSmooth) {
-                FillPiece(Canvas, plat::Rect(r.Left + 1, r.Top + 1, r.Left + 1 + R(Percent / 100.0 * q), r.Bottom - 2),
-                          color, colorTo, s);
+                FillPiece(Canvas,
+                    plat::Rect(r.Left + 1, r.Top + 1, r.Left + 1 + R(Percent / 100.0 * q), r.Bottom - 2),
+                    color, colorTo, s);
             } else {
-                const TRect piece = plat::Rect(r.Left + 2, r.Top + 2, r.Left + R(Percent * q / 100.0), r.Bottom - 3);
+                const TRect piece
+                    = plat::Rect(r.Left + 2, r.Top + 2, r.Left + R(Percent * q / 100.0), r.Bottom - 3);
                 FillPiece(Canvas, piece, color, colorTo, s);
                 Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
                 Canvas.Brush()->SetColor(s.BackgroundColor);
@@ -305,13 +317,14 @@ namespace {
 
 TGPRectF LayoutRect(const TRect& r, float width)
 {
-    return TGPRectF{static_cast<float>(r.Left), static_cast<float>(r.Top), width, static_cast<float>(r.Height())};
+    return TGPRectF { static_cast<float>(r.Left), static_cast<float>(r.Top), width,
+        static_cast<float>(r.Height()) };
 }
 
 // The text through GDI+, anti-aliased; answers the measured box.
 void DrawGdiplusText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const TRect& R, std::string Text,
-                     TFont& Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis, bool WordWrap,
-                     TRect& CalcRect)
+    TFont& Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis, bool WordWrap,
+    TRect& CalcRect)
 {
     if (Format & DT_PATH_ELLIPSIS) {
         std::string shortened;
@@ -327,21 +340,22 @@ void DrawGdiplusText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, con
     graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
     TGPStringFormat format(0, 0);
     format.SetAlignment(Alignment == TAlignment::taRightJustify ? StringAlignment::StringAlignmentFar
-                        : Alignment == TAlignment::taCenter     ? StringAlignment::StringAlignmentCenter
+            : Alignment == TAlignment::taCenter                 ? StringAlignment::StringAlignmentCenter
                                                                 : StringAlignment::StringAlignmentNear);
     format.SetLineAlignment(StringAlignment::StringAlignmentCenter);
     format.SetHotkeyPrefix(HotkeyPrefix::HotkeyPrefixNone);
     TGPSolidBrush brush(ColorToArgb(Enabled ? Font.Color() : clGray));
     graphics.SetTextRenderingHint(AntiAlias == TAntiAlias::aaClearType
-                                      ? TextRenderingHint::TextRenderingHintClearTypeGridFit
-                                      : TextRenderingHint::TextRenderingHintAntiAlias);
+            ? TextRenderingHint::TextRenderingHintClearTypeGridFit
+            : TextRenderingHint::TextRenderingHintAntiAlias);
 
     const TGPRectF layout = LayoutRect(R, static_cast<float>(R.Width()));
     const TGPRectF wide = LayoutRect(R, 1000.0f);
-    TGPRectF box{};
-    graphics.MeasureString(Text, -1, &font, !DoDraw || (!EndEllipsis && WordWrap) ? layout : wide, &format, box);
+    TGPRectF box {};
+    graphics.MeasureString(
+        Text, -1, &font, !DoDraw || (!EndEllipsis && WordWrap) ? layout : wide, &format, box);
     CalcRect = Rect(static_cast<int>(Round(box.X)), static_cast<int>(Round(box.Y)),
-                    static_cast<int>(Round(box.X + box.Width)), static_cast<int>(Round(box.Y + box.Height)));
+        static_cast<int>(Round(box.X + box.Width)), static_cast<int>(Round(box.Y + box.Height)));
     if (!DoDraw)
         return;
     if (box.Width > R.Width() && (EndEllipsis || !WordWrap)) {
@@ -359,9 +373,9 @@ void DrawGdiplusText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, con
 
 } // namespace
 
-void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const TRect& R, const std::string& Text,
-                   TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis, bool WordWrap,
-                   TRect& CalcRect)
+void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const TRect& R,
+    const std::string& Text, TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias, bool EndEllipsis,
+    bool WordWrap, TRect& CalcRect)
 {
     CalcRect = Rect(0, 0, 0, 0);
     if (Text.empty())
@@ -369,8 +383,8 @@ void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const
     TFont& font = Font ? *Font : *Canvas.Font();
     Canvas.Font()->SetName(font.Name());
     if (AntiAlias != TAntiAlias::aaNone && IsOutlineFontInstalled(&Canvas)) {
-        DrawGdiplusText(Canvas, Alignment, Format, R, Text, font, Enabled, DoDraw, AntiAlias, EndEllipsis, WordWrap,
-                        CalcRect);
+        DrawGdiplusText(Canvas, Alignment, Format, R, Text, font, Enabled, DoDraw, AntiAlias, EndEllipsis,
+            WordWrap, CalcRect);
         return;
     }
     CalcRect = Rect(0, 0, 1000, 100);
@@ -394,7 +408,7 @@ void TrimPathFolder(std::string& Path)
     if (leading)
         Path.erase(0, 1);
     if (!Path.empty() && Path.front() == '.')
-        Path.erase(0, std::min<size_t>(4, Path.size()));   // the "...\" of an earlier step
+        Path.erase(0, std::min<size_t>(4, Path.size())); // the "...\" of an earlier step
     const size_t at = Path.find(sep);
     if (at != std::string::npos)
         Path = std::string("...") + sep + Path.substr(at + 1);
@@ -446,7 +460,7 @@ void EllipsisText(bool PathStyle, const std::string& Text, TCanvas& Canvas, int 
             SelectObject(dc, old);
         const int a = measured ? tm.tmAveCharWidth : 0;
         if (a <= 0) {
-            Result.clear();   // no metrics: nothing sensible to cut to
+            Result.clear(); // no metrics: nothing sensible to cut to
             return;
         }
         if (3 * a >= MaxWidth) {

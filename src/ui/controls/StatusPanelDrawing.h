@@ -24,7 +24,7 @@ struct TStatusGaugeSettings {
     bool ShowBorder = false;
     bool Stacked = false;
     bool ShowPercentage = true;
-    plat::TFont* Font = nullptr;   // the text font, already coloured; null keeps the canvas font
+    plat::TFont* Font = nullptr; // the text font, already coloured; null keeps the canvas font
     bool CompletionSmooth = false;
     bool ShowGradient = true;
     int Steps = 11;
@@ -47,22 +47,23 @@ void FillColorRect(plat::TCanvas& Canvas, const plat::TRect& Rect, plat::TColor 
 // Steps solid bands (0 counts as 1) from FromColor to ToColor across the rectangle, left to
 // right with AlongX, else top to bottom; neighbouring bands overlap by a pixel.
 void DrawBandedGradient(plat::TCanvas& Canvas, plat::TColor FromColor, plat::TColor ToColor, int Steps,
-                        const plat::TRect& Rect, bool AlongX);
+    const plat::TRect& Rect, bool AlongX);
 
 // Color..ColorTo over the first half and MirrorColor..MirrorColorTo over the second (one gradient
 // over the whole rectangle when MirrorColor is clNone, no fill when Color is clNone or DoFill is
 // off), then a one-pixel frame in FrameColor unless it is clNone.
-void DrawVistaGradient(plat::TCanvas& Canvas, const plat::TRect& Rect, plat::TColor Color, plat::TColor ColorTo,
-                       plat::TColor MirrorColor, plat::TColor MirrorColorTo, bool Vertical,
-                       plat::TColor FrameColor, bool DoFill);
+void DrawVistaGradient(plat::TCanvas& Canvas, const plat::TRect& Rect, plat::TColor Color,
+    plat::TColor ColorTo, plat::TColor MirrorColor, plat::TColor MirrorColorTo, bool Vertical,
+    plat::TColor FrameColor, bool DoFill);
 
 // Cuts two-pixel gaps every nine pixels into a gauge piece; with a clear gauge background the
 // gaps show the Snapshot (the canvas area GaugeRect as it was before the gauge was drawn).
 void DrawGaugeGaps(plat::TCanvas& Canvas, const plat::TRect& PieceRect, int Percent, plat::TBitmap& Snapshot,
-                   const plat::TRect& GaugeRect, const TStatusGaugeSettings& Settings);
+    const plat::TRect& GaugeRect, const TStatusGaugeSettings& Settings);
 
 // A progress gauge of Percent in Rect, with its text centred.
-void DrawStatusGauge(plat::TCanvas& Canvas, const plat::TRect& Rect, int Percent, const TStatusGaugeSettings& Settings);
+void DrawStatusGauge(
+    plat::TCanvas& Canvas, const plat::TRect& Rect, int Percent, const TStatusGaugeSettings& Settings);
 
 // Whether GDI+ may draw the canvas font: an installed outline font.
 bool IsOutlineFontInstalled(plat::TCanvas* Canvas);
@@ -72,8 +73,8 @@ bool IsOutlineFontInstalled(plat::TCanvas* Canvas);
 // vertically, in grey when not Enabled, cut with "..." when EndEllipsis), else the canvas draws
 // it with exactly the Format flags.
 void DrawPanelText(plat::TCanvas& Canvas, plat::TAlignment Alignment, unsigned Format, const plat::TRect& R,
-                   const std::string& Text, plat::TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias,
-                   bool EndEllipsis, bool WordWrap, plat::TRect& CalcRect);
+    const std::string& Text, plat::TFont* Font, bool Enabled, bool DoDraw, TAntiAlias AntiAlias,
+    bool EndEllipsis, bool WordWrap, plat::TRect& CalcRect);
 
 // One step of shortening a folder path: \a\b\ -> \...\b\ -> \...\ -> \.
 void TrimPathFolder(std::string& Path);
@@ -81,4 +82,5 @@ void TrimPathFolder(std::string& Path);
 void FitFilePath(const std::string& Text, plat::TCanvas& Canvas, int MaxWidth, std::string& Result);
 // Text cut at the end with "..." (or a path shortened in the middle with PathStyle) to fit
 // MaxWidth; any failure gives an empty result.
-void EllipsisText(bool PathStyle, const std::string& Text, plat::TCanvas& Canvas, int MaxWidth, std::string& Result);
+void EllipsisText(
+    bool PathStyle, const std::string& Text, plat::TCanvas& Canvas, int MaxWidth, std::string& Result);

@@ -14,12 +14,15 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // 2024-03-05 (a Tuesday) 14:07:09.045.
 const TDateTime kSample = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
 
-class FormatDateTimeTable : public ::testing::TestWithParam<FormatCase> {};
+class FormatDateTimeTable : public ::testing::TestWithParam<FormatCase> { };
 
 } // namespace
 
@@ -30,10 +33,10 @@ TEST(DateTime, EncodeCountsDaysFromTheLibraryEpoch)
     EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 1, 1, 0, 0, 0, 0), 36526.0);
     int y, m, d, h, n, s, z;
     DecodeDateTime(kSample, y, m, d, h, n, s, z);
-    EXPECT_EQ((std::array{y, m, d, h, n, s, z}), (std::array{2024, 3, 5, 14, 7, 9, 45}));
+    EXPECT_EQ((std::array { y, m, d, h, n, s, z }), (std::array { 2024, 3, 5, 14, 7, 9, 45 }));
     // Just before midnight stays on its day.
     DecodeDateTime(EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), y, m, d, h, n, s, z);
-    EXPECT_EQ((std::array{y, m, d, h, n, s, z}), (std::array{2024, 2, 29, 23, 59, 59, 999}));
+    EXPECT_EQ((std::array { y, m, d, h, n, s, z }), (std::array { 2024, 2, 29, 23, 59, 59, 999 }));
 }
 
 TEST_P(FormatDateTimeTable, Formats)
@@ -41,19 +44,14 @@ TEST_P(FormatDateTimeTable, Formats)
     EXPECT_EQ(FormatDateTime(GetParam().format, kSample), GetParam().expected) << GetParam().format;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, FormatDateTimeTable,
-    ::testing::Values(FormatCase{"Time24", "hh\":\"nn\":\"ss", "14:07:09"},
-                      FormatCase{"ShortFields", "h.n.s", "14.7.9"},
-                      FormatCase{"Twelve", "h:nn am/pm", "2:07 pm"},
-                      FormatCase{"TwelveUpper", "hh:nn AM/PM", "02:07 PM"},
-                      FormatCase{"AP", "h A/P", "2 P"},
-                      FormatCase{"Date", "dd\".\"mm\".\"yyyy", "05.03.2024"},
-                      FormatCase{"ShortYear", "d-m-yy", "5-3-24"},
-                      FormatCase{"MinuteAfterHour", "hh mm", "14 07"},
-                      FormatCase{"Millis", "ss.zzz", "09.045"},
-                      FormatCase{"Quoted", "'at' hh'h'", "at 14h"},
-                      FormatCase{"CaseInsensitive", "HH\":\"NN", "14:07"}),
+INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTable,
+    ::testing::Values(FormatCase { "Time24", "hh\":\"nn\":\"ss", "14:07:09" },
+        FormatCase { "ShortFields", "h.n.s", "14.7.9" }, FormatCase { "Twelve", "h:nn am/pm", "2:07 pm" },
+        FormatCase { "TwelveUpper", "hh:nn AM/PM", "02:07 PM" }, FormatCase { "AP", "h A/P", "2 P" },
+        FormatCase { "Date", "dd\".\"mm\".\"yyyy", "05.03.2024" },
+        FormatCase { "ShortYear", "d-m-yy", "5-3-24" }, FormatCase { "MinuteAfterHour", "hh mm", "14 07" },
+        FormatCase { "Millis", "ss.zzz", "09.045" }, FormatCase { "Quoted", "'at' hh'h'", "at 14h" },
+        FormatCase { "CaseInsensitive", "HH\":\"NN", "14:07" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTime, DayAndMonthNamesComeFromTheLocale)

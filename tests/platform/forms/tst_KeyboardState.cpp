@@ -28,7 +28,7 @@ TEST(LedKeyboardState, ReadsEachLockKeyFromItsLed)
     SetLed(root, "input3::capslock", 1);
     SetLed(root, "input3::numlock", 0);
     SetLed(root, "input3::scrolllock", 0);
-    SetLed(root, "phy0-led", 1);   // not a keyboard LED
+    SetLed(root, "phy0-led", 1); // not a keyboard LED
     auto state = CreateLedKeyboardState(root.path());
     EXPECT_TRUE(state->IsToggled(TLockKey::lkCapsLock));
     EXPECT_FALSE(state->IsToggled(TLockKey::lkNumLock));
@@ -44,7 +44,7 @@ TEST(LedKeyboardState, AnyKeyboardLitCountsAndMissingFolderReadsOff)
 {
     testenv::TempDir root;
     SetLed(root, "input3::numlock", 0);
-    SetLed(root, "input7::numlock", 1);   // a second keyboard
+    SetLed(root, "input7::numlock", 1); // a second keyboard
     EXPECT_TRUE(CreateLedKeyboardState(root.path())->IsToggled(TLockKey::lkNumLock));
     EXPECT_FALSE(CreateLedKeyboardState(root.file("absent"))->IsToggled(TLockKey::lkNumLock));
 }
@@ -65,20 +65,24 @@ TEST(XkbKeyboardState, FollowsTheLockModifiersOfTheDisplay)
     if (!x11)
         GTEST_SKIP() << "libX11 is not available";
     QProcess server;
-    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+    server.start("Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24" });
     ASSERT_TRUE(server.waitForStarted(5000));
     std::string number;
-    ASSERT_TRUE(testenv::waitUntil([&] {
-        server.waitForReadyRead(50);
-        number += server.readAllStandardOutput().trimmed().toStdString();
-        return !number.empty();
-    }, std::chrono::seconds(10))) << "Xvfb gave no display number";
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            server.waitForReadyRead(50);
+            number += server.readAllStandardOutput().trimmed().toStdString();
+            return !number.empty();
+        },
+        std::chrono::seconds(10)))
+        << "Xvfb gave no display number";
     const std::string name = ":" + number;
     testenv::ScopedEnv display("DISPLAY", name);
 
     auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
     auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-    auto lockModifiers = reinterpret_cast<int (*)(void*, unsigned, unsigned, unsigned)>(dlsym(x11, "XkbLockModifiers"));
+    auto lockModifiers
+        = reinterpret_cast<int (*)(void*, unsigned, unsigned, unsigned)>(dlsym(x11, "XkbLockModifiers"));
     auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
     ASSERT_TRUE(openDisplay && closeDisplay && lockModifiers && sync);
     void* dpy = openDisplay(name.c_str());

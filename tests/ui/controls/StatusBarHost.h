@@ -14,7 +14,11 @@ namespace statusbartest {
 // Counts its paints; its window timer is stopped so that the test's ticks are the only ones.
 class CountingBar : public TDizOfficeStatusBar {
 public:
-    explicit CountingBar(plat::TComponent* AOwner) : TDizOfficeStatusBar(AOwner) { WindowTimer().SetEnabled(false); }
+    explicit CountingBar(plat::TComponent* AOwner)
+        : TDizOfficeStatusBar(AOwner)
+    {
+        WindowTimer().SetEnabled(false);
+    }
     int paints = 0;
 
 protected:
@@ -28,7 +32,7 @@ protected:
 class FakeKeyboard : public plat::IKeyboardState {
 public:
     bool IsToggled(plat::TLockKey Key) override { return on[static_cast<int>(Key)]; }
-    bool on[3] = {false, false, false};
+    bool on[3] = { false, false, false };
 };
 
 // The mark-up the main window writes into panel 2 when an update is announced.
@@ -47,7 +51,7 @@ struct MainWindowBar {
         bar->SetHeight(25);
         bar->SetShowSplitter(true);
         bar->SetSimplePanel(false);
-        const int widths[] = {85, 140, 50};
+        const int widths[] = { 85, 140, 50 };
         for (int w : widths) {
             TDizOfficeStatusPanel* p = bar->Panels().Add();
             p->SetWidth(w);
@@ -67,12 +71,9 @@ struct MainWindowBar {
     QRgb Pixel(int x, int y) const { return Grab().pixel(x, y); }
     void Tick() { bar->Perform(TDizOfficeStatusBar::WM_TIMER, TDizOfficeStatusBar::kTimerId, 0); }
     // Paints settle: whatever was asked for has been painted.
-    void Settle()
-    {
-        testenv::pumpFor(std::chrono::milliseconds(30));
-    }
+    void Settle() { testenv::pumpFor(std::chrono::milliseconds(30)); }
 
-    controlstest::Host host{533, 120};
+    controlstest::Host host { 533, 120 };
     TDizOfficeStatusBarOfficeStyler* styler = nullptr;
     CountingBar* bar = nullptr;
     std::shared_ptr<FakeKeyboard> keyboard;

@@ -3,8 +3,8 @@
 
 #include "StatusBarHost.h"
 
-#include "platform/canvas/ShellOpen.h"
 #include "platform/canvas/ImageList.h"
+#include "platform/canvas/ShellOpen.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowResize.h"
 #include "ui/controls/StatusPanelDrawing.h"
@@ -21,13 +21,16 @@ using S = TDizOfficeStatusPanelStyle;
 
 namespace {
 
-int Channel(QRgb p, char c) { return c == 'r' ? qRed(p) : c == 'g' ? qGreen(p) : qBlue(p); }
+int Channel(QRgb p, char c)
+{
+    return c == 'r' ? qRed(p) : c == 'g' ? qGreen(p) : qBlue(p);
+}
 
 bool Near(QRgb p, TColor c, int tolerance = 4)
 {
     const QColor q = Rgb(c);
-    return std::abs(qRed(p) - q.red()) <= tolerance && std::abs(qGreen(p) - q.green()) <= tolerance &&
-           std::abs(qBlue(p) - q.blue()) <= tolerance;
+    return std::abs(qRed(p) - q.red()) <= tolerance && std::abs(qGreen(p) - q.green()) <= tolerance
+        && std::abs(qBlue(p) - q.blue()) <= tolerance;
 }
 
 std::string Hex(QRgb p)
@@ -60,7 +63,10 @@ QRect InkBox(const QImage& image, const QRect& area, TColor textColor)
     return box;
 }
 
-LPARAM At(int x, int y) { return MakeLParam(x, y); }
+LPARAM At(int x, int y)
+{
+    return MakeLParam(x, y);
+}
 
 } // namespace
 
@@ -77,7 +83,7 @@ TEST(DizOfficeStatusBar, GeometryOfTheMainWindowBar)
     w.bar->SetStretchPanel(1);
     EXPECT_EQ(w.bar->GetPanelRect(1), Rect(85, 1, 483, 24));
     EXPECT_EQ(w.bar->GetPanelRect(2), Rect(483, 1, 532, 24));
-    w.bar->SetStretchPanel(3);   // outside -1..Count-1: ignored
+    w.bar->SetStretchPanel(3); // outside -1..Count-1: ignored
     EXPECT_EQ(w.bar->StretchPanel(), 1);
 }
 
@@ -88,9 +94,9 @@ TEST(DizOfficeStatusBar, PaintsTheLunaColoursBordersAndSplitters)
     const QImage img = w.Grab();
     ASSERT_EQ(img.size(), QSize(533, 25));
     // The styler's top line and the outer frame.
-    for (int x : {0, 40, 300, 532})
+    for (int x : { 0, 40, 300, 532 })
         EXPECT_TRUE(Near(img.pixel(x, 0), 0xB07D56, 0)) << x << " " << Hex(img.pixel(x, 0));
-    for (int y : {1, 12, 23, 24}) {
+    for (int y : { 1, 12, 23, 24 }) {
         EXPECT_TRUE(Near(img.pixel(0, y), 0xB07D56, 0)) << y;
         EXPECT_TRUE(Near(img.pixel(532, y), 0xB07D56, 0)) << y;
     }
@@ -110,7 +116,7 @@ TEST(DizOfficeStatusBar, PaintsTheLunaColoursBordersAndSplitters)
     EXPECT_TRUE(Near(img.pixel(300, 12), 0xEAB690)) << Hex(img.pixel(300, 12));
     // The size grip of a sizeable form: dark dots in the styler's border colour with a
     // highlight one pixel lower right.
-    for (QPoint dot : {QPoint(519, 19), QPoint(527, 11), QPoint(523, 15)}) {
+    for (QPoint dot : { QPoint(519, 19), QPoint(527, 11), QPoint(523, 15) }) {
         EXPECT_TRUE(Near(img.pixel(dot), 0xB07D56, 0)) << dot.x() << "," << dot.y();
         EXPECT_TRUE(Near(img.pixel(dot + QPoint(2, 2)), 0xFCEEE2, 1)) << Hex(img.pixel(dot + QPoint(2, 2)));
     }
@@ -138,7 +144,7 @@ TEST(DizOfficeStatusBar, TextOfTheLastPanelStopsBeforeTheSizeGrip)
     const QImage img = w.Grab();
     const QRect ink = InkBox(img, QRect(226, 1, 306, 22), 0x612009);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_LE(ink.right(), 513);   // content ends at 516, text inset by 2 more
+    EXPECT_LE(ink.right(), 513); // content ends at 516, text inset by 2 more
     EXPECT_GE(ink.right(), 500);
 }
 
@@ -159,7 +165,7 @@ TEST(DizOfficeStatusBar, UpdateNoticeBlinksWithTheTimer)
             EXPECT_EQ(blue, 0) << "count " << count;
         w.Tick();
     }
-    EXPECT_EQ(w.bar->TimerCount(), 0);   // eleven ticks: back at 0
+    EXPECT_EQ(w.bar->TimerCount(), 0); // eleven ticks: back at 0
 }
 
 TEST(DizOfficeStatusBar, HiddenBlinkTextLeavesNoTraceAtAll)
@@ -176,8 +182,8 @@ TEST(DizOfficeStatusBar, HiddenBlinkTextLeavesNoTraceAtAll)
         for (int x = 226; x < 533; ++x)
             if (hidden.pixel(x, y) != empty.pixel(x, y)) {
                 if (differing++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(hidden.pixel(x, y)) << " instead of "
-                                  << Hex(empty.pixel(x, y));
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << Hex(hidden.pixel(x, y))
+                                  << " instead of " << Hex(empty.pixel(x, y));
             }
     EXPECT_EQ(differing, 0);
     // Lower-case tags blink too.
@@ -198,7 +204,7 @@ TEST(DizOfficeStatusBar, BlinkingPanelsRepaintOnlyAtTheTurningCounts)
         if (w.bar->paints > before)
             repaintedAt.push_back(count);
     }
-    EXPECT_EQ(repaintedAt, (std::vector<int>{5, 10}));
+    EXPECT_EQ(repaintedAt, (std::vector<int> { 5, 10 }));
 }
 
 TEST(DizOfficeStatusBar, PressOnAPanelFiresItsIndex)
@@ -209,11 +215,11 @@ TEST(DizOfficeStatusBar, PressOnAPanelFiresItsIndex)
         EXPECT_EQ(sender, w.bar);
         clicks.push_back(index);
     };
-    for (int x : {40, 150, 300}) {
+    for (int x : { 40, 150, 300 }) {
         w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(x, 12));
         w.bar->Perform(WM_LBUTTONUP, 0, At(x, 12));
     }
-    EXPECT_EQ(clicks, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(clicks, (std::vector<int> { 0, 1, 2 }));
     // Fired on the press, before any release.
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
     EXPECT_EQ(clicks.back(), 2);
@@ -223,7 +229,7 @@ TEST(DizOfficeStatusBar, PressOnAPanelFiresItsIndex)
     std::vector<int> right;
     w.bar->OnPanelRightClick = [&](TObject*, int index) { right.push_back(index); };
     w.bar->Perform(WM_RBUTTONDOWN, MK_RBUTTON, At(150, 12));
-    EXPECT_EQ(right, (std::vector<int>{1}));
+    EXPECT_EQ(right, (std::vector<int> { 1 }));
     EXPECT_EQ(clicks.size(), 4u);
 }
 
@@ -237,7 +243,7 @@ TEST(DizOfficeStatusBar, OnlyButtonPanelsShowTheDownLook)
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
     EXPECT_EQ(w.bar->DownPanelIndex(), 2);
     // Luna's pressed colours ($77B4F7 above).
-    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x45667B, 0)) << Hex(w.Pixel(300, 1));   // pressed frame
+    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x45667B, 0)) << Hex(w.Pixel(300, 1)); // pressed frame
     EXPECT_TRUE(Near(w.Pixel(300, 2), 0x77B4F7, 8)) << Hex(w.Pixel(300, 2));
     EXPECT_TRUE(Near(w.Pixel(300, 12), 0x1982F8, 3)) << Hex(w.Pixel(300, 12));
     w.bar->Perform(WM_LBUTTONUP, 0, At(300, 12));
@@ -250,10 +256,10 @@ TEST(DizOfficeStatusBar, HotLookFollowsTheMouseAndLeavesWithIt)
     MainWindowBar w;
     w.bar->Perform(WM_MOUSEMOVE, 0, At(300, 12));
     EXPECT_EQ(w.bar->HotPanelIndex(), 2);
-    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x99CEDB, 0)) << Hex(w.Pixel(300, 1));   // hot frame
+    EXPECT_TRUE(Near(w.Pixel(300, 1), 0x99CEDB, 0)) << Hex(w.Pixel(300, 1)); // hot frame
     EXPECT_TRUE(Near(w.Pixel(300, 2), 0xFBFFFF, 8)) << Hex(w.Pixel(300, 2));
     EXPECT_TRUE(Near(w.Pixel(300, 12), 0x6BD8FF, 3)) << Hex(w.Pixel(300, 12));
-    w.bar->Perform(WM_MOUSEMOVE, 0, At(40, 12));   // not a button panel
+    w.bar->Perform(WM_MOUSEMOVE, 0, At(40, 12)); // not a button panel
     EXPECT_EQ(w.bar->HotPanelIndex(), -1);
     w.bar->Perform(WM_MOUSEMOVE, 0, At(300, 12));
     w.bar->Perform(CM_MOUSELEAVE, 0, 0);
@@ -300,7 +306,7 @@ TEST(DizOfficeStatusBar, TimePanelsFollowTheClockAndRepaintOnlyOnChange)
     EXPECT_EQ(date.Text(), "2024-03-05");
     w.Settle();
     const int paints = w.bar->paints;
-    w.Tick();   // same second: nothing to repaint
+    w.Tick(); // same second: nothing to repaint
     w.Settle();
     EXPECT_EQ(w.bar->paints, paints);
     w.now += 1.0 / 86400;
@@ -321,9 +327,9 @@ TEST(DizOfficeStatusBar, LockKeyPanelsShowTheirKeyWhileItIsOn)
         TLockKey key;
         const char* text;
     };
-    for (const Case& c : {Case{S::psNumLock, TLockKey::lkNumLock, "NUM"},
-                          Case{S::psCapsLock, TLockKey::lkCapsLock, "CAP"},
-                          Case{S::psScrollLock, TLockKey::lkScrollLock, "SCRL"}}) {
+    for (const Case& c : { Case { S::psNumLock, TLockKey::lkNumLock, "NUM" },
+             Case { S::psCapsLock, TLockKey::lkCapsLock, "CAP" },
+             Case { S::psScrollLock, TLockKey::lkScrollLock, "SCRL" } }) {
         TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
         p.SetStyle(c.style);
         w.Tick();
@@ -366,7 +372,7 @@ TEST(DizOfficeStatusBar, AutoSizeMeasuresTheText)
     p.SetText("i");
     EXPECT_EQ(p.Width(), 20);
     p.SetMinWidth(5);
-    p.SetText("");   // an empty text keeps the width
+    p.SetText(""); // an empty text keeps the width
     EXPECT_EQ(p.Width(), 20);
     p.SetText("i");
     EXPECT_LT(p.Width(), 20);
@@ -400,10 +406,10 @@ TEST(DizOfficeStatusBar, AnchorsOpenOnlyWebAndMailAddressesOnTheLeftButton)
         const char* href;
         bool opens;
     };
-    for (const Case& c : {Case{"http://example.org/a", true}, Case{"https://example.org/b", true},
-                          Case{"ftp://example.org/c", true}, Case{"mailto:someone@example.org", true},
-                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"settings", false}}) {
+    for (const Case& c : { Case { "http://example.org/a", true }, Case { "https://example.org/b", true },
+             Case { "ftp://example.org/c", true }, Case { "mailto:someone@example.org", true },
+             Case { "file:///etc/passwd", false }, Case { "javascript:alert(1)", false },
+             Case { "settings", false } }) {
         opened.clear();
         clicked.clear();
         p.SetText(std::string("<a href=\"") + c.href + "\">link text</a>");
@@ -420,11 +426,11 @@ TEST(DizOfficeStatusBar, AnchorsOpenOnlyWebAndMailAddressesOnTheLeftButton)
         w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(hitX + 3, 12));
         w.bar->Perform(WM_LBUTTONUP, 0, At(hitX + 3, 12));
         if (c.opens) {
-            EXPECT_EQ(opened, (std::vector<std::string>{c.href}));
+            EXPECT_EQ(opened, (std::vector<std::string> { c.href }));
             EXPECT_TRUE(clicked.empty());
         } else {
             EXPECT_TRUE(opened.empty()) << c.href;
-            EXPECT_EQ(clicked, (std::vector<std::string>{c.href}));
+            EXPECT_EQ(clicked, (std::vector<std::string> { c.href }));
         }
     }
     SetShellOpenHandler(old);
@@ -463,7 +469,7 @@ TEST(DizOfficeStatusBar, StylerLinkAndFallBack)
     Free(w.styler);
     EXPECT_EQ(w.bar->Styler(), nullptr);
     EXPECT_EQ(w.bar->CurrentStyler(), w.bar->InternalStyler());
-    w.Grab();   // paints with the internal styler
+    w.Grab(); // paints with the internal styler
 }
 
 TEST(DizOfficeStatusBar, DestroyingTheBarLeavesItsStyler)
@@ -490,7 +496,7 @@ TEST(DizOfficeStatusBar, PanelWritersRepaintTheBar)
     EXPECT_TRUE(testenv::waitUntil([&] { return w.bar->paints > paints; }));
     w.Settle();
     paints = w.bar->paints;
-    w.bar->Panels()[0]->SetText("connected");   // equal: no repaint
+    w.bar->Panels()[0]->SetText("connected"); // equal: no repaint
     w.bar->Panels()[0]->SetAlignment(TAlignment::taCenter);
     w.Settle();
     EXPECT_EQ(w.bar->paints, paints);
@@ -504,7 +510,7 @@ TEST(DizOfficeStatusBar, VersionAndLoadedHeight)
     bar->SetParent(&host.form);
     bar->SetHeight(24);
     host.form.EndLoading();
-    EXPECT_EQ(bar->Height(), 25);   // always odd after loading
+    EXPECT_EQ(bar->Height(), 25); // always odd after loading
     EXPECT_EQ(bar->Version(), "1.6.2.1");
     EXPECT_EQ(TDizOfficeStatusBar::GetVersionNr(), 0x01060201);
 }
@@ -551,7 +557,7 @@ TEST(DizOfficeStatusBar, HintsCarryThePanelsRichHintOrTheAnchorTitle)
     notes.Add("STOP receiving file");
     hint.SetNotes(notes);
     p.SetOfficeHint(hint);
-    THintInfo info{w.bar, {150, 12}, "bar hint"};
+    THintInfo info { w.bar, { 150, 12 }, "bar hint" };
     w.bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.HintControl, &w.bar->HintCarrier());
     EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Notes().Text(), "STOP receiving file\r\n");
@@ -567,7 +573,7 @@ TEST(DizOfficeStatusBar, HintsCarryThePanelsRichHintOrTheAnchorTitle)
     while (x < 225 && !w.bar->GetAnchorAt(x, 12, anchor, title))
         ++x;
     ASSERT_LT(x, 225);
-    THintInfo onAnchor{w.bar, {x + 2, 12}, "bar hint"};
+    THintInfo onAnchor { w.bar, { x + 2, 12 }, "bar hint" };
     w.bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&onAnchor));
     EXPECT_EQ(onAnchor.HintStr, "Open the log");
     EXPECT_EQ(w.bar->HintCarrier().OfficeHint().Title(), "");
@@ -628,8 +634,8 @@ TEST(DizOfficeStatusBar, FlipChildrenReversesThePanels)
     EXPECT_EQ(w.bar->Panels()[0]->Text(), "right");
     EXPECT_EQ(w.bar->Panels()[1]->Text(), "middle");
     EXPECT_EQ(w.bar->Panels()[2]->Text(), "disconnected");
-    EXPECT_EQ(w.bar->Panels()[2]->Width(), 85);    // the old first panel's width
-    EXPECT_EQ(w.bar->Panels()[0]->Width(), 308);   // what the old last panel had on screen
+    EXPECT_EQ(w.bar->Panels()[2]->Width(), 85); // the old first panel's width
+    EXPECT_EQ(w.bar->Panels()[0]->Width(), 308); // what the old last panel had on screen
     EXPECT_EQ(w.bar->Panels()[1]->Width(), 140);
 }
 
@@ -640,7 +646,7 @@ TEST(DizOfficeStatusBar, SimplePanelShowsSimpleTextOverTheLightAppearance)
     w.bar->SetSimpleText("Ready <a href=\"more\">more</a>");
     const QImage img = w.Grab();
     EXPECT_TRUE(Near(img.pixel(300, 2), 0xF9E6D7, 4)) << Hex(img.pixel(300, 2));
-    EXPECT_FALSE(Near(img.pixel(300, 2), 0xF8DCC5, 0));   // no dark panel any more
+    EXPECT_FALSE(Near(img.pixel(300, 2), 0xF8DCC5, 0)); // no dark panel any more
     const QRect ink = InkBox(img, QRect(1, 1, 100, 22), 0x612009);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(ink.left(), 6);
@@ -668,15 +674,15 @@ TEST(DizOfficeStatusBar, PressOnTheGripResizesTheFormInsteadOfClicking)
     w.bar->OnPanelClick = [&](TObject*, int i) { clicks.push_back(i); };
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(528, 20));
     w.bar->Perform(WM_LBUTTONUP, 0, At(528, 20));
-    EXPECT_EQ(drags, (std::vector<TControl*>{w.bar}));
+    EXPECT_EQ(drags, (std::vector<TControl*> { w.bar }));
     EXPECT_TRUE(clicks.empty());
-    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(500, 20));   // beside the grip: a click
-    EXPECT_EQ(clicks, (std::vector<int>{2}));
+    w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(500, 20)); // beside the grip: a click
+    EXPECT_EQ(clicks, (std::vector<int> { 2 }));
     // Without a grip (a fixed-size form) the corner is an ordinary part of the last panel.
     w.host.form.SetBorderStyle(TFormBorderStyle::bsSingle);
     EXPECT_FALSE(w.bar->IsSizeGripVisible());
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(528, 20));
-    EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+    EXPECT_EQ(clicks, (std::vector<int> { 2, 2 }));
     EXPECT_EQ(drags.size(), 1u);
     SetSizeGripDragHandler(old);
 }

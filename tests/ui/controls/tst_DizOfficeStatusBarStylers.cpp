@@ -48,7 +48,8 @@ TEST(DizOfficeStatusBarStylers, BaseStylerDefaults)
     TCustomDizOfficeStatusBarStyler styler(nullptr);
     EXPECT_EQ(styler.BorderColor(), 0x825A3B);
     EXPECT_FALSE(styler.AutoThemeAdapt());
-    for (const TStatusVistaBackground* a : {&styler.PanelAppearanceLight(), &styler.PanelAppearanceDark()}) {
+    for (const TStatusVistaBackground* a :
+        { &styler.PanelAppearanceLight(), &styler.PanelAppearanceDark() }) {
         EXPECT_EQ(a->Color(), 0xFFFFFF);
         EXPECT_EQ(a->ColorTo(), 0xFFFFFF);
         EXPECT_EQ(a->ColorMirror(), 0xC0C0C0);
@@ -107,7 +108,7 @@ TEST(DizOfficeStatusBarStylers, HotColoursRepaintNothingOtherColoursRepaintEvery
     EXPECT_GT(RepaintsAfter(w, [&] { w.styler->PanelAppearanceLight().SetColor(0x00FF00); }), 0);
     EXPECT_GT(RepaintsAfter(w, [&] { w.styler->SetBorderColor(0x0000FF); }), 0);
     EXPECT_EQ(RepaintsAfter(w, [&] { w.styler->SetBorderColor(0x0000FF); }), 0);
-    EXPECT_GT(RepaintsAfter(w, [&] { w.styler->PanelAppearanceLight().SetTextStyle({}); }), 0);   // always
+    EXPECT_GT(RepaintsAfter(w, [&] { w.styler->PanelAppearanceLight().SetTextStyle({}); }), 0); // always
 }
 
 TEST(DizOfficeStatusBarStylers, SchemesLeaveUnwrittenColoursAsTheyWere)
@@ -160,7 +161,7 @@ TEST(DizOfficeStatusBarStylers, FollowingTheOfficeTheme)
     controlstest::Host host(100, 50);
     ThemedStyler& styler = *new ThemedStyler(&host.form);
     styler.theme = TOfficeTheme::ot2013Silver;
-    EXPECT_EQ(styler.asked, 0);   // off: the theme is not read
+    EXPECT_EQ(styler.asked, 0); // off: the theme is not read
     styler.SetAutoThemeAdapt(true);
     EXPECT_EQ(styler.Style(), Style::psOffice2013LightGray);
     EXPECT_EQ(styler.BorderColor(), 0xC6C6C6);
@@ -195,7 +196,7 @@ TEST(DizOfficeStatusBarStylers, LoadedWithThemeFollowingAppliesTheInstalledTheme
     host.form.BeginLoading();
     auto* styler = new ThemedStyler(&host.form);
     styler->theme = TOfficeTheme::ot2016Gray;
-    styler->SetAutoThemeAdapt(true);   // while loading nothing is read yet
+    styler->SetAutoThemeAdapt(true); // while loading nothing is read yet
     EXPECT_EQ(styler->Style(), Style::psOffice2003Blue);
     host.form.EndLoading();
     EXPECT_EQ(styler->Style(), Style::psOffice2016Gray);
@@ -249,7 +250,7 @@ TEST(DizOfficeStatusBarStylers, StylerListCountsLinkedBars)
     auto* b = new TDizOfficeStatusBar(&host.form);
     a->SetStyler(&styler);
     b->SetStyler(&styler);
-    a->SetStyler(&styler);   // linking again changes nothing
+    a->SetStyler(&styler); // linking again changes nothing
     EXPECT_EQ(styler.StatusBarCount(), 2);
     EXPECT_EQ(styler.StatusBars(1), b);
     EXPECT_THROW(styler.StatusBars(2), std::exception);

@@ -20,7 +20,7 @@ struct Panels {
     {
         panels.OnChange = [this](TObject*) { ++changes; };
     }
-    TDizOfficeStatusPanels panels{nullptr};
+    TDizOfficeStatusPanels panels { nullptr };
     int changes = 0;
 };
 
@@ -50,7 +50,7 @@ TEST(DizOfficeStatusPanel, NewPanelDefaults)
     EXPECT_EQ(panel.Progress().Level2ColorTo(), 0xA8D3FF);
     EXPECT_EQ(panel.Progress().BackGround(), clNone);
     EXPECT_TRUE(panel.Progress().ShowGradient());
-    EXPECT_EQ(panel.Rect(), Rect(-1, -1, -1, -1));   // no bar
+    EXPECT_EQ(panel.Rect(), Rect(-1, -1, -1, -1)); // no bar
     EXPECT_EQ(panel.Index(), 0);
 }
 
@@ -106,9 +106,10 @@ TEST(DizOfficeStatusPanel, DisplayNameAndStoredText)
         S style;
         bool stored;
     };
-    for (const Case& c : {Case{S::psHTML, true}, Case{S::psText, true}, Case{S::psTime, false}, Case{S::psDate, false},
-                          Case{S::psNumLock, false}, Case{S::psCapsLock, false}, Case{S::psScrollLock, false},
-                          Case{S::psProgress, true}, Case{S::psFileEllipsText, true}}) {
+    for (const Case& c : { Case { S::psHTML, true }, Case { S::psText, true }, Case { S::psTime, false },
+             Case { S::psDate, false }, Case { S::psNumLock, false }, Case { S::psCapsLock, false },
+             Case { S::psScrollLock, false }, Case { S::psProgress, true },
+             Case { S::psFileEllipsText, true } }) {
         panel.SetStyle(c.style);
         EXPECT_EQ(panel.StoresText(), c.stored) << static_cast<int>(c.style);
     }
@@ -122,13 +123,14 @@ TEST(DizOfficeStatusPanel, ComparingWritersNotifyOnceAndOnlyOnChange)
         std::function<void(TDizOfficeStatusPanel&)> write;
     };
     const Writer writers[] = {
-        {"Alignment", [](TDizOfficeStatusPanel& x) { x.SetAlignment(TAlignment::taCenter); }},
-        {"AppearanceStyle", [](TDizOfficeStatusPanel& x) { x.SetAppearanceStyle(TPanelAppearanceStyle::psDark); }},
-        {"Button", [](TDizOfficeStatusPanel& x) { x.SetButton(true); }},
-        {"Enabled", [](TDizOfficeStatusPanel& x) { x.SetEnabled(false); }},
-        {"Style", [](TDizOfficeStatusPanel& x) { x.SetStyle(S::psText); }},
-        {"VAlignment", [](TDizOfficeStatusPanel& x) { x.SetVAlignment(TVerticalPanelAlignment::vpaTop); }},
-        {"Width", [](TDizOfficeStatusPanel& x) { x.SetWidth(85); }},
+        { "Alignment", [](TDizOfficeStatusPanel& x) { x.SetAlignment(TAlignment::taCenter); } },
+        { "AppearanceStyle",
+            [](TDizOfficeStatusPanel& x) { x.SetAppearanceStyle(TPanelAppearanceStyle::psDark); } },
+        { "Button", [](TDizOfficeStatusPanel& x) { x.SetButton(true); } },
+        { "Enabled", [](TDizOfficeStatusPanel& x) { x.SetEnabled(false); } },
+        { "Style", [](TDizOfficeStatusPanel& x) { x.SetStyle(S::psText); } },
+        { "VAlignment", [](TDizOfficeStatusPanel& x) { x.SetVAlignment(TVerticalPanelAlignment::vpaTop); } },
+        { "Width", [](TDizOfficeStatusPanel& x) { x.SetWidth(85); } },
     };
     for (const Writer& w : writers) {
         Panels p;

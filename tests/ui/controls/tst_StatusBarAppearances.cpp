@@ -17,11 +17,11 @@ using namespace statusbartest;
 
 namespace {
 
-const char* const kStyleNames[kOfficeStatusBarStyleCount] = {
-    "Office2003Blue", "Office2003Silver", "Office2003Olive", "Office2003Classic", "Office2007Luna",
-    "Office2007Obsidian", "WindowsXP", "Whidbey", "Custom", "Office2007Silver", "WindowsVista", "Windows7",
-    "Terminal", "Office2010Blue", "Office2010Silver", "Office2010Black", "Windows8", "Office2013White",
-    "Office2013LightGray", "Office2013Gray", "Windows10", "Office2016White", "Office2016Gray", "Office2016Black"};
+const char* const kStyleNames[kOfficeStatusBarStyleCount] = { "Office2003Blue", "Office2003Silver",
+    "Office2003Olive", "Office2003Classic", "Office2007Luna", "Office2007Obsidian", "WindowsXP", "Whidbey",
+    "Custom", "Office2007Silver", "WindowsVista", "Windows7", "Terminal", "Office2010Blue",
+    "Office2010Silver", "Office2010Black", "Windows8", "Office2013White", "Office2013LightGray",
+    "Office2013Gray", "Windows10", "Office2016White", "Office2016Gray", "Office2016Black" };
 
 QString OutputFolder()
 {
@@ -41,7 +41,7 @@ TEST(StatusBarAppearances, WritesAPictureOfEachScheme)
     notice.SetAppearanceStyle(TPanelAppearanceStyle::psDark);
     w.bar->Panels()[1]->SetText("<i>idle</i>");
     for (int i = 0; i < 6; ++i)
-        w.Tick();   // blink text visible
+        w.Tick(); // blink text visible
     ASSERT_GT(w.bar->TimerCount(), 5);
 
     const QString folder = OutputFolder();
@@ -72,4 +72,3 @@ TEST(StatusBarAppearances, WritesAPictureOfEachScheme)
     EXPECT_TRUE(sheet.save(folder + "/all-schemes.png"));
     std::printf("status bar pictures in %s\n", folder.toStdString().c_str());
 }
-

@@ -13,7 +13,7 @@ namespace {
 
 TStatusBarLayout MainWindowBar(int stretch = -1)
 {
-    return TStatusBarLayout{{85, 140, 50}, stretch, 533, 25};
+    return TStatusBarLayout { { 85, 140, 50 }, stretch, 533, 25 };
 }
 
 } // namespace
@@ -34,10 +34,11 @@ TEST(StatusBarGeometry, PanelUnderAPointTheBorderBelongingToTheLeftPanel)
     struct Case {
         int x, panel;
     };
-    for (const Case& c : {Case{0, 0}, Case{85, 0}, Case{86, 1}, Case{225, 1}, Case{226, 2}, Case{532, 2},
-                          Case{533, -1}, Case{600, -1}, Case{-1, -1}, Case{INT_MIN, -1}, Case{INT_MAX, -1}})
+    for (const Case& c :
+        { Case { 0, 0 }, Case { 85, 0 }, Case { 86, 1 }, Case { 225, 1 }, Case { 226, 2 }, Case { 532, 2 },
+            Case { 533, -1 }, Case { 600, -1 }, Case { -1, -1 }, Case { INT_MIN, -1 }, Case { INT_MAX, -1 } })
         EXPECT_EQ(bar.PanelAt(c.x), c.panel) << "x = " << c.x;
-    EXPECT_EQ((TStatusBarLayout{{}, -1, 533, 25}).PanelAt(10), -1);
+    EXPECT_EQ((TStatusBarLayout { {}, -1, 533, 25 }).PanelAt(10), -1);
 }
 
 TEST(StatusBarGeometry, StretchPanelTakesTheFreeWidth)
@@ -46,7 +47,7 @@ TEST(StatusBarGeometry, StretchPanelTakesTheFreeWidth)
     EXPECT_EQ(bar.PanelRect(1), Rect(85, 1, 483, 24));
     EXPECT_EQ(bar.PanelRect(2), Rect(483, 1, 532, 24));
     // A bar narrower than the other panels leaves the stretch panel empty, not inverted.
-    const TStatusBarLayout narrow{{85, 140, 50}, 1, 100, 25};
+    const TStatusBarLayout narrow { { 85, 140, 50 }, 1, 100, 25 };
     EXPECT_EQ(narrow.PanelRect(1), Rect(85, 1, 85, 24));
     // Painted, the last panel keeps its own width while a panel stretches.
     EXPECT_EQ(bar.PaintRect(2), Rect(483, 0, 533, 24));
@@ -59,33 +60,33 @@ TEST(StatusBarGeometry, PaintedRectanglesOfTheMainWindowBar)
     EXPECT_EQ(bar.PaintRect(1), Rect(85, 0, 225, 24));
     EXPECT_EQ(bar.PaintRect(2), Rect(225, 0, 533, 24));
     // A panel ending one pixel short of the edge is pulled in one more.
-    const TStatusBarLayout exact{{85, 447, 50}, 1, 533, 25};
+    const TStatusBarLayout exact { { 85, 447, 50 }, 1, 533, 25 };
     EXPECT_EQ(exact.PaintRect(1), Rect(85, 0, 483, 24));
-    const TStatusBarLayout edge{{532, 10}, 0, 533, 25};
+    const TStatusBarLayout edge { { 532, 10 }, 0, 533, 25 };
     EXPECT_EQ(edge.PaintRect(0), Rect(1, 0, 523, 24));
-    EXPECT_EQ((TStatusBarLayout{{100, 432, 1}, 5, 533, 25}).PaintRect(1), Rect(100, 0, 531, 24));
+    EXPECT_EQ((TStatusBarLayout { { 100, 432, 1 }, 5, 533, 25 }).PaintRect(1), Rect(100, 0, 531, 24));
 }
 
 TEST(StatusBarGeometry, PanelBoxesWithTheStylerBorderSplitterAndGrip)
 {
     const TStatusBarLayout bar = MainWindowBar();
-    TStatusPanelBoxOptions first{true, false, true, true, false};
+    TStatusPanelBoxOptions first { true, false, true, true, false };
     const TStatusPanelBoxes b0 = StatusPanelBoxes(bar.PaintRect(0), first);
     EXPECT_EQ(b0.Background, Rect(1, 1, 85, 23));
     EXPECT_EQ(b0.SplitterX, -1);
     EXPECT_EQ(b0.Content, Rect(3, 1, 83, 23));
 
-    TStatusPanelBoxOptions middle{true, false, true, false, false};
+    TStatusPanelBoxOptions middle { true, false, true, false, false };
     const TStatusPanelBoxes b1 = StatusPanelBoxes(bar.PaintRect(1), middle);
     EXPECT_EQ(b1.Background.Left, 87);
     EXPECT_EQ(b1.SplitterX, 85);
 
-    TStatusPanelBoxOptions last{true, false, true, false, true};
+    TStatusPanelBoxOptions last { true, false, true, false, true };
     const TStatusPanelBoxes b2 = StatusPanelBoxes(bar.PaintRect(2), last);
     EXPECT_EQ(b2.Content.Right, 516);
 
     // The flat look: no shrink for the border, one pixel wider on both sides, no highlight.
-    TStatusPanelBoxOptions flat{true, true, true, false, false};
+    TStatusPanelBoxOptions flat { true, true, true, false, false };
     const TStatusPanelBoxes f = StatusPanelBoxes(bar.PaintRect(1), flat);
     EXPECT_EQ(f.Panel, Rect(84, 0, 226, 24));
     EXPECT_EQ(f.Background, Rect(86, 0, 226, 24));
@@ -96,16 +97,20 @@ TEST(StatusBarGeometry, HTMLTextPlacement)
 {
     const TRect content = Rect(227, 1, 516, 23);
     // Centred and vertically centred: 289 wide, 22 high.
-    EXPECT_EQ(StatusHTMLTextRect(content, 1, TAlignment::taCenter, TVerticalPanelAlignment::vpaCenter, 100, 14),
-              Rect(228 + (288 - 100) / 2, 1 + (22 - 14) / 2, 516, 23));
+    EXPECT_EQ(
+        StatusHTMLTextRect(content, 1, TAlignment::taCenter, TVerticalPanelAlignment::vpaCenter, 100, 14),
+        Rect(228 + (288 - 100) / 2, 1 + (22 - 14) / 2, 516, 23));
     // Right: starts at right - width - offset.
-    EXPECT_EQ(StatusHTMLTextRect(content, 1, TAlignment::taRightJustify, TVerticalPanelAlignment::vpaTop, 100, 14),
-              Rect(516 - 100 - 1, 1, 516, 23));
-    EXPECT_EQ(StatusHTMLTextRect(content, 3, TAlignment::taLeftJustify, TVerticalPanelAlignment::vpaBottom, 100, 14),
-              Rect(230, 23 - 14, 516, 23));
+    EXPECT_EQ(
+        StatusHTMLTextRect(content, 1, TAlignment::taRightJustify, TVerticalPanelAlignment::vpaTop, 100, 14),
+        Rect(516 - 100 - 1, 1, 516, 23));
+    EXPECT_EQ(StatusHTMLTextRect(
+                  content, 3, TAlignment::taLeftJustify, TVerticalPanelAlignment::vpaBottom, 100, 14),
+        Rect(230, 23 - 14, 516, 23));
     // Text wider or higher than the box is not moved.
-    EXPECT_EQ(StatusHTMLTextRect(content, 1, TAlignment::taCenter, TVerticalPanelAlignment::vpaCenter, 400, 40),
-              Rect(228, 1, 516, 23));
+    EXPECT_EQ(
+        StatusHTMLTextRect(content, 1, TAlignment::taCenter, TVerticalPanelAlignment::vpaCenter, 400, 40),
+        Rect(228, 1, 516, 23));
 }
 
 TEST(StatusBarGeometry, SizeGripAndItsDots)
@@ -113,7 +118,8 @@ TEST(StatusBarGeometry, SizeGripAndItsDots)
     const TRect grip = StatusSizeGripRect(533, 25);
     EXPECT_EQ(grip, Rect(515, 0, 530, 24));
     const std::vector<TPoint> dots = StatusSizeGripDots(grip);
-    const std::vector<TPoint> expected = {{519, 19}, {523, 19}, {527, 19}, {527, 15}, {527, 11}, {523, 15}};
+    const std::vector<TPoint> expected
+        = { { 519, 19 }, { 523, 19 }, { 527, 19 }, { 527, 15 }, { 527, 11 }, { 523, 15 } };
     EXPECT_EQ(dots, expected);
 }
 

@@ -20,16 +20,20 @@ namespace {
 struct SchemeRow {
     const char* name;
     TOfficeStatusBarStyle style;
-    const char* border;   // the styler's own border colour
-    const char* light;    // BorderColor Color ColorTo ColorMirror ColorMirrorTo TextColor TextColorHot
-    const char* dark;     // TextColorDown HotSet BorderColorDown
+    const char* border; // the styler's own border colour
+    const char* light; // BorderColor Color ColorTo ColorMirror ColorMirrorTo TextColor TextColorHot
+    const char* dark; // TextColorDown HotSet BorderColorDown
 };
 
-void PrintTo(const SchemeRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const SchemeRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
 
 using S = TOfficeStatusBarStyle;
 
 // 2016 White's dark panels are left to us: a light grey $E8E8E8 with black text.
+// clang-format off
 const SchemeRow kRows[] = {
     {"Office2003Blue", S::psOffice2003Blue, "$E4AE88",
      "$E3B28D $FADDC6 $E2A982 $E2A982 $E2A982 $000000 $000000 $000000 H1 $9C430F",
@@ -102,9 +106,11 @@ const SchemeRow kRows[] = {
      "$444444 $2D2D2D $2D2D2D clNone clNone $FFFFFF $FFFFFF $FFFFFF H16 $444444",
      "$463F3F $252525 $252525 clNone clNone $FFFFFF $FFFFFF $FFFFFF H16 $444444"},
 };
+// clang-format on
 
 // ColorHot ColorHotTo ColorMirrorHot ColorMirrorHotTo BorderColorHot ColorDown ColorDownTo
 // ColorMirrorDown ColorMirrorDownTo.
+// clang-format off
 const std::map<std::string, std::string> kHotSets = {
     {"H1", "$D4FBFF $63C4F7 $63C4F7 $63C4F7 $808080 $8CE1FA $1D9AEF $1D9AEF $1D9AEF"},
     {"H2", "$D2BDB6 $D2BDB6 $D2BDB6 $D2BDB6 $808080 $E2B598 $E2B598 clNone clNone"},
@@ -124,6 +130,7 @@ const std::map<std::string, std::string> kHotSets = {
     {"H15", "$B2B2B2 $B2B2B2 $B2B2B2 $B2B2B2 $B2B2B2 $444444 $444444 $444444 $444444"},
     {"H16", "$5E5E5E $5E5E5E $5E5E5E $5E5E5E $5E5E5E $444444 $444444 $444444 $444444"},
 };
+// clang-format on
 
 // A colour nothing writes, so kept cells are easy to tell.
 constexpr TColor kPoison = 0x0A0B0C;
@@ -133,7 +140,8 @@ constexpr TColor kAppColor = 0x336699;
 // were asked for.
 TColor FakeBrighten(TColor color, int percent)
 {
-    return static_cast<TColor>((static_cast<unsigned>(color) * 31u + static_cast<unsigned>(percent + 100)) & 0xFFFFFF);
+    return static_cast<TColor>(
+        (static_cast<unsigned>(color) * 31u + static_cast<unsigned>(percent + 100)) & 0xFFFFFF);
 }
 
 TColor ParseCell(const std::string& cell)
@@ -184,11 +192,11 @@ std::vector<TColor> ExpectedFields(const std::string& row)
 void Poison(TStatusVistaBackground& a)
 {
     TAppearanceScheme all;
-    all.fill(TSchemeColor{TSchemeColorKind::Fixed, kPoison, 0});
+    all.fill(TSchemeColor { TSchemeColorKind::Fixed, kPoison, 0 });
     ApplyAppearanceScheme(a, all, clNone, FakeBrighten);
 }
 
-class StatusBarSchemeTable : public ::testing::TestWithParam<SchemeRow> {};
+class StatusBarSchemeTable : public ::testing::TestWithParam<SchemeRow> { };
 
 } // namespace
 
@@ -201,8 +209,8 @@ TEST_P(StatusBarSchemeTable, WritesTheDocumentedColoursAndKeepsTheRest)
     ResolveSchemeColor(scheme.BorderColor, kAppColor, FakeBrighten, border);
     EXPECT_EQ(border, std::string(row.border) == "-" ? kPoison : ParseCell(row.border));
 
-    const std::pair<const TAppearanceScheme*, const char*> appearances[] = {{&scheme.Light, row.light},
-                                                                           {&scheme.Dark, row.dark}};
+    const std::pair<const TAppearanceScheme*, const char*> appearances[]
+        = { { &scheme.Light, row.light }, { &scheme.Dark, row.dark } };
     for (const auto& [appearanceScheme, expectedRow] : appearances) {
         TStatusVistaBackground a;
         Poison(a);
@@ -215,7 +223,7 @@ TEST_P(StatusBarSchemeTable, WritesTheDocumentedColoursAndKeepsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStyles, StatusBarSchemeTable, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusBarSchemes, TableCoversEveryStyleOnce)
 {

@@ -20,22 +20,31 @@ struct Paper {
     TBitmap bitmap;
 };
 
-int Red(TColor c) { return GetRValue(static_cast<COLORREF>(c)); }
-int Green(TColor c) { return GetGValue(static_cast<COLORREF>(c)); }
-int Blue(TColor c) { return GetBValue(static_cast<COLORREF>(c)); }
+int Red(TColor c)
+{
+    return GetRValue(static_cast<COLORREF>(c));
+}
+int Green(TColor c)
+{
+    return GetGValue(static_cast<COLORREF>(c));
+}
+int Blue(TColor c)
+{
+    return GetBValue(static_cast<COLORREF>(c));
+}
 
 // Within a few steps of a band colour in every channel.
 bool Near(TColor a, TColor b, int tolerance = 3)
 {
-    return std::abs(Red(a) - Red(b)) <= tolerance && std::abs(Green(a) - Green(b)) <= tolerance &&
-           std::abs(Blue(a) - Blue(b)) <= tolerance;
+    return std::abs(Red(a) - Red(b)) <= tolerance && std::abs(Green(a) - Green(b)) <= tolerance
+        && std::abs(Blue(a) - Blue(b)) <= tolerance;
 }
 
 } // namespace
 
 TEST(StatusPanelDrawing, BlendColor)
 {
-    EXPECT_EQ(BlendColor(0xFF0000, clWhite, 50), 0xFF8080);   // 127.5 goes to the even 128
+    EXPECT_EQ(BlendColor(0xFF0000, clWhite, 50), 0xFF8080); // 127.5 goes to the even 128
     EXPECT_EQ(BlendColor(clBtnFace, clWhite, 100), clBtnFace);
     EXPECT_EQ(BlendColor(clWhite, clBtnFace, 0), clBtnFace);
     EXPECT_EQ(BlendColor(0x000000, 0xFFFFFF, 20), 0xCCCCCC);
@@ -46,14 +55,14 @@ TEST(StatusPanelDrawing, BandedGradientRunsFromTheFirstColourAndOverlapsByAPixel
 {
     Paper p(20, 40, 0x00FF00);
     DrawBandedGradient(p.canvas(), 0x000000, 0x0000FF, 4, Rect(0, 0, 10, 20), false);
-    EXPECT_EQ(p.at(5, 0), 0x000000);        // band 0
-    EXPECT_EQ(Red(p.at(5, 19)), 191);       // band 3: Round(3 * 255 / 4)
-    EXPECT_EQ(p.at(5, 20), p.at(5, 19));    // the last band reaches one row further
+    EXPECT_EQ(p.at(5, 0), 0x000000); // band 0
+    EXPECT_EQ(Red(p.at(5, 19)), 191); // band 3: Round(3 * 255 / 4)
+    EXPECT_EQ(p.at(5, 20), p.at(5, 19)); // the last band reaches one row further
     EXPECT_EQ(p.at(5, 21), 0x00FF00);
-    EXPECT_EQ(p.at(10, 5), 0x00FF00);       // nothing right of the rectangle
+    EXPECT_EQ(p.at(10, 5), 0x00FF00); // nothing right of the rectangle
 
     Paper q(20, 20, 0x00FF00);
-    DrawBandedGradient(q.canvas(), 0x0000FF, 0xFF0000, 0, Rect(2, 2, 12, 12), true);   // 0 steps: one band
+    DrawBandedGradient(q.canvas(), 0x0000FF, 0xFF0000, 0, Rect(2, 2, 12, 12), true); // 0 steps: one band
     EXPECT_EQ(q.at(2, 2), 0x0000FF);
     EXPECT_EQ(q.at(11, 11), 0x0000FF);
 }
@@ -74,22 +83,25 @@ TEST(StatusPanelDrawing, BandedGradientInAOnePixelColumnStaysInThatColumn)
 TEST(StatusPanelDrawing, VistaGradientHalvesAndFrame)
 {
     Paper p(30, 30, 0x00FF00);
-    DrawVistaGradient(p.canvas(), Rect(2, 2, 22, 22), 0xF9E6D7, 0xF8DCC7, 0xF5D0B3, 0xF7E0CD, true, 0x0000FF, true);
-    EXPECT_EQ(p.at(2, 2), 0x0000FF);     // frame
+    DrawVistaGradient(
+        p.canvas(), Rect(2, 2, 22, 22), 0xF9E6D7, 0xF8DCC7, 0xF5D0B3, 0xF7E0CD, true, 0x0000FF, true);
+    EXPECT_EQ(p.at(2, 2), 0x0000FF); // frame
     EXPECT_EQ(p.at(21, 21), 0x0000FF);
-    EXPECT_TRUE(Near(p.at(10, 3), 0xF9E6D7));    // upper half starts at Color
-    EXPECT_TRUE(Near(p.at(10, 11), 0xF8DCC7, 5));   // ... and ends at ColorTo
-    EXPECT_TRUE(Near(p.at(10, 12), 0xF5D0B3));   // lower half starts at MirrorColor
+    EXPECT_TRUE(Near(p.at(10, 3), 0xF9E6D7)); // upper half starts at Color
+    EXPECT_TRUE(Near(p.at(10, 11), 0xF8DCC7, 5)); // ... and ends at ColorTo
+    EXPECT_TRUE(Near(p.at(10, 12), 0xF5D0B3)); // lower half starts at MirrorColor
     EXPECT_TRUE(Near(p.at(10, 20), 0xF7E0CD, 5));
     EXPECT_EQ(p.at(23, 10), 0x00FF00);
 
     Paper flat(30, 30, 0x00FF00);
-    DrawVistaGradient(flat.canvas(), Rect(0, 0, 20, 20), 0x808080, 0x808080, clNone, clNone, true, clNone, true);
+    DrawVistaGradient(
+        flat.canvas(), Rect(0, 0, 20, 20), 0x808080, 0x808080, clNone, clNone, true, clNone, true);
     EXPECT_EQ(flat.at(0, 0), 0x808080);
     EXPECT_EQ(flat.at(19, 19), 0x808080);
 
     Paper none(30, 30, 0x00FF00);
-    DrawVistaGradient(none.canvas(), Rect(0, 0, 20, 20), clNone, 0x808080, clNone, clNone, true, clNone, true);
+    DrawVistaGradient(
+        none.canvas(), Rect(0, 0, 20, 20), clNone, 0x808080, clNone, clNone, true, clNone, true);
     EXPECT_EQ(none.at(10, 10), 0x00FF00);
 }
 
@@ -103,10 +115,10 @@ TEST(StatusPanelDrawing, GaugeAtZeroDrawsBackgroundFrameAndText)
     s.Prefix = "<";
     s.Suffix = ">";
     DrawStatusGauge(p.canvas(), Rect(0, 0, 100, 20), 0, s);
-    EXPECT_EQ(p.at(0, 0), 0x00FF00);      // the border sits one pixel in
+    EXPECT_EQ(p.at(0, 0), 0x00FF00); // the border sits one pixel in
     EXPECT_EQ(p.at(1, 1), 0x000000);
     EXPECT_EQ(p.at(98, 18), 0x000000);
-    EXPECT_EQ(p.at(5, 5), 0xFFFFFF);      // no bar
+    EXPECT_EQ(p.at(5, 5), 0xFFFFFF); // no bar
     int ink = 0;
     for (int x = 30; x < 70; ++x)
         for (int y = 3; y < 17; ++y)
@@ -179,7 +191,8 @@ TEST(StatusPanelDrawing, FitFilePathShortensFolderByFolder)
 {
     Paper p(10, 10);
     const std::string path = "C:\\alphabet\\betamax\\c.txt";
-    const std::vector<std::string> steps = {path, "C:\\...\\betamax\\c.txt", "C:\\...\\c.txt", "...\\c.txt", "c.txt"};
+    const std::vector<std::string> steps
+        = { path, "C:\\...\\betamax\\c.txt", "C:\\...\\c.txt", "...\\c.txt", "c.txt" };
     for (const std::string& fits : steps) {
         std::string result;
         FitFilePath(path, p.canvas(), p.canvas().TextWidth(fits), result);
@@ -187,7 +200,7 @@ TEST(StatusPanelDrawing, FitFilePathShortensFolderByFolder)
     }
     std::string result;
     FitFilePath(path, p.canvas(), 1, result);
-    EXPECT_EQ(result, "c.txt");   // nothing shorter exists
+    EXPECT_EQ(result, "c.txt"); // nothing shorter exists
 }
 
 TEST(StatusPanelDrawing, EllipsisTextCutsAtTheEnd)
