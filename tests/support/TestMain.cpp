@@ -7,8 +7,10 @@
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Set here rather than by CTest, which would keep only the first of several variables.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("TESSALY_SOURCE_DIR", TESSALY_SOURCE_DIR_DEFAULT, 0);
+    setenv("TESSALY_BINARY_DIR", TESSALY_BINARY_DIR_DEFAULT, 0);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
