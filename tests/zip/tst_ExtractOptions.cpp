@@ -222,6 +222,28 @@ TEST_F(ExtractOptions, CloseInsideAnEventEndsTheOperation)
     EXPECT_FALSE(Exists("b.txt"));
 }
 
+TEST_F(ExtractOptions, HandlersMayCallBackIntoTheEngine)
+{
+    auto zv = Open(Archive{{Entry{"a.txt", "a"}, Entry{"b.txt", "b"}}});
+    auto other = Open(Archive{{Entry{"c.txt", "c"}}}, "other.zip");
+    testenv::TempDir otherOut;
+    other->SetBaseDir(otherOut.path());
+    int nested = 0;
+    zv->OnFileProgress = [&](plat::TObject*, const std::string&, double, TZVProcessOperation, TZVProgressPhase ph, bool&) {
+        if (ph != TZVProgressPhase::ppStart)
+            return;
+        ++nested;
+        other->ExtractFiles("*.*", 10431, "");   // the engine lock is held here and taken again
+        std::string text;
+        zv->ExtractToString("b.txt", text);
+        EXPECT_EQ(text, "b");
+    };
+    zv->ExtractFiles("*.*", 10431, "");
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(Out("a.txt") + Out("b.txt"), "ab");
+    EXPECT_EQ(testenv::readFile(otherOut.file("c.txt")), "c");
+}
+
 TEST_F(ExtractOptions, CorruptEntryKeptWhenAsked)
 {
     Entry bad{"bad.txt", "payload"};
