@@ -1,6 +1,7 @@
 #include "platform/forms/CustomControl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -409,6 +410,7 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 
 TCustomControl::~TCustomControl()
 {
+    FAliveFlag.reset();
     auto& live = LiveControls();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     static_cast<CustomControlWidget*>(Widget())->detach();
@@ -741,6 +743,32 @@ TControl* GetParentForm(TControl* Control)
         Control = Control->Parent();
     return Control;
 }
+
+TPoint GetCursorPos()
+{
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
+{
+    QWidget* widget = QApplication::widgetAt(QPoint(Pos.X, Pos.Y));
+    for (; widget; widget = widget->parentWidget()) {
+        if (TCustomControl* c = ControlOf(widget))
+            return (AllowDisabled || c->Enabled()) ? c : nullptr;
+    }
+    return nullptr;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData)
+{
+    TShiftState shift = ShiftFromModifiers(QApplication::keyboardModifiers()) & ~TShiftState(ssAlt);
+    if (KeyData & KF_ALTDOWN_LPARAM)
+        shift |= ssAlt;
+    return shift;
+}
+
+TAliveGuard::TAliveGuard(const TCustomControl* Control) : FFlag(Control->FAliveFlag) {}
 
 unsigned QueryUIState(TControl* Control)
 {

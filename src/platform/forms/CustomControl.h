@@ -95,6 +95,8 @@ private:
     void HandleMouse(TMessage& Message, TMouseButton Button, bool Down, bool Double);
     void FontChanged();
 
+    friend class TAliveGuard;
+    std::shared_ptr<int> FAliveFlag = std::make_shared<int>(0);
     std::unique_ptr<TCanvas> FCanvas;
     TFont FFont;
     TColor FColor = clBtnFace;
@@ -112,6 +114,24 @@ LRESULT Broadcast(TControl* Parent, TMessage& Message);
 LRESULT BroadcastToWindow(TControl* Control, TMessage& Message);
 // The top-level control that holds Control (its form), or Control itself.
 TControl* GetParentForm(TControl* Control);
+// The pointer's position on the screen.
+TPoint GetCursorPos();
+// The topmost control under a screen point (custom controls only; disabled ones when
+// AllowDisabled), or null.
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// The shift state of a key message: Shift and Ctrl as held now, Alt from the message.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// Tells whether a control still exists after its handlers ran (a handler may free it).
+class TAliveGuard {
+public:
+    explicit TAliveGuard(const TCustomControl* Control);
+    bool Alive() const { return !FFlag.expired(); }
+
+private:
+    std::weak_ptr<int> FFlag;
+};
+
 // The keyboard-cue state (UISF_* bits) of the window that holds Control; 0 shows every cue.
 unsigned QueryUIState(TControl* Control);
 // True when Caption marks Char as its accelerator ("&x"; a doubled ampersand is a plain one);
