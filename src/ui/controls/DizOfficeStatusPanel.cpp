@@ -5,6 +5,7 @@
 #include "ui/foundation/DizHintInfo.h"
 
 #include "platform/canvas/CanvasText.h"
+#include "platform/canvas/ImageList.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/DateTimeFormat.h"
 
@@ -130,6 +131,9 @@ void TDizOfficeStatusPanel::SetAnimated(bool Value)
 void TDizOfficeStatusPanel::SetAnimationImages(TCustomImageList* Value)
 {
     FAnimationImages = Value;
+    // The bar forgets the list when it goes away.
+    if (TDizOfficeStatusBar* bar = StatusBar(); bar && Value)
+        bar->FreeNotification(Value);
     Changed();
 }
 

@@ -686,3 +686,72 @@ TEST(DizOfficeStatusBar, PressOnTheGripResizesTheFormInsteadOfClicking)
     EXPECT_EQ(drags.size(), 1u);
     SetSizeGripDragHandler(old);
 }
+
+TEST(DizOfficeStatusBar, OwnerDrawPanelsGetTheirUnshrunkRectangle)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetStyle(S::psOwnerDraw);
+    p.SetText("drawn as text");
+    // Without a handler the text is drawn like a text panel.
+    EXPECT_FALSE(InkBox(w.Grab(), QRect(88, 2, 134, 20), 0x612009).isEmpty());
+    std::vector<TRect> rects;
+    w.bar->OnDrawPanel = [&](TDizOfficeStatusBar* bar, TDizOfficeStatusPanel* panel, const TRect& r) {
+        EXPECT_EQ(panel, &p);
+        rects.push_back(r);
+        FillColorRect(*bar->Canvas(), Rect(r.Left + 10, 8, r.Left + 20, 16), clRed);
+    };
+    const QImage img = w.Grab();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], Rect(85, 0, 225, 24));
+    EXPECT_TRUE(Near(img.pixel(98, 12), clRed, 0));
+    EXPECT_TRUE(InkBox(img, QRect(120, 2, 100, 20), 0x612009).isEmpty()); // no text of its own
+}
+
+TEST(DizOfficeStatusBar, DisabledPanelsDrawGreyText)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[0];
+    p.SetStyle(S::psText);
+    ASSERT_FALSE(InkBox(w.Grab(), QRect(3, 1, 80, 22), 0x612009).isEmpty());
+    p.SetEnabled(false);
+    const QImage img = w.Grab();
+    EXPECT_TRUE(InkBox(img, QRect(3, 1, 80, 22), 0x612009).isEmpty());
+    EXPECT_FALSE(InkBox(img, QRect(3, 1, 80, 22), 0x808080).isEmpty());
+}
+
+TEST(DizOfficeStatusBar, AnimationFramesAdvanceEveryDelayPlusOneTicks)
+{
+    MainWindowBar w;
+    auto* frames = new TCustomImageList(nullptr);
+    for (TColor c : { clRed, clLime, clBlue }) {
+        TBitmap b;
+        b.SetSize(16, 16);
+        FillColorRect(*b.Canvas(), Rect(0, 0, 16, 16), c);
+        frames->Add(b);
+    }
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetStyle(S::psAnimation);
+    p.SetAnimationImages(frames);
+    p.SetAnimationDelay(1);
+    p.SetAnimated(true);
+    std::vector<int> seen;
+    for (int tick = 0; tick < 6; ++tick) {
+        w.Tick();
+        seen.push_back(p.AnimIndex());
+    }
+    // Counts 0, 2 and 4 advance the frame, wrapping after the last one.
+    EXPECT_EQ(seen, (std::vector<int> { 1, 1, 2, 2, 0, 0 }));
+    // Frame 0 shows at the content's left + 2, vertically centred.
+    EXPECT_TRUE(Near(w.Pixel(89, 12), clRed, 0)) << Hex(w.Pixel(89, 12));
+    w.Tick();
+    EXPECT_TRUE(Near(w.Pixel(89, 12), clLime, 0)) << Hex(w.Pixel(89, 12));
+    p.SetAnimated(false); // stopped: the first frame
+    EXPECT_TRUE(Near(w.Pixel(89, 12), clRed, 0));
+    // The image list going away takes it off the panel.
+    Free(frames);
+    EXPECT_EQ(p.AnimationImages(), nullptr);
+    w.Tick();
+    EXPECT_EQ(p.AnimIndex(), 1);
+    w.Grab();
+}
