@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -25,8 +26,9 @@ const char* const kStyleNames[kOfficeStatusBarStyleCount] = { "Office2003Blue", 
 
 QString OutputFolder()
 {
+    // The build folder: as CTest says, else the test program's own folder.
     const char* binary = std::getenv("TESSALY_BINARY_DIR");
-    const QString folder = QString(binary ? binary : ".") + "/statusbar";
+    const QString folder = (binary ? QString(binary) : QCoreApplication::applicationDirPath()) + "/statusbar";
     QDir().mkpath(folder);
     return folder;
 }
