@@ -441,3 +441,34 @@ TEST(HintWindow, SizesItselfToItsTextAndMakesItsWindowOnce)
     EXPECT_TRUE(hint.Widget()->isWindow());
     EXPECT_FALSE(hint.CanFocus());
 }
+
+TEST(CustomControl, DragTargetIsTheControlUnderAScreenPoint)
+{
+    Log log;
+    Window w;
+    Probe a(nullptr, log, "a");
+    a.SetParent(&w.form);
+    a.SetBounds(10, 10, 40, 20);
+    const TPoint inside = a.ClientToScreen({5, 5});
+    EXPECT_EQ(FindDragTarget(inside, false), &a);
+    EXPECT_EQ(FindDragTarget(a.ClientToScreen({60, 5}), false), nullptr);
+    a.SetEnabled(false);
+    EXPECT_EQ(FindDragTarget(inside, false), nullptr);
+    EXPECT_EQ(FindDragTarget(inside, true), &a);
+    EXPECT_EQ(a.ScreenToClient(inside), (TPoint{5, 5}));
+}
+
+TEST(CustomControl, AliveGuardSeesAControlGo)
+{
+    auto* c = new TCustomControl(nullptr);
+    TAliveGuard guard(c);
+    EXPECT_TRUE(guard.Alive());
+    Free(c);
+    EXPECT_FALSE(guard.Alive());
+}
+
+TEST(CustomControl, KeyMessagesCarryAlt)
+{
+    EXPECT_EQ(KeyDataToShiftState(0) & ssAlt, 0u);
+    EXPECT_EQ(KeyDataToShiftState(KF_ALTDOWN_LPARAM) & ssAlt, TShiftState(ssAlt));
+}
