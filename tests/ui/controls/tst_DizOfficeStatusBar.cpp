@@ -755,3 +755,26 @@ TEST(DizOfficeStatusBar, AnimationFramesAdvanceEveryDelayPlusOneTicks)
     EXPECT_EQ(p.AnimIndex(), 1);
     w.Grab();
 }
+
+TEST(DizOfficeStatusBar, EllipsisPanelsKeepLongTextInsideThePanel)
+{
+    MainWindowBar w;
+    TDizOfficeStatusPanel& p = *w.bar->Panels()[1];
+    p.SetAlignment(TAlignment::taLeftJustify);
+    const std::string path = "/home/someone/projects/tessaly/firmware/images/clock-main-board.hex";
+    QImage shown[2];
+    int i = 0;
+    for (S style : { S::psEllipsText, S::psFileEllipsText }) {
+        p.SetStyle(style);
+        p.SetText(path);
+        shown[i] = w.Grab();
+        const QRect ink = InkBox(shown[i], QRect(86, 1, 200, 22), 0x612009);
+        ASSERT_FALSE(ink.isEmpty()) << static_cast<int>(style);
+        EXPECT_GE(ink.left(), 87);
+        EXPECT_LE(ink.right(), 223) << static_cast<int>(style); // content ends at 223
+        EXPECT_GT(ink.width(), 80);
+        ++i;
+    }
+    // Cut at the end or in the middle of the path: not the same picture.
+    EXPECT_NE(shown[0].copy(86, 0, 140, 25), shown[1].copy(86, 0, 140, 25));
+}
