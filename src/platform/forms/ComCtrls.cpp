@@ -19,6 +19,11 @@ QTreeWidget* tree(const TControl* c) { return static_cast<QTreeWidget*>(c->Widge
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TControl(AOwner, new QWidget) {}
 
+TTabSheet::~TTabSheet()
+{
+    SetPageControl(nullptr);
+}
+
 void TTabSheet::SetPageControl(TPageControl* control)
 {
     if (control == FPageControl)
@@ -49,6 +54,16 @@ TPageControl::TPageControl(TComponent* AOwner) : TControl(AOwner, new QTabWidget
     });
 }
 
+TPageControl::~TPageControl()
+{
+    // Pages going with the widget must not report tab changes to handlers that are gone.
+    QObject::disconnect(tabs(this), nullptr, nullptr, nullptr);
+    for (TTabSheet* page : FPages) {
+        page->FPageControl = nullptr;
+        page->Widget()->setParent(nullptr);   // each page deletes its own widget
+    }
+}
+
 void TPageControl::InsertPage(TTabSheet* page)
 {
     FPages.push_back(page);
@@ -62,6 +77,7 @@ void TPageControl::RemovePage(TTabSheet* page)
     FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
     FSettingPage = true;
     tabs(this)->removeTab(tabs(this)->indexOf(page->Widget()));
+    page->Widget()->setParent(nullptr);   // the page keeps its widget until it goes itself
     FSettingPage = false;
 }
 
@@ -104,7 +120,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TControl(AOwner, new QSlider(Qt::Hori
     slider(this)->setRange(0, 10);
     slider(this)->setTickPosition(QSlider::TicksBelow);
     QObject::connect(slider(this), &QSlider::valueChanged, [this](int) {
-        if (OnChange)
+        if (OnChange && !ComponentState().csLoading)
             OnChange(this);
     });
 }

@@ -14,6 +14,7 @@ class TPageControl;
 class TTabSheet : public TControl {
 public:
     explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
     TPageControl* PageControl() const { return FPageControl; }
     void SetPageControl(TPageControl* control);
     int PageIndex() const;
@@ -22,6 +23,7 @@ protected:
     void CaptionChanged() override;
 
 private:
+    friend class TPageControl;
     TPageControl* FPageControl = nullptr;
 };
 
@@ -29,6 +31,7 @@ private:
 class TPageControl : public TControl {
 public:
     explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
     int PageCount() const;
     TTabSheet* Pages(int index) const;
     int ActivePageIndex() const;

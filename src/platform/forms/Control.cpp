@@ -129,6 +129,12 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight)
         AlignControls();
 }
 
+void TControl::SetConstraints(int MinWidth, int MinHeight, int MaxWidth, int MaxHeight)
+{
+    FWidget->setMinimumSize(std::max(0, MinWidth), std::max(0, MinHeight));
+    FWidget->setMaximumSize(MaxWidth > 0 ? MaxWidth : QWIDGETSIZE_MAX, MaxHeight > 0 ? MaxHeight : QWIDGETSIZE_MAX);
+}
+
 void TControl::RememberAnchorDistances()
 {
     if (!FParent)
@@ -284,7 +290,9 @@ void TControl::BringToFront() { FWidget->raise(); }
 
 void TControl::Click()
 {
-    if (OnClick)
+    // While a form is being built its controls take their values silently, as when they are read
+    // from a form file before their events are attached.
+    if (OnClick && !ComponentState().csLoading)
         OnClick(this);
 }
 

@@ -64,6 +64,8 @@ public:
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // Size limits as the class library's Constraints; 0 means no limit.
+    void SetConstraints(int MinWidth, int MinHeight, int MaxWidth, int MaxHeight);
     int ClientWidth() const;
     int ClientHeight() const;
 

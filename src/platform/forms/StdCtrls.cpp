@@ -96,7 +96,7 @@ void TLabel::SetWordWrap(bool value)
 TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new QLineEdit)
 {
     QObject::connect(static_cast<QLineEdit*>(Widget()), &QLineEdit::textChanged, [this](const QString&) {
-        if (OnChange)
+        if (OnChange && !ComponentState().csLoading)
             OnChange(this);
     });
 }
@@ -162,7 +162,7 @@ void TMemo::SetReadOnly(bool value)
 TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, new QComboBox)
 {
     QObject::connect(static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
-        if (OnChange)
+        if (OnChange && !ComponentState().csLoading)
             OnChange(this);
     });
 }
@@ -224,7 +224,7 @@ TScrollBar::TScrollBar(TComponent* AOwner, TScrollBarKind kind)
     auto* bar = static_cast<QScrollBar*>(Widget());
     bar->setRange(0, 100);
     QObject::connect(bar, &QScrollBar::valueChanged, [this](int) {
-        if (OnChange)
+        if (OnChange && !ComponentState().csLoading)
             OnChange(this);
     });
 }

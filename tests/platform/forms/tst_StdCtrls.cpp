@@ -41,3 +41,21 @@ TEST(CheckBox, AUserClickTogglesAndFiresClick)
     QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_EQ(clicks, 1) << "a disabled box takes no clicks";
 }
+
+TEST(CheckBox, ControlsTakeTheirValuesSilentlyWhileTheFormIsBuilt)
+{
+    TForm form(nullptr);
+    form.BeginLoading();
+    auto* box = new TCheckBox(&form);
+    auto* edit = new TEdit(&form);
+    int events = 0;
+    box->OnClick = [&](TObject*) { ++events; };
+    edit->OnChange = [&](TObject*) { ++events; };
+    box->SetChecked(true);
+    edit->SetText("8899");
+    form.EndLoading();
+    EXPECT_EQ(events, 0);
+    box->SetChecked(false);
+    edit->SetText("8898");
+    EXPECT_EQ(events, 2);
+}
