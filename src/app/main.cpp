@@ -1,6 +1,9 @@
-// Program block: creates the windows, then runs the message loop.
+// Program block: the main window first (it becomes the main window), then the firmware window and
+// the WiFi-module picker, then the message loop.
+#include "app/Unit1.h"
+#include "app/frmFirmwareUploadU.h"
+#include "app/frmWiFiListU.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/Form.h"
 
 using namespace plat;
 
@@ -9,10 +12,9 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.Initialize();
     app.MainFormOnTaskBar = true;
-    TForm* Form1 = nullptr;
+    app.Title = "Tessaly";
     app.CreateForm(Form1);
-    Form1->SetName("Form1");
-    Form1->SetCaption("Tessaly");
-    Form1->SetBounds(0, 0, 549, 437);
+    app.CreateForm(frmFirmwareUpload);
+    app.CreateForm(frmWiFiList);
     return app.Run();
 }

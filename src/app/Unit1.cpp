@@ -1,0 +1,610 @@
+#include "app/Unit1.h"
+
+#include "app/AppPictures.h"
+#include "app/ClockProtocol.h"
+#include "app/frmFirmwareUploadU.h"
+#include "app/frmWiFiListU.h"
+#include "components/device/QxFormSR.h"
+#include "components/device/QxTools.h"
+#include "components/device/QxUDPS.h"
+#include "firmware/QxBootLoad.h"
+#include "platform/canvas/Font.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/controls/DizGlassButton.h"
+#include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/controls/DizWiiProgressBar.h"
+
+using namespace plat;
+namespace cp = clock_protocol;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr TColor LampActive = 0xFFFF00;
+constexpr TColor LampError = 0x0000FF;
+
+TColor hueColor(int hue)
+{
+    return static_cast<TColor>(cp::HsvToColor(hue, 255, 255));
+}
+
+template <class T>
+T* place(TForm* owner, TControl* parent, int left, int top, int width, int height)
+{
+    auto* control = new T(owner);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+TLabel* label(TForm* owner, TControl* parent, const std::string& caption, int left, int top, int width = 60)
+{
+    auto* l = place<TLabel>(owner, parent, left, top, width, 14);
+    l->SetCaption(caption);
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
+{
+    BeginLoading();
+    SetName("Form1");
+    SetCaption("Tessaly");
+    Font().SetName("Tahoma");
+    Font().SetHeight(-11);
+    SetClientSize(533, 481);
+    // Fixed width, minimum height (the window's 549 x 520 less its frame: sizes here are the client area).
+    SetConstraints(533, 481, 533, 0);
+
+    QxUDPS1 = new TQxUDPS(this);
+    QxUDPS1->SetName("QxUDPS1");
+    QxUDPS1->SetUDPRxPort("8899");
+    QxUDPS1->SetUDPTxPort("8899");
+    QxUDPS1->SetUDPLineEndTx("CR");
+    QxUDPS1->SetUDPLineEndRx("");
+    QxUDPS1->SetUDPRxTimeout(100);
+    QxUDPS1->OnGetPacketUDP = [this](TObject*, const std::string& packet, const std::string&, const std::string&,
+                                     const std::string&, std::string&) { HandlePacket(packet); };
+    QxUDPS1->OnUDPStatus = [this](TObject*, bool active, int error, const std::string& desc) {
+        QxUDPS1UDPStatus(active, error, desc);
+    };
+
+    QxFormSR1 = new TQxFormSR(this);
+    QxFormSR1->SetName("QxFormSR1");
+
+    QxBootload1 = new TQxBootload(this);
+    QxBootload1->SetName("QxBootload1");
+    QxBootload1->SetSoftRSTCommand("AT+RST?");
+    QxBootload1->OnStatus = [this](TObject*, const std::string& description, int error) {
+        QxBootload1Status(description, error);
+    };
+    QxBootload1->OnGetWiFiList = [this](TObject*, const std::vector<TWIFIitem>& list, int count) {
+        QxBootload1GetWiFiList(list, count);
+    };
+
+    Timer1 = new TTimer(this);
+    Timer1->SetInterval(50);
+    Timer1->SetEnabled(false);
+    Timer1->SetOnTimer([this](TObject*) { Timer1Timer(); });
+    Timer2 = new TTimer(this);
+    Timer2->SetInterval(1000);
+    Timer2->SetOnTimer([this](TObject*) { Timer2Timer(); });
+    Timer3 = new TTimer(this);
+    Timer3->SetInterval(1000);
+    Timer3->SetEnabled(false);
+    Timer3->SetOnTimer([this](TObject*) { Timer3Timer(); });
+
+    BuildHeader();
+    BuildSettingsPanels();
+    BuildStatusBar();
+
+    PageControl1 = place<TPageControl>(this, this, 0, 185, 533, 271);
+    PageControl1->SetAnchors(akLeft | akTop | akRight | akBottom);
+    PageControl1->SetTabSize(100, 25);
+    auto sheet = [this](const char* name, const char* caption) {
+        auto* s = new TTabSheet(this);
+        s->SetName(name);
+        s->SetCaption(caption);
+        s->SetPageControl(PageControl1);
+        return s;
+    };
+    Alarm = sheet("Alarm", "Alarm");
+    TabSheet2 = sheet("TabSheet2", "Colors");
+    TabSheet3 = sheet("TabSheet3", "Other");
+    TabSheet1 = sheet("TabSheet1", "Text");
+    TabSheet4 = sheet("TabSheet4", "Firmware");
+    PageControl1->OnChange = [this](TObject*) { PageControl1Change(); };
+    BuildAlarmTab();
+    BuildColorsTab();
+    BuildOtherTab();
+    BuildTextTab();
+
+    OnCreate = [this](TObject*) { FormCreate(); };
+    OnShow = [this](TObject*) { FormShow(); };
+    OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+    EndLoading();
+}
+
+void TForm1::BuildHeader()
+{
+    auto* banner = place<TPanel>(this, this, 0, 0, 533, 72);
+    banner->SetBevelOuter(TBevelCut::bvNone);
+    banner->SetColor(0x5A3A1E);
+    banner->SetAnchors(akLeft | akTop | akRight);
+    auto* title = label(this, banner, "Tessaly", 12, 10, 300);
+    title->SetHeight(40);
+    title->Font().SetName("Tahoma");
+    title->Font().SetHeight(-28);
+    title->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    title->Font().SetColor(clWhite);
+    lbVer = label(this, banner, "version: ", 233, 52, 292);
+    lbVer->SetAlignment(TAlignment::taRightJustify);
+    lbVer->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    lbVer->Font().SetColor(clWhite);
+
+    auto* separator = place<TPanel>(this, this, 0, 72, 533, 1);
+    separator->SetBevelOuter(TBevelCut::bvNone);
+    separator->SetColor(clGray);
+
+    auto* address = place<TPanel>(this, this, 0, 73, 533, 56);
+    address->SetBevelOuter(TBevelCut::bvNone);
+    pnlSrv = place<TPanel>(this, address, 4, 4, 10, 10);
+    pnlSrv->SetBevelOuter(TBevelCut::bvNone);
+    pnlSrv->SetColor(clNavy);
+    imgLupa = place<TImage>(this, address, 20, 16, 28, 28);
+    imgLupa->LoadFromBytes(SearchIconPng());
+    imgLupa->SetHint(" Search WiFi ");
+    imgLupa->ShowHint = true;
+    imgLupa->SetCursor(crHandPoint);
+    imgLupa->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        imgLupa->SetBounds(imgLupa->Left() + 1, imgLupa->Top() + 1, imgLupa->Width(), imgLupa->Height());
+    };
+    imgLupa->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        imgLupa->SetBounds(imgLupa->Left() - 1, imgLupa->Top() - 1, imgLupa->Width(), imgLupa->Height());
+    };
+    imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
+    lbIpName = label(this, address, "IP address", 56, 6, 130);
+    edIP = place<TEdit>(this, address, 56, 22, 120, 21);
+    label(this, address, "Port", 182, 6, 50);
+    edPort = place<TEdit>(this, address, 182, 22, 50, 21);
+    edIP->OnChange = [this](TObject*) {
+        Timer2->SetEnabled(false);
+        Timer2->SetEnabled(true);
+    };
+    edPort->OnChange = edIP->OnChange;
+    Label9 = label(this, address, "", 4, 40, 40);
+    Label9->SetVisible(false);
+
+    DizGlassButton1 = MakeButton(address, "GET DATA", 240, 14, 70, 32);
+    DizGlassButton1->OnClick = [this](TObject*) { SendCommand("AT+GCONF=?"); };
+    DizGlassButton2 = MakeButton(address, "PC time SYNC", 314, 14, 86, 32);
+    DizGlassButton2->OnClick = [this](TObject*) {
+        const TSystemTime t = GetLocalTime();
+        SendCommand(cp::TimeCommand(t.year, t.month, t.day, t.hour, t.minute, t.second, TimeSeparator()));
+    };
+    DizGlassButton6 = MakeButton(address, "NTP SYNC", 404, 14, 72, 32);
+    DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };
+    DizGlassButton3 = MakeButton(address, "RST", 480, 14, 48, 32);
+    DizGlassButton3->OnClick = [this](TObject*) { SendCommand("AT+RST?"); };
+}
+
+void TForm1::BuildSettingsPanels()
+{
+    auto* brightness = place<TPanel>(this, this, 0, 129, 266, 56);
+    brightness->SetBevelOuter(TBevelCut::bvLowered);
+    cbxAbri = place<TCheckBox>(this, brightness, 8, 4, 200, 17);
+    cbxAbri->SetCaption("Auto Brightness");
+    cbxAbri->OnClick = [this](TObject*) {
+        SendCommand(cbxAbri->Checked() ? "AT+ABRI=1" : "AT+ABRI=0");
+        TrackBar1->SetEnabled(!cbxAbri->Checked());
+    };
+    TrackBar1 = place<TTrackBar>(this, brightness, 4, 24, 258, 28);
+    TrackBar1->SetMin(1);
+    TrackBar1->SetMax(255);
+    TrackBar1->SetFrequency(16);
+    TrackBar1->SetPosition(1);
+    TrackBar1->OnChange = [this](TObject*) {
+        if (Timer1->Tag != 1)
+            Timer1->SetEnabled(true);   // already running: the 50 ms period goes on
+    };
+
+    auto* rainbow = place<TPanel>(this, this, 266, 129, 267, 56);
+    rainbow->SetBevelOuter(TBevelCut::bvLowered);
+    rainbow->SetAnchors(akLeft | akTop | akRight);
+    cbxRainbow = place<TCheckBox>(this, rainbow, 8, 8, 200, 17);
+    cbxRainbow->SetCaption("Rainbow Clock");
+    cbxRainbow->OnClick = [this](TObject*) { SendCommand(cbxRainbow->Checked() ? "AT+RAINBOW=1" : "AT+RAINBOW=0"); };
+    cbxRainbowDate = place<TCheckBox>(this, rainbow, 8, 30, 200, 17);
+    cbxRainbowDate->SetCaption("Rainbow Date");
+    cbxRainbowDate->OnClick = [this](TObject*) {
+        SendCommand(cbxRainbowDate->Checked() ? "AT+DRAIN=1" : "AT+DRAIN=0");
+    };
+}
+
+void TForm1::BuildAlarmTab()
+{
+    label(this, Alarm, "Alarm time (HH : MM)", 16, 16, 160);
+    edHH = place<TEdit>(this, Alarm, 16, 34, 40, 21);
+    label(this, Alarm, ":", 60, 37, 8);
+    edMM = place<TEdit>(this, Alarm, 70, 34, 40, 21);
+    cbxAlarmOn = place<TCheckBox>(this, Alarm, 16, 66, 200, 17);
+    cbxAlarmOn->SetCaption("Enabled / disabled");
+    label(this, Alarm, "Snooze count", 200, 16, 120);
+    cbSnoozeCnt = place<TComboBox>(this, Alarm, 200, 34, 90, 21);
+    cbSnoozeCnt->SetStyle(TComboBoxStyle::csDropDownList);
+    cbSnoozeCnt->SetItems({"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x"});
+    cbSnoozeCnt->SetItemIndex(4);
+    label(this, Alarm, "Snooze time", 310, 16, 120);
+    cbSnoozeTime = place<TComboBox>(this, Alarm, 310, 34, 90, 21);
+    cbSnoozeTime->SetStyle(TComboBoxStyle::csDropDownList);
+    cbSnoozeTime->SetItems({"2 min", "3 min", "4 min", "5 min", "6 min", "7 min", "8 min", "9 min", "10 min",
+                            "15 min", "20 min", "30 min"});
+    cbSnoozeTime->SetItemIndex(3);
+    DizGlassButton9 = MakeButton(Alarm, "SAVE", 420, 100, 81, 32);
+    DizGlassButton9->OnClick = [this](TObject*) {
+        if (!cp::ValidAlarmTime(edHH->Text(), edMM->Text())) {
+            ShowAppMessageBox("Alarm time must be an hour 0-23 and a minute 0-59.", Caption(), MB_ICONERROR);
+            return;
+        }
+        SendCommand(cp::SaveAlarmCommand(cbxAlarmOn->Checked(), Trim(edHH->Text()), Trim(edMM->Text()),
+                                         cbSnoozeCnt->Text(), cbSnoozeTime->Text()));
+    };
+}
+
+void TForm1::BuildColorsTab()
+{
+    const char* captions[] = {"Time", "Colon", "Sec bar", "Temp", "Celsius", "Date"};
+    TRadioButton** buttons[] = {&rbTime, &rbColon, &rbSecBar, &rbTemp, &rbCelsius, &rbDate};
+    for (int i = 0; i < cp::ElementCount; ++i) {
+        *buttons[i] = place<TRadioButton>(this, TabSheet2, 16 + (i % 3) * 90, 14 + (i / 3) * 24, 86, 17);
+        (*buttons[i])->SetCaption(captions[i]);
+        (*buttons[i])->OnClick = [this, i](TObject*) {
+            CurrentHue = ElementHues[static_cast<size_t>(i)];
+            ShowColorHue(CurrentHue);
+        };
+    }
+    rbTime->SetChecked(true);
+    sbHsv = place<TScrollBar>(this, TabSheet2, 16, 70, 380, 17);
+    sbHsv->SetMax(360);
+    sbHsv->SetPosition(180);
+    sbHsv->OnChange = [this](TObject*) {
+        CurrentHue = cp::SliderToHue(sbHsv->Position());
+        pnlHsvColor->SetColor(hueColor(CurrentHue));
+    };
+    pnlHsvColor = place<TPanel>(this, TabSheet2, 404, 62, 100, 32);
+    pnlHsvColor->SetColor(clRed);
+    DizGlassButton4 = MakeButton(TabSheet2, "Set color", 16, 110, 100, 32);
+    DizGlassButton4->OnClick = [this](TObject*) { SendCommand(cp::ColorsCommand(CheckedElement(), CurrentHue)); };
+    DizGlassButton5 = MakeButton(TabSheet2, "Default colors", 124, 110, 110, 32);
+    DizGlassButton5->OnClick = [this](TObject*) { SendCommand("AT+COLRST"); };
+}
+
+void TForm1::BuildOtherTab()
+{
+    label(this, TabSheet3, "Scroll speed", 16, 14, 120);
+    sbSpeed = place<TScrollBar>(this, TabSheet3, 16, 32, 300, 17);
+    sbSpeed->SetMin(30);
+    sbSpeed->SetMax(140);
+    sbSpeed->SetPageSize(5);
+    sbSpeed->SetPosition(140);
+    lbSpeed = label(this, TabSheet3, "50 ms", 324, 34, 60);
+    sbSpeed->OnChange = [this](TObject*) { lbSpeed->SetCaption(IntToStr(sbSpeed->Position()) + " ms"); };
+    DizGlassButton7 = MakeButton(TabSheet3, "SAVE SPEED", 400, 24, 100, 32);
+    DizGlassButton7->OnClick = [this](TObject*) { SendCommand("AT+SPEED=" + IntToStr(sbSpeed->Position())); };
+
+    cbxTimeVoice = place<TCheckBox>(this, TabSheet3, 16, 80, 200, 17);
+    cbxTimeVoice->SetCaption("Use voice for clock");
+    auto* modes = place<TPanel>(this, TabSheet3, 16, 100, 300, 70);
+    modes->SetBevelOuter(TBevelCut::bvNone);
+    rbEveryMin = place<TRadioButton>(this, modes, 16, 2, 200, 17);
+    rbEveryMin->SetCaption("Every minute");
+    rbEvery15min = place<TRadioButton>(this, modes, 16, 24, 200, 17);
+    rbEvery15min->SetCaption("Every 15 min");
+    rbEveryHour = place<TRadioButton>(this, modes, 16, 46, 200, 17);
+    rbEveryHour->SetCaption("Every hour");
+    cbxTimeVoice->OnClick = [this](TObject*) {
+        if (cbxTimeVoice->Checked()) {
+            rbEvery15min->SetChecked(true);
+        } else {
+            rbEveryMin->SetChecked(false);
+            rbEvery15min->SetChecked(false);
+            rbEveryHour->SetChecked(false);
+        }
+    };
+    DizGlassButton10 = MakeButton(TabSheet3, "SAVE Voice", 400, 110, 100, 32);
+    DizGlassButton10->OnClick = [this](TObject*) {
+        int mode = 0;
+        if (cbxTimeVoice->Checked()) {
+            mode = -1;
+            if (rbEveryMin->Checked())
+                mode = 1;
+            if (rbEvery15min->Checked())
+                mode = 2;
+            if (rbEveryHour->Checked())
+                mode = 3;
+        }
+        QxUDPS1->UDPClientSendTo(edIP->Text(), edPort->Text(), cp::TimeVoiceCommand(mode));
+    };
+}
+
+void TForm1::BuildTextTab()
+{
+    label(this, TabSheet1, "Text", 16, 14, 120);
+    edTEXT = place<TEdit>(this, TabSheet1, 16, 32, 490, 21);
+    edTEXT->SetText("przyk\u0142adowy tekst");
+    sbHsvTXT = place<TScrollBar>(this, TabSheet1, 16, 70, 380, 17);
+    sbHsvTXT->SetMax(360);
+    sbHsvTXT->SetPosition(180);
+    pnlHsvTXT = place<TPanel>(this, TabSheet1, 404, 62, 100, 32);
+    pnlHsvTXT->SetColor(clRed);
+    sbHsvTXT->OnChange = [this](TObject*) {
+        TextHue = cp::SliderToHue(sbHsvTXT->Position());
+        pnlHsvTXT->SetColor(hueColor(TextHue));
+    };
+    DizGlassButton8 = MakeButton(TabSheet1, "SEND TEXT", 16, 110, 100, 32);
+    DizGlassButton8->OnClick = [this](TObject*) {
+        SendCommand(cp::TextCommand(TextHue, edTEXT->Text()));
+        lberrorTXT->SetVisible(false);
+    };
+    lberrorTXT = label(this, TabSheet1, "Matrix BUSY, try again", 130, 118, 250);
+    lberrorTXT->Font().SetColor(clRed);
+    lberrorTXT->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    lberrorTXT->SetVisible(false);
+}
+
+TDizGlassButton* TForm1::MakeButton(TControl* parent, const std::string& caption, int left, int top, int width,
+                                    int height)
+{
+    auto* button = place<TDizGlassButton>(this, parent, left, top, width, height);
+    button->SetCaption(caption);
+    button->SetCursor(crHandPoint);
+    return button;
+}
+
+void TForm1::SendCommand(const std::string& command)
+{
+    QxUDPS1->UDPServerSendTo(edIP->Text(), edPort->Text(), command);
+}
+
+void TForm1::FormCreate()
+{
+    edIP->SetText(QxFormSR1->ReadRegINI("ip_addr", ""));
+    edPort->SetText(QxFormSR1->ReadRegINI("port", ""));
+    lbIpName->SetCaption(QxFormSR1->ReadRegINI("ip_name", "IP address"));
+    TextHue = 128;
+    pnlHsvTXT->SetColor(hueColor(128));
+    Timer2->SetEnabled(true);
+    PageControl1->SetActivePageIndex(0);
+    QxUDPS1->SetUDPActive(false);
+    QxUDPS1->SetUDPLocalIP(QxUDPS1->pcIP());
+    QxUDPS1->SetUDPRxPort("8899");
+    QxUDPS1->SetUDPActive(true);
+    const std::string version = GetAppVersionText(true);
+    lbVer->SetCaption("version: " + version);
+    SetCaption("Tessaly  ver: " + version);
+}
+
+void TForm1::FormShow()
+{
+    CurrentHue = 128;
+    pnlHsvColor->SetColor(hueColor(128));
+}
+
+void TForm1::FormClose()
+{
+    QxFormSR1->SaveRegINI("ip_addr", edIP->Text());
+    QxFormSR1->SaveRegINI("port", edPort->Text());
+}
+
+void TForm1::PageControl1Change()
+{
+    TForm* firmware = frmFirmwareUpload;
+    if (!firmware || firmware->Parent() == TabSheet4)
+        return;
+    firmware->SetParent(TabSheet4);
+    firmware->SetAlign(TAlign::alClient);
+    firmware->Show();
+}
+
+bool TForm1::FirmwareWiFiActive() const
+{
+    return frmFirmwareUpload && frmFirmwareUpload->WiFiActive();
+}
+
+void TForm1::Timer1Timer()
+{
+    if (FirmwareWiFiActive())
+        return;
+    Timer1->SetEnabled(false);
+    SendCommand("AT+BRI=" + IntToStr(TrackBar1->Position()));
+}
+
+void TForm1::Timer2Timer()
+{
+    if (FirmwareWiFiActive())
+        return;
+    Timer2->SetInterval(1000);
+    SendCommand("AT+GCONF=?");
+}
+
+void TForm1::Timer3Timer()
+{
+    Timer3->SetEnabled(false);
+    lberrorTXT->SetVisible(false);
+}
+
+void TForm1::imgLupaClick()
+{
+    if (frmFirmwareUpload && frmFirmwareUpload->QxBootload1->WiFiActive())
+        frmFirmwareUpload->QxBootload1->SetWiFiActive(false);   // frees the bridge module for the search
+    frmWiFiList->pbar->SetVisible(true);
+    frmWiFiList->ListView1->SetVisible(false);
+    frmWiFiList->ListView1->SetAlign(TAlign::alClient);
+    frmWiFiList->Label1->Font().SetColor(0xFF8000);
+    frmWiFiList->Label1->SetCaption("WiFi searching\r\nwait...");
+    frmWiFiList->Show();
+    Screen().SetCursor(crHourGlass);
+    QxBootload1->GetWiFiModulesList();
+}
+
+void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count)
+{
+    frmWiFiList->pbar->SetVisible(false);
+    frmWiFiList->ListView1->Clear();
+    for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
+        const TWIFIitem& item = list[static_cast<size_t>(i)];
+        frmWiFiList->ListView1->AddItem(item.IP, {item.Port, item.Name, item.Baudrate}, 0);
+    }
+    Screen().SetCursor(crDefault);
+    frmWiFiList->ListView1->SetVisible(true);
+}
+
+void TForm1::QxBootload1Status(const std::string& Description, int Error)
+{
+    Screen().SetCursor(crDefault);
+    if (Error != 0 && Description == "Get WiFi modules list - Timeout") {
+        frmWiFiList->Label1->Font().SetColor(clRed);
+        frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
+        frmWiFiList->pbar->SetVisible(false);
+    }
+}
+
+void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)
+{
+    if (Error != 0) {
+        pnlSrv->SetColor(LampError);
+    } else if (Active) {
+        Label9->SetCaption("active");
+    } else {
+        Label9->SetCaption("OFF");
+        pnlSrv->SetColor(clNavy);
+        pnlSrv->SetCaption("");
+        StatusBar1->Panels().Items(0)->SetText("disconnected");
+    }
+}
+
+void TForm1::HandlePacket(const std::string& packet)
+{
+    const cp::Reply reply = cp::ParseReply(packet);
+    if (reply.busy) {
+        lberrorTXT->SetVisible(true);
+        Timer3->SetEnabled(false);
+        Timer3->SetEnabled(true);
+    }
+    if (reply.temperature)
+        ShowTemperature(*reply.temperature);
+    if (!reply.state)
+        return;
+    StatusBar1->Panels().Items(0)->SetText("connected");
+    Timer2->SetEnabled(false);
+    pnlSrv->SetColor(LampActive);
+    ApplyState(*reply.state);
+}
+
+void TForm1::ApplyState(const cp::StateReport& s)
+{
+    // Only the fields the reply carries change the window; nothing is sent back to the clock.
+    if (s.Has(0)) {
+        SetCheckedSilently(cbxAbri, s.On(0));
+        TrackBar1->SetEnabled(!cbxAbri->Checked());
+    }
+    if (s.Has(1)) {
+        Timer1->Tag = 1;
+        TrackBar1->SetPosition(static_cast<int>(s.Number(1, 128)));
+        Timer1->Tag = 0;
+    }
+    if (s.Has(2))
+        SetCheckedSilently(cbxRainbow, s.On(2));
+    for (int e = 0; e < cp::ElementCount; ++e) {
+        const int field = cp::HueField(static_cast<cp::Element>(e));
+        if (s.Has(field))
+            ElementHues[static_cast<size_t>(e)] = s.Byte(field, 0);
+    }
+    if (s.Has(9))
+        SetCheckedSilently(cbxRainbowDate, s.On(9));
+    if (s.Has(10)) {
+        sbSpeed->SetPosition(static_cast<int>(s.Number(10, 0)));
+        lbSpeed->SetCaption(s.Text(10) + " ms");
+    }
+    if (s.Has(11))
+        edHH->SetText(s.Text(11));
+    if (s.Has(12))
+        edMM->SetText(s.Text(12));
+    auto select = [](TComboBox* box, const std::string& item) {
+        int found = -1;
+        for (int i = 0; i < box->ItemCount(); ++i)
+            if (box->Item(i) == item)
+                found = i;
+        box->SetItemIndex(found);
+    };
+    if (s.Has(13))
+        select(cbSnoozeCnt, s.SnoozeCountItem());
+    if (s.Has(14))
+        select(cbSnoozeTime, s.SnoozeTimeItem());
+    if (s.Has(15))
+        SetCheckedSilently(cbxAlarmOn, s.On(15));
+    if (s.Has(16)) {
+        const int mode = s.Byte(16, 0);
+        if (mode != 0) {
+            SetCheckedSilently(cbxTimeVoice, true);
+            TRadioButton* modes[] = {rbEveryMin, rbEvery15min, rbEveryHour};
+            if (mode >= 1 && mode <= 3)
+                modes[mode - 1]->SetChecked(true);
+        } else {
+            SetCheckedSilently(cbxTimeVoice, false);
+        }
+    }
+    if (s.Has(17)) {
+        auto text = [&](int i) { return s.Has(i) ? s.Text(i) : std::string(); };
+        ShowTemperature(cp::TemperatureText(text(17), text(18), text(19)));
+    }
+    CurrentHue = ElementHues[static_cast<size_t>(CheckedElement())];
+    ShowColorHue(CurrentHue);
+}
+
+int TForm1::CheckedElement() const
+{
+    const TRadioButton* buttons[] = {rbTime, rbColon, rbSecBar, rbTemp, rbCelsius, rbDate};
+    int checked = 0;
+    for (int i = 0; i < cp::ElementCount; ++i)
+        if (buttons[i]->Checked())
+            checked = i;
+    return checked;
+}
+
+void TForm1::ShowColorHue(int hue)
+{
+    pnlHsvColor->SetColor(hueColor(hue));
+    sbHsv->SetPosition(cp::HueToSlider(hue));
+}
+
+void TForm1::ShowTemperature(const std::string& text)
+{
+    TempText = text;
+    SetCaption("Tessaly   [ " + TempText + " ]  ver: " + GetAppVersionText(true));
+}
+
+void TForm1::BuildStatusBar()
+{
+    auto* styler = new TDizOfficeStatusBarOfficeStyler(this);
+    styler->SetName("DizOfficeStatusBarOfficeStyler1");
+    styler->SetStyle(TOfficeStatusBarStyle::psOffice2007Luna);
+    StatusBar1 = new TDizOfficeStatusBar(this);
+    StatusBar1->SetName("StatusBar1");
+    StatusBar1->SetParent(this);
+    StatusBar1->SetBounds(0, 456, 533, 25);
+    StatusBar1->SetAlign(TAlign::alBottom);
+    StatusBar1->SetStyler(styler);
+    const int widths[] = {85, 140, 50};
+    for (int width : widths) {
+        TDizOfficeStatusPanel* panel = StatusBar1->Panels().Add();
+        panel->SetWidth(width);
+        panel->SetAlignment(TAlignment::taCenter);
+    }
+    StatusBar1->Panels().Items(0)->SetText("disconnected");
+    StatusBar1->Panels().Items(2)->SetButton(true);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The main window: the clock's address, the device link and its state poll, every clock setting,
+// and the tab that receives the firmware window.
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StdCtrls.h"
+#include "platform/forms/Timer.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class TQxUDPS;
+class TQxFormSR;
+class TQxBootload;
+struct TWIFIitem;
+class TDizGlassButton;
+class TDizOfficeStatusBar;
+namespace clock_protocol {
+struct StateReport;
+}
+
+class TForm1 : public plat::TForm {
+public:
+    explicit TForm1(plat::TComponent* AOwner);
+
+    // Components and controls, named as the handlers and the other windows know them.
+    TQxUDPS* QxUDPS1 = nullptr;
+    TQxFormSR* QxFormSR1 = nullptr;
+    TQxBootload* QxBootload1 = nullptr;   // only its WiFi-module search is used
+    TDizOfficeStatusBar* StatusBar1 = nullptr;
+    plat::TTimer* Timer1 = nullptr;
+    plat::TTimer* Timer2 = nullptr;
+    plat::TTimer* Timer3 = nullptr;
+    plat::TPageControl* PageControl1 = nullptr;
+    plat::TTabSheet* Alarm = nullptr;
+    plat::TTabSheet* TabSheet2 = nullptr;
+    plat::TTabSheet* TabSheet3 = nullptr;
+    plat::TTabSheet* TabSheet1 = nullptr;
+    plat::TTabSheet* TabSheet4 = nullptr;
+    plat::TEdit* edIP = nullptr;
+    plat::TEdit* edPort = nullptr;
+    plat::TLabel* lbIpName = nullptr;
+    plat::TImage* imgLupa = nullptr;
+    plat::TPanel* pnlSrv = nullptr;
+    plat::TLabel* Label9 = nullptr;
+    plat::TLabel* lbVer = nullptr;
+    TDizGlassButton* DizGlassButton1 = nullptr;   // GET DATA
+    TDizGlassButton* DizGlassButton2 = nullptr;   // PC time SYNC
+    TDizGlassButton* DizGlassButton3 = nullptr;   // RST
+    TDizGlassButton* DizGlassButton4 = nullptr;   // Set color
+    TDizGlassButton* DizGlassButton5 = nullptr;   // Default colors
+    TDizGlassButton* DizGlassButton6 = nullptr;   // NTP SYNC
+    TDizGlassButton* DizGlassButton7 = nullptr;   // SAVE SPEED
+    TDizGlassButton* DizGlassButton8 = nullptr;   // SEND TEXT
+    TDizGlassButton* DizGlassButton9 = nullptr;   // SAVE (alarm)
+    TDizGlassButton* DizGlassButton10 = nullptr;  // SAVE Voice
+    plat::TCheckBox* cbxAbri = nullptr;
+    plat::TTrackBar* TrackBar1 = nullptr;
+    plat::TCheckBox* cbxRainbow = nullptr;
+    plat::TCheckBox* cbxRainbowDate = nullptr;
+    plat::TEdit* edHH = nullptr;
+    plat::TEdit* edMM = nullptr;
+    plat::TCheckBox* cbxAlarmOn = nullptr;
+    plat::TComboBox* cbSnoozeCnt = nullptr;
+    plat::TComboBox* cbSnoozeTime = nullptr;
+    plat::TRadioButton* rbTime = nullptr;
+    plat::TRadioButton* rbColon = nullptr;
+    plat::TRadioButton* rbSecBar = nullptr;
+    plat::TRadioButton* rbTemp = nullptr;
+    plat::TRadioButton* rbCelsius = nullptr;
+    plat::TRadioButton* rbDate = nullptr;
+    plat::TScrollBar* sbHsv = nullptr;
+    plat::TScrollBar* sbHsvTXT = nullptr;
+    plat::TPanel* pnlHsvColor = nullptr;
+    plat::TPanel* pnlHsvTXT = nullptr;
+    plat::TScrollBar* sbSpeed = nullptr;
+    plat::TLabel* lbSpeed = nullptr;
+    plat::TCheckBox* cbxTimeVoice = nullptr;
+    plat::TRadioButton* rbEveryMin = nullptr;
+    plat::TRadioButton* rbEvery15min = nullptr;
+    plat::TRadioButton* rbEveryHour = nullptr;
+    plat::TEdit* edTEXT = nullptr;
+    plat::TLabel* lberrorTXT = nullptr;
+
+    // Hues as the clock keeps them (bytes), one per display element.
+    std::array<int, 6> ElementHues{};
+    int CurrentHue = 0;
+    int TextHue = 0;
+    std::string TempText;
+
+    // Sends one command to the clock's address and port through the device link.
+    void SendCommand(const std::string& command);
+    // Hands a received datagram to the reply reader (what the link's packet event does).
+    void HandlePacket(const std::string& packet);
+
+private:
+    void BuildHeader();
+    void BuildSettingsPanels();
+    void BuildAlarmTab();
+    void BuildColorsTab();
+    void BuildOtherTab();
+    void BuildTextTab();
+    void BuildStatusBar();
+    TDizGlassButton* MakeButton(plat::TControl* parent, const std::string& caption, int left, int top, int width,
+                                int height);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void PageControl1Change();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void imgLupaClick();
+    void QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count);
+    void QxBootload1Status(const std::string& Description, int Error);
+    void QxUDPS1UDPStatus(bool Active, int Error, const std::string& ErrorDesc);
+    void ApplyState(const clock_protocol::StateReport& state);
+    void ShowColorHue(int hue);
+    void ShowTemperature(const std::string& text);
+    int CheckedElement() const;
+    bool FirmwareWiFiActive() const;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,77 @@
+#include "app/frmWiFiListU.h"
+
+#include "app/Unit1.h"
+#include "app/frmFirmwareUploadU.h"
+#include "components/device/QxFormSR.h"
+#include "components/device/QxUDPS.h"
+#include "platform/canvas/Font.h"
+#include "ui/controls/DizWiiProgressBar.h"
+
+using namespace plat;
+
+TfrmWiFiList* frmWiFiList = nullptr;
+
+namespace {
+constexpr TColor SearchColor = 0xFF8000;
+}
+
+TfrmWiFiList::TfrmWiFiList(TComponent* AOwner) : TForm(AOwner)
+{
+    BeginLoading();
+    SetName("frmWiFiList");
+    SetCaption("WIFI List");
+    Font().SetName("Tahoma");
+    Font().SetHeight(-11);
+    SetClientSize(434, 266);
+    // Fixed width of 450 and minimum height of 230, less the frame.
+    SetConstraints(434, 191, 434, 0);
+
+    Label1 = new TLabel(this);
+    Label1->SetParent(this);
+    Label1->SetBounds(8, 8, 418, 130);
+    Label1->SetAlignment(TAlignment::taCenter);
+    Label1->SetWordWrap(true);
+    Label1->Font().SetHeight(-48);
+    Label1->Font().SetColor(SearchColor);
+
+    pbar = new TDizWiiProgressBar(this);
+    pbar->SetParent(this);
+    pbar->SetBounds(199, 160, 36, 36);
+    pbar->Appearance()->SetBlockColor(SearchColor);
+    pbar->Appearance()->SetBlockBorderColorActive(SearchColor);
+    pbar->SetPadding(4);
+
+    ListView1 = new TListView(this);
+    ListView1->SetParent(this);
+    ListView1->SetVisible(false);
+    ListView1->SetColor(0xF4FFFF);
+    ListView1->Font().SetName("Consolas");
+    ListView1->Font().SetHeight(-13);
+    ListView1->SetColumns({{"IP address", 120}, {"Port", 60}, {"Name", 154}, {"Baud", 96}});
+    ListView1->OnDblClick = [this](TObject*) { ListView1DblClick(); };
+
+    QxFormSR1 = new TQxFormSR(this);
+    QxFormSR1->SetName("QxFormSR1");
+    EndLoading();
+}
+
+void TfrmWiFiList::ListView1DblClick()
+{
+    const int row = ListView1->SelectedIndex();
+    if (ListView1->ItemCount() == 0 || row < 0)
+        return;
+    if (frmFirmwareUpload && frmFirmwareUpload->WiFiActive())
+        return;
+    const std::string name = ListView1->SubItem(row, 1);
+    Form1->edIP->SetText(ListView1->ItemCaption(row));
+    Form1->edPort->SetText(ListView1->SubItem(row, 0));
+    Form1->lbIpName->SetCaption(name);
+    Form1->lbIpName->Font().SetColor(SearchColor);
+    Form1->lbIpName->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    QxFormSR1->SaveRegINI("ip_addr", Form1->edIP->Text());
+    QxFormSR1->SaveRegINI("port", Form1->edPort->Text());
+    QxFormSR1->SaveRegINI("ip_name", name);
+    Form1->QxUDPS1->SetUDPActive(false);
+    Form1->Timer2->SetEnabled(true);
+    Form1->QxUDPS1->SetUDPActive(true);
+}

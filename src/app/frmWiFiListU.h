@@ -1,0 +1,24 @@
+#pragma once
+// The WiFi-module picker: shows the modules a search found; a double-click makes the chosen module
+// the clock's address, stores it and restarts the device link.
+
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StdCtrls.h"
+
+class TQxFormSR;
+class TDizWiiProgressBar;
+
+class TfrmWiFiList : public plat::TForm {
+public:
+    explicit TfrmWiFiList(plat::TComponent* AOwner);
+
+    plat::TLabel* Label1 = nullptr;
+    TDizWiiProgressBar* pbar = nullptr;
+    plat::TListView* ListView1 = nullptr;
+    TQxFormSR* QxFormSR1 = nullptr;
+
+    void ListView1DblClick();
+};
+
+extern TfrmWiFiList* frmWiFiList;
