@@ -8,14 +8,26 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 
 TApplication* Application = nullptr;
 
 namespace {
+int gSignalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
+}
+
 int gNoArgc = 1;
 char gNoName[] = "tessaly";
 char* gNoArgv[] = {gNoName, nullptr};
@@ -45,8 +57,31 @@ void TApplication::RegisterForm(TForm* form)
         FMainForm = form;
 }
 
+void TApplication::CloseOnTerminationSignals()
+{
+    if (gSignalPipe[0] < 0 && pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    FSignalNotifier = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
+        char byte;
+        while (read(gSignalPipe[0], &byte, 1) > 0) {
+        }
+        if (FMainForm)
+            HandleHookException([this] { FMainForm->Close(); });
+        else
+            Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
 int TApplication::Run()
 {
+    CloseOnTerminationSignals();
     if (FMainForm)
         FMainForm->Show();
     if (FTerminated)

@@ -11,6 +11,7 @@
 #include <string>
 
 class QApplication;
+class QSocketNotifier;
 
 namespace plat {
 
@@ -51,8 +52,11 @@ public:
 
 private:
     void RegisterForm(TForm* form);
+    // SIGTERM, SIGINT and SIGHUP close the main form as its close button would.
+    void CloseOnTerminationSignals();
 
     std::unique_ptr<QApplication> FOwnedApp;
+    std::unique_ptr<QSocketNotifier> FSignalNotifier;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
 };
