@@ -431,11 +431,9 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile(".ZV", temp);
     if (!out)
         throw EZVException(19, {output}, this);
-    bool failedWrite = false;
     try {
         ExtractEntryToStream(index, *out, 0, 0);
     } catch (...) {
-        failedWrite = true;
         out.reset();
         folder->Remove(temp);
         throw;
@@ -444,7 +442,7 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
         out->FlushBuffers();
     out.reset();
     folder->SetFileDate(temp, static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
-    if (failedWrite || FSkipFile || FProgressCancel) {
+    if (FSkipFile || FProgressCancel) {
         folder->Remove(temp);
         return;
     }
