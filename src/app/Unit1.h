@@ -96,6 +96,11 @@ public:
     // Hands a received datagram to the reply reader (what the link's packet event does).
     void HandlePacket(const std::string& packet);
 
+    // Event handlers of the WiFi-module search (public so the picker's filling can be driven directly).
+    void imgLupaClick();
+    void QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count);
+    void QxBootload1Status(const std::string& Description, int Error);
+
 private:
     void BuildHeader();
     void BuildSettingsPanels();
@@ -114,9 +119,6 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
-    void imgLupaClick();
-    void QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count);
-    void QxBootload1Status(const std::string& Description, int Error);
     void QxUDPS1UDPStatus(bool Active, int Error, const std::string& ErrorDesc);
     void ApplyState(const clock_protocol::StateReport& state);
     void ShowColorHue(int hue);

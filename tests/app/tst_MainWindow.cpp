@@ -6,11 +6,13 @@
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
+#include "firmware/QxBootloadGlobalsU.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/win/Registry.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/controls/DizWiiProgressBar.h"
 
 #include "NetNamespace.h"
 #include "TestEnv.h"
@@ -132,8 +134,20 @@ void click(TControl* control)
 
 class MainWindow : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        // No box may wait for a user: each is noted and answered with its first button.
+        oldBox_ = SetMessageBoxHandler([this](const std::string& text, const std::string&, int flags) {
+            boxes_.push_back(text);
+            return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxHandler(oldBox_); }
+
     testenv::TempDir config_;
     testenv::ScopedEnv xdg_{"XDG_CONFIG_HOME", config_.path()};
+    std::vector<std::string> boxes_;
+    TMessageBoxHandler oldBox_;
 };
 
 } // namespace
@@ -291,16 +305,11 @@ TEST_F(MainWindow, AlarmOutOfRangeIsRefusedWithAMessage)
     FakeClock clock("");
     storeAddress("10.9.0.2", "8899");
     Program program;
-    std::string message;
-    auto old = SetMessageBoxHandler([&](const std::string& text, const std::string&, int) {
-        message = text;
-        return IDOK;
-    });
     Form1->edHH->SetText("24");
     Form1->edMM->SetText("00");
     click(Form1->DizGlassButton9);
-    SetMessageBoxHandler(old);
-    EXPECT_NE(message.find("0-23"), std::string::npos);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("0-23"), std::string::npos);
     testenv::pumpFor(200ms);
     for (const std::string& t : clock.texts())
         EXPECT_EQ(t.rfind("AT+SAVEAL", 0), std::string::npos);
@@ -357,4 +366,60 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     const std::string path = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/main_window.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(path)));
     EXPECT_EQ(shot.width(), 533);
+}
+
+TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    Form1->imgLupaClick();
+    EXPECT_TRUE(frmWiFiList->Visible());
+    EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
+    EXPECT_TRUE(frmWiFiList->pbar->Visible());
+    EXPECT_EQ(Screen().Cursor(), crHourGlass);
+    ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
+    EXPECT_EQ(frmWiFiList->Label1->Font().Color(), clRed);
+    EXPECT_FALSE(frmWiFiList->pbar->Visible());
+    EXPECT_FALSE(frmWiFiList->ListView1->Visible());
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+}
+
+TEST_F(MainWindow, FoundModulesFillThePickerInOrder)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    Form1->imgLupaClick();
+    std::vector<TWIFIitem> modules(2);
+    modules[0].IP = "10.9.0.5";
+    modules[0].Port = "8899";
+    modules[0].Name = "hall";
+    modules[0].Baudrate = "115200";
+    modules[1].IP = "10.9.0.7";
+    modules[1].Port = "8898";
+    modules[1].Name = "kitchen";
+    modules[1].Baudrate = "9600";
+    Form1->QxBootload1GetWiFiList(modules, 2);
+    EXPECT_FALSE(frmWiFiList->pbar->Visible());
+    EXPECT_TRUE(frmWiFiList->ListView1->Visible());
+    ASSERT_EQ(frmWiFiList->ListView1->ItemCount(), 2);
+    EXPECT_EQ(frmWiFiList->ListView1->ItemCaption(1), "10.9.0.7");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(1, 0), "8898");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(1, 1), "kitchen");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(1, 2), "9600");
+
+    // Other statuses, or the timeout text without an error, only put the cursor back.
+    Form1->QxBootload1Status("Get WiFi modules list - Timeout", 0);
+    Form1->QxBootload1Status("Connecting...", -200);
+    EXPECT_TRUE(frmWiFiList->ListView1->Visible());
+    EXPECT_NE(frmWiFiList->Label1->Caption(), "WiFi\r\nnot found !");
+
+    // Without a selected row a double-click changes nothing.
+    Form1->edIP->SetText("10.9.0.2");
+    frmWiFiList->ListView1DblClick();
+    EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
+    frmWiFiList->ListView1->SetSelectedIndex(1);
+    frmWiFiList->ListView1DblClick();
+    EXPECT_EQ(Form1->edIP->Text(), "10.9.0.7");
+    EXPECT_EQ(Form1->edPort->Text(), "8898");
+    EXPECT_EQ(Form1->lbIpName->Caption(), "kitchen");
 }
