@@ -25,6 +25,10 @@ protected:
 TEST_F(Zip64Long, EntryOf4_5GiBListsAndExtracts)
 {
     const int64_t size = 4831838208LL;   // 4.5 GiB of zeros
+    // The extracted copy takes real blocks (the source is sparse): leave room for it and a margin.
+    const auto room = std::filesystem::space(dir.path()).available;
+    if (room < static_cast<uintmax_t>(size) + (1ULL << 30))
+        GTEST_SKIP() << "needs 5.5 GiB free in " << dir.path() << ", has " << (room >> 20) << " MiB";
     const std::string src = dir.file("src");
     std::filesystem::create_directories(src);
     std::ofstream(src + "/zeros.bin").close();
