@@ -362,10 +362,20 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     Program program;
     ASSERT_TRUE(testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
     testenv::pumpFor(200ms);
+    const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
     const QImage shot = Form1->Widget()->grab().toImage();
-    const std::string path = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/main_window.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+    ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/main_window.png")));
     EXPECT_EQ(shot.width(), 533);
+    // Each tab, as a person flips through them.
+    for (int page = 1; page < 4; ++page) {
+        Form1->PageControl1->SetActivePageIndex(page);
+        testenv::pumpFor(50ms);
+        const QImage tab = Form1->PageControl1->Widget()->grab().toImage();
+        ASSERT_TRUE(tab.save(QString::fromStdString(dir + "/main_window_tab" + std::to_string(page) + ".png")));
+    }
+    Form1->imgLupaClick();
+    testenv::pumpFor(300ms);
+    ASSERT_TRUE(frmWiFiList->Widget()->grab().toImage().save(QString::fromStdString(dir + "/wifi_picker.png")));
 }
 
 TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
