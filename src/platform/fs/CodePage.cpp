@@ -1,8 +1,8 @@
 #include "platform/fs/CodePage.h"
 
-#include <cerrno>
+#include "platform/classes/CodePageConverter.h"
+
 #include <cstdint>
-#include <iconv.h>
 #include <mutex>
 
 namespace plat {
@@ -13,50 +13,21 @@ std::mutex gNamesLock;
 std::string gAnsi = "CP1250";
 std::string gOem = "CP852";
 
-// Converts with iconv; an unconvertible or invalid input byte gives `replacement` and
-// clears `exact`.
+// A fresh descriptor a call keeps the conversions thread-safe; an unconvertible or invalid input
+// character gives `replacement` and clears `exact`.
 std::string Convert(const std::string& from, const std::string& to, const std::string& input,
-                    const std::string& replacement, bool* exact)
+    const std::string& replacement, bool* exact)
 {
-    if (exact)
-        *exact = true;
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    CodePageConverter converter(to, from, CodePageConverter::Utf8Skip::LeadByte);
+    if (!converter.IsOpen()) {
         if (exact)
             *exact = false;
         return input;
     }
     std::string out;
-    out.reserve(input.size() * 2 + 4);
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    char buf[256];
-    while (inLeft > 0) {
-        char* outp = buf;
-        size_t outLeft = sizeof buf;
-        const size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
-        out.append(buf, static_cast<size_t>(outp - buf));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL: skip one input character (a whole UTF-8 sequence when it is one).
-            size_t skip = 1;
-            if (from == "UTF-8") {
-                const unsigned char c = static_cast<unsigned char>(*in);
-                skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-                if (skip > inLeft)
-                    skip = inLeft;
-            }
-            in += skip;
-            inLeft -= skip;
-            out += replacement;
-            if (exact)
-                *exact = false;
-        } else if (r > 0 && exact) {
-            *exact = false;   // iconv replaced something irreversibly
-        }
-    }
-    iconv_close(cd);
+    const bool clean = converter.Convert(input, replacement, out);
+    if (exact)
+        *exact = clean;
     return out;
 }
 
