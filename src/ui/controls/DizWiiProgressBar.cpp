@@ -1,5 +1,7 @@
 #include "ui/controls/DizWiiProgressBar.h"
 
+#include "ui/controls/GlowDrawing.h"
+
 #include "platform/classes/SysUtils.h"
 
 using namespace plat;
@@ -243,16 +245,11 @@ void DrawBlockGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int St
 {
     if (Steps <= 0)
         Steps = 1;
-    const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
-    const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
     const double band = double(AlongX ? R.Right - 1 - R.Left : R.Bottom - 1 - R.Top) / Steps;
     const int bandSize = ToInt(band);
-    auto channel = [Steps](int f, int t, int n) { return f + ToInt(n * (double(t - f) / Steps)); };
     Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     for (int n = 0; n < Steps; ++n) {
-        const auto color = static_cast<TColor>(RGB(channel(GetRValue(from), GetRValue(to), n),
-                                                   channel(GetGValue(from), GetGValue(to), n),
-                                                   channel(GetBValue(from), GetBValue(to), n)));
+        const TColor color = GradientStepColor(FromColor, ToColor, n, Steps);
         Canvas.Pen()->SetColor(color);
         Canvas.Brush()->SetColor(color);
         const int o = ToInt(n * band);

@@ -38,21 +38,24 @@ float GetDPIScale()
     return RibbonDPIScale();
 }
 
+TColor GradientStepColor(TColor FromColor, TColor ToColor, int n, int Steps)
+{
+    const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
+    const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
+    auto channel = [n, Steps](int f, int t) { return f + ToInt(n * (double(t - f) / Steps)); };
+    return static_cast<TColor>(RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
+                                   channel(GetBValue(from), GetBValue(to))));
+}
+
 void FillSteppedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R,
                          bool Horizontal)
 {
     if (Steps <= 0)
         Steps = 1;
-    const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
-    const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
-    const double stepR = double(GetRValue(to) - GetRValue(from)) / Steps;
-    const double stepG = double(GetGValue(to) - GetGValue(from)) / Steps;
-    const double stepB = double(GetBValue(to) - GetBValue(from)) / Steps;
     const double band = double(Horizontal ? R.Right - R.Left : R.Bottom - R.Top) / Steps;
     const int bandSize = ToInt(band);
     for (int i = 0; i < Steps; ++i) {
-        const auto color = static_cast<TColor>(RGB(GetRValue(from) + ToInt(i * stepR), GetGValue(from) + ToInt(i * stepG),
-                                                   GetBValue(from) + ToInt(i * stepB)));
+        const TColor color = GradientStepColor(FromColor, ToColor, i, Steps);
         Canvas.Pen()->SetColor(color);
         Canvas.Brush()->SetColor(color);
         const int offset = ToInt(i * band);

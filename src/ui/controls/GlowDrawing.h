@@ -21,6 +21,10 @@ float GetDPIScale();
 void FillSteppedGradient(plat::TCanvas& Canvas, plat::TColor FromColor, plat::TColor ToColor, int Steps,
                          const plat::TRect& R, bool Horizontal);
 
+// Band n of a Steps-band gradient (Steps > 0): each component moves n / Steps of the way from
+// FromColor towards ToColor, rounded. System colours are resolved.
+plat::TColor GradientStepColor(plat::TColor FromColor, plat::TColor ToColor, int n, int Steps);
+
 // A negative percentage darkens each non-zero component by that much; zero components become
 // max(Percent, 0). The result carries no system-colour bits.
 plat::TColor ScaleColor(plat::TColor Color, int Percent);

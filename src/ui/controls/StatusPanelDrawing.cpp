@@ -1,5 +1,7 @@
 #include "ui/controls/StatusPanelDrawing.h"
 
+#include "ui/controls/GlowDrawing.h"
+
 #include "ui/foundation/GPBrush.h"
 #include "ui/foundation/GPColor.h"
 #include "ui/foundation/GPFont.h"
@@ -176,17 +178,11 @@ void DrawBandedGradient(
 {
     if (Steps <= 0)
         Steps = 1;
-    const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
-    const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
     const double extent = AlongX ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
     const double d = extent / Steps;
-    const double dr = static_cast<double>(GetRValue(to) - GetRValue(from)) / Steps;
-    const double dg = static_cast<double>(GetGValue(to) - GetGValue(from)) / Steps;
-    const double db = static_cast<double>(GetBValue(to) - GetBValue(from)) / Steps;
     const int band = R(d) + 1;
     for (int n = 0; n < Steps; ++n) {
-        const TColor c = static_cast<TColor>(
-            RGB(GetRValue(from) + R(n * dr), GetGValue(from) + R(n * dg), GetBValue(from) + R(n * db)));
+        const TColor c = GradientStepColor(FromColor, ToColor, n, Steps);
         const int o = R(n * d);
         SetPenAndBrush(Canvas, c);
         if (AlongX) {
