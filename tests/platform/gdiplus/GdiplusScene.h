@@ -5,6 +5,8 @@
 #include "platform/canvas/DeviceContext.h"
 #include "platform/gdiplus/Gdiplus.h"
 
+#include "PixelProbe.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -90,19 +92,9 @@ inline std::u16string W(const char* s)
 
 inline bool Ink(QRgb c)
 {
-    return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200;
+    return testpaint::IsInk(c);
 }
 
-inline QRect InkBox(const QImage& image, QRect within = {})
-{
-    if (within.isNull())
-        within = image.rect();
-    QRect box;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (Ink(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+using testpaint::InkBox;
 
 } // namespace gptest

@@ -9,9 +9,10 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include "CanvasSurface.h"
 
 #include <memory>
 
@@ -19,23 +20,7 @@ using namespace plat;
 
 namespace {
 
-struct Surface {
-    Surface(int w, int h) : image(w, h, QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::white);
-        painter = std::make_unique<QPainter>(&image);
-        canvas.BeginPaint(painter.get());
-    }
-    const QImage& finish()
-    {
-        canvas.EndPaint();
-        painter->end();
-        return image;
-    }
-    QImage image;
-    std::unique_ptr<QPainter> painter;
-    TCanvas canvas;
-};
+using Surface = testpaint::CanvasSurface;
 
 // A surface with a GDI+ graphics object on its canvas.
 struct GPSurface : Surface {

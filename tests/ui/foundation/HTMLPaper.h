@@ -4,24 +4,17 @@
 #include "platform/canvas/Canvas.h"
 #include "ui/foundation/HTMLRender.h"
 
-#include <QImage>
-#include <QPainter>
-
-#include <memory>
+#include "CanvasSurface.h"
+#include "PixelProbe.h"
 
 namespace htmltest {
 
-struct Paper {
-    explicit Paper(int w = 300, int h = 120)
-        : image(w, h, QImage::Format_ARGB32_Premultiplied)
+struct Paper : testpaint::CanvasSurface {
+    explicit Paper(int w = 300, int h = 120) : CanvasSurface(w, h)
     {
-        image.fill(Qt::white);
-        painter = std::make_unique<QPainter>(&image);
-        canvas.BeginPaint(painter.get());
         UseFont(canvas);
         canvas.Brush()->SetColor(plat::clWhite);
     }
-    ~Paper() { Finish(); }
 
     static void UseFont(plat::TCanvas& c)
     {
@@ -32,41 +25,21 @@ struct Paper {
     }
 
     // Ends painting so that the pixels can be read.
-    QImage& Finish()
-    {
-        if (painter && painter->isActive()) {
-            canvas.EndPaint();
-            painter->end();
-        }
-        return image;
-    }
+    QImage& Finish() { return finish(); }
 
     bool Render(
         const std::string& text, const plat::TRect& rect, const THTMLRenderOptions& o, THTMLRenderResult& r)
     {
         return RenderHTML(canvas, text, rect, o, r);
     }
-
-    QImage image;
-    std::unique_ptr<QPainter> painter;
-    plat::TCanvas canvas;
 };
 
+using testpaint::InkBox;
+
+// A one-argument predicate for CountPixels.
 inline bool IsInk(QRgb c)
 {
-    return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200;
-}
-
-// Bounding box of every pixel that is not (nearly) white within the area; null when none.
-inline QRect InkBox(const QImage& image, QRect within = {})
-{
-    within = within.isNull() ? image.rect() : within.intersected(image.rect());
-    QRect box;
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (IsInk(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
+    return testpaint::IsInk(c);
 }
 
 // Pixels within the area that match the predicate.

@@ -2,35 +2,14 @@
 #include "ui/ribbon/ToolBarMetrics.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "CanvasSurface.h"
 
 using namespace plat;
 
-namespace {
-
-struct Surface {
-    Surface(int w, int h) : image(w, h, QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::white);
-        painter = std::make_unique<QPainter>(&image);
-        canvas.BeginPaint(painter.get());
-    }
-    const QImage& finish()
-    {
-        canvas.EndPaint();
-        painter->end();
-        return image;
-    }
-    QImage image;
-    std::unique_ptr<QPainter> painter;
-    TCanvas canvas;
-};
-
-} // namespace
+using Surface = testpaint::CanvasSurface;
 
 TEST(DrawSteppedGradient, BandsStepTowardsTheEndColourAndOverlapByOnePixel)
 {
