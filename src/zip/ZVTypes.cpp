@@ -1,141 +1,93 @@
 #include "zip/ZVTypes.h"
 
-void TZVLocalHeader::Load(const uint8_t* p)
+#include <cstddef>
+
+namespace {
+
+// Reads or writes one little-endian field of the record's width at p, then moves past it.
+template <class T> void ReadField(const uint8_t*& p, T& field)
 {
-    signature = GetLE32(p);
-    versionNeeded = GetLE16(p + 4);
-    genPurposeFlag = GetLE16(p + 6);
-    compMethod = GetLE16(p + 8);
-    lastModTime = GetLE16(p + 10);
-    lastModDate = GetLE16(p + 12);
-    crc32 = GetLE32(p + 14);
-    compSize = GetLE32(p + 18);
-    unCompSize = GetLE32(p + 22);
-    nameLength = GetLE16(p + 26);
-    extraLength = GetLE16(p + 28);
+    if constexpr (sizeof(T) == 2)
+        field = GetLE16(p);
+    else if constexpr (sizeof(T) == 4)
+        field = GetLE32(p);
+    else
+        field = GetLE64(p);
+    p += sizeof(T);
 }
 
-void TZVLocalHeader::Save(uint8_t* p) const
+template <class T> void WriteField(uint8_t*& p, const T& field)
 {
-    PutLE32(p, signature);
-    PutLE16(p + 4, versionNeeded);
-    PutLE16(p + 6, genPurposeFlag);
-    PutLE16(p + 8, compMethod);
-    PutLE16(p + 10, lastModTime);
-    PutLE16(p + 12, lastModDate);
-    PutLE32(p + 14, crc32);
-    PutLE32(p + 18, compSize);
-    PutLE32(p + 22, unCompSize);
-    PutLE16(p + 26, nameLength);
-    PutLE16(p + 28, extraLength);
+    if constexpr (sizeof(T) == 2)
+        PutLE16(p, field);
+    else if constexpr (sizeof(T) == 4)
+        PutLE32(p, field);
+    else
+        PutLE64(p, field);
+    p += sizeof(T);
 }
 
-void TZVZipCentralDir::Load(const uint8_t* p)
+// Each record's fields lie back to back on disk in declaration order, so one list of them serves
+// both directions; the widths must add up to the record's size.
+template <std::size_t Size> auto Reader(const uint8_t* p)
 {
-    signature = GetLE32(p);
-    versionMadeBy = GetLE16(p + 4);
-    extractVersion = GetLE16(p + 6);
-    genPurposeFlag = GetLE16(p + 8);
-    compMethod = GetLE16(p + 10);
-    lastModTime = GetLE16(p + 12);
-    lastModDate = GetLE16(p + 14);
-    crc32 = GetLE32(p + 16);
-    compSize = GetLE32(p + 20);
-    unCompSize = GetLE32(p + 24);
-    nameLength = GetLE16(p + 28);
-    extraLength = GetLE16(p + 30);
-    commentLength = GetLE16(p + 32);
-    diskNumberStart = GetLE16(p + 34);
-    internalAttr = GetLE16(p + 36);
-    externalAttr = GetLE32(p + 38);
-    relOffsetLH = GetLE32(p + 42);
+    return [p](auto&... fields) mutable {
+        static_assert((sizeof(fields) + ...) == Size, "the fields must fill the record");
+        (ReadField(p, fields), ...);
+    };
 }
 
-void TZVZipCentralDir::Save(uint8_t* p) const
+template <std::size_t Size> auto Writer(uint8_t* p)
 {
-    PutLE32(p, signature);
-    PutLE16(p + 4, versionMadeBy);
-    PutLE16(p + 6, extractVersion);
-    PutLE16(p + 8, genPurposeFlag);
-    PutLE16(p + 10, compMethod);
-    PutLE16(p + 12, lastModTime);
-    PutLE16(p + 14, lastModDate);
-    PutLE32(p + 16, crc32);
-    PutLE32(p + 20, compSize);
-    PutLE32(p + 24, unCompSize);
-    PutLE16(p + 28, nameLength);
-    PutLE16(p + 30, extraLength);
-    PutLE16(p + 32, commentLength);
-    PutLE16(p + 34, diskNumberStart);
-    PutLE16(p + 36, internalAttr);
-    PutLE32(p + 38, externalAttr);
-    PutLE32(p + 42, relOffsetLH);
+    return [p](const auto&... fields) mutable {
+        static_assert((sizeof(fields) + ...) == Size, "the fields must fill the record");
+        (WriteField(p, fields), ...);
+    };
 }
 
-void TZVZipCentralDirEnd::Load(const uint8_t* p)
+template <class Header, class Op> void LocalHeaderFields(Header& h, Op op)
 {
-    signature = GetLE32(p);
-    diskNumber = GetLE16(p + 4);
-    startDiskNumber = GetLE16(p + 6);
-    entriesOnDisk = GetLE16(p + 8);
-    entriesCentralDir = GetLE16(p + 10);
-    centralDirSize = GetLE32(p + 12);
-    offsetStartDir = GetLE32(p + 16);
-    commentLength = GetLE16(p + 20);
+    op(h.signature, h.versionNeeded, h.genPurposeFlag, h.compMethod, h.lastModTime, h.lastModDate, h.crc32,
+       h.compSize, h.unCompSize, h.nameLength, h.extraLength);
 }
 
-void TZVZipCentralDirEnd::Save(uint8_t* p) const
+template <class Dir, class Op> void CentralDirFields(Dir& d, Op op)
 {
-    PutLE32(p, signature);
-    PutLE16(p + 4, diskNumber);
-    PutLE16(p + 6, startDiskNumber);
-    PutLE16(p + 8, entriesOnDisk);
-    PutLE16(p + 10, entriesCentralDir);
-    PutLE32(p + 12, centralDirSize);
-    PutLE32(p + 16, offsetStartDir);
-    PutLE16(p + 20, commentLength);
+    op(d.signature, d.versionMadeBy, d.extractVersion, d.genPurposeFlag, d.compMethod, d.lastModTime,
+       d.lastModDate, d.crc32, d.compSize, d.unCompSize, d.nameLength, d.extraLength, d.commentLength,
+       d.diskNumberStart, d.internalAttr, d.externalAttr, d.relOffsetLH);
 }
 
-void TZVZip64CentralDirEnd::Load(const uint8_t* p)
+template <class End, class Op> void CentralDirEndFields(End& e, Op op)
 {
-    signature = GetLE32(p);
-    centralDirEndSize = GetLE64(p + 4);
-    versionMadeBy = GetLE16(p + 12);
-    versionNeededToExtract = GetLE16(p + 14);
-    diskNumber = GetLE32(p + 16);
-    startDiskNumber = GetLE32(p + 20);
-    entriesOnDisk = GetLE64(p + 24);
-    entriesCentralDir = GetLE64(p + 32);
-    centralDirSize = GetLE64(p + 40);
-    offsetStartDir = GetLE64(p + 48);
+    op(e.signature, e.diskNumber, e.startDiskNumber, e.entriesOnDisk, e.entriesCentralDir, e.centralDirSize,
+       e.offsetStartDir, e.commentLength);
 }
 
-void TZVZip64CentralDirEnd::Save(uint8_t* p) const
+template <class End, class Op> void Zip64CentralDirEndFields(End& e, Op op)
 {
-    PutLE32(p, signature);
-    PutLE64(p + 4, centralDirEndSize);
-    PutLE16(p + 12, versionMadeBy);
-    PutLE16(p + 14, versionNeededToExtract);
-    PutLE32(p + 16, diskNumber);
-    PutLE32(p + 20, startDiskNumber);
-    PutLE64(p + 24, entriesOnDisk);
-    PutLE64(p + 32, entriesCentralDir);
-    PutLE64(p + 40, centralDirSize);
-    PutLE64(p + 48, offsetStartDir);
+    op(e.signature, e.centralDirEndSize, e.versionMadeBy, e.versionNeededToExtract, e.diskNumber,
+       e.startDiskNumber, e.entriesOnDisk, e.entriesCentralDir, e.centralDirSize, e.offsetStartDir);
 }
 
-void TZVZip64CentralDirEndLocator::Load(const uint8_t* p)
+template <class Locator, class Op> void Zip64LocatorFields(Locator& l, Op op)
 {
-    signature = GetLE32(p);
-    startDiskNumber = GetLE32(p + 4);
-    offsetStartDirEnd = GetLE64(p + 8);
-    totalNumberOfDisks = GetLE32(p + 16);
+    op(l.signature, l.startDiskNumber, l.offsetStartDirEnd, l.totalNumberOfDisks);
 }
 
-void TZVZip64CentralDirEndLocator::Save(uint8_t* p) const
-{
-    PutLE32(p, signature);
-    PutLE32(p + 4, startDiskNumber);
-    PutLE64(p + 8, offsetStartDirEnd);
-    PutLE32(p + 16, totalNumberOfDisks);
-}
+} // namespace
+
+void TZVLocalHeader::Load(const uint8_t* p) { LocalHeaderFields(*this, Reader<kSize>(p)); }
+void TZVLocalHeader::Save(uint8_t* p) const { LocalHeaderFields(*this, Writer<kSize>(p)); }
+
+void TZVZipCentralDir::Load(const uint8_t* p) { CentralDirFields(*this, Reader<kSize>(p)); }
+void TZVZipCentralDir::Save(uint8_t* p) const { CentralDirFields(*this, Writer<kSize>(p)); }
+
+void TZVZipCentralDirEnd::Load(const uint8_t* p) { CentralDirEndFields(*this, Reader<kSize>(p)); }
+void TZVZipCentralDirEnd::Save(uint8_t* p) const { CentralDirEndFields(*this, Writer<kSize>(p)); }
+
+void TZVZip64CentralDirEnd::Load(const uint8_t* p) { Zip64CentralDirEndFields(*this, Reader<kSize>(p)); }
+void TZVZip64CentralDirEnd::Save(uint8_t* p) const { Zip64CentralDirEndFields(*this, Writer<kSize>(p)); }
+
+void TZVZip64CentralDirEndLocator::Load(const uint8_t* p) { Zip64LocatorFields(*this, Reader<kSize>(p)); }
+void TZVZip64CentralDirEndLocator::Save(uint8_t* p) const { Zip64LocatorFields(*this, Writer<kSize>(p)); }
