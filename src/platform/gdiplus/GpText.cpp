@@ -99,8 +99,8 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
     static const GpStringFormat kDefault;
     const GpStringFormat& f = format ? *format : kDefault;
     Layout out;
-    GpFont spec{family, static_cast<REAL>(pixelSize), style, GpUnit::UnitPixel};
-    out.font = spec.ToQFont(pixelSize);
+    GpFont described{family, static_cast<REAL>(pixelSize), style, GpUnit::UnitPixel};
+    out.font = described.ToQFont(pixelSize);
     QFontMetricsF fm(out.font, LayoutDevice());
     const TTextMeasure measure = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
     out.lineHeight = fm.lineSpacing();

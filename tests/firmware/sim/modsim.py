@@ -132,8 +132,8 @@ def main():
     args = ap.parse_args()
 
     modules = []
-    for spec in args.module:
-        parts = spec.split(",")
+    for entry in args.module:
+        parts = entry.split(",")
         modules.append(Module(parts[0], parts[1], parts[2] if len(parts) > 2 else "ok"))
     if args.iface:
         print("STARTED %d" % os.getpid(), flush=True)
