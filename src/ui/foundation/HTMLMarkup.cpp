@@ -149,6 +149,109 @@ std::string RemoveSections(std::string s, const std::string& open, const std::st
     return s;
 }
 
+// The letters of a tag name as the classifier reads them, and how many of them name the tag.
+struct TTagReader {
+    std::string_view Text;
+    size_t First; // the first letter, after "<" or "</"
+    size_t Letters = 1;
+
+    char At(size_t i) const { return i < Text.size() ? UpChar(Text[i]) : '\0'; }
+    THTMLTag Two(THTMLTag t)
+    {
+        Letters = 2;
+        return t;
+    }
+};
+
+// Tags whose first letter c (and second d) read the same in opening and closing tags.
+THTMLTag SharedTag(TTagReader& r, char c, char d)
+{
+    switch (c) {
+    case 'A':
+        return THTMLTag::A;
+    case 'E':
+        return THTMLTag::E;
+    case 'F':
+        return THTMLTag::Font;
+    case 'L':
+        return THTMLTag::LI;
+    case 'P':
+        return THTMLTag::P;
+    case 'R':
+        return THTMLTag::R;
+    case 'U':
+        return r.Two(d == '>' ? THTMLTag::U : THTMLTag::UL);
+    case 'Z':
+        return THTMLTag::Z;
+    default:
+        return THTMLTag::Unknown;
+    }
+}
+
+THTMLTag OpeningTag(TTagReader& r, char c, char d)
+{
+    switch (c) {
+    case 'B':
+        return d == '>' ? r.Two(THTMLTag::B)
+            : d == 'L'  ? r.Two(THTMLTag::Blink)
+            : d == 'O'  ? r.Two(THTMLTag::Body)
+            : d == 'R'  ? r.Two(THTMLTag::BR)
+                        : THTMLTag::Unknown;
+    case 'H':
+        return d == 'I' ? r.Two(THTMLTag::HI) : d == 'R' ? r.Two(THTMLTag::HR) : THTMLTag::Unknown;
+    case 'I':
+        return d == '>' ? r.Two(THTMLTag::I)
+            : d == 'N'  ? r.Two(THTMLTag::IN)
+            : d == 'M'  ? r.Two(THTMLTag::Img)
+                        : THTMLTag::Unknown;
+    case 'O':
+        return d == 'L' ? r.Two(THTMLTag::OL) : d == 'F' ? r.Two(THTMLTag::OF) : THTMLTag::Unknown;
+    case 'S':
+        if (d == '>')
+            return r.Two(THTMLTag::S);
+        if (d == 'T')
+            return r.Two(r.At(4) == 'O' ? THTMLTag::Strong : THTMLTag::Strike);
+        if (d == 'H')
+            return r.Two(THTMLTag::Shad);
+        if (d == 'P')
+            return r.Two(THTMLTag::Span);
+        if (StartsNoCase(r.Text, "<SUB>"))
+            return r.Two(THTMLTag::Sub);
+        if (StartsNoCase(r.Text, "<SUP>"))
+            return r.Two(THTMLTag::Sup);
+        return THTMLTag::Unknown;
+    default:
+        return SharedTag(r, c, d);
+    }
+}
+
+// Closing tags read fewer letters than opening ones: any "</SU" is Sub, any other "</B" BOther.
+THTMLTag ClosingTag(TTagReader& r, char c, char d)
+{
+    switch (c) {
+    case 'B':
+        return r.Two(d == '>' ? THTMLTag::B : THTMLTag::BOther);
+    case 'H':
+        return d == 'I' ? r.Two(THTMLTag::HI) : THTMLTag::Unknown;
+    case 'I':
+        return THTMLTag::I;
+    case 'O':
+        return r.Two(d == '>' ? THTMLTag::OF : THTMLTag::OL);
+    case 'S':
+        if (d == 'T')
+            return r.Two(r.At(5) == 'O' ? THTMLTag::Strong : THTMLTag::Strike);
+        if (d == 'U')
+            return r.Two(THTMLTag::Sub);
+        if (d == 'P')
+            return r.Two(THTMLTag::Span);
+        if (d == 'H')
+            return r.Two(THTMLTag::Shad);
+        return THTMLTag::S;
+    default:
+        return SharedTag(r, c, d);
+    }
+}
+
 } // namespace
 
 THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
@@ -158,133 +261,10 @@ THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
     info.HasClose = close != std::string::npos;
     const size_t end = info.HasClose ? close : Text.size();
     info.Closing = Text.size() > 3 && Text[1] == '/';
-    const size_t first = info.Closing ? 2 : 1;
-    auto at = [&](size_t i) { return i < Text.size() ? UpChar(Text[i]) : '\0'; };
-    const char c = at(first), d = at(first + 1);
-    size_t letters = 1;
-    auto two = [&](THTMLTag t) {
-        letters = 2;
-        return t;
-    };
-    THTMLTag tag = THTMLTag::Unknown;
-    if (!info.Closing) {
-        switch (c) {
-        case 'A':
-            tag = THTMLTag::A;
-            break;
-        case 'B':
-            tag = d == '>' ? two(THTMLTag::B)
-                : d == 'L' ? two(THTMLTag::Blink)
-                : d == 'O' ? two(THTMLTag::Body)
-                : d == 'R' ? two(THTMLTag::BR)
-                           : THTMLTag::Unknown;
-            break;
-        case 'E':
-            tag = THTMLTag::E;
-            break;
-        case 'F':
-            tag = THTMLTag::Font;
-            break;
-        case 'H':
-            tag = d == 'I' ? two(THTMLTag::HI) : d == 'R' ? two(THTMLTag::HR) : THTMLTag::Unknown;
-            break;
-        case 'I':
-            tag = d == '>' ? two(THTMLTag::I)
-                : d == 'N' ? two(THTMLTag::IN)
-                : d == 'M' ? two(THTMLTag::Img)
-                           : THTMLTag::Unknown;
-            break;
-        case 'L':
-            tag = THTMLTag::LI;
-            break;
-        case 'O':
-            tag = d == 'L' ? two(THTMLTag::OL) : d == 'F' ? two(THTMLTag::OF) : THTMLTag::Unknown;
-            break;
-        case 'P':
-            tag = THTMLTag::P;
-            break;
-        case 'R':
-            tag = THTMLTag::R;
-            break;
-        case 'S':
-            if (d == '>')
-                tag = two(THTMLTag::S);
-            else if (d == 'T')
-                tag = two(at(4) == 'O' ? THTMLTag::Strong : THTMLTag::Strike);
-            else if (d == 'H')
-                tag = two(THTMLTag::Shad);
-            else if (d == 'P')
-                tag = two(THTMLTag::Span);
-            else if (StartsNoCase(Text, "<SUB>"))
-                tag = two(THTMLTag::Sub);
-            else if (StartsNoCase(Text, "<SUP>"))
-                tag = two(THTMLTag::Sup);
-            break;
-        case 'U':
-            tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL);
-            break;
-        case 'Z':
-            tag = THTMLTag::Z;
-            break;
-        default:
-            break;
-        }
-    } else {
-        switch (c) {
-        case 'A':
-            tag = THTMLTag::A;
-            break;
-        case 'B':
-            tag = two(d == '>' ? THTMLTag::B : THTMLTag::BOther);
-            break;
-        case 'E':
-            tag = THTMLTag::E;
-            break;
-        case 'F':
-            tag = THTMLTag::Font;
-            break;
-        case 'H':
-            tag = d == 'I' ? two(THTMLTag::HI) : THTMLTag::Unknown;
-            break;
-        case 'I':
-            tag = THTMLTag::I;
-            break;
-        case 'L':
-            tag = THTMLTag::LI;
-            break;
-        case 'O':
-            tag = two(d == '>' ? THTMLTag::OF : THTMLTag::OL);
-            break;
-        case 'P':
-            tag = THTMLTag::P;
-            break;
-        case 'R':
-            tag = THTMLTag::R;
-            break;
-        case 'S':
-            if (d == 'T')
-                tag = two(at(5) == 'O' ? THTMLTag::Strong : THTMLTag::Strike);
-            else if (d == 'U')
-                tag = two(THTMLTag::Sub);
-            else if (d == 'P')
-                tag = two(THTMLTag::Span);
-            else if (d == 'H')
-                tag = two(THTMLTag::Shad);
-            else
-                tag = THTMLTag::S;
-            break;
-        case 'U':
-            tag = two(d == '>' ? THTMLTag::U : THTMLTag::UL);
-            break;
-        case 'Z':
-            tag = THTMLTag::Z;
-            break;
-        default:
-            break;
-        }
-    }
-    info.Tag = tag;
-    const size_t from = first + letters;
+    TTagReader reader { Text, info.Closing ? size_t(2) : size_t(1) };
+    const char c = reader.At(reader.First), d = reader.At(reader.First + 1);
+    info.Tag = info.Closing ? ClosingTag(reader, c, d) : OpeningTag(reader, c, d);
+    const size_t from = reader.First + reader.Letters;
     if (from < end)
         info.Attributes = std::string(Text.substr(from, end - from));
     return info;
