@@ -10,10 +10,9 @@ const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 
 } // namespace
 
-CodePageConverter::CodePageConverter(const std::string& to, const std::string& from, Utf8Skip skip)
+CodePageConverter::CodePageConverter(const std::string& to, const std::string& from)
     : FHandle(iconv_open(to.c_str(), from.c_str()))
     , FFromUtf8(from == "UTF-8")
-    , FSkip(skip)
 {
 }
 
@@ -61,12 +60,6 @@ bool CodePageConverter::Convert(const std::string& text, const std::string& repl
 size_t CodePageConverter::SkipLength(const char* in, size_t left) const
 {
     const auto lead = static_cast<unsigned char>(in[0]);
-    if (FSkip == Utf8Skip::LeadByte) {
-        const size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        return want > left ? left : want;
-    }
-    // Only the continuation bytes that belong to the lead byte, so a bad sequence never swallows
-    // the valid character after it.
     size_t want = 1;
     if (lead >= 0xF0 && lead <= 0xF4)
         want = 4;

@@ -11,14 +11,10 @@ namespace plat {
 
 class CodePageConverter {
 public:
-    // How far to skip past a UTF-8 character that cannot be converted.
-    enum class Utf8Skip {
-        LeadByte, // as many bytes as the lead byte announces, whatever they are
-        WholeSequence, // the lead byte and only the continuation bytes that belong to it
-    };
-
     // Character set names as iconv knows them; the source counts as UTF-8 when it is named "UTF-8".
-    CodePageConverter(const std::string& to, const std::string& from, Utf8Skip skip);
+    // A UTF-8 character that cannot be converted is skipped with only the continuation bytes that
+    // belong to it, so a bad sequence never swallows the valid character after it.
+    CodePageConverter(const std::string& to, const std::string& from);
     ~CodePageConverter();
     CodePageConverter(const CodePageConverter&) = delete;
     CodePageConverter& operator=(const CodePageConverter&) = delete;
@@ -34,7 +30,6 @@ private:
 
     iconv_t FHandle;
     bool FFromUtf8;
-    Utf8Skip FSkip;
 };
 
 } // namespace plat

@@ -18,7 +18,7 @@ std::string gOem = "CP852";
 std::string Convert(const std::string& from, const std::string& to, const std::string& input,
     const std::string& replacement, bool* exact)
 {
-    CodePageConverter converter(to, from, CodePageConverter::Utf8Skip::LeadByte);
+    CodePageConverter converter(to, from);
     if (!converter.IsOpen()) {
         if (exact)
             *exact = false;

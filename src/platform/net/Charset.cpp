@@ -22,13 +22,13 @@ std::string Run(CodePageConverter& converter, const char* to, const char* from, 
 
 std::string Win1250ToUtf8(const std::string& text)
 {
-    thread_local CodePageConverter conv("UTF-8", "CP1250", CodePageConverter::Utf8Skip::WholeSequence);
+    thread_local CodePageConverter conv("UTF-8", "CP1250");
     return Run(conv, "UTF-8", "CP1250", text);
 }
 
 std::string Utf8ToWin1250(const std::string& text)
 {
-    thread_local CodePageConverter conv("CP1250", "UTF-8", CodePageConverter::Utf8Skip::WholeSequence);
+    thread_local CodePageConverter conv("CP1250", "UTF-8");
     return Run(conv, "CP1250", "UTF-8", text);
 }
 

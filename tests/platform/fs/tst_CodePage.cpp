@@ -14,6 +14,8 @@ TEST(CodePage, AnsiRoundTripAndUnmappableCharacters)
     EXPECT_EQ(ansi, "?");
     EXPECT_TRUE(Utf8ToAnsi("plain", ansi));
     EXPECT_EQ(ansi, "plain");
+    EXPECT_FALSE(Utf8ToAnsi("\xC3" "A.txt", ansi));   // a cut sequence must not take the next letter
+    EXPECT_EQ(ansi.substr(1), "A.txt");
 }
 
 TEST(CodePage, OemConversionsAreInverse)
