@@ -179,16 +179,16 @@ void TForm1::BuildHeader()
     Label9 = label(this, address, "", 4, 40, 40);
     Label9->SetVisible(false);
 
-    DizGlassButton1 = MakeButton(address, "GET DATA", 240, 14, 70, 32);
+    DizGlassButton1 = MakeButton(address, "GET DATA", 236, 14, 70, 32);
     DizGlassButton1->OnClick = [this](TObject*) { SendCommand("AT+GCONF=?"); };
-    DizGlassButton2 = MakeButton(address, "PC time SYNC", 314, 14, 86, 32);
+    DizGlassButton2 = MakeButton(address, "PC time SYNC", 310, 14, 94, 32);
     DizGlassButton2->OnClick = [this](TObject*) {
         const TSystemTime t = GetLocalTime();
         SendCommand(cp::TimeCommand(t.year, t.month, t.day, t.hour, t.minute, t.second, TimeSeparator()));
     };
-    DizGlassButton6 = MakeButton(address, "NTP SYNC", 404, 14, 72, 32);
+    DizGlassButton6 = MakeButton(address, "NTP SYNC", 408, 14, 70, 32);
     DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };
-    DizGlassButton3 = MakeButton(address, "RST", 480, 14, 48, 32);
+    DizGlassButton3 = MakeButton(address, "RST", 482, 14, 46, 32);
     DizGlassButton3->OnClick = [this](TObject*) { SendCommand("AT+RST?"); };
 }
 
