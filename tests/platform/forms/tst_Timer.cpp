@@ -12,17 +12,17 @@ using namespace std::chrono_literals;
 TEST(Timer, EnablingARunningTimerDoesNotRestartItsPeriod)
 {
     TTimer timer(nullptr);
-    timer.SetInterval(200);
+    timer.SetInterval(400);
     uint32_t firedAt = 0;
     const uint32_t start = GetTickCount();
     timer.SetOnTimer([&](TObject*) {
         if (!firedAt)
             firedAt = GetTickCount() - start;
     });
-    testenv::pumpFor(120ms);
-    timer.SetEnabled(true);   // already on: the running period goes on
-    ASSERT_TRUE(testenv::waitUntil([&] { return firedAt != 0; }, 2s));
-    EXPECT_LT(firedAt, 300u) << "the period was restarted by enabling a running timer";
+    testenv::pumpFor(250ms);
+    timer.SetEnabled(true);   // already on: the running period goes on (a restart would fire at 650 ms)
+    ASSERT_TRUE(testenv::waitUntil([&] { return firedAt != 0; }, 3s));
+    EXPECT_LT(firedAt, 600u) << "the period was restarted by enabling a running timer";
 }
 
 TEST(Timer, RunsOnlyWhenEnabledWithIntervalAndHandler)
