@@ -2,7 +2,7 @@
 
 #include "app/AppPictures.h"
 #include "app/ClockProtocol.h"
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxTools.h"

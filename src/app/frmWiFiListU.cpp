@@ -1,7 +1,7 @@
 #include "app/frmWiFiListU.h"
 
 #include "app/Unit1.h"
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
 #include "platform/canvas/Font.h"

@@ -1,7 +1,7 @@
 // Program block: the main window first (it becomes the main window), then the firmware window and
 // the WiFi-module picker, then the message loop.
 #include "app/Unit1.h"
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "platform/forms/Application.h"
 

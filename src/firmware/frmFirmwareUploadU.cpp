@@ -1,4 +1,4 @@
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 
 #include "firmware/QxBootLoad.h"
 
