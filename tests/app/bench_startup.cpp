@@ -2,7 +2,7 @@
 // and resident memory after two idle seconds. With --bare it does the same for a plain Qt window,
 // the peer the figures are compared with. Run it several times (see tests/app/bench_startup.sh).
 #include "app/Unit1.h"
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "platform/forms/Application.h"
 

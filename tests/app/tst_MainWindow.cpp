@@ -2,7 +2,7 @@
 // namespace holds a veth pair with the PC's address 10.9.0.1 (it has the default route, so the
 // program binds it) and the clock's 10.9.0.2. Nothing leaves the namespace.
 #include "app/Unit1.h"
-#include "app/frmFirmwareUploadU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
