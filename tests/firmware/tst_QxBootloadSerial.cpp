@@ -1,6 +1,5 @@
 // The bootloader component over a serial port, against the simulated bootloader on a pseudo-terminal.
-#include "BootEvents.h"
-#include "SimProcess.h"
+#include "BootSimFixture.h"
 
 #include "firmware/QxBootLoad.h"
 #include "platform/classes/SysUtils.h"
@@ -21,16 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string randomImage(size_t n, unsigned seed = 1)
-{
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng() & 0xFF);
-    return s;
-}
-
-class SerialUpload : public ::testing::Test {
+class SerialUpload : public BootSimTest {
 protected:
     // Starts the simulator on a pseudo-terminal; the component is set to its port.
     void startSim(std::vector<std::string> args)
@@ -41,27 +31,6 @@ protected:
         bl.SetComPort(sim->Ready().at(1));
         bl.SetBaudrate("115200");
     }
-    bool waitEnd(std::chrono::milliseconds deadline = 30s)
-    {
-        return testenv::waitUntil([&] { return ev.ends > 0; }, deadline);
-    }
-    // Waits until the simulator has logged the line.
-    bool simLogged(const std::string& line)
-    {
-        return testenv::waitUntil(
-            [&] {
-                for (const std::string& l : SimLog(dir.file("sim.log")))
-                    if (l == line)
-                        return true;
-                return false;
-            },
-            5s);
-    }
-
-    testenv::TempDir dir;
-    TQxBootload bl { nullptr };
-    BootEvents ev { bl };
-    std::unique_ptr<SimProcess> sim;
 };
 
 } // namespace

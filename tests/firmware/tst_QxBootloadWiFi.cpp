@@ -1,7 +1,6 @@
 // The bootloader component over UDP, against the simulated bootloader behind a simulated bridge
 // module on a loopback address of its own (127.x.y.z), with the module's configuration channel.
-#include "BootEvents.h"
-#include "SimProcess.h"
+#include "BootSimFixture.h"
 
 #include "firmware/QxBootLoad.h"
 
@@ -18,15 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string randomImage(size_t n, unsigned seed = 1)
-{
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng() & 0xFF);
-    return s;
-}
-
 // A loopback address that no other test is likely to use at the same time.
 std::string randomLoopback()
 {
@@ -35,7 +25,7 @@ std::string randomLoopback()
         + std::to_string(1 + rng() % 250);
 }
 
-class WiFiUpload : public ::testing::Test {
+class WiFiUpload : public BootSimTest {
 protected:
     // Starts the bridge simulator; the component gets its address and data port.
     void startSim(std::vector<std::string> args)
@@ -66,26 +56,6 @@ protected:
         ev.statuses.clear();
         ev.order.clear();
     }
-    bool waitEnd(std::chrono::milliseconds deadline = 30s)
-    {
-        return testenv::waitUntil([&] { return ev.ends > 0; }, deadline);
-    }
-    bool simLogged(const std::string& line)
-    {
-        return testenv::waitUntil(
-            [&] {
-                for (const std::string& l : SimLog(dir.file("sim.log")))
-                    if (l == line)
-                        return true;
-                return false;
-            },
-            5s);
-    }
-
-    testenv::TempDir dir;
-    TQxBootload bl { nullptr };
-    BootEvents ev { bl };
-    std::unique_ptr<SimProcess> sim;
     std::string ip;
     std::string port;
 };
