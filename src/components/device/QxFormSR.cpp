@@ -24,6 +24,39 @@ int readIntText(TRegistry& reg, const std::string& name, int def)
     }
 }
 
+// A value of the program's key: Default for an empty name, a missing key or any failure.
+template <class T, class Read>
+T readAppValue(const std::string& appKey, const std::string& name, const T& def, Read read)
+{
+    if (name.empty())
+        return def;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKeyReadOnly(appKey))
+            return def;
+        return read(reg);
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+// Writes into the program's key, made when needed; false for an empty name or any failure.
+template <class Write>
+bool writeAppValue(const std::string& appKey, const std::string& name, Write write)
+{
+    if (name.empty())
+        return false;
+    try {
+        TRegistry reg;
+        if (!reg.OpenKey(appKey, true))
+            return false;
+        write(reg);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 TQxFormSR::TQxFormSR(TComponent* AOwner)
@@ -113,74 +146,31 @@ TIniFile& TQxFormSR::EnsureIniFile()
 
 bool TQxFormSR::ReadRegINI(const std::string& Key, bool Default)
 {
-    if (Key.empty())
-        return Default;
-    try {
-        TRegistry reg;
-        if (!reg.OpenKeyReadOnly(FMainAppRegKey) || !reg.ValueExists(Key))
-            return Default;
-        return reg.ReadBool(Key);
-    } catch (const std::exception&) {
-        return Default;
-    }
+    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) {
+        return reg.ValueExists(Key) ? reg.ReadBool(Key) : Default;
+    });
 }
 
 std::string TQxFormSR::ReadRegINI(const std::string& Key, const std::string& Default)
 {
-    if (Key.empty())
-        return Default;
-    try {
-        TRegistry reg;
-        if (!reg.OpenKeyReadOnly(FMainAppRegKey) || !reg.ValueExists(Key))
-            return Default;
-        return reg.ReadString(Key);
-    } catch (const std::exception&) {
-        return Default;
-    }
+    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) {
+        return reg.ValueExists(Key) ? reg.ReadString(Key) : Default;
+    });
 }
 
 int TQxFormSR::ReadRegINI(const std::string& Key, int Default)
 {
-    if (Key.empty())
-        return Default;
-    try {
-        TRegistry reg;
-        if (!reg.OpenKeyReadOnly(FMainAppRegKey))
-            return Default;
-        return readIntText(reg, Key, Default);
-    } catch (const std::exception&) {
-        return Default;
-    }
+    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) { return readIntText(reg, Key, Default); });
 }
 
 bool TQxFormSR::SaveRegINI(const std::string& Key, bool Value)
 {
-    if (Key.empty())
-        return false;
-    try {
-        TRegistry reg;
-        if (!reg.OpenKey(FMainAppRegKey, true))
-            return false;
-        reg.WriteBool(Key, Value);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return writeAppValue(FMainAppRegKey, Key, [&](TRegistry& reg) { reg.WriteBool(Key, Value); });
 }
 
 bool TQxFormSR::SaveRegINI(const std::string& Key, const std::string& Value)
 {
-    if (Key.empty())
-        return false;
-    try {
-        TRegistry reg;
-        if (!reg.OpenKey(FMainAppRegKey, true))
-            return false;
-        reg.WriteString(Key, Value);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return writeAppValue(FMainAppRegKey, Key, [&](TRegistry& reg) { reg.WriteString(Key, Value); });
 }
 
 bool TQxFormSR::SaveRegINI(const std::string& Key, int Value)
