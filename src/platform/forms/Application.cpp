@@ -114,11 +114,6 @@ void TApplication::ShowException(const std::string& message)
     MessageBox(message, Title.empty() ? "tessaly" : Title, MB_OK | MB_ICONERROR);
 }
 
-std::string TApplication::ExeName() const
-{
-    return QCoreApplication::applicationFilePath().toStdString();
-}
-
 void ProcessMessages()
 {
     if (!QCoreApplication::instance())

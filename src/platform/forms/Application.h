@@ -48,8 +48,6 @@ public:
     void ShowException(const std::string& message);
     std::function<void(const std::exception&)> OnException;
 
-    std::string ExeName() const;
-
 private:
     void RegisterForm(TForm* form);
     // SIGTERM, SIGINT and SIGHUP close the main form as its close button would.
