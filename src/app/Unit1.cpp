@@ -11,6 +11,7 @@
 #include "platform/canvas/Font.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -183,8 +184,11 @@ void TForm1::BuildHeader()
     DizGlassButton1->OnClick = [this](TObject*) { SendCommand("AT+GCONF=?"); };
     DizGlassButton2 = MakeButton(address, "PC time SYNC", 310, 14, 94, 32);
     DizGlassButton2->OnClick = [this](TObject*) {
-        const TSystemTime t = GetLocalTime();
-        SendCommand(cp::TimeCommand(t.year, t.month, t.day, t.hour, t.minute, t.second, TimeSeparator()));
+        int year, month, day, hour, minute, second, ms;
+        const TDateTime now = Now();
+        DecodeDateTime(now, year, month, day, hour, minute, second, ms);
+        const std::string separator = FormatDateTime(":", now);   // the user's time separator
+        SendCommand(cp::TimeCommand(year, month, day, hour, minute, second, separator.empty() ? ':' : separator[0]));
     };
     DizGlassButton6 = MakeButton(address, "NTP SYNC", 408, 14, 70, 32);
     DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };

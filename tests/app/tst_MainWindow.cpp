@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace plat;
@@ -258,6 +259,13 @@ TEST_F(MainWindow, EveryControlSendsItsCommand)
     ASSERT_TRUE(testenv::waitUntil([&] { return clock.received().size() > seen; }, 3s));
     EXPECT_EQ(clock.received()[seen].text, "AT+TIMEVOICE=2\r");
     EXPECT_NE(clock.received()[seen].port, 8899);
+    seen = clock.received().size();
+
+    click(Form1->DizGlassButton2);
+    ASSERT_TRUE(testenv::waitUntil([&] { return clock.received().size() > seen; }, 3s));
+    EXPECT_TRUE(std::regex_match(clock.received()[seen].text,
+                                 std::regex("AT\\+TIME=\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r")))
+        << clock.received()[seen].text;
 }
 
 TEST_F(MainWindow, BrightnessDragSendsAtMostOneCommandPer50msEndingWithTheLatest)

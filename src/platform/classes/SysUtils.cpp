@@ -2,9 +2,7 @@
 
 #include <cctype>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace plat {
 
@@ -127,29 +125,6 @@ long long StrToIntDef(const std::string& s, long long def)
 long long Round(double value)
 {
     return static_cast<long long>(std::nearbyint(value));
-}
-
-TSystemTime GetLocalTime()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    TSystemTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return t;
-}
-
-char TimeSeparator()
-{
-    return ':';
 }
 
 } // namespace plat

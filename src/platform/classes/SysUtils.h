@@ -36,12 +36,4 @@ long long StrToIntDef(const std::string& s, long long def);
 // Halves go to the even neighbour.
 long long Round(double value);
 
-// The local wall-clock time, broken down.
-struct TSystemTime {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-TSystemTime GetLocalTime();
-// The user's time separator (":" on this system's locales).
-char TimeSeparator();
-
 } // namespace plat
