@@ -24,12 +24,24 @@ std::uint32_t HsvToColor(int h, int s, int v)
         const int q = (v * (255 - (s * f) / 256)) / 256;
         const int t = (v * (255 - (s * (255 - f)) / 256)) / 256;
         switch (sector) {
-        case 0: r = v, g = t, b = p; break;
-        case 1: r = q, g = v, b = p; break;
-        case 2: r = p, g = v, b = t; break;
-        case 3: r = p, g = q, b = v; break;
-        case 4: r = t, g = p, b = v; break;
-        default: r = v, g = p, b = q; break;
+        case 0:
+            r = v, g = t, b = p;
+            break;
+        case 1:
+            r = q, g = v, b = p;
+            break;
+        case 2:
+            r = p, g = v, b = t;
+            break;
+        case 3:
+            r = p, g = q, b = v;
+            break;
+        case 4:
+            r = t, g = p, b = v;
+            break;
+        default:
+            r = v, g = p, b = q;
+            break;
         }
     }
     return static_cast<std::uint32_t>(b * 65536 + g * 256 + r);
@@ -48,12 +60,18 @@ int HueToSlider(int hue)
 int HueField(Element e)
 {
     switch (e) {
-    case Element::Time: return 3;
-    case Element::Colon: return 4;
-    case Element::SecBar: return 7;
-    case Element::Temp: return 5;
-    case Element::Celsius: return 6;
-    case Element::Date: return 8;
+    case Element::Time:
+        return 3;
+    case Element::Colon:
+        return 4;
+    case Element::SecBar:
+        return 7;
+    case Element::Temp:
+        return 5;
+    case Element::Celsius:
+        return 6;
+    case Element::Date:
+        return 8;
     }
     return 3;
 }
@@ -61,19 +79,20 @@ int HueField(Element e)
 std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "AT+TIME=%04d-%02d-%02d %02d%c%02d%c%02d", year, month, day, hour, separator, minute,
-                  separator, second);
+    std::snprintf(buf, sizeof buf, "AT+TIME=%04d-%02d-%02d %02d%c%02d%c%02d", year, month, day, hour,
+        separator, minute, separator, second);
     return buf;
 }
 
-std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm, const std::string& snoozeCountItem,
-                             const std::string& snoozeTimeItem)
+std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm,
+    const std::string& snoozeCountItem, const std::string& snoozeTimeItem)
 {
     // "5x" gives 5; "5 min" gives 300.
     const std::string count = Trim(snoozeCountItem.substr(0, snoozeCountItem.find('x')));
     const std::string minutes = snoozeTimeItem.substr(0, snoozeTimeItem.find(' '));
     const long long seconds = StrToIntDef(minutes, 0) * 60;
-    return "AT+SAVEAL=" + std::string(on ? "1" : "0") + "," + hh + "," + mm + "," + count + "," + IntToStr(seconds);
+    return "AT+SAVEAL=" + std::string(on ? "1" : "0") + "," + hh + "," + mm + "," + count + ","
+        + IntToStr(seconds);
 }
 
 std::string ColorsCommand(int elementIndex, int hue)

@@ -24,8 +24,8 @@ int HueField(Element e);
 
 // Each ':' of HH:mm:ss is the user's time separator.
 std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator = ':');
-std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm, const std::string& snoozeCountItem,
-                             const std::string& snoozeTimeItem);
+std::string SaveAlarmCommand(bool on, const std::string& hh, const std::string& mm,
+    const std::string& snoozeCountItem, const std::string& snoozeTimeItem);
 std::string ColorsCommand(int elementIndex, int hue);
 // mode 0 = voice off; -1 = box checked but no mode chosen (the command then ends after "=").
 std::string TimeVoiceCommand(int mode);
@@ -57,9 +57,9 @@ struct StateReport {
 };
 
 struct Reply {
-    bool busy = false;                          // "+error:txt_buf_busy"
-    std::optional<std::string> temperature;     // from "AT+USMS=" (the temperature text)
-    std::optional<StateReport> state;           // from "+GCONF:"
+    bool busy = false; // "+error:txt_buf_busy"
+    std::optional<std::string> temperature; // from "AT+USMS=" (the temperature text)
+    std::optional<StateReport> state; // from "+GCONF:"
 };
 
 Reply ParseReply(const std::string& packet);

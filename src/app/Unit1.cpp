@@ -2,12 +2,12 @@
 
 #include "app/AppPictures.h"
 #include "app/ClockProtocol.h"
-#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxTools.h"
 #include "components/device/QxUDPS.h"
 #include "firmware/QxBootLoad.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "platform/canvas/Font.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
@@ -32,8 +32,7 @@ TColor hueColor(int hue)
     return static_cast<TColor>(cp::HsvToColor(hue, 255, 255));
 }
 
-template <class T>
-T* place(TForm* owner, TControl* parent, int left, int top, int width, int height)
+template <class T> T* place(TForm* owner, TControl* parent, int left, int top, int width, int height)
 {
     auto* control = new T(owner);
     control->SetParent(parent);
@@ -50,7 +49,8 @@ TLabel* label(TForm* owner, TControl* parent, const std::string& caption, int le
 
 } // namespace
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
+TForm1::TForm1(TComponent* AOwner)
+    : TForm(AOwner)
 {
     BeginLoading();
     SetName("Form1");
@@ -68,8 +68,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     QxUDPS1->SetUDPLineEndTx("CR");
     QxUDPS1->SetUDPLineEndRx("");
     QxUDPS1->SetUDPRxTimeout(100);
-    QxUDPS1->OnGetPacketUDP = [this](TObject*, const std::string& packet, const std::string&, const std::string&,
-                                     const std::string&, std::string&) { HandlePacket(packet); };
+    QxUDPS1->OnGetPacketUDP
+        = [this](TObject*, const std::string& packet, const std::string&, const std::string&,
+              const std::string&, std::string&) { HandlePacket(packet); };
     QxUDPS1->OnUDPStatus = [this](TObject*, bool active, int error, const std::string& desc) {
         QxUDPS1UDPStatus(active, error, desc);
     };
@@ -140,11 +141,11 @@ void TForm1::BuildHeader()
     title->SetHeight(40);
     title->Font().SetName("Tahoma");
     title->Font().SetHeight(-28);
-    title->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    title->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     title->Font().SetColor(clWhite);
     lbVer = label(this, banner, "version: ", 233, 52, 292);
     lbVer->SetAlignment(TAlignment::taRightJustify);
-    lbVer->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    lbVer->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     lbVer->Font().SetColor(clWhite);
 
     auto* separator = place<TPanel>(this, this, 0, 72, 533, 1);
@@ -187,8 +188,9 @@ void TForm1::BuildHeader()
         int year, month, day, hour, minute, second, ms;
         const TDateTime now = Now();
         DecodeDateTime(now, year, month, day, hour, minute, second, ms);
-        const std::string separator = FormatDateTime(":", now);   // the user's time separator
-        SendCommand(cp::TimeCommand(year, month, day, hour, minute, second, separator.empty() ? ':' : separator[0]));
+        const std::string separator = FormatDateTime(":", now); // the user's time separator
+        SendCommand(
+            cp::TimeCommand(year, month, day, hour, minute, second, separator.empty() ? ':' : separator[0]));
     };
     DizGlassButton6 = MakeButton(address, "NTP SYNC", 408, 14, 70, 32);
     DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };
@@ -213,7 +215,7 @@ void TForm1::BuildSettingsPanels()
     TrackBar1->SetPosition(1);
     TrackBar1->OnChange = [this](TObject*) {
         if (Timer1->Tag != 1)
-            Timer1->SetEnabled(true);   // already running: the 50 ms period goes on
+            Timer1->SetEnabled(true); // already running: the 50 ms period goes on
     };
 
     auto* rainbow = place<TPanel>(this, this, 266, 129, 267, 56);
@@ -221,12 +223,12 @@ void TForm1::BuildSettingsPanels()
     rainbow->SetAnchors(akLeft | akTop | akRight);
     cbxRainbow = place<TCheckBox>(this, rainbow, 8, 8, 200, 17);
     cbxRainbow->SetCaption("Rainbow Clock");
-    cbxRainbow->OnClick = [this](TObject*) { SendCommand(cbxRainbow->Checked() ? "AT+RAINBOW=1" : "AT+RAINBOW=0"); };
+    cbxRainbow->OnClick
+        = [this](TObject*) { SendCommand(cbxRainbow->Checked() ? "AT+RAINBOW=1" : "AT+RAINBOW=0"); };
     cbxRainbowDate = place<TCheckBox>(this, rainbow, 8, 30, 200, 17);
     cbxRainbowDate->SetCaption("Rainbow Date");
-    cbxRainbowDate->OnClick = [this](TObject*) {
-        SendCommand(cbxRainbowDate->Checked() ? "AT+DRAIN=1" : "AT+DRAIN=0");
-    };
+    cbxRainbowDate->OnClick
+        = [this](TObject*) { SendCommand(cbxRainbowDate->Checked() ? "AT+DRAIN=1" : "AT+DRAIN=0"); };
 }
 
 void TForm1::BuildAlarmTab()
@@ -240,13 +242,13 @@ void TForm1::BuildAlarmTab()
     label(this, Alarm, "Snooze count", 200, 16, 120);
     cbSnoozeCnt = place<TComboBox>(this, Alarm, 200, 34, 90, 21);
     cbSnoozeCnt->SetStyle(TComboBoxStyle::csDropDownList);
-    cbSnoozeCnt->SetItems({"1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x"});
+    cbSnoozeCnt->SetItems({ "1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x" });
     cbSnoozeCnt->SetItemIndex(4);
     label(this, Alarm, "Snooze time", 310, 16, 120);
     cbSnoozeTime = place<TComboBox>(this, Alarm, 310, 34, 90, 21);
     cbSnoozeTime->SetStyle(TComboBoxStyle::csDropDownList);
-    cbSnoozeTime->SetItems({"2 min", "3 min", "4 min", "5 min", "6 min", "7 min", "8 min", "9 min", "10 min",
-                            "15 min", "20 min", "30 min"});
+    cbSnoozeTime->SetItems({ "2 min", "3 min", "4 min", "5 min", "6 min", "7 min", "8 min", "9 min", "10 min",
+        "15 min", "20 min", "30 min" });
     cbSnoozeTime->SetItemIndex(3);
     DizGlassButton9 = MakeButton(Alarm, "SAVE", 420, 100, 81, 32);
     DizGlassButton9->OnClick = [this](TObject*) {
@@ -255,14 +257,14 @@ void TForm1::BuildAlarmTab()
             return;
         }
         SendCommand(cp::SaveAlarmCommand(cbxAlarmOn->Checked(), Trim(edHH->Text()), Trim(edMM->Text()),
-                                         cbSnoozeCnt->Text(), cbSnoozeTime->Text()));
+            cbSnoozeCnt->Text(), cbSnoozeTime->Text()));
     };
 }
 
 void TForm1::BuildColorsTab()
 {
-    const char* captions[] = {"Time", "Colon", "Sec bar", "Temp", "Celsius", "Date"};
-    TRadioButton** buttons[] = {&rbTime, &rbColon, &rbSecBar, &rbTemp, &rbCelsius, &rbDate};
+    const char* captions[] = { "Time", "Colon", "Sec bar", "Temp", "Celsius", "Date" };
+    TRadioButton** buttons[] = { &rbTime, &rbColon, &rbSecBar, &rbTemp, &rbCelsius, &rbDate };
     for (int i = 0; i < cp::ElementCount; ++i) {
         *buttons[i] = place<TRadioButton>(this, TabSheet2, 16 + (i % 3) * 90, 14 + (i / 3) * 24, 86, 17);
         (*buttons[i])->SetCaption(captions[i]);
@@ -282,7 +284,8 @@ void TForm1::BuildColorsTab()
     pnlHsvColor = place<TPanel>(this, TabSheet2, 404, 62, 100, 32);
     pnlHsvColor->SetColor(clRed);
     DizGlassButton4 = MakeButton(TabSheet2, "Set color", 16, 110, 100, 32);
-    DizGlassButton4->OnClick = [this](TObject*) { SendCommand(cp::ColorsCommand(CheckedElement(), CurrentHue)); };
+    DizGlassButton4->OnClick
+        = [this](TObject*) { SendCommand(cp::ColorsCommand(CheckedElement(), CurrentHue)); };
     DizGlassButton5 = MakeButton(TabSheet2, "Default colors", 124, 110, 110, 32);
     DizGlassButton5->OnClick = [this](TObject*) { SendCommand("AT+COLRST"); };
 }
@@ -356,12 +359,12 @@ void TForm1::BuildTextTab()
     };
     lberrorTXT = label(this, TabSheet1, "Matrix BUSY, try again", 130, 118, 250);
     lberrorTXT->Font().SetColor(clRed);
-    lberrorTXT->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    lberrorTXT->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     lberrorTXT->SetVisible(false);
 }
 
-TDizGlassButton* TForm1::MakeButton(TControl* parent, const std::string& caption, int left, int top, int width,
-                                    int height)
+TDizGlassButton* TForm1::MakeButton(
+    TControl* parent, const std::string& caption, int left, int top, int width, int height)
 {
     auto* button = place<TDizGlassButton>(this, parent, left, top, width, height);
     button->SetCaption(caption);
@@ -444,7 +447,7 @@ void TForm1::Timer3Timer()
 void TForm1::imgLupaClick()
 {
     if (frmFirmwareUpload && frmFirmwareUpload->QxBootload1->WiFiActive())
-        frmFirmwareUpload->QxBootload1->SetWiFiActive(false);   // frees the bridge module for the search
+        frmFirmwareUpload->QxBootload1->SetWiFiActive(false); // frees the bridge module for the search
     frmWiFiList->pbar->SetVisible(true);
     frmWiFiList->ListView1->SetVisible(false);
     frmWiFiList->ListView1->SetAlign(TAlign::alClient);
@@ -461,7 +464,7 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
         const TWIFIitem& item = list[static_cast<size_t>(i)];
-        frmWiFiList->ListView1->AddItem(item.IP, {item.Port, item.Name, item.Baudrate}, 0);
+        frmWiFiList->ListView1->AddItem(item.IP, { item.Port, item.Name, item.Baudrate }, 0);
     }
     Screen().SetCursor(crDefault);
     frmWiFiList->ListView1->SetVisible(true);
@@ -555,7 +558,7 @@ void TForm1::ApplyState(const cp::StateReport& s)
         const int mode = s.Byte(16, 0);
         if (mode != 0) {
             SetCheckedSilently(cbxTimeVoice, true);
-            TRadioButton* modes[] = {rbEveryMin, rbEvery15min, rbEveryHour};
+            TRadioButton* modes[] = { rbEveryMin, rbEvery15min, rbEveryHour };
             if (mode >= 1 && mode <= 3)
                 modes[mode - 1]->SetChecked(true);
         } else {
@@ -572,7 +575,7 @@ void TForm1::ApplyState(const cp::StateReport& s)
 
 int TForm1::CheckedElement() const
 {
-    const TRadioButton* buttons[] = {rbTime, rbColon, rbSecBar, rbTemp, rbCelsius, rbDate};
+    const TRadioButton* buttons[] = { rbTime, rbColon, rbSecBar, rbTemp, rbCelsius, rbDate };
     int checked = 0;
     for (int i = 0; i < cp::ElementCount; ++i)
         if (buttons[i]->Checked())
@@ -603,7 +606,7 @@ void TForm1::BuildStatusBar()
     StatusBar1->SetBounds(0, 456, 533, 25);
     StatusBar1->SetAlign(TAlign::alBottom);
     StatusBar1->SetStyler(styler);
-    const int widths[] = {85, 140, 50};
+    const int widths[] = { 85, 140, 50 };
     for (int width : widths) {
         TDizOfficeStatusPanel* panel = StatusBar1->Panels().Add();
         panel->SetWidth(width);

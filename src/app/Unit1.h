@@ -29,7 +29,7 @@ public:
     // Components and controls, named as the handlers and the other windows know them.
     TQxUDPS* QxUDPS1 = nullptr;
     TQxFormSR* QxFormSR1 = nullptr;
-    TQxBootload* QxBootload1 = nullptr;   // only its WiFi-module search is used
+    TQxBootload* QxBootload1 = nullptr; // only its WiFi-module search is used
     TDizOfficeStatusBar* StatusBar1 = nullptr;
     plat::TTimer* Timer1 = nullptr;
     plat::TTimer* Timer2 = nullptr;
@@ -47,16 +47,16 @@ public:
     plat::TPanel* pnlSrv = nullptr;
     plat::TLabel* Label9 = nullptr;
     plat::TLabel* lbVer = nullptr;
-    TDizGlassButton* DizGlassButton1 = nullptr;   // GET DATA
-    TDizGlassButton* DizGlassButton2 = nullptr;   // PC time SYNC
-    TDizGlassButton* DizGlassButton3 = nullptr;   // RST
-    TDizGlassButton* DizGlassButton4 = nullptr;   // Set color
-    TDizGlassButton* DizGlassButton5 = nullptr;   // Default colors
-    TDizGlassButton* DizGlassButton6 = nullptr;   // NTP SYNC
-    TDizGlassButton* DizGlassButton7 = nullptr;   // SAVE SPEED
-    TDizGlassButton* DizGlassButton8 = nullptr;   // SEND TEXT
-    TDizGlassButton* DizGlassButton9 = nullptr;   // SAVE (alarm)
-    TDizGlassButton* DizGlassButton10 = nullptr;  // SAVE Voice
+    TDizGlassButton* DizGlassButton1 = nullptr; // GET DATA
+    TDizGlassButton* DizGlassButton2 = nullptr; // PC time SYNC
+    TDizGlassButton* DizGlassButton3 = nullptr; // RST
+    TDizGlassButton* DizGlassButton4 = nullptr; // Set color
+    TDizGlassButton* DizGlassButton5 = nullptr; // Default colors
+    TDizGlassButton* DizGlassButton6 = nullptr; // NTP SYNC
+    TDizGlassButton* DizGlassButton7 = nullptr; // SAVE SPEED
+    TDizGlassButton* DizGlassButton8 = nullptr; // SEND TEXT
+    TDizGlassButton* DizGlassButton9 = nullptr; // SAVE (alarm)
+    TDizGlassButton* DizGlassButton10 = nullptr; // SAVE Voice
     plat::TCheckBox* cbxAbri = nullptr;
     plat::TTrackBar* TrackBar1 = nullptr;
     plat::TCheckBox* cbxRainbow = nullptr;
@@ -86,7 +86,7 @@ public:
     plat::TLabel* lberrorTXT = nullptr;
 
     // Hues as the clock keeps them (bytes), one per display element.
-    std::array<int, 6> ElementHues{};
+    std::array<int, 6> ElementHues {};
     int CurrentHue = 0;
     int TextHue = 0;
     std::string TempText;
@@ -109,8 +109,8 @@ private:
     void BuildOtherTab();
     void BuildTextTab();
     void BuildStatusBar();
-    TDizGlassButton* MakeButton(plat::TControl* parent, const std::string& caption, int left, int top, int width,
-                                int height);
+    TDizGlassButton* MakeButton(
+        plat::TControl* parent, const std::string& caption, int left, int top, int width, int height);
 
     void FormCreate();
     void FormShow();

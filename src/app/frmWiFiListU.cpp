@@ -1,9 +1,9 @@
 #include "app/frmWiFiListU.h"
 
 #include "app/Unit1.h"
-#include "firmware/frmFirmwareUploadU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "platform/canvas/Font.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
@@ -15,7 +15,8 @@ namespace {
 constexpr TColor SearchColor = 0xFF8000;
 }
 
-TfrmWiFiList::TfrmWiFiList(TComponent* AOwner) : TForm(AOwner)
+TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
+    : TForm(AOwner)
 {
     BeginLoading();
     SetName("frmWiFiList");
@@ -47,7 +48,7 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner) : TForm(AOwner)
     ListView1->SetColor(0xF4FFFF);
     ListView1->Font().SetName("Consolas");
     ListView1->Font().SetHeight(-13);
-    ListView1->SetColumns({{"IP address", 120}, {"Port", 60}, {"Name", 154}, {"Baud", 96}});
+    ListView1->SetColumns({ { "IP address", 120 }, { "Port", 60 }, { "Name", 154 }, { "Baud", 96 } });
     ListView1->OnDblClick = [this](TObject*) { ListView1DblClick(); };
 
     QxFormSR1 = new TQxFormSR(this);
@@ -67,7 +68,7 @@ void TfrmWiFiList::ListView1DblClick()
     Form1->edPort->SetText(ListView1->SubItem(row, 0));
     Form1->lbIpName->SetCaption(name);
     Form1->lbIpName->Font().SetColor(SearchColor);
-    Form1->lbIpName->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+    Form1->lbIpName->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     QxFormSR1->SaveRegINI("ip_addr", Form1->edIP->Text());
     QxFormSR1->SaveRegINI("port", Form1->edPort->Text());
     QxFormSR1->SaveRegINI("ip_name", name);

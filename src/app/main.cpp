@@ -1,8 +1,8 @@
 // Program block: the main window first (it becomes the main window), then the firmware window and
 // the WiFi-module picker, then the message loop.
 #include "app/Unit1.h"
-#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 
 using namespace plat;

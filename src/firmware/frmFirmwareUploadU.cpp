@@ -6,7 +6,8 @@ using namespace plat;
 
 TfrmFirmwareUpload* frmFirmwareUpload = nullptr;
 
-TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner) : TForm(AOwner)
+TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
+    : TForm(AOwner)
 {
     BeginLoading();
     SetName("frmFirmwareUpload");

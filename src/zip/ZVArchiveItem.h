@@ -6,17 +6,17 @@
 #include <string>
 
 struct TInternalSearchRec {
-    int32_t ItemNo = 0;          // index of the current match; FindNext starts after it
-    std::string CFindMask;       // the search mask with "/" separators
+    int32_t ItemNo = 0; // index of the current match; FindNext starts after it
+    std::string CFindMask; // the search mask with "/" separators
     bool FWildCards = false;
     int32_t FFindAttr = 0;
     std::string ExclusionMask;
-    bool UseProperties = false;  // match the component's FileMasks and ExclusionMasks instead
+    bool UseProperties = false; // match the component's FileMasks and ExclusionMasks instead
 };
 
 struct TZVArchiveItem {
-    std::string FileName;        // name part of the stored name
-    std::string StoredPath;      // folder part with a trailing separator, "" at the root
+    std::string FileName; // name part of the stored name
+    std::string StoredPath; // folder part with a trailing separator, "" at the root
     int64_t CompressedSize = 0;
     int64_t UncompressedSize = 0;
     double CompressionRate = 0;

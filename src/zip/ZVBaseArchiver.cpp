@@ -29,7 +29,9 @@ TZVModalResult AskUser(const std::string& text, const std::vector<TZVModalResult
 
 } // namespace
 
-TZVBaseArchiver::TZVBaseArchiver(plat::TComponent* AOwner) : plat::TComponent(AOwner), FReader(std::make_unique<TZVEntryReader>(*this))
+TZVBaseArchiver::TZVBaseArchiver(plat::TComponent* AOwner)
+    : plat::TComponent(AOwner)
+    , FReader(std::make_unique<TZVEntryReader>(*this))
 {
     SetCompressionLevel(TZVCompressionLevel::clFastest);
 }
@@ -159,8 +161,10 @@ void TZVBaseArchiver::OpenArchive()
         throw EZVException(9, this);
     uint16_t mode = plat::fmCreate;
     if (!FInMemory && plat::FileExists(FFileName)) {
-        std::unique_ptr<plat::TFileStream> probe(plat::TFileStream::TryOpen(FFileName, plat::fmOpenReadWrite | plat::fmShareDenyWrite));
-        mode = probe ? plat::fmOpenReadWrite | plat::fmShareDenyWrite : plat::fmOpenRead | plat::fmShareDenyNone;
+        std::unique_ptr<plat::TFileStream> probe(
+            plat::TFileStream::TryOpen(FFileName, plat::fmOpenReadWrite | plat::fmShareDenyWrite));
+        mode = probe ? plat::fmOpenReadWrite | plat::fmShareDenyWrite
+                     : plat::fmOpenRead | plat::fmShareDenyNone;
     }
     OpenArchive(mode);
 }
@@ -172,9 +176,9 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
         throw EZVException(10, this);
     if (Mode != plat::fmCreate && !plat::FileExists(FFileName) && FSpanningMode != TZVSpanningMode::smSpanning
         && !IsRemovableDrive(FFileName))
-        throw EZVException(12, {FFileName}, this);
+        throw EZVException(12, { FFileName }, this);
     if (Mode != plat::fmCreate && FInMemory)
-        throw EZVException(28, {FFileName}, this);
+        throw EZVException(28, { FFileName }, this);
     CloseArchive();
     IsCustomStream = false;
     FileOpenMode = Mode;
@@ -257,7 +261,7 @@ void TZVBaseArchiver::OpenVolume(const TZVVolumeNumberInfo& R)
 
 plat::TStream* TZVBaseArchiver::NextReadVolume()
 {
-    return nullptr;   // a single-file archive has no further volume
+    return nullptr; // a single-file archive has no further volume
 }
 
 void TZVBaseArchiver::OpenArchive(plat::TStream* Stream, bool Create)
@@ -326,7 +330,8 @@ void TZVBaseArchiver::SetInMemory(bool Value)
 
 // Dispatchers: each fires its event, or does what the engine does without a handler.
 
-void TZVBaseArchiver::DoOverallProgress(TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress)
+void TZVBaseArchiver::DoOverallProgress(
+    TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress)
 {
     if (OnOverallProgress)
         OnOverallProgress(this, Progress, Operation, Phase, Cancel);
@@ -335,7 +340,7 @@ void TZVBaseArchiver::DoOverallProgress(TZVProcessOperation Operation, TZVProgre
 }
 
 void TZVBaseArchiver::DoFileProgress(const std::string& FileName, TZVProcessOperation Operation, bool& Cancel,
-                                     TZVProgressPhase Phase, double Progress)
+    TZVProgressPhase Phase, double Progress)
 {
     if (OnFileProgress)
         OnFileProgress(this, ToNative(FileName), Progress, Operation, Phase, Cancel);
@@ -350,16 +355,19 @@ void TZVBaseArchiver::DoCopyTempFileProgress(TZVProgressPhase Phase, bool& Cance
         OnCopyTempFileProgress(this, Progress, Phase, Cancel);
 }
 
-void TZVBaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm)
+void TZVBaseArchiver::DoConfirmOverwrite(
+    const std::string& SourceFileName, std::string& DestFileName, bool& Confirm)
 {
     if (OnConfirmOverwrite) {
         OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
         return;
     }
     using R = TZVModalResult;
-    switch (AskUser(ZVFormat("Overwrite file \"%s\" with \"%s\"", {DestFileName, SourceFileName}),
-                    {R::mrYes, R::mrNo, R::mrNoToAll, R::mrYesToAll})) {
-    case R::mrYes: Confirm = true; break;
+    switch (AskUser(ZVFormat("Overwrite file \"%s\" with \"%s\"", { DestFileName, SourceFileName }),
+        { R::mrYes, R::mrNo, R::mrNoToAll, R::mrYesToAll })) {
+    case R::mrYes:
+        Confirm = true;
+        break;
     case R::mrNoToAll:
         Confirm = false;
         FOptions.SetOverwriteMode(TZVOverwriteMode::omNever);
@@ -368,11 +376,14 @@ void TZVBaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std:
         Confirm = true;
         FOptions.SetOverwriteMode(TZVOverwriteMode::omAlways);
         break;
-    default: Confirm = false; break;
+    default:
+        Confirm = false;
+        break;
     }
 }
 
-void TZVBaseArchiver::DoConfirmProcessFile(const std::string& FileName, TZVProcessOperation Operation, bool& Confirm)
+void TZVBaseArchiver::DoConfirmProcessFile(
+    const std::string& FileName, TZVProcessOperation Operation, bool& Confirm)
 {
     Confirm = true;
     if (OnConfirmProcessFile)
@@ -387,7 +398,9 @@ void TZVBaseArchiver::DoPassword(const std::string& FileName, std::string& NewPa
     }
     auto dialogs = ZVDialogs();
     std::string value;
-    if (dialogs && dialogs->PasswordInputDialog(ZVFormat("Password for \"%s\"", {ToNative(FileName)}), "Enter password: ", value)) {
+    if (dialogs
+        && dialogs->PasswordInputDialog(
+            ZVFormat("Password for \"%s\"", { ToNative(FileName) }), "Enter password: ", value)) {
         NewPassword = value;
         SkipFile = false;
     } else {
@@ -395,8 +408,8 @@ void TZVBaseArchiver::DoPassword(const std::string& FileName, std::string& NewPa
     }
 }
 
-void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation, int NativeError,
-                                           int ErrorCode, const std::string& ErrorMessage, TZVAction& Action)
+void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation,
+    int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action)
 {
     Action = TZVAction::fxaIgnore;
     if (OnProcessFileFailure) {
@@ -408,11 +421,13 @@ void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProce
     if (NativeError == 45)
         answer = R::mrAbort;
     else if (NativeError == 61)
-        answer = AskUser(ErrorMessage, {R::mrAbort, R::mrIgnore});
+        answer = AskUser(ErrorMessage, { R::mrAbort, R::mrIgnore });
     else
-        answer = AskUser(ZVFormat("%s. File processing error, possibly disk is full", {ErrorMessage}),
-                         {R::mrAbort, R::mrRetry, R::mrIgnore});
-    Action = answer == R::mrRetry ? TZVAction::fxaRetry : answer == R::mrIgnore ? TZVAction::fxaIgnore : TZVAction::fxaAbort;
+        answer = AskUser(ZVFormat("%s. File processing error, possibly disk is full", { ErrorMessage }),
+            { R::mrAbort, R::mrRetry, R::mrIgnore });
+    Action = answer == R::mrRetry ? TZVAction::fxaRetry
+        : answer == R::mrIgnore   ? TZVAction::fxaIgnore
+                                  : TZVAction::fxaAbort;
 }
 
 void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)
@@ -426,14 +441,15 @@ void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFile
         throw EZVException(65, nullptr);
     TZVVolumeNumberInfo volume;
     volume.SetVolumeNumber(VolumeNumber);
-    const std::string text = ZVFormat("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the "
-                                      "disk or find another blank disk",
-                                      {FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeFileName)});
-    Cancel = AskUser(text, {TZVModalResult::mrOk, TZVModalResult::mrCancel}) != TZVModalResult::mrOk;
+    const std::string text
+        = ZVFormat("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the "
+                   "disk or find another blank disk",
+            { FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeFileName) });
+    Cancel = AskUser(text, { TZVModalResult::mrOk, TZVModalResult::mrCancel }) != TZVModalResult::mrOk;
 }
 
-void TZVBaseArchiver::DoProcessVolumeFailure(TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName,
-                                             bool& Cancel)
+void TZVBaseArchiver::DoProcessVolumeFailure(
+    TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)
 {
     if (FOnProcessVolumeFailure)
         FOnProcessVolumeFailure(this, Operation, VolumeNumber, VolumeFileName, Cancel);

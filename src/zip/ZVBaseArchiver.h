@@ -19,31 +19,37 @@
 class TZVDirManager;
 class TZVEntryReader;
 
-using TZVProgressEvent = std::function<void(plat::TObject* Sender, double Progress, TZVProcessOperation Operation,
-                                            TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVFileProgressEvent = std::function<void(plat::TObject* Sender, const std::string& FileName, double Progress,
-                                                TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVCopyTempFileProgressEvent = std::function<void(plat::TObject* Sender, double Progress, TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVConfirmOverwriteEvent = std::function<void(plat::TObject* Sender, const std::string& SourceFileName,
-                                                    std::string& DestFileName, bool& Confirm)>;
-using TZVConfirmProcessFileEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
-                                                      TZVProcessOperation Operation, bool& Confirm)>;
-using TZVOnPasswordEvent = std::function<void(plat::TObject* Sender, const std::string& FileName, std::string& NewPassword,
-                                              bool& SkipFile)>;
-using TZVProcessFileFailureEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
-                                                      TZVProcessOperation Operation, int NativeError, int ErrorCode,
-                                                      const std::string& ErrorMessage, TZVAction& Action)>;
-using TZVOnRequestBlankVolumeEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestFirstVolumeEvent = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestLastVolumeEvent = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestMiddleVolumeEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnDiskFullEvent = std::function<void(plat::TObject* Sender, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
-using TZVProcessVolumeFailureEvent = std::function<void(plat::TObject* Sender, TZVProcessOperation Operation, int VolumeNumber,
-                                                        const std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnStoreFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, int& FileAttr, std::string& Comment,
-                                               const std::string& OriginalFileName)>;
-using TZVOnExtractFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, uint32_t& FileAttr,
-                                                 const std::string& Comment)>;
+using TZVProgressEvent = std::function<void(plat::TObject* Sender, double Progress,
+    TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVFileProgressEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
+    double Progress, TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVCopyTempFileProgressEvent = std::function<void(
+    plat::TObject* Sender, double Progress, TZVProgressPhase ProgressPhase, bool& Cancel)>;
+using TZVConfirmOverwriteEvent = std::function<void(
+    plat::TObject* Sender, const std::string& SourceFileName, std::string& DestFileName, bool& Confirm)>;
+using TZVConfirmProcessFileEvent = std::function<void(
+    plat::TObject* Sender, const std::string& FileName, TZVProcessOperation Operation, bool& Confirm)>;
+using TZVOnPasswordEvent = std::function<void(
+    plat::TObject* Sender, const std::string& FileName, std::string& NewPassword, bool& SkipFile)>;
+using TZVProcessFileFailureEvent
+    = std::function<void(plat::TObject* Sender, const std::string& FileName, TZVProcessOperation Operation,
+        int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action)>;
+using TZVOnRequestBlankVolumeEvent
+    = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestFirstVolumeEvent
+    = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestLastVolumeEvent
+    = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnRequestMiddleVolumeEvent
+    = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnDiskFullEvent = std::function<void(
+    plat::TObject* Sender, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
+using TZVProcessVolumeFailureEvent = std::function<void(plat::TObject* Sender, TZVProcessOperation Operation,
+    int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
+using TZVOnStoreFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, int& FileAttr,
+    std::string& Comment, const std::string& OriginalFileName)>;
+using TZVOnExtractFileEvent = std::function<void(
+    plat::TObject* Sender, std::string& FileName, uint32_t& FileAttr, const std::string& Comment)>;
 using TZVNotifyEvent = std::function<void(plat::TObject* Sender)>;
 
 class TZVBaseArchiver : public plat::TComponent {
@@ -119,7 +125,8 @@ public:
 
     // Searching, extracting and testing.
     bool FindFirst(TZVArchiveItem& F);
-    bool FindFirst(const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask);
+    bool FindFirst(
+        const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask);
     bool FindNext(TZVArchiveItem& F);
     void ExtractFiles();
     void ExtractFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
@@ -136,18 +143,21 @@ public:
 
 protected:
     virtual void UpdateCompressionMethod();
-    virtual void DoOverallProgress(TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress);
+    virtual void DoOverallProgress(
+        TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress);
     virtual void DoFileProgress(const std::string& FileName, TZVProcessOperation Operation, bool& Cancel,
-                                TZVProgressPhase Phase, double Progress);
+        TZVProgressPhase Phase, double Progress);
     virtual void DoCopyTempFileProgress(TZVProgressPhase Phase, bool& Cancel, double Progress);
-    virtual void DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm);
-    virtual void DoConfirmProcessFile(const std::string& FileName, TZVProcessOperation Operation, bool& Confirm);
+    virtual void DoConfirmOverwrite(
+        const std::string& SourceFileName, std::string& DestFileName, bool& Confirm);
+    virtual void DoConfirmProcessFile(
+        const std::string& FileName, TZVProcessOperation Operation, bool& Confirm);
     virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile);
-    virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation, int NativeError,
-                                      int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
+    virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation,
+        int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
     virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel);
-    virtual void DoProcessVolumeFailure(TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName,
-                                        bool& Cancel);
+    virtual void DoProcessVolumeFailure(
+        TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel);
     virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
 
     bool isZIPFormat = false;
@@ -228,7 +238,7 @@ private:
     uint8_t FCompressionMode = 1;
     TZVCompressionLevel FCompressionLevel = TZVCompressionLevel::clFastest;
     std::string FPassword;
-    std::unique_ptr<plat::TStream> FOwnedStream;   // the archive stream when the component made it
+    std::unique_ptr<plat::TStream> FOwnedStream; // the archive stream when the component made it
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
     std::unique_ptr<TZVEntryReader> FReader;

@@ -24,7 +24,8 @@
 namespace {
 
 constexpr int kAllAttributes = 10431;
-constexpr uint32_t kTestedAttributes = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
+constexpr uint32_t kTestedAttributes
+    = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
 
 std::string ToNative(std::string name)
 {
@@ -71,7 +72,12 @@ bool AttributesMatch(uint32_t attr, int findAttr)
 // Holds an option at a value for a scope.
 class TRecurseHeld {
 public:
-    TRecurseHeld(TZVOptions& o, bool value) : FOptions(o), FOld(o.Recurse()) { o.SetRecurse(value); }
+    TRecurseHeld(TZVOptions& o, bool value)
+        : FOptions(o)
+        , FOld(o.Recurse())
+    {
+        o.SetRecurse(value);
+    }
     ~TRecurseHeld() { FOptions.SetRecurse(FOld); }
 
 private:
@@ -83,7 +89,11 @@ private:
 
 class TZVBaseArchiver::TBusy {
 public:
-    explicit TBusy(TZVBaseArchiver& a) : FArc(a) { ++FArc.FBusyDepth; }
+    explicit TBusy(TZVBaseArchiver& a)
+        : FArc(a)
+    {
+        ++FArc.FBusyDepth;
+    }
     ~TBusy()
     {
         if (--FArc.FBusyDepth == 0 && FArc.FClosePending) {
@@ -110,7 +120,8 @@ bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSe
         return match;
     }
     const std::string name = DropTrailingSeparator(item.Name);
-    bool match = NameMatchesMask(name, rec.CFindMask) || NameMatchesMask(plat::ExtractFileName(ToNative(name)), rec.CFindMask);
+    bool match = NameMatchesMask(name, rec.CFindMask)
+        || NameMatchesMask(plat::ExtractFileName(ToNative(name)), rec.CFindMask);
     if (match && NameMatchesMask(name, rec.ExclusionMask))
         match = false;
     return match;
@@ -124,8 +135,8 @@ void TZVBaseArchiver::FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) 
     F.CompressedSize = static_cast<int64_t>(item.CompressedSize());
     F.UncompressedSize = static_cast<int64_t>(item.UncompressedSize());
     F.CompressionRate = F.UncompressedSize > 0
-                            ? (1.0 - static_cast<double>(F.CompressedSize) / static_cast<double>(F.UncompressedSize)) * 100.0
-                            : 100.0;
+        ? (1.0 - static_cast<double>(F.CompressedSize) / static_cast<double>(F.UncompressedSize)) * 100.0
+        : 100.0;
     if (F.CompressionRate < 0)
         F.CompressionRate = 0;
     F.Encrypted = item.IsEncrypted();
@@ -146,7 +157,8 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
         for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
             const TDirItem& item = dir.GetItemPtr(i);
             if (!FOptions.Recurse()
-                && plat::LowerCase(plat::ExtractFilePath(ToNative(DropTrailingSeparator(item.Name)))) != maskFolder)
+                && plat::LowerCase(plat::ExtractFilePath(ToNative(DropTrailingSeparator(item.Name))))
+                    != maskFolder)
                 continue;
             if (EntryMatchesSearch(item, rec) && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr))
                 found = i;
@@ -172,7 +184,8 @@ bool TZVBaseArchiver::FindFirst(TZVArchiveItem& F)
     return FindEntry(F);
 }
 
-bool TZVBaseArchiver::FindFirst(const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask)
+bool TZVBaseArchiver::FindFirst(
+    const std::string& FileMask, TZVArchiveItem& F, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
     F.Handle = TInternalSearchRec();
@@ -225,7 +238,8 @@ void TZVBaseArchiver::ExtractFiles()
     ProcessTaggedEntries(TZVProcessOperation::poExtract, -1);
 }
 
-void TZVBaseArchiver::ExtractFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+void TZVBaseArchiver::ExtractFiles(
+    const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
     CheckNotInUpdate();
@@ -269,7 +283,8 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
 {
     std::lock_guard<plat::TCriticalSection> lock(ZVEngineLock());
     TBusy busy(*this);
-    const bool reading = Operation == TZVProcessOperation::poExtract || Operation == TZVProcessOperation::poTest;
+    const bool reading
+        = Operation == TZVProcessOperation::poExtract || Operation == TZVProcessOperation::poTest;
     TZVDirArray& dir = DMHandle->CDir;
     FProcessedFileNo = 0;
     FProcessedFileCount = 0;
@@ -317,7 +332,7 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
         DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);
         FProgressCancel = FProgressCancel || cancel;
     }
-    (void)aborted;   // a running transaction would be cancelled here
+    (void)aborted; // a running transaction would be cancelled here
 }
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
@@ -364,38 +379,40 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     if (name != original && !name.empty() && name[0] == '/') {
         const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
         if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
-            throw EZVException(20, {dir}, this);
+            throw EZVException(20, { dir }, this);
         folder = plat::TSafeFolder::Open(dir);
         if (!folder)
-            throw EZVException(20, {dir}, this);
+            throw EZVException(20, { dir }, this);
         fileName = plat::ExtractFileName(name);
     } else {
         std::string rel;
         if (!ResolveEntryPath(name, rel))
-            throw EZVException(19, {name}, this);
+            throw EZVException(19, { name }, this);
         if (!FOptions.CreateDirs())
             rel = isFolder ? std::string() : plat::ExtractFileName(rel);
         if (!plat::ForceDirectories(targetFolder))
-            throw EZVException(20, {targetFolder}, this);
+            throw EZVException(20, { targetFolder }, this);
         auto root = plat::TSafeFolder::Open(targetFolder);
         if (!root)
-            throw EZVException(20, {targetFolder}, this);
-        const std::string relDir = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
+            throw EZVException(20, { targetFolder }, this);
+        const std::string relDir
+            = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
         folder = root->OpenSub(relDir, FOptions.CreateDirs(), failed);
         if (!folder)
-            throw EZVException(20, {failed}, this);
+            throw EZVException(20, { failed }, this);
         fileName = plat::ExtractFileName(rel);
     }
     if (isFolder)
         return;
     if (fileName.empty())
-        throw EZVException(19, {name}, this);
+        throw EZVException(19, { name }, this);
 
     std::string output = folder->Path() + fileName;
     if (plat::PathEntryExists(output)) {
         if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
             return;
-        const int32_t entryTime = static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+        const int32_t entryTime = static_cast<int32_t>(
+            uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
         switch (FOptions.OverwriteMode()) {
         case TZVOverwriteMode::omPrompt: {
             bool confirm = false;
@@ -407,14 +424,16 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
                 // The handler chose another file: written exactly there.
                 folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
                 if (!folder)
-                    throw EZVException(19, {dest}, this);
+                    throw EZVException(19, { dest }, this);
                 fileName = plat::ExtractFileName(dest);
                 output = folder->Path() + fileName;
             }
             break;
         }
-        case TZVOverwriteMode::omNever: return;
-        case TZVOverwriteMode::omAlways: break;
+        case TZVOverwriteMode::omNever:
+            return;
+        case TZVOverwriteMode::omAlways:
+            break;
         case TZVOverwriteMode::omIfNewer:
             if (!(plat::FileAge(output) < entryTime))
                 return;
@@ -430,7 +449,7 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     std::string temp;
     std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile(".ZV", temp);
     if (!out)
-        throw EZVException(19, {output}, this);
+        throw EZVException(19, { output }, this);
     try {
         ExtractEntryToStream(index, *out, 0, 0);
     } catch (...) {
@@ -441,7 +460,8 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     if (FOptions.FlushBuffers() && IsRemovableDrive(output))
         out->FlushBuffers();
     out.reset();
-    folder->SetFileDate(temp, static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    folder->SetFileDate(temp,
+        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
     if (FSkipFile || FProgressCancel) {
         folder->Remove(temp);
         return;
@@ -450,7 +470,7 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
         folder->SetFileAttr(temp, FileAttr);
     if (!folder->Rename(temp, fileName)) {
         folder->Remove(temp);
-        throw EZVException(19, {output}, this);
+        throw EZVException(19, { output }, this);
     }
 }
 
@@ -488,7 +508,7 @@ void TZVBaseArchiver::ExtractToStream(const std::string& FileName, plat::TStream
     DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppStart, FProgressCancel, 0);
     const int index = FindEntryByName(FileName);
     if (index < 0)
-        throw EZVException(15, {FileName}, this);
+        throw EZVException(15, { FileName }, this);
     FProcessedFileCount = 1;
     DMHandle->CDir.GetItemPtr(index).Operation = TZVProcessOperation::poExtract;
     const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
@@ -498,7 +518,8 @@ void TZVBaseArchiver::ExtractToStream(const std::string& FileName, plat::TStream
     DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppEnd, cancel, 100);
 }
 
-void TZVBaseArchiver::ExtractToBuffer(const std::string& FileName, void* Buffer, int Count, int64_t StartPosition)
+void TZVBaseArchiver::ExtractToBuffer(
+    const std::string& FileName, void* Buffer, int Count, int64_t StartPosition)
 {
     CheckActive();
     CheckNotInUpdate();
@@ -509,7 +530,7 @@ void TZVBaseArchiver::ExtractToBuffer(const std::string& FileName, void* Buffer,
     FProcessedFileNo = 0;
     const int index = FindEntryByName(FileName);
     if (index < 0)
-        throw EZVException(15, {FileName}, this);
+        throw EZVException(15, { FileName }, this);
     FProcessedFileCount = 1;
     plat::TMemoryStream m;
     ExtractEntryToStream(index, m, StartPosition, Count);
@@ -529,7 +550,7 @@ void TZVBaseArchiver::ExtractToString(const std::string& FileName, std::string& 
     FProcessedFileNo = 0;
     const int index = FindEntryByName(FileName);
     if (index < 0)
-        throw EZVException(15, {FileName}, this);
+        throw EZVException(15, { FileName }, this);
     FProcessedFileCount = 1;
     plat::TMemoryStream m;
     ExtractEntryToStream(index, m, 0, 0);
@@ -541,16 +562,17 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
     CheckActive();
     TZVArchiveItem F;
     if (!FindFirst(FileName, F, kAllAttributes, ""))
-        throw EZVException(42, {FileName}, this);
+        throw EZVException(42, { FileName }, this);
     const TDirItem item = DMHandle->CDir.GetItem(F.Handle.ItemNo);
     if (!item.IsEncrypted())
         return true;
     if (item.CompressionMethod != 0 && item.CompressionMethod != 8)
         return false;
     if (item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
-        return false;   // AES entries need the AES transform
+        return false; // AES entries need the AES transform
     uint8_t raw[TZVLocalHeader::kSize];
-    FCompressedStream->SetPosition(static_cast<int64_t>(std::min<uint64_t>(item.LocalHeaderOffset(), INT64_MAX)));
+    FCompressedStream->SetPosition(
+        static_cast<int64_t>(std::min<uint64_t>(item.LocalHeaderOffset(), INT64_MAX)));
     if (FCompressedStream->Read(raw, sizeof raw) != sizeof raw)
         return false;
     TZVLocalHeader lh;

@@ -31,10 +31,14 @@ TZVCompressionLevel ModeToLevel(uint8_t mode)
 uint8_t LevelToMode(TZVCompressionLevel level)
 {
     switch (level) {
-    case TZVCompressionLevel::clFastest: return 1;
-    case TZVCompressionLevel::clNormal: return 6;
-    case TZVCompressionLevel::clMax: return 9;
-    case TZVCompressionLevel::clNone: break;
+    case TZVCompressionLevel::clFastest:
+        return 1;
+    case TZVCompressionLevel::clNormal:
+        return 6;
+    case TZVCompressionLevel::clMax:
+        return 9;
+    case TZVCompressionLevel::clNone:
+        break;
     }
     return 0;
 }
@@ -51,11 +55,22 @@ uint32_t BufferSizeForMode(uint8_t mode)
 std::array<uint8_t, 2> ZlibHeaderForMode(uint8_t mode)
 {
     switch (mode) {
-    case 1: case 2: return {0x78, 0x01};
-    case 3: case 4: return {0x78, 0x5E};
-    case 5: case 6: return {0x78, 0x9C};
-    case 0: case 7: case 8: case 9: return {0x78, 0xDA};
-    default: return {0, 0};
+    case 1:
+    case 2:
+        return { 0x78, 0x01 };
+    case 3:
+    case 4:
+        return { 0x78, 0x5E };
+    case 5:
+    case 6:
+        return { 0x78, 0x9C };
+    case 0:
+    case 7:
+    case 8:
+    case 9:
+        return { 0x78, 0xDA };
+    default:
+        return { 0, 0 };
     }
 }
 

@@ -7,7 +7,18 @@
 #include <string>
 #include <vector>
 
-enum class TZVModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrYesToAll, mrNoToAll };
+enum class TZVModalResult {
+    mrNone,
+    mrOk,
+    mrCancel,
+    mrAbort,
+    mrRetry,
+    mrIgnore,
+    mrYes,
+    mrNo,
+    mrYesToAll,
+    mrNoToAll
+};
 
 class IZVDialogs {
 public:
@@ -15,7 +26,9 @@ public:
     // A confirmation message box with these buttons in this order; mrNone when it was closed.
     virtual TZVModalResult MessageDlg(const std::string& Msg, const std::vector<TZVModalResult>& Buttons) = 0;
     // The password dialog (every character shown as "*"); True with Value set on OK.
-    virtual bool PasswordInputDialog(const std::string& Caption, const std::string& Prompt, std::string& Value) = 0;
+    virtual bool PasswordInputDialog(
+        const std::string& Caption, const std::string& Prompt, std::string& Value)
+        = 0;
 };
 
 // The process-wide dialogs; nullptr when none is installed.

@@ -59,7 +59,7 @@ void TZVDirArray::SetNameKey(int Index, const std::string& Name)
 void TZVDirArray::SetItem(int Index, const TDirItem& Value)
 {
     SetNameKey(Index, Value.Name);
-    FItems[static_cast<size_t>(Index)] = Value;   // copies the extra-field buffers
+    FItems[static_cast<size_t>(Index)] = Value; // copies the extra-field buffers
 }
 
 void TZVDirArray::SetItem(int Index, TDirItem&& Value)

@@ -16,7 +16,11 @@ namespace {
 // Restores a stream's position when it goes out of scope.
 class TPositionKeeper {
 public:
-    explicit TPositionKeeper(plat::TStream* s) : FStream(s), FPos(s->Position()) {}
+    explicit TPositionKeeper(plat::TStream* s)
+        : FStream(s)
+        , FPos(s->Position())
+    {
+    }
     ~TPositionKeeper() { FStream->SetPosition(FPos); }
 
 private:
@@ -35,7 +39,10 @@ std::string ReadBytes(plat::TStream* s, size_t n)
 } // namespace
 
 TZVDirManager::TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate)
-    : FCompressedStream(Stream), FCreate(bCreate), FIsCustomStream(Stream != Arc->FCompressedStream), FArc(Arc)
+    : FCompressedStream(Stream)
+    , FCreate(bCreate)
+    , FIsCustomStream(Stream != Arc->FCompressedStream)
+    , FArc(Arc)
 {
     InitCentralDir();
     if (bCreate) {
@@ -77,7 +84,7 @@ std::string TZVDirManager::EncodeName(const std::string& name, uint16_t& flags) 
     bool utf8 = false;
     std::string bytes = NameToAnsiOrUtf8(name, utf8);
     if (flags & kFlagUtf8)
-        return name;   // a name flagged UTF-8 stays UTF-8, or other readers would misread it
+        return name; // a name flagged UTF-8 stays UTF-8, or other readers would misread it
     if (utf8) {
         flags |= kFlagUtf8;
         return bytes;
@@ -125,7 +132,8 @@ bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Recor
         FCompressedStream->SetPosition(S - W);
         FCompressedStream->ReadBuffer(buf.data(), W);
     }
-    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF, s3 = Signature >> 24;
+    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF,
+                  s3 = Signature >> 24;
     for (int64_t i = W - 1; i >= 3; --i) {
         if (buf[i] != s3 || buf[i - 1] != s2 || buf[i - 2] != s1 || buf[i - 3] != s0)
             continue;
@@ -201,9 +209,11 @@ void TZVDirManager::LoadDir()
         RebuildDirectory();
         return;
     }
-    const int64_t first = R.startDiskNumber == kMarker16 ? (FZip64 ? Zip64CentralDirEnd.startDiskNumber : 0) : R.startDiskNumber;
-    const int64_t last = R.diskNumber == kMarker16 ? (FZip64 ? int64_t(Zip64CentralDirEndLocator.totalNumberOfDisks) - 1 : 0)
-                                                   : R.diskNumber;
+    const int64_t first = R.startDiskNumber == kMarker16 ? (FZip64 ? Zip64CentralDirEnd.startDiskNumber : 0)
+                                                         : R.startDiskNumber;
+    const int64_t last = R.diskNumber == kMarker16
+        ? (FZip64 ? int64_t(Zip64CentralDirEndLocator.totalNumberOfDisks) - 1 : 0)
+        : R.diskNumber;
     volume.SetLastVolumeNumber(static_cast<int32_t>(last));
     volume.SetVolumeNumber(static_cast<int32_t>(first));
     const bool spanning = Spanning();
@@ -213,9 +223,11 @@ void TZVDirManager::LoadDir()
     int64_t start;
     if (FZip64)
         start = spanning ? static_cast<int64_t>(Zip64CentralDirEnd.offsetStartDir)
-                         : EndPos - static_cast<int64_t>(std::min<uint64_t>(Zip64CentralDirEnd.centralDirSize, INT64_MAX / 2));
+                         : EndPos
+                - static_cast<int64_t>(std::min<uint64_t>(Zip64CentralDirEnd.centralDirSize, INT64_MAX / 2));
     else
-        start = spanning ? static_cast<int64_t>(R.offsetStartDir) : EndPos - static_cast<int64_t>(R.centralDirSize);
+        start = spanning ? static_cast<int64_t>(R.offsetStartDir)
+                         : EndPos - static_cast<int64_t>(R.centralDirSize);
     try {
         LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
@@ -256,10 +268,12 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
             throw EZVException(57, FArc);
-        if ((item.CentralDir.genPurposeFlag & kFlagEncrypted) && item.CentralDir.extractVersion < kStrongEncryptionVersion)
+        if ((item.CentralDir.genPurposeFlag & kFlagEncrypted)
+            && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        item.Name = DecodeName(ReadBytes(FCompressedStream, item.CentralDir.nameLength), item.CentralDir.genPurposeFlag);
+        item.Name = DecodeName(
+            ReadBytes(FCompressedStream, item.CentralDir.nameLength), item.CentralDir.genPurposeFlag);
         extra.resize(item.CentralDir.extraLength);
         if (!extra.empty())
             FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
@@ -304,10 +318,17 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
                 item.Name = info.FName;
         } else if (block.headerID == kExtraAes && cd.extractVersion < kStrongEncryptionVersion && size >= 7) {
             switch (d[4]) {
-            case 1: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_128; break;
-            case 2: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_192; break;
-            case 3: item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_256; break;
-            default: break;
+            case 1:
+                item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_128;
+                break;
+            case 2:
+                item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_192;
+                break;
+            case 3:
+                item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caAES_256;
+                break;
+            default:
+                break;
             }
             item.CompressionMethod = GetLE16(d + 5);
         }
@@ -332,7 +353,8 @@ int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t c
     TPositionKeeper keep(FCompressedStream);
     const int64_t S = FCompressedStream->Size();
     std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, chunk)));
-    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF, s3 = Signature >> 24;
+    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF,
+                  s3 = Signature >> 24;
     int64_t start = std::max<int64_t>(From, 0);
     while (start < S) {
         const int64_t n = std::min(chunk, S - start);
@@ -344,7 +366,7 @@ int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t c
                 return start + i;
         if (start + n >= S)
             break;
-        start += n - 4;   // the next chunk overlaps the previous one's last four bytes
+        start += n - 4; // the next chunk overlaps the previous one's last four bytes
     }
     return -1;
 }
@@ -366,9 +388,9 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q)
     if (Q == 0)
         return true;
     const TZVZipCentralDir& cd = CDir.GetItemPtr(0).CentralDir;
-    return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod && lh.lastModTime == cd.lastModTime
-        && lh.lastModDate == cd.lastModDate && lh.crc32 == cd.crc32 && lh.compSize == cd.compSize
-        && lh.unCompSize == cd.unCompSize;
+    return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod
+        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && lh.crc32 == cd.crc32
+        && lh.compSize == cd.compSize && lh.unCompSize == cd.unCompSize;
 }
 
 void TZVDirManager::FindStubSize(int64_t EndPos)
@@ -378,7 +400,8 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
         return;
     }
     const int64_t S = FCompressedStream->Size();
-    int64_t P = static_cast<int64_t>(std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
+    int64_t P = static_cast<int64_t>(
+        std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
     while (P < S) {
         const int64_t Q = FindSignature(P, kLocalHeaderSignature, 10000);
         if (Q < 0)
@@ -466,7 +489,8 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
                 FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
                 FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
                 if (GetLE32(raw) == kZip64LocatorSignature) {
-                    const int64_t at = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
+                    const int64_t at
+                        = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
                     FCompressedStream->SetPosition(at);
                     FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
                     TZVZip64CentralDirEnd z;
@@ -477,7 +501,8 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
                     }
                 }
             }
-            FCompressedStream->SetPosition(std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0));
+            FCompressedStream->SetPosition(
+                std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0));
         }
         ArchiveComment = comment;
     }
@@ -496,7 +521,8 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
         TZVZipCentralDir& cd = item.CentralDir;
         const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
         const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
-        const size_t zip64Size = (mUnc || mComp || mOff || mDisk) ? 4 + 8 * (mUnc + mComp + mOff) + 4 * mDisk : 0;
+        const size_t zip64Size
+            = (mUnc || mComp || mOff || mDisk) ? 4 + 8 * (mUnc + mComp + mOff) + 4 * mDisk : 0;
         size_t extraSize = zip64Size;
         for (const auto& block : item.ExtraFields)
             if (block.headerID != kExtraZip64)
@@ -514,10 +540,20 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
             PutLE16(z.data(), kExtraZip64);
             PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - 4));
             size_t o = 4;
-            if (mUnc) { PutLE64(z.data() + o, item.Zip64ExtInfo.uncompSize); o += 8; }
-            if (mComp) { PutLE64(z.data() + o, item.Zip64ExtInfo.compSize); o += 8; }
-            if (mOff) { PutLE64(z.data() + o, item.Zip64ExtInfo.relOffsetLH); o += 8; }
-            if (mDisk) PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
+            if (mUnc) {
+                PutLE64(z.data() + o, item.Zip64ExtInfo.uncompSize);
+                o += 8;
+            }
+            if (mComp) {
+                PutLE64(z.data() + o, item.Zip64ExtInfo.compSize);
+                o += 8;
+            }
+            if (mOff) {
+                PutLE64(z.data() + o, item.Zip64ExtInfo.relOffsetLH);
+                o += 8;
+            }
+            if (mDisk)
+                PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
             dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
         }
         size_t written = zip64Size;
@@ -540,7 +576,8 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
     const int64_t DirSize = FCompressedStream->Position() - DirStart;
     const int64_t count = CDir.Count();
     CentralDirEnd.signature = kEndRecordSignature;
-    CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir = count < 65535 ? static_cast<uint16_t>(count) : kMarker16;
+    CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir
+        = count < 65535 ? static_cast<uint16_t>(count) : kMarker16;
     CentralDirEnd.centralDirSize = DirSize < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirSize) : kMarker32;
     CentralDirEnd.offsetStartDir = DirStart < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirStart) : kMarker32;
     CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), 0xFFFF));
@@ -554,7 +591,8 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
         Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = 45;
         Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
         Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
-        Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir = static_cast<uint64_t>(count);
+        Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir
+            = static_cast<uint64_t>(count);
         Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
         Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
         Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();

@@ -20,7 +20,8 @@ int64_t SearchForward(plat::TStream* s, int64_t From, uint32_t Signature)
     const int64_t pos = s->Position();
     const int64_t S = s->Size();
     std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, kScanChunk)));
-    const uint8_t b0 = Signature & 0xFF, b1 = (Signature >> 8) & 0xFF, b2 = (Signature >> 16) & 0xFF, b3 = Signature >> 24;
+    const uint8_t b0 = Signature & 0xFF, b1 = (Signature >> 8) & 0xFF, b2 = (Signature >> 16) & 0xFF,
+                  b3 = Signature >> 24;
     int64_t start = std::max<int64_t>(From, 0), found = -1;
     while (start < S && found < 0) {
         const int64_t n = std::min(kScanChunk, S - start);
@@ -101,8 +102,11 @@ void TZVDirManager::ScanLocalHeaders()
                 FCompressedStream->ReadBuffer(name.data(), static_cast<int64_t>(name.size()));
             item.Name = DecodeName(name, lh.genPurposeFlag);
             // An empty entry is a folder only when its name says so; an empty file stays a file.
-            const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
-            cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName) ? 0x20 : 0x10;
+            const bool folderName
+                = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
+            cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
+                ? 0x20
+                : 0x10;
             extra.resize(lh.extraLength);
             if (!extra.empty())
                 FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));

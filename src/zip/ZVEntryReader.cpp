@@ -24,7 +24,7 @@ struct TZVEntryReader::TOutput {
     const TDirItem& Item;
     int64_t Offset;
     int64_t Count;
-    uint64_t Declared;     // the entry's uncompressed size: no output goes past it
+    uint64_t Declared; // the entry's uncompressed size: no output goes past it
     int64_t OutTotal = 0;
     uint32_t Crc = 0xFFFFFFFF;
     bool RangeDone = false;
@@ -39,10 +39,11 @@ void TZVEntryReader::FireProgress(TOutput& out)
     if (!a.FProgressEnabled)
         return;
     const double fileShare = static_cast<double>(a.FProgress) / static_cast<double>(a.FProgressMax);
-    a.DoFileProgress(out.Item.Name, out.Item.Operation, a.FProgressCancel, TZVProgressPhase::ppProcess, fileShare * 100.0);
+    a.DoFileProgress(
+        out.Item.Name, out.Item.Operation, a.FProgressCancel, TZVProgressPhase::ppProcess, fileShare * 100.0);
     if (!a.FProgressCancel && a.FProcessedFileCount > 0)
         a.DoOverallProgress(out.Item.Operation, TZVProgressPhase::ppProcess, a.FProgressCancel,
-                            (fileShare + a.FProcessedFileNo) / a.FProcessedFileCount * 100.0);
+            (fileShare + a.FProcessedFileNo) / a.FProcessedFileCount * 100.0);
     if (a.FClosePending)
         a.FProgressCancel = true;
 }
@@ -52,7 +53,7 @@ bool TZVEntryReader::Deliver(TOutput& out, const uint8_t* bytes, int64_t n)
     if (n <= 0)
         return true;
     if (static_cast<uint64_t>(out.OutTotal) + static_cast<uint64_t>(n) > out.Declared) {
-        out.Failed = true;   // more data than the entry declares: never written
+        out.Failed = true; // more data than the entry declares: never written
         return false;
     }
     UpdateCrc32Ref(out.Crc, bytes, static_cast<size_t>(n));
@@ -108,17 +109,19 @@ bool TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t availabl
         if (inflater.Status() == TZVInflateStream::TStatus::Finished)
             return true;
         if (inflater.Status() != TZVInflateStream::TStatus::Running)
-            return false;   // damaged data, or input that ends before the deflate stream does
+            return false; // damaged data, or input that ends before the deflate stream does
     }
 }
 
-bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh)
+bool TZVEntryReader::InflateEntryData(
+    plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh)
 {
     TZVBaseArchiver& a = FArc;
     a.FSkipFile = false;
     // Chunks of 1 MiB; a smaller entry needs no more than its own size (one more byte shows
     // output beyond the declared size).
-    const size_t wanted = static_cast<size_t>(std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
+    const size_t wanted = static_cast<size_t>(
+        std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
     if (FBufferSize < wanted) {
         FBuffer.reset(new uint8_t[wanted]);
         FBufferSize = wanted;
@@ -127,12 +130,13 @@ bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const T
     std::unique_ptr<TZVPkDecryptStream> decrypt;
     if (Item.IsEncrypted()) {
         if (Item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
-            return false;   // AES entries need the AES transform
+            return false; // AES entries need the AES transform
         bool bad = true;
         do {
             data.SetPosition(0);
             decrypt = std::make_unique<TZVPkDecryptStream>(data);
-            bad = a.FPassword.empty() || !decrypt->CheckPassword(a.FPassword, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
+            bad = a.FPassword.empty()
+                || !decrypt->CheckPassword(a.FPassword, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
             if (a.FSuppressPasswordEvent)
                 break;
             if (bad)
@@ -146,12 +150,12 @@ bool TZVEntryReader::InflateEntryData(plat::TStream& data, TOutput& out, const T
     if (Item.CompressionMethod == 0)
         return CopyStored(*plain, out);
     if (dataSize == 0 && out.Declared == 0)
-        return true;   // an empty entry has nothing to inflate
+        return true; // an empty entry has nothing to inflate
     return Inflate(*plain, out, static_cast<int64_t>(dataSize));
 }
 
-bool TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count,
-                                     const TDirItem& Item)
+bool TZVEntryReader::DecompressEntry(
+    plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count, const TDirItem& Item)
 {
     TZVBaseArchiver& a = FArc;
     uint8_t raw[TZVLocalHeader::kSize];
@@ -166,12 +170,15 @@ bool TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest,
     int64_t compSize = static_cast<int64_t>(std::min<uint64_t>(Item.CompressedSize(), INT64_MAX / 2));
     const uint64_t uncompSize = Item.UncompressedSize();
     const int64_t position = Source.Position();
-    if (a.SpanningMode() == TZVSpanningMode::smNone && a.DMHandle && position + compSize > a.DMHandle->CentralDirOffset)
+    if (a.SpanningMode() == TZVSpanningMode::smNone && a.DMHandle
+        && position + compSize > a.DMHandle->CentralDirOffset)
         compSize = std::max<int64_t>(a.DMHandle->CentralDirOffset - position, 0);
-    if (Item.IsEncrypted() && Item.ZVEncryptionAlgorithm == TZVCryptoAlgorithm::caPkzipClassic && compSize < 12)
+    if (Item.IsEncrypted() && Item.ZVEncryptionAlgorithm == TZVCryptoAlgorithm::caPkzipClassic
+        && compSize < 12)
         return false;
 
-    a.FProgressMax = Offset + Count != 0 ? Offset + Count : static_cast<int64_t>(std::min<uint64_t>(uncompSize, INT64_MAX));
+    a.FProgressMax = Offset + Count != 0 ? Offset + Count
+                                         : static_cast<int64_t>(std::min<uint64_t>(uncompSize, INT64_MAX));
     if (a.FProgressMax == 0)
         a.FProgressMax = 2;
     a.FSkipFile = false;
@@ -181,10 +188,10 @@ bool TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest,
         return false;
 
     TZVSourceWindow window(&Source, compSize, [&a]() -> plat::TStream* { return a.NextReadVolume(); });
-    TOutput out{Dest, Item, Offset, Count, uncompSize, 0, 0xFFFFFFFF, false, false, {}};
+    TOutput out { Dest, Item, Offset, Count, uncompSize, 0, 0xFFFFFFFF, false, false, {} };
     bool result = InflateEntryData(window, out, Item, lh);
     if (result && Item.CompressionMethod == 0 && !out.RangeDone && window.Consumed() != window.Size())
-        result = false;   // the stored data ended early
+        result = false; // the stored data ended early
     if (Count == 0 && static_cast<uint64_t>(out.OutTotal) != uncompSize)
         result = false;
     if (!result)

@@ -16,13 +16,17 @@ class TZVBaseArchiver;
 
 class TZVEntryReader {
 public:
-    explicit TZVEntryReader(TZVBaseArchiver& Arc) : FArc(Arc) {}
+    explicit TZVEntryReader(TZVBaseArchiver& Arc)
+        : FArc(Arc)
+    {
+    }
 
     // Source stands at the entry's local header. True when the entry (or the range Offset,
     // Count) was delivered and verified, or skipped at the password prompt (the archiver's skip
     // flag tells which); False when it failed its checks, could not be read, uses an unknown
     // method or was cancelled. Raises native code 55 for Deflate64.
-    bool DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count, const TDirItem& Item);
+    bool DecompressEntry(
+        plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count, const TDirItem& Item);
 
 private:
     struct TOutput;
@@ -33,6 +37,6 @@ private:
     void FireProgress(TOutput& out);
 
     TZVBaseArchiver& FArc;
-    std::unique_ptr<uint8_t[]> FBuffer;   // kept between entries, never zero-filled
+    std::unique_ptr<uint8_t[]> FBuffer; // kept between entries, never zero-filled
     size_t FBufferSize = 0;
 };

@@ -33,10 +33,12 @@ const char* const kMessages[kZVMessageCount] = {
     "Write to stream error",
     "Cannot place SFX stub on volume. Volume size limit is too small",
     "Archive is damaged. Open failed",
-    "MakeSFX is not allowed for splitted or spanned archives. Set SFXStub before archive creation instead of MakeSFX",
+    "MakeSFX is not allowed for splitted or spanned archives. Set SFXStub before archive creation instead of "
+    "MakeSFX",
     "Archive already has SFX stub",
     "Multi-volume archive is not allowed for custom stream",
-    "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods to add files several times",
+    "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods to add files "
+    "several times",
     "Deflate64 compression method is not supported",
     "MakeSFX error",
     "Hashed list of file names is invalid",
@@ -50,13 +52,13 @@ const char* const kMessages[kZVMessageCount] = {
 
 // Pair n holds native code n; the value is its message id.
 const int kNativeToMessage[kZVNativeCodeCount] = {
-    0,  1,  1,  1,  1,  2,  3,  1,  4,  5,  //  0.. 9
-    5,  6,  6,  7,  7,  6,  1,  8,  6,  9,  // 10..19
-    10, 1,  11, 9,  1,  11, 13, 14, 15, 5,  // 20..29
-    6,  6,  16, 12, 17, 18, 19, 20, 6,  21, // 30..39
-    22, 23, 6,  23, 24, 24, 25, 26, 27, 28, // 40..49
-    29, 30, 31, 6,  6,  32, 33, 27, 34, 34, // 50..59
-    35, 36, 37, 38, 38, 39, 39, 40,         // 60..67
+    0, 1, 1, 1, 1, 2, 3, 1, 4, 5, //  0.. 9
+    5, 6, 6, 7, 7, 6, 1, 8, 6, 9, // 10..19
+    10, 1, 11, 9, 1, 11, 13, 14, 15, 5, // 20..29
+    6, 6, 16, 12, 17, 18, 19, 20, 6, 21, // 30..39
+    22, 23, 6, 23, 24, 24, 25, 26, 27, 28, // 40..49
+    29, 30, 31, 6, 6, 32, 33, 27, 34, 34, // 50..59
+    35, 36, 37, 38, 38, 39, 39, 40, // 60..67
 };
 
 [[noreturn]] void FormatError(const std::string& format)
@@ -100,7 +102,8 @@ std::string ZVFormat(const std::string& format, const std::vector<TZVFormatArg>&
         else
             FormatError(format);
         if (piece.size() < width)
-            piece = left ? piece + std::string(width - piece.size(), ' ') : std::string(width - piece.size(), ' ') + piece;
+            piece = left ? piece + std::string(width - piece.size(), ' ')
+                         : std::string(width - piece.size(), ' ') + piece;
         out += piece;
     }
     return out;
@@ -123,15 +126,18 @@ std::string EZVException::BuildText(int NativeErr, std::string text, const plat:
 {
     if (Component && !Component->Name().empty())
         text = Component->Name() + ": " + text;
-    std::string code = ZVFormat("%5d", {static_cast<int64_t>(NativeErr)});
+    std::string code = ZVFormat("%5d", { static_cast<int64_t>(NativeErr) });
     for (char& c : code)
         if (c == ' ')
             c = '0';
     return text + " - Native error: " + code;
 }
 
-EZVException::EZVException(int NativeErr, const std::string& text, const plat::TComponent* Component, int errorCode)
-    : plat::Exception(BuildText(NativeErr, text, Component)), FErrorCode(errorCode), FNativeError(NativeErr)
+EZVException::EZVException(
+    int NativeErr, const std::string& text, const plat::TComponent* Component, int errorCode)
+    : plat::Exception(BuildText(NativeErr, text, Component))
+    , FErrorCode(errorCode)
+    , FNativeError(NativeErr)
 {
 }
 
@@ -140,7 +146,9 @@ EZVException::EZVException(int NativeErr, const plat::TComponent* Component)
 {
 }
 
-EZVException::EZVException(int NativeErr, const std::vector<TZVFormatArg>& Args, const plat::TComponent* Component)
-    : EZVException(NativeErr, ZVFormat(ZVMessageText(ZVErrorCodeOf(NativeErr)), Args), Component, ZVErrorCodeOf(NativeErr))
+EZVException::EZVException(
+    int NativeErr, const std::vector<TZVFormatArg>& Args, const plat::TComponent* Component)
+    : EZVException(NativeErr, ZVFormat(ZVMessageText(ZVErrorCodeOf(NativeErr)), Args), Component,
+        ZVErrorCodeOf(NativeErr))
 {
 }

@@ -44,7 +44,7 @@ void TZVHashedStringList::Update(int Index, const std::string& NewValue)
     if (FValueHash && FValueHashValid) {
         const std::string oldKey = Key(slot), newKey = Key(NewValue);
         if (FValueHashIncomplete || FValueHash->ValueOf(oldKey) != Index) {
-            FValueHashValid = false;   // duplicates involved: rebuilt at the next lookup
+            FValueHashValid = false; // duplicates involved: rebuilt at the next lookup
         } else {
             FValueHash->Remove(oldKey);
             const int32_t existing = FValueHash->ValueOf(newKey);

@@ -38,6 +38,6 @@ private:
     std::unique_ptr<TZVStringHash> FValueHash;
     std::unique_ptr<TZVStringHash> FNameHash;
     bool FValueHashValid = false;
-    bool FValueHashIncomplete = false;   // a repeated key was left out of the value index
+    bool FValueHashIncomplete = false; // a repeated key was left out of the value index
     bool FNameHashValid = false;
 };

@@ -7,12 +7,14 @@
 #include <zlib.h>
 
 struct TZVInflateStream::ZState {
-    z_stream z{};
+    z_stream z {};
 };
 
 TZVInflateStream::TZVInflateStream(plat::TStream& source, size_t inputBufferSize)
-    : FSource(source), FZ(std::make_unique<ZState>()), FInput(new uint8_t[std::max<size_t>(inputBufferSize, 1)]),
-      FInputSize(std::max<size_t>(inputBufferSize, 1))
+    : FSource(source)
+    , FZ(std::make_unique<ZState>())
+    , FInput(new uint8_t[std::max<size_t>(inputBufferSize, 1)])
+    , FInputSize(std::max<size_t>(inputBufferSize, 1))
 {
     // Raw deflate: zip entries carry neither the zlib header nor its Adler-32 trailer.
     CheckDecompressResult(inflateInit2(&FZ->z, -MAX_WBITS));

@@ -27,7 +27,7 @@ private:
     struct ZState;
     plat::TStream& FSource;
     std::unique_ptr<ZState> FZ;
-    std::unique_ptr<uint8_t[]> FInput;   // never zero-filled
+    std::unique_ptr<uint8_t[]> FInput; // never zero-filled
     size_t FInputSize;
     bool FSourceEnded = false;
     TStatus FStatus = TStatus::Running;

@@ -9,5 +9,5 @@ public:
     int64_t Write(const void*, int64_t count) override { return count; }
     int64_t Seek(int64_t, plat::TSeekOrigin) override { return 0; }
     int64_t Size() override { return 0; }
-    void SetSize(int64_t) override {}
+    void SetSize(int64_t) override { }
 };

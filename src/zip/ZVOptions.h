@@ -38,7 +38,8 @@ private:
     bool FCreateDirs = true;
     bool FReplaceReadOnly = true;
     bool FSetAttributes = true;
-    int32_t FSearchAttr = 10431;   // read-only, hidden, system, volume, folder, archive, normal, compressed, not indexed
+    int32_t FSearchAttr
+        = 10431; // read-only, hidden, system, volume, folder, archive, normal, compressed, not indexed
     bool FFlushBuffers = true;
     bool FOEMFileNames = true;
 };

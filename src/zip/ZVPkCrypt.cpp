@@ -52,13 +52,14 @@ void PkInitWithHeader(const std::string& password, TZVPkKeys& keys, uint8_t head
     PkDecryptBuffer(header, 12, keys);
 }
 
-bool CheckPkPassword(plat::TStream& stream, const std::string& password, TZVPkKeys& keys, uint32_t crc, uint16_t time,
-                     uint16_t flags)
+bool CheckPkPassword(plat::TStream& stream, const std::string& password, TZVPkKeys& keys, uint32_t crc,
+    uint16_t time, uint16_t flags)
 {
     uint8_t header[12];
     if (stream.Read(header, 12) != 12)
         return false;
     PkInitWithHeader(password, keys, header);
-    const uint8_t check = (flags & kFlagDataDescriptor) ? static_cast<uint8_t>(time >> 8) : static_cast<uint8_t>(crc >> 24);
+    const uint8_t check
+        = (flags & kFlagDataDescriptor) ? static_cast<uint8_t>(time >> 8) : static_cast<uint8_t>(crc >> 24);
     return header[11] == check;
 }

@@ -25,5 +25,5 @@ void PkInitKeys(const std::string& password, TZVPkKeys& keys);
 void PkInitWithHeader(const std::string& password, TZVPkKeys& keys, uint8_t header[12]);
 // Reads the 12-byte header from the stream and checks its last byte against the high byte of
 // the time word (flag bit 3 set) or of the CRC-32; on True the keys are ready for the data.
-bool CheckPkPassword(plat::TStream& stream, const std::string& password, TZVPkKeys& keys, uint32_t crc, uint16_t time,
-                     uint16_t flags);
+bool CheckPkPassword(plat::TStream& stream, const std::string& password, TZVPkKeys& keys, uint32_t crc,
+    uint16_t time, uint16_t flags);

@@ -1,6 +1,7 @@
 #include "zip/ZVPkDecryptStream.h"
 
-bool TZVPkDecryptStream::CheckPassword(const std::string& password, uint32_t crc, uint16_t time, uint16_t flags)
+bool TZVPkDecryptStream::CheckPassword(
+    const std::string& password, uint32_t crc, uint16_t time, uint16_t flags)
 {
     return CheckPkPassword(FSource, password, FKeys, crc, time, flags);
 }

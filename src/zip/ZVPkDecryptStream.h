@@ -7,7 +7,10 @@
 
 class TZVPkDecryptStream : public plat::TStream {
 public:
-    explicit TZVPkDecryptStream(plat::TStream& source) : FSource(source) {}
+    explicit TZVPkDecryptStream(plat::TStream& source)
+        : FSource(source)
+    {
+    }
 
     // Reads the header from the source's position; True when the password fits (the keys are
     // then ready for the data behind it).

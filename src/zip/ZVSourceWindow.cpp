@@ -3,8 +3,11 @@
 #include <algorithm>
 
 TZVSourceWindow::TZVSourceWindow(plat::TStream* source, int64_t limit, TNextVolume nextVolume)
-    : FSource(source), FFirst(source), FStart(source->Position()), FLimit(std::max<int64_t>(limit, 0)),
-      FNextVolume(std::move(nextVolume))
+    : FSource(source)
+    , FFirst(source)
+    , FStart(source->Position())
+    , FLimit(std::max<int64_t>(limit, 0))
+    , FNextVolume(std::move(nextVolume))
 {
 }
 

@@ -2,7 +2,11 @@
 
 #include "zip/ZVText.h"
 
-TZVStringHash::TZVStringHash(uint32_t aSize) : Buckets(aSize < 1 ? 1 : aSize), FSize(aSize < 1 ? 1 : aSize) {}
+TZVStringHash::TZVStringHash(uint32_t aSize)
+    : Buckets(aSize < 1 ? 1 : aSize)
+    , FSize(aSize < 1 ? 1 : aSize)
+{
+}
 
 TZVStringHash::~TZVStringHash()
 {

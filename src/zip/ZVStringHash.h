@@ -19,7 +19,7 @@ public:
     void Add(const std::string& Key, int32_t Value);
     bool Modify(const std::string& Key, int32_t Value);
     void Remove(const std::string& Key);
-    int32_t ValueOf(const std::string& Key) const;   // -1 when absent
+    int32_t ValueOf(const std::string& Key) const; // -1 when absent
     void Clear();
     uint32_t Size() const { return FSize; }
 

@@ -48,26 +48,26 @@ template <std::size_t Size> auto Writer(uint8_t* p)
 template <class Header, class Op> void LocalHeaderFields(Header& h, Op op)
 {
     op(h.signature, h.versionNeeded, h.genPurposeFlag, h.compMethod, h.lastModTime, h.lastModDate, h.crc32,
-       h.compSize, h.unCompSize, h.nameLength, h.extraLength);
+        h.compSize, h.unCompSize, h.nameLength, h.extraLength);
 }
 
 template <class Dir, class Op> void CentralDirFields(Dir& d, Op op)
 {
     op(d.signature, d.versionMadeBy, d.extractVersion, d.genPurposeFlag, d.compMethod, d.lastModTime,
-       d.lastModDate, d.crc32, d.compSize, d.unCompSize, d.nameLength, d.extraLength, d.commentLength,
-       d.diskNumberStart, d.internalAttr, d.externalAttr, d.relOffsetLH);
+        d.lastModDate, d.crc32, d.compSize, d.unCompSize, d.nameLength, d.extraLength, d.commentLength,
+        d.diskNumberStart, d.internalAttr, d.externalAttr, d.relOffsetLH);
 }
 
 template <class End, class Op> void CentralDirEndFields(End& e, Op op)
 {
     op(e.signature, e.diskNumber, e.startDiskNumber, e.entriesOnDisk, e.entriesCentralDir, e.centralDirSize,
-       e.offsetStartDir, e.commentLength);
+        e.offsetStartDir, e.commentLength);
 }
 
 template <class End, class Op> void Zip64CentralDirEndFields(End& e, Op op)
 {
     op(e.signature, e.centralDirEndSize, e.versionMadeBy, e.versionNeededToExtract, e.diskNumber,
-       e.startDiskNumber, e.entriesOnDisk, e.entriesCentralDir, e.centralDirSize, e.offsetStartDir);
+        e.startDiskNumber, e.entriesOnDisk, e.entriesCentralDir, e.centralDirSize, e.offsetStartDir);
 }
 
 template <class Locator, class Op> void Zip64LocatorFields(Locator& l, Op op)
@@ -77,17 +77,47 @@ template <class Locator, class Op> void Zip64LocatorFields(Locator& l, Op op)
 
 } // namespace
 
-void TZVLocalHeader::Load(const uint8_t* p) { LocalHeaderFields(*this, Reader<kSize>(p)); }
-void TZVLocalHeader::Save(uint8_t* p) const { LocalHeaderFields(*this, Writer<kSize>(p)); }
+void TZVLocalHeader::Load(const uint8_t* p)
+{
+    LocalHeaderFields(*this, Reader<kSize>(p));
+}
+void TZVLocalHeader::Save(uint8_t* p) const
+{
+    LocalHeaderFields(*this, Writer<kSize>(p));
+}
 
-void TZVZipCentralDir::Load(const uint8_t* p) { CentralDirFields(*this, Reader<kSize>(p)); }
-void TZVZipCentralDir::Save(uint8_t* p) const { CentralDirFields(*this, Writer<kSize>(p)); }
+void TZVZipCentralDir::Load(const uint8_t* p)
+{
+    CentralDirFields(*this, Reader<kSize>(p));
+}
+void TZVZipCentralDir::Save(uint8_t* p) const
+{
+    CentralDirFields(*this, Writer<kSize>(p));
+}
 
-void TZVZipCentralDirEnd::Load(const uint8_t* p) { CentralDirEndFields(*this, Reader<kSize>(p)); }
-void TZVZipCentralDirEnd::Save(uint8_t* p) const { CentralDirEndFields(*this, Writer<kSize>(p)); }
+void TZVZipCentralDirEnd::Load(const uint8_t* p)
+{
+    CentralDirEndFields(*this, Reader<kSize>(p));
+}
+void TZVZipCentralDirEnd::Save(uint8_t* p) const
+{
+    CentralDirEndFields(*this, Writer<kSize>(p));
+}
 
-void TZVZip64CentralDirEnd::Load(const uint8_t* p) { Zip64CentralDirEndFields(*this, Reader<kSize>(p)); }
-void TZVZip64CentralDirEnd::Save(uint8_t* p) const { Zip64CentralDirEndFields(*this, Writer<kSize>(p)); }
+void TZVZip64CentralDirEnd::Load(const uint8_t* p)
+{
+    Zip64CentralDirEndFields(*this, Reader<kSize>(p));
+}
+void TZVZip64CentralDirEnd::Save(uint8_t* p) const
+{
+    Zip64CentralDirEndFields(*this, Writer<kSize>(p));
+}
 
-void TZVZip64CentralDirEndLocator::Load(const uint8_t* p) { Zip64LocatorFields(*this, Reader<kSize>(p)); }
-void TZVZip64CentralDirEndLocator::Save(uint8_t* p) const { Zip64LocatorFields(*this, Writer<kSize>(p)); }
+void TZVZip64CentralDirEndLocator::Load(const uint8_t* p)
+{
+    Zip64LocatorFields(*this, Reader<kSize>(p));
+}
+void TZVZip64CentralDirEndLocator::Save(uint8_t* p) const
+{
+    Zip64LocatorFields(*this, Writer<kSize>(p));
+}

@@ -11,12 +11,41 @@ class TStream;
 }
 
 enum class TZVStorePathMode : uint8_t { spNoPath, spRelativePath, spFullPath, spFullPathWithDrive };
-enum class TZVFileShareMode : uint8_t { smShareCompat, smShareExclusive, smShareDenyWrite, smShareDenyRead, smShareDenyNone };
+enum class TZVFileShareMode : uint8_t {
+    smShareCompat,
+    smShareExclusive,
+    smShareDenyWrite,
+    smShareDenyRead,
+    smShareDenyNone
+};
 enum class TZVOverwriteMode : uint8_t { omPrompt, omAlways, omNever, omIfNewer, omIfOlder };
-enum class TZVVolumeSize : uint8_t { vsAutoDetect, vsCustom, vs1_44MB, vs100MB, vs200MB, vs250MB, vs600MB, vs650MB, vs700MB, vs4700MB };
+enum class TZVVolumeSize : uint8_t {
+    vsAutoDetect,
+    vsCustom,
+    vs1_44MB,
+    vs100MB,
+    vs200MB,
+    vs250MB,
+    vs600MB,
+    vs650MB,
+    vs700MB,
+    vs4700MB
+};
 enum class TZVVolumeNumberKind : uint8_t { vnkFirst, vnkLast, vnkCustom, vnkUnknown };
 enum class TZVCryptoAlgorithm : uint8_t { caPkzipClassic, caAES_128, caAES_192, caAES_256 };
-enum class TZVProcessOperation : uint8_t { poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment, poMakeSFX, poMerge };
+enum class TZVProcessOperation : uint8_t {
+    poAdd,
+    poMove,
+    poDelete,
+    poUpdate,
+    poExtract,
+    poTest,
+    poRename,
+    poChangeAttr,
+    poChangeComment,
+    poMakeSFX,
+    poMerge
+};
 enum class TZVProgressPhase : uint8_t { ppStart, ppProcess, ppEnd };
 enum class TZVAction : uint8_t { fxaRetry, fxaIgnore, fxaAbort };
 enum class TZip64Mode : uint8_t { zmDisabled, zmAuto, zmAlways };
@@ -44,12 +73,33 @@ constexpr uint16_t kStrongEncryptionVersion = 0x4114;
 constexpr uint32_t kFolderAttr = 0x10;
 
 // Little-endian field access on raw record bytes.
-inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t GetLE32(const uint8_t* p) { return GetLE16(p) | static_cast<uint32_t>(GetLE16(p + 2)) << 16; }
-inline uint64_t GetLE64(const uint8_t* p) { return GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32; }
-inline void PutLE16(uint8_t* p, uint16_t v) { p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); }
-inline void PutLE32(uint8_t* p, uint32_t v) { PutLE16(p, static_cast<uint16_t>(v)); PutLE16(p + 2, static_cast<uint16_t>(v >> 16)); }
-inline void PutLE64(uint8_t* p, uint64_t v) { PutLE32(p, static_cast<uint32_t>(v)); PutLE32(p + 4, static_cast<uint32_t>(v >> 32)); }
+inline uint16_t GetLE16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+inline uint32_t GetLE32(const uint8_t* p)
+{
+    return GetLE16(p) | static_cast<uint32_t>(GetLE16(p + 2)) << 16;
+}
+inline uint64_t GetLE64(const uint8_t* p)
+{
+    return GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32;
+}
+inline void PutLE16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutLE32(uint8_t* p, uint32_t v)
+{
+    PutLE16(p, static_cast<uint16_t>(v));
+    PutLE16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+inline void PutLE64(uint8_t* p, uint64_t v)
+{
+    PutLE32(p, static_cast<uint32_t>(v));
+    PutLE32(p + 4, static_cast<uint32_t>(v >> 32));
+}
 
 struct TZVLocalHeader {
     static constexpr int kSize = 30;
@@ -146,22 +196,22 @@ struct TZVZip64ExtendedInfo {
 struct TZVExtraFieldDataBlock {
     uint16_t headerID = 0;
     uint16_t dataSize = 0;
-    std::vector<uint8_t> pData;   // dataSize bytes, owned by the entry holding the block
+    std::vector<uint8_t> pData; // dataSize bytes, owned by the entry holding the block
 };
 
 // One directory entry in memory.
 struct TDirItem {
     TZVZipCentralDir CentralDir;
-    std::string Name;      // UTF-8, "/" separators as stored
+    std::string Name; // UTF-8, "/" separators as stored
     std::string OldName;
-    std::string Comment;   // raw bytes
+    std::string Comment; // raw bytes
     std::vector<TZVExtraFieldDataBlock> ExtraFields;
     TZVCryptoAlgorithm ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     bool bHugeFile = false;
     TZVZip64ExtendedInfo Zip64ExtInfo;
     bool Modified = false;
     std::string Password;
-    plat::TStream* Stream = nullptr;   // source of a new entry; freed by the array when bDestroyStream
+    plat::TStream* Stream = nullptr; // source of a new entry; freed by the array when bDestroyStream
     bool bDestroyStream = false;
     int64_t Position = 0;
     bool Tagged = false;
@@ -174,7 +224,16 @@ struct TDirItem {
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }
     // The real values behind the Zip64 markers.
-    uint64_t CompressedSize() const { return CentralDir.compSize == kMarker32 ? Zip64ExtInfo.compSize : CentralDir.compSize; }
-    uint64_t UncompressedSize() const { return CentralDir.unCompSize == kMarker32 ? Zip64ExtInfo.uncompSize : CentralDir.unCompSize; }
-    uint64_t LocalHeaderOffset() const { return CentralDir.relOffsetLH == kMarker32 ? Zip64ExtInfo.relOffsetLH : CentralDir.relOffsetLH; }
+    uint64_t CompressedSize() const
+    {
+        return CentralDir.compSize == kMarker32 ? Zip64ExtInfo.compSize : CentralDir.compSize;
+    }
+    uint64_t UncompressedSize() const
+    {
+        return CentralDir.unCompSize == kMarker32 ? Zip64ExtInfo.uncompSize : CentralDir.unCompSize;
+    }
+    uint64_t LocalHeaderOffset() const
+    {
+        return CentralDir.relOffsetLH == kMarker32 ? Zip64ExtInfo.relOffsetLH : CentralDir.relOffsetLH;
+    }
 };

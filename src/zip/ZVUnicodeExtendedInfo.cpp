@@ -29,9 +29,10 @@ bool TUnicodeExtendedInfo::LoadFromStream(plat::TStream& Stream)
         return false;
     const uint64_t units = GetLE32(len);
     if (units * 2 > static_cast<uint64_t>(Stream.Size() - Stream.Position()))
-        return false;   // the name would run past the field
+        return false; // the name would run past the field
     std::vector<uint8_t> raw(static_cast<size_t>(units * 2));
-    if (!raw.empty() && Stream.Read(raw.data(), static_cast<int64_t>(raw.size())) != static_cast<int64_t>(raw.size()))
+    if (!raw.empty()
+        && Stream.Read(raw.data(), static_cast<int64_t>(raw.size())) != static_cast<int64_t>(raw.size()))
         return false;
     std::u16string name(static_cast<size_t>(units), u'\0');
     for (size_t i = 0; i < name.size(); ++i)

@@ -17,6 +17,6 @@ public:
     bool LoadFromStream(plat::TStream& Stream);
     void SaveToStream(plat::TStream& Stream) const;
 
-    std::string FName;                 // UTF-8
-    std::string FAdditionalSignature;  // the 4-byte tag as read
+    std::string FName; // UTF-8
+    std::string FAdditionalSignature; // the 4-byte tag as read
 };

@@ -18,7 +18,9 @@ char32_t Lower(char32_t c)
 class WildcardMatcher {
 public:
     WildcardMatcher(std::u32string name, std::u32string mask, bool ignoreCase)
-        : FName(std::move(name)), FMask(std::move(mask)), FIgnoreCase(ignoreCase)
+        : FName(std::move(name))
+        , FMask(std::move(mask))
+        , FIgnoreCase(ignoreCase)
     {
     }
 
@@ -79,7 +81,8 @@ bool MatchWildcard(const std::string& name, const std::string& mask, bool ignore
     return m.Match(0, 0);
 }
 
-std::string ExpandAgainstFolder(const std::string& folder, const std::string& name, const std::string& fallback)
+std::string ExpandAgainstFolder(
+    const std::string& folder, const std::string& name, const std::string& fallback)
 {
     const std::string fb = fallback.empty() ? plat::GetCurrentDir() : fallback;
     const std::string base = plat::IncludeTrailingPathDelimiter(folder.empty() ? fb : folder);
@@ -98,7 +101,7 @@ std::string ResolveBaseFolder(const std::string& folder, const std::string& fall
 }
 
 std::string MakeStoredName(const std::string& fileName, const std::string& baseFolder, TZVStorePathMode mode,
-                           const std::string& fallback)
+    const std::string& fallback)
 {
     const std::string base = ExpandAgainstFolder(baseFolder, std::string(), fallback);
     std::string full = ExpandAgainstFolder(base, fileName, fallback);

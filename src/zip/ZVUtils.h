@@ -11,12 +11,13 @@
 bool MatchWildcard(const std::string& name, const std::string& mask, bool ignoreCase);
 
 // Absolute form of name against folder (fallback: the current folder when folder is empty).
-std::string ExpandAgainstFolder(const std::string& folder, const std::string& name, const std::string& fallback);
+std::string ExpandAgainstFolder(
+    const std::string& folder, const std::string& name, const std::string& fallback);
 // folder, else fallback, with a trailing separator.
 std::string ResolveBaseFolder(const std::string& folder, const std::string& fallback);
 // The name under which a disk file is stored in an archive.
 std::string MakeStoredName(const std::string& fileName, const std::string& baseFolder, TZVStorePathMode mode,
-                           const std::string& fallback);
+    const std::string& fallback);
 // Removes a folder (path ending in a separator) and its sub-folders when they hold no files.
 bool DeleteFolderTree(const std::string& folder);
 // A path whose drive part is A: or B: (as written; POSIX paths have no drive part).

@@ -1,10 +1,11 @@
 #include "zip/ZipVault.h"
 
-TZipVault::TZipVault(plat::TComponent* AOwner) : TZVBaseArchiver(AOwner)
+TZipVault::TZipVault(plat::TComponent* AOwner)
+    : TZVBaseArchiver(AOwner)
 {
     isZIPFormat = true;
     FZip64Mode = TZip64Mode::zmDisabled;
-    UpdateCompressionMethod();   // the base part could only reach its own version
+    UpdateCompressionMethod(); // the base part could only reach its own version
 }
 
 void TZipVault::SetPassword(const std::string& Value)

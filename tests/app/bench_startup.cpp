@@ -2,8 +2,8 @@
 // and resident memory after two idle seconds. With --bare it does the same for a plain Qt window,
 // the peer the figures are compared with. Run it several times (see tests/app/bench_startup.sh).
 #include "app/Unit1.h"
-#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ double processAgeMs()
     for (int i = 3; i <= 22 && fields >> field; ++i)
         if (i == 22)
             startTicks = std::stoull(field);
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
     return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));

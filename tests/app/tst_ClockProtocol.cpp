@@ -9,8 +9,8 @@ TEST(ClockProtocol, HsvToColorMatchesTheClocksTable)
     struct Row {
         int hue;
         std::uint32_t color;
-    } rows[] = {{0, 0x0000FF},   {43, 0x00FFFD},  {85, 0x00FF01},  {128, 0xFFFE00},
-                {171, 0xFF0002}, {213, 0xFF00FE}, {255, 0x0500FF}};
+    } rows[] = { { 0, 0x0000FF }, { 43, 0x00FFFD }, { 85, 0x00FF01 }, { 128, 0xFFFE00 }, { 171, 0xFF0002 },
+        { 213, 0xFF00FE }, { 255, 0x0500FF } };
     for (const Row& r : rows)
         EXPECT_EQ(HsvToColor(r.hue, 255, 255), r.color) << r.hue;
     EXPECT_EQ(HsvToColor(77, 0, 200), 0xC8C8C8u);
@@ -30,15 +30,15 @@ TEST(ClockProtocol, CommandTexts)
     struct Row {
         std::string got, want;
     } rows[] = {
-        {TimeCommand(2017, 12, 1, 14, 5, 9), "AT+TIME=2017-12-01 14:05:09"},
-        {TimeCommand(2026, 1, 31, 0, 0, 0, '.'), "AT+TIME=2026-01-31 00.00.00"},
-        {SaveAlarmCommand(true, "6", "30", "5x", "5 min"), "AT+SAVEAL=1,6,30,5,300"},
-        {SaveAlarmCommand(false, "23", "59", "8x", "30 min"), "AT+SAVEAL=0,23,59,8,1800"},
-        {ColorsCommand(3, 171), "AT+COLORS=3,171"},
-        {TimeVoiceCommand(0), "AT+TIMEVOICE=0"},
-        {TimeVoiceCommand(2), "AT+TIMEVOICE=2"},
-        {TimeVoiceCommand(-1), "AT+TIMEVOICE="},
-        {TextCommand(128, "line\r\nAT+RST?"), "AT+TEXT=128,lineAT+RST?"},
+        { TimeCommand(2017, 12, 1, 14, 5, 9), "AT+TIME=2017-12-01 14:05:09" },
+        { TimeCommand(2026, 1, 31, 0, 0, 0, '.'), "AT+TIME=2026-01-31 00.00.00" },
+        { SaveAlarmCommand(true, "6", "30", "5x", "5 min"), "AT+SAVEAL=1,6,30,5,300" },
+        { SaveAlarmCommand(false, "23", "59", "8x", "30 min"), "AT+SAVEAL=0,23,59,8,1800" },
+        { ColorsCommand(3, 171), "AT+COLORS=3,171" },
+        { TimeVoiceCommand(0), "AT+TIMEVOICE=0" },
+        { TimeVoiceCommand(2), "AT+TIMEVOICE=2" },
+        { TimeVoiceCommand(-1), "AT+TIMEVOICE=" },
+        { TextCommand(128, "line\r\nAT+RST?"), "AT+TEXT=128,lineAT+RST?" },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.want);
@@ -50,8 +50,9 @@ TEST(ClockProtocol, AlarmTimeIsCheckedBeforeItGoesOut)
         const char* hh;
         const char* mm;
         bool ok;
-    } rows[] = {{"6", "30", true},  {"0", "0", true},   {"23", "59", true}, {"24", "0", false}, {"7", "60", false},
-                {"", "5", false},   {"x", "5", false},  {"-1", "5", false}, {"123", "5", false}, {" 7", "05", true}};
+    } rows[] = { { "6", "30", true }, { "0", "0", true }, { "23", "59", true }, { "24", "0", false },
+        { "7", "60", false }, { "", "5", false }, { "x", "5", false }, { "-1", "5", false },
+        { "123", "5", false }, { " 7", "05", true } };
     for (const Row& r : rows)
         EXPECT_EQ(ValidAlarmTime(r.hh, r.mm), r.ok) << r.hh << ":" << r.mm;
 }
@@ -69,8 +70,9 @@ TEST(ClockProtocol, TemperatureReport)
     struct Row {
         const char* packet;
         const char* text;
-    } rows[] = {{"AT+USMS=1,3,5", "-3.5 \u00BAC"}, {"AT+USMS=0,21,5", "+21.5 \u00BAC"},
-                {"AT+USMS=2,21,5", "+21.5 \u00BAC"}, {"AT+USMS=x,4,0", "+4.0 \u00BAC"}, {"AT+USMS=1", "-. \u00BAC"}};
+    } rows[] = { { "AT+USMS=1,3,5", "-3.5 \u00BAC" }, { "AT+USMS=0,21,5", "+21.5 \u00BAC" },
+        { "AT+USMS=2,21,5", "+21.5 \u00BAC" }, { "AT+USMS=x,4,0", "+4.0 \u00BAC" },
+        { "AT+USMS=1", "-. \u00BAC" } };
     for (const Row& r : rows) {
         Reply reply = ParseReply(r.packet);
         ASSERT_TRUE(reply.temperature) << r.packet;
@@ -98,13 +100,14 @@ TEST(ClockProtocol, StateReportFieldsAndSelections)
 TEST(ClockProtocol, StateReportEdgeCases)
 {
     auto state = [](const std::string& fields) { return *ParseReply("+GCONF:" + fields).state; };
-    // Snooze seconds: 90 -> Round(1.5) = 2, 150 -> Round(2.5) = 2 (half to even), 60 -> "1 min" (no such item).
+    // Snooze seconds: 90 -> Round(1.5) = 2, 150 -> Round(2.5) = 2 (half to even), 60 -> "1 min" (no such
+    // item).
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,90").SnoozeTimeItem(), "2 min");
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,150").SnoozeTimeItem(), "2 min");
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,60").SnoozeTimeItem(), "1 min");
-    EXPECT_EQ(state("0,1,0,300").Byte(3, 0), 44);            // hues keep their low eight bits
-    EXPECT_EQ(state("0,abc").Number(1, 128), 128);           // not a number: the default
-    StateReport shortReply = state("1,200");                 // a short reply carries two fields only
+    EXPECT_EQ(state("0,1,0,300").Byte(3, 0), 44); // hues keep their low eight bits
+    EXPECT_EQ(state("0,abc").Number(1, 128), 128); // not a number: the default
+    StateReport shortReply = state("1,200"); // a short reply carries two fields only
     EXPECT_TRUE(shortReply.Has(1));
     EXPECT_FALSE(shortReply.Has(2));
     EXPECT_EQ(shortReply.SnoozeCountItem(), "5x");

@@ -2,11 +2,11 @@
 // namespace holds a veth pair with the PC's address 10.9.0.1 (it has the default route, so the
 // program binds it) and the clock's 10.9.0.2. Nothing leaves the namespace.
 #include "app/Unit1.h"
-#include "firmware/frmFirmwareUploadU.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
 #include "firmware/QxBootloadGlobalsU.h"
+#include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/win/Registry.h"
@@ -33,10 +33,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#define PRIVATE_CLOCK_NETWORK()                                                                            \
-    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0", \
-                                    "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up", \
-                                    "ip route add default via 10.9.0.254 dev v0")
+#define PRIVATE_CLOCK_NETWORK()                                                                              \
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1",                                 \
+        "ip addr add 10.9.0.1/24 dev v0", "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up",             \
+        "ip link set v1 up", "ip route add default via 10.9.0.254 dev v0")
 
 const char* kReply = "+GCONF:0,200,1,0,21,85,128,171,213,1,50,6,30,3,600,1,2,0,21,5";
 
@@ -53,9 +53,10 @@ public:
     {
         log_ = dir_.file("clock.log");
         const std::string pidFile = dir_.file("pid");
-        const std::string script = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/app/sim/fake_clock.py";
-        testenv::runCommand("sh -c 'echo $$ > " + pidFile + "; exec /usr/bin/python3 " + script + " 10.9.0.2 8899 " +
-                            log_ + " " + extra + "' >/dev/null 2>&1 &");
+        const std::string script
+            = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/app/sim/fake_clock.py";
+        testenv::runCommand("sh -c 'echo $$ > " + pidFile + "; exec /usr/bin/python3 " + script
+            + " 10.9.0.2 8899 " + log_ + " " + extra + "' >/dev/null 2>&1 &");
         EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(log_).rfind("ready", 0) == 0; }, 10s));
         pid_ = std::atoi(testenv::readFile(pidFile).c_str());
     }
@@ -146,7 +147,7 @@ protected:
     void TearDown() override { SetMessageBoxHandler(oldBox_); }
 
     testenv::TempDir config_;
-    testenv::ScopedEnv xdg_{"XDG_CONFIG_HOME", config_.path()};
+    testenv::ScopedEnv xdg_ { "XDG_CONFIG_HOME", config_.path() };
     std::vector<std::string> boxes_;
     TMessageBoxHandler oldBox_;
 };
@@ -174,7 +175,8 @@ TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
     FakeClock clock(std::string("--answer-after 2 --gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
 
     const auto polls = clock.received();
     ASSERT_EQ(polls.size(), 2u);
@@ -187,7 +189,7 @@ TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
     EXPECT_EQ(Form1->TrackBar1->Position(), 200);
     EXPECT_TRUE(Form1->cbxRainbow->Checked());
     EXPECT_TRUE(Form1->cbxRainbowDate->Checked());
-    EXPECT_EQ(Form1->ElementHues, (std::array<int, 6>{0, 21, 171, 85, 128, 213}));
+    EXPECT_EQ(Form1->ElementHues, (std::array<int, 6> { 0, 21, 171, 85, 128, 213 }));
     EXPECT_EQ(Form1->sbHsv->Position(), 0) << "Time is checked: its hue 0";
     EXPECT_EQ(Form1->sbSpeed->Position(), 50);
     EXPECT_EQ(Form1->lbSpeed->Caption(), "50 ms");
@@ -211,39 +213,38 @@ TEST_F(MainWindow, EveryControlSendsItsCommand)
     FakeClock clock(std::string("--gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
     size_t seen = clock.received().size();
 
     struct Step {
         std::function<void()> act;
-        std::string expected;   // without the CR
+        std::string expected; // without the CR
     };
     const std::vector<Step> steps = {
-        {[] { click(Form1->DizGlassButton1); }, "AT+GCONF=?"},
-        {[] { click(Form1->DizGlassButton6); }, "AT+NTP"},
-        {[] { click(Form1->DizGlassButton3); }, "AT+RST?"},
-        {[] { click(Form1->cbxAbri); }, "AT+ABRI=1"},
-        {[] { click(Form1->cbxAbri); }, "AT+ABRI=0"},
-        {[] { click(Form1->cbxRainbow); }, "AT+RAINBOW=0"},
-        {[] { click(Form1->cbxRainbowDate); }, "AT+DRAIN=0"},
-        {[] { click(Form1->DizGlassButton9); }, "AT+SAVEAL=1,6,30,3,600"},
-        {[] {
+        { [] { click(Form1->DizGlassButton1); }, "AT+GCONF=?" },
+        { [] { click(Form1->DizGlassButton6); }, "AT+NTP" },
+        { [] { click(Form1->DizGlassButton3); }, "AT+RST?" }, { [] { click(Form1->cbxAbri); }, "AT+ABRI=1" },
+        { [] { click(Form1->cbxAbri); }, "AT+ABRI=0" }, { [] { click(Form1->cbxRainbow); }, "AT+RAINBOW=0" },
+        { [] { click(Form1->cbxRainbowDate); }, "AT+DRAIN=0" },
+        { [] { click(Form1->DizGlassButton9); }, "AT+SAVEAL=1,6,30,3,600" },
+        { [] {
              Form1->rbTemp->SetChecked(true);
              click(Form1->DizGlassButton4);
          },
-         "AT+COLORS=3,85"},
-        {[] { click(Form1->DizGlassButton5); }, "AT+COLRST"},
-        {[] {
+            "AT+COLORS=3,85" },
+        { [] { click(Form1->DizGlassButton5); }, "AT+COLRST" },
+        { [] {
              Form1->sbSpeed->SetPosition(75);
              click(Form1->DizGlassButton7);
          },
-         "AT+SPEED=75"},
-        {[] {
+            "AT+SPEED=75" },
+        { [] {
              Form1->edTEXT->SetText("Dzie\u0144 dobry");
              Form1->sbHsvTXT->SetPosition(360);
              click(Form1->DizGlassButton8);
          },
-         "AT+TEXT=255,Dzie\xF1 dobry"},   // windows-1250 on the wire
+            "AT+TEXT=255,Dzie\xF1 dobry" }, // windows-1250 on the wire
     };
     for (const Step& step : steps) {
         step.act();
@@ -263,8 +264,8 @@ TEST_F(MainWindow, EveryControlSendsItsCommand)
 
     click(Form1->DizGlassButton2);
     ASSERT_TRUE(testenv::waitUntil([&] { return clock.received().size() > seen; }, 3s));
-    EXPECT_TRUE(std::regex_match(clock.received()[seen].text,
-                                 std::regex("AT\\+TIME=\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r")))
+    EXPECT_TRUE(std::regex_match(
+        clock.received()[seen].text, std::regex("AT\\+TIME=\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r")))
         << clock.received()[seen].text;
 }
 
@@ -340,13 +341,13 @@ TEST_F(MainWindow, PickerChoiceIsStoredAndRestoredAfterARestart)
     FakeClock clock(std::string("--gconf ") + kReply);
     {
         Program program;
-        frmWiFiList->ListView1->AddItem("10.9.0.2", {"8899", "clock-room", "115200"}, 0);
+        frmWiFiList->ListView1->AddItem("10.9.0.2", { "8899", "clock-room", "115200" }, 0);
         frmWiFiList->ListView1->SetSelectedIndex(0);
         frmWiFiList->ListView1DblClick();
         EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
         EXPECT_EQ(Form1->lbIpName->Caption(), "clock-room");
-        ASSERT_TRUE(
-            testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+        ASSERT_TRUE(testenv::waitUntil(
+            [] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
         Form1->SetBounds(40, 50, 533, 600);
         frmWiFiList->Show();
         frmWiFiList->SetBounds(70, 80, 434, 300);
@@ -368,7 +369,8 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     FakeClock clock(std::string("--gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
     testenv::pumpFor(200ms);
     const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
     const QImage shot = Form1->Widget()->grab().toImage();
@@ -379,11 +381,13 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
         Form1->PageControl1->SetActivePageIndex(page);
         testenv::pumpFor(50ms);
         const QImage tab = Form1->PageControl1->Widget()->grab().toImage();
-        ASSERT_TRUE(tab.save(QString::fromStdString(dir + "/main_window_tab" + std::to_string(page) + ".png")));
+        ASSERT_TRUE(
+            tab.save(QString::fromStdString(dir + "/main_window_tab" + std::to_string(page) + ".png")));
     }
     Form1->imgLupaClick();
     testenv::pumpFor(300ms);
-    ASSERT_TRUE(frmWiFiList->Widget()->grab().toImage().save(QString::fromStdString(dir + "/wifi_picker.png")));
+    ASSERT_TRUE(
+        frmWiFiList->Widget()->grab().toImage().save(QString::fromStdString(dir + "/wifi_picker.png")));
 }
 
 TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
@@ -395,7 +399,8 @@ TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
     EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
     EXPECT_TRUE(frmWiFiList->pbar->Visible());
     EXPECT_EQ(Screen().Cursor(), crHourGlass);
-    ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
     EXPECT_EQ(frmWiFiList->Label1->Font().Color(), clRed);
     EXPECT_FALSE(frmWiFiList->pbar->Visible());
     EXPECT_FALSE(frmWiFiList->ListView1->Visible());

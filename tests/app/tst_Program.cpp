@@ -30,7 +30,7 @@ int countPolls(const std::string& log)
     std::string line;
     int polls = 0;
     while (std::getline(lines, line))
-        if (line.find("10.9.0.1 8899 41542b47434f4e463d3f0d") == 0)   // "AT+GCONF=?" CR from the PC's port
+        if (line.find("10.9.0.1 8899 41542b47434f4e463d3f0d") == 0) // "AT+GCONF=?" CR from the PC's port
             ++polls;
     return polls;
 }
@@ -41,7 +41,7 @@ public:
     RunningProgram()
     {
         const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        char* argv[] = { const_cast<char*>(exe.c_str()), nullptr };
         EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
     }
     // Asks it to close and answers its exit status.
@@ -78,8 +78,8 @@ std::string readValue(TRegistry& reg, const std::string& key, const std::string&
 TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
 {
     TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
-                                    "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up",
-                                    "ip route add default via 10.9.0.254 dev v0");
+        "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up",
+        "ip route add default via 10.9.0.254 dev v0");
     testenv::TempDir home;
     testenv::ScopedEnv xdg("XDG_CONFIG_HOME", home.path());
     testenv::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
@@ -99,20 +99,22 @@ TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
     }
 
     const std::string log = home.file("clock.log");
-    const std::string script = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/app/sim/fake_clock.py";
-    testenv::runCommand("sh -c 'echo $$ > " + home.file("clock.pid") + "; exec /usr/bin/python3 " + script +
-                        " 10.9.0.2 8899 " + log + " --answer-after 3 --gconf " + kReply + "' >/dev/null 2>&1 &");
+    const std::string script
+        = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/app/sim/fake_clock.py";
+    testenv::runCommand("sh -c 'echo $$ > " + home.file("clock.pid") + "; exec /usr/bin/python3 " + script
+        + " 10.9.0.2 8899 " + log + " --answer-after 3 --gconf " + kReply + "' >/dev/null 2>&1 &");
     ASSERT_TRUE(testenv::waitUntil([&] { return testenv::readFile(log).rfind("ready", 0) == 0; }, 10s));
     struct StopClock {
         std::string pidFile;
         ~StopClock() { kill(std::atoi(testenv::readFile(pidFile).c_str()), SIGTERM); }
-    } stopClock{home.file("clock.pid")};
+    } stopClock { home.file("clock.pid") };
 
     for (int run = 0; run < 2; ++run) {
         const int before = countPolls(testenv::readFile(log));
         RunningProgram program;
         // Polled once a second until the third poll is answered; then the poll stops.
-        ASSERT_TRUE(testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= before + 1; }, 15s));
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= before + 1; }, 15s));
         if (run == 0) {
             ASSERT_TRUE(testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= 3; }, 10s));
             testenv::pumpFor(2500ms);

@@ -12,7 +12,8 @@
 namespace testpaint {
 
 struct CanvasSurface {
-    CanvasSurface(int w, int h) : image(w, h, QImage::Format_ARGB32_Premultiplied)
+    CanvasSurface(int w, int h)
+        : image(w, h, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::white);
         painter = std::make_unique<QPainter>(&image);

@@ -28,7 +28,8 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name)
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value)
+    : name_(name)
 {
     if (const char* old = std::getenv(name.c_str()))
         old_ = old;

@@ -36,8 +36,8 @@ private:
 };
 
 // Runs the GUI event loop until pred() holds or the deadline passes; answers pred()'s last value.
-bool waitUntil(const std::function<bool()>& pred,
-               std::chrono::milliseconds deadline = std::chrono::seconds(5));
+bool waitUntil(
+    const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(5));
 
 // Runs the GUI event loop for the given time (for "nothing else happens" checks).
 void pumpFor(std::chrono::milliseconds time);

@@ -37,25 +37,26 @@ Corpus& TheCorpus()
         const std::string src = k.dir.file("src");
         std::mt19937_64 rng(42);
         std::lognormal_distribution<double> size(10.0, 1.6);
-        const std::string words[] = {"clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm "};
+        const std::string words[]
+            = { "clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm " };
         while (k.bytes < 220LL << 20) {
             const std::string folder = src + "/d" + std::to_string(k.files / 100);
             fs::create_directories(folder);
             const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
             std::string data(n, '\0');
             switch (k.files % 3) {
-            case 0:   // text
+            case 0: // text
                 for (size_t i = 0; i < n;) {
                     const std::string& w = words[rng() % 7];
                     for (size_t j = 0; j < w.size() && i < n; ++j)
                         data[i++] = w[j];
                 }
                 break;
-            case 1:   // incompressible
+            case 1: // incompressible
                 for (auto& ch : data)
                     ch = static_cast<char>(rng());
                 break;
-            default:  // repeated blocks with noise
+            default: // repeated blocks with noise
                 for (size_t i = 0; i < n; ++i)
                     data[i] = static_cast<char>((i % 512) ^ ((rng() % 16) == 0 ? rng() : 0));
                 break;
@@ -66,15 +67,15 @@ Corpus& TheCorpus()
         }
         k.archive = k.dir.file("corpus.zip");
         Shell("cd " + Quote(src) + " && zip -q -r " + Quote(k.archive) + " .");
-        std::printf("corpus: %d files, %lld MB, archive %lld MB\n", k.files, static_cast<long long>(k.bytes >> 20),
-                    static_cast<long long>(fs::file_size(k.archive) >> 20));
+        std::printf("corpus: %d files, %lld MB, archive %lld MB\n", k.files,
+            static_cast<long long>(k.bytes >> 20), static_cast<long long>(fs::file_size(k.archive) >> 20));
         return true;
     }();
     (void)made;
     return c;
 }
 
-std::map<std::string, double> gBest;   // seconds
+std::map<std::string, double> gBest; // seconds
 
 void Record(const std::string& name, double seconds)
 {
@@ -83,8 +84,7 @@ void Record(const std::string& name, double seconds)
         gBest[name] = seconds;
 }
 
-template <typename F>
-void Timed(benchmark::State& state, const std::string& name, F&& run)
+template <typename F> void Timed(benchmark::State& state, const std::string& name, F&& run)
 {
     Corpus& c = TheCorpus();
     for (auto _ : state) {
@@ -128,7 +128,8 @@ void EngineTest(benchmark::State& state)
 
 void UnzipExtract(benchmark::State& state)
 {
-    Timed(state, "unzip extract", [](Corpus& c) { Shell("unzip -q -o " + Quote(c.archive) + " -d " + Quote(c.dir.file("out"))); });
+    Timed(state, "unzip extract",
+        [](Corpus& c) { Shell("unzip -q -o " + Quote(c.archive) + " -d " + Quote(c.dir.file("out"))); });
 }
 
 void UnzipTest(benchmark::State& state)
@@ -155,9 +156,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // Interleaved rounds, so that a slower phase of the machine does not fall on one method alone.
     for (int round = 0; round < 3; ++round) {
-        for (auto [name, fn] : {std::pair{"EngineExtract", &EngineExtract}, {"UnzipExtract", &UnzipExtract},
-                                {"SevenZipExtract", &SevenZipExtract}, {"EngineTest", &EngineTest},
-                                {"UnzipTest", &UnzipTest}, {"SevenZipTest", &SevenZipTest}})
+        for (auto [name, fn] :
+            { std::pair { "EngineExtract", &EngineExtract }, { "UnzipExtract", &UnzipExtract },
+                { "SevenZipExtract", &SevenZipExtract }, { "EngineTest", &EngineTest },
+                { "UnzipTest", &UnzipTest }, { "SevenZipTest", &SevenZipTest } })
             benchmark::RegisterBenchmark((std::string(name) + "/round" + std::to_string(round)).c_str(), fn)
                 ->Iterations(1)
                 ->UseManualTime()
@@ -165,11 +167,11 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nbest of 3 (seconds) and ratios engine / peer:\n");
-    for (const char* what : {"extract", "test"}) {
+    for (const char* what : { "extract", "test" }) {
         const double e = gBest["engine " + std::string(what)], u = gBest["unzip " + std::string(what)],
                      s = gBest["7z " + std::string(what)];
-        std::printf("%-8s engine %.2f  unzip %.2f  7z -mmt1 %.2f   engine/unzip %.2f  engine/7z %.2f\n", what, e, u, s, e / u,
-                    e / s);
+        std::printf("%-8s engine %.2f  unzip %.2f  7z -mmt1 %.2f   engine/unzip %.2f  engine/7z %.2f\n", what,
+            e, u, s, e / u, e / s);
     }
     benchmark::Shutdown();
     return 0;

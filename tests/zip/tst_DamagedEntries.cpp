@@ -14,7 +14,7 @@ class DamagedEntries : public ArchiveTest {
 protected:
     int TestNative(const Entry& e)
     {
-        auto zv = Open(Archive{{e}});
+        auto zv = Open(Archive { { e } });
         FailureLog failures;
         failures.Attach(*zv);
         zv->TestFiles("*.*", 10431, "");
@@ -24,11 +24,11 @@ protected:
 
 TEST_F(DamagedEntries, GoodEntriesPass)
 {
-    EXPECT_EQ(TestNative(Entry{"a", Text(1000)}), 0);
-    EXPECT_EQ(TestNative(Entry{"s", Text(1000), 0}), 0);
-    EXPECT_EQ(TestNative(Entry{"empty", "", 0}), 0);
-    EXPECT_EQ(TestNative(Entry{"empty deflated", ""}), 0);
-    Entry noData{"deflate without bytes", "", 8};
+    EXPECT_EQ(TestNative(Entry { "a", Text(1000) }), 0);
+    EXPECT_EQ(TestNative(Entry { "s", Text(1000), 0 }), 0);
+    EXPECT_EQ(TestNative(Entry { "empty", "", 0 }), 0);
+    EXPECT_EQ(TestNative(Entry { "empty deflated", "" }), 0);
+    Entry noData { "deflate without bytes", "", 8 };
     noData.rawData = "";
     EXPECT_EQ(TestNative(noData), 0);
 }
@@ -36,14 +36,14 @@ TEST_F(DamagedEntries, GoodEntriesPass)
 TEST_F(DamagedEntries, TruncatedDeflateStreamIsAnError)
 {
     const std::string data = Text(2000);
-    Entry cut{"cut.txt", data};
+    Entry cut { "cut.txt", data };
     std::string packed = Deflate(data);
     packed.resize(packed.size() - 20);
     cut.rawData = packed;
     EXPECT_EQ(TestNative(cut), 8);
     // Even when the declared size and CRC fit what was produced before the cut.
     std::string produced(data.size(), '\0');
-    z_stream z{};
+    z_stream z {};
     inflateInit2(&z, -MAX_WBITS);
     z.next_in = reinterpret_cast<Bytef*>(packed.data());
     z.avail_in = static_cast<uInt>(packed.size());
@@ -52,28 +52,28 @@ TEST_F(DamagedEntries, TruncatedDeflateStreamIsAnError)
     inflate(&z, Z_SYNC_FLUSH);
     produced.resize(z.total_out);
     inflateEnd(&z);
-    Entry consistent{"consistent.txt", produced};
+    Entry consistent { "consistent.txt", produced };
     consistent.rawData = packed;
     EXPECT_EQ(TestNative(consistent), 8);
 }
 
 TEST_F(DamagedEntries, OutputStopsAtTheDeclaredSize)
 {
-    Entry bomb{"bomb.txt", std::string(1000000, 'z')};
+    Entry bomb { "bomb.txt", std::string(1000000, 'z') };
     bomb.uncompSize = 1000;
-    auto zv = Open(Archive{{bomb}});
+    auto zv = Open(Archive { { bomb } });
     plat::TMemoryStream m;
     EXPECT_THROW(zv->ExtractToStream("bomb.txt", m), EZVException);
     EXPECT_LE(m.Size(), 1000);
     zv.reset();
-    Entry storedLonger{"stored.txt", std::string(5000, 's'), 0};
+    Entry storedLonger { "stored.txt", std::string(5000, 's'), 0 };
     storedLonger.uncompSize = 100;
     EXPECT_EQ(TestNative(storedLonger), 8);
 }
 
 TEST_F(DamagedEntries, CrcIsCheckedWhateverTheVersionSays)
 {
-    Entry e{"v.txt", "data"};
+    Entry e { "v.txt", "data" };
     e.crc = 99;
     e.versionNeeded = 0x4114;
     EXPECT_EQ(TestNative(e), 8);
@@ -81,11 +81,11 @@ TEST_F(DamagedEntries, CrcIsCheckedWhateverTheVersionSays)
 
 TEST_F(DamagedEntries, UnknownMethodsAndDeflate64)
 {
-    Entry d64{"d64", "x", 9};
+    Entry d64 { "d64", "x", 9 };
     d64.rawData = "x";
     EXPECT_EQ(TestNative(d64), 55);
-    for (uint16_t method : {12, 14, 99}) {
-        Entry e{"m", "x", method};
+    for (uint16_t method : { 12, 14, 99 }) {
+        Entry e { "m", "x", method };
         e.rawData = "x";
         EXPECT_EQ(TestNative(e), 8) << method;
     }
@@ -93,29 +93,29 @@ TEST_F(DamagedEntries, UnknownMethodsAndDeflate64)
 
 TEST_F(DamagedEntries, ShortStoredDataAndWrongOffsets)
 {
-    Entry shortStored{"short", "0123456789", 0};
+    Entry shortStored { "short", "0123456789", 0 };
     shortStored.compSize = 5;
     EXPECT_EQ(TestNative(shortStored), 8);
-    Archive a{{Entry{"a.txt", "aaaa"}}};
+    Archive a { { Entry { "a.txt", "aaaa" } } };
     std::string bytes = Build(a);
-    bytes[0] = 'X';   // the local header's signature is gone
+    bytes[0] = 'X'; // the local header's signature is gone
     testenv::writeFile(dir.file("b.zip"), bytes);
     auto zv = OpenFile(dir.file("b.zip"));
     FailureLog failures;
     failures.Attach(*zv);
     zv->TestFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int>{8}));
+    EXPECT_EQ(failures.natives, (std::vector<int> { 8 }));
 }
 
 TEST_F(DamagedEntries, CompressedSizeRunningIntoTheDirectoryIsCut)
 {
     const std::string data = Text(300);
-    Entry e{"a.txt", data, 0};
+    Entry e { "a.txt", data, 0 };
     e.compSize = 1000000;
     e.uncompSize = static_cast<uint32_t>(data.size());
-    auto zv = Open(Archive{{e}});
+    auto zv = Open(Archive { { e } });
     plat::TMemoryStream m;
-    zv->ExtractToStream("a.txt", m);   // read up to the directory, not into it
+    zv->ExtractToStream("a.txt", m); // read up to the directory, not into it
     EXPECT_EQ(m.DataString(), data);
 }
 
@@ -137,14 +137,14 @@ TEST_F(DamagedEntries, StoredEntriesGoOutIn65535BytePieces)
     std::string data(200000, '\0');
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i * 13);
-    auto zv = Open(Archive{{Entry{"s.bin", data, 0}, Entry{"d.bin", std::string(3 << 20, 'q')}}});
+    auto zv = Open(Archive { { Entry { "s.bin", data, 0 }, Entry { "d.bin", std::string(3 << 20, 'q') } } });
     RecordingStream m;
     zv->ExtractToStream("s.bin", m);
     EXPECT_EQ(m.DataString(), data);
     EXPECT_EQ(m.largest, 65535);
     EXPECT_EQ(m.writes, 4);
     RecordingStream d;
-    zv->ExtractToStream("d.bin", d);   // several 1 MiB chunks
+    zv->ExtractToStream("d.bin", d); // several 1 MiB chunks
     EXPECT_EQ(d.Size(), 3 << 20);
     EXPECT_EQ(d.largest, 1 << 20);
 }

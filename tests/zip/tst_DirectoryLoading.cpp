@@ -14,8 +14,9 @@ namespace {
 
 uint32_t GetLE32Of(const std::string& s, size_t at)
 {
-    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 | static_cast<uint8_t>(s[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
+    return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8
+        | static_cast<uint8_t>(s[at + 2]) << 16
+        | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 class DirectoryLoading : public ArchiveTest {
@@ -53,9 +54,10 @@ TEST_F(DirectoryLoading, NewEmptyArchiveIsTheEndRecordAlone)
     zv->CloseArchive();
     EXPECT_EQ(testenv::readFile(dir.file("new.zip")), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
     if (testenv::haveProgram("/usr/bin/python3")) {
-        EXPECT_EQ(Shell("/usr/bin/python3 -c 'import zipfile,sys; sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))' " +
-                        Quote(dir.file("new.zip"))),
-                  0);
+        EXPECT_EQ(Shell("/usr/bin/python3 -c 'import zipfile,sys; "
+                        "sys.exit(len(zipfile.ZipFile(sys.argv[1]).namelist()))' "
+                      + Quote(dir.file("new.zip"))),
+            0);
     }
 }
 
@@ -70,16 +72,16 @@ TEST_F(DirectoryLoading, NewArchiveBehindAStub)
     const std::string bytes = testenv::readFile(dir.file("sfx.zip"));
     ASSERT_EQ(bytes.size(), 1022u);
     EXPECT_EQ(bytes.substr(0, 1000), std::string(1000, 'S'));
-    EXPECT_EQ(bytes.substr(1016, 4), LE32(1000));   // offsetStartDir
+    EXPECT_EQ(bytes.substr(1016, 4), LE32(1000)); // offsetStartDir
 }
 
 TEST_F(DirectoryLoading, LongestCommentIsReadWhole)
 {
     std::string comment(65535, 'c');
-    comment.replace(100, 4, std::string("PK\x05\x06", 4));   // a false end record inside the comment
-    auto zv = Open(Archive{{Entry{"a.txt", "x"}}, comment});
+    comment.replace(100, 4, std::string("PK\x05\x06", 4)); // a false end record inside the comment
+    auto zv = Open(Archive { { Entry { "a.txt", "x" } }, comment });
     EXPECT_EQ(zv->Comment(), comment);
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt" }));
 }
 
 TEST_F(DirectoryLoading, TinyOrForeignStreamsHaveNoLocalHeader)
@@ -92,12 +94,12 @@ TEST_F(DirectoryLoading, TinyOrForeignStreamsHaveNoLocalHeader)
 
 TEST_F(DirectoryLoading, CountMarkerWithoutZip64IsRebuilt)
 {
-    Entry e{"a.txt", "aaa"};
+    Entry e { "a.txt", "aaa" };
     e.comment = "entry comment";
-    Archive a{{e, Entry{"b.txt", "bbb"}}};
+    Archive a { { e, Entry { "b.txt", "bbb" } } };
     a.endCount = 0xFFFF;
     auto zv = Open(a);
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt", "b.txt" }));
     TZVArchiveItem F;
     ASSERT_TRUE(zv->FindFirst("a.txt", F, 10431, ""));
     EXPECT_EQ(F.Comment, "") << "rebuilt from the local header, which has no comment";
@@ -105,15 +107,15 @@ TEST_F(DirectoryLoading, CountMarkerWithoutZip64IsRebuilt)
 
 TEST_F(DirectoryLoading, Zip64EndRecordsAndFields)
 {
-    Entry big{"z.txt", Text(100)};
+    Entry big { "z.txt", Text(100) };
     big.zip64 = true;
-    Entry onlyComp{"c.txt", Text(50)};
+    Entry onlyComp { "c.txt", Text(50) };
     onlyComp.compSize = 0xFFFFFFFF;
     onlyComp.centralExtra = LE16(1) + LE16(8) + LE64(Deflate(Text(50)).size());
-    Archive a{{big, onlyComp}};
+    Archive a { { big, onlyComp } };
     a.zip64End = true;
     auto zv = Open(a);
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"z.txt", "c.txt"}));
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "z.txt", "c.txt" }));
     TZVArchiveItem F;
     ASSERT_TRUE(zv->FindFirst("c.txt", F, 10431, ""));
     EXPECT_EQ(F.CompressedSize, static_cast<int64_t>(Deflate(Text(50)).size()));
@@ -125,20 +127,21 @@ TEST_F(DirectoryLoading, Zip64EndRecordsAndFields)
 
 TEST_F(DirectoryLoading, Zip64LocatorWithoutRecord)
 {
-    Archive a{{Entry{"a.txt", "x"}}};
+    Archive a { { Entry { "a.txt", "x" } } };
     a.zip64End = true;
     std::string bytes = Build(a);
     const size_t record = bytes.size() - 22 - 20 - 56;
     bytes[record] = 'X';
     EXPECT_EQ(OpenNative(bytes), 40);
     std::string farAway = Build(a);
-    farAway.replace(farAway.size() - 22 - 20 + 8, 8, LE64(0x7FFFFFFFFFFFull));   // the locator points past the end
+    farAway.replace(
+        farAway.size() - 22 - 20 + 8, 8, LE64(0x7FFFFFFFFFFFull)); // the locator points past the end
     EXPECT_EQ(OpenNative(farAway), 40);
 }
 
 TEST_F(DirectoryLoading, RewritingTheDirectoryLeavesNothingOfTheOld)
 {
-    Archive a{{Entry{"a.txt", Text(10)}, Entry{"b/", "", 0, 0x10}}};
+    Archive a { { Entry { "a.txt", Text(10) }, Entry { "b/", "", 0, 0x10 } } };
     a.zip64End = true;
     testenv::writeFile(dir.file("rw.zip"), Build(a));
     auto zv = OpenFile(dir.file("rw.zip"), 0x22);
@@ -152,32 +155,33 @@ TEST_F(DirectoryLoading, RewritingTheDirectoryLeavesNothingOfTheOld)
 
 TEST_F(DirectoryLoading, DamagedCountsAndSizes)
 {
-    Entry huge{"h.txt", "x"};
+    Entry huge { "h.txt", "x" };
     huge.compSize = 0x7FFFFFFF;
-    EXPECT_EQ(OpenNative(Build(Archive{{huge}}), false), 57);
-    EXPECT_EQ(OpenNative(Build(Archive{{huge}}), true), 0);
-    Archive many{{Entry{"a.txt", "x"}}};
+    EXPECT_EQ(OpenNative(Build(Archive { { huge } }), false), 57);
+    EXPECT_EQ(OpenNative(Build(Archive { { huge } }), true), 0);
+    Archive many { { Entry { "a.txt", "x" } } };
     std::string bytes = Build(many);
-    bytes.replace(bytes.size() - 22 + 8, 4, LE16(60000) + LE16(60000));   // more entries than bytes for them
+    bytes.replace(bytes.size() - 22 + 8, 4, LE16(60000) + LE16(60000)); // more entries than bytes for them
     EXPECT_EQ(OpenNative(bytes, false), 57);
     testenv::writeFile(dir.file("many.zip"), bytes);
     auto zv = OpenFile(dir.file("many.zip"));
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"a.txt"})) << "rebuilt";
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt" })) << "rebuilt";
 }
 
 TEST_F(DirectoryLoading, NameForms)
 {
-    std::string oem = plat::AnsiToOem("\xF8\xED\x9A");   // "říš" as an old DOS archiver stores it
-    Entry dos{"dos-" + oem + ".txt", "d"};
-    Entry utf8{"utf8-kůň.txt", "u"};
+    std::string oem = plat::AnsiToOem("\xF8\xED\x9A"); // "říš" as an old DOS archiver stores it
+    Entry dos { "dos-" + oem + ".txt", "d" };
+    Entry utf8 { "utf8-kůň.txt", "u" };
     utf8.flags = 0x800;
-    Entry unflagged{"unix-日本.txt", "n"};
-    Entry unicode{"stored.txt", "x"};
+    Entry unflagged { "unix-日本.txt", "n" };
+    Entry unicode { "stored.txt", "x" };
     unicode.centralExtra = LE16(0x554E) + LE16(12) + "NUCX" + LE32(2) + LE16(0x00E9) + LE16(0x0041);
-    Entry tooLong{"kept.txt", "y"};
+    Entry tooLong { "kept.txt", "y" };
     tooLong.centralExtra = LE16(0x554E) + LE16(12) + "NUCX" + LE32(50) + LE16(0x00E9) + LE16(0x0041);
-    auto zv = Open(Archive{{dos, utf8, unflagged, unicode, tooLong}});
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"dos-říš.txt", "utf8-kůň.txt", "unix-日本.txt", "éA", "kept.txt"}));
+    auto zv = Open(Archive { { dos, utf8, unflagged, unicode, tooLong } });
+    EXPECT_EQ(Names(*zv),
+        (std::vector<std::string> { "dos-říš.txt", "utf8-kůň.txt", "unix-日本.txt", "éA", "kept.txt" }));
     zv.reset();
     Vault ansi(new TZipVault(nullptr));
     ansi->Options().SetOEMFileNames(false);
@@ -189,9 +193,9 @@ TEST_F(DirectoryLoading, NameForms)
 TEST_F(DirectoryLoading, SelfExtractingLayoutsBuilt)
 {
     const std::string stub(3000, '\x90');
-    for (bool absolute : {true, false}) {
-        for (const char* name : {"sfx.exe", "sfx.bin"}) {
-            Archive a{{Entry{"a.txt", Text(5)}, Entry{"b.txt", Text(7), 0}}, "", stub, absolute};
+    for (bool absolute : { true, false }) {
+        for (const char* name : { "sfx.exe", "sfx.bin" }) {
+            Archive a { { Entry { "a.txt", Text(5) }, Entry { "b.txt", Text(7), 0 } }, "", stub, absolute };
             auto zv = Open(a, name);
             testenv::TempDir out;
             zv->SetBaseDir(out.path());
@@ -211,10 +215,12 @@ TEST_F(DirectoryLoading, SelfExtractingLayoutsWithInfoZip)
     std::string stub(20000, '\0');
     for (size_t i = 0; i < stub.size(); ++i)
         stub[i] = static_cast<char>(i * 7);
-    stub.replace(5000, 4, std::string("PK\x03\x04", 4));   // a stub may hold the signature itself
+    stub.replace(5000, 4, std::string("PK\x03\x04", 4)); // a stub may hold the signature itself
     testenv::writeFile(dir.file("stub"), stub);
-    ASSERT_EQ(Shell("cd " + Quote(dir.path()) + " && cat stub plain.zip > cat.exe && cp cat.exe adjusted.exe && zip -q -A adjusted.exe"), 0);
-    for (const char* name : {"cat.exe", "adjusted.exe"}) {
+    ASSERT_EQ(Shell("cd " + Quote(dir.path())
+                  + " && cat stub plain.zip > cat.exe && cp cat.exe adjusted.exe && zip -q -A adjusted.exe"),
+        0);
+    for (const char* name : { "cat.exe", "adjusted.exe" }) {
         auto zv = OpenFile(dir.file(name));
         testenv::TempDir out;
         zv->SetBaseDir(out.path());
@@ -229,7 +235,9 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     if (!testenv::haveProgram("zip"))
         GTEST_SKIP() << "zip is not installed";
     MakeMixedTree(dir.file("src"));
-    ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -q -r -D ../whole.zip . -x 'sub/deeper/zero.bin'"), 0);
+    ASSERT_EQ(
+        Shell("cd " + Quote(dir.file("src")) + " && zip -q -r -D ../whole.zip . -x 'sub/deeper/zero.bin'"),
+        0);
     const std::string whole = testenv::readFile(dir.file("whole.zip"));
     const size_t dirStart = GetLE32Of(whole, whole.size() - 22 + 16);
     // Cut inside the central directory: every entry is intact.
@@ -240,8 +248,8 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     zv->ExtractFiles("*.*", 10431, "");
     EXPECT_TRUE(failures.natives.empty());
     std::filesystem::remove(dir.file("src/sub/deeper/zero.bin"));
-    for (const char* folder : {"empty_folder"})
-        std::filesystem::remove(dir.file(std::string("src/") + folder));   // no folder entries with -D
+    for (const char* folder : { "empty_folder" })
+        std::filesystem::remove(dir.file(std::string("src/") + folder)); // no folder entries with -D
     std::string report;
     EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
     zv.reset();
@@ -253,16 +261,16 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     testenv::TempDir out2;
     zv2->SetBaseDir(out2.path());
     zv2->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures2.natives, (std::vector<int>{8}));
+    EXPECT_EQ(failures2.natives, (std::vector<int> { 8 }));
     EXPECT_EQ(ListTree(out2.path()).size() + 1, ListTree(dir.file("out")).size());
 }
 
 TEST_F(DirectoryLoading, RebuildTakesDataDescriptorsAndTellsFoldersFromEmptyFiles)
 {
-    Entry dd{"dd.txt", Text(40), 8, 0x20, 0, 0x6000, 0x52A1, 20, "", true};
-    Archive a{{dd, Entry{"empty.txt", "", 0}, Entry{"folder/", "", 0, 0x10}}};
+    Entry dd { "dd.txt", Text(40), 8, 0x20, 0, 0x6000, 0x52A1, 20, "", true };
+    Archive a { { dd, Entry { "empty.txt", "", 0 }, Entry { "folder/", "", 0, 0x10 } } };
     std::string bytes = Build(a);
-    bytes.resize(bytes.size() - 22);   // no end record: rebuilt
+    bytes.resize(bytes.size() - 22); // no end record: rebuilt
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
     zv->ExtractFiles("*.*", 10431, "");
@@ -273,16 +281,16 @@ TEST_F(DirectoryLoading, RebuildTakesDataDescriptorsAndTellsFoldersFromEmptyFile
 
 TEST_F(DirectoryLoading, RebuildSkipsUnusableLocalHeaders)
 {
-    Entry longExtra{"x.txt", "x"};
-    longExtra.localExtra = LE16(0x7777) + LE16(257) + std::string(257, 'e');   // 261 bytes
-    Entry tooBig{"y.txt", "y", 0};
+    Entry longExtra { "x.txt", "x" };
+    longExtra.localExtra = LE16(0x7777) + LE16(257) + std::string(257, 'e'); // 261 bytes
+    Entry tooBig { "y.txt", "y", 0 };
     tooBig.compSize = 0x10000000;
-    Archive a{{longExtra, tooBig, Entry{"ok.txt", "ok"}}};
+    Archive a { { longExtra, tooBig, Entry { "ok.txt", "ok" } } };
     std::string bytes = Build(a);
     bytes.resize(bytes.size() - 22);
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
-    EXPECT_EQ(Names(*zv), (std::vector<std::string>{"ok.txt"}));
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "ok.txt" }));
 }
 
 } // namespace

@@ -32,36 +32,37 @@ struct SlipCase {
     const char* stored;
 };
 
-class ZipSlip : public ExtractSafety, public ::testing::WithParamInterface<SlipCase> {};
+class ZipSlip : public ExtractSafety, public ::testing::WithParamInterface<SlipCase> { };
 
 TEST_P(ZipSlip, RefusedWithNothingWrittenOutside)
 {
-    auto zv = Open(Archive{{Entry{GetParam().stored, "evil"}, Entry{"good.txt", "good"}}});
+    auto zv = Open(Archive { { Entry { GetParam().stored, "evil" }, Entry { "good.txt", "good" } } });
     zv->SetBaseDir(dir.file("out/inner"));
     FailureLog failures;
     failures.Attach(*zv);
     zv->ExtractFiles("*.*", 10431, "");
-    ASSERT_EQ(failures.natives, (std::vector<int>{19}));
+    ASSERT_EQ(failures.natives, (std::vector<int> { 19 }));
     EXPECT_NE(failures.messages[0].find("Cannot create file"), std::string::npos) << failures.messages[0];
-    EXPECT_EQ(Written(), (std::vector<std::string>{"out/", "out/inner/", "out/inner/good.txt"}));
+    EXPECT_EQ(Written(), (std::vector<std::string> { "out/", "out/inner/", "out/inner/good.txt" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZipSlip,
-                         ::testing::Values(SlipCase{"DotDotSlash", "../evil.txt"}, SlipCase{"DotDotBackslash", "..\\evil.txt"},
-                                           SlipCase{"DeepDotDot", "a/b/../../../evil.txt"},
-                                           SlipCase{"MixedSeparators", "a\\..\\../evil.txt"},
-                                           SlipCase{"Absolute", "/tmp/evil.txt"}, SlipCase{"AbsoluteBackslash", "\\evil.txt"},
-                                           SlipCase{"Drive", "C:evil.txt"}, SlipCase{"DriveRoot", "c:/evil.txt"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SlipCase { "DotDotSlash", "../evil.txt" },
+        SlipCase { "DotDotBackslash", "..\\evil.txt" }, SlipCase { "DeepDotDot", "a/b/../../../evil.txt" },
+        SlipCase { "MixedSeparators", "a\\..\\../evil.txt" }, SlipCase { "Absolute", "/tmp/evil.txt" },
+        SlipCase { "AbsoluteBackslash", "\\evil.txt" }, SlipCase { "Drive", "C:evil.txt" },
+        SlipCase { "DriveRoot", "c:/evil.txt" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)
 {
-    auto zv = Open(Archive{{Entry{"a.txt", "x"}}});
-    zv->OnExtractFile = [](plat::TObject*, std::string& name, uint32_t&, const std::string&) { name = "../escaped.txt"; };
+    auto zv = Open(Archive { { Entry { "a.txt", "x" } } });
+    zv->OnExtractFile
+        = [](plat::TObject*, std::string& name, uint32_t&, const std::string&) { name = "../escaped.txt"; };
     FailureLog failures;
     failures.Attach(*zv);
     zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int>{19}));
+    EXPECT_EQ(failures.natives, (std::vector<int> { 19 }));
     EXPECT_FALSE(plat::PathEntryExists(dir.file("escaped.txt")));
 }
 
@@ -70,11 +71,12 @@ TEST_F(ExtractSafety, SymlinkInTheTargetIsNotFollowed)
     testenv::TempDir outside;
     std::filesystem::create_directories(dir.file("out"));
     ASSERT_EQ(symlink(outside.path().c_str(), dir.file("out/link").c_str()), 0);
-    auto zv = Open(Archive{{Entry{"link/evil.txt", "evil"}, Entry{"link/sub/deeper.txt", "evil"}, Entry{"ok.txt", "ok"}}});
+    auto zv = Open(Archive { { Entry { "link/evil.txt", "evil" }, Entry { "link/sub/deeper.txt", "evil" },
+        Entry { "ok.txt", "ok" } } });
     FailureLog failures;
     failures.Attach(*zv);
     zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int>{20, 20}));
+    EXPECT_EQ(failures.natives, (std::vector<int> { 20, 20 }));
     EXPECT_NE(failures.messages[0].find(dir.file("out/link")), std::string::npos);
     EXPECT_TRUE(ListTree(outside.path()).empty());
     EXPECT_EQ(Out("ok.txt"), "ok");
@@ -86,12 +88,15 @@ TEST_F(ExtractSafety, SymlinkEntriesFromZipStayPlainFiles)
         GTEST_SKIP() << "zip is not installed";
     testenv::TempDir outside, src;
     ASSERT_EQ(symlink(outside.path().c_str(), src.file("link").c_str()), 0);
-    ASSERT_EQ(Shell("cd " + Quote(src.path()) + " && zip -q --symlinks " + Quote(dir.file("sym.zip")) + " link"), 0);
+    ASSERT_EQ(
+        Shell("cd " + Quote(src.path()) + " && zip -q --symlinks " + Quote(dir.file("sym.zip")) + " link"),
+        0);
     // A second archive adds a file below the link's name, as a crafted archive would.
     std::filesystem::remove(src.file("link"));
     std::filesystem::create_directories(src.file("link"));
     testenv::writeFile(src.file("link/evil.txt"), "evil");
-    ASSERT_EQ(Shell("cd " + Quote(src.path()) + " && zip -q " + Quote(dir.file("sym.zip")) + " link/evil.txt"), 0);
+    ASSERT_EQ(
+        Shell("cd " + Quote(src.path()) + " && zip -q " + Quote(dir.file("sym.zip")) + " link/evil.txt"), 0);
     auto zv = OpenFile(dir.file("sym.zip"));
     FailureLog failures;
     failures.Attach(*zv);
@@ -99,7 +104,7 @@ TEST_F(ExtractSafety, SymlinkEntriesFromZipStayPlainFiles)
     EXPECT_TRUE(ListTree(outside.path()).empty());
     EXPECT_FALSE(plat::IsSymLink(dir.file("out/link")));
     EXPECT_EQ(Out("link"), outside.path()) << "the link's target text, as a plain file";
-    EXPECT_EQ(failures.natives, (std::vector<int>{20}));
+    EXPECT_EQ(failures.natives, (std::vector<int> { 20 }));
 }
 
 TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
@@ -108,7 +113,7 @@ TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
     testenv::writeFile(outside.file("victim"), "precious");
     std::filesystem::create_directories(dir.file("out"));
     ASSERT_EQ(symlink(outside.file("victim").c_str(), dir.file("out/f.txt").c_str()), 0);
-    auto zv = Open(Archive{{Entry{"f.txt", "new"}}});
+    auto zv = Open(Archive { { Entry { "f.txt", "new" } } });
     zv->ExtractFiles("*.*", 10431, "");
     EXPECT_EQ(testenv::readFile(outside.file("victim")), "precious");
     EXPECT_FALSE(plat::IsSymLink(dir.file("out/f.txt")));
@@ -117,16 +122,16 @@ TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
 
 TEST_F(ExtractSafety, CrcErrorKeepsTheOldFile)
 {
-    Entry bad{"f.txt", "replacement"};
+    Entry bad { "f.txt", "replacement" };
     bad.crc = 7;
-    auto zv = Open(Archive{{bad}});
+    auto zv = Open(Archive { { bad } });
     Put("f.txt", "old content");
     FailureLog failures;
     failures.Attach(*zv);
     zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int>{8}));
+    EXPECT_EQ(failures.natives, (std::vector<int> { 8 }));
     EXPECT_EQ(Out("f.txt"), "old content");
-    EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string>{"f.txt"})) << "no temporary file left";
+    EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "f.txt" })) << "no temporary file left";
 }
 
 // Files of this process may not grow past a limit while it lives: a full disk for the test.
@@ -147,13 +152,14 @@ public:
     }
 
 private:
-    rlimit FOld{};
+    rlimit FOld {};
     sighandler_t FOldHandler;
 };
 
 TEST_F(ExtractSafety, FullDiskKeepsTheOldFileAndReportsIt)
 {
-    auto zv = Open(Archive{{Entry{"f.txt", std::string(200000, 'n')}, Entry{"small.txt", "fits"}}});
+    auto zv
+        = Open(Archive { { Entry { "f.txt", std::string(200000, 'n') }, Entry { "small.txt", "fits" } } });
     Put("f.txt", "old content");
     FailureLog failures;
     failures.Attach(*zv);
@@ -161,8 +167,9 @@ TEST_F(ExtractSafety, FullDiskKeepsTheOldFileAndReportsIt)
         FileSizeLimit limit(100000);
         zv->ExtractFiles("*.*", 10431, "");
     }
-    ASSERT_EQ(failures.natives, (std::vector<int>{65}));
-    EXPECT_EQ(failures.messages[0], "Disk is full. There is not enough free space on disk. - Native error: 00065");
+    ASSERT_EQ(failures.natives, (std::vector<int> { 65 }));
+    EXPECT_EQ(
+        failures.messages[0], "Disk is full. There is not enough free space on disk. - Native error: 00065");
     EXPECT_EQ(Out("f.txt"), "old content");
     EXPECT_EQ(Out("small.txt"), "fits");
     EXPECT_EQ(ListTree(dir.file("out")).size(), 2u);
@@ -170,13 +177,13 @@ TEST_F(ExtractSafety, FullDiskKeepsTheOldFileAndReportsIt)
 
 TEST_F(ExtractSafety, DiskFullHandlerMayRetryOrCancel)
 {
-    auto zv = Open(Archive{{Entry{"f.txt", std::string(200000, 'n')}}});
+    auto zv = Open(Archive { { Entry { "f.txt", std::string(200000, 'n') } } });
     int asked = 0;
     std::unique_ptr<FileSizeLimit> limit = std::make_unique<FileSizeLimit>(100000);
     zv->OnDiskFull = [&](plat::TObject*, int volume, const std::string&, bool& cancel) {
         EXPECT_EQ(volume, 0);
         if (++asked == 1)
-            limit.reset();   // space was freed: write again
+            limit.reset(); // space was freed: write again
         else
             cancel = true;
     };

@@ -17,11 +17,11 @@ using namespace ziptest;
 
 namespace {
 
-class Extraction : public ArchiveTest {};
+class Extraction : public ArchiveTest { };
 
-const Archive kTree{{Entry{"a.txt", "root text"}, Entry{"readme", "no dot", 0}, Entry{"sub/", "", 0, 0x10},
-                     Entry{"sub/b.txt", Text(100)}, Entry{"sub/deep/c.bin", std::string(5000, '\x7F'), 0},
-                     Entry{"note.", "trailing dot"}}};
+const Archive kTree { { Entry { "a.txt", "root text" }, Entry { "readme", "no dot", 0 },
+    Entry { "sub/", "", 0, 0x10 }, Entry { "sub/b.txt", Text(100) },
+    Entry { "sub/deep/c.bin", std::string(5000, '\x7F'), 0 }, Entry { "note.", "trailing dot" } } };
 
 TEST_F(Extraction, EverythingWithTheDefaultOptions)
 {
@@ -38,7 +38,7 @@ TEST_F(Extraction, EverythingWithTheDefaultOptions)
 
 TEST_F(Extraction, AnEmptyArchiveDoesNothing)
 {
-    auto zv = Open(Archive{});
+    auto zv = Open(Archive {});
     zv->ExtractFiles("*.*", 10431, "");
     EXPECT_FALSE(plat::DirectoryExists(dir.file("out")));
 }
@@ -48,10 +48,10 @@ struct MaskCase {
     const char* mask;
     bool recurse;
     const char* exclusion;
-    const char* expected;   // files written, ";"-separated
+    const char* expected; // files written, ";"-separated
 };
 
-class Masks : public Extraction, public ::testing::WithParamInterface<MaskCase> {};
+class Masks : public Extraction, public ::testing::WithParamInterface<MaskCase> { };
 
 TEST_P(Masks, SelectEntries)
 {
@@ -67,18 +67,18 @@ TEST_P(Masks, SelectEntries)
     EXPECT_EQ(got, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Masks,
-    ::testing::Values(MaskCase{"StarDotStarTakesAll", "*.*", true, "", "a.txt;note.;readme;sub/b.txt;sub/deep/c.bin;"},
-                      MaskCase{"StarDotOnlyNamesWithoutExtension", "*.", true, "", "note.;readme;"},
-                      MaskCase{"TxtWithRecursion", "*.txt", true, "", "a.txt;sub/b.txt;"},
-                      MaskCase{"TxtAtTheRootOnly", "*.txt", false, "", "a.txt;"},
-                      MaskCase{"FolderMaskWithoutRecursion", "sub/*.txt", false, "", "sub/b.txt;"},
-                      MaskCase{"Exclusion", "*.*", true, "sub/*", "a.txt;note.;readme;"},
-                      MaskCase{"PlainNameWithoutRecursion", "sub/b.txt", false, "", "sub/b.txt;"},
-                      MaskCase{"MissingPlainNameDoesNothing", "nothing.txt", false, "", ""},
-                      MaskCase{"MissingPlainNameScanned", "nothing.txt", true, "", ""},
-                      MaskCase{"BackslashMask", "sub\\deep\\*", true, "", "sub/deep/c.bin;"}),
+INSTANTIATE_TEST_SUITE_P(Table, Masks,
+    ::testing::Values(
+        MaskCase { "StarDotStarTakesAll", "*.*", true, "", "a.txt;note.;readme;sub/b.txt;sub/deep/c.bin;" },
+        MaskCase { "StarDotOnlyNamesWithoutExtension", "*.", true, "", "note.;readme;" },
+        MaskCase { "TxtWithRecursion", "*.txt", true, "", "a.txt;sub/b.txt;" },
+        MaskCase { "TxtAtTheRootOnly", "*.txt", false, "", "a.txt;" },
+        MaskCase { "FolderMaskWithoutRecursion", "sub/*.txt", false, "", "sub/b.txt;" },
+        MaskCase { "Exclusion", "*.*", true, "sub/*", "a.txt;note.;readme;" },
+        MaskCase { "PlainNameWithoutRecursion", "sub/b.txt", false, "", "sub/b.txt;" },
+        MaskCase { "MissingPlainNameDoesNothing", "nothing.txt", false, "", "" },
+        MaskCase { "MissingPlainNameScanned", "nothing.txt", true, "", "" },
+        MaskCase { "BackslashMask", "sub\\deep\\*", true, "", "sub/deep/c.bin;" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Extraction, PropertyMasks)
@@ -121,7 +121,7 @@ TEST_F(Extraction, SearchRecords)
         ++withoutFolders;
     EXPECT_EQ(withoutFolders, 5);
     EXPECT_EQ(zv->FileCount(), 5);
-    auto empty = Open(Archive{}, "empty.zip");
+    auto empty = Open(Archive {}, "empty.zip");
     EXPECT_FALSE(empty->FindFirst("*.*", F, 10431, ""));
 }
 
@@ -134,9 +134,9 @@ TEST_F(Extraction, ToStreamBufferAndString)
     char buf[10];
     zv->ExtractToBuffer("sub/b.txt", buf, 10, 100);
     EXPECT_EQ(std::string(buf, 10), Text(100).substr(100, 10));
-    zv->ExtractToBuffer("sub/deep/c.bin", buf, 10, 4990);   // a stored entry
+    zv->ExtractToBuffer("sub/deep/c.bin", buf, 10, 4990); // a stored entry
     EXPECT_EQ(std::string(buf, 10), std::string(10, '\x7F'));
-    EXPECT_THROW(zv->ExtractToBuffer("a.txt", buf, 10, 5), plat::EReadError);   // fewer bytes than asked
+    EXPECT_THROW(zv->ExtractToBuffer("a.txt", buf, 10, 5), plat::EReadError); // fewer bytes than asked
     std::string text;
     zv->ExtractToString("a.txt", text);
     EXPECT_EQ(text, "root text");
@@ -151,9 +151,9 @@ TEST_F(Extraction, ToStreamBufferAndString)
 
 TEST_F(Extraction, RangeRequestSkipsChecks)
 {
-    Entry bad{"bad.txt", Text(50)};
+    Entry bad { "bad.txt", Text(50) };
     bad.crc = 12345;
-    auto zv = Open(Archive{{bad}});
+    auto zv = Open(Archive { { bad } });
     char buf[10];
     zv->ExtractToBuffer("bad.txt", buf, 10, 100);
     EXPECT_EQ(std::string(buf, 10), Text(50).substr(100, 10));

@@ -40,12 +40,12 @@ TEST(FuzzRegressions, CrashingInputsNowEndCleanly)
 TEST(FuzzRegressions, HarnessesReadBuiltArchives)
 {
     using namespace ziptest;
-    Entry secret{"s.txt", "secret data"};
+    Entry secret { "s.txt", "secret data" };
     secret.password = "secret";
-    Entry z64{"z.txt", std::string(3000, 'z')};
+    Entry z64 { "z.txt", std::string(3000, 'z') };
     z64.zip64 = true;
-    for (const Archive& a : {Archive{{Entry{"a.txt", "abc"}, Entry{"d/", "", 0, 0x10}}}, Archive{{secret}},
-                             Archive{{z64}, "comment", "stub", false, true}}) {
+    for (const Archive& a : { Archive { { Entry { "a.txt", "abc" }, Entry { "d/", "", 0, 0x10 } } },
+             Archive { { secret } }, Archive { { z64 }, "comment", "stub", false, true } }) {
         const std::string bytes = Build(a);
         RunBoth(bytes);
         for (size_t cut = 1; cut < bytes.size(); cut += 7)

@@ -54,7 +54,7 @@ TEST_F(Passwords, WrongPasswordAsksThenSkipsAndWritesNoFile)
 TEST_F(Passwords, PasswordDialogAnswerServesTheFollowingEntries)
 {
     DialogScope dialogs;
-    dialogs->passwords = {"still wrong", "pa55 w\xF6rd"};
+    dialogs->passwords = { "still wrong", "pa55 w\xF6rd" };
     auto zv = OpenFile(dir.file("enc.zip"));
     zv->ExtractFiles("*.*", 10431, "");
     ASSERT_EQ(dialogs->captions.size(), 2u) << "asked until it fits, then kept";
@@ -97,12 +97,12 @@ TEST_F(Passwords, TestingWithSuppressedEventFailsCleanly)
 
 TEST_F(Passwords, EmptyPasswordAsksAtOnceAndTimeCheckWithDataDescriptor)
 {
-    Entry e{"t.txt", Text(20)};
+    Entry e { "t.txt", Text(20) };
     e.password = "k";
-    e.dataDescriptor = true;   // the check byte is the time's high byte
-    Entry crcChecked{"c.txt", Text(30)};
+    e.dataDescriptor = true; // the check byte is the time's high byte
+    Entry crcChecked { "c.txt", Text(30) };
     crcChecked.password = "k";
-    auto zv = Open(Archive{{e, crcChecked}});
+    auto zv = Open(Archive { { e, crcChecked } });
     int asked = 0;
     zv->OnPassword = [&](plat::TObject*, const std::string&, std::string& pw, bool&) {
         ++asked;

@@ -31,7 +31,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
             z.write(p, os.path.relpath(p, "."))
 ' "$ARC")";
 
-class PeerArchives : public ::testing::TestWithParam<Peer> {};
+class PeerArchives : public ::testing::TestWithParam<Peer> { };
 
 TEST_P(PeerArchives, ExtractByteForByte)
 {
@@ -55,14 +55,13 @@ TEST_P(PeerArchives, ExtractByteForByte)
     EXPECT_TRUE(SameTree(src, out, &report)) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PeerArchives,
-    ::testing::Values(Peer{"InfoZip", "zip", "zip -q -r \"$ARC\" ."},
-                      Peer{"InfoZipStoredOnly", "zip", "zip -q -0 -r \"$ARC\" ."},
-                      Peer{"SevenZip", "7z", "7z a -tzip -bd \"$ARC\" . >/dev/null"},
-                      Peer{"SevenZipMaximum", "7z", "7z a -tzip -mx9 -bd \"$ARC\" . >/dev/null"},
-                      Peer{"PythonZipfile", "/usr/bin/python3", kPythonZip},
-                      Peer{"Bsdtar", "bsdtar", "bsdtar --format zip -cf \"$ARC\" ."}),
+INSTANTIATE_TEST_SUITE_P(Table, PeerArchives,
+    ::testing::Values(Peer { "InfoZip", "zip", "zip -q -r \"$ARC\" ." },
+        Peer { "InfoZipStoredOnly", "zip", "zip -q -0 -r \"$ARC\" ." },
+        Peer { "SevenZip", "7z", "7z a -tzip -bd \"$ARC\" . >/dev/null" },
+        Peer { "SevenZipMaximum", "7z", "7z a -tzip -mx9 -bd \"$ARC\" . >/dev/null" },
+        Peer { "PythonZipfile", "/usr/bin/python3", kPythonZip },
+        Peer { "Bsdtar", "bsdtar", "bsdtar --format zip -cf \"$ARC\" ." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PeerArchives, FirmwareWindowRoad)

@@ -22,7 +22,7 @@ int NativeOf(const std::function<void()>& f)
     return -1;
 }
 
-class TZipVaultTest : public ArchiveTest {};
+class TZipVaultTest : public ArchiveTest { };
 
 TEST_F(TZipVaultTest, Defaults)
 {
@@ -91,7 +91,7 @@ TEST_F(TZipVaultTest, GuardsOnAClosedArchive)
 
 TEST_F(TZipVaultTest, SpanningModeCannotChangeWhileOpen)
 {
-    auto zv = Open(Archive{{Entry{"a.txt", "a"}}});
+    auto zv = Open(Archive { { Entry { "a.txt", "a" } } });
     try {
         zv->SetSpanningMode(TZVSpanningMode::smSplitting);
         FAIL();
@@ -103,15 +103,16 @@ TEST_F(TZipVaultTest, SpanningModeCannotChangeWhileOpen)
     zv->CloseArchive();
     zv->SetSpanningMode(TZVSpanningMode::smSplitting);
     EXPECT_EQ(NativeOf([&] {
-                  plat::TMemoryStream m;
-                  zv->OpenArchive(&m, true);
-              }),
-              51);
+        plat::TMemoryStream m;
+        zv->OpenArchive(&m, true);
+    }),
+        51);
 }
 
 TEST_F(TZipVaultTest, ActiveAfterOpenSizeAndFileCount)
 {
-    testenv::writeFile(dir.file("a.zip"), Build(Archive{{Entry{"a.txt", "a"}, Entry{"d/", "", 0, 0x10}, Entry{"d/b", "b"}}}));
+    testenv::writeFile(dir.file("a.zip"),
+        Build(Archive { { Entry { "a.txt", "a" }, Entry { "d/", "", 0, 0x10 }, Entry { "d/b", "b" } } }));
     Vault zv(new TZipVault(nullptr));
     int opened = 0;
     zv->AfterOpen = [&](plat::TObject* sender) {
@@ -131,14 +132,15 @@ TEST_F(TZipVaultTest, ActiveAfterOpenSizeAndFileCount)
 
 TEST_F(TZipVaultTest, WriterElsewhereMakesTheOpenShareEverything)
 {
-    testenv::writeFile(dir.file("a.zip"), Build(Archive{{Entry{"a.txt", "a"}}}));
+    testenv::writeFile(dir.file("a.zip"), Build(Archive { { Entry { "a.txt", "a" } } }));
     {
         auto zv = OpenFile(dir.file("a.zip"), 0);
         zv->CloseArchive();
         Vault probe(new TZipVault(nullptr));
         probe->SetFileName(dir.file("a.zip"));
-        probe->OpenArchive();   // nobody else writes: read-write, deny write
-        std::unique_ptr<plat::TFileStream> writer(plat::TFileStream::TryOpen(dir.file("a.zip"), plat::fmOpenReadWrite | plat::fmShareDenyNone));
+        probe->OpenArchive(); // nobody else writes: read-write, deny write
+        std::unique_ptr<plat::TFileStream> writer(
+            plat::TFileStream::TryOpen(dir.file("a.zip"), plat::fmOpenReadWrite | plat::fmShareDenyNone));
         EXPECT_EQ(writer, nullptr);
     }
     int ready[2], release[2];
@@ -159,8 +161,9 @@ TEST_F(TZipVaultTest, WriterElsewhereMakesTheOpenShareEverything)
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     Vault zv(new TZipVault(nullptr));
     zv->SetFileName(dir.file("a.zip"));
-    zv->OpenArchive();   // falls back to read access that shares everything
-    std::unique_ptr<plat::TFileStream> writer(plat::TFileStream::TryOpen(dir.file("a.zip"), plat::fmOpenReadWrite | plat::fmShareDenyNone));
+    zv->OpenArchive(); // falls back to read access that shares everything
+    std::unique_ptr<plat::TFileStream> writer(
+        plat::TFileStream::TryOpen(dir.file("a.zip"), plat::fmOpenReadWrite | plat::fmShareDenyNone));
     EXPECT_NE(writer, nullptr);
     close(release[1]);
     waitpid(child, nullptr, 0);
@@ -171,7 +174,7 @@ TEST_F(TZipVaultTest, WriterElsewhereMakesTheOpenShareEverything)
 TEST_F(TZipVaultTest, CallersStreamAndMemoryArchives)
 {
     plat::TMemoryStream m;
-    m.LoadFromString(Build(Archive{{Entry{"a.txt", "from memory"}}}));
+    m.LoadFromString(Build(Archive { { Entry { "a.txt", "from memory" } } }));
     Vault zv(new TZipVault(nullptr));
     zv->OpenArchive(&m, false);
     std::string text;
@@ -185,7 +188,7 @@ TEST_F(TZipVaultTest, CallersStreamAndMemoryArchives)
 
     zv->SetInMemory(true);
     zv->OpenArchive();
-    EXPECT_EQ(NativeOf([&] { zv->SetInMemory(false); }), 29);   // no file name yet
+    EXPECT_EQ(NativeOf([&] { zv->SetInMemory(false); }), 29); // no file name yet
     zv->SetFileName(dir.file("from-memory.zip"));
     zv->SetInMemory(false);
     EXPECT_TRUE(zv->Active());
@@ -200,21 +203,21 @@ TEST_F(TZipVaultTest, ValidArchiveCheck)
     Vault zv(new TZipVault(nullptr));
     zv->SetFileName(dir.file("missing.zip"));
     EXPECT_FALSE(zv->IsValidArchiveFile());
-    testenv::writeFile(dir.file("good.zip"), Build(Archive{{Entry{"a.txt", Text(10)}}}));
+    testenv::writeFile(dir.file("good.zip"), Build(Archive { { Entry { "a.txt", Text(10) } } }));
     zv->SetFileName(dir.file("good.zip"));
     EXPECT_TRUE(zv->IsValidArchiveFile());
     EXPECT_FALSE(zv->Active());
     testenv::writeFile(dir.file("noise.zip"), std::string(3000, 'n'));
     zv->SetFileName(dir.file("noise.zip"));
     EXPECT_FALSE(zv->IsValidArchiveFile());
-    Entry bad{"b.txt", Text(10)};
+    Entry bad { "b.txt", Text(10) };
     bad.crc = 5;
-    std::string noEnd = Build(Archive{{Entry{"a.txt", Text(10)}}});
+    std::string noEnd = Build(Archive { { Entry { "a.txt", Text(10) } } });
     noEnd.resize(noEnd.size() - 22);
     testenv::writeFile(dir.file("noend.zip"), noEnd);
     zv->SetFileName(dir.file("noend.zip"));
     EXPECT_TRUE(zv->IsValidArchiveFile()) << "rebuilt and tested";
-    std::string damaged = Build(Archive{{bad}});
+    std::string damaged = Build(Archive { { bad } });
     damaged.resize(damaged.size() - 22);
     testenv::writeFile(dir.file("damaged.zip"), damaged);
     zv->SetFileName(dir.file("damaged.zip"));
@@ -225,8 +228,8 @@ TEST_F(TZipVaultTest, ValidArchiveCheck)
 
 TEST_F(TZipVaultTest, MultiVolumeArchivesAreRefusedClearly)
 {
-    std::string bytes = Build(Archive{{Entry{"a.txt", "a"}}});
-    bytes.replace(bytes.size() - 22 + 4, 2, LE16(2));   // the end record sits on the third volume
+    std::string bytes = Build(Archive { { Entry { "a.txt", "a" } } });
+    bytes.replace(bytes.size() - 22 + 4, 2, LE16(2)); // the end record sits on the third volume
     bytes.replace(bytes.size() - 22 + 6, 2, LE16(2));
     testenv::writeFile(dir.file("part.zip"), bytes);
     Vault zv(new TZipVault(nullptr));

@@ -7,11 +7,10 @@
 
 TEST(ZVDeflate, ModesAndLevels)
 {
-    const TZVCompressionLevel levels[] = {TZVCompressionLevel::clNone,    TZVCompressionLevel::clFastest,
-                                          TZVCompressionLevel::clFastest, TZVCompressionLevel::clFastest,
-                                          TZVCompressionLevel::clNormal,  TZVCompressionLevel::clNormal,
-                                          TZVCompressionLevel::clNormal,  TZVCompressionLevel::clMax,
-                                          TZVCompressionLevel::clMax,     TZVCompressionLevel::clMax};
+    const TZVCompressionLevel levels[] = { TZVCompressionLevel::clNone, TZVCompressionLevel::clFastest,
+        TZVCompressionLevel::clFastest, TZVCompressionLevel::clFastest, TZVCompressionLevel::clNormal,
+        TZVCompressionLevel::clNormal, TZVCompressionLevel::clNormal, TZVCompressionLevel::clMax,
+        TZVCompressionLevel::clMax, TZVCompressionLevel::clMax };
     for (uint8_t m = 0; m <= 9; ++m)
         EXPECT_EQ(ModeToLevel(m), levels[m]) << int(m);
     EXPECT_EQ(ModeToLevel(10), TZVCompressionLevel::clNone);
@@ -19,7 +18,8 @@ TEST(ZVDeflate, ModesAndLevels)
     EXPECT_EQ(LevelToMode(TZVCompressionLevel::clNone), 0);
     EXPECT_EQ(LevelToMode(TZVCompressionLevel::clFastest), 1);
     EXPECT_EQ(LevelToMode(TZVCompressionLevel::clMax), 9);
-    const uint32_t sizes[] = {0x100000, 0x80000, 0x80000, 0x80000, 0x100000, 0x100000, 0x100000, 0x180000, 0x180000, 0x180000};
+    const uint32_t sizes[]
+        = { 0x100000, 0x80000, 0x80000, 0x80000, 0x100000, 0x100000, 0x100000, 0x180000, 0x180000, 0x180000 };
     for (uint8_t m = 0; m <= 9; ++m)
         EXPECT_EQ(BufferSizeForMode(m), sizes[m]) << int(m);
     EXPECT_EQ(BufferSizeForMode(11), 0x100000u);
@@ -27,14 +27,14 @@ TEST(ZVDeflate, ModesAndLevels)
 
 TEST(ZVDeflate, ZlibHeadersAreValidForEveryMode)
 {
-    const uint8_t second[] = {0xDA, 0x01, 0x01, 0x5E, 0x5E, 0x9C, 0x9C, 0xDA, 0xDA, 0xDA};
+    const uint8_t second[] = { 0xDA, 0x01, 0x01, 0x5E, 0x5E, 0x9C, 0x9C, 0xDA, 0xDA, 0xDA };
     for (uint8_t m = 0; m <= 9; ++m) {
         const auto h = ZlibHeaderForMode(m);
         EXPECT_EQ(h[0], 0x78);
         EXPECT_EQ(h[1], second[m]);
         EXPECT_EQ((h[0] * 256 + h[1]) % 31, 0);
     }
-    EXPECT_EQ(ZlibHeaderForMode(10), (std::array<uint8_t, 2>{0, 0}));
+    EXPECT_EQ(ZlibHeaderForMode(10), (std::array<uint8_t, 2> { 0, 0 }));
 }
 
 TEST(ZVDeflate, Crc32CheckValueAndSplitUpdates)

@@ -9,7 +9,7 @@ TDirItem Item(const std::string& name)
 {
     TDirItem d;
     d.Name = name;
-    d.ExtraFields.push_back({0x1234, 3, {1, 2, 3}});
+    d.ExtraFields.push_back({ 0x1234, 3, { 1, 2, 3 } });
     return d;
 }
 
@@ -51,7 +51,7 @@ TEST(TZVDirArray, GrowsGeometrically)
 TEST(TZVDirArray, ShrinkingKeepsSlots)
 {
     TZVDirArray a;
-    Fill(a, {"a", "b", "c"});
+    Fill(a, { "a", "b", "c" });
     a.SetCount(1);
     a.SetCount(3);
     EXPECT_EQ(a.GetItem(2).Name, "c");
@@ -60,7 +60,7 @@ TEST(TZVDirArray, ShrinkingKeepsSlots)
 TEST(TZVDirArray, FindsNamesAfterDeletes)
 {
     TZVDirArray a;
-    Fill(a, {"A.txt", "b.txt", "Dup", "c.txt", "dup"});
+    Fill(a, { "A.txt", "b.txt", "Dup", "c.txt", "dup" });
     int no = -1;
     EXPECT_TRUE(a.FileExists("a.TXT", no));
     EXPECT_EQ(no, 0);
@@ -70,7 +70,7 @@ TEST(TZVDirArray, FindsNamesAfterDeletes)
     EXPECT_EQ(a.Count(), 4);
     EXPECT_TRUE(a.FileExists("c.txt", no));
     EXPECT_EQ(no, 2);
-    a.DeleteItem(1);   // the first "Dup"
+    a.DeleteItem(1); // the first "Dup"
     EXPECT_TRUE(a.FileExists("dup", no));
     EXPECT_EQ(no, 2);
     EXPECT_EQ(a.GetItem(2).Name, "dup");
@@ -79,32 +79,32 @@ TEST(TZVDirArray, FindsNamesAfterDeletes)
 TEST(TZVDirArray, OnlyAsciiLettersIgnoreCase)
 {
     TZVDirArray a;
-    Fill(a, {"ÉCOLE.txt"});
+    Fill(a, { "ÉCOLE.txt" });
     int no = -1;
     EXPECT_TRUE(a.FileExists("ÉcOlE.TxT", no));
     EXPECT_EQ(no, 0);
-    EXPECT_FALSE(a.FileExists("écOLE.txt", no));   // é and É differ
+    EXPECT_FALSE(a.FileExists("écOLE.txt", no)); // é and É differ
 }
 
 TEST(TZVDirArray, RenamingRules)
 {
     TZVDirArray a;
-    Fill(a, {"one", "two"});
-    a.SetItemName(1, "one");   // a name used by another entry is allowed
+    Fill(a, { "one", "two" });
+    a.SetItemName(1, "one"); // a name used by another entry is allowed
     int no = -1;
     EXPECT_TRUE(a.FileExists("one", no));
     EXPECT_EQ(no, 0);
     a.SetItemName(0, "first");
     EXPECT_TRUE(a.FileExists("one", no));
     EXPECT_EQ(no, 1);
-    a.GetItemPtr(0).Name = "one";   // now entry 0's name belongs to index 1
+    a.GetItemPtr(0).Name = "one"; // now entry 0's name belongs to index 1
     EXPECT_EQ(NativeOf([&] { a.SetItemName(0, "x"); }), 59);
 }
 
 TEST(TZVDirArray, RangeErrors)
 {
     TZVDirArray a;
-    Fill(a, {"a"});
+    Fill(a, { "a" });
     EXPECT_EQ(NativeOf([&] { a.SetItem(1, Item("x")); }), 1);
     EXPECT_EQ(NativeOf([&] { a.GetItem(-1); }), 2);
     EXPECT_EQ(NativeOf([&] { a.GetItemPtr(1); }), 3);
@@ -117,17 +117,17 @@ TEST(TZVDirArray, RangeErrors)
 TEST(TZVDirArray, AssignCopiesBuffers)
 {
     TZVDirArray a;
-    Fill(a, {"x", "y"});
+    Fill(a, { "x", "y" });
     auto b = std::make_unique<TZVDirArray>();
     b->Assign(a);
     b->GetItemPtr(0).ExtraFields[0].pData[0] = 99;
     EXPECT_EQ(a.GetItem(0).ExtraFields[0].pData[0], 1);
     a.Clear();
-    EXPECT_EQ(b->GetItem(1).ExtraFields[0].pData, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(b->GetItem(1).ExtraFields[0].pData, (std::vector<uint8_t> { 1, 2, 3 }));
     int no = -1;
     EXPECT_TRUE(b->FileExists("y", no));
     TZVDirArray c;
-    Fill(c, {"z"});
+    Fill(c, { "z" });
     c.Append(*b);
     EXPECT_TRUE(c.FileExists("y", no));
     EXPECT_EQ(no, 2);

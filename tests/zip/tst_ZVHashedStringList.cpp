@@ -9,7 +9,7 @@ TEST(TZVStringHash, KeyHashRotatesAndMixesUtf16Units)
     EXPECT_EQ(h.KeyHash(""), 0u);
     EXPECT_EQ(h.KeyHash("a"), 0x61u);
     EXPECT_EQ(h.KeyHash("ab"), (0x61u << 2) ^ 0x62u);
-    EXPECT_EQ(h.KeyHash("\xC3\xA9"), 0xE9u);   // é is one unit
+    EXPECT_EQ(h.KeyHash("\xC3\xA9"), 0xE9u); // é is one unit
     uint32_t expect = 0;
     for (char16_t u : std::u16string(u"\U0001F600"))
         expect = ((expect << 2) | (expect >> 30)) ^ u;
@@ -29,7 +29,7 @@ TEST(TZVStringHash, NewestOfEqualKeysWins)
     EXPECT_TRUE(h.Modify("k", 5));
     EXPECT_EQ(h.ValueOf("k"), 5);
     h.Remove("k");
-    EXPECT_EQ(h.ValueOf("k"), 1);   // only the newest item was modified and removed
+    EXPECT_EQ(h.ValueOf("k"), 1); // only the newest item was modified and removed
     EXPECT_FALSE(h.Modify("absent", 1));
     h.Remove("absent");
     h.Clear();
@@ -42,7 +42,7 @@ TEST(TZVHashedStringList, IndexOfFollowsDeletesAndCase)
     TZVHashedStringList l;
     for (int i = 0; i < 10; ++i)
         l.Add("Name" + std::to_string(i));
-    EXPECT_EQ(l.IndexOf("name3"), 3);   // strings added before the first lookup are found too
+    EXPECT_EQ(l.IndexOf("name3"), 3); // strings added before the first lookup are found too
     l.Add("Late");
     EXPECT_EQ(l.IndexOf("LATE"), 10);
     l.Delete(2);
@@ -57,7 +57,7 @@ TEST(TZVHashedStringList, IndexOfFollowsDeletesAndCase)
 TEST(TZVHashedStringList, RepeatedKeysAreFoundAtTheFirstIndex)
 {
     TZVHashedStringList l;
-    l.IndexOf("x");   // the index exists from here on
+    l.IndexOf("x"); // the index exists from here on
     l.Add("dup");
     l.Add("other");
     l.Add("dup");
@@ -76,7 +76,7 @@ TEST(TZVHashedStringList, GrowsPastFiveKeysPerBucketAndRebuilds)
     ASSERT_NE(l.ValueHash(), nullptr);
     for (int i = 0; i <= 5000; ++i)
         l.Add("k" + std::to_string(i));
-    EXPECT_EQ(l.ValueHash(), nullptr);   // 5001 keys in 1000 buckets: dropped
+    EXPECT_EQ(l.ValueHash(), nullptr); // 5001 keys in 1000 buckets: dropped
     EXPECT_EQ(l.IndexOf("k4321"), 4321);
     EXPECT_EQ(l.ValueHash()->Size(), 5001u);
 }

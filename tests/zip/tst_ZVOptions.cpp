@@ -11,7 +11,8 @@ TEST(TZVOptions, DefaultsAndAssign)
     EXPECT_TRUE(o.Recurse());
     EXPECT_EQ(o.ShareMode(), TZVFileShareMode::smShareDenyNone);
     EXPECT_EQ(o.OverwriteMode(), TZVOverwriteMode::omAlways);
-    EXPECT_TRUE(o.CreateDirs() && o.ReplaceReadOnly() && o.SetAttributes() && o.FlushBuffers() && o.OEMFileNames());
+    EXPECT_TRUE(
+        o.CreateDirs() && o.ReplaceReadOnly() && o.SetAttributes() && o.FlushBuffers() && o.OEMFileNames());
     EXPECT_EQ(o.SearchAttr(), 10431);
     TZVOptions other;
     other.SetShareMode(TZVFileShareMode::smShareExclusive);
@@ -29,7 +30,8 @@ TEST(TZVSpanningOptions, CustomSizeHasAFloorOnlyWhenSet)
     TZVVolumeNumberInfo v;
     v.SetVolumeNumber(3);
     EXPECT_EQ(s.GetVolumeSize(v), 0);
-    for (auto [set, got] : {std::pair<int64_t, int64_t>{1000, 65536}, {65536, 65536}, {4928307200LL, 4928307200LL}}) {
+    for (auto [set, got] :
+        { std::pair<int64_t, int64_t> { 1000, 65536 }, { 65536, 65536 }, { 4928307200LL, 4928307200LL } }) {
         s.SetCustomVolumeSize(set);
         EXPECT_EQ(s.CustomVolumeSize(), got);
     }
@@ -42,10 +44,11 @@ TEST(TZVSpanningOptions, VolumeSizes)
     first.SetVolumeNumber(0);
     second.SetVolumeNumber(1);
     EXPECT_EQ(s.GetVolumeSize(first), -1);
-    const std::pair<TZVVolumeSize, int64_t> table[] = {
-        {TZVVolumeSize::vs1_44MB, 1457664},   {TZVVolumeSize::vs100MB, 104857600}, {TZVVolumeSize::vs200MB, 209715200},
-        {TZVVolumeSize::vs250MB, 262144000},  {TZVVolumeSize::vs600MB, 629145600}, {TZVVolumeSize::vs650MB, 681574400},
-        {TZVVolumeSize::vs700MB, 734003200},  {TZVVolumeSize::vs4700MB, 4928307200LL}};
+    const std::pair<TZVVolumeSize, int64_t> table[]
+        = { { TZVVolumeSize::vs1_44MB, 1457664 }, { TZVVolumeSize::vs100MB, 104857600 },
+              { TZVVolumeSize::vs200MB, 209715200 }, { TZVVolumeSize::vs250MB, 262144000 },
+              { TZVVolumeSize::vs600MB, 629145600 }, { TZVVolumeSize::vs650MB, 681574400 },
+              { TZVVolumeSize::vs700MB, 734003200 }, { TZVVolumeSize::vs4700MB, 4928307200LL } };
     for (auto [size, bytes] : table) {
         s.SetVolumeSize(size);
         EXPECT_EQ(s.GetVolumeSize(second), bytes);

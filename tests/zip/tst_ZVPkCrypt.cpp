@@ -19,7 +19,7 @@ TEST(ZVPkCrypt, EncryptThenDecryptRestoresAndSplitsAgree)
     std::string plain;
     for (int i = 0; i < 1000; ++i)
         plain += static_cast<char>(i * 31);
-    for (const std::string password : {"secret", "p\xE4ssw\xF6rd", ""}) {
+    for (const std::string password : { "secret", "p\xE4ssw\xF6rd", "" }) {
         TZVPkKeys enc, dec, split;
         PkInitKeys(password, enc);
         PkInitKeys(password, split);
@@ -57,7 +57,8 @@ std::string Header(const std::string& password, uint8_t check)
     return h;
 }
 
-bool Check(const std::string& header, const std::string& password, uint32_t crc, uint16_t time, uint16_t flags)
+bool Check(
+    const std::string& header, const std::string& password, uint32_t crc, uint16_t time, uint16_t flags)
 {
     plat::TMemoryStream m;
     m.LoadFromString(header);
@@ -75,5 +76,5 @@ TEST(ZVPkCrypt, CheckByteComesFromCrcOrFromTimeWithDataDescriptor)
     const std::string byTime = Header("pw", 0x12);
     EXPECT_TRUE(Check(byTime, "pw", 0xAB000000, 0x1234, 8));
     EXPECT_FALSE(Check(byTime, "pw", 0xAB000000, 0x1234, 0));
-    EXPECT_FALSE(Check(byTime.substr(0, 11), "pw", 0, 0x1234, 8));   // a short header never passes
+    EXPECT_FALSE(Check(byTime.substr(0, 11), "pw", 0, 0x1234, 8)); // a short header never passes
 }

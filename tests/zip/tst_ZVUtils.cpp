@@ -19,7 +19,7 @@ struct WildcardCase {
     bool matches;
 };
 
-class Wildcards : public ::testing::TestWithParam<WildcardCase> {};
+class Wildcards : public ::testing::TestWithParam<WildcardCase> { };
 
 TEST_P(Wildcards, Match)
 {
@@ -27,21 +27,20 @@ TEST_P(Wildcards, Match)
     EXPECT_EQ(MatchWildcard(c.text, c.mask, c.ignoreCase), c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Wildcards,
-    ::testing::Values(WildcardCase{"StarDotStarMatchesNameWithoutDot", "readme", "*.*", false, true},
-                      WildcardCase{"EmptyNameMatchesStar", "", "*", false, true},
-                      WildcardCase{"EmptyNameDoesNotMatchQuestionMark", "", "?", false, false},
-                      WildcardCase{"EmptyNameDoesNotMatchTwoStars", "", "**", false, false},
-                      WildcardCase{"TwoStarsNeedACharacter", "a", "a**", false, false},
-                      WildcardCase{"TwoStarsTakeTheRest", "abc", "a**", false, true},
-                      WildcardCase{"IgnoreCase", "ABC.TXT", "*.txt", true, true},
-                      WildcardCase{"CaseCounts", "ABC.TXT", "*.txt", false, false},
-                      WildcardCase{"QuestionMarkIsOneCharacterNotOneByte", "kůň", "k?ň", false, true},
-                      WildcardCase{"StarInTheMiddle", "sub/deep/file.txt", "sub*.txt", false, true},
-                      WildcardCase{"StarNeverTakesEverythingBeforeMore", "ab", "ab*x", false, false},
-                      WildcardCase{"PlainMismatch", "abc", "abd", false, false},
-                      WildcardCase{"MaskLongerThanName", "ab", "abc", false, false}),
+INSTANTIATE_TEST_SUITE_P(Table, Wildcards,
+    ::testing::Values(WildcardCase { "StarDotStarMatchesNameWithoutDot", "readme", "*.*", false, true },
+        WildcardCase { "EmptyNameMatchesStar", "", "*", false, true },
+        WildcardCase { "EmptyNameDoesNotMatchQuestionMark", "", "?", false, false },
+        WildcardCase { "EmptyNameDoesNotMatchTwoStars", "", "**", false, false },
+        WildcardCase { "TwoStarsNeedACharacter", "a", "a**", false, false },
+        WildcardCase { "TwoStarsTakeTheRest", "abc", "a**", false, true },
+        WildcardCase { "IgnoreCase", "ABC.TXT", "*.txt", true, true },
+        WildcardCase { "CaseCounts", "ABC.TXT", "*.txt", false, false },
+        WildcardCase { "QuestionMarkIsOneCharacterNotOneByte", "kůň", "k?ň", false, true },
+        WildcardCase { "StarInTheMiddle", "sub/deep/file.txt", "sub*.txt", false, true },
+        WildcardCase { "StarNeverTakesEverythingBeforeMore", "ab", "ab*x", false, false },
+        WildcardCase { "PlainMismatch", "abc", "abd", false, false },
+        WildcardCase { "MaskLongerThanName", "ab", "abc", false, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Wildcards, ManyStarsStayFast)
@@ -59,7 +58,7 @@ struct StoredNameCase {
     const char* expected;
 };
 
-class StoredNames : public ::testing::TestWithParam<StoredNameCase> {};
+class StoredNames : public ::testing::TestWithParam<StoredNameCase> { };
 
 TEST_P(StoredNames, FromDiskPaths)
 {
@@ -67,16 +66,19 @@ TEST_P(StoredNames, FromDiskPaths)
     EXPECT_EQ(MakeStoredName(c.file, "/data", c.mode, "/fallback"), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StoredNames,
-    ::testing::Values(StoredNameCase{"Relative", "/data/sub/f.txt", TZVStorePathMode::spRelativePath, "sub/f.txt"},
-                      StoredNameCase{"FullPath", "/data/sub/f.txt", TZVStorePathMode::spFullPath, "data/sub/f.txt"},
-                      StoredNameCase{"FullPathWithRoot", "/data/sub/f.txt", TZVStorePathMode::spFullPathWithDrive, "/data/sub/f.txt"},
-                      StoredNameCase{"NoPath", "/data/sub/f.txt", TZVStorePathMode::spNoPath, "f.txt"},
-                      StoredNameCase{"OutsideBaseStaysFull", "/other/f.txt", TZVStorePathMode::spRelativePath, "other/f.txt"},
-                      StoredNameCase{"FolderLosesItsSeparator", "/data/sub/", TZVStorePathMode::spRelativePath, "sub"},
-                      StoredNameCase{"RelativeToBase", "sub/g.txt", TZVStorePathMode::spRelativePath, "sub/g.txt"},
-                      StoredNameCase{"NetworkShare", "//server/share/f.txt", TZVStorePathMode::spFullPath, "share/f.txt"}),
+INSTANTIATE_TEST_SUITE_P(Table, StoredNames,
+    ::testing::Values(
+        StoredNameCase { "Relative", "/data/sub/f.txt", TZVStorePathMode::spRelativePath, "sub/f.txt" },
+        StoredNameCase { "FullPath", "/data/sub/f.txt", TZVStorePathMode::spFullPath, "data/sub/f.txt" },
+        StoredNameCase {
+            "FullPathWithRoot", "/data/sub/f.txt", TZVStorePathMode::spFullPathWithDrive, "/data/sub/f.txt" },
+        StoredNameCase { "NoPath", "/data/sub/f.txt", TZVStorePathMode::spNoPath, "f.txt" },
+        StoredNameCase {
+            "OutsideBaseStaysFull", "/other/f.txt", TZVStorePathMode::spRelativePath, "other/f.txt" },
+        StoredNameCase { "FolderLosesItsSeparator", "/data/sub/", TZVStorePathMode::spRelativePath, "sub" },
+        StoredNameCase { "RelativeToBase", "sub/g.txt", TZVStorePathMode::spRelativePath, "sub/g.txt" },
+        StoredNameCase {
+            "NetworkShare", "//server/share/f.txt", TZVStorePathMode::spFullPath, "share/f.txt" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ResolveCase {
@@ -86,7 +88,7 @@ struct ResolveCase {
     const char* relative;
 };
 
-class EntryPaths : public ::testing::TestWithParam<ResolveCase> {};
+class EntryPaths : public ::testing::TestWithParam<ResolveCase> { };
 
 TEST_P(EntryPaths, StayInsideTheTarget)
 {
@@ -98,22 +100,21 @@ TEST_P(EntryPaths, StayInsideTheTarget)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EntryPaths,
-    ::testing::Values(ResolveCase{"Plain", "a/b.txt", true, "a/b.txt"},
-                      ResolveCase{"Backslashes", "a\\b.txt", true, "a/b.txt"},
-                      ResolveCase{"DotAndEmptyParts", "./a//b/./c", true, "a/b/c"},
-                      ResolveCase{"FolderEntry", "a/b/", true, "a/b"},
-                      ResolveCase{"DotsInsideNames", "a..b/..c", true, "a..b/..c"},
-                      ResolveCase{"ColonInsideName", "ab:c", true, "ab:c"},
-                      ResolveCase{"ParentSlash", "../../a", false, ""},
-                      ResolveCase{"ParentBackslash", "..\\..\\a", false, ""},
-                      ResolveCase{"ParentInside", "a/../../b", false, ""},
-                      ResolveCase{"ParentAtEnd", "a/..", false, ""},
-                      ResolveCase{"LeadingSlash", "/etc/passwd", false, ""},
-                      ResolveCase{"LeadingBackslash", "\\windows\\x", false, ""},
-                      ResolveCase{"DrivePrefix", "C:evil", false, ""},
-                      ResolveCase{"DriveRoot", "c:\\evil", false, ""}),
+INSTANTIATE_TEST_SUITE_P(Table, EntryPaths,
+    ::testing::Values(ResolveCase { "Plain", "a/b.txt", true, "a/b.txt" },
+        ResolveCase { "Backslashes", "a\\b.txt", true, "a/b.txt" },
+        ResolveCase { "DotAndEmptyParts", "./a//b/./c", true, "a/b/c" },
+        ResolveCase { "FolderEntry", "a/b/", true, "a/b" },
+        ResolveCase { "DotsInsideNames", "a..b/..c", true, "a..b/..c" },
+        ResolveCase { "ColonInsideName", "ab:c", true, "ab:c" },
+        ResolveCase { "ParentSlash", "../../a", false, "" },
+        ResolveCase { "ParentBackslash", "..\\..\\a", false, "" },
+        ResolveCase { "ParentInside", "a/../../b", false, "" },
+        ResolveCase { "ParentAtEnd", "a/..", false, "" },
+        ResolveCase { "LeadingSlash", "/etc/passwd", false, "" },
+        ResolveCase { "LeadingBackslash", "\\windows\\x", false, "" },
+        ResolveCase { "DrivePrefix", "C:evil", false, "" },
+        ResolveCase { "DriveRoot", "c:\\evil", false, "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryPaths, NulByteIsRefused)
@@ -127,7 +128,7 @@ TEST(NameForms, AnsiOrUtf8)
     bool utf8 = true;
     EXPECT_EQ(NameToAnsiOrUtf8("plain/name.txt", utf8), "plain/name.txt");
     EXPECT_FALSE(utf8);
-    EXPECT_EQ(NameToAnsiOrUtf8("kůň.txt", utf8), "k\xF9\xF2.txt");   // windows-1250 holds it
+    EXPECT_EQ(NameToAnsiOrUtf8("kůň.txt", utf8), "k\xF9\xF2.txt"); // windows-1250 holds it
     EXPECT_FALSE(utf8);
     EXPECT_EQ(NameToAnsiOrUtf8("日本.txt", utf8), "日本.txt");
     EXPECT_TRUE(utf8);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Zip64Long, EntryOf4_5GiBListsAndExtracts)
 {
-    const int64_t size = 4831838208LL;   // 4.5 GiB of zeros
+    const int64_t size = 4831838208LL; // 4.5 GiB of zeros
     // The extracted copy takes real blocks (the source is sparse): leave room for it and a margin.
     const auto room = std::filesystem::space(dir.path()).available;
     if (room < static_cast<uintmax_t>(size) + (1ULL << 30))
@@ -34,7 +34,11 @@ TEST_F(Zip64Long, EntryOf4_5GiBListsAndExtracts)
     std::ofstream(src + "/zeros.bin").close();
     std::filesystem::resize_file(std::filesystem::path(src) / "zeros.bin", static_cast<uintmax_t>(size));
     std::string log;
-    ASSERT_EQ(Shell("cd " + Quote(src) + " && 7z a -tzip -mx1 -bd " + Quote(dir.file("big.zip")) + " zeros.bin", &log), 0) << log;
+    ASSERT_EQ(
+        Shell("cd " + Quote(src) + " && 7z a -tzip -mx1 -bd " + Quote(dir.file("big.zip")) + " zeros.bin",
+            &log),
+        0)
+        << log;
 
     auto zv = OpenFile(dir.file("big.zip"));
     TZVArchiveItem F;
@@ -63,7 +67,10 @@ TEST_F(Zip64Long, SeventyThousandEntriesListAndExtract)
     }
     const auto t0 = std::chrono::steady_clock::now();
     std::string log;
-    ASSERT_EQ(Shell("cd " + Quote(src) + " && 7z a -tzip -mx1 -bd " + Quote(dir.file("many.zip")) + " . > /dev/null", &log), 0)
+    ASSERT_EQ(Shell("cd " + Quote(src) + " && 7z a -tzip -mx1 -bd " + Quote(dir.file("many.zip"))
+                      + " . > /dev/null",
+                  &log),
+        0)
         << log;
 
     const auto t1 = std::chrono::steady_clock::now();
@@ -79,8 +86,8 @@ TEST_F(Zip64Long, SeventyThousandEntriesListAndExtract)
     EXPECT_TRUE(SameTree(src, dir.file("out"), &report)) << report.substr(0, 2000);
     const auto t3 = std::chrono::steady_clock::now();
     auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    std::printf("7z %lld ms, open+extract %lld ms, compare %lld ms\n", (long long)ms(t1 - t0), (long long)ms(t2 - t1),
-                (long long)ms(t3 - t2));
+    std::printf("7z %lld ms, open+extract %lld ms, compare %lld ms\n", (long long)ms(t1 - t0),
+        (long long)ms(t2 - t1), (long long)ms(t3 - t2));
 
     // Writing the directory back keeps 65535+ entries readable: 0xFFFF counts and Zip64 records.
     zv.reset();
@@ -89,10 +96,11 @@ TEST_F(Zip64Long, SeventyThousandEntriesListAndExtract)
     zv->CloseArchive();
     if (testenv::haveProgram("/usr/bin/python3")) {
         std::string out;
-        ASSERT_EQ(Shell("/usr/bin/python3 -c 'import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); print(len(z.namelist()), z.comment.decode())' " +
-                            Quote(dir.file("many.zip")),
-                        &out),
-                  0)
+        ASSERT_EQ(Shell("/usr/bin/python3 -c 'import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                        "print(len(z.namelist()), z.comment.decode())' "
+                          + Quote(dir.file("many.zip")),
+                      &out),
+            0)
             << out;
         EXPECT_EQ(out, std::to_string(count + 70) + " rewritten\n");
     }

@@ -41,8 +41,7 @@ T readAppValue(const std::string& appKey, const std::string& name, const T& def,
 }
 
 // Writes into the program's key, made when needed; false for an empty name or any failure.
-template <class Write>
-bool writeAppValue(const std::string& appKey, const std::string& name, Write write)
+template <class Write> bool writeAppValue(const std::string& appKey, const std::string& name, Write write)
 {
     if (name.empty())
         return false;
@@ -146,21 +145,20 @@ TIniFile& TQxFormSR::EnsureIniFile()
 
 bool TQxFormSR::ReadRegINI(const std::string& Key, bool Default)
 {
-    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) {
-        return reg.ValueExists(Key) ? reg.ReadBool(Key) : Default;
-    });
+    return readAppValue(FMainAppRegKey, Key, Default,
+        [&](TRegistry& reg) { return reg.ValueExists(Key) ? reg.ReadBool(Key) : Default; });
 }
 
 std::string TQxFormSR::ReadRegINI(const std::string& Key, const std::string& Default)
 {
-    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) {
-        return reg.ValueExists(Key) ? reg.ReadString(Key) : Default;
-    });
+    return readAppValue(FMainAppRegKey, Key, Default,
+        [&](TRegistry& reg) { return reg.ValueExists(Key) ? reg.ReadString(Key) : Default; });
 }
 
 int TQxFormSR::ReadRegINI(const std::string& Key, int Default)
 {
-    return readAppValue(FMainAppRegKey, Key, Default, [&](TRegistry& reg) { return readIntText(reg, Key, Default); });
+    return readAppValue(
+        FMainAppRegKey, Key, Default, [&](TRegistry& reg) { return readIntText(reg, Key, Default); });
 }
 
 bool TQxFormSR::SaveRegINI(const std::string& Key, bool Value)

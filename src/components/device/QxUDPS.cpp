@@ -16,7 +16,7 @@ using plat::TThread;
 // What the worker threads share with their component. Owner is touched on the GUI thread only.
 struct TQxUDPSShared {
     TQxUDPS* Owner = nullptr;
-    std::atomic<bool> ClientsDetached{false};
+    std::atomic<bool> ClientsDetached { false };
 
     // Client sockets still collecting replies, so that a component going away can end their waits.
     void AddClient(plat::TUDPBlockSocket* sock)
@@ -49,8 +49,7 @@ struct TQxUDPSShared {
         std::lock_guard<std::mutex> lock(FLock);
         return FSettings;
     }
-    template <class Fn>
-    void Change(Fn fn)
+    template <class Fn> void Change(Fn fn)
     {
         std::lock_guard<std::mutex> lock(FLock);
         fn(FSettings);
@@ -122,20 +121,26 @@ bool deliverable(TQxUDPS* owner)
 class TmyData : public plat::TObject {
 public:
     TmyData(std::string str, std::string ip, std::string port)
-        : Mstr(std::move(str)), Mip(std::move(ip)), mPort(std::move(port))
+        : Mstr(std::move(str))
+        , Mip(std::move(ip))
+        , mPort(std::move(port))
     {
     }
-    std::string Mstr;   // already ends with the transmit line end
+    std::string Mstr; // already ends with the transmit line end
     std::string Mip;
     std::string mPort;
 };
 
 class TUDPThread : public TThread {
 public:
-    explicit TUDPThread(std::shared_ptr<TQxUDPSShared> shared) : TThread(true), FShared(std::move(shared)) {}
+    explicit TUDPThread(std::shared_ptr<TQxUDPSShared> shared)
+        : TThread(true)
+        , FShared(std::move(shared))
+    {
+    }
 
     plat::TUDPBlockSocket FSock;
-    std::atomic<bool> F_STOP{false};
+    std::atomic<bool> F_STOP { false };
     std::string FLocalIP;
     std::string FRxPort;
     bool FBroadcast = false;
@@ -154,14 +159,12 @@ private:
     void ReceiveOne();
     void SendQueued();
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
-    template <class Fn>
-    void CallOwner(Fn fn);
+    template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
 };
 
-template <class Fn>
-void TUDPThread::CallOwner(Fn fn)
+template <class Fn> void TUDPThread::CallOwner(Fn fn)
 {
     Synchronize([&] {
         TQxUDPS* owner = Owner();
@@ -169,14 +172,14 @@ void TUDPThread::CallOwner(Fn fn)
             return;
         owner->FInListenEvent = true;
         const auto leave = [this] {
-            if (TQxUDPS* still = Owner())   // the handler may have freed the component
+            if (TQxUDPS* still = Owner()) // the handler may have freed the component
                 still->FInListenEvent = false;
         };
         try {
             fn(owner);
         } catch (...) {
             leave();
-            throw;   // ends the thread, as an exception in a synchronized call does
+            throw; // ends the thread, as an exception in a synchronized call does
         }
         leave();
     });
@@ -284,9 +287,13 @@ void TUDPThread::SendQueued()
 
 class TUDPClientThread : public TThread {
 public:
-    TUDPClientThread(std::shared_ptr<TQxUDPSShared> shared, std::string ip, std::string port, std::string data)
-        : TThread(true), FRemoteIP(std::move(ip)), FRemotePort(std::move(port)), FData(std::move(data)),
-          FShared(std::move(shared))
+    TUDPClientThread(
+        std::shared_ptr<TQxUDPSShared> shared, std::string ip, std::string port, std::string data)
+        : TThread(true)
+        , FRemoteIP(std::move(ip))
+        , FRemotePort(std::move(port))
+        , FData(std::move(data))
+        , FShared(std::move(shared))
     {
         FreeOnTerminate = true;
     }
@@ -300,8 +307,8 @@ protected:
 
 private:
     // Delivers one reply; answers the response the handler left.
-    std::string Deliver(const std::string& text, const std::string& hex, const std::string& ip,
-                        const std::string& port);
+    std::string Deliver(
+        const std::string& text, const std::string& hex, const std::string& ip, const std::string& port);
 
     std::shared_ptr<TQxUDPSShared> FShared;
 };
@@ -315,7 +322,7 @@ void TUDPClientThread::Execute()
         TQxUDPSShared& shared;
         plat::TUDPBlockSocket* sock;
         ~Registration() { shared.RemoveClient(sock); }
-    } registration{*FShared, &sock};
+    } registration { *FShared, &sock };
     sock.Bind("0.0.0.0", "0");
     sock.SetTimeout(kSocketTimeout);
     sock.SetMulticastTTL(kMulticastTTL);
@@ -332,8 +339,8 @@ void TUDPClientThread::Execute()
             continue;
         const std::string hex = hexForm(reply);
         reply = fromWire(reply, s.UTF8);
-        std::string response =
-            Deliver(reply, hex, sock.GetRemoteSinIP(), plat::IntToStr(sock.GetRemoteSinPort()));
+        std::string response
+            = Deliver(reply, hex, sock.GetRemoteSinIP(), plat::IntToStr(sock.GetRemoteSinPort()));
         s = FShared->Snapshot();
         response = toWire(response, s.UTF8);
         if (!response.empty())
@@ -342,8 +349,8 @@ void TUDPClientThread::Execute()
     sock.CloseSocket();
 }
 
-std::string TUDPClientThread::Deliver(const std::string& text, const std::string& hex, const std::string& ip,
-                                      const std::string& port)
+std::string TUDPClientThread::Deliver(
+    const std::string& text, const std::string& hex, const std::string& ip, const std::string& port)
 {
     std::string response;
     Synchronize([&] {
@@ -364,7 +371,8 @@ std::string TUDPClientThread::Deliver(const std::string& text, const std::string
 // ---------------------------------------------------------------------------------------------
 
 TQxUDPS::TQxUDPS(plat::TComponent* AOwner)
-    : plat::TComponent(AOwner), FShared(std::make_shared<TQxUDPSShared>())
+    : plat::TComponent(AOwner)
+    , FShared(std::make_shared<TQxUDPSShared>())
 {
     FShared->Owner = this;
     const plat::TAdapterQuery adapters = plat::ReadNetworkAdapters();
@@ -538,8 +546,8 @@ void TQxUDPS::DoGetPacketUDP()
 void TQxUDPS::DoGetClientPacketUDP()
 {
     if (OnGetPacketUDP)
-        OnGetPacketUDP(this, FClientPacketUDP, FClientPacketUDPHex, FClientPeerIP, FClientPeerPort,
-                       FClientResponse);
+        OnGetPacketUDP(
+            this, FClientPacketUDP, FClientPacketUDPHex, FClientPeerIP, FClientPeerPort, FClientResponse);
 }
 
 void TQxUDPS::Loaded()
@@ -555,12 +563,13 @@ void TQxUDPS::Loaded()
     FSavedOnClose = form->OnClose;
     FCloseHook = std::make_shared<CloseHook>();
     FCloseHook->Owner = this;
-    form->OnClose = [saved = FSavedOnClose, hook = FCloseHook](plat::TObject* Sender, plat::TCloseAction& Action) {
-        if (saved)
-            saved(Sender, Action);
-        if (hook->Owner)
-            hook->Owner->OwnerFormClosing();
-    };
+    form->OnClose
+        = [saved = FSavedOnClose, hook = FCloseHook](plat::TObject* Sender, plat::TCloseAction& Action) {
+              if (saved)
+                  saved(Sender, Action);
+              if (hook->Owner)
+                  hook->Owner->OwnerFormClosing();
+          };
 }
 
 void TQxUDPS::OwnerFormClosing()

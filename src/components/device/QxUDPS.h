@@ -25,10 +25,11 @@ class TUDPThread;
 class TUDPClientThread;
 struct TQxUDPSShared;
 
-using TOnGetPacketUDP =
-    std::function<void(plat::TObject* Sender, const std::string& PacketUDP, const std::string& PacketUDPHex,
-                       const std::string& PeerIP, const std::string& PeerPort, std::string& Response)>;
-using TOnUDPStatus = std::function<void(plat::TObject* Sender, bool Active, int Error, const std::string& ErrorDesc)>;
+using TOnGetPacketUDP
+    = std::function<void(plat::TObject* Sender, const std::string& PacketUDP, const std::string& PacketUDPHex,
+        const std::string& PeerIP, const std::string& PeerPort, std::string& Response)>;
+using TOnUDPStatus
+    = std::function<void(plat::TObject* Sender, bool Active, int Error, const std::string& ErrorDesc)>;
 
 class TQxUDPS : public plat::TComponent {
 public:
@@ -94,7 +95,7 @@ private:
 
     std::shared_ptr<TQxUDPSShared> FShared;
     TUDPThread* FUDPThread = nullptr;
-    bool FInListenEvent = false;   // inside an event that the listening thread waits for
+    bool FInListenEvent = false; // inside an event that the listening thread waits for
 
     bool FUDPActive = false;
     std::string FUDPRxPort = "0";

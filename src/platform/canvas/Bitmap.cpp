@@ -20,7 +20,10 @@ QImage::Format FormatFor(TPixelFormat format)
 // The canvas of a bitmap: a memory context with the bitmap selected, made on first use.
 class TBitmap::BitmapCanvas : public TCanvas {
 public:
-    explicit BitmapCanvas(TBitmap& owner) : FOwner(owner) {}
+    explicit BitmapCanvas(TBitmap& owner)
+        : FOwner(owner)
+    {
+    }
     void Release() { SetOwnedHandle(nullptr); }
     HDC Current() { return HandleAllocated() ? Handle() : nullptr; }
 
@@ -36,7 +39,11 @@ private:
     TBitmap& FOwner;
 };
 
-TBitmap::TBitmap() : FBitmap(std::make_unique<TGdiBitmap>()), FCanvas(std::make_unique<BitmapCanvas>(*this)) {}
+TBitmap::TBitmap()
+    : FBitmap(std::make_unique<TGdiBitmap>())
+    , FCanvas(std::make_unique<BitmapCanvas>(*this))
+{
+}
 
 TBitmap::~TBitmap()
 {
@@ -191,7 +198,9 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
     QImage source = FBitmap->image;
     if (Transparent()) {
         // Pixels of the transparent colour leave the canvas as it is.
-        const QRgb key = 0xFF000000u | qRgb(GetRValue(TransparentColor()), GetGValue(TransparentColor()), GetBValue(TransparentColor()));
+        const QRgb key = 0xFF000000u
+            | qRgb(
+                GetRValue(TransparentColor()), GetGValue(TransparentColor()), GetBValue(TransparentColor()));
         source = source.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < source.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));

@@ -41,7 +41,7 @@ public:
 
     void Assign(const TBitmap& source);
     bool LoadFromBytes(const std::string& bytes) override;
-    std::string SaveToBytes() const override;   // a bitmap file
+    std::string SaveToBytes() const override; // a bitmap file
 
     // For the platform layer: the pixels, with any painting of the canvas finished.
     const QImage& Image() const;

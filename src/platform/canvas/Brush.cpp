@@ -43,9 +43,16 @@ HBRUSH TBrush::Handle()
     if (!FHandle) {
         const auto color = static_cast<COLORREF>(ColorToRGB(FColor));
         switch (FStyle) {
-        case TBrushStyle::bsSolid: FHandle = CreateSolidBrush(color); break;
-        case TBrushStyle::bsClear: FHandle = CreateNullBrush(); break;
-        default: FHandle = CreateHatchBrush(static_cast<int>(FStyle) - static_cast<int>(TBrushStyle::bsHorizontal), color); break;
+        case TBrushStyle::bsSolid:
+            FHandle = CreateSolidBrush(color);
+            break;
+        case TBrushStyle::bsClear:
+            FHandle = CreateNullBrush();
+            break;
+        default:
+            FHandle = CreateHatchBrush(
+                static_cast<int>(FStyle) - static_cast<int>(TBrushStyle::bsHorizontal), color);
+            break;
         }
         std::erase_if(FRetired, [](HBRUSH old) { return DeleteObject(old); });
     }

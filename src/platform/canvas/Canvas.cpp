@@ -80,7 +80,7 @@ bool TCanvas::RequireState(bool font, bool pen, bool brush)
 
 void TCanvas::MoveTo(int x, int y)
 {
-    FPenPos = {x, y};
+    FPenPos = { x, y };
     if (HDC dc = Handle())
         MoveToEx(dc, x, y, nullptr);
 }
@@ -89,7 +89,7 @@ void TCanvas::LineTo(int x, int y)
 {
     if (RequireState(false, true, true))
         plat::LineTo(FHandle, x, y);
-    FPenPos = {x, y};
+    FPenPos = { x, y };
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
@@ -150,7 +150,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
 {
     if (RequireState(true, false, true))
         plat::TextOut(FHandle, x, y, text);
-    FPenPos = {x + TextWidth(text), y};
+    FPenPos = { x + TextWidth(text), y };
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
@@ -196,7 +196,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
     if (!canvas || !RequireState(false, false, true))
         return;
     StretchBlt(FHandle, dest.Left, dest.Top, dest.Width(), dest.Height(), canvas->Handle(), source.Left,
-               source.Top, source.Width(), source.Height(), CopyMode);
+        source.Top, source.Width(), source.Height(), CopyMode);
 }
 
 TColor TCanvas::Pixel(int x, int y)

@@ -74,12 +74,12 @@ public:
     TRect ClipRect();
 
     // Kept so that callers read like the class library's; painting is single-threaded here.
-    void Lock() {}
-    void Unlock() {}
+    void Lock() { }
+    void Unlock() { }
 
 protected:
     // A canvas that makes its context on demand (a bitmap's) overrides this.
-    virtual void CreateHandle() {}
+    virtual void CreateHandle() { }
     // Adopts a context this canvas frees (or null).
     void SetOwnedHandle(HDC dc);
 

@@ -19,8 +19,7 @@ std::set<TDeviceContext*>& LiveContexts()
     return contexts;
 }
 
-template <typename Handle, typename Member>
-bool InUse(Handle object, Member member)
+template <typename Handle, typename Member> bool InUse(Handle object, Member member)
 {
     for (TDeviceContext* dc : LiveContexts()) {
         if (dc->state.*member == object)
@@ -98,13 +97,13 @@ QImage* TDeviceContext::TargetImage()
 
 QTransform TDeviceContext::LogicalToDevice() const
 {
-    return QTransform::fromTranslate(state.viewportOrg.X - state.windowOrg.X,
-                                     state.viewportOrg.Y - state.windowOrg.Y);
+    return QTransform::fromTranslate(
+        state.viewportOrg.X - state.windowOrg.X, state.viewportOrg.Y - state.windowOrg.Y);
 }
 
 QPoint TDeviceContext::LogicalToDevice(int x, int y) const
 {
-    return {x + state.viewportOrg.X - state.windowOrg.X, y + state.viewportOrg.Y - state.windowOrg.Y};
+    return { x + state.viewportOrg.X - state.windowOrg.X, y + state.viewportOrg.Y - state.windowOrg.Y };
 }
 
 HDC CreatePainterDC(QPainter* painter)
@@ -151,8 +150,8 @@ TDCPaintScope::TDCPaintScope(HDC dc)
     FPainter->save();
     if (dc->state.clip)
         FPainter->setClipRegion(*dc->state.clip, Qt::IntersectClip);
-    FPainter->translate(dc->state.viewportOrg.X - dc->state.windowOrg.X,
-                        dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
+    FPainter->translate(
+        dc->state.viewportOrg.X - dc->state.windowOrg.X, dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
 }
 
 TDCPaintScope::~TDCPaintScope()
@@ -217,8 +216,8 @@ COLORREF FromQColor(const QColor& color)
 
 QFont FontFromLogFont(const LOGFONT& lf)
 {
-    const std::string family =
-        ResolveFontFamily(lf.lfFaceName).value_or(GenericFontFamily(TGenericFamily::SansSerif));
+    const std::string family
+        = ResolveFontFamily(lf.lfFaceName).value_or(GenericFontFamily(TGenericFamily::SansSerif));
     QFont font(QString::fromStdString(family));
     font.setBold(lf.lfWeight >= 600);
     if (lf.lfWeight != FW_NORMAL && lf.lfWeight > 0)
@@ -226,7 +225,8 @@ QFont FontFromLogFont(const LOGFONT& lf)
     font.setItalic(lf.lfItalic);
     font.setUnderline(lf.lfUnderline);
     font.setStrikeOut(lf.lfStrikeOut);
-    font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
+    font.setStyleStrategy(
+        lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     int em = 11;
     if (lf.lfHeight < 0) {
@@ -247,29 +247,29 @@ HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < PS_SOLID || style > PS_INSIDEFRAME)
         return nullptr;
-    return new TGdiPen{style, std::max(0, width), color & 0xFFFFFF};
+    return new TGdiPen { style, std::max(0, width), color & 0xFFFFFF };
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
-    return new TGdiBrush{BS_SOLID, 0, color & 0xFFFFFF};
+    return new TGdiBrush { BS_SOLID, 0, color & 0xFFFFFF };
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
         return nullptr;
-    return new TGdiBrush{BS_HATCHED, hatch, color & 0xFFFFFF};
+    return new TGdiBrush { BS_HATCHED, hatch, color & 0xFFFFFF };
 }
 
 HBRUSH CreateNullBrush()
 {
-    return new TGdiBrush{BS_NULL, 0, 0};
+    return new TGdiBrush { BS_NULL, 0, 0 };
 }
 
 HFONT CreateFontIndirect(const LOGFONT& lf)
 {
-    return new TGdiFont{lf, FontFromLogFont(lf)};
+    return new TGdiFont { lf, FontFromLogFont(lf) };
 }
 
 bool GetObject(HFONT font, LOGFONT& lf)
@@ -300,7 +300,7 @@ bool GetBitmapSize(HBITMAP bitmap, TSize& size)
 {
     if (!bitmap)
         return false;
-    size = {bitmap->image.width(), bitmap->image.height()};
+    size = { bitmap->image.width(), bitmap->image.height() };
     return true;
 }
 
@@ -429,7 +429,7 @@ bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old)
         return false;
     if (old)
         *old = dc->state.windowOrg;
-    dc->state.windowOrg = {x, y};
+    dc->state.windowOrg = { x, y };
     return true;
 }
 
@@ -447,7 +447,7 @@ bool SetViewportOrgEx(HDC dc, int x, int y, TPoint* old)
         return false;
     if (old)
         *old = dc->state.viewportOrg;
-    dc->state.viewportOrg = {x, y};
+    dc->state.viewportOrg = { x, y };
     return true;
 }
 
@@ -465,7 +465,7 @@ bool MoveToEx(HDC dc, int x, int y, TPoint* old)
         return false;
     if (old)
         *old = dc->state.pos;
-    dc->state.pos = {x, y};
+    dc->state.pos = { x, y };
     return true;
 }
 

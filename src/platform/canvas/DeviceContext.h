@@ -32,7 +32,7 @@ struct TGdiBrush {
 
 struct TGdiFont {
     LOGFONT lf;
-    QFont font;   // resolved once from lf
+    QFont font; // resolved once from lf
 };
 
 struct TGdiRegion {
@@ -56,7 +56,7 @@ struct TDeviceContext {
         TPoint pos;
         TPoint windowOrg;
         TPoint viewportOrg;
-        std::optional<QRegion> clip;   // device coordinates; none = no clipping
+        std::optional<QRegion> clip; // device coordinates; none = no clipping
     };
 
     TDeviceContext();
@@ -81,7 +81,7 @@ struct TDeviceContext {
     QImage* image = nullptr;
     HBITMAP bitmap = nullptr;
     bool memory = false;
-    std::unique_ptr<TGdiBitmap> defaultBitmap;   // what a memory context holds until one is selected
+    std::unique_ptr<TGdiBitmap> defaultBitmap; // what a memory context holds until one is selected
     std::unique_ptr<QPainter> own;
     State state;
     std::vector<State> saved;

@@ -24,14 +24,25 @@ public:
             FBits |= Bit(s);
     }
     constexpr bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
-    constexpr TFontStyles& Include(TFontStyle s) { FBits |= Bit(s); return *this; }
-    constexpr TFontStyles& Exclude(TFontStyle s) { FBits &= static_cast<std::uint8_t>(~Bit(s)); return *this; }
+    constexpr TFontStyles& Include(TFontStyle s)
+    {
+        FBits |= Bit(s);
+        return *this;
+    }
+    constexpr TFontStyles& Exclude(TFontStyle s)
+    {
+        FBits &= static_cast<std::uint8_t>(~Bit(s));
+        return *this;
+    }
     constexpr bool Empty() const { return FBits == 0; }
-    constexpr std::uint8_t Bits() const { return FBits; }   // bold 1, italic 2, underline 4, strike-out 8
+    constexpr std::uint8_t Bits() const { return FBits; } // bold 1, italic 2, underline 4, strike-out 8
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:
-    static constexpr std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << static_cast<int>(s)); }
+    static constexpr std::uint8_t Bit(TFontStyle s)
+    {
+        return static_cast<std::uint8_t>(1u << static_cast<int>(s));
+    }
     std::uint8_t FBits = 0;
 };
 
@@ -50,7 +61,7 @@ public:
     void SetName(const std::string& value);
     int Size() const;
     void SetSize(int points);
-    int Height() const { return FHeight; }   // negative: character height in pixels
+    int Height() const { return FHeight; } // negative: character height in pixels
     void SetHeight(int pixels);
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles value);
@@ -80,7 +91,7 @@ private:
     TFontPitch FPitch = TFontPitch::fpDefault;
     int FOrientation = 0;
     HFONT FHandle = nullptr;
-    std::vector<HFONT> FRetired;   // replaced handles, freed once no context holds them
+    std::vector<HFONT> FRetired; // replaced handles, freed once no context holds them
 };
 
 // a * b / c rounded half away from zero, as the system's MulDiv.

@@ -16,8 +16,19 @@ namespace {
 
 // The desktop fonts that programs name by habit; fontconfig maps each to a local family.
 constexpr std::array<const char*, 13> kStandardFonts = {
-    "Segoe UI", "Tahoma", "Arial", "Verdana", "MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg",
-    "MS Shell Dlg 2", "Courier New", "Times New Roman", "Calibri", "Consolas", "Lucida Console",
+    "Segoe UI",
+    "Tahoma",
+    "Arial",
+    "Verdana",
+    "MS Sans Serif",
+    "Microsoft Sans Serif",
+    "MS Shell Dlg",
+    "MS Shell Dlg 2",
+    "Courier New",
+    "Times New Roman",
+    "Calibri",
+    "Consolas",
+    "Lucida Console",
 };
 
 std::string Substitute(const QString& name)

@@ -62,20 +62,20 @@ constexpr int DEFAULT_QUALITY = 0, NONANTIALIASED_QUALITY = 3, ANTIALIASED_QUALI
 constexpr int TMPF_FIXED_PITCH = 1, TMPF_VECTOR = 2, TMPF_TRUETYPE = 4, TMPF_DEVICE = 8;
 
 struct LOGFONT {
-    int lfHeight = 0;        // < 0: character (em) height in pixels; > 0: cell height; 0: default
+    int lfHeight = 0; // < 0: character (em) height in pixels; > 0: cell height; 0: default
     int lfWidth = 0;
-    int lfEscapement = 0;    // tenths of a degree, counter-clockwise
+    int lfEscapement = 0; // tenths of a degree, counter-clockwise
     int lfOrientation = 0;
     int lfWeight = FW_NORMAL;
     bool lfItalic = false;
     bool lfUnderline = false;
     bool lfStrikeOut = false;
-    int lfCharSet = 1;       // DEFAULT_CHARSET
+    int lfCharSet = 1; // DEFAULT_CHARSET
     int lfOutPrecision = 0;
     int lfClipPrecision = 0;
     int lfQuality = DEFAULT_QUALITY;
     int lfPitchAndFamily = 0;
-    std::string lfFaceName;  // UTF-8
+    std::string lfFaceName; // UTF-8
 };
 
 struct TEXTMETRIC {
@@ -94,10 +94,10 @@ struct TEXTMETRIC {
 };
 
 // Device contexts.
-HDC CreateCompatibleDC(HDC reference);   // a memory context with no bitmap; reference may be null
+HDC CreateCompatibleDC(HDC reference); // a memory context with no bitmap; reference may be null
 bool DeleteDC(HDC dc);
-int SaveDC(HDC dc);                      // answers the saved level, 0 on failure
-bool RestoreDC(HDC dc, int savedDC);     // a negative value counts back from the latest save
+int SaveDC(HDC dc); // answers the saved level, 0 on failure
+bool RestoreDC(HDC dc, int savedDC); // a negative value counts back from the latest save
 
 // Objects.
 HPEN CreatePen(int style, int width, COLORREF color);
@@ -112,7 +112,7 @@ bool GetBitmapSize(HBITMAP bitmap, TSize& size);
 HPEN SelectObject(HDC dc, HPEN pen);
 HBRUSH SelectObject(HDC dc, HBRUSH brush);
 HFONT SelectObject(HDC dc, HFONT font);
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap);   // memory contexts only
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap); // memory contexts only
 // Deleting an object still selected into a context is refused (false), as is a null handle.
 bool DeleteObject(HPEN pen);
 bool DeleteObject(HBRUSH brush);
@@ -143,7 +143,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
 bool PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, TRect& box);
-int SelectClipRgn(HDC dc, HRGN region);   // a copy is taken; null removes the clipping
+int SelectClipRgn(HDC dc, HRGN region); // a copy is taken; null removes the clipping
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, TRect& box);
@@ -164,7 +164,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, std::uint32_t rop);
 bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc,
-                int hSrc, std::uint32_t rop);
+    int hSrc, std::uint32_t rop);
 
 // Text (UTF-8 strings).
 bool TextOut(HDC dc, int x, int y, const std::string& text);

@@ -22,10 +22,14 @@ int RegionKind(const QRegion& region)
 QPainter::CompositionMode Rop2Mode(int rop2)
 {
     switch (rop2) {
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -47,11 +51,20 @@ QPen MakePen(HDC dc)
         pen.setCosmetic(true);
         pen.setCapStyle(Qt::FlatCap);
         switch (p->style) {
-        case PS_DASH: pen.setDashPattern({18, 6}); break;
-        case PS_DOT: pen.setDashPattern({3, 3}); break;
-        case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-        case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        default: break;
+        case PS_DASH:
+            pen.setDashPattern({ 18, 6 });
+            break;
+        case PS_DOT:
+            pen.setDashPattern({ 3, 3 });
+            break;
+        case PS_DASHDOT:
+            pen.setDashPattern({ 9, 6, 3, 6 });
+            break;
+        case PS_DASHDOTDOT:
+            pen.setDashPattern({ 9, 3, 3, 3, 3, 3 });
+            break;
+        default:
+            break;
         }
     } else {
         pen.setWidth(p->width);
@@ -73,8 +86,8 @@ void FillWithBrush(QPainter* p, HDC dc, HBRUSH b, const QPainterPath& path)
     if (b->style == BS_HATCHED) {
         if (dc->state.bkMode == OPAQUE)
             p->fillPath(path, ToQColor(dc->state.bkColor));
-        static constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                                    Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static constexpr Qt::BrushStyle kHatch[] = { Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
+            Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern };
         p->fillPath(path, QBrush(ToQColor(b->color), kHatch[b->hatch]));
         return;
     }
@@ -83,8 +96,7 @@ void FillWithBrush(QPainter* p, HDC dc, HBRUSH b, const QPainterPath& path)
 
 // Shape drawing common to rectangles, ellipses and polygons: the interior with the selected
 // brush, then the outline with the selected pen, without anti-aliasing.
-template <typename Outline>
-bool DrawShape(HDC dc, const QPainterPath& interior, Outline outline)
+template <typename Outline> bool DrawShape(HDC dc, const QPainterPath& interior, Outline outline)
 {
     TDCPaintScope scope(dc);
     if (!scope)
@@ -121,7 +133,7 @@ bool LineTo(HDC dc, int x, int y)
     if (!dc)
         return false;
     const TPoint from = dc->state.pos;
-    dc->state.pos = {x, y};
+    dc->state.pos = { x, y };
     TDCPaintScope scope(dc);
     if (!scope)
         return false;
@@ -226,7 +238,8 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
     if (!scope)
         return 0;
     if (!rect.IsEmpty())
-        FillWithBrush(scope.painter(), dc, brush, RectPath(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height())));
+        FillWithBrush(
+            scope.painter(), dc, brush, RectPath(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height())));
     return 1;
 }
 
@@ -281,7 +294,8 @@ bool FillRgn(HDC dc, HRGN region, HBRUSH brush)
         return false;
     QPainter* p = scope.painter();
     // Regions are in device units: undo the origins for this fill.
-    p->translate(-(dc->state.viewportOrg.X - dc->state.windowOrg.X), -(dc->state.viewportOrg.Y - dc->state.windowOrg.Y));
+    p->translate(-(dc->state.viewportOrg.X - dc->state.windowOrg.X),
+        -(dc->state.viewportOrg.Y - dc->state.windowOrg.Y));
     QPainterPath path;
     path.addRegion(region->region);
     FillWithBrush(p, dc, brush, path);
@@ -316,7 +330,7 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 }
 
 bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc,
-                int hSrc, std::uint32_t rop)
+    int hSrc, std::uint32_t rop)
 {
     if (!dest)
         return false;
@@ -349,11 +363,20 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         return false;
     QPainter* p = scope.painter();
     switch (rop) {
-    case SRCCOPY: p->setCompositionMode(QPainter::CompositionMode_Source); break;
-    case SRCPAINT: p->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
-    case SRCAND: p->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
-    case SRCINVERT: p->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    default: return false;
+    case SRCCOPY:
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        break;
+    case SRCPAINT:
+        p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case SRCAND:
+        p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        break;
+    case SRCINVERT:
+        p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        break;
+    default:
+        return false;
     }
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->drawImage(QRectF(target), part, QRectF(0, 0, part.width(), part.height()));
@@ -362,19 +385,20 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    return new TGdiRegion{QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized())};
+    return new TGdiRegion { QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized()) };
 }
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(left, top, right - left, bottom - top), widthEllipse / 2.0, heightEllipse / 2.0);
-    return new TGdiRegion{QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)};
+    path.addRoundedRect(
+        QRectF(left, top, right - left, bottom - top), widthEllipse / 2.0, heightEllipse / 2.0);
+    return new TGdiRegion { QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill) };
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    return new TGdiRegion{QRegion(QRect(left, top, right - left, bottom - top), QRegion::Ellipse)};
+    return new TGdiRegion { QRegion(QRect(left, top, right - left, bottom - top), QRegion::Ellipse) };
 }
 
 HRGN CreatePolygonRgn(const std::vector<TPoint>& points)
@@ -382,7 +406,7 @@ HRGN CreatePolygonRgn(const std::vector<TPoint>& points)
     QPolygon polygon;
     for (const TPoint& pt : points)
         polygon << QPoint(pt.X, pt.Y);
-    return new TGdiRegion{QRegion(polygon, Qt::OddEvenFill)};
+    return new TGdiRegion { QRegion(polygon, Qt::OddEvenFill) };
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
@@ -390,12 +414,23 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
     if (!dest || !src1 || (mode != RGN_COPY && !src2))
         return ERROR;
     switch (mode) {
-    case RGN_AND: dest->region = src1->region.intersected(src2->region); break;
-    case RGN_OR: dest->region = src1->region.united(src2->region); break;
-    case RGN_XOR: dest->region = src1->region.xored(src2->region); break;
-    case RGN_DIFF: dest->region = src1->region.subtracted(src2->region); break;
-    case RGN_COPY: dest->region = src1->region; break;
-    default: return ERROR;
+    case RGN_AND:
+        dest->region = src1->region.intersected(src2->region);
+        break;
+    case RGN_OR:
+        dest->region = src1->region.united(src2->region);
+        break;
+    case RGN_XOR:
+        dest->region = src1->region.xored(src2->region);
+        break;
+    case RGN_DIFF:
+        dest->region = src1->region.subtracted(src2->region);
+        break;
+    case RGN_COPY:
+        dest->region = src1->region;
+        break;
+    default:
+        return ERROR;
     }
     return RegionKind(dest->region);
 }
@@ -418,7 +453,7 @@ int GetRgnBox(HRGN region, TRect& box)
     if (!region)
         return ERROR;
     const QRect r = region->region.boundingRect();
-    box = r.isEmpty() ? TRect{} : TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    box = r.isEmpty() ? TRect {} : TRect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
     return RegionKind(region->region);
 }
 
@@ -463,9 +498,9 @@ int GetClipBox(HDC dc, TRect& box)
         r = QRect(QPoint(0, 0), QSize(p->device()->width(), p->device()->height()));
     }
     const QPoint origin = dc->LogicalToDevice(0, 0);
-    box = r.isEmpty() ? TRect{}
-                      : TRect{r.left() - origin.x(), r.top() - origin.y(), r.right() + 1 - origin.x(),
-                              r.bottom() + 1 - origin.y()};
+    box = r.isEmpty() ? TRect {}
+                      : TRect { r.left() - origin.x(), r.top() - origin.y(), r.right() + 1 - origin.x(),
+                            r.bottom() + 1 - origin.y() };
     if (!dc->state.clip)
         return SIMPLEREGION;
     return RegionKind(*dc->state.clip);

@@ -72,7 +72,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
     if (!dc)
         return false;
     QFontMetrics fm(DCFont(dc));
-    size = {fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent()};
+    size = { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
     return true;
 }
 
@@ -107,14 +107,15 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
     if (!dc)
         return 0;
     QFontMetrics fm(DCFont(dc));
-    const TTextMeasure measure = [&fm](const QString& s) { return static_cast<double>(fm.horizontalAdvance(s)); };
+    const TTextMeasure measure
+        = [&fm](const QString& s) { return static_cast<double>(fm.horizontalAdvance(s)); };
     const int lineHeight = fm.ascent() + fm.descent();
     const int width = rect.Width();
 
     QString text = QString::fromStdString(utf8);
     if (format & DT_EXPANDTABS)
         text.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')));
-    TPrefixedText prefixed{text, -1};
+    TPrefixedText prefixed { text, -1 };
     if (!(format & DT_NOPREFIX))
         prefixed = StripHotkeyPrefix(text, !(format & DT_HIDEPREFIX));
 
@@ -128,18 +129,21 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         QString one = prefixed.text;
         one.remove(QLatin1Char('\r'));
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        lines.push_back({one, prefixed.underline});
+        lines.push_back({ one, prefixed.underline });
     } else {
         qsizetype start = 0;
-        const QStringList paragraphs = QString(prefixed.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+        const QStringList paragraphs = QString(prefixed.text)
+                                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                           .split(QLatin1Char('\n'));
         for (const QString& paragraph : paragraphs) {
             const QStringList wrapped = (format & DT_WORDBREAK)
                 ? WrapWords(paragraph, width, measure, (format & DT_EDITCONTROL) != 0)
-                : QStringList{paragraph};
+                : QStringList { paragraph };
             for (const QString& piece : wrapped) {
                 const int mark = prefixed.underline >= start && prefixed.underline < start + piece.size()
-                    ? static_cast<int>(prefixed.underline - start) : -1;
-                lines.push_back({piece, mark});
+                    ? static_cast<int>(prefixed.underline - start)
+                    : -1;
+                lines.push_back({ piece, mark });
                 start += piece.size();
             }
             start += 1;

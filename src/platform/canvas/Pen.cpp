@@ -55,12 +55,18 @@ void TPen::SetMode(TPenMode value)
 int TPen::Rop2() const
 {
     switch (FMode) {
-    case TPenMode::pmBlack: return R2_BLACK;
-    case TPenMode::pmWhite: return R2_WHITE;
-    case TPenMode::pmNot: return R2_NOT;
-    case TPenMode::pmXor: return R2_XORPEN;
-    case TPenMode::pmNotXor: return R2_NOTXORPEN;
-    case TPenMode::pmCopy: break;
+    case TPenMode::pmBlack:
+        return R2_BLACK;
+    case TPenMode::pmWhite:
+        return R2_WHITE;
+    case TPenMode::pmNot:
+        return R2_NOT;
+    case TPenMode::pmXor:
+        return R2_XORPEN;
+    case TPenMode::pmNotXor:
+        return R2_NOTXORPEN;
+    case TPenMode::pmCopy:
+        break;
     }
     return R2_COPYPEN;
 }

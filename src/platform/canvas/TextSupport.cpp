@@ -13,7 +13,7 @@ TPrefixedText StripHotkeyPrefix(const QString& text, bool show)
             continue;
         }
         if (i + 1 >= text.size())
-            break;   // a trailing mark marks nothing
+            break; // a trailing mark marks nothing
         const QChar next = text[++i];
         if (next != QLatin1Char('&') && show)
             result.underline = static_cast<int>(result.text.size());
@@ -70,7 +70,8 @@ QString Elide(const QString& line, double width, TEllipsis kind, const TTextMeas
         return line;
     if (kind == TEllipsis::Path) {
         // Keep the last part of a path and take characters away in front of it.
-        const qsizetype slash = std::max(line.lastIndexOf(QLatin1Char('\\')), line.lastIndexOf(QLatin1Char('/')));
+        const qsizetype slash
+            = std::max(line.lastIndexOf(QLatin1Char('\\')), line.lastIndexOf(QLatin1Char('/')));
         const QString tail = slash >= 0 ? line.mid(slash) : QString();
         QString head = slash >= 0 ? line.left(slash) : line;
         while (!head.isEmpty()) {

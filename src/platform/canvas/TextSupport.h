@@ -12,8 +12,8 @@ namespace plat {
 using TTextMeasure = std::function<double(const QString&)>;
 
 struct TPrefixedText {
-    QString text;        // without the prefix characters
-    int underline = -1;  // index in text of the character to underline, -1 for none
+    QString text; // without the prefix characters
+    int underline = -1; // index in text of the character to underline, -1 for none
 };
 
 // "&x" marks x, "&&" stands for one "&". With show false the marks are only removed.

@@ -49,7 +49,8 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
 {
     if (!AComponent)
         return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+    FFreeNotifies.erase(
+        std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
     auto& back = AComponent->FFreeNotifies;
     back.erase(std::remove(back.begin(), back.end(), this), back.end());
 }
@@ -84,7 +85,7 @@ void TComponent::DestroyComponents()
     }
 }
 
-void TComponent::Loaded() {}
+void TComponent::Loaded() { }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {

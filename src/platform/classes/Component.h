@@ -17,7 +17,7 @@ enum class TOperation { opInsert, opRemove };
 
 struct TComponentState {
     bool csLoading = false;
-    bool csDesigning = false;   // never set in this program; kept so the rules that test it read plainly
+    bool csDesigning = false; // never set in this program; kept so the rules that test it read plainly
     bool csDestroying = false;
 };
 
@@ -51,7 +51,7 @@ public:
     void DestroyComponents();
 
     // Runs while the object is still whole, just before it is deleted by its owner or by Free().
-    virtual void BeforeDestruction() {}
+    virtual void BeforeDestruction() { }
 
 protected:
     // Called once at the end of the loading bracket.

@@ -11,19 +11,19 @@ TStringList& TStringList::operator=(const TStringList& other) = default;
 
 int TStringList::Add(const std::string& s)
 {
-    FItems.push_back({s, nullptr});
+    FItems.push_back({ s, nullptr });
     return Count() - 1;
 }
 
 int TStringList::AddObject(const std::string& s, std::unique_ptr<TObject> object)
 {
-    FItems.push_back({s, std::shared_ptr<TObject>(std::move(object))});
+    FItems.push_back({ s, std::shared_ptr<TObject>(std::move(object)) });
     return Count() - 1;
 }
 
 void TStringList::Insert(int index, const std::string& s)
 {
-    FItems.insert(FItems.begin() + std::clamp(index, 0, Count()), Item{s, nullptr});
+    FItems.insert(FItems.begin() + std::clamp(index, 0, Count()), Item { s, nullptr });
 }
 
 void TStringList::Delete(int index)
@@ -82,7 +82,7 @@ std::string TStringList::Values(const std::string& name) const
 void TStringList::Sort()
 {
     std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
+        [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
 }
 
 } // namespace plat

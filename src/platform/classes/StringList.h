@@ -43,7 +43,7 @@ public:
 private:
     struct Item {
         std::string text;
-        std::shared_ptr<TObject> object;   // shared so a copied list keeps the objects alive
+        std::shared_ptr<TObject> object; // shared so a copied list keeps the objects alive
     };
     std::vector<Item> FItems;
 };

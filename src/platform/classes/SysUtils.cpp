@@ -107,7 +107,7 @@ std::optional<long long> TryStrToInt(const std::string& text)
             return std::nullopt;
         value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
         if (value > 0x7fffffffULL + (negative ? 1 : 0) && base == 10)
-            return std::nullopt;   // outside a 32-bit Integer, as the class library refuses it
+            return std::nullopt; // outside a 32-bit Integer, as the class library refuses it
         if (value > 0xffffffffULL)
             return std::nullopt;
     }

@@ -43,7 +43,8 @@ void runItem(SyncItem& item)
 void wakeMainThread()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -113,7 +114,7 @@ TThread::~TThread()
 {
     if (FHandle.joinable()) {
         if (FHandle.get_id() == std::this_thread::get_id()) {
-            FHandle.detach();   // a free-on-terminate thread deleting itself
+            FHandle.detach(); // a free-on-terminate thread deleting itself
         } else {
             Terminate();
             WaitFor();
@@ -147,7 +148,7 @@ void TThread::WaitFor()
 void TThread::ThreadProc()
 {
     {
-        std::lock_guard<std::mutex> lock(FStartLock);   // Start has finished with this object
+        std::lock_guard<std::mutex> lock(FStartLock); // Start has finished with this object
     }
     try {
         Execute();

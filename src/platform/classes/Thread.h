@@ -55,9 +55,9 @@ private:
     std::thread FHandle;
     // Held by Start until FHandle is set: a thread that frees itself must not outrun it.
     std::mutex FStartLock;
-    std::atomic<bool> FTerminated{false};
-    std::atomic<bool> FFinished{false};
-    std::atomic<bool> FStarted{false};
+    std::atomic<bool> FTerminated { false };
+    std::atomic<bool> FFinished { false };
+    std::atomic<bool> FStarted { false };
     TThreadPriority FPriority = TThreadPriority::tpNormal;
     std::string FFatalException;
 };

@@ -1,8 +1,8 @@
 #include "platform/forms/Application.h"
 
 #include "platform/classes/Thread.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/CursorShape.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace plat {
 TApplication* Application = nullptr;
 
 namespace {
-int gSignalPipe[2] = {-1, -1};
+int gSignalPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
@@ -30,17 +30,21 @@ void onTerminationSignal(int)
 
 int gNoArgc = 1;
 char gNoName[] = "tessaly";
-char* gNoArgv[] = {gNoName, nullptr};
+char* gNoArgv[] = { gNoName, nullptr };
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr)
 {
     if (!QApplication::instance())
         FOwnedApp = std::make_unique<QApplication>(argc, argv);
     Application = this;
 }
 
-TApplication::TApplication() : TApplication(gNoArgc, gNoArgv) {}
+TApplication::TApplication()
+    : TApplication(gNoArgc, gNoArgv)
+{
+}
 
 TApplication::~TApplication()
 {
@@ -64,18 +68,17 @@ void TApplication::CloseOnTerminationSignals()
     FSignalNotifier = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
     QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
         char byte;
-        while (read(gSignalPipe[0], &byte, 1) > 0) {
-        }
+        while (read(gSignalPipe[0], &byte, 1) > 0) { }
         if (FMainForm)
             HandleHookException([this] { FMainForm->Close(); });
         else
             Terminate();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : { SIGTERM, SIGINT, SIGHUP })
         sigaction(sig, &action, nullptr);
 }
 

@@ -24,13 +24,12 @@ public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize() {}
+    void Initialize() { }
     bool MainFormOnTaskBar = false;
     std::string Title;
 
     // Creates a form owned by the application; the first one becomes the main form.
-    template <class T>
-    void CreateForm(T*& ref)
+    template <class T> void CreateForm(T*& ref)
     {
         ref = new T(this);
         RegisterForm(ref);

@@ -12,12 +12,24 @@
 namespace plat {
 
 namespace {
-QTabWidget* tabs(const TControl* c) { return static_cast<QTabWidget*>(c->Widget()); }
-QSlider* slider(const TControl* c) { return static_cast<QSlider*>(c->Widget()); }
-QTreeWidget* tree(const TControl* c) { return static_cast<QTreeWidget*>(c->Widget()); }
+QTabWidget* tabs(const TControl* c)
+{
+    return static_cast<QTabWidget*>(c->Widget());
+}
+QSlider* slider(const TControl* c)
+{
+    return static_cast<QSlider*>(c->Widget());
+}
+QTreeWidget* tree(const TControl* c)
+{
+    return static_cast<QTreeWidget*>(c->Widget());
+}
 } // namespace
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TControl(AOwner, new QWidget) {}
+TTabSheet::TTabSheet(TComponent* AOwner)
+    : TControl(AOwner, new QWidget)
+{
+}
 
 TTabSheet::~TTabSheet()
 {
@@ -46,7 +58,8 @@ void TTabSheet::CaptionChanged()
         tabs(FPageControl)->setTabText(PageIndex(), QString::fromStdString(Caption()));
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TControl(AOwner, new QTabWidget)
+TPageControl::TPageControl(TComponent* AOwner)
+    : TControl(AOwner, new QTabWidget)
 {
     QObject::connect(tabs(this), &QTabWidget::currentChanged, [this](int) {
         if (!FSettingPage && OnChange)
@@ -60,7 +73,7 @@ TPageControl::~TPageControl()
     QObject::disconnect(tabs(this), nullptr, nullptr, nullptr);
     for (TTabSheet* page : FPages) {
         page->FPageControl = nullptr;
-        page->Widget()->setParent(nullptr);   // each page deletes its own widget
+        page->Widget()->setParent(nullptr); // each page deletes its own widget
     }
 }
 
@@ -77,11 +90,14 @@ void TPageControl::RemovePage(TTabSheet* page)
     FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
     FSettingPage = true;
     tabs(this)->removeTab(tabs(this)->indexOf(page->Widget()));
-    page->Widget()->setParent(nullptr);   // the page keeps its widget until it goes itself
+    page->Widget()->setParent(nullptr); // the page keeps its widget until it goes itself
     FSettingPage = false;
 }
 
-int TPageControl::PageCount() const { return static_cast<int>(FPages.size()); }
+int TPageControl::PageCount() const
+{
+    return static_cast<int>(FPages.size());
+}
 
 TTabSheet* TPageControl::Pages(int index) const
 {
@@ -92,7 +108,10 @@ TTabSheet* TPageControl::Pages(int index) const
     return nullptr;
 }
 
-int TPageControl::ActivePageIndex() const { return tabs(this)->currentIndex(); }
+int TPageControl::ActivePageIndex() const
+{
+    return tabs(this)->currentIndex();
+}
 
 void TPageControl::SetActivePageIndex(int index)
 {
@@ -101,7 +120,10 @@ void TPageControl::SetActivePageIndex(int index)
     FSettingPage = false;
 }
 
-TTabSheet* TPageControl::ActivePage() const { return Pages(ActivePageIndex()); }
+TTabSheet* TPageControl::ActivePage() const
+{
+    return Pages(ActivePageIndex());
+}
 
 void TPageControl::SetActivePage(TTabSheet* page)
 {
@@ -115,7 +137,8 @@ void TPageControl::SetTabSize(int width, int height)
         QString("QTabBar::tab { min-width: %1px; max-width: %1px; height: %2px; }").arg(width).arg(height));
 }
 
-TTrackBar::TTrackBar(TComponent* AOwner) : TControl(AOwner, new QSlider(Qt::Horizontal))
+TTrackBar::TTrackBar(TComponent* AOwner)
+    : TControl(AOwner, new QSlider(Qt::Horizontal))
 {
     slider(this)->setRange(0, 10);
     slider(this)->setTickPosition(QSlider::TicksBelow);
@@ -125,15 +148,37 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TControl(AOwner, new QSlider(Qt::Hori
     });
 }
 
-int TTrackBar::Min() const { return slider(this)->minimum(); }
-int TTrackBar::Max() const { return slider(this)->maximum(); }
-int TTrackBar::Position() const { return slider(this)->value(); }
-void TTrackBar::SetMin(int value) { slider(this)->setMinimum(value); }
-void TTrackBar::SetMax(int value) { slider(this)->setMaximum(value); }
-void TTrackBar::SetPosition(int value) { slider(this)->setValue(value); }
-void TTrackBar::SetFrequency(int value) { slider(this)->setTickInterval(value); }
+int TTrackBar::Min() const
+{
+    return slider(this)->minimum();
+}
+int TTrackBar::Max() const
+{
+    return slider(this)->maximum();
+}
+int TTrackBar::Position() const
+{
+    return slider(this)->value();
+}
+void TTrackBar::SetMin(int value)
+{
+    slider(this)->setMinimum(value);
+}
+void TTrackBar::SetMax(int value)
+{
+    slider(this)->setMaximum(value);
+}
+void TTrackBar::SetPosition(int value)
+{
+    slider(this)->setValue(value);
+}
+void TTrackBar::SetFrequency(int value)
+{
+    slider(this)->setTickInterval(value);
+}
 
-TListView::TListView(TComponent* AOwner) : TControl(AOwner, new QTreeWidget)
+TListView::TListView(TComponent* AOwner)
+    : TControl(AOwner, new QTreeWidget)
 {
     tree(this)->setRootIsDecorated(false);
     tree(this)->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -164,8 +209,14 @@ int TListView::AddItem(const std::string& caption, const std::vector<std::string
     return tree(this)->indexOfTopLevelItem(item);
 }
 
-void TListView::Clear() { tree(this)->clear(); }
-int TListView::ItemCount() const { return tree(this)->topLevelItemCount(); }
+void TListView::Clear()
+{
+    tree(this)->clear();
+}
+int TListView::ItemCount() const
+{
+    return tree(this)->topLevelItemCount();
+}
 
 std::string TListView::ItemCaption(int index) const
 {

@@ -5,8 +5,8 @@
 #include "platform/forms/CursorShape.h"
 
 #include <QCursor>
-#include <QPalette>
 #include <QEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,12 +17,18 @@ namespace plat {
 Qt::CursorShape CursorShape(TCursor cursor)
 {
     switch (cursor) {
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crHourGlass: return Qt::WaitCursor;
-    case crNo: return Qt::ForbiddenCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    default: return Qt::ArrowCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crHourGlass:
+        return Qt::WaitCursor;
+    case crNo:
+        return Qt::ForbiddenCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -41,7 +47,10 @@ namespace {
 // Lays the children out again whenever the parent's widget changes size.
 class ResizeWatcher : public QObject {
 public:
-    explicit ResizeWatcher(TControl* control) : control_(control) {}
+    explicit ResizeWatcher(TControl* control)
+        : control_(control)
+    {
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)
@@ -55,7 +64,11 @@ private:
 
 } // namespace
 
-TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget) {}
+TControl::TControl(TComponent* AOwner, QWidget* widget)
+    : TComponent(AOwner)
+    , FWidget(widget)
+{
+}
 
 TControl::~TControl()
 {
@@ -105,12 +118,30 @@ void TControl::SetParent(TControl* parent)
 }
 
 // Windows: the position of the area that SetBounds places (the frame is the host's business).
-int TControl::Left() const { return FWidget->geometry().x(); }
-int TControl::Top() const { return FWidget->geometry().y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
-int TControl::ClientWidth() const { return FWidget->contentsRect().width(); }
-int TControl::ClientHeight() const { return FWidget->contentsRect().height(); }
+int TControl::Left() const
+{
+    return FWidget->geometry().x();
+}
+int TControl::Top() const
+{
+    return FWidget->geometry().y();
+}
+int TControl::Width() const
+{
+    return FWidget->width();
+}
+int TControl::Height() const
+{
+    return FWidget->height();
+}
+int TControl::ClientWidth() const
+{
+    return FWidget->contentsRect().width();
+}
+int TControl::ClientHeight() const
+{
+    return FWidget->contentsRect().height();
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
@@ -132,7 +163,8 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TControl::SetConstraints(int MinWidth, int MinHeight, int MaxWidth, int MaxHeight)
 {
     FWidget->setMinimumSize(std::max(0, MinWidth), std::max(0, MinHeight));
-    FWidget->setMaximumSize(MaxWidth > 0 ? MaxWidth : QWIDGETSIZE_MAX, MaxHeight > 0 ? MaxHeight : QWIDGETSIZE_MAX);
+    FWidget->setMaximumSize(
+        MaxWidth > 0 ? MaxWidth : QWIDGETSIZE_MAX, MaxHeight > 0 ? MaxHeight : QWIDGETSIZE_MAX);
 }
 
 void TControl::RememberAnchorDistances()
@@ -182,7 +214,8 @@ void TControl::AlignControls()
             c->ApplyBounds(right - c->Width(), top, c->Width(), bottom - top);
             right -= c->Width();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     for (TControl* c : FControls) {
@@ -282,11 +315,26 @@ void TControl::SetColor(TColor value)
     FWidget->setAutoFillBackground(true);
 }
 
-void TControl::Invalidate() { FWidget->update(); }
-void TControl::Repaint() { FWidget->repaint(); }
-void TControl::SetFocus() { FWidget->setFocus(Qt::OtherFocusReason); }
-bool TControl::Focused() const { return FWidget->hasFocus(); }
-void TControl::BringToFront() { FWidget->raise(); }
+void TControl::Invalidate()
+{
+    FWidget->update();
+}
+void TControl::Repaint()
+{
+    FWidget->repaint();
+}
+void TControl::SetFocus()
+{
+    FWidget->setFocus(Qt::OtherFocusReason);
+}
+bool TControl::Focused() const
+{
+    return FWidget->hasFocus();
+}
+void TControl::BringToFront()
+{
+    FWidget->raise();
+}
 
 void TControl::Click()
 {

@@ -32,12 +32,18 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Shift state as the class library's set: one bit per member.
 enum TShiftStateFlag : unsigned {
-    ssShift = 1u << 0, ssAlt = 1u << 1, ssCtrl = 1u << 2,
-    ssLeft = 1u << 3, ssRight = 1u << 4, ssMiddle = 1u << 5, ssDouble = 1u << 6,
+    ssShift = 1u << 0,
+    ssAlt = 1u << 1,
+    ssCtrl = 1u << 2,
+    ssLeft = 1u << 3,
+    ssRight = 1u << 4,
+    ssMiddle = 1u << 5,
+    ssDouble = 1u << 6,
 };
 using TShiftState = unsigned;
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent
+    = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
@@ -119,7 +125,7 @@ protected:
     // Takes ownership of the widget; a derived class builds it and hands it over.
     TControl(TComponent* AOwner, QWidget* widget);
     // Lets a derived class mirror the caption into its widget.
-    virtual void CaptionChanged() {}
+    virtual void CaptionChanged() { }
     virtual void Click();
     // True for top-level windows (forms), which show without a parent.
     virtual bool IsWindowControl() const { return false; }

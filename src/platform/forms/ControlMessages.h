@@ -72,22 +72,37 @@ constexpr unsigned UISF_HIDEFOCUS = 0x1, UISF_HIDEACCEL = 0x2;
 constexpr unsigned UIS_SET = 1, UIS_CLEAR = 2, UIS_INITIALIZE = 3;
 
 // Virtual keys.
-constexpr unsigned short VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
-                         VK_CONTROL = 0x11, VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
-                         VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
-                         VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
-                         VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_NUMLOCK = 0x90,
-                         VK_SCROLL = 0x91;
+constexpr unsigned short VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+                         VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14, VK_ESCAPE = 0x1B,
+                         VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+                         VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D,
+                         VK_DELETE = 0x2E, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
 
 constexpr LPARAM MakeLParam(int low, int high)
 {
-    return static_cast<LPARAM>((static_cast<unsigned>(low) & 0xFFFF) | ((static_cast<unsigned>(high) & 0xFFFF) << 16));
+    return static_cast<LPARAM>(
+        (static_cast<unsigned>(low) & 0xFFFF) | ((static_cast<unsigned>(high) & 0xFFFF) << 16));
 }
-constexpr WPARAM MakeWParam(unsigned low, unsigned high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
+constexpr WPARAM MakeWParam(unsigned low, unsigned high)
+{
+    return (low & 0xFFFF) | ((high & 0xFFFF) << 16);
+}
 // Signed 16-bit halves, as the pointer position in a mouse message.
-constexpr int LoWordSigned(LPARAM v) { return static_cast<short>(v & 0xFFFF); }
-constexpr int HiWordSigned(LPARAM v) { return static_cast<short>((v >> 16) & 0xFFFF); }
-constexpr unsigned LoWord(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
-constexpr unsigned HiWord(std::uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+constexpr int LoWordSigned(LPARAM v)
+{
+    return static_cast<short>(v & 0xFFFF);
+}
+constexpr int HiWordSigned(LPARAM v)
+{
+    return static_cast<short>((v >> 16) & 0xFFFF);
+}
+constexpr unsigned LoWord(std::uintptr_t v)
+{
+    return static_cast<unsigned>(v & 0xFFFF);
+}
+constexpr unsigned HiWord(std::uintptr_t v)
+{
+    return static_cast<unsigned>((v >> 16) & 0xFFFF);
+}
 
 } // namespace plat

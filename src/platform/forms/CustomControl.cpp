@@ -91,31 +91,54 @@ unsigned short VirtualKey(const QKeyEvent* e)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+        return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+        return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    default:
+        return 0;
     }
 }
 
@@ -146,8 +169,10 @@ bool IsDialogKey(unsigned short vk)
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: return true;
-    default: return false;
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -155,7 +180,8 @@ TCustomControl* ControlOf(QWidget* widget);
 
 LRESULT DialogChar(TControl* anyInWindow, char ch, bool alt)
 {
-    TMessage m{CM_DIALOGCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)), alt ? KF_ALTDOWN_LPARAM : 0, 0, {}};
+    TMessage m { CM_DIALOGCHAR, static_cast<WPARAM>(static_cast<unsigned char>(ch)),
+        alt ? KF_ALTDOWN_LPARAM : 0, 0, {} };
     return BroadcastToWindow(anyInWindow, m);
 }
 
@@ -167,7 +193,7 @@ public:
     {
         qApp->installEventFilter(this);
         QObject::connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+            [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     }
 
     bool eventFilter(QObject* target, QEvent* event) override
@@ -176,7 +202,7 @@ public:
             return false;
         auto* widget = static_cast<QWidget*>(target);
         if (ControlOf(widget))
-            return false;   // the control's own key handling offers accelerators itself
+            return false; // the control's own key handling offers accelerators itself
         auto* key = static_cast<QKeyEvent*>(event);
         if (!(key->modifiers() & Qt::AltModifier))
             return false;
@@ -221,7 +247,7 @@ void EnsureWindowWatcher()
 {
     static WindowWatcher* watcher = nullptr;
     if (!watcher && qApp)
-        watcher = new WindowWatcher;   // lives as long as the program
+        watcher = new WindowWatcher; // lives as long as the program
 }
 
 } // namespace
@@ -229,7 +255,8 @@ void EnsureWindowWatcher()
 // The widget of a custom control: turns the host's events into the control's messages.
 class CustomControlWidget : public QWidget {
 public:
-    explicit CustomControlWidget(TCustomControl* control) : control_(control)
+    explicit CustomControlWidget(TCustomControl* control)
+        : control_(control)
     {
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
@@ -269,7 +296,7 @@ protected:
         if (control_->DoubleClicks())
             Mouse(e, true, true, pressDelivered ? kPressDelivered : 0);
         else if (!pressDelivered)
-            Mouse(e, true, false);   // without the double-click style it is a plain press
+            Mouse(e, true, false); // without the double-click style it is a plain press
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
@@ -314,10 +341,17 @@ private:
             return;
         UINT msg;
         switch (e->button()) {
-        case Qt::LeftButton: msg = down ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP; break;
-        case Qt::RightButton: msg = down ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP; break;
-        case Qt::MiddleButton: msg = down ? (dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP; break;
-        default: return;
+        case Qt::LeftButton:
+            msg = down ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+            break;
+        case Qt::RightButton:
+            msg = down ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
+            break;
+        case Qt::MiddleButton:
+            msg = down ? (dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP;
+            break;
+        default:
+            return;
         }
         const QPoint p = e->position().toPoint();
         control_->Perform(msg, MouseFlags(e->buttons(), e->modifiers()) | extra, MakeLParam(p.x(), p.y()));
@@ -347,7 +381,7 @@ void CustomControlWidget::keyPressEvent(QKeyEvent* e)
     unsigned short vk = VirtualKey(e);
     // The window first: Enter, Escape and arrows go to whichever control claims them.
     if (IsDialogKey(vk)) {
-        TMessage m{CM_DIALOGKEY, vk, keyData, 0, {}};
+        TMessage m { CM_DIALOGKEY, vk, keyData, 0, {} };
         if (BroadcastToWindow(control_, m) != 0)
             return;
         if (!self || !control_)
@@ -384,7 +418,7 @@ bool CustomControlWidget::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && control_) {
         auto* help = static_cast<QHelpEvent*>(e);
-        THintInfo info{control_, {help->pos().x(), help->pos().y()}, control_->Hint()};
+        THintInfo info { control_, { help->pos().x(), help->pos().y() }, control_->Hint() };
         if (!control_->ShowHint || info.HintStr.empty()) {
             QToolTip::hideText();
             return true;
@@ -399,7 +433,8 @@ bool CustomControlWidget::event(QEvent* e)
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner)
-    : TControl(AOwner, new CustomControlWidget(this)), FCanvas(std::make_unique<ControlCanvas>())
+    : TControl(AOwner, new CustomControlWidget(this))
+    , FCanvas(std::make_unique<ControlCanvas>())
 {
     EnsureWindowWatcher();
     LiveControls().push_back(this);
@@ -423,7 +458,7 @@ void TCustomControl::SetParentFont(bool value)
         return;
     if (auto* parent = dynamic_cast<TCustomControl*>(Parent())) {
         FFont.Assign(*parent->Font());
-        FParentFont = true;   // taking the parent's font is not a change of one's own
+        FParentFont = true; // taking the parent's font is not a change of one's own
     }
 }
 
@@ -455,13 +490,13 @@ bool TCustomControl::CanFocus() const
 TPoint TCustomControl::ClientToScreen(TPoint p) const
 {
     const QPoint g = Widget()->mapToGlobal(QPoint(p.X, p.Y));
-    return {g.x(), g.y()};
+    return { g.x(), g.y() };
 }
 
 TPoint TCustomControl::ScreenToClient(TPoint p) const
 {
     const QPoint c = Widget()->mapFromGlobal(QPoint(p.X, p.Y));
-    return {c.x(), c.y()};
+    return { c.x(), c.y() };
 }
 
 void TCustomControl::SetEnabled(bool value)
@@ -509,8 +544,8 @@ void TCustomControl::MakePopup()
     FPopup = true;
     QWidget* w = Widget();
     w->setParent(nullptr);
-    w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                      Qt::WindowDoesNotAcceptFocus);
+    w->setWindowFlags(
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setFocusPolicy(Qt::NoFocus);
     w->hide();
@@ -518,7 +553,7 @@ void TCustomControl::MakePopup()
 
 LRESULT TCustomControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
-    TMessage message{Msg, WParam, LParam, 0, {}};
+    TMessage message { Msg, WParam, LParam, 0, {} };
     WndProc(message);
     return message.Result;
 }
@@ -550,7 +585,7 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
             QPointer<QWidget> self(Widget());
             Click();
             if (!self)
-                return;   // the click freed the control
+                return; // the click freed the control
         }
     }
     MouseUp(Button, shift, x, y);
@@ -559,17 +594,36 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
 void TCustomControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_LBUTTONDOWN: HandleMouse(Message, TMouseButton::mbLeft, true, false); break;
-    case WM_LBUTTONDBLCLK: HandleMouse(Message, TMouseButton::mbLeft, true, true); break;
-    case WM_LBUTTONUP: HandleMouse(Message, TMouseButton::mbLeft, false, false); break;
-    case WM_RBUTTONDOWN: HandleMouse(Message, TMouseButton::mbRight, true, false); break;
-    case WM_RBUTTONDBLCLK: HandleMouse(Message, TMouseButton::mbRight, true, true); break;
-    case WM_RBUTTONUP: HandleMouse(Message, TMouseButton::mbRight, false, false); break;
-    case WM_MBUTTONDOWN: HandleMouse(Message, TMouseButton::mbMiddle, true, false); break;
-    case WM_MBUTTONDBLCLK: HandleMouse(Message, TMouseButton::mbMiddle, true, true); break;
-    case WM_MBUTTONUP: HandleMouse(Message, TMouseButton::mbMiddle, false, false); break;
+    case WM_LBUTTONDOWN:
+        HandleMouse(Message, TMouseButton::mbLeft, true, false);
+        break;
+    case WM_LBUTTONDBLCLK:
+        HandleMouse(Message, TMouseButton::mbLeft, true, true);
+        break;
+    case WM_LBUTTONUP:
+        HandleMouse(Message, TMouseButton::mbLeft, false, false);
+        break;
+    case WM_RBUTTONDOWN:
+        HandleMouse(Message, TMouseButton::mbRight, true, false);
+        break;
+    case WM_RBUTTONDBLCLK:
+        HandleMouse(Message, TMouseButton::mbRight, true, true);
+        break;
+    case WM_RBUTTONUP:
+        HandleMouse(Message, TMouseButton::mbRight, false, false);
+        break;
+    case WM_MBUTTONDOWN:
+        HandleMouse(Message, TMouseButton::mbMiddle, true, false);
+        break;
+    case WM_MBUTTONDBLCLK:
+        HandleMouse(Message, TMouseButton::mbMiddle, true, true);
+        break;
+    case WM_MBUTTONUP:
+        HandleMouse(Message, TMouseButton::mbMiddle, false, false);
+        break;
     case WM_MOUSEMOVE:
-        MouseMove(ShiftFromMouseFlags(Message.WParam), LoWordSigned(Message.LParam), HiWordSigned(Message.LParam));
+        MouseMove(
+            ShiftFromMouseFlags(Message.WParam), LoWordSigned(Message.LParam), HiWordSigned(Message.LParam));
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -592,8 +646,12 @@ void TCustomControl::WndProc(TMessage& Message)
         Message.WParam = static_cast<unsigned char>(ch);
         break;
     }
-    case CM_ENTER: DoEnter(); break;
-    case CM_EXIT: DoExit(); break;
+    case CM_ENTER:
+        DoEnter();
+        break;
+    case CM_EXIT:
+        DoExit();
+        break;
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
         // A container hands these on to what it holds.
@@ -603,23 +661,33 @@ void TCustomControl::WndProc(TMessage& Message)
         if (FParentFont)
             SetParentFont(true);
         break;
-    case WM_QUERYUISTATE: Message.Result = QueryUIState(this); break;
+    case WM_QUERYUISTATE:
+        Message.Result = QueryUIState(this);
+        break;
     case WM_CHANGEUISTATE:
     case WM_UPDATEUISTATE: {
         QWidget* window = Widget()->window();
         unsigned state = window->property(kUIStateProperty).toUInt();
         const unsigned bits = HiWord(Message.WParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
         switch (LoWord(Message.WParam)) {
-        case UIS_SET: state |= bits; break;
-        case UIS_CLEAR: state &= ~bits; break;
-        case UIS_INITIALIZE: state = bits; break;
-        default: return;
+        case UIS_SET:
+            state |= bits;
+            break;
+        case UIS_CLEAR:
+            state &= ~bits;
+            break;
+        case UIS_INITIALIZE:
+            state = bits;
+            break;
+        default:
+            return;
         }
         window->setProperty(kUIStateProperty, state);
         window->update();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -747,7 +815,7 @@ TControl* GetParentForm(TControl* Control)
 TPoint GetCursorPos()
 {
     const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    return { p.x(), p.y() };
 }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
@@ -768,7 +836,10 @@ TShiftState KeyDataToShiftState(LPARAM KeyData)
     return shift;
 }
 
-TAliveGuard::TAliveGuard(const TCustomControl* Control) : FFlag(Control->FAliveFlag) {}
+TAliveGuard::TAliveGuard(const TCustomControl* Control)
+    : FFlag(Control->FAliveFlag)
+{
+}
 
 unsigned QueryUIState(TControl* Control)
 {
@@ -784,7 +855,7 @@ bool IsAccel(unsigned Char, const std::string& Caption)
         if (caption[i] != u'&')
             continue;
         if (caption[i + 1] == u'&') {
-            ++i;   // "&&" is a plain ampersand
+            ++i; // "&&" is a plain ampersand
             continue;
         }
         const QString accel = caption.mid(i + 1, 1).toUpper();

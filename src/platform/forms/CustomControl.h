@@ -20,8 +20,8 @@ class CustomControlWidget;
 // What CM_HINTSHOW hands over in LParam for an ordinary hint (WParam 0).
 struct THintInfo {
     TControl* HintControl = nullptr;
-    TPoint CursorPos;       // client coordinates of the pointer
-    std::string HintStr;    // the text to show; a handler may change it
+    TPoint CursorPos; // client coordinates of the pointer
+    std::string HintStr; // the text to show; a handler may change it
 };
 
 class TCustomControl : public TControl {
@@ -68,7 +68,7 @@ public:
     TNotifyEvent OnExit;
 
 protected:
-    virtual void Paint() {}
+    virtual void Paint() { }
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -79,7 +79,7 @@ protected:
     virtual void DoEnter();
     virtual void DoExit();
     // After the size changed.
-    virtual void Resize() {}
+    virtual void Resize() { }
     void CaptionChanged() override;
 
     // The class library's double-click style: without it a quick second press is a plain press.
@@ -104,7 +104,7 @@ private:
     bool FTabStop = false;
     bool FDoubleClicks = true;
     bool FPopup = false;
-    bool FClicked = false;   // a left press began on the control and awaits its release
+    bool FClicked = false; // a left press began on the control and awaits its release
 };
 
 // Sends the message to each control of Parent, in order, until one answers a non-zero Result;

@@ -19,11 +19,20 @@ int showBox(const std::string& text, const std::string& caption, int flags)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (flags & 0xF0) {
-    case MB_ICONERROR: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
+    case MB_ICONERROR:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONWARNING:
+        icon = QMessageBox::Warning;
+        break;
+    case MB_ICONINFORMATION:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
     }
     QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text));
     struct Choice {
@@ -32,16 +41,26 @@ int showBox(const std::string& text, const std::string& caption, int flags)
     };
     std::vector<Choice> choices;
     switch (flags & 0x0F) {
-    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_OKCANCEL:
+        choices = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
     case MB_ABORTRETRYIGNORE:
-        choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        choices = { { QMessageBox::Abort, IDABORT }, { QMessageBox::Retry, IDRETRY },
+            { QMessageBox::Ignore, IDIGNORE } };
         break;
     case MB_YESNOCANCEL:
-        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        choices
+            = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
         break;
-    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    case MB_YESNO:
+        choices = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } };
+        break;
+    case MB_RETRYCANCEL:
+        choices = { { QMessageBox::Retry, IDRETRY }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
+    default:
+        choices = { { QMessageBox::Ok, IDOK } };
+        break;
     }
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
@@ -85,9 +104,9 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
     if (handler)
         return handler(caption, prompt, value);
     bool ok = false;
-    QString answer = QInputDialog::getText(nullptr, QString::fromStdString(caption), QString::fromStdString(prompt),
-                                           password ? QLineEdit::Password : QLineEdit::Normal,
-                                           QString::fromStdString(value), &ok);
+    QString answer
+        = QInputDialog::getText(nullptr, QString::fromStdString(caption), QString::fromStdString(prompt),
+            password ? QLineEdit::Password : QLineEdit::Normal, QString::fromStdString(value), &ok);
     if (ok)
         value = answer.toStdString();
     return ok;

@@ -34,8 +34,10 @@ int MessageBox(const std::string& text, const std::string& caption, int flags);
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
 // A text-entry dialog (password prompts); false when cancelled.
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool password = false);
-using TInputQueryHandler = std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>;
+bool InputQuery(
+    const std::string& caption, const std::string& prompt, std::string& value, bool password = false);
+using TInputQueryHandler
+    = std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>;
 TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler);
 
 } // namespace plat

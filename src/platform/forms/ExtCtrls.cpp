@@ -71,7 +71,10 @@ TMouseButton buttonOf(const QMouseEvent* e)
 
 class ImageWidget : public QWidget {
 public:
-    explicit ImageWidget(TImage* owner) : owner_(owner) {}
+    explicit ImageWidget(TImage* owner)
+        : owner_(owner)
+    {
+    }
     QImage image;
     bool stretch = false;
     bool center = false;
@@ -98,7 +101,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        owner_->MousePressed(buttonOf(e), shiftOf(e), e->position().toPoint().x(), e->position().toPoint().y());
+        owner_->MousePressed(
+            buttonOf(e), shiftOf(e), e->position().toPoint().x(), e->position().toPoint().y());
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -110,7 +114,10 @@ private:
     TImage* owner_;
 };
 
-TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, new PanelWidget) {}
+TPanel::TPanel(TComponent* AOwner)
+    : TControl(AOwner, new PanelWidget)
+{
+}
 
 void TPanel::SetBevelOuter(TBevelCut value)
 {
@@ -125,10 +132,16 @@ void TPanel::CaptionChanged()
     Invalidate();
 }
 
-TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageWidget(this)) {}
+TImage::TImage(TComponent* AOwner)
+    : TControl(AOwner, new ImageWidget(this))
+{
+}
 
 namespace {
-ImageWidget* view(const TImage* image) { return static_cast<ImageWidget*>(image->Widget()); }
+ImageWidget* view(const TImage* image)
+{
+    return static_cast<ImageWidget*>(image->Widget());
+}
 } // namespace
 
 bool TImage::LoadFromFile(const std::string& path)
@@ -141,7 +154,8 @@ bool TImage::LoadFromFile(const std::string& path)
 
 bool TImage::LoadFromBytes(const std::string& bytes)
 {
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    QImage image
+        = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
     if (image.isNull())
         return false;
     view(this)->image = image;
@@ -149,9 +163,18 @@ bool TImage::LoadFromBytes(const std::string& bytes)
     return true;
 }
 
-bool TImage::Empty() const { return view(this)->image.isNull(); }
-int TImage::PictureWidth() const { return view(this)->image.width(); }
-int TImage::PictureHeight() const { return view(this)->image.height(); }
+bool TImage::Empty() const
+{
+    return view(this)->image.isNull();
+}
+int TImage::PictureWidth() const
+{
+    return view(this)->image.width();
+}
+int TImage::PictureHeight() const
+{
+    return view(this)->image.height();
+}
 
 void TImage::SetStretch(bool value)
 {

@@ -11,7 +11,11 @@ namespace plat {
 
 class FormWidget : public QWidget {
 public:
-    explicit FormWidget(TForm* form) : QWidget(nullptr), form_(form) {}
+    explicit FormWidget(TForm* form)
+        : QWidget(nullptr)
+        , form_(form)
+    {
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -37,7 +41,8 @@ private:
     TForm* form_;
 };
 
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, new FormWidget(this))
+TForm::TForm(TComponent* AOwner)
+    : TControl(AOwner, new FormWidget(this))
 {
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
@@ -82,7 +87,7 @@ void TForm::Close()
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{FClosing};
+    } reset { FClosing };
 
     if (!CloseQuery())
         return;
@@ -97,12 +102,16 @@ void TForm::Close()
         return;
     }
     switch (action) {
-    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    case TCloseAction::caMinimize:
+        SetWindowState(TWindowState::wsMinimized);
+        break;
     case TCloseAction::caFree:
         Hide();
         Free(this);
         break;
-    default: Hide(); break;
+    default:
+        Hide();
+        break;
     }
 }
 
@@ -137,11 +146,18 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
     FBorderStyle = style;
     Qt::WindowFlags flags = Qt::Window;
     switch (style) {
-    case TFormBorderStyle::bsNone: flags |= Qt::FramelessWindowHint; break;
-    case TFormBorderStyle::bsDialog: flags = Qt::Dialog; break;
+    case TFormBorderStyle::bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case TFormBorderStyle::bsDialog:
+        flags = Qt::Dialog;
+        break;
     case TFormBorderStyle::bsToolWindow:
-    case TFormBorderStyle::bsSizeToolWin: flags = Qt::Tool; break;
-    default: break;
+    case TFormBorderStyle::bsSizeToolWin:
+        flags = Qt::Tool;
+        break;
+    default:
+        break;
     }
     const bool shown = Widget()->isVisible();
     Widget()->setWindowFlags(flags);
@@ -191,7 +207,7 @@ void TForm::SetMessageHandler(UINT msg, TWndMethod handler)
 
 LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TMessage message{msg, wParam, lParam, 0, {}};
+    TMessage message { msg, wParam, lParam, 0, {} };
     WndProc(message);
     return message.Result;
 }

@@ -14,8 +14,16 @@ namespace plat {
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
-enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                       poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum class TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -67,7 +75,7 @@ public:
 protected:
     bool IsWindowControl() const override { return true; }
     void CaptionChanged() override;
-    virtual void DefaultHandler(TMessage& Message) {}
+    virtual void DefaultHandler(TMessage& Message) { }
     virtual void DoShow();
     virtual void DoHide();
 

@@ -2,7 +2,8 @@
 
 namespace plat {
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TCustomControl(AOwner)
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TCustomControl(AOwner)
 {
     SetTabStop(false);
 }

@@ -2,7 +2,8 @@
 
 namespace plat {
 
-THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
+THintWindow::THintWindow(TComponent* AOwner)
+    : TCustomControl(AOwner)
 {
     MakePopup();
     SetColor(clInfoBk);

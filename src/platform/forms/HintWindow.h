@@ -20,7 +20,7 @@ public:
 
 protected:
     // The window's creation step; derived windows set their creation-time values here.
-    virtual void CreateWnd() {}
+    virtual void CreateWnd() { }
     void Paint() override;
     void WndProc(TMessage& Message) override;
 

@@ -54,7 +54,7 @@ HWND AllocateHWnd(TWndMethod method)
 {
     std::lock_guard<std::mutex> lock(gWindowsLock);
     HWND handle = gNextHandle++;
-    gWindows[handle] = std::make_shared<Window>(Window{std::move(method)});
+    gWindows[handle] = std::make_shared<Window>(Window { std::move(method) });
     return handle;
 }
 
@@ -71,17 +71,17 @@ bool IsWindow(HWND wnd)
 
 bool PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return post(wnd, TMessage{msg, wParam, lParam, 0, {}});
+    return post(wnd, TMessage { msg, wParam, lParam, 0, {} });
 }
 
 bool PostMessageText(HWND wnd, UINT msg, WPARAM wParam, std::string text)
 {
-    return post(wnd, TMessage{msg, wParam, 0, 0, std::move(text)});
+    return post(wnd, TMessage { msg, wParam, 0, 0, std::move(text) });
 }
 
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TMessage message{msg, wParam, lParam, 0, {}};
+    TMessage message { msg, wParam, lParam, 0, {} };
     if (!findWindow(wnd))
         return 0;
     TThread::Synchronize([&] { dispatch(wnd, message); });
@@ -93,7 +93,8 @@ UINT RegisterWindowMessage(const std::string& name)
     static std::mutex lock;
     static std::map<std::string, UINT> registered;
     std::lock_guard<std::mutex> guard(lock);
-    auto [it, added] = registered.try_emplace(UpperCase(name), 0xC000u + static_cast<UINT>(registered.size()));
+    auto [it, added]
+        = registered.try_emplace(UpperCase(name), 0xC000u + static_cast<UINT>(registered.size()));
     return it->second;
 }
 

@@ -8,7 +8,7 @@
 
 namespace plat {
 
-using HWND = std::uintptr_t;   // 0 = no window
+using HWND = std::uintptr_t; // 0 = no window
 using UINT = unsigned int;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -43,7 +43,8 @@ bool PostMessageText(HWND wnd, UINT msg, WPARAM wParam, std::string text);
 // Runs the procedure and answers its Result; 0 when the window does not exist.
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Same name (compared without regard to case), same number for the life of the process; numbers start at 0xC000.
+// Same name (compared without regard to case), same number for the life of the process; numbers start at
+// 0xC000.
 UINT RegisterWindowMessage(const std::string& name);
 
 } // namespace plat

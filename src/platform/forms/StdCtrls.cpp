@@ -13,7 +13,8 @@
 
 namespace plat {
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TControl(AOwner, new QCheckBox)
+TCheckBox::TCheckBox(TComponent* AOwner)
+    : TControl(AOwner, new QCheckBox)
 {
     auto* box = static_cast<QCheckBox*>(Widget());
     QObject::connect(box, &QCheckBox::clicked, [this](bool checked) {
@@ -39,7 +40,10 @@ void TCheckBox::CaptionChanged()
     static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(Caption()));
 }
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new QLabel) {}
+TLabel::TLabel(TComponent* AOwner)
+    : TControl(AOwner, new QLabel)
+{
+}
 
 void TLabel::CaptionChanged()
 {
@@ -49,8 +53,8 @@ void TLabel::CaptionChanged()
     static_cast<QLabel*>(Widget())->setText(text);
 }
 
-
-TRadioButton::TRadioButton(TComponent* AOwner) : TControl(AOwner, new QRadioButton)
+TRadioButton::TRadioButton(TComponent* AOwner)
+    : TControl(AOwner, new QRadioButton)
 {
     auto* button = static_cast<QRadioButton*>(Widget());
     QObject::connect(button, &QRadioButton::clicked, [this](bool) { Click(); });
@@ -93,7 +97,8 @@ void TLabel::SetWordWrap(bool value)
     static_cast<QLabel*>(Widget())->setWordWrap(value);
 }
 
-TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new QLineEdit)
+TEdit::TEdit(TComponent* AOwner)
+    : TControl(AOwner, new QLineEdit)
 {
     QObject::connect(static_cast<QLineEdit*>(Widget()), &QLineEdit::textChanged, [this](const QString&) {
         if (OnChange && !ComponentState().csLoading)
@@ -121,7 +126,10 @@ void TEdit::SetMaxLength(int value)
     static_cast<QLineEdit*>(Widget())->setMaxLength(value > 0 ? value : 32767);
 }
 
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new QPlainTextEdit) {}
+TMemo::TMemo(TComponent* AOwner)
+    : TControl(AOwner, new QPlainTextEdit)
+{
+}
 
 std::string TMemo::Text() const
 {
@@ -159,12 +167,14 @@ void TMemo::SetReadOnly(bool value)
     static_cast<QPlainTextEdit*>(Widget())->setReadOnly(value);
 }
 
-TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, new QComboBox)
+TComboBox::TComboBox(TComponent* AOwner)
+    : TControl(AOwner, new QComboBox)
 {
-    QObject::connect(static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
-        if (OnChange && !ComponentState().csLoading)
-            OnChange(this);
-    });
+    QObject::connect(
+        static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
+            if (OnChange && !ComponentState().csLoading)
+                OnChange(this);
+        });
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style)
@@ -208,7 +218,8 @@ std::string TComboBox::Text() const
     return static_cast<QComboBox*>(Widget())->currentText().toStdString();
 }
 
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, new QPushButton)
+TButton::TButton(TComponent* AOwner)
+    : TControl(AOwner, new QPushButton)
 {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this](bool) { Click(); });
 }
@@ -229,12 +240,33 @@ TScrollBar::TScrollBar(TComponent* AOwner, TScrollBarKind kind)
     });
 }
 
-int TScrollBar::Min() const { return static_cast<QScrollBar*>(Widget())->minimum(); }
-int TScrollBar::Max() const { return static_cast<QScrollBar*>(Widget())->maximum(); }
-int TScrollBar::Position() const { return static_cast<QScrollBar*>(Widget())->value(); }
-void TScrollBar::SetMin(int value) { static_cast<QScrollBar*>(Widget())->setMinimum(value); }
-void TScrollBar::SetMax(int value) { static_cast<QScrollBar*>(Widget())->setMaximum(value); }
-void TScrollBar::SetPosition(int value) { static_cast<QScrollBar*>(Widget())->setValue(value); }
-void TScrollBar::SetPageSize(int value) { static_cast<QScrollBar*>(Widget())->setPageStep(value); }
+int TScrollBar::Min() const
+{
+    return static_cast<QScrollBar*>(Widget())->minimum();
+}
+int TScrollBar::Max() const
+{
+    return static_cast<QScrollBar*>(Widget())->maximum();
+}
+int TScrollBar::Position() const
+{
+    return static_cast<QScrollBar*>(Widget())->value();
+}
+void TScrollBar::SetMin(int value)
+{
+    static_cast<QScrollBar*>(Widget())->setMinimum(value);
+}
+void TScrollBar::SetMax(int value)
+{
+    static_cast<QScrollBar*>(Widget())->setMaximum(value);
+}
+void TScrollBar::SetPosition(int value)
+{
+    static_cast<QScrollBar*>(Widget())->setValue(value);
+}
+void TScrollBar::SetPageSize(int value)
+{
+    static_cast<QScrollBar*>(Widget())->setPageStep(value);
+}
 
 } // namespace plat

@@ -4,7 +4,9 @@
 
 namespace plat {
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>())
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner)
+    , FTimer(std::make_unique<QTimer>())
 {
     FTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] { Fire(); });

@@ -26,26 +26,39 @@ ShareWish WishFor(uint16_t mode)
     ShareWish w;
     if (mode == fmCreate) {
         w.read = w.write = true;
-        w.denyRead = w.denyWrite = true;   // a created file is the creator's alone
+        w.denyRead = w.denyWrite = true; // a created file is the creator's alone
         return w;
     }
     switch (mode & 0x3) {
-    case fmOpenWrite: w.write = true; break;
-    case fmOpenReadWrite: w.read = w.write = true; break;
-    default: w.read = true; break;
+    case fmOpenWrite:
+        w.write = true;
+        break;
+    case fmOpenReadWrite:
+        w.read = w.write = true;
+        break;
+    default:
+        w.read = true;
+        break;
     }
     switch (mode & 0xF0) {
-    case fmShareDenyWrite: w.denyWrite = true; break;
-    case fmShareDenyRead: w.denyRead = true; break;
-    case fmShareDenyNone: break;
-    default: w.denyRead = w.denyWrite = true; break;   // compat and exclusive share nothing
+    case fmShareDenyWrite:
+        w.denyWrite = true;
+        break;
+    case fmShareDenyRead:
+        w.denyRead = true;
+        break;
+    case fmShareDenyNone:
+        break;
+    default:
+        w.denyRead = w.denyWrite = true;
+        break; // compat and exclusive share nothing
     }
     return w;
 }
 
 bool OtherHolds(int fd, off_t byte)
 {
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockBase + byte;
@@ -57,7 +70,7 @@ bool OtherHolds(int fd, off_t byte)
 
 bool Hold(int fd, off_t byte, short type)
 {
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockBase + byte;
@@ -76,8 +89,8 @@ bool TakeShareLocks(int fd, const ShareWish& w)
 {
     if (Conflicts(fd, w))
         return false;
-    const off_t bytes[] = {kHasRead, kHasWrite, kDeniesRead, kDeniesWrite};
-    const bool wanted[] = {w.read, w.write, w.denyRead, w.denyWrite};
+    const off_t bytes[] = { kHasRead, kHasWrite, kDeniesRead, kDeniesWrite };
+    const bool wanted[] = { w.read, w.write, w.denyRead, w.denyWrite };
     for (int i = 0; i < 4; ++i)
         if (wanted[i])
             Hold(fd, bytes[i], F_RDLCK);
@@ -105,7 +118,7 @@ int TFileStream::OpenHandle(const std::string& fileName, uint16_t mode, std::str
         error = std::strerror(errno);
         return -1;
     }
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = std::strerror(EISDIR);
@@ -124,9 +137,14 @@ int TFileStream::OpenHandle(const std::string& fileName, uint16_t mode, std::str
     return fd;
 }
 
-TFileStream::TFileStream(int handle, std::string fileName) : FHandle(handle), FFileName(std::move(fileName)) {}
+TFileStream::TFileStream(int handle, std::string fileName)
+    : FHandle(handle)
+    , FFileName(std::move(fileName))
+{
+}
 
-TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
+    : FFileName(fileName)
 {
     std::string error;
     FHandle = OpenHandle(fileName, mode, error);
@@ -152,7 +170,7 @@ TFileStream* TFileStream::TryOpen(const std::string& fileName, uint16_t mode, st
 TFileStream::~TFileStream()
 {
     if (FHandle >= 0)
-        ::close(FHandle);   // closing the description drops its share locks
+        ::close(FHandle); // closing the description drops its share locks
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count)
@@ -188,7 +206,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
-                     : origin == TSeekOrigin::soCurrent   ? SEEK_CUR
+        : origin == TSeekOrigin::soCurrent                ? SEEK_CUR
                                                           : SEEK_END;
     const off_t pos = ::lseek(FHandle, offset, whence);
     return pos < 0 ? -1 : pos;
@@ -196,7 +214,7 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 
 int64_t TFileStream::Size()
 {
-    struct stat st {};
+    struct stat st { };
     if (fstat(FHandle, &st) != 0)
         return TStream::Size();
     return st.st_size;

@@ -49,7 +49,10 @@ public:
     bool FlushBuffers();
 
     // Takes over an open handle (closed with the stream).
-    static TFileStream* Adopt(int handle, const std::string& fileName) { return new TFileStream(handle, fileName); }
+    static TFileStream* Adopt(int handle, const std::string& fileName)
+    {
+        return new TFileStream(handle, fileName);
+    }
     // Tries an open without raising; answers nullptr and the reason when it fails.
     static TFileStream* TryOpen(const std::string& fileName, uint16_t mode, std::string* error = nullptr);
 

@@ -44,25 +44,25 @@ std::string ReadSmallFile(const std::string& path)
 
 bool FileExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool PathEntryExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
 bool IsSymLink(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
@@ -114,13 +114,13 @@ bool CopyFile(const std::string& source, const std::string& dest, bool failIfExi
 
 int64_t FileSizeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
 int FileGetAttr(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return -1;
     const std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
@@ -129,7 +129,7 @@ int FileGetAttr(const std::string& path)
 
 bool FileSetAttr(const std::string& path, uint32_t attr)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return false;
     return ::chmod(path.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask())) == 0;
@@ -137,7 +137,7 @@ bool FileSetAttr(const std::string& path, uint32_t attr)
 
 int32_t FileAge(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return -1;
     return static_cast<int32_t>(UnixToDosDateTime(st.st_mtime));
@@ -148,7 +148,7 @@ bool FileSetDate(const std::string& path, int32_t dosDateTime)
     const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
     if (t == static_cast<time_t>(-1))
         return false;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
@@ -233,7 +233,7 @@ std::string ExtractRelativePath(const std::string& baseFolder, const std::string
 {
     const std::string base = ExpandFileName(IncludeTrailingPathDelimiter(baseFolder));
     const std::string full = ExpandFileName(fileName);
-    size_t common = 0;   // length of the common folder prefix, up to and including a separator
+    size_t common = 0; // length of the common folder prefix, up to and including a separator
     for (size_t i = 0; i < base.size() && i < full.size() && base[i] == full[i]; ++i)
         if (base[i] == PathDelim)
             common = i + 1;
@@ -251,7 +251,7 @@ int64_t DiskFree(const std::string& path)
         probe = ExtractFileDir(ExcludeTrailingPathDelimiter(probe));
     if (probe.empty())
         probe = ".";
-    struct statvfs vfs {};
+    struct statvfs vfs { };
     if (::statvfs(probe.c_str(), &vfs) != 0)
         return -1;
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
@@ -262,13 +262,14 @@ bool IsRemovablePath(const std::string& path)
     std::string probe = path;
     while (!probe.empty() && !PathEntryExists(probe) && probe != "/")
         probe = ExtractFileDir(ExcludeTrailingPathDelimiter(probe));
-    struct stat st {};
+    struct stat st { };
     if (probe.empty() || ::stat(probe.c_str(), &st) != 0 || major(st.st_dev) == 0)
         return false;
-    const std::string dev = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    const std::string dev
+        = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
     std::string flag = ReadSmallFile(dev + "/removable");
     if (flag.empty())
-        flag = ReadSmallFile(dev + "/../removable");   // a partition: ask its disk
+        flag = ReadSmallFile(dev + "/../removable"); // a partition: ask its disk
     return !flag.empty() && flag[0] == '1';
 }
 
@@ -302,7 +303,7 @@ std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string&
             continue;
         if (mask != "*" && ::fnmatch(mask.c_str(), name.c_str(), 0) != 0)
             continue;
-        struct stat st {};
+        struct stat st { };
         if (::lstat((IncludeTrailingPathDelimiter(folder) + name).c_str(), &st) != 0)
             continue;
         TSearchRec rec;

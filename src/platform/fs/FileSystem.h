@@ -10,18 +10,18 @@ namespace plat {
 
 constexpr char PathDelim = '/';
 
-bool FileExists(const std::string& path);        // a file that is not a folder (symlinks followed)
+bool FileExists(const std::string& path); // a file that is not a folder (symlinks followed)
 bool DirectoryExists(const std::string& path);
 // Any directory entry of that name, a dangling symlink included.
 bool PathEntryExists(const std::string& path);
 bool IsSymLink(const std::string& path);
 bool CreateDir(const std::string& path);
-bool ForceDirectories(const std::string& path);  // creates the folder and its missing parents
+bool ForceDirectories(const std::string& path); // creates the folder and its missing parents
 bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 bool CopyFile(const std::string& source, const std::string& dest, bool failIfExists);
-int64_t FileSizeOf(const std::string& path);      // -1 when it cannot be read
+int64_t FileSizeOf(const std::string& path); // -1 when it cannot be read
 
 // DOS attributes of a path, -1 when it cannot be read; FileSetAttr applies DOS attributes (and
 // the Unix mode that archives keep in the upper 16 bits) as permission bits.
@@ -32,11 +32,11 @@ int32_t FileAge(const std::string& path);
 bool FileSetDate(const std::string& path, int32_t dosDateTime);
 
 std::string GetCurrentDir();
-std::string ExpandFileName(const std::string& path);   // absolute, "." and ".." folded
+std::string ExpandFileName(const std::string& path); // absolute, "." and ".." folded
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFilePath(const std::string& path);  // with the trailing separator
-std::string ExtractFileDir(const std::string& path);   // without it
-std::string ExtractFileExt(const std::string& path);   // from the last ".", "" when none
+std::string ExtractFilePath(const std::string& path); // with the trailing separator
+std::string ExtractFileDir(const std::string& path); // without it
+std::string ExtractFileExt(const std::string& path); // from the last ".", "" when none
 std::string IncludeTrailingPathDelimiter(const std::string& path);
 std::string ExcludeTrailingPathDelimiter(const std::string& path);
 // fileName relative to baseFolder (which ends with a separator), ".." parts where needed.
@@ -55,9 +55,9 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 
 struct TSearchRec {
     std::string Name;
-    int Attr = 0;         // DOS attributes
+    int Attr = 0; // DOS attributes
     int64_t Size = 0;
-    int32_t Time = 0;     // DOS date-time
+    int32_t Time = 0; // DOS date-time
 };
 // Entries of a folder (without "." and ".."), whose names match mask ("*" for all; "*" and "?"
 // wildcards) and whose attributes pass attr (hidden, system and folder bits must be allowed).

@@ -23,8 +23,8 @@ mode_t CurrentUmask()
 
 std::string RandomSuffix()
 {
-    static std::atomic<uint64_t> counter{0};
-    static const uint64_t seed = std::random_device{}();
+    static std::atomic<uint64_t> counter { 0 };
+    static const uint64_t seed = std::random_device {}();
     uint64_t x = seed ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL) ^ static_cast<uint64_t>(::getpid());
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string s;
@@ -39,7 +39,11 @@ std::string RandomSuffix()
 
 } // namespace
 
-TSafeFolder::TSafeFolder(int handle, std::string path) : FHandle(handle), FPath(std::move(path)) {}
+TSafeFolder::TSafeFolder(int handle, std::string path)
+    : FHandle(handle)
+    , FPath(std::move(path))
+{
+}
 
 TSafeFolder::~TSafeFolder()
 {
@@ -54,7 +58,8 @@ std::unique_ptr<TSafeFolder> TSafeFolder::Open(const std::string& path)
     return std::unique_ptr<TSafeFolder>(new TSafeFolder(fd, IncludeTrailingPathDelimiter(path)));
 }
 
-std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(const std::string& relative, bool create, std::string& failedPath) const
+std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
+    const std::string& relative, bool create, std::string& failedPath) const
 {
     int current = ::dup(FHandle);
     std::string path = FPath;
@@ -94,7 +99,8 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& pref
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + RandomSuffix();
-        const int fd = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd
+            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             // Created private; give it the permissions an ordinary new file gets.
             ::fchmod(fd, 0666 & ~CurrentUmask());
@@ -122,16 +128,18 @@ bool TSafeFolder::SetFileDate(const std::string& name, int32_t dosDateTime) cons
     const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
     if (t == static_cast<time_t>(-1))
         return false;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
     return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstatat(FHandle, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
         return false;
-    return ::fchmodat(FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask()), 0) == 0;
+    return ::fchmodat(
+               FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask()), 0)
+        == 0;
 }
 
 } // namespace plat

@@ -24,7 +24,8 @@ public:
     // Opens the sub-folder at a relative path of plain names ("a/b"), creating missing ones when
     // create is set. Fails (nullptr) when a part is a symbolic link, not a folder, or cannot be
     // made; failedPath then names that part.
-    std::unique_ptr<TSafeFolder> OpenSub(const std::string& relative, bool create, std::string& failedPath) const;
+    std::unique_ptr<TSafeFolder> OpenSub(
+        const std::string& relative, bool create, std::string& failedPath) const;
 
     // A new empty file with a fresh name beginning with prefix, opened for writing.
     std::unique_ptr<TFileStream> CreateTempFile(const std::string& prefix, std::string& name) const;
@@ -33,7 +34,7 @@ public:
     bool SetFileDate(const std::string& name, int32_t dosDateTime) const;
     bool SetFileAttr(const std::string& name, uint32_t attr) const;
 
-    const std::string& Path() const { return FPath; }   // with a trailing separator
+    const std::string& Path() const { return FPath; } // with a trailing separator
 
 private:
     TSafeFolder(int handle, std::string path);

@@ -17,11 +17,17 @@ public:
 };
 class EReadError : public EStreamError {
 public:
-    EReadError() : EStreamError("Stream read error") {}
+    EReadError()
+        : EStreamError("Stream read error")
+    {
+    }
 };
 class EWriteError : public EStreamError {
 public:
-    EWriteError() : EStreamError("Stream write error") {}
+    EWriteError()
+        : EStreamError("Stream write error")
+    {
+    }
 };
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };

@@ -33,10 +33,17 @@ public:
     {
         std::int64_t base = 0;
         switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(FPos); break;
-        case STREAM_SEEK_END: base = static_cast<std::int64_t>(FData.size()); break;
-        default: return false;
+        case STREAM_SEEK_SET:
+            base = 0;
+            break;
+        case STREAM_SEEK_CUR:
+            base = static_cast<std::int64_t>(FPos);
+            break;
+        case STREAM_SEEK_END:
+            base = static_cast<std::int64_t>(FData.size());
+            break;
+        default:
+            return false;
         }
         if (base + move < 0)
             return false;

@@ -20,7 +20,8 @@ std::u16string GdipWideText(const std::string& utf8);
 std::string GdipUtf8Text(const WCHAR* text);
 
 // Start-up and the allocator of wrapper objects (null before start-up).
-GpStatus GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+GpStatus GdiplusStartup(
+    std::uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
 void GdiplusShutdown(std::uintptr_t token);
 void* GdipAlloc(std::size_t size);
 void GdipFree(void* ptr);
@@ -53,8 +54,10 @@ GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipGetClip(GpGraphics* graphics, GpRegion* region);
 
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
-GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
-GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4);
+GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+    REAL startAngle, REAL sweepAngle);
+GpStatus GdipDrawBezier(
+    GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4);
 GpStatus GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* points, int count);
 GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height);
@@ -63,23 +66,24 @@ GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
 GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, int x, int y, int width, int height);
-GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, int count, GpFillMode mode);
-GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, int count, GpFillMode mode);
+GpStatus GdipFillPolygon(
+    GpGraphics* graphics, GpBrush* brush, const GpPointF* points, int count, GpFillMode mode);
+GpStatus GdipFillPolygonI(
+    GpGraphics* graphics, GpBrush* brush, const GpPoint* points, int count, GpFillMode mode);
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 GpStatus GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion* region);
 
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
-                        const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush);
+    const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush);
 GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
-                           const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox,
-                           int* codepointsFitted, int* linesFilled);
+    const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox, int* codepointsFitted,
+    int* linesFilled);
 
 GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, int x, int y);
 GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
-                               REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
-                               GpUnit srcUnit, const GpImageAttributes* imageAttributes,
-                               GpImageAbort callback, void* callbackData);
+    REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+    const GpImageAttributes* imageAttributes, GpImageAbort callback, void* callbackData);
 
 // Pens.
 GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
@@ -88,7 +92,7 @@ GpStatus GdipDeletePen(GpPen* pen);
 GpStatus GdipGetPenWidth(GpPen* pen, REAL* width);
 GpStatus GdipGetPenColor(GpPen* pen, ARGB* color);
 GpStatus GdipSetPenBrushFill(GpPen* pen, GpBrush* brush);
-GpStatus GdipGetPenBrushFill(GpPen* pen, GpBrush** brush);   // a new brush owned by the caller
+GpStatus GdipGetPenBrushFill(GpPen* pen, GpBrush** brush); // a new brush owned by the caller
 GpStatus GdipGetPenFillType(GpPen* pen, int* type);
 GpStatus GdipGetPenDashStyle(GpPen* pen, GpDashStyle* style);
 GpStatus GdipSetPenDashStyle(GpPen* pen, GpDashStyle style);
@@ -108,17 +112,17 @@ GpStatus GdipGetHatchStyle(GpBrush* brush, GpHatchStyle* style);
 GpStatus GdipGetHatchForegroundColor(GpBrush* brush, ARGB* color);
 GpStatus GdipGetHatchBackgroundColor(GpBrush* brush, ARGB* color);
 GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                             GpWrapMode wrapMode, GpBrush** brush);
+    GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                              GpWrapMode wrapMode, GpBrush** brush);
+    GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                     GpWrapMode wrapMode, GpBrush** brush);
+    GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                      GpWrapMode wrapMode, GpBrush** brush);
+    GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,
-                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
+    BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, ARGB color2, REAL angle,
-                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
+    BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush);
 GpStatus GdipGetLineColors(GpBrush* brush, ARGB* colors);
 GpStatus GdipGetLineRect(GpBrush* brush, GpRectF* rect);
 GpStatus GdipSetLineGammaCorrection(GpBrush* brush, BOOL useGammaCorrection);
@@ -142,23 +146,26 @@ GpStatus GdipSetPathGradientWrapMode(GpBrush* brush, GpWrapMode wrapMode);
 GpStatus GdipSetPathGradientGammaCorrection(GpBrush* brush, BOOL useGammaCorrection);
 GpStatus GdipSetPathGradientPresetBlend(GpBrush* brush, const ARGB* colors, const REAL* positions, int count);
 GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpBrush** texture);
-GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture);
-GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture);
+GpStatus GdipCreateTexture2(
+    GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture);
+GpStatus GdipCreateTexture2I(
+    GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture);
 GpStatus GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y,
-                             REAL width, REAL height, GpBrush** texture);
-GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y, int width,
-                              int height, GpBrush** texture);
+    REAL width, REAL height, GpBrush** texture);
+GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y,
+    int width, int height, GpBrush** texture);
 GpStatus GdipResetTextureTransform(GpBrush* brush);
 GpStatus GdipTranslateTextureTransform(GpBrush* brush, REAL dx, REAL dy, GpMatrixOrder order);
 GpStatus GdipScaleTextureTransform(GpBrush* brush, REAL sx, REAL sy, GpMatrixOrder order);
 GpStatus GdipRotateTextureTransform(GpBrush* brush, REAL angle, GpMatrixOrder order);
 GpStatus GdipSetTextureWrapMode(GpBrush* brush, GpWrapMode wrapMode);
 GpStatus GdipGetTextureWrapMode(GpBrush* brush, GpWrapMode* wrapMode);
-GpStatus GdipGetTextureImage(GpBrush* brush, GpImage** image);   // a new image owned by the caller
+GpStatus GdipGetTextureImage(GpBrush* brush, GpImage** image); // a new image owned by the caller
 
 // Paths.
 GpStatus GdipCreatePath(GpFillMode mode, GpPath** path);
-GpStatus GdipCreatePath2(const GpPointF* points, const std::uint8_t* types, int count, GpFillMode mode, GpPath** path);
+GpStatus GdipCreatePath2(
+    const GpPointF* points, const std::uint8_t* types, int count, GpFillMode mode, GpPath** path);
 GpStatus GdipClonePath(GpPath* path, GpPath** clone);
 GpStatus GdipDeletePath(GpPath* path);
 GpStatus GdipResetPath(GpPath* path);
@@ -168,8 +175,10 @@ GpStatus GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
 GpStatus GdipAddPathLine2I(GpPath* path, const GpPoint* points, int count);
 GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipAddPathRectangleI(GpPath* path, int x, int y, int width, int height);
-GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
-GpStatus GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+GpStatus GdipAddPathArc(
+    GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+GpStatus GdipAddPathPie(
+    GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
 GpStatus GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 GpStatus GdipAddPathPolygon(GpPath* path, const GpPointF* points, int count);
 GpStatus GdipAddPathPolygonI(GpPath* path, const GpPoint* points, int count);
@@ -177,9 +186,10 @@ GpStatus GdipAddPathCurve(GpPath* path, const GpPointF* points, int count);
 GpStatus GdipAddPathCurveI(GpPath* path, const GpPoint* points, int count);
 GpStatus GdipAddPathCurve2(GpPath* path, const GpPointF* points, int count, REAL tension);
 GpStatus GdipAddPathCurve2I(GpPath* path, const GpPoint* points, int count, REAL tension);
-GpStatus GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4);
-GpStatus GdipAddPathString(GpPath* path, const WCHAR* string, int length, const GpFontFamily* family, int style,
-                           REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format);
+GpStatus GdipAddPathBezier(
+    GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4);
+GpStatus GdipAddPathString(GpPath* path, const WCHAR* string, int length, const GpFontFamily* family,
+    int style, REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format);
 GpStatus GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* matrix, const GpPen* pen);
 GpStatus GdipGetPointCount(GpPath* path, int* count);
 GpStatus GdipGetPathPoints(GpPath* path, GpPointF* points, int count);
@@ -187,7 +197,7 @@ GpStatus GdipGetPathTypes(GpPath* path, std::uint8_t* types, int count);
 GpStatus GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* graphics, BOOL* result);
 
 // Regions.
-GpStatus GdipCreateRegion(GpRegion** region);   // the infinite region
+GpStatus GdipCreateRegion(GpRegion** region); // the infinite region
 GpStatus GdipCreateRegionRect(const GpRectF* rect, GpRegion** region);
 GpStatus GdipCreateRegionPath(GpPath* path, GpRegion** region);
 GpStatus GdipCloneRegion(GpRegion* region, GpRegion** clone);
@@ -241,15 +251,18 @@ GpStatus GdipGetImageWidth(GpImage* image, std::uint32_t* width);
 GpStatus GdipGetImageHeight(GpImage* image, std::uint32_t* height);
 GpStatus GdipGetImagePixelFormat(GpImage* image, int* format);
 GpStatus GdipGetImageThumbnail(GpImage* image, std::uint32_t thumbWidth, std::uint32_t thumbHeight,
-                               GpImage** thumbImage, GpImageAbort callback, void* callbackData);
-GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const GUID* encoder, const GpEncoderParameters* params);
-GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const GUID* encoder, const GpEncoderParameters* params);
+    GpImage** thumbImage, GpImageAbort callback, void* callbackData);
+GpStatus GdipSaveImageToFile(
+    GpImage* image, const WCHAR* filename, const GUID* encoder, const GpEncoderParameters* params);
+GpStatus GdipSaveImageToStream(
+    GpImage* image, IStream* stream, const GUID* encoder, const GpEncoderParameters* params);
 GpStatus GdipSaveAdd(GpImage* image, const GpEncoderParameters* params);
 GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const GpEncoderParameters* params);
 GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type);
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpImage** bitmap);
 GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpImage** bitmap);
-GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap);
+GpStatus GdipCreateBitmapFromScan0(
+    int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap);
 GpStatus GdipBitmapGetPixel(GpImage* bitmap, int x, int y, ARGB* color);
 GpStatus GdipBitmapSetPixel(GpImage* bitmap, int x, int y, ARGB color);
 GpStatus GdipCreateHBITMAPFromBitmap(GpImage* bitmap, HBITMAP* hbmReturn, ARGB background);
@@ -260,22 +273,26 @@ GpStatus GdipCloneImageAttributes(const GpImageAttributes* attributes, GpImageAt
 GpStatus GdipDisposeImageAttributes(GpImageAttributes* attributes);
 GpStatus GdipSetImageAttributesToIdentity(GpImageAttributes* attributes, GpColorAdjustType type);
 GpStatus GdipResetImageAttributes(GpImageAttributes* attributes, GpColorAdjustType type);
-GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                           const GpColorMatrix* colorMatrix, const GpColorMatrix* grayMatrix,
-                                           GpColorMatrixFlags flags);
-GpStatus GdipSetImageAttributesThreshold(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL threshold);
-GpStatus GdipSetImageAttributesGamma(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL gamma);
+GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, GpColorAdjustType type,
+    BOOL enableFlag, const GpColorMatrix* colorMatrix, const GpColorMatrix* grayMatrix,
+    GpColorMatrixFlags flags);
+GpStatus GdipSetImageAttributesThreshold(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL threshold);
+GpStatus GdipSetImageAttributesGamma(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL gamma);
 GpStatus GdipSetImageAttributesNoOp(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag);
-GpStatus GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                         ARGB colorLow, ARGB colorHigh);
-GpStatus GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                             GpColorChannelFlags channelFlags);
-GpStatus GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes, GpColorAdjustType type,
-                                                         BOOL enableFlag, const WCHAR* colorProfileFilename);
-GpStatus GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                          std::uint32_t mapSize, const GpColorMap* map);
-GpStatus GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, GpWrapMode wrap, ARGB color, BOOL clamp);
-GpStatus GdipGetImageAttributesAdjustedPalette(GpImageAttributes* attributes, GpColorPalette* palette, GpColorAdjustType type);
+GpStatus GdipSetImageAttributesColorKeys(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, ARGB colorLow, ARGB colorHigh);
+GpStatus GdipSetImageAttributesOutputChannel(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, GpColorChannelFlags channelFlags);
+GpStatus GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes,
+    GpColorAdjustType type, BOOL enableFlag, const WCHAR* colorProfileFilename);
+GpStatus GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, GpColorAdjustType type,
+    BOOL enableFlag, std::uint32_t mapSize, const GpColorMap* map);
+GpStatus GdipSetImageAttributesWrapMode(
+    GpImageAttributes* attributes, GpWrapMode wrap, ARGB color, BOOL clamp);
+GpStatus GdipGetImageAttributesAdjustedPalette(
+    GpImageAttributes* attributes, GpColorPalette* palette, GpColorAdjustType type);
 
 // Matrices.
 GpStatus GdipCreateMatrix(GpMatrix** matrix);
@@ -285,7 +302,7 @@ GpStatus GdipCreateMatrix3I(const GpRect* rect, const GpPoint* dstplg, GpMatrix*
 GpStatus GdipCloneMatrix(GpMatrix* matrix, GpMatrix** clone);
 GpStatus GdipDeleteMatrix(GpMatrix* matrix);
 GpStatus GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy);
-GpStatus GdipGetMatrixElements(const GpMatrix* matrix, REAL* elements);   // six values
+GpStatus GdipGetMatrixElements(const GpMatrix* matrix, REAL* elements); // six values
 GpStatus GdipMultiplyMatrix(GpMatrix* matrix, GpMatrix* other, GpMatrixOrder order);
 GpStatus GdipTranslateMatrix(GpMatrix* matrix, REAL dx, REAL dy, GpMatrixOrder order);
 GpStatus GdipScaleMatrix(GpMatrix* matrix, REAL sx, REAL sy, GpMatrixOrder order);

@@ -8,70 +8,181 @@
 namespace plat {
 
 using ARGB = std::uint32_t;
-using BOOL = std::int32_t;   // 0 false, any other value true
+using BOOL = std::int32_t; // 0 false, any other value true
 using REAL = float;
 using WCHAR = char16_t;
 
 enum class GpStatus : int {
-    Ok, GenericError, InvalidParameter, OutOfMemory, ObjectBusy, InsufficientBuffer, NotImplemented,
-    Win32Error, WrongState, Aborted, FileNotFound, ValueOverflow, AccessDenied, UnknownImageFormat,
-    FontFamilyNotFound, FontStyleNotFound, NotTrueTypeFont, UnsupportedGdiplusVersion,
-    GdiplusNotInitialized, PropertyNotFound, PropertyNotSupported,
+    Ok,
+    GenericError,
+    InvalidParameter,
+    OutOfMemory,
+    ObjectBusy,
+    InsufficientBuffer,
+    NotImplemented,
+    Win32Error,
+    WrongState,
+    Aborted,
+    FileNotFound,
+    ValueOverflow,
+    AccessDenied,
+    UnknownImageFormat,
+    FontFamilyNotFound,
+    FontStyleNotFound,
+    NotTrueTypeFont,
+    UnsupportedGdiplusVersion,
+    GdiplusNotInitialized,
+    PropertyNotFound,
+    PropertyNotSupported,
 };
 
 enum class GpFillMode : int { FillModeAlternate, FillModeWinding };
-enum class GpUnit : int { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
-
-enum class GpHatchStyle : int {
-    HatchStyleHorizontal, HatchStyleVertical, HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal,
-    HatchStyleCross, HatchStyleDiagonalCross, HatchStyle05Percent, HatchStyle10Percent, HatchStyle20Percent,
-    HatchStyle25Percent, HatchStyle30Percent, HatchStyle40Percent, HatchStyle50Percent, HatchStyle60Percent,
-    HatchStyle70Percent, HatchStyle75Percent, HatchStyle80Percent, HatchStyle90Percent,
-    HatchStyleLightDownwardDiagonal, HatchStyleLightUpwardDiagonal, HatchStyleDarkDownwardDiagonal,
-    HatchStyleDarkUpwardDiagonal, HatchStyleWideDownwardDiagonal, HatchStyleWideUpwardDiagonal,
-    HatchStyleLightVertical, HatchStyleLightHorizontal, HatchStyleNarrowVertical, HatchStyleNarrowHorizontal,
-    HatchStyleDarkVertical, HatchStyleDarkHorizontal, HatchStyleDashedDownwardDiagonal,
-    HatchStyleDashedUpwardDiagonal, HatchStyleDashedHorizontal, HatchStyleDashedVertical,
-    HatchStyleSmallConfetti, HatchStyleLargeConfetti, HatchStyleZigZag, HatchStyleWave,
-    HatchStyleDiagonalBrick, HatchStyleHorizontalBrick, HatchStyleWeave, HatchStylePlaid, HatchStyleDivot,
-    HatchStyleDottedGrid, HatchStyleDottedDiamond, HatchStyleShingle, HatchStyleTrellis, HatchStyleSphere,
-    HatchStyleSmallGrid, HatchStyleSmallCheckerBoard, HatchStyleLargeCheckerBoard,
-    HatchStyleOutlinedDiamond, HatchStyleSolidDiamond, HatchStyleTotal,
+enum class GpUnit : int {
+    UnitWorld,
+    UnitDisplay,
+    UnitPixel,
+    UnitPoint,
+    UnitInch,
+    UnitDocument,
+    UnitMillimeter
 };
 
-enum class GpDashStyle : int { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
-enum class GpWrapMode : int { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
+enum class GpHatchStyle : int {
+    HatchStyleHorizontal,
+    HatchStyleVertical,
+    HatchStyleForwardDiagonal,
+    HatchStyleBackwardDiagonal,
+    HatchStyleCross,
+    HatchStyleDiagonalCross,
+    HatchStyle05Percent,
+    HatchStyle10Percent,
+    HatchStyle20Percent,
+    HatchStyle25Percent,
+    HatchStyle30Percent,
+    HatchStyle40Percent,
+    HatchStyle50Percent,
+    HatchStyle60Percent,
+    HatchStyle70Percent,
+    HatchStyle75Percent,
+    HatchStyle80Percent,
+    HatchStyle90Percent,
+    HatchStyleLightDownwardDiagonal,
+    HatchStyleLightUpwardDiagonal,
+    HatchStyleDarkDownwardDiagonal,
+    HatchStyleDarkUpwardDiagonal,
+    HatchStyleWideDownwardDiagonal,
+    HatchStyleWideUpwardDiagonal,
+    HatchStyleLightVertical,
+    HatchStyleLightHorizontal,
+    HatchStyleNarrowVertical,
+    HatchStyleNarrowHorizontal,
+    HatchStyleDarkVertical,
+    HatchStyleDarkHorizontal,
+    HatchStyleDashedDownwardDiagonal,
+    HatchStyleDashedUpwardDiagonal,
+    HatchStyleDashedHorizontal,
+    HatchStyleDashedVertical,
+    HatchStyleSmallConfetti,
+    HatchStyleLargeConfetti,
+    HatchStyleZigZag,
+    HatchStyleWave,
+    HatchStyleDiagonalBrick,
+    HatchStyleHorizontalBrick,
+    HatchStyleWeave,
+    HatchStylePlaid,
+    HatchStyleDivot,
+    HatchStyleDottedGrid,
+    HatchStyleDottedDiamond,
+    HatchStyleShingle,
+    HatchStyleTrellis,
+    HatchStyleSphere,
+    HatchStyleSmallGrid,
+    HatchStyleSmallCheckerBoard,
+    HatchStyleLargeCheckerBoard,
+    HatchStyleOutlinedDiamond,
+    HatchStyleSolidDiamond,
+    HatchStyleTotal,
+};
+
+enum class GpDashStyle : int {
+    DashStyleSolid,
+    DashStyleDash,
+    DashStyleDot,
+    DashStyleDashDot,
+    DashStyleDashDotDot,
+    DashStyleCustom
+};
+enum class GpWrapMode : int {
+    WrapModeTile,
+    WrapModeTileFlipX,
+    WrapModeTileFlipY,
+    WrapModeTileFlipXY,
+    WrapModeClamp
+};
 enum class GpLinearGradientMode : int {
-    LinearGradientModeHorizontal, LinearGradientModeVertical, LinearGradientModeForwardDiagonal,
+    LinearGradientModeHorizontal,
+    LinearGradientModeVertical,
+    LinearGradientModeForwardDiagonal,
     LinearGradientModeBackwardDiagonal,
 };
 enum class GpCombineMode : int {
-    CombineModeReplace, CombineModeIntersect, CombineModeUnion, CombineModeXor, CombineModeExclude,
+    CombineModeReplace,
+    CombineModeIntersect,
+    CombineModeUnion,
+    CombineModeXor,
+    CombineModeExclude,
     CombineModeComplement,
 };
 enum class GpMatrixOrder : int { MatrixOrderPrepend, MatrixOrderAppend };
 enum class GpTextRenderingHint : int {
-    TextRenderingHintSystemDefault, TextRenderingHintSingleBitPerPixelGridFit, TextRenderingHintSingleBitPerPixel,
-    TextRenderingHintAntiAliasGridFit, TextRenderingHintAntiAlias, TextRenderingHintClearTypeGridFit,
+    TextRenderingHintSystemDefault,
+    TextRenderingHintSingleBitPerPixelGridFit,
+    TextRenderingHintSingleBitPerPixel,
+    TextRenderingHintAntiAliasGridFit,
+    TextRenderingHintAntiAlias,
+    TextRenderingHintClearTypeGridFit,
 };
 enum class GpStringAlignment : int { StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar };
 enum class GpStringTrimming : int {
-    StringTrimmingNone, StringTrimmingCharacter, StringTrimmingWord, StringTrimmingEllipsisCharacter,
-    StringTrimmingEllipsisWord, StringTrimmingEllipsisPath,
+    StringTrimmingNone,
+    StringTrimmingCharacter,
+    StringTrimmingWord,
+    StringTrimmingEllipsisCharacter,
+    StringTrimmingEllipsisWord,
+    StringTrimmingEllipsisPath,
 };
 enum class GpHotkeyPrefix : int { HotkeyPrefixNone, HotkeyPrefixShow, HotkeyPrefixHide };
 enum class GpFlushIntention : int { FlushIntentionFlush, FlushIntentionSync };
 enum class GpRotateFlipType : int {
-    RotateNoneFlipNone, Rotate90FlipNone, Rotate180FlipNone, Rotate270FlipNone, RotateNoneFlipX,
-    Rotate90FlipX, Rotate180FlipX, Rotate270FlipX,
+    RotateNoneFlipNone,
+    Rotate90FlipNone,
+    Rotate180FlipNone,
+    Rotate270FlipNone,
+    RotateNoneFlipX,
+    Rotate90FlipX,
+    Rotate180FlipX,
+    Rotate270FlipX,
 };
 enum class GpColorAdjustType : int {
-    ColorAdjustTypeDefault, ColorAdjustTypeBitmap, ColorAdjustTypeBrush, ColorAdjustTypePen,
-    ColorAdjustTypeText, ColorAdjustTypeCount, ColorAdjustTypeAny,
+    ColorAdjustTypeDefault,
+    ColorAdjustTypeBitmap,
+    ColorAdjustTypeBrush,
+    ColorAdjustTypePen,
+    ColorAdjustTypeText,
+    ColorAdjustTypeCount,
+    ColorAdjustTypeAny,
 };
-enum class GpColorMatrixFlags : int { ColorMatrixFlagsDefault, ColorMatrixFlagsSkipGrays, ColorMatrixFlagsAltGray };
+enum class GpColorMatrixFlags : int {
+    ColorMatrixFlagsDefault,
+    ColorMatrixFlagsSkipGrays,
+    ColorMatrixFlagsAltGray
+};
 enum class GpColorChannelFlags : int {
-    ColorChannelFlagsC, ColorChannelFlagsM, ColorChannelFlagsY, ColorChannelFlagsK, ColorChannelFlagsLast,
+    ColorChannelFlagsC,
+    ColorChannelFlagsM,
+    ColorChannelFlagsY,
+    ColorChannelFlagsK,
+    ColorChannelFlagsLast,
 };
 
 // Codes passed as plain integers.
@@ -82,9 +193,9 @@ constexpr int SmoothingModeInvalid = -1, SmoothingModeDefault = 0, SmoothingMode
 constexpr int CompositingQualityInvalid = -1, CompositingQualityDefault = 0, CompositingQualityHighSpeed = 1,
               CompositingQualityHighQuality = 2, CompositingQualityGammaCorrected = 3,
               CompositingQualityAssumeLinear = 4;
-constexpr int LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3, LineCapNoAnchor = 0x10,
-              LineCapSquareAnchor = 0x11, LineCapRoundAnchor = 0x12, LineCapDiamondAnchor = 0x13,
-              LineCapArrowAnchor = 0x14, LineCapCustom = 0xFF;
+constexpr int LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3,
+              LineCapNoAnchor = 0x10, LineCapSquareAnchor = 0x11, LineCapRoundAnchor = 0x12,
+              LineCapDiamondAnchor = 0x13, LineCapArrowAnchor = 0x14, LineCapCustom = 0xFF;
 constexpr int PenTypeSolidColor = 0, PenTypeHatchFill = 1, PenTypeTextureFill = 2, PenTypePathGradient = 3,
               PenTypeLinearGradient = 4, PenTypeUnknown = -1;
 constexpr int BrushTypeSolidColor = 0, BrushTypeHatchFill = 1, BrushTypeTextureFill = 2,
@@ -141,7 +252,7 @@ struct GUID {
     std::uint32_t Data1 = 0;
     std::uint16_t Data2 = 0;
     std::uint16_t Data3 = 0;
-    std::array<std::uint8_t, 8> Data4{};
+    std::array<std::uint8_t, 8> Data4 {};
     friend bool operator==(const GUID&, const GUID&) = default;
 };
 
@@ -149,7 +260,7 @@ struct GUID {
 namespace gdip {
 constexpr GUID MakeImageFormat(std::uint32_t first)
 {
-    return GUID{first, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    return GUID { first, 0x0728, 0x11D3, { 0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E } };
 }
 constexpr GUID ImageFormatUndefined = MakeImageFormat(0xB96B3CA9);
 constexpr GUID ImageFormatMemoryBMP = MakeImageFormat(0xB96B3CAA);
@@ -165,7 +276,7 @@ constexpr GUID ImageFormatIcon = MakeImageFormat(0xB96B3CB5);
 // Encoders (557CF400-1A04-11D3-9A73-0000F81EF32E and following).
 constexpr GUID MakeEncoder(std::uint32_t first)
 {
-    return GUID{first, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    return GUID { first, 0x1A04, 0x11D3, { 0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E } };
 }
 constexpr GUID EncoderBMP = MakeEncoder(0x557CF400);
 constexpr GUID EncoderJPEG = MakeEncoder(0x557CF401);
@@ -175,7 +286,7 @@ constexpr GUID EncoderPNG = MakeEncoder(0x557CF406);
 } // namespace gdip
 
 struct GpEncoderParameters {
-    std::uint32_t Count = 0;   // parameters are not interpreted by our encoders
+    std::uint32_t Count = 0; // parameters are not interpreted by our encoders
 };
 
 struct GpColorPalette {

@@ -13,8 +13,7 @@ namespace {
 constexpr GpStatus kOk = GpStatus::Ok;
 constexpr GpStatus kBad = GpStatus::InvalidParameter;
 
-template <typename B>
-GpStatus Make(GpBrush** out, std::unique_ptr<B> brush)
+template <typename B> GpStatus Make(GpBrush** out, std::unique_ptr<B> brush)
 {
     if (!GdiplusStarted()) {
         *out = nullptr;
@@ -27,7 +26,7 @@ GpStatus Make(GpBrush** out, std::unique_ptr<B> brush)
 bool ValidLineWrap(GpWrapMode mode)
 {
     const int m = static_cast<int>(mode);
-    return m >= 0 && m < static_cast<int>(GpWrapMode::WrapModeClamp);   // clamping has no meaning here
+    return m >= 0 && m < static_cast<int>(GpWrapMode::WrapModeClamp); // clamping has no meaning here
 }
 
 bool ValidWrap(GpWrapMode mode)
@@ -44,7 +43,7 @@ QTransform AngleTransform(const QRectF& r, double angle, bool scalable)
     const double c = std::cos(a), s = std::sin(a);
     const QRectF space = scalable ? QRectF(0, 0, 1, 1) : r;
     double lo = 1e300, hi = -1e300;
-    for (const QPointF& p : {space.topLeft(), space.topRight(), space.bottomLeft(), space.bottomRight()}) {
+    for (const QPointF& p : { space.topLeft(), space.topRight(), space.bottomLeft(), space.bottomRight() }) {
         const double d = p.x() * c + p.y() * s;
         lo = std::min(lo, d);
         hi = std::max(hi, d);
@@ -60,14 +59,19 @@ QTransform ModeTransform(const QRectF& r, GpLinearGradientMode mode)
 {
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
     switch (mode) {
-    case GpLinearGradientMode::LinearGradientModeVertical: return QTransform(0, h, w, 0, x, y);
-    case GpLinearGradientMode::LinearGradientModeForwardDiagonal: return QTransform(w, h, -w, h, x, y);
-    case GpLinearGradientMode::LinearGradientModeBackwardDiagonal: return QTransform(-w, h, w, h, x + w, y);
-    default: return QTransform(w, 0, 0, h, x, y);
+    case GpLinearGradientMode::LinearGradientModeVertical:
+        return QTransform(0, h, w, 0, x, y);
+    case GpLinearGradientMode::LinearGradientModeForwardDiagonal:
+        return QTransform(w, h, -w, h, x, y);
+    case GpLinearGradientMode::LinearGradientModeBackwardDiagonal:
+        return QTransform(-w, h, w, h, x + w, y);
+    default:
+        return QTransform(w, 0, 0, h, x, y);
     }
 }
 
-GpStatus NewLine(const QRectF& rect, const QTransform& unit, ARGB c1, ARGB c2, GpWrapMode wrap, GpBrush** brush)
+GpStatus NewLine(
+    const QRectF& rect, const QTransform& unit, ARGB c1, ARGB c2, GpWrapMode wrap, GpBrush** brush)
 {
     if (!brush)
         return kBad;
@@ -88,16 +92,16 @@ GpStatus LineFromPoints(QPointF p1, QPointF p2, ARGB c1, ARGB c2, GpWrapMode wra
     if (p1 == p2)
         return kBad;
     const QPointF d = p2 - p1;
-    return NewLine(QRectF(p1, p2).normalized(), QTransform(d.x(), d.y(), -d.y(), d.x(), p1.x(), p1.y()), c1, c2,
-                   wrap, brush);
+    return NewLine(QRectF(p1, p2).normalized(), QTransform(d.x(), d.y(), -d.y(), d.x(), p1.x(), p1.y()), c1,
+        c2, wrap, brush);
 }
 
-GpStatus LineFromRect(const QRectF& r, ARGB c1, ARGB c2, GpLinearGradientMode mode, GpWrapMode wrap,
-                      GpBrush** brush)
+GpStatus LineFromRect(
+    const QRectF& r, ARGB c1, ARGB c2, GpLinearGradientMode mode, GpWrapMode wrap, GpBrush** brush)
 {
     const int m = static_cast<int>(mode);
-    if (m < 0 || m > static_cast<int>(GpLinearGradientMode::LinearGradientModeBackwardDiagonal) || r.width() == 0 ||
-        r.height() == 0) {
+    if (m < 0 || m > static_cast<int>(GpLinearGradientMode::LinearGradientModeBackwardDiagonal)
+        || r.width() == 0 || r.height() == 0) {
         if (brush)
             *brush = nullptr;
         return kBad;
@@ -105,8 +109,8 @@ GpStatus LineFromRect(const QRectF& r, ARGB c1, ARGB c2, GpLinearGradientMode mo
     return NewLine(r, ModeTransform(r, mode), c1, c2, wrap, brush);
 }
 
-GpStatus LineFromAngle(const QRectF& r, ARGB c1, ARGB c2, REAL angle, BOOL scalable, GpWrapMode wrap,
-                       GpBrush** brush)
+GpStatus LineFromAngle(
+    const QRectF& r, ARGB c1, ARGB c2, REAL angle, BOOL scalable, GpWrapMode wrap, GpBrush** brush)
 {
     if (r.width() == 0 || r.height() == 0) {
         if (brush)
@@ -162,7 +166,7 @@ QPointF Centroid(const std::vector<QPointF>& poly)
         cy += (poly[i].y() + poly[i + 1].y()) * cross;
     }
     if (std::abs(area) > 1e-9)
-        return {cx / (3 * area), cy / (3 * area)};
+        return { cx / (3 * area), cy / (3 * area) };
     QPointF mean;
     for (const QPointF& p : poly)
         mean += p;
@@ -301,53 +305,57 @@ GpStatus GdipGetHatchBackgroundColor(GpBrush* handle, ARGB* color)
 }
 
 GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
-                             GpWrapMode wrapMode, GpBrush** brush)
+    GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!point1 || !point2 || !brush)
         return kBad;
-    return LineFromPoints({point1->X, point1->Y}, {point2->X, point2->Y}, color1, color2, wrapMode, brush);
+    return LineFromPoints(
+        { point1->X, point1->Y }, { point2->X, point2->Y }, color1, color2, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
-                              GpWrapMode wrapMode, GpBrush** brush)
+    GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!point1 || !point2 || !brush)
         return kBad;
-    return LineFromPoints(QPointF(point1->X, point1->Y), QPointF(point2->X, point2->Y), color1, color2, wrapMode, brush);
+    return LineFromPoints(
+        QPointF(point1->X, point1->Y), QPointF(point2->X, point2->Y), color1, color2, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                     GpWrapMode wrapMode, GpBrush** brush)
+    GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
-    return LineFromRect(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, mode, wrapMode, brush);
+    return LineFromRect(
+        QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, mode, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushFromRectI(const GpRect* rect, ARGB color1, ARGB color2, GpLinearGradientMode mode,
-                                      GpWrapMode wrapMode, GpBrush** brush)
+    GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
-    return LineFromRect(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, mode, wrapMode, brush);
+    return LineFromRect(
+        QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, mode, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,
-                                              BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
+    BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
-    return LineFromAngle(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, angle, isAngleScalable,
-                         wrapMode, brush);
+    return LineFromAngle(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, angle,
+        isAngleScalable, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngleI(const GpRect* rect, ARGB color1, ARGB color2, REAL angle,
-                                               BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
+    BOOL isAngleScalable, GpWrapMode wrapMode, GpBrush** brush)
 {
     if (!rect || !brush)
         return kBad;
-    return LineFromAngle(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, angle, isAngleScalable,
-                         wrapMode, brush);
+    return LineFromAngle(QRectF(rect->X, rect->Y, rect->Width, rect->Height), color1, color2, angle,
+        isAngleScalable, wrapMode, brush);
 }
 
 GpStatus GdipGetLineColors(GpBrush* handle, ARGB* colors)
@@ -365,8 +373,8 @@ GpStatus GdipGetLineRect(GpBrush* handle, GpRectF* rect)
     auto* brush = dynamic_cast<GpLineGradient*>(handle);
     if (!brush || !rect)
         return kBad;
-    *rect = {static_cast<REAL>(brush->rect.x()), static_cast<REAL>(brush->rect.y()),
-             static_cast<REAL>(brush->rect.width()), static_cast<REAL>(brush->rect.height())};
+    *rect = { static_cast<REAL>(brush->rect.x()), static_cast<REAL>(brush->rect.y()),
+        static_cast<REAL>(brush->rect.width()), static_cast<REAL>(brush->rect.height()) };
     return kOk;
 }
 
@@ -526,7 +534,7 @@ GpStatus GdipGetPathGradientCenterPoint(GpBrush* handle, GpPointF* point)
     auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
-    *point = {static_cast<REAL>(brush->center.x()), static_cast<REAL>(brush->center.y())};
+    *point = { static_cast<REAL>(brush->center.x()), static_cast<REAL>(brush->center.y()) };
     return kOk;
 }
 
@@ -535,7 +543,8 @@ GpStatus GdipGetPathGradientCenterPointI(GpBrush* handle, GpPoint* point)
     auto* brush = dynamic_cast<GpPathGradient*>(handle);
     if (!brush || !point)
         return kBad;
-    *point = {static_cast<int>(std::lround(brush->center.x())), static_cast<int>(std::lround(brush->center.y()))};
+    *point = { static_cast<int>(std::lround(brush->center.x())),
+        static_cast<int>(std::lround(brush->center.y())) };
     return kOk;
 }
 
@@ -588,7 +597,7 @@ GpStatus GdipSetPathGradientPresetBlend(GpBrush* handle, const ARGB* colors, con
 namespace {
 
 GpStatus NewTexture(GpImage* image, GpWrapMode wrap, const QRectF& part, const GpImageAttributes* attributes,
-                    GpBrush** texture)
+    GpBrush** texture)
 {
     if (!texture)
         return kBad;
@@ -615,28 +624,30 @@ GpStatus GdipCreateTexture(GpImage* image, GpWrapMode wrapMode, GpBrush** textur
     return NewTexture(image, wrapMode, QRectF(), nullptr, texture);
 }
 
-GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture)
+GpStatus GdipCreateTexture2(
+    GpImage* image, GpWrapMode wrapMode, REAL x, REAL y, REAL width, REAL height, GpBrush** texture)
 {
     return NewTexture(image, wrapMode, QRectF(x, y, width, height), nullptr, texture);
 }
 
-GpStatus GdipCreateTexture2I(GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture)
+GpStatus GdipCreateTexture2I(
+    GpImage* image, GpWrapMode wrapMode, int x, int y, int width, int height, GpBrush** texture)
 {
     return NewTexture(image, wrapMode, QRectF(x, y, width, height), nullptr, texture);
 }
 
-GpStatus GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y, REAL width,
-                             REAL height, GpBrush** texture)
+GpStatus GdipCreateTextureIA(GpImage* image, const GpImageAttributes* imageAttributes, REAL x, REAL y,
+    REAL width, REAL height, GpBrush** texture)
 {
     const GpWrapMode wrap = imageAttributes ? imageAttributes->wrapMode : GpWrapMode::WrapModeTile;
     return NewTexture(image, wrap, QRectF(x, y, width, height), imageAttributes, texture);
 }
 
-GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y, int width,
-                              int height, GpBrush** texture)
+GpStatus GdipCreateTextureIAI(GpImage* image, const GpImageAttributes* imageAttributes, int x, int y,
+    int width, int height, GpBrush** texture)
 {
     return GdipCreateTextureIA(image, imageAttributes, static_cast<REAL>(x), static_cast<REAL>(y),
-                               static_cast<REAL>(width), static_cast<REAL>(height), texture);
+        static_cast<REAL>(width), static_cast<REAL>(height), texture);
 }
 
 namespace {

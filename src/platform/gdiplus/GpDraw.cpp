@@ -35,7 +35,7 @@ GpStatus Fill(GpGraphics* g, GpBrush* brush, const QPainterPath& shape)
 QPainterPath RectShape(REAL x, REAL y, REAL w, REAL h)
 {
     QPainterPath path;
-    if (w > 0 && h > 0)   // a rectangle with a negative size is empty
+    if (w > 0 && h > 0) // a rectangle with a negative size is empty
         path.addRect(QRectF(x, y, w, h));
     return path;
 }
@@ -48,8 +48,7 @@ QPainterPath EllipseShape(REAL x, REAL y, REAL w, REAL h)
     return path;
 }
 
-template <typename P>
-QPainterPath PolygonShape(const P* points, int count, GpFillMode mode)
+template <typename P> QPainterPath PolygonShape(const P* points, int count, GpFillMode mode)
 {
     QPolygonF poly;
     for (int i = 0; i < count; ++i)
@@ -70,8 +69,8 @@ GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x
     return Stroke(graphics, pen, path);
 }
 
-GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
-                     REAL sweepAngle)
+GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+    REAL startAngle, REAL sweepAngle)
 {
     if (!(width > 0) || !(height > 0))
         return kBad;
@@ -81,8 +80,8 @@ GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL widt
     return Stroke(graphics, pen, arc.ToPainterPath());
 }
 
-GpStatus GdipDrawBezier(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3,
-                        REAL x4, REAL y4)
+GpStatus GdipDrawBezier(
+    GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4)
 {
     QPainterPath path(QPointF(x1, y1));
     path.cubicTo(x2, y2, x3, y3, x4, y4);
@@ -95,7 +94,8 @@ GpStatus GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* point
         return kBad;
     QPainterPath path(QPointF(points[0].X, points[0].Y));
     for (int i = 1; i + 2 < count; i += 3)
-        path.cubicTo(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, points[i + 2].X, points[i + 2].Y);
+        path.cubicTo(
+            points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, points[i + 2].X, points[i + 2].Y);
     return Stroke(graphics, pen, path);
 }
 
@@ -111,8 +111,8 @@ GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL 
 
 GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, int x, int y, int width, int height)
 {
-    return GdipDrawEllipse(graphics, pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
-                           static_cast<REAL>(height));
+    return GdipDrawEllipse(graphics, pen, static_cast<REAL>(x), static_cast<REAL>(y),
+        static_cast<REAL>(width), static_cast<REAL>(height));
 }
 
 GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path)
@@ -134,18 +134,20 @@ GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
 
 GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, int x, int y, int width, int height)
 {
-    return GdipFillEllipse(graphics, brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
-                           static_cast<REAL>(height));
+    return GdipFillEllipse(graphics, brush, static_cast<REAL>(x), static_cast<REAL>(y),
+        static_cast<REAL>(width), static_cast<REAL>(height));
 }
 
-GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, int count, GpFillMode mode)
+GpStatus GdipFillPolygon(
+    GpGraphics* graphics, GpBrush* brush, const GpPointF* points, int count, GpFillMode mode)
 {
     if (!points || count < 3)
         return kBad;
     return Fill(graphics, brush, PolygonShape(points, count, mode));
 }
 
-GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, int count, GpFillMode mode)
+GpStatus GdipFillPolygonI(
+    GpGraphics* graphics, GpBrush* brush, const GpPoint* points, int count, GpFillMode mode)
 {
     if (!points || count < 3)
         return kBad;

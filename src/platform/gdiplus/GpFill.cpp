@@ -16,9 +16,14 @@ namespace {
 
 // Order in which cells of an 8x8 tile light up for the percentage patterns.
 constexpr int kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},   {63, 31, 55, 23, 61, 29, 53, 21},
+    { 0, 32, 8, 40, 2, 34, 10, 42 },
+    { 48, 16, 56, 24, 50, 18, 58, 26 },
+    { 12, 44, 4, 36, 14, 46, 6, 38 },
+    { 60, 28, 52, 20, 62, 30, 54, 22 },
+    { 3, 35, 11, 43, 1, 33, 9, 41 },
+    { 51, 19, 59, 27, 49, 17, 57, 25 },
+    { 15, 47, 7, 39, 13, 45, 5, 37 },
+    { 63, 31, 55, 23, 61, 29, 53, 21 },
 };
 
 using Rows = std::array<std::uint8_t, 8>;
@@ -26,7 +31,7 @@ using Rows = std::array<std::uint8_t, 8>;
 Rows Percent(int percent)
 {
     const int cells = (percent * 64 + 50) / 100;
-    Rows rows{};
+    Rows rows {};
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             if (kBayer[y][x] < cells)
@@ -36,7 +41,7 @@ Rows Percent(int percent)
 
 Rows Repeat4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
 {
-    return {a, b, c, d, a, b, c, d};
+    return { a, b, c, d, a, b, c, d };
 }
 
 // Each row's bits from the left: set bits take the foreground colour.
@@ -44,60 +49,114 @@ Rows HatchRows(GpHatchStyle style)
 {
     using H = GpHatchStyle;
     switch (style) {
-    case H::HatchStyleHorizontal: return {0xFF, 0, 0, 0, 0, 0, 0, 0};
-    case H::HatchStyleVertical: return {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-    case H::HatchStyleForwardDiagonal: return {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-    case H::HatchStyleBackwardDiagonal: return {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
-    case H::HatchStyleCross: return {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-    case H::HatchStyleDiagonalCross: return {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
-    case H::HatchStyle05Percent: return Percent(5);
-    case H::HatchStyle10Percent: return Percent(10);
-    case H::HatchStyle20Percent: return Percent(20);
-    case H::HatchStyle25Percent: return Percent(25);
-    case H::HatchStyle30Percent: return Percent(30);
-    case H::HatchStyle40Percent: return Percent(40);
-    case H::HatchStyle50Percent: return Percent(50);
-    case H::HatchStyle60Percent: return Percent(60);
-    case H::HatchStyle70Percent: return Percent(70);
-    case H::HatchStyle75Percent: return Percent(75);
-    case H::HatchStyle80Percent: return Percent(80);
-    case H::HatchStyle90Percent: return Percent(90);
-    case H::HatchStyleLightDownwardDiagonal: return Repeat4(0x88, 0x44, 0x22, 0x11);
-    case H::HatchStyleLightUpwardDiagonal: return Repeat4(0x11, 0x22, 0x44, 0x88);
-    case H::HatchStyleDarkDownwardDiagonal: return Repeat4(0xCC, 0x66, 0x33, 0x99);
-    case H::HatchStyleDarkUpwardDiagonal: return Repeat4(0x33, 0x66, 0xCC, 0x99);
-    case H::HatchStyleWideDownwardDiagonal: return {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1};
-    case H::HatchStyleWideUpwardDiagonal: return {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83};
-    case H::HatchStyleLightVertical: return Repeat4(0x88, 0x88, 0x88, 0x88);
-    case H::HatchStyleLightHorizontal: return Repeat4(0xFF, 0, 0, 0);
-    case H::HatchStyleNarrowVertical: return Repeat4(0xAA, 0xAA, 0xAA, 0xAA);
-    case H::HatchStyleNarrowHorizontal: return Repeat4(0xFF, 0, 0xFF, 0);
-    case H::HatchStyleDarkVertical: return Repeat4(0xCC, 0xCC, 0xCC, 0xCC);
-    case H::HatchStyleDarkHorizontal: return Repeat4(0xFF, 0xFF, 0, 0);
-    case H::HatchStyleDashedDownwardDiagonal: return {0, 0, 0x88, 0x44, 0x22, 0x11, 0, 0};
-    case H::HatchStyleDashedUpwardDiagonal: return {0, 0, 0x11, 0x22, 0x44, 0x88, 0, 0};
-    case H::HatchStyleDashedHorizontal: return {0xF0, 0, 0, 0, 0x0F, 0, 0, 0};
-    case H::HatchStyleDashedVertical: return {0x80, 0x80, 0x80, 0x80, 0x08, 0x08, 0x08, 0x08};
-    case H::HatchStyleSmallConfetti: return {0x80, 0x08, 0x40, 0x02, 0x10, 0x01, 0x20, 0x04};
-    case H::HatchStyleLargeConfetti: return {0xB1, 0x30, 0x03, 0x1B, 0xD8, 0xC0, 0x0C, 0x8D};
-    case H::HatchStyleZigZag: return {0x81, 0x42, 0x24, 0x18, 0x81, 0x42, 0x24, 0x18};
-    case H::HatchStyleWave: return {0x00, 0x18, 0xA4, 0x03, 0x00, 0x18, 0xA4, 0x03};
-    case H::HatchStyleDiagonalBrick: return {0x01, 0x02, 0x04, 0x08, 0x18, 0x24, 0x42, 0x81};
-    case H::HatchStyleHorizontalBrick: return {0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08};
-    case H::HatchStyleWeave: return {0x88, 0x54, 0x22, 0x45, 0x88, 0x14, 0x22, 0x51};
-    case H::HatchStylePlaid: return {0xAA, 0x55, 0xAA, 0x55, 0xF0, 0xF0, 0xF0, 0xF0};
-    case H::HatchStyleDivot: return {0x00, 0x20, 0x10, 0x20, 0x00, 0x04, 0x08, 0x04};
-    case H::HatchStyleDottedGrid: return {0xAA, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00};
-    case H::HatchStyleDottedDiamond: return {0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00};
-    case H::HatchStyleShingle: return {0x03, 0x84, 0x48, 0x30, 0x0C, 0x02, 0x01, 0x01};
-    case H::HatchStyleTrellis: return {0xFF, 0x66, 0xFF, 0x99, 0xFF, 0x66, 0xFF, 0x99};
-    case H::HatchStyleSphere: return {0x77, 0x89, 0x8F, 0x8F, 0x77, 0x98, 0xF8, 0xF8};
-    case H::HatchStyleSmallGrid: return {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88};
-    case H::HatchStyleSmallCheckerBoard: return {0x99, 0x66, 0x66, 0x99, 0x99, 0x66, 0x66, 0x99};
-    case H::HatchStyleLargeCheckerBoard: return {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
-    case H::HatchStyleOutlinedDiamond: return {0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82, 0x01};
-    case H::HatchStyleSolidDiamond: return {0x10, 0x38, 0x7C, 0xFE, 0x7C, 0x38, 0x10, 0x00};
-    default: return {};
+    case H::HatchStyleHorizontal:
+        return { 0xFF, 0, 0, 0, 0, 0, 0, 0 };
+    case H::HatchStyleVertical:
+        return { 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80 };
+    case H::HatchStyleForwardDiagonal:
+        return { 0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01 };
+    case H::HatchStyleBackwardDiagonal:
+        return { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80 };
+    case H::HatchStyleCross:
+        return { 0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80 };
+    case H::HatchStyleDiagonalCross:
+        return { 0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 };
+    case H::HatchStyle05Percent:
+        return Percent(5);
+    case H::HatchStyle10Percent:
+        return Percent(10);
+    case H::HatchStyle20Percent:
+        return Percent(20);
+    case H::HatchStyle25Percent:
+        return Percent(25);
+    case H::HatchStyle30Percent:
+        return Percent(30);
+    case H::HatchStyle40Percent:
+        return Percent(40);
+    case H::HatchStyle50Percent:
+        return Percent(50);
+    case H::HatchStyle60Percent:
+        return Percent(60);
+    case H::HatchStyle70Percent:
+        return Percent(70);
+    case H::HatchStyle75Percent:
+        return Percent(75);
+    case H::HatchStyle80Percent:
+        return Percent(80);
+    case H::HatchStyle90Percent:
+        return Percent(90);
+    case H::HatchStyleLightDownwardDiagonal:
+        return Repeat4(0x88, 0x44, 0x22, 0x11);
+    case H::HatchStyleLightUpwardDiagonal:
+        return Repeat4(0x11, 0x22, 0x44, 0x88);
+    case H::HatchStyleDarkDownwardDiagonal:
+        return Repeat4(0xCC, 0x66, 0x33, 0x99);
+    case H::HatchStyleDarkUpwardDiagonal:
+        return Repeat4(0x33, 0x66, 0xCC, 0x99);
+    case H::HatchStyleWideDownwardDiagonal:
+        return { 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1 };
+    case H::HatchStyleWideUpwardDiagonal:
+        return { 0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83 };
+    case H::HatchStyleLightVertical:
+        return Repeat4(0x88, 0x88, 0x88, 0x88);
+    case H::HatchStyleLightHorizontal:
+        return Repeat4(0xFF, 0, 0, 0);
+    case H::HatchStyleNarrowVertical:
+        return Repeat4(0xAA, 0xAA, 0xAA, 0xAA);
+    case H::HatchStyleNarrowHorizontal:
+        return Repeat4(0xFF, 0, 0xFF, 0);
+    case H::HatchStyleDarkVertical:
+        return Repeat4(0xCC, 0xCC, 0xCC, 0xCC);
+    case H::HatchStyleDarkHorizontal:
+        return Repeat4(0xFF, 0xFF, 0, 0);
+    case H::HatchStyleDashedDownwardDiagonal:
+        return { 0, 0, 0x88, 0x44, 0x22, 0x11, 0, 0 };
+    case H::HatchStyleDashedUpwardDiagonal:
+        return { 0, 0, 0x11, 0x22, 0x44, 0x88, 0, 0 };
+    case H::HatchStyleDashedHorizontal:
+        return { 0xF0, 0, 0, 0, 0x0F, 0, 0, 0 };
+    case H::HatchStyleDashedVertical:
+        return { 0x80, 0x80, 0x80, 0x80, 0x08, 0x08, 0x08, 0x08 };
+    case H::HatchStyleSmallConfetti:
+        return { 0x80, 0x08, 0x40, 0x02, 0x10, 0x01, 0x20, 0x04 };
+    case H::HatchStyleLargeConfetti:
+        return { 0xB1, 0x30, 0x03, 0x1B, 0xD8, 0xC0, 0x0C, 0x8D };
+    case H::HatchStyleZigZag:
+        return { 0x81, 0x42, 0x24, 0x18, 0x81, 0x42, 0x24, 0x18 };
+    case H::HatchStyleWave:
+        return { 0x00, 0x18, 0xA4, 0x03, 0x00, 0x18, 0xA4, 0x03 };
+    case H::HatchStyleDiagonalBrick:
+        return { 0x01, 0x02, 0x04, 0x08, 0x18, 0x24, 0x42, 0x81 };
+    case H::HatchStyleHorizontalBrick:
+        return { 0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08 };
+    case H::HatchStyleWeave:
+        return { 0x88, 0x54, 0x22, 0x45, 0x88, 0x14, 0x22, 0x51 };
+    case H::HatchStylePlaid:
+        return { 0xAA, 0x55, 0xAA, 0x55, 0xF0, 0xF0, 0xF0, 0xF0 };
+    case H::HatchStyleDivot:
+        return { 0x00, 0x20, 0x10, 0x20, 0x00, 0x04, 0x08, 0x04 };
+    case H::HatchStyleDottedGrid:
+        return { 0xAA, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00 };
+    case H::HatchStyleDottedDiamond:
+        return { 0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00 };
+    case H::HatchStyleShingle:
+        return { 0x03, 0x84, 0x48, 0x30, 0x0C, 0x02, 0x01, 0x01 };
+    case H::HatchStyleTrellis:
+        return { 0xFF, 0x66, 0xFF, 0x99, 0xFF, 0x66, 0xFF, 0x99 };
+    case H::HatchStyleSphere:
+        return { 0x77, 0x89, 0x8F, 0x8F, 0x77, 0x98, 0xF8, 0xF8 };
+    case H::HatchStyleSmallGrid:
+        return { 0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88 };
+    case H::HatchStyleSmallCheckerBoard:
+        return { 0x99, 0x66, 0x66, 0x99, 0x99, 0x66, 0x66, 0x99 };
+    case H::HatchStyleLargeCheckerBoard:
+        return { 0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F };
+    case H::HatchStyleOutlinedDiamond:
+        return { 0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82, 0x01 };
+    case H::HatchStyleSolidDiamond:
+        return { 0x10, 0x38, 0x7C, 0xFE, 0x7C, 0x38, 0x10, 0x00 };
+    default:
+        return {};
     }
 }
 
@@ -113,7 +172,8 @@ QImage HatchTile(const GpHatch& b)
 
 // Fills a shape with an image that lines up with the device's pixel grid (offset by origin);
 // with only set, nothing outside that device rectangle is touched.
-void FillInDeviceSpace(QPainter* p, const QPainterPath& shape, const QImage& image, QPoint origin, QRect only = {})
+void FillInDeviceSpace(
+    QPainter* p, const QPainterPath& shape, const QImage& image, QPoint origin, QRect only = {})
 {
     const QPainterPath devShape = p->worldTransform().map(shape);
     p->save();
@@ -162,7 +222,7 @@ ARGB LineColorAt(const GpLineGradient& b, double t)
     if (!b.presetColors.empty())
         return PresetAt(b.presetColors, b.presetPositions, t, b.gamma);
     const double f = b.blendFactors.size() == 1 ? b.blendFactors[0] * t
-                                               : Interpolate(b.blendPositions, b.blendFactors, t);
+                                                : Interpolate(b.blendPositions, b.blendFactors, t);
     return LerpArgb(b.colors[0], b.colors[1], f, b.gamma);
 }
 
@@ -177,8 +237,12 @@ QBrush LineBrush(const GpLineGradient& b)
     }
     switch (b.wrapMode) {
     case GpWrapMode::WrapModeTileFlipX:
-    case GpWrapMode::WrapModeTileFlipXY: g.setSpread(QGradient::ReflectSpread); break;
-    default: g.setSpread(QGradient::RepeatSpread); break;
+    case GpWrapMode::WrapModeTileFlipXY:
+        g.setSpread(QGradient::ReflectSpread);
+        break;
+    default:
+        g.setSpread(QGradient::RepeatSpread);
+        break;
     }
     QBrush brush(g);
     brush.setTransform(b.unitToWorld);
@@ -239,7 +303,9 @@ struct RayHit {
 class EllipseRays {
 public:
     EllipseRays(const QRectF& e, const QPointF& centre)
-        : FCentre(centre), FInvRx2(4.0 / (e.width() * e.width())), FInvRy2(4.0 / (e.height() * e.height()))
+        : FCentre(centre)
+        , FInvRx2(4.0 / (e.width() * e.width()))
+        , FInvRy2(4.0 / (e.height() * e.height()))
     {
         const QPointF o = centre - e.center();
         FOx = o.x();
@@ -251,14 +317,14 @@ public:
     {
         const double dx = p.x() - FCentre.x(), dy = p.y() - FCentre.y();
         if (std::abs(dx) < 1e-12 && std::abs(dy) < 1e-12)
-            return {0, 0};
+            return { 0, 0 };
         const double a = dx * dx * FInvRx2 + dy * dy * FInvRy2;
         const double b = 2 * (FOx * dx * FInvRx2 + FOy * dy * FInvRy2);
         const double disc = b * b - 4 * a * FC;
         if (disc < 0)
-            return {1, 0};
+            return { 1, 0 };
         const double s = (-b + std::sqrt(disc)) / (2 * a);
-        return {s > 1e-12 ? 1.0 / s : 1.0, 0};
+        return { s > 1e-12 ? 1.0 / s : 1.0, 0 };
     }
 
 private:
@@ -270,7 +336,7 @@ RayHit HitPolygon(const GpPathGradient& b, const QPointF& c, const QPointF& p)
 {
     const QPointF d = p - c;
     if (std::abs(d.x()) < 1e-12 && std::abs(d.y()) < 1e-12)
-        return {0, 0};
+        return { 0, 0 };
     double best = 1e300;
     float index = 0;
     for (size_t i = 0; i + 1 < b.boundary.size(); ++i) {
@@ -288,8 +354,8 @@ RayHit HitPolygon(const GpPathGradient& b, const QPointF& c, const QPointF& p)
         index = static_cast<float>(b.boundaryIndex[i] + (b.boundaryIndex[i + 1] - b.boundaryIndex[i]) * u);
     }
     if (best == 1e300)
-        return {1, 0};
-    return {1.0 / best, index};
+        return { 1, 0 };
+    return { 1.0 / best, index };
 }
 
 ARGB PathColorAt(const GpPathGradient& b, const QPointF& p, const EllipseRays* ellipse)
@@ -316,7 +382,10 @@ void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradie
     const QTransform brushToDev = b.transform * dev;
     const QPainterPath devOutline = brushToDev.map(b.outline);
     const QRect deviceRect(0, 0, p->device()->width(), p->device()->height());
-    const QRect area = devShape.boundingRect().intersected(devOutline.boundingRect()).toAlignedRect().intersected(deviceRect);
+    const QRect area = devShape.boundingRect()
+                           .intersected(devOutline.boundingRect())
+                           .toAlignedRect()
+                           .intersected(deviceRect);
     if (area.isEmpty())
         return;
     bool invertible = false;
@@ -363,11 +432,16 @@ void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradie
 QVector<qreal> DashPattern(GpDashStyle style)
 {
     switch (style) {
-    case GpDashStyle::DashStyleDash: return {3, 1};
-    case GpDashStyle::DashStyleDot: return {1, 1};
-    case GpDashStyle::DashStyleDashDot: return {3, 1, 1, 1};
-    case GpDashStyle::DashStyleDashDotDot: return {3, 1, 1, 1, 1, 1};
-    default: return {};
+    case GpDashStyle::DashStyleDash:
+        return { 3, 1 };
+    case GpDashStyle::DashStyleDot:
+        return { 1, 1 };
+    case GpDashStyle::DashStyleDashDot:
+        return { 3, 1, 1, 1 };
+    case GpDashStyle::DashStyleDashDotDot:
+        return { 3, 1, 1, 1, 1, 1 };
+    default:
+        return {};
     }
 }
 
@@ -380,28 +454,30 @@ QPainterPath CapShape(int cap, const QPointF& end, const QPointF& dir, double wi
     QPainterPath s;
     switch (cap) {
     case gdip::LineCapSquare:
-        s.addPolygon(QPolygonF({end + n * h, end + n * h + dir * h, end - n * h + dir * h, end - n * h}));
+        s.addPolygon(QPolygonF({ end + n * h, end + n * h + dir * h, end - n * h + dir * h, end - n * h }));
         break;
     case gdip::LineCapRound:
         s.addEllipse(end, h, h);
         break;
     case gdip::LineCapTriangle:
-        s.addPolygon(QPolygonF({end + n * h, end + dir * h, end - n * h}));
+        s.addPolygon(QPolygonF({ end + n * h, end + dir * h, end - n * h }));
         break;
     case gdip::LineCapSquareAnchor:
-        s.addPolygon(QPolygonF({end + (n + dir) * anchor, end + (dir - n) * anchor, end - (n + dir) * anchor,
-                                end + (n - dir) * anchor}));
+        s.addPolygon(QPolygonF({ end + (n + dir) * anchor, end + (dir - n) * anchor, end - (n + dir) * anchor,
+            end + (n - dir) * anchor }));
         break;
     case gdip::LineCapRoundAnchor:
         s.addEllipse(end, anchor, anchor);
         break;
     case gdip::LineCapDiamondAnchor:
-        s.addPolygon(QPolygonF({end + dir * anchor, end + n * anchor, end - dir * anchor, end - n * anchor}));
+        s.addPolygon(
+            QPolygonF({ end + dir * anchor, end + n * anchor, end - dir * anchor, end - n * anchor }));
         break;
     case gdip::LineCapArrowAnchor: {
         // An equilateral triangle four pen widths a side, its tip on the end point.
         const double back = 2 * anchor * std::sqrt(3.0);
-        s.addPolygon(QPolygonF({end, end - dir * back + n * (2 * anchor), end - dir * back - n * (2 * anchor)}));
+        s.addPolygon(
+            QPolygonF({ end, end - dir * back + n * (2 * anchor), end - dir * back - n * (2 * anchor) }));
         break;
     }
     default:

@@ -19,7 +19,7 @@ GpStatus NewFamily(const std::string& name, GpFontFamily** family)
     *family = nullptr;
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
-    *family = new GpFontFamily{QString::fromStdString(name)};
+    *family = new GpFontFamily { QString::fromStdString(name) };
     return kOk;
 }
 
@@ -28,11 +28,16 @@ GpStatus NewFamily(const std::string& name, GpFontFamily** family)
 double UnitToPixels(REAL value, GpUnit unit)
 {
     switch (unit) {
-    case GpUnit::UnitPoint: return value * 96.0 / 72.0;
-    case GpUnit::UnitInch: return value * 96.0;
-    case GpUnit::UnitDocument: return value * 96.0 / 300.0;
-    case GpUnit::UnitMillimeter: return value * 96.0 / 25.4;
-    default: return value;
+    case GpUnit::UnitPoint:
+        return value * 96.0 / 72.0;
+    case GpUnit::UnitInch:
+        return value * 96.0;
+    case GpUnit::UnitDocument:
+        return value * 96.0 / 300.0;
+    case GpUnit::UnitMillimeter:
+        return value * 96.0 / 25.4;
+    default:
+        return value;
     }
 }
 
@@ -103,12 +108,12 @@ GpStatus GdipCreateFont(const GpFontFamily* family, REAL emSize, int style, GpUn
     if (!font)
         return kBad;
     *font = nullptr;
-    if (!family || !(emSize > 0) || unit == GpUnit::UnitDisplay || static_cast<int>(unit) < 0 ||
-        unit > GpUnit::UnitMillimeter)
+    if (!family || !(emSize > 0) || unit == GpUnit::UnitDisplay || static_cast<int>(unit) < 0
+        || unit > GpUnit::UnitMillimeter)
         return kBad;
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
-    *font = new GpFont{family->name, emSize, style & 0x0F, unit};
+    *font = new GpFont { family->name, emSize, style & 0x0F, unit };
     return kOk;
 }
 
@@ -148,7 +153,7 @@ GpStatus GdipGetFamily(GpFont* font, GpFontFamily** family)
 {
     if (!font || !family)
         return kBad;
-    *family = new GpFontFamily{font->family};
+    *family = new GpFontFamily { font->family };
     return kOk;
 }
 

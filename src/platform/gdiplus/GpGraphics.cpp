@@ -42,7 +42,8 @@ QPainterPath GpRegion::Area() const
     return all;
 }
 
-GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel) : graphics(g)
+GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel)
+    : graphics(g)
 {
     status = Usable(g);
     if (status != GpStatus::Ok)
@@ -87,8 +88,8 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
     // Indexed pictures have no surface to draw on.
-    if (image->image.format() == QImage::Format_Indexed8 || image->image.format() == QImage::Format_Mono ||
-        image->image.format() == QImage::Format_MonoLSB)
+    if (image->image.format() == QImage::Format_Indexed8 || image->image.format() == QImage::Format_Mono
+        || image->image.format() == QImage::Format_MonoLSB)
         return GpStatus::OutOfMemory;
     auto* g = new GpGraphics;
     g->image = image;
@@ -299,13 +300,26 @@ GpStatus CombineClip(GpGraphics* g, const QPainterPath& worldArea, bool infinite
         current.addRect(kEverywhere);
     QPainterPath result;
     switch (mode) {
-    case GpCombineMode::CombineModeReplace: result = area; break;
-    case GpCombineMode::CombineModeIntersect: result = current.intersected(area); break;
-    case GpCombineMode::CombineModeUnion: result = current.united(area); break;
-    case GpCombineMode::CombineModeXor: result = current.united(area).subtracted(current.intersected(area)); break;
-    case GpCombineMode::CombineModeExclude: result = current.subtracted(area); break;
-    case GpCombineMode::CombineModeComplement: result = area.subtracted(current); break;
-    default: return GpStatus::InvalidParameter;
+    case GpCombineMode::CombineModeReplace:
+        result = area;
+        break;
+    case GpCombineMode::CombineModeIntersect:
+        result = current.intersected(area);
+        break;
+    case GpCombineMode::CombineModeUnion:
+        result = current.united(area);
+        break;
+    case GpCombineMode::CombineModeXor:
+        result = current.united(area).subtracted(current.intersected(area));
+        break;
+    case GpCombineMode::CombineModeExclude:
+        result = current.subtracted(area);
+        break;
+    case GpCombineMode::CombineModeComplement:
+        result = area.subtracted(current);
+        break;
+    default:
+        return GpStatus::InvalidParameter;
     }
     if (infinite && mode == GpCombineMode::CombineModeReplace)
         g->clip.reset();

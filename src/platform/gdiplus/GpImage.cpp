@@ -53,8 +53,7 @@ int PixelFormatOf(const QImage& image)
     return gdip::PixelFormat24bppRGB;
 }
 
-template <typename T>
-GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
+template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
 {
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
@@ -66,16 +65,16 @@ GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
     QImage image = reader.read();
     if (image.isNull())
         return GpStatus::UnknownImageFormat;
-    if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono &&
-        image.format() != QImage::Format_MonoLSB && image.format() != QImage::Format_ARGB32 &&
-        image.format() != QImage::Format_RGB32)
+    if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono
+        && image.format() != QImage::Format_MonoLSB && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     auto* result = new T;
     result->image = image;
     result->rawFormat = RawFormatOf(format);
     result->pixelFormat = PixelFormatOf(image);
     if (image.format() == QImage::Format_RGB32)
-        result->pixelFormat = gdip::PixelFormat24bppRGB;   // opaque pictures decode as 24-bit colour
+        result->pixelFormat = gdip::PixelFormat24bppRGB; // opaque pictures decode as 24-bit colour
     result->bitmap = std::is_same_v<T, GpBitmap>;
     *out = result;
     return kOk;
@@ -130,7 +129,7 @@ QList<QRgb> DefaultPalette(int count)
 {
     QList<QRgb> palette;
     if (count == 2)
-        return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        return { qRgb(0, 0, 0), qRgb(255, 255, 255) };
     if (count == 16) {
         for (int i = 0; i < 16; ++i) {
             const int level = (i & 8) ? 255 : 128;
@@ -267,7 +266,7 @@ GpStatus GdipGetImagePixelFormat(GpImage* image, int* format)
 }
 
 GpStatus GdipGetImageThumbnail(GpImage* image, std::uint32_t thumbWidth, std::uint32_t thumbHeight,
-                               GpImage** thumbImage, GpImageAbort callback, void* callbackData)
+    GpImage** thumbImage, GpImageAbort callback, void* callbackData)
 {
     if (!image || !thumbImage)
         return kBad;
@@ -277,14 +276,16 @@ GpStatus GdipGetImageThumbnail(GpImage* image, std::uint32_t thumbWidth, std::ui
     const int w = thumbWidth ? static_cast<int>(thumbWidth) : 120;
     const int h = thumbHeight ? static_cast<int>(thumbHeight) : 120;
     auto* thumb = new GpBitmap;
-    thumb->image = image->Drawable().scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    thumb->image = image->Drawable()
+                       .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_ARGB32);
     thumb->bitmap = true;
     *thumbImage = thumb;
     return kOk;
 }
 
-GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const GUID* encoder, const GpEncoderParameters*)
+GpStatus GdipSaveImageToFile(
+    GpImage* image, const WCHAR* filename, const GUID* encoder, const GpEncoderParameters*)
 {
     if (!filename)
         return kBad;
@@ -297,14 +298,16 @@ GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const GUID* 
     return kOk;
 }
 
-GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const GUID* encoder, const GpEncoderParameters*)
+GpStatus GdipSaveImageToStream(
+    GpImage* image, IStream* stream, const GUID* encoder, const GpEncoderParameters*)
 {
     if (!stream)
         return kBad;
     QByteArray bytes;
     if (GpStatus s = Encode(image, encoder, bytes); s != kOk)
         return s;
-    if (stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size())) != static_cast<std::uint32_t>(bytes.size()))
+    if (stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()))
+        != static_cast<std::uint32_t>(bytes.size()))
         return GpStatus::Win32Error;
     return kOk;
 }
@@ -338,7 +341,8 @@ GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type)
     return kOk;
 }
 
-GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap)
+GpStatus GdipCreateBitmapFromScan0(
+    int width, int height, int stride, int format, std::uint8_t* scan0, GpImage** bitmap)
 {
     if (!bitmap)
         return kBad;
@@ -350,17 +354,37 @@ GpStatus GdipCreateBitmapFromScan0(int width, int height, int stride, int format
     QImage::Format qformat;
     int colors = 0;
     switch (format) {
-    case gdip::PixelFormat32bppARGB: qformat = QImage::Format_ARGB32; break;
-    case gdip::PixelFormat32bppPARGB: qformat = QImage::Format_ARGB32_Premultiplied; break;
-    case gdip::PixelFormat32bppRGB: qformat = QImage::Format_RGB32; break;
-    case gdip::PixelFormat24bppRGB: qformat = QImage::Format_BGR888; break;
-    case gdip::PixelFormat16bppRGB565: qformat = QImage::Format_RGB16; break;
-    case gdip::PixelFormat8bppIndexed: qformat = QImage::Format_Indexed8; colors = 256; break;
-    case gdip::PixelFormat4bppIndexed: qformat = QImage::Format_Indexed8; colors = 16; break;
-    case gdip::PixelFormat1bppIndexed: qformat = QImage::Format_Indexed8; colors = 2; break;
-    default: return kBad;
+    case gdip::PixelFormat32bppARGB:
+        qformat = QImage::Format_ARGB32;
+        break;
+    case gdip::PixelFormat32bppPARGB:
+        qformat = QImage::Format_ARGB32_Premultiplied;
+        break;
+    case gdip::PixelFormat32bppRGB:
+        qformat = QImage::Format_RGB32;
+        break;
+    case gdip::PixelFormat24bppRGB:
+        qformat = QImage::Format_BGR888;
+        break;
+    case gdip::PixelFormat16bppRGB565:
+        qformat = QImage::Format_RGB16;
+        break;
+    case gdip::PixelFormat8bppIndexed:
+        qformat = QImage::Format_Indexed8;
+        colors = 256;
+        break;
+    case gdip::PixelFormat4bppIndexed:
+        qformat = QImage::Format_Indexed8;
+        colors = 16;
+        break;
+    case gdip::PixelFormat1bppIndexed:
+        qformat = QImage::Format_Indexed8;
+        colors = 2;
+        break;
+    default:
+        return kBad;
     }
-    if (scan0 && colors == 0)   // the caller's pixels, shared as GDI+ shares them
+    if (scan0 && colors == 0) // the caller's pixels, shared as GDI+ shares them
         return NewBitmap(QImage(scan0, width, height, stride, qformat), format, bitmap);
     QImage image(width, height, qformat);
     if (image.isNull())
@@ -391,7 +415,7 @@ GpStatus GdipBitmapSetPixel(GpImage* handle, int x, int y, ARGB color)
     if (!bitmap || !bitmap->image.valid(x, y))
         return kBad;
     if (bitmap->image.format() == QImage::Format_Indexed8 || bitmap->image.format() == QImage::Format_Mono)
-        return kBad;   // indexed pixels are set through the palette, not one by one
+        return kBad; // indexed pixels are set through the palette, not one by one
     bitmap->image.setPixelColor(x, y, QColor::fromRgba(color));
     return kOk;
 }
@@ -415,8 +439,8 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpImage* handle, HBITMAP* hbmReturn, ARGB b
 
 namespace {
 
-GpStatus Draw(GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src,
-              const GpImageAttributes* attributes)
+GpStatus Draw(
+    GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src, const GpImageAttributes* attributes)
 {
     if (!g || !image)
         return kBad;
@@ -429,8 +453,9 @@ GpStatus Draw(GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& sr
         pixels = attributes->ApplyTo(image->image.copy(whole).convertToFormat(QImage::Format_ARGB32))
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     } else {
-        pixels = whole == image->image.rect() ? image->Drawable()
-                                              : image->image.copy(whole).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        pixels = whole == image->image.rect()
+            ? image->Drawable()
+            : image->image.copy(whole).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     const QRectF part(src.topLeft() - QPointF(whole.topLeft()), src.size());
     scope.painter->drawImage(dst, pixels, part);
@@ -455,15 +480,15 @@ GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y,
 }
 
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
-                               REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
-                               const GpImageAttributes* imageAttributes, GpImageAbort callback, void* callbackData)
+    REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+    const GpImageAttributes* imageAttributes, GpImageAbort callback, void* callbackData)
 {
     if (srcUnit == GpUnit::UnitDisplay || static_cast<int>(srcUnit) < 0 || srcUnit > GpUnit::UnitMillimeter)
         return kBad;
     if (callback && callback(callbackData))
         return GpStatus::Aborted;
-    const QRectF src(UnitToPixels(srcx, srcUnit), UnitToPixels(srcy, srcUnit), UnitToPixels(srcwidth, srcUnit),
-                     UnitToPixels(srcheight, srcUnit));
+    const QRectF src(UnitToPixels(srcx, srcUnit), UnitToPixels(srcy, srcUnit),
+        UnitToPixels(srcwidth, srcUnit), UnitToPixels(srcheight, srcUnit));
     return Draw(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight), src, imageAttributes);
 }
 

@@ -30,7 +30,9 @@ double Channel(ARGB c, int shift)
 
 ARGB Pack(double a, double r, double g, double b)
 {
-    auto byte = [](double v) { return static_cast<ARGB>(std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255)); };
+    auto byte = [](double v) {
+        return static_cast<ARGB>(std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255));
+    };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
@@ -51,7 +53,7 @@ ARGB GpImageAttributes::Apply(const Adjust& a, ARGB pixel) const
     if (a.colorKey) {
         const ARGB lo = a.colorKey->first, hi = a.colorKey->second;
         bool inside = true;
-        for (int shift : {16, 8, 0}) {
+        for (int shift : { 16, 8, 0 }) {
             const ARGB v = (pixel >> shift) & 0xFF;
             inside = inside && v >= ((lo >> shift) & 0xFF) && v <= ((hi >> shift) & 0xFF);
         }
@@ -64,7 +66,7 @@ ARGB GpImageAttributes::Apply(const Adjust& a, ARGB pixel) const
             break;
         }
     }
-    double v[4] = {Channel(pixel, 16), Channel(pixel, 8), Channel(pixel, 0), Channel(pixel, 24)};
+    double v[4] = { Channel(pixel, 16), Channel(pixel, 8), Channel(pixel, 0), Channel(pixel, 24) };
     if (a.matrixOn) {
         const bool grey = v[0] == v[1] && v[1] == v[2];
         const GpColorMatrix* m = &a.matrix;
@@ -74,7 +76,7 @@ ARGB GpImageAttributes::Apply(const Adjust& a, ARGB pixel) const
         if (grey && a.matrixFlags == GpColorMatrixFlags::ColorMatrixFlagsAltGray && a.grayMatrix)
             m = &*a.grayMatrix;
         if (!skip) {
-            const double in[5] = {v[0], v[1], v[2], v[3], 1.0};
+            const double in[5] = { v[0], v[1], v[2], v[3], 1.0 };
             double out[4];
             for (int j = 0; j < 4; ++j) {
                 out[j] = 0;
@@ -95,10 +97,18 @@ ARGB GpImageAttributes::Apply(const Adjust& a, ARGB pixel) const
         // The plate of one ink shown in grey: the more ink, the darker.
         double ink = 0;
         switch (*a.channel) {
-        case GpColorChannelFlags::ColorChannelFlagsC: ink = 1 - v[0]; break;
-        case GpColorChannelFlags::ColorChannelFlagsM: ink = 1 - v[1]; break;
-        case GpColorChannelFlags::ColorChannelFlagsY: ink = 1 - v[2]; break;
-        default: ink = 1 - std::max({v[0], v[1], v[2]}); break;
+        case GpColorChannelFlags::ColorChannelFlagsC:
+            ink = 1 - v[0];
+            break;
+        case GpColorChannelFlags::ColorChannelFlagsM:
+            ink = 1 - v[1];
+            break;
+        case GpColorChannelFlags::ColorChannelFlagsY:
+            ink = 1 - v[2];
+            break;
+        default:
+            ink = 1 - std::max({ v[0], v[1], v[2] });
+            break;
         }
         v[0] = v[1] = v[2] = 1 - ink;
     }
@@ -151,7 +161,7 @@ GpStatus GdipSetImageAttributesToIdentity(GpImageAttributes* attributes, GpColor
     auto* a = Category(attributes, type);
     if (!a)
         return kBad;
-    *a = GpImageAttributes::Adjust{};
+    *a = GpImageAttributes::Adjust {};
     a->set = true;
     return kOk;
 }
@@ -161,17 +171,18 @@ GpStatus GdipResetImageAttributes(GpImageAttributes* attributes, GpColorAdjustTy
     auto* a = Category(attributes, type);
     if (!a)
         return kBad;
-    *a = GpImageAttributes::Adjust{};
+    *a = GpImageAttributes::Adjust {};
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                           const GpColorMatrix* colorMatrix, const GpColorMatrix* grayMatrix,
-                                           GpColorMatrixFlags flags)
+GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, GpColorAdjustType type,
+    BOOL enableFlag, const GpColorMatrix* colorMatrix, const GpColorMatrix* grayMatrix,
+    GpColorMatrixFlags flags)
 {
     const int f = static_cast<int>(flags);
-    if (enableFlag && (!colorMatrix || f < 0 || f > static_cast<int>(GpColorMatrixFlags::ColorMatrixFlagsAltGray) ||
-                       (flags == GpColorMatrixFlags::ColorMatrixFlagsAltGray && !grayMatrix)))
+    if (enableFlag
+        && (!colorMatrix || f < 0 || f > static_cast<int>(GpColorMatrixFlags::ColorMatrixFlagsAltGray)
+            || (flags == GpColorMatrixFlags::ColorMatrixFlagsAltGray && !grayMatrix)))
         return kBad;
     auto* a = Category(attributes, type);
     if (!a)
@@ -185,7 +196,8 @@ GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, GpColo
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesThreshold(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL threshold)
+GpStatus GdipSetImageAttributesThreshold(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL threshold)
 {
     auto* a = Category(attributes, type);
     if (!a)
@@ -194,7 +206,8 @@ GpStatus GdipSetImageAttributesThreshold(GpImageAttributes* attributes, GpColorA
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesGamma(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL gamma)
+GpStatus GdipSetImageAttributesGamma(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, REAL gamma)
 {
     if (enableFlag && !(gamma > 0))
         return kBad;
@@ -214,18 +227,18 @@ GpStatus GdipSetImageAttributesNoOp(GpImageAttributes* attributes, GpColorAdjust
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                         ARGB colorLow, ARGB colorHigh)
+GpStatus GdipSetImageAttributesColorKeys(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, ARGB colorLow, ARGB colorHigh)
 {
     auto* a = Category(attributes, type);
     if (!a)
         return kBad;
-    a->colorKey = enableFlag ? std::optional<std::pair<ARGB, ARGB>>({colorLow, colorHigh}) : std::nullopt;
+    a->colorKey = enableFlag ? std::optional<std::pair<ARGB, ARGB>>({ colorLow, colorHigh }) : std::nullopt;
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                             GpColorChannelFlags channelFlags)
+GpStatus GdipSetImageAttributesOutputChannel(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, GpColorChannelFlags channelFlags)
 {
     const int c = static_cast<int>(channelFlags);
     if (enableFlag && (c < 0 || c >= static_cast<int>(GpColorChannelFlags::ColorChannelFlagsLast)))
@@ -237,8 +250,8 @@ GpStatus GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, GpCo
     return kOk;
 }
 
-GpStatus GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes, GpColorAdjustType type,
-                                                         BOOL enableFlag, const WCHAR* colorProfileFilename)
+GpStatus GdipSetImageAttributesOutputChannelColorProfile(
+    GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag, const WCHAR* colorProfileFilename)
 {
     if (!Category(attributes, type) || (enableFlag && !colorProfileFilename))
         return kBad;
@@ -246,8 +259,8 @@ GpStatus GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attr
     return enableFlag ? GpStatus::NotImplemented : kOk;
 }
 
-GpStatus GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, GpColorAdjustType type, BOOL enableFlag,
-                                          std::uint32_t mapSize, const GpColorMap* map)
+GpStatus GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, GpColorAdjustType type,
+    BOOL enableFlag, std::uint32_t mapSize, const GpColorMap* map)
 {
     if (enableFlag && (!map || mapSize == 0))
         return kBad;
@@ -270,11 +283,12 @@ GpStatus GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, GpWrapMod
     return kOk;
 }
 
-GpStatus GdipGetImageAttributesAdjustedPalette(GpImageAttributes* attributes, GpColorPalette* palette, GpColorAdjustType type)
+GpStatus GdipGetImageAttributesAdjustedPalette(
+    GpImageAttributes* attributes, GpColorPalette* palette, GpColorAdjustType type)
 {
     const int t = static_cast<int>(type);
-    if (!attributes || !palette || palette->Count > 256 || t < 0 ||
-        t >= static_cast<int>(GpColorAdjustType::ColorAdjustTypeCount))
+    if (!attributes || !palette || palette->Count > 256 || t < 0
+        || t >= static_cast<int>(GpColorAdjustType::ColorAdjustTypeCount))
         return kBad;
     const auto& a = attributes->For(type);
     for (std::uint32_t i = 0; i < palette->Count; ++i)

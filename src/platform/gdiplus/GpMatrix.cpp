@@ -32,7 +32,7 @@ GpStatus NewMatrix(const QTransform& t, GpMatrix** matrix)
     *matrix = nullptr;
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
-    *matrix = new GpMatrix{t};
+    *matrix = new GpMatrix { t };
     return kOk;
 }
 
@@ -71,7 +71,8 @@ GpStatus GdipCreateMatrix3(const GpRectF* rect, const GpPointF* dstplg, GpMatrix
 {
     if (!rect || !dstplg || !matrix)
         return kBad;
-    const QPointF p[3] = {{dstplg[0].X, dstplg[0].Y}, {dstplg[1].X, dstplg[1].Y}, {dstplg[2].X, dstplg[2].Y}};
+    const QPointF p[3]
+        = { { dstplg[0].X, dstplg[0].Y }, { dstplg[1].X, dstplg[1].Y }, { dstplg[2].X, dstplg[2].Y } };
     return FromParallelogram(QRectF(rect->X, rect->Y, rect->Width, rect->Height), p, matrix);
 }
 
@@ -79,8 +80,8 @@ GpStatus GdipCreateMatrix3I(const GpRect* rect, const GpPoint* dstplg, GpMatrix*
 {
     if (!rect || !dstplg || !matrix)
         return kBad;
-    const QPointF p[3] = {QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y),
-                          QPointF(dstplg[2].X, dstplg[2].Y)};
+    const QPointF p[3] = { QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y),
+        QPointF(dstplg[2].X, dstplg[2].Y) };
     return FromParallelogram(QRectF(rect->X, rect->Y, rect->Width, rect->Height), p, matrix);
 }
 
@@ -112,7 +113,7 @@ GpStatus GdipGetMatrixElements(const GpMatrix* matrix, REAL* e)
     if (!matrix || !e)
         return kBad;
     const QTransform& m = matrix->m;
-    const double values[6] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+    const double values[6] = { m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy() };
     for (int i = 0; i < 6; ++i)
         e[i] = static_cast<REAL>(values[i]);
     return kOk;
@@ -159,8 +160,7 @@ GpStatus GdipInvertMatrix(GpMatrix* matrix)
 
 namespace {
 
-template <typename P>
-GpStatus TransformPoints(GpMatrix* matrix, P* points, int count, bool vectors)
+template <typename P> GpStatus TransformPoints(GpMatrix* matrix, P* points, int count, bool vectors)
 {
     if (!matrix || !points || count <= 0)
         return kBad;
@@ -175,9 +175,9 @@ GpStatus TransformPoints(GpMatrix* matrix, P* points, int count, bool vectors)
             ny += m.dy();
         }
         if constexpr (std::is_same_v<P, GpPoint>) {
-            points[i] = {static_cast<int>(std::lround(nx)), static_cast<int>(std::lround(ny))};
+            points[i] = { static_cast<int>(std::lround(nx)), static_cast<int>(std::lround(ny)) };
         } else {
-            points[i] = {static_cast<REAL>(nx), static_cast<REAL>(ny)};
+            points[i] = { static_cast<REAL>(nx), static_cast<REAL>(ny) };
         }
     }
     return kOk;

@@ -36,27 +36,36 @@ struct GpPath {
 };
 
 struct GpRegion {
-    QPainterPath path;   // the area, unless infinite
+    QPainterPath path; // the area, unless infinite
     bool infinite = false;
     // The area as a path; the infinite region becomes a very large rectangle.
     QPainterPath Area() const;
 };
 
 struct GpBrush {
-    explicit GpBrush(int t) : type(t) {}
+    explicit GpBrush(int t)
+        : type(t)
+    {
+    }
     virtual ~GpBrush() = default;
     virtual std::unique_ptr<GpBrush> Clone() const = 0;
-    const int type;   // gdip::BrushType*
+    const int type; // gdip::BrushType*
 };
 
 struct GpSolidFill : GpBrush {
-    GpSolidFill() : GpBrush(gdip::BrushTypeSolidColor) {}
+    GpSolidFill()
+        : GpBrush(gdip::BrushTypeSolidColor)
+    {
+    }
     std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpSolidFill>(*this); }
     ARGB color = 0;
 };
 
 struct GpHatch : GpBrush {
-    GpHatch() : GpBrush(gdip::BrushTypeHatchFill) {}
+    GpHatch()
+        : GpBrush(gdip::BrushTypeHatchFill)
+    {
+    }
     std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpHatch>(*this); }
     GpHatchStyle style = GpHatchStyle::HatchStyleHorizontal;
     ARGB foreColor = 0;
@@ -64,21 +73,27 @@ struct GpHatch : GpBrush {
 };
 
 struct GpLineGradient : GpBrush {
-    GpLineGradient() : GpBrush(gdip::BrushTypeLinearGradient) {}
+    GpLineGradient()
+        : GpBrush(gdip::BrushTypeLinearGradient)
+    {
+    }
     std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpLineGradient>(*this); }
     QRectF rect;
-    ARGB colors[2] = {0, 0};
+    ARGB colors[2] = { 0, 0 };
     // Maps the unit gradient (colour changing along x from 0 to 1) into world space.
     QTransform unitToWorld;
     GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
     bool gamma = false;
-    std::vector<float> blendFactors, blendPositions;   // colour 2 share at each position
+    std::vector<float> blendFactors, blendPositions; // colour 2 share at each position
     std::vector<ARGB> presetColors;
     std::vector<float> presetPositions;
 };
 
 struct GpPathGradient : GpBrush {
-    GpPathGradient() : GpBrush(gdip::BrushTypePathGradient) {}
+    GpPathGradient()
+        : GpBrush(gdip::BrushTypePathGradient)
+    {
+    }
     std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpPathGradient>(*this); }
     GpPath path;
     QPainterPath outline;
@@ -88,7 +103,7 @@ struct GpPathGradient : GpBrush {
     std::vector<float> boundaryIndex;
     QPointF center;
     ARGB centerColor = 0xFF000000;
-    std::vector<ARGB> surroundColors{0xFFFFFFFF};
+    std::vector<ARGB> surroundColors { 0xFFFFFFFF };
     GpWrapMode wrapMode = GpWrapMode::WrapModeClamp;
     bool gamma = false;
     std::vector<ARGB> presetColors;
@@ -101,9 +116,12 @@ struct GpPathGradient : GpBrush {
 struct GpImage;
 
 struct GpTexture : GpBrush {
-    GpTexture() : GpBrush(gdip::BrushTypeTextureFill) {}
+    GpTexture()
+        : GpBrush(gdip::BrushTypeTextureFill)
+    {
+    }
     std::unique_ptr<GpBrush> Clone() const override { return std::make_unique<GpTexture>(*this); }
-    QImage image;   // the part of the image the brush repeats, attributes applied
+    QImage image; // the part of the image the brush repeats, attributes applied
     GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
     QTransform transform;
 };
@@ -118,7 +136,7 @@ struct GpPen {
 };
 
 struct GpFontFamily {
-    QString name;   // the installed family
+    QString name; // the installed family
 };
 
 struct GpFont {
@@ -142,7 +160,7 @@ struct GpStringFormat {
 
 struct GpImage {
     virtual ~GpImage() = default;
-    QImage image;        // as decoded or made; indexed images stay indexed
+    QImage image; // as decoded or made; indexed images stay indexed
     GUID rawFormat = gdip::ImageFormatMemoryBMP;
     int pixelFormat = gdip::PixelFormat32bppARGB;
     bool bitmap = false;
@@ -150,12 +168,11 @@ struct GpImage {
     QImage Drawable() const;
 };
 
-struct GpBitmap : GpImage {
-};
+struct GpBitmap : GpImage { };
 
 struct GpImageAttributes {
     struct Adjust {
-        bool set = false;   // any adjustment in this category
+        bool set = false; // any adjustment in this category
         bool noOp = false;
         bool matrixOn = false;
         GpColorMatrix matrix;
@@ -167,7 +184,7 @@ struct GpImageAttributes {
         std::optional<GpColorChannelFlags> channel;
         std::vector<GpColorMap> remap;
     };
-    std::array<Adjust, 5> adjust;   // default, bitmap, brush, pen, text
+    std::array<Adjust, 5> adjust; // default, bitmap, brush, pen, text
     GpWrapMode wrapMode = GpWrapMode::WrapModeTile;
     ARGB wrapColor = 0;
 
@@ -182,8 +199,8 @@ struct GpImageAttributes {
 // Colour helpers.
 inline QColor ToQColor(ARGB c)
 {
-    return QColor(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
-                  static_cast<int>(c >> 24));
+    return QColor(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+        static_cast<int>(c & 0xFF), static_cast<int>(c >> 24));
 }
 ARGB LerpArgb(ARGB a, ARGB b, double t, bool gamma);
 
@@ -199,19 +216,19 @@ namespace plat {
 
 struct GpGraphics {
     HDC dc = nullptr;
-    HDC ownDC = nullptr;   // a surface on an image paints through a context of its own
+    HDC ownDC = nullptr; // a surface on an image paints through a context of its own
     GpImage* image = nullptr;
     QTransform world;
-    std::optional<QPainterPath> clip;   // surface coordinates; none = no clipping
+    std::optional<QPainterPath> clip; // surface coordinates; none = no clipping
     int smoothing = gdip::SmoothingModeNone;
     int compositing = gdip::CompositingQualityDefault;
     GpTextRenderingHint textHint = GpTextRenderingHint::TextRenderingHintSystemDefault;
-    bool busy = false;   // between GdipGetDC and GdipReleaseDC
+    bool busy = false; // between GdipGetDC and GdipReleaseDC
 
     bool Antialiased() const
     {
-        return smoothing == gdip::SmoothingModeAntiAlias || smoothing == gdip::SmoothingModeHighQuality ||
-               smoothing == gdip::SmoothingModeAntiAlias8x4 || smoothing == gdip::SmoothingModeAntiAlias8x8;
+        return smoothing == gdip::SmoothingModeAntiAlias || smoothing == gdip::SmoothingModeHighQuality
+            || smoothing == gdip::SmoothingModeAntiAlias8x4 || smoothing == gdip::SmoothingModeAntiAlias8x8;
     }
 };
 
@@ -226,7 +243,7 @@ public:
     GpPaintScope& operator=(const GpPaintScope&) = delete;
 
     GpStatus status = GpStatus::Ok;
-    QPainter* painter = nullptr;   // null: nothing to draw on (status tells whether that is an error)
+    QPainter* painter = nullptr; // null: nothing to draw on (status tells whether that is an error)
     GpGraphics* graphics = nullptr;
 
 private:

@@ -40,7 +40,7 @@ void LineTo(GpPath& path, const QPointF& pt)
 
 void BezierTo(GpPath& path, const QPointF& c1, const QPointF& c2, const QPointF& end)
 {
-    for (const QPointF& p : {c1, c2, end}) {
+    for (const QPointF& p : { c1, c2, end }) {
         path.points.push_back(p);
         path.types.push_back(PathPointTypeBezier);
     }
@@ -93,8 +93,7 @@ void AddCardinal(GpPath& path, const std::vector<QPointF>& pts, REAL tension)
     }
 }
 
-template <typename P>
-std::vector<QPointF> ToQPoints(const P* points, int count)
+template <typename P> std::vector<QPointF> ToQPoints(const P* points, int count)
 {
     std::vector<QPointF> pts;
     pts.reserve(static_cast<size_t>(count));
@@ -167,7 +166,8 @@ GpStatus GdipCreatePath(GpFillMode mode, GpPath** path)
     return kOk;
 }
 
-GpStatus GdipCreatePath2(const GpPointF* points, const std::uint8_t* types, int count, GpFillMode mode, GpPath** path)
+GpStatus GdipCreatePath2(
+    const GpPointF* points, const std::uint8_t* types, int count, GpFillMode mode, GpPath** path)
 {
     if (!path || !points || !types || count < 0)
         return kBad;
@@ -202,7 +202,7 @@ GpStatus GdipResetPath(GpPath* path)
     if (!path)
         return kBad;
     const GpFillMode mode = path->fillMode;
-    *path = GpPath{};
+    *path = GpPath {};
     path->fillMode = mode;
     return kOk;
 }
@@ -248,17 +248,19 @@ GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL hei
     if (!path)
         return kBad;
     if (width == 0 || height == 0)
-        return kOk;   // an empty rectangle adds nothing
-    return AddPolygonPoints(path, {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}});
+        return kOk; // an empty rectangle adds nothing
+    return AddPolygonPoints(
+        path, { { x, y }, { x + width, y }, { x + width, y + height }, { x, y + height } });
 }
 
 GpStatus GdipAddPathRectangleI(GpPath* path, int x, int y, int width, int height)
 {
     return GdipAddPathRectangle(path, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
-                                static_cast<REAL>(height));
+        static_cast<REAL>(height));
 }
 
-GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle)
+GpStatus GdipAddPathArc(
+    GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle)
 {
     if (!path || !(width > 0) || !(height > 0))
         return kBad;
@@ -266,7 +268,8 @@ GpStatus GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, R
     return kOk;
 }
 
-GpStatus GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle)
+GpStatus GdipAddPathPie(
+    GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle)
 {
     if (!path || !(width > 0) || !(height > 0))
         return kBad;
@@ -344,7 +347,8 @@ GpStatus GdipAddPathCurve2I(GpPath* path, const GpPoint* points, int count, REAL
     return kOk;
 }
 
-GpStatus GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4)
+GpStatus GdipAddPathBezier(
+    GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4)
 {
     if (!path)
         return kBad;
@@ -365,8 +369,8 @@ GpStatus GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* m
         const double half = pen->width / 2.0;
         r.adjust(-half, -half, half, half);
     }
-    *bounds = {static_cast<REAL>(r.x()), static_cast<REAL>(r.y()), static_cast<REAL>(r.width()),
-               static_cast<REAL>(r.height())};
+    *bounds = { static_cast<REAL>(r.x()), static_cast<REAL>(r.y()), static_cast<REAL>(r.width()),
+        static_cast<REAL>(r.height()) };
     return kOk;
 }
 
@@ -385,7 +389,7 @@ GpStatus GdipGetPathPoints(GpPath* path, GpPointF* points, int count)
     if (count < static_cast<int>(path->points.size()))
         return GpStatus::InsufficientBuffer;
     for (size_t i = 0; i < path->points.size(); ++i)
-        points[i] = {static_cast<REAL>(path->points[i].x()), static_cast<REAL>(path->points[i].y())};
+        points[i] = { static_cast<REAL>(path->points[i].x()), static_cast<REAL>(path->points[i].y()) };
     return kOk;
 }
 

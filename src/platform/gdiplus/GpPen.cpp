@@ -10,8 +10,8 @@ constexpr GpStatus kBad = GpStatus::InvalidParameter;
 
 bool ValidCap(int cap)
 {
-    return (cap >= gdip::LineCapFlat && cap <= gdip::LineCapTriangle) ||
-           (cap >= gdip::LineCapNoAnchor && cap <= gdip::LineCapArrowAnchor);
+    return (cap >= gdip::LineCapFlat && cap <= gdip::LineCapTriangle)
+        || (cap >= gdip::LineCapNoAnchor && cap <= gdip::LineCapArrowAnchor);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen)
         return kBad;
     auto solid = std::make_unique<GpSolidFill>();
     solid->color = color;
-    *pen = new GpPen{std::move(solid), width, unit};
+    *pen = new GpPen { std::move(solid), width, unit };
     return kOk;
 }
 
@@ -40,7 +40,7 @@ GpStatus GdipCreatePen2(GpBrush* brush, REAL width, GpUnit unit, GpPen** pen)
         return GpStatus::GdiplusNotInitialized;
     if (!brush || width < 0 || unit == GpUnit::UnitDisplay)
         return kBad;
-    *pen = new GpPen{brush->Clone(), width, unit};
+    *pen = new GpPen { brush->Clone(), width, unit };
     return kOk;
 }
 

@@ -166,8 +166,8 @@ GpStatus GdipGetRegionBounds(GpRegion* region, GpGraphics*, GpRectF* rect)
     if (!region || !rect)
         return kBad;
     const QRectF r = region->Area().boundingRect();
-    *rect = {static_cast<REAL>(r.x()), static_cast<REAL>(r.y()), static_cast<REAL>(r.width()),
-             static_cast<REAL>(r.height())};
+    *rect = { static_cast<REAL>(r.x()), static_cast<REAL>(r.y()), static_cast<REAL>(r.width()),
+        static_cast<REAL>(r.height()) };
     return kOk;
 }
 

@@ -8,7 +8,7 @@ namespace plat {
 
 namespace {
 
-std::atomic<int> gStarted{0};
+std::atomic<int> gStarted { 0 };
 
 GpStatus Hook(std::uintptr_t* token)
 {
@@ -17,7 +17,7 @@ GpStatus Hook(std::uintptr_t* token)
     return GpStatus::Ok;
 }
 
-void Unhook(std::uintptr_t) {}
+void Unhook(std::uintptr_t) { }
 
 } // namespace
 

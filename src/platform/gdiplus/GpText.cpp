@@ -37,11 +37,11 @@ QPaintDevice* LayoutDevice()
 
 struct Line {
     QString text;
-    qsizetype start = 0;   // where the line begins in the text
+    qsizetype start = 0; // where the line begins in the text
     bool trimmed = false;
     double width = 0;
     int underline = -1;
-    QPointF origin;   // top left
+    QPointF origin; // top left
 };
 
 struct Layout {
@@ -67,10 +67,14 @@ QString TextOf(const WCHAR* string, int length)
 TEllipsis EllipsisOf(GpStringTrimming t)
 {
     switch (t) {
-    case GpStringTrimming::StringTrimmingEllipsisCharacter: return TEllipsis::End;
-    case GpStringTrimming::StringTrimmingEllipsisWord: return TEllipsis::Word;
-    case GpStringTrimming::StringTrimmingEllipsisPath: return TEllipsis::Path;
-    default: return TEllipsis::None;
+    case GpStringTrimming::StringTrimmingEllipsisCharacter:
+        return TEllipsis::End;
+    case GpStringTrimming::StringTrimmingEllipsisWord:
+        return TEllipsis::Word;
+    case GpStringTrimming::StringTrimmingEllipsisPath:
+        return TEllipsis::Path;
+    default:
+        return TEllipsis::None;
     }
 }
 
@@ -94,19 +98,19 @@ QString Trim(const QString& line, double width, GpStringTrimming trimming, const
 }
 
 Layout LayoutText(const QString& raw, const QString& family, int style, double pixelSize, const QRectF& rect,
-                  const GpStringFormat* format)
+    const GpStringFormat* format)
 {
     static const GpStringFormat kDefault;
     const GpStringFormat& f = format ? *format : kDefault;
     Layout out;
-    GpFont described{family, static_cast<REAL>(pixelSize), style, GpUnit::UnitPixel};
+    GpFont described { family, static_cast<REAL>(pixelSize), style, GpUnit::UnitPixel };
     out.font = described.ToQFont(pixelSize);
     QFontMetricsF fm(out.font, LayoutDevice());
     const TTextMeasure measure = [&fm](const QString& s) { return fm.horizontalAdvance(s); };
     out.lineHeight = fm.lineSpacing();
     out.pad = pixelSize / 6.0;
 
-    TPrefixedText text{raw, -1};
+    TPrefixedText text { raw, -1 };
     if (f.hotkeyPrefix != static_cast<int>(GpHotkeyPrefix::HotkeyPrefixNone))
         text = StripHotkeyPrefix(raw, f.hotkeyPrefix == static_cast<int>(GpHotkeyPrefix::HotkeyPrefixShow));
 
@@ -119,7 +123,8 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
     QString body = text.text;
     body.remove(QLatin1Char('\r'));
     for (const QString& paragraph : body.split(QLatin1Char('\n'))) {
-        const QStringList pieces = noWrap ? QStringList{paragraph} : WrapWords(paragraph, avail, measure, true);
+        const QStringList pieces
+            = noWrap ? QStringList { paragraph } : WrapWords(paragraph, avail, measure, true);
         qsizetype at = start;
         for (const QString& piece : pieces) {
             const qsizetype found = body.indexOf(piece, at);
@@ -142,7 +147,8 @@ Layout LayoutText(const QString& raw, const QString& family, int style, double p
         size_t whole = static_cast<size_t>(std::floor(fit + 1e-9));
         if (!(f.flags & gdip::StringFormatFlagsLineLimit) && fit > static_cast<double>(whole))
             ++whole;
-        visible = std::min(visible, std::max<size_t>(whole, (f.flags & gdip::StringFormatFlagsLineLimit) ? 0 : 1));
+        visible = std::min(
+            visible, std::max<size_t>(whole, (f.flags & gdip::StringFormatFlagsLineLimit) ? 0 : 1));
     }
     const bool cut = visible < all.size();
     const QString hidden = cut ? all[visible].text : QString();
@@ -214,7 +220,7 @@ QPainterPath GlyphOutline(const QRawFont& raw, quint32 index)
     using Key = std::tuple<QString, QString, int, double, quint32>;
     static std::mutex lock;
     static std::map<Key, QPainterPath> cache;
-    const Key key{raw.familyName(), raw.styleName(), raw.weight(), raw.pixelSize(), index};
+    const Key key { raw.familyName(), raw.styleName(), raw.weight(), raw.pixelSize(), index };
     std::lock_guard<std::mutex> guard(lock);
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
@@ -245,15 +251,17 @@ QPainterPath GlyphPath(const Layout& layout)
                 path.addPath(GlyphOutline(raw, indexes[i]).translated(line.origin + positions[i]));
             const double baseline = line.origin.y() + fm.ascent();
             if (run.underline())
-                path.addRect(QRectF(line.origin.x(), baseline + fm.underlinePos(), line.width, fm.lineWidth()));
+                path.addRect(
+                    QRectF(line.origin.x(), baseline + fm.underlinePos(), line.width, fm.lineWidth()));
             if (run.strikeOut())
-                path.addRect(QRectF(line.origin.x(), baseline - fm.strikeOutPos(), line.width, fm.lineWidth()));
+                path.addRect(
+                    QRectF(line.origin.x(), baseline - fm.strikeOutPos(), line.width, fm.lineWidth()));
         }
         if (line.underline >= 0 && line.underline < line.text.size()) {
             const double x = fm.horizontalAdvance(line.text.left(line.underline));
             const double w = fm.horizontalAdvance(line.text.mid(line.underline, 1));
             path.addRect(QRectF(line.origin.x() + x, line.origin.y() + fm.ascent() + fm.underlinePos(), w,
-                                std::max(1.0, fm.lineWidth())));
+                std::max(1.0, fm.lineWidth())));
         }
     }
     return path;
@@ -277,17 +285,17 @@ std::string GdipUtf8Text(const WCHAR* text)
 }
 
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
-                        const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush)
+    const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush)
 {
     if (!graphics || !string || !font || !layoutRect || !brush || length < -1)
         return kBad;
     GpPaintScope scope(graphics, false);
     if (!scope.painter)
         return scope.status;
-    const Layout layout =
-        LayoutText(TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
-    const bool smooth = graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixel &&
-                        graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixelGridFit;
+    const Layout layout = LayoutText(
+        TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
+    const bool smooth = graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixel
+        && graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixelGridFit;
     scope.painter->setRenderHint(QPainter::Antialiasing, smooth);
     if (layout.clip)
         scope.painter->setClipRect(*layout.clip, Qt::IntersectClip);
@@ -298,17 +306,17 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, c
 }
 
 GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, int length, const GpFont* font,
-                           const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox,
-                           int* codepointsFitted, int* linesFilled)
+    const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox, int* codepointsFitted,
+    int* linesFilled)
 {
     if (!graphics || !string || !font || !layoutRect || !boundingBox || length < -1)
         return kBad;
     if (graphics->busy)
         return GpStatus::ObjectBusy;
-    const Layout layout =
-        LayoutText(TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
-    *boundingBox = {static_cast<REAL>(layout.box.x()), static_cast<REAL>(layout.box.y()),
-                    static_cast<REAL>(layout.box.width()), static_cast<REAL>(layout.box.height())};
+    const Layout layout = LayoutText(
+        TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
+    *boundingBox = { static_cast<REAL>(layout.box.x()), static_cast<REAL>(layout.box.y()),
+        static_cast<REAL>(layout.box.width()), static_cast<REAL>(layout.box.height()) };
     if (codepointsFitted)
         *codepointsFitted = layout.fitted;
     if (linesFilled)
@@ -316,12 +324,13 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, int length
     return kOk;
 }
 
-GpStatus GdipAddPathString(GpPath* path, const WCHAR* string, int length, const GpFontFamily* family, int style,
-                           REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format)
+GpStatus GdipAddPathString(GpPath* path, const WCHAR* string, int length, const GpFontFamily* family,
+    int style, REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format)
 {
     if (!path || !string || !family || !layoutRect || !(emSize > 0) || length < -1)
         return kBad;
-    const Layout layout = LayoutText(TextOf(string, length), family->name, style, emSize, ToQRect(*layoutRect), format);
+    const Layout layout
+        = LayoutText(TextOf(string, length), family->name, style, emSize, ToQRect(*layoutRect), format);
     const QPainterPath glyphs = GlyphPath(layout);
     if (!glyphs.isEmpty())
         path->AppendPainterPath(glyphs);

@@ -32,7 +32,10 @@ std::string addressText(const sockaddr* sa)
 // An inet datagram socket, only for the interface queries (ioctl).
 class QuerySocket {
 public:
-    QuerySocket() : FFd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+    QuerySocket()
+        : FFd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+    }
     ~QuerySocket()
     {
         if (FFd >= 0)
@@ -43,14 +46,14 @@ public:
 
     short Flags(const std::string& name) const
     {
-        ifreq req{};
+        ifreq req {};
         std::strncpy(req.ifr_name, name.c_str(), IFNAMSIZ - 1);
         return (FFd >= 0 && ioctl(FFd, SIOCGIFFLAGS, &req) == 0) ? req.ifr_flags : 0;
     }
 
     std::string HardwareAddress(const std::string& name) const
     {
-        ifreq req{};
+        ifreq req {};
         std::strncpy(req.ifr_name, name.c_str(), IFNAMSIZ - 1);
         if (FFd < 0 || ioctl(FFd, SIOCGIFHWADDR, &req) != 0)
             return {};
@@ -60,7 +63,7 @@ public:
         case ARPHRD_IEEE80211:
             return std::string(req.ifr_hwaddr.sa_data, 6);
         default:
-            return {};   // tunnels and the like carry no hardware address
+            return {}; // tunnels and the like carry no hardware address
         }
     }
 
@@ -93,7 +96,7 @@ std::map<std::string, std::string> DefaultGateways(const std::string& routeTable
     std::map<std::string, unsigned long> metrics;
     std::istringstream lines(routeTable);
     std::string line;
-    std::getline(lines, line);   // column titles
+    std::getline(lines, line); // column titles
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string iface, dest, gateway, flags, refCnt, use, metric, mask;
@@ -109,14 +112,14 @@ std::map<std::string, std::string> DefaultGateways(const std::string& routeTable
             if (metrics.count(iface) && metrics[iface] <= m)
                 continue;
             // The kernel prints the address as the 32-bit value it holds in network order.
-            in_addr addr{};
+            in_addr addr {};
             addr.s_addr = static_cast<in_addr_t>(std::stoul(gateway, nullptr, 16));
             char text[INET_ADDRSTRLEN];
             inet_ntop(AF_INET, &addr, text, sizeof text);
             gateways[iface] = text;
             metrics[iface] = m;
         } catch (const std::exception&) {
-            continue;   // a line we cannot read names no gateway
+            continue; // a line we cannot read names no gateway
         }
     }
     return gateways;
@@ -146,10 +149,10 @@ TAdapterQuery ReadNetworkAdapters()
         if (!(it->ifa_flags & IFF_UP) || (it->ifa_flags & IFF_LOOPBACK))
             continue;
         const std::string name = it->ifa_name;
-        const bool seen = std::any_of(found.begin(), found.end(),
-                                      [&](const auto& f) { return f.second.Name == name; });
+        const bool seen
+            = std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second.Name == name; });
         if (seen)
-            continue;   // the first address of an interface stands for it
+            continue; // the first address of an interface stands for it
         TAdapterInfo info;
         info.Name = name;
         info.Description = name;
@@ -161,7 +164,8 @@ TAdapterQuery ReadNetworkAdapters()
         found.emplace_back(if_nametoindex(name.c_str()), std::move(info));
     }
     freeifaddrs(list);
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& f : found)
         query.Adapters.push_back(std::move(f.second));
     query.Status = query.Adapters.empty() ? TAdapterStatus::NoData : TAdapterStatus::Ok;

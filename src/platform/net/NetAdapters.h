@@ -15,13 +15,13 @@
 namespace plat {
 
 struct TAdapterInfo {
-    std::string Name;           // interface name ("eth0")
-    std::string Description;    // the interface name too: the kernel keeps no separate description
-    std::string MAC;            // hardware address bytes; empty when the link has none
+    std::string Name; // interface name ("eth0")
+    std::string Description; // the interface name too: the kernel keeps no separate description
+    std::string MAC; // hardware address bytes; empty when the link has none
     std::string IP = "0.0.0.0";
     std::string Mask = "0.0.0.0";
-    std::string Gateway = "0.0.0.0";   // the adapter's default gateway
-    bool DhcpEnabled = false;          // not known to the kernel; always reported as off
+    std::string Gateway = "0.0.0.0"; // the adapter's default gateway
+    bool DhcpEnabled = false; // not known to the kernel; always reported as off
     std::string DhcpServer;
 };
 
@@ -29,7 +29,7 @@ enum class TAdapterStatus { Ok, NotSupported, NoData, Failed };
 
 struct TAdapterQuery {
     TAdapterStatus Status = TAdapterStatus::NoData;
-    int Error = 0;   // errno of a failed read
+    int Error = 0; // errno of a failed read
     std::vector<TAdapterInfo> Adapters;
 };
 

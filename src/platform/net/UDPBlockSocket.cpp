@@ -18,7 +18,7 @@ constexpr size_t kMaxDatagram = 65536;
 
 bool parseAddress(const std::string& ip, const std::string& port, sockaddr_in& out)
 {
-    out = sockaddr_in{};
+    out = sockaddr_in {};
     out.sin_family = AF_INET;
     if (inet_pton(AF_INET, ip.c_str(), &out.sin_addr) != 1)
         return false;
@@ -101,7 +101,7 @@ void TUDPBlockSocket::SetTimeout(int Timeout)
     ResetError();
     if (!EnsureSocket())
         return;
-    timeval tv{};
+    timeval tv {};
     if (Timeout > 0) {
         tv.tv_sec = Timeout / 1000;
         tv.tv_usec = (Timeout % 1000) * 1000;
@@ -154,7 +154,7 @@ void TUDPBlockSocket::SendString(const std::string& Data)
         return;
     }
     const ssize_t sent = ::sendto(FSocket, Data.data(), Data.size(), MSG_NOSIGNAL,
-                                  reinterpret_cast<const sockaddr*>(&FRemote), sizeof FRemote);
+        reinterpret_cast<const sockaddr*>(&FRemote), sizeof FRemote);
     if (sent < 0)
         SetError(errno);
 }
@@ -172,7 +172,7 @@ bool TUDPBlockSocket::WaitReadable(int timeoutMs)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        pollfd fds[2] = {{FSocket, POLLIN, 0}, {FAbortEvent, POLLIN, 0}};
+        pollfd fds[2] = { { FSocket, POLLIN, 0 }, { FAbortEvent, POLLIN, 0 } };
         const int n = ::poll(fds, FAbortEvent >= 0 ? 2 : 1, msLeft(deadline));
         if (n < 0) {
             if (errno == EINTR)
@@ -191,10 +191,10 @@ bool TUDPBlockSocket::WaitReadable(int timeoutMs)
 bool TUDPBlockSocket::ReadDatagram()
 {
     std::string datagram(kMaxDatagram, '\0');
-    sockaddr_in from{};
+    sockaddr_in from {};
     socklen_t fromLen = sizeof from;
     const ssize_t got = ::recvfrom(FSocket, datagram.data(), datagram.size(), MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
+        reinterpret_cast<sockaddr*>(&from), &fromLen);
     if (got < 0)
         return SetError(errno);
     datagram.resize(static_cast<size_t>(got));
@@ -279,7 +279,7 @@ uint8_t TUDPBlockSocket::RecvByte(int Timeout)
         }
         if (!ReadDatagram())
             return 0;
-        if (FBuffer.empty()) {   // an empty datagram carries no byte
+        if (FBuffer.empty()) { // an empty datagram carries no byte
             SetError(ETIMEDOUT);
             return 0;
         }

@@ -76,9 +76,9 @@ private:
 
     int FSocket = -1;
     int FAbortEvent = -1;
-    std::atomic<bool> FAborted{false};
+    std::atomic<bool> FAborted { false };
     std::string FBuffer;
-    sockaddr_in FRemote{};
+    sockaddr_in FRemote {};
     bool FHaveRemote = false;
     int FLastError = 0;
     std::string FLastErrorDesc;

@@ -6,15 +6,35 @@ enum class TDizButtonState { absUp, absDisabled, absDown, absDropDown, absExclus
 
 // Where a button's picture stands relative to its caption.
 enum class TButtonLayout {
-    blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom,
-    blGlyphLeftAdjusted, blGlyphRightAdjusted, blGlyphTopAdjusted, blGlyphBottomAdjusted
+    blGlyphLeft,
+    blGlyphTop,
+    blGlyphRight,
+    blGlyphBottom,
+    blGlyphLeftAdjusted,
+    blGlyphRightAdjusted,
+    blGlyphTopAdjusted,
+    blGlyphBottomAdjusted
 };
 
 // Where a key tip is placed next to its control.
 enum class TShortCutHintPos {
-    shpLeft, shpTop, shpRight, shpBottom, shpCenter, shpAuto, shpTopLeft, shpTopRight,
-    shpAboveTop, shpAboveTopLeft, shpAboveTopRight, shpBottomLeft, shpBottomRight,
-    shpBelowBottom, shpBelowBottomLeft, shpBelowBottomRight, shpBelowBottomCenter
+    shpLeft,
+    shpTop,
+    shpRight,
+    shpBottom,
+    shpCenter,
+    shpAuto,
+    shpTopLeft,
+    shpTopRight,
+    shpAboveTop,
+    shpAboveTopLeft,
+    shpAboveTopRight,
+    shpBottomLeft,
+    shpBottomRight,
+    shpBelowBottom,
+    shpBelowBottomLeft,
+    shpBelowBottomRight,
+    shpBelowBottomCenter
 };
 
 // The kind of a GDI+ gradient fill of a glow face.
@@ -29,6 +49,6 @@ enum class TDropDownDirection { ddDown, ddRight, ddUp };
 // as decimal numbers joined by full stops.
 inline std::string VersionText(unsigned Nr)
 {
-    return std::to_string((Nr >> 24) & 0xFF) + "." + std::to_string((Nr >> 16) & 0xFF) + "." +
-           std::to_string((Nr >> 8) & 0xFF) + "." + std::to_string(Nr & 0xFF);
+    return std::to_string((Nr >> 24) & 0xFF) + "." + std::to_string((Nr >> 16) & 0xFF) + "."
+        + std::to_string((Nr >> 8) & 0xFF) + "." + std::to_string(Nr & 0xFF);
 }

@@ -15,7 +15,7 @@ ARGB Fill(TColor color, Byte alpha)
 {
     const auto c = static_cast<COLORREF>(ColorToRGB(color));
     return ArgbFromBytes(alpha, static_cast<Byte>(GetRValue(c)), static_cast<Byte>(GetGValue(c)),
-                         static_cast<Byte>(GetBValue(c)));
+        static_cast<Byte>(GetBValue(c)));
 }
 
 void Outline(TGPGraphics& g, const TFigure& figure, TColor color)
@@ -28,9 +28,12 @@ void Outline(TGPGraphics& g, const TFigure& figure, TColor color)
 } // namespace
 
 TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
-    : TCustomControl(AOwner), FUnHotTimer(new TTimer(this)), FOfficeHint(std::make_unique<TDizHintInfo>()),
-      FIPictureDown(std::make_unique<TDizGPPicture>()), FIPictureDisabled(std::make_unique<TDizGPPicture>()),
-      FIPicture(std::make_unique<TDizGPPicture>())
+    : TCustomControl(AOwner)
+    , FUnHotTimer(new TTimer(this))
+    , FOfficeHint(std::make_unique<TDizHintInfo>())
+    , FIPictureDown(std::make_unique<TDizGPPicture>())
+    , FIPictureDisabled(std::make_unique<TDizGPPicture>())
+    , FIPicture(std::make_unique<TDizGPPicture>())
 {
     FUnHotTimer->SetEnabled(false);
     FUnHotTimer->SetInterval(1);
@@ -84,7 +87,7 @@ void TDizCustomGlassButton::SetDown(bool Value)
     if (ComponentState().csLoading)
         FInitialDown = Value;
     if (FGroupIndex == 0 && FStyle == TGlassToolButtonStyle::tasButton)
-        Value = false;   // a plain push button never stays down
+        Value = false; // a plain push button never stays down
     if (FStyle == TGlassToolButtonStyle::tasCheck) {
         FDown = Value;
         FState = Value ? TDizButtonState::absDown : TDizButtonState::absUp;
@@ -94,7 +97,7 @@ void TDizCustomGlassButton::SetDown(bool Value)
     if (Value == FDown)
         return;
     if (FDown && !FAllowAllUp)
-        return;   // a down grouped button is released only by another one of its group
+        return; // a down grouped button is released only by another one of its group
     FDown = Value;
     if (Value) {
         if (FState == TDizButtonState::absUp)
@@ -111,7 +114,7 @@ void TDizCustomGlassButton::UpdateExclusive()
 {
     if (FGroupIndex == 0 || !Parent())
         return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, {}};
+    TMessage m { CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, {} };
     Broadcast(Parent(), m);
 }
 
@@ -298,10 +301,15 @@ void TDizCustomGlassButton::WndProc(TMessage& Message)
         TCustomControl::WndProc(Message);
         MouseLeave();
         return;
-    case WM_LBUTTONUP: LeftButtonUp(Message); return;
-    case CM_BUTTONPRESSED: ButtonPressed(Message); return;
+    case WM_LBUTTONUP:
+        LeftButtonUp(Message);
+        return;
+    case CM_BUTTONPRESSED:
+        ButtonPressed(Message);
+        return;
     case CM_DIALOGKEY:
-        if (Message.WParam == VK_RETURN && FActive && KeyDataToShiftState(Message.LParam) == 0 && CanFocus()) {
+        if (Message.WParam == VK_RETURN && FActive && KeyDataToShiftState(Message.LParam) == 0
+            && CanFocus()) {
             Message.Result = 1;
             Click();
             return;
@@ -342,7 +350,8 @@ void TDizCustomGlassButton::WndProc(TMessage& Message)
             Message.Result = 1;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     TCustomControl::WndProc(Message);
 }
@@ -356,9 +365,9 @@ void TDizCustomGlassButton::ShowShortCutHint()
         FShortCutHint->Hide();
     }
     FShortCutHint->SetCaption(FShortCutHintText);
-    const TPoint p = ClientToScreen({0, 0});
-    if (const auto at = GlassShortCutHintPlace(FShortCutHintPos, p, Width(), Height(), FShortCutHint->Width(),
-                                               FShortCutHint->Height()))
+    const TPoint p = ClientToScreen({ 0, 0 });
+    if (const auto at = GlassShortCutHintPlace(
+            FShortCutHintPos, p, Width(), Height(), FShortCutHint->Width(), FShortCutHint->Height()))
         FShortCutHint->SetBounds(at->X, at->Y, FShortCutHint->Width(), FShortCutHint->Height());
     FShortCutHint->Show();
 }
@@ -435,11 +444,14 @@ void TDizCustomGlassButton::DrawBody(TGPGraphics& Graphics)
     const TGlassBodyGeometry geo = GlassBodyGeometry(W, H, FButtonShape);
     const bool curved = FButtonShape == TButtonShape::btsCurvedRectangle;
     auto bodyFigure = [&] {
-        return curved ? CreateCurvedRectPath(geo.Inner, FButtonDirection) : CreateRoundRectPath(geo.Inner, FCornerRadius);
+        return curved ? CreateCurvedRectPath(geo.Inner, FButtonDirection)
+                      : CreateRoundRectPath(geo.Inner, FCornerRadius);
     };
 
-    Outline(Graphics, curved ? CreateCurvedRectPath(geo.Outer, FButtonDirection) : CreateRoundRectPath(geo.Outer, FCornerRadius),
-            FOuterBorderColor);
+    Outline(Graphics,
+        curved ? CreateCurvedRectPath(geo.Outer, FButtonDirection)
+               : CreateRoundRectPath(geo.Outer, FCornerRadius),
+        FOuterBorderColor);
 
     const auto body = MakeGPPath(bodyFigure());
     if (FBackgroundColor != clNone) {
@@ -449,7 +461,8 @@ void TDizCustomGlassButton::DrawBody(TGPGraphics& Graphics)
     TGPSolidBrush glass(Fill(FBackColor, 127));
     Graphics.FillPath(&glass, body.get());
 
-    if (FMouseDownInControl || FDown || FState == TDizButtonState::absDown || FState == TDizButtonState::absExclusive) {
+    if (FMouseDownInControl || FDown || FState == TDizButtonState::absDown
+        || FState == TDizButtonState::absExclusive) {
         const auto clipPath = MakeGPPath(bodyFigure());
         TGPRegion region(clipPath.get());
         Graphics.SetClip(&region, CombineMode::CombineModeReplace);
@@ -467,8 +480,8 @@ void TDizCustomGlassButton::DrawBody(TGPGraphics& Graphics)
         const auto shine = MakeGPPath(curved ? CreateCurvedShinePath(geo.Shine, FButtonDirection)
                                              : CreateTopRoundedRectPath(geo.Shine, FCornerRadius));
         const TBoxF& g = geo.ShineGradient;
-        TGPLinearGradientBrush brush(GPRectFFromXYWH(g.X, g.Y, g.W, g.H), Fill(FShineColor, 153), Fill(FShineColor, 51),
-                                     LinearGradientMode::LinearGradientModeVertical);
+        TGPLinearGradientBrush brush(GPRectFFromXYWH(g.X, g.Y, g.W, g.H), Fill(FShineColor, 153),
+            Fill(FShineColor, 51), LinearGradientMode::LinearGradientModeVertical);
         Graphics.FillPath(&brush, shine.get());
     }
 
@@ -505,7 +518,7 @@ void TDizCustomGlassButton::DrawSymbol(TGPGraphics& Graphics)
         case K::OutlinePolygon: {
             std::vector<TGPPoint> points;
             for (const TPoint& p : part.points)
-                points.push_back({p.X, p.Y});
+                points.push_back({ p.X, p.Y });
             if (part.kind == K::FillPolygon) {
                 Graphics.FillPolygon(&brush, points.data(), static_cast<int>(points.size()));
             } else {
@@ -516,8 +529,12 @@ void TDizCustomGlassButton::DrawSymbol(TGPGraphics& Graphics)
             }
             break;
         }
-        case K::FillRect: Graphics.FillRectangle(&brush, part.box.X, part.box.Y, part.box.W, part.box.H); break;
-        case K::FillEllipse: Graphics.FillEllipse(&brush, part.box.X, part.box.Y, part.box.W, part.box.H); break;
+        case K::FillRect:
+            Graphics.FillRectangle(&brush, part.box.X, part.box.Y, part.box.W, part.box.H);
+            break;
+        case K::FillEllipse:
+            Graphics.FillEllipse(&brush, part.box.X, part.box.Y, part.box.W, part.box.H);
+            break;
         }
     }
 }

@@ -24,8 +24,8 @@ class TShortCutHintWindow;
 
 enum class TGlassToolButtonStyle { tasButton, tasCheck };
 
-using TCustomBackgroundSymbolEvent =
-    std::function<void(plat::TObject* Sender, const plat::TRect& ARect, TGPGraphics& AGraphics)>;
+using TCustomBackgroundSymbolEvent
+    = std::function<void(plat::TObject* Sender, const plat::TRect& ARect, TGPGraphics& AGraphics)>;
 
 class TDizCustomGlassButton : public plat::TCustomControl {
 public:
@@ -38,7 +38,7 @@ public:
     void HideShortCutHint();
     virtual unsigned GetVersionNr() const { return 0x01030003; }
     std::string Version() const { return VersionText(GetVersionNr()); }
-    void SetVersion(const std::string&) {}
+    void SetVersion(const std::string&) { }
 
     // Draws the whole face onto a canvas.
     virtual void DrawButton(plat::TCanvas& ACanvas);
@@ -128,8 +128,7 @@ protected:
     virtual void DoCustomBackgroundSymbol(TGPGraphics& Graphics, const plat::TRect& Rect);
 
 private:
-    template <class T>
-    void Store(T& Field, T Value)
+    template <class T> void Store(T& Field, T Value)
     {
         if (Field == Value)
             return;
@@ -155,11 +154,11 @@ private:
     TDizButtonState FState = TDizButtonState::absUp;
     bool FMouseDownInControl = false;
     bool FDragging = false;
-    plat::TTimer* FUnHotTimer;   // owned as a component
+    plat::TTimer* FUnHotTimer; // owned as a component
     bool FInitialDown = false;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     std::unique_ptr<TDizGPPicture> FIPictureDown, FIPictureDisabled, FIPicture;
-    TShortCutHintWindow* FShortCutHint = nullptr;   // owned as a component while it exists
+    TShortCutHintWindow* FShortCutHint = nullptr; // owned as a component while it exists
     TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpTop;
     std::string FShortCutHintText;
     plat::TColor FBackColor = plat::clBlack;

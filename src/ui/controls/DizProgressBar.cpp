@@ -14,7 +14,10 @@ namespace {
 
 constexpr TColor kTransparentKey = 0xFF00FF;
 
-int ToInt(double v) { return static_cast<int>(Round(v)); }
+int ToInt(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
 void FillWith(TCanvas& canvas, TColor color, const TRect& r)
 {
@@ -27,7 +30,7 @@ void FillWith(TCanvas& canvas, TColor color, const TRect& r)
 TRect Intersect(const TRect& a, const TRect& b)
 {
     return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                std::min(a.Bottom, b.Bottom));
+        std::min(a.Bottom, b.Bottom));
 }
 
 struct LevelPair {
@@ -38,10 +41,14 @@ struct LevelPair {
 LevelPair Level(const TGaugeSettings& s, int level)
 {
     switch (level) {
-    case 0: return {s.Level0Color, s.Level0ColorTo};
-    case 1: return {s.Level1Color, s.Level1ColorTo};
-    case 2: return {s.Level2Color, s.Level2ColorTo};
-    default: return {s.Level3Color, s.Level3ColorTo};
+    case 0:
+        return { s.Level0Color, s.Level0ColorTo };
+    case 1:
+        return { s.Level1Color, s.Level1ColorTo };
+    case 2:
+        return { s.Level2Color, s.Level2ColorTo };
+    default:
+        return { s.Level3Color, s.Level3ColorTo };
     }
 }
 
@@ -63,13 +70,13 @@ void LayoutZones(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int
         z[1] = Rect(R.Left + 1, z[0].Top - b1, R.Right - 1, z[0].Top);
         z[2] = Rect(R.Left + 1, z[1].Top - b2 - 1, R.Right - 1, z[1].Top - 1);
     }
-    const TColor colors[3] = {s.Level0BkColor, s.Level1BkColor, s.Level2BkColor};
+    const TColor colors[3] = { s.Level0BkColor, s.Level1BkColor, s.Level2BkColor };
     // Zones stay inside the frame: in marquee mode zone 0 would otherwise reach over it.
     const TRect inside = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
     for (int i = 0; i < 3; ++i) {
         const TRect r = Intersect(z[i], inside);
         if (colors[i] != clNone && !r.IsEmpty())
-            out.Zones.push_back({r, colors[i]});
+            out.Zones.push_back({ r, colors[i] });
     }
 }
 
@@ -79,19 +86,19 @@ void LayoutStacked(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, i
     const int m0 = ToInt(std::min(p, l1) / 100.0 * e);
     const TRect part0 = horizontal ? Rect(R.Left + 1, R.Top + 1, R.Left + 1 + m0, R.Bottom - 1)
                                    : Rect(R.Left + 1, R.Bottom - m0 + 1, R.Right - 1, R.Bottom - 2);
-    out.Pieces.push_back({part0, s.Level0Color, s.Level0ColorTo});
+    out.Pieces.push_back({ part0, s.Level0Color, s.Level0ColorTo });
     if (p < l1)
         return;
     const int m1 = ToInt((std::min(p, l2) - l1) / 100.0 * e);
     const TRect part1 = horizontal ? Rect(part0.Right, R.Top + 1, part0.Right + m1, R.Bottom - 1)
                                    : Rect(R.Left + 1, part0.Top - m1, R.Right - 1, part0.Top);
-    out.Pieces.push_back({part1, s.Level1Color, s.Level1ColorTo});
+    out.Pieces.push_back({ part1, s.Level1Color, s.Level1ColorTo });
     if (p < l2)
         return;
     const int m2 = p == 100 ? ToInt(double(e) - m0 - m1) : ToInt((p - l2) / 100.0 * e);
     const TRect part2 = horizontal ? Rect(part1.Right, R.Top + 1, part1.Right + m2, R.Bottom - 1)
                                    : Rect(R.Left + 1, part1.Top - m2 - 1, R.Right - 1, part1.Top - 1);
-    out.Pieces.push_back({part2, s.Level2Color, s.Level2ColorTo});
+    out.Pieces.push_back({ part2, s.Level2Color, s.Level2ColorTo });
 }
 
 void LayoutBlocks(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int e, int p, LevelPair pair)
@@ -100,9 +107,10 @@ void LayoutBlocks(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, in
     const int n = ToInt(double(p) * e / 100.0);
     if (n <= 9) {
         if (n > 1)
-            out.Pieces.push_back({horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + 2 + n - 1, R.Bottom - 2)
-                                             : Rect(R.Left + 2, R.Bottom - 2 - (n - 1), R.Right - 2, R.Bottom - 2),
-                                  pair.color, pair.colorTo});
+            out.Pieces.push_back(
+                { horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + 2 + n - 1, R.Bottom - 2)
+                             : Rect(R.Left + 2, R.Bottom - 2 - (n - 1), R.Right - 2, R.Bottom - 2),
+                    pair.color, pair.colorTo });
         return;
     }
     TRect block = horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + 9, R.Bottom - 2)
@@ -111,25 +119,29 @@ void LayoutBlocks(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, in
         if (i > 0)
             block = horizontal ? Rect(block.Right + 2, R.Top + 2, block.Right + 9, R.Bottom - 2)
                                : Rect(R.Left + 2, block.Top - 9, R.Right - 2, block.Top - 2);
-        out.Pieces.push_back({block, pair.color, pair.colorTo});
+        out.Pieces.push_back({ block, pair.color, pair.colorTo });
     }
     const int r = n % 9;
     if (r > 1)
-        out.Pieces.push_back({horizontal ? Rect(block.Right + 2, R.Top + 2, block.Right + r, R.Bottom - 2)
-                                         : Rect(R.Left + 2, std::max(block.Top - r, R.Top + 2), R.Right - 2, block.Top - 2),
-                              pair.color, pair.colorTo});
+        out.Pieces.push_back(
+            { horizontal ? Rect(block.Right + 2, R.Top + 2, block.Right + r, R.Bottom - 2)
+                         : Rect(R.Left + 2, std::max(block.Top - r, R.Top + 2), R.Right - 2, block.Top - 2),
+                pair.color, pair.colorTo });
 }
 
 void LayoutMarquee(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s)
 {
     if (s.Orientation == TGaugeOrientation::goHorizontal) {
         const int c = R.Right - R.Left > 4 ? ToInt(s.InfinitePos / 100.0 * (R.Right - R.Left - 4)) : 0;
-        out.Masks.push_back(Rect(R.Left + 2, R.Top + 1, std::max(R.Left + 2 + c - 12, R.Left + 2), R.Bottom - 1));
-        out.Masks.push_back(Rect(std::min(R.Left + c + 12, R.Right - 2), R.Top + 2, R.Right - 2, R.Bottom - 2));
+        out.Masks.push_back(
+            Rect(R.Left + 2, R.Top + 1, std::max(R.Left + 2 + c - 12, R.Left + 2), R.Bottom - 1));
+        out.Masks.push_back(
+            Rect(std::min(R.Left + c + 12, R.Right - 2), R.Top + 2, R.Right - 2, R.Bottom - 2));
     } else {
         const int c = R.Bottom - R.Top > 4 ? ToInt(s.InfinitePos / 100.0 * (R.Bottom - R.Top - 4)) : 0;
         out.Masks.push_back(Rect(R.Left + 2, R.Top + 2, R.Right - 2, std::max(R.Top + c - 10, R.Top + 2)));
-        out.Masks.push_back(Rect(R.Left + 2, std::min(R.Top + c + 12, R.Bottom - 2), R.Right - 2, R.Bottom - 2));
+        out.Masks.push_back(
+            Rect(R.Left + 2, std::min(R.Top + c + 12, R.Bottom - 2), R.Right - 2, R.Bottom - 2));
     }
 }
 
@@ -143,12 +155,16 @@ void FillPiece(TCanvas& canvas, const TGaugePiece& piece, const TGaugeSettings& 
     const TRect& r = piece.R;
     if (s.Orientation == TGaugeOrientation::goHorizontal) {
         const int mid = r.Top + (r.Bottom - r.Top) / 2;
-        DrawGaugeGradient(canvas, piece.ColorTo, piece.Color, s.Steps, Rect(r.Left, r.Top, r.Right, mid), false);
-        DrawGaugeGradient(canvas, piece.Color, piece.ColorTo, s.Steps, Rect(r.Left, mid, r.Right, r.Bottom), false);
+        DrawGaugeGradient(
+            canvas, piece.ColorTo, piece.Color, s.Steps, Rect(r.Left, r.Top, r.Right, mid), false);
+        DrawGaugeGradient(
+            canvas, piece.Color, piece.ColorTo, s.Steps, Rect(r.Left, mid, r.Right, r.Bottom), false);
     } else {
         const int mid = r.Left + (r.Right - r.Left) / 2;
-        DrawGaugeGradient(canvas, piece.ColorTo, piece.Color, s.Steps, Rect(r.Left, r.Top, mid, r.Bottom), true);
-        DrawGaugeGradient(canvas, piece.Color, piece.ColorTo, s.Steps, Rect(mid, r.Top, r.Right, r.Bottom), true);
+        DrawGaugeGradient(
+            canvas, piece.ColorTo, piece.Color, s.Steps, Rect(r.Left, r.Top, mid, r.Bottom), true);
+        DrawGaugeGradient(
+            canvas, piece.Color, piece.ColorTo, s.Steps, Rect(mid, r.Top, r.Right, r.Bottom), true);
     }
 }
 
@@ -161,17 +177,18 @@ void DrawGaugeText(TCanvas& canvas, const TRect& R, const TGaugeSettings& s)
     const int tw = canvas.TextWidth(text);
     const int th = canvas.TextHeight(text);
     if (s.Orientation == TGaugeOrientation::goHorizontal) {
-        canvas.TextOut(R.Left + (R.Right - R.Left) / 2 - tw / 2, R.Top + (R.Bottom - R.Top) / 2 - th / 2, text);
+        canvas.TextOut(
+            R.Left + (R.Right - R.Left) / 2 - tw / 2, R.Top + (R.Bottom - R.Top) / 2 - th / 2, text);
         return;
     }
-    canvas.Font()->SetOrientation(900);   // reading upward
+    canvas.Font()->SetOrientation(900); // reading upward
     canvas.TextOut(R.Left + (R.Right - R.Left) / 2 - th / 2, R.Top + (R.Bottom - R.Top) / 2 + tw / 2, text);
     canvas.Font()->SetOrientation(0);
 }
 
 // One integer conversion of a user's pattern, or nothing when the text at i is not one.
 struct Conversion {
-    size_t end = 0;   // index after the conversion
+    size_t end = 0; // index after the conversion
     int argIndex = -1;
     std::string flags;
     int width = -1;
@@ -188,7 +205,7 @@ bool ParseConversion(const std::string& f, size_t i, Conversion& c)
         while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])) && v < 1000)
             v = v * 10 + (f[j++] - '0');
         if (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])))
-            return false;   // absurd widths are not conversions
+            return false; // absurd widths are not conversions
         value = j > start ? static_cast<int>(v) : -1;
         return true;
     };
@@ -234,18 +251,22 @@ std::string Render(const Conversion& c, long long value)
         magnitude = static_cast<unsigned long long>(static_cast<unsigned>(static_cast<int>(value)));
     } else {
         negative = value < 0;
-        magnitude = negative ? static_cast<unsigned long long>(-value) : static_cast<unsigned long long>(value);
+        magnitude
+            = negative ? static_cast<unsigned long long>(-value) : static_cast<unsigned long long>(value);
     }
     std::string digits;
     do {
         const int d = static_cast<int>(magnitude % (hex ? 16 : 10));
-        digits.insert(digits.begin(), static_cast<char>(d < 10 ? '0' + d : (c.type == 'x' ? 'a' : 'A') + d - 10));
+        digits.insert(
+            digits.begin(), static_cast<char>(d < 10 ? '0' + d : (c.type == 'x' ? 'a' : 'A') + d - 10));
         magnitude /= hex ? 16 : 10;
     } while (magnitude);
     if (c.precision >= 0 && static_cast<int>(digits.size()) < c.precision)
         digits.insert(0, static_cast<size_t>(c.precision) - digits.size(), '0');
-    std::string sign = negative ? "-" : (!unsignedValue && c.flags.find('+') != std::string::npos) ? "+"
-                                      : (!unsignedValue && c.flags.find(' ') != std::string::npos) ? " " : "";
+    std::string sign = negative                                      ? "-"
+        : (!unsignedValue && c.flags.find('+') != std::string::npos) ? "+"
+        : (!unsignedValue && c.flags.find(' ') != std::string::npos) ? " "
+                                                                     : "";
     if (hex && c.flags.find('#') != std::string::npos && value != 0)
         sign += c.type == 'x' ? "0x" : "0X";
     std::string body = sign + digits;
@@ -265,7 +286,7 @@ std::string Render(const Conversion& c, long long value)
 
 std::string FormatGaugeText(const std::string& Format, int Arg0, int Arg1)
 {
-    const long long args[2] = {Arg0, Arg1};
+    const long long args[2] = { Arg0, Arg1 };
     std::string out;
     int next = 0;
     for (size_t i = 0; i < Format.size();) {
@@ -313,7 +334,7 @@ TGaugeLayout LayoutProgressGauge(const TRect& Rect0, const TGaugeSettings& S)
     int p = S.Position, l1 = S.Level1Perc, l2 = S.Level2Perc;
     if (S.Infinite) {
         p = 100;
-        l1 = l2 = 101;   // the whole bar in level 0 colours
+        l1 = l2 = 101; // the whole bar in level 0 colours
     }
     out.Frame = R;
     if (!S.ShowBorder)
@@ -328,9 +349,10 @@ TGaugeLayout LayoutProgressGauge(const TRect& Rect0, const TGaugeSettings& S)
             const LevelPair pair = Level(S, level);
             if (S.CompletionSmooth) {
                 const int len = ToInt(p / 100.0 * e);
-                out.Pieces.push_back({horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + len, R.Bottom - 2)
-                                                 : Rect(R.Left + 2, R.Bottom - len, R.Right - 2, R.Bottom - 2),
-                                      pair.color, pair.colorTo});
+                out.Pieces.push_back(
+                    { horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + len, R.Bottom - 2)
+                                 : Rect(R.Left + 2, R.Bottom - len, R.Right - 2, R.Bottom - 2),
+                        pair.color, pair.colorTo });
             } else {
                 LayoutBlocks(out, R, S, e, p, pair);
             }
@@ -364,7 +386,8 @@ void DrawProgressGauge(TCanvas& Canvas, const TRect& R, const TGaugeSettings& S)
         DrawGaugeText(Canvas, layout.Bar, S);
 }
 
-void DrawGaugeGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool AlongX)
+void DrawGaugeGradient(
+    TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool AlongX)
 {
     if (Steps <= 0)
         Steps = 1;
@@ -383,7 +406,9 @@ void DrawGaugeGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int St
     }
 }
 
-TDizProgressBar::TDizProgressBar(TComponent* AOwner) : TGraphicControl(AOwner), FTimer(new TTimer(this))
+TDizProgressBar::TDizProgressBar(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+    , FTimer(new TTimer(this))
 {
     FFontPercentage.SetName("Verdana");
     FFontPercentage.SetSize(10);
@@ -436,8 +461,8 @@ void TDizProgressBar::SetPosition(int Value)
     else if (Value > FMax)
         FPosition = FMax;
     const int p = Percent();
-    const bool paint = FMaxIncrement == 0 || FPosition % FMaxIncrement == 0 ||
-                       FPosition / FMaxIncrement != FOldBlockPos || p != FOldPos;
+    const bool paint = FMaxIncrement == 0 || FPosition % FMaxIncrement == 0
+        || FPosition / FMaxIncrement != FOldBlockPos || p != FOldPos;
     FOldPos = p;
     if (FMaxIncrement != 0)
         FOldBlockPos = FPosition / FMaxIncrement;

@@ -28,8 +28,8 @@ struct TGaugeSettings {
     const plat::TFont* Font = nullptr;
     bool CompletionSmooth = false, ShowGradient = true;
     int Steps = 8;
-    int Position = 0;   // the percentage
-    int Value = 0;      // the raw position
+    int Position = 0; // the percentage
+    int Value = 0; // the raw position
     int Max = 100;
     plat::TColor BackgroundColor = plat::clWhite;
     TGaugeOrientation Orientation = TGaugeOrientation::goHorizontal;
@@ -55,11 +55,11 @@ struct TGaugeZone {
 
 // Everything the gauge drawing paints, worked out without a canvas.
 struct TGaugeLayout {
-    plat::TRect Frame;                 // outline, filled with the background colour
-    plat::TRect Bar;                   // the rectangle the pieces are placed in
-    std::vector<TGaugeZone> Zones;     // level backgrounds
-    std::vector<TGaugePiece> Pieces;   // the bar itself
-    std::vector<plat::TRect> Masks;    // marquee: painted over in the background colour
+    plat::TRect Frame; // outline, filled with the background colour
+    plat::TRect Bar; // the rectangle the pieces are placed in
+    std::vector<TGaugeZone> Zones; // level backgrounds
+    std::vector<TGaugePiece> Pieces; // the bar itself
+    std::vector<plat::TRect> Masks; // marquee: painted over in the background colour
 };
 
 TGaugeLayout LayoutProgressGauge(const plat::TRect& R, const TGaugeSettings& S);
@@ -74,7 +74,7 @@ std::string FormatGaugeText(const std::string& Format, int Arg0, int Arg1);
 void DrawProgressGauge(plat::TCanvas& Canvas, const plat::TRect& R, const TGaugeSettings& S);
 // Steps bands (0 counts as 1) from FromColor towards ToColor, along X or down Y.
 void DrawGaugeGradient(plat::TCanvas& Canvas, plat::TColor FromColor, plat::TColor ToColor, int Steps,
-                       const plat::TRect& R, bool AlongX);
+    const plat::TRect& R, bool AlongX);
 
 class TDizProgressBar : public plat::TGraphicControl {
 public:
@@ -148,7 +148,7 @@ public:
     void SetInfiniteInterval(int Value);
     int InfinitePos() const { return FInfinitePos; }
     std::string Version() const { return VersionText(GetVersionNr()); }
-    void SetVersion(const std::string&) {}
+    void SetVersion(const std::string&) { }
     unsigned GetVersionNr() const { return 0x01030001; }
 
     // Position + 1; at Max or above it wraps to Min.
@@ -167,8 +167,7 @@ protected:
     void Paint() override;
 
 private:
-    template <class T>
-    void SetAndInvalidate(T& Field, T Value)
+    template <class T> void SetAndInvalidate(T& Field, T Value)
     {
         Field = Value;
         Invalidate();
@@ -210,6 +209,6 @@ private:
     int FInfiniteInterval = 50;
     int FOldBlockPos = 0;
     int FOldPos = 0;
-    plat::TTimer* FTimer;   // owned as a component
+    plat::TTimer* FTimer; // owned as a component
     plat::TColor FLevel0BkColor = plat::clNone, FLevel1BkColor = plat::clNone, FLevel2BkColor = plat::clNone;
 };

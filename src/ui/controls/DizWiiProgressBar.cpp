@@ -8,7 +8,10 @@ using namespace plat;
 
 namespace {
 
-int ToInt(double v) { return static_cast<int>(Round(v)); }
+int ToInt(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
 // Sets pen and brush to the colour and draws the rectangle.
 void FillWith(TCanvas& canvas, TColor color, const TRect& r)
@@ -68,7 +71,9 @@ void TBlockAppearance::Changed()
 }
 
 TDizWiiProgressBar::TDizWiiProgressBar(TComponent* AOwner)
-    : TGraphicControl(AOwner), FAppearance(std::make_unique<TBlockAppearance>()), FTimer(new TTimer(this))
+    : TGraphicControl(AOwner)
+    , FAppearance(std::make_unique<TBlockAppearance>())
+    , FTimer(new TTimer(this))
 {
     // A frame colour moves the blocks in, so their size follows every appearance change.
     FAppearance->OnChange = [this](TObject*) {
@@ -119,7 +124,9 @@ void TDizWiiProgressBar::WndProc(TMessage& Message)
 {
     TGraphicControl::WndProc(Message);
     switch (Message.Msg) {
-    case CM_ENABLEDCHANGED: FTimer->SetEnabled(Enabled()); break;
+    case CM_ENABLEDCHANGED:
+        FTimer->SetEnabled(Enabled());
+        break;
     case CM_MOUSEENTER:
         if (OnMouseEnter)
             OnMouseEnter(this);
@@ -128,7 +135,8 @@ void TDizWiiProgressBar::WndProc(TMessage& Message)
         if (OnMouseLeave)
             OnMouseLeave(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -173,22 +181,22 @@ void TDizWiiProgressBar::AdvanceBlock()
     const int oldRow = FRow;
     if (FRow == m) {
         if (FCol > 0)
-            --FCol;   // along the top row to the right
+            --FCol; // along the top row to the right
         else
-            --FRow;   // down from the top-right corner
+            --FRow; // down from the top-right corner
     } else if (FCol == 0) {
         if (FRow > 0)
-            --FRow;   // down the right column
+            --FRow; // down the right column
         else
-            ++FCol;   // left from the bottom-right corner
+            ++FCol; // left from the bottom-right corner
     } else if (FRow == 0) {
         if (FCol < m)
-            ++FCol;   // along the bottom row to the left
+            ++FCol; // along the bottom row to the left
         else
-            ++FRow;   // up from the bottom-left corner
+            ++FRow; // up from the bottom-left corner
     } else if (FCol == m) {
         if (FRow < m)
-            ++FRow;   // up the left column
+            ++FRow; // up the left column
         else
             --FCol;
     }
@@ -234,14 +242,16 @@ void TDizWiiProgressBar::DrawBlock(int Col, int Row)
     const TRect r = GetBlockRect(Col, Row);
     TCanvas& canvas = *Canvas();
     if (to != clNone)
-        DrawBlockGradient(canvas, from, to, a.Steps(), r, a.Direction() == TWiiGradientDirection::gdHorizontal);
+        DrawBlockGradient(
+            canvas, from, to, a.Steps(), r, a.Direction() == TWiiGradientDirection::gdHorizontal);
     else if (from != clNone)
         FillWith(canvas, from, r);
     if (frame != clNone)
         FrameWith(canvas, frame, r);
 }
 
-void DrawBlockGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool AlongX)
+void DrawBlockGradient(
+    TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool AlongX)
 {
     if (Steps <= 0)
         Steps = 1;

@@ -74,7 +74,7 @@ public:
     unsigned Interval() const;
     void SetInterval(unsigned Value);
     std::string Version() const { return VersionText(GetVersionNr()); }
-    void SetVersion(const std::string&) {}
+    void SetVersion(const std::string&) { }
     unsigned GetVersionNr() const { return 0x01000100; }
 
     // Moves the active block one place, as a timer tick does.
@@ -112,7 +112,7 @@ private:
     int FBlockCount = 3;
     std::unique_ptr<TBlockAppearance> FAppearance;
     int FPadding = 4;
-    plat::TTimer* FTimer;   // owned as a component
+    plat::TTimer* FTimer; // owned as a component
     int FBlockHeight = 0;
     int FBlockWidth = 0;
     int FCol = 2;
@@ -122,4 +122,4 @@ private:
 // Fills R with Steps bands (0 counts as 1) from FromColor towards ToColor, left to right when
 // AlongX, else top to bottom; the band size is taken one pixel short of the edge.
 void DrawBlockGradient(plat::TCanvas& Canvas, plat::TColor FromColor, plat::TColor ToColor, int Steps,
-                       const plat::TRect& R, bool AlongX);
+    const plat::TRect& R, bool AlongX);

@@ -12,9 +12,15 @@ using namespace plat;
 
 namespace {
 
-int RoundI(double v) { return static_cast<int>(Round(v)); }
+int RoundI(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
-ARGB Outline(TColor c) { return ColorToArgb(c); }
+ARGB Outline(TColor c)
+{
+    return ColorToArgb(c);
+}
 
 void DrawFigureOutline(TGPGraphics& g, const TFigure& figure, TColor color)
 {
@@ -47,11 +53,16 @@ unsigned GdiLayoutFlags(TButtonLayout layout)
     case TButtonLayout::blGlyphLeft:
     case TButtonLayout::blGlyphTop:
     case TButtonLayout::blGlyphRight:
-    case TButtonLayout::blGlyphBottom: return DT_CENTER | DT_VCENTER;
-    case TButtonLayout::blGlyphLeftAdjusted: return DT_VCENTER;
-    case TButtonLayout::blGlyphRightAdjusted: return DT_RIGHT | DT_VCENTER;
-    case TButtonLayout::blGlyphTopAdjusted: return DT_CENTER;
-    case TButtonLayout::blGlyphBottomAdjusted: return DT_CENTER | DT_BOTTOM;
+    case TButtonLayout::blGlyphBottom:
+        return DT_CENTER | DT_VCENTER;
+    case TButtonLayout::blGlyphLeftAdjusted:
+        return DT_VCENTER;
+    case TButtonLayout::blGlyphRightAdjusted:
+        return DT_RIGHT | DT_VCENTER;
+    case TButtonLayout::blGlyphTopAdjusted:
+        return DT_CENTER;
+    case TButtonLayout::blGlyphBottomAdjusted:
+        return DT_CENTER | DT_BOTTOM;
     }
     return DT_CENTER | DT_VCENTER;
 }
@@ -79,7 +90,8 @@ std::string GlassCaptionText(const std::string& Caption, bool ShowCaption)
         return {};
     std::string out;
     for (size_t i = 0; i < Caption.size(); ++i) {
-        if (Caption[i] == '\\' && i + 1 < Caption.size() && (Caption[i + 1] == 'n' || Caption[i + 1] == 'N')) {
+        if (Caption[i] == '\\' && i + 1 < Caption.size()
+            && (Caption[i + 1] == 'n' || Caption[i + 1] == 'N')) {
             out += "\n\r";
             ++i;
         } else {
@@ -103,13 +115,13 @@ bool UsesGdiPlusText(TCanvas& Canvas, const TFont& Font, TAntiAlias AntiAlias)
     return vector && IsFontInstalled(Font.Name());
 }
 
-TContentPlacement PlaceButtonContent(TButtonLayout Layout, bool GdiPlusText, bool Curved, const TRect& R, int Z, int Y,
-                                     const TBoxF& B)
+TContentPlacement PlaceButtonContent(
+    TButtonLayout Layout, bool GdiPlusText, bool Curved, const TRect& R, int Z, int Y, const TBoxF& B)
 {
     const int L = R.Left, T = R.Top, U = R.Right - R.Left, V = R.Bottom - R.Top;
     TContentPlacement out;
     TBoxF& t = out.Text;
-    t = {static_cast<float>(L), static_cast<float>(T), static_cast<float>(U), static_cast<float>(V)};
+    t = { static_cast<float>(L), static_cast<float>(T), static_cast<float>(U), static_cast<float>(V) };
     int& px = out.Picture.X;
     int& py = out.Picture.Y;
     const int centredY = T + std::max(0, (V - Y) / 2);
@@ -156,7 +168,8 @@ TContentPlacement PlaceButtonContent(TButtonLayout Layout, bool GdiPlusText, boo
     case TButtonLayout::blGlyphBottom: {
         t.Y = 2;
         t.H = static_cast<float>(V - 2 - Y);
-        const int below = std::max(0, RoundI(t.H - B.H) / 2) + (GdiPlusText ? RoundI(B.H + 2) : RoundI(B.H + 5));
+        const int below
+            = std::max(0, RoundI(t.H - B.H) / 2) + (GdiPlusText ? RoundI(B.H + 2) : RoundI(B.H + 5));
         px = centredX;
         py = V - Y < below ? V - Y - 2 : below;
         break;
@@ -179,27 +192,29 @@ TContentPlacement PlaceButtonContent(TButtonLayout Layout, bool GdiPlusText, boo
 namespace {
 
 // Measures the caption; B.X for GDI text is where a centred caption with its picture starts.
-TBoxF MeasureCaption(TCanvas& canvas, TGPGraphics& g, const TButtonContent& c, const std::string& text, bool gdiPlus,
-                     const TGPFont* font, const TGPStringFormat* format, int Z)
+TBoxF MeasureCaption(TCanvas& canvas, TGPGraphics& g, const TButtonContent& c, const std::string& text,
+    bool gdiPlus, const TGPFont* font, const TGPStringFormat* format, int Z)
 {
     const int L = c.R.Left, T = c.R.Top, U = c.R.Right - c.R.Left, V = c.R.Bottom - c.R.Top;
     TBoxF b;
     if (gdiPlus) {
-        TGPRectF box{};
+        TGPRectF box {};
         g.MeasureString(text, -1, font, GPRectFFromXYWH(float(L), float(T), float(U), float(V)), format, box);
-        return {box.X, box.Y, box.Width, box.Height};
+        return { box.X, box.Y, box.Width, box.Height };
     }
     canvas.SetFont(*c.Font);
     TRect calc = Rect(L, T, L + U - 4, T + V);
     const int t = DrawText(PrepareText(canvas), text, calc, DT_CALCRECT | DT_WORDBREAK);
     b.W = static_cast<float>(calc.Right - calc.Left);
     b.H = static_cast<float>(t - calc.Top);
-    b.X = c.Layout == TButtonLayout::blGlyphLeft ? static_cast<float>((U - RoundI(b.W) - Z) / 2) : static_cast<float>(calc.Left);
+    b.X = c.Layout == TButtonLayout::blGlyphLeft ? static_cast<float>((U - RoundI(b.W) - Z) / 2)
+                                                 : static_cast<float>(calc.Left);
     b.Y = static_cast<float>(calc.Top);
     return b;
 }
 
-void DrawGdiCaption(TCanvas& canvas, const TButtonContent& c, const std::string& text, const TBoxF& lr, int py, int Y)
+void DrawGdiCaption(
+    TCanvas& canvas, const TButtonContent& c, const std::string& text, const TBoxF& lr, int py, int Y)
 {
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     canvas.SetFont(*c.Font);
@@ -215,9 +230,14 @@ void DrawGdiCaption(TCanvas& canvas, const TButtonContent& c, const std::string&
         d.Top = t0 + (d.Bottom - t0 - h) / 2;
         break;
     }
-    case TButtonLayout::blGlyphTopAdjusted: break;
-    case TButtonLayout::blGlyphBottomAdjusted: d.Top = d.Bottom - h; break;
-    default: d.Top = (d.Bottom - d.Top - h) / 2; break;
+    case TButtonLayout::blGlyphTopAdjusted:
+        break;
+    case TButtonLayout::blGlyphBottomAdjusted:
+        d.Top = d.Bottom - h;
+        break;
+    default:
+        d.Top = (d.Bottom - d.Top - h) / 2;
+        break;
     }
     DrawText(PrepareText(canvas), text, d, flags);
 }
@@ -227,20 +247,25 @@ void DrawGdiCaption(TCanvas& canvas, const TButtonContent& c, const std::string&
 void DrawButtonContent(TCanvas& Canvas, const TButtonContent& C)
 {
     const std::string text = GlassCaptionText(C.Caption, C.ShowCaption);
-    const int W = C.R.Right, H = C.R.Bottom;   // right and bottom, used as sizes by the focus frame
+    const int W = C.R.Right, H = C.R.Bottom; // right and bottom, used as sizes by the focus frame
     auto graphics = std::make_unique<TGPGraphics>(Canvas.Handle());
     graphics->SetSmoothingMode(plat::gdip::SmoothingModeAntiAlias);
     if (C.Focused) {
         if (C.Shape == TButtonShape::btsRectangle)
-            DrawFigureOutline(*graphics, CreateRoundRectPath(TRect{C.R.Left + 4, C.R.Top + 4, W - 8, H - 8}, C.CornerRadius - 2), 0x808080);
+            DrawFigureOutline(*graphics,
+                CreateRoundRectPath(TRect { C.R.Left + 4, C.R.Top + 4, W - 8, H - 8 }, C.CornerRadius - 2),
+                0x808080);
         else
-            DrawFigureOutline(*graphics, CreateCurvedRectPath(TRect{C.R.Left + 6, C.R.Top + 5, W - 12, H - 10}, C.Direction), 0x808080);
+            DrawFigureOutline(*graphics,
+                CreateCurvedRectPath(TRect { C.R.Left + 6, C.R.Top + 5, W - 12, H - 10 }, C.Direction),
+                0x808080);
     }
     TFont& font = *C.Font;
     TGPFontFamily family(font.Name());
     std::unique_ptr<TGPFontFamily> arial;
     const TGPFontFamily* usedFamily = &family;
-    if (family.GetLastStatus() == Status::FontFamilyNotFound || family.GetLastStatus() == Status::FontStyleNotFound) {
+    if (family.GetLastStatus() == Status::FontFamilyNotFound
+        || family.GetLastStatus() == Status::FontStyleNotFound) {
         arial = std::make_unique<TGPFontFamily>("Arial");
         usedFamily = arial.get();
     }
@@ -275,17 +300,18 @@ void DrawButtonContent(TCanvas& Canvas, const TButtonContent& C)
         else if (C.AntiAlias == TAntiAlias::aaAntiAlias)
             graphics->SetTextRenderingHint(TextRenderingHint::TextRenderingHintAntiAlias);
         const TBoxF b = MeasureCaption(Canvas, *graphics, C, text, gdiPlus, &gpFont, &format, Z);
-        place = PlaceButtonContent(C.Layout, gdiPlus, C.Shape == TButtonShape::btsCurvedRectangle, C.R, Z, Y, b);
+        place = PlaceButtonContent(
+            C.Layout, gdiPlus, C.Shape == TButtonShape::btsCurvedRectangle, C.R, Z, Y, b);
         if (gdiPlus)
-            graphics->DrawString(text, -1, &gpFont, GPRectFFromXYWH(place.Text.X, place.Text.Y, place.Text.W, place.Text.H),
-                                 &format, &brush);
+            graphics->DrawString(text, -1, &gpFont,
+                GPRectFFromXYWH(place.Text.X, place.Text.Y, place.Text.W, place.Text.H), &format, &brush);
         else
             DrawGdiCaption(Canvas, C, text, place.Text, place.Picture.Y, Y);
     }
     graphics.reset();
     if (picture) {
-        const TPoint at = text.empty() ? TPoint{C.R.Left + std::max(0, (C.R.Width() - Z) / 2),
-                                                C.R.Top + std::max(0, (C.R.Height() - Y) / 2)}
+        const TPoint at = text.empty() ? TPoint { C.R.Left + std::max(0, (C.R.Width() - Z) / 2),
+            C.R.Top + std::max(0, (C.R.Height() - Y) / 2) }
                                        : place.Picture;
         Canvas.Draw(at.X, at.Y, picture);
     }

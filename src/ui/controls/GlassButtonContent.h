@@ -14,9 +14,9 @@
 class TDizGPPicture;
 
 struct TButtonContent {
-    plat::TRect R;                      // (L, T, L + U, T + V)
+    plat::TRect R; // (L, T, L + U, T + V)
     std::string Caption;
-    TDizGPPicture* Picture = nullptr;   // may be null or empty
+    TDizGPPicture* Picture = nullptr; // may be null or empty
     bool ShowCaption = true;
     plat::TFont* Font = nullptr;
     TButtonLayout Layout = TButtonLayout::blGlyphLeft;
@@ -35,8 +35,8 @@ struct TContentPlacement {
     TBoxF Text;
     plat::TPoint Picture;
 };
-TContentPlacement PlaceButtonContent(TButtonLayout Layout, bool GdiPlusText, bool Curved, const plat::TRect& R, int Z,
-                                     int Y, const TBoxF& B);
+TContentPlacement PlaceButtonContent(
+    TButtonLayout Layout, bool GdiPlusText, bool Curved, const plat::TRect& R, int Z, int Y, const TBoxF& B);
 
 // The caption with every "\n" (either case of the n) turned into a line break.
 std::string GlassCaptionText(const std::string& Caption, bool ShowCaption);

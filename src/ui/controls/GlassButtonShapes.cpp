@@ -25,7 +25,7 @@ TFigureStep Arc(float x, float y, float w, float h, float start, float sweep)
 {
     TFigureStep s;
     s.kind = Kind::Arc;
-    s.box = {x, y, w, h};
+    s.box = { x, y, w, h };
     s.start = start;
     s.sweep = sweep;
     return s;
@@ -39,13 +39,19 @@ TFigureStep Curve(std::vector<TPoint> points)
     return s;
 }
 
-int RoundI(double v) { return static_cast<int>(Round(v)); }
+int RoundI(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
 // Rectangles here are (x, y, w, h) kept in a TRect's fields.
 struct XYWH {
     int x, y, w, h;
 };
-XYWH Box(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+XYWH Box(const TRect& r)
+{
+    return { r.Left, r.Top, r.Right, r.Bottom };
+}
 
 } // namespace
 
@@ -74,7 +80,8 @@ TFigure CreateCurvedRectPath(const TRect& R, TButtonDirection Direction)
     TFigure f;
     if (Direction == TButtonDirection::bdRight) {
         f.steps = {
-            Curve({{x, y}, {x + h / 6, y + h / 4}, {RoundI(x + h / 4.85), y + h / 2}, {x + h / 6, y + (3 * h) / 4}, {x, y + h}}),
+            Curve({ { x, y }, { x + h / 6, y + h / 4 }, { RoundI(x + h / 4.85), y + h / 2 },
+                { x + h / 6, y + (3 * h) / 4 }, { x, y + h } }),
             Line(x, y + h, x + w - h, y + h),
             Arc(x + w - h, y, h, h, 90, -180),
             Line(x + w - h, y, x, y),
@@ -83,8 +90,8 @@ TFigure CreateCurvedRectPath(const TRect& R, TButtonDirection Direction)
         f.steps = {
             Arc(x, y, h, h, 90, 180),
             Line(x + h, y, x + w, y),
-            Curve({{x + w, y}, {x + w - h / 6, y + h / 4}, {RoundI(x + w - h / 4.7), y + h / 2},
-                   {x + w - h / 6, y + (3 * h) / 4}, {x + w, y + h}}),
+            Curve({ { x + w, y }, { x + w - h / 6, y + h / 4 }, { RoundI(x + w - h / 4.7), y + h / 2 },
+                { x + w - h / 6, y + (3 * h) / 4 }, { x + w, y + h } }),
             Line(x + h, y + h, x + w, y + h),
         };
     }
@@ -98,7 +105,7 @@ TFigure CreateCurvedShinePath(const TRect& R, TButtonDirection Direction)
     if (Direction == TButtonDirection::bdRight) {
         const int bx = RoundI(x + h / 2.35);
         f.steps = {
-            Curve({{x, y}, {x + h / 3, y + h / 2}, {bx, y + h}}),
+            Curve({ { x, y }, { x + h / 3, y + h / 2 }, { bx, y + h } }),
             Line(bx, y + h, x + w - h, y + h),
             Arc(x + w - 2 * h, y, 2 * h, 2 * h, 0, -90),
         };
@@ -106,7 +113,7 @@ TFigure CreateCurvedShinePath(const TRect& R, TButtonDirection Direction)
         f.steps = {
             Arc(x, y, 2 * h, 2 * h, 180, 90),
             Line(x + h, y, x + w, y),
-            Curve({{x + w, y}, {x + w - h / 3, y + h / 2}, {RoundI(x + w - h / 2.35), y + h}}),
+            Curve({ { x + w, y }, { x + w - h / 3, y + h / 2 }, { RoundI(x + w - h / 2.35), y + h } }),
         };
     }
     return f;
@@ -135,9 +142,9 @@ TFigure CreateGlowEllipsePath(const TRect& R)
     const float h = static_cast<float>(R.Bottom - R.Top);
     TFigureStep e;
     e.kind = Kind::Ellipse;
-    e.box = {R.Left - 0.35f * w, R.Top - 0.15f * h, 1.7f * w, 2.3f * h};
+    e.box = { R.Left - 0.35f * w, R.Top - 0.15f * h, 1.7f * w, 2.3f * h };
     TFigure f;
-    f.steps = {e};
+    f.steps = { e };
     return f;
 }
 
@@ -146,14 +153,20 @@ std::unique_ptr<TGPGraphicsPath> MakeGPPath(const TFigure& Figure)
     auto path = std::make_unique<TGPGraphicsPath>(FillMode::FillModeAlternate);
     for (const TFigureStep& s : Figure.steps) {
         switch (s.kind) {
-        case Kind::Line: path->AddLine(s.x1, s.y1, s.x2, s.y2); break;
-        case Kind::Arc: path->AddArc(s.box.X, s.box.Y, s.box.W, s.box.H, s.start, s.sweep); break;
-        case Kind::Ellipse: path->AddEllipse(s.box.X, s.box.Y, s.box.W, s.box.H); break;
+        case Kind::Line:
+            path->AddLine(s.x1, s.y1, s.x2, s.y2);
+            break;
+        case Kind::Arc:
+            path->AddArc(s.box.X, s.box.Y, s.box.W, s.box.H, s.start, s.sweep);
+            break;
+        case Kind::Ellipse:
+            path->AddEllipse(s.box.X, s.box.Y, s.box.W, s.box.H);
+            break;
         case Kind::Curve:
         case Kind::Polygon: {
             std::vector<TGPPoint> points;
             for (const TPoint& p : s.points)
-                points.push_back({p.X, p.Y});
+                points.push_back({ p.X, p.Y });
             if (s.kind == Kind::Curve)
                 path->AddCurve(points.data(), static_cast<int>(points.size()));
             else
@@ -170,15 +183,16 @@ std::unique_ptr<TGPGraphicsPath> MakeGPPath(const TFigure& Figure)
 TGlassBodyGeometry GlassBodyGeometry(int W, int H, TButtonShape Shape)
 {
     TGlassBodyGeometry g;
-    g.Outer = {0, 0, W - 1, H - 1};
-    g.Inner = {1, 1, W - 3, H - 3};
+    g.Outer = { 0, 0, W - 1, H - 1 };
+    g.Inner = { 1, 1, W - 3, H - 3 };
     g.ShineHeight = (H - 3) / 2;
-    g.Shine = {1, 1, W - 3, g.ShineHeight + 1};
-    g.ShineGradient = {1, 1, static_cast<float>(W - 4), static_cast<float>(g.ShineHeight + 1)};
+    g.Shine = { 1, 1, W - 3, g.ShineHeight + 1 };
+    g.ShineGradient = { 1, 1, static_cast<float>(W - 4), static_cast<float>(g.ShineHeight + 1) };
     const TFigure glow = CreateGlowEllipsePath(Rect(1, 1, W - 3, H - 3));
     g.GlowEllipse = glow.steps.front().box;
     // The focus frame lies 4 pixels inside the edges, or 6 and 5 for the curved shape.
-    g.FocusFrame = Shape == TButtonShape::btsRectangle ? TRect{4, 4, W - 8, H - 8} : TRect{6, 5, W - 12, H - 10};
+    g.FocusFrame
+        = Shape == TButtonShape::btsRectangle ? TRect { 4, 4, W - 8, H - 8 } : TRect { 6, 5, W - 12, H - 10 };
     return g;
 }
 
@@ -209,7 +223,7 @@ TSymbolPart FillRect(float x, float y, float w, float h)
 {
     TSymbolPart p;
     p.kind = TSymbolPart::Kind::FillRect;
-    p.box = {x, y, w, h};
+    p.box = { x, y, w, h };
     return p;
 }
 
@@ -220,9 +234,10 @@ std::vector<TSymbolPart> Speaker(int iw, int ih, bool crossed)
     const int k = iw / 2 - iw / 15;
     std::vector<TSymbolPart> parts;
     parts.push_back(Polygon(TSymbolPart::Kind::OutlinePolygon,
-                            {{k - iw / 6, ih / 10 + ih / 4}, {k, ih / 10 + ih / 4}, {iw / 5 + k, ih / 4},
-                             {iw / 5 + k, (3 * ih) / 4}, {k, (3 * ih) / 4 - ih / 10}, {k - iw / 6, (3 * ih) / 4 - ih / 10}},
-                            w / 20));
+        { { k - iw / 6, ih / 10 + ih / 4 }, { k, ih / 10 + ih / 4 }, { iw / 5 + k, ih / 4 },
+            { iw / 5 + k, (3 * ih) / 4 }, { k, (3 * ih) / 4 - ih / 10 },
+            { k - iw / 6, (3 * ih) / 4 - ih / 10 } },
+        w / 20));
     TSymbolPart line;
     line.kind = TSymbolPart::Kind::Line;
     line.penWidth = w / 20;
@@ -252,23 +267,32 @@ std::vector<TSymbolPart> BackGroundSymbolParts(TBackGroundSymbol Symbol, int W, 
     const float w = static_cast<float>(iw), h = static_cast<float>(ih);
     using K = TSymbolPart::Kind;
     switch (Symbol) {
-    case TBackGroundSymbol::bsArrowLeft: return {ArrowLine(h / 4, w - w / 5, h / 2, w / 8, h / 2)};
-    case TBackGroundSymbol::bsArrowRight: return {ArrowLine(h / 4, w / 6, h / 2, w - w / 8, h / 2)};
-    case TBackGroundSymbol::bsArrowUp: return {ArrowLine(h / 4, w / 2, h - h / 5, w / 2, h / 8)};
-    case TBackGroundSymbol::bsArrowDown: return {ArrowLine(h / 4, w / 2, h / 5, w / 2, h - h / 8)};
+    case TBackGroundSymbol::bsArrowLeft:
+        return { ArrowLine(h / 4, w - w / 5, h / 2, w / 8, h / 2) };
+    case TBackGroundSymbol::bsArrowRight:
+        return { ArrowLine(h / 4, w / 6, h / 2, w - w / 8, h / 2) };
+    case TBackGroundSymbol::bsArrowUp:
+        return { ArrowLine(h / 4, w / 2, h - h / 5, w / 2, h / 8) };
+    case TBackGroundSymbol::bsArrowDown:
+        return { ArrowLine(h / 4, w / 2, h / 5, w / 2, h - h / 8) };
     case TBackGroundSymbol::bsPlay:
-        return {Polygon(K::FillPolygon, {{iw / 20 + iw / 4, ih / 4}, {iw / 20 + iw - iw / 4, ih / 2}, {iw / 20 + iw / 4, ih - ih / 4}})};
+        return { Polygon(K::FillPolygon,
+            { { iw / 20 + iw / 4, ih / 4 }, { iw / 20 + iw - iw / 4, ih / 2 },
+                { iw / 20 + iw / 4, ih - ih / 4 } }) };
     case TBackGroundSymbol::bsPause: {
         const float bw = (w / 2 - w / 10) / 2;
-        return {FillRect(w / 4, h / 4, bw, h / 2), FillRect(w / 2 + w / 20, h / 4, bw, h / 2)};
+        return { FillRect(w / 4, h / 4, bw, h / 2), FillRect(w / 2 + w / 20, h / 4, bw, h / 2) };
     }
-    case TBackGroundSymbol::bsStop: return {FillRect(w / 4 + w / 20, h / 4 + h / 20, w / 2 - w / 10, h / 2 - h / 10)};
+    case TBackGroundSymbol::bsStop:
+        return { FillRect(w / 4 + w / 20, h / 4 + h / 20, w / 2 - w / 10, h / 2 - h / 10) };
     case TBackGroundSymbol::bsFastForward:
     case TBackGroundSymbol::bsForward: {
         const int dx = Symbol == TBackGroundSymbol::bsForward ? iw / 12 : 0;
         std::vector<TSymbolPart> parts = {
-            Polygon(K::FillPolygon, {{iw / 4 + dx, ih / 4}, {iw / 2 + dx, ih / 2}, {iw / 4 + dx, ih - ih / 4}}),
-            Polygon(K::FillPolygon, {{iw / 2 + dx, ih / 4}, {(3 * iw) / 4 + dx, ih / 2}, {iw / 2 + dx, ih - ih / 4}}),
+            Polygon(K::FillPolygon,
+                { { iw / 4 + dx, ih / 4 }, { iw / 2 + dx, ih / 2 }, { iw / 4 + dx, ih - ih / 4 } }),
+            Polygon(K::FillPolygon,
+                { { iw / 2 + dx, ih / 4 }, { (3 * iw) / 4 + dx, ih / 2 }, { iw / 2 + dx, ih - ih / 4 } }),
         };
         if (Symbol == TBackGroundSymbol::bsFastForward)
             parts.push_back(FillRect((3 * w) / 4, h / 4, w / 12, h / 2));
@@ -277,27 +301,33 @@ std::vector<TSymbolPart> BackGroundSymbolParts(TBackGroundSymbol Symbol, int W, 
     case TBackGroundSymbol::bsBackward: {
         const int d = iw / 12;
         return {
-            Polygon(K::FillPolygon, {{iw / 4 - d, ih / 2}, {iw / 2 - d, ih / 4}, {iw / 2 - d, ih - ih / 4}}),
-            Polygon(K::FillPolygon, {{iw / 2 - d, ih / 2}, {(3 * iw) / 4 - d, ih / 4}, {(3 * iw) / 4 - d, ih - ih / 4}}),
+            Polygon(K::FillPolygon,
+                { { iw / 4 - d, ih / 2 }, { iw / 2 - d, ih / 4 }, { iw / 2 - d, ih - ih / 4 } }),
+            Polygon(K::FillPolygon,
+                { { iw / 2 - d, ih / 2 }, { (3 * iw) / 4 - d, ih / 4 }, { (3 * iw) / 4 - d, ih - ih / 4 } }),
         };
     }
     case TBackGroundSymbol::bsFastBackward:
         return {
-            Polygon(K::FillPolygon, {{iw / 4, ih / 2}, {iw / 2, ih / 4}, {iw / 2, ih - ih / 4}}),
-            Polygon(K::FillPolygon, {{iw / 2, ih / 2}, {(3 * iw) / 4, ih / 4}, {(3 * iw) / 4, ih - ih / 4}}),
+            Polygon(K::FillPolygon, { { iw / 4, ih / 2 }, { iw / 2, ih / 4 }, { iw / 2, ih - ih / 4 } }),
+            Polygon(K::FillPolygon,
+                { { iw / 2, ih / 2 }, { (3 * iw) / 4, ih / 4 }, { (3 * iw) / 4, ih - ih / 4 } }),
             FillRect(w / 4 - w / 12, h / 4, w / 12, h / 2),
         };
-    case TBackGroundSymbol::bsSpeaker: return Speaker(iw, ih, false);
-    case TBackGroundSymbol::bsNoSpeaker: return Speaker(iw, ih, true);
+    case TBackGroundSymbol::bsSpeaker:
+        return Speaker(iw, ih, false);
+    case TBackGroundSymbol::bsNoSpeaker:
+        return Speaker(iw, ih, true);
     case TBackGroundSymbol::bsRecord: {
         const float d = ih < iw ? h / 2 : w / 2;
         TSymbolPart p;
         p.kind = K::FillEllipse;
-        p.box = {(w - d) / 2, (h - d) / 2, d, d};
-        return {p};
+        p.box = { (w - d) / 2, (h - d) / 2, d, d };
+        return { p };
     }
     case TBackGroundSymbol::bsNone:
-    case TBackGroundSymbol::bsCustom: return {};
+    case TBackGroundSymbol::bsCustom:
+        return {};
     }
     return {};
 }

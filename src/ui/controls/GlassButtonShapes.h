@@ -16,8 +16,22 @@ class TGPGraphicsPath;
 enum class TButtonDirection { bdLeft, bdRight };
 enum class TButtonShape { btsRectangle, btsCurvedRectangle };
 enum class TBackGroundSymbol {
-    bsArrowLeft, bsArrowRight, bsArrowUp, bsArrowDown, bsPlay, bsPause, bsStop, bsFastForward, bsForward,
-    bsBackward, bsFastBackward, bsSpeaker, bsNoSpeaker, bsNone, bsRecord, bsCustom
+    bsArrowLeft,
+    bsArrowRight,
+    bsArrowUp,
+    bsArrowDown,
+    bsPlay,
+    bsPause,
+    bsStop,
+    bsFastForward,
+    bsForward,
+    bsBackward,
+    bsFastBackward,
+    bsSpeaker,
+    bsNoSpeaker,
+    bsNone,
+    bsRecord,
+    bsCustom
 };
 
 // A rectangle given as x, y, width and height in real numbers.
@@ -30,10 +44,10 @@ struct TBoxF {
 struct TFigureStep {
     enum class Kind { Line, Arc, Curve, Ellipse, Polygon };
     Kind kind = Kind::Line;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // Line
-    TBoxF box;                              // Arc, Ellipse
-    float start = 0, sweep = 0;             // Arc, degrees clockwise from the positive x-axis
-    std::vector<plat::TPoint> points;       // Curve (cardinal spline), Polygon
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Line
+    TBoxF box; // Arc, Ellipse
+    float start = 0, sweep = 0; // Arc, degrees clockwise from the positive x-axis
+    std::vector<plat::TPoint> points; // Curve (cardinal spline), Polygon
 };
 
 // A closed figure (the glass button's paths are all built with the alternate fill mode and closed).
@@ -54,13 +68,13 @@ std::unique_ptr<TGPGraphicsPath> MakeGPPath(const TFigure& Figure);
 
 // Where the layers of the face go for a client size.
 struct TGlassBodyGeometry {
-    plat::TRect Outer;          // (x, y, w, h) of the outer frame
-    plat::TRect Inner;          // body and inner frame
-    int ShineHeight = 0;        // hs; no shine when 0 or less, or without width
-    plat::TRect Shine;          // the shine's path box
-    TBoxF ShineGradient;        // the rectangle of the shine's gradient brush
+    plat::TRect Outer; // (x, y, w, h) of the outer frame
+    plat::TRect Inner; // body and inner frame
+    int ShineHeight = 0; // hs; no shine when 0 or less, or without width
+    plat::TRect Shine; // the shine's path box
+    TBoxF ShineGradient; // the rectangle of the shine's gradient brush
     TBoxF GlowEllipse;
-    plat::TRect FocusFrame;     // the dotted focus frame's box
+    plat::TRect FocusFrame; // the dotted focus frame's box
 };
 TGlassBodyGeometry GlassBodyGeometry(int W, int H, TButtonShape Shape);
 
@@ -69,8 +83,8 @@ struct TSymbolPart {
     enum class Kind { ArrowLine, FillPolygon, FillRect, OutlinePolygon, Line, FillEllipse };
     Kind kind = Kind::Line;
     float penWidth = 0;
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // lines
-    TBoxF box;                              // rectangles and the circle
-    std::vector<plat::TPoint> points;       // polygons
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // lines
+    TBoxF box; // rectangles and the circle
+    std::vector<plat::TPoint> points; // polygons
 };
 std::vector<TSymbolPart> BackGroundSymbolParts(TBackGroundSymbol Symbol, int W, int H);

@@ -24,7 +24,10 @@ int ScaleComponent(int c, int percent)
     return static_cast<int>(Round(c * std::min(100 + percent, 100) / 100.0));
 }
 
-int ToInt(double v) { return static_cast<int>(Round(v)); }
+int ToInt(double v)
+{
+    return static_cast<int>(Round(v));
+}
 
 } // namespace
 
@@ -43,12 +46,12 @@ TColor GradientStepColor(TColor FromColor, TColor ToColor, int n, int Steps)
     const auto from = static_cast<COLORREF>(ColorToRGB(FromColor));
     const auto to = static_cast<COLORREF>(ColorToRGB(ToColor));
     auto channel = [n, Steps](int f, int t) { return f + ToInt(n * (double(t - f) / Steps)); };
-    return static_cast<TColor>(RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
-                                   channel(GetBValue(from), GetBValue(to))));
+    return static_cast<TColor>(RGB(channel(GetRValue(from), GetRValue(to)),
+        channel(GetGValue(from), GetGValue(to)), channel(GetBValue(from), GetBValue(to))));
 }
 
-void FillSteppedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R,
-                         bool Horizontal)
+void FillSteppedGradient(
+    TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal)
 {
     if (Steps <= 0)
         Steps = 1;
@@ -74,8 +77,8 @@ TColor ScaleColor(TColor Color, int Percent)
 TColor ScaleColorComponents(TColor Color, int PercentR, int PercentG, int PercentB)
 {
     const auto c = static_cast<COLORREF>(ColorToRGB(Color));
-    return static_cast<TColor>(RGB(ScaleComponent(GetRValue(c), PercentR), ScaleComponent(GetGValue(c), PercentG),
-                                   ScaleComponent(GetBValue(c), PercentB)));
+    return static_cast<TColor>(RGB(ScaleComponent(GetRValue(c), PercentR),
+        ScaleComponent(GetGValue(c), PercentG), ScaleComponent(GetBValue(c), PercentB)));
 }
 
 TColor MixColors(TColor Color1, TColor Color2, int Percent)
@@ -93,7 +96,7 @@ TColor MixColors(TColor Color1, TColor Color2, int Percent)
     const double f = Percent / 100.0;
     auto mix = [f](int a, int b) { return std::min(ToInt(f * a + (1 - f) * b), 255); };
     return static_cast<TColor>(RGB(mix(GetRValue(c1), GetRValue(c2)), mix(GetGValue(c1), GetGValue(c2)),
-                                   mix(GetBValue(c1), GetBValue(c2))));
+        mix(GetBValue(c1), GetBValue(c2))));
 }
 
 int LimitSize(int Limit, int Size)
@@ -140,13 +143,13 @@ void DrawArrowGDIP(TCanvas& Canvas, TPoint P, TColor Color)
     path.CloseFigure();
     const auto raw = static_cast<COLORREF>(Color);
     TGPPen pen(ArgbFromBytes(200, static_cast<Byte>(GetRValue(raw)), static_cast<Byte>(GetGValue(raw)),
-                             static_cast<Byte>(GetBValue(raw))),
-               1.0f);
+                   static_cast<Byte>(GetBValue(raw))),
+        1.0f);
     graphics.DrawPath(&pen, &path);
 }
 
-void FillGlowGradient(TGPGraphics& Graphics, const TRect& R, TColor FromColor, TColor ToColor, TGDIPGradient Kind,
-                      bool UpperHalf)
+void FillGlowGradient(TGPGraphics& Graphics, const TRect& R, TColor FromColor, TColor ToColor,
+    TGDIPGradient Kind, bool UpperHalf)
 {
     const int w = R.Right - R.Left;
     const int h = R.Bottom - R.Top;
@@ -156,30 +159,31 @@ void FillGlowGradient(TGPGraphics& Graphics, const TRect& R, TColor FromColor, T
         FromColor = ToColor;
     const ARGB from = ColorToArgb(FromColor);
     const ARGB to = ColorToArgb(ToColor);
-    const TGPRectF box = GPRectFFromXYWH(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w),
-                                         static_cast<float>(h));
+    const TGPRectF box = GPRectFFromXYWH(
+        static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w), static_cast<float>(h));
     TGPSolidBrush solid(UpperHalf ? from : to);
     Graphics.FillRectangle(&solid, box);
     TGPGraphicsPath path;
     if (UpperHalf)
-        path.AddEllipse(static_cast<float>(R.Left), static_cast<float>(R.Top - h / 2 + 2), static_cast<float>(w),
-                        static_cast<float>(h));
+        path.AddEllipse(static_cast<float>(R.Left), static_cast<float>(R.Top - h / 2 + 2),
+            static_cast<float>(w), static_cast<float>(h));
     else
         path.AddEllipse(box);
     std::unique_ptr<TGPBrush> brush;
     if (Kind == TGDIPGradient::ggRadial) {
         auto radial = std::make_unique<TGPPathGradientBrush>(&path);
-        radial->SetCenterPoint(TGPPoint{R.Left + w / 2, UpperHalf ? R.Top : R.Bottom});
+        radial->SetCenterPoint(TGPPoint { R.Left + w / 2, UpperHalf ? R.Top : R.Bottom });
         radial->SetCenterColor(UpperHalf ? to : from);
         ARGB surround = UpperHalf ? from : to;
         int count = 1;
         radial->SetSurroundColors(&surround, count);
         brush = std::move(radial);
     } else {
-        const LinearGradientMode mode = Kind == TGDIPGradient::ggVertical ? LinearGradientMode::LinearGradientModeVertical
-                                        : Kind == TGDIPGradient::ggDiagonalForward
-                                            ? LinearGradientMode::LinearGradientModeForwardDiagonal
-                                            : LinearGradientMode::LinearGradientModeBackwardDiagonal;
+        const LinearGradientMode mode = Kind == TGDIPGradient::ggVertical
+            ? LinearGradientMode::LinearGradientModeVertical
+            : Kind == TGDIPGradient::ggDiagonalForward
+            ? LinearGradientMode::LinearGradientModeForwardDiagonal
+            : LinearGradientMode::LinearGradientModeBackwardDiagonal;
         brush = std::make_unique<TGPLinearGradientBrush>(box, from, to, mode);
     }
     Graphics.FillRectangle(brush.get(), box);
@@ -190,7 +194,8 @@ namespace {
 // The closed rounded outline shared by the solid and the dotted frame.
 std::unique_ptr<TGPGraphicsPath> RoundRectPath(int X, int Y, int W, int H, int Radius)
 {
-    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W), h = static_cast<float>(H);
+    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W),
+                h = static_cast<float>(H);
     const float r = static_cast<float>(Radius), d = 2 * r;
     auto path = std::make_unique<TGPGraphicsPath>();
     path->AddLine(x + r, y, x + w - d, y);
@@ -236,8 +241,8 @@ void DrawRoundRect(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int
 {
     TGPPen pen(ColorToArgb(Color), 1.0f);
     if (Radius == 0) {
-        Graphics.DrawRectangle(&pen, static_cast<float>(X), static_cast<float>(Y), static_cast<float>(W),
-                               static_cast<float>(H));
+        Graphics.DrawRectangle(
+            &pen, static_cast<float>(X), static_cast<float>(Y), static_cast<float>(W), static_cast<float>(H));
         return;
     }
     const auto path = RoundRectPath(X, Y, W, H, Radius);
@@ -254,7 +259,8 @@ void DrawDottedRoundRect(TGPGraphics& Graphics, TColor Color, int X, int Y, int 
 
 void DrawLeftFrame(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int H, int Radius)
 {
-    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W), h = static_cast<float>(H);
+    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W),
+                h = static_cast<float>(H);
     const float r = static_cast<float>(Radius), d = 2 * r;
     TGPGraphicsPath path;
     path.AddLine(x + w, y + h, x + r, y + h);
@@ -267,9 +273,11 @@ void DrawLeftFrame(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int
     RightEdge(Graphics, Color, x + w, y, h);
 }
 
-void DrawRightFrame(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised)
+void DrawRightFrame(
+    TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised)
 {
-    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W), h = static_cast<float>(H);
+    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W),
+                h = static_cast<float>(H);
     const float d = 2.0f * Radius;
     TGPGraphicsPath path;
     path.AddLine(x, y, x + w - d, y);
@@ -282,9 +290,11 @@ void DrawRightFrame(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, in
     LeftEdge(Graphics, Color, x, y, h, Emphasised);
 }
 
-void DrawMiddleFrame(TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised)
+void DrawMiddleFrame(
+    TGPGraphics& Graphics, TColor Color, int X, int Y, int W, int H, int Radius, bool Emphasised)
 {
-    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W), h = static_cast<float>(H);
+    const float x = static_cast<float>(X), y = static_cast<float>(Y), w = static_cast<float>(W),
+                h = static_cast<float>(H);
     Segment(Graphics, Color, x - 1, y + h, x + w, y + h);
     Segment(Graphics, Color, x - 1, y, x + w, y);
     RightEdge(Graphics, Color, x + w, y, h);
@@ -350,8 +360,8 @@ void DrawPictureClipped(TGPGraphics& Graphics, TPoint P, TDizGPPicture& Picture,
     TGPImageAttributes attributes;
     attributes.SetColorKey(key, key);
     Graphics.DrawImage(image.get(),
-                       GPRectFFromXYWH(static_cast<float>(P.X), static_cast<float>(P.Y), static_cast<float>(w),
-                                       static_cast<float>(h)),
-                       0, 0, static_cast<float>(LimitSize(MaxWidth, w)), static_cast<float>(LimitSize(MaxHeight, h)),
-                       Unit_::UnitPixel, &attributes);
+        GPRectFFromXYWH(
+            static_cast<float>(P.X), static_cast<float>(P.Y), static_cast<float>(w), static_cast<float>(h)),
+        0, 0, static_cast<float>(LimitSize(MaxWidth, w)), static_cast<float>(LimitSize(MaxHeight, h)),
+        Unit_::UnitPixel, &attributes);
 }

@@ -4,7 +4,10 @@
 
 using namespace plat;
 
-TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
+TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner)
+    : THintWindow(AOwner)
+{
+}
 
 void TShortCutHintWindow::CreateWnd()
 {
@@ -43,10 +46,15 @@ void TShortCutHintWindow::Paint()
 std::optional<TPoint> GlassShortCutHintPlace(TShortCutHintPos Pos, TPoint P, int W, int H, int w, int h)
 {
     switch (Pos) {
-    case TShortCutHintPos::shpLeft: return TPoint{P.X - w / 2, P.Y + (H - h) / 2};
-    case TShortCutHintPos::shpTop: return TPoint{P.X + (W - w) / 2, P.Y - h / 2};
-    case TShortCutHintPos::shpRight: return TPoint{P.X + W - w / 2, P.Y + (H - h) / 2};
-    case TShortCutHintPos::shpBottom: return TPoint{P.X + (W - w) / 2, P.Y + H - h / 2};
-    default: return std::nullopt;
+    case TShortCutHintPos::shpLeft:
+        return TPoint { P.X - w / 2, P.Y + (H - h) / 2 };
+    case TShortCutHintPos::shpTop:
+        return TPoint { P.X + (W - w) / 2, P.Y - h / 2 };
+    case TShortCutHintPos::shpRight:
+        return TPoint { P.X + W - w / 2, P.Y + (H - h) / 2 };
+    case TShortCutHintPos::shpBottom:
+        return TPoint { P.X + (W - w) / 2, P.Y + H - h / 2 };
+    default:
+        return std::nullopt;
     }
 }

@@ -32,4 +32,5 @@ private:
 
 // Where a glass button puts its key tip of size w x h, for a button of size W x H whose client
 // origin is at P on the screen; nothing for the positions the glass button does not place.
-std::optional<plat::TPoint> GlassShortCutHintPlace(TShortCutHintPos Pos, plat::TPoint P, int W, int H, int w, int h);
+std::optional<plat::TPoint> GlassShortCutHintPlace(
+    TShortCutHintPos Pos, plat::TPoint P, int W, int H, int w, int h);

@@ -33,7 +33,8 @@ void LoadDwmApi()
         gDwmLibrary = RuntimeLibraries().LoadLibrary("DWMAPI.DLL");
 }
 
-bool DwmDefWindowProc(plat::HWND hWnd, plat::UINT Msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT& plResult)
+bool DwmDefWindowProc(
+    plat::HWND hWnd, plat::UINT Msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT& plResult)
 {
     auto fn = reinterpret_cast<DwmDefWindowProcFunc>(Resolve(gDefWindowProc, "DwmDefWindowProc"));
     return fn ? fn(hWnd, Msg, wParam, lParam, &plResult) != 0 : false;
@@ -41,13 +42,15 @@ bool DwmDefWindowProc(plat::HWND hWnd, plat::UINT Msg, plat::WPARAM wParam, plat
 
 HRESULT DwmExtendFrameIntoClientArea(plat::HWND hWnd, const MARGINS& pMarInset)
 {
-    auto fn = reinterpret_cast<DwmExtendFrameIntoClientAreaFunc>(Resolve(gExtendFrame, "DwmExtendFrameIntoClientArea"));
+    auto fn = reinterpret_cast<DwmExtendFrameIntoClientAreaFunc>(
+        Resolve(gExtendFrame, "DwmExtendFrameIntoClientArea"));
     return fn ? fn(hWnd, &pMarInset) : E_NOTIMPL;
 }
 
 HRESULT DwmIsCompositionEnabled(bool& pfEnabled)
 {
-    auto fn = reinterpret_cast<DwmIsCompositionEnabledFunc>(Resolve(gCompositionEnabled, "DwmIsCompositionEnabled"));
+    auto fn = reinterpret_cast<DwmIsCompositionEnabledFunc>(
+        Resolve(gCompositionEnabled, "DwmIsCompositionEnabled"));
     if (!fn)
         return E_NOTIMPL;
     std::int32_t enabled = 0;

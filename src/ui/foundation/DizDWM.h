@@ -19,14 +19,16 @@ struct MARGINS {
 };
 
 // The library's functions as the wrappers call them.
-using DwmDefWindowProcFunc = std::int32_t (*)(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM, plat::LRESULT*);
+using DwmDefWindowProcFunc
+    = std::int32_t (*)(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM, plat::LRESULT*);
 using DwmExtendFrameIntoClientAreaFunc = HRESULT (*)(plat::HWND, const MARGINS*);
 using DwmIsCompositionEnabledFunc = HRESULT (*)(std::int32_t*);
 
 void LoadDwmApi();
-bool DwmDefWindowProc(plat::HWND hWnd, plat::UINT Msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT& plResult);
+bool DwmDefWindowProc(
+    plat::HWND hWnd, plat::UINT Msg, plat::WPARAM wParam, plat::LPARAM lParam, plat::LRESULT& plResult);
 HRESULT DwmExtendFrameIntoClientArea(plat::HWND hWnd, const MARGINS& pMarInset);
-HRESULT DwmIsCompositionEnabled(bool& pfEnabled);   // pfEnabled untouched when absent
+HRESULT DwmIsCompositionEnabled(bool& pfEnabled); // pfEnabled untouched when absent
 bool IsDwmCompositionOn();
 // The unit's finalisation: frees the library when it was loaded and forgets the entry points.
 void FreeDwmApi();

@@ -15,12 +15,16 @@ using namespace plat;
 namespace {
 
 const char* const kPresenceKeys[] = {
-    "Software\\Microsoft\\Office\\12.0\\Common\\General", "Software\\Microsoft\\Office\\14.0\\Common\\General",
-    "Software\\Microsoft\\Office\\15.0\\Common\\General", "Software\\Microsoft\\Office\\16.0\\Common\\General",
+    "Software\\Microsoft\\Office\\12.0\\Common\\General",
+    "Software\\Microsoft\\Office\\14.0\\Common\\General",
+    "Software\\Microsoft\\Office\\15.0\\Common\\General",
+    "Software\\Microsoft\\Office\\16.0\\Common\\General",
 };
 const char* const kThemeKeys[] = {
-    "Software\\Microsoft\\Office\\12.0\\Common", "Software\\Microsoft\\Office\\14.0\\Common",
-    "Software\\Microsoft\\Office\\15.0\\Common", "Software\\Microsoft\\Office\\16.0\\Common",
+    "Software\\Microsoft\\Office\\12.0\\Common",
+    "Software\\Microsoft\\Office\\14.0\\Common",
+    "Software\\Microsoft\\Office\\15.0\\Common",
+    "Software\\Microsoft\\Office\\16.0\\Common",
 };
 
 int ReadValue(TRegistry& reg, const std::string& key, const std::string& name)
@@ -70,7 +74,8 @@ int GetXPThemeVariant()
     int variant = 0;
     auto isActive = reinterpret_cast<IsThemeActiveFunc>(libraries.GetProcAddress(library, "IsThemeActive"));
     if (isActive && isActive() && IsComCtl6OrNewer()) {
-        auto name = reinterpret_cast<GetCurrentThemeNameFunc>(libraries.GetProcAddress(library, "GetCurrentThemeName"));
+        auto name = reinterpret_cast<GetCurrentThemeNameFunc>(
+            libraries.GetProcAddress(library, "GetCurrentThemeName"));
         if (name) {
             char16_t file[255] = {}, color[255] = {}, size[255] = {};
             name(file, 255, color, 255, size, 255);
@@ -100,19 +105,22 @@ TOfficeTheme GetOfficeTheme()
         return TOfficeTheme::ot2003Blue;
     }
     if (const int v = ReadOfficeUIThemeValue(reg, kThemeKeys[2]); v != -1) {
-        static const TOfficeTheme k2013[] = {TOfficeTheme::ot2013White, TOfficeTheme::ot2013Silver, TOfficeTheme::ot2013Gray};
+        static const TOfficeTheme k2013[]
+            = { TOfficeTheme::ot2013White, TOfficeTheme::ot2013Silver, TOfficeTheme::ot2013Gray };
         return v >= 0 && v <= 2 ? k2013[v] : TOfficeTheme::ot2003Blue;
     }
     if (const int v = ReadOfficeThemeValue(reg, kThemeKeys[1]); v != -1) {
-        static const TOfficeTheme k2010[] = {TOfficeTheme::ot2010Blue, TOfficeTheme::ot2010Silver, TOfficeTheme::ot2010Black};
+        static const TOfficeTheme k2010[]
+            = { TOfficeTheme::ot2010Blue, TOfficeTheme::ot2010Silver, TOfficeTheme::ot2010Black };
         return v >= 1 && v <= 3 ? k2010[v - 1] : TOfficeTheme::ot2003Blue;
     }
     if (const int v = ReadOfficeThemeValue(reg, kThemeKeys[0]); v != -1) {
-        static const TOfficeTheme k2007[] = {TOfficeTheme::ot2007Blue, TOfficeTheme::ot2007Silver, TOfficeTheme::ot2007Black};
+        static const TOfficeTheme k2007[]
+            = { TOfficeTheme::ot2007Blue, TOfficeTheme::ot2007Silver, TOfficeTheme::ot2007Black };
         return v >= 1 && v <= 3 ? k2007[v - 1] : TOfficeTheme::ot2003Blue;
     }
-    static const TOfficeTheme kXP[] = {TOfficeTheme::ot2003Classic, TOfficeTheme::ot2003Blue, TOfficeTheme::ot2003Olive,
-                                       TOfficeTheme::ot2003Silver};
+    static const TOfficeTheme kXP[] = { TOfficeTheme::ot2003Classic, TOfficeTheme::ot2003Blue,
+        TOfficeTheme::ot2003Olive, TOfficeTheme::ot2003Silver };
     const int variant = GetXPThemeVariant();
     return variant >= 0 && variant <= 3 ? kXP[variant] : TOfficeTheme::ot2003Classic;
 }
@@ -140,7 +148,11 @@ bool THandleList::HasValue(std::intptr_t Value) const
     return std::find(FItems.begin(), FItems.end(), Value) != FItems.end();
 }
 
-TRegMonitorThread::TRegMonitorThread() : TThread(true), FReg(std::make_unique<TRegistry>()) {}
+TRegMonitorThread::TRegMonitorThread()
+    : TThread(true)
+    , FReg(std::make_unique<TRegistry>())
+{
+}
 
 TRegMonitorThread::~TRegMonitorThread() = default;
 
@@ -206,8 +218,8 @@ void TRegMonitorThread::Execute()
     // The watch lives on the GUI thread, where file changes are noticed; it wakes this thread.
     std::unique_ptr<TRegistryWatch> watch;
     TThread::Synchronize([&] {
-        watch = std::make_unique<TRegistryWatch>(FKey, FWatchSub, static_cast<std::uint32_t>(Filter()),
-                                                 [this] { Signal(); });
+        watch = std::make_unique<TRegistryWatch>(
+            FKey, FWatchSub, static_cast<std::uint32_t>(Filter()), [this] { Signal(); });
     });
     FWatching = true;
     const std::u16string keyName = GdipWideText(FKey);
@@ -228,7 +240,8 @@ void TRegMonitorThread::Execute()
     TThread::Synchronize([&] { watch.reset(); });
 }
 
-TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TComponent(AOwner)
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner)
+    : TComponent(AOwner)
 {
     FHandle = AllocateHWnd([this](TMessage& message) { WndProc(message); });
 }
@@ -244,7 +257,8 @@ void TThemeNotifierWindow::WndProc(TMessage& message)
         OnOfficeThemeChange(this);
 }
 
-TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner)
+TThemeNotifier::TThemeNotifier(TComponent* AOwner)
+    : TComponent(AOwner)
 {
     if (ComponentState().csDesigning)
         return;

@@ -20,7 +20,7 @@
 
 // Sent with wParam = the watched root key, lParam = the watched key's name as zero-terminated
 // UTF-16 text that is valid only during the call.
-constexpr plat::UINT WM_OFFICETHEMECHANGED = plat::WM_USER + 1969;   // 2993
+constexpr plat::UINT WM_OFFICETHEMECHANGED = plat::WM_USER + 1969; // 2993
 
 int GetOfficeVersionIndex();
 // The integer value "Theme" (or "UI Theme") of an existing key, -1 when the key or value is missing.
@@ -35,7 +35,7 @@ public:
     void Add(std::intptr_t Value) { FItems.push_back(Value); }
     void Insert(int Index, std::intptr_t Value);
     void Delete(int Index);
-    void DeleteValue(std::intptr_t Value);   // the first equal entry, if any
+    void DeleteValue(std::intptr_t Value); // the first equal entry, if any
     bool HasValue(std::intptr_t Value) const;
     std::intptr_t GetInteger(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
     void SetInteger(int Index, std::intptr_t Value) { FItems.at(static_cast<size_t>(Index)) = Value; }
@@ -47,7 +47,7 @@ private:
 
 class TRegMonitorThread : public plat::TThread {
 public:
-    TRegMonitorThread();   // suspended
+    TRegMonitorThread(); // suspended
     ~TRegMonitorThread() override;
 
     // Asks the thread to end and wakes its wait.
@@ -91,7 +91,7 @@ private:
     std::mutex FEventLock;
     std::condition_variable FEventWake;
     bool FEvent = false;
-    std::atomic<bool> FWatching{false};
+    std::atomic<bool> FWatching { false };
 };
 
 // A hidden window that turns message 2993 into its event.
@@ -116,10 +116,10 @@ public:
     void UnRegisterWindow(plat::HWND Hwnd);
     std::function<void(plat::TObject*)> OnOfficeThemeChange;
 
-    TRegMonitorThread* RegMonitorThread = nullptr;   // frees itself once stopped
+    TRegMonitorThread* RegMonitorThread = nullptr; // frees itself once stopped
 
 private:
-    TThemeNotifierWindow* FNotifier = nullptr;   // owned as a component
+    TThemeNotifierWindow* FNotifier = nullptr; // owned as a component
     // Lets the thread's end (on the GUI thread) forget it here, unless this notifier went first.
     std::shared_ptr<TThemeNotifier*> FSelf;
 };

@@ -32,23 +32,23 @@ void Channels(TColor color, int& r, int& g, int& b)
 TColorTones MakeFlatColorTones(bool Light, TColor Color, TColor)
 {
     TColorTones t;
-    t.Background = {Light ? kWhite : kBlack, Color, Light ? kBlack : kWhite};
-    t.Foreground = {kSilver, kSilver, kBlack};
-    t.Selected = {Color, Color, kWhite};
-    t.Hover = {DarkenColor(Color, 20), DarkenColor(Color, 20), kWhite};
-    t.Disabled = {kSilver, kGrey, kGrey};
+    t.Background = { Light ? kWhite : kBlack, Color, Light ? kBlack : kWhite };
+    t.Foreground = { kSilver, kSilver, kBlack };
+    t.Selected = { Color, Color, kWhite };
+    t.Hover = { DarkenColor(Color, 20), DarkenColor(Color, 20), kWhite };
+    t.Disabled = { kSilver, kGrey, kGrey };
     return t;
 }
 
 void ClearColorTones(TColorTones& Tones)
 {
-    Tones = TColorTones{};
+    Tones = TColorTones {};
 }
 
 bool IsColorTonesCleared(const TColorTones& Tones)
 {
-    return Tones.Background.BrushColor == plat::clNone && Tones.Background.BorderColor == plat::clNone &&
-           Tones.Background.TextColor == plat::clNone;
+    return Tones.Background.BrushColor == plat::clNone && Tones.Background.BorderColor == plat::clNone
+        && Tones.Background.TextColor == plat::clNone;
 }
 
 TColor DarkenColor(TColor Color, int Percent)
@@ -64,8 +64,8 @@ TColor DarkenColor(TColor Color, int Percent)
 
 void RGBtoHSV(double R, double G, double B, double& H, double& S, double& V)
 {
-    V = std::max({R, G, B});
-    const double m = std::min({R, G, B});
+    V = std::max({ R, G, B });
+    const double m = std::min({ R, G, B });
     const double delta = V - m;
     S = V == 0 ? 0 : delta / V;
     if (S == 0) {
@@ -99,13 +99,38 @@ void HSVtoRGB(double H, double S, double V, double& R, double& G, double& B)
     const double q = V * (1 - S * f);
     const double t = V * (1 - S * (1 - f));
     switch (i) {
-    case 0: R = V; G = t; B = p; break;
-    case 1: R = q; G = V; B = p; break;
-    case 2: R = p; G = V; B = t; break;
-    case 3: R = p; G = q; B = V; break;
-    case 4: R = t; G = p; B = V; break;
-    case 5: R = V; G = p; B = q; break;
-    default: break;   // a hue outside 0..360 leaves the outputs as they were
+    case 0:
+        R = V;
+        G = t;
+        B = p;
+        break;
+    case 1:
+        R = q;
+        G = V;
+        B = p;
+        break;
+    case 2:
+        R = p;
+        G = V;
+        B = t;
+        break;
+    case 3:
+        R = p;
+        G = q;
+        B = V;
+        break;
+    case 4:
+        R = t;
+        G = p;
+        B = V;
+        break;
+    case 5:
+        R = V;
+        G = p;
+        B = q;
+        break;
+    default:
+        break; // a hue outside 0..360 leaves the outputs as they were
     }
 }
 

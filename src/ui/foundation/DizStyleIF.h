@@ -24,15 +24,50 @@ struct TColorTones {
 
 // The stylers' own style enumerations list the same presets in the same order (ordinals 0..23).
 enum class TKelStyle {
-    tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic, tsOffice2007Luna,
-    tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver, tsWindowsVista, tsWindows7,
-    tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black, tsWindows8, tsOffice2013White,
-    tsOffice2013LightGray, tsOffice2013Gray, tsWindows10, tsOffice2016White, tsOffice2016Gray, tsOffice2016Black,
+    tsOffice2003Blue,
+    tsOffice2003Silver,
+    tsOffice2003Olive,
+    tsOffice2003Classic,
+    tsOffice2007Luna,
+    tsOffice2007Obsidian,
+    tsWindowsXP,
+    tsWhidbey,
+    tsCustom,
+    tsOffice2007Silver,
+    tsWindowsVista,
+    tsWindows7,
+    tsTerminal,
+    tsOffice2010Blue,
+    tsOffice2010Silver,
+    tsOffice2010Black,
+    tsWindows8,
+    tsOffice2013White,
+    tsOffice2013LightGray,
+    tsOffice2013Gray,
+    tsWindows10,
+    tsOffice2016White,
+    tsOffice2016Gray,
+    tsOffice2016Black,
 };
 
 enum class TOfficeTheme {
-    ot2003Blue, ot2003Silver, ot2003Olive, ot2003Classic, ot2007Blue, ot2007Silver, ot2007Black, ot2010Blue,
-    ot2010Silver, ot2010Black, ot2013White, ot2013Silver, ot2013Gray, ot2016White, ot2016Gray, ot2016Black, otUnknown,
+    ot2003Blue,
+    ot2003Silver,
+    ot2003Olive,
+    ot2003Classic,
+    ot2007Blue,
+    ot2007Silver,
+    ot2007Black,
+    ot2010Blue,
+    ot2010Silver,
+    ot2010Black,
+    ot2013White,
+    ot2013Silver,
+    ot2013Gray,
+    ot2016White,
+    ot2016Gray,
+    ot2016Black,
+    otUnknown,
 };
 
 // Interfaces a control may implement; a styler asks for them with Supports<...>(control).
@@ -55,8 +90,7 @@ public:
 };
 
 // The interface when the object offers it, else null.
-template <typename Interface>
-Interface* Supports(plat::TObject* object)
+template <typename Interface> Interface* Supports(plat::TObject* object)
 {
     return dynamic_cast<Interface*>(object);
 }

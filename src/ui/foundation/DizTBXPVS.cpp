@@ -1,23 +1,58 @@
 #include "ui/foundation/DizTBXPVS.h"
 
 #include "platform/classes/SysUtils.h"
-#include "platform/gdiplus/Gdiplus.h"
 #include "platform/classes/Thread.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "ui/foundation/RuntimeLibraries.h"
 
 #include <mutex>
 
 const std::array<const char*, 45> kUxThemeFunctionNames = {
-    "OpenThemeData", "CloseThemeData", "DrawThemeBackground", "DrawThemeText", "GetThemeBackgroundContentRect",
-    "GetThemeBackgroundExtent", "GetThemeTextExtent", "GetThemeTextMetrics", "GetThemeBackgroundRegion",
-    "HitTestThemeBackground", "DrawThemeEdge", "DrawThemeIcon", "IsThemePartDefined",
-    "IsThemeBackgroundPartiallyTransparent", "GetThemeColor", "GetThemeMetric", "GetThemeString", "GetThemeBool",
-    "GetThemeInt", "GetThemeEnumValue", "GetThemePosition", "GetThemeFont", "GetThemeRect", "GetThemeMargins",
-    "GetThemeIntList", "SetWindowTheme", "GetThemeFilename", "GetThemeSysColor", "GetThemeSysColorBrush",
-    "GetThemeSysBool", "GetThemeSysSize", "GetThemeSysFont", "GetThemeSysString", "GetThemeSysInt", "IsThemeActive",
-    "IsAppThemed", "GetWindowTheme", "EnableThemeDialogTexture", "IsThemeDialogTextureEnabled",
-    "GetThemeAppProperties", "SetThemeAppProperties", "GetCurrentThemeName", "GetThemeDocumentationProperty",
-    "DrawThemeParentBackground", "EnableTheming",
+    "OpenThemeData",
+    "CloseThemeData",
+    "DrawThemeBackground",
+    "DrawThemeText",
+    "GetThemeBackgroundContentRect",
+    "GetThemeBackgroundExtent",
+    "GetThemeTextExtent",
+    "GetThemeTextMetrics",
+    "GetThemeBackgroundRegion",
+    "HitTestThemeBackground",
+    "DrawThemeEdge",
+    "DrawThemeIcon",
+    "IsThemePartDefined",
+    "IsThemeBackgroundPartiallyTransparent",
+    "GetThemeColor",
+    "GetThemeMetric",
+    "GetThemeString",
+    "GetThemeBool",
+    "GetThemeInt",
+    "GetThemeEnumValue",
+    "GetThemePosition",
+    "GetThemeFont",
+    "GetThemeRect",
+    "GetThemeMargins",
+    "GetThemeIntList",
+    "SetWindowTheme",
+    "GetThemeFilename",
+    "GetThemeSysColor",
+    "GetThemeSysColorBrush",
+    "GetThemeSysBool",
+    "GetThemeSysSize",
+    "GetThemeSysFont",
+    "GetThemeSysString",
+    "GetThemeSysInt",
+    "IsThemeActive",
+    "IsAppThemed",
+    "GetWindowTheme",
+    "EnableThemeDialogTexture",
+    "IsThemeDialogTextureEnabled",
+    "GetThemeAppProperties",
+    "SetThemeAppProperties",
+    "GetCurrentThemeName",
+    "GetThemeDocumentationProperty",
+    "DrawThemeParentBackground",
+    "EnableTheming",
 };
 
 namespace {
@@ -26,7 +61,7 @@ struct UxTheme {
     HMODULE library = 0;
     bool loaded = false;
     int references = 0;
-    std::array<void*, 45> entries{};
+    std::array<void*, 45> entries {};
     void* drawThemeTextEx = nullptr;
 };
 
@@ -74,7 +109,8 @@ void LoadUxTheme()
     for (size_t i = 0; i < kUxThemeFunctionNames.size(); ++i) {
         s.entries[i] = RuntimeLibraries().GetProcAddress(library, kUxThemeFunctionNames[i]);
         if (!s.entries[i])
-            throw plat::Exception(std::string("Assertion failed: ") + kUxThemeFunctionNames[i] + " not found");
+            throw plat::Exception(
+                std::string("Assertion failed: ") + kUxThemeFunctionNames[i] + " not found");
     }
 }
 
@@ -132,8 +168,8 @@ HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONTW& font)
     return fn ? fn(theme, fontId, &font) : E_NOTIMPL;
 }
 
-HRESULT DrawThemeTextEx(HTHEME hTheme, plat::HDC hdc, int iPartId, int iStateId, const char16_t* pszText, int cchText,
-                        std::uint32_t dwTextFlags, plat::TRect* pRect, DTTOPTS& pOptions)
+HRESULT DrawThemeTextEx(HTHEME hTheme, plat::HDC hdc, int iPartId, int iStateId, const char16_t* pszText,
+    int cchText, std::uint32_t dwTextFlags, plat::TRect* pRect, DTTOPTS& pOptions)
 {
     UxTheme& s = State();
     if (s.library == 0)
@@ -141,5 +177,6 @@ HRESULT DrawThemeTextEx(HTHEME hTheme, plat::HDC hdc, int iPartId, int iStateId,
     if (!s.drawThemeTextEx)
         s.drawThemeTextEx = RuntimeLibraries().GetProcAddress(s.library, "DrawThemeTextEx");
     auto fn = reinterpret_cast<DrawThemeTextExFunc>(s.drawThemeTextEx);
-    return fn ? fn(hTheme, hdc, iPartId, iStateId, pszText, cchText, dwTextFlags, pRect, &pOptions) : E_NOTIMPL;
+    return fn ? fn(hTheme, hdc, iPartId, iStateId, pszText, cchText, dwTextFlags, pRect, &pOptions)
+              : E_NOTIMPL;
 }

@@ -44,8 +44,8 @@ using CloseThemeDataFunc = HRESULT (*)(HTHEME);
 using GetThemeSysFontFunc = HRESULT (*)(HTHEME, int, LOGFONTW*);
 using IsThemeActiveFunc = std::int32_t (*)();
 using GetCurrentThemeNameFunc = HRESULT (*)(char16_t*, int, char16_t*, int, char16_t*, int);
-using DrawThemeTextExFunc = HRESULT (*)(HTHEME, plat::HDC, int, int, const char16_t*, int, std::uint32_t,
-                                        plat::TRect*, DTTOPTS*);
+using DrawThemeTextExFunc
+    = HRESULT (*)(HTHEME, plat::HDC, int, int, const char16_t*, int, std::uint32_t, plat::TRect*, DTTOPTS*);
 
 void LoadUxTheme();
 void ReleaseUxTheme();
@@ -55,8 +55,8 @@ int UxThemeReferenceCount();
 void* UxThemeEntryPoint(const std::string& name);
 
 // Wrappers of the entry points the controls call; each answers "absent" while its entry is null.
-HTHEME OpenThemeData(plat::HWND hwnd, const std::string& classList);   // 0 when absent
+HTHEME OpenThemeData(plat::HWND hwnd, const std::string& classList); // 0 when absent
 HRESULT CloseThemeData(HTHEME theme);
 HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONTW& font);
-HRESULT DrawThemeTextEx(HTHEME hTheme, plat::HDC hdc, int iPartId, int iStateId, const char16_t* pszText, int cchText,
-                        std::uint32_t dwTextFlags, plat::TRect* pRect, DTTOPTS& pOptions);
+HRESULT DrawThemeTextEx(HTHEME hTheme, plat::HDC hdc, int iPartId, int iStateId, const char16_t* pszText,
+    int cchText, std::uint32_t dwTextFlags, plat::TRect* pRect, DTTOPTS& pOptions);

@@ -8,9 +8,16 @@
 
 using namespace plat;
 
-TGPBrush::TGPBrush() : lastResult(Status::NotImplemented) {}
+TGPBrush::TGPBrush()
+    : lastResult(Status::NotImplemented)
+{
+}
 
-TGPBrush::TGPBrush(GpBrush* native, Status status) : nativeBrush(native), lastResult(status) {}
+TGPBrush::TGPBrush(GpBrush* native, Status status)
+    : nativeBrush(native)
+    , lastResult(status)
+{
+}
 
 TGPBrush::~TGPBrush()
 {
@@ -29,12 +36,16 @@ Status TGPBrush::GetLastStatus()
     return std::exchange(lastResult, Status::Ok);
 }
 
-TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(Status::Ok)
+TGPSolidBrush::TGPSolidBrush(ARGB color)
+    : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateSolidFill(color, &nativeBrush);
 }
 
-TGPSolidBrush::TGPSolidBrush() : TGPBrush(Status::Ok) {}
+TGPSolidBrush::TGPSolidBrush()
+    : TGPBrush(Status::Ok)
+{
+}
 
 Status TGPSolidBrush::GetColor(ARGB& color)
 {
@@ -46,12 +57,16 @@ Status TGPSolidBrush::SetColor(ARGB color)
     return SetStatus(GdipSetSolidFillColor(nativeBrush, color));
 }
 
-TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor) : TGPBrush(Status::Ok)
+TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor)
+    : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateHatchBrush(hatchStyle, foreColor, backColor, &nativeBrush);
 }
 
-TGPHatchBrush::TGPHatchBrush() : TGPBrush(Status::Ok) {}
+TGPHatchBrush::TGPHatchBrush()
+    : TGPBrush(Status::Ok)
+{
+}
 
 HatchStyle TGPHatchBrush::GetHatchStyle()
 {
@@ -70,61 +85,72 @@ Status TGPHatchBrush::GetBackgroundColor(ARGB& color)
     return SetStatus(GdipGetHatchBackgroundColor(nativeBrush, &color));
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1, ARGB color2)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPPointF& point1, const TGPPointF& point2, ARGB color1, ARGB color2)
     : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateLineBrush(&point1, &point2, color1, color2, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& point1, const TGPPoint& point2, ARGB color1, ARGB color2)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPPoint& point1, const TGPPoint& point2, ARGB color1, ARGB color2)
     : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateLineBrushI(&point1, &point2, color1, color2, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateLineBrushFromRect(&rect, color1, color2, mode, WrapMode::WrapModeTile, &nativeBrush);
+    lastResult
+        = GdipCreateLineBrushFromRect(&rect, color1, color2, mode, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateLineBrushFromRectI(&rect, color1, color2, mode, WrapMode::WrapModeTile, &nativeBrush);
+    lastResult
+        = GdipCreateLineBrushFromRectI(&rect, color1, color2, mode, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle,
-                                               bool isAngleScalable)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPRectF& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateLineBrushFromRectWithAngle(&rect, color1, color2, angle, isAngleScalable ? -1 : 0,
-                                                      WrapMode::WrapModeTile, &nativeBrush);
+    lastResult = GdipCreateLineBrushFromRectWithAngle(
+        &rect, color1, color2, angle, isAngleScalable ? -1 : 0, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, float angle,
-                                               bool isAngleScalable)
+TGPLinearGradientBrush::TGPLinearGradientBrush(
+    const TGPRect& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateLineBrushFromRectWithAngleI(&rect, color1, color2, angle, isAngleScalable ? -1 : 0,
-                                                       WrapMode::WrapModeTile, &nativeBrush);
+    lastResult = GdipCreateLineBrushFromRectWithAngleI(
+        &rect, color1, color2, angle, isAngleScalable ? -1 : 0, WrapMode::WrapModeTile, &nativeBrush);
 }
 
-TGPLinearGradientBrush::TGPLinearGradientBrush() : TGPBrush(Status::Ok) {}
+TGPLinearGradientBrush::TGPLinearGradientBrush()
+    : TGPBrush(Status::Ok)
+{
+}
 
 Status TGPLinearGradientBrush::SetGammaCorrection(bool useGammaCorrection)
 {
     return SetStatus(GdipSetLineGammaCorrection(nativeBrush, useGammaCorrection ? -1 : 0));
 }
 
-Status TGPLinearGradientBrush::SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count)
+Status TGPLinearGradientBrush::SetInterpolationColors(
+    const ARGB* presetColors, const float* blendPositions, int count)
 {
     if (count <= 0)
         return SetStatus(Status::InvalidParameter);
     return SetStatus(GdipSetLinePresetBlend(nativeBrush, presetColors, blendPositions, count));
 }
 
-TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBrush(Status::Ok)
+TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path)
+    : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreatePathGradientFromPath(path ? path->Native() : nullptr, &nativeBrush);
 }
@@ -209,7 +235,8 @@ Status TGPPathGradientBrush::SetGammaCorrection(bool useGammaCorrection)
     return SetStatus(GdipSetPathGradientGammaCorrection(nativeBrush, useGammaCorrection ? -1 : 0));
 }
 
-Status TGPPathGradientBrush::SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count)
+Status TGPPathGradientBrush::SetInterpolationColors(
+    const ARGB* presetColors, const float* blendPositions, int count)
 {
     if (count <= 0 || !presetColors)
         return SetStatus(Status::InvalidParameter);
@@ -225,7 +252,8 @@ GpImage* ImageOf(TGPImage* image)
 
 } // namespace
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode) : TGPBrush(Status::Ok)
+TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode)
+    : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateTexture(ImageOf(image), wrapMode, &nativeBrush);
 }
@@ -235,8 +263,8 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRe
 {
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth,
-                                 float dstHeight)
+TGPTextureBrush::TGPTextureBrush(
+    TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth, float dstHeight)
     : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateTexture2(ImageOf(image), wrapMode, dstX, dstY, dstWidth, dstHeight, &nativeBrush);
@@ -247,7 +275,8 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRe
 {
 }
 
-TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth, int dstHeight)
+TGPTextureBrush::TGPTextureBrush(
+    TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth, int dstHeight)
     : TGPBrush(Status::Ok)
 {
     lastResult = GdipCreateTexture2I(ImageOf(image), wrapMode, dstX, dstY, dstWidth, dstHeight, &nativeBrush);
@@ -256,18 +285,21 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, i
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPRectF& r, TGPImageAttributes* imageAttributes)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateTextureIA(ImageOf(image), imageAttributes ? imageAttributes->Native() : nullptr, r.X, r.Y,
-                                     r.Width, r.Height, &nativeBrush);
+    lastResult = GdipCreateTextureIA(ImageOf(image), imageAttributes ? imageAttributes->Native() : nullptr,
+        r.X, r.Y, r.Width, r.Height, &nativeBrush);
 }
 
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPRect& r, TGPImageAttributes* imageAttributes)
     : TGPBrush(Status::Ok)
 {
-    lastResult = GdipCreateTextureIAI(ImageOf(image), imageAttributes ? imageAttributes->Native() : nullptr, r.X, r.Y,
-                                      r.Width, r.Height, &nativeBrush);
+    lastResult = GdipCreateTextureIAI(ImageOf(image), imageAttributes ? imageAttributes->Native() : nullptr,
+        r.X, r.Y, r.Width, r.Height, &nativeBrush);
 }
 
-TGPTextureBrush::TGPTextureBrush() : TGPBrush(Status::Ok) {}
+TGPTextureBrush::TGPTextureBrush()
+    : TGPBrush(Status::Ok)
+{
+}
 
 Status TGPTextureBrush::ResetTransform()
 {

@@ -13,8 +13,8 @@ class TGPImageAttributes;
 
 class TGPBrush : public TGdiplusBase {
 public:
-    TGPBrush();                                          // status NotImplemented
-    TGPBrush(plat::GpBrush* nativeBrush, Status status);   // adopts
+    TGPBrush(); // status NotImplemented
+    TGPBrush(plat::GpBrush* nativeBrush, Status status); // adopts
     ~TGPBrush() override;
 
     Status GetLastStatus();
@@ -23,7 +23,10 @@ public:
     void SetNativeBrush(plat::GpBrush* brush) { nativeBrush = brush; }
 
 protected:
-    explicit TGPBrush(Status status) : lastResult(status) {}
+    explicit TGPBrush(Status status)
+        : lastResult(status)
+    {
+    }
     Status SetStatus(Status status);
     plat::GpBrush* nativeBrush = nullptr;
     Status lastResult = Status::Ok;
@@ -52,15 +55,20 @@ public:
     TGPLinearGradientBrush(const TGPPoint& point1, const TGPPoint& point2, ARGB color1, ARGB color2);
     TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
     TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
-    TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
-    TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
+    TGPLinearGradientBrush(
+        const TGPRectF& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
+    TGPLinearGradientBrush(
+        const TGPRect& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
     TGPLinearGradientBrush();
     Status SetGammaCorrection(bool useGammaCorrection);
     Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
 
 private:
     friend class TGPPen;
-    explicit TGPLinearGradientBrush(Status status) : TGPBrush(status) {}
+    explicit TGPLinearGradientBrush(Status status)
+        : TGPBrush(status)
+    {
+    }
 };
 
 class TGPPathGradientBrush : public TGPBrush {
@@ -84,7 +92,8 @@ class TGPTextureBrush : public TGPBrush {
 public:
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode = WrapMode::WrapModeTile);
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
-    TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth, float dstHeight);
+    TGPTextureBrush(
+        TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth, float dstHeight);
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect);
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth, int dstHeight);
     TGPTextureBrush(TGPImage* image, const TGPRectF& dstRect, TGPImageAttributes* imageAttributes = nullptr);

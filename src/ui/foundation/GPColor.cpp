@@ -19,7 +19,7 @@ ARGB AlphaColorToArgb(Byte Alpha, plat::TColor Color)
 {
     const auto rgb = static_cast<std::uint32_t>(plat::ColorToRGB(Color));
     return ArgbFromBytes(Alpha, static_cast<Byte>(rgb & 0xFF), static_cast<Byte>((rgb >> 8) & 0xFF),
-                         static_cast<Byte>((rgb >> 16) & 0xFF));
+        static_cast<Byte>((rgb >> 16) & 0xFF));
 }
 
 ARGB ArgbFromBytes(Byte A, Byte R, Byte G, Byte B)
@@ -49,12 +49,12 @@ Byte ArgbBlue(ARGB Color)
 
 TGPPoint GPPointFromXY(int X, int Y)
 {
-    return {X, Y};
+    return { X, Y };
 }
 
 TGPRectF GPRectFFromXYWH(float X, float Y, float Width, float Height)
 {
-    return {X, Y, Width, Height};
+    return { X, Y, Width, Height };
 }
 
 void SetScenicRibbonFlag(bool Value)

@@ -19,11 +19,15 @@ TGPFontFamily* MakeGeneric(GpStatus (*make)(GpFontFamily**))
 TGPFontFamily::TGPFontFamily(const std::string& name, const TGPFontCollection* fontCollection)
 {
     const std::u16string wide = GdipWideText(name);
-    lastResult = GdipCreateFontFamilyFromName(wide.c_str(), fontCollection ? fontCollection->Native() : nullptr,
-                                              &nativeFamily);
+    lastResult = GdipCreateFontFamilyFromName(
+        wide.c_str(), fontCollection ? fontCollection->Native() : nullptr, &nativeFamily);
 }
 
-TGPFontFamily::TGPFontFamily(GpFontFamily* nativeOrig, Status status) : nativeFamily(nativeOrig), lastResult(status) {}
+TGPFontFamily::TGPFontFamily(GpFontFamily* nativeOrig, Status status)
+    : nativeFamily(nativeOrig)
+    , lastResult(status)
+{
+}
 
 TGPFontFamily::~TGPFontFamily()
 {
@@ -59,15 +63,20 @@ TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int style, Unit_ uni
 }
 
 TGPFont::TGPFont(const std::string& familyName, float emSize, TFontStyles style, Unit_ unit_,
-                 const TGPFontCollection* fontCollection)
+    const TGPFontCollection* fontCollection)
 {
     const auto family = std::make_unique<TGPFontFamily>(familyName, fontCollection);
     lastResult = GdipCreateFont(family->Native(), emSize, style.Bits(), unit_, &nativeFont);
     if (lastResult != Status::Ok)
-        lastResult = GdipCreateFont(TGPFontFamily::GenericSansSerif()->Native(), emSize, style.Bits(), unit_, &nativeFont);
+        lastResult = GdipCreateFont(
+            TGPFontFamily::GenericSansSerif()->Native(), emSize, style.Bits(), unit_, &nativeFont);
 }
 
-TGPFont::TGPFont(GpFont* font, Status status) : nativeFont(font), lastResult(status) {}
+TGPFont::TGPFont(GpFont* font, Status status)
+    : nativeFont(font)
+    , lastResult(status)
+{
+}
 
 TGPFont::~TGPFont()
 {

@@ -8,7 +8,7 @@
 
 class TGPFontCollection : public TGdiplusBase {
 public:
-    TGPFontCollection() = default;   // stands for the installed fonts; no native object
+    TGPFontCollection() = default; // stands for the installed fonts; no native object
     plat::GpFontCollection* Native() const { return nativeFontCollection; }
 
 protected:
@@ -20,7 +20,7 @@ class TGPFontFamily : public TGdiplusBase {
 public:
     // A missing family gives FontFamilyNotFound and a null handle.
     explicit TGPFontFamily(const std::string& name, const TGPFontCollection* fontCollection = nullptr);
-    TGPFontFamily(plat::GpFontFamily* nativeOrig, Status status);   // adopts
+    TGPFontFamily(plat::GpFontFamily* nativeOrig, Status status); // adopts
     ~TGPFontFamily() override;
 
     // Process-wide families, made on first use and never freed by callers.
@@ -39,11 +39,11 @@ protected:
 class TGPFont : public TGdiplusBase {
 public:
     TGPFont(const TGPFontFamily* family, float emSize, int style = plat::gdip::FontStyleRegular,
-            Unit_ unit_ = Unit_::UnitPoint);
+        Unit_ unit_ = Unit_::UnitPoint);
     // By name; a family that cannot be made is replaced by the generic sans-serif one.
-    TGPFont(const std::string& familyName, float emSize, plat::TFontStyles style = {}, Unit_ unit_ = Unit_::UnitPoint,
-            const TGPFontCollection* fontCollection = nullptr);
-    TGPFont(plat::GpFont* font, Status status);   // adopts
+    TGPFont(const std::string& familyName, float emSize, plat::TFontStyles style = {},
+        Unit_ unit_ = Unit_::UnitPoint, const TGPFontCollection* fontCollection = nullptr);
+    TGPFont(plat::GpFont* font, Status status); // adopts
     ~TGPFont() override;
 
     Status GetLastStatus();

@@ -166,8 +166,8 @@ Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, fl
     return SetStatus(GdipDrawLine(nativeGraphics, PenOf(pen), x1, y1, x2, y2));
 }
 
-Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
-                            float sweepAngle)
+Status TGPGraphics::DrawArc(
+    const TGPPen* pen, float x, float y, float width, float height, float startAngle, float sweepAngle)
 {
     return SetStatus(GdipDrawArc(nativeGraphics, PenOf(pen), x, y, width, height, startAngle, sweepAngle));
 }
@@ -177,14 +177,14 @@ Status TGPGraphics::DrawArc(const TGPPen* pen, const TGPRectF& r, float startAng
     return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
 }
 
-Status TGPGraphics::DrawBezier(const TGPPen* pen, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                               float y4)
+Status TGPGraphics::DrawBezier(
+    const TGPPen* pen, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)
 {
     return SetStatus(GdipDrawBezier(nativeGraphics, PenOf(pen), x1, y1, x2, y2, x3, y3, x4, y4));
 }
 
-Status TGPGraphics::DrawBezier(const TGPPen* pen, const TGPPointF& p1, const TGPPointF& p2, const TGPPointF& p3,
-                               const TGPPointF& p4)
+Status TGPGraphics::DrawBezier(
+    const TGPPen* pen, const TGPPointF& p1, const TGPPointF& p2, const TGPPointF& p3, const TGPPointF& p4)
 {
     return DrawBezier(pen, p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
 }
@@ -246,12 +246,14 @@ Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, i
 
 Status TGPGraphics::ExcludeClip(const TGPRectF& r)
 {
-    return SetStatus(GdipSetClipRect(nativeGraphics, r.X, r.Y, r.Width, r.Height, CombineMode::CombineModeExclude));
+    return SetStatus(
+        GdipSetClipRect(nativeGraphics, r.X, r.Y, r.Width, r.Height, CombineMode::CombineModeExclude));
 }
 
 Status TGPGraphics::ExcludeClip(const TGPRegion* region)
 {
-    return SetStatus(GdipSetClipRegion(nativeGraphics, region ? region->Native() : nullptr, CombineMode::CombineModeExclude));
+    return SetStatus(GdipSetClipRegion(
+        nativeGraphics, region ? region->Native() : nullptr, CombineMode::CombineModeExclude));
 }
 
 Status TGPGraphics::SetClip(const TGPRegion* region, CombineMode combineMode)
@@ -269,44 +271,45 @@ Status TGPGraphics::ResetClip()
     return SetStatus(GdipResetClip(nativeGraphics));
 }
 
-Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font, const TGPRectF& layoutRect,
-                                  const TGPStringFormat* stringFormat, TGPRectF& boundingBox, int* codepointsFitted,
-                                  int* linesFilled)
+Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font,
+    const TGPRectF& layoutRect, const TGPStringFormat* stringFormat, TGPRectF& boundingBox,
+    int* codepointsFitted, int* linesFilled)
 {
     const std::u16string text = GdipWideText(string_);
     return SetStatus(GdipMeasureString(nativeGraphics, text.c_str(), length, FontOf(font), &layoutRect,
-                                       FormatOf(stringFormat), &boundingBox, codepointsFitted, linesFilled));
+        FormatOf(stringFormat), &boundingBox, codepointsFitted, linesFilled));
 }
 
-Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font, const TGPPointF& origin,
-                                  const TGPStringFormat* stringFormat, TGPRectF& boundingBox)
+Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font,
+    const TGPPointF& origin, const TGPStringFormat* stringFormat, TGPRectF& boundingBox)
 {
-    return MeasureString(string_, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, boundingBox);
+    return MeasureString(
+        string_, length, font, TGPRectF { origin.X, origin.Y, 0, 0 }, stringFormat, boundingBox);
 }
 
-Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font, const TGPRectF& layoutRect,
-                                  TGPRectF& boundingBox)
+Status TGPGraphics::MeasureString(const std::string& string_, int length, const TGPFont* font,
+    const TGPRectF& layoutRect, TGPRectF& boundingBox)
 {
     return MeasureString(string_, length, font, layoutRect, nullptr, boundingBox);
 }
 
-Status TGPGraphics::DrawString(const std::string& string_, int, const TGPFont* font, const TGPRectF& layoutRect,
-                               const TGPStringFormat* stringFormat, const TGPBrush* brush)
+Status TGPGraphics::DrawString(const std::string& string_, int, const TGPFont* font,
+    const TGPRectF& layoutRect, const TGPStringFormat* stringFormat, const TGPBrush* brush)
 {
     // A fresh zero-terminated copy, all of it drawn.
     const std::u16string text = GdipWideText(string_);
-    return SetStatus(GdipDrawString(nativeGraphics, text.c_str(), -1, FontOf(font), &layoutRect, FormatOf(stringFormat),
-                                    BrushOf(brush)));
+    return SetStatus(GdipDrawString(
+        nativeGraphics, text.c_str(), -1, FontOf(font), &layoutRect, FormatOf(stringFormat), BrushOf(brush)));
 }
 
-Status TGPGraphics::DrawString(const std::string& string_, int length, const TGPFont* font, const TGPPointF& origin,
-                               const TGPStringFormat* stringFormat, const TGPBrush* brush)
+Status TGPGraphics::DrawString(const std::string& string_, int length, const TGPFont* font,
+    const TGPPointF& origin, const TGPStringFormat* stringFormat, const TGPBrush* brush)
 {
-    return DrawString(string_, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
+    return DrawString(string_, length, font, TGPRectF { origin.X, origin.Y, 0, 0 }, stringFormat, brush);
 }
 
-Status TGPGraphics::DrawString(const std::string& string_, int length, const TGPFont* font, const TGPPointF& origin,
-                               const TGPBrush* brush)
+Status TGPGraphics::DrawString(const std::string& string_, int length, const TGPFont* font,
+    const TGPPointF& origin, const TGPBrush* brush)
 {
     return DrawString(string_, length, font, origin, nullptr, brush);
 }
@@ -363,24 +366,23 @@ Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& r)
 
 Status TGPGraphics::DrawImageRect(TGPImage* image, int x, int y, int w, int h)
 {
-    return SetStatus(GdipDrawImageRect(nativeGraphics, ImageOf(image), static_cast<float>(x), static_cast<float>(y),
-                                       static_cast<float>(w), static_cast<float>(h)));
+    return SetStatus(GdipDrawImageRect(nativeGraphics, ImageOf(image), static_cast<float>(x),
+        static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
 }
 
 Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& r)
 {
     return DrawImageRect(image, static_cast<int>(Round(r.X)), static_cast<int>(Round(r.Y)),
-                         static_cast<int>(Round(r.Width)), static_cast<int>(Round(r.Height)));
+        static_cast<int>(Round(r.Width)), static_cast<int>(Round(r.Height)));
 }
 
 Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& d, float srcx, float srcy, float srcwidth,
-                              float srcheight, Unit_ srcUnit, const TGPImageAttributes* imageAttributes,
-                              ImageAbort callback, void* callbackData)
+    float srcheight, Unit_ srcUnit, const TGPImageAttributes* imageAttributes, ImageAbort callback,
+    void* callbackData)
 {
-    return SetStatus(GdipDrawImageRectRect(nativeGraphics, ImageOf(image), d.X, d.Y, d.Width, d.Height, srcx, srcy,
-                                           srcwidth, srcheight, srcUnit,
-                                           imageAttributes ? imageAttributes->Native() : nullptr, callback,
-                                           callbackData));
+    return SetStatus(GdipDrawImageRectRect(nativeGraphics, ImageOf(image), d.X, d.Y, d.Width, d.Height, srcx,
+        srcy, srcwidth, srcheight, srcUnit, imageAttributes ? imageAttributes->Native() : nullptr, callback,
+        callbackData));
 }
 
 std::unique_ptr<TGPFont> TGPGraphics::MakeFont(TFont* AFont)
@@ -389,27 +391,28 @@ std::unique_ptr<TGPFont> TGPGraphics::MakeFont(TFont* AFont)
     const Status status = family->GetLastStatus();
     if (status == Status::FontFamilyNotFound || status == Status::FontStyleNotFound)
         family = std::make_unique<TGPFontFamily>("Arial");
-    return std::make_unique<TGPFont>(family.get(), static_cast<float>(AFont->Size()), AFont->Style().Bits(),
-                                     Unit_::UnitPoint);
+    return std::make_unique<TGPFont>(
+        family.get(), static_cast<float>(AFont->Size()), AFont->Style().Bits(), Unit_::UnitPoint);
 }
 
 int TGPGraphics::TextWidth(const std::string& string_, TFont* font)
 {
     const auto gpFont = MakeFont(font);
-    TGPRectF box{};
-    MeasureString(string_, -1, gpFont.get(), TGPRectF{0, 0, 10000, 10000}, box);
+    TGPRectF box {};
+    MeasureString(string_, -1, gpFont.get(), TGPRectF { 0, 0, 10000, 10000 }, box);
     return static_cast<int>(Round(box.Width));
 }
 
 int TGPGraphics::TextHeight(const std::string& string_, TFont* font)
 {
     const auto gpFont = MakeFont(font);
-    TGPRectF box{};
-    MeasureString(string_, -1, gpFont.get(), TGPRectF{0, 0, 10000, 10000}, box);
+    TGPRectF box {};
+    MeasureString(string_, -1, gpFont.get(), TGPRectF { 0, 0, 10000, 10000 }, box);
     return static_cast<int>(Round(box.Height));
 }
 
-int TGPGraphics::DrawText(const std::string& string_, int len, TRect& rect, TFont* font, unsigned style, TColor bkColor)
+int TGPGraphics::DrawText(
+    const std::string& string_, int len, TRect& rect, TFont* font, unsigned style, TColor bkColor)
 {
     constexpr unsigned kCalcRect = 0x400;
     const auto gpFont = MakeFont(font);
@@ -421,22 +424,22 @@ int TGPGraphics::DrawText(const std::string& string_, int len, TRect& rect, TFon
         std::string copy = string_;
         if (copy.size() > 1 && copy.back() == ' ')
             copy.back() = 'i';
-        const TGPRectF layout{static_cast<float>(rect.Left), static_cast<float>(rect.Top),
-                              static_cast<float>(rect.Right - rect.Left + 1000), static_cast<float>(rect.Bottom - rect.Top)};
-        TGPRectF box{};
+        const TGPRectF layout { static_cast<float>(rect.Left), static_cast<float>(rect.Top),
+            static_cast<float>(rect.Right - rect.Left + 1000), static_cast<float>(rect.Bottom - rect.Top) };
+        TGPRectF box {};
         MeasureString(copy, len, gpFont.get(), layout, box);
         rect.Right = rect.Left + static_cast<int>(Round(box.Width - adj));
         rect.Bottom = rect.Top + static_cast<int>(Round(box.Height));
         if (bkColor != clNone) {
             TGPSolidBrush background(ColorToArgb(bkColor));
             FillRectangle(&background, static_cast<float>(rect.Left + 1), static_cast<float>(rect.Top),
-                          box.Width - adj + 1, box.Height);
+                box.Width - adj + 1, box.Height);
         }
     }
     if (!(style & kCalcRect)) {
         TGPSolidBrush text(ColorToArgb(font->Color()));
-        DrawString(string_, len, gpFont.get(), TGPPointF{static_cast<float>(rect.Left), static_cast<float>(rect.Top)},
-                   nullptr, &text);
+        DrawString(string_, len, gpFont.get(),
+            TGPPointF { static_cast<float>(rect.Left), static_cast<float>(rect.Top) }, nullptr, &text);
     }
     return rect.Bottom - rect.Top;
 }

@@ -14,12 +14,16 @@ TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode)
     lastResult = GdipCreatePath(fillMode, &nativePath);
 }
 
-TGPGraphicsPath::TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* types, int count, FillMode fillMode)
+TGPGraphicsPath::TGPGraphicsPath(
+    const TGPPointF* points, const std::uint8_t* types, int count, FillMode fillMode)
 {
     lastResult = GdipCreatePath2(points, types, count, fillMode, &nativePath);
 }
 
-TGPGraphicsPath::TGPGraphicsPath(GpPath* native) : nativePath(native) {}
+TGPGraphicsPath::TGPGraphicsPath(GpPath* native)
+    : nativePath(native)
+{
+}
 
 TGPGraphicsPath::~TGPGraphicsPath()
 {
@@ -68,7 +72,8 @@ Status TGPGraphicsPath::AddRectangle(const TGPRect& r)
     return SetStatus(GdipAddPathRectangleI(nativePath, r.X, r.Y, r.Width, r.Height));
 }
 
-Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle)
+Status TGPGraphicsPath::AddArc(
+    float x, float y, float width, float height, float startAngle, float sweepAngle)
 {
     return SetStatus(GdipAddPathArc(nativePath, x, y, width, height, startAngle, sweepAngle));
 }
@@ -78,7 +83,8 @@ Status TGPGraphicsPath::AddArc(const TGPRectF& r, float startAngle, float sweepA
     return AddArc(r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
 }
 
-Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle)
+Status TGPGraphicsPath::AddPie(
+    float x, float y, float width, float height, float startAngle, float sweepAngle)
 {
     return SetStatus(GdipAddPathPie(nativePath, x, y, width, height, startAngle, sweepAngle));
 }
@@ -123,41 +129,44 @@ Status TGPGraphicsPath::AddCurve(const TGPPoint* points, int count, float tensio
     return SetStatus(GdipAddPathCurve2I(nativePath, points, count, tension));
 }
 
-Status TGPGraphicsPath::AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)
+Status TGPGraphicsPath::AddBezier(
+    float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4)
 {
     return SetStatus(GdipAddPathBezier(nativePath, x1, y1, x2, y2, x3, y3, x4, y4));
 }
 
-Status TGPGraphicsPath::AddBezier(const TGPPointF& p1, const TGPPointF& p2, const TGPPointF& p3, const TGPPointF& p4)
+Status TGPGraphicsPath::AddBezier(
+    const TGPPointF& p1, const TGPPointF& p2, const TGPPointF& p3, const TGPPointF& p4)
 {
     return AddBezier(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
 }
 
-Status TGPGraphicsPath::AddBezier(const TGPPoint& p1, const TGPPoint& p2, const TGPPoint& p3, const TGPPoint& p4)
+Status TGPGraphicsPath::AddBezier(
+    const TGPPoint& p1, const TGPPoint& p2, const TGPPoint& p3, const TGPPoint& p4)
 {
     return AddBezier(static_cast<float>(p1.X), static_cast<float>(p1.Y), static_cast<float>(p2.X),
-                     static_cast<float>(p2.Y), static_cast<float>(p3.X), static_cast<float>(p3.Y),
-                     static_cast<float>(p4.X), static_cast<float>(p4.Y));
+        static_cast<float>(p2.Y), static_cast<float>(p3.X), static_cast<float>(p3.Y),
+        static_cast<float>(p4.X), static_cast<float>(p4.Y));
 }
 
-Status TGPGraphicsPath::AddString(const std::string& string_, int length, const TGPFontFamily* family, int style,
-                                  float emSize, const TGPRectF& layoutRect, const TGPStringFormat* format)
+Status TGPGraphicsPath::AddString(const std::string& string_, int length, const TGPFontFamily* family,
+    int style, float emSize, const TGPRectF& layoutRect, const TGPStringFormat* format)
 {
     const std::u16string text = GdipWideText(string_);
-    return SetStatus(GdipAddPathString(nativePath, text.c_str(), length, family ? family->Native() : nullptr, style,
-                                       emSize, &layoutRect, format ? format->Native() : nullptr));
+    return SetStatus(GdipAddPathString(nativePath, text.c_str(), length, family ? family->Native() : nullptr,
+        style, emSize, &layoutRect, format ? format->Native() : nullptr));
 }
 
-Status TGPGraphicsPath::AddString(const std::string& string_, int length, const TGPFontFamily* family, int style,
-                                  float emSize, const TGPPointF& origin, const TGPStringFormat* format)
+Status TGPGraphicsPath::AddString(const std::string& string_, int length, const TGPFontFamily* family,
+    int style, float emSize, const TGPPointF& origin, const TGPStringFormat* format)
 {
-    return AddString(string_, length, family, style, emSize, TGPRectF{origin.X, origin.Y, 0, 0}, format);
+    return AddString(string_, length, family, style, emSize, TGPRectF { origin.X, origin.Y, 0, 0 }, format);
 }
 
 Status TGPGraphicsPath::GetBounds(TGPRectF& bounds, const TGPMatrix* matrix, const TGPPen* pen)
 {
-    return SetStatus(GdipGetPathWorldBounds(nativePath, &bounds, matrix ? matrix->Native() : nullptr,
-                                            pen ? pen->Native() : nullptr));
+    return SetStatus(GdipGetPathWorldBounds(
+        nativePath, &bounds, matrix ? matrix->Native() : nullptr, pen ? pen->Native() : nullptr));
 }
 
 int TGPGraphicsPath::GetPointCount()
@@ -207,13 +216,14 @@ Status TGPRegion::SetStatus(Status status)
 
 Status TGPRegion::Exclude(const TGPGraphicsPath* path)
 {
-    return SetStatus(GdipCombineRegionPath(nativeRegion, path ? path->Native() : nullptr, CombineMode::CombineModeExclude));
+    return SetStatus(GdipCombineRegionPath(
+        nativeRegion, path ? path->Native() : nullptr, CombineMode::CombineModeExclude));
 }
 
 Status TGPRegion::Union(const TGPRegion* region)
 {
-    return SetStatus(GdipCombineRegionRegion(nativeRegion, region ? region->nativeRegion : nullptr,
-                                             CombineMode::CombineModeUnion));
+    return SetStatus(GdipCombineRegionRegion(
+        nativeRegion, region ? region->nativeRegion : nullptr, CombineMode::CombineModeUnion));
 }
 
 Status TGPRegion::GetLastStatus()

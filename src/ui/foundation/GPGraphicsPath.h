@@ -16,8 +16,8 @@ class TGPGraphicsPath : public TGdiplusBase {
 public:
     explicit TGPGraphicsPath(FillMode fillMode = FillMode::FillModeAlternate);
     TGPGraphicsPath(const TGPPointF* points, const std::uint8_t* types, int count,
-                    FillMode fillMode = FillMode::FillModeAlternate);
-    explicit TGPGraphicsPath(plat::GpPath* nativePath);   // adopts, status Ok
+        FillMode fillMode = FillMode::FillModeAlternate);
+    explicit TGPGraphicsPath(plat::GpPath* nativePath); // adopts, status Ok
     ~TGPGraphicsPath() override;
 
     Status Reset();
@@ -41,10 +41,10 @@ public:
     Status AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
     Status AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3, const TGPPointF& pt4);
     Status AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4);
-    Status AddString(const std::string& string_, int length, const TGPFontFamily* family, int style, float emSize,
-                     const TGPRectF& layoutRect, const TGPStringFormat* format);
-    Status AddString(const std::string& string_, int length, const TGPFontFamily* family, int style, float emSize,
-                     const TGPPointF& origin, const TGPStringFormat* format);
+    Status AddString(const std::string& string_, int length, const TGPFontFamily* family, int style,
+        float emSize, const TGPRectF& layoutRect, const TGPStringFormat* format);
+    Status AddString(const std::string& string_, int length, const TGPFontFamily* family, int style,
+        float emSize, const TGPPointF& origin, const TGPStringFormat* format);
     Status GetBounds(TGPRectF& bounds, const TGPMatrix* matrix = nullptr, const TGPPen* pen = nullptr);
     int GetPointCount();
     Status GetPathPoints(TGPPointF* points, int count);

@@ -17,7 +17,11 @@ TGPImage::TGPImage(IStream* stream, bool useEmbeddedColorManagement)
                                             : GdipLoadImageFromStream(stream, &nativeImage);
 }
 
-TGPImage::TGPImage(GpImage* native, Status status) : nativeImage(native), lastResult(status) {}
+TGPImage::TGPImage(GpImage* native, Status status)
+    : nativeImage(native)
+    , lastResult(status)
+{
+}
 
 TGPImage::~TGPImage()
 {
@@ -40,11 +44,16 @@ TGPImageFormat TGPImage::GetFormat()
         TGPImageFormat format;
     };
     static const Entry kFormats[] = {
-        {gdip::ImageFormatMemoryBMP, TGPImageFormat::ifMemoryBMP}, {gdip::ImageFormatBMP, TGPImageFormat::ifBMP},
-        {gdip::ImageFormatEMF, TGPImageFormat::ifEMF},             {gdip::ImageFormatWMF, TGPImageFormat::ifWMF},
-        {gdip::ImageFormatJPEG, TGPImageFormat::ifJPEG},           {gdip::ImageFormatPNG, TGPImageFormat::ifPNG},
-        {gdip::ImageFormatGIF, TGPImageFormat::ifGIF},             {gdip::ImageFormatTIFF, TGPImageFormat::ifTIFF},
-        {gdip::ImageFormatEXIF, TGPImageFormat::ifEXIF},           {gdip::ImageFormatIcon, TGPImageFormat::ifIcon},
+        { gdip::ImageFormatMemoryBMP, TGPImageFormat::ifMemoryBMP },
+        { gdip::ImageFormatBMP, TGPImageFormat::ifBMP },
+        { gdip::ImageFormatEMF, TGPImageFormat::ifEMF },
+        { gdip::ImageFormatWMF, TGPImageFormat::ifWMF },
+        { gdip::ImageFormatJPEG, TGPImageFormat::ifJPEG },
+        { gdip::ImageFormatPNG, TGPImageFormat::ifPNG },
+        { gdip::ImageFormatGIF, TGPImageFormat::ifGIF },
+        { gdip::ImageFormatTIFF, TGPImageFormat::ifTIFF },
+        { gdip::ImageFormatEXIF, TGPImageFormat::ifEXIF },
+        { gdip::ImageFormatIcon, TGPImageFormat::ifIcon },
     };
     for (const Entry& e : kFormats)
         if (e.id == raw)
@@ -88,15 +97,16 @@ bool TGPImage::HasAlphaChannel()
     return (GetPixelFormat() & 0x40000) != 0;
 }
 
-std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned thumbWidth, unsigned thumbHeight,
-                                                      ImageAbort callback, void* callbackData)
+std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(
+    unsigned thumbWidth, unsigned thumbHeight, ImageAbort callback, void* callbackData)
 {
     GpImage* thumb = nullptr;
     SetStatus(GdipGetImageThumbnail(nativeImage, thumbWidth, thumbHeight, &thumb, callback, callbackData));
     return std::make_unique<TGPImage>(thumb, lastResult);
 }
 
-Status TGPImage::Save(const std::string& filename, const TGUID& clsidEncoder, const EncoderParameters* encoderParams)
+Status TGPImage::Save(
+    const std::string& filename, const TGUID& clsidEncoder, const EncoderParameters* encoderParams)
 {
     const std::u16string name = GdipWideText(filename);
     return SetStatus(GdipSaveImageToFile(nativeImage, name.c_str(), &clsidEncoder, encoderParams));

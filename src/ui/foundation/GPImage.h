@@ -7,13 +7,25 @@
 #include <memory>
 #include <string>
 
-enum class TGPImageFormat { ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon };
+enum class TGPImageFormat {
+    ifUndefined,
+    ifMemoryBMP,
+    ifBMP,
+    ifEMF,
+    ifWMF,
+    ifJPEG,
+    ifPNG,
+    ifGIF,
+    ifTIFF,
+    ifEXIF,
+    ifIcon
+};
 
 class TGPImage : public TGdiplusBase {
 public:
     TGPImage(const std::string& filename, bool useEmbeddedColorManagement = false);
     TGPImage(plat::IStream* stream, bool useEmbeddedColorManagement = false);
-    TGPImage(plat::GpImage* nativeImage, Status status);   // adopts
+    TGPImage(plat::GpImage* nativeImage, Status status); // adopts
     ~TGPImage() override;
 
     TGPImageFormat GetFormat();
@@ -24,9 +36,11 @@ public:
     bool HasPalette();
     bool HasAlphaChannel();
     std::unique_ptr<TGPImage> GetThumbnailImage(unsigned thumbWidth, unsigned thumbHeight,
-                                                ImageAbort callback = nullptr, void* callbackData = nullptr);
-    Status Save(const std::string& filename, const TGUID& clsidEncoder, const EncoderParameters* encoderParams = nullptr);
-    Status Save(plat::IStream* stream, const TGUID& clsidEncoder, const EncoderParameters* encoderParams = nullptr);
+        ImageAbort callback = nullptr, void* callbackData = nullptr);
+    Status Save(const std::string& filename, const TGUID& clsidEncoder,
+        const EncoderParameters* encoderParams = nullptr);
+    Status Save(
+        plat::IStream* stream, const TGUID& clsidEncoder, const EncoderParameters* encoderParams = nullptr);
     Status SaveAdd(TGPImage* newImage, const EncoderParameters* encoderParams);
     Status RotateFlip(RotateFlipType rotateFlipType);
     Status GetLastStatus();
@@ -44,9 +58,10 @@ class TGPBitmap : public TGPImage {
 public:
     TGPBitmap(plat::IStream* stream, bool useEmbeddedColorManagement = false);
     TGPBitmap(int width, int height, int format = plat::gdip::PixelFormat32bppARGB);
-    explicit TGPBitmap(plat::GpImage* nativeBitmap);   // adopts, status Ok
+    explicit TGPBitmap(plat::GpImage* nativeBitmap); // adopts, status Ok
 
-    static std::unique_ptr<TGPBitmap> FromStream(plat::IStream* stream, bool useEmbeddedColorManagement = false);
+    static std::unique_ptr<TGPBitmap> FromStream(
+        plat::IStream* stream, bool useEmbeddedColorManagement = false);
     Status GetPixel(int x, int y, ARGB& color);
     Status SetPixel(int x, int y, ARGB color);
     // The caller owns the device-context bitmap.

@@ -18,7 +18,8 @@ TGPImageAttributes::TGPImageAttributes()
 }
 
 TGPImageAttributes::TGPImageAttributes(GpImageAttributes* imageAttr, Status status)
-    : nativeImageAttr(imageAttr), lastResult(status)
+    : nativeImageAttr(imageAttr)
+    , lastResult(status)
 {
 }
 
@@ -51,21 +52,24 @@ Status TGPImageAttributes::Reset(ColorAdjustType type_)
     return SetStatus(GdipResetImageAttributes(nativeImageAttr, type_));
 }
 
-Status TGPImageAttributes::SetColorMatrix(const ColorMatrix& colorMatrix, ColorMatrixFlags mode, ColorAdjustType type_)
+Status TGPImageAttributes::SetColorMatrix(
+    const ColorMatrix& colorMatrix, ColorMatrixFlags mode, ColorAdjustType type_)
 {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type_, kTrue, &colorMatrix, nullptr, mode));
+    return SetStatus(
+        GdipSetImageAttributesColorMatrix(nativeImageAttr, type_, kTrue, &colorMatrix, nullptr, mode));
 }
 
 Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType type_)
 {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type_, kFalse, nullptr, nullptr,
-                                                       ColorMatrixFlags::ColorMatrixFlagsDefault));
+    return SetStatus(GdipSetImageAttributesColorMatrix(
+        nativeImageAttr, type_, kFalse, nullptr, nullptr, ColorMatrixFlags::ColorMatrixFlagsDefault));
 }
 
 Status TGPImageAttributes::SetColorMatrices(const ColorMatrix& colorMatrix, const ColorMatrix& grayMatrix,
-                                            ColorMatrixFlags mode, ColorAdjustType type_)
+    ColorMatrixFlags mode, ColorAdjustType type_)
 {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type_, kTrue, &colorMatrix, &grayMatrix, mode));
+    return SetStatus(
+        GdipSetImageAttributesColorMatrix(nativeImageAttr, type_, kTrue, &colorMatrix, &grayMatrix, mode));
 }
 
 Status TGPImageAttributes::ClearColorMatrices(ColorAdjustType type_)
@@ -120,19 +124,22 @@ Status TGPImageAttributes::SetOutputChannel(ColorChannelFlags channelFlags, Colo
 
 Status TGPImageAttributes::ClearOutputChannel(ColorAdjustType type_)
 {
-    return SetStatus(GdipSetImageAttributesOutputChannel(nativeImageAttr, type_, kFalse,
-                                                         ColorChannelFlags::ColorChannelFlagsLast));
+    return SetStatus(GdipSetImageAttributesOutputChannel(
+        nativeImageAttr, type_, kFalse, ColorChannelFlags::ColorChannelFlagsLast));
 }
 
-Status TGPImageAttributes::SetOutputChannelColorProfile(const std::string& colorProfileFilename, ColorAdjustType type_)
+Status TGPImageAttributes::SetOutputChannelColorProfile(
+    const std::string& colorProfileFilename, ColorAdjustType type_)
 {
     const std::u16string name = GdipWideText(colorProfileFilename);
-    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type_, kTrue, name.c_str()));
+    return SetStatus(
+        GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type_, kTrue, name.c_str()));
 }
 
 Status TGPImageAttributes::ClearOutputChannelColorProfile(ColorAdjustType type_)
 {
-    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type_, kFalse, nullptr));
+    return SetStatus(
+        GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type_, kFalse, nullptr));
 }
 
 Status TGPImageAttributes::SetRemapTable(unsigned mapSize, const ColorMap* map, ColorAdjustType type_)

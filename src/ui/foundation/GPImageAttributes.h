@@ -10,18 +10,19 @@
 class TGPImageAttributes : public TGdiplusBase {
 public:
     TGPImageAttributes();
-    TGPImageAttributes(plat::GpImageAttributes* imageAttr, Status status);   // adopts
+    TGPImageAttributes(plat::GpImageAttributes* imageAttr, Status status); // adopts
     ~TGPImageAttributes() override;
 
     std::unique_ptr<TGPImageAttributes> Clone();
     Status SetToIdentity(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status Reset(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
-    Status SetColorMatrix(const ColorMatrix& colorMatrix, ColorMatrixFlags mode = ColorMatrixFlags::ColorMatrixFlagsDefault,
-                          ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+    Status SetColorMatrix(const ColorMatrix& colorMatrix,
+        ColorMatrixFlags mode = ColorMatrixFlags::ColorMatrixFlagsDefault,
+        ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearColorMatrix(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status SetColorMatrices(const ColorMatrix& colorMatrix, const ColorMatrix& grayMatrix,
-                            ColorMatrixFlags mode = ColorMatrixFlags::ColorMatrixFlagsDefault,
-                            ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+        ColorMatrixFlags mode = ColorMatrixFlags::ColorMatrixFlagsDefault,
+        ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearColorMatrices(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status SetThreshold(float threshold, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearThreshold(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
@@ -29,14 +30,17 @@ public:
     Status ClearGamma(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status SetNoOp(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearNoOp(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
-    Status SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+    Status SetColorKey(
+        ARGB colorLow, ARGB colorHigh, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearColorKey(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
-    Status SetOutputChannel(ColorChannelFlags channelFlags, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+    Status SetOutputChannel(
+        ColorChannelFlags channelFlags, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearOutputChannel(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status SetOutputChannelColorProfile(const std::string& colorProfileFilename,
-                                        ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+        ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearOutputChannelColorProfile(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
-    Status SetRemapTable(unsigned mapSize, const ColorMap* map, ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
+    Status SetRemapTable(unsigned mapSize, const ColorMap* map,
+        ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status ClearRemapTable(ColorAdjustType type_ = ColorAdjustType::ColorAdjustTypeDefault);
     Status SetBrushRemapTable(unsigned mapSize, const ColorMap* map);
     Status ClearBrushRemapTable();

@@ -24,7 +24,10 @@ TGPMatrix::TGPMatrix(const TGPRect& rect, const TGPPoint& dstplg)
     lastResult = GdipCreateMatrix3I(&rect, &dstplg, &nativeMatrix);
 }
 
-TGPMatrix::TGPMatrix(GpMatrix* native) : nativeMatrix(native) {}
+TGPMatrix::TGPMatrix(GpMatrix* native)
+    : nativeMatrix(native)
+{
+}
 
 TGPMatrix::~TGPMatrix()
 {
@@ -61,13 +64,13 @@ Status TGPMatrix::SetElements(float m11, float m12, float m21, float m22, float 
 
 float TGPMatrix::OffsetX()
 {
-    TMatrixArray m{};
+    TMatrixArray m {};
     return GetElements(m) == Status::Ok ? m[4] : 0.0f;
 }
 
 float TGPMatrix::OffsetY()
 {
-    TMatrixArray m{};
+    TMatrixArray m {};
     return GetElements(m) == Status::Ok ? m[5] : 0.0f;
 }
 

@@ -9,9 +9,9 @@ class TGPMatrix : public TGdiplusBase {
 public:
     TGPMatrix();
     TGPMatrix(float m11, float m12, float m21, float m22, float dx, float dy);
-    TGPMatrix(const TGPRectF& rect, const TGPPointF& dstplg);   // dstplg: the first of three points
+    TGPMatrix(const TGPRectF& rect, const TGPPointF& dstplg); // dstplg: the first of three points
     TGPMatrix(const TGPRect& rect, const TGPPoint& dstplg);
-    explicit TGPMatrix(plat::GpMatrix* nativeMatrix);            // adopts, status Ok
+    explicit TGPMatrix(plat::GpMatrix* nativeMatrix); // adopts, status Ok
     ~TGPMatrix() override;
 
     // Null while an error is kept.
@@ -25,7 +25,8 @@ public:
     Status Translate(float offsetX, float offsetY, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
     Status Scale(float scaleX, float scaleY, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
     Status Rotate(float angle, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
-    Status RotateAt(float angle, const TGPPointF& center, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
+    Status RotateAt(
+        float angle, const TGPPointF& center, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
     Status Shear(float shearX, float shearY, MatrixOrder order = MatrixOrder::MatrixOrderPrepend);
     Status Invert();
     Status TransformPoints(TGPPointF* pts, int count = 1);

@@ -37,15 +37,24 @@ std::unique_ptr<TGPBrush> TGPPen::GetBrush()
 {
     std::unique_ptr<TGPBrush> brush;
     switch (GetPenType()) {
-    case gdip::PenTypeSolidColor: brush = std::make_unique<TGPSolidBrush>(); break;
-    case gdip::PenTypeHatchFill: brush = std::make_unique<TGPHatchBrush>(); break;
-    case gdip::PenTypeTextureFill: brush = std::make_unique<TGPTextureBrush>(); break;
-    case gdip::PenTypePathGradient: brush = std::make_unique<TGPBrush>(); break;
+    case gdip::PenTypeSolidColor:
+        brush = std::make_unique<TGPSolidBrush>();
+        break;
+    case gdip::PenTypeHatchFill:
+        brush = std::make_unique<TGPHatchBrush>();
+        break;
+    case gdip::PenTypeTextureFill:
+        brush = std::make_unique<TGPTextureBrush>();
+        break;
+    case gdip::PenTypePathGradient:
+        brush = std::make_unique<TGPBrush>();
+        break;
     case gdip::PenTypeLinearGradient:
         // Made by the base class's bare constructor, so its status says NotImplemented.
         brush.reset(new TGPLinearGradientBrush(Status::NotImplemented));
         break;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     GpBrush* native = nullptr;
     SetStatus(GdipGetPenBrushFill(nativePen, &native));

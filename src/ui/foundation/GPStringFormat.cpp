@@ -12,7 +12,11 @@ TGPStringFormat::TGPStringFormat(const TGPStringFormat* format)
     lastError = GdipCloneStringFormat(format ? format->nativeFormat : nullptr, &nativeFormat);
 }
 
-TGPStringFormat::TGPStringFormat(GpStringFormat* cloned, Status status) : nativeFormat(cloned), lastError(status) {}
+TGPStringFormat::TGPStringFormat(GpStringFormat* cloned, Status status)
+    : nativeFormat(cloned)
+    , lastError(status)
+{
+}
 
 TGPStringFormat::~TGPStringFormat()
 {

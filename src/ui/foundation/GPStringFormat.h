@@ -9,8 +9,8 @@
 class TGPStringFormat : public TGdiplusBase {
 public:
     explicit TGPStringFormat(int formatFlags = 0, std::uint16_t language = 0);
-    explicit TGPStringFormat(const TGPStringFormat* format);   // a copy; the source may be null
-    TGPStringFormat(plat::GpStringFormat* clonedStringFormat, Status status);   // adopts
+    explicit TGPStringFormat(const TGPStringFormat* format); // a copy; the source may be null
+    TGPStringFormat(plat::GpStringFormat* clonedStringFormat, Status status); // adopts
     ~TGPStringFormat() override;
 
     Status SetAlignment(StringAlignment align);

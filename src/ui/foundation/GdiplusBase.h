@@ -37,7 +37,7 @@ using TGPPointF = plat::GpPointF;
 using TGPRect = plat::GpRect;
 using TGPRectF = plat::GpRectF;
 using TGUID = plat::GUID;
-using TMatrixArray = std::array<float, 6>;   // m11, m12, m21, m22, dx, dy
+using TMatrixArray = std::array<float, 6>; // m11, m12, m21, m22, dx, dy
 
 // How a control renders its text: GDI, or GDI+ with ClearType grid fitting or anti-aliasing.
 enum class TAntiAlias { aaNone, aaClearType, aaAntiAlias };

@@ -8,7 +8,7 @@ class NoOptionalLibraries : public TRuntimeLibraries {
 public:
     HMODULE LoadLibrary(const std::string&) override { return 0; }
     void* GetProcAddress(HMODULE, const std::string&) override { return nullptr; }
-    void FreeLibrary(HMODULE) override {}
+    void FreeLibrary(HMODULE) override { }
 };
 
 // Reached from other units' start-up, so made on first use.

@@ -4,8 +4,8 @@
 
 using namespace plat;
 
-void DrawSteppedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R,
-                         bool Horizontal)
+void DrawSteppedGradient(
+    TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& R, bool Horizontal)
 {
     if (Steps <= 0)
         Steps = 1;
@@ -19,8 +19,8 @@ void DrawSteppedGradient(TCanvas& Canvas, TColor FromColor, TColor ToColor, int 
     const int bandSize = static_cast<int>(Round(band));
     for (int i = 0; i < Steps; ++i) {
         const auto color = static_cast<TColor>(RGB(GetRValue(from) + static_cast<int>(Round(i * dr)),
-                                                   GetGValue(from) + static_cast<int>(Round(i * dg)),
-                                                   GetBValue(from) + static_cast<int>(Round(i * db))));
+            GetGValue(from) + static_cast<int>(Round(i * dg)),
+            GetBValue(from) + static_cast<int>(Round(i * db))));
         Canvas.Pen()->SetColor(color);
         Canvas.Brush()->SetColor(color);
         const int o = static_cast<int>(Round(i * band));

@@ -7,4 +7,4 @@
 // when Horizontal, stacked otherwise; the last band stops one step short of ToColor and
 // consecutive bands overlap by one pixel. System colours are resolved first.
 void DrawSteppedGradient(plat::TCanvas& Canvas, plat::TColor FromColor, plat::TColor ToColor, int Steps,
-                         const plat::TRect& R, bool Horizontal);
+    const plat::TRect& R, bool Horizontal);

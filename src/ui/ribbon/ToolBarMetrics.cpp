@@ -9,10 +9,22 @@ int gPixelsPerInch = 96;
 
 } // namespace
 
-float RibbonDPIScale() { return gDPIScale; }
-void SetRibbonDPIScale(float Value) { gDPIScale = Value; }
-int ToolBarPixelsPerInch() { return gPixelsPerInch; }
-void SetToolBarPixelsPerInch(int Value) { gPixelsPerInch = Value; }
+float RibbonDPIScale()
+{
+    return gDPIScale;
+}
+void SetRibbonDPIScale(float Value)
+{
+    gDPIScale = Value;
+}
+int ToolBarPixelsPerInch()
+{
+    return gPixelsPerInch;
+}
+void SetToolBarPixelsPerInch(int Value)
+{
+    gPixelsPerInch = Value;
+}
 
 void ApplySystemFont(plat::TFont& Font, bool UseSegoe)
 {

@@ -36,7 +36,8 @@ struct Packet {
 
 std::ostream& operator<<(std::ostream& os, const Packet& p)
 {
-    return os << "{" << testing::PrintToString(p.text) << ", " << p.hex << ", " << p.ip << ":" << p.port << "}";
+    return os << "{" << testing::PrintToString(p.text) << ", " << p.hex << ", " << p.ip << ":" << p.port
+              << "}";
 }
 
 // Each test takes its own pair of loopback addresses (127.62.<test>.1 for the link, .2 for the peer),
@@ -56,11 +57,11 @@ struct Link {
     Link()
     {
         udp->OnUDPStatus = [this](plat::TObject*, bool active, int error, const std::string& desc) {
-            statuses.push_back({active, error, desc});
+            statuses.push_back({ active, error, desc });
         };
         udp->OnGetPacketUDP = [this](plat::TObject*, const std::string& text, const std::string& hex,
-                                     const std::string& ip, const std::string& port, std::string& response) {
-            packets.push_back({text, hex, ip, port});
+                                  const std::string& ip, const std::string& port, std::string& response) {
+            packets.push_back({ text, hex, ip, port });
             response = Respond;
         };
     }
@@ -73,7 +74,7 @@ struct Link {
         const size_t before = statuses.size();
         udp->SetUDPActive(true);
         ASSERT_TRUE(testenv::waitUntil([&] { return statuses.size() > before; }));
-        ASSERT_EQ(statuses.back(), (Status{true, 0, ""}));
+        ASSERT_EQ(statuses.back(), (Status { true, 0, "" }));
         ASSERT_TRUE(udp->UDPActive());
     }
 };
@@ -104,7 +105,7 @@ struct Peer {
     }
     void reply(const std::string& data)
     {
-        sock.SendString(data);   // back to the sender of the last datagram
+        sock.SendString(data); // back to the sender of the last datagram
         ASSERT_EQ(sock.LastError(), 0) << sock.LastErrorDesc();
     }
 };
@@ -147,7 +148,7 @@ TEST(QxUDPS, ListeningLinkTalksToAPeerOnLoopback)
     link.Respond = "OK";
     clock.reply("\x41\x54\x0d");
     ASSERT_TRUE(testenv::waitUntil([&] { return !link.packets.empty(); }));
-    EXPECT_EQ(link.packets[0], (Packet{"AT\r", "HEX(3) 41540D", peerIP, "8899"}));
+    EXPECT_EQ(link.packets[0], (Packet { "AT\r", "HEX(3) 41540D", peerIP, "8899" }));
     EXPECT_EQ(clock.recv(), "OK") << "the handler's response goes back to the sender";
 
     link.Respond.clear();
@@ -157,7 +158,7 @@ TEST(QxUDPS, ListeningLinkTalksToAPeerOnLoopback)
 
     link.udp->SetUDPActive(false);
     EXPECT_FALSE(link.udp->UDPActive());
-    EXPECT_EQ(link.statuses, (std::vector<Status>{{true, 0, ""}, {false, 0, ""}}));
+    EXPECT_EQ(link.statuses, (std::vector<Status> { { true, 0, "" }, { false, 0, "" } }));
 }
 
 TEST(QxUDPS, ClientSendCollectsRepliesUntilOneSecondOfSilence)
@@ -174,7 +175,7 @@ TEST(QxUDPS, ClientSendCollectsRepliesUntilOneSecondOfSilence)
 
     clock.reply("\x41\x54\x0d");
     ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == 1; }));
-    EXPECT_EQ(link.packets[0], (Packet{"AT\r", "HEX(3) 41540D", peerIP, "8899"}));
+    EXPECT_EQ(link.packets[0], (Packet { "AT\r", "HEX(3) 41540D", peerIP, "8899" }));
     EXPECT_EQ(clock.recv(), "ACK");
 
     // Replies keep coming in while each follows the last within the second.
@@ -205,13 +206,13 @@ TEST(QxUDPS, PortInUseReportsTheFailureTwice)
     link.udp->SetUDPRxPort("8899");
     link.udp->SetUDPActive(true);
     ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }));
-    const Status failed{false, EADDRINUSE, "Address already in use"};
-    EXPECT_EQ(link.statuses, (std::vector<Status>{failed, failed}));
+    const Status failed { false, EADDRINUSE, "Address already in use" };
+    EXPECT_EQ(link.statuses, (std::vector<Status> { failed, failed }));
     EXPECT_FALSE(link.udp->UDPActive());
 
     holder.reset();
     link.statuses.clear();
-    link.listen(ip);   // the thread reference was cleared, so a new start works
+    link.listen(ip); // the thread reference was cleared, so a new start works
 }
 
 TEST(QxUDPS, AddressNotPresentIsABindFailure)
@@ -220,7 +221,7 @@ TEST(QxUDPS, AddressNotPresentIsABindFailure)
     link.udp->SetUDPLocalIP("10.255.255.254");
     link.udp->SetUDPActive(true);
     ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }));
-    EXPECT_EQ(link.statuses[0], (Status{false, EADDRNOTAVAIL, "Cannot assign requested address"}));
+    EXPECT_EQ(link.statuses[0], (Status { false, EADDRNOTAVAIL, "Cannot assign requested address" }));
     EXPECT_EQ(link.statuses[1], link.statuses[0]);
 }
 
@@ -236,9 +237,15 @@ TEST(QxUDPS, TransmitLineEndTable)
         const char* rx;
         const char* bytes;
     } const rows[] = {
-        {"crlf", "", "X\r\n"},         {"CRLF", "", "X\r\n"}, {"CR", "", "X\r"},    {"cr", "", "X\r"},
-        {"LF", "", "XLF"},             {"", "", "X"},         {"CR", "CRLF", "X\r\r\n"},
-        {"", "END", "XEND"},           {";", "", "X;"},
+        { "crlf", "", "X\r\n" },
+        { "CRLF", "", "X\r\n" },
+        { "CR", "", "X\r" },
+        { "cr", "", "X\r" },
+        { "LF", "", "XLF" },
+        { "", "", "X" },
+        { "CR", "CRLF", "X\r\r\n" },
+        { "", "END", "XEND" },
+        { ";", "", "X;" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("tx '") + row.tx + "' rx '" + row.rx + "'");
@@ -260,14 +267,12 @@ TEST(QxUDPS, ReceiveLineEndModes)
         const char* rx;
         std::string datagram;
         std::vector<std::string> packets;
-        const char* response;   // bytes of the response "OK" on the wire
+        const char* response; // bytes of the response "OK" on the wire
     } const rows[] = {
-        {"", "A\rB\n", {"A\rB\n"}, "OK"},
-        {"CR", "\nA\rB\r", {"A", "B"}, "OK\r"},
-        {"CRLF", "A\r\nB\nC\r\n", {"A", "B", "C"}, "OK\r\n"},
-        {"crlf", "A\r\n", {"A"}, "OK\r\n"},
-        {"END", "oneENDtwoEND", {"one", "two"}, "OKEND"},
-        {"CR", "\r\n\r", {}, nullptr},   // nothing but line ends: empty reads, no event
+        { "", "A\rB\n", { "A\rB\n" }, "OK" }, { "CR", "\nA\rB\r", { "A", "B" }, "OK\r" },
+        { "CRLF", "A\r\nB\nC\r\n", { "A", "B", "C" }, "OK\r\n" }, { "crlf", "A\r\n", { "A" }, "OK\r\n" },
+        { "END", "oneENDtwoEND", { "one", "two" }, "OKEND" },
+        { "CR", "\r\n\r", {}, nullptr }, // nothing but line ends: empty reads, no event
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("rx '") + row.rx + "'");
@@ -362,7 +367,7 @@ TEST(QxUDPS, StartingAndStoppingTwiceDoesNothingMore)
 
     link.udp->SetUDPActive(false);
     link.udp->SetUDPActive(false);
-    EXPECT_EQ(link.statuses, (std::vector<Status>{{true, 0, ""}, {false, 0, ""}}));
+    EXPECT_EQ(link.statuses, (std::vector<Status> { { true, 0, "" }, { false, 0, "" } }));
 }
 
 TEST(QxUDPS, StopEndsTheThreadEvenWithALongReceiveLimit)
@@ -374,14 +379,14 @@ TEST(QxUDPS, StopEndsTheThreadEvenWithALongReceiveLimit)
     link.udp->SetUDPRxTimeout(600000);
     link.udp->SetUDPLineEndRx("CRLF");
     link.listen(self);
-    peer.sendTo(self, "8899", "no line end yet");   // the thread now waits for the rest of the line
+    peer.sendTo(self, "8899", "no line end yet"); // the thread now waits for the rest of the line
     testenv::pumpFor(100ms);
     const auto start = std::chrono::steady_clock::now();
     link.udp->SetUDPActive(false);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_FALSE(link.udp->UDPActive());
-    EXPECT_EQ(link.statuses.back(), (Status{false, 0, ""}));
-    link.listen(self);   // the port is free again
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
+    link.listen(self); // the port is free again
 }
 
 TEST(QxUDPS, QueuedDatagramWithABadAddressIsDroppedAndTheNextOneGoes)
@@ -393,7 +398,7 @@ TEST(QxUDPS, QueuedDatagramWithABadAddressIsDroppedAndTheNextOneGoes)
     link.listen(address(10, 1));
     link.udp->UDPServerSendTo("not-an-address", "8899", "lost");
     link.udp->UDPServerSendTo(peerIP, "bad port", "lost too");
-    link.udp->UDPServerSendTo(peerIP, "8899", "");   // nothing to send
+    link.udp->UDPServerSendTo(peerIP, "8899", ""); // nothing to send
     link.udp->UDPServerSendTo(peerIP, "8899", "next");
     EXPECT_EQ(peer.recv(), "next");
     link.udp->UDPClientSendTo("not-an-address", "8899", "nowhere");
@@ -420,7 +425,7 @@ TEST(QxUDPS, HandlerMayStopTheLinkFromItsOwnEvent)
     Link link;
     link.udp->OnGetPacketUDP = [&](plat::TObject*, const std::string& text, const std::string&,
                                    const std::string&, const std::string&, std::string&) {
-        link.packets.push_back({text, "", "", ""});
+        link.packets.push_back({ text, "", "", "" });
         link.udp->SetUDPActive(false);
     };
     link.listen(self);
@@ -428,7 +433,7 @@ TEST(QxUDPS, HandlerMayStopTheLinkFromItsOwnEvent)
     peer.sendTo(self, "8899", "stop");
     ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    EXPECT_EQ(link.statuses.back(), (Status{false, 0, ""}));
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
     EXPECT_FALSE(link.udp->UDPActive());
 }
 
@@ -469,13 +474,13 @@ TEST(QxUDPS, DestroyingStopsTheLinkWithoutEventsAndDetachesClients)
         link.listen(self);
         link.udp->OnUDPStatus = [counts](plat::TObject*, bool, int, const std::string&) { ++*counts; };
         link.udp->OnGetPacketUDP = [counts](plat::TObject*, const std::string&, const std::string&,
-                                            const std::string&, const std::string&, std::string&) { ++*counts; };
+                                       const std::string&, const std::string&, std::string&) { ++*counts; };
         link.udp->UDPClientSendTo(peerIP, "8899", "who is there");
         EXPECT_EQ(peer.recv(), "who is there");
         link.udp.reset();
     }
     EXPECT_EQ(*counts, 0) << "no event fires while the component goes";
-    peer.reply("late reply");   // the client thread is still collecting
+    peer.reply("late reply"); // the client thread is still collecting
     testenv::pumpFor(300ms);
     EXPECT_EQ(*counts, 0);
     TUDPBlockSocket again;
@@ -492,22 +497,21 @@ TEST(QxUDPS, OwnerFormCloseSwitchesTheLinkOffAfterTheFormsOwnHandler)
     form.BeginLoading();
     auto* udp = new TQxUDPS(&form);
     form.EndLoading();
-    udp->OnUDPStatus = [&](plat::TObject*, bool active, int, const std::string&) {
-        log.push_back(active ? "on" : "off");
-    };
+    udp->OnUDPStatus
+        = [&](plat::TObject*, bool active, int, const std::string&) { log.push_back(active ? "on" : "off"); };
     udp->SetUDPLocalIP(address(15, 1));
     udp->SetUDPRxPort("8899");
     udp->SetUDPActive(true);
     ASSERT_TRUE(testenv::waitUntil([&] { return udp->UDPActive(); }));
     form.Show();
     form.Close();
-    EXPECT_EQ(log, (std::vector<std::string>{"on", "form", "off"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "on", "form", "off" }));
     EXPECT_FALSE(udp->UDPActive());
 
     delete udp;
     log.clear();
     form.Close();
-    EXPECT_EQ(log, std::vector<std::string>{"form"}) << "the form's own handler is back";
+    EXPECT_EQ(log, std::vector<std::string> { "form" }) << "the form's own handler is back";
 }
 
 TEST(QxUDPS, ComponentMadeOutsideLoadingLeavesTheFormAlone)
@@ -541,10 +545,9 @@ TEST(QxUDPS, IdentityWithoutAnyAdapter)
 TEST(QxUDPS, IdentityPrefersTheAdapterWithAGateway)
 {
     TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1",
-                                    "ip link set v0 address 02:00:00:00:00:a0",
-                                    "ip link set v1 address 02:00:00:00:00:b1", "ip addr add 10.9.0.1/24 dev v0",
-                                    "ip addr add 10.9.1.1/24 dev v1", "ip link set v0 up", "ip link set v1 up",
-                                    "ip route add default via 10.9.1.254 dev v1");
+        "ip link set v0 address 02:00:00:00:00:a0", "ip link set v1 address 02:00:00:00:00:b1",
+        "ip addr add 10.9.0.1/24 dev v0", "ip addr add 10.9.1.1/24 dev v1", "ip link set v0 up",
+        "ip link set v1 up", "ip route add default via 10.9.1.254 dev v1");
     const bool v0First = if_nametoindex("v0") < if_nametoindex("v1");
     plat::TComponent form(nullptr);
     form.BeginLoading();
@@ -570,7 +573,7 @@ TEST(QxUDPS, IdentityPrefersTheAdapterWithAGateway)
 TEST(QxUDPS, ClientSendToABroadcastAddressEnablesBroadcast)
 {
     TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
-                                    "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up");
+        "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up");
     Peer module("0.0.0.0", "8899");
     Link link;
     link.udp->SetUDPLineEndTx("CR");

@@ -7,13 +7,22 @@
 namespace canvastest {
 
 struct Surface : testpaint::CanvasSurface {
-    explicit Surface(int w = 40, int h = 40) : CanvasSurface(w, h) {}
+    explicit Surface(int w = 40, int h = 40)
+        : CanvasSurface(w, h)
+    {
+    }
 };
 
 // The canvas tests draw in solid colours: ink is anything clearly darker than light grey.
-inline bool IsInk(QRgb c) { return testpaint::IsInk(c, 160); }
+inline bool IsInk(QRgb c)
+{
+    return testpaint::IsInk(c, 160);
+}
 
 // Bounding box of every pixel that is not (nearly) white; null when there is none.
-inline QRect InkBox(const QImage& image, QRect within = {}) { return testpaint::InkBox(image, within, 160); }
+inline QRect InkBox(const QImage& image, QRect within = {})
+{
+    return testpaint::InkBox(image, within, 160);
+}
 
 } // namespace canvastest

@@ -14,7 +14,7 @@ TEST(Bitmap, CanvasPaintsIntoTheBitmapAndResizeKeepsContent)
 {
     TBitmap bmp;
     EXPECT_TRUE(bmp.Empty());
-    bmp.Canvas()->FillRect(Rect(0, 0, 4, 4));   // nothing to paint on yet
+    bmp.Canvas()->FillRect(Rect(0, 0, 4, 4)); // nothing to paint on yet
     EXPECT_EQ(bmp.Canvas()->Pixel(0, 0), static_cast<TColor>(CLR_INVALID));
     bmp.SetSize(10, 10);
     bmp.Canvas()->Brush()->SetColor(clRed);
@@ -26,7 +26,7 @@ TEST(Bitmap, CanvasPaintsIntoTheBitmapAndResizeKeepsContent)
     EXPECT_EQ(bmp.Image().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(bmp.Image().pixel(15, 2), qRgb(255, 255, 255));
     bmp.Canvas()->Brush()->SetColor(clBlue);
-    bmp.Canvas()->FillRect(Rect(15, 0, 20, 5));   // the canvas goes on after a resize
+    bmp.Canvas()->FillRect(Rect(15, 0, 20, 5)); // the canvas goes on after a resize
     EXPECT_EQ(bmp.Image().pixel(16, 2), qRgb(0, 0, 255));
     bmp.SetSize(-3, 4);
     EXPECT_TRUE(bmp.Empty());
@@ -56,7 +56,7 @@ TEST(Bitmap, TransparentDrawLeavesTheKeyColourOut)
     bmp.Canvas()->FillRect(Rect(0, 0, 8, 8));
     bmp.Canvas()->Brush()->SetColor(clBlue);
     bmp.Canvas()->FillRect(Rect(2, 2, 6, 6));
-    EXPECT_EQ(bmp.TransparentColor(), clFuchsia);   // bottom-left pixel
+    EXPECT_EQ(bmp.TransparentColor(), clFuchsia); // bottom-left pixel
     bmp.SetTransparent(true);
 
     Surface s(30, 30);

@@ -16,12 +16,12 @@ TEST(Colors, SystemColoursResolveAndOthersPassThrough)
         TColor in;
         TColor out;
     } rows[] = {
-        {"button face", clBtnFace, 0xF0F0F0},
-        {"window", clWindow, 0xFFFFFF},
-        {"highlight", clHighlight, static_cast<TColor>(RGB(51, 153, 255))},
-        {"plain red", clRed, clRed},
-        {"none stays none", clNone, clNone},
-        {"unknown system index", static_cast<TColor>(0xFF0000FF), 0},
+        { "button face", clBtnFace, 0xF0F0F0 },
+        { "window", clWindow, 0xFFFFFF },
+        { "highlight", clHighlight, static_cast<TColor>(RGB(51, 153, 255)) },
+        { "plain red", clRed, clRed },
+        { "none stays none", clNone, clNone },
+        { "unknown system index", static_cast<TColor>(0xFF0000FF), 0 },
     };
     for (const Row& r : rows)
         EXPECT_EQ(ColorToRGB(r.in), r.out) << r.name;
@@ -35,7 +35,7 @@ TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrushRightBottomExclusive)
     s.canvas.Rectangle(5, 5, 15, 12);
     QImage& img = s.finish();
     EXPECT_EQ(img.pixel(5, 5), qRgb(0, 0, 255));
-    EXPECT_EQ(img.pixel(14, 11), qRgb(0, 0, 255));   // last pixel inside
+    EXPECT_EQ(img.pixel(14, 11), qRgb(0, 0, 255)); // last pixel inside
     EXPECT_EQ(img.pixel(15, 11), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(14, 12), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(6, 6), qRgb(255, 0, 0));
@@ -61,7 +61,7 @@ TEST(Canvas, LineLeavesOutItsEndPointAndMovesThePen)
     QImage& img = s.finish();
     EXPECT_EQ(img.pixel(2, 3), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(9, 3), qRgb(0, 0, 0));
-    EXPECT_EQ(img.pixel(10, 3), qRgb(0, 0, 0));   // start of the second line
+    EXPECT_EQ(img.pixel(10, 3), qRgb(0, 0, 0)); // start of the second line
     EXPECT_EQ(img.pixel(10, 7), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(10, 8), qRgb(255, 255, 255));
 }
@@ -107,7 +107,7 @@ TEST(Canvas, TextOutPaintsBackgroundUnlessTheBrushIsClear)
     s.canvas.TextOut(60, 2, "Hello");
     QImage& img = s.finish();
     EXPECT_GT(extent.cx, 20);
-    EXPECT_EQ(img.pixel(2 + extent.cx - 1, 2 + extent.cy - 1), qRgb(255, 255, 0));   // cell corner
+    EXPECT_EQ(img.pixel(2 + extent.cx - 1, 2 + extent.cy - 1), qRgb(255, 255, 0)); // cell corner
     EXPECT_EQ(img.pixel(2 + extent.cx + 1, 2), qRgb(255, 255, 255));
     const QRect ink = InkBox(img, QRect(58, 0, 62, 40));
     ASSERT_FALSE(ink.isNull());

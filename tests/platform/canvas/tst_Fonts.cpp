@@ -25,7 +25,7 @@ TEST(Fonts, SizeAndHeightConvertAtNinetySixDots)
     struct Row {
         int size;
         int height;
-    } rows[] = {{8, -11}, {9, -12}, {10, -13}, {12, -16}, {14, -19}};
+    } rows[] = { { 8, -11 }, { 9, -12 }, { 10, -13 }, { 12, -16 }, { 14, -19 } };
     for (const Row& r : rows) {
         TFont f;
         f.SetSize(r.size);
@@ -44,9 +44,9 @@ TEST(Fonts, MetricsOfAnOutlineFont)
     TEXTMETRIC tm;
     ASSERT_TRUE(GetTextMetrics(dc, tm));
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
-    EXPECT_NEAR(tm.tmAscent, 18, 1);   // the metric-compatible face: 0.905 em
+    EXPECT_NEAR(tm.tmAscent, 18, 1); // the metric-compatible face: 0.905 em
     EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
-    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_FIXED_PITCH);   // set for proportional faces
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_FIXED_PITCH); // set for proportional faces
     SelectObject(dc, old);
     DeleteDC(dc);
 }
@@ -60,7 +60,7 @@ TEST(Fonts, ChangingTheFontRefreshesItsHandle)
     LOGFONT lf;
     ASSERT_TRUE(GetObject(first, lf));
     EXPECT_EQ(lf.lfFaceName, "Tahoma");
-    f.SetStyle({TFontStyle::fsBold});
+    f.SetStyle({ TFontStyle::fsBold });
     ASSERT_TRUE(GetObject(f.Handle(), lf));
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(changes, 1);

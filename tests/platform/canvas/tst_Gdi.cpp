@@ -36,8 +36,8 @@ TEST(Gdi, ClippingIntersectExcludeAndRestore)
     EXPECT_EQ(img.pixel(5, 5), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(19, 19), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(20, 20), qRgb(255, 255, 255));
-    EXPECT_EQ(img.pixel(12, 12), qRgb(255, 255, 255));   // excluded hole
-    EXPECT_EQ(img.pixel(32, 32), qRgb(0, 0, 255));       // clip gone after restore
+    EXPECT_EQ(img.pixel(12, 12), qRgb(255, 255, 255)); // excluded hole
+    EXPECT_EQ(img.pixel(32, 32), qRgb(0, 0, 255)); // clip gone after restore
 }
 
 TEST(Gdi, RegionClipAndRegionArithmetic)
@@ -51,10 +51,10 @@ TEST(Gdi, RegionClipAndRegionArithmetic)
         TPoint in;
         TPoint out;
     } rows[] = {
-        {RGN_AND, SIMPLEREGION, {7, 7}, {2, 2}},
-        {RGN_OR, COMPLEXREGION, {2, 2}, {2, 12}},
-        {RGN_DIFF, COMPLEXREGION, {2, 2}, {7, 7}},
-        {RGN_XOR, COMPLEXREGION, {12, 12}, {7, 7}},
+        { RGN_AND, SIMPLEREGION, { 7, 7 }, { 2, 2 } },
+        { RGN_OR, COMPLEXREGION, { 2, 2 }, { 2, 12 } },
+        { RGN_DIFF, COMPLEXREGION, { 2, 2 }, { 7, 7 } },
+        { RGN_XOR, COMPLEXREGION, { 12, 12 }, { 7, 7 } },
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CombineRgn(r, a, b, row.mode), row.kind) << row.mode;
@@ -76,7 +76,7 @@ TEST(Gdi, RegionClipAndRegionArithmetic)
     EXPECT_EQ(img.pixel(10, 10), qRgb(0, 128, 0));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(25, 10), qRgb(255, 255, 255));
-    for (HRGN h : {a, b, r, round})
+    for (HRGN h : { a, b, r, round })
         DeleteObject(h);
 }
 
@@ -85,7 +85,7 @@ TEST(Gdi, WindowOriginShiftsDrawingButNotRegions)
     Surface s;
     HDC dc = s.canvas.Handle();
     SetWindowOrgEx(dc, 10, 5, nullptr);
-    Fill(dc, Rect(10, 5, 14, 9), RGB(255, 0, 0));   // lands at the device origin
+    Fill(dc, Rect(10, 5, 14, 9), RGB(255, 0, 0)); // lands at the device origin
     HRGN clip = CreateRectRgn(20, 20, 25, 25);
     SelectClipRgn(dc, clip);
     Fill(dc, Rect(0, 0, 100, 100), RGB(0, 0, 255));
@@ -138,8 +138,8 @@ TEST(Gdi, HotkeyPrefixUnderlinesOrHides)
         unsigned format;
         bool underline;
     } rows[] = {
-        {"shown", 0, true},
-        {"hidden", DT_HIDEPREFIX, false},
+        { "shown", 0, true },
+        { "hidden", DT_HIDEPREFIX, false },
     };
     for (const Row& r : rows) {
         Surface s(100, 40);

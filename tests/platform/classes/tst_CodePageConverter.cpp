@@ -11,12 +11,18 @@ TEST(CodePageConverter, BadUtf8IsSkippedWithoutSwallowingTheNextCharacter)
         std::string in;
         std::string out;
     } const rows[] = {
-        {"valid text", "\xC5\x82\xC3\xB3", "\xB3\xF3"},
-        {"no cp1250 byte", "a\xE6\x97\xA5" "b", "a?b"},
-        {"lead byte before plain text", "\xC3" "AB", "?AB"},
-        {"stray continuation byte", "a\x80z", "a?z"},
-        {"overlong lead byte", "\xC0\x80z", "??z"},
-        {"four-byte lead at the end", "x\xF0\x9F", "x?"},
+        { "valid text", "\xC5\x82\xC3\xB3", "\xB3\xF3" },
+        { "no cp1250 byte",
+            "a\xE6\x97\xA5"
+            "b",
+            "a?b" },
+        { "lead byte before plain text",
+            "\xC3"
+            "AB",
+            "?AB" },
+        { "stray continuation byte", "a\x80z", "a?z" },
+        { "overlong lead byte", "\xC0\x80z", "??z" },
+        { "four-byte lead at the end", "x\xF0\x9F", "x?" },
     };
     CodePageConverter whole("CP1250", "UTF-8");
     ASSERT_TRUE(whole.IsOpen());
@@ -33,8 +39,8 @@ TEST(CodePageConverter, ReplacementIsAnyTextAndSingleByteSourcesSkipOneByte)
 {
     CodePageConverter conv("UTF-8", "CP1250");
     std::string out;
-    EXPECT_FALSE(conv.Convert("a\x98\xC3z", "\xEF\xBF\xBD", out));   // 0x98 is not in windows-1250
-    EXPECT_EQ(out, "a\xEF\xBF\xBD\xC4\x82z");   // 0xC3 is A with breve
+    EXPECT_FALSE(conv.Convert("a\x98\xC3z", "\xEF\xBF\xBD", out)); // 0x98 is not in windows-1250
+    EXPECT_EQ(out, "a\xEF\xBF\xBD\xC4\x82z"); // 0xC3 is A with breve
     EXPECT_TRUE(conv.Convert(std::string(3000, 'x') + "\xB3", "?", out));
     EXPECT_EQ(out, std::string(3000, 'x') + "\xC5\x82");
 }

@@ -13,7 +13,11 @@ std::vector<std::string> gEvents;
 
 class Probe : public TComponent {
 public:
-    Probe(TComponent* owner, std::string name) : TComponent(owner) { SetName(std::move(name)); }
+    Probe(TComponent* owner, std::string name)
+        : TComponent(owner)
+    {
+        SetName(std::move(name));
+    }
     ~Probe() override { gEvents.push_back("delete " + Name()); }
     void BeforeDestruction() override { gEvents.push_back("before " + Name()); }
     TComponent* lastRemoved = nullptr;
@@ -44,8 +48,9 @@ TEST_F(ComponentTest, OwnerFreesOwnedComponentsLastCreatedFirst)
     EXPECT_EQ(root->FindComponent("b")->Name(), "b");
     Free(root);
     // The root's own destructor body logs first; its owned components follow, newest first.
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"before root", "delete root", "before b", "delete b", "before a",
-                                                 "delete a"}));
+    EXPECT_EQ(gEvents,
+        (std::vector<std::string> {
+            "before root", "delete root", "before b", "delete b", "before a", "delete a" }));
 }
 
 TEST_F(ComponentTest, DeletingAnOwnedComponentRemovesItFromItsOwner)
@@ -60,14 +65,14 @@ TEST_F(ComponentTest, LoadingBracketCallsLoadedOnceOnEveryComponentOwnedFirst)
 {
     Probe root(nullptr, "root");
     root.BeginLoading();
-    auto* a = new Probe(&root, "a");   // made inside the bracket: takes part in it
+    auto* a = new Probe(&root, "a"); // made inside the bracket: takes part in it
     EXPECT_TRUE(a->ComponentState().csLoading);
     new Probe(a, "a1");
     root.EndLoading();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"loaded a1", "loaded a", "loaded root"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string> { "loaded a1", "loaded a", "loaded root" }));
     EXPECT_FALSE(a->ComponentState().csLoading);
     gEvents.clear();
-    root.EndLoading();   // a second end does not load again
+    root.EndLoading(); // a second end does not load again
     EXPECT_TRUE(gEvents.empty());
 }
 
@@ -93,6 +98,6 @@ TEST_F(ComponentTest, WatcherGoingFirstLeavesNoDanglingNotification)
     auto* watched = new Probe(nullptr, "watched");
     watcher->FreeNotification(watched);
     Free(watcher);
-    Free(watched);   // must not call into the freed watcher
+    Free(watched); // must not call into the freed watcher
     EXPECT_EQ(gEvents.back(), "delete watched");
 }

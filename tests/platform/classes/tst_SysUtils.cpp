@@ -11,7 +11,8 @@ TEST(SysUtils, RoundTakesHalvesToTheEvenNeighbour)
     struct Row {
         double in;
         long long out;
-    } rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {254.99, 255}, {127.5, 128}};
+    } rows[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -0.5, 0 }, { -1.5, -2 }, { 2.4999, 2 },
+        { 254.99, 255 }, { 127.5, 128 } };
     for (const Row& r : rows)
         EXPECT_EQ(Round(r.in), r.out) << r.in;
 }
@@ -22,10 +23,19 @@ TEST(SysUtils, TryStrToIntAcceptsWhatTheClassLibraryAccepts)
         const char* in;
         std::optional<long long> out;
     } rows[] = {
-        {"8899", 8899},       {" 42 ", 42},        {"-7", -7},          {"+7", 7},
-        {"$1F", 31},          {"0x10", 16},        {"", std::nullopt},  {"abc", std::nullopt},
-        {"12a", std::nullopt}, {"-", std::nullopt}, {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"2147483648", std::nullopt},
+        { "8899", 8899 },
+        { " 42 ", 42 },
+        { "-7", -7 },
+        { "+7", 7 },
+        { "$1F", 31 },
+        { "0x10", 16 },
+        { "", std::nullopt },
+        { "abc", std::nullopt },
+        { "12a", std::nullopt },
+        { "-", std::nullopt },
+        { "2147483647", INT_MAX },
+        { "-2147483648", INT_MIN },
+        { "2147483648", std::nullopt },
     };
     for (const Row& r : rows)
         EXPECT_EQ(TryStrToInt(r.in), r.out) << r.in;

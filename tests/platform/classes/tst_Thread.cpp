@@ -14,7 +14,8 @@ namespace {
 class Worker : public TThread {
 public:
     explicit Worker(bool suspended, std::function<void(Worker&)> body = {})
-        : TThread(true), body_(std::move(body))
+        : TThread(true)
+        , body_(std::move(body))
     {
         if (!suspended)
             Start();
@@ -24,7 +25,7 @@ public:
         if (destroyed)
             *destroyed = true;
     }
-    std::atomic<bool> ran{false};
+    std::atomic<bool> ran { false };
     std::atomic<bool>* destroyed = nullptr;
 
 protected:
@@ -53,7 +54,7 @@ TEST(Thread, SuspendedThreadRunsOnlyAfterStart)
 
 TEST(Thread, FreeOnTerminateRunsHandlerOnGuiThreadThenFreesItself)
 {
-    std::atomic<bool> destroyed{false};
+    std::atomic<bool> destroyed { false };
     bool handlerOnGui = false;
     auto* w = new Worker(true);
     w->destroyed = &destroyed;
@@ -66,14 +67,14 @@ TEST(Thread, FreeOnTerminateRunsHandlerOnGuiThreadThenFreesItself)
 
 TEST(Thread, SynchronizeRunsOnGuiThreadAndWaits)
 {
-    std::atomic<int> step{0};
+    std::atomic<int> step { 0 };
     bool onGui = false;
     Worker w(false, [&](Worker&) {
         TThread::Synchronize([&] {
             onGui = IsMainThread();
             step = 1;
         });
-        EXPECT_EQ(step.load(), 1);   // the call has finished before Synchronize returns
+        EXPECT_EQ(step.load(), 1); // the call has finished before Synchronize returns
         step = 2;
     });
     ASSERT_TRUE(testenv::waitUntil([&] { return step.load() == 2; }));
@@ -102,7 +103,7 @@ TEST(Thread, ExceptionInExecuteIsKeptNotThrown)
 
 TEST(Thread, DestroyingARunningThreadTerminatesAndWaits)
 {
-    std::atomic<bool> sawTerminate{false};
+    std::atomic<bool> sawTerminate { false };
     {
         Worker w(false, [&](Worker& self) {
             while (!self.Terminated())
@@ -121,7 +122,7 @@ TEST(Thread, CriticalSectionIsRecursive)
     EXPECT_TRUE(cs.TryEnter());
     cs.Leave();
     cs.Leave();
-    std::atomic<bool> got{false};
+    std::atomic<bool> got { false };
     std::thread other([&] {
         got = cs.TryEnter();
         if (got)
@@ -134,10 +135,10 @@ TEST(Thread, CriticalSectionIsRecursive)
 TEST(Thread, AThreadThatFreesItselfAtOnceDoesNotOutrunStart)
 {
     // The body is empty, so the thread would delete itself while Start still sets it up.
-    std::atomic<int> destroyed{0};
+    std::atomic<int> destroyed { 0 };
     for (int i = 0; i < 200; ++i) {
         auto* w = new Worker(true);
-        std::atomic<bool> gone{false};
+        std::atomic<bool> gone { false };
         w->destroyed = &gone;
         w->FreeOnTerminate = true;
         w->Start();

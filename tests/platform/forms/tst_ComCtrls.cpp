@@ -16,7 +16,7 @@ TEST(PageControl, ChangeFiresForTheUserOnlyNotForCode)
     auto* pages = new TPageControl(&form);
     pages->SetParent(&form);
     pages->SetBounds(0, 0, 500, 300);
-    for (const char* caption : {"Alarm", "Colors", "Firmware"}) {
+    for (const char* caption : { "Alarm", "Colors", "Firmware" }) {
         auto* sheet = new TTabSheet(&form);
         sheet->SetCaption(caption);
         sheet->SetPageControl(pages);
@@ -56,7 +56,7 @@ TEST(StdControls, ChangeEventsFollowTheClassLibrary)
     track->SetPosition(100);
     scroll->SetMax(360);
     scroll->SetPosition(180);
-    combo->SetItems({"1x", "2x", "5x"});
+    combo->SetItems({ "1x", "2x", "5x" });
     combo->SetItemIndex(2);
 
     EXPECT_EQ(editChanges, 1);
@@ -87,9 +87,9 @@ TEST(ListView, RowsKeepCaptionSubItemsAndImage)
 {
     TForm form(nullptr);
     auto* list = new TListView(&form);
-    list->SetColumns({{"IP address", 100}, {"Port", 50}, {"Name", 100}, {"Baud", 60}});
-    list->AddItem("10.0.0.2", {"8899", "clock", "115200"}, 0);
-    list->AddItem("10.0.0.3", {"8899", "spare", "9600"}, 0);
+    list->SetColumns({ { "IP address", 100 }, { "Port", 50 }, { "Name", 100 }, { "Baud", 60 } });
+    list->AddItem("10.0.0.2", { "8899", "clock", "115200" }, 0);
+    list->AddItem("10.0.0.3", { "8899", "spare", "9600" }, 0);
     ASSERT_EQ(list->ItemCount(), 2);
     EXPECT_EQ(list->ItemCaption(1), "10.0.0.3");
     EXPECT_EQ(list->SubItem(0, 1), "clock");

@@ -26,13 +26,15 @@ namespace {
 class Probe : public TCustomControl {
 public:
     Probe(TComponent* owner, std::vector<std::string>& log, std::string name)
-        : TCustomControl(owner), log_(log), name_(std::move(name))
+        : TCustomControl(owner)
+        , log_(log)
+        , name_(std::move(name))
     {
         SetBounds(0, 0, 40, 20);
     }
     using TCustomControl::SetDoubleClicks;
 
-    unsigned short claimKey = 0;    // CM_DIALOGKEY answered 1 for this key
+    unsigned short claimKey = 0; // CM_DIALOGKEY answered 1 for this key
     bool wantsChars = false;
     bool refuseHint = false;
     TColor fill = clRed;
@@ -41,13 +43,24 @@ public:
     void WndProc(TMessage& m) override
     {
         switch (m.Msg) {
-        case CM_MOUSEENTER: Log("enter"); break;
-        case CM_MOUSELEAVE: Log("leave"); break;
-        case CM_ENABLEDCHANGED: Log("enabled-changed"); break;
-        case CM_TEXTCHANGED: Log("text-changed"); break;
-        case CM_FONTCHANGED: Log("font-changed"); break;
+        case CM_MOUSEENTER:
+            Log("enter");
+            break;
+        case CM_MOUSELEAVE:
+            Log("leave");
+            break;
+        case CM_ENABLEDCHANGED:
+            Log("enabled-changed");
+            break;
+        case CM_TEXTCHANGED:
+            Log("text-changed");
+            break;
+        case CM_FONTCHANGED:
+            Log("font-changed");
+            break;
         case CM_FOCUSCHANGED:
-            Log(std::string("focus-changed:") + (reinterpret_cast<TControl*>(m.LParam) == this ? "me" : "other"));
+            Log(std::string("focus-changed:")
+                + (reinterpret_cast<TControl*>(m.LParam) == this ? "me" : "other"));
             break;
         case CM_DIALOGKEY:
             Log("dialog-key:" + std::to_string(m.WParam));
@@ -69,8 +82,11 @@ public:
             if (refuseHint)
                 m.Result = 1;
             return;
-        case WM_GETDLGCODE: m.Result = wantsChars ? DLGC_WANTCHARS : 0; return;
-        default: break;
+        case WM_GETDLGCODE:
+            m.Result = wantsChars ? DLGC_WANTCHARS : 0;
+            return;
+        default:
+            break;
         }
         TCustomControl::WndProc(m);
     }
@@ -82,9 +98,19 @@ protected:
         Canvas()->Brush()->SetColor(fill);
         Canvas()->FillRect(ClientRect());
     }
-    void Click() override { Log("click"); TCustomControl::Click(); }
-    void MouseDown(TMouseButton, TShiftState s, int x, int y) override { Log("down " + std::to_string(x) + "," + std::to_string(y)); }
-    void MouseUp(TMouseButton, TShiftState, int x, int y) override { Log("up " + std::to_string(x) + "," + std::to_string(y)); }
+    void Click() override
+    {
+        Log("click");
+        TCustomControl::Click();
+    }
+    void MouseDown(TMouseButton, TShiftState s, int x, int y) override
+    {
+        Log("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseUp(TMouseButton, TShiftState, int x, int y) override
+    {
+        Log("up " + std::to_string(x) + "," + std::to_string(y));
+    }
     void DblClick() override { Log("dblclick"); }
     void KeyDown(unsigned short& k, TShiftState) override { Log("keydown:" + std::to_string(k)); }
     void KeyPress(char& k) override { Log(std::string("keypress:") + k); }
@@ -106,7 +132,7 @@ struct Window {
         form.Widget()->activateWindow();
         testenv::waitUntil([&] { return form.Widget()->isActiveWindow(); }, std::chrono::seconds(2));
     }
-    TForm form{nullptr};
+    TForm form { nullptr };
 };
 
 std::vector<std::string> Only(const std::vector<std::string>& log, const std::string& prefix)
@@ -146,11 +172,11 @@ TEST(CustomControl, LeftClickNeedsPressAndReleaseInsideAndFiresBeforeMouseUp)
         QPoint release;
         Log expected;
     } rows[] = {
-        {"inside", {5, 5}, {"a down 5,5", "a click", "a up 5,5"}},
-        {"on the right edge column", {40, 5}, {"a down 5,5", "a up 40,5"}},
-        {"on the bottom edge row", {5, 20}, {"a down 5,5", "a up 5,20"}},
-        {"last pixel", {39, 19}, {"a down 5,5", "a click", "a up 39,19"}},
-        {"outside", {80, 5}, {"a down 5,5", "a up 80,5"}},
+        { "inside", { 5, 5 }, { "a down 5,5", "a click", "a up 5,5" } },
+        { "on the right edge column", { 40, 5 }, { "a down 5,5", "a up 40,5" } },
+        { "on the bottom edge row", { 5, 20 }, { "a down 5,5", "a up 5,20" } },
+        { "last pixel", { 39, 19 }, { "a down 5,5", "a click", "a up 39,19" } },
+        { "outside", { 80, 5 }, { "a down 5,5", "a up 80,5" } },
     };
     for (const Row& r : rows) {
         Log log;
@@ -167,12 +193,12 @@ TEST(CustomControl, DoubleClickStyleDecidesBetweenOneClickAndTwo)
 {
     // Hosts differ in whether the second press comes before the double click or instead of it.
     using E = QEvent::Type;
-    const std::vector<E> pressThenDouble = {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
-                                            E::MouseButtonDblClick, E::MouseButtonRelease};
-    const std::vector<E> doubleInstead = {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
-                                          E::MouseButtonRelease};
-    for (const auto* order : {&pressThenDouble, &doubleInstead}) {
-        for (bool style : {true, false}) {
+    const std::vector<E> pressThenDouble = { E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
+        E::MouseButtonDblClick, E::MouseButtonRelease };
+    const std::vector<E> doubleInstead
+        = { E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick, E::MouseButtonRelease };
+    for (const auto* order : { &pressThenDouble, &doubleInstead }) {
+        for (bool style : { true, false }) {
             Log log;
             Window w;
             Probe p(nullptr, log, "a");
@@ -181,16 +207,18 @@ TEST(CustomControl, DoubleClickStyleDecidesBetweenOneClickAndTwo)
             for (E type : *order) {
                 const bool up = type == E::MouseButtonRelease;
                 QMouseEvent e(type, QPointF(5, 5), p.Widget()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                              up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(p.Widget(), &e);
             }
-            const std::string name = std::string(order == &doubleInstead ? "double instead" : "press then double") +
-                                     (style ? ", style" : ", no style");
+            const std::string name
+                = std::string(order == &doubleInstead ? "double instead" : "press then double")
+                + (style ? ", style" : ", no style");
             // The class library fires the double click before the press's MouseDown.
-            const Log expected = !style ? Log{"a down 5,5", "a click", "a up 5,5", "a down 5,5", "a click", "a up 5,5"}
-                                 : order == &doubleInstead
-                                     ? Log{"a down 5,5", "a click", "a up 5,5", "a dblclick", "a down 5,5", "a up 5,5"}
-                                     : Log{"a down 5,5", "a click", "a up 5,5", "a down 5,5", "a dblclick", "a up 5,5"};
+            const Log expected = !style
+                ? Log { "a down 5,5", "a click", "a up 5,5", "a down 5,5", "a click", "a up 5,5" }
+                : order == &doubleInstead
+                ? Log { "a down 5,5", "a click", "a up 5,5", "a dblclick", "a down 5,5", "a up 5,5" }
+                : Log { "a down 5,5", "a click", "a up 5,5", "a down 5,5", "a dblclick", "a up 5,5" };
             EXPECT_EQ(log, expected) << name;
         }
     }
@@ -206,7 +234,7 @@ TEST(CustomControl, ADisabledControlTakesNoInputAndAnnouncesTheChangeOnce)
     p.SetEnabled(false);
     QTest::mouseClick(p.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     p.SetEnabled(true);
-    EXPECT_EQ(log, (Log{"a enabled-changed", "a enabled-changed"}));
+    EXPECT_EQ(log, (Log { "a enabled-changed", "a enabled-changed" }));
 }
 
 TEST(CustomControl, EnterAndLeaveArriveAsControlMessages)
@@ -219,7 +247,7 @@ TEST(CustomControl, EnterAndLeaveArriveAsControlMessages)
     QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
     QApplication::sendEvent(p.Widget(), &enter);
     QApplication::sendEvent(p.Widget(), &leave);
-    EXPECT_EQ(log, (Log{"a enter", "a leave"}));
+    EXPECT_EQ(log, (Log { "a enter", "a leave" }));
 }
 
 TEST(CustomControl, ChangesOfCaptionAndFontAreAnnounced)
@@ -231,7 +259,7 @@ TEST(CustomControl, ChangesOfCaptionAndFontAreAnnounced)
     p.SetCaption("One");
     p.Font()->SetName("Verdana");
     EXPECT_FALSE(p.ParentFont());
-    EXPECT_EQ(log, (Log{"a text-changed", "a font-changed"}));
+    EXPECT_EQ(log, (Log { "a text-changed", "a font-changed" }));
 }
 
 TEST(CustomControl, DialogKeysGoThroughTheWindowFirstAndAClaimedKeyGoesNoFurther)
@@ -248,13 +276,14 @@ TEST(CustomControl, DialogKeysGoThroughTheWindowFirstAndAClaimedKeyGoesNoFurther
     log.clear();
 
     QTest::keyClick(a.Widget(), Qt::Key_Return);
-    EXPECT_EQ(log, (Log{"a dialog-key:13", "b dialog-key:13", "a keydown:13", "a dialog-char:\r", "b dialog-char:\r",
-                        "a keypress:\r"}));
+    EXPECT_EQ(log,
+        (Log { "a dialog-key:13", "b dialog-key:13", "a keydown:13", "a dialog-char:\r", "b dialog-char:\r",
+            "a keypress:\r" }));
 
     log.clear();
     b.claimKey = VK_RETURN;
     QTest::keyClick(a.Widget(), Qt::Key_Return);
-    EXPECT_EQ(log, (Log{"a dialog-key:13", "b dialog-key:13"}));
+    EXPECT_EQ(log, (Log { "a dialog-key:13", "b dialog-key:13" }));
 }
 
 TEST(CustomControl, CharactersAreOfferedAsAcceleratorsUnlessTheControlWantsThem)
@@ -276,17 +305,21 @@ TEST(CustomControl, CharactersAreOfferedAsAcceleratorsUnlessTheControlWantsThem)
         bool wantsChars;
         Log expected;
     } rows[] = {
-        {"plain accelerator", Qt::Key_S, {}, false, {"a keydown:83", "a dialog-char:s", "b dialog-char:s", "b accel"}},
-        {"alt accelerator", Qt::Key_S, Qt::AltModifier, false, {"a keydown:83", "a dialog-char:s", "b dialog-char:s", "b accel"}},
-        {"no accelerator", Qt::Key_X, {}, false, {"a keydown:88", "a dialog-char:x", "b dialog-char:x", "a keypress:x"}},
-        {"control wants chars", Qt::Key_S, {}, true, {"a keydown:83", "a keypress:s"}},
-        {"space", Qt::Key_Space, {}, false, {"a keydown:32", "a dialog-char: ", "b dialog-char: ", "a keypress: "}},
+        { "plain accelerator", Qt::Key_S, {}, false,
+            { "a keydown:83", "a dialog-char:s", "b dialog-char:s", "b accel" } },
+        { "alt accelerator", Qt::Key_S, Qt::AltModifier, false,
+            { "a keydown:83", "a dialog-char:s", "b dialog-char:s", "b accel" } },
+        { "no accelerator", Qt::Key_X, {}, false,
+            { "a keydown:88", "a dialog-char:x", "b dialog-char:x", "a keypress:x" } },
+        { "control wants chars", Qt::Key_S, {}, true, { "a keydown:83", "a keypress:s" } },
+        { "space", Qt::Key_Space, {}, false,
+            { "a keydown:32", "a dialog-char: ", "b dialog-char: ", "a keypress: " } },
     };
     for (const Row& r : rows) {
         log.clear();
         a.wantsChars = r.wantsChars;
         QTest::keyClick(a.Widget(), r.key, r.mods);
-        std::erase(log, "a keydown:18");   // the Alt key itself
+        std::erase(log, "a keydown:18"); // the Alt key itself
         EXPECT_EQ(log, r.expected) << r.name;
     }
 }
@@ -304,9 +337,9 @@ TEST(CustomControl, AltAcceleratorsReachCustomControlsWhileAnEditHasTheFocus)
     ASSERT_TRUE(testenv::waitUntil([&] { return edit.Focused(); }));
     log.clear();
     QTest::keyClick(edit.Widget(), Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(log, (Log{"b dialog-char:d", "b accel"}));
+    EXPECT_EQ(log, (Log { "b dialog-char:d", "b accel" }));
     log.clear();
-    QTest::keyClick(edit.Widget(), Qt::Key_D);   // typing into the edit is the edit's business
+    QTest::keyClick(edit.Widget(), Qt::Key_D); // typing into the edit is the edit's business
     EXPECT_TRUE(log.empty());
 }
 
@@ -322,15 +355,15 @@ TEST(CustomControl, FocusMovesAreToldToEveryControlOfTheWindow)
     a.SetFocus();
     ASSERT_TRUE(testenv::waitUntil([&] { return a.Focused(); }));
     EXPECT_EQ(Only(log, "a doenter").size(), 1u);
-    EXPECT_EQ(Only(log, "a focus-changed"), (Log{"a focus-changed:me"}));
-    EXPECT_EQ(Only(log, "b focus-changed"), (Log{"b focus-changed:other"}));
+    EXPECT_EQ(Only(log, "a focus-changed"), (Log { "a focus-changed:me" }));
+    EXPECT_EQ(Only(log, "b focus-changed"), (Log { "b focus-changed:other" }));
     log.clear();
     b.SetFocus();
     ASSERT_TRUE(testenv::waitUntil([&] { return b.Focused(); }));
     EXPECT_EQ(Only(log, "a doexit").size(), 1u);
     EXPECT_EQ(Only(log, "b doenter").size(), 1u);
-    EXPECT_EQ(Only(log, "a focus-changed"), (Log{"a focus-changed:other"}));
-    EXPECT_EQ(Only(log, "b focus-changed"), (Log{"b focus-changed:me"}));
+    EXPECT_EQ(Only(log, "a focus-changed"), (Log { "a focus-changed:other" }));
+    EXPECT_EQ(Only(log, "b focus-changed"), (Log { "b focus-changed:me" }));
 }
 
 TEST(CustomControl, CanFocusNeedsTheWholeChainVisibleAndEnabled)
@@ -354,12 +387,12 @@ TEST(CustomControl, BroadcastStopsAtTheFirstControlThatAnswers)
     Log log;
     TForm form(nullptr);
     Probe a(nullptr, log, "a"), b(nullptr, log, "b"), c(nullptr, log, "c");
-    for (Probe* p : {&a, &b, &c})
+    for (Probe* p : { &a, &b, &c })
         p->SetParent(&form);
     b.claimKey = VK_ESCAPE;
-    TMessage m{CM_DIALOGKEY, VK_ESCAPE, 0, 0, {}};
+    TMessage m { CM_DIALOGKEY, VK_ESCAPE, 0, 0, {} };
     EXPECT_EQ(Broadcast(&form, m), 1);
-    EXPECT_EQ(log, (Log{"a dialog-key:27", "b dialog-key:27"}));
+    EXPECT_EQ(log, (Log { "a dialog-key:27", "b dialog-key:27" }));
 }
 
 TEST(CustomControl, KeyboardCueStateBelongsToTheWindow)
@@ -390,7 +423,7 @@ TEST(CustomControl, HintShowIsAskedFirstAndMayRefuse)
     a.ShowHint = true;
     a.refuseHint = true;
     QApplication::sendEvent(a.Widget(), &help);
-    EXPECT_EQ(log, (Log{"a hint-show"}));
+    EXPECT_EQ(log, (Log { "a hint-show" }));
 }
 
 TEST(CustomControl, AClickHandlerMayFreeTheControl)
@@ -416,9 +449,16 @@ TEST(CustomControl, IsAccelMatchesTheLetterAfterASingleAmpersand)
         const char* caption;
         bool accel;
     } rows[] = {
-        {'s', "&Save", true},   {'S', "&save", true},  {'a', "&Save", false}, {'s', "Save", false},
-        {'d', "Sen&d", true},   {'a', "&&a", false},   {'b', "&&a&b", true},  {'x', "x&", false},
-        {'1', "Step &1", true}, {' ', "& x", true},
+        { 's', "&Save", true },
+        { 'S', "&save", true },
+        { 'a', "&Save", false },
+        { 's', "Save", false },
+        { 'd', "Sen&d", true },
+        { 'a', "&&a", false },
+        { 'b', "&&a&b", true },
+        { 'x', "x&", false },
+        { '1', "Step &1", true },
+        { ' ', "& x", true },
     };
     for (const Row& r : rows)
         EXPECT_EQ(IsAccel(r.ch, r.caption), r.accel) << char(r.ch) << " in " << r.caption;
@@ -449,13 +489,13 @@ TEST(CustomControl, DragTargetIsTheControlUnderAScreenPoint)
     Probe a(nullptr, log, "a");
     a.SetParent(&w.form);
     a.SetBounds(10, 10, 40, 20);
-    const TPoint inside = a.ClientToScreen({5, 5});
+    const TPoint inside = a.ClientToScreen({ 5, 5 });
     EXPECT_EQ(FindDragTarget(inside, false), &a);
-    EXPECT_EQ(FindDragTarget(a.ClientToScreen({60, 5}), false), nullptr);
+    EXPECT_EQ(FindDragTarget(a.ClientToScreen({ 60, 5 }), false), nullptr);
     a.SetEnabled(false);
     EXPECT_EQ(FindDragTarget(inside, false), nullptr);
     EXPECT_EQ(FindDragTarget(inside, true), &a);
-    EXPECT_EQ(a.ScreenToClient(inside), (TPoint{5, 5}));
+    EXPECT_EQ(a.ScreenToClient(inside), (TPoint { 5, 5 }));
 }
 
 TEST(CustomControl, AliveGuardSeesAControlGo)

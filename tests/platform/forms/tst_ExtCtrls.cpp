@@ -43,7 +43,7 @@ TEST(Panel, PaintsItsColourAndCaption)
     lamp->SetColor(clNavy);
     QImage image = grab(lamp);
     EXPECT_EQ(image.pixelColor(20, 15), QColor(0, 0, 0x80));
-    lamp->SetColor(0x0000FF);   // $00BBGGRR: red
+    lamp->SetColor(0x0000FF); // $00BBGGRR: red
     image = grab(lamp);
     EXPECT_EQ(image.pixelColor(5, 5), QColor(0xFF, 0, 0));
 }
@@ -68,7 +68,7 @@ TEST(Image, ShowsPictureAndClicksAfterMouseUp)
     form.Show();
     QTest::mouseClick(image->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(image->Widget(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click", "down", "up"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "down", "up", "click", "down", "up" }));
 }
 
 TEST(Control, FontChangesReachTheWidget)

@@ -1,7 +1,7 @@
 #include "platform/forms/Form.h"
 
-#include "platform/forms/Application.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 
 #include "TestEnv.h"
@@ -19,7 +19,10 @@ namespace {
 class CloseHook : public TComponent {
 public:
     CloseHook(TForm* form, std::vector<std::string>& log, std::string name)
-        : TComponent(form), form_(form), log_(log), name_(std::move(name))
+        : TComponent(form)
+        , form_(form)
+        , log_(log)
+        , name_(std::move(name))
     {
         saved_ = form->OnClose;
         form->OnClose = [this](TObject* s, TCloseAction& a) {
@@ -53,14 +56,14 @@ TEST(Form, HooksChainAndArePutBack)
     new CloseHook(&form, log, "second");
     form.Show();
     form.Close();
-    EXPECT_EQ(log, (std::vector<std::string>{"form", "first", "second"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "form", "first", "second" }));
     EXPECT_FALSE(form.Visible());
 
     log.clear();
-    form.DestroyComponents();   // second goes first and puts first's hook back, then first restores the form's
+    form.DestroyComponents(); // second goes first and puts first's hook back, then first restores the form's
     (void)first;
     form.Close();
-    EXPECT_EQ(log, (std::vector<std::string>{"form"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "form" }));
 }
 
 TEST(Form, CloseQueryCanRefuseAndOnCloseCanCancel)
@@ -96,10 +99,10 @@ TEST(Form, ApplicationCreatesFormsInOrderAndFiresCreateShowDestroy)
         main->OnDestroy = [&](TObject*) { log.push_back("destroy main"); };
         second->OnDestroy = [&](TObject*) { log.push_back("destroy second"); };
         main->Show();
-        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        EXPECT_EQ(log, (std::vector<std::string> { "show" }));
         EXPECT_EQ(Application, &app);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"show", "destroy second", "destroy main"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "show", "destroy second", "destroy main" }));
     EXPECT_EQ(Application, nullptr);
 }
 
@@ -123,7 +126,8 @@ TEST(Form, MessagesPostedToTheFormReachItsHandler)
 {
     TForm form(nullptr);
     std::string got;
-    form.SetMessageHandler(WM_USER + 100, [&](TMessage& m) { got = "update check " + std::to_string(m.WParam); });
+    form.SetMessageHandler(
+        WM_USER + 100, [&](TMessage& m) { got = "update check " + std::to_string(m.WParam); });
     EXPECT_TRUE(PostMessage(form.Handle(), WM_USER + 100, 1, 0));
     EXPECT_TRUE(got.empty()) << "posted messages wait for the loop";
     ASSERT_TRUE(testenv::waitUntil([&] { return !got.empty(); }));

@@ -36,8 +36,8 @@ TEST(Messages, AMessageToAGoneWindowIsDropped)
 {
     int handled = 0;
     HWND wnd = AllocateHWnd([&](TMessage&) { ++handled; });
-    EXPECT_TRUE(PostMessage(wnd, WM_USER, 0, 0));   // queued ...
-    DeallocateHWnd(wnd);                            // ... but the window goes first
+    EXPECT_TRUE(PostMessage(wnd, WM_USER, 0, 0)); // queued ...
+    DeallocateHWnd(wnd); // ... but the window goes first
     EXPECT_FALSE(IsWindow(wnd));
     EXPECT_FALSE(PostMessageText(wnd, WM_USER, 0, "late"));
     testenv::pumpFor(std::chrono::milliseconds(20));

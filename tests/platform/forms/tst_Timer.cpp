@@ -20,7 +20,7 @@ TEST(Timer, EnablingARunningTimerDoesNotRestartItsPeriod)
             firedAt = GetTickCount() - start;
     });
     testenv::pumpFor(250ms);
-    timer.SetEnabled(true);   // already on: the running period goes on (a restart would fire at 650 ms)
+    timer.SetEnabled(true); // already on: the running period goes on (a restart would fire at 650 ms)
     ASSERT_TRUE(testenv::waitUntil([&] { return firedAt != 0; }, 3s));
     EXPECT_LT(firedAt, 600u) << "the period was restarted by enabling a running timer";
 }
@@ -32,7 +32,8 @@ TEST(Timer, RunsOnlyWhenEnabledWithIntervalAndHandler)
         unsigned interval;
         bool handler;
         bool runs;
-    } rows[] = {{true, 10, true, true}, {false, 10, true, false}, {true, 0, true, false}, {true, 10, false, false}};
+    } rows[] = { { true, 10, true, true }, { false, 10, true, false }, { true, 0, true, false },
+        { true, 10, false, false } };
     for (const Row& r : rows) {
         TTimer timer(nullptr);
         int fired = 0;
@@ -53,7 +54,7 @@ TEST(Timer, DisablingStopsAndNewIntervalRestarts)
     timer.SetInterval(15);
     timer.SetOnTimer([&](TObject* sender) {
         ++fired;
-        static_cast<TTimer*>(sender)->SetEnabled(false);   // a one-shot timer switches itself off
+        static_cast<TTimer*>(sender)->SetEnabled(false); // a one-shot timer switches itself off
     });
     ASSERT_TRUE(testenv::waitUntil([&] { return fired == 1; }, 2s));
     testenv::pumpFor(60ms);

@@ -10,7 +10,7 @@ TEST(DosTime, RoundTripsThroughLocalTime)
     // 2021-06-15 13:45:30 in DOS form
     const uint32_t dos = (((2021 - 1980) << 9 | 6 << 5 | 15) << 16) | (13 << 11 | 45 << 5 | 15);
     const time_t t = DosDateTimeToUnix(dos);
-    struct tm tm {};
+    struct tm tm { };
     localtime_r(&t, &tm);
     EXPECT_EQ(tm.tm_year, 121);
     EXPECT_EQ(tm.tm_mon, 5);
@@ -23,8 +23,8 @@ TEST(DosTime, RoundTripsThroughLocalTime)
 
 TEST(DosTime, InvalidAndOutOfRangeValues)
 {
-    EXPECT_EQ(DosDateTimeToUnix(0), -1);              // month 0
-    EXPECT_EQ(UnixToDosDateTime(0), 0x00210000u);     // 1970 clamps to 1980-01-01
+    EXPECT_EQ(DosDateTimeToUnix(0), -1); // month 0
+    EXPECT_EQ(UnixToDosDateTime(0), 0x00210000u); // 1970 clamps to 1980-01-01
 }
 
 struct AttrCase {
@@ -34,22 +34,21 @@ struct AttrCase {
     mode_t expected;
 };
 
-class Permissions : public ::testing::TestWithParam<AttrCase> {};
+class Permissions : public ::testing::TestWithParam<AttrCase> { };
 
 TEST_P(Permissions, FollowTheArchivedAttributes)
 {
     EXPECT_EQ(PermissionsForAttributes(GetParam().attr, GetParam().folder, 022), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Permissions,
-    ::testing::Values(AttrCase{"DosArchive", 0x20, false, 0644}, AttrCase{"DosReadOnly", 0x21, false, 0444},
-                      AttrCase{"DosFolder", 0x10, true, 0755},
-                      AttrCase{"UnixExecutable", (S_IFREG | 0755u) << 16 | 0x20, false, 0755},
-                      AttrCase{"UnixSetuidDropped", (S_IFREG | 04755u) << 16, false, 0755},
-                      AttrCase{"UnixStickyFolderDropped", (S_IFDIR | 01777u) << 16 | 0x10, true, 0777},
-                      AttrCase{"UnixModeWithReadOnlyBit", (S_IFREG | 0666u) << 16 | 0x01, false, 0444},
-                      AttrCase{"UnixSymlinkTypeIgnored", (S_IFLNK | 0777u) << 16, false, 0644}),
+INSTANTIATE_TEST_SUITE_P(Table, Permissions,
+    ::testing::Values(AttrCase { "DosArchive", 0x20, false, 0644 },
+        AttrCase { "DosReadOnly", 0x21, false, 0444 }, AttrCase { "DosFolder", 0x10, true, 0755 },
+        AttrCase { "UnixExecutable", (S_IFREG | 0755u) << 16 | 0x20, false, 0755 },
+        AttrCase { "UnixSetuidDropped", (S_IFREG | 04755u) << 16, false, 0755 },
+        AttrCase { "UnixStickyFolderDropped", (S_IFDIR | 01777u) << 16 | 0x10, true, 0777 },
+        AttrCase { "UnixModeWithReadOnlyBit", (S_IFREG | 0666u) << 16 | 0x01, false, 0444 },
+        AttrCase { "UnixSymlinkTypeIgnored", (S_IFLNK | 0777u) << 16, false, 0644 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DosAttributes, FromMode)

@@ -35,7 +35,9 @@ TEST(TFileStream, CreateTruncatesAndMissingFileRaisesOpenError)
 {
     testenv::TempDir dir;
     testenv::writeFile(dir.file("x"), "old content");
-    { TFileStream f(dir.file("x"), fmCreate); }
+    {
+        TFileStream f(dir.file("x"), fmCreate);
+    }
     EXPECT_EQ(testenv::readFile(dir.file("x")), "");
     EXPECT_THROW(TFileStream(dir.file("missing"), fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(dir.file("no/such/folder"), fmCreate), EFCreateError);
@@ -49,7 +51,7 @@ struct ShareCase {
     bool secondOpens;
 };
 
-class ShareModes : public ::testing::TestWithParam<ShareCase> {};
+class ShareModes : public ::testing::TestWithParam<ShareCase> { };
 
 TEST_P(ShareModes, SecondOpenerSeesTheFirstOnesShareMode)
 {
@@ -65,20 +67,25 @@ TEST_P(ShareModes, SecondOpenerSeesTheFirstOnesShareMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ShareModes,
-    ::testing::Values(
-        ShareCase{"ReadDenyNone_ReadWriteDenyWrite", fmOpenRead | fmShareDenyNone, fmOpenReadWrite | fmShareDenyWrite, true},
-        ShareCase{"ReadWriteDenyNone_ReadWriteDenyWrite", fmOpenReadWrite | fmShareDenyNone, fmOpenReadWrite | fmShareDenyWrite, false},
-        ShareCase{"ReadWriteDenyNone_ReadDenyNone", fmOpenReadWrite | fmShareDenyNone, fmOpenRead | fmShareDenyNone, true},
-        ShareCase{"ReadDenyWrite_ReadDenyWrite", fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
-        ShareCase{"ReadDenyWrite_WriteDenyNone", fmOpenRead | fmShareDenyWrite, fmOpenReadWrite | fmShareDenyNone, false},
-        ShareCase{"Exclusive_ReadDenyNone", fmOpenRead | fmShareExclusive, fmOpenRead | fmShareDenyNone, false},
-        ShareCase{"Compat_ReadDenyNone", fmOpenRead | fmShareCompat, fmOpenRead | fmShareDenyNone, false},
-        ShareCase{"DenyRead_Read", fmOpenWrite | fmShareDenyRead, fmOpenRead | fmShareDenyNone, false},
-        ShareCase{"DenyRead_Write", fmOpenReadWrite | fmShareDenyRead, fmOpenWrite | fmShareDenyNone, true},
-        ShareCase{"Create_ReadDenyNone", fmCreate, fmOpenRead | fmShareDenyNone, false},
-        ShareCase{"ReadDenyNone_Create", fmOpenRead | fmShareDenyNone, fmCreate, false}),
+INSTANTIATE_TEST_SUITE_P(Table, ShareModes,
+    ::testing::Values(ShareCase { "ReadDenyNone_ReadWriteDenyWrite", fmOpenRead | fmShareDenyNone,
+                          fmOpenReadWrite | fmShareDenyWrite, true },
+        ShareCase { "ReadWriteDenyNone_ReadWriteDenyWrite", fmOpenReadWrite | fmShareDenyNone,
+            fmOpenReadWrite | fmShareDenyWrite, false },
+        ShareCase { "ReadWriteDenyNone_ReadDenyNone", fmOpenReadWrite | fmShareDenyNone,
+            fmOpenRead | fmShareDenyNone, true },
+        ShareCase { "ReadDenyWrite_ReadDenyWrite", fmOpenRead | fmShareDenyWrite,
+            fmOpenRead | fmShareDenyWrite, true },
+        ShareCase { "ReadDenyWrite_WriteDenyNone", fmOpenRead | fmShareDenyWrite,
+            fmOpenReadWrite | fmShareDenyNone, false },
+        ShareCase {
+            "Exclusive_ReadDenyNone", fmOpenRead | fmShareExclusive, fmOpenRead | fmShareDenyNone, false },
+        ShareCase { "Compat_ReadDenyNone", fmOpenRead | fmShareCompat, fmOpenRead | fmShareDenyNone, false },
+        ShareCase { "DenyRead_Read", fmOpenWrite | fmShareDenyRead, fmOpenRead | fmShareDenyNone, false },
+        ShareCase {
+            "DenyRead_Write", fmOpenReadWrite | fmShareDenyRead, fmOpenWrite | fmShareDenyNone, true },
+        ShareCase { "Create_ReadDenyNone", fmCreate, fmOpenRead | fmShareDenyNone, false },
+        ShareCase { "ReadDenyNone_Create", fmOpenRead | fmShareDenyNone, fmCreate, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TFileStream, ClosingReleasesTheShareLocks)
@@ -86,7 +93,9 @@ TEST(TFileStream, ClosingReleasesTheShareLocks)
     testenv::TempDir dir;
     const std::string name = dir.file("f");
     testenv::writeFile(name, "x");
-    { TFileStream f(name, fmOpenRead | fmShareExclusive); }
+    {
+        TFileStream f(name, fmOpenRead | fmShareExclusive);
+    }
     EXPECT_NO_THROW(TFileStream(name, fmOpenReadWrite | fmShareDenyWrite));
 }
 

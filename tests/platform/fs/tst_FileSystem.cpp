@@ -44,7 +44,7 @@ TEST(FileSystem, FoldersFilesAndRenames)
     EXPECT_EQ(testenv::readFile(dir.file("a/h")), "123");
     EXPECT_TRUE(DeleteFile(dir.file("a/g")));
     EXPECT_FALSE(DeleteFile(dir.file("a/g")));
-    EXPECT_FALSE(RemoveDir(dir.file("a")));   // not empty
+    EXPECT_FALSE(RemoveDir(dir.file("a"))); // not empty
     EXPECT_TRUE(RemoveDir(deep));
     ASSERT_EQ(symlink("nowhere", dir.file("link").c_str()), 0);
     EXPECT_TRUE(IsSymLink(dir.file("link")));
@@ -63,7 +63,8 @@ TEST(FileSystem, AttributesAndDates)
     EXPECT_EQ(FileGetAttr(f), faArchive);
     EXPECT_EQ(FileGetAttr(dir.path()) & faDirectory, faDirectory);
     EXPECT_EQ(FileGetAttr(dir.file("missing")), -1);
-    const int32_t dos = static_cast<int32_t>((((2003 - 1980) << 9 | 2 << 5 | 1) << 16) | (10 << 11 | 20 << 5 | 5));
+    const int32_t dos
+        = static_cast<int32_t>((((2003 - 1980) << 9 | 2 << 5 | 1) << 16) | (10 << 11 | 20 << 5 | 5));
     EXPECT_TRUE(FileSetDate(f, dos));
     EXPECT_EQ(FileAge(f), dos);
     EXPECT_EQ(FileAge(dir.file("missing")), -1);
@@ -73,7 +74,7 @@ TEST(FileSystem, FreeSpaceAndRemovableAndUniqueFiles)
 {
     testenv::TempDir dir;
     EXPECT_GT(DiskFree(dir.path()), 0);
-    EXPECT_GT(DiskFree(dir.file("not/yet/there.zip")), 0);   // asks the nearest existing folder
+    EXPECT_GT(DiskFree(dir.file("not/yet/there.zip")), 0); // asks the nearest existing folder
     EXPECT_FALSE(IsRemovablePath(dir.path()));
     const std::string a = CreateUniqueFile(dir.path(), "ZV");
     const std::string b = CreateUniqueFile(dir.path(), "ZV");

@@ -37,7 +37,8 @@ inline const bool kEnvironment = [] {
 }();
 
 struct Scene {
-    explicit Scene(int w = 60, int h = 40, bool antialias = true) : image(w, h, QImage::Format_ARGB32_Premultiplied)
+    explicit Scene(int w = 60, int h = 40, bool antialias = true)
+        : image(w, h, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::white);
         painter = std::make_unique<QPainter>(&image);
@@ -75,7 +76,7 @@ inline ::testing::AssertionResult Near(QRgb actual, QRgb expected, int tol)
         return ::testing::AssertionSuccess();
     char text[128];
     std::snprintf(text, sizeof text, "actual #%06X expected #%06X (tolerance %d)", actual & 0xFFFFFF,
-                  expected & 0xFFFFFF, tol);
+        expected & 0xFFFFFF, tol);
     return ::testing::AssertionFailure() << text;
 }
 

@@ -61,15 +61,17 @@ TEST(GdiplusPathGradient, EllipseMatchesTheRuleAtSampledPixelsAndLeavesOutsideAl
     GdipDeleteBrush(brush);
     GdipDeletePath(path);
 
-    const QPoint samples[] = {{40, 30}, {50, 30}, {40, 40}, {25, 22}, {62, 35}, {15, 30}, {40, 13}};
+    const QPoint samples[]
+        = { { 40, 30 }, { 50, 30 }, { 40, 40 }, { 25, 22 }, { 62, 35 }, { 15, 30 }, { 40, 13 } };
     for (QPoint p : samples) {
         const double dx = (p.x() - 40.0) / 30.0, dy = (p.y() - 30.0) / 20.0;
         const double f = std::sqrt(dx * dx + dy * dy);
         ASSERT_LT(f, 0.95);
         // Tolerance 2: rounding of the brush and of the premultiplied pixel.
-        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(255, 0, 0), qRgb(0, 0, 255), f), 2)) << p.x() << "," << p.y();
+        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(255, 0, 0), qRgb(0, 0, 255), f), 2))
+            << p.x() << "," << p.y();
     }
-    for (QPoint p : {QPoint(5, 5), QPoint(10, 10), QPoint(75, 55), QPoint(40, 2), QPoint(72, 30)})
+    for (QPoint p : { QPoint(5, 5), QPoint(10, 10), QPoint(75, 55), QPoint(40, 2), QPoint(72, 30) })
         EXPECT_EQ(s.px(p.x(), p.y()), kWhite) << p.x() << "," << p.y();
 }
 
@@ -80,18 +82,19 @@ TEST(GdiplusPathGradient, MovedCentreFollowsTheRayToTheBoundary)
     GpPath* path = EllipsePath(10, 10, 60, 40);
     GpBrush* brush = nullptr;
     ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);
-    const GpPoint centre{40, 15};
+    const GpPoint centre { 40, 15 };
     ASSERT_EQ(GdipSetPathGradientCenterPointI(brush, &centre), GpStatus::Ok);
     ASSERT_EQ(GdipSetPathGradientCenterColor(brush, 0xFFFFFFFF), GpStatus::Ok);
     int count = 1;
     const ARGB surround = kBlack;
     ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(brush, &surround, &count), GpStatus::Ok);
-    ASSERT_EQ(GdipFillRectangle(s.g, brush, 0, 0, 80, 60), GpStatus::Ok);   // bigger than the path
+    ASSERT_EQ(GdipFillRectangle(s.g, brush, 0, 0, 80, 60), GpStatus::Ok); // bigger than the path
     GdipDeleteBrush(brush);
     GdipDeletePath(path);
-    for (QPoint p : {QPoint(40, 20), QPoint(40, 40), QPoint(20, 30), QPoint(60, 25), QPoint(30, 44)}) {
+    for (QPoint p : { QPoint(40, 20), QPoint(40, 40), QPoint(20, 30), QPoint(60, 25), QPoint(30, 44) }) {
         const double f = RayFraction(QPointF(40, 15), QPointF(p), e);
-        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(255, 255, 255), qRgb(0, 0, 0), f), 2)) << p.x() << "," << p.y();
+        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(255, 255, 255), qRgb(0, 0, 0), f), 2))
+            << p.x() << "," << p.y();
     }
     EXPECT_EQ(s.px(2, 2), kWhite);
     EXPECT_EQ(s.px(78, 58), kWhite);
@@ -102,7 +105,7 @@ TEST(GdiplusPathGradient, PolygonPathUsesOurPixelPass)
     Scene s(60, 60);
     GpPath* path = nullptr;
     ASSERT_EQ(GdipCreatePath(GpFillMode::FillModeAlternate, &path), GpStatus::Ok);
-    const GpPoint square[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+    const GpPoint square[] = { { 10, 10 }, { 50, 10 }, { 50, 50 }, { 10, 50 } };
     ASSERT_EQ(GdipAddPathPolygonI(path, square, 4), GpStatus::Ok);
     GpBrush* brush = nullptr;
     ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);
@@ -113,9 +116,10 @@ TEST(GdiplusPathGradient, PolygonPathUsesOurPixelPass)
     GdipDeleteBrush(brush);
     GdipDeletePath(path);
     // In a square around its centre the share of the way is the larger of the two offsets.
-    for (QPoint p : {QPoint(30, 30), QPoint(40, 30), QPoint(30, 45), QPoint(20, 25), QPoint(45, 15)}) {
+    for (QPoint p : { QPoint(30, 30), QPoint(40, 30), QPoint(30, 45), QPoint(20, 25), QPoint(45, 15) }) {
         const double f = std::max(std::abs(p.x() - 30.0), std::abs(p.y() - 30.0)) / 20.0;
-        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(0, 255, 0), qRgb(0, 0, 0), f), 2)) << p.x() << "," << p.y();
+        EXPECT_TRUE(Near(s.px(p.x(), p.y()), Mix(qRgb(0, 255, 0), qRgb(0, 0, 0), f), 2))
+            << p.x() << "," << p.y();
     }
     EXPECT_EQ(s.px(5, 30), kWhite);
 }
@@ -126,14 +130,14 @@ TEST(GdiplusPathGradient, PresetColoursRunFromBoundaryToCentre)
     GpPath* path = EllipsePath(0, 0, 60, 60);
     GpBrush* brush = nullptr;
     ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);
-    const ARGB colors[] = {kBlack, kRed, 0xFFFFFFFF};
-    const REAL positions[] = {0.0f, 0.5f, 1.0f};
+    const ARGB colors[] = { kBlack, kRed, 0xFFFFFFFF };
+    const REAL positions[] = { 0.0f, 0.5f, 1.0f };
     ASSERT_EQ(GdipSetPathGradientPresetBlend(brush, colors, positions, 3), GpStatus::Ok);
     ASSERT_EQ(GdipFillPath(s.g, brush, path), GpStatus::Ok);
     GdipDeleteBrush(brush);
     GdipDeletePath(path);
     EXPECT_TRUE(Near(s.px(30, 30), qRgb(255, 255, 255), 2));
-    EXPECT_TRUE(Near(s.px(45, 30), qRgb(255, 0, 0), 2));   // halfway out
+    EXPECT_TRUE(Near(s.px(45, 30), qRgb(255, 0, 0), 2)); // halfway out
     EXPECT_TRUE(Near(s.px(53, 30), Mix(qRgb(255, 0, 0), qRgb(0, 0, 0), 23.0 / 15.0 - 1.0), 3));
 }
 
@@ -145,16 +149,21 @@ TEST(GdiplusLinearGradient, ModesPutTheColoursWhereTheyBelongAndTile)
         GpLinearGradientMode mode;
         QPoint first, second, middle, same1, same2;
     } rows[] = {
-        {"horizontal", GpLinearGradientMode::LinearGradientModeHorizontal, {10, 5}, {29, 5}, {20, 15}, {15, 2}, {15, 18}},
-        {"vertical", GpLinearGradientMode::LinearGradientModeVertical, {15, 0}, {15, 19}, {5, 10}, {11, 7}, {28, 7}},
-        {"forward diagonal", GpLinearGradientMode::LinearGradientModeForwardDiagonal, {10, 0}, {29, 19}, {20, 9}, {29, 0}, {10, 19}},
-        {"backward diagonal", GpLinearGradientMode::LinearGradientModeBackwardDiagonal, {29, 0}, {10, 19}, {20, 9}, {10, 0}, {29, 19}},
+        { "horizontal", GpLinearGradientMode::LinearGradientModeHorizontal, { 10, 5 }, { 29, 5 }, { 20, 15 },
+            { 15, 2 }, { 15, 18 } },
+        { "vertical", GpLinearGradientMode::LinearGradientModeVertical, { 15, 0 }, { 15, 19 }, { 5, 10 },
+            { 11, 7 }, { 28, 7 } },
+        { "forward diagonal", GpLinearGradientMode::LinearGradientModeForwardDiagonal, { 10, 0 }, { 29, 19 },
+            { 20, 9 }, { 29, 0 }, { 10, 19 } },
+        { "backward diagonal", GpLinearGradientMode::LinearGradientModeBackwardDiagonal, { 29, 0 },
+            { 10, 19 }, { 20, 9 }, { 10, 0 }, { 29, 19 } },
     };
     for (const Row& r : rows) {
         Scene s(60, 20, false);
-        const GpRectF rect{10, 0, 20, 20};
+        const GpRectF rect { 10, 0, 20, 20 };
         GpBrush* brush = nullptr;
-        ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, kRed, kBlue, r.mode, GpWrapMode::WrapModeTile, &brush), GpStatus::Ok);
+        ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, kRed, kBlue, r.mode, GpWrapMode::WrapModeTile, &brush),
+            GpStatus::Ok);
         ASSERT_EQ(GdipFillRectangle(s.g, brush, 0, 0, 60, 20), GpStatus::Ok);
         GdipDeleteBrush(brush);
         // Tolerance 14: one pixel of a 20-pixel ramp is 13 steps of a channel.
@@ -165,13 +174,14 @@ TEST(GdiplusLinearGradient, ModesPutTheColoursWhereTheyBelongAndTile)
     }
     // Tiling: the horizontal ramp starts again every 20 pixels on both sides.
     Scene s(60, 4, false);
-    const GpRectF rect{10, 0, 20, 4};
+    const GpRectF rect { 10, 0, 20, 4 };
     GpBrush* brush = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, kRed, kBlue, GpLinearGradientMode::LinearGradientModeHorizontal,
-                                          GpWrapMode::WrapModeTile, &brush), GpStatus::Ok);
+    ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, kRed, kBlue,
+                  GpLinearGradientMode::LinearGradientModeHorizontal, GpWrapMode::WrapModeTile, &brush),
+        GpStatus::Ok);
     GdipFillRectangle(s.g, brush, 0, 0, 60, 4);
     GdipDeleteBrush(brush);
-    for (int x : {15, 20, 25})
+    for (int x : { 15, 20, 25 })
         EXPECT_TRUE(Near(s.px(x + 20, 1), s.px(x, 1), 2)) << x;
     EXPECT_TRUE(Near(s.px(0, 1), s.px(20, 1), 2));
     EXPECT_TRUE(Near(s.px(10, 1), qRgb(255, 0, 0), 14));
@@ -182,34 +192,37 @@ TEST(GdiplusLinearGradient, FlipReflectsGammaBrightensBlendReshapes)
 {
     auto ramp = [](auto setup) {
         Scene s(40, 4);
-        const GpRectF rect{0, 0, 20, 4};
+        const GpRectF rect { 0, 0, 20, 4 };
         GpBrush* brush = nullptr;
         EXPECT_EQ(GdipCreateLineBrushFromRect(&rect, kBlack, 0xFFFFFFFF,
-                                              GpLinearGradientMode::LinearGradientModeHorizontal,
-                                              GpWrapMode::WrapModeTile, &brush), GpStatus::Ok);
+                      GpLinearGradientMode::LinearGradientModeHorizontal, GpWrapMode::WrapModeTile, &brush),
+            GpStatus::Ok);
         setup(brush);
         GdipFillRectangle(s.g, brush, 0, 0, 40, 4);
         GdipDeleteBrush(brush);
         return s.finish().copy();
     };
-    const QImage flipped = ramp([](GpBrush* b) { EXPECT_EQ(GdipSetLineWrapMode(b, GpWrapMode::WrapModeTileFlipX), GpStatus::Ok); });
-    EXPECT_TRUE(Near(flipped.pixel(25, 1), flipped.pixel(15, 1), 3));   // mirrored about x = 20
+    const QImage flipped = ramp(
+        [](GpBrush* b) { EXPECT_EQ(GdipSetLineWrapMode(b, GpWrapMode::WrapModeTileFlipX), GpStatus::Ok); });
+    EXPECT_TRUE(Near(flipped.pixel(25, 1), flipped.pixel(15, 1), 3)); // mirrored about x = 20
     EXPECT_GT(qRed(flipped.pixel(22, 1)), 200);
 
     const QImage plain = ramp([](GpBrush*) {});
     const QImage gamma = ramp([](GpBrush* b) { EXPECT_EQ(GdipSetLineGammaCorrection(b, -1), GpStatus::Ok); });
     EXPECT_NEAR(qRed(plain.pixel(10, 1)), 128, 8);
-    EXPECT_NEAR(qRed(gamma.pixel(10, 1)), 186, 8);   // (0.5)^(1/2.2) of full white
+    EXPECT_NEAR(qRed(gamma.pixel(10, 1)), 186, 8); // (0.5)^(1/2.2) of full white
 
     const QImage blended = ramp([](GpBrush* b) {
-        const REAL factors[] = {0.0f, 1.0f, 1.0f};
-        const REAL positions[] = {0.0f, 0.25f, 1.0f};
+        const REAL factors[] = { 0.0f, 1.0f, 1.0f };
+        const REAL positions[] = { 0.0f, 0.25f, 1.0f };
         EXPECT_EQ(GdipSetLineBlend(b, factors, positions, 3), GpStatus::Ok);
     });
-    EXPECT_GT(qRed(blended.pixel(6, 1)), 240);   // fully the second colour from a quarter on
+    EXPECT_GT(qRed(blended.pixel(6, 1)), 240); // fully the second colour from a quarter on
     EXPECT_LT(qRed(blended.pixel(1, 1)), 80);
     // A linear gradient cannot clamp.
-    ramp([](GpBrush* b) { EXPECT_EQ(GdipSetLineWrapMode(b, GpWrapMode::WrapModeClamp), GpStatus::InvalidParameter); });
+    ramp([](GpBrush* b) {
+        EXPECT_EQ(GdipSetLineWrapMode(b, GpWrapMode::WrapModeClamp), GpStatus::InvalidParameter);
+    });
 }
 
 TEST(GdiplusPen, DottedAndDashedPensFollowTheirPatternsInPenWidths)
@@ -220,10 +233,10 @@ TEST(GdiplusPen, DottedAndDashedPensFollowTheirPatternsInPenWidths)
         float width;
         const char* pattern;
     } rows[] = {
-        {"dot, width 1", GpDashStyle::DashStyleDot, 1, "#.#.#.#.#.#."},
-        {"dot, width 2", GpDashStyle::DashStyleDot, 2, "##..##..##.."},
-        {"dash, width 1", GpDashStyle::DashStyleDash, 1, "###.###.###."},
-        {"dash dot, width 1", GpDashStyle::DashStyleDashDot, 1, "###.#.###.#."},
+        { "dot, width 1", GpDashStyle::DashStyleDot, 1, "#.#.#.#.#.#." },
+        { "dot, width 2", GpDashStyle::DashStyleDot, 2, "##..##..##.." },
+        { "dash, width 1", GpDashStyle::DashStyleDash, 1, "###.###.###." },
+        { "dash dot, width 1", GpDashStyle::DashStyleDashDot, 1, "###.#.###.#." },
     };
     for (const Row& r : rows) {
         Scene s(20, 10, false);
@@ -260,13 +273,13 @@ TEST(GdiplusPen, ArrowAnchorCapSitsOnTheEndOnly)
     EXPECT_FALSE(Ink(s.px(30, 18)));
     EXPECT_FALSE(Ink(s.px(30, 22)));
     EXPECT_TRUE(Ink(s.px(30, 20)));
-    EXPECT_FALSE(Ink(s.px(8, 20)));   // a flat start
+    EXPECT_FALSE(Ink(s.px(8, 20))); // a flat start
 }
 
 TEST(GdiplusClip, ReplaceIntersectAndExcludeRegions)
 {
     Scene s(40, 40, false);
-    const GpRectF outer{5, 5, 30, 30};
+    const GpRectF outer { 5, 5, 30, 30 };
     GpRegion* region = nullptr;
     ASSERT_EQ(GdipCreateRegionRect(&outer, &region), GpStatus::Ok);
     ASSERT_EQ(GdipSetClipRegion(s.g, region, GpCombineMode::CombineModeReplace), GpStatus::Ok);
@@ -283,17 +296,17 @@ TEST(GdiplusClip, ReplaceIntersectAndExcludeRegions)
     EXPECT_EQ(s.px(5, 5), 0xFFFF0000);
     EXPECT_EQ(s.px(34, 34), 0xFFFF0000);
     EXPECT_EQ(s.px(35, 35), kWhite);
-    EXPECT_EQ(s.px(15, 15), kWhite);   // excluded
+    EXPECT_EQ(s.px(15, 15), kWhite); // excluded
     EXPECT_EQ(s.px(24, 24), kWhite);
     EXPECT_EQ(s.px(25, 25), 0xFFFF0000);
-    EXPECT_EQ(s.px(37, 37), 0xFF0000FF);   // clipping gone after the reset
+    EXPECT_EQ(s.px(37, 37), 0xFF0000FF); // clipping gone after the reset
 }
 
 TEST(GdiplusClip, PathClipAndRegionExcludeFollowTheWorldTransform)
 {
     Scene s(40, 40, false);
     GpPath* hole = EllipsePath(10, 10, 20, 20);
-    const GpRectF all{0, 0, 40, 40};
+    const GpRectF all { 0, 0, 40, 40 };
     GpRegion* region = nullptr;
     ASSERT_EQ(GdipCreateRegionRect(&all, &region), GpStatus::Ok);
     ASSERT_EQ(GdipCombineRegionPath(region, hole, GpCombineMode::CombineModeExclude), GpStatus::Ok);
@@ -319,11 +332,11 @@ TEST(GdiplusHatch, PatternsLineUpWithTheDeviceGrid)
         GpHatchStyle style;
         QPoint fore, back;
     } rows[] = {
-        {GpHatchStyle::HatchStyleHorizontal, {3, 8}, {3, 9}},
-        {GpHatchStyle::HatchStyleVertical, {8, 3}, {9, 3}},
-        {GpHatchStyle::HatchStyleForwardDiagonal, {9, 9}, {10, 9}},
-        {GpHatchStyle::HatchStyle50Percent, {8, 8}, {9, 8}},
-        {GpHatchStyle::HatchStyleLargeCheckerBoard, {8, 8}, {12, 8}},
+        { GpHatchStyle::HatchStyleHorizontal, { 3, 8 }, { 3, 9 } },
+        { GpHatchStyle::HatchStyleVertical, { 8, 3 }, { 9, 3 } },
+        { GpHatchStyle::HatchStyleForwardDiagonal, { 9, 9 }, { 10, 9 } },
+        { GpHatchStyle::HatchStyle50Percent, { 8, 8 }, { 9, 8 } },
+        { GpHatchStyle::HatchStyleLargeCheckerBoard, { 8, 8 }, { 12, 8 } },
     };
     for (const Row& r : rows) {
         Scene s(24, 24, false);
@@ -363,7 +376,7 @@ TEST(GdiplusMixing, DeviceContextDrawingAndGdiplusShareOnePaint)
     EXPECT_EQ(s.px(15, 5), 0xFF0000FF);
     EXPECT_EQ(s.px(25, 5), 0xFFFF0000);
     EXPECT_EQ(s.px(5, 25), 0xFF0000FF);
-    EXPECT_EQ(s.px(20, 25), kWhite);   // clipped away by the context
+    EXPECT_EQ(s.px(20, 25), kWhite); // clipped away by the context
     EXPECT_EQ(s.px(5, 5 + 10), kWhite);
 }
 

@@ -55,11 +55,11 @@ TEST(GdiplusImage, FormatsSizesAndPixelFormatsOfDecodedPictures)
         GUID raw;
         int pixelFormat;
     } rows[] = {
-        {"PNG", false, gdip::ImageFormatPNG, gdip::PixelFormat24bppRGB},
-        {"PNG", true, gdip::ImageFormatPNG, gdip::PixelFormat32bppARGB},
-        {"BMP", false, gdip::ImageFormatBMP, gdip::PixelFormat24bppRGB},
-        {"JPEG", false, gdip::ImageFormatJPEG, gdip::PixelFormat24bppRGB},
-        {"ICO", true, gdip::ImageFormatIcon, gdip::PixelFormat32bppARGB},
+        { "PNG", false, gdip::ImageFormatPNG, gdip::PixelFormat24bppRGB },
+        { "PNG", true, gdip::ImageFormatPNG, gdip::PixelFormat32bppARGB },
+        { "BMP", false, gdip::ImageFormatBMP, gdip::PixelFormat24bppRGB },
+        { "JPEG", false, gdip::ImageFormatJPEG, gdip::PixelFormat24bppRGB },
+        { "ICO", true, gdip::ImageFormatIcon, gdip::PixelFormat32bppARGB },
     };
     for (const Row& r : rows) {
         auto stream = StreamOf(PictureBytes(r.format, r.alpha));
@@ -93,10 +93,10 @@ TEST(GdiplusImage, MadeBitmapsPixelsAndIndexedFormats)
         int depth;
         bool indexed, alpha;
     } rows[] = {
-        {gdip::PixelFormat32bppARGB, 32, false, true},
-        {gdip::PixelFormat32bppRGB, 32, false, false},
-        {gdip::PixelFormat24bppRGB, 24, false, false},
-        {gdip::PixelFormat8bppIndexed, 8, true, false},
+        { gdip::PixelFormat32bppARGB, 32, false, true },
+        { gdip::PixelFormat32bppRGB, 32, false, false },
+        { gdip::PixelFormat24bppRGB, 24, false, false },
+        { gdip::PixelFormat8bppIndexed, 8, true, false },
     };
     for (const Row& r : rows) {
         GpImage* bmp = nullptr;
@@ -126,7 +126,7 @@ TEST(GdiplusImage, SaveToStreamRotateThumbnailAndDeviceBitmap)
     ASSERT_NE(bmp, nullptr);
     auto out = CreateStreamOnHGlobal();
     ASSERT_EQ(GdipSaveImageToStream(bmp, out.get(), &gdip::EncoderBMP, nullptr), GpStatus::Ok);
-    const GUID unknown{1, 2, 3, {}};
+    const GUID unknown { 1, 2, 3, {} };
     EXPECT_EQ(GdipSaveImageToStream(bmp, out.get(), &unknown, nullptr), GpStatus::UnknownImageFormat);
     out->Seek(0, STREAM_SEEK_SET, nullptr);
     GpImage* again = nullptr;
@@ -141,7 +141,7 @@ TEST(GdiplusImage, SaveToStreamRotateThumbnailAndDeviceBitmap)
     GdipGetImageWidth(bmp, &w);
     EXPECT_EQ(w, 2u);
     ARGB c = 0;
-    GdipBitmapGetPixel(bmp, 0, 3, &c);   // the green pixel at (3, 1) turns to (0, 3)
+    GdipBitmapGetPixel(bmp, 0, 3, &c); // the green pixel at (3, 1) turns to (0, 3)
     EXPECT_EQ(c, 0xFF00FF00u);
 
     GpImage* thumb = nullptr;
@@ -149,7 +149,9 @@ TEST(GdiplusImage, SaveToStreamRotateThumbnailAndDeviceBitmap)
     GdipGetImageWidth(thumb, &w);
     EXPECT_EQ(w, 8u);
     GdipDisposeImage(thumb);
-    EXPECT_EQ(GdipGetImageThumbnail(bmp, 8, 6, &thumb, [](void*) -> BOOL { return 1; }, nullptr), GpStatus::Aborted);
+    EXPECT_EQ(GdipGetImageThumbnail(
+                  bmp, 8, 6, &thumb, [](void*) -> BOOL { return 1; }, nullptr),
+        GpStatus::Aborted);
 
     GpImage* clear = nullptr;
     GdipCreateBitmapFromScan0(2, 2, 0, gdip::PixelFormat32bppARGB, nullptr, &clear);
@@ -170,14 +172,16 @@ TEST(GdiplusImage, DrawingAtNaturalSizeAndIntoRectangles)
     GpImage* bmp = Decode(PictureBytes("PNG"));
     Scene s(40, 20);
     ASSERT_EQ(GdipDrawImageI(s.g, bmp, 1, 1), GpStatus::Ok);
-    ASSERT_EQ(GdipDrawImageRectRect(s.g, bmp, 10, 0, 8, 8, 2, 0, 2, 2, GpUnit::UnitPixel, nullptr, nullptr, nullptr), GpStatus::Ok);
+    ASSERT_EQ(GdipDrawImageRectRect(
+                  s.g, bmp, 10, 0, 8, 8, 2, 0, 2, 2, GpUnit::UnitPixel, nullptr, nullptr, nullptr),
+        GpStatus::Ok);
     EXPECT_EQ(GdipDrawImageI(s.g, nullptr, 0, 0), GpStatus::InvalidParameter);
     GdipDisposeImage(bmp);
     EXPECT_EQ(s.px(1, 1), 0xFFFF0000);
     EXPECT_EQ(s.px(3, 1), 0xFF0000FF);
     EXPECT_EQ(s.px(4, 2), 0xFF00FF00);
     EXPECT_EQ(s.px(5, 1), 0xFFFFFFFF);
-    EXPECT_EQ(s.px(11, 1), 0xFF0000FF);   // the right half, four times as large
+    EXPECT_EQ(s.px(11, 1), 0xFF0000FF); // the right half, four times as large
     EXPECT_TRUE(Near(s.px(16, 6), qRgb(0, 255, 0), 30));
 }
 
@@ -190,25 +194,61 @@ TEST(GdiplusImageAttributes, PerPixelAdjustments)
     }
     invert.m[3][3] = 1;
     invert.m[4][4] = 1;
-    const GpColorMap remap{0xFFFF0000, 0xFF00FFFF};
+    const GpColorMap remap { 0xFFFF0000, 0xFF00FFFF };
     struct Row {
         const char* name;
         std::function<void(GpImageAttributes*)> setup;
-        QRgb redPixel;   // what the red pixel becomes
+        QRgb redPixel; // what the red pixel becomes
     } rows[] = {
-        {"colour key", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesColorKeys(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0xFFF00000, 0xFFFF1010), GpStatus::Ok); }, qRgb(255, 255, 255)},
-        {"colour matrix", [&](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault), GpStatus::Ok); }, qRgb(0, 255, 255)},
-        {"remap", [&](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesRemapTable(a, GpColorAdjustType::ColorAdjustTypeBitmap, -1, 1, &remap), GpStatus::Ok); }, qRgb(0, 255, 255)},
-        {"threshold", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesThreshold(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0.5f), GpStatus::Ok); }, qRgb(255, 0, 0)},
-        {"output channel cyan", [](GpImageAttributes* a) { EXPECT_EQ(GdipSetImageAttributesOutputChannel(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, GpColorChannelFlags::ColorChannelFlagsC), GpStatus::Ok); }, qRgb(255, 255, 255)},
-        {"no operation wins", [&](GpImageAttributes* a) {
-             GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
-             GdipSetImageAttributesNoOp(a, GpColorAdjustType::ColorAdjustTypeDefault, -1);
-         }, qRgb(255, 0, 0)},
-        {"bitmap category hides the default one", [&](GpImageAttributes* a) {
-             GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
-             GdipSetImageAttributesToIdentity(a, GpColorAdjustType::ColorAdjustTypeBitmap);
-         }, qRgb(255, 0, 0)},
+        { "colour key",
+            [](GpImageAttributes* a) {
+                EXPECT_EQ(GdipSetImageAttributesColorKeys(
+                              a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0xFFF00000, 0xFFFF1010),
+                    GpStatus::Ok);
+            },
+            qRgb(255, 255, 255) },
+        { "colour matrix",
+            [&](GpImageAttributes* a) {
+                EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1,
+                              &invert, nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault),
+                    GpStatus::Ok);
+            },
+            qRgb(0, 255, 255) },
+        { "remap",
+            [&](GpImageAttributes* a) {
+                EXPECT_EQ(GdipSetImageAttributesRemapTable(
+                              a, GpColorAdjustType::ColorAdjustTypeBitmap, -1, 1, &remap),
+                    GpStatus::Ok);
+            },
+            qRgb(0, 255, 255) },
+        { "threshold",
+            [](GpImageAttributes* a) {
+                EXPECT_EQ(
+                    GdipSetImageAttributesThreshold(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0.5f),
+                    GpStatus::Ok);
+            },
+            qRgb(255, 0, 0) },
+        { "output channel cyan",
+            [](GpImageAttributes* a) {
+                EXPECT_EQ(GdipSetImageAttributesOutputChannel(a, GpColorAdjustType::ColorAdjustTypeDefault,
+                              -1, GpColorChannelFlags::ColorChannelFlagsC),
+                    GpStatus::Ok);
+            },
+            qRgb(255, 255, 255) },
+        { "no operation wins",
+            [&](GpImageAttributes* a) {
+                GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert,
+                    nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
+                GdipSetImageAttributesNoOp(a, GpColorAdjustType::ColorAdjustTypeDefault, -1);
+            },
+            qRgb(255, 0, 0) },
+        { "bitmap category hides the default one",
+            [&](GpImageAttributes* a) {
+                GdipSetImageAttributesColorMatrix(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, &invert,
+                    nullptr, GpColorMatrixFlags::ColorMatrixFlagsDefault);
+                GdipSetImageAttributesToIdentity(a, GpColorAdjustType::ColorAdjustTypeBitmap);
+            },
+            qRgb(255, 0, 0) },
     };
     for (const Row& r : rows) {
         GpImage* bmp = Decode(PictureBytes("PNG"));
@@ -216,23 +256,30 @@ TEST(GdiplusImageAttributes, PerPixelAdjustments)
         ASSERT_EQ(GdipCreateImageAttributes(&attributes), GpStatus::Ok);
         r.setup(attributes);
         Scene s(10, 4);
-        ASSERT_EQ(GdipDrawImageRectRect(s.g, bmp, 0, 0, 4, 2, 0, 0, 4, 2, GpUnit::UnitPixel, attributes, nullptr, nullptr), GpStatus::Ok);
+        ASSERT_EQ(GdipDrawImageRectRect(
+                      s.g, bmp, 0, 0, 4, 2, 0, 0, 4, 2, GpUnit::UnitPixel, attributes, nullptr, nullptr),
+            GpStatus::Ok);
         EXPECT_EQ(s.px(0, 0), r.redPixel) << r.name;
         GdipDisposeImageAttributes(attributes);
         GdipDisposeImage(bmp);
     }
     GpImageAttributes* a = nullptr;
     GdipCreateImageAttributes(&a);
-    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0), GpStatus::InvalidParameter);
-    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeAny, -1, 1), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 0),
+        GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeAny, -1, 1),
+        GpStatus::InvalidParameter);
     GdipSetImageAttributesGamma(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, 2.0f);
     GpColorPalette palette;
     palette.Count = 1;
     palette.Entries[0] = 0xFF808080;
-    ASSERT_EQ(GdipGetImageAttributesAdjustedPalette(a, &palette, GpColorAdjustType::ColorAdjustTypeBitmap), GpStatus::Ok);
-    EXPECT_EQ(palette.Entries[0], 0xFF404040u);   // (128/255)^2
+    ASSERT_EQ(GdipGetImageAttributesAdjustedPalette(a, &palette, GpColorAdjustType::ColorAdjustTypeBitmap),
+        GpStatus::Ok);
+    EXPECT_EQ(palette.Entries[0], 0xFF404040u); // (128/255)^2
     const std::u16string profile = W("profile.icc");
-    EXPECT_EQ(GdipSetImageAttributesOutputChannelColorProfile(a, GpColorAdjustType::ColorAdjustTypeDefault, -1, profile.c_str()), GpStatus::NotImplemented);
+    EXPECT_EQ(GdipSetImageAttributesOutputChannelColorProfile(
+                  a, GpColorAdjustType::ColorAdjustTypeDefault, -1, profile.c_str()),
+        GpStatus::NotImplemented);
     GpImageAttributes* copy = nullptr;
     ASSERT_EQ(GdipCloneImageAttributes(a, &copy), GpStatus::Ok);
     palette.Entries[0] = 0xFF808080;
@@ -249,10 +296,10 @@ TEST(GdiplusTexture, WrapModesTileFlipAndClamp)
         GpWrapMode mode;
         QRgb at4x0, at7x0, at0x3;
     } rows[] = {
-        {GpWrapMode::WrapModeTile, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000},
-        {GpWrapMode::WrapModeTileFlipX, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000},
-        {GpWrapMode::WrapModeTileFlipY, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000},
-        {GpWrapMode::WrapModeClamp, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+        { GpWrapMode::WrapModeTile, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000 },
+        { GpWrapMode::WrapModeTileFlipX, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000 },
+        { GpWrapMode::WrapModeTileFlipY, 0xFFFF0000, 0xFF0000FF, 0xFFFF0000 },
+        { GpWrapMode::WrapModeClamp, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF },
     };
     for (const Row& r : rows) {
         GpImage* bmp = Decode(PictureBytes("PNG"));

@@ -20,46 +20,87 @@ TEST(GdiplusStatus, NullObjectsAndBadValuesAreRefusedNotCrashed)
     GpPointF pts[2] = {};
     GpPoint ipts[2] = {};
     ARGB colors[2] = {};
-    REAL positions[2] = {0, 1};
+    REAL positions[2] = { 0, 1 };
     GpImage* bmp = nullptr;
     GpBrush* pg = nullptr;
     GpBrush* lg = nullptr;
     GpRegion* region = nullptr;
-    const GpRectF zero{0, 0, 0, 10};
+    const GpRectF zero { 0, 0, 0, 10 };
     struct Row {
         const char* name;
         std::function<GpStatus()> call;
         GpStatus expected;
     } rows[] = {
-        {"draw path without pen", [&] { return GdipDrawPath(s.g, nullptr, path); }, GpStatus::InvalidParameter},
-        {"draw path without path", [&] { return GdipDrawPath(s.g, pen, nullptr); }, GpStatus::InvalidParameter},
-        {"fill without surface", [&] { return GdipFillRectangle(nullptr, brush, 0, 0, 1, 1); }, GpStatus::InvalidParameter},
-        {"fill without brush", [&] { return GdipFillPath(s.g, nullptr, path); }, GpStatus::InvalidParameter},
-        {"fill an empty path", [&] { return GdipFillPath(s.g, brush, path); }, GpStatus::Ok},
-        {"negative rectangle", [&] { return GdipFillRectangle(s.g, brush, 5, 5, -3, -3); }, GpStatus::Ok},
-        {"arc of zero width", [&] { return GdipAddPathArc(path, 0, 0, 0, 10, 0, 90); }, GpStatus::InvalidParameter},
-        {"draw arc of negative size", [&] { return GdipDrawArc(s.g, pen, 0, 0, -5, 5, 0, 90); }, GpStatus::InvalidParameter},
-        {"polygon of two points", [&] { return GdipFillPolygon(s.g, brush, pts, 2, GpFillMode::FillModeAlternate); }, GpStatus::InvalidParameter},
-        {"beziers of wrong count", [&] { return GdipDrawBeziers(s.g, pen, pts, 2); }, GpStatus::InvalidParameter},
-        {"curve of one point", [&] { return GdipAddPathCurveI(path, ipts, 1); }, GpStatus::InvalidParameter},
-        {"bitmap of negative size", [&] { return GdipCreateBitmapFromScan0(-1, 5, 0, gdip::PixelFormat32bppARGB, nullptr, &bmp); }, GpStatus::InvalidParameter},
-        {"bitmap of unknown format", [&] { return GdipCreateBitmapFromScan0(4, 4, 0, 12345, nullptr, &bmp); }, GpStatus::InvalidParameter},
-        {"gradient of an empty path", [&] { return GdipCreatePathGradientFromPath(path, &pg); }, GpStatus::InvalidParameter},
-        {"gradient of a flat rectangle", [&] { return GdipCreateLineBrushFromRect(&zero, 0, 0, GpLinearGradientMode::LinearGradientModeVertical, GpWrapMode::WrapModeTile, &lg); }, GpStatus::InvalidParameter},
-        {"gradient of one point", [&] { return GdipCreateLineBrush(&pts[0], &pts[1], 0, 0, GpWrapMode::WrapModeTile, &lg); }, GpStatus::InvalidParameter},
-        {"preset blend of one colour", [&] { return GdipSetLinePresetBlend(lg, colors, positions, 1); }, GpStatus::InvalidParameter},
-        {"negative pen width", [&] { GpPen* p = nullptr; return GdipCreatePen1(0, -1, GpUnit::UnitWorld, &p); }, GpStatus::InvalidParameter},
-        {"unknown end cap", [&] { return GdipSetPenEndCap(pen, 99); }, GpStatus::InvalidParameter},
-        {"singular matrix", [&] { GdipSetMatrixElements(m, 1, 2, 2, 4, 0, 0); return GdipInvertMatrix(m); }, GpStatus::InvalidParameter},
-        {"surface on no context", [&] { GpGraphics* g = nullptr; return GdipCreateFromHDC(nullptr, &g); }, GpStatus::OutOfMemory},
-        {"region of no path", [&] { return GdipCreateRegionPath(nullptr, &region); }, GpStatus::InvalidParameter},
-        {"delete nothing", [&] { return GdipDeletePen(nullptr); }, GpStatus::InvalidParameter},
-        {"bad combine mode", [&] { return GdipSetClipRect(s.g, 0, 0, 1, 1, static_cast<GpCombineMode>(9)); }, GpStatus::InvalidParameter},
-        {"bad matrix order", [&] { return GdipTranslateMatrix(m, 1, 1, static_cast<GpMatrixOrder>(5)); }, GpStatus::InvalidParameter},
+        { "draw path without pen", [&] { return GdipDrawPath(s.g, nullptr, path); },
+            GpStatus::InvalidParameter },
+        { "draw path without path", [&] { return GdipDrawPath(s.g, pen, nullptr); },
+            GpStatus::InvalidParameter },
+        { "fill without surface", [&] { return GdipFillRectangle(nullptr, brush, 0, 0, 1, 1); },
+            GpStatus::InvalidParameter },
+        { "fill without brush", [&] { return GdipFillPath(s.g, nullptr, path); },
+            GpStatus::InvalidParameter },
+        { "fill an empty path", [&] { return GdipFillPath(s.g, brush, path); }, GpStatus::Ok },
+        { "negative rectangle", [&] { return GdipFillRectangle(s.g, brush, 5, 5, -3, -3); }, GpStatus::Ok },
+        { "arc of zero width", [&] { return GdipAddPathArc(path, 0, 0, 0, 10, 0, 90); },
+            GpStatus::InvalidParameter },
+        { "draw arc of negative size", [&] { return GdipDrawArc(s.g, pen, 0, 0, -5, 5, 0, 90); },
+            GpStatus::InvalidParameter },
+        { "polygon of two points",
+            [&] { return GdipFillPolygon(s.g, brush, pts, 2, GpFillMode::FillModeAlternate); },
+            GpStatus::InvalidParameter },
+        { "beziers of wrong count", [&] { return GdipDrawBeziers(s.g, pen, pts, 2); },
+            GpStatus::InvalidParameter },
+        { "curve of one point", [&] { return GdipAddPathCurveI(path, ipts, 1); },
+            GpStatus::InvalidParameter },
+        { "bitmap of negative size",
+            [&] { return GdipCreateBitmapFromScan0(-1, 5, 0, gdip::PixelFormat32bppARGB, nullptr, &bmp); },
+            GpStatus::InvalidParameter },
+        { "bitmap of unknown format",
+            [&] { return GdipCreateBitmapFromScan0(4, 4, 0, 12345, nullptr, &bmp); },
+            GpStatus::InvalidParameter },
+        { "gradient of an empty path", [&] { return GdipCreatePathGradientFromPath(path, &pg); },
+            GpStatus::InvalidParameter },
+        { "gradient of a flat rectangle",
+            [&] {
+                return GdipCreateLineBrushFromRect(&zero, 0, 0,
+                    GpLinearGradientMode::LinearGradientModeVertical, GpWrapMode::WrapModeTile, &lg);
+            },
+            GpStatus::InvalidParameter },
+        { "gradient of one point",
+            [&] { return GdipCreateLineBrush(&pts[0], &pts[1], 0, 0, GpWrapMode::WrapModeTile, &lg); },
+            GpStatus::InvalidParameter },
+        { "preset blend of one colour", [&] { return GdipSetLinePresetBlend(lg, colors, positions, 1); },
+            GpStatus::InvalidParameter },
+        { "negative pen width",
+            [&] {
+                GpPen* p = nullptr;
+                return GdipCreatePen1(0, -1, GpUnit::UnitWorld, &p);
+            },
+            GpStatus::InvalidParameter },
+        { "unknown end cap", [&] { return GdipSetPenEndCap(pen, 99); }, GpStatus::InvalidParameter },
+        { "singular matrix",
+            [&] {
+                GdipSetMatrixElements(m, 1, 2, 2, 4, 0, 0);
+                return GdipInvertMatrix(m);
+            },
+            GpStatus::InvalidParameter },
+        { "surface on no context",
+            [&] {
+                GpGraphics* g = nullptr;
+                return GdipCreateFromHDC(nullptr, &g);
+            },
+            GpStatus::OutOfMemory },
+        { "region of no path", [&] { return GdipCreateRegionPath(nullptr, &region); },
+            GpStatus::InvalidParameter },
+        { "delete nothing", [&] { return GdipDeletePen(nullptr); }, GpStatus::InvalidParameter },
+        { "bad combine mode", [&] { return GdipSetClipRect(s.g, 0, 0, 1, 1, static_cast<GpCombineMode>(9)); },
+            GpStatus::InvalidParameter },
+        { "bad matrix order", [&] { return GdipTranslateMatrix(m, 1, 1, static_cast<GpMatrixOrder>(5)); },
+            GpStatus::InvalidParameter },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.call(), r.expected) << r.name;
-    EXPECT_TRUE(s.finish().pixel(4, 4) == 0xFFFFFFFF);   // the negative rectangle drew nothing
+    EXPECT_TRUE(s.finish().pixel(4, 4) == 0xFFFFFFFF); // the negative rectangle drew nothing
     GdipDeletePen(pen);
     GdipDeleteBrush(brush);
     GdipDeletePath(path);
@@ -107,10 +148,10 @@ TEST(GdiplusPen, BrushFillTypesAndWorldUnits)
     int type = -1;
     GdipGetPenFillType(pen, &type);
     EXPECT_EQ(type, gdip::PenTypeSolidColor);
-    const GpRectF rect{0, 0, 10, 10};
+    const GpRectF rect { 0, 0, 10, 10 };
     GpBrush* lg = nullptr;
-    GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF, GpLinearGradientMode::LinearGradientModeHorizontal,
-                                GpWrapMode::WrapModeTile, &lg);
+    GdipCreateLineBrushFromRect(&rect, 0xFF000000, 0xFFFFFFFF,
+        GpLinearGradientMode::LinearGradientModeHorizontal, GpWrapMode::WrapModeTile, &lg);
     ASSERT_EQ(GdipSetPenBrushFill(pen, lg), GpStatus::Ok);
     GdipGetPenFillType(pen, &type);
     EXPECT_EQ(type, gdip::PenTypeLinearGradient);
@@ -145,7 +186,7 @@ TEST(GdiplusPathGradient, SurroundColourCountsAndCentre)
     int points = 0;
     GdipGetPathGradientPointCount(brush, &points);
     EXPECT_EQ(points, 4);
-    const ARGB three[] = {1, 2, 3};
+    const ARGB three[] = { 1, 2, 3 };
     int count = 3;
     EXPECT_EQ(GdipSetPathGradientSurroundColorsWithCount(brush, three, &count), GpStatus::Ok);
     EXPECT_EQ(count, 3);
@@ -173,7 +214,7 @@ TEST(GdiplusPath, FiguresPointTypesAndBounds)
     GpPath* path = nullptr;
     GdipCreatePath(GpFillMode::FillModeAlternate, &path);
     GdipAddPathLine(path, 0, 0, 10, 0);
-    GdipAddPathArc(path, 10, 0, 10, 10, 270, 90);   // joins the line's end with a line
+    GdipAddPathArc(path, 10, 0, 10, 10, 270, 90); // joins the line's end with a line
     GdipClosePathFigure(path);
     GdipAddPathRectangle(path, 30, 30, 5, 5);
     int count = 0;
@@ -216,7 +257,7 @@ TEST(GdiplusPath, CardinalSplinePassesThroughItsPoints)
 {
     GpPath* path = nullptr;
     GdipCreatePath(GpFillMode::FillModeAlternate, &path);
-    const GpPoint pts[] = {{0, 0}, {10, 10}, {20, 0}, {30, 10}};
+    const GpPoint pts[] = { { 0, 0 }, { 10, 10 }, { 20, 0 }, { 30, 10 } };
     ASSERT_EQ(GdipAddPathCurve2I(path, pts, 4, 0.5f), GpStatus::Ok);
     int count = 0;
     GdipGetPointCount(path, &count);
@@ -234,18 +275,18 @@ TEST(GdiplusPath, CardinalSplinePassesThroughItsPoints)
 
 TEST(GdiplusRegion, CombineModesIncludingExcludeAndComplement)
 {
-    const GpRectF a{0, 0, 10, 10};
-    const GpRectF b{5, 5, 10, 10};
+    const GpRectF a { 0, 0, 10, 10 };
+    const GpRectF b { 5, 5, 10, 10 };
     struct Row {
         GpCombineMode mode;
-        bool at2, at7, at12;   // (2,2) only in a, (7,7) in both, (12,12) only in b
+        bool at2, at7, at12; // (2,2) only in a, (7,7) in both, (12,12) only in b
     } rows[] = {
-        {GpCombineMode::CombineModeReplace, false, true, true},
-        {GpCombineMode::CombineModeIntersect, false, true, false},
-        {GpCombineMode::CombineModeUnion, true, true, true},
-        {GpCombineMode::CombineModeXor, true, false, true},
-        {GpCombineMode::CombineModeExclude, true, false, false},
-        {GpCombineMode::CombineModeComplement, false, false, true},
+        { GpCombineMode::CombineModeReplace, false, true, true },
+        { GpCombineMode::CombineModeIntersect, false, true, false },
+        { GpCombineMode::CombineModeUnion, true, true, true },
+        { GpCombineMode::CombineModeXor, true, false, true },
+        { GpCombineMode::CombineModeExclude, true, false, false },
+        { GpCombineMode::CombineModeComplement, false, false, true },
     };
     for (const Row& r : rows) {
         GpRegion* region = nullptr;
@@ -282,19 +323,19 @@ TEST(GdiplusMatrix, OrdersRotationAboutAPointAndInversion)
     GdipTranslateMatrix(m, 10, 10, GpMatrixOrder::MatrixOrderPrepend);
     GdipRotateMatrix(m, 90, GpMatrixOrder::MatrixOrderPrepend);
     GdipTranslateMatrix(m, -10, -10, GpMatrixOrder::MatrixOrderPrepend);
-    GpPointF p{20, 10};
+    GpPointF p { 20, 10 };
     GdipTransformMatrixPoints(m, &p, 1);
     EXPECT_NEAR(p.X, 10, 1e-4);
     EXPECT_NEAR(p.Y, 20, 1e-4);
-    GpPointF v{20, 10};
-    GdipVectorTransformMatrixPoints(m, &v, 1);   // no translation for vectors
+    GpPointF v { 20, 10 };
+    GdipVectorTransformMatrixPoints(m, &v, 1); // no translation for vectors
     EXPECT_NEAR(v.X, -10, 1e-4);
     EXPECT_NEAR(v.Y, 20, 1e-4);
 
     GdipSetMatrixElements(m, 1, 0, 0, 1, 0, 0);
     GdipTranslateMatrix(m, 5, 0, GpMatrixOrder::MatrixOrderAppend);
-    GdipScaleMatrix(m, 2, 2, GpMatrixOrder::MatrixOrderAppend);   // scale after the shift
-    GpPoint q{1, 1};
+    GdipScaleMatrix(m, 2, 2, GpMatrixOrder::MatrixOrderAppend); // scale after the shift
+    GpPoint q { 1, 1 };
     GdipTransformMatrixPointsI(m, &q, 1);
     EXPECT_EQ(q.X, 12);
     EXPECT_EQ(q.Y, 2);
@@ -309,13 +350,13 @@ TEST(GdiplusMatrix, OrdersRotationAboutAPointAndInversion)
     EXPECT_FALSE(identity);
     GdipShearMatrix(m, 1, 0, GpMatrixOrder::MatrixOrderAppend);
     GdipGetMatrixElements(m, e);
-    EXPECT_FLOAT_EQ(e[2], e[3]);   // m21 = shearX * m22
+    EXPECT_FLOAT_EQ(e[2], e[3]); // m21 = shearX * m22
 
-    const GpRectF r{0, 0, 10, 20};
-    const GpPointF plg[3] = {{5, 5}, {25, 5}, {5, 45}};
+    const GpRectF r { 0, 0, 10, 20 };
+    const GpPointF plg[3] = { { 5, 5 }, { 25, 5 }, { 5, 45 } };
     GpMatrix* fit = nullptr;
     ASSERT_EQ(GdipCreateMatrix3(&r, plg, &fit), GpStatus::Ok);
-    GpPointF corner{10, 20};
+    GpPointF corner { 10, 20 };
     GdipTransformMatrixPoints(fit, &corner, 1);
     EXPECT_FLOAT_EQ(corner.X, 25);
     EXPECT_FLOAT_EQ(corner.Y, 45);
@@ -329,7 +370,7 @@ TEST(GdiplusStringFormat, SettingsRoundTripAndCloneCopies)
     ASSERT_EQ(GdipCreateStringFormat(gdip::StringFormatFlagsNoWrap, 0, &f), GpStatus::Ok);
     GpStringTrimming trimming;
     GdipGetStringFormatTrimming(f, &trimming);
-    EXPECT_EQ(trimming, GpStringTrimming::StringTrimmingCharacter);   // the default
+    EXPECT_EQ(trimming, GpStringTrimming::StringTrimmingCharacter); // the default
     GdipSetStringFormatAlign(f, GpStringAlignment::StringAlignmentCenter);
     GdipSetStringFormatLineAlign(f, GpStringAlignment::StringAlignmentFar);
     GdipSetStringFormatHotkeyPrefix(f, 1);
@@ -369,7 +410,7 @@ TEST(GdiplusSurface, WorldTransformCalls)
     GdipResetWorldTransform(s.g);
     GdipRotateWorldTransform(s.g, 90, GpMatrixOrder::MatrixOrderAppend);
     GdipTranslateWorldTransform(s.g, 40, 0, GpMatrixOrder::MatrixOrderAppend);
-    GdipFillRectangle(s.g, brush, 30, 0, 5, 5);   // lands at x 35..40, y 30..35
+    GdipFillRectangle(s.g, brush, 30, 0, 5, 5); // lands at x 35..40, y 30..35
     GdipDeleteBrush(brush);
     GdipDeleteMatrix(m);
     EXPECT_EQ(InkBox(s.finish(), QRect(0, 0, 30, 25)), QRect(10, 0, 10, 10));

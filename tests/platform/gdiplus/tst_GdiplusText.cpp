@@ -20,11 +20,13 @@ struct Text {
         GdipDeleteFont(font);
         GdipDeleteFontFamily(fam);
     }
-    GpRectF Measure(GpGraphics* g, const char* text, GpRectF layout, int* fitted = nullptr, int* lines = nullptr)
+    GpRectF Measure(
+        GpGraphics* g, const char* text, GpRectF layout, int* fitted = nullptr, int* lines = nullptr)
     {
         GpRectF box;
         const std::u16string s = W(text);
-        EXPECT_EQ(GdipMeasureString(g, s.c_str(), -1, font, &layout, format, &box, fitted, lines), GpStatus::Ok);
+        EXPECT_EQ(
+            GdipMeasureString(g, s.c_str(), -1, font, &layout, format, &box, fitted, lines), GpStatus::Ok);
         return box;
     }
     GpFontFamily* fam = nullptr;
@@ -40,12 +42,12 @@ TEST(GdiplusFonts, FamiliesByNameSubstituteOrFail)
         const char* name;
         GpStatus status;
     } rows[] = {
-        {"Arial", GpStatus::Ok},
-        {"Segoe UI", GpStatus::Ok},
-        {"Tahoma", GpStatus::Ok},
-        {"DejaVu Sans", GpStatus::Ok},
-        {"No Such Family 42", GpStatus::FontFamilyNotFound},
-        {"", GpStatus::FontFamilyNotFound},
+        { "Arial", GpStatus::Ok },
+        { "Segoe UI", GpStatus::Ok },
+        { "Tahoma", GpStatus::Ok },
+        { "DejaVu Sans", GpStatus::Ok },
+        { "No Such Family 42", GpStatus::FontFamilyNotFound },
+        { "", GpStatus::FontFamilyNotFound },
     };
     for (const Row& r : rows) {
         GpFontFamily* family = reinterpret_cast<GpFontFamily*>(1);
@@ -77,8 +79,8 @@ TEST(GdiplusText, MeasuringPadsGrowsAndCountsPointsAsPixelsTimesFourThirds)
 {
     Scene s;
     Text px("Arial", 20, 0, GpUnit::UnitPixel);
-    Text pt("Arial", 15, 0, GpUnit::UnitPoint);   // 15 pt = 20 px
-    const GpRectF open{0, 0, 0, 0};
+    Text pt("Arial", 15, 0, GpUnit::UnitPoint); // 15 pt = 20 px
+    const GpRectF open { 0, 0, 0, 0 };
     const GpRectF a = px.Measure(s.g, "Hello", open);
     const GpRectF b = pt.Measure(s.g, "Hello", open);
     const GpRectF longer = px.Measure(s.g, "Hello, world", open);
@@ -86,7 +88,7 @@ TEST(GdiplusText, MeasuringPadsGrowsAndCountsPointsAsPixelsTimesFourThirds)
     EXPECT_GT(longer.Width, a.Width);
     // Arial "Hello" advances 2.278 em; a sixth of an em of padding on each side.
     EXPECT_NEAR(a.Width, 20 * (2.278 + 1.0 / 3.0), 1.0);
-    EXPECT_NEAR(a.Height, 20 * 1.149, 1.0);   // the family's line spacing
+    EXPECT_NEAR(a.Height, 20 * 1.149, 1.0); // the family's line spacing
     const GpRectF empty = px.Measure(s.g, "", open);
     EXPECT_EQ(empty.Width, 0);
 }
@@ -96,22 +98,22 @@ TEST(GdiplusText, WrappingLineLimitAndNoWrap)
     Scene s;
     Text t;
     int fitted = 0, lines = 0;
-    const GpRectF narrow{0, 0, 80, 1000};
+    const GpRectF narrow { 0, 0, 80, 1000 };
     t.Measure(s.g, "one two three four five", narrow, &fitted, &lines);
     EXPECT_GE(lines, 3);
-    EXPECT_EQ(fitted, 23);   // everything, blanks at the breaks included
+    EXPECT_EQ(fitted, 23); // everything, blanks at the breaks included
     GdipSetStringFormatFlags(t.format, gdip::StringFormatFlagsNoWrap);
     t.Measure(s.g, "one two three four five", narrow, &fitted, &lines);
     EXPECT_EQ(lines, 1);
     GdipSetStringFormatFlags(t.format, gdip::StringFormatFlagsLineLimit);
-    const GpRectF shortBox{0, 0, 80, 30};   // room for one whole line of about 23 px
+    const GpRectF shortBox { 0, 0, 80, 30 }; // room for one whole line of about 23 px
     t.Measure(s.g, "one two three four five", shortBox, &fitted, &lines);
     EXPECT_EQ(lines, 1);
     EXPECT_GT(fitted, 2);
-    EXPECT_LT(fitted, 12);   // up to the start of the first hidden line
+    EXPECT_LT(fitted, 12); // up to the start of the first hidden line
     GdipSetStringFormatFlags(t.format, 0);
     t.Measure(s.g, "one two three four five", shortBox, &fitted, &lines);
-    EXPECT_EQ(lines, 2);   // the partly visible second line stays
+    EXPECT_EQ(lines, 2); // the partly visible second line stays
 }
 
 TEST(GdiplusText, TrimmingShortensTheLastVisibleLine)
@@ -121,12 +123,12 @@ TEST(GdiplusText, TrimmingShortensTheLastVisibleLine)
         GpStringTrimming trimming;
         bool shorter;
     } rows[] = {
-        {GpStringTrimming::StringTrimmingNone, false},
-        {GpStringTrimming::StringTrimmingCharacter, true},
-        {GpStringTrimming::StringTrimmingWord, true},
-        {GpStringTrimming::StringTrimmingEllipsisCharacter, true},
-        {GpStringTrimming::StringTrimmingEllipsisWord, true},
-        {GpStringTrimming::StringTrimmingEllipsisPath, true},
+        { GpStringTrimming::StringTrimmingNone, false },
+        { GpStringTrimming::StringTrimmingCharacter, true },
+        { GpStringTrimming::StringTrimmingWord, true },
+        { GpStringTrimming::StringTrimmingEllipsisCharacter, true },
+        { GpStringTrimming::StringTrimmingEllipsisWord, true },
+        { GpStringTrimming::StringTrimmingEllipsisPath, true },
     };
     for (const Row& r : rows) {
         Text t;
@@ -136,7 +138,7 @@ TEST(GdiplusText, TrimmingShortensTheLastVisibleLine)
         GdipGetStringFormatTrimming(t.format, &back);
         EXPECT_EQ(back, r.trimming);
         int fitted = 0;
-        const GpRectF box{0, 0, 90, 30};
+        const GpRectF box { 0, 0, 90, 30 };
         const GpRectF m = t.Measure(s.g, "C:\\folder\\subfolder\\file.txt", box, &fitted);
         EXPECT_EQ(fitted < 28, r.shorter) << static_cast<int>(r.trimming);
         if (r.shorter)
@@ -149,19 +151,19 @@ TEST(GdiplusText, HotkeyPrefixesAndAlignmentPlaceTheInk)
     struct Row {
         int prefix;
         bool underline;
-        bool ampersand;   // the mark stays in the text
-    } rows[] = {{0, false, true}, {1, true, false}, {2, false, false}};
+        bool ampersand; // the mark stays in the text
+    } rows[] = { { 0, false, true }, { 1, true, false }, { 2, false, false } };
     for (const Row& r : rows) {
         Scene s(120, 40);
         Text t("Arial", 20);
         ASSERT_EQ(GdipSetStringFormatHotkeyPrefix(t.format, r.prefix), GpStatus::Ok);
         int fitted = 0;
-        t.Measure(s.g, "&File", GpRectF{0, 0, 120, 40}, &fitted);
+        t.Measure(s.g, "&File", GpRectF { 0, 0, 120, 40 }, &fitted);
         EXPECT_EQ(fitted, r.ampersand ? 5 : 4) << r.prefix;
         GpBrush* brush = nullptr;
         GdipCreateSolidFill(0xFF000000, &brush);
         const std::u16string text = W("&File");
-        const GpRectF layout{0, 0, 120, 40};
+        const GpRectF layout { 0, 0, 120, 40 };
         ASSERT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, t.format, brush), GpStatus::Ok);
         GdipDeleteBrush(brush);
         // Below the baseline (ascent 18 px) only an underline leaves ink.
@@ -176,19 +178,19 @@ TEST(GdiplusText, HotkeyPrefixesAndAlignmentPlaceTheInk)
     GpBrush* brush = nullptr;
     GdipCreateSolidFill(0xFF000000, &brush);
     const std::u16string text = W("Right");
-    const GpRectF layout{0, 0, 200, 60};
+    const GpRectF layout { 0, 0, 200, 60 };
     ASSERT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, t.format, brush), GpStatus::Ok);
     GdipDeleteBrush(brush);
     const QRect ink = InkBox(s.finish());
     ASSERT_FALSE(ink.isNull());
-    EXPECT_NEAR(ink.right(), 200 - 20.0 / 6, 3);   // padding of a sixth of an em
+    EXPECT_NEAR(ink.right(), 200 - 20.0 / 6, 3); // padding of a sixth of an em
     EXPECT_GT(ink.top(), 12);
     EXPECT_LT(ink.bottom(), 48);
 }
 
 TEST(GdiplusText, DrawnTextIsClippedToItsRectangleUnlessToldNot)
 {
-    for (bool noClip : {false, true}) {
+    for (bool noClip : { false, true }) {
         Scene s(100, 40);
         Text t("Arial", 30);
         if (noClip)
@@ -199,7 +201,7 @@ TEST(GdiplusText, DrawnTextIsClippedToItsRectangleUnlessToldNot)
         GpBrush* brush = nullptr;
         GdipCreateSolidFill(0xFF000000, &brush);
         const std::u16string text = W("WWWWWW");
-        const GpRectF layout{0, 0, 40, 40};
+        const GpRectF layout { 0, 0, 40, 40 };
         GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, t.format, brush);
         GdipDeleteBrush(brush);
         const QRect ink = InkBox(s.finish());
@@ -214,7 +216,7 @@ TEST(GdiplusText, TextOutlinePathMatchesDrawnText)
     GpBrush* brush = nullptr;
     GdipCreateSolidFill(0xFF000000, &brush);
     const std::u16string text = W("Hg");
-    const GpRectF layout{10, 5, 100, 50};
+    const GpRectF layout { 10, 5, 100, 50 };
     ASSERT_EQ(GdipDrawString(drawn.g, text.c_str(), -1, t.font, &layout, t.format, brush), GpStatus::Ok);
 
     Scene outlined(120, 60);
@@ -240,7 +242,7 @@ TEST(GdiplusText, TextOutlinePathMatchesDrawnText)
     EXPECT_NEAR(a.bottom(), b.bottom(), 1);
     EXPECT_NEAR(bounds.X, b.left(), 1.5);
     EXPECT_NEAR(bounds.X + bounds.Width, b.right() + 1, 1.5);
-    EXPECT_GT(bounds.X, 10 + 40 / 6.0 - 1);   // the padding before the first glyph
+    EXPECT_GT(bounds.X, 10 + 40 / 6.0 - 1); // the padding before the first glyph
 }
 
 TEST(GdiplusText, BadArgumentsReportInvalidParameter)
@@ -250,13 +252,18 @@ TEST(GdiplusText, BadArgumentsReportInvalidParameter)
     GpBrush* brush = nullptr;
     GdipCreateSolidFill(0xFF000000, &brush);
     const std::u16string text = W("x");
-    const GpRectF layout{0, 0, 10, 10};
+    const GpRectF layout { 0, 0, 10, 10 };
     GpRectF box;
-    EXPECT_EQ(GdipDrawString(s.g, text.c_str(), -1, nullptr, &layout, nullptr, brush), GpStatus::InvalidParameter);
-    EXPECT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, nullptr, nullptr), GpStatus::InvalidParameter);
-    EXPECT_EQ(GdipDrawString(nullptr, text.c_str(), -1, t.font, &layout, nullptr, brush), GpStatus::InvalidParameter);
-    EXPECT_EQ(GdipMeasureString(s.g, nullptr, -1, t.font, &layout, nullptr, &box, nullptr, nullptr), GpStatus::InvalidParameter);
-    EXPECT_EQ(GdipMeasureString(s.g, text.c_str(), -2, t.font, &layout, nullptr, &box, nullptr, nullptr), GpStatus::InvalidParameter);
+    EXPECT_EQ(
+        GdipDrawString(s.g, text.c_str(), -1, nullptr, &layout, nullptr, brush), GpStatus::InvalidParameter);
+    EXPECT_EQ(
+        GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, nullptr, nullptr), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipDrawString(nullptr, text.c_str(), -1, t.font, &layout, nullptr, brush),
+        GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipMeasureString(s.g, nullptr, -1, t.font, &layout, nullptr, &box, nullptr, nullptr),
+        GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipMeasureString(s.g, text.c_str(), -2, t.font, &layout, nullptr, &box, nullptr, nullptr),
+        GpStatus::InvalidParameter);
     EXPECT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, nullptr, brush), GpStatus::Ok);
     GdipDeleteBrush(brush);
 }

@@ -45,7 +45,7 @@ bool namespacesWork()
 
 std::string selfPath()
 {
-    std::array<char, 4096> path{};
+    std::array<char, 4096> path {};
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
     return n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : std::string();
 }
@@ -61,12 +61,12 @@ std::string quoted(const std::string& s)
 // Runs the current test in a copy of this process inside a new namespace; answers the copy's output.
 int runCopy(const std::string& test, std::string& output)
 {
-    const std::string command = std::string(kChildVariable) + "=" + quoted(test) + " unshare -rn " +
-        quoted(selfPath()) + " --gtest_filter=" + quoted(test) + " 2>&1";
+    const std::string command = std::string(kChildVariable) + "=" + quoted(test) + " unshare -rn "
+        + quoted(selfPath()) + " --gtest_filter=" + quoted(test) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;
-    std::array<char, 4096> buf{};
+    std::array<char, 4096> buf {};
     size_t n = 0;
     while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
         output.append(buf.data(), n);
@@ -106,10 +106,11 @@ Where Enter(const std::vector<std::string>& setup, bool required)
     const std::string test = currentTestName();
     if (InsideNamespace()) {
         if (!freshNamespace()) {
-            ADD_FAILURE() << kChildVariable << " is set but this is no fresh network namespace; nothing was changed";
+            ADD_FAILURE() << kChildVariable
+                          << " is set but this is no fresh network namespace; nothing was changed";
             return Where::Done;
         }
-        std::vector<std::string> all{"ip link set lo up"};
+        std::vector<std::string> all { "ip link set lo up" };
         all.insert(all.end(), setup.begin(), setup.end());
         for (const std::string& command : all) {
             if (testenv::runCommand(command) != 0) {

@@ -14,9 +14,9 @@
 namespace netns {
 
 enum class Where {
-    Inside,        // run the body here: inside the namespace, or on the host when isolation is optional
-    Done,          // the copy ran the body; its result is already reported
-    Unavailable,   // namespaces cannot be made here: skip
+    Inside, // run the body here: inside the namespace, or on the host when isolation is optional
+    Done, // the copy ran the body; its result is already reported
+    Unavailable, // namespaces cannot be made here: skip
 };
 
 // required: without namespaces the test is skipped (else it runs on the host's loopback).
@@ -29,21 +29,21 @@ bool InsideNamespace();
 } // namespace netns
 
 // Body of a test that must run in its own namespace (broadcasts, adapters).
-#define TESSALY_REQUIRE_PRIVATE_NETWORK(...)                                                  \
-    do {                                                                                      \
-        const auto where_ = netns::Enter({__VA_ARGS__}, true);                                \
-        if (where_ == netns::Where::Done)                                                     \
-            return;                                                                           \
-        if (where_ == netns::Where::Unavailable)                                              \
-            GTEST_SKIP() << netns::UnavailableReason();                                       \
+#define TESSALY_REQUIRE_PRIVATE_NETWORK(...)                                                                 \
+    do {                                                                                                     \
+        const auto where_ = netns::Enter({ __VA_ARGS__ }, true);                                             \
+        if (where_ == netns::Where::Done)                                                                    \
+            return;                                                                                          \
+        if (where_ == netns::Where::Unavailable)                                                             \
+            GTEST_SKIP() << netns::UnavailableReason();                                                      \
     } while (0)
 
 // Body of a test that prefers its own namespace (fixed loopback ports) but may run on the host.
-#define TESSALY_PREFER_PRIVATE_NETWORK(...)                                                   \
-    do {                                                                                      \
-        const auto where_ = netns::Enter({__VA_ARGS__}, false);                               \
-        if (where_ == netns::Where::Done)                                                     \
-            return;                                                                           \
-        if (where_ == netns::Where::Unavailable)                                              \
-            GTEST_SKIP() << netns::UnavailableReason();                                       \
+#define TESSALY_PREFER_PRIVATE_NETWORK(...)                                                                  \
+    do {                                                                                                     \
+        const auto where_ = netns::Enter({ __VA_ARGS__ }, false);                                            \
+        if (where_ == netns::Where::Done)                                                                    \
+            return;                                                                                          \
+        if (where_ == netns::Where::Unavailable)                                                             \
+            GTEST_SKIP() << netns::UnavailableReason();                                                      \
     } while (0)

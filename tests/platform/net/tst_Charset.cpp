@@ -14,12 +14,12 @@ TEST(Charset, PolishLettersRoundTrip)
         std::string cp1250;
         std::string utf8;
     } const rows[] = {
-        {"ascii", "AT+GCONF=?\r", "AT+GCONF=?\r"},
-        {"lower", "\xb9\xe6\xea\xb3\xf1\xf3\x9c\x9f\xbf", "ąćęłńóśźż"},
-        {"upper", "\xa5\xc6\xca\xa3\xd1\xd3\x8c\x8f\xaf", "ĄĆĘŁŃÓŚŹŻ"},
-        {"euro and degree", "\x80 \xb0", "€ °"},
-        {"empty", "", ""},
-        {"nul kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+        { "ascii", "AT+GCONF=?\r", "AT+GCONF=?\r" },
+        { "lower", "\xb9\xe6\xea\xb3\xf1\xf3\x9c\x9f\xbf", "ąćęłńóśźż" },
+        { "upper", "\xa5\xc6\xca\xa3\xd1\xd3\x8c\x8f\xaf", "ĄĆĘŁŃÓŚŹŻ" },
+        { "euro and degree", "\x80 \xb0", "€ °" },
+        { "empty", "", "" },
+        { "nul kept", std::string("a\0b", 3), std::string("a\0b", 3) },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -36,12 +36,13 @@ TEST(Charset, WhatCannotBeConvertedBecomesAQuestionMarkAndTheRestSurvives)
         std::string out;
         bool toUtf8;
     } const rows[] = {
-        {"cjk has no cp1250 byte", "a日b", "a?b", false},
-        {"stray continuation byte", "a\x80z", "a?z", false},
-        {"lead byte before plain text", "a\xe2z", "a?z", false},
-        {"truncated at the end", "ok\xc5", "ok?", false},
-        {"long text past the buffer", std::string(3000, 'x') + "ł日", std::string(3000, 'x') + "\xb3?", false},
-        {"undefined cp1250 byte", "a\x98z", "a?z", true},
+        { "cjk has no cp1250 byte", "a日b", "a?b", false },
+        { "stray continuation byte", "a\x80z", "a?z", false },
+        { "lead byte before plain text", "a\xe2z", "a?z", false },
+        { "truncated at the end", "ok\xc5", "ok?", false },
+        { "long text past the buffer", std::string(3000, 'x') + "ł日", std::string(3000, 'x') + "\xb3?",
+            false },
+        { "undefined cp1250 byte", "a\x98z", "a?z", true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

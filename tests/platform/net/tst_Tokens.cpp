@@ -12,7 +12,7 @@ TEST(Tokens, FieldsAreTakenInTurn)
     std::vector<std::string> fields;
     for (int i = 0; i < 5; ++i)
         fields.push_back(Fetch(header, ","));
-    EXPECT_EQ(fields, (std::vector<std::string>{"!", "*", "&", "256", "0x1FC00"}));
+    EXPECT_EQ(fields, (std::vector<std::string> { "!", "*", "&", "256", "0x1FC00" }));
     EXPECT_EQ(header, "");
 }
 
@@ -25,14 +25,14 @@ TEST(Tokens, Table)
         std::string token;
         std::string rest;
     } const rows[] = {
-        {"blanks trimmed, rest untouched", "  a b  , c ", ",", "a b", " c "},
-        {"no delimiter takes all", " last ", ",", "last", ""},
-        {"empty field", ",x", ",", "", "x"},
-        {"trailing delimiter", "x,", ",", "x", ""},
-        {"empty value", "", ",", "", ""},
-        {"longer delimiter", "a::b::c", "::", "a", "b::c"},
-        {"empty delimiter never matches", "a,b", "", "a,b", ""},
-        {"tabs are not blanks", "\ta\t,b", ",", "\ta\t", "b"},
+        { "blanks trimmed, rest untouched", "  a b  , c ", ",", "a b", " c " },
+        { "no delimiter takes all", " last ", ",", "last", "" },
+        { "empty field", ",x", ",", "", "x" },
+        { "trailing delimiter", "x,", ",", "x", "" },
+        { "empty value", "", ",", "", "" },
+        { "longer delimiter", "a::b::c", "::", "a", "b::c" },
+        { "empty delimiter never matches", "a,b", "", "a,b", "" },
+        { "tabs are not blanks", "\ta\t,b", ",", "\ta\t", "b" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

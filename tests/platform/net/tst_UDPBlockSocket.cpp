@@ -27,7 +27,9 @@ struct Pair {
     std::string ipA, ipB;
     TUDPBlockSocket a;
     TUDPBlockSocket b;
-    explicit Pair(int test) : ipA(address(test, 1)), ipB(address(test, 2))
+    explicit Pair(int test)
+        : ipA(address(test, 1))
+        , ipB(address(test, 2))
     {
         a.Bind(ipA, kPort);
         b.Bind(ipB, kPort);
@@ -60,7 +62,7 @@ TEST(UDPBlockSocket, DatagramArrivesWholeWithItsSenderAndAReplyGoesBack)
     EXPECT_EQ(p.b.GetRemoteSinIP(), p.ipA);
     EXPECT_EQ(p.b.GetRemoteSinPort(), 7101);
 
-    p.b.SendString("OK");   // the receive made the sender the destination
+    p.b.SendString("OK"); // the receive made the sender the destination
     EXPECT_EQ(p.b.RecvPacket(0), "");
     EXPECT_EQ(p.a.RecvPacket(2000), "OK");
     EXPECT_EQ(p.a.GetRemoteSinIP(), p.ipB);
@@ -129,11 +131,11 @@ TEST(UDPBlockSocket, LineEndConversionTable)
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {"crlf plain", false, "\r\n", "a\r\nb\nc\r\n", {"a", "b\nc"}},
-        {"crlf converted", true, "\r\n", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
-        {"converted empty line", true, "\r\n", "a\n\nb\r\n", {"a", "", "b"}},
-        {"other terminator ignores conversion", true, "LF", "xLFy\nLF", {"x", "y\n"}},
-        {"cr only", false, "\r", "p\r\nq\r", {"p", "\nq"}},
+        { "crlf plain", false, "\r\n", "a\r\nb\nc\r\n", { "a", "b\nc" } },
+        { "crlf converted", true, "\r\n", "a\r\nb\nc\rd\r\n", { "a", "b", "c", "d" } },
+        { "converted empty line", true, "\r\n", "a\n\nb\r\n", { "a", "", "b" } },
+        { "other terminator ignores conversion", true, "LF", "xLFy\nLF", { "x", "y\n" } },
+        { "cr only", false, "\r", "p\r\nq\r", { "p", "\nq" } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -174,12 +176,12 @@ TEST(UDPBlockSocket, BindFailures)
         int error;
         const char* text;
     } const rows[] = {
-        {ip, "7102", EADDRINUSE, "Address already in use"},
-        {"10.255.255.254", "7102", EADDRNOTAVAIL, "Cannot assign requested address"},
-        {"300.1.1.1", "7102", EINVAL, "Invalid argument"},
-        {"127.0.0.1", "70000", EINVAL, "Invalid argument"},
-        {"127.0.0.1", "http", EINVAL, "Invalid argument"},
-        {"", "", EINVAL, "Invalid argument"},
+        { ip, "7102", EADDRINUSE, "Address already in use" },
+        { "10.255.255.254", "7102", EADDRNOTAVAIL, "Cannot assign requested address" },
+        { "300.1.1.1", "7102", EINVAL, "Invalid argument" },
+        { "127.0.0.1", "70000", EINVAL, "Invalid argument" },
+        { "127.0.0.1", "http", EINVAL, "Invalid argument" },
+        { "", "", EINVAL, "Invalid argument" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ip + ":" + row.port);
@@ -252,8 +254,7 @@ TEST(UDPBlockSocket, LocalNameIsTheHostName)
 TEST(UDPBlockSocket, BroadcastNeedsTheSwitchInsideAPrivateNetwork)
 {
     TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
-                                    "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up",
-                                    "ip link set v1 up");
+        "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up");
     TUDPBlockSocket listener;
     listener.Bind("0.0.0.0", "7106");
     ASSERT_EQ(listener.LastError(), 0);

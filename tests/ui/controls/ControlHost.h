@@ -29,9 +29,12 @@ struct Host {
     }
     // Renders the form and returns the part inside r (form coordinates).
     QImage Grab(const QRect& r) const { return form.Widget()->grab(r).toImage(); }
-    QImage Grab(const plat::TControl& c) const { return Grab(QRect(c.Left(), c.Top(), c.Width(), c.Height())); }
+    QImage Grab(const plat::TControl& c) const
+    {
+        return Grab(QRect(c.Left(), c.Top(), c.Width(), c.Height()));
+    }
 
-    plat::TForm form{nullptr};
+    plat::TForm form { nullptr };
 };
 
 inline QColor Rgb(plat::TColor c)

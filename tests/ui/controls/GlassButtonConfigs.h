@@ -30,18 +30,18 @@ inline std::vector<GlassConfig> ApplicationGlassButtons()
     const TButtonShape rect = TButtonShape::btsRectangle;
     const plat::TColor mainGlow = 0xFFBD8D;
     return {
-        {"GET DATA", 81, 32, 0x00FF80, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"PC time SYNC", 105, 32, 0x00C6FF, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"RST", 34, 32, 0x4242FF, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"NTP SYNC", 81, 32, 0xFF80FF, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"SAVE", 75, 48, 0x80FF00, mainGlow, clBlack, rect, "Tahoma", -13},
-        {"Set color", 75, 32, clYellow, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"Default colors", 97, 32, 0x81E4FE, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"SAVE SPEED", 90, 48, 0xEE91EC, mainGlow, clBlack, rect, "Tahoma", -13},
-        {"SAVE Voice", 90, 48, 0x00FF80, mainGlow, clBlack, rect, "Tahoma", -13},
-        {"SEND TEXT", 90, 32, 0x00C6FF, mainGlow, clBlack, rect, "Tahoma", -11},
-        {"UPLOAD", 70, 32, 0xC9C9C9, clRed, clSilver, TButtonShape::btsCurvedRectangle, "Tahoma", -11},
-        {"Start WIFI", 93, 32, clBlue, clRed, clBlack, rect, "Verdana", -12},
+        { "GET DATA", 81, 32, 0x00FF80, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "PC time SYNC", 105, 32, 0x00C6FF, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "RST", 34, 32, 0x4242FF, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "NTP SYNC", 81, 32, 0xFF80FF, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "SAVE", 75, 48, 0x80FF00, mainGlow, clBlack, rect, "Tahoma", -13 },
+        { "Set color", 75, 32, clYellow, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "Default colors", 97, 32, 0x81E4FE, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "SAVE SPEED", 90, 48, 0xEE91EC, mainGlow, clBlack, rect, "Tahoma", -13 },
+        { "SAVE Voice", 90, 48, 0x00FF80, mainGlow, clBlack, rect, "Tahoma", -13 },
+        { "SEND TEXT", 90, 32, 0x00C6FF, mainGlow, clBlack, rect, "Tahoma", -11 },
+        { "UPLOAD", 70, 32, 0xC9C9C9, clRed, clSilver, TButtonShape::btsCurvedRectangle, "Tahoma", -11 },
+        { "Start WIFI", 93, 32, clBlue, clRed, clBlack, rect, "Verdana", -12 },
     };
 }
 

@@ -41,11 +41,12 @@ struct ButtonFixture {
         button.OnClick = [this](TObject*) { ++clicks; };
     }
     QImage Face() { return host.Grab(button); }
-    void Press(QPoint at = {20, 20}) { QTest::mousePress(button.Widget(), Qt::LeftButton, {}, at); }
-    void Release(QPoint at = {20, 20}) { QTest::mouseRelease(button.Widget(), Qt::LeftButton, {}, at); }
+    void Press(QPoint at = { 20, 20 }) { QTest::mousePress(button.Widget(), Qt::LeftButton, {}, at); }
+    void Release(QPoint at = { 20, 20 }) { QTest::mouseRelease(button.Widget(), Qt::LeftButton, {}, at); }
     void Move(QPoint at)
     {
-        QMouseEvent e(QEvent::MouseMove, at, button.Widget()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, at, button.Widget()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
         QApplication::sendEvent(button.Widget(), &e);
     }
     void Focus()
@@ -54,7 +55,7 @@ struct ButtonFixture {
         testenv::waitUntil([&] { return button.Focused() && button.Active(); });
     }
     Host host;
-    CountingButton button{nullptr};
+    CountingButton button { nullptr };
     int clicks = 0;
 };
 
@@ -122,17 +123,20 @@ TEST(DizGlassButton, BodyShowsTheParentThroughHalfTransparentBackColor)
     ExpectNear(face.pixelColor(40, 24), Over(Rgb(0x00FF80), 127, kFormColor), 2, "body");
     EXPECT_EQ(face.pixelColor(40, 0), QColor(255, 255, 255)) << "white outer frame";
     EXPECT_EQ(face.pixelColor(40, 1), QColor(0, 0, 0)) << "black inner frame";
-    EXPECT_GT(face.pixelColor(40, 5).red(), face.pixelColor(40, 24).red() + 40) << "the shine lightens the upper half";
+    EXPECT_GT(face.pixelColor(40, 5).red(), face.pixelColor(40, 24).red() + 40)
+        << "the shine lightens the upper half";
 
     f.button.SetBackgroundColor(clBlack);
-    ExpectNear(f.Face().pixelColor(40, 24), Over(Rgb(0x00FF80), 127, QColor(0, 0, 0)), 2, "opaque under the glass");
+    ExpectNear(
+        f.Face().pixelColor(40, 24), Over(Rgb(0x00FF80), 127, QColor(0, 0, 0)), 2, "opaque under the glass");
 }
 
 TEST(DizGlassButton, SystemColoursAreResolvedForTheFill)
 {
     ButtonFixture f;
     f.button.SetBackColor(clBtnFace);
-    ExpectNear(f.Face().pixelColor(40, 24), Over(Rgb(clBtnFace), 127, kFormColor), 2, "button face, not near-black");
+    ExpectNear(
+        f.Face().pixelColor(40, 24), Over(Rgb(clBtnFace), 127, kFormColor), 2, "button face, not near-black");
 }
 
 TEST(DizGlassButton, HoverChangesNothingAndPressingLightsTheGlow)
@@ -149,16 +153,18 @@ TEST(DizGlassButton, HoverChangesNothingAndPressingLightsTheGlow)
     // The glow comes from the bottom centre in GlowColor $FFBD8D (blue-ish).
     EXPECT_GT(held.pixelColor(40, 28).blue(), up.pixelColor(40, 28).blue() + 60);
     EXPECT_GT(held.pixelColor(40, 28).blue() - up.pixelColor(40, 28).blue(),
-              held.pixelColor(4, 20).blue() - up.pixelColor(4, 20).blue()) << "strongest in the middle";
+        held.pixelColor(4, 20).blue() - up.pixelColor(4, 20).blue())
+        << "strongest in the middle";
 
-    f.Move({200, 20});   // dragged off the button, still held
+    f.Move({ 200, 20 }); // dragged off the button, still held
     EXPECT_EQ(f.button.State(), TDizButtonState::absUp);
     EXPECT_TRUE(f.button.MouseDownInControl());
-    EXPECT_GT(f.Face().pixelColor(40, 28).blue(), up.pixelColor(40, 28).blue() + 60) << "the glow follows the held button";
-    f.Move({20, 20});
+    EXPECT_GT(f.Face().pixelColor(40, 28).blue(), up.pixelColor(40, 28).blue() + 60)
+        << "the glow follows the held button";
+    f.Move({ 20, 20 });
     EXPECT_EQ(f.button.State(), TDizButtonState::absDown);
-    f.Move({200, 20});
-    f.Release({200, 20});
+    f.Move({ 200, 20 });
+    f.Release({ 200, 20 });
     EXPECT_EQ(f.clicks, 0) << "released outside: no click";
     EXPECT_EQ(f.button.State(), TDizButtonState::absUp);
     EXPECT_EQ(f.Face(), up);
@@ -190,7 +196,7 @@ TEST(DizGlassButton, FocusFrameOnlyWithShowFocusRect)
     f.button.SetShowFocusRect(true);
     const QImage focused = f.Face();
     // The frame lies 4 pixels inside the edges, in $808080: on (4, 4, 73, 24).
-    for (QPoint p : {QPoint(40, 28), QPoint(4, 15), QPoint(77, 15), QPoint(40, 4)}) {
+    for (QPoint p : { QPoint(40, 28), QPoint(4, 15), QPoint(77, 15), QPoint(40, 4) }) {
         ExpectNear(focused.pixelColor(p), QColor(0x80, 0x80, 0x80), 16, "focus frame");
         EXPECT_NE(focused.pixel(p), plain.pixel(p));
     }
@@ -199,7 +205,7 @@ TEST(DizGlassButton, FocusFrameOnlyWithShowFocusRect)
 
 TEST(DizGlassButton, CaptionLineBreakAndAcceleratorUnderline)
 {
-    for (TAntiAlias aa : {TAntiAlias::aaClearType, TAntiAlias::aaNone}) {
+    for (TAntiAlias aa : { TAntiAlias::aaClearType, TAntiAlias::aaNone }) {
         Host host;
         TDizGlassButton b(nullptr);
         b.SetParent(&host.form);
@@ -218,7 +224,7 @@ TEST(DizGlassButton, CaptionLineBreakAndAcceleratorUnderline)
             bands += inked[i] && (i == 0 || !inked[i - 1]);
         EXPECT_EQ(bands, 2) << "anti-alias " << int(aa);
     }
-    for (TAntiAlias aa : {TAntiAlias::aaClearType, TAntiAlias::aaNone}) {
+    for (TAntiAlias aa : { TAntiAlias::aaClearType, TAntiAlias::aaNone }) {
         ButtonFixture f("_");
         f.button.SetBackColor(clWhite);
         f.button.SetAntiAlias(aa);
@@ -242,19 +248,69 @@ TEST(DizGlassButton, InputThatClicks)
         std::function<void(ButtonFixture&)> act;
         int clicks;
     } rows[] = {
-        {"mouse click", [](ButtonFixture& f) { QTest::mouseClick(f.button.Widget(), Qt::LeftButton, {}, QPoint(20, 20)); }, 1},
-        {"right click", [](ButtonFixture& f) { QTest::mouseClick(f.button.Widget(), Qt::RightButton, {}, QPoint(20, 20)); }, 0},
-        {"Enter while focused", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_Return); }, 1},
-        {"Shift+Enter", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_Return, Qt::ShiftModifier); }, 0},
-        {"Ctrl+Enter", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_Return, Qt::ControlModifier); }, 0},
-        {"Space while focused", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_Space); }, 1},
-        {"Space key down alone", [](ButtonFixture& f) { f.Focus(); f.button.Perform(WM_KEYDOWN, VK_SPACE, 0); }, 0},
-        {"Space character", [](ButtonFixture& f) { f.button.Perform(WM_CHAR, ' ', 0); }, 1},
-        {"accelerator letter", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_D); }, 1},
-        {"accelerator with Alt", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_D, Qt::AltModifier); }, 1},
-        {"another letter", [](ButtonFixture& f) { f.Focus(); QTest::keyClick(f.button.Widget(), Qt::Key_X); }, 0},
-        {"button click notification", [](ButtonFixture& f) { f.button.Perform(CN_COMMAND, MakeWParam(0, BN_CLICKED), 0); }, 1},
-        {"other notification", [](ButtonFixture& f) { f.button.Perform(CN_COMMAND, MakeWParam(0, 5), 0); }, 0},
+        { "mouse click",
+            [](ButtonFixture& f) {
+                QTest::mouseClick(f.button.Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+            },
+            1 },
+        { "right click",
+            [](ButtonFixture& f) {
+                QTest::mouseClick(f.button.Widget(), Qt::RightButton, {}, QPoint(20, 20));
+            },
+            0 },
+        { "Enter while focused",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_Return);
+            },
+            1 },
+        { "Shift+Enter",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_Return, Qt::ShiftModifier);
+            },
+            0 },
+        { "Ctrl+Enter",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_Return, Qt::ControlModifier);
+            },
+            0 },
+        { "Space while focused",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_Space);
+            },
+            1 },
+        { "Space key down alone",
+            [](ButtonFixture& f) {
+                f.Focus();
+                f.button.Perform(WM_KEYDOWN, VK_SPACE, 0);
+            },
+            0 },
+        { "Space character", [](ButtonFixture& f) { f.button.Perform(WM_CHAR, ' ', 0); }, 1 },
+        { "accelerator letter",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_D);
+            },
+            1 },
+        { "accelerator with Alt",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_D, Qt::AltModifier);
+            },
+            1 },
+        { "another letter",
+            [](ButtonFixture& f) {
+                f.Focus();
+                QTest::keyClick(f.button.Widget(), Qt::Key_X);
+            },
+            0 },
+        { "button click notification",
+            [](ButtonFixture& f) { f.button.Perform(CN_COMMAND, MakeWParam(0, BN_CLICKED), 0); }, 1 },
+        { "other notification", [](ButtonFixture& f) { f.button.Perform(CN_COMMAND, MakeWParam(0, 5), 0); },
+            0 },
     };
     for (const Row& r : rows) {
         ButtonFixture f;
@@ -305,9 +361,9 @@ TEST(DizGlassButton, ReleaseOnTheEdges)
         TDizButtonState stateBeforeRelease;
         int clicks;
     } rows[] = {
-        {"bottom edge row counts as inside for the state", {20, 32}, TDizButtonState::absDown, 0},
-        {"right edge column is outside", {81, 20}, TDizButtonState::absUp, 0},
-        {"last pixel", {80, 31}, TDizButtonState::absDown, 1},
+        { "bottom edge row counts as inside for the state", { 20, 32 }, TDizButtonState::absDown, 0 },
+        { "right edge column is outside", { 81, 20 }, TDizButtonState::absUp, 0 },
+        { "last pixel", { 80, 31 }, TDizButtonState::absDown, 1 },
     };
     for (const Row& r : rows) {
         ButtonFixture f;
@@ -344,14 +400,15 @@ TEST(DizGlassButton, GroupButtonsReleaseEachOther)
     Host host;
     TDizGlassButton a(nullptr), b(nullptr), c(nullptr), stranger(nullptr);
     int x = 0;
-    for (TDizGlassButton* btn : {&a, &b, &c, &stranger}) {
+    for (TDizGlassButton* btn : { &a, &b, &c, &stranger }) {
         btn->SetParent(&host.form);
         btn->SetBounds(x, 0, 50, 30);
         btn->SetGroupIndex(btn == &stranger ? 2 : 1);
         x += 60;
     }
     stranger.SetDown(true);
-    auto click = [](TDizGlassButton& btn) { QTest::mouseClick(btn.Widget(), Qt::LeftButton, {}, QPoint(10, 10)); };
+    auto click
+        = [](TDizGlassButton& btn) { QTest::mouseClick(btn.Widget(), Qt::LeftButton, {}, QPoint(10, 10)); };
     click(a);
     EXPECT_TRUE(a.Down());
     EXPECT_EQ(a.State(), TDizButtonState::absExclusive);
@@ -383,12 +440,12 @@ TEST(DizGlassButton, DownReadWhileLoadingIsAppliedAfterwards)
     TDizGlassButton grouped(nullptr), plain(nullptr);
     grouped.SetParent(&host.form);
     plain.SetParent(&host.form);
-    for (TDizGlassButton* b : {&grouped, &plain})
+    for (TDizGlassButton* b : { &grouped, &plain })
         b->BeginLoading();
     grouped.SetDown(true);
-    grouped.SetGroupIndex(3);   // read after Down, as stored values may come
+    grouped.SetGroupIndex(3); // read after Down, as stored values may come
     plain.SetDown(true);
-    for (TDizGlassButton* b : {&grouped, &plain})
+    for (TDizGlassButton* b : { &grouped, &plain })
         b->EndLoading();
     EXPECT_TRUE(grouped.Down());
     EXPECT_FALSE(plain.Down()) << "a push button without a group stays up";
@@ -398,14 +455,14 @@ TEST(DizGlassButton, QuickSecondClickIsAClickUnlessDoubleClicksAreHandled)
 {
     using E = QEvent::Type;
     auto doubleClick = [](TDizGlassButton& b) {
-        for (E type : {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonDblClick,
-                       E::MouseButtonRelease}) {
+        for (E type : { E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
+                 E::MouseButtonDblClick, E::MouseButtonRelease }) {
             QMouseEvent e(type, QPointF(10, 10), b.Widget()->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
-                          type == E::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                type == E::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(b.Widget(), &e);
         }
     };
-    for (bool handler : {false, true}) {
+    for (bool handler : { false, true }) {
         ButtonFixture f;
         int doubles = 0;
         f.button.BeginLoading();
@@ -432,7 +489,7 @@ TEST(DizGlassButton, PointerTrackingAndTheLeaveTimer)
     EXPECT_EQ(f.button.UnHotTimer().Interval(), 1u);
 
     // The pointer is far away: the next tick notices that it left without a leave message.
-    QCursor::setPos(f.button.ClientToScreen({500, 500}).X, f.button.ClientToScreen({500, 500}).Y);
+    QCursor::setPos(f.button.ClientToScreen({ 500, 500 }).X, f.button.ClientToScreen({ 500, 500 }).Y);
     f.button.UnHotTimer().OnTimer()(nullptr);
     EXPECT_FALSE(f.button.MouseInControl());
     EXPECT_FALSE(f.button.UnHotTimer().Running());
@@ -492,7 +549,7 @@ TEST(DizGlassButton, ColourChangesRepaintOnlyWhenTheyChange)
     ASSERT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
     testenv::pumpFor(std::chrono::milliseconds(30));
     f.button.paints = 0;
-    f.button.SetBackColor(0x00FF80);   // the value it has
+    f.button.SetBackColor(0x00FF80); // the value it has
     f.button.SetInnerBorderColor(clBlack);
     testenv::pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(f.button.paints, 0);
@@ -506,15 +563,27 @@ TEST(DizGlassButton, KeyTipShowsBesideTheButton)
 {
     ButtonFixture f;
     f.button.SetShortCutHint("G");
-    const TPoint origin = f.button.ClientToScreen({0, 0});
+    const TPoint origin = f.button.ClientToScreen({ 0, 0 });
     struct Row {
         TShortCutHintPos pos;
         std::function<TPoint(int w, int h)> expected;
     } rows[] = {
-        {TShortCutHintPos::shpTop, [&](int w, int h) { return TPoint{origin.X + (81 - w) / 2, origin.Y - h / 2}; }},
-        {TShortCutHintPos::shpBottom, [&](int w, int h) { return TPoint{origin.X + (81 - w) / 2, origin.Y + 32 - h / 2}; }},
-        {TShortCutHintPos::shpLeft, [&](int w, int h) { return TPoint{origin.X - w / 2, origin.Y + (32 - h) / 2}; }},
-        {TShortCutHintPos::shpRight, [&](int w, int h) { return TPoint{origin.X + 81 - w / 2, origin.Y + (32 - h) / 2}; }},
+        { TShortCutHintPos::shpTop,
+            [&](int w, int h) {
+                return TPoint { origin.X + (81 - w) / 2, origin.Y - h / 2 };
+            } },
+        { TShortCutHintPos::shpBottom,
+            [&](int w, int h) {
+                return TPoint { origin.X + (81 - w) / 2, origin.Y + 32 - h / 2 };
+            } },
+        { TShortCutHintPos::shpLeft,
+            [&](int w, int h) {
+                return TPoint { origin.X - w / 2, origin.Y + (32 - h) / 2 };
+            } },
+        { TShortCutHintPos::shpRight,
+            [&](int w, int h) {
+                return TPoint { origin.X + 81 - w / 2, origin.Y + (32 - h) / 2 };
+            } },
     };
     for (const Row& r : rows) {
         f.button.SetShortCutHintPos(r.pos);
@@ -523,15 +592,18 @@ TEST(DizGlassButton, KeyTipShowsBesideTheButton)
         ASSERT_NE(tip, nullptr);
         EXPECT_TRUE(tip->Visible());
         EXPECT_EQ(tip->Caption(), "G");
-        EXPECT_EQ(tip->Width(), tip->Canvas()->TextWidth("O") + 8) << "a narrow letter is as wide as O plus 8";
-        EXPECT_EQ((TPoint{tip->Left(), tip->Top()}), r.expected(tip->Width(), tip->Height())) << int(r.pos);
+        EXPECT_EQ(tip->Width(), tip->Canvas()->TextWidth("O") + 8)
+            << "a narrow letter is as wide as O plus 8";
+        EXPECT_EQ((TPoint { tip->Left(), tip->Top() }), r.expected(tip->Width(), tip->Height()))
+            << int(r.pos);
         EXPECT_EQ(f.button.Perform(CM_HINTSHOW, 1, 0), 1);
         EXPECT_EQ(f.button.ShortCutHintWindow(), nullptr) << "hiding frees the tip";
     }
     // shpCenter places nothing: the tip stays where its window was.
     f.button.SetShortCutHintPos(TShortCutHintPos::shpCenter);
     f.button.ShowShortCutHint();
-    EXPECT_EQ((TPoint{f.button.ShortCutHintWindow()->Left(), f.button.ShortCutHintWindow()->Top()}), (TPoint{0, 0}));
+    EXPECT_EQ((TPoint { f.button.ShortCutHintWindow()->Left(), f.button.ShortCutHintWindow()->Top() }),
+        (TPoint { 0, 0 }));
     f.button.HideShortCutHint();
     EXPECT_EQ(f.button.Perform(CM_HINTSHOW, 0, 1), 0) << "an ordinary hint request is not a key tip";
     EXPECT_EQ(f.button.ShortCutHintWindow(), nullptr);
@@ -544,14 +616,14 @@ TEST(DizGlassButton, KeyTipShowsBesideTheButton)
 TEST(DizGlassButton, KeyTipIsAFlatInfoLabelWithAGreyFrame)
 {
     TShortCutHintWindow tip(nullptr);
-    tip.SetColor(clRed);   // before the window exists: lost
+    tip.SetColor(clRed); // before the window exists: lost
     tip.SetCaption("Q");
     EXPECT_EQ(tip.Color(), clInfoBk);
     tip.Show();
     QImage img = tip.Widget()->grab().toImage();
     EXPECT_EQ(img.pixelColor(2, img.height() - 3), Rgb(clInfoBk));
     EXPECT_EQ(img.pixelColor(img.width() / 2, 0), QColor(0x80, 0x80, 0x80));
-    tip.SetColor(clWhite);   // afterwards: kept and drawn as a 16-band gradient
+    tip.SetColor(clWhite); // afterwards: kept and drawn as a 16-band gradient
     tip.SetColorTo(clBlue);
     img = tip.Widget()->grab().toImage();
     EXPECT_GT(img.pixelColor(2, 1).red(), 200);
@@ -586,7 +658,7 @@ TEST(DizGlassButton, AClickHandlerMayFreeTheButton)
 TEST(DizGlassButton, CustomSymbolIsAskedToDraw)
 {
     ButtonFixture f;
-    TRect asked{};
+    TRect asked {};
     int calls = 0;
     f.button.OnCustomBackgroundSymbol = [&](TObject*, const TRect& r, TGPGraphics&) {
         asked = r;
@@ -625,10 +697,12 @@ TEST(DizGlassButton, TheTwelveApplicationButtonsRender)
         ApplyGlassConfig(b, config);
         const QImage img = host.Grab(b);
         ASSERT_EQ(img.size(), QSize(config.width, config.height)) << config.caption;
-        const int y = config.height - 8;   // below the shine
-        const QColor body = img.pixelColor(config.width / 2 + (config.shape == TButtonShape::btsCurvedRectangle ? -4 : 0), y);
+        const int y = config.height - 8; // below the shine
+        const QColor body = img.pixelColor(
+            config.width / 2 + (config.shape == TButtonShape::btsCurvedRectangle ? -4 : 0), y);
         ExpectNear(body, Over(Rgb(config.backColor), 127, kFormColor), 3, config.caption + " body");
-        EXPECT_LT(Darkest(img, QRect(8, 4, config.width - 16, config.height - 8)), 90) << config.caption << " caption";
+        EXPECT_LT(Darkest(img, QRect(8, 4, config.width - 16, config.height - 8)), 90)
+            << config.caption << " caption";
         if (config.shape == TButtonShape::btsRectangle)
             EXPECT_EQ(img.pixelColor(config.width / 2, 1), Rgb(config.innerBorderColor)) << config.caption;
     }

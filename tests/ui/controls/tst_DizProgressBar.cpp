@@ -43,7 +43,7 @@ struct BarFixture {
     // Pixels of the bar's middle row.
     QImage Row() { return host.Grab(QRect(bar.Left(), bar.Top() + 9, bar.Width(), 1)); }
     Host host;
-    CountingBar bar{nullptr};
+    CountingBar bar { nullptr };
 };
 
 TGaugeSettings Horizontal(int percent)
@@ -65,13 +65,13 @@ TEST(DizProgressBar, PercentageRoundsHalvesToEvenAndIsZeroForAnEmptyRange)
         const char* name;
         int min, max, pos, percent;
     } rows[] = {
-        {"default range", 0, 100, 37, 37},
-        {"half rounds down to even", 0, 200, 1, 0},
-        {"one and a half rounds up to even", 0, 200, 3, 2},
-        {"offset range", 10, 20, 15, 50},
-        {"empty range", 5, 5, 5, 0},
-        {"full int range", INT_MIN, INT_MAX, INT_MAX, 100},
-        {"full int range bottom", INT_MIN, INT_MAX, INT_MIN, 0},
+        { "default range", 0, 100, 37, 37 },
+        { "half rounds down to even", 0, 200, 1, 0 },
+        { "one and a half rounds up to even", 0, 200, 3, 2 },
+        { "offset range", 10, 20, 15, 50 },
+        { "empty range", 5, 5, 5, 0 },
+        { "full int range", INT_MIN, INT_MAX, INT_MAX, 100 },
+        { "full int range bottom", INT_MIN, INT_MAX, INT_MIN, 0 },
     };
     for (const Row& r : rows) {
         TDizProgressBar bar(nullptr);
@@ -87,18 +87,18 @@ TEST(DizProgressBar, RepaintsOnlyWhenTheShownPercentageOrBlockChanges)
     BarFixture f;
     f.bar.SetPosition(10);
     f.bar.paints = 0;
-    for (int pos : {11, 12, 13})
+    for (int pos : { 11, 12, 13 })
         f.bar.SetPosition(pos);
     EXPECT_EQ(f.bar.paints, 3) << "with Max 100 every position is its own percent";
 
     f.bar.SetMax(100000);
     f.bar.SetPosition(1001);
     f.bar.paints = 0;
-    f.bar.SetPosition(1002);   // same block (div 1000) and same percentage
+    f.bar.SetPosition(1002); // same block (div 1000) and same percentage
     EXPECT_EQ(f.bar.paints, 0);
-    f.bar.SetPosition(2000);   // a new block
+    f.bar.SetPosition(2000); // a new block
     EXPECT_EQ(f.bar.paints, 1);
-    f.bar.SetPosition(2999);   // same block, but the percentage moves from 2 to 3
+    f.bar.SetPosition(2999); // same block, but the percentage moves from 2 to 3
     EXPECT_EQ(f.bar.paints, 2);
 }
 
@@ -136,7 +136,7 @@ TEST(DizProgressBar, OneBarTakesTheColourPairOfItsLevel)
     struct Row {
         int percent;
         TColor color;
-    } rows[] = {{1, 1}, {69, 1}, {70, 2}, {89, 2}, {90, 3}, {99, 3}, {100, 4}};
+    } rows[] = { { 1, 1 }, { 69, 1 }, { 70, 2 }, { 89, 2 }, { 90, 3 }, { 99, 3 }, { 100, 4 } };
     for (const Row& r : rows) {
         TGaugeSettings s = Horizontal(r.percent);
         s.CompletionSmooth = true;
@@ -147,7 +147,7 @@ TEST(DizProgressBar, OneBarTakesTheColourPairOfItsLevel)
 
     BarFixture f;
     f.bar.SetCompletionSmooth(true);
-    for (auto [pos, color] : {std::pair{69, clLime}, {70, clYellow}, {90, clBlue}, {100, clRed}}) {
+    for (auto [pos, color] : { std::pair { 69, clLime }, { 70, clYellow }, { 90, clBlue }, { 100, clRed } }) {
         f.bar.SetPosition(pos);
         EXPECT_EQ(f.Row().pixelColor(5, 0), Rgb(color)) << pos;
     }
@@ -159,7 +159,7 @@ TEST(DizProgressBar, SmoothBarLengthFollowsThePercentage)
     struct Row {
         int percent;
         TRect r;
-    } rows[] = {{50, Rect(2, 2, 63, 16)}, {100, Rect(2, 2, 126, 16)}, {1, Rect(2, 2, 1, 16)}};
+    } rows[] = { { 50, Rect(2, 2, 63, 16) }, { 100, Rect(2, 2, 126, 16) }, { 1, Rect(2, 2, 1, 16) } };
     for (const Row& row : rows) {
         TGaugeSettings s = Horizontal(row.percent);
         s.CompletionSmooth = true;
@@ -175,8 +175,8 @@ TEST(DizProgressBar, StackedPartsReachTheEndExactlyAtOneHundredPercent)
     s.Stacked = true;
     TGaugeLayout layout = LayoutProgressGauge(Rect(0, 0, 128, 18), s);
     ASSERT_EQ(layout.Pieces.size(), 2u);
-    EXPECT_EQ(layout.Pieces[0], (TGaugePiece{Rect(1, 1, 89, 17), 1, clNone}));   // 0..70 %
-    EXPECT_EQ(layout.Pieces[1], (TGaugePiece{Rect(89, 1, 102, 17), 2, clNone}));  // 70..80 %
+    EXPECT_EQ(layout.Pieces[0], (TGaugePiece { Rect(1, 1, 89, 17), 1, clNone })); // 0..70 %
+    EXPECT_EQ(layout.Pieces[1], (TGaugePiece { Rect(89, 1, 102, 17), 2, clNone })); // 70..80 %
 
     s.Position = 100;
     layout = LayoutProgressGauge(Rect(0, 0, 128, 18), s);
@@ -216,15 +216,15 @@ TEST(DizProgressBar, BlocksAreSevenPixelsWithTwoPixelGaps)
     ASSERT_EQ(layout.Pieces.size(), 8u);
     EXPECT_EQ(layout.Pieces[7].R, Rect(65, 2, 66, 16));
 
-    s.Position = 1;   // N = 1: nothing
+    s.Position = 1; // N = 1: nothing
     EXPECT_TRUE(LayoutProgressGauge(Rect(0, 0, 128, 18), s).Pieces.empty());
 
     BarFixture f;
     f.bar.SetPosition(50);
     const QImage row = f.Row();
-    for (int x : {2, 8, 11, 17, 56, 62})
+    for (int x : { 2, 8, 11, 17, 56, 62 })
         EXPECT_EQ(row.pixelColor(x, 0), Rgb(clLime)) << x;
-    for (int x : {9, 10, 18, 19, 63, 64, 100})
+    for (int x : { 9, 10, 18, 19, 63, 64, 100 })
         EXPECT_EQ(row.pixelColor(x, 0), Rgb(clWhite)) << x;
 }
 
@@ -248,8 +248,8 @@ TEST(DizProgressBar, MarqueeLeavesATwentyTwoPixelWindowLit)
 {
     struct Row {
         int pos;
-        int litFrom, litTo;   // inclusive
-    } rows[] = {{0, 2, 11}, {50, 52, 73}, {52, 54, 75}, {100, 114, 125}};
+        int litFrom, litTo; // inclusive
+    } rows[] = { { 0, 2, 11 }, { 50, 52, 73 }, { 52, 54, 75 }, { 100, 114, 125 } };
     BarFixture f;
     f.bar.SetCompletionSmooth(true);
     f.bar.SetInfinite(true);
@@ -280,7 +280,7 @@ TEST(DizProgressBar, MarqueeBouncesByFourAndACycleTakesFiftyTicks)
 {
     TDizProgressBar bar(nullptr);
     bar.SetInfinite(true);
-    bar.MarqueeTimerTick();   // a new bar starts decreasing and turns at 0
+    bar.MarqueeTimerTick(); // a new bar starts decreasing and turns at 0
     EXPECT_EQ(bar.InfinitePos(), 0);
     std::vector<int> seen;
     for (int i = 0; i < 50; ++i) {
@@ -307,7 +307,7 @@ TEST(DizProgressBar, MarqueeTimerRunsExactlyWhileInfiniteAndAnimated)
     EXPECT_EQ(bar.MarqueeTimer().Interval(), 50u);
     struct Row {
         bool infinite, animated;
-    } rows[] = {{true, false}, {true, true}, {false, true}, {true, true}, {false, false}};
+    } rows[] = { { true, false }, { true, true }, { false, true }, { true, true }, { false, false } };
     for (const Row& r : rows) {
         bar.SetInfinite(r.infinite);
         bar.SetAnimated(r.animated);
@@ -373,20 +373,20 @@ TEST(DizProgressBar, UserFormatsAreFilledSafely)
         const char* format;
         const char* text;
     } rows[] = {
-        {"%d/%d", "7/100"},
-        {"%d%%", "7%"},
-        {"%1:d - %0:d", "100 - 7"},
-        {"[%5d]", "[    7]"},
-        {"[%-4d]", "[7   ]"},
-        {"[%03d]", "[007]"},
-        {"[%.3d]", "[007]"},
-        {"%x %X", "7 64"},
-        {"%s %n %p", "%s %n %p"},
-        {"%d %d %d", "7 100 %d"},
-        {"%2:d", "%2:d"},
-        {"%99999999999d", "%99999999999d"},
-        {"100%", "100%"},
-        {"", ""},
+        { "%d/%d", "7/100" },
+        { "%d%%", "7%" },
+        { "%1:d - %0:d", "100 - 7" },
+        { "[%5d]", "[    7]" },
+        { "[%-4d]", "[7   ]" },
+        { "[%03d]", "[007]" },
+        { "[%.3d]", "[007]" },
+        { "%x %X", "7 64" },
+        { "%s %n %p", "%s %n %p" },
+        { "%d %d %d", "7 100 %d" },
+        { "%2:d", "%2:d" },
+        { "%99999999999d", "%99999999999d" },
+        { "100%", "100%" },
+        { "", "" },
     };
     for (const Row& r : rows)
         EXPECT_EQ(FormatGaugeText(r.format, 7, 100), r.text) << r.format;

@@ -11,7 +11,7 @@ using controlstest::Rgb;
 
 namespace {
 
-constexpr TColor kBlue = 0xFF8000;   // the picker's colour
+constexpr TColor kBlue = 0xFF8000; // the picker's colour
 
 // The picker's indicator: 36 x 36, padding 4, solid blocks and a hollow active block.
 struct PickerFixture {
@@ -25,10 +25,13 @@ struct PickerFixture {
     void Tick() { bar.StepTimer().OnTimer()(nullptr); }
     QImage Grab() { return host.Grab(bar); }
     Host host;
-    TDizWiiProgressBar bar{nullptr};
+    TDizWiiProgressBar bar { nullptr };
 };
 
-QPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+QPoint Centre(const TRect& r)
+{
+    return { (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 };
+}
 
 } // namespace
 
@@ -51,7 +54,8 @@ TEST(DizWiiProgressBar, TheActiveBlockWalksClockwiseAroundTheBorder)
 {
     PickerFixture f;
     EXPECT_EQ(std::pair(f.bar.ActiveCol(), f.bar.ActiveRow()), std::pair(2, 2)) << "starts top-left";
-    const std::pair<int, int> walk[] = {{1, 2}, {0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}};
+    const std::pair<int, int> walk[]
+        = { { 1, 2 }, { 0, 2 }, { 0, 1 }, { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 1 }, { 2, 2 } };
     for (const auto& [col, row] : walk) {
         f.Tick();
         ASSERT_EQ(std::pair(f.bar.ActiveCol(), f.bar.ActiveRow()), std::pair(col, row));
@@ -103,7 +107,7 @@ TEST(DizWiiProgressBar, PaddingMustBePositiveAndResizingRecomputesTheBlocks)
 {
     TDizWiiProgressBar bar(nullptr);
     bar.SetBounds(0, 0, 36, 36);
-    for (int bad : {0, -3}) {
+    for (int bad : { 0, -3 }) {
         bar.SetPadding(bad);
         EXPECT_EQ(bar.Padding(), 4);
     }
@@ -125,7 +129,8 @@ TEST(DizWiiProgressBar, TimerRunsFromLoadingWhileEnabledAndNotFromCode)
     loaded.Step();
     loaded.EndLoading();
     EXPECT_TRUE(loaded.StepTimer().Running());
-    EXPECT_EQ(std::pair(loaded.ActiveCol(), loaded.ActiveRow()), std::pair(2, 2)) << "loading starts at the top-left";
+    EXPECT_EQ(std::pair(loaded.ActiveCol(), loaded.ActiveRow()), std::pair(2, 2))
+        << "loading starts at the top-left";
     loaded.SetEnabled(false);
     EXPECT_FALSE(loaded.StepTimer().Running());
     loaded.SetEnabled(true);
@@ -177,7 +182,7 @@ TEST(DizWiiProgressBar, BlockGradientBandsStopOneStepShortOfTheEndColour)
     Host host;
     TDizWiiProgressBar bar(nullptr);
     bar.SetParent(&host.form);
-    bar.SetBounds(0, 0, 50, 50);   // inner 46, blocks (46 - 8) div 3 = 12
+    bar.SetBounds(0, 0, 50, 50); // inner 46, blocks (46 - 8) div 3 = 12
     bar.Appearance()->SetBlockColor(clBlack);
     bar.Appearance()->SetBlockColorTo(clWhite);
     const TRect b = bar.GetBlockRect(0, 0);

@@ -79,7 +79,7 @@ void WindowColour(Host& host, QColor colour)
 
 TEST(Gallery, GlassButtonStates)
 {
-    for (const char* shapeName : {"rect", "curved"}) {
+    for (const char* shapeName : { "rect", "curved" }) {
         std::vector<std::pair<QString, QImage>> items;
         auto render = [&](const QString& label, const std::function<void(TDizGlassButton&, Host&)>& prepare) {
             Host host(200, 80);
@@ -96,7 +96,9 @@ TEST(Gallery, GlassButtonStates)
         };
         render("up", [](TDizGlassButton&, Host&) {});
         render("hot", [](TDizGlassButton& b, Host&) { b.Perform(CM_MOUSEENTER, 0, 0); });
-        render("held", [](TDizGlassButton& b, Host&) { QTest::mousePress(b.Widget(), Qt::LeftButton, {}, QPoint(20, 10)); });
+        render("held", [](TDizGlassButton& b, Host&) {
+            QTest::mousePress(b.Widget(), Qt::LeftButton, {}, QPoint(20, 10));
+        });
         render("disabled", [](TDizGlassButton& b, Host&) { b.SetEnabled(false); });
         render("focused", [](TDizGlassButton& b, Host&) {
             b.SetShowFocusRect(true);
@@ -116,13 +118,20 @@ TEST(Gallery, GlassButtonSymbols)
 {
     std::vector<std::pair<QString, QImage>> items;
     const std::pair<TBackGroundSymbol, const char*> symbols[] = {
-        {TBackGroundSymbol::bsArrowLeft, "left"}, {TBackGroundSymbol::bsArrowRight, "right"},
-        {TBackGroundSymbol::bsArrowUp, "up"}, {TBackGroundSymbol::bsArrowDown, "down"},
-        {TBackGroundSymbol::bsPlay, "play"}, {TBackGroundSymbol::bsPause, "pause"},
-        {TBackGroundSymbol::bsStop, "stop"}, {TBackGroundSymbol::bsFastForward, "ffwd"},
-        {TBackGroundSymbol::bsForward, "fwd"}, {TBackGroundSymbol::bsBackward, "back"},
-        {TBackGroundSymbol::bsFastBackward, "fback"}, {TBackGroundSymbol::bsSpeaker, "speaker"},
-        {TBackGroundSymbol::bsNoSpeaker, "mute"}, {TBackGroundSymbol::bsRecord, "record"},
+        { TBackGroundSymbol::bsArrowLeft, "left" },
+        { TBackGroundSymbol::bsArrowRight, "right" },
+        { TBackGroundSymbol::bsArrowUp, "up" },
+        { TBackGroundSymbol::bsArrowDown, "down" },
+        { TBackGroundSymbol::bsPlay, "play" },
+        { TBackGroundSymbol::bsPause, "pause" },
+        { TBackGroundSymbol::bsStop, "stop" },
+        { TBackGroundSymbol::bsFastForward, "ffwd" },
+        { TBackGroundSymbol::bsForward, "fwd" },
+        { TBackGroundSymbol::bsBackward, "back" },
+        { TBackGroundSymbol::bsFastBackward, "fback" },
+        { TBackGroundSymbol::bsSpeaker, "speaker" },
+        { TBackGroundSymbol::bsNoSpeaker, "mute" },
+        { TBackGroundSymbol::bsRecord, "record" },
     };
     for (const auto& [symbol, label] : symbols) {
         Host host(120, 70);
@@ -165,7 +174,8 @@ TEST(Gallery, ApplicationGlassButtons)
 TEST(Gallery, ProgressBars)
 {
     std::vector<std::pair<QString, QImage>> items;
-    auto render = [&](const QString& label, const std::function<void(TDizProgressBar&)>& prepare, int w = 155, int h = 19) {
+    auto render = [&](const QString& label, const std::function<void(TDizProgressBar&)>& prepare, int w = 155,
+                      int h = 19) {
         Host host(w + 20, h + 20);
         WindowColour(host, QColor(255, 255, 255));
         TDizProgressBar bar(nullptr);
@@ -176,7 +186,7 @@ TEST(Gallery, ProgressBars)
         prepare(bar);
         items.emplace_back(label, host.Grab(QRect(5, 5, w + 10, h + 10)));
     };
-    for (int p : {25, 75, 95, 100})
+    for (int p : { 25, 75, 95, 100 })
         render(QString("blocks %1").arg(p), [p](TDizProgressBar& b) { b.SetPosition(p); });
     render("smooth 60", [](TDizProgressBar& b) {
         b.SetCompletionSmooth(true);
@@ -190,9 +200,10 @@ TEST(Gallery, ProgressBars)
     render("firmware window", [](TDizProgressBar& b) {
         b.SetCompletionSmooth(true);
         b.SetStacked(true);
-        for (auto set : {&TDizProgressBar::SetLevel0Color, &TDizProgressBar::SetLevel1Color, &TDizProgressBar::SetLevel1ColorTo,
-                         &TDizProgressBar::SetLevel2Color, &TDizProgressBar::SetLevel2ColorTo, &TDizProgressBar::SetLevel3Color,
-                         &TDizProgressBar::SetLevel3ColorTo})
+        for (auto set : { &TDizProgressBar::SetLevel0Color, &TDizProgressBar::SetLevel1Color,
+                 &TDizProgressBar::SetLevel1ColorTo, &TDizProgressBar::SetLevel2Color,
+                 &TDizProgressBar::SetLevel2ColorTo, &TDizProgressBar::SetLevel3Color,
+                 &TDizProgressBar::SetLevel3ColorTo })
             (b.*set)(0xFFD8B0);
         b.SetLevel0ColorTo(clWhite);
         b.SetPosition(42);
@@ -203,10 +214,13 @@ TEST(Gallery, ProgressBars)
         for (int i = 0; i < 12; ++i)
             b.MarqueeTimerTick();
     });
-    render("vertical", [](TDizProgressBar& b) {
-        b.SetOrientation(TGaugeOrientation::goVertical);
-        b.SetPosition(80);
-    }, 24, 120);
+    render(
+        "vertical",
+        [](TDizProgressBar& b) {
+            b.SetOrientation(TGaugeOrientation::goVertical);
+            b.SetPosition(80);
+        },
+        24, 120);
     Save(Sheet(items), "progress_bars");
 }
 
@@ -236,8 +250,9 @@ TEST(Gallery, KeyTips)
     b.SetBounds(60, 40, 81, 32);
     ApplyGlassConfig(b, controlstest::ApplicationGlassButtons()[0]);
     std::vector<std::pair<QString, QImage>> items;
-    for (auto [pos, label] : {std::pair{TShortCutHintPos::shpTop, "top"}, {TShortCutHintPos::shpBottom, "bottom"},
-                              {TShortCutHintPos::shpLeft, "left"}, {TShortCutHintPos::shpRight, "right"}}) {
+    for (auto [pos, label] :
+        { std::pair { TShortCutHintPos::shpTop, "top" }, { TShortCutHintPos::shpBottom, "bottom" },
+            { TShortCutHintPos::shpLeft, "left" }, { TShortCutHintPos::shpRight, "right" } }) {
         b.SetShortCutHint("G");
         b.SetShortCutHintPos(pos);
         b.Perform(CM_HINTSHOW, 1, 1);

@@ -24,7 +24,11 @@ using Surface = testpaint::CanvasSurface;
 
 // A surface with a GDI+ graphics object on its canvas.
 struct GPSurface : Surface {
-    GPSurface(int w, int h) : Surface(w, h), graphics(std::make_unique<TGPGraphics>(canvas.Handle())) {}
+    GPSurface(int w, int h)
+        : Surface(w, h)
+        , graphics(std::make_unique<TGPGraphics>(canvas.Handle()))
+    {
+    }
     const QImage& finish()
     {
         graphics.reset();
@@ -62,21 +66,22 @@ TEST(GlowDrawing, ColourScalingAndMixingTable)
         const char* name;
         TColor got, expected;
     } rows[] = {
-        {"ScaleColor white -10", ScaleColor(0xFFFFFF, -10), 0xE6E6E6},
-        {"ScaleColor dark red -50", ScaleColor(0x000080, -50), 0x000040},
-        {"ScaleColor +20 lifts zero components only", ScaleColor(0x000080, 20), 0x141480},
-        {"ScaleColor -5", ScaleColor(0x646464, -5), 0x5F5F5F},
-        {"ScaleColor resolves system colours", ScaleColor(clWhite, 0), 0xFFFFFF},
-        {"ScaleColor system colour", ScaleColor(clBtnFace, -10), ScaleColor(static_cast<TColor>(GetSysColor(COLOR_BTNFACE)), -10)},
-        {"ScaleColorComponents", ScaleColorComponents(0x808080, -50, 0, 10), 0x808040},
-        {"MixColors half", MixColors(0xFF0000, 0x0000FF, 50), 0x800080},
-        {"MixColors 100", MixColors(0x123456, 0x654321, 100), 0x123456},
-        {"MixColors 0", MixColors(0x123456, 0x654321, 0), 0x654321},
-        {"MixColors 0 keeps clNone", MixColors(0x123456, clNone, 0), clNone},
-        {"MixColors clNone first", MixColors(clNone, clNone, 50), clNone},
-        {"MixColors clNone first gives second", MixColors(clNone, 0x654321, 50), 0x654321},
-        {"MixColors clNone second gives first", MixColors(0x123456, clNone, 50), 0x123456},
-        {"MixColors 25", MixColors(0xFFFFFF, 0x000000, 25), 0x404040},
+        { "ScaleColor white -10", ScaleColor(0xFFFFFF, -10), 0xE6E6E6 },
+        { "ScaleColor dark red -50", ScaleColor(0x000080, -50), 0x000040 },
+        { "ScaleColor +20 lifts zero components only", ScaleColor(0x000080, 20), 0x141480 },
+        { "ScaleColor -5", ScaleColor(0x646464, -5), 0x5F5F5F },
+        { "ScaleColor resolves system colours", ScaleColor(clWhite, 0), 0xFFFFFF },
+        { "ScaleColor system colour", ScaleColor(clBtnFace, -10),
+            ScaleColor(static_cast<TColor>(GetSysColor(COLOR_BTNFACE)), -10) },
+        { "ScaleColorComponents", ScaleColorComponents(0x808080, -50, 0, 10), 0x808040 },
+        { "MixColors half", MixColors(0xFF0000, 0x0000FF, 50), 0x800080 },
+        { "MixColors 100", MixColors(0x123456, 0x654321, 100), 0x123456 },
+        { "MixColors 0", MixColors(0x123456, 0x654321, 0), 0x654321 },
+        { "MixColors 0 keeps clNone", MixColors(0x123456, clNone, 0), clNone },
+        { "MixColors clNone first", MixColors(clNone, clNone, 50), clNone },
+        { "MixColors clNone first gives second", MixColors(clNone, 0x654321, 50), 0x654321 },
+        { "MixColors clNone second gives first", MixColors(0x123456, clNone, 50), 0x123456 },
+        { "MixColors 25", MixColors(0xFFFFFF, 0x000000, 25), 0x404040 },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.name;
@@ -98,7 +103,8 @@ TEST(GlowDrawing, SteppedGradientBands)
         const QImage& img = s.finish();
         EXPECT_EQ(img.pixelColor(5, 0), QColor(0, 0, 0));
         EXPECT_EQ(img.pixelColor(5, 9), QColor(0, 0, 0));
-        EXPECT_EQ(img.pixelColor(5, 10), QColor(128, 128, 128)) << "127.5 rounds to 128; white is never reached";
+        EXPECT_EQ(img.pixelColor(5, 10), QColor(128, 128, 128))
+            << "127.5 rounds to 128; white is never reached";
         EXPECT_EQ(img.pixelColor(5, 19), QColor(128, 128, 128));
     }
     {
@@ -114,15 +120,15 @@ TEST(GlowDrawing, ArrowPixelsAtScaleOne)
 {
     struct Row {
         TDropDownDirection dir;
-        std::vector<QRect> rows;   // the set pixels
+        std::vector<QRect> rows; // the set pixels
     } rows[] = {
-        {TDropDownDirection::ddDown, {QRect(10, 10, 5, 1), QRect(11, 11, 3, 1), QRect(12, 12, 1, 1)}},
-        {TDropDownDirection::ddUp, {QRect(12, 10, 1, 1), QRect(11, 11, 3, 1), QRect(10, 12, 5, 1)}},
-        {TDropDownDirection::ddRight, {QRect(10, 10, 1, 5), QRect(11, 11, 1, 3), QRect(12, 12, 1, 1)}},
+        { TDropDownDirection::ddDown, { QRect(10, 10, 5, 1), QRect(11, 11, 3, 1), QRect(12, 12, 1, 1) } },
+        { TDropDownDirection::ddUp, { QRect(12, 10, 1, 1), QRect(11, 11, 3, 1), QRect(10, 12, 5, 1) } },
+        { TDropDownDirection::ddRight, { QRect(10, 10, 1, 5), QRect(11, 11, 1, 3), QRect(12, 12, 1, 1) } },
     };
     for (const Row& r : rows) {
         Surface s(30, 30);
-        DrawArrow(s.canvas, {10, 10}, clBlack, r.dir);
+        DrawArrow(s.canvas, { 10, 10 }, clBlack, r.dir);
         const QImage& img = s.finish();
         int expectedInk = 0;
         for (const QRect& q : r.rows) {
@@ -141,9 +147,9 @@ TEST(GlowDrawing, ArrowPixelsAtScaleOne)
 
 TEST(GlowDrawing, ArrowGrowsWithTheRibbonScale)
 {
-    SetRibbonDPIScale(2.0f);   // n = 6, d = 1: the first row is 11 pixels, one up and left of P
+    SetRibbonDPIScale(2.0f); // n = 6, d = 1: the first row is 11 pixels, one up and left of P
     Surface s(30, 30);
-    DrawArrow(s.canvas, {10, 10}, clBlack, TDropDownDirection::ddDown);
+    DrawArrow(s.canvas, { 10, 10 }, clBlack, TDropDownDirection::ddDown);
     const QImage& img = s.finish();
     SetRibbonDPIScale(1.0f);
     EXPECT_EQ(img.pixelColor(9, 9), QColor(0, 0, 0));
@@ -198,7 +204,7 @@ TEST(GlowDrawing, RoundRectFramesAndEdges)
         GPSurface s(30, 30);
         DrawRoundRect(*s.graphics, clBlack, 5, 5, 10, 8, 0);
         const QImage& img = s.finish();
-        for (auto [x, y] : {std::pair{5, 5}, {15, 5}, {5, 13}, {15, 13}, {10, 5}, {5, 9}})
+        for (auto [x, y] : { std::pair { 5, 5 }, { 15, 5 }, { 5, 13 }, { 15, 13 }, { 10, 5 }, { 5, 9 } })
             EXPECT_EQ(img.pixelColor(x, y), QColor(0, 0, 0)) << x << "," << y;
         EXPECT_EQ(img.pixelColor(10, 9), QColor(255, 255, 255));
     }
@@ -224,15 +230,17 @@ TEST(GlowDrawing, RoundRectFramesAndEdges)
         DrawLeftFrame(*s.graphics, 0x808080, 2, 2, 20, 20, 3);
         DrawRightFrame(*s.graphics, 0x808080, 22, 2, 10, 20, 3, false);
         const QImage& img = s.finish();
-        EXPECT_EQ(img.pixelColor(22, 12), QColor(0xE6, 0xE6, 0xE6)) << "a light left edge overdraws the shared one";
-        EXPECT_EQ(img.pixelColor(22, 3), QColor(0x7A, 0x7A, 0x7A)) << "above the inset: the 5 % darker right edge";
+        EXPECT_EQ(img.pixelColor(22, 12), QColor(0xE6, 0xE6, 0xE6))
+            << "a light left edge overdraws the shared one";
+        EXPECT_EQ(img.pixelColor(22, 3), QColor(0x7A, 0x7A, 0x7A))
+            << "above the inset: the 5 % darker right edge";
     }
 }
 
 TEST(GlowDrawing, GDIPlusArrowIsTranslucent)
 {
     Surface s(20, 20);
-    DrawArrowGDIP(s.canvas, {5, 5}, clBlack);
+    DrawArrowGDIP(s.canvas, { 5, 5 }, clBlack);
     const QImage& img = s.finish();
     // Alpha 200 over white: 255 - 200 = 55 left of the white.
     EXPECT_NEAR(qRed(img.pixel(5, 5)), 55, 2);
@@ -248,7 +256,7 @@ TEST(GlowDrawing, PicturesClippedAndStretched)
     ASSERT_TRUE(png.LoadFromBytes(ImageBytes(Swatch(), "PNG")));
     {
         GPSurface s(20, 20);
-        DrawPictureClipped(*s.graphics, {2, 2}, bmp, 0, 0);
+        DrawPictureClipped(*s.graphics, { 2, 2 }, bmp, 0, 0);
         const QImage& img = s.finish();
         EXPECT_EQ(img.pixelColor(2, 2), QColor(255, 0, 0));
         EXPECT_EQ(img.pixelColor(5, 2), QColor(0, 0, 255));
@@ -256,7 +264,7 @@ TEST(GlowDrawing, PicturesClippedAndStretched)
     }
     {
         GPSurface s(20, 20);
-        DrawPictureClipped(*s.graphics, {2, 2}, png, 3, 0);
+        DrawPictureClipped(*s.graphics, { 2, 2 }, png, 3, 0);
         const QImage& img = s.finish();
         // Other formats are drawn whole into the limited size (3 columns) and keep every colour.
         EXPECT_NE(img.pixelColor(4, 2), QColor(255, 255, 255));
@@ -276,7 +284,7 @@ TEST(GlowDrawing, PicturesClippedAndStretched)
         TDizGPPicture empty;
         GPSurface s(10, 10);
         DrawPictureStretched(*s.graphics, s.canvas, Rect(0, 0, 8, 8), empty);
-        DrawPictureClipped(*s.graphics, {0, 0}, empty, 0, 0);
+        DrawPictureClipped(*s.graphics, { 0, 0 }, empty, 0, 0);
         EXPECT_EQ(s.finish().pixelColor(3, 3), QColor(255, 255, 255)) << "nothing drawn, nothing raised";
     }
 }

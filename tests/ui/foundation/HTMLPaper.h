@@ -10,7 +10,8 @@
 namespace htmltest {
 
 struct Paper : testpaint::CanvasSurface {
-    explicit Paper(int w = 300, int h = 120) : CanvasSurface(w, h)
+    explicit Paper(int w = 300, int h = 120)
+        : CanvasSurface(w, h)
     {
         UseFont(canvas);
         canvas.Brush()->SetColor(plat::clWhite);

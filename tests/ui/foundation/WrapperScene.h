@@ -11,7 +11,8 @@
 namespace wraptest {
 
 struct Scene : testpaint::CanvasSurface {
-    explicit Scene(int w = 80, int h = 40) : CanvasSurface(w, h)
+    explicit Scene(int w = 80, int h = 40)
+        : CanvasSurface(w, h)
     {
         graphics = std::make_unique<TGPGraphics>(canvas.Handle());
     }

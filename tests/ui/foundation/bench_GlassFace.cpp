@@ -39,7 +39,8 @@ void GdiplusFace(plat::HDC dc)
     g.SetTextRenderingHint(TextRenderingHint::TextRenderingHintAntiAlias);
     TGPGraphicsPath body;
     RoundRect(body, 0, 0, W - 1, H - 1, R);
-    TGPLinearGradientBrush fill(TGPRectF{0, 0, W, H}, 0xFF4A7EBB, 0xFF1C3F6E, LinearGradientMode::LinearGradientModeVertical);
+    TGPLinearGradientBrush fill(
+        TGPRectF { 0, 0, W, H }, 0xFF4A7EBB, 0xFF1C3F6E, LinearGradientMode::LinearGradientModeVertical);
     g.FillPath(&fill, &body);
 
     TGPRegion clip(&body);
@@ -47,7 +48,7 @@ void GdiplusFace(plat::HDC dc)
     TGPGraphicsPath glowShape;
     glowShape.AddEllipse(1 - 0.35f * (W - 4), 1 - 0.15f * (H - 4), 1.7f * (W - 4), 2.3f * (H - 4));
     TGPPathGradientBrush glow(&glowShape);
-    glow.SetCenterPoint(TGPPoint{W / 2, H});
+    glow.SetCenterPoint(TGPPoint { W / 2, H });
     glow.SetCenterColor(0xC08DD6FF);
     int one = 1;
     const ARGB edge = 0x008DD6FF;
@@ -62,7 +63,7 @@ void GdiplusFace(plat::HDC dc)
     format.SetAlignment(StringAlignment::StringAlignmentCenter);
     format.SetLineAlignment(StringAlignment::StringAlignmentCenter);
     TGPSolidBrush text(0xFFFFFFFF);
-    g.DrawString("Upload", -1, &font, TGPRectF{0, 0, W, H}, &format, &text);
+    g.DrawString("Upload", -1, &font, TGPRectF { 0, 0, W, H }, &format, &text);
 }
 
 void QPainterFace(QImage& image, const QFont& font)

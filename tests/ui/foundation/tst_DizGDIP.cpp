@@ -11,8 +11,8 @@ using namespace wraptest;
 
 TEST(DizGDIP, KeptErrorSurvivesSuccessAndGetLastStatusResetsIt)
 {
-    TGPLinearGradientBrush brush(TGPRectF{0, 0, 10, 10}, 0xFF000000, 0xFFFFFFFF,
-                                 LinearGradientMode::LinearGradientModeHorizontal);
+    TGPLinearGradientBrush brush(
+        TGPRectF { 0, 0, 10, 10 }, 0xFF000000, 0xFFFFFFFF, LinearGradientMode::LinearGradientModeHorizontal);
     ASSERT_EQ(brush.GetLastStatus(), Status::Ok);
     EXPECT_EQ(brush.SetInterpolationColors(nullptr, nullptr, 0), Status::InvalidParameter);
     EXPECT_EQ(brush.SetGammaCorrection(true), Status::Ok);
@@ -34,17 +34,31 @@ TEST(DizGDIP, ConstructorStatusesAndFailedObjectsDestroyQuietly)
         std::function<Status()> make;
         Status expected;
     } rows[] = {
-        {"unknown family", [] { return TGPFontFamily("No Such Family 7").GetLastStatus(); }, Status::FontFamilyNotFound},
-        {"installed family", [] { return TGPFontFamily("Arial").GetLastStatus(); }, Status::Ok},
-        {"font of no family", [] { return TGPFont(static_cast<const TGPFontFamily*>(nullptr), 10.0f).GetLastStatus(); }, Status::InvalidParameter},
-        {"font by a missing name falls back", [] { return TGPFont("No Such Family 7", 10.0f).GetLastStatus(); }, Status::Ok},
-        {"bitmap of negative size", [] { return TGPBitmap(-4, 4).GetLastStatus(); }, Status::InvalidParameter},
-        {"region of no path", [] { return TGPRegion(static_cast<const TGPGraphicsPath*>(nullptr)).GetLastStatus(); }, Status::InvalidParameter},
-        {"gradient of an empty path", [] { TGPGraphicsPath p; return TGPPathGradientBrush(&p).GetLastStatus(); }, Status::InvalidParameter},
-        {"missing picture file", [] { return TGPImage("/nonexistent/x.png").GetLastStatus(); }, Status::FileNotFound},
-        {"pen with a negative width", [] { return TGPPen(0xFF000000, -2.0f).GetLastStatus(); }, Status::InvalidParameter},
-        {"bare brush", [] { return TGPBrush().GetLastStatus(); }, Status::NotImplemented},
-        {"bare solid brush", [] { return TGPSolidBrush().GetLastStatus(); }, Status::Ok},
+        { "unknown family", [] { return TGPFontFamily("No Such Family 7").GetLastStatus(); },
+            Status::FontFamilyNotFound },
+        { "installed family", [] { return TGPFontFamily("Arial").GetLastStatus(); }, Status::Ok },
+        { "font of no family",
+            [] { return TGPFont(static_cast<const TGPFontFamily*>(nullptr), 10.0f).GetLastStatus(); },
+            Status::InvalidParameter },
+        { "font by a missing name falls back",
+            [] { return TGPFont("No Such Family 7", 10.0f).GetLastStatus(); }, Status::Ok },
+        { "bitmap of negative size", [] { return TGPBitmap(-4, 4).GetLastStatus(); },
+            Status::InvalidParameter },
+        { "region of no path",
+            [] { return TGPRegion(static_cast<const TGPGraphicsPath*>(nullptr)).GetLastStatus(); },
+            Status::InvalidParameter },
+        { "gradient of an empty path",
+            [] {
+                TGPGraphicsPath p;
+                return TGPPathGradientBrush(&p).GetLastStatus();
+            },
+            Status::InvalidParameter },
+        { "missing picture file", [] { return TGPImage("/nonexistent/x.png").GetLastStatus(); },
+            Status::FileNotFound },
+        { "pen with a negative width", [] { return TGPPen(0xFF000000, -2.0f).GetLastStatus(); },
+            Status::InvalidParameter },
+        { "bare brush", [] { return TGPBrush().GetLastStatus(); }, Status::NotImplemented },
+        { "bare solid brush", [] { return TGPSolidBrush().GetLastStatus(); }, Status::Ok },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.make(), r.expected) << r.name;
@@ -69,10 +83,10 @@ TEST(DizGDIP, GenericFamiliesAreMadeOnce)
 TEST(DizGDIP, SurroundColourRulesOfThePathGradientWrapper)
 {
     TGPGraphicsPath path;
-    path.AddRectangle(TGPRectF{0, 0, 10, 10});
+    path.AddRectangle(TGPRectF { 0, 0, 10, 10 });
     TGPPathGradientBrush brush(&path);
     ASSERT_EQ(brush.GetPointCount(), 4);
-    const ARGB three[] = {0xFF000001, 0xFF000002, 0xFF000003};
+    const ARGB three[] = { 0xFF000001, 0xFF000002, 0xFF000003 };
     int count = 3;
     EXPECT_EQ(brush.SetSurroundColors(three, count), Status::Ok);
     EXPECT_EQ(count, 3);
@@ -100,8 +114,8 @@ TEST(DizGDIP, SurroundColourRulesOfThePathGradientWrapper)
     brush.GetLastStatus();
     EXPECT_EQ(brush.GetCenterColor(centre), Status::Ok);
     EXPECT_EQ(centre, 0xFF112233u);
-    brush.SetCenterPoint(TGPPoint{3, 4});
-    TGPPointF p{};
+    brush.SetCenterPoint(TGPPoint { 3, 4 });
+    TGPPointF p {};
     brush.GetCenterPoint(p);
     EXPECT_FLOAT_EQ(p.X, 3);
     EXPECT_FLOAT_EQ(p.Y, 4);
@@ -118,8 +132,8 @@ TEST(DizGDIP, PenBrushesByFillKind)
     static_cast<TGPSolidBrush*>(a.get())->GetColor(color);
     EXPECT_EQ(color, 0xFF336699u);
 
-    TGPLinearGradientBrush gradient(TGPRectF{0, 0, 4, 4}, 0xFF000000, 0xFFFFFFFF,
-                                    LinearGradientMode::LinearGradientModeVertical);
+    TGPLinearGradientBrush gradient(
+        TGPRectF { 0, 0, 4, 4 }, 0xFF000000, 0xFFFFFFFF, LinearGradientMode::LinearGradientModeVertical);
     TGPPen pen(&gradient, 2);
     EXPECT_EQ(pen.GetPenType(), plat::gdip::PenTypeLinearGradient);
     auto b = pen.GetBrush();
@@ -172,10 +186,10 @@ TEST(DizGDIP, SurfaceOfNoImageHasNoHandle)
 
 TEST(DizGDIP, MatricesRotateAboutAPointResetAndClone)
 {
-    for (MatrixOrder order : {MatrixOrder::MatrixOrderPrepend, MatrixOrder::MatrixOrderAppend}) {
+    for (MatrixOrder order : { MatrixOrder::MatrixOrderPrepend, MatrixOrder::MatrixOrderAppend }) {
         TGPMatrix m;
-        ASSERT_EQ(m.RotateAt(90, TGPPointF{10, 10}, order), Status::Ok);
-        TGPPointF p{20, 10};
+        ASSERT_EQ(m.RotateAt(90, TGPPointF { 10, 10 }, order), Status::Ok);
+        TGPPointF p { 20, 10 };
         m.TransformPoints(&p);
         EXPECT_NEAR(p.X, 10, 1e-4);
         EXPECT_NEAR(p.Y, 20, 1e-4);
@@ -192,12 +206,13 @@ TEST(DizGDIP, MatricesRotateAboutAPointResetAndClone)
     TGPMatrix singular(0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(singular.IsInvertible());
     EXPECT_EQ(singular.Invert(), Status::InvalidParameter);
-    EXPECT_EQ(singular.Clone(), nullptr);   // an error is kept
+    EXPECT_EQ(singular.Clone(), nullptr); // an error is kept
 }
 
 namespace {
 
-std::unique_ptr<plat::IStream> PictureStream(const char* format, QImage::Format pixels = QImage::Format_ARGB32)
+std::unique_ptr<plat::IStream> PictureStream(
+    const char* format, QImage::Format pixels = QImage::Format_ARGB32)
 {
     QImage image(6, 4, pixels);
     if (pixels == QImage::Format_Indexed8) {
@@ -231,12 +246,35 @@ TEST(DizGDIP, PictureFormatsDepthsAndPalettes)
         int depth;
         bool alpha, palette;
     } rows[] = {
-        {"png", [] { auto s = PictureStream("PNG"); return std::make_unique<TGPImage>(s.get()); }, TGPImageFormat::ifPNG, 32, true, false},
-        {"indexed png", [] { auto s = PictureStream("PNG", QImage::Format_Indexed8); return std::make_unique<TGPImage>(s.get()); }, TGPImageFormat::ifPNG, 8, false, true},
-        {"icon", [] { auto s = PictureStream("ICO"); return std::make_unique<TGPImage>(s.get()); }, TGPImageFormat::ifIcon, 32, true, false},
-        {"bmp bitmap", [] { auto s = PictureStream("BMP", QImage::Format_RGB32); return std::unique_ptr<TGPImage>(TGPBitmap::FromStream(s.get()).release()); }, TGPImageFormat::ifBMP, 24, false, false},
-        {"made bitmap", [] { return std::unique_ptr<TGPImage>(new TGPBitmap(3, 3)); }, TGPImageFormat::ifMemoryBMP, 32, true, false},
-        {"made indexed bitmap", [] { return std::unique_ptr<TGPImage>(new TGPBitmap(3, 3, plat::gdip::PixelFormat8bppIndexed)); }, TGPImageFormat::ifMemoryBMP, 8, false, true},
+        { "png",
+            [] {
+                auto s = PictureStream("PNG");
+                return std::make_unique<TGPImage>(s.get());
+            },
+            TGPImageFormat::ifPNG, 32, true, false },
+        { "indexed png",
+            [] {
+                auto s = PictureStream("PNG", QImage::Format_Indexed8);
+                return std::make_unique<TGPImage>(s.get());
+            },
+            TGPImageFormat::ifPNG, 8, false, true },
+        { "icon",
+            [] {
+                auto s = PictureStream("ICO");
+                return std::make_unique<TGPImage>(s.get());
+            },
+            TGPImageFormat::ifIcon, 32, true, false },
+        { "bmp bitmap",
+            [] {
+                auto s = PictureStream("BMP", QImage::Format_RGB32);
+                return std::unique_ptr<TGPImage>(TGPBitmap::FromStream(s.get()).release());
+            },
+            TGPImageFormat::ifBMP, 24, false, false },
+        { "made bitmap", [] { return std::unique_ptr<TGPImage>(new TGPBitmap(3, 3)); },
+            TGPImageFormat::ifMemoryBMP, 32, true, false },
+        { "made indexed bitmap",
+            [] { return std::unique_ptr<TGPImage>(new TGPBitmap(3, 3, plat::gdip::PixelFormat8bppIndexed)); },
+            TGPImageFormat::ifMemoryBMP, 8, false, true },
     };
     for (const Row& r : rows) {
         auto image = r.make();
@@ -259,7 +297,7 @@ TEST(DizGDIP, DrawImageRectRoundsToWholePixels)
         g.Clear(0xFF000000);
     }
     Scene s(30, 30);
-    ASSERT_EQ(s.graphics->DrawImageRect(&bitmap, TGPRectF{0.5f, 1.5f, 10.5f, 11.5f}), Status::Ok);
+    ASSERT_EQ(s.graphics->DrawImageRect(&bitmap, TGPRectF { 0.5f, 1.5f, 10.5f, 11.5f }), Status::Ok);
     EXPECT_EQ(InkBox(s.finish()), QRect(0, 2, 10, 12));
 }
 
@@ -273,7 +311,9 @@ TEST(DizGDIP, ColourKeyAttributesMakeTheKeyTransparent)
     TGPImageAttributes attributes;
     ASSERT_EQ(attributes.SetColorKey(0xFFFF00FF, 0xFFFF00FF), Status::Ok);
     Scene s(10, 4);
-    ASSERT_EQ(s.graphics->DrawImage(&bitmap, TGPRectF{0, 0, 4, 1}, 0, 0, 4, 1, Unit_::UnitPixel, &attributes), Status::Ok);
+    ASSERT_EQ(
+        s.graphics->DrawImage(&bitmap, TGPRectF { 0, 0, 4, 1 }, 0, 0, 4, 1, Unit_::UnitPixel, &attributes),
+        Status::Ok);
     QImage& img = s.finish();
     EXPECT_EQ(img.pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(img.pixel(1, 0), 0xFF000000u);

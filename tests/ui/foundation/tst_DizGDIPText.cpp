@@ -16,13 +16,13 @@ TEST(DizGDIPColour, ConversionsBetweenTColorAndArgb)
         const char* name;
         ARGB got, expected;
     } rows[] = {
-        {"red", ColorToArgb(plat::clRed), 0xFFFF0000},
-        {"none reads as opaque white", ColorToArgb(plat::clNone), 0xFFFFFFFF},
-        {"system colour resolved", ColorToArgb(plat::clBtnFace), 0xFFF0F0F0},
-        {"highlight", ColorToArgb(plat::clHighlight), 0xFF3399FF},
-        {"with alpha", AlphaColorToArgb(128, 0x00336699), 0x80996633},
-        {"from bytes", ArgbFromBytes(1, 2, 3, 4), 0x01020304},
-        {"opaque from bytes", OpaqueArgbFromBytes(0x10, 0x20, 0x30), 0xFF102030},
+        { "red", ColorToArgb(plat::clRed), 0xFFFF0000 },
+        { "none reads as opaque white", ColorToArgb(plat::clNone), 0xFFFFFFFF },
+        { "system colour resolved", ColorToArgb(plat::clBtnFace), 0xFFF0F0F0 },
+        { "highlight", ColorToArgb(plat::clHighlight), 0xFF3399FF },
+        { "with alpha", AlphaColorToArgb(128, 0x00336699), 0x80996633 },
+        { "from bytes", ArgbFromBytes(1, 2, 3, 4), 0x01020304 },
+        { "opaque from bytes", OpaqueArgbFromBytes(0x10, 0x20, 0x30), 0xFF102030 },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.name;
@@ -57,8 +57,8 @@ namespace {
 float MeasuredWidth(TGPGraphics& g, TFont& font, const std::string& text)
 {
     auto gpFont = g.MakeFont(&font);
-    TGPRectF box{};
-    g.MeasureString(text, -1, gpFont.get(), TGPRectF{0, 0, 1000, 100}, box);
+    TGPRectF box {};
+    g.MeasureString(text, -1, gpFont.get(), TGPRectF { 0, 0, 1000, 100 }, box);
     return box.Width;
 }
 
@@ -70,18 +70,20 @@ TEST(DizGDIPText, MakeFontFallsBackToArialWithTheSameSizeAndStyle)
     TFont missing;
     missing.SetName("No Such Family 7");
     missing.SetSize(12);
-    missing.SetStyle({TFontStyle::fsBold});
+    missing.SetStyle({ TFontStyle::fsBold });
     TFont arial;
     arial.SetName("Arial");
     arial.SetSize(12);
-    arial.SetStyle({TFontStyle::fsBold});
+    arial.SetStyle({ TFontStyle::fsBold });
     auto font = s.graphics->MakeFont(&missing);
     EXPECT_EQ(font->GetLastStatus(), Status::Ok);
-    EXPECT_FLOAT_EQ(MeasuredWidth(*s.graphics, missing, "Wide text"), MeasuredWidth(*s.graphics, arial, "Wide text"));
+    EXPECT_FLOAT_EQ(
+        MeasuredWidth(*s.graphics, missing, "Wide text"), MeasuredWidth(*s.graphics, arial, "Wide text"));
     TFont regular;
     regular.SetName("Arial");
     regular.SetSize(12);
-    EXPECT_GT(MeasuredWidth(*s.graphics, arial, "Wide text"), MeasuredWidth(*s.graphics, regular, "Wide text"));
+    EXPECT_GT(
+        MeasuredWidth(*s.graphics, arial, "Wide text"), MeasuredWidth(*s.graphics, regular, "Wide text"));
 }
 
 TEST(DizGDIPText, CalcRectNarrowsByTheSizeAdjustment)
@@ -89,7 +91,7 @@ TEST(DizGDIPText, CalcRectNarrowsByTheSizeAdjustment)
     struct Row {
         int size;
         int adj;
-    } rows[] = {{8, 2}, {7, 2}, {9, 3}, {10, 3}, {11, 4}, {12, 5}, {14, 6}};
+    } rows[] = { { 8, 2 }, { 7, 2 }, { 9, 3 }, { 10, 3 }, { 11, 4 }, { 12, 5 }, { 14, 6 } };
     for (const Row& r : rows) {
         Scene s;
         TFont font;
@@ -132,7 +134,7 @@ TEST(DizGDIPText, DrawTextPaintsBackgroundAndTextInTheFontColour)
     s.graphics->DrawText("Text", -1, rect, &font, 0, plat::clYellow);
     QImage& img = s.finish();
     EXPECT_GT(rect.Right, rect.Left);
-    EXPECT_EQ(img.pixel(rect.Left + 1, rect.Top), 0xFFFFFF00u);   // the background starts one pixel in
+    EXPECT_EQ(img.pixel(rect.Left + 1, rect.Top), 0xFFFFFF00u); // the background starts one pixel in
     bool blue = false;
     for (int y = rect.Top; y < rect.Bottom; ++y)
         for (int x = rect.Left; x < rect.Right; ++x)
@@ -146,11 +148,12 @@ TEST(DizGDIPText, DrawStringDrawsTheWholeTextWhateverTheLength)
     font.SetName("Arial");
     font.SetSize(12);
     QRect whole, shortened;
-    for (int length : {-1, 2}) {
+    for (int length : { -1, 2 }) {
         Scene s(200, 40);
         auto gpFont = s.graphics->MakeFont(&font);
         TGPSolidBrush brush(0xFF000000);
-        s.graphics->DrawString("Longer text", length, gpFont.get(), TGPRectF{2, 2, 190, 30}, nullptr, &brush);
+        s.graphics->DrawString(
+            "Longer text", length, gpFont.get(), TGPRectF { 2, 2, 190, 30 }, nullptr, &brush);
         (length < 0 ? whole : shortened) = InkBox(s.finish());
     }
     EXPECT_EQ(whole, shortened);

@@ -26,7 +26,7 @@ public:
     void* GetProcAddress(HMODULE module, const std::string& name) override
     {
         lookups.push_back(name);
-        auto it = functions.find({module, name});
+        auto it = functions.find({ module, name });
         return it == functions.end() ? nullptr : it->second;
     }
     void FreeLibrary(HMODULE module) override { frees.push_back(module); }
@@ -65,7 +65,7 @@ HTHEME FakeOpenThemeData(plat::HWND, const char16_t* classes)
     return classes && classes[0] == u'W' ? 42 : 0;
 }
 
-void FakeAny() {}
+void FakeAny() { }
 
 } // namespace
 
@@ -88,18 +88,18 @@ TEST(DizLoaders, WithoutTheLibrariesEveryWrapperAnswersAbsent)
         const char* name;
         std::int64_t got, expected;
     } rows[] = {
-        {"IsDwmCompositionOn", IsDwmCompositionOn(), 0},
-        {"DwmIsCompositionEnabled", DwmIsCompositionEnabled(enabled), E_NOTIMPL},
-        {"DwmExtendFrameIntoClientArea", DwmExtendFrameIntoClientArea(1, margins), E_NOTIMPL},
-        {"DwmDefWindowProc", DwmDefWindowProc(1, 0x84, 0, 0, result), 0},
-        {"DrawThemeTextEx", DrawThemeTextEx(1, nullptr, 0, 0, u"x", 1, 0, nullptr, options), E_NOTIMPL},
-        {"OpenThemeData", static_cast<std::int64_t>(OpenThemeData(1, "WINDOW")), 0},
-        {"CloseThemeData", CloseThemeData(1), E_NOTIMPL},
-        {"GetThemeSysFont", GetThemeSysFont(1, 805, font), E_NOTIMPL},
+        { "IsDwmCompositionOn", IsDwmCompositionOn(), 0 },
+        { "DwmIsCompositionEnabled", DwmIsCompositionEnabled(enabled), E_NOTIMPL },
+        { "DwmExtendFrameIntoClientArea", DwmExtendFrameIntoClientArea(1, margins), E_NOTIMPL },
+        { "DwmDefWindowProc", DwmDefWindowProc(1, 0x84, 0, 0, result), 0 },
+        { "DrawThemeTextEx", DrawThemeTextEx(1, nullptr, 0, 0, u"x", 1, 0, nullptr, options), E_NOTIMPL },
+        { "OpenThemeData", static_cast<std::int64_t>(OpenThemeData(1, "WINDOW")), 0 },
+        { "CloseThemeData", CloseThemeData(1), E_NOTIMPL },
+        { "GetThemeSysFont", GetThemeSysFont(1, 805, font), E_NOTIMPL },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.name;
-    EXPECT_TRUE(enabled);   // not written when the function is absent
+    EXPECT_TRUE(enabled); // not written when the function is absent
     EXPECT_EQ(result, 5);
     ReleaseUxTheme();
     EXPECT_EQ(UxThemeReferenceCount(), 0);
@@ -110,8 +110,8 @@ TEST(DizLoaders, ThemingLibraryResolvesItsFunctionsInOrderAndReleasesOnce)
     FakeLibraries fake;
     fake.handles["UXTHEME.DLL"] = 100;
     for (const char* name : kUxThemeFunctionNames)
-        fake.functions[{100, name}] = reinterpret_cast<void*>(&FakeAny);
-    fake.functions[{100, "OpenThemeData"}] = reinterpret_cast<void*>(&FakeOpenThemeData);
+        fake.functions[{ 100, name }] = reinterpret_cast<void*>(&FakeAny);
+    fake.functions[{ 100, "OpenThemeData" }] = reinterpret_cast<void*>(&FakeOpenThemeData);
     Installed installed(&fake);
 
     LoadUxTheme();
@@ -121,7 +121,7 @@ TEST(DizLoaders, ThemingLibraryResolvesItsFunctionsInOrderAndReleasesOnce)
     for (size_t i = 0; i < fake.lookups.size(); ++i)
         EXPECT_EQ(fake.lookups[i], kUxThemeFunctionNames[i]);
     EXPECT_EQ(OpenThemeData(1, "WINDOW"), 42u);
-    LoadUxTheme();   // already loaded: nothing more
+    LoadUxTheme(); // already loaded: nothing more
     EXPECT_EQ(fake.loads.size(), 1u);
 
     // Without "DrawThemeTextEx" (an older system) the wrapper answers E_NOTIMPL every time.
@@ -131,7 +131,7 @@ TEST(DizLoaders, ThemingLibraryResolvesItsFunctionsInOrderAndReleasesOnce)
 
     ReleaseUxTheme();
     ReleaseUxTheme();
-    EXPECT_EQ(fake.frees, std::vector<HMODULE>{100});
+    EXPECT_EQ(fake.frees, std::vector<HMODULE> { 100 });
     EXPECT_EQ(UxThemeReferenceCount(), 0);
     EXPECT_FALSE(UxThemeLoaded());
     EXPECT_EQ(UxThemeEntryPoint("OpenThemeData"), nullptr);
@@ -143,12 +143,12 @@ TEST(DizLoaders, ALoadedThemingLibraryMissingAFunctionFailsItsStartUp)
     fake.handles["UXTHEME.DLL"] = 200;
     for (const char* name : kUxThemeFunctionNames)
         if (std::string(name) != "GetThemeIntList")
-            fake.functions[{200, name}] = reinterpret_cast<void*>(&FakeAny);
+            fake.functions[{ 200, name }] = reinterpret_cast<void*>(&FakeAny);
     Installed installed(&fake);
     EXPECT_THROW(LoadUxTheme(), plat::Exception);
 
     FakeLibraries tooLow;
-    tooLow.handles["UXTHEME.DLL"] = 31;   // below 32: a failed load
+    tooLow.handles["UXTHEME.DLL"] = 31; // below 32: a failed load
     SetRuntimeLibraries(&tooLow);
     ReleaseUxTheme();
     LoadUxTheme();
@@ -159,7 +159,7 @@ TEST(DizLoaders, CompositionLibraryIsLoadedOnFirstUseAndFunctionsTriedAgain)
 {
     FakeLibraries fake;
     fake.handles["DWMAPI.DLL"] = 300;
-    fake.functions[{300, "DwmIsCompositionEnabled"}] = reinterpret_cast<void*>(&FakeCompositionEnabled);
+    fake.functions[{ 300, "DwmIsCompositionEnabled" }] = reinterpret_cast<void*>(&FakeCompositionEnabled);
     Installed installed(&fake);
 
     gComposition = 1;
@@ -171,8 +171,8 @@ TEST(DizLoaders, CompositionLibraryIsLoadedOnFirstUseAndFunctionsTriedAgain)
     MARGINS margins;
     margins.cyTopHeight = 7;
     EXPECT_EQ(DwmExtendFrameIntoClientArea(1, margins), E_NOTIMPL);
-    fake.functions[{300, "DwmExtendFrameIntoClientArea"}] = reinterpret_cast<void*>(&FakeExtendFrame);
-    EXPECT_EQ(DwmExtendFrameIntoClientArea(1, margins), S_OK);   // looked up again, found now
+    fake.functions[{ 300, "DwmExtendFrameIntoClientArea" }] = reinterpret_cast<void*>(&FakeExtendFrame);
+    EXPECT_EQ(DwmExtendFrameIntoClientArea(1, margins), S_OK); // looked up again, found now
     FreeDwmApi();
-    EXPECT_EQ(fake.frees, std::vector<HMODULE>{300});
+    EXPECT_EQ(fake.frees, std::vector<HMODULE> { 300 });
 }

@@ -20,7 +20,7 @@ namespace {
 // A registry of its own for each test: the program's store lives under XDG_CONFIG_HOME.
 struct PrivateRegistry {
     testenv::TempDir dir;
-    testenv::ScopedEnv env{"XDG_CONFIG_HOME", dir.path()};
+    testenv::ScopedEnv env { "XDG_CONFIG_HOME", dir.path() };
 
     void SetInteger(const std::string& key, const std::string& name, int value)
     {
@@ -56,20 +56,22 @@ TEST(DizOfficeHint, ThemeFromTheNewestOfficeValueOrTheDefault)
         std::vector<Write> writes;
         TOfficeTheme expected;
     } rows[] = {
-        {"nothing at all", {}, TOfficeTheme::ot2003Classic},
-        {"2010 black", {{"14.0", "Theme", 3}}, TOfficeTheme::ot2010Black},
-        {"2010 unknown value", {{"14.0", "Theme", 7}}, TOfficeTheme::ot2003Blue},
-        {"2007 silver", {{"12.0", "Theme", 2}}, TOfficeTheme::ot2007Silver},
-        {"2007 blue", {{"12.0", "Theme", 1}}, TOfficeTheme::ot2007Blue},
-        {"2013 white", {{"15.0", "UI Theme", 0}}, TOfficeTheme::ot2013White},
-        {"2013 silver", {{"15.0", "UI Theme", 1}}, TOfficeTheme::ot2013Silver},
-        {"2013 grey", {{"15.0", "UI Theme", 2}}, TOfficeTheme::ot2013Gray},
-        {"2016 colourful counts as white", {{"16.0", "UI Theme", 0}}, TOfficeTheme::ot2016White},
-        {"2016 white", {{"16.0", "UI Theme", 3}}, TOfficeTheme::ot2016White},
-        {"2016 black", {{"16.0", "UI Theme", 2}}, TOfficeTheme::ot2016Black},
-        {"2016 grey", {{"16.0", "UI Theme", 5}}, TOfficeTheme::ot2016Gray},
-        {"2016 decides over 2013", {{"15.0", "UI Theme", 1}, {"16.0", "UI Theme", 5}}, TOfficeTheme::ot2016Gray},
-        {"a 2010 key without value goes on to 2007", {{"14.0", "Other", 1}, {"12.0", "Theme", 3}}, TOfficeTheme::ot2007Black},
+        { "nothing at all", {}, TOfficeTheme::ot2003Classic },
+        { "2010 black", { { "14.0", "Theme", 3 } }, TOfficeTheme::ot2010Black },
+        { "2010 unknown value", { { "14.0", "Theme", 7 } }, TOfficeTheme::ot2003Blue },
+        { "2007 silver", { { "12.0", "Theme", 2 } }, TOfficeTheme::ot2007Silver },
+        { "2007 blue", { { "12.0", "Theme", 1 } }, TOfficeTheme::ot2007Blue },
+        { "2013 white", { { "15.0", "UI Theme", 0 } }, TOfficeTheme::ot2013White },
+        { "2013 silver", { { "15.0", "UI Theme", 1 } }, TOfficeTheme::ot2013Silver },
+        { "2013 grey", { { "15.0", "UI Theme", 2 } }, TOfficeTheme::ot2013Gray },
+        { "2016 colourful counts as white", { { "16.0", "UI Theme", 0 } }, TOfficeTheme::ot2016White },
+        { "2016 white", { { "16.0", "UI Theme", 3 } }, TOfficeTheme::ot2016White },
+        { "2016 black", { { "16.0", "UI Theme", 2 } }, TOfficeTheme::ot2016Black },
+        { "2016 grey", { { "16.0", "UI Theme", 5 } }, TOfficeTheme::ot2016Gray },
+        { "2016 decides over 2013", { { "15.0", "UI Theme", 1 }, { "16.0", "UI Theme", 5 } },
+            TOfficeTheme::ot2016Gray },
+        { "a 2010 key without value goes on to 2007", { { "14.0", "Other", 1 }, { "12.0", "Theme", 3 } },
+            TOfficeTheme::ot2007Black },
     };
     for (const Row& r : rows) {
         PrivateRegistry registry;
@@ -78,7 +80,7 @@ TEST(DizOfficeHint, ThemeFromTheNewestOfficeValueOrTheDefault)
         EXPECT_EQ(GetOfficeTheme(), r.expected) << r.name;
     }
     PrivateRegistry typed;
-    typed.SetString(kOffice + "16.0\\Common", "UI Theme", "5");   // not an integer: no value
+    typed.SetString(kOffice + "16.0\\Common", "UI Theme", "5"); // not an integer: no value
     EXPECT_EQ(GetOfficeTheme(), TOfficeTheme::ot2003Classic);
     TRegistry reg;
     EXPECT_EQ(ReadOfficeUIThemeValue(reg, kOffice + "16.0\\Common"), -1);
@@ -90,7 +92,8 @@ TEST(DizOfficeHint, VersionIndexFromThePresenceKeys)
     struct Row {
         std::vector<std::string> versions;
         int expected;
-    } rows[] = {{{}, 0}, {{"11.0"}, 0}, {{"12.0"}, 1}, {{"14.0"}, 2}, {{"15.0", "12.0"}, 3}, {{"12.0", "16.0"}, 4}};
+    } rows[] = { { {}, 0 }, { { "11.0" }, 0 }, { { "12.0" }, 1 }, { { "14.0" }, 2 },
+        { { "15.0", "12.0" }, 3 }, { { "12.0", "16.0" }, 4 } };
     for (const Row& r : rows) {
         PrivateRegistry registry;
         for (const std::string& v : r.versions)
@@ -103,7 +106,10 @@ namespace {
 
 class FakeUxTheme : public TRuntimeLibraries {
 public:
-    HMODULE LoadLibrary(const std::string& name) override { return present && name == "uxtheme.dll" ? 77 : 0; }
+    HMODULE LoadLibrary(const std::string& name) override
+    {
+        return present && name == "uxtheme.dll" ? 77 : 0;
+    }
     void* GetProcAddress(HMODULE, const std::string& name) override
     {
         if (name == "IsThemeActive")
@@ -143,12 +149,12 @@ TEST(DizOfficeHint, VisualStyleVariantWhenNoOfficeAnswers)
         int variant;
         TOfficeTheme theme;
     } rows[] = {
-        {true, 1, "NormalColor", 1, TOfficeTheme::ot2003Blue},
-        {true, 1, "HomeStead", 2, TOfficeTheme::ot2003Olive},
-        {true, 1, "Metallic", 3, TOfficeTheme::ot2003Silver},
-        {true, 1, "Aero", 0, TOfficeTheme::ot2003Classic},
-        {true, 0, "NormalColor", 0, TOfficeTheme::ot2003Classic},
-        {false, 1, "NormalColor", 0, TOfficeTheme::ot2003Classic},
+        { true, 1, "NormalColor", 1, TOfficeTheme::ot2003Blue },
+        { true, 1, "HomeStead", 2, TOfficeTheme::ot2003Olive },
+        { true, 1, "Metallic", 3, TOfficeTheme::ot2003Silver },
+        { true, 1, "Aero", 0, TOfficeTheme::ot2003Classic },
+        { true, 0, "NormalColor", 0, TOfficeTheme::ot2003Classic },
+        { false, 1, "NormalColor", 0, TOfficeTheme::ot2003Classic },
     };
     PrivateRegistry registry;
     for (const Row& r : rows) {
@@ -158,7 +164,7 @@ TEST(DizOfficeHint, VisualStyleVariantWhenNoOfficeAnswers)
         EXPECT_EQ(GetXPThemeVariant(), r.variant) << r.colour << r.active << r.present;
         EXPECT_EQ(GetOfficeTheme(), r.theme) << r.colour;
     }
-    EXPECT_GT(fake.frees, 0);   // loaded for the call only
+    EXPECT_GT(fake.frees, 0); // loaded for the call only
     SetRuntimeLibraries(nullptr);
     EXPECT_EQ(GetXPThemeVariant(), 0);
 }
@@ -172,7 +178,7 @@ TEST(DizOfficeHint, HandleListOperations)
     list.Insert(1, 9);
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.GetInteger(1), 9);
-    list.DeleteValue(5);   // the first one only
+    list.DeleteValue(5); // the first one only
     EXPECT_EQ(list.GetInteger(0), 9);
     EXPECT_TRUE(list.HasValue(5));
     list.DeleteValue(42);
@@ -207,7 +213,7 @@ TEST(DizOfficeHint, WithoutOfficeTheNotifierHasNoThreadAndIsMadeOnce)
     notifier->RegisterWindow(12345);
     TForm other(nullptr);
     EXPECT_EQ(GetThemeNotifier(&other), notifier);
-    delete notifier;   // clears the process-wide instance
+    delete notifier; // clears the process-wide instance
     TThemeNotifier* fresh = GetThemeNotifier(&other);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->Owner(), &other);
@@ -247,7 +253,7 @@ TEST(DizOfficeHint, ThemeChangeReachesEachRegisteredWindowOnce)
     };
     notifier->RegisterWindow(a);
     notifier->RegisterWindow(b);
-    notifier->RegisterWindow(a);   // once is enough
+    notifier->RegisterWindow(a); // once is enough
     ASSERT_TRUE(testenv::waitUntil([&] { return notifier->RegMonitorThread->Watching(); }));
 
     registry.SetInteger(themeKey, "UI Theme", 5);
@@ -261,12 +267,12 @@ TEST(DizOfficeHint, ThemeChangeReachesEachRegisteredWindowOnce)
     notifier->UnRegisterWindow(b);
     registry.SetInteger(themeKey, "UI Theme", 2);
     ASSERT_TRUE(testenv::waitUntil([&] { return received[a] >= 2; }));
-    testenv::pumpFor(std::chrono::milliseconds(100));   // nothing else may arrive
+    testenv::pumpFor(std::chrono::milliseconds(100)); // nothing else may arrive
     EXPECT_EQ(received[a], 2);
     EXPECT_EQ(received[b], 1);
     EXPECT_EQ(themeEvents, 2);
 
-    owner.reset();   // owns the notifier, which stops its thread
+    owner.reset(); // owns the notifier, which stops its thread
     DeallocateHWnd(a);
     DeallocateHWnd(b);
 }

@@ -24,7 +24,7 @@ TEST(DizStyleIF, ClearedTonesLookOnlyAtTheBackground)
 
 TEST(DizStyleIF, FlatTonesFromOneColour)
 {
-    for (TColor other : {TColor(0), TColor(0x00FF00), plat::clNone}) {
+    for (TColor other : { TColor(0), TColor(0x00FF00), plat::clNone }) {
         const TColorTones t = MakeFlatColorTones(false, 0xFF0000, other);
         EXPECT_EQ(t.Background.BrushColor, 0);
         EXPECT_EQ(t.Background.TextColor, 0xFFFFFF);
@@ -46,15 +46,15 @@ TEST(DizStyleIF, DarkenAndBrightenTable)
         const char* name;
         TColor got, expected;
     } rows[] = {
-        {"darken white by 20", DarkenColor(0xFFFFFF, 20), 0xCCCCCC},
-        {"darken by 0 keeps", DarkenColor(0x123456, 0), 0x123456},
-        {"darken grey by -100 caps", DarkenColor(0x808080, -100), 0xFFFFFF},
-        {"darken a system colour", DarkenColor(plat::clBtnFace, 50), 0x787878},
-        {"darken halves go even", DarkenColor(0x000005, 50), 0x000002},
-        {"brighten grey by 20", BrightenColor(0x808080, 20), 0x9A9A9A},
-        {"brighten C8 by 50 caps at 255", BrightenColor(0xC8C8C8, 50), 0xFFFFFF},
-        {"brighten none reads white", BrightenColor(plat::clNone, 20), 0xFFFFFF},
-        {"brighten a full value raises saturation", BrightenColor(0x6666FF, 10), 0x5757FF},
+        { "darken white by 20", DarkenColor(0xFFFFFF, 20), 0xCCCCCC },
+        { "darken by 0 keeps", DarkenColor(0x123456, 0), 0x123456 },
+        { "darken grey by -100 caps", DarkenColor(0x808080, -100), 0xFFFFFF },
+        { "darken a system colour", DarkenColor(plat::clBtnFace, 50), 0x787878 },
+        { "darken halves go even", DarkenColor(0x000005, 50), 0x000002 },
+        { "brighten grey by 20", BrightenColor(0x808080, 20), 0x9A9A9A },
+        { "brighten C8 by 50 caps at 255", BrightenColor(0xC8C8C8, 50), 0xFFFFFF },
+        { "brighten none reads white", BrightenColor(plat::clNone, 20), 0xFFFFFF },
+        { "brighten a full value raises saturation", BrightenColor(0x6666FF, 10), 0x5757FF },
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.name;
@@ -94,7 +94,7 @@ TEST(DizStyleIF, HsvConversionsBothWays)
         EXPECT_STREQ(e.what(), "HSVtoRGB: S = 0 and H has a value");
     }
     r = g = b = 7;
-    HSVtoRGB(400, 1, 100, r, g, b);   // a hue beyond 360 leaves the outputs
+    HSVtoRGB(400, 1, 100, r, g, b); // a hue beyond 360 leaves the outputs
     EXPECT_DOUBLE_EQ(r, 7);
 }
 
@@ -111,7 +111,10 @@ namespace {
 
 class ToneTaker : public plat::TComponent, public IKelTones, public IKelStyleEx {
 public:
-    ToneTaker() : plat::TComponent(nullptr) {}
+    ToneTaker()
+        : plat::TComponent(nullptr)
+    {
+    }
     void SetColorTones(const TColorTones& ATones) override { tones = ATones; }
     void SetComponentStyle(TKelStyle AStyle) override { style = AStyle; }
     void SetComponentStyleAndAppColor(TKelStyle AStyle, TColor AAppColor) override

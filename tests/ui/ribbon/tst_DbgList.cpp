@@ -34,7 +34,7 @@ TEST(DbgList, AddIndexOfRemoveKeepOrderAndDuplicates)
     EXPECT_EQ(list.IndexOf(&c), 3);
     EXPECT_EQ(list.IndexOf(nullptr), -1);
 
-    EXPECT_EQ(list.Remove(&a), 0);   // first occurrence only
+    EXPECT_EQ(list.Remove(&a), 0); // first occurrence only
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[0], &b);
     EXPECT_EQ(list[1], &a);
@@ -52,18 +52,18 @@ TEST(DbgList, OutOfRangeAccessRaisesTheNamedMessageAndChangesNothing)
     TDbgList list;
     list.Add(&a);
     list.Add(&b);
-    EXPECT_EQ(list.GetItemsEx(1), &b);   // Count - 1 is the last item
+    EXPECT_EQ(list.GetItemsEx(1), &b); // Count - 1 is the last item
 
     struct Row {
         const char* name;
         std::function<void()> action;
         std::string message;
     } rows[] = {
-        {"read at Count", [&] { list.GetItemsEx(2); }, "Index out of bounds in list read access"},
-        {"read far past", [&] { list.GetItemsEx(1000); }, "Index out of bounds in list read access"},
-        {"write at Count", [&] { list.SetItemsEx(2, &c); }, "Index out of bounds in list write access"},
-        {"read below zero", [&] { list.GetItemsEx(-1); }, "List index out of bounds (-1)"},
-        {"delete past end", [&] { list.Delete(2); }, "List index out of bounds (2)"},
+        { "read at Count", [&] { list.GetItemsEx(2); }, "Index out of bounds in list read access" },
+        { "read far past", [&] { list.GetItemsEx(1000); }, "Index out of bounds in list read access" },
+        { "write at Count", [&] { list.SetItemsEx(2, &c); }, "Index out of bounds in list write access" },
+        { "read below zero", [&] { list.GetItemsEx(-1); }, "List index out of bounds (-1)" },
+        { "delete past end", [&] { list.Delete(2); }, "List index out of bounds (2)" },
     };
     for (const Row& r : rows) {
         EXPECT_EQ(MessageOf(r.action), r.message) << r.name;
@@ -85,6 +85,6 @@ TEST(DbgList, AssignListCopiesInOrderAfterClearing)
     ASSERT_EQ(target.Count(), 2);
     EXPECT_EQ(target[0], &c);
     EXPECT_EQ(target[1], &a);
-    target.AssignList(target);   // assigning itself keeps it whole
+    target.AssignList(target); // assigning itself keeps it whole
     EXPECT_EQ(target.Count(), 2);
 }

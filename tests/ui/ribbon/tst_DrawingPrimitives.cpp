@@ -21,7 +21,8 @@ TEST(DrawSteppedGradient, BandsStepTowardsTheEndColourAndOverlapByOnePixel)
     struct Probe {
         int x;
         int gray;
-    } probes[] = {{0, 0}, {9, 0}, {10, 64}, {19, 64}, {20, 128}, {28, 128}, {29, 191}, {39, 191}};
+    } probes[]
+        = { { 0, 0 }, { 9, 0 }, { 10, 64 }, { 19, 64 }, { 20, 128 }, { 28, 128 }, { 29, 191 }, { 39, 191 } };
     for (const Probe& p : probes)
         EXPECT_EQ(qRed(img.pixel(p.x, 5)), p.gray) << "x " << p.x;
 }
@@ -37,8 +38,8 @@ TEST(DrawSteppedGradient, StackedBandsAndZeroStepsGiveOneBandOfTheStartColour)
     Surface v(10, 21);
     DrawSteppedGradient(v.canvas, clBtnFace, clBlack, 2, Rect(0, 0, 10, 21), false);
     const QImage& vi = v.finish();
-    const QColor face = QColor::fromRgb(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
-                                        GetBValue(GetSysColor(COLOR_BTNFACE)));
+    const QColor face = QColor::fromRgb(GetRValue(GetSysColor(COLOR_BTNFACE)),
+        GetGValue(GetSysColor(COLOR_BTNFACE)), GetBValue(GetSysColor(COLOR_BTNFACE)));
     EXPECT_EQ(vi.pixelColor(5, 0), face) << "system colours are resolved";
     EXPECT_EQ(vi.pixelColor(5, 20), QColor(120, 120, 120));
 }
@@ -47,7 +48,7 @@ TEST(ApplySystemFont, PicksSegoeNineOrTahomaEightAndKeepsTheRest)
 {
     TFont font;
     font.SetColor(clRed);
-    font.SetStyle({TFontStyle::fsBold});
+    font.SetStyle({ TFontStyle::fsBold });
     ApplySystemFont(font, true);
     EXPECT_EQ(font.Name(), "Segoe UI");
     EXPECT_EQ(font.Size(), 9);

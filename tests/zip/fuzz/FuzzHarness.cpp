@@ -11,7 +11,10 @@ namespace {
 // Takes at most a budget of bytes per entry; beyond it writes come up short (a "full disk").
 class TBudgetStream : public plat::TStream {
 public:
-    explicit TBudgetStream(int64_t budget) : FLeft(budget) {}
+    explicit TBudgetStream(int64_t budget)
+        : FLeft(budget)
+    {
+    }
     int64_t Read(void*, int64_t) override { return 0; }
     int64_t Write(const void*, int64_t count) override
     {
@@ -26,7 +29,7 @@ public:
             FPos = offset;
         return FPos;
     }
-    void SetSize(int64_t) override {}
+    void SetSize(int64_t) override { }
 
 private:
     int64_t FLeft;
@@ -43,8 +46,8 @@ std::unique_ptr<TZipVault, plat::ComponentDeleter> OpenFromMemory(plat::TMemoryS
         else
             pw = passwordAsks == 1 ? "secret" : "other";
     };
-    zv->OnProcessFileFailure = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int, const std::string&,
-                                  TZVAction& action) { action = TZVAction::fxaIgnore; };
+    zv->OnProcessFileFailure = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
+                                   const std::string&, TZVAction& action) { action = TZVAction::fxaIgnore; };
     zv->OpenArchive(&m, false);
     return zv;
 }

@@ -52,7 +52,7 @@ protected:
 struct FailureLog {
     std::vector<int> natives;
     std::vector<std::string> names, messages;
-    std::vector<TZVAction> answers;   // fxaIgnore when used up
+    std::vector<TZVAction> answers; // fxaIgnore when used up
     void Attach(TZipVault& zv);
 };
 

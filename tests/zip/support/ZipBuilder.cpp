@@ -9,7 +9,7 @@ namespace ziptest {
 
 std::string LE16(uint16_t v)
 {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    return std::string { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) };
 }
 
 std::string LE32(uint32_t v)
@@ -24,7 +24,7 @@ std::string LE64(uint64_t v)
 
 std::string Deflate(const std::string& data, int level)
 {
-    z_stream z{};
+    z_stream z {};
     if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
     std::string out(deflateBound(&z, data.size()) + 16, '\0');
@@ -41,7 +41,8 @@ std::string Deflate(const std::string& data, int level)
 
 uint32_t Crc32(const std::string& data)
 {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 std::string Build(const Archive& a)
@@ -78,17 +79,18 @@ std::string Build(const Archive& a)
         }
         const uint32_t lComp = e.zip64 ? 0xFFFFFFFF : (e.dataDescriptor ? 0 : comp);
         const uint32_t lUncomp = e.zip64 ? 0xFFFFFFFF : (e.dataDescriptor ? 0 : uncomp);
-        out += LE32(0x04034b50) + LE16(e.versionNeeded) + LE16(flags) + LE16(e.method) + LE16(e.time) + LE16(e.date)
-             + LE32(e.dataDescriptor ? 0 : crc) + LE32(lComp) + LE32(lUncomp) + LE16(static_cast<uint16_t>(e.name.size()))
-             + LE16(static_cast<uint16_t>(localExtra.size())) + e.name + localExtra + payload;
+        out += LE32(0x04034b50) + LE16(e.versionNeeded) + LE16(flags) + LE16(e.method) + LE16(e.time)
+            + LE16(e.date) + LE32(e.dataDescriptor ? 0 : crc) + LE32(lComp) + LE32(lUncomp)
+            + LE16(static_cast<uint16_t>(e.name.size())) + LE16(static_cast<uint16_t>(localExtra.size()))
+            + e.name + localExtra + payload;
         if (e.dataDescriptor)
             out += LE32(0x08074b50) + LE32(crc) + LE32(comp) + LE32(uncomp);
-        central += LE32(0x02014b50) + LE16(e.versionNeeded) + LE16(e.versionNeeded) + LE16(flags) + LE16(e.method)
-                 + LE16(e.time) + LE16(e.date) + LE32(crc) + LE32(e.zip64 ? 0xFFFFFFFF : comp)
-                 + LE32(e.zip64 ? 0xFFFFFFFF : uncomp) + LE16(static_cast<uint16_t>(e.name.size()))
-                 + LE16(static_cast<uint16_t>(centralExtra.size())) + LE16(static_cast<uint16_t>(e.comment.size()))
-                 + LE16(0) + LE16(0) + LE32(e.externalAttr) + LE32(e.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(offset))
-                 + e.name + centralExtra + e.comment;
+        central += LE32(0x02014b50) + LE16(e.versionNeeded) + LE16(e.versionNeeded) + LE16(flags)
+            + LE16(e.method) + LE16(e.time) + LE16(e.date) + LE32(crc) + LE32(e.zip64 ? 0xFFFFFFFF : comp)
+            + LE32(e.zip64 ? 0xFFFFFFFF : uncomp) + LE16(static_cast<uint16_t>(e.name.size()))
+            + LE16(static_cast<uint16_t>(centralExtra.size())) + LE16(static_cast<uint16_t>(e.comment.size()))
+            + LE16(0) + LE16(0) + LE32(e.externalAttr)
+            + LE32(e.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(offset)) + e.name + centralExtra + e.comment;
     }
     const uint64_t dirStart = out.size() - base;
     out += central;
@@ -96,12 +98,13 @@ std::string Build(const Archive& a)
     if (a.zip64End) {
         const uint64_t at = out.size() - base;
         out += LE32(0x06064b50) + LE64(44) + LE16(45) + LE16(45) + LE32(0) + LE32(0) + LE64(a.entries.size())
-             + LE64(a.entries.size()) + LE64(central.size()) + LE64(dirStart);
+            + LE64(a.entries.size()) + LE64(central.size()) + LE64(dirStart);
         out += LE32(0x07064b50) + LE32(0) + LE64(at) + LE32(1);
     }
-    out += LE32(0x06054b50) + LE16(0) + LE16(0) + LE16(a.zip64End ? 0xFFFF : count) + LE16(a.zip64End ? 0xFFFF : count)
-         + LE32(static_cast<uint32_t>(central.size())) + LE32(a.zip64End ? 0xFFFFFFFF : static_cast<uint32_t>(dirStart))
-         + LE16(static_cast<uint16_t>(a.comment.size())) + a.comment;
+    out += LE32(0x06054b50) + LE16(0) + LE16(0) + LE16(a.zip64End ? 0xFFFF : count)
+        + LE16(a.zip64End ? 0xFFFF : count) + LE32(static_cast<uint32_t>(central.size()))
+        + LE32(a.zip64End ? 0xFFFFFFFF : static_cast<uint32_t>(dirStart))
+        + LE16(static_cast<uint16_t>(a.comment.size())) + a.comment;
     return out;
 }
 

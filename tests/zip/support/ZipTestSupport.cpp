@@ -93,7 +93,8 @@ TZVModalResult ScriptedDialogs::MessageDlg(const std::string& Msg, const std::ve
     return r;
 }
 
-bool ScriptedDialogs::PasswordInputDialog(const std::string& Caption, const std::string& Prompt, std::string& Value)
+bool ScriptedDialogs::PasswordInputDialog(
+    const std::string& Caption, const std::string& Prompt, std::string& Value)
 {
     captions.push_back(Caption + "|" + Prompt);
     if (passwords.empty())
@@ -103,7 +104,8 @@ bool ScriptedDialogs::PasswordInputDialog(const std::string& Caption, const std:
     return true;
 }
 
-DialogScope::DialogScope() : FDialogs(std::make_shared<ScriptedDialogs>())
+DialogScope::DialogScope()
+    : FDialogs(std::make_shared<ScriptedDialogs>())
 {
     SetZVDialogs(FDialogs);
 }
@@ -133,8 +135,8 @@ void ArchiveTest::Put(const std::string& name, const std::string& data) const
 
 void FailureLog::Attach(TZipVault& zv)
 {
-    zv.OnProcessFileFailure = [this](plat::TObject*, const std::string& name, TZVProcessOperation, int native, int,
-                                     const std::string& message, TZVAction& action) {
+    zv.OnProcessFileFailure = [this](plat::TObject*, const std::string& name, TZVProcessOperation, int native,
+                                  int, const std::string& message, TZVAction& action) {
         natives.push_back(native);
         names.push_back(name);
         messages.push_back(message);

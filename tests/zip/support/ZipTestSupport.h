@@ -27,10 +27,11 @@ std::vector<std::string> ListTree(const std::string& root);
 class ScriptedDialogs : public IZVDialogs {
 public:
     TZVModalResult MessageDlg(const std::string& Msg, const std::vector<TZVModalResult>& Buttons) override;
-    bool PasswordInputDialog(const std::string& Caption, const std::string& Prompt, std::string& Value) override;
+    bool PasswordInputDialog(
+        const std::string& Caption, const std::string& Prompt, std::string& Value) override;
 
-    std::deque<TZVModalResult> answers;        // mrNone when used up
-    std::deque<std::string> passwords;         // cancel when used up
+    std::deque<TZVModalResult> answers; // mrNone when used up
+    std::deque<std::string> passwords; // cancel when used up
     std::vector<std::string> messages, captions;
     std::vector<std::vector<TZVModalResult>> buttons;
 };
