@@ -17,7 +17,7 @@ static const char reset_command[] PROGMEM = "AT+RST?\r";
 int main(void)
 {
     UCSR0A = _BV(U2X0);
-    UBRR0 = (F_CPU / 8 / 115200) - 1;
+    UBRR0 = (F_CPU + 4UL * 115200) / (8UL * 115200) - 1; /* rounded: 113636 baud, -1.4 % */
     UCSR0B = _BV(RXEN0) | _BV(TXEN0);
     UCSR0C = _BV(UCSZ01) | _BV(UCSZ00);
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -96,13 +97,24 @@ protected:
         return testenv::readFile(dir.file("flash.bin"));
     }
 
+    // The component reports success once the end byte is sent, while the last page may still be on
+    // its way; the chip reports when its bootloader has handed over to the image.
+    void waitApplication()
+    {
+        const std::vector<std::string> line = sim->ReadLine(10000);
+        ASSERT_EQ(line, std::vector<std::string> { "APPLICATION" })
+            << "the chip did not start the uploaded image";
+    }
+
     void expectFlash(const Chip& chip, const std::string& image)
     {
         const std::string bytes = flash();
         ASSERT_EQ(bytes.size(), chip.flashSize);
         const size_t padded = (image.size() + chip.pageSize - 1) / chip.pageSize * chip.pageSize;
-        EXPECT_TRUE(bytes.substr(0, padded) == image + std::string(padded - image.size(), '\xFF'))
-            << "the image in flash differs";
+        const std::string want = image + std::string(padded - image.size(), '\xFF');
+        const auto diff = std::mismatch(want.begin(), want.end(), bytes.begin());
+        EXPECT_TRUE(diff.first == want.end())
+            << "the image in flash differs from byte " << (diff.first - want.begin()) << " on";
         EXPECT_EQ(bytes.find_first_not_of('\xFF', padded), chip.bootStart)
             << "flash beyond the image is not blank";
         const TIntelHexReader::Result r
@@ -131,11 +143,13 @@ protected:
                     .count()));
 
         // The bootloader has started the image; only its reset command brings the bootloader back.
+        waitApplication();
         upload(chip);
         waitEnds(2);
         ASSERT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.back().first);
         EXPECT_EQ(ev.infos.size(), 2u);
         EXPECT_EQ(ev.uploadOK, 2);
+        waitApplication();
         expectFlash(chip, image);
     }
 
@@ -159,6 +173,31 @@ TEST_F(SimulatedChip, ATmega1284PTakesItsImageTwiceInTheWindowDialect)
 {
     uploadTwice(m1284p);
     EXPECT_EQ(ev.infos.at(0).BLSAddress, "1FC00"); // the reply field; the upload itself used the header
+}
+
+TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
+{
+    // The stored image (so the chip still runs it afterwards) followed by other bytes, up to 5 KiB.
+    startChip(m644p);
+    std::string image = bl.StreamToString(&storage.ItemByName(m644p.image)->AsStream());
+    for (size_t i = image.size(); i < 5120; ++i)
+        image.push_back(static_cast<char>(i * 7 + i / 256));
+    bl.SetWsadBIN(image);
+    bl.UploadBIN();
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.uploadStart > 0; }, 15s)) << "the upload did not start";
+    const auto t0 = std::chrono::steady_clock::now();
+    waitEnds(1);
+    const auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+              .count();
+    RecordProperty("pages_ms", static_cast<int>(ms));
+    ASSERT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.back().first);
+    EXPECT_EQ(ev.uploadStart, 5120);
+    EXPECT_EQ(ev.progress.size(), 20u);
+    // Drop before 'w' (up to 1 s) plus 20 pages at 115200 baud; a wide margin for a loaded machine.
+    EXPECT_LT(ms, 6000);
+    waitApplication();
+    expectFlash(m644p, image);
 }
 
 TEST_F(SimulatedChip, ATmega328PCheckOnly)

@@ -1,7 +1,8 @@
 /* A simulated AVR chip for the tests: loads a bootloader HEX file (and optionally an application
  * image at address 0), starts at the bootloader as the boot-reset fuse does, bridges UART0 to a
- * pseudo-terminal and runs at real-time speed. Prints "READY <terminal>"; on SIGTERM writes the
- * whole flash to the output file and exits.
+ * pseudo-terminal and runs at real-time speed. Prints "READY <terminal>", then "APPLICATION" each
+ * time execution passes from the boot section to the application; on SIGTERM writes the whole
+ * flash to the output file and exits.
  *   avrsim <mcu> <bootloader.hex> <flash-out> [application.bin]
  */
 #include <sim_avr.h>
@@ -107,13 +108,22 @@ int main(int argc, char** argv)
     uart_pty_connect(&pty, '0');
     /* The fixed /tmp link is shared by every simulator running; the terminal's own name is not. */
     fprintf(ready, "READY %s\n", pty.port[0].slavename);
-    fclose(ready);
+    fflush(ready);
 
     const double start = now_seconds();
     int state = cpu_Running;
     unsigned passes = 0;
+    int in_application = 0;
     while (!stop_requested && state != cpu_Done && state != cpu_Crashed) {
         state = avr_run(avr);
+        /* Tells the tests that the bootloader has finished (and every page is written). */
+        if ((avr->pc < boot) != in_application) {
+            in_application = avr->pc < boot;
+            if (in_application) {
+                fprintf(ready, "APPLICATION\n");
+                fflush(ready);
+            }
+        }
         if ((++passes & 0xFFF) == 0) {
             /* Hold the simulated clock to the wall clock, so the firmware's time-outs are real. */
             double ahead = (double)avr->cycle / avr->frequency - (now_seconds() - start);
