@@ -133,6 +133,10 @@ int main(int argc, char** argv)
             }
         }
     }
+    /* The fixed link goes with this terminal when it still points to it. */
+    char linked[sizeof pty.port[0].slavename] = { 0 };
+    if (readlink("/tmp/simavr-uart0", linked, sizeof linked - 1) > 0 && strcmp(linked, pty.port[0].slavename) == 0)
+        unlink("/tmp/simavr-uart0");
     /* The terminal's thread is left to the process exit: its stop routine waits on a signal. */
     int rc = dump_flash(avr, argv[3]) == 0 ? 0 : 1;
     if (state == cpu_Crashed) {
