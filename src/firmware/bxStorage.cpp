@@ -55,7 +55,7 @@ int64_t ReadFully(plat::TStream& s, void* buffer, int64_t count)
     return got;
 }
 
-void Damaged(const std::string& what)
+[[noreturn]] void Damaged(const std::string& what)
 {
     throw EbxStorageError("Stored data is damaged: " + what);
 }

@@ -98,7 +98,7 @@ private:
     friend class TbxStoredItems;
     bool OwnerLoading() const;
     void Decode(plat::TMemoryStream& Out);
-    void Fail(const std::string& What) const;
+    [[noreturn]] void Fail(const std::string& What) const;
 
     TbxStoredItems* FCollection;
     std::string FName;

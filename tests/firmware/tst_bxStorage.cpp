@@ -152,7 +152,9 @@ const EdgeCase edgeCases[] = {
             EXPECT_EQ(s.ItemByName("blsm644P.HEX"), item);
             EXPECT_EQ(s.ItemByFileName("BLSM644P.hex"), item);
             EXPECT_EQ(s.ItemByName("BLSm328P.hex"), nullptr);
-            EXPECT_EQ(s.ItemByIndex(2), nullptr);
+            TbxStoredItem* accented = addItem(s, "Zählwerk.bin", "z");
+            EXPECT_EQ(s.ItemByName("ZÄHLWERK.BIN"), accented);
+            EXPECT_EQ(s.ItemByIndex(3), nullptr);
             EXPECT_EQ(s.ItemByIndex(-1), nullptr);
         } },
     { "a rename in another letter case keeps the old spelling",
