@@ -126,10 +126,10 @@ protected:
 
     void uploadTwice(const Chip& chip)
     {
-        startChip(chip);
+        ASSERT_NO_FATAL_FAILURE(startChip(chip));
         const std::string image = upload(chip);
         const auto t0 = std::chrono::steady_clock::now();
-        waitEnds(1);
+        ASSERT_NO_FATAL_FAILURE(waitEnds(1));
         EXPECT_EQ(ev.endAction, _upload);
         ASSERT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.back().first);
         ASSERT_EQ(ev.infos.size(), 1u);
@@ -143,13 +143,13 @@ protected:
                     .count()));
 
         // The bootloader has started the image; only its reset command brings the bootloader back.
-        waitApplication();
+        ASSERT_NO_FATAL_FAILURE(waitApplication());
         upload(chip);
-        waitEnds(2);
+        ASSERT_NO_FATAL_FAILURE(waitEnds(2));
         ASSERT_EQ(ev.endStatus, 0) << (ev.statuses.empty() ? "" : ev.statuses.back().first);
         EXPECT_EQ(ev.infos.size(), 2u);
         EXPECT_EQ(ev.uploadOK, 2);
-        waitApplication();
+        ASSERT_NO_FATAL_FAILURE(waitApplication());
         expectFlash(chip, image);
     }
 
@@ -165,20 +165,20 @@ protected:
 
 TEST_F(SimulatedChip, ATmega644PTakesItsImageTwice)
 {
-    uploadTwice(m644p);
+    ASSERT_NO_FATAL_FAILURE(uploadTwice(m644p));
     EXPECT_EQ(ev.infos.at(0).BLSAddress, "7E00"); // a word address
 }
 
 TEST_F(SimulatedChip, ATmega1284PTakesItsImageTwiceInTheWindowDialect)
 {
-    uploadTwice(m1284p);
+    ASSERT_NO_FATAL_FAILURE(uploadTwice(m1284p));
     EXPECT_EQ(ev.infos.at(0).BLSAddress, "1FC00"); // the reply field; the upload itself used the header
 }
 
 TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
 {
     // The stored image (so the chip still runs it afterwards) followed by other bytes, up to 5 KiB.
-    startChip(m644p);
+    ASSERT_NO_FATAL_FAILURE(startChip(m644p));
     std::string image = bl.StreamToString(&storage.ItemByName(m644p.image)->AsStream());
     for (size_t i = image.size(); i < 5120; ++i)
         image.push_back(static_cast<char>(i * 7 + i / 256));
@@ -186,7 +186,7 @@ TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
     bl.UploadBIN();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.uploadStart > 0; }, 15s)) << "the upload did not start";
     const auto t0 = std::chrono::steady_clock::now();
-    waitEnds(1);
+    ASSERT_NO_FATAL_FAILURE(waitEnds(1));
     const auto ms
         = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
               .count();
@@ -196,15 +196,15 @@ TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
     EXPECT_EQ(ev.progress.size(), 20u);
     // Drop before 'w' (up to 1 s) plus 20 pages at 115200 baud; a wide margin for a loaded machine.
     EXPECT_LT(ms, 6000);
-    waitApplication();
+    ASSERT_NO_FATAL_FAILURE(waitApplication());
     expectFlash(m644p, image);
 }
 
 TEST_F(SimulatedChip, ATmega328PCheckOnly)
 {
-    startChip(m328p);
+    ASSERT_NO_FATAL_FAILURE(startChip(m328p));
     bl.CheckBLS();
-    waitEnds(1);
+    ASSERT_NO_FATAL_FAILURE(waitEnds(1));
     EXPECT_EQ(ev.endAction, _check_bls);
     EXPECT_EQ(ev.endStatus, 0);
     ASSERT_EQ(ev.infos.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(SimulatedChip, ATmega328PCheckOnly)
 
 TEST_F(SimulatedChip, ADyingChipEndsTheUploadWithAnError)
 {
-    startChip(m644p);
+    ASSERT_NO_FATAL_FAILURE(startChip(m644p));
     upload(m644p);
     ASSERT_TRUE(testenv::waitUntil([&] { return !ev.infos.empty(); }, 15s)) << "no information reply";
     kill(sim->Pid(), SIGKILL);
@@ -233,7 +233,7 @@ TEST_F(SimulatedChip, ADyingChipEndsTheUploadWithAnError)
 
 TEST_F(SimulatedChip, TheTerminalClosesWithTheChip)
 {
-    startChip(m644p);
+    ASSERT_NO_FATAL_FAILURE(startChip(m644p));
     const int fd = ::open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     sim->Stop();
