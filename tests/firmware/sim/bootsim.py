@@ -82,8 +82,9 @@ class UdpLine:
     """The bridge: bytes of datagrams to the data port go to the UART, UART bytes go back as datagrams
     to the last sender. The configuration channel of the module is served on the same address."""
 
-    def __init__(self, ip, port, name):
+    def __init__(self, ip, port, name, dump=None):
         self.sock = modsim.udp_socket(ip, port)
+        self.dump = open(dump, "a", buffering=1) if dump else None
         self.ip, self.port = self.sock.getsockname()
         self.peer = None
         self.config = modsim.ModuleServer([modsim.Module(ip, name, data_port=self.port)], broadcast=False)
@@ -100,6 +101,8 @@ class UdpLine:
             if self.sock in r:
                 data, self.peer = self.sock.recvfrom(65536)
                 self.datagrams_in += 1
+                if self.dump:
+                    self.dump.write("%d %s\n" % (self.peer[1], data.hex()))
                 return data
             for s in r:
                 self.config.handle(s)
@@ -239,6 +242,7 @@ def main():
     ap.add_argument("--pace", type=int, default=0, help="line rate in baud (pseudo-terminal only)")
     ap.add_argument("--out")
     ap.add_argument("--log")
+    ap.add_argument("--dump", help="file that gets one line per datagram to the data port: port, hex")
     ap.add_argument("--idle-exit", type=float, default=30.0)
     args = ap.parse_args()
 
@@ -247,7 +251,7 @@ def main():
     else:
         ip, port = args.udp.rsplit(":", 1)
         try:
-            line = UdpLine(ip, int(port), args.name)
+            line = UdpLine(ip, int(port), args.name, args.dump)
         except OSError as e:
             print("BUSY %s" % e, flush=True)
             sys.exit(3)
