@@ -264,17 +264,19 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
         { "a port that cannot be opened", {}, false, 1, "Upload ERROR", "err#2 Port " },
         { "-101 from the bootloader", { "--mode", "bad-page" }, false, 1, "Upload ERROR", "err#-101 " },
         { "no response from BLS", { "--mode", "silent" }, false, 1, "BLS error", "" },
+        // A hung-up terminal fails the reads of the page requests: the transfer ends as a timeout.
         { "a terminal closed during the page transfer", { "--pace", "9600", "--page", "256" }, true, 0,
-            "Upload ERROR", "err#" },
+            "Upload ERROR", "err#-200 Timeout" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
+        choose(w->rbM644P);
         ASSERT_NO_FATAL_FAILURE(enterServiceMode());
         std::unique_ptr<SimProcess> sim;
         std::string port = dir.file("no-such-tty");
         if (!c.simArgs.empty()) {
-            std::vector<std::string> args { "--pty", "--mcu", "atmega1284p", "--dialect", "m1284p" };
+            std::vector<std::string> args { "--pty" }; // an ATmega644P in the default dialect
             args.insert(args.end(), c.simArgs.begin(), c.simArgs.end());
             sim = std::make_unique<SimProcess>("bootsim.py", args);
             ASSERT_TRUE(sim->Started());
@@ -298,7 +300,8 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
         } else {
             EXPECT_FALSE(hasLineStarting("err#")) << joined();
         }
-        EXPECT_TRUE(w->btnUpload->Enabled());
+        // After no answer at all the hardware path owns the button; every error status frees it.
+        EXPECT_EQ(w->btnUpload->Enabled(), c.lastStep != "BLS error");
     }
 }
 
