@@ -163,11 +163,11 @@ TfrmFirmwareUpload::~TfrmFirmwareUpload()
 void TfrmFirmwareUpload::BuildChipPanel()
 {
     Label3 = label(this, "Select chip", 8, 6, 100);
-    rbM1284p = place<TRadioButton>(this, 8, 24, 130, 18);
+    rbM1284p = place<TRadioButton>(this, 8, 24, 152, 18);
     rbM1284p->SetCaption("ATmega1284P");
-    rbM644P = place<TRadioButton>(this, 8, 44, 130, 18);
+    rbM644P = place<TRadioButton>(this, 8, 44, 152, 18);
     rbM644P->SetCaption("ATmega644P DEMO");
-    rbM328p = place<TRadioButton>(this, 8, 64, 130, 18);
+    rbM328p = place<TRadioButton>(this, 8, 64, 152, 18);
     rbM328p->SetCaption("ATmega328P DEMO");
     rbM1284p->SetChecked(true);
     rbM1284p->Font().SetStyle({ TFontStyle::fsBold });
@@ -196,8 +196,8 @@ void TfrmFirmwareUpload::BuildChipPanel()
     imgFishDisabled->ShowHint = true;
     imgFishDisabled->SetVisible(false);
 
-    Label18 = label(this, "prog cnt:", 8, 146, 50);
-    lbProgCNT = label(this, "0", 60, 146, 30);
+    Label18 = label(this, "prog cnt:", 8, 146, 64);
+    lbProgCNT = label(this, "0", 74, 146, 40);
     ComboBox3 = place<TComboBox>(this, 8, 164, 140, 21);
     ComboBox3->SetStyle(TComboBoxStyle::csDropDownList);
     ComboBox3->Font().SetStyle({ TFontStyle::fsItalic });
@@ -205,40 +205,40 @@ void TfrmFirmwareUpload::BuildChipPanel()
 
 void TfrmFirmwareUpload::BuildUploadPanel()
 {
-    Label1 = label(this, "FIRMWARE: ", 160, 6, 62);
+    Label1 = label(this, "FIRMWARE: ", 168, 6, 80);
     Label1->Font().SetStyle({ TFontStyle::fsBold });
-    Label2 = label(this, "ver: ", 224, 6, 26);
-    lbver = label(this, "x.x", 252, 6, 40);
+    Label2 = label(this, "ver: ", 250, 6, 30);
+    lbver = label(this, "x.x", 280, 6, 40);
     lbver->Font().SetStyle({ TFontStyle::fsBold });
     lbver->Font().SetColor(clNavy);
 
-    btnWiFi = place<TDizGlassButton>(this, 160, 26, 124, 32);
+    btnWiFi = place<TDizGlassButton>(this, 168, 26, 120, 32);
     btnWiFi->SetCaption("Start WIFI");
     btnWiFi->SetBackColor(WiFiStartColor);
     btnWiFi->SetGlowColor(clRed);
     btnWiFi->SetCursor(crHandPoint);
     btnWiFi->OnClick = [this](TObject*) { btnWiFiClick(); };
-    btnUpload = place<TDizGlassButton>(this, 292, 26, 124, 32);
+    btnUpload = place<TDizGlassButton>(this, 296, 26, 120, 32);
     btnUpload->SetCaption("UPLOAD");
     btnUpload->SetButtonShape(TButtonShape::btsCurvedRectangle);
     btnUpload->SetGlowColor(clRed);
     ShowUploadReady(false);
     btnUpload->OnClick = [this](TObject*) { btnUploadClick(); };
 
-    cbComPort = place<TComboBox>(this, 160, 64, 124, 21);
+    cbComPort = place<TComboBox>(this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
     cbComPort->OnDropDown = [this](TObject*) { cbComPortDropDown(); };
 
-    pbarUpload = place<TDizProgressBar>(this, 160, 92, 256, 18);
+    pbarUpload = place<TDizProgressBar>(this, 168, 94, 248, 18);
     pbarUpload->SetStacked(true);
     pbarUpload->SetCompletionSmooth(true);
     pbarUpload->SetShowBorder(true);
     pbarUpload->SetPosition(0);
     SetProgressColor(ProgressIdleColor);
     pbarUpload->SetLevel0ColorTo(clWhite);
-    lbUploadStat1 = label(this, "status", 160, 114, 256);
+    lbUploadStat1 = label(this, "status", 168, 114, 248);
 
-    Memo3 = place<TMemo>(this, 160, 132, 256, 62);
+    Memo3 = place<TMemo>(this, 168, 132, 248, 62);
     Memo3->SetReadOnly(true);
 }
 
