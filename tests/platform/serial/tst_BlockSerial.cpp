@@ -3,6 +3,7 @@
 
 #include "platform/classes/SysUtils.h"
 
+#include "LogCapture.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,18 @@ TEST_F(BlockSerialPty, SendByteAndRecvByte)
     EXPECT_EQ(port.RecvByte(1000), '?');
     EXPECT_EQ(port.RecvByte(1000), '@');
     EXPECT_EQ(port.LastError(), 0);
+}
+
+TEST_F(BlockSerialPty, TraceShowsTheBytesEachWay)
+{
+    testenv::LogCapture log(static_cast<unsigned>(plat::TTraceChannel::Serial));
+    port.SendString(std::string("U\0", 2));
+    EXPECT_EQ(pty.read(2), std::string("U\0", 2));
+    pty.write("ok\r");
+    EXPECT_EQ(port.RecvTerminated(2000, "\r"), "ok");
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> { "serial to " + pty.name() + " 2 bytes: 55 00 |U.|",
+            "serial from " + pty.name() + " 3 bytes: 6f 6b 0d |ok.|" }));
 }
 
 TEST_F(BlockSerialPty, SilentLineTimesOutWithinTheLimit)
