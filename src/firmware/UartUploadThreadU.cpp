@@ -268,7 +268,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     if (FLink->Cancelled())
         return;
     if (!filled) {
-        Status("Get WiFi modules list - Timeout", blstatus::Failure);
+        Status(kWiFiSearchTimeoutStatus, blstatus::Failure);
         ActionStatus(-1);
         return;
     }
