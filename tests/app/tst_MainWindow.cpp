@@ -205,8 +205,9 @@ TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
     EXPECT_NE(Form1->Caption().find("[ +21.5 \u00BAC ]  ver: "), std::string::npos) << Form1->Caption();
     EXPECT_FALSE(Form1->Timer2->Running());
 
-    testenv::pumpFor(1500ms);
-    EXPECT_EQ(clock.received().size(), 2u) << "the reply must not be echoed as commands";
+    // Longer than the poll's period, so a poll that went on would show.
+    EXPECT_TRUE(testenv::staysQuiet([&] { return clock.received().size() == 2u; }, 1500ms))
+        << "the reply must not be echoed as commands, nor the poll go on";
 }
 
 TEST_F(MainWindow, EveryControlSendsItsCommand)
@@ -278,19 +279,24 @@ TEST_F(MainWindow, BrightnessDragSendsAtMostOneCommandPer50msEndingWithTheLatest
     storeAddress("10.9.0.2", "8899");
     Program program;
     ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
-    testenv::pumpFor(50ms);
     const uint32_t start = GetTickCount();
     for (int pos = 10; pos <= 250; pos += 4) {
         Form1->TrackBar1->SetPosition(pos);
-        testenv::pumpFor(5ms);
+        testenv::pumpFor(5ms); // the pace of the user's drag, not a wait
     }
     const uint32_t elapsed = GetTickCount() - start;
-    testenv::pumpFor(300ms);
-    std::vector<std::string> bri;
-    for (const std::string& t : clock.texts())
-        if (t.rfind("AT+BRI=", 0) == 0)
-            bri.push_back(t);
-    ASSERT_FALSE(bri.empty());
+    auto briCommands = [&] {
+        std::vector<std::string> bri;
+        for (const std::string& t : clock.texts())
+            if (t.rfind("AT+BRI=", 0) == 0)
+                bri.push_back(t);
+        return bri;
+    };
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        const auto sent = briCommands();
+        return !sent.empty() && sent.back() == "AT+BRI=250\r";
+    }));
+    const std::vector<std::string> bri = briCommands();
     EXPECT_LE(bri.size(), elapsed / 50 + 2);
     EXPECT_EQ(bri.back(), "AT+BRI=250\r");
 }
@@ -321,9 +327,12 @@ TEST_F(MainWindow, AlarmOutOfRangeIsRefusedWithAMessage)
     click(Form1->DizGlassButton9);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("0-23"), std::string::npos);
-    testenv::pumpFor(200ms);
-    for (const std::string& t : clock.texts())
-        EXPECT_EQ(t.rfind("AT+SAVEAL", 0), std::string::npos);
+    EXPECT_TRUE(testenv::staysQuiet([&] {
+        for (const std::string& t : clock.texts())
+            if (t.rfind("AT+SAVEAL", 0) == 0)
+                return false;
+        return true;
+    })) << "a refused alarm sends nothing";
 }
 
 TEST_F(MainWindow, FirstUserTabChangeDocksTheFirmwareWindow)
@@ -380,13 +389,13 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     // Each tab, as a person flips through them.
     for (int page = 1; page < 4; ++page) {
         Form1->PageControl1->SetActivePageIndex(page);
-        testenv::pumpFor(50ms);
+        ASSERT_TRUE(testenv::waitUntil([&] { return Form1->PageControl1->ActivePageIndex() == page; }));
         const QImage tab = Form1->PageControl1->Widget()->grab().toImage();
         ASSERT_TRUE(
             tab.save(QString::fromStdString(dir + "/main_window_tab" + std::to_string(page) + ".png")));
     }
     Form1->imgLupaClick();
-    testenv::pumpFor(300ms);
+    ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Visible() && frmWiFiList->pbar->Visible(); }));
     ASSERT_TRUE(
         frmWiFiList->Widget()->grab().toImage().save(QString::fromStdString(dir + "/wifi_picker.png")));
 }

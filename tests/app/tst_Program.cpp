@@ -119,17 +119,18 @@ TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
             testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= before + 1; }, 15s));
         if (run == 0) {
             ASSERT_TRUE(testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= 3; }, 10s));
-            testenv::pumpFor(2500ms);
-            EXPECT_EQ(countPolls(testenv::readFile(log)), 3) << "the poll goes on after the clock answered";
+            // Two and a half poll periods: a poll that went on would show.
+            EXPECT_TRUE(testenv::staysQuiet([&] { return countPolls(testenv::readFile(log)) == 3; }, 2500ms))
+                << "the poll goes on after the clock answered";
         }
         EXPECT_EQ(program.close(), 0);
 
         TRegistry reg(RegistryStore::ForFile(storePath));
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "ip_addr"), "10.9.0.2");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "port"), "8899");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "ip_name"), "clock-room");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Left"), "30");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Top"), "40");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Height"), "560");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegIpAddr), "10.9.0.2");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegPort), "8899");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegIpName), "clock-room");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Left), "30");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Top), "40");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Height), "560");
     }
 }

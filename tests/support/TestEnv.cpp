@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -65,6 +67,59 @@ void pumpFor(std::chrono::milliseconds time)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
+}
+
+bool staysQuiet(const std::function<bool()>& stillQuiet, std::chrono::milliseconds period)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < period.count()) {
+        if (!stillQuiet())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return stillQuiet();
+}
+
+void Latch::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool Latch::released() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return released_;
+}
+
+bool Latch::wait(std::chrono::milliseconds limit) const
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, limit, [this] { return released_; });
+}
+
+int threadId()
+{
+    return static_cast<int>(::gettid());
+}
+
+bool waitingInPoll(int tid)
+{
+    // The first field is the number of the system call the thread sleeps in.
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    if (!(in >> number))
+        return false;
+    return number == SYS_ppoll
+#ifdef SYS_poll
+        || number == SYS_poll
+#endif
+        ;
 }
 
 std::string readFile(const std::string& path)

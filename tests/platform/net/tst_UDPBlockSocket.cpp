@@ -214,15 +214,13 @@ TEST(UDPBlockSocket, AbortEndsAWaitAtOnceFromAnotherThread)
 {
     TUDPBlockSocket s;
     s.Bind(address(11, 1), "7104");
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.Abort();
-    });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(s.CanRead(20000));
+    testenv::BlockingCall<bool> wait([&] { return s.CanRead(20000); });
+    ASSERT_TRUE(wait.waitUntilWaiting());
+    s.Abort();
+    EXPECT_FALSE(wait.get());
     EXPECT_LT(msSince(start), 5000);
     EXPECT_EQ(s.LastError(), ECANCELED);
-    stopper.join();
     EXPECT_EQ(s.RecvPacket(20000), "") << "an aborted socket never waits again";
     EXPECT_EQ(s.LastError(), ECANCELED);
 }
