@@ -24,10 +24,7 @@ LogState& state()
 
 std::atomic<unsigned>& channels()
 {
-    static std::atomic<unsigned> mask { [] {
-        const char* env = std::getenv("TESSALY_TRACE");
-        return env ? ParseTraceChannels(env) : 0u;
-    }() };
+    static std::atomic<unsigned> mask { TraceChannelsFromEnvironment() };
     return mask;
 }
 
@@ -111,6 +108,12 @@ unsigned ParseTraceChannels(const std::string& list)
         start = comma + 1;
     }
     return mask;
+}
+
+unsigned TraceChannelsFromEnvironment()
+{
+    const char* env = std::getenv("TESSALY_TRACE");
+    return env ? ParseTraceChannels(env) : 0u;
 }
 
 unsigned TraceChannels()

@@ -43,7 +43,9 @@ inline void LogDebug(const std::string& line)
 
 // "udp,boot" gives the mask of those channels; unknown names and blanks are ignored.
 unsigned ParseTraceChannels(const std::string& list);
-// The channels on; at start those TESSALY_TRACE names.
+// The channels TESSALY_TRACE names now.
+unsigned TraceChannelsFromEnvironment();
+// The channels on; at start those of TraceChannelsFromEnvironment().
 unsigned TraceChannels();
 void SetTraceChannels(unsigned mask);
 bool TraceOn(TTraceChannel channel);

@@ -97,6 +97,17 @@ TEST(Log, TraceChannelsParseFromTheirNames)
         EXPECT_EQ(ParseTraceChannels(c.text), c.mask) << '"' << c.text << '"';
 }
 
+TEST(Log, TheEnvironmentNamesTheChannels)
+{
+    {
+        testenv::ScopedEnv trace("TESSALY_TRACE", "udp,serial,boot");
+        EXPECT_EQ(TraceChannelsFromEnvironment(),
+            bit(TTraceChannel::Udp) | bit(TTraceChannel::Serial) | bit(TTraceChannel::Boot));
+    }
+    testenv::ScopedEnv none("TESSALY_TRACE", "");
+    EXPECT_EQ(TraceChannelsFromEnvironment(), 0u);
+}
+
 TEST(Log, TraceLinesFollowTheirChannelNotTheLevel)
 {
     LogCapture log(bit(TTraceChannel::Serial), TLogLevel::Error);
