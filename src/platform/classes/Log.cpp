@@ -16,10 +16,11 @@ struct LogState {
     std::atomic<TLogLevel> level { TLogLevel::Info };
 };
 
+// Never destroyed: a worker may still log while the program's statics go away at exit.
 LogState& state()
 {
-    static LogState s;
-    return s;
+    static LogState* s = new LogState;
+    return *s;
 }
 
 std::atomic<unsigned>& channels()
