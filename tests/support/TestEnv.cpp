@@ -110,16 +110,24 @@ int threadId()
 
 bool waitingInPoll(int tid)
 {
-    // The first field is the number of the system call the thread sleeps in.
-    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
-    long number = -1;
-    if (!(in >> number))
-        return false;
-    return number == SYS_ppoll
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    // The first field is the number of the system call the thread sleeps in ("running" otherwise).
+    std::ifstream calls(task + "/syscall");
+    std::string first;
+    if (calls >> first) {
+        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const long number = std::stol(first);
+        return number == SYS_ppoll
 #ifdef SYS_poll
-        || number == SYS_poll
+            || number == SYS_poll
 #endif
-        ;
+            ;
+    }
+    // Where the kernel does not show system calls: the thread at least sleeps.
+    const std::string stat = readFile(task + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
 std::string readFile(const std::string& path)
