@@ -1,5 +1,8 @@
 #include "platform/classes/Log.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -66,7 +69,43 @@ std::string lowerTrimmed(const std::string& text)
     return out;
 }
 
+QtMessageHandler gPreviousQtHandler = nullptr;
+bool gQtRouted = false;
+
+void qtToLog(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    TLogLevel level = TLogLevel::Warning;
+    switch (type) {
+    case QtDebugMsg:
+        level = TLogLevel::Debug;
+        break;
+    case QtInfoMsg:
+        level = TLogLevel::Info;
+        break;
+    case QtWarningMsg:
+        level = TLogLevel::Warning;
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        level = TLogLevel::Error;
+        break;
+    }
+    LogWrite(level, message.toStdString());
+}
+
 } // namespace
+
+void RouteQtMessagesToLog(bool on)
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    if (on == gQtRouted)
+        return;
+    if (on)
+        gPreviousQtHandler = qInstallMessageHandler(qtToLog);
+    else
+        qInstallMessageHandler(gPreviousQtHandler);
+    gQtRouted = on;
+}
 
 void SetLogSink(TLogSink sink)
 {

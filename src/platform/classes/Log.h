@@ -14,7 +14,8 @@ enum class TLogLevel { Trace = 0, Debug = 1, Info = 2, Warning = 3, Error = 4 };
 // Channels of the wire trace, as bits of one mask.
 enum class TTraceChannel : unsigned { Udp = 1u << 0, Serial = 1u << 1, Boot = 1u << 2 };
 
-// Receives each whole line, without a line end. Runs under the logger's lock: it must not log.
+// Receives each whole line, without a line end. Runs under the logger's lock: it must not log (nor
+// cause a Qt message while those are routed here).
 using TLogSink = std::function<void(TLogLevel level, const std::string& line)>;
 
 // An empty sink restores standard error.
@@ -40,6 +41,10 @@ inline void LogDebug(const std::string& line)
 {
     LogWrite(TLogLevel::Debug, line);
 }
+
+// The toolkit's own messages (Qt warnings) go to the logger while on; off puts back the handler
+// that was there before.
+void RouteQtMessagesToLog(bool on);
 
 // "udp,boot" gives the mask of those channels; unknown names and blanks are ignored.
 unsigned ParseTraceChannels(const std::string& list);

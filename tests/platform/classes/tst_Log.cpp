@@ -3,6 +3,8 @@
 #include "LogCapture.h"
 #include "TestEnv.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -126,4 +128,20 @@ TEST(Log, HexDumpOfEdgeBytes)
 {
     EXPECT_EQ(HexDump("", 0), " ||");
     EXPECT_EQ(HexDump(" ~\x1f\x7f", 4), "20 7e 1f 7f | ~..|");
+}
+
+TEST(Log, QtMessagesGoToTheLoggerWhileRouted)
+{
+    LogCapture log(0, TLogLevel::Debug);
+    RouteQtMessagesToLog(true);
+    RouteQtMessagesToLog(true); // twice is once: off still finds the handler that was there first
+    qWarning("font %s not found", "Tahoma");
+    qCritical("no screen");
+    RouteQtMessagesToLog(false);
+    testing::internal::CaptureStderr();
+    qWarning("after");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.entries(),
+        (std::vector<std::pair<TLogLevel, std::string>> {
+            { TLogLevel::Warning, "font Tahoma not found" }, { TLogLevel::Error, "no screen" } }));
 }
