@@ -255,18 +255,18 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
     struct Case {
         const char* name;
         std::vector<std::string> simArgs; // empty: no port at all
-        bool hangUpAfterStart;
         int hw;
         std::string lastStep;
         std::string errPrefix; // a log line that starts so; empty for none
     };
     const std::vector<Case> cases = {
-        { "a port that cannot be opened", {}, false, 1, "Upload ERROR", "err#2 Port " },
-        { "-101 from the bootloader", { "--mode", "bad-page" }, false, 1, "Upload ERROR", "err#-101 " },
-        { "no response from BLS", { "--mode", "silent" }, false, 1, "BLS error", "" },
-        // A hung-up terminal fails the reads of the page requests: the transfer ends as a timeout.
-        { "a terminal closed during the page transfer", { "--pace", "9600", "--page", "256" }, true, 0,
-            "Upload ERROR", "err#-200 Timeout" },
+        { "a port that cannot be opened", {}, 1, "Upload ERROR", "err#2 Port " },
+        { "-101 from the bootloader", { "--mode", "bad-page" }, 1, "Upload ERROR", "err#-101 " },
+        { "no response from BLS", { "--mode", "silent" }, 1, "BLS error", "" },
+        // The bootloader stops reading while the pages fill the line; then the line goes away under
+        // a page send. The same port error text as above, but after the upload start.
+        { "a terminal closed during the page transfer", { "--mode", "hangup", "--noise", "400" }, 0,
+            "Upload ERROR", "err#5 Port " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,12 +283,15 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
             port = sim->Ready().at(1);
         }
         w->cbComPort->SetText(port);
+        if (c.simArgs.size() > 1 && c.simArgs[1] == "hangup") {
+            // More than the line holds while nobody reads it, and still short of the boot section.
+            const std::string big(60000, '\x42');
+            plat::TMemoryStream s;
+            s.WriteBuffer(big.data(), static_cast<int64_t>(big.size()));
+            w->bxStorage1->ItemByName("TESSALY_m644p.bin")->LoadFromStream(&s);
+        }
         const auto t0 = std::chrono::steady_clock::now();
         click(w->btnUpload);
-        if (c.hangUpAfterStart) {
-            ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("uploading..."); }, 15s));
-            sim->Stop();
-        }
         ASSERT_TRUE(testenv::waitUntil([&] { return hasLine(c.lastStep); }, 30s)) << joined();
         EXPECT_EQ(w->hw, c.hw) << joined();
         EXPECT_EQ(w->lbUploadStat1->Caption(), c.lastStep);

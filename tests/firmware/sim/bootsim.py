@@ -15,6 +15,8 @@ Modes (failures to provoke):
   bad-page     reports page size 0
   no-start     information reply without the start character
   stall        stops asking for pages after --stall-after pages
+  hangup       after the write start asks for --noise pages at once, reads nothing more and closes
+               its end of the line after --hangup-delay seconds (a pulled adapter)
 """
 import argparse
 import os
@@ -201,6 +203,11 @@ class Bootloader:
         while self.byte() != ord("w"):
             pass
         self.event("write")
+        if a.mode == "hangup":
+            self.line.write(b"@" * a.noise)
+            time.sleep(a.hangup_delay)
+            self.event("hangup")
+            os._exit(0)
         self.line.write(b"@")
         pages = 0
         while True:
@@ -234,9 +241,10 @@ def main():
     ap.add_argument("--fcpu", default="20000000")
     ap.add_argument("--version", default="1.0")
     ap.add_argument("--mode", default="normal",
-                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall"])
+                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall", "hangup"])
     ap.add_argument("--noise", type=int, default=200)
     ap.add_argument("--stall-after", type=int, default=1)
+    ap.add_argument("--hangup-delay", type=float, default=1.5)
     ap.add_argument("--reset-cmd", default="AT+RST?\r")
     ap.add_argument("--prompt-on-start", action="store_true", help="prompt without waiting for a reset")
     ap.add_argument("--pace", type=int, default=0, help="line rate in baud (pseudo-terminal only)")
