@@ -229,9 +229,9 @@ TEST_P(ControlFileTable, ResultsTextsAndStatusIds)
     EXPECT_TRUE(world.workListing().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ControlFileTable, testing::ValuesIn(Rows()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, ControlFileTable, testing::ValuesIn(Rows()), [](const auto& row) {
     std::string name;
-    for (const char* p = info.param.name; *p; ++p)
+    for (const char* p = row.param.name; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });

@@ -10,11 +10,11 @@
 
 namespace {
 
-std::vector<std::string> RegressionInputs()
+std::vector<std::string> Inputs(const std::string& under)
 {
     std::vector<std::string> out;
     const char* source = std::getenv("TESSALY_SOURCE_DIR");
-    const std::string folder = std::string(source ? source : ".") + "/tests/netupdate/fuzz_regressions";
+    const std::string folder = std::string(source ? source : ".") + "/tests/netupdate/" + under;
     if (std::filesystem::is_directory(folder))
         for (const auto& e : std::filesystem::directory_iterator(folder))
             if (e.is_regular_file() && e.path().filename() != "README.md")
@@ -29,7 +29,17 @@ void RunHarness(const std::string& bytes)
 
 TEST(FuzzRegressions, CrashingInputsNowEndCleanly)
 {
-    for (const auto& path : RegressionInputs()) {
+    for (const auto& path : Inputs("fuzz_regressions")) {
+        SCOPED_TRACE(path);
+        RunHarness(testenv::readFile(path));
+    }
+}
+
+TEST(FuzzRegressions, SeedsRunThroughTheHarness)
+{
+    const auto seeds = Inputs("fuzz/seeds");
+    EXPECT_FALSE(seeds.empty());
+    for (const auto& path : seeds) {
         SCOPED_TRACE(path);
         RunHarness(testenv::readFile(path));
     }

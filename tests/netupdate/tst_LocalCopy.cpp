@@ -171,13 +171,13 @@ TEST_F(LocalCopy, DeliveryEventHandledWithAndWithoutSuccess)
     for (const bool ok : { true, false }) {
         SCOPED_TRACE(ok);
         std::string seenTarget;
-        world.update().OnBeforeUrlToFile = [&](void*, const std::string& url, const std::string& tgt, bool&,
-                                               bool& handled, bool& success) {
-            seenTarget = tgt;
-            testenv::writeFile(tgt + "delivered.bin", "by the handler");
-            handled = true;
-            success = ok;
-        };
+        world.update().OnBeforeUrlToFile
+            = [&](void*, const std::string&, const std::string& tgt, bool&, bool& handled, bool& success) {
+                  seenTarget = tgt;
+                  testenv::writeFile(tgt + "delivered.bin", "by the handler");
+                  handled = true;
+                  success = ok;
+              };
         std::vector<std::string> arrived;
         world.update().OnFileDownloaded
             = [&](plat::TObject*, const std::string& name) { arrived.push_back(name); };

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ParseDateTime,
         DateRow { "no_such_day", "dd/mm/yyyy", "/", ":", "30/02/2026", "", 1980, 1, 1, 0, 0 },
         DateRow { "unreadable_time", "dd/mm/yyyy", "/", ":", "02/03/2026", "25:00", 2026, 3, 2, 0, 0 },
         DateRow { "wrong_separator", "dd/mm/yyyy", "/", ":", "02.03.2026", "", 1980, 1, 1, 0, 0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParseDateTimeSettings, ProcessWideFormatsStayAsTheyWere)
 {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sys/stat.h>
 
 using namespace nutest;
 
@@ -109,18 +108,15 @@ TEST_F(UpdateLog, DirectLinesWithLoggingOff)
 
 TEST_F(UpdateLog, UnwritableLogIsDroppedAndTheUpdateGoesOn)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere";
-    const std::string locked = world.work("locked");
-    std::filesystem::create_directories(locked);
-    ::chmod(locked.c_str(), 0500);
-    world.update().SetLogFileName(locked + "/sub/update.log");
+    // The log's folder would have to be made below a plain file: not even the superuser can.
+    const std::string blocker = world.work("blocker");
+    testenv::writeFile(blocker, "a file");
+    world.update().SetLogFileName(blocker + "/sub/update.log");
     world.update().Logging = true;
     EXPECT_FALSE(WriteLogLine("x"));
     world.writeControl("[update]\nunconditional=1\n[files]\ncount=1\n");
     EXPECT_TRUE(world.update().NewVersionAvailable(false));
-    ::chmod(locked.c_str(), 0700);
-    EXPECT_FALSE(std::filesystem::exists(locked + "/sub"));
+    EXPECT_EQ(testenv::readFile(blocker), "a file");
 }
 
 TEST_F(UpdateLog, LogThatIsAFolderIsDropped)

@@ -120,7 +120,7 @@ TEST(TNetUpdate, ControlFileDeliveredByTheEventMovesToThePrivateName)
     world.update().URL = "http://update.tessaly.example/tessaly.ini";
     world.update().UpdateType = fileUpdate;
     world.update().OnBeforeUrlToFile
-        = [&](void*, const std::string& url, const std::string& tgt, bool&, bool& handled, bool& success) {
+        = [&](void*, const std::string&, const std::string& tgt, bool&, bool& handled, bool& success) {
               testenv::writeFile(tgt + "tessaly.ini", "[update]\nunconditional=1\n");
               handled = true;
               success = true;
