@@ -97,6 +97,38 @@ TEST(TNetUpdate, OversizedWhatsNewRaisesNothing)
     EXPECT_TRUE(world.workListing().empty());
 }
 
+TEST(TNetUpdate, TextDownloadsFollowTheLanguageAndTheDownloadEvent)
+{
+    UpdateWorld world;
+    testenv::writeFile(world.source("eula-pl.txt"), "umowa\n");
+    testenv::writeFile(world.source("news.txt"), "wrong\n");
+    testenv::writeFile(world.source("news2.txt"), "right\n");
+    world.writeControl("[whatsnewpl]\nfile=" + world.source("news.txt") + "\n[eulapl]\nfile="
+        + world.source("eula-pl.txt") + "\n[eula]\nfile=" + world.source("absent.txt") + "\n");
+    TNetUpdate& u = world.update();
+    u.LanguageID = "pl";
+    std::vector<std::string> asked;
+    u.OnBeforeFileDownload = [&](plat::TObject*, int index, const std::string& description, std::string& url) {
+        asked.push_back(std::to_string(index) + " " + description);
+        url = world.source("news2.txt");
+    };
+    ASSERT_EQ(u.GetControlFile(), 0);
+    world.update().ClearReports();
+    auto eula = u.GetEULA();
+    ASSERT_TRUE(eula);
+    EXPECT_EQ(eula->Text(), "umowa\r\n");
+    auto news = u.GetWhatsNewStream();
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->DataString(), "right\n");
+    EXPECT_EQ(asked, std::vector<std::string>({ "0 " + world.source("news.txt") }));
+    EXPECT_EQ(world.update().Ids(), std::vector<int>({ 939, 915, 937, 915 }));
+    u.LanguageID.clear();
+    EXPECT_FALSE(u.GetEULAStream());
+    EXPECT_FALSE(u.GetWhatsNew());
+    u.StopConnection();
+    EXPECT_TRUE(world.workListing().empty());
+}
+
 TEST(TNetUpdate, StopConnectionOnAFolderReportsNothingAndDeletesOnlyTheControlFile)
 {
     UpdateWorld world;
