@@ -48,6 +48,18 @@ TEST(Macros, AFolderHoldingAMacroIsNotScannedAgain)
     EXPECT_EQ(u.ExpandMacros("{TMP}{TMP}"), world.workDir() + "/{TMP}/." + world.workDir() + "/{TMP}/.");
 }
 
+TEST(Macros, ManyMacrosCostTheTextsLength)
+{
+    UpdateWorld world;
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += i % 2 ? "{tmp}" : "{}";
+    const std::string folder = world.workDir() + "/.";
+    const std::string expanded = world.update().ExpandMacros(text);
+    EXPECT_EQ(expanded.size(), 100000 * (folder.size() + 1));
+    EXPECT_EQ(expanded.substr(0, folder.size() + 1), "." + folder);
+}
+
 TEST(Macros, ConvertPrefixEventRunsFirst)
 {
     UpdateWorld world;

@@ -108,10 +108,11 @@ TEST(TNetUpdate, TextDownloadsFollowTheLanguageAndTheDownloadEvent)
     TNetUpdate& u = world.update();
     u.LanguageID = "pl";
     std::vector<std::string> asked;
-    u.OnBeforeFileDownload = [&](plat::TObject*, int index, const std::string& description, std::string& url) {
-        asked.push_back(std::to_string(index) + " " + description);
-        url = world.source("news2.txt");
-    };
+    u.OnBeforeFileDownload
+        = [&](plat::TObject*, int index, const std::string& description, std::string& url) {
+              asked.push_back(std::to_string(index) + " " + description);
+              url = world.source("news2.txt");
+          };
     ASSERT_EQ(u.GetControlFile(), 0);
     world.update().ClearReports();
     auto eula = u.GetEULA();

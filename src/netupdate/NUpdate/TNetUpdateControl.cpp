@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -253,25 +254,34 @@ std::string TNetUpdate::ExpandMacros(const std::string& Text)
     std::string s = Text;
     if (OnConvertPrefix)
         OnConvertPrefix(this, s);
+    // One pass into a new text: an inserted folder is never scanned again (a folder holding a
+    // macro would never end), and a long text with many macros costs no more than its length.
+    std::map<std::string, std::string> folders;
+    std::string out;
     size_t open = std::string::npos;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '{') {
-            if (open == std::string::npos)
+        if (open == std::string::npos) {
+            if (s[i] == '{')
                 open = i;
+            else
+                out += s[i];
             continue;
         }
-        if (s[i] != '}' || open == std::string::npos)
+        if (s[i] != '}')
             continue;
-        std::string folder;
-        ConvertPrefix(plat::UpperCase(s.substr(open + 1, i - open - 1)), folder);
-        if (!folder.empty()) {
-            s.replace(open, i - open + 1, folder);
-            // The inserted folder is not scanned again: a folder holding a macro would never end.
-            i = open + folder.size() - 1;
+        const std::string name = plat::UpperCase(s.substr(open + 1, i - open - 1));
+        auto known = folders.find(name);
+        if (known == folders.end()) {
+            std::string folder;
+            ConvertPrefix(name, folder);
+            known = folders.emplace(name, folder).first;
         }
+        out += known->second.empty() ? s.substr(open, i - open + 1) : known->second;
         open = std::string::npos;
     }
-    return s;
+    if (open != std::string::npos)
+        out += s.substr(open);
+    return out;
 }
 
 void TNetUpdate::ConvertPrefix(const std::string& Prefix, std::string& Folder)
