@@ -3,6 +3,7 @@
 // a path, the temporary folder and the user's configuration folder.
 
 #include "platform/fs/FileSystem.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
