@@ -106,7 +106,7 @@ std::string fishPicture(bool enabled)
     return bmp.SaveToBytes();
 }
 
-// The Part's upper case with the 3rd to 6th characters as "mega": "atmega644p" -> "ATmega644P".
+// The reported name in upper case, the 3rd to 6th characters as "mega": "atmega644p" -> "ATmega644P".
 std::string ChipDisplayName(const std::string& reported)
 {
     std::string name = UpperCase(reported);
