@@ -42,11 +42,14 @@ protected:
                   value = password;
                   return true;
               });
+        // No module answers there: a connection test fails on the machine itself.
+        SetDeviceAddressSource([] { return std::make_pair(std::string("127.0.0.1"), std::string("9")); });
         fresh();
     }
     void TearDown() override
     {
         w.reset();
+        SetDeviceAddressSource({});
         plat::SetMessageBoxHandler(oldBox);
         plat::SetInputQueryHandler(oldAsk);
     }

@@ -78,6 +78,13 @@ TEST_F(FirmwareWindow, EdgeCasesOfTheButtonsAndTheCheck)
                 click(w->btnUpload);
                 EXPECT_EQ(w->btnWiFi->Caption(), "wait...");
                 EXPECT_EQ(w->btnWiFi->BackColor(), 0x00FFFFu);
+                EXPECT_EQ(w->QxBootload1->RemoteIP(), "127.0.0.1");
+                // Nobody answers: the button turns red and the upload stays unavailable.
+                EXPECT_TRUE(testenv::waitUntil([&] { return w->btnWiFi->Caption() == "Start WIFI"; }, 10s));
+                EXPECT_EQ(w->btnWiFi->BackColor(), 0x0000FFu);
+                EXPECT_EQ(w->btnUpload->BackColor(), TfrmFirmwareUpload::UploadIdleColor);
+                EXPECT_EQ(w->btnUpload->Cursor(), crNo);
+                EXPECT_TRUE(w->btnUpload->Enabled());
             },
             {}, {}, true, 0 },
         { "ATmega328P DEMO shows only its notice",
