@@ -610,5 +610,12 @@ void TfrmFirmwareUpload::CopyProgrammersToCombo()
 
 void TfrmFirmwareUpload::ProgramBootloaderHW()
 {
-    // The programmer path comes with the programmer support; until then no bootloader is written.
+    // Until a programmer is listed nothing can write the bootloader; "UPLOAD" comes back so the
+    // user can try again once the clock is reachable.
+    if (ComboBox3->ItemCount() == 0) {
+        MessageBox("No available BRENVIK programmer", " BŁĄD !", MB_OK | MB_ICONERROR);
+        Screen().SetCursor(crDefault);
+        btnUpload->SetEnabled(true);
+        return;
+    }
 }

@@ -325,3 +325,25 @@ TEST_F(FirmwareWindow, ProgrammerToolIsUnpackedIntoThePrivateFolder)
     EXPECT_FALSE(fs::exists(w->avrdude_path + "avrdude.unpack"));
     EXPECT_TRUE(boxes.empty());
 }
+
+// With no programmer listed the hardware path says so and hands "UPLOAD" back, instead of leaving
+// the user with a disabled button after "BLS error".
+TEST_F(FirmwareWindow, HardwarePathWithoutAProgrammerSaysSoAndFreesTheUploadButton)
+{
+    class PlainHw : public TfrmFirmwareUpload {
+    public:
+        using TfrmFirmwareUpload::ProgramBootloaderHW;
+        using TfrmFirmwareUpload::TfrmFirmwareUpload;
+    };
+    w.reset();
+    auto plain = std::make_unique<PlainHw>(nullptr);
+    plain->AfterConstruction();
+    boxes.clear();
+    ASSERT_EQ(plain->ComboBox3->ItemCount(), 0);
+    plain->btnUpload->SetEnabled(false);
+    plain->ProgramBootloaderHW();
+    const std::vector<std::pair<std::string, std::string>> expected { { "No available BRENVIK programmer",
+        " BŁĄD !" } };
+    EXPECT_EQ(boxes, expected);
+    EXPECT_TRUE(plain->btnUpload->Enabled());
+}
