@@ -32,7 +32,7 @@ constexpr int kSearchMaxModules = 256;
 } // namespace
 
 TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
-    : plat::TThread(true)
+    : plat::TThread()
     , FParentHandle(AParentHandle)
     , FParent(AParent)
     , FLink(AParent->FLink)

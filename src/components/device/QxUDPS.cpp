@@ -134,7 +134,7 @@ public:
 class TUDPThread : public TThread {
 public:
     explicit TUDPThread(std::shared_ptr<TQxUDPSShared> shared)
-        : TThread(true)
+        : TThread()
         , FShared(std::move(shared))
     {
     }
@@ -289,7 +289,7 @@ class TUDPClientThread : public TThread {
 public:
     TUDPClientThread(
         std::shared_ptr<TQxUDPSShared> shared, std::string ip, std::string port, std::string data)
-        : TThread(true)
+        : TThread()
         , FRemoteIP(std::move(ip))
         , FRemotePort(std::move(port))
         , FData(std::move(data))

@@ -14,7 +14,7 @@ namespace {
 class Worker : public TThread {
 public:
     explicit Worker(bool suspended, std::function<void(Worker&)> body = {})
-        : TThread(true)
+        : TThread()
         , body_(std::move(body))
     {
         if (!suspended)
@@ -22,6 +22,8 @@ public:
     }
     ~Worker() override
     {
+        Terminate();
+        WaitFor(); // Execute uses body_, a member of this part
         if (destroyed)
             *destroyed = true;
     }
