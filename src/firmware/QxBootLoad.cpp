@@ -177,6 +177,7 @@ void TQxBootload::SetWiFiActive(bool Value)
     test->RemoteIP = FRemoteIP;
     test->RemotePort = kWiFiConfigPort;
     test->FWifiPassword = FWifiPassword;
+    test->AnswerMs = FTimings.ModuleAnswerMs;
     test->pParent = FQxBootLoadHWND;
     test->Launch();
 }

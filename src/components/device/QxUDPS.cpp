@@ -43,6 +43,7 @@ struct TQxUDPSShared {
         bool UTF8 = false;
         std::string LineEndRx;
         int RxTimeout = 100;
+        TQxUDPSTimings Timings;
     };
     Settings Snapshot()
     {
@@ -72,10 +73,6 @@ namespace {
 
 constexpr int kSocketTimeout = 20000;
 constexpr int kMulticastTTL = 64;
-constexpr int kPollMs = 10;
-constexpr int kClientReplyWaitMs = 1000;
-constexpr int kClientReadMs = 5000;
-constexpr int kStopPasses = 30001;
 
 // Guards every send queue.
 plat::TCriticalSection gSendLock;
@@ -216,16 +213,16 @@ bool TUDPThread::Bind()
 
 void TUDPThread::ReceiveOne()
 {
-    if (!FSock.CanRead(kPollMs))
-        return;
     TQxUDPSShared::Settings s = FShared->Snapshot();
+    if (!FSock.CanRead(s.Timings.PollMs))
+        return;
     if (s.RxTimeout < 1) {
         s.RxTimeout = 1;
         FShared->Change([](TQxUDPSShared::Settings& w) { w.RxTimeout = std::max(w.RxTimeout, 1); });
     }
     std::string text;
     if (plat::SameText(s.LineEndRx, "CR")) {
-        text = FSock.RecvTerminated(kPollMs, "\r");
+        text = FSock.RecvTerminated(s.Timings.PollMs, "\r");
         if (!text.empty() && text.front() == '\n')
             text.erase(0, 1);
     } else if (!s.LineEndRx.empty()) {
@@ -331,10 +328,11 @@ void TUDPClientThread::Execute()
     if (sock.LastError() == 0 && !text.empty())
         sock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
 
-    while (!FShared->ClientsDetached && sock.CanRead(kClientReplyWaitMs)) {
+    while (!FShared->ClientsDetached && sock.CanRead(FShared->Snapshot().Timings.ClientReplyWindowMs)) {
         TQxUDPSShared::Settings s = FShared->Snapshot();
-        std::string reply = s.LineEndRx.empty() ? sock.RecvPacket(kClientReadMs)
-                                                : sock.RecvTerminated(kClientReadMs, lineEnd(s.LineEndRx));
+        const int readMs = s.Timings.ClientReadMs;
+        std::string reply = s.LineEndRx.empty() ? sock.RecvPacket(readMs)
+                                                : sock.RecvTerminated(readMs, lineEnd(s.LineEndRx));
         if (sock.LastError() != 0 || reply.empty())
             continue;
         const std::string hex = hexForm(reply);
@@ -424,6 +422,16 @@ void TQxUDPS::SetUDPRxTimeout(int Value)
     FShared->Change([&](TQxUDPSShared::Settings& s) { s.RxTimeout = Value; });
 }
 
+TQxUDPSTimings TQxUDPS::Timings() const
+{
+    return FShared->Snapshot().Timings;
+}
+
+void TQxUDPS::SetTimings(const TQxUDPSTimings& Value)
+{
+    FShared->Change([&](TQxUDPSShared::Settings& s) { s.Timings = Value; });
+}
+
 void TQxUDPS::SetpcIP(const std::string&)
 {
     plat::TStringList list;
@@ -494,10 +502,10 @@ void TQxUDPS::StopListening()
     // end handler finishes the switch-off.
     if (FInListenEvent)
         return;
-    for (int pass = 0; pass < kStopPasses && FUDPThread; ++pass) {
-        plat::Sleep(1);
-        plat::ProcessMessages();
-    }
+    // The thread's end handler clears FUDPThread; meanwhile its synchronized calls and posted
+    // messages keep running here.
+    plat::ServeCallsUntil(
+        [this] { return FUDPThread == nullptr; }, std::chrono::milliseconds(Timings().StopDeadlineMs));
     if (FUDPThread) {
         // It cannot reach us any more; a later activation starts a new thread.
         FUDPThread->FOrphaned = true;
