@@ -7,7 +7,7 @@
 #include "firmware/BootProtocol.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/Component.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/Messages.h"
 
 #include <atomic>
@@ -141,7 +141,7 @@ private:
     bool FHwRstRTS = false;
     bool FWaitOnClose = false;
     bool FInCloseQuery = false;
-    plat::TCloseQueryEvent FOrgOnCloseQuery;
+    plat::TFormHook FFormHook;
     TBootDialect FDialect;
     TBootloadTimings FTimings;
     std::string OwnerHeader;

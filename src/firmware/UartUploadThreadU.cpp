@@ -93,12 +93,7 @@ std::string TUploadThread::ResetCommand() const
 
 void TUploadThread::Execute()
 {
-    // Counted out as soon as the component is no longer touched, so that even a handler of the
-    // action's end may free the component.
-    struct CountOut {
-        TBootloadLink& link;
-        ~CountOut() { link.ThreadEnded(); }
-    } countOut { *FLink };
+    // Counted out by the termination handler the component sets, on the GUI thread.
     SetPriority(plat::TThreadPriority::tpTimeCritical);
     if (FUseBRENVIK_WIFI)
         RunWiFi();

@@ -420,7 +420,8 @@ TEST(QxBootload, CloseOfTheOwnerWaitsForTheWorkerThenHappens)
     EXPECT_EQ(form.AlphaBlendValue(), 230);
     // When the worker ends the form closes by itself.
     ASSERT_TRUE(testenv::waitUntil([&] { return !form.Visible(); }, 10s));
-    EXPECT_EQ(ev.ends, 1);
+    // The end event follows the worker's last message, the close request.
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends == 1; }));
     plat::SetMessageBoxHandler(old);
 }
 

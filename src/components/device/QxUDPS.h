@@ -15,7 +15,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/StringList.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 
 #include <functional>
 #include <memory>
@@ -98,7 +98,6 @@ protected:
 private:
     friend class TUDPThread;
     friend class TUDPClientThread;
-    struct CloseHook;
 
     void StartListening();
     void StopListening();
@@ -127,7 +126,5 @@ private:
     int FLastError = 0;
     std::string FLastErrorDesc;
 
-    plat::TForm* FHookedForm = nullptr;
-    plat::TCloseEvent FSavedOnClose;
-    std::shared_ptr<CloseHook> FCloseHook;
+    plat::TFormHook FFormHook;
 };

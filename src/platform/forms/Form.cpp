@@ -1,6 +1,9 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/FormHook.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -52,8 +55,21 @@ TForm::~TForm()
 {
     DeallocateHWnd(FHandle);
     FHandle = 0;
-    // Owned components go while the form is whole: their hooks put the form's handlers back.
+    // Owned components go while the form is whole; hooks that outlive it see no form any more.
     DestroyComponents();
+    for (TFormHook* hook : FHooks)
+        hook->FForm = nullptr;
+    FHooks.clear();
+}
+
+template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)
+{
+    std::vector<TFormHook*> hooks = FHooks;
+    if (latestFirst)
+        std::reverse(hooks.begin(), hooks.end());
+    for (TFormHook* hook : hooks)
+        if (std::find(FHooks.begin(), FHooks.end(), hook) != FHooks.end())
+            fn(*hook);
 }
 
 void TForm::AfterConstruction()
@@ -67,6 +83,10 @@ void TForm::BeforeDestruction()
     if (FDestroyFired)
         return;
     FDestroyFired = true;
+    RunHooks(true, [this](TFormHook& h) {
+        if (h.BeforeDestroy)
+            HandleHookException([&] { TNotifyEvent(h.BeforeDestroy)(this); });
+    });
     if (OnDestroy)
         HandleHookException([this] { OnDestroy(this); });
 }
@@ -76,6 +96,10 @@ bool TForm::CloseQuery()
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.AfterCloseQuery)
+            TCloseQueryEvent(h.AfterCloseQuery)(this, canClose);
+    });
     return canClose;
 }
 
@@ -94,6 +118,10 @@ void TForm::Close()
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)
         OnClose(this, action);
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.AfterClose)
+            TCloseEvent(h.AfterClose)(this, action);
+    });
     if (action == TCloseAction::caNone)
         return;
     if (Application && Application->MainForm() == this) {
@@ -219,6 +247,10 @@ void TForm::CaptionChanged()
 
 void TForm::DoShow()
 {
+    RunHooks(true, [this](TFormHook& h) {
+        if (h.BeforeShow)
+            HandleHookException([&] { TNotifyEvent(h.BeforeShow)(this); });
+    });
     if (OnShow)
         HandleHookException([this] { OnShow(this); });
 }
