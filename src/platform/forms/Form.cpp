@@ -85,7 +85,10 @@ void TForm::BeforeDestruction()
     FDestroyFired = true;
     RunHooks(true, [this](TFormHook& h) {
         if (h.BeforeDestroy)
-            HandleHookException([&] { TNotifyEvent(h.BeforeDestroy)(this); });
+            HandleHookException([&] {
+                const TNotifyEvent handler = h.BeforeDestroy;
+                handler(this);
+            });
     });
     if (OnDestroy)
         HandleHookException([this] { OnDestroy(this); });
@@ -97,8 +100,10 @@ bool TForm::CloseQuery()
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
     RunHooks(false, [&](TFormHook& h) {
-        if (h.AfterCloseQuery)
-            TCloseQueryEvent(h.AfterCloseQuery)(this, canClose);
+        if (h.AfterCloseQuery) {
+            const auto handler = h.AfterCloseQuery;
+            handler(this, canClose);
+        }
     });
     return canClose;
 }
@@ -119,8 +124,10 @@ void TForm::Close()
     if (OnClose)
         OnClose(this, action);
     RunHooks(false, [&](TFormHook& h) {
-        if (h.AfterClose)
-            TCloseEvent(h.AfterClose)(this, action);
+        if (h.AfterClose) {
+            const auto handler = h.AfterClose;
+            handler(this, action);
+        }
     });
     if (action == TCloseAction::caNone)
         return;
@@ -249,7 +256,10 @@ void TForm::DoShow()
 {
     RunHooks(true, [this](TFormHook& h) {
         if (h.BeforeShow)
-            HandleHookException([&] { TNotifyEvent(h.BeforeShow)(this); });
+            HandleHookException([&] {
+                const TNotifyEvent handler = h.BeforeShow;
+                handler(this);
+            });
     });
     if (OnShow)
         HandleHookException([this] { OnShow(this); });
