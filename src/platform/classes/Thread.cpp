@@ -37,6 +37,10 @@ GuiQueue& guiQueue()
     return *queue;
 }
 
+// Threads started and not yet past their termination handler: the ones that may still need the
+// GUI thread.
+std::atomic<int> gThreadsNeedingGui { 0 };
+
 void runItem(SyncItem& item)
 {
     try {
@@ -101,6 +105,11 @@ void WakeGuiWaits()
         std::lock_guard<std::mutex> lock(q.lock); // a waiter between its test and its wait sees it
     }
     q.changed.notify_all();
+}
+
+bool FinishThreads(std::chrono::milliseconds deadline)
+{
+    return ServeCallsUntil([] { return gThreadsNeedingGui.load() == 0; }, deadline);
 }
 
 bool ServeCallsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
@@ -168,6 +177,7 @@ void TThread::Start()
     if (!FStarted.compare_exchange_strong(expected, true))
         return;
     std::lock_guard<std::mutex> lock(FStartLock);
+    ++gThreadsNeedingGui;
     FHandle = std::thread([this] { ThreadProc(); });
 }
 
@@ -203,6 +213,7 @@ void TThread::ThreadProc()
         }
     }
     FFinished = true;
+    --gThreadsNeedingGui;
     WakeGuiWaits();
     if (freeOnTerminate)
         delete this;

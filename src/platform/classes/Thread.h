@@ -76,6 +76,10 @@ bool CheckSynchronize();
 // On the GUI thread: runs the handed-over calls until done() holds or the deadline passes, sleeping
 // while there is nothing to run; answers done(). A worker's end wakes it (see WakeGuiWaits).
 bool ServeCallsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
+// At program end, on the GUI thread: runs the calls of threads that still need the GUI thread (a
+// self-freeing worker's last synchronized call and its termination handler) until every started
+// thread is past its termination handler, or the deadline passes; answers whether all are.
+bool FinishThreads(std::chrono::milliseconds deadline);
 // Wakes ServeCallsUntil to test its condition again; for state changes that hand over no call.
 void WakeGuiWaits();
 
