@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
 
@@ -112,11 +113,7 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    FClosing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset { FClosing };
+    const TScopedRestore<bool> closing(FClosing, true);
 
     if (!CloseQuery())
         return;
