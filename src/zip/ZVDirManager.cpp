@@ -2,7 +2,7 @@
 
 #include "platform/fs/CodePage.h"
 #include "platform/fs/FileStream.h"
-#include "zip/ZVBaseArchiver.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 #include "zip/ZVUnicodeExtendedInfo.h"
 #include "zip/ZVUtils.h"
@@ -38,23 +38,24 @@ std::string ReadBytes(plat::TStream* s, size_t n)
 
 } // namespace
 
-TZVDirManager::TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate)
+TZVDirManager::TZVDirManager(
+    plat::TStream* Stream, TZVEngineContext& Context, bool bCreate, bool bCustomStream)
     : FCompressedStream(Stream)
     , FCreate(bCreate)
-    , FIsCustomStream(Stream != Arc->FCompressedStream)
-    , FArc(Arc)
+    , FIsCustomStream(bCustomStream)
+    , FContext(Context)
 {
     InitCentralDir();
     if (bCreate) {
-        Arc->FVolumeNumberInfo.SetFirstVolume(true);
-        if (!Arc->SFXStub().empty())
+        FContext.VolumeNumbers().SetFirstVolume(true);
+        if (!FContext.SFXStubFile().empty())
             WriteSFXStub();
     }
 }
 
 bool TZVDirManager::Spanning() const
 {
-    return FArc->SpanningMode() != TZVSpanningMode::smNone;
+    return FContext.Spanning() != TZVSpanningMode::smNone;
 }
 
 void TZVDirManager::InitCentralDir()
@@ -69,7 +70,7 @@ std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags) 
     // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
     // taken as UTF-8 before any OEM conversion could garble them.
     bool utf8 = false;
-    if (!(flags & kFlagUtf8) && FArc->Options().OEMFileNames()) {
+    if (!(flags & kFlagUtf8) && FContext.OEMFileNames()) {
         bool high = false;
         for (unsigned char c : bytes)
             high |= c >= 0x80;
@@ -89,7 +90,7 @@ std::string TZVDirManager::EncodeName(const std::string& name, uint16_t& flags) 
         flags |= kFlagUtf8;
         return bytes;
     }
-    if (FArc->Options().OEMFileNames())
+    if (FContext.OEMFileNames())
         bytes = plat::AnsiToOem(bytes);
     return bytes;
 }
@@ -155,7 +156,7 @@ bool TZVDirManager::HasCentralDirEnd()
 {
     int64_t pos = -1;
     const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, pos);
-    return FArc->OpenCorruptedArchives() || found;
+    return FContext.OpenCorrupted() || found;
 }
 
 bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
@@ -204,7 +205,7 @@ void TZVDirManager::LoadDir()
     CentralDirEnd = R;
     FZip64 = ReadZip64Locator(EndPos);
     if (FZip64 && !ReadZip64EndRecord(EndPos))
-        throw EZVException(40, FArc);
+        throw EZVException(zneNoZip64EndRecord, FContext.ErrorSource());
     if (!FZip64 && R.entriesCentralDir == kMarker16) {
         RebuildDirectory();
         return;
@@ -231,12 +232,12 @@ void TZVDirManager::LoadDir()
     try {
         LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
-        if (!FArc->OpenCorruptedArchives())
+        if (!FContext.OpenCorrupted())
             throw;
         RebuildDirectory();
         return;
     }
-    if (!FArc->OpenCorruptedArchives() && !spanning)
+    if (!FContext.OpenCorrupted() && !spanning)
         CheckCompressedSizes();
     if (last == 0)
         FindStubSize(EndPos);
@@ -250,14 +251,14 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
     // each central header takes at least 46 bytes between the directory's start and its end.
     if (start < 0 || start > dirEnd || count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize
         || count > static_cast<uint64_t>(INT32_MAX))
-        throw EZVException(57, FArc);
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
     CDir.SetCount(static_cast<int>(count));
     std::vector<uint8_t> extra;
     for (int k = 0; k < static_cast<int>(count); ++k) {
         if (spanning && FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize) {
             TZVVolumeNumberInfo next;
-            next.SetVolumeNumber(FArc->FVolumeNumberInfo.VolumeNumber() + 1);
+            next.SetVolumeNumber(FContext.VolumeNumbers().VolumeNumber() + 1);
             OpenDirVolume(next);
         }
         if (k == 0)
@@ -267,7 +268,7 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         TDirItem item;
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
-            throw EZVException(57, FArc);
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         if ((item.CentralDir.genPurposeFlag & kFlagEncrypted)
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
@@ -343,7 +344,7 @@ void TZVDirManager::CheckCompressedSizes()
     for (int i = 0; i < CDir.Count(); ++i) {
         const uint64_t c = CDir.GetItemPtr(i).CompressedSize();
         if (c > size || sum + c > size)
-            throw EZVException(57, FArc);
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         sum += c;
     }
 }
@@ -451,19 +452,18 @@ void TZVDirManager::OpenDirVolume(const TZVVolumeNumberInfo& Info)
 {
     if (FIsCustomStream)
         return;
-    FArc->OpenVolume(Info);
-    FCompressedStream = FArc->FCompressedStream;
+    FCompressedStream = FContext.OpenVolume(Info);
 }
 
 void TZVDirManager::WriteSFXStub()
 {
-    plat::TFileStream stub(FArc->SFXStub(), plat::fmOpenRead | plat::fmShareDenyNone);
+    plat::TFileStream stub(FContext.SFXStubFile(), plat::fmOpenRead | plat::fmShareDenyNone);
     if (Spanning()) {
         TZVVolumeNumberInfo first;
         first.SetFirstVolume(true);
-        const int64_t limit = FArc->SpanningOptions().GetVolumeSize(first);
+        const int64_t limit = FContext.VolumeSizeLimit(first);
         if (limit != -1 && limit < stub.Size())
-            throw EZVException(47, FArc);
+            throw EZVException(zneStubTooLarge, FContext.ErrorSource());
     }
     FCompressedStream->SetSize(0);
     FCompressedStream->SetPosition(0);
@@ -472,143 +472,163 @@ void TZVDirManager::WriteSFXStub()
     StubSize = stub.Size();
 }
 
-void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
+int64_t TZVDirManager::OldDirectoryStart()
 {
-    if (Stream)
-        FCompressedStream = Stream;
-    const std::string comment = ArchiveComment;
+    TZVZipCentralDirEnd scratch;
     int64_t found = -1;
-    if (!RecreateCDirEnd) {
-        TZVZipCentralDirEnd scratch;
-        if (FindEndRecord(kEndRecordSignature, scratch, found)) {
-            // Start at the first byte of the old directory, behind any Zip64 records.
-            int64_t endPos = found;
-            uint64_t dirSize = scratch.centralDirSize;
-            if (endPos >= TZVZip64CentralDirEndLocator::kSize + TZVZip64CentralDirEnd::kSize) {
-                uint8_t raw[TZVZip64CentralDirEnd::kSize];
-                FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
-                FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
-                if (GetLE32(raw) == kZip64LocatorSignature) {
-                    const int64_t at
-                        = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
-                    FCompressedStream->SetPosition(at);
-                    FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
-                    TZVZip64CentralDirEnd z;
-                    z.Load(raw);
-                    if (z.signature == kZip64EndRecordSignature) {
-                        endPos = at;
-                        dirSize = z.centralDirSize;
-                    }
-                }
+    if (!FindEndRecord(kEndRecordSignature, scratch, found))
+        return -1;
+    // The first byte of the old directory, behind any Zip64 records.
+    int64_t endPos = found;
+    uint64_t dirSize = scratch.centralDirSize;
+    if (endPos >= TZVZip64CentralDirEndLocator::kSize + TZVZip64CentralDirEnd::kSize) {
+        uint8_t raw[TZVZip64CentralDirEnd::kSize];
+        FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
+        FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
+        if (GetLE32(raw) == kZip64LocatorSignature) {
+            const int64_t at = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
+            FCompressedStream->SetPosition(at);
+            FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
+            TZVZip64CentralDirEnd z;
+            z.Load(raw);
+            if (z.signature == kZip64EndRecordSignature) {
+                endPos = at;
+                dirSize = z.centralDirSize;
             }
-            FCompressedStream->SetPosition(
-                std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0));
         }
-        ArchiveComment = comment;
     }
-    if (found < 0)
-        FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
-    const int64_t DirStart = FCompressedStream->Position();
-    FCompressedStream->SetSize(DirStart);
-    FCompressedStream->SetPosition(DirStart);
-    CentralDirOffset = DirStart;
-    const int32_t V0 = FArc->FVolumeNumberInfo.VolumeNumber();
-    CentralDirEnd.startDiskNumber = V0 < 65535 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+    return std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0);
+}
 
-    plat::TMemoryStream dir;
-    for (int i = 0; i < CDir.Count(); ++i) {
-        TDirItem& item = CDir.GetItemPtr(i);
-        TZVZipCentralDir& cd = item.CentralDir;
-        const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
-        const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
-        const size_t zip64Size
-            = (mUnc || mComp || mOff || mDisk) ? 4 + 8 * (mUnc + mComp + mOff) + 4 * mDisk : 0;
-        size_t extraSize = zip64Size;
-        for (const auto& block : item.ExtraFields)
-            if (block.headerID != kExtraZip64)
-                extraSize += 4 + block.pData.size();
-        cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, 0xFFFF));
-        const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
-        cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), 0xFFFF));
-        cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), 0xFFFF));
-        uint8_t raw[TZVZipCentralDir::kSize];
-        cd.Save(raw);
-        dir.WriteBuffer(raw, sizeof raw);
-        dir.WriteBuffer(nameBytes.data(), cd.nameLength);
-        if (zip64Size > 0) {
-            std::vector<uint8_t> z(zip64Size);
-            PutLE16(z.data(), kExtraZip64);
-            PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - 4));
-            size_t o = 4;
-            if (mUnc) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.uncompSize);
-                o += 8;
-            }
-            if (mComp) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.compSize);
-                o += 8;
-            }
-            if (mOff) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.relOffsetLH);
-                o += 8;
-            }
-            if (mDisk)
-                PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
-            dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
+void TZVDirManager::AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir)
+{
+    const TZVZipCentralDir& cd = item.CentralDir;
+    std::vector<uint8_t> z(zip64Size);
+    PutLE16(z.data(), kExtraZip64);
+    PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - kExtraBlockHeaderSize));
+    size_t o = kExtraBlockHeaderSize;
+    auto put64 = [&](bool marked, uint64_t value) {
+        if (marked) {
+            PutLE64(z.data() + o, value);
+            o += 8;
         }
-        size_t written = zip64Size;
-        for (const auto& block : item.ExtraFields) {
-            if (block.headerID == kExtraZip64 || written + 4 + block.pData.size() > cd.extraLength)
-                continue;
-            uint8_t head[4];
-            PutLE16(head, block.headerID);
-            PutLE16(head + 2, static_cast<uint16_t>(block.pData.size()));
-            dir.WriteBuffer(head, 4);
-            if (!block.pData.empty())
-                dir.WriteBuffer(block.pData.data(), static_cast<int64_t>(block.pData.size()));
-            written += 4 + block.pData.size();
-        }
-        dir.WriteBuffer(item.Comment.data(), cd.commentLength);
+    };
+    put64(cd.unCompSize == kMarker32, item.Zip64ExtInfo.uncompSize);
+    put64(cd.compSize == kMarker32, item.Zip64ExtInfo.compSize);
+    put64(cd.relOffsetLH == kMarker32, item.Zip64ExtInfo.relOffsetLH);
+    if (cd.diskNumberStart == kMarker16)
+        PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
+    dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
+}
+
+void TZVDirManager::AppendCentralHeader(TDirItem& item, plat::TStream& dir)
+{
+    TZVZipCentralDir& cd = item.CentralDir;
+    const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
+    const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
+    const size_t zip64Size = (mUnc || mComp || mOff || mDisk)
+        ? kExtraBlockHeaderSize + 8 * (mUnc + mComp + mOff) + 4 * mDisk
+        : 0;
+    size_t extraSize = zip64Size;
+    for (const auto& block : item.ExtraFields)
+        if (block.headerID != kExtraZip64)
+            extraSize += kExtraBlockHeaderSize + block.pData.size();
+    cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, kLimit16));
+    const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
+    cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), kLimit16));
+    cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), kLimit16));
+    uint8_t raw[TZVZipCentralDir::kSize];
+    cd.Save(raw);
+    dir.WriteBuffer(raw, sizeof raw);
+    dir.WriteBuffer(nameBytes.data(), cd.nameLength);
+    if (zip64Size > 0)
+        AppendZip64Field(item, zip64Size, dir);
+    size_t written = zip64Size;
+    for (const auto& block : item.ExtraFields) {
+        if (block.headerID == kExtraZip64
+            || written + kExtraBlockHeaderSize + block.pData.size() > cd.extraLength)
+            continue;
+        uint8_t head[kExtraBlockHeaderSize];
+        PutLE16(head, block.headerID);
+        PutLE16(head + 2, static_cast<uint16_t>(block.pData.size()));
+        dir.WriteBuffer(head, kExtraBlockHeaderSize);
+        if (!block.pData.empty())
+            dir.WriteBuffer(block.pData.data(), static_cast<int64_t>(block.pData.size()));
+        written += kExtraBlockHeaderSize + block.pData.size();
     }
-    if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
-        throw EZVException(46, FArc);
+    dir.WriteBuffer(item.Comment.data(), cd.commentLength);
+}
 
+void TZVDirManager::WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1)
+{
+    const int64_t here = FCompressedStream->Position();
+    Zip64CentralDirEnd = TZVZip64CentralDirEnd();
+    Zip64CentralDirEnd.signature = kZip64EndRecordSignature;
+    Zip64CentralDirEnd.centralDirEndSize = kZip64EndRecordBodySize;
+    Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = kZip64Version;
+    Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
+    Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
+    Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir
+        = static_cast<uint64_t>(CDir.Count());
+    Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
+    Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
+    Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
+    Zip64CentralDirEndLocator.signature = kZip64LocatorSignature;
+    Zip64CentralDirEndLocator.offsetStartDirEnd = static_cast<uint64_t>(here);
+    Zip64CentralDirEndLocator.startDiskNumber = static_cast<uint32_t>(std::max(V1, 0));
+    Zip64CentralDirEndLocator.totalNumberOfDisks = static_cast<uint32_t>(std::max(V1, 0)) + 1;
+    uint8_t raw[TZVZip64CentralDirEnd::kSize + TZVZip64CentralDirEndLocator::kSize];
+    Zip64CentralDirEnd.Save(raw);
+    Zip64CentralDirEndLocator.Save(raw + TZVZip64CentralDirEnd::kSize);
+    FCompressedStream->WriteBuffer(raw, sizeof raw);
+    FZip64 = true;
+}
+
+void TZVDirManager::WriteEndRecords(int64_t DirStart, int32_t V0)
+{
     const int64_t DirSize = FCompressedStream->Position() - DirStart;
     const int64_t count = CDir.Count();
     CentralDirEnd.signature = kEndRecordSignature;
     CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir
-        = count < 65535 ? static_cast<uint16_t>(count) : kMarker16;
-    CentralDirEnd.centralDirSize = DirSize < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirSize) : kMarker32;
-    CentralDirEnd.offsetStartDir = DirStart < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirStart) : kMarker32;
-    CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), 0xFFFF));
-    const int32_t V1 = FArc->FVolumeNumberInfo.VolumeNumber();
-    CentralDirEnd.diskNumber = V1 < 65535 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
-    const int64_t here = FCompressedStream->Position();
-    if (here >= 0xFFFFFFFFLL || count >= 65535) {
-        Zip64CentralDirEnd = TZVZip64CentralDirEnd();
-        Zip64CentralDirEnd.signature = kZip64EndRecordSignature;
-        Zip64CentralDirEnd.centralDirEndSize = 44;
-        Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = 45;
-        Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
-        Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
-        Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir
-            = static_cast<uint64_t>(count);
-        Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
-        Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
-        Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
-        Zip64CentralDirEndLocator.signature = kZip64LocatorSignature;
-        Zip64CentralDirEndLocator.offsetStartDirEnd = static_cast<uint64_t>(here);
-        Zip64CentralDirEndLocator.startDiskNumber = static_cast<uint32_t>(std::max(V1, 0));
-        Zip64CentralDirEndLocator.totalNumberOfDisks = static_cast<uint32_t>(std::max(V1, 0)) + 1;
-        uint8_t raw[TZVZip64CentralDirEnd::kSize + TZVZip64CentralDirEndLocator::kSize];
-        Zip64CentralDirEnd.Save(raw);
-        Zip64CentralDirEndLocator.Save(raw + TZVZip64CentralDirEnd::kSize);
-        FCompressedStream->WriteBuffer(raw, sizeof raw);
-        FZip64 = true;
-    }
+        = count < kLimit16 ? static_cast<uint16_t>(count) : kMarker16;
+    CentralDirEnd.centralDirSize = DirSize < kLimit32 ? static_cast<uint32_t>(DirSize) : kMarker32;
+    CentralDirEnd.offsetStartDir = DirStart < kLimit32 ? static_cast<uint32_t>(DirStart) : kMarker32;
+    CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
+    const int32_t V1 = FContext.VolumeNumbers().VolumeNumber();
+    CentralDirEnd.diskNumber = V1 < kLimit16 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
+    if (FCompressedStream->Position() >= kLimit32 || count >= kLimit16)
+        WriteZip64EndRecords(DirStart, DirSize, V0, V1);
     uint8_t end[TZVZipCentralDirEnd::kSize];
     CentralDirEnd.Save(end);
     FCompressedStream->WriteBuffer(end, sizeof end);
     if (!ArchiveComment.empty())
         FCompressedStream->WriteBuffer(ArchiveComment.data(), CentralDirEnd.commentLength);
+}
+
+void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
+{
+    if (Stream)
+        FCompressedStream = Stream;
+    // The new directory replaces the old one where it stood, or goes behind the entries.
+    const std::string comment = ArchiveComment;
+    const int64_t oldStart = RecreateCDirEnd ? -1 : OldDirectoryStart();
+    if (!RecreateCDirEnd)
+        ArchiveComment = comment;
+    if (oldStart >= 0)
+        FCompressedStream->SetPosition(oldStart);
+    else
+        FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
+    const int64_t DirStart = FCompressedStream->Position();
+    FCompressedStream->SetSize(DirStart);
+    FCompressedStream->SetPosition(DirStart);
+    CentralDirOffset = DirStart;
+    const int32_t V0 = FContext.VolumeNumbers().VolumeNumber();
+    CentralDirEnd.startDiskNumber = V0 < kLimit16 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+
+    plat::TMemoryStream dir;
+    for (int i = 0; i < CDir.Count(); ++i)
+        AppendCentralHeader(CDir.GetItemPtr(i), dir);
+    if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
+        throw EZVException(zneWriteError, FContext.ErrorSource());
+    WriteEndRecords(DirStart, V0);
 }

@@ -12,12 +12,13 @@
 namespace plat {
 class TStream;
 }
-class TZVBaseArchiver;
+class TZVEngineContext;
 class TZVVolumeNumberInfo;
 
 class TZVDirManager {
 public:
-    TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate);
+    // bCustomStream: the stream is the caller's, not a volume the context opens.
+    TZVDirManager(plat::TStream* Stream, TZVEngineContext& Context, bool bCreate, bool bCustomStream);
     ~TZVDirManager() = default;
     TZVDirManager(const TZVDirManager&) = delete;
     TZVDirManager& operator=(const TZVDirManager&) = delete;
@@ -40,7 +41,6 @@ public:
     plat::TStream* FCompressedStream;
     bool FCreate;
     bool FIsCustomStream;
-    TZVBaseArchiver* FArc;
     TZVDirArray RBCDir;
     TZVDirArray CDir;
     std::string ArchiveComment;
@@ -53,6 +53,8 @@ public:
     int64_t CentralDirOffset = 0;
 
 private:
+    TZVEngineContext& FContext;
+
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
     bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
     bool ReadZip64Locator(int64_t& EndPos);
@@ -65,6 +67,12 @@ private:
     bool LocalHeaderMatches(int64_t Q);
     bool OffsetsIncludeStub();
     void WriteSFXStub();
+    // The steps of SaveDir.
+    int64_t OldDirectoryStart();
+    void AppendCentralHeader(TDirItem& item, plat::TStream& dir);
+    void AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir);
+    void WriteEndRecords(int64_t DirStart, int32_t V0);
+    void WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1);
     std::string DecodeName(const std::string& bytes, uint16_t flags) const;
     std::string EncodeName(const std::string& name, uint16_t& flags) const;
     bool Spanning() const;

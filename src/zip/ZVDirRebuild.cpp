@@ -1,8 +1,9 @@
 // The directory rebuild of TZVDirManager: when the central directory cannot be read, every
 // local header in the stream becomes an entry.
 
-#include "zip/ZVBaseArchiver.h"
+#include "platform/fs/Stream.h"
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void TZVDirManager::RebuildDirectory()
 {
     CDir.Clear();
     if (Spanning())
-        throw EZVException(44, FArc);
+        throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
     ScanLocalHeaders();
     CentralDirOffset = FCompressedStream->Size();
 }
@@ -69,7 +70,7 @@ void TZVDirManager::ScanLocalHeaders()
 {
     int64_t P = FindLocalHeader(0);
     if (P == -1)
-        throw EZVException(35, FArc);
+        throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
     const int64_t S = FCompressedStream->Size();
     std::vector<uint8_t> extra;
     while (P >= 0) {

@@ -62,6 +62,20 @@ constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kDataDescriptorSignature = 0x08074b50;
 constexpr uint16_t kMarker16 = 0xFFFF;
 constexpr uint32_t kMarker32 = 0xFFFFFFFF;
+// Values from these on do not fit the 16- or 32-bit fields: the field holds the marker and the
+// Zip64 records or extra field hold the value.
+constexpr int64_t kLimit16 = 0xFFFF;
+constexpr int64_t kLimit32 = 0xFFFFFFFF;
+// Compression methods.
+constexpr uint16_t kMethodStored = 0;
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kMethodDeflate64 = 9;
+// Fixed sizes of the format's smaller parts (the records carry their own kSize).
+constexpr int kDataDescriptorSize = 16; // signature, CRC-32, two 32-bit sizes
+constexpr int kPkEncryptionHeaderSize = 12;
+constexpr int kExtraBlockHeaderSize = 4; // header id and data size
+constexpr uint64_t kZip64EndRecordBodySize = 44; // the record without signature and size field
+constexpr uint16_t kZip64Version = 45; // version made by and needed for Zip64 records
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
@@ -71,6 +85,9 @@ constexpr uint16_t kExtraUnicodeName = 0x554E;
 // Entries whose version needed reaches this value are not treated as PKWARE or AES encrypted.
 constexpr uint16_t kStrongEncryptionVersion = 0x4114;
 constexpr uint32_t kFolderAttr = 0x10;
+// A search attribute that lets every entry pass: read-only, hidden, system, volume, folder,
+// archive, normal, and the compressed and not-indexed bits.
+constexpr int kAllAttributes = 0x28BF;
 
 // Little-endian field access on raw record bytes.
 inline uint16_t GetLE16(const uint8_t* p)

@@ -201,3 +201,11 @@ int ReadFileAttributes(const std::string& path)
         return plat::faSysFile;
     return attr;
 }
+
+std::string ToNative(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/FileSystemShared.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,13 +14,6 @@
 namespace plat {
 
 namespace {
-
-mode_t CurrentUmask()
-{
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
 
 std::string RandomSuffix()
 {
@@ -103,7 +97,7 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& pref
             = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             // Created private; give it the permissions an ordinary new file gets.
-            ::fchmod(fd, 0666 & ~CurrentUmask());
+            ::fchmod(fd, 0666 & ~ProcessUmask());
             return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
         }
         if (errno != EEXIST)
@@ -125,10 +119,9 @@ bool TSafeFolder::Remove(const std::string& name) const
 
 bool TSafeFolder::SetFileDate(const std::string& name, int32_t dosDateTime) const
 {
-    const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
-    if (t == static_cast<time_t>(-1))
+    struct timespec times[2];
+    if (!ModificationTimes(dosDateTime, times))
         return false;
-    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
     return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -138,7 +131,7 @@ bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
     if (::fstatat(FHandle, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
         return false;
     return ::fchmodat(
-               FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask()), 0)
+               FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), ProcessUmask()), 0)
         == 0;
 }
 
