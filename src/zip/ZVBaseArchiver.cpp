@@ -51,7 +51,7 @@ void TZVBaseArchiver::SetCompressionMode(uint8_t Mode)
 
 void TZVBaseArchiver::UpdateCompressionMethod()
 {
-    FCompressionMethod = 0xFFFF;
+    FCompressionMethod = kMethodUnset;
 }
 
 void TZVBaseArchiver::SetSpanningMode(TZVSpanningMode Mode)

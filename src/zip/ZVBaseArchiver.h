@@ -167,7 +167,7 @@ protected:
     virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
 
     bool isZIPFormat = false;
-    uint16_t FCompressionMethod = 0xFFFF;
+    uint16_t FCompressionMethod = kMethodUnset;
     TZVCompressionAlgorithm FCompressionAlgorithm = TZVCompressionAlgorithm::caZLIB;
     TZVCryptoAlgorithm FZVCryptoAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     TZip64Mode FZip64Mode = TZip64Mode::zmAuto;

@@ -588,7 +588,7 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
     const TDirItem item = DMHandle->CDir.GetItem(F.Handle.ItemNo);
     if (!item.IsEncrypted())
         return true;
-    if (item.CompressionMethod != 0 && item.CompressionMethod != 8)
+    if (item.CompressionMethod != kMethodStored && item.CompressionMethod != kMethodDeflate)
         return false;
     if (item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
         return false; // AES entries need the AES transform

@@ -28,6 +28,10 @@ private:
     int64_t FPos;
 };
 
+// The end record with the longest comment fits in the last bytes of the stream.
+constexpr int64_t kEndRecordSearchWindow = 65600;
+constexpr int64_t kStubScanChunk = 10000;
+
 std::string ReadBytes(plat::TStream* s, size_t n)
 {
     std::string out(n, '\0');
@@ -124,7 +128,7 @@ bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Recor
     ArchiveComment.clear();
     Record = TZVZipCentralDirEnd();
     const int64_t S = FCompressedStream->Size();
-    const int64_t W = std::min<int64_t>(S, 65600);
+    const int64_t W = std::min<int64_t>(S, kEndRecordSearchWindow);
     if (W < 4)
         return false;
     std::vector<uint8_t> buf(static_cast<size_t>(W));
@@ -404,7 +408,7 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
     int64_t P = static_cast<int64_t>(
         std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
     while (P < S) {
-        const int64_t Q = FindSignature(P, kLocalHeaderSignature, 10000);
+        const int64_t Q = FindSignature(P, kLocalHeaderSignature, kStubScanChunk);
         if (Q < 0)
             return;
         if (LocalHeaderMatches(Q)) {

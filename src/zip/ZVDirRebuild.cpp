@@ -1,6 +1,7 @@
 // The directory rebuild of TZVDirManager: when the central directory cannot be read, every
 // local header in the stream becomes an entry.
 
+#include "platform/fs/DosTime.h"
 #include "platform/fs/Stream.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineContext.h"
@@ -106,16 +107,16 @@ void TZVDirManager::ScanLocalHeaders()
             const bool folderName
                 = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
             cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
-                ? 0x20
-                : 0x10;
+                ? static_cast<uint32_t>(plat::faArchive)
+                : kFolderAttr;
             extra.resize(lh.extraLength);
             if (!extra.empty())
                 FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
             ParseExtraFields(item, extra.data(), extra.size());
             if (lh.genPurposeFlag & kFlagDataDescriptor) {
                 const int64_t D = FindDataDescriptor(P);
-                if (D >= 0 && S - D >= 16) {
-                    uint8_t dd[16];
+                if (D >= 0 && S - D >= kDataDescriptorSize) {
+                    uint8_t dd[kDataDescriptorSize];
                     FCompressedStream->SetPosition(D);
                     FCompressedStream->ReadBuffer(dd, sizeof dd);
                     cd.crc32 = GetLE32(dd + 4);

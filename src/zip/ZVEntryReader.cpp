@@ -213,7 +213,7 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
 
     TZVSourceWindow window(
         &Source, compSize, [this]() -> plat::TStream* { return FContext.NextReadVolume(); });
-    TOutput out { Dest, Item, Offset, Count, uncompSize, progressMax };
+    TOutput out { Dest, Item, Offset, Count, uncompSize, progressMax, 0, 0xFFFFFFFF, false, {} };
     const TZVEntryStatus status = ReadEntryData(window, out, Item, lh);
     if (status != TZVEntryStatus::esOk)
         return status;

@@ -70,6 +70,7 @@ constexpr int64_t kLimit32 = 0xFFFFFFFF;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kMethodDeflate64 = 9;
+constexpr uint16_t kMethodUnset = 0xFFFF; // chosen when the first entry is written
 // Fixed sizes of the format's smaller parts (the records carry their own kSize).
 constexpr int kDataDescriptorSize = 16; // signature, CRC-32, two 32-bit sizes
 constexpr int kPkEncryptionHeaderSize = 12;
