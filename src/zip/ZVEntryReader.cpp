@@ -220,7 +220,10 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
     if (Item.CompressionMethod == kMethodStored && !out.RangeDone && window.Consumed() != window.Size())
         return TZVEntryStatus::esTruncated; // the stored data ended early
     if (Count == 0 && static_cast<uint64_t>(out.OutTotal) != uncompSize)
-        return TZVEntryStatus::esCorruptData;
+        // Stored data that stops short ran out; a deflate stream that ended properly gave
+        // another size than declared.
+        return Item.CompressionMethod == kMethodStored ? TZVEntryStatus::esTruncated
+                                                       : TZVEntryStatus::esCorruptData;
     if (Count != 0) {
         if (Offset > 0 && Count > 0)
             Dest.SetPosition(0);
