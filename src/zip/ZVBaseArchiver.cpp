@@ -101,6 +101,11 @@ int TZVBaseArchiver::FileCount()
     return DMHandle->CDir.Count() - folders;
 }
 
+bool TZVBaseArchiver::DirectoryRebuilt() const
+{
+    return FActive && DMHandle && DMHandle->Rebuilt;
+}
+
 std::string TZVBaseArchiver::Comment() const
 {
     return FActive && DMHandle ? DMHandle->ArchiveComment : std::string();

@@ -122,6 +122,9 @@ public:
     bool OpenCorruptedArchives() const { return FOpenCorruptedArchives; }
     void SetOpenCorruptedArchives(bool v) { FOpenCorruptedArchives = v; }
     const TZVVolumeNumberInfo& VolumeNumberInfo() const { return FVolumeNumberInfo; }
+    // True when the open archive's directory could not be read and was rebuilt from the local
+    // headers: its entries may be incomplete.
+    bool DirectoryRebuilt() const;
 
     // Opening and closing.
     void OpenArchive();

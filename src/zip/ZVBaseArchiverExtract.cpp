@@ -657,8 +657,9 @@ bool TZVBaseArchiver::IsValidArchiveFile()
             FSpanningMode = TZVSpanningMode::smNone;
             OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
             TestFiles("*.*", kAllAttributes, "");
-            // A test that found damaged entries does not make a usable archive.
-            ok = FFailedEntries == 0;
+            // A rebuilt directory or a test that found damaged entries does not make a usable
+            // archive.
+            ok = !DirectoryRebuilt() && FFailedEntries == 0;
             CloseArchive();
         }
     } catch (...) {

@@ -177,19 +177,27 @@ bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
     return true;
 }
 
-bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
+bool TZVDirManager::Zip64EndRecordAt(int64_t At)
 {
-    const uint64_t at = Zip64CentralDirEndLocator.offsetStartDirEnd;
-    const int64_t S = FCompressedStream->Size();
-    // The record must lie inside the stream; a locator pointing elsewhere finds nothing.
-    if (EndPos <= TZVZip64CentralDirEnd::kSize || at > static_cast<uint64_t>(S)
-        || static_cast<int64_t>(at) + TZVZip64CentralDirEnd::kSize > S)
+    if (At < 0 || At > FCompressedStream->Size() - TZVZip64CentralDirEnd::kSize)
         return false;
     uint8_t raw[TZVZip64CentralDirEnd::kSize];
-    FCompressedStream->SetPosition(static_cast<int64_t>(at));
+    FCompressedStream->SetPosition(At);
     FCompressedStream->ReadBuffer(raw, sizeof raw);
     Zip64CentralDirEnd.Load(raw);
-    if (Zip64CentralDirEnd.signature != kZip64EndRecordSignature)
+    return Zip64CentralDirEnd.signature == kZip64EndRecordSignature;
+}
+
+bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
+{
+    if (EndPos <= TZVZip64CentralDirEnd::kSize)
+        return false;
+    // The record lies where the locator says, or, when a stub in front shifted the archive,
+    // right before the locator.
+    const uint64_t at = Zip64CentralDirEndLocator.offsetStartDirEnd;
+    const bool found = (at <= static_cast<uint64_t>(INT64_MAX) && Zip64EndRecordAt(static_cast<int64_t>(at)))
+        || Zip64EndRecordAt(EndPos - TZVZip64CentralDirEnd::kSize);
+    if (!found)
         return false;
     EndPos -= TZVZip64CentralDirEnd::kSize;
     return true;
@@ -286,11 +294,19 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         item.Comment = ReadBytes(FCompressedStream, item.CentralDir.commentLength);
         CDir.SetItem(k, std::move(item));
     }
+    // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
+    // trusting it would hide entries.
+    if (!spanning && FCompressedStream->Position() != dirEnd)
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
 void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L)
 {
     item.bHugeFile = false;
+    TZVZipCentralDir& cd = item.CentralDir;
+    // A marker whose value the Zip64 field does not carry leaves the value unknown, never 0.
+    bool wantUnc = cd.unCompSize == kMarker32, wantComp = cd.compSize == kMarker32;
+    bool wantOffset = cd.relOffsetLH == kMarker32;
     size_t C = 0;
     while (L >= 4 && C <= L - 4) {
         TZVExtraFieldDataBlock block;
@@ -302,18 +318,18 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
         block.pData.assign(data + C, data + C + size);
         C += size;
         const uint8_t* d = block.pData.data();
-        TZVZipCentralDir& cd = item.CentralDir;
         if (block.headerID == kExtraZip64) {
             size_t o = 0;
-            auto take64 = [&](bool marked, uint64_t& into) {
-                if (marked && o + 8 <= size) {
+            auto take64 = [&](bool& wanted, uint64_t& into) {
+                if (wanted && o + 8 <= size) {
                     into = GetLE64(d + o);
                     o += 8;
+                    wanted = false;
                 }
             };
-            take64(cd.unCompSize == kMarker32, item.Zip64ExtInfo.uncompSize);
-            take64(cd.compSize == kMarker32, item.Zip64ExtInfo.compSize);
-            take64(cd.relOffsetLH == kMarker32, item.Zip64ExtInfo.relOffsetLH);
+            take64(wantUnc, item.Zip64ExtInfo.uncompSize);
+            take64(wantComp, item.Zip64ExtInfo.compSize);
+            take64(wantOffset, item.Zip64ExtInfo.relOffsetLH);
             if (cd.diskNumberStart == kMarker16 && o + 4 <= size)
                 item.Zip64ExtInfo.diskNumberStart = GetLE32(d + o);
             item.bHugeFile = true;
@@ -338,6 +354,14 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
             item.CompressionMethod = GetLE16(d + 5);
         }
         item.ExtraFields.push_back(std::move(block));
+    }
+    if (wantUnc || wantComp || wantOffset) {
+        item.Damaged = true;
+        for (auto [wanted, value] : { std::pair { wantUnc, &item.Zip64ExtInfo.uncompSize },
+                 std::pair { wantComp, &item.Zip64ExtInfo.compSize },
+                 std::pair { wantOffset, &item.Zip64ExtInfo.relOffsetLH } })
+            if (wanted)
+                *value = UINT64_MAX;
     }
 }
 
@@ -433,7 +457,7 @@ void TZVDirManager::ApplyStubOffset()
 {
     for (int i = 0; i < CDir.Count(); ++i) {
         TDirItem& item = CDir.GetItemPtr(i);
-        if (item.IsFolder())
+        if (item.IsFolder() || item.Damaged)
             continue;
         if (item.CentralDir.relOffsetLH == kMarker32)
             item.Zip64ExtInfo.relOffsetLH += static_cast<uint64_t>(StubSize);

@@ -37,6 +37,10 @@ public:
     void ScanLocalHeaders();
     int64_t FindLocalHeader(int64_t From);
     int64_t FindDataDescriptor(int64_t From);
+    // The rebuild's steps: one entry from the local header at P (answers where the next header
+    // may start), and the data descriptor that agrees with the data (answers its end, or -1).
+    int64_t AddLocalEntry(int64_t P, const TZVLocalHeader& lh);
+    int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
 
     plat::TStream* FCompressedStream;
     bool FCreate;
@@ -50,6 +54,7 @@ public:
     int64_t StubSize = 0;
     bool FZip64 = false;
     bool Aborted = false;
+    bool Rebuilt = false; // the directory was rebuilt from the local headers
     int64_t CentralDirOffset = 0;
 
 private:
@@ -59,6 +64,7 @@ private:
     bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
     bool ReadZip64Locator(int64_t& EndPos);
     bool ReadZip64EndRecord(int64_t& EndPos);
+    bool Zip64EndRecordAt(int64_t At);
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L);
     void CheckCompressedSizes();

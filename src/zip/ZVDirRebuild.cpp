@@ -63,8 +63,89 @@ void TZVDirManager::RebuildDirectory()
     CDir.Clear();
     if (Spanning())
         throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
+    Rebuilt = true;
     ScanLocalHeaders();
     CentralDirOffset = FCompressedStream->Size();
+}
+
+int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd)
+{
+    // A descriptor counts only where its compressed size is the distance from the data's start:
+    // the same four bytes inside the data say nothing.
+    const int64_t S = FCompressedStream->Size();
+    for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
+         D = FindDataDescriptor(D + 1)) {
+        uint8_t dd[kDataDescriptorSize];
+        FCompressedStream->SetPosition(D);
+        FCompressedStream->ReadBuffer(dd, sizeof dd);
+        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart)
+            continue;
+        cd.crc32 = GetLE32(dd + 4);
+        cd.compSize = GetLE32(dd + 8);
+        cd.unCompSize = GetLE32(dd + 12);
+        return D + kDataDescriptorSize;
+    }
+    return -1;
+}
+
+int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
+{
+    const int64_t S = FCompressedStream->Size();
+    const int64_t dataStart = P + TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    TDirItem item;
+    TZVZipCentralDir& cd = item.CentralDir;
+    cd.signature = kCentralHeaderSignature;
+    cd.versionMadeBy = cd.extractVersion = lh.versionNeeded;
+    cd.genPurposeFlag = lh.genPurposeFlag;
+    cd.compMethod = item.CompressionMethod = lh.compMethod;
+    cd.lastModTime = lh.lastModTime;
+    cd.lastModDate = lh.lastModDate;
+    cd.crc32 = lh.crc32;
+    cd.compSize = lh.compSize;
+    cd.unCompSize = lh.unCompSize;
+    cd.nameLength = lh.nameLength;
+    cd.extraLength = lh.extraLength;
+    cd.relOffsetLH = static_cast<uint32_t>(P);
+    if ((lh.genPurposeFlag & kFlagEncrypted) && lh.versionNeeded < kStrongEncryptionVersion)
+        item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
+    std::string name(lh.nameLength, '\0');
+    FCompressedStream->SetPosition(P + TZVLocalHeader::kSize);
+    FCompressedStream->ReadBuffer(name.data(), static_cast<int64_t>(name.size()));
+    item.Name = DecodeName(name, lh.genPurposeFlag);
+    // An empty entry is a folder only when its name says so; an empty file stays a file.
+    const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
+    cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
+        ? static_cast<uint32_t>(plat::faArchive)
+        : kFolderAttr;
+    std::vector<uint8_t> extra(lh.extraLength);
+    if (!extra.empty())
+        FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    ParseExtraFields(item, extra.data(), extra.size());
+
+    // Where the next header may start: behind this entry's data, so that the headers of a
+    // stored archive inside it never become entries of their own.
+    int64_t next = dataStart;
+    if (lh.genPurposeFlag & kFlagDataDescriptor) {
+        next = FindAgreeingDescriptor(dataStart, cd);
+        if (next < 0) {
+            // No descriptor fits (a streamed archive cut inside this entry): its sizes and CRC
+            // are unknown, so it can never pass as verified.
+            cd.compSize = static_cast<uint32_t>(std::min<int64_t>(S - dataStart, kLimit32 - 1));
+            cd.unCompSize = kMarker32;
+            item.Zip64ExtInfo.uncompSize = UINT64_MAX;
+            item.Damaged = true;
+            next = dataStart;
+        }
+    } else {
+        const uint64_t size = item.CompressedSize();
+        // Data that runs past the end keeps the entry as a cut one; the rest of the stream is
+        // its data.
+        next = size > static_cast<uint64_t>(S - dataStart) ? S : dataStart + static_cast<int64_t>(size);
+    }
+    const int index = CDir.Count();
+    CDir.SetCount(index + 1);
+    CDir.SetItem(index, std::move(item));
+    return next;
 }
 
 void TZVDirManager::ScanLocalHeaders()
@@ -73,61 +154,18 @@ void TZVDirManager::ScanLocalHeaders()
     if (P == -1)
         throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
     const int64_t S = FCompressedStream->Size();
-    std::vector<uint8_t> extra;
     while (P >= 0) {
         uint8_t raw[TZVLocalHeader::kSize];
         FCompressedStream->SetPosition(P);
         FCompressedStream->ReadBuffer(raw, sizeof raw);
         TZVLocalHeader lh;
         lh.Load(raw);
-        // A header cut off inside its extra field is skipped like any other unusable one.
+        // A header cut off inside its name or extra field, one without a name and one with an
+        // implausible extra field are skipped.
         const bool complete = S - P - TZVLocalHeader::kSize >= int64_t(lh.nameLength) + lh.extraLength;
-        if (static_cast<int64_t>(lh.compSize) < S && lh.extraLength <= kMaxLocalExtra && complete) {
-            TDirItem item;
-            TZVZipCentralDir& cd = item.CentralDir;
-            cd.signature = kCentralHeaderSignature;
-            cd.versionMadeBy = cd.extractVersion = lh.versionNeeded;
-            cd.genPurposeFlag = lh.genPurposeFlag;
-            cd.compMethod = item.CompressionMethod = lh.compMethod;
-            cd.lastModTime = lh.lastModTime;
-            cd.lastModDate = lh.lastModDate;
-            cd.crc32 = lh.crc32;
-            cd.compSize = lh.compSize;
-            cd.unCompSize = lh.unCompSize;
-            cd.nameLength = lh.nameLength;
-            cd.extraLength = lh.extraLength;
-            cd.relOffsetLH = static_cast<uint32_t>(P);
-            if ((lh.genPurposeFlag & kFlagEncrypted) && lh.versionNeeded < kStrongEncryptionVersion)
-                item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
-            std::string name(lh.nameLength, '\0');
-            if (!name.empty())
-                FCompressedStream->ReadBuffer(name.data(), static_cast<int64_t>(name.size()));
-            item.Name = DecodeName(name, lh.genPurposeFlag);
-            // An empty entry is a folder only when its name says so; an empty file stays a file.
-            const bool folderName
-                = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
-            cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
-                ? static_cast<uint32_t>(plat::faArchive)
-                : kFolderAttr;
-            extra.resize(lh.extraLength);
-            if (!extra.empty())
-                FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-            ParseExtraFields(item, extra.data(), extra.size());
-            if (lh.genPurposeFlag & kFlagDataDescriptor) {
-                const int64_t D = FindDataDescriptor(P);
-                if (D >= 0 && S - D >= kDataDescriptorSize) {
-                    uint8_t dd[kDataDescriptorSize];
-                    FCompressedStream->SetPosition(D);
-                    FCompressedStream->ReadBuffer(dd, sizeof dd);
-                    cd.crc32 = GetLE32(dd + 4);
-                    cd.compSize = GetLE32(dd + 8);
-                    cd.unCompSize = GetLE32(dd + 12);
-                }
-            }
-            const int index = CDir.Count();
-            CDir.SetCount(index + 1);
-            CDir.SetItem(index, std::move(item));
-        }
-        P = FindLocalHeader(P + 4);
+        int64_t next = P + 4;
+        if (lh.nameLength > 0 && lh.extraLength <= kMaxLocalExtra && complete)
+            next = std::max(next, AddLocalEntry(P, lh));
+        P = next < S ? FindLocalHeader(next) : -1;
     }
 }

@@ -217,6 +217,8 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
     const TZVEntryStatus status = ReadEntryData(window, out, Item, lh);
     if (status != TZVEntryStatus::esOk)
         return status;
+    if (Item.Damaged)
+        return TZVEntryStatus::esCorruptData; // nothing to verify the bytes against
     if (Item.CompressionMethod == kMethodStored && !out.RangeDone && window.Consumed() != window.Size())
         return TZVEntryStatus::esTruncated; // the stored data ended early
     if (Count == 0 && static_cast<uint64_t>(out.OutTotal) != uncompSize)

@@ -238,6 +238,9 @@ struct TDirItem {
     uint8_t CompressionMode = 0;
     TZVProcessOperation Operation = TZVProcessOperation::poAdd;
     bool UseOldRijndael = false;
+    // The directory cannot tell the entry's place, sizes or CRC (a missing Zip64 value, a
+    // streamed entry without its descriptor): it never passes as verified.
+    bool Damaged = false;
 
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }

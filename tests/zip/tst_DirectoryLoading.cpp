@@ -136,6 +136,8 @@ TEST_F(DirectoryLoading, Zip64LocatorWithoutRecord)
     std::string farAway = Build(a);
     farAway.replace(
         farAway.size() - 22 - 20 + 8, 8, LE64(0x7FFFFFFFFFFFull)); // the locator points past the end
+    EXPECT_EQ(OpenNative(farAway), 0) << "the record right before the locator is taken";
+    farAway[record] = 'X';
     EXPECT_EQ(OpenNative(farAway), zneNoZip64EndRecord);
 }
 
@@ -290,7 +292,13 @@ TEST_F(DirectoryLoading, RebuildSkipsUnusableLocalHeaders)
     bytes.resize(bytes.size() - 22);
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
-    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "ok.txt" }));
+    // y.txt claims data past the end: it stays as a cut entry that fails, and the bytes behind
+    // its header count as its data, so ok.txt's header inside them is no entry.
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "y.txt" }));
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
 }
 
 } // namespace

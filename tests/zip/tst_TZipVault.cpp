@@ -216,7 +216,7 @@ TEST_F(TZipVaultTest, ValidArchiveCheck)
     noEnd.resize(noEnd.size() - 22);
     testenv::writeFile(dir.file("noend.zip"), noEnd);
     zv->SetFileName(dir.file("noend.zip"));
-    EXPECT_TRUE(zv->IsValidArchiveFile()) << "rebuilt and tested";
+    EXPECT_FALSE(zv->IsValidArchiveFile()) << "rebuilt: entries may be missing";
     std::string damaged = Build(Archive { { bad } });
     damaged.resize(damaged.size() - 22);
     testenv::writeFile(dir.file("damaged.zip"), damaged);
