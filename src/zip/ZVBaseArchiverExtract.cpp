@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
+
 constexpr uint32_t kTestedAttributes
     = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
 
@@ -508,6 +510,9 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     const std::string original = ToNative(name);
     DoExtractFile(name, FileAttr, entry.Comment);
     const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
+    // A name deeper than the system takes is refused before any of its folders is made.
+    if (targetFolder.size() + name.size() >= kMaxPathLength)
+        throw EZVException(zneNameTooLong, { name }, this);
     TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
     if (isFolder)
         return;

@@ -4,6 +4,7 @@
 #include "platform/fs/FileStream.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVSignatureScanner.h"
 #include "zip/ZVUnicodeExtendedInfo.h"
 #include "zip/ZVUtils.h"
 #include "zip/ZVVolumeNumberInfo.h"
@@ -30,7 +31,6 @@ private:
 
 // The end record with the longest comment fits in the last bytes of the stream.
 constexpr int64_t kEndRecordSearchWindow = 65600;
-constexpr int64_t kStubScanChunk = 10000;
 
 std::string ReadBytes(plat::TStream* s, size_t n)
 {
@@ -56,6 +56,8 @@ TZVDirManager::TZVDirManager(
             WriteSFXStub();
     }
 }
+
+TZVDirManager::~TZVDirManager() = default;
 
 bool TZVDirManager::Spanning() const
 {
@@ -255,6 +257,28 @@ void TZVDirManager::LoadDir()
         FindStubSize(EndPos);
     if (!OffsetsIncludeStub())
         ApplyStubOffset();
+    if (!spanning)
+        RefuseOverlaps();
+}
+
+void TZVDirManager::RefuseOverlaps()
+{
+    // Entries whose data reaches into another's header are the building blocks of archive
+    // bombs: many entries inflating one stored block. No writer makes them.
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // local header offset, end of the data
+    spans.reserve(static_cast<size_t>(CDir.Count()));
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const TDirItem& item = CDir.GetItemPtr(i);
+        if (item.Damaged || item.IsFolder())
+            continue; // a folder's data is never read (nor its offset moved past a stub)
+        const uint64_t at = item.LocalHeaderOffset();
+        const uint64_t size = std::min<uint64_t>(item.CompressedSize(), INT64_MAX);
+        spans.emplace_back(at, at + TZVLocalHeader::kSize + item.CentralDir.nameLength + size);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second)
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
 void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning)
@@ -377,40 +401,14 @@ void TZVDirManager::CheckCompressedSizes()
     }
 }
 
-int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t chunk)
-{
-    TPositionKeeper keep(FCompressedStream);
-    const int64_t S = FCompressedStream->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, chunk)));
-    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF,
-                  s3 = Signature >> 24;
-    int64_t start = std::max<int64_t>(From, 0);
-    while (start < S) {
-        const int64_t n = std::min(chunk, S - start);
-        FCompressedStream->SetPosition(start);
-        if (FCompressedStream->Read(buf.data(), n) != n)
-            return -1;
-        for (int64_t i = 0; i + 3 < n; ++i)
-            if (buf[i] == s0 && buf[i + 1] == s1 && buf[i + 2] == s2 && buf[i + 3] == s3)
-                return start + i;
-        if (start + n >= S)
-            break;
-        start += n - 4; // the next chunk overlaps the previous one's last four bytes
-    }
-    return -1;
-}
-
 bool TZVDirManager::LocalHeaderMatches(int64_t Q)
 {
-    TPositionKeeper keep(FCompressedStream);
-    if (FCompressedStream->Size() - Q < TZVLocalHeader::kSize || CDir.Count() == 0)
-        return false;
     uint8_t raw[TZVLocalHeader::kSize];
-    FCompressedStream->SetPosition(Q);
-    FCompressedStream->ReadBuffer(raw, sizeof raw);
+    if (CDir.Count() == 0 || !Scanner().Peek(Q, raw, TZVLocalHeader::kSize))
+        return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (FCompressedStream->Size() - FCompressedStream->Position() < lh.nameLength)
+    if (FCompressedStream->Size() - Q - TZVLocalHeader::kSize < lh.nameLength)
         return false;
     if (lh.signature != kLocalHeaderSignature)
         return false;
@@ -432,15 +430,16 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
     int64_t P = static_cast<int64_t>(
         std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
     while (P < S) {
-        const int64_t Q = FindSignature(P, kLocalHeaderSignature, kStubScanChunk);
+        const int64_t Q = Scanner().Find(P, kLocalHeaderSignature);
         if (Q < 0)
-            return;
+            break;
         if (LocalHeaderMatches(Q)) {
             StubSize = Q;
-            return;
+            break;
         }
         P = Q + 1;
     }
+    FScanner.reset();
 }
 
 bool TZVDirManager::OffsetsIncludeStub()

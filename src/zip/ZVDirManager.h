@@ -7,6 +7,7 @@
 #include "zip/ZVTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -14,12 +15,13 @@ class TStream;
 }
 class TZVEngineContext;
 class TZVVolumeNumberInfo;
+class TZVSignatureScanner;
 
 class TZVDirManager {
 public:
     // bCustomStream: the stream is the caller's, not a volume the context opens.
     TZVDirManager(plat::TStream* Stream, TZVEngineContext& Context, bool bCreate, bool bCustomStream);
-    ~TZVDirManager() = default;
+    ~TZVDirManager();
     TZVDirManager(const TZVDirManager&) = delete;
     TZVDirManager& operator=(const TZVDirManager&) = delete;
 
@@ -59,6 +61,8 @@ public:
 
 private:
     TZVEngineContext& FContext;
+    std::unique_ptr<TZVSignatureScanner> FScanner; // during scans only
+    TZVSignatureScanner& Scanner();
 
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
     bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
@@ -68,8 +72,8 @@ private:
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L);
     void CheckCompressedSizes();
+    void RefuseOverlaps();
     void FindStubSize(int64_t EndPos);
-    int64_t FindSignature(int64_t From, uint32_t Signature, int64_t chunk);
     bool LocalHeaderMatches(int64_t Q);
     bool OffsetsIncludeStub();
     void WriteSFXStub();

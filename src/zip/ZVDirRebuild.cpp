@@ -6,48 +6,32 @@
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVSignatureScanner.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kScanChunk = 65535;
 constexpr uint16_t kMaxLocalExtra = 260;
-
-// Forward search for a signature in chunks that overlap by four bytes; -1 when absent. The
-// stream's position is restored.
-int64_t SearchForward(plat::TStream* s, int64_t From, uint32_t Signature)
-{
-    const int64_t pos = s->Position();
-    const int64_t S = s->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, kScanChunk)));
-    const uint8_t b0 = Signature & 0xFF, b1 = (Signature >> 8) & 0xFF, b2 = (Signature >> 16) & 0xFF,
-                  b3 = Signature >> 24;
-    int64_t start = std::max<int64_t>(From, 0), found = -1;
-    while (start < S && found < 0) {
-        const int64_t n = std::min(kScanChunk, S - start);
-        s->SetPosition(start);
-        if (s->Read(buf.data(), n) != n)
-            break;
-        for (int64_t i = 0; i + 3 < n; ++i)
-            if (buf[i] == b0 && buf[i + 1] == b1 && buf[i + 2] == b2 && buf[i + 3] == b3) {
-                found = start + i;
-                break;
-            }
-        if (start + n >= S)
-            break;
-        start += n - 4;
-    }
-    s->SetPosition(pos);
-    return found;
-}
+// A rebuild stops after this many entries per byte of archive plus a base: a flood of minimal
+// headers must not become millions of entries.
+constexpr int64_t kBytesPerRebuiltEntry = 512;
+constexpr int64_t kRebuiltEntriesBase = 4096;
 
 } // namespace
 
+TZVSignatureScanner& TZVDirManager::Scanner()
+{
+    if (!FScanner || &FScanner->Stream() != FCompressedStream
+        || FScanner->Size() != FCompressedStream->Size())
+        FScanner = std::make_unique<TZVSignatureScanner>(*FCompressedStream);
+    return *FScanner;
+}
+
 int64_t TZVDirManager::FindLocalHeader(int64_t From)
 {
-    const int64_t p = SearchForward(FCompressedStream, From, kLocalHeaderSignature);
+    const int64_t p = Scanner().Find(From, kLocalHeaderSignature);
     if (p >= 0 && FCompressedStream->Size() - p < TZVLocalHeader::kSize)
         return -1;
     return p;
@@ -55,7 +39,7 @@ int64_t TZVDirManager::FindLocalHeader(int64_t From)
 
 int64_t TZVDirManager::FindDataDescriptor(int64_t From)
 {
-    return SearchForward(FCompressedStream, From, kDataDescriptorSignature);
+    return Scanner().Find(From, kDataDescriptorSignature);
 }
 
 void TZVDirManager::RebuildDirectory()
@@ -65,6 +49,7 @@ void TZVDirManager::RebuildDirectory()
         throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
     Rebuilt = true;
     ScanLocalHeaders();
+    FScanner.reset();
     CentralDirOffset = FCompressedStream->Size();
 }
 
@@ -76,8 +61,8 @@ int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDi
     for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
          D = FindDataDescriptor(D + 1)) {
         uint8_t dd[kDataDescriptorSize];
-        FCompressedStream->SetPosition(D);
-        FCompressedStream->ReadBuffer(dd, sizeof dd);
+        if (!Scanner().Peek(D, dd, kDataDescriptorSize))
+            break;
         if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart)
             continue;
         cd.crc32 = GetLE32(dd + 4);
@@ -154,10 +139,11 @@ void TZVDirManager::ScanLocalHeaders()
     if (P == -1)
         throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
     const int64_t S = FCompressedStream->Size();
-    while (P >= 0) {
+    const int64_t maxEntries = S / kBytesPerRebuiltEntry + kRebuiltEntriesBase;
+    while (P >= 0 && CDir.Count() < maxEntries) {
         uint8_t raw[TZVLocalHeader::kSize];
-        FCompressedStream->SetPosition(P);
-        FCompressedStream->ReadBuffer(raw, sizeof raw);
+        if (!Scanner().Peek(P, raw, TZVLocalHeader::kSize))
+            break;
         TZVLocalHeader lh;
         lh.Load(raw);
         // A header cut off inside its name or extra field, one without a name and one with an
