@@ -408,7 +408,7 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q)
         return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (FCompressedStream->Size() - Q - TZVLocalHeader::kSize < lh.nameLength)
+    if (Scanner().Size() - Q - TZVLocalHeader::kSize < lh.nameLength)
         return false;
     if (lh.signature != kLocalHeaderSignature)
         return false;

@@ -23,8 +23,8 @@ constexpr int64_t kRebuiltEntriesBase = 4096;
 
 TZVSignatureScanner& TZVDirManager::Scanner()
 {
-    if (!FScanner || &FScanner->Stream() != FCompressedStream
-        || FScanner->Size() != FCompressedStream->Size())
+    // Made for one scan of an unchanging stream (and dropped after it).
+    if (!FScanner || &FScanner->Stream() != FCompressedStream)
         FScanner = std::make_unique<TZVSignatureScanner>(*FCompressedStream);
     return *FScanner;
 }
@@ -32,7 +32,7 @@ TZVSignatureScanner& TZVDirManager::Scanner()
 int64_t TZVDirManager::FindLocalHeader(int64_t From)
 {
     const int64_t p = Scanner().Find(From, kLocalHeaderSignature);
-    if (p >= 0 && FCompressedStream->Size() - p < TZVLocalHeader::kSize)
+    if (p >= 0 && Scanner().Size() - p < TZVLocalHeader::kSize)
         return -1;
     return p;
 }
@@ -57,7 +57,7 @@ int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDi
 {
     // A descriptor counts only where its compressed size is the distance from the data's start:
     // the same four bytes inside the data say nothing.
-    const int64_t S = FCompressedStream->Size();
+    const int64_t S = Scanner().Size();
     for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
          D = FindDataDescriptor(D + 1)) {
         uint8_t dd[kDataDescriptorSize];
@@ -75,7 +75,7 @@ int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDi
 
 int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
 {
-    const int64_t S = FCompressedStream->Size();
+    const int64_t S = Scanner().Size();
     const int64_t dataStart = P + TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
     TDirItem item;
     TZVZipCentralDir& cd = item.CentralDir;
@@ -94,17 +94,16 @@ int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
     if ((lh.genPurposeFlag & kFlagEncrypted) && lh.versionNeeded < kStrongEncryptionVersion)
         item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     std::string name(lh.nameLength, '\0');
-    FCompressedStream->SetPosition(P + TZVLocalHeader::kSize);
-    FCompressedStream->ReadBuffer(name.data(), static_cast<int64_t>(name.size()));
+    std::vector<uint8_t> extra(lh.extraLength);
+    if (!Scanner().Peek(P + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
+        || !Scanner().Peek(P + TZVLocalHeader::kSize + lh.nameLength, extra.data(), lh.extraLength))
+        return P + 4; // the caller made sure the header is whole
     item.Name = DecodeName(name, lh.genPurposeFlag);
     // An empty entry is a folder only when its name says so; an empty file stays a file.
     const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
     cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
         ? static_cast<uint32_t>(plat::faArchive)
         : kFolderAttr;
-    std::vector<uint8_t> extra(lh.extraLength);
-    if (!extra.empty())
-        FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
     ParseExtraFields(item, extra.data(), extra.size());
 
     // Where the next header may start: behind this entry's data, so that the headers of a
@@ -138,7 +137,7 @@ void TZVDirManager::ScanLocalHeaders()
     int64_t P = FindLocalHeader(0);
     if (P == -1)
         throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
-    const int64_t S = FCompressedStream->Size();
+    const int64_t S = Scanner().Size();
     const int64_t maxEntries = S / kBytesPerRebuiltEntry + kRebuiltEntriesBase;
     while (P >= 0 && CDir.Count() < maxEntries) {
         uint8_t raw[TZVLocalHeader::kSize];
