@@ -2,6 +2,7 @@
 
 #include "platform/fs/CodePage.h"
 #include "platform/fs/FileStream.h"
+#include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 #include "zip/ZVSignatureScanner.h"
@@ -71,12 +72,18 @@ void TZVDirManager::InitCentralDir()
     CentralDirEnd.signature = kEndRecordSignature;
 }
 
-std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags) const
+std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const
 {
+    // The OEM code page belongs to names from DOS and Windows hosts; other hosts (Unix above
+    // all) wrote their names' bytes as they are, and so they stay unless they are UTF-8.
+    const uint8_t host = static_cast<uint8_t>(madeBy >> 8);
+    const bool dosHost = host == kHostDos || host == kHostNtfs || host == kHostVfat;
+    if (!(flags & kFlagUtf8) && !dosHost && !plat::IsValidUtf8(bytes))
+        return bytes;
     // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
     // taken as UTF-8 before any OEM conversion could garble them.
     bool utf8 = false;
-    if (!(flags & kFlagUtf8) && FContext.OEMFileNames()) {
+    if (!(flags & kFlagUtf8) && dosHost && FContext.OEMFileNames()) {
         bool high = false;
         for (unsigned char c : bytes)
             high |= c >= 0x80;
@@ -309,12 +316,12 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        item.Name = DecodeName(
-            ReadBytes(FCompressedStream, item.CentralDir.nameLength), item.CentralDir.genPurposeFlag);
+        const std::string rawName = ReadBytes(FCompressedStream, item.CentralDir.nameLength);
+        item.Name = DecodeName(rawName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
         if (!extra.empty())
             FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-        ParseExtraFields(item, extra.data(), extra.size());
+        ParseExtraFields(item, extra.data(), extra.size(), rawName);
         item.Comment = ReadBytes(FCompressedStream, item.CentralDir.commentLength);
         CDir.SetItem(k, std::move(item));
     }
@@ -324,7 +331,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
-void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L)
+void TZVDirManager::ParseExtraFields(
+    TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName)
 {
     item.bHugeFile = false;
     TZVZipCentralDir& cd = item.CentralDir;
@@ -357,6 +365,13 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
             if (cd.diskNumberStart == kMarker16 && o + 4 <= size)
                 item.Zip64ExtInfo.diskNumberStart = GetLE32(d + o);
             item.bHugeFile = true;
+        } else if (block.headerID == kExtraUnicodePath && size >= 5 && d[0] == 1
+            && GetLE32(d + 1) == ~UpdateCrc32(0xFFFFFFFF, RawName.data(), RawName.size())) {
+            // The UTF-8 path another archiver stored beside a name in its local code page; only
+            // while it still belongs to that name (its CRC-32 matches).
+            const std::string path(reinterpret_cast<const char*>(d + 5), size - 5);
+            if (!path.empty() && plat::IsValidUtf8(path))
+                item.Name = path;
         } else if (block.headerID == kExtraUnicodeName) {
             TUnicodeExtendedInfo info;
             if (info.Load(d, size))
@@ -415,9 +430,14 @@ bool TZVDirManager::LocalHeaderMatches(int64_t Q)
     if (Q == 0)
         return true;
     const TZVZipCentralDir& cd = CDir.GetItemPtr(0).CentralDir;
+    // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.
+    const bool streamed = (lh.genPurposeFlag & kFlagDataDescriptor) != 0;
+    auto same32 = [streamed](uint32_t local, uint32_t central) {
+        return streamed || local == kMarker32 || local == central;
+    };
     return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod
-        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && lh.crc32 == cd.crc32
-        && lh.compSize == cd.compSize && lh.unCompSize == cd.unCompSize;
+        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && same32(lh.crc32, cd.crc32)
+        && same32(lh.compSize, cd.compSize) && same32(lh.unCompSize, cd.unCompSize);
 }
 
 void TZVDirManager::FindStubSize(int64_t EndPos)

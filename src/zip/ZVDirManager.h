@@ -70,7 +70,8 @@ private:
     bool ReadZip64EndRecord(int64_t& EndPos);
     bool Zip64EndRecordAt(int64_t At);
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
-    void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L);
+    // RawName: the name's bytes as stored, which a Unicode path field must belong to.
+    void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();
     void RefuseOverlaps();
     void FindStubSize(int64_t EndPos);
@@ -83,7 +84,7 @@ private:
     void AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir);
     void WriteEndRecords(int64_t DirStart, int32_t V0);
     void WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1);
-    std::string DecodeName(const std::string& bytes, uint16_t flags) const;
+    std::string DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const;
     std::string EncodeName(const std::string& name, uint16_t& flags) const;
     bool Spanning() const;
 };

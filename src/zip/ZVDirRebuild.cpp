@@ -98,13 +98,13 @@ int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
     if (!Scanner().Peek(P + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
         || !Scanner().Peek(P + TZVLocalHeader::kSize + lh.nameLength, extra.data(), lh.extraLength))
         return P + 4; // the caller made sure the header is whole
-    item.Name = DecodeName(name, lh.genPurposeFlag);
+    item.Name = DecodeName(name, lh.genPurposeFlag, cd.versionMadeBy);
     // An empty entry is a folder only when its name says so; an empty file stays a file.
     const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
     cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
         ? static_cast<uint32_t>(plat::faArchive)
         : kFolderAttr;
-    ParseExtraFields(item, extra.data(), extra.size());
+    ParseExtraFields(item, extra.data(), extra.size(), name);
 
     // Where the next header may start: behind this entry's data, so that the headers of a
     // stored archive inside it never become entries of their own.

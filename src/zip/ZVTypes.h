@@ -83,6 +83,11 @@ constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr uint16_t kExtraAes = 0x9901;
 constexpr uint16_t kExtraUnicodeName = 0x554E;
+constexpr uint16_t kExtraUnicodePath = 0x7075;
+// Hosts in the high byte of "version made by" whose names are in an OEM code page.
+constexpr uint8_t kHostDos = 0;
+constexpr uint8_t kHostNtfs = 11;
+constexpr uint8_t kHostVfat = 14;
 // Entries whose version needed reaches this value are not treated as PKWARE or AES encrypted.
 constexpr uint16_t kStrongEncryptionVersion = 0x4114;
 constexpr uint32_t kFolderAttr = 0x10;
