@@ -11,6 +11,7 @@
 #include "zip/ZVVolumeNumberInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -296,6 +297,31 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         || count > static_cast<uint64_t>(INT32_MAX))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
+    // Without volumes the whole directory is read at once and parsed from memory.
+    std::vector<uint8_t> whole;
+    size_t at = 0;
+    if (!spanning) {
+        whole.resize(static_cast<size_t>(dirEnd - start));
+        if (!whole.empty())
+            FCompressedStream->ReadBuffer(whole.data(), static_cast<int64_t>(whole.size()));
+    }
+    auto take = [&](void* out, size_t n) {
+        if (n == 0)
+            return;
+        if (spanning) {
+            FCompressedStream->ReadBuffer(out, static_cast<int64_t>(n));
+        } else {
+            if (n > whole.size() - at)
+                throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+            std::memcpy(out, whole.data() + at, n);
+            at += n;
+        }
+    };
+    auto takeString = [&](size_t n) {
+        std::string bytes(n, '\0');
+        take(bytes.data(), n);
+        return bytes;
+    };
     CDir.SetCount(static_cast<int>(count));
     std::vector<uint8_t> extra;
     for (int k = 0; k < static_cast<int>(count); ++k) {
@@ -305,9 +331,9 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             OpenDirVolume(next);
         }
         if (k == 0)
-            CentralDirOffset = FCompressedStream->Position();
+            CentralDirOffset = spanning ? FCompressedStream->Position() : start;
         uint8_t raw[TZVZipCentralDir::kSize];
-        FCompressedStream->ReadBuffer(raw, sizeof raw);
+        take(raw, sizeof raw);
         TDirItem item;
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
@@ -316,18 +342,17 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        const std::string rawName = ReadBytes(FCompressedStream, item.CentralDir.nameLength);
+        const std::string rawName = takeString(item.CentralDir.nameLength);
         item.Name = DecodeName(rawName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
-        if (!extra.empty())
-            FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+        take(extra.data(), extra.size());
         ParseExtraFields(item, extra.data(), extra.size(), rawName);
-        item.Comment = ReadBytes(FCompressedStream, item.CentralDir.commentLength);
+        item.Comment = takeString(item.CentralDir.commentLength);
         CDir.SetItem(k, std::move(item));
     }
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
-    if (!spanning && FCompressedStream->Position() != dirEnd)
+    if (!spanning && at != whole.size())
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 

@@ -72,12 +72,12 @@ std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
             current = -1;
             break;
         }
-        if (create && ::mkdirat(current, part.c_str(), 0777) != 0 && errno != EEXIST) {
-            ::close(current);
-            current = -1;
-            break;
-        }
-        const int next = ::openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Most folders exist already: open first, make only what is missing.
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(current, part.c_str(), flags);
+        if (next < 0 && errno == ENOENT && create
+            && (::mkdirat(current, part.c_str(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(current, part.c_str(), flags);
         ::close(current);
         current = next;
         path += '/';
@@ -93,13 +93,11 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& pref
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + RandomSuffix();
+        // Created with the permissions an ordinary new file gets (the umask applies).
         const int fd
-            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            // Created private; give it the permissions an ordinary new file gets.
-            ::fchmod(fd, 0666 & ~ProcessUmask());
+            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
             return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
-        }
         if (errno != EEXIST)
             break;
     }
