@@ -14,11 +14,11 @@ TZVDirArray::~TZVDirArray()
 void TZVDirArray::SetCount(int N)
 {
     // The slot count grows in steps; the slots themselves are made when first used, so a
-    // small directory does not pay for a thousand empty ones.
+    // small directory does not pay for a thousand empty ones. Their storage grows
+    // geometrically: a directory growing one entry at a time is not copied again and again.
     if (N > FAllocItemCount) {
         AllocBy = std::min(2 * AllocBy, MaxAllocBy);
         FAllocItemCount = std::max(FAllocItemCount + AllocBy, N);
-        FItems.reserve(static_cast<size_t>(N));
     } else if (N == 0) {
         FItems.clear();
         FItems.shrink_to_fit();

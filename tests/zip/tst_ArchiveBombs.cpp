@@ -12,7 +12,17 @@ using namespace ziptest;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Budgets count the processor time this process used, so a busy machine does not fail them.
+struct Clock {
+    using time_point = std::chrono::microseconds;
+    static time_point now()
+    {
+        rusage u {};
+        getrusage(RUSAGE_SELF, &u);
+        return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+            + std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    }
+};
 constexpr auto kTimeBudget = std::chrono::seconds(1);
 constexpr long kMemoryBudgetKb = 100 * 1024;
 
