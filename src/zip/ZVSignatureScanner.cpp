@@ -12,13 +12,13 @@ constexpr int64_t kWindow = 0x40000;
 TZVSignatureScanner::TZVSignatureScanner(plat::TStream& Stream)
     : FStream(Stream)
     , FSize(Stream.Size())
-    , FBuffer(static_cast<size_t>(kWindow))
+    , FBuffer(static_cast<size_t>(std::clamp<int64_t>(FSize, 0, kWindow))) // small streams, small buffer
 {
 }
 
 bool TZVSignatureScanner::Cover(int64_t At, int64_t Count)
 {
-    if (At < 0 || Count > kWindow || At > FSize - Count)
+    if (At < 0 || Count > static_cast<int64_t>(FBuffer.size()) || At > FSize - Count)
         return false;
     if (At >= FStart && At + Count <= FStart + FLength)
         return true;
@@ -32,6 +32,8 @@ bool TZVSignatureScanner::Cover(int64_t At, int64_t Count)
 
 bool TZVSignatureScanner::Peek(int64_t At, uint8_t* Out, int Count)
 {
+    if (Count == 0)
+        return At >= 0 && At <= FSize;
     if (!Cover(At, Count))
         return false;
     std::memcpy(Out, FBuffer.data() + (At - FStart), static_cast<size_t>(Count));
