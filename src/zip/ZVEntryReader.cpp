@@ -14,6 +14,8 @@
 namespace {
 constexpr int64_t kChunkSize = 0x100000;
 constexpr int64_t kStoredPiece = 65535;
+constexpr uint64_t kDeflateMaxRatio = 1032; // the most output deflate gives per input byte
+constexpr uint64_t kMinDeflateChunk = 0x10000;
 constexpr int kNoVolume = -1;
 } // namespace
 
@@ -155,10 +157,15 @@ TZVEntryStatus TZVEntryReader::OpenEncrypted(plat::TStream& data, const TDirItem
 TZVEntryStatus TZVEntryReader::ReadEntryData(
     plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh)
 {
-    // Chunks of 1 MiB; a smaller entry needs no more than its own size (one more byte shows
-    // output beyond the declared size).
-    const size_t wanted = static_cast<size_t>(
-        std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
+    // Chunks of up to 1 MiB; a smaller entry needs no more than its own size (one more byte
+    // shows output beyond the declared size), and a declared size far beyond what the data can
+    // give does not make the buffer grow.
+    const uint64_t available = static_cast<uint64_t>(data.Size());
+    const uint64_t useful = Item.CompressionMethod == kMethodStored
+        ? available + 1
+        : std::max<uint64_t>(available * kDeflateMaxRatio, kMinDeflateChunk);
+    const size_t wanted
+        = static_cast<size_t>(std::clamp<uint64_t>(std::min(out.Declared + 1, useful), 4096, kChunkSize));
     if (FBufferSize < wanted) {
         FBuffer.reset(new uint8_t[wanted]);
         FBufferSize = wanted;
