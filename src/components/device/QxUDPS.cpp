@@ -158,10 +158,13 @@ private:
     bool Bind();
     void ReceiveOne();
     void SendQueued();
+    // Tells the component once per name that a destination's host name cannot be resolved.
+    void NoteDestination(const std::string& ip);
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
     template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
+    std::string FUnresolved; // the name last reported as unresolvable
 };
 
 template <class Fn> void TUDPThread::CallOwner(Fn fn)
@@ -275,6 +278,7 @@ void TUDPThread::SendQueued()
         }
         FSock.EnableBroadcast(FBroadcast);
         FSock.Connect(ip, port);
+        NoteDestination(ip);
         if (FSock.LastError() == 0 && !text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
@@ -283,6 +287,30 @@ void TUDPThread::SendQueued()
     std::lock_guard<plat::TCriticalSection> lock(gSendLock);
     if (!FUDPSendList.Empty())
         FUDPSendList.Delete(0);
+}
+
+void TUDPThread::NoteDestination(const std::string& ip)
+{
+    if (FSock.LastError() != plat::kHostNotFound) {
+        if (FSock.LastError() == 0 && ip == FUnresolved)
+            FUnresolved.clear(); // it resolves again: a later failure is news
+        return;
+    }
+    if (ip == FUnresolved)
+        return;
+    FUnresolved = ip;
+    const int error = FSock.LastError();
+    const std::string desc = FSock.LastErrorDesc() + ": " + ip;
+    // The link stays up; the error is reported, not kept, so the end of the thread still reports 0.
+    CallOwner([&](TQxUDPS* owner) {
+        owner->FLastError = error;
+        owner->FLastErrorDesc = desc;
+        owner->DoUDPStatus();
+        if (TQxUDPS* still = Owner()) {
+            still->FLastError = 0;
+            still->FLastErrorDesc.clear();
+        }
+    });
 }
 
 class TUDPClientThread : public TThread {

@@ -396,12 +396,12 @@ TEST(QxUDPS, QueuedDatagramWithABadAddressIsDroppedAndTheNextOneGoes)
     Peer peer(peerIP);
     Link link;
     link.listen(address(10, 1));
-    link.udp->UDPServerSendTo("not-an-address", "8899", "lost");
+    link.udp->UDPServerSendTo("not an address", "8899", "lost");
     link.udp->UDPServerSendTo(peerIP, "bad port", "lost too");
     link.udp->UDPServerSendTo(peerIP, "8899", ""); // nothing to send
     link.udp->UDPServerSendTo(peerIP, "8899", "next");
     EXPECT_EQ(peer.recv(), "next");
-    link.udp->UDPClientSendTo("not-an-address", "8899", "nowhere");
+    link.udp->UDPClientSendTo("not an address", "8899", "nowhere");
     EXPECT_FALSE(peer.wait(300ms));
 }
 
