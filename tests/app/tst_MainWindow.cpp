@@ -755,6 +755,10 @@ TEST_F(MainWindow, PickerColumnsIconsAndCaptionButtons)
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y() - 6), background) << "row background";
 
+    const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
+    ASSERT_TRUE(frmWiFiList->Widget()->grab().toImage().save(
+        QString::fromStdString(dir + "/wifi_picker_filled.png")));
+
     const Qt::WindowFlags flags = frmWiFiList->Widget()->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
