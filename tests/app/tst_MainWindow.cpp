@@ -539,6 +539,7 @@ TEST_F(MainWindow, TenButtonsCarryTheLooksOfTheTable)
 {
     PRIVATE_CLOCK_NETWORK();
     Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
     std::set<std::string> captions;
     for (TDizGlassButton* b : windowButtons()) {
         SCOPED_TRACE(b->Caption());
@@ -569,6 +570,7 @@ TEST_F(MainWindow, ShownButtonsShowTheirTintNotTheGreyOfBlack)
 {
     PRIVATE_CLOCK_NETWORK();
     Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
     testenv::pumpFor(100ms);
     for (TDizGlassButton* b : { Form1->DizGlassButton1, Form1->DizGlassButton3, Form1->DizGlassButton9 }) {
         SCOPED_TRACE(b->Caption());
@@ -684,6 +686,7 @@ TEST_F(MainWindow, SearchEndsOnEveryFailureButBusy)
 {
     PRIVATE_CLOCK_NETWORK();
     Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
     const struct {
         const char* description;
         int error;
@@ -727,6 +730,7 @@ TEST_F(MainWindow, PickerColumnsIconsAndCaptionButtons)
 {
     PRIVATE_CLOCK_NETWORK();
     Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
     Form1->imgLupaClick();
     std::vector<TWIFIitem> modules(1);
     modules[0].IP = "10.9.0.5";
