@@ -3,6 +3,7 @@
 #include "app/AppPictures.h"
 #include "app/AppTexts.h"
 #include "app/ClockProtocol.h"
+#include "app/MainButtonLooks.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxTools.h"
@@ -14,6 +15,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/net/UDPBlockSocket.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
@@ -178,9 +180,9 @@ void TForm1::BuildHeader()
     };
     imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
     lbIpName = label(this, address, "IP address", 56, 6, 130);
-    edIP = place<TEdit>(this, address, 56, 22, 120, 21);
-    label(this, address, "Port", 182, 6, 50);
-    edPort = place<TEdit>(this, address, 182, 22, 50, 21);
+    edIP = place<TEdit>(this, address, 56, 22, 104, 21);
+    label(this, address, "Port", 166, 6, 50);
+    edPort = place<TEdit>(this, address, 166, 22, 48, 21);
     edIP->OnChange = [this](TObject*) {
         Timer2->SetEnabled(false);
         Timer2->SetEnabled(true);
@@ -189,9 +191,9 @@ void TForm1::BuildHeader()
     Label9 = label(this, address, "", 4, 40, 40);
     Label9->SetVisible(false);
 
-    DizGlassButton1 = MakeButton(address, "GET DATA", 236, 14, 70, 32);
+    DizGlassButton1 = MakeButton(address, "GET DATA", 220, 12);
     DizGlassButton1->OnClick = [this](TObject*) { SendCommand(cp::StateQuery); };
-    DizGlassButton2 = MakeButton(address, "PC time SYNC", 310, 14, 94, 32);
+    DizGlassButton2 = MakeButton(address, "PC time SYNC", 305, 12);
     DizGlassButton2->OnClick = [this](TObject*) {
         int year, month, day, hour, minute, second, ms;
         const TDateTime now = Now();
@@ -200,9 +202,9 @@ void TForm1::BuildHeader()
         SendCommand(
             cp::TimeCommand(year, month, day, hour, minute, second, separator.empty() ? ':' : separator[0]));
     };
-    DizGlassButton6 = MakeButton(address, "NTP SYNC", 408, 14, 70, 32);
+    DizGlassButton6 = MakeButton(address, "NTP SYNC", 414, 12);
     DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };
-    DizGlassButton3 = MakeButton(address, "RST", 482, 14, 46, 32);
+    DizGlassButton3 = MakeButton(address, "RST", 493, 12);
     DizGlassButton3->OnClick = [this](TObject*) { SendCommand("AT+RST?"); };
 }
 
@@ -258,7 +260,7 @@ void TForm1::BuildAlarmTab()
     cbSnoozeTime->SetItems({ "2 min", "3 min", "4 min", "5 min", "6 min", "7 min", "8 min", "9 min", "10 min",
         "15 min", "20 min", "30 min" });
     cbSnoozeTime->SetItemIndex(3);
-    DizGlassButton9 = MakeButton(Alarm, "SAVE", 420, 100, 81, 32);
+    DizGlassButton9 = MakeButton(Alarm, "SAVE", 420, 92);
     DizGlassButton9->OnClick = [this](TObject*) {
         if (!cp::ValidAlarmTime(edHH->Text(), edMM->Text())) {
             ShowAppMessageBox("Alarm time must be an hour 0-23 and a minute 0-59.", Caption(), MB_ICONERROR);
@@ -291,10 +293,10 @@ void TForm1::BuildColorsTab()
     };
     pnlHsvColor = place<TPanel>(this, TabSheet2, 404, 62, 100, 32);
     pnlHsvColor->SetColor(clRed);
-    DizGlassButton4 = MakeButton(TabSheet2, "Set color", 16, 110, 100, 32);
+    DizGlassButton4 = MakeButton(TabSheet2, "Set color", 16, 110);
     DizGlassButton4->OnClick
         = [this](TObject*) { SendCommand(cp::ColorsCommand(CheckedElement(), CurrentHue)); };
-    DizGlassButton5 = MakeButton(TabSheet2, "Default colors", 124, 110, 110, 32);
+    DizGlassButton5 = MakeButton(TabSheet2, "Default colors", 99, 110);
     DizGlassButton5->OnClick = [this](TObject*) { SendCommand("AT+COLRST"); };
 }
 
@@ -308,7 +310,7 @@ void TForm1::BuildOtherTab()
     sbSpeed->SetPosition(140);
     lbSpeed = label(this, TabSheet3, "50 ms", 324, 34, 60);
     sbSpeed->OnChange = [this](TObject*) { lbSpeed->SetCaption(IntToStr(sbSpeed->Position()) + " ms"); };
-    DizGlassButton7 = MakeButton(TabSheet3, "SAVE SPEED", 400, 24, 100, 32);
+    DizGlassButton7 = MakeButton(TabSheet3, "SAVE SPEED", 410, 16);
     DizGlassButton7->OnClick = [this](TObject*) { SendCommand("AT+SPEED=" + IntToStr(sbSpeed->Position())); };
 
     cbxTimeVoice = place<TCheckBox>(this, TabSheet3, 16, 80, 200, 17);
@@ -330,7 +332,7 @@ void TForm1::BuildOtherTab()
             rbEveryHour->SetChecked(false);
         }
     };
-    DizGlassButton10 = MakeButton(TabSheet3, "SAVE Voice", 400, 110, 100, 32);
+    DizGlassButton10 = MakeButton(TabSheet3, "SAVE Voice", 410, 104);
     DizGlassButton10->OnClick = [this](TObject*) {
         int mode = 0;
         if (cbxTimeVoice->Checked()) {
@@ -360,7 +362,7 @@ void TForm1::BuildTextTab()
         TextHue = cp::SliderToHue(sbHsvTXT->Position());
         pnlHsvTXT->SetColor(hueColor(TextHue));
     };
-    DizGlassButton8 = MakeButton(TabSheet1, "SEND TEXT", 16, 110, 100, 32);
+    DizGlassButton8 = MakeButton(TabSheet1, "SEND TEXT", 16, 110);
     DizGlassButton8->OnClick = [this](TObject*) {
         SendCommand(cp::TextCommand(TextHue, edTEXT->Text()));
         lberrorTXT->SetVisible(false);
@@ -371,11 +373,13 @@ void TForm1::BuildTextTab()
     lberrorTXT->SetVisible(false);
 }
 
-TDizGlassButton* TForm1::MakeButton(
-    TControl* parent, const std::string& caption, int left, int top, int width, int height)
+TDizGlassButton* TForm1::MakeButton(TControl* parent, const std::string& caption, int left, int top)
 {
-    auto* button = place<TDizGlassButton>(this, parent, left, top, width, height);
-    button->SetCaption(caption);
+    const TGlassButtonLook* look = FindMainWindowButtonLook(caption);
+    if (!look)
+        throw Exception("no stored look for the button " + caption);
+    auto* button = place<TDizGlassButton>(this, parent, left, top, look->width, look->height);
+    ApplyGlassButtonLook(*button, *look);
     button->SetCursor(crHandPoint);
     return button;
 }
@@ -395,12 +399,19 @@ void TForm1::FormCreate()
     Timer2->SetEnabled(true);
     PageControl1->SetActivePageIndex(0);
     QxUDPS1->SetUDPActive(false);
-    QxUDPS1->SetUDPLocalIP(QxUDPS1->pcIP());
+    QxUDPS1->SetUDPLocalIP(ListenAddress(QxUDPS1->pcIP()));
     QxUDPS1->SetUDPRxPort("8899");
     QxUDPS1->SetUDPActive(true);
     const std::string version = GetAppVersionText(true);
     lbVer->SetCaption("version: " + version);
     SetCaption("Tessaly  ver: " + version);
+}
+
+std::string TForm1::ListenAddress(const std::string& pcIP)
+{
+    // Without an adapter that has a gateway pcIP is empty or an error text; binding that would lose
+    // every reply, while all addresses still reach a clock on the module's own access point.
+    return IsDottedIPv4(pcIP) ? pcIP : "0.0.0.0";
 }
 
 void TForm1::FormShow()
@@ -463,11 +474,13 @@ void TForm1::imgLupaClick()
     frmWiFiList->Label1->SetCaption("WiFi searching\r\nwait...");
     frmWiFiList->Show();
     Screen().SetCursor(crHourGlass);
+    FWiFiSearching = true;
     QxBootload1->GetWiFiModulesList();
 }
 
 void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count)
 {
+    FWiFiSearching = false;
     frmWiFiList->pbar->SetVisible(false);
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
@@ -478,14 +491,21 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
     frmWiFiList->ListView1->SetVisible(true);
 }
 
-void TForm1::QxBootload1Status(const std::string& Description, int Error)
+bool TForm1::SearchFailed(int Error)
+{
+    // Busy means an earlier search still runs and will answer; any other failure ends this one.
+    return Error != 0 && Error != blstatus::Busy;
+}
+
+void TForm1::QxBootload1Status(const std::string&, int Error)
 {
     Screen().SetCursor(crDefault);
-    if (Error != 0 && Description == kWiFiSearchTimeoutStatus) {
-        frmWiFiList->Label1->Font().SetColor(clRed);
-        frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
-        frmWiFiList->pbar->SetVisible(false);
-    }
+    if (!FWiFiSearching || !SearchFailed(Error))
+        return;
+    FWiFiSearching = false;
+    frmWiFiList->Label1->Font().SetColor(clRed);
+    frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
+    frmWiFiList->pbar->SetVisible(false);
 }
 
 void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)

@@ -100,6 +100,10 @@ public:
     void imgLupaClick();
     void QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count);
     void QxBootload1Status(const std::string& Description, int Error);
+    // The address the device link listens on: the PC's address, or all addresses when it has none.
+    static std::string ListenAddress(const std::string& pcIP);
+    // Whether a status of the bootloader component ends a running WiFi-module search without modules.
+    static bool SearchFailed(int Error);
 
 private:
     void BuildHeader();
@@ -109,8 +113,8 @@ private:
     void BuildOtherTab();
     void BuildTextTab();
     void BuildStatusBar();
-    TDizGlassButton* MakeButton(
-        plat::TControl* parent, const std::string& caption, int left, int top, int width, int height);
+    // A glass button with the size, colours and font the button table stores for its caption.
+    TDizGlassButton* MakeButton(plat::TControl* parent, const std::string& caption, int left, int top);
 
     void FormCreate();
     void FormShow();
@@ -125,6 +129,8 @@ private:
     void ShowTemperature(const std::string& text);
     int CheckedElement() const;
     bool FirmwareWiFiActive() const;
+
+    bool FWiFiSearching = false; // the magnifier started a search that has not answered yet
 };
 
 extern TForm1* Form1;

@@ -1,11 +1,14 @@
 #include "app/frmWiFiListU.h"
 
+#include "app/AppPictures.h"
 #include "app/AppTexts.h"
 #include "app/Unit1.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
+#include "platform/canvas/ImageList.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
 using namespace plat;
@@ -27,6 +30,7 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
     SetClientSize(434, 266);
     // Fixed width of 450 and minimum height of 230, less the frame.
     SetConstraints(434, 191, 434, 0);
+    SetBorderIcons(TBorderIcons { true, false, false });
 
     Label1 = new TLabel(this);
     Label1->SetParent(this);
@@ -49,7 +53,15 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
     ListView1->SetColor(0xF4FFFF);
     ListView1->Font().SetName("Consolas");
     ListView1->Font().SetHeight(-13);
-    ListView1->SetColumns({ { "IP address", 120 }, { "Port", 60 }, { "Name", 154 }, { "Baud", 96 } });
+    ListView1->SetColumns({ { "IP address", 120 }, { "Port", 60 },
+        { "Name", 154, TAlignment::taRightJustify }, { "Baud", 96, TAlignment::taRightJustify, true } });
+    ModuleImages = new TCustomImageList(this);
+    ModuleImages->SetName("ModuleImages");
+    ModuleImages->SetSize(16, 16);
+    TBitmap icon;
+    icon.LoadFromBytes(WiFiModuleIconPng());
+    ModuleImages->Add(icon);
+    ListView1->SetSmallImages(ModuleImages);
     ListView1->OnDblClick = [this](TObject*) { ListView1DblClick(); };
 
     QxFormSR1 = new TQxFormSR(this);

@@ -6,6 +6,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/StdCtrls.h"
 
+namespace plat {
+class TCustomImageList;
+}
 class TQxFormSR;
 class TDizWiiProgressBar;
 
@@ -16,6 +19,7 @@ public:
     plat::TLabel* Label1 = nullptr;
     TDizWiiProgressBar* pbar = nullptr;
     plat::TListView* ListView1 = nullptr;
+    plat::TCustomImageList* ModuleImages = nullptr; // the rows' icon
     TQxFormSR* QxFormSR1 = nullptr;
 
     void ListView1DblClick();

@@ -3,6 +3,7 @@
 // program binds it) and the clock's 10.9.0.2. Nothing leaves the namespace.
 #include "app/AppTexts.h"
 #include "app/ClockProtocol.h"
+#include "app/MainButtonLooks.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
@@ -11,6 +12,7 @@
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/net/UDPBlockSocket.h"
 #include "platform/win/Registry.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -19,15 +21,20 @@
 #include "NetNamespace.h"
 #include "TestEnv.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace plat;
@@ -40,6 +47,17 @@ namespace {
         "ip addr add 10.9.0.1/24 dev v0", "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up",             \
         "ip link set v1 up", "ip route add default via 10.9.0.254 dev v0")
 
+// The same pair without a default route: the PC has no address with a gateway, as on the bridge
+// module's own access point.
+#define CLOCK_NETWORK_WITHOUT_GATEWAY(...)                                                                   \
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1",                                 \
+        "ip addr add 10.9.0.1/24 dev v0", "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up",             \
+        "ip link set v1 up" __VA_OPT__(, ) __VA_ARGS__)
+
+// Names the clock "clock.example" in a hosts file of the test's own mount namespace.
+const char* kHostsEntry = "sh -c 'f=$(mktemp) && echo \"10.9.0.2 clock.example\" >$f"
+                          " && mount --bind $f /etc/hosts && rm $f'";
+
 const char* kReply = "+GCONF:0,200,1,0,21,85,128,171,213,1,50,6,30,3,600,1,2,0,21,5";
 
 // One datagram the simulated clock received.
@@ -51,14 +69,16 @@ struct Received {
 
 class FakeClock {
 public:
-    explicit FakeClock(const std::string& extra)
+    // The port: a clock on the PC's own port 8899 would hold it against a link listening on all
+    // addresses of the same namespace, which a clock on its own network never does.
+    explicit FakeClock(const std::string& extra, const std::string& port = "8899")
     {
         log_ = dir_.file("clock.log");
         const std::string pidFile = dir_.file("pid");
         const std::string script
             = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/app/sim/fake_clock.py";
-        testenv::runCommand("sh -c 'echo $$ > " + pidFile + "; exec /usr/bin/python3 " + script
-            + " 10.9.0.2 8899 " + log_ + " " + extra + "' >/dev/null 2>&1 &");
+        testenv::runCommand("sh -c 'echo $$ > " + pidFile + "; exec /usr/bin/python3 " + script + " 10.9.0.2 "
+            + port + " " + log_ + " " + extra + "' >/dev/null 2>&1 &");
         EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(log_).rfind("ready", 0) == 0; }, 10s));
         pid_ = std::atoi(testenv::readFile(pidFile).c_str());
     }
@@ -455,4 +475,309 @@ TEST_F(MainWindow, FoundModulesFillThePickerInOrder)
     EXPECT_EQ(Form1->edIP->Text(), "10.9.0.7");
     EXPECT_EQ(Form1->edPort->Text(), "8898");
     EXPECT_EQ(Form1->lbIpName->Caption(), "kitchen");
+}
+
+namespace {
+
+// The ten glass buttons of the window with the caption each shows.
+std::vector<TDizGlassButton*> windowButtons()
+{
+    return { Form1->DizGlassButton1, Form1->DizGlassButton2, Form1->DizGlassButton3, Form1->DizGlassButton4,
+        Form1->DizGlassButton5, Form1->DizGlassButton6, Form1->DizGlassButton7, Form1->DizGlassButton8,
+        Form1->DizGlassButton9, Form1->DizGlassButton10 };
+}
+
+QColor rgbOf(TColor c)
+{
+    return QColor(
+        static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+// A colour at alpha 127 over another, as the glass body lays its BackColor over the parent.
+QColor halfOver(QColor top, QColor under)
+{
+    auto mix = [](int t, int u) { return (t * 127 + u * 128) / 255; };
+    return QColor(
+        mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
+}
+
+int distance(QColor a, QColor b)
+{
+    return std::max(
+        { std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+}
+
+// Counts the link's status reports while passing them on to the window. The reports live as long
+// as the link's handler, which still runs when the window closes after the spy has gone.
+struct StatusSpy {
+    struct Report {
+        bool active;
+        int error;
+        std::string desc;
+    };
+    std::shared_ptr<std::vector<Report>> seen = std::make_shared<std::vector<Report>>();
+    explicit StatusSpy(TQxUDPS* link)
+    {
+        auto window = link->OnUDPStatus;
+        link->OnUDPStatus
+            = [seen = seen, window](TObject* sender, bool active, int error, const std::string& desc) {
+                  seen->push_back({ active, error, desc });
+                  window(sender, active, error, desc);
+              };
+    }
+    const std::vector<Report>& reports() const { return *seen; }
+    int errors() const
+    {
+        return static_cast<int>(
+            std::count_if(seen->begin(), seen->end(), [](const Report& r) { return r.error != 0; }));
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindow, TenButtonsCarryTheLooksOfTheTable)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    std::set<std::string> captions;
+    for (TDizGlassButton* b : windowButtons()) {
+        SCOPED_TRACE(b->Caption());
+        const TGlassButtonLook* look = FindMainWindowButtonLook(b->Caption());
+        ASSERT_NE(look, nullptr);
+        captions.insert(b->Caption());
+        EXPECT_EQ(b->BackColor(), look->backColor);
+        EXPECT_EQ(b->GlowColor(), 0xFFBD8Du);
+        EXPECT_EQ(b->InnerBorderColor(), clBlack);
+        EXPECT_EQ(b->OuterBorderColor(), clWhite);
+        EXPECT_EQ(b->ShineColor(), clWhite);
+        EXPECT_EQ(b->ForeColor(), clWhite);
+        EXPECT_FALSE(b->ParentFont());
+        EXPECT_EQ(b->Font()->Name(), "Tahoma");
+        EXPECT_EQ(b->Font()->Height(), look->height == 48 ? -13 : -11);
+        EXPECT_EQ(b->Font()->Color(), clWindowText);
+        EXPECT_EQ(b->Width(), look->width);
+        EXPECT_EQ(b->Height(), look->height);
+        EXPECT_GE(b->Width(), 34);
+        EXPECT_LE(b->Width(), 105);
+        // Whole inside its parent, so nothing of it is cut off.
+        EXPECT_LE(b->Left() + b->Width(), b->Parent()->Width());
+    }
+    EXPECT_EQ(captions.size(), MainWindowButtonLooks().size()) << "every button of the table is placed once";
+}
+
+TEST_F(MainWindow, ShownButtonsShowTheirTintNotTheGreyOfBlack)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    testenv::pumpFor(100ms);
+    for (TDizGlassButton* b : { Form1->DizGlassButton1, Form1->DizGlassButton3, Form1->DizGlassButton9 }) {
+        SCOPED_TRACE(b->Caption());
+        QWidget* parent = b->Widget()->parentWidget();
+        const QImage shot = parent->grab().toImage();
+        const QPoint origin = b->Widget()->pos();
+        // Beside the caption and below the shine: the body laid over what the parent shows.
+        const QColor body = shot.pixelColor(origin + QPoint(5, b->Height() - 6));
+        const QColor under = shot.pixelColor(origin + QPoint(-3, b->Height() - 6));
+        EXPECT_LE(distance(body, halfOver(rgbOf(b->BackColor()), under)), 4)
+            << body.name().toStdString() << " over " << under.name().toStdString();
+        EXPECT_GT(distance(body, halfOver(QColor(0, 0, 0), under)), 60) << "not the default black";
+    }
+}
+
+TEST_F(MainWindow, WithoutAGatewayTheLinkListensOnAllAddressesAndReachesTheClock)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY();
+    FakeClock clock(std::string("--answer-after 2 --gconf ") + kReply, "8898");
+    storeAddress("10.9.0.2", "8898");
+    Program program;
+    EXPECT_FALSE(IsDottedIPv4(Form1->QxUDPS1->pcIP())) << Form1->QxUDPS1->pcIP();
+    EXPECT_EQ(Form1->QxUDPS1->UDPLocalIP(), "0.0.0.0");
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    EXPECT_NE(Form1->pnlSrv->Color(), 0x0000FFu) << "no red lamp";
+    const auto polls = clock.received();
+    ASSERT_EQ(polls.size(), 2u);
+    for (const Received& r : polls) {
+        EXPECT_EQ(r.text, "AT+GCONF=?\r");
+        // From the listening socket; an unbound socket takes the source address the kernel picks,
+        // which for a peer in the same namespace may be the peer's own.
+        EXPECT_TRUE(r.host == "10.9.0.1" || r.host == "10.9.0.2") << r.host;
+        EXPECT_EQ(r.port, 8899);
+    }
+    EXPECT_EQ(Form1->TrackBar1->Position(), 200);
+    EXPECT_EQ(Form1->edHH->Text(), "6");
+}
+
+TEST_F(MainWindow, ListenAddressIsThePCAddressOrAllAddresses)
+{
+    const struct {
+        const char* pcIP;
+        const char* bound;
+    } rows[] = {
+        { "10.9.0.1", "10.9.0.1" },
+        { "", "0.0.0.0" },
+        { "No network adapter on the local computer.", "0.0.0.0" },
+        { "GetAdaptersInfo failed with error #5", "0.0.0.0" },
+        { "300.1.1.1", "0.0.0.0" },
+        { "fe80::1", "0.0.0.0" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TForm1::ListenAddress(row.pcIP), row.bound) << row.pcIP;
+}
+
+TEST_F(MainWindow, ARealBindFailureStillTurnsTheLampRed)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY();
+    TUDPBlockSocket holder;
+    holder.Bind("0.0.0.0", "8899");
+    ASSERT_EQ(holder.LastError(), 0);
+    Program program;
+    StatusSpy spy(Form1->QxUDPS1);
+    ASSERT_TRUE(testenv::waitUntil([&] { return spy.errors() > 0; }, 5s));
+    EXPECT_EQ(spy.reports().front().error, EADDRINUSE);
+    EXPECT_EQ(spy.reports().front().desc, "Address already in use");
+    EXPECT_FALSE(spy.reports().front().active);
+    EXPECT_EQ(Form1->pnlSrv->Color(), 0x0000FFu);
+}
+
+TEST_F(MainWindow, AClockNamedInTheHostsFileIsReached)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY(kHostsEntry);
+    FakeClock clock(std::string("--gconf ") + kReply, "8898");
+    storeAddress("clock.example", "8898");
+    Program program;
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_FALSE(clock.received().empty());
+    EXPECT_EQ(clock.received()[0].text, "AT+GCONF=?\r");
+    EXPECT_EQ(clock.received()[0].port, 8899);
+    EXPECT_EQ(Form1->TrackBar1->Position(), 200);
+}
+
+TEST_F(MainWindow, AnUnresolvableClockNameIsReportedOnce)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY(kHostsEntry);
+    storeAddress("nowhere.example", "8898");
+    Program program;
+    StatusSpy spy(Form1->QxUDPS1);
+    ASSERT_TRUE(testenv::waitUntil([&] { return spy.errors() > 0; }, 5s));
+    testenv::pumpFor(2500ms); // two more polls to the same name
+    EXPECT_EQ(spy.errors(), 1);
+    const auto& report = spy.reports().back();
+    EXPECT_TRUE(report.active) << "the link stays up";
+    EXPECT_EQ(report.error, kHostNotFound);
+    EXPECT_EQ(report.desc, "Host not found: nowhere.example");
+    EXPECT_EQ(Form1->pnlSrv->Color(), 0x0000FFu);
+    EXPECT_TRUE(Form1->QxUDPS1->UDPActive());
+    EXPECT_TRUE(Form1->Timer2->Running()) << "the poll goes on";
+
+    // Fixed by hand: the next poll goes out and the clock answers.
+    FakeClock clock(std::string("--gconf ") + kReply, "8898");
+    Form1->edPort->SetText("8898");
+    Form1->edIP->SetText("clock.example");
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    EXPECT_EQ(spy.errors(), 1);
+}
+
+TEST_F(MainWindow, SearchEndsOnEveryFailureButBusy)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    const struct {
+        const char* description;
+        int error;
+        bool ends;
+    } rows[] = {
+        { "WiFi error # Network is unreachable", ENETUNREACH, true },
+        { "WIFI Get Modules List Thread exception error: boom", -201, true },
+        { "Get WiFi modules list - Timeout", -200, true },
+        { "Thread is Active, try again", -250, false },
+        { "WiFi Connected Success", 0, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.description);
+        Form1->imgLupaClick();
+        Form1->QxBootload1Status(row.description, row.error);
+        if (row.ends) {
+            EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi\r\nnot found !");
+            EXPECT_EQ(frmWiFiList->Label1->Font().Color(), clRed);
+            EXPECT_FALSE(frmWiFiList->pbar->Visible());
+        } else {
+            EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
+            EXPECT_EQ(frmWiFiList->Label1->Font().Color(), 0xFF8000u);
+            EXPECT_TRUE(frmWiFiList->pbar->Visible());
+        }
+        EXPECT_EQ(Screen().Cursor(), crDefault);
+    }
+
+    // A second click while the search runs is refused as busy by the component: the search goes on
+    // and still ends when its own time is up.
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
+    Form1->imgLupaClick();
+    Form1->imgLupaClick();
+    EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
+    EXPECT_TRUE(frmWiFiList->pbar->Visible());
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
+}
+
+TEST_F(MainWindow, PickerColumnsIconsAndCaptionButtons)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    Form1->imgLupaClick();
+    std::vector<TWIFIitem> modules(1);
+    modules[0].IP = "10.9.0.5";
+    modules[0].Port = "8899";
+    modules[0].Name = "hall";
+    modules[0].Baudrate = "115200";
+    Form1->QxBootload1GetWiFiList(modules, 1);
+    testenv::pumpFor(100ms);
+
+    auto* tree = qobject_cast<QTreeWidget*>(frmWiFiList->ListView1->Widget());
+    ASSERT_NE(tree, nullptr);
+    const int widths[] = { 120, 60, 154 };
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(tree->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(tree->columnWidth(3), tree->viewport()->width() - 334) << "Baud fills the rest of the row";
+    QTreeWidgetItem* row = tree->topLevelItem(0);
+    for (int c = 0; c < 4; ++c) {
+        const bool right = c >= 2;
+        EXPECT_EQ(bool(row->textAlignment(c) & Qt::AlignRight), right) << c;
+        EXPECT_EQ(bool(tree->headerItem()->textAlignment(c) & Qt::AlignRight), right) << c;
+    }
+    EXPECT_EQ(frmWiFiList->ListView1->ImageIndex(0), 0);
+
+    // The icon as the row shows it: the blue fan's dot, transparent corners.
+    const QRect cell = tree->visualItemRect(row);
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QColor background = rgbOf(0xF4FFFF);
+    int blue = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x < cell.left() + 24; ++x)
+            if (distance(shot.pixelColor(x, y), QColor(0, 128, 255)) < 40)
+                ++blue;
+    EXPECT_GT(blue, 20) << "the icon is drawn in the row";
+    const QImage icon = row->icon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(icon.pixelColor(7, 13), QColor(0, 128, 255));
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y() - 6), background) << "row background";
+
+    const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
+    ASSERT_TRUE(frmWiFiList->Widget()->grab().toImage().save(
+        QString::fromStdString(dir + "/wifi_picker_filled.png")));
+
+    const Qt::WindowFlags flags = frmWiFiList->Widget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the buttons asked for";
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frmWiFiList->Caption(), "WIFI List");
 }

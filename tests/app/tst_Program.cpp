@@ -4,6 +4,7 @@
 #include "app/AppTexts.h"
 #include "components/device/QxFormSR.h"
 #include "platform/classes/StringList.h"
+#include "platform/net/UDPBlockSocket.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -40,11 +43,27 @@ int countPolls(const std::string& log)
 // Runs the program until it is told to close, the way a desktop session ends it.
 class RunningProgram {
 public:
-    RunningProgram()
+    // errors: a file that takes the program's standard error (empty: the test's own).
+    explicit RunningProgram(const std::string& errors = "")
     {
         const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
         char* argv[] = { const_cast<char*>(exe.c_str()), nullptr };
-        EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // True once it handles the request to close (its message loop is about to run).
+    bool catchesTerminate() const
+    {
+        std::istringstream status(testenv::readFile("/proc/" + std::to_string(pid_) + "/status"));
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
     }
     // Asks it to close and answers its exit status.
     int close()
@@ -133,4 +152,94 @@ TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
         EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Top), "40");
         EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Height), "560");
     }
+}
+
+namespace {
+
+// Runs the program once on the screens of an offscreen set-up and answers where Form1 was stored.
+struct Placement {
+    std::string left, top;
+};
+
+Placement runOnScreens(const testenv::TempDir& home, const std::string& screens)
+{
+    const std::string config = home.file("screens.json");
+    testenv::writeFile(config, "{ \"screens\": [ " + screens + " ] }");
+    testenv::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    TUDPBlockSocket clock; // the stored clock: its first poll comes once the message loop runs
+    clock.Bind("127.0.0.1", "8898");
+    EXPECT_EQ(clock.LastError(), 0);
+    RunningProgram program;
+    const std::string storePath = home.path() + "/tessaly/registry.json";
+    EXPECT_TRUE(testenv::waitUntil([&] { return clock.CanRead(0); }, 10s)) << "the program polls";
+    EXPECT_EQ(program.close(), 0);
+    TRegistry reg(RegistryStore::ForFile(storePath));
+    return { readValue(reg, "\\Software\\tessaly\\Form1", "Left"),
+        readValue(reg, "\\Software\\tessaly\\Form1", "Top") };
+}
+
+} // namespace
+
+TEST(Program, AWindowOnARemovedSecondScreenComesBackOntoTheFirst)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip link set v0 up", "ip link set v1 up");
+    testenv::TempDir home;
+    testenv::ScopedEnv xdg("XDG_CONFIG_HOME", home.path());
+    {
+        TRegistry reg(RegistryStore::ForFile(home.path() + "/tessaly/registry.json"));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+        reg.WriteString("ip_addr", "127.0.0.1");
+        reg.WriteString("port", "8898");
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly\\Form1", true));
+        reg.WriteString("Left", "1200");
+        reg.WriteString("Top", "50");
+        reg.WriteString("Width", "533");
+        reg.WriteString("Height", "481");
+        reg.WriteString("maximized", "0");
+    }
+    const std::string first
+        = R"({ "name": "A", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96 })";
+    const std::string second
+        = R"({ "name": "B", "x": 1024, "y": 0, "width": 800, "height": 600, "logicalDpi": 96 })";
+
+    const Placement both = runOnScreens(home, first + ", " + second);
+    EXPECT_EQ(both.left, "1200") << "a place on the second screen is kept while it is there";
+    EXPECT_EQ(both.top, "50");
+
+    const Placement alone = runOnScreens(home, first);
+    EXPECT_EQ(alone.left, "491") << "1024 - 533: the whole window on the remaining screen";
+    EXPECT_EQ(alone.top, "50");
+}
+
+TEST(Program, ADamagedSettingsFileGivesOneWarningLine)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip link set v0 up", "ip link set v1 up");
+    testenv::TempDir home;
+    testenv::ScopedEnv xdg("XDG_CONFIG_HOME", home.path());
+    testenv::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
+    const std::string storePath = home.path() + "/tessaly/registry.json";
+    std::filesystem::create_directories(home.path() + "/tessaly");
+    const std::string damaged = "{\"format\": \"tessaly registry 1\", \"HKEY_CURR";
+    testenv::writeFile(storePath, damaged);
+
+    const std::string errors = home.file("stderr.txt");
+    {
+        // A whole run: the start-up reads, the window shown, the saves of the close and the exit.
+        RunningProgram program(errors);
+        EXPECT_TRUE(testenv::waitUntil([&] { return program.catchesTerminate(); }, 10s));
+        EXPECT_EQ(program.close(), 0);
+    }
+    std::istringstream lines(testenv::readFile(errors));
+    std::vector<std::string> about;
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find("registry.json") != std::string::npos)
+            about.push_back(line);
+    ASSERT_EQ(about.size(), 1u) << testenv::readFile(errors);
+    EXPECT_NE(about[0].find("is damaged"), std::string::npos) << about[0];
+    EXPECT_EQ(testenv::readFile(storePath + ".damaged"), damaged);
+    TRegistry reg(RegistryStore::ForFile(storePath));
+    EXPECT_NE(readValue(reg, "\\Software\\tessaly\\Form1", "Width"), "<no key>") << "the new file is whole";
 }

@@ -6,6 +6,8 @@
 #include "platform/win/ProcessInfo.h"
 #include "platform/win/Registry.h"
 
+#include <algorithm>
+
 using namespace plat;
 
 namespace {
@@ -56,7 +58,40 @@ template <class Write> bool writeAppValue(const std::string& appKey, const std::
     }
 }
 
+int overlap(const TRect& a, const TRect& b)
+{
+    const int w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const int h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The start of a span of this length inside [low, high): as close to start as fits.
+int clampStart(int start, int length, int low, int high)
+{
+    return length >= high - low ? low : std::clamp(start, low, high - length);
+}
+
 } // namespace
+
+TRect KeepOnMonitor(const TRect& window, const std::vector<TRect>& monitors)
+{
+    if (monitors.empty())
+        return window;
+    const TRect* best = &monitors.front();
+    int bestOverlap = 0;
+    for (const TRect& m : monitors) {
+        const int o = overlap(window, m);
+        if (o > bestOverlap) {
+            best = &m;
+            bestOverlap = o;
+        }
+    }
+    if (bestOverlap == window.Width() * window.Height() && bestOverlap > 0)
+        return window;
+    const int left = clampStart(window.Left, window.Width(), best->Left, best->Right);
+    const int top = clampStart(window.Top, window.Height(), best->Top, best->Bottom);
+    return Bounds(left, top, window.Width(), window.Height());
+}
 
 TQxFormSR::TQxFormSR(TComponent* AOwner)
     : TComponent(AOwner)
@@ -168,6 +203,7 @@ void TQxFormSR::RestorePos()
         }
         form.SetTop(ini.ReadInteger(section, formsr_value::Top, (Screen().Height() - form.Height()) / 2));
         form.SetLeft(ini.ReadInteger(section, formsr_value::Left, (Screen().Width() - form.Width()) / 2));
+        KeepOnScreen();
         return;
     }
     UpdateAppRegKey();
@@ -184,6 +220,16 @@ void TQxFormSR::RestorePos()
     // Centred on the screen when nothing was saved; the division truncates towards zero.
     form.SetTop(readIntText(reg, formsr_value::Top, (Screen().Height() - form.Height()) / 2));
     form.SetLeft(readIntText(reg, formsr_value::Left, (Screen().Width() - form.Width()) / 2));
+    KeepOnScreen();
+}
+
+void TQxFormSR::KeepOnScreen()
+{
+    TForm& form = *FMasterForm;
+    const TRect kept = KeepOnMonitor(
+        Bounds(form.Left(), form.Top(), form.Width(), form.Height()), Screen().MonitorWorkAreas());
+    if (kept.Left != form.Left() || kept.Top != form.Top())
+        form.SetBounds(kept.Left, kept.Top, form.Width(), form.Height());
 }
 
 void TQxFormSR::SavePos()

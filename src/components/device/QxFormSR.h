@@ -8,14 +8,21 @@
 // <program> is the executable's name without a trailing ".exe". In INI mode the window's bounds go
 // to the file IniFileName instead (section = window name).
 
+#include "platform/canvas/Types.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/FormHook.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class TApplicationIniName { asAppIniName, asCustom };
+
+// Where a window of these bounds goes so that the whole of it is on a monitor (work areas, the primary
+// one first): unchanged when it already is; else moved onto the monitor it overlaps most (the primary
+// one when it overlaps none), its top-left corner on the monitor when it is larger than that.
+plat::TRect KeepOnMonitor(const plat::TRect& window, const std::vector<plat::TRect>& monitors);
 
 // Value names of a window's geometry, in the registry and in the INI file alike.
 namespace formsr_value {
@@ -71,6 +78,8 @@ protected:
 
 private:
     void UpdateAppRegKey();
+    // A restored place on no monitor (one that was removed or changed) comes back into view.
+    void KeepOnScreen();
     plat::TIniFile& EnsureIniFile();
 
     plat::TForm* FMasterForm = nullptr;

@@ -145,11 +145,14 @@ private:
     bool Bind();
     void ReceiveOne();
     void SendQueued();
+    // Tells the component once per name that a destination's host name cannot be resolved.
+    void NoteDestination(const std::string& ip);
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
     template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
     plat::TWorkerReports FReports;
+    std::string FUnresolved; // the name last reported as unresolvable
 };
 
 template <class Fn> void TUDPThread::CallOwner(Fn fn)
@@ -262,6 +265,7 @@ void TUDPThread::SendQueued()
         }
         FSock.EnableBroadcast(FBroadcast);
         FSock.Connect(ip, port);
+        NoteDestination(ip);
         if (FSock.LastError() == 0 && !text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
@@ -270,6 +274,30 @@ void TUDPThread::SendQueued()
     std::lock_guard<plat::TCriticalSection> lock(gSendLock);
     if (!FUDPSendList.Empty())
         FUDPSendList.Delete(0);
+}
+
+void TUDPThread::NoteDestination(const std::string& ip)
+{
+    if (FSock.LastError() != plat::kHostNotFound) {
+        if (FSock.LastError() == 0 && ip == FUnresolved)
+            FUnresolved.clear(); // it resolves again: a later failure is news
+        return;
+    }
+    if (ip == FUnresolved)
+        return;
+    FUnresolved = ip;
+    const int error = FSock.LastError();
+    const std::string desc = FSock.LastErrorDesc() + ": " + ip;
+    // The link stays up; the error is reported, not kept, so the end of the thread still reports 0.
+    CallOwner([&](TQxUDPS* owner) {
+        owner->FLastError = error;
+        owner->FLastErrorDesc = desc;
+        owner->DoUDPStatus();
+        if (TQxUDPS* still = Owner()) {
+            still->FLastError = 0;
+            still->FLastErrorDesc.clear();
+        }
+    });
 }
 
 class TUDPClientThread : public TThread {
@@ -557,13 +585,18 @@ void TQxUDPS::Loaded()
     if (!form || FFormHook.Form() || ComponentState().csDesigning)
         return;
     FFormHook.AfterClose = [this](plat::TObject*, plat::TCloseAction&) { OwnerFormClosing(); };
+    // A form freed without closing (or closed while the thread was still binding) must not get the
+    // thread's last reports while it is half destroyed.
+    FFormHook.BeforeDestroy
+        = [this](plat::TObject*) { plat::HandleHookException([this] { StopListening(); }); };
     FFormHook.Hook(form);
 }
 
 void TQxUDPS::OwnerFormClosing()
 {
     plat::HandleHookException([this] {
-        if (FFormHook.Form() && FFormHook.Form()->HandleAllocated() && FUDPActive)
+        // Also while the thread is still binding: FUDPActive is set only by its first report.
+        if (FFormHook.Form() && FFormHook.Form()->HandleAllocated() && (FUDPActive || FUDPThread))
             SetUDPActive(false);
     });
 }

@@ -81,6 +81,13 @@ int TCustomImageList::Add(TBitmap& image)
     return AddPieces(image, nullptr);
 }
 
+const QImage* TCustomImageList::Picture(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return &FImages->list[static_cast<size_t>(index)];
+}
+
 int TCustomImageList::AddMasked(TBitmap& image, TColor maskColor)
 {
     return AddPieces(image, &maskColor);

@@ -51,6 +51,8 @@ public:
     void Draw(TCanvas& canvas, int x, int y, int index);
     // Copies image index into bitmap (transparent parts become the bitmap's transparent colour).
     bool GetBitmap(int index, TBitmap& bitmap);
+    // For the platform layer: picture index with its alpha; nullptr for an index out of range.
+    const QImage* Picture(int index) const;
 
     void RegisterChanges(TChangeLink* link);
     void UnRegisterChanges(TChangeLink* link);

@@ -155,6 +155,22 @@ int TScreen::Height() const
     return screen ? screen->geometry().height() : 0;
 }
 
+std::vector<TRect> TScreen::MonitorWorkAreas() const
+{
+    std::vector<TRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&areas](const QScreen* screen) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back(Bounds(r.x(), r.y(), r.width(), r.height()));
+    };
+    if (primary)
+        add(primary);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            add(screen);
+    return areas;
+}
+
 void TScreen::SetCursor(TCursor value)
 {
     if (value == FCursor)

@@ -2,6 +2,7 @@
 // The program object: owns the forms, runs the message loop, shows unhandled exceptions.
 // One instance lives in main() (and in tests that need forms); `Application` points at it.
 
+#include "platform/canvas/Types.h"
 #include "platform/classes/Component.h"
 #include "platform/forms/Control.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 class QSocketNotifier;
@@ -71,6 +73,8 @@ class TScreen {
 public:
     int Width() const;
     int Height() const;
+    // The usable area of every monitor (without task bars), the primary one first.
+    std::vector<TRect> MonitorWorkAreas() const;
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 

@@ -1,6 +1,10 @@
 #include "platform/forms/ComCtrls.h"
 
+#include "platform/canvas/ImageList.h"
+
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -188,15 +192,37 @@ TListView::TListView(TComponent* AOwner)
     });
 }
 
+namespace {
+Qt::Alignment qtAlignment(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+} // namespace
+
 void TListView::SetColumns(const std::vector<TListColumn>& columns)
 {
+    FColumns = columns;
     QStringList labels;
     for (const TListColumn& c : columns)
         labels << QString::fromStdString(c.Caption);
     tree(this)->setColumnCount(static_cast<int>(columns.size()));
     tree(this)->setHeaderLabels(labels);
-    for (size_t i = 0; i < columns.size(); ++i)
-        tree(this)->setColumnWidth(static_cast<int>(i), columns[i].Width);
+    QTreeWidgetItem* header = tree(this)->headerItem();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        tree(this)->setColumnWidth(column, columns[i].Width);
+        header->setTextAlignment(column, qtAlignment(columns[i].Alignment));
+    }
+    tree(this)->header()->setStretchLastSection(!columns.empty() && columns.back().AutoSize);
+    for (int i = 0; i < ItemCount(); ++i)
+        ShowItemLook(i);
 }
 
 int TListView::AddItem(const std::string& caption, const std::vector<std::string>& subItems, int imageIndex)
@@ -206,7 +232,29 @@ int TListView::AddItem(const std::string& caption, const std::vector<std::string
     for (size_t i = 0; i < subItems.size(); ++i)
         item->setText(static_cast<int>(i) + 1, QString::fromStdString(subItems[i]));
     item->setData(0, Qt::UserRole, imageIndex);
-    return tree(this)->indexOfTopLevelItem(item);
+    const int index = tree(this)->indexOfTopLevelItem(item);
+    ShowItemLook(index);
+    return index;
+}
+
+void TListView::SetSmallImages(TCustomImageList* images)
+{
+    FSmallImages = images;
+    if (images)
+        tree(this)->setIconSize(QSize(images->Width(), images->Height()));
+    for (int i = 0; i < ItemCount(); ++i)
+        ShowItemLook(i);
+}
+
+void TListView::ShowItemLook(int index)
+{
+    QTreeWidgetItem* item = tree(this)->topLevelItem(index);
+    if (!item)
+        return;
+    for (size_t i = 0; i < FColumns.size(); ++i)
+        item->setTextAlignment(static_cast<int>(i), qtAlignment(FColumns[i].Alignment));
+    const QImage* picture = FSmallImages ? FSmallImages->Picture(ImageIndex(index)) : nullptr;
+    item->setIcon(0, picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon());
 }
 
 void TListView::Clear()

@@ -2,6 +2,7 @@
 // Page control with tab sheets, track bar and report-style list view.
 
 #include "platform/forms/Control.h"
+#include "platform/forms/StdCtrls.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace plat {
 
 class TPageControl;
+class TCustomImageList;
 
 // A page of a page control; controls placed on it take it as their parent.
 class TTabSheet : public TControl {
@@ -66,6 +68,9 @@ public:
 struct TListColumn {
     std::string Caption;
     int Width = 50;
+    TAlignment Alignment = TAlignment::taLeftJustify;
+    // The last column with AutoSize fills the rest of the row.
+    bool AutoSize = false;
 };
 
 // Report-style list: one row per item, the caption in the first column and sub-items after it.
@@ -81,7 +86,16 @@ public:
     int ImageIndex(int index) const;
     int SelectedIndex() const;
     void SetSelectedIndex(int index);
+    // Pictures of the rows' image indexes (in the first column); the list is not owned.
+    TCustomImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TCustomImageList* images);
     TNotifyEvent OnDblClick;
+
+private:
+    void ShowItemLook(int index);
+
+    std::vector<TListColumn> FColumns;
+    TCustomImageList* FSmallImages = nullptr;
 };
 
 } // namespace plat

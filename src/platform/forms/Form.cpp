@@ -176,8 +176,19 @@ void TForm::SetWindowState(TWindowState state)
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     FBorderStyle = style;
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(const TBorderIcons& icons)
+{
+    FBorderIcons = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
     Qt::WindowFlags flags = Qt::Window;
-    switch (style) {
+    switch (FBorderStyle) {
     case TFormBorderStyle::bsNone:
         flags |= Qt::FramelessWindowHint;
         break;
@@ -190,6 +201,16 @@ void TForm::SetBorderStyle(TFormBorderStyle style)
         break;
     default:
         break;
+    }
+    if (FBorderStyle != TFormBorderStyle::bsNone && !(FBorderIcons == TBorderIcons {})) {
+        // Only the buttons asked for: the window manager's defaults would add the others.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FBorderIcons.biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (FBorderIcons.biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (FBorderIcons.biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
     }
     const bool shown = Widget()->isVisible();
     Widget()->setWindowFlags(flags);

@@ -26,6 +26,13 @@ enum class TPosition {
     poOwnerFormCenter
 };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// The buttons of the caption bar; the system menu brings the close button with it.
+struct TBorderIcons {
+    bool biSystemMenu = true;
+    bool biMinimize = true;
+    bool biMaximize = true;
+    bool operator==(const TBorderIcons&) const = default;
+};
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -59,6 +66,8 @@ public:
     TPosition Position = TPosition::poDesigned;
     void SetBorderStyle(TFormBorderStyle style);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderIcons(const TBorderIcons& icons);
+    const TBorderIcons& BorderIcons() const { return FBorderIcons; }
     // Translucency as the window's alpha (0..255) when AlphaBlend is on.
     void SetAlphaBlend(bool value);
     void SetAlphaBlendValue(int value);
@@ -88,11 +97,13 @@ private:
     template <class Fn> void RunHooks(bool latestFirst, Fn fn);
     // The close button and WM_CLOSE come here; answers whether the window may go.
     bool HandleCloseRequest();
+    void ApplyWindowFlags();
 
     HWND FHandle = 0;
     std::map<UINT, TWndMethod> FMessageHandlers;
     std::vector<TFormHook*> FHooks;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons FBorderIcons;
     bool FAlphaBlend = false;
     int FAlphaBlendValue = 255;
     bool FDestroyFired = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -18,19 +19,54 @@ namespace {
 
 constexpr size_t kMaxDatagram = 65536;
 
-bool parseAddress(const std::string& ip, const std::string& port, sockaddr_in& out)
+bool parsePort(const std::string& port, uint16_t& out)
 {
-    out = sockaddr_in {};
-    out.sin_family = AF_INET;
-    if (inet_pton(AF_INET, ip.c_str(), &out.sin_addr) != 1)
-        return false;
     if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const long value = std::stol(port);
     if (value > 65535)
         return false;
-    out.sin_port = htons(static_cast<uint16_t>(value));
+    out = static_cast<uint16_t>(value);
     return true;
+}
+
+// Letters, digits, hyphens and dots with at least one letter: text worth asking the resolver about.
+// Anything else (a bad dotted number, an error text) is no address at all.
+bool looksLikeHostName(const std::string& text)
+{
+    bool letter = false;
+    for (const char c : text) {
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alpha && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+        letter = letter || alpha;
+    }
+    return letter && text.size() <= 253;
+}
+
+// The address and port as a socket address: dotted IPv4 text as it is, a host name looked up (its
+// first IPv4 address). Answers 0, EINVAL for a bad port or text that is neither, or kHostNotFound.
+int resolveAddress(const std::string& ip, const std::string& port, sockaddr_in& out)
+{
+    out = sockaddr_in {};
+    out.sin_family = AF_INET;
+    uint16_t portNumber = 0;
+    if (!parsePort(port, portNumber) || ip.empty())
+        return EINVAL;
+    out.sin_port = htons(portNumber);
+    if (inet_pton(AF_INET, ip.c_str(), &out.sin_addr) == 1)
+        return 0;
+    if (!looksLikeHostName(ip))
+        return EINVAL;
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(ip.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return kHostNotFound;
+    out.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return 0;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -54,10 +90,18 @@ void trace(const char* direction, const sockaddr_in& peer, const char* data, siz
 
 } // namespace
 
+bool IsDottedIPv4(const std::string& text)
+{
+    in_addr address {};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
 std::string SocketErrorText(int error)
 {
     if (error == 0)
         return {};
+    if (error == kHostNotFound)
+        return "Host not found";
     char buf[256];
     return strerror_r(error, buf, sizeof buf);
 }
@@ -99,8 +143,8 @@ void TUDPBlockSocket::Bind(const std::string& IP, const std::string& Port)
 {
     ResetError();
     sockaddr_in local;
-    if (!parseAddress(IP, Port, local)) {
-        SetError(EINVAL);
+    if (const int error = resolveAddress(IP, Port, local); error != 0) {
+        SetError(error);
         return;
     }
     if (!EnsureSocket())
@@ -147,8 +191,8 @@ void TUDPBlockSocket::Connect(const std::string& IP, const std::string& Port)
 {
     ResetError();
     sockaddr_in remote;
-    if (!parseAddress(IP, Port, remote)) {
-        SetError(EINVAL);
+    if (const int error = resolveAddress(IP, Port, remote); error != 0) {
+        SetError(error);
         return;
     }
     if (!EnsureSocket())

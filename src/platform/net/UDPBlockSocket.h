@@ -6,7 +6,9 @@
 // RecvTerminated reads up to a terminator and keeps the rest of the datagram buffered for the next
 // read, so CanRead answers true while such a rest is waiting.
 //
-// Addresses are numeric IPv4 text ("127.0.0.1", "0.0.0.0"); names are never looked up.
+// Addresses are dotted IPv4 text ("127.0.0.1", "0.0.0.0") or host names, which the system's resolver
+// turns into their first IPv4 address each time they are used; a name it cannot resolve sets
+// LastError to kHostNotFound. Other text (empty, "300.1.1.1", an error message) is EINVAL.
 
 #include <atomic>
 #include <cstdint>
@@ -84,7 +86,14 @@ private:
     std::string FLastErrorDesc;
 };
 
-// Text of an errno value as LastErrorDesc gives it.
+// LastError of an address that is no dotted IPv4 text and that the resolver cannot find; above every
+// errno value.
+constexpr int kHostNotFound = 11001;
+
+// True for four dotted decimal numbers 0..255 ("10.9.0.1"); names and empty text are not.
+bool IsDottedIPv4(const std::string& text);
+
+// Text of an errno value (or kHostNotFound) as LastErrorDesc gives it.
 std::string SocketErrorText(int error);
 
 } // namespace plat

@@ -21,6 +21,20 @@ void report(const std::string& message)
     LogError(ProgramName() + ": " + message);
 }
 
+// Whether this damaged file is news: the stores of a file come and go with their users, so what was
+// already said is kept for the whole process, by path.
+bool firstReportOf(const std::string& path, const FileStamp& stamp)
+{
+    static std::mutex lock;
+    static std::map<std::string, FileStamp> reported;
+    std::lock_guard guard(lock);
+    auto [it, added] = reported.try_emplace(path, stamp);
+    if (!added && it->second == stamp)
+        return false;
+    it->second = stamp;
+    return true;
+}
+
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -240,20 +254,20 @@ void RegistryStore::RefreshLocked()
     if (!text) {
         FTree = empty;
         FDamaged = !missing && stamp.exists;
-        if (FDamaged && !(FReported == stamp))
-            report("settings file " + FPath + " cannot be read (" + error + "); default settings are used.");
-        FReported = stamp;
+        if (FDamaged && firstReportOf(FPath, stamp))
+            report("settings file " + FPath + " cannot be read (" + error
+                + "); default settings are used. It is kept as " + FPath
+                + ".damaged when settings are next saved.");
         return;
     }
     auto tree = Parse(*text, &error);
     if (!tree) {
         FTree = empty;
         FDamaged = true;
-        if (!(FReported == stamp))
+        if (firstReportOf(FPath, stamp))
             report("settings file " + FPath + " is damaged (" + error
                 + "); default settings are used. It is kept as " + FPath
                 + ".damaged when settings are next saved.");
-        FReported = stamp;
         return;
     }
     FTree = std::make_shared<TRegTree>(std::move(*tree));
@@ -292,7 +306,7 @@ bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
             report("settings cannot be saved: the damaged file " + FPath + " cannot be moved aside");
             return false;
         }
-        report("the damaged settings file was kept as " + aside);
+        // Its report already said where it goes.
     }
     if (const std::string error = WriteFileAtomically(FPath, Serialize(next), 0600); !error.empty()) {
         report("settings cannot be saved: " + error);
@@ -301,7 +315,6 @@ bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
     }
     FTree = std::make_shared<TRegTree>(std::move(next));
     FStamp = StampOf(FPath);
-    FReported = FStamp;
     FDamaged = false;
     return true;
 }

@@ -3,8 +3,8 @@
 // $XDG_CONFIG_HOME/<program>/registry.json (~/.config when XDG_CONFIG_HOME is unset).
 // Every change re-reads the file under a lock on its folder, applies itself and replaces the file
 // atomically, so other processes' changes are kept and a crash never leaves half a file.
-// A damaged file reads as empty, with a message on stderr; it is kept beside the new one
-// (registry.json.damaged) when the next change is saved.
+// A damaged file reads as empty, with one message on stderr per damaged version of the file in the
+// process's life; it is kept beside the new one (registry.json.damaged) when the next change is saved.
 
 #include <cstdint>
 #include <functional>
@@ -68,7 +68,6 @@ private:
     FileStamp FStamp;
     bool FLoaded = false;
     bool FDamaged = false; // the file on disk could not be read; keep it aside before replacing it
-    FileStamp FReported; // the damaged file last reported, so each is reported once
 };
 
 } // namespace plat

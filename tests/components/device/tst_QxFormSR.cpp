@@ -4,12 +4,14 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/win/ProcessInfo.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 
 #include "TestEnv.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -486,6 +488,86 @@ TEST_F(QxFormSRTest, DamagedRegistryFileGivesDefaultsAndAMessage)
     EXPECT_EQ(form->Top(), centredTop(300));
     EXPECT_NE(message.find(RegistryStore::ProgramFilePath() + " is damaged"), std::string::npos) << message;
     EXPECT_NE(message.find("default settings are used"), std::string::npos) << message;
+}
+
+TEST_F(QxFormSRTest, DamagedRegistryFileIsReportedOnceForAWholeRun)
+{
+    std::filesystem::create_directories(dir.path() + "/" + ProgramName());
+    testenv::writeFile(RegistryStore::ProgramFilePath(), "{\"format\": \"tessaly registry 1\", \"HKEY_CURR");
+    testing::internal::CaptureStderr();
+    {
+        // Every read and write of a run: the start-up reads, the show, the close query, the destroy.
+        auto form = makeForm();
+        form->QxFormSR1->ReadRegINI("ip_addr", "");
+        form->QxFormSR1->ReadRegINI("port", "");
+        form->QxFormSR1->ReadRegINI("ip_name", "IP address");
+        form->Show();
+        form->QxFormSR1->SaveRegINI("ip_addr", "10.0.0.8");
+        form->Close();
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find(" is damaged"), std::string::npos) << message;
+    EXPECT_EQ(testenv::readFile(RegistryStore::ProgramFilePath() + ".damaged"),
+        "{\"format\": \"tessaly registry 1\", \"HKEY_CURR");
+    EXPECT_EQ(stored(base, "ip_addr"), "10.0.0.8");
+}
+
+TEST(KeepOnMonitor, WindowsComeBackOntoAMonitor)
+{
+    const TRect primary = Bounds(0, 0, 1024, 768);
+    const TRect second = Bounds(1024, 0, 800, 600); // right of the primary
+    const std::vector<TRect> one { primary };
+    const std::vector<TRect> two { primary, second };
+    const struct {
+        const char* name;
+        TRect window;
+        std::vector<TRect> monitors;
+        TRect kept;
+    } rows[] = {
+        { "inside stays", Bounds(30, 40, 533, 481), one, Bounds(30, 40, 533, 481) },
+        { "negative", Bounds(-900, -700, 533, 481), one, Bounds(0, 0, 533, 481) },
+        { "beyond the right edge", Bounds(5000, 40, 533, 481), one, Bounds(491, 40, 533, 481) },
+        { "beyond the bottom edge", Bounds(30, 5000, 533, 481), one, Bounds(30, 287, 533, 481) },
+        { "partly over the right edge", Bounds(900, 40, 533, 481), one, Bounds(491, 40, 533, 481) },
+        { "on the second screen stays", Bounds(1200, 50, 450, 266), two, Bounds(1200, 50, 450, 266) },
+        { "on a removed second screen", Bounds(1200, 50, 450, 266), one, Bounds(574, 50, 450, 266) },
+        { "mostly on the second screen", Bounds(1000, 50, 450, 266), two, Bounds(1024, 50, 450, 266) },
+        { "larger than the monitor", Bounds(-50, -50, 1100, 900), one, Bounds(0, 0, 1100, 900) },
+        { "no monitor known", Bounds(-900, 5, 10, 10), {}, Bounds(-900, 5, 10, 10) },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(KeepOnMonitor(row.window, row.monitors), row.kept) << row.name;
+}
+
+TEST_F(QxFormSRTest, RestoredPositionOffEveryScreenComesBackVisible)
+{
+    const std::vector<TRect> monitors = Screen().MonitorWorkAreas();
+    ASSERT_FALSE(monitors.empty());
+    const TRect screen = monitors.front();
+    const struct {
+        const char* name;
+        int left, top;
+    } rows[] = {
+        { "negative", -900, -700 },
+        { "beyond the right edge", screen.Right + 400, 20 },
+        { "beyond the bottom edge", 20, screen.Bottom + 400 },
+        { "where a second screen was", screen.Right + 100, 10 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        preset(base + "\\Form1",
+            { { "Left", std::to_string(row.left) }, { "Top", std::to_string(row.top) }, { "Width", "300" },
+                { "Height", "200" }, { "maximized", "0" } });
+        auto form = makeForm();
+        form->Show();
+        EXPECT_GE(form->Left(), screen.Left);
+        EXPECT_GE(form->Top(), screen.Top);
+        EXPECT_LE(form->Left() + form->Width(), screen.Right);
+        EXPECT_LE(form->Top() + form->Height(), screen.Bottom);
+        EXPECT_EQ(form->Width(), 300);
+        EXPECT_EQ(form->Height(), 200);
+    }
 }
 
 TEST_F(QxFormSRTest, AdminAnswerComesFromTheUser)

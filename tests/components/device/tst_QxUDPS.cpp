@@ -400,12 +400,12 @@ TEST(QxUDPS, QueuedDatagramWithABadAddressIsDroppedAndTheNextOneGoes)
     Peer peer(peerIP);
     Link link;
     link.listen(address(10, 1));
-    link.udp->UDPServerSendTo("not-an-address", "8899", "lost");
+    link.udp->UDPServerSendTo("not an address", "8899", "lost");
     link.udp->UDPServerSendTo(peerIP, "bad port", "lost too");
     link.udp->UDPServerSendTo(peerIP, "8899", ""); // nothing to send
     link.udp->UDPServerSendTo(peerIP, "8899", "next");
     EXPECT_EQ(peer.recv(), "next");
-    link.udp->UDPClientSendTo("not-an-address", "8899", "nowhere");
+    link.udp->UDPClientSendTo("not an address", "8899", "nowhere");
     EXPECT_FALSE(peer.wait(300ms));
 }
 
@@ -596,4 +596,33 @@ TEST(QxUDPS, ClientSendToABroadcastAddressEnablesBroadcast)
     link.listen("10.9.0.1", "8898");
     link.udp->UDPServerSendTo("10.9.0.255", "8899", "allowed");
     EXPECT_EQ(module.recv(), "allowed\r");
+}
+
+TEST(QxUDPS, AnUnresolvableDestinationIsReportedOncePerName)
+{
+    // Names from the test's own hosts file, in its own mount and network namespaces.
+    TESSALY_REQUIRE_PRIVATE_NETWORK("sh -c 'f=$(mktemp) && printf \"127.62.16.2 clock.example\\n\" >$f"
+                                    " && mount --bind $f /etc/hosts && rm $f'");
+    Peer peer(address(16, 2));
+    Link link;
+    link.listen(address(16, 1));
+    for (int i = 0; i < 3; ++i)
+        link.udp->UDPServerSendTo("nowhere.example", "8899", "lost");
+    link.udp->UDPServerSendTo("clock.example", "8899", "found");
+    EXPECT_EQ(peer.recv(), "found") << "the name resolves through the hosts file";
+    ASSERT_EQ(link.statuses.size(), 2u);
+    EXPECT_EQ(link.statuses[1], (Status { true, plat::kHostNotFound, "Host not found: nowhere.example" }));
+
+    // Another name is news; the first one again is not, until it has resolved in between.
+    link.udp->UDPServerSendTo("elsewhere.example", "8899", "lost");
+    link.udp->UDPServerSendTo("elsewhere.example", "8899", "lost");
+    link.udp->UDPServerSendTo(address(16, 2), "8899", "marker");
+    EXPECT_EQ(peer.recv(), "marker");
+    ASSERT_EQ(link.statuses.size(), 3u);
+    EXPECT_EQ(link.statuses[2].desc, "Host not found: elsewhere.example");
+
+    // The link stays up, and its end still reports no error.
+    EXPECT_TRUE(link.udp->UDPActive());
+    link.udp->SetUDPActive(false);
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
 }

@@ -34,8 +34,8 @@ bool namespacesWork()
             reason() = "network namespaces unavailable: unshare or ip (util-linux, iproute2) not installed";
             return false;
         }
-        if (testenv::runCommand("unshare -rn ip link set lo up >/dev/null 2>&1") != 0) {
-            reason() = "network namespaces unavailable: `unshare -rn` is not permitted on this host";
+        if (testenv::runCommand("unshare -rmn ip link set lo up >/dev/null 2>&1") != 0) {
+            reason() = "network namespaces unavailable: `unshare -rmn` is not permitted on this host";
             return false;
         }
         return true;
@@ -61,7 +61,7 @@ std::string quoted(const std::string& s)
 // Runs the current test in a copy of this process inside a new namespace; answers the copy's output.
 int runCopy(const std::string& test, std::string& output)
 {
-    const std::string command = std::string(kChildVariable) + "=" + quoted(test) + " unshare -rn "
+    const std::string command = std::string(kChildVariable) + "=" + quoted(test) + " unshare -rmn "
         + quoted(selfPath()) + " --gtest_filter=" + quoted(test) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

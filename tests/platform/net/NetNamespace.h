@@ -2,7 +2,8 @@
 // Runs a test inside a private network namespace that the test itself creates, so that broadcasts
 // and fixed loopback ports never meet the host or other tests.
 //
-// The test process starts itself again as `unshare -rn <test> --gtest_filter=<this test>`; the copy
+// The test process starts itself again as `unshare -rmn <test> --gtest_filter=<this test>` (a mount
+// namespace too, so a set-up command may bind a file over /etc/hosts); the copy
 // brings its loopback up, runs the set-up commands (`ip link add ...`) and then the test body. The
 // first process only reports the copy's result.
 

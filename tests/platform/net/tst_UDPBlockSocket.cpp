@@ -271,6 +271,51 @@ TEST(UDPBlockSocket, BroadcastNeedsTheSwitchInsideAPrivateNetwork)
     EXPECT_EQ(listener.GetRemoteSinIP(), "10.9.0.1");
 }
 
+TEST(UDPBlockSocket, HostNamesAreResolvedAndOtherTextIsNoAddress)
+{
+    // The test's own hosts file, in its own mount and network namespaces: no query leaves them.
+    TESSALY_REQUIRE_PRIVATE_NETWORK("sh -c 'f=$(mktemp) && printf \"127.61.30.2 clock.example\\n\" >$f"
+                                    " && mount --bind $f /etc/hosts && rm $f'");
+    TUDPBlockSocket receiver;
+    receiver.Bind("clock.example", kPort);
+    ASSERT_EQ(receiver.LastError(), 0) << receiver.LastErrorDesc();
+    TUDPBlockSocket s;
+    s.Bind(address(30, 1), kPort);
+    s.Connect("clock.example", kPort);
+    ASSERT_EQ(s.LastError(), 0);
+    EXPECT_EQ(s.GetRemoteSinIP(), address(30, 2));
+    s.SendString("AT");
+    ASSERT_TRUE(receiver.CanRead(2000));
+    EXPECT_EQ(receiver.RecvPacket(100), "AT");
+
+    const struct {
+        const char* ip;
+        int error;
+        const char* text;
+    } rows[] = {
+        { "nowhere.example", plat::kHostNotFound, "Host not found" },
+        { "not an address", EINVAL, "Invalid argument" },
+        { "No network adapter on the local computer.", EINVAL, "Invalid argument" },
+        { "300.1.1.1", EINVAL, "Invalid argument" },
+        { "", EINVAL, "Invalid argument" },
+    };
+    for (const auto& row : rows) {
+        s.Connect(row.ip, kPort);
+        EXPECT_EQ(s.LastError(), row.error) << row.ip;
+        EXPECT_EQ(s.LastErrorDesc(), row.text) << row.ip;
+        EXPECT_EQ(s.GetRemoteSinIP(), address(30, 2)) << "a failed connect keeps the destination";
+    }
+}
+
+TEST(UDPBlockSocket, DottedIPv4Text)
+{
+    for (const char* yes : { "10.9.0.1", "0.0.0.0", "255.255.255.255" })
+        EXPECT_TRUE(plat::IsDottedIPv4(yes)) << yes;
+    for (const char* no : { "", "300.1.1.1", "10.9.0", "clock.example", "fe80::1", " 10.9.0.1",
+             "No network adapter on the local computer." })
+        EXPECT_FALSE(plat::IsDottedIPv4(no)) << no;
+}
+
 TEST(UDPBlockSocket, TraceWritesOneHexLinePerDatagramEachWay)
 {
     testenv::LogCapture log(static_cast<unsigned>(plat::TTraceChannel::Udp));

@@ -73,12 +73,14 @@ TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
         ++reports;
     EXPECT_EQ(reports, 1u) << message;
 
-    // The next save starts afresh and keeps the damaged file beside it.
+    // The report already said where the damaged file goes: the next save starts afresh, keeps it
+    // beside the new one and says nothing more.
+    EXPECT_NE(message.find("kept as " + registryFile() + ".damaged"), std::string::npos) << message;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
     reg.WriteString("ip_addr", "10.0.0.8");
     const std::string saved = testing::internal::GetCapturedStderr();
-    EXPECT_NE(saved.find("kept as " + registryFile() + ".damaged"), std::string::npos) << saved;
+    EXPECT_EQ(saved, "");
     EXPECT_EQ(testenv::readFile(registryFile() + ".damaged"), c.content);
     TRegistry fresh(std::make_shared<RegistryStore>(registryFile()));
     ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
