@@ -518,6 +518,37 @@ TEST(QxUDPS, OwnerFormCloseSwitchesTheLinkOffAfterTheFormsOwnHandler)
     EXPECT_EQ(log, std::vector<std::string> { "form" }) << "the form's own handler is back";
 }
 
+// The main window once crashed at exit: its link's thread was still binding when the window went,
+// and the bind report reached the window's handler while another component's destruction served
+// calls, after the window's own part was gone.
+TEST(QxUDPS, FormGoingAwayGetsNoReportFromAThreadStillBinding)
+{
+    TESSALY_PREFER_PRIVATE_NETWORK();
+    struct GoingForm : plat::TForm {
+        using plat::TForm::TForm;
+        bool gone = false;
+        ~GoingForm() override
+        {
+            gone = true;
+            testenv::pumpFor(300ms); // as a component freed before the link serves calls while it waits
+        }
+    };
+    auto* form = new GoingForm(nullptr);
+    form->BeginLoading();
+    auto* udp = new TQxUDPS(form);
+    form->EndLoading();
+    int late = 0;
+    udp->OnUDPStatus = [form, &late](plat::TObject*, bool, int, const std::string&) {
+        if (form->gone)
+            ++late;
+    };
+    udp->SetUDPLocalIP(address(17, 1));
+    udp->SetUDPRxPort("8899");
+    udp->SetUDPActive(true); // no pumping: its first report is still on the way
+    plat::Free(form);
+    EXPECT_EQ(late, 0);
+}
+
 TEST(QxUDPS, ComponentMadeOutsideLoadingLeavesTheFormAlone)
 {
     plat::TForm form(nullptr);
