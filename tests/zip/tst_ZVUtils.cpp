@@ -4,6 +4,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <chrono>
 #include <filesystem>
@@ -48,7 +49,7 @@ TEST(Wildcards, ManyStarsStayFast)
     const std::string name(4000, 'a');
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchWildcard(name, "*a*a*a*a*a*a*a*a*a*a*b", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testenv::timeFactor());
 }
 
 struct StoredNameCase {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace plat;
@@ -47,10 +48,11 @@ TEST(Messages, AMessageToAGoneWindowIsDropped)
 TEST(Messages, SendFromAWorkerWaitsForTheResult)
 {
     HWND wnd = AllocateHWnd([](TMessage& m) { m.Result = static_cast<LRESULT>(m.WParam * 2); });
-    LRESULT result = 0;
+    std::atomic<LRESULT> result { 0 };
     std::thread worker([&] { result = SendMessage(wnd, WM_USER + 5, 21, 0); });
-    ASSERT_TRUE(testenv::waitUntil([&] { return result != 0; }));
+    const bool answered = testenv::waitUntil([&] { return result != 0; });
     worker.join();
+    ASSERT_TRUE(answered);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(SendMessage(wnd + 1000, WM_USER, 1, 0), 0);
     DeallocateHWnd(wnd);
