@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Wildcards,
         WildcardCase { "StarNeverTakesEverythingBeforeMore", "ab", "ab*x", false, false },
         WildcardCase { "PlainMismatch", "abc", "abd", false, false },
         WildcardCase { "MaskLongerThanName", "ab", "abc", false, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Wildcards, ManyStarsStayFast)
 {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredNames,
         StoredNameCase { "RelativeToBase", "sub/g.txt", TZVStorePathMode::spRelativePath, "sub/g.txt" },
         StoredNameCase {
             "NetworkShare", "//server/share/f.txt", TZVStorePathMode::spFullPath, "share/f.txt" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct ResolveCase {
     const char* name;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryPaths,
         ResolveCase { "LeadingBackslash", "\\windows\\x", false, "" },
         ResolveCase { "DrivePrefix", "C:evil", false, "" },
         ResolveCase { "DriveRoot", "c:\\evil", false, "" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(EntryPaths, NulByteIsRefused)
 {
