@@ -10,12 +10,21 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/IniFiles.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 
 #include <memory>
 #include <string>
 
 enum class TApplicationIniName { asAppIniName, asCustom };
+
+// Value names of a window's geometry, in the registry and in the INI file alike.
+namespace formsr_value {
+inline constexpr const char* Maximized = "maximized";
+inline constexpr const char* Width = "Width";
+inline constexpr const char* Height = "Height";
+inline constexpr const char* Top = "Top";
+inline constexpr const char* Left = "Left";
+} // namespace formsr_value
 
 class TQxFormSR : public plat::TComponent {
 public:
@@ -71,8 +80,5 @@ private:
     TApplicationIniName FTypeIniName = TApplicationIniName::asAppIniName;
     std::string FVersion = "1.2";
     std::unique_ptr<plat::TIniFile> FIniFile;
-    bool FHooked = false;
-    plat::TNotifyEvent FSavedOnShow;
-    plat::TCloseQueryEvent FSavedOnCloseQuery;
-    plat::TNotifyEvent FSavedOnDestroy;
+    plat::TFormHook FFormHook;
 };

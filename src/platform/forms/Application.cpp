@@ -1,5 +1,6 @@
 #include "platform/forms/Application.h"
 
+#include "platform/classes/Log.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Dialogs.h"
@@ -11,7 +12,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,6 +27,8 @@ void onTerminationSignal(int)
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
 }
+
+constexpr std::chrono::milliseconds kThreadsAtExitMs { 5000 };
 
 int gNoArgc = 1;
 char gNoName[] = "tessaly";
@@ -50,6 +52,9 @@ TApplication::~TApplication()
 {
     // Forms go while the GUI library is still up; each sees its BeforeDestruction (OnDestroy).
     DestroyComponents();
+    // Workers their components told to stop may still wait for the GUI thread (a last synchronized
+    // call, a termination handler): served here, not left blocked while the program ends.
+    FinishThreads(kThreadsAtExitMs);
     if (Application == this)
         Application = nullptr;
 }
@@ -113,7 +118,7 @@ void TApplication::HandleException(const std::exception& e)
 
 void TApplication::ShowException(const std::string& message)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    LogError(message);
     MessageBox(message, Title.empty() ? "tessaly" : Title, MB_OK | MB_ICONERROR);
 }
 
@@ -134,7 +139,7 @@ void HandleHookException(const std::function<void()>& block)
         if (Application)
             Application->HandleException(e);
         else
-            std::fprintf(stderr, "%s\n", e.what());
+            LogError(e.what());
     }
 }
 
