@@ -163,4 +163,4 @@ TEST_P(WorkerEndOrder, TheEndHandlerRunsAfterEveryMessageTheWorkerPosted)
 
 INSTANTIATE_TEST_SUITE_P(Messages, WorkerEndOrder,
     ::testing::Values(PumpingWait::WaitFor, PumpingWait::ProcessMessages),
-    [](const auto& info) { return info.param == PumpingWait::WaitFor ? "WaitFor" : "ProcessMessages"; });
+    [](const auto& i) { return i.param == PumpingWait::WaitFor ? "WaitFor" : "ProcessMessages"; });
