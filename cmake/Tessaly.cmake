@@ -11,11 +11,19 @@ endfunction()
 
 # tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
-# QApplication) and registers each test case with CTest.
+# QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
+# label umockdev: the sanitizer stage of .ci/run gives them ASAN_OPTIONS=verify_asan_link_order=0
+# (umockdev's preload library comes before the sanitizer runtime).
 function(tessaly_add_gtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
+  if(tessaly_sanitizers)
+    # The sanitizers' options and suppressions, compiled in (a static library would drop them).
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp PROPERTIES
+      COMPILE_DEFINITIONS TESSALY_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/scripts/sanitizers")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -39,4 +47,16 @@ function(tessaly_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# tessaly_add_fuzzer(<name> SOURCES ... [LIBS ...]): libFuzzer target, built only with TESSALY_FUZZ.
+# Its seed corpus sits in fuzz/corpus/<name> beside it; CI runs it over that corpus.
+function(tessaly_add_fuzzer name)
+  if(NOT TESSALY_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} tessaly_fuzz_support)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared by ./run and ./test: installs the Debian packages the build and the tests need when they
-# are missing, then configures and builds into build/.
+# are missing, then configures and builds into build/. With --packages it only installs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,7 +11,7 @@ packages=(
   libftdi1-dev libusb-1.0-0-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  clang
+  clang clang-format
   python3 python3-pil
   simavr libsimavr-dev
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
@@ -30,6 +30,8 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq || true
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--packages" ] && exit 0
 
 build=${TESSALY_BUILD_DIR:-$top/build}
 if [ ! -f "$build/build.ninja" ]; then

@@ -198,9 +198,9 @@ void TForm1::BuildHeader()
         int year, month, day, hour, minute, second, ms;
         const TDateTime now = Now();
         DecodeDateTime(now, year, month, day, hour, minute, second, ms);
-        const std::string separator = FormatDateTime(":", now); // the user's time separator
-        SendCommand(
-            cp::TimeCommand(year, month, day, hour, minute, second, separator.empty() ? ':' : separator[0]));
+        const std::string timeSeparator = FormatDateTime(":", now); // the user's time separator
+        SendCommand(cp::TimeCommand(
+            year, month, day, hour, minute, second, timeSeparator.empty() ? ':' : timeSeparator[0]));
     };
     DizGlassButton6 = MakeButton(address, "NTP SYNC", 414, 12);
     DizGlassButton6->OnClick = [this](TObject*) { SendCommand("AT+NTP"); };

@@ -264,10 +264,10 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
             FModsList.Delete(k);
             continue;
         }
-        std::string line = FModsList[k];
-        const size_t comma = line.find(',');
-        line.insert(comma == std::string::npos ? line.size() : comma + 1, slot);
-        FModsList.SetString(k, line);
+        std::string entry = FModsList[k];
+        const size_t comma = entry.find(',');
+        entry.insert(comma == std::string::npos ? entry.size() : comma + 1, slot);
+        FModsList.SetString(k, entry);
     }
     FModsList.Sort();
     PostText(WM_QXBL_WIFI_LIST, FModsList.Text(), FModsList.Count());

@@ -427,11 +427,11 @@ void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProce
                                   : TZVAction::fxaAbort;
 }
 
-void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)
+void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeName, bool& Cancel)
 {
     Cancel = false;
     if (OnDiskFull) {
-        OnDiskFull(this, VolumeNumber + 1, VolumeFileName, Cancel);
+        OnDiskFull(this, VolumeNumber + 1, VolumeName, Cancel);
         return;
     }
     if (FSpanningMode != TZVSpanningMode::smSpanning)
@@ -441,15 +441,15 @@ void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFile
     const std::string text
         = ZVFormat("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the "
                    "disk or find another blank disk",
-            { FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeFileName) });
+            { FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeName) });
     Cancel = AskUser(text, { TZVModalResult::mrOk, TZVModalResult::mrCancel }) != TZVModalResult::mrOk;
 }
 
 void TZVBaseArchiver::DoProcessVolumeFailure(
-    TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)
+    TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeName, bool& Cancel)
 {
     if (FOnProcessVolumeFailure)
-        FOnProcessVolumeFailure(this, Operation, VolumeNumber, VolumeFileName, Cancel);
+        FOnProcessVolumeFailure(this, Operation, VolumeNumber, VolumeName, Cancel);
 }
 
 void TZVBaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment)

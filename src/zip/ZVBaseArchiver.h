@@ -164,9 +164,9 @@ protected:
     virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile);
     virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation,
         int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
-    virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeFileName, bool& Cancel);
+    virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeName, bool& Cancel);
     virtual void DoProcessVolumeFailure(
-        TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel);
+        TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeName, bool& Cancel);
     virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
 
     bool isZIPFormat = false;

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Overwrite,
         OverwriteCase { "IfNewerKeepsNewerFile", TZVOverwriteMode::omIfNewer, kNewer, false },
         OverwriteCase { "IfOlderReplacesNewerFile", TZVOverwriteMode::omIfOlder, kNewer, true },
         OverwriteCase { "IfOlderKeepsOlderFile", TZVOverwriteMode::omIfOlder, kOlder, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ExtractOptions, ReadOnlyFilesAreReplacedUnlessTheOptionSaysNo)
 {

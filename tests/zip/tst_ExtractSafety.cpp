@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ZipSlip,
         SlipCase { "MixedSeparators", "a\\..\\../evil.txt" }, SlipCase { "Absolute", "/tmp/evil.txt" },
         SlipCase { "AbsoluteBackslash", "\\evil.txt" }, SlipCase { "Drive", "C:evil.txt" },
         SlipCase { "DriveRoot", "c:/evil.txt" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)
 {

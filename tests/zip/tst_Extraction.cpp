@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Masks,
         MaskCase { "MissingPlainNameDoesNothing", "nothing.txt", false, "", "" },
         MaskCase { "MissingPlainNameScanned", "nothing.txt", true, "", "" },
         MaskCase { "BackslashMask", "sub\\deep\\*", true, "", "sub/deep/c.bin;" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Extraction, PropertyMasks)
 {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PeerArchives,
         Peer { "SevenZipMaximum", "7z", "7z a -tzip -mx9 -bd \"$ARC\" . >/dev/null" },
         Peer { "PythonZipfile", "/usr/bin/python3", kPythonZip },
         Peer { "Bsdtar", "bsdtar", "bsdtar --format zip -cf \"$ARC\" ." }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PeerArchives, FirmwareWindowRoad)
 {

@@ -4,6 +4,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,14 +42,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Wildcards,
         WildcardCase { "StarNeverTakesEverythingBeforeMore", "ab", "ab*x", false, false },
         WildcardCase { "PlainMismatch", "abc", "abd", false, false },
         WildcardCase { "MaskLongerThanName", "ab", "abc", false, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Wildcards, ManyStarsStayFast)
 {
     const std::string name(4000, 'a');
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchWildcard(name, "*a*a*a*a*a*a*a*a*a*a*b", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testenv::timeFactor());
 }
 
 TEST(Wildcards, MasksOverTheLimitMatchNothingAndLongNamesStayLinear)
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredNames,
         StoredNameCase { "RelativeToBase", "sub/g.txt", TZVStorePathMode::spRelativePath, "sub/g.txt" },
         StoredNameCase {
             "NetworkShare", "//server/share/f.txt", TZVStorePathMode::spFullPath, "share/f.txt" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct ResolveCase {
     const char* name;
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryPaths,
         ResolveCase { "LeadingBackslash", "\\windows\\x", false, "" },
         ResolveCase { "DrivePrefix", "C:evil", false, "" },
         ResolveCase { "DriveRoot", "c:\\evil", false, "" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(EntryPaths, NulByteIsRefused)
 {

@@ -86,8 +86,8 @@ TEST_F(Zip64Long, SeventyThousandEntriesListAndExtract)
     EXPECT_TRUE(SameTree(src, dir.file("out"), &report)) << report.substr(0, 2000);
     const auto t3 = std::chrono::steady_clock::now();
     auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    std::printf("7z %lld ms, open+extract %lld ms, compare %lld ms\n", (long long)ms(t1 - t0),
-        (long long)ms(t2 - t1), (long long)ms(t3 - t2));
+    std::printf("7z %lld ms, open+extract %lld ms, compare %lld ms\n", static_cast<long long>(ms(t1 - t0)),
+        static_cast<long long>(ms(t2 - t1)), static_cast<long long>(ms(t3 - t2)));
 
     // Writing the directory back keeps 65535+ entries readable: 0xFFFF counts and Zip64 records.
     zv.reset();

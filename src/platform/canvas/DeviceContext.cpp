@@ -132,9 +132,14 @@ HDC CreateCompatibleDC(HDC)
     return dc;
 }
 
+bool IsLiveDC(HDC dc)
+{
+    return dc && LiveContexts().count(dc) != 0;
+}
+
 bool DeleteDC(HDC dc)
 {
-    if (!dc || !LiveContexts().count(dc))
+    if (!IsLiveDC(dc))
         return false;
     delete dc;
     return true;
@@ -142,7 +147,7 @@ bool DeleteDC(HDC dc)
 
 TDCPaintScope::TDCPaintScope(HDC dc)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return;
     FPainter = dc->Painter();
     if (!FPainter)
@@ -162,7 +167,7 @@ TDCPaintScope::~TDCPaintScope()
 
 int SaveDC(HDC dc)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return 0;
     dc->saved.push_back(dc->state);
     return static_cast<int>(dc->saved.size());
@@ -170,7 +175,7 @@ int SaveDC(HDC dc)
 
 bool RestoreDC(HDC dc, int savedDC)
 {
-    if (!dc || dc->saved.empty())
+    if (!IsLiveDC(dc) || dc->saved.empty())
         return false;
     const int count = static_cast<int>(dc->saved.size());
     const int level = savedDC < 0 ? count + 1 + savedDC : savedDC;
@@ -306,28 +311,28 @@ bool GetBitmapSize(HBITMAP bitmap, TSize& size)
 
 HPEN SelectObject(HDC dc, HPEN pen)
 {
-    if (!dc || !pen)
+    if (!IsLiveDC(dc) || !pen)
         return nullptr;
     return std::exchange(dc->state.pen, pen);
 }
 
 HBRUSH SelectObject(HDC dc, HBRUSH brush)
 {
-    if (!dc || !brush)
+    if (!IsLiveDC(dc) || !brush)
         return nullptr;
     return std::exchange(dc->state.brush, brush);
 }
 
 HFONT SelectObject(HDC dc, HFONT font)
 {
-    if (!dc || !font)
+    if (!IsLiveDC(dc) || !font)
         return nullptr;
     return std::exchange(dc->state.font, font);
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 {
-    if (!dc || !bitmap || !dc->memory)
+    if (!IsLiveDC(dc) || !bitmap || !dc->memory)
         return nullptr;
     if (bitmap->selectedInto && bitmap->selectedInto != dc)
         return nullptr;
@@ -382,50 +387,50 @@ bool DeleteObject(HBITMAP bitmap)
 
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return CLR_INVALID;
     return std::exchange(dc->state.textColor, color & 0xFFFFFF);
 }
 
 COLORREF GetTextColor(HDC dc)
 {
-    return dc ? dc->state.textColor : CLR_INVALID;
+    return IsLiveDC(dc) ? dc->state.textColor : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return CLR_INVALID;
     return std::exchange(dc->state.bkColor, color & 0xFFFFFF);
 }
 
 COLORREF GetBkColor(HDC dc)
 {
-    return dc ? dc->state.bkColor : CLR_INVALID;
+    return IsLiveDC(dc) ? dc->state.bkColor : CLR_INVALID;
 }
 
 int SetBkMode(HDC dc, int mode)
 {
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!IsLiveDC(dc) || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
     return std::exchange(dc->state.bkMode, mode);
 }
 
 int GetBkMode(HDC dc)
 {
-    return dc ? dc->state.bkMode : 0;
+    return IsLiveDC(dc) ? dc->state.bkMode : 0;
 }
 
 int SetROP2(HDC dc, int mode)
 {
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE)
+    if (!IsLiveDC(dc) || mode < R2_BLACK || mode > R2_WHITE)
         return 0;
     return std::exchange(dc->state.rop2, mode);
 }
 
 bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     if (old)
         *old = dc->state.windowOrg;
@@ -435,7 +440,7 @@ bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old)
 
 bool GetWindowOrgEx(HDC dc, TPoint& origin)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     origin = dc->state.windowOrg;
     return true;
@@ -443,7 +448,7 @@ bool GetWindowOrgEx(HDC dc, TPoint& origin)
 
 bool SetViewportOrgEx(HDC dc, int x, int y, TPoint* old)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     if (old)
         *old = dc->state.viewportOrg;
@@ -453,7 +458,7 @@ bool SetViewportOrgEx(HDC dc, int x, int y, TPoint* old)
 
 bool GetViewportOrgEx(HDC dc, TPoint& origin)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     origin = dc->state.viewportOrg;
     return true;
@@ -461,7 +466,7 @@ bool GetViewportOrgEx(HDC dc, TPoint& origin)
 
 bool MoveToEx(HDC dc, int x, int y, TPoint* old)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     if (old)
         *old = dc->state.pos;

@@ -87,6 +87,9 @@ struct TDeviceContext {
     std::vector<State> saved;
 };
 
+// Whether dc is a context that exists now: every call refuses a null, deleted or made-up handle.
+bool IsLiveDC(HDC dc);
+
 // A context drawing with a painter that stays active for the context's whole life.
 HDC CreatePainterDC(QPainter* painter);
 // A context drawing into an image that outlives it.

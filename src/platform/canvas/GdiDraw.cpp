@@ -130,7 +130,7 @@ bool NoPen(HDC dc)
 
 bool LineTo(HDC dc, int x, int y)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     const TPoint from = dc->state.pos;
     dc->state.pos = { x, y };
@@ -147,7 +147,7 @@ bool LineTo(HDC dc, int x, int y)
 
 bool Polyline(HDC dc, const std::vector<TPoint>& points)
 {
-    if (!dc || points.size() < 2)
+    if (!IsLiveDC(dc) || points.size() < 2)
         return false;
     TDCPaintScope scope(dc);
     if (!scope)
@@ -165,7 +165,7 @@ bool Polyline(HDC dc, const std::vector<TPoint>& points)
 
 bool Polygon(HDC dc, const std::vector<TPoint>& points)
 {
-    if (!dc || points.size() < 2)
+    if (!IsLiveDC(dc) || points.size() < 2)
         return false;
     QPolygon polygon;
     for (const TPoint& pt : points)
@@ -179,7 +179,7 @@ bool Polygon(HDC dc, const std::vector<TPoint>& points)
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     if (right < left)
         std::swap(left, right);
@@ -196,7 +196,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom)
 
 bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     const QRectF box(left, top, right - left - 1, bottom - top - 1);
     QPainterPath interior;
@@ -206,7 +206,7 @@ bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
 
 bool Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     const QRectF box(left, top, right - left - 1, bottom - top - 1);
     QPainterPath interior;
@@ -216,7 +216,7 @@ bool Ellipse(HDC dc, int left, int top, int right, int bottom)
 
 bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     const QRectF box(left, top, right - left - 1, bottom - top - 1);
     const QPointF c = box.center();
@@ -232,7 +232,7 @@ bool Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 
 int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
 {
-    if (!dc || !brush)
+    if (!IsLiveDC(dc) || !brush)
         return 0;
     TDCPaintScope scope(dc);
     if (!scope)
@@ -245,7 +245,7 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
 
 int FrameRect(HDC dc, const TRect& rect, HBRUSH brush)
 {
-    if (!dc || !brush)
+    if (!IsLiveDC(dc) || !brush)
         return 0;
     TDCPaintScope scope(dc);
     if (!scope)
@@ -287,7 +287,7 @@ bool DrawFocusRect(HDC dc, const TRect& rect)
 
 bool FillRgn(HDC dc, HRGN region, HBRUSH brush)
 {
-    if (!dc || !region || !brush)
+    if (!IsLiveDC(dc) || !region || !brush)
         return false;
     TDCPaintScope scope(dc);
     if (!scope)
@@ -313,7 +313,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 
 COLORREF GetPixel(HDC dc, int x, int y)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return CLR_INVALID;
     QImage* image = dc->TargetImage();
     const QPoint d = dc->LogicalToDevice(x, y);
@@ -459,7 +459,7 @@ int GetRgnBox(HRGN region, TRect& box)
 
 int SelectClipRgn(HDC dc, HRGN region)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return ERROR;
     if (!region) {
         dc->state.clip.reset();
@@ -471,7 +471,7 @@ int SelectClipRgn(HDC dc, HRGN region)
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return ERROR;
     const QRect r = QRect(dc->LogicalToDevice(left, top), dc->LogicalToDevice(right, bottom) - QPoint(1, 1));
     dc->state.clip = dc->state.clip ? dc->state.clip->intersected(r) : QRegion(r);
@@ -480,7 +480,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return ERROR;
     const QRect r = QRect(dc->LogicalToDevice(left, top), dc->LogicalToDevice(right, bottom) - QPoint(1, 1));
     dc->state.clip = (dc->state.clip ? *dc->state.clip : QRegion(kEverywhere)).subtracted(r);
@@ -489,7 +489,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 
 int GetClipBox(HDC dc, TRect& box)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return ERROR;
     QRect r;
     if (dc->state.clip) {

@@ -69,7 +69,7 @@ bool ExtTextOut(HDC dc, int x, int y, unsigned options, const TRect* rect, const
 
 bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     QFontMetrics fm(DCFont(dc));
     size = { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
@@ -78,7 +78,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC& tm)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return false;
     const QFont& font = DCFont(dc);
     QFontMetrics fm(font);
@@ -104,7 +104,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& tm)
 
 int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
 {
-    if (!dc)
+    if (!IsLiveDC(dc))
         return 0;
     QFontMetrics fm(DCFont(dc));
     const TTextMeasure measure

@@ -197,6 +197,9 @@ private:
     void CloseAnchor(TLine& L);
     void OpenFont(TLine& L, const THTMLTagInfo& tag);
     void OpenParagraph(TLine& L, const THTMLTagInfo& tag);
+    void OpenSpan(const THTMLTagInfo& tag);
+    void Rule(const TLine& L, const THTMLTagInfo& tag);
+    void Rotate(TFont& font, const THTMLTagInfo& tag);
     void ListItem(TLine& L, const THTMLTagInfo& tag);
     void Body(TLine& L, const THTMLTagInfo& tag);
     void Image(TLine& L, const THTMLTagInfo& tag);
@@ -626,14 +629,8 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         break;
     case THTMLTag::HR:
         L.eol = true;
-        if (L.drawing) {
-            const std::string value = HTMLAttribute(tag.Attributes, "COLOR", true);
-            const TColor pen = C.Pen()->Color();
-            C.Pen()->SetColor(value.empty() ? clBlack : HTMLColor(value));
-            C.MoveTo(L.rect.Left, L.textBottom + 1);
-            C.LineTo(L.rect.Right, L.textBottom + 1);
-            C.Pen()->SetColor(pen);
-        }
+        if (L.drawing)
+            Rule(L, tag);
         break;
     case THTMLTag::I:
         SetStyle(font, TFontStyle::fsItalic, true);
@@ -674,15 +671,8 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         OpenParagraph(L, tag);
         break;
     case THTMLTag::R:
-        if (const auto angle = HTMLLetterValue(tag.Attributes, 'a'); angle && L.drawing) {
-            LOGFONT lf;
-            if (GetObject(font.Handle(), lf)) {
-                lf.lfEscapement = lf.lfOrientation = static_cast<int>(std::clamp(*angle, -3600, 3600)) * 10;
-                if (FRotated)
-                    DeleteObject(FRotated);
-                FRotated = CreateFontIndirect(lf);
-            }
-        }
+        if (L.drawing)
+            Rotate(font, tag);
         break;
     case THTMLTag::S:
     case THTMLTag::Strike:
@@ -691,17 +681,9 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
     case THTMLTag::Shad:
         F.shadow = true;
         break;
-    case THTMLTag::Span: {
-        std::string value = ValueToEnd(tag.Attributes, "STYLE");
-        if (value.find("BACKGROUND-COLOR:") != std::string::npos) {
-            value.erase(0, 17);
-            if (!value.empty() && value[0] == '#') {
-                F.fontBrush = BrushColorOf(C);
-                SetBrushColor(C, HTMLColor(value));
-            }
-        }
+    case THTMLTag::Span:
+        OpenSpan(tag);
         break;
-    }
     case THTMLTag::Sub:
         F.sub = true;
         break;
@@ -716,6 +698,43 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         break;
     default:
         break;
+    }
+}
+
+// <HR>: a line across the text's bottom, in the tag's colour or black.
+void THTMLRenderer::Rule(const TLine& L, const THTMLTagInfo& tag)
+{
+    const std::string value = HTMLAttribute(tag.Attributes, "COLOR", true);
+    const TColor pen = C.Pen()->Color();
+    C.Pen()->SetColor(value.empty() ? clBlack : HTMLColor(value));
+    C.MoveTo(L.rect.Left, L.textBottom + 1);
+    C.LineTo(L.rect.Right, L.textBottom + 1);
+    C.Pen()->SetColor(pen);
+}
+
+// <R a=...>: the text that follows is drawn turned by a tenths of a degree.
+void THTMLRenderer::Rotate(TFont& font, const THTMLTagInfo& tag)
+{
+    const auto angle = HTMLLetterValue(tag.Attributes, 'a');
+    LOGFONT lf;
+    if (!angle || !GetObject(font.Handle(), lf))
+        return;
+    lf.lfEscapement = lf.lfOrientation = static_cast<int>(std::clamp(*angle, -3600, 3600)) * 10;
+    if (FRotated)
+        DeleteObject(FRotated);
+    FRotated = CreateFontIndirect(lf);
+}
+
+// <SPAN STYLE="BACKGROUND-COLOR:#...">: only the background colour is understood.
+void THTMLRenderer::OpenSpan(const THTMLTagInfo& tag)
+{
+    std::string value = ValueToEnd(tag.Attributes, "STYLE");
+    if (value.find("BACKGROUND-COLOR:") == std::string::npos)
+        return;
+    value.erase(0, 17);
+    if (!value.empty() && value[0] == '#') {
+        F.fontBrush = BrushColorOf(C);
+        SetBrushColor(C, HTMLColor(value));
     }
 }
 

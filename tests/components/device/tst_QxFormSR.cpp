@@ -176,7 +176,7 @@ TEST_P(QxFormSRReadTest, ReadsByTypeWithDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, QxFormSRReadTest, ::testing::ValuesIn(kReads),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(QxFormSRTest, EmptyNamesReadDefaultsAndWriteNothing)
 {

@@ -8,9 +8,11 @@
 #include "platform/win/ProcessInfo.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sys/resource.h>
@@ -99,8 +101,10 @@ TEST(QxTools, DelayKeepsTheMessageLoopRunningWithoutSpinning)
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(synchronized);
-    // Sleeping between passes: far less processor time than wall time (a busy wait uses all of it).
-    EXPECT_LT(cpu, 0.5 * std::chrono::duration<double>(wall).count()) << "cpu " << cpu;
+    // Sleeping between passes: far less processor time than wall time (a busy wait uses all of it;
+    // a sanitizer's own threads and overhead use some).
+    const double share = std::min(0.5 * testenv::timeFactor(), 0.9);
+    EXPECT_LT(cpu, share * std::chrono::duration<double>(wall).count()) << "cpu " << cpu;
 }
 
 TEST(QxTools, ShowAppMessageBoxPassesFlagsAndAnswersTheButton)

@@ -152,16 +152,38 @@ TEST(Gdi, HotkeyPrefixUnderlinesOrHides)
         GetTextMetrics(dc, tm);
         TRect rect = Rect(0, 0, 100, 40);
         DrawText(dc, "&File", rect, DT_SINGLELINE | r.format);
-        const QImage& img = s.finish();
-        // Below the baseline of "File" only the underline can leave ink.
-        const QRect under = InkBox(img, QRect(0, tm.tmAscent + 1, 100, tm.tmDescent));
-        EXPECT_EQ(!under.isNull(), r.underline) << r.name;
+        // Measured before finish(), which frees the context.
         TRect calc = Rect(0, 0, 0, 0);
         DrawText(dc, "&File", calc, DT_CALCRECT | DT_SINGLELINE);
         TSize plain;
         GetTextExtentPoint32(dc, "File", plain);
         EXPECT_EQ(calc.Width(), plain.cx) << r.name;
+        const QImage& img = s.finish();
+        // Below the baseline of "File" only the underline can leave ink.
+        const QRect under = InkBox(img, QRect(0, tm.tmAscent + 1, 100, tm.tmDescent));
+        EXPECT_EQ(!under.isNull(), r.underline) << r.name;
     }
+}
+
+TEST(Gdi, CallsRefuseADeletedContext)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(IsLiveDC(dc));
+    ASSERT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(IsLiveDC(dc));
+    EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
+    EXPECT_EQ(GetBkColor(dc), CLR_INVALID);
+    EXPECT_EQ(GetBkMode(dc), 0);
+    EXPECT_EQ(SaveDC(dc), 0);
+    EXPECT_EQ(SelectObject(dc, StockPen()), nullptr);
+    TRect r = Rect(0, 0, 10, 10);
+    EXPECT_EQ(DrawText(dc, "x", r, 0), 0);
+    EXPECT_FALSE(TextOut(dc, 0, 0, "x"));
+    EXPECT_FALSE(Rectangle(dc, 0, 0, 5, 5));
+    EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+    TSize size;
+    EXPECT_FALSE(GetTextExtentPoint32(dc, "x", size));
+    EXPECT_FALSE(DeleteDC(dc));
 }
 
 TEST(Gdi, ObjectsInUseCannotBeDeleted)

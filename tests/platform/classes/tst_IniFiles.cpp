@@ -79,7 +79,7 @@ TEST_P(IniReadTest, ReadsLikeTheClassLibrary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(kReadCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct IntCase {
     const char* name;
@@ -116,7 +116,7 @@ TEST_P(IniIntegerTest, ReadInteger)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniIntegerTest, ::testing::ValuesIn(kIntCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(IniFiles, ReadBoolIsIntegerNotZero)
 {
@@ -242,7 +242,7 @@ TEST_P(IniCommonTest, UnwritableFileRaises)
 INSTANTIATE_TEST_SUITE_P(Classes, IniCommonTest,
     ::testing::Values(IniFactory([](const std::string& f) { return std::make_unique<TIniFile>(f); }),
         IniFactory([](const std::string& f) { return std::make_unique<TMemIniFile>(f); })),
-    [](const auto& info) { return info.index == 0 ? std::string("TIniFile") : std::string("TMemIniFile"); });
+    [](const auto& i) { return i.index == 0 ? std::string("TIniFile") : std::string("TMemIniFile"); });
 
 TEST(IniFiles, IniFileWritesAtOnceAndSeesOtherWriters)
 {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTable,
         FormatCase { "ShortYear", "d-m-yy", "5-3-24" }, FormatCase { "MinuteAfterHour", "hh mm", "14 07" },
         FormatCase { "Millis", "ss.zzz", "09.045" }, FormatCase { "Quoted", "'at' hh'h'", "at 14h" },
         FormatCase { "CaseInsensitive", "HH\":\"NN", "14:07" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DateTime, DayAndMonthNamesComeFromTheLocale)
 {

@@ -54,8 +54,9 @@ TEST(Messages, SendFromAWorkerWaitsForTheResult)
     HWND wnd = AllocateHWnd([](TMessage& m) { m.Result = static_cast<LRESULT>(m.WParam * 2); });
     std::atomic<LRESULT> result { 0 };
     std::thread worker([&] { result = SendMessage(wnd, WM_USER + 5, 21, 0); });
-    ASSERT_TRUE(testenv::waitUntil([&] { return result != 0; }));
+    const bool answered = testenv::waitUntil([&] { return result != 0; });
     worker.join();
+    ASSERT_TRUE(answered);
     EXPECT_EQ(result.load(), 42);
     EXPECT_EQ(SendMessage(wnd + 1000, WM_USER, 1, 0), 0);
     DeallocateHWnd(wnd);
@@ -162,4 +163,4 @@ TEST_P(WorkerEndOrder, TheEndHandlerRunsAfterEveryMessageTheWorkerPosted)
 
 INSTANTIATE_TEST_SUITE_P(Messages, WorkerEndOrder,
     ::testing::Values(PumpingWait::WaitFor, PumpingWait::ProcessMessages),
-    [](const auto& info) { return info.param == PumpingWait::WaitFor ? "WaitFor" : "ProcessMessages"; });
+    [](const auto& i) { return i.param == PumpingWait::WaitFor ? "WaitFor" : "ProcessMessages"; });

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Permissions,
         AttrCase { "UnixStickyFolderDropped", (S_IFDIR | 01777u) << 16 | 0x10, true, 0777 },
         AttrCase { "UnixModeWithReadOnlyBit", (S_IFREG | 0666u) << 16 | 0x01, false, 0444 },
         AttrCase { "UnixSymlinkTypeIgnored", (S_IFLNK | 0777u) << 16, false, 0644 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DosAttributes, FromMode)
 {

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ShareModes,
             "DenyRead_Write", fmOpenReadWrite | fmShareDenyRead, fmOpenWrite | fmShareDenyNone, true },
         ShareCase { "Create_ReadDenyNone", fmCreate, fmOpenRead | fmShareDenyNone, false },
         ShareCase { "ReadDenyNone_Create", fmOpenRead | fmShareDenyNone, fmCreate, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(TFileStream, ClosingReleasesTheShareLocks)
 {

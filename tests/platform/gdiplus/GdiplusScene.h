@@ -44,8 +44,9 @@ struct Scene {
         painter = std::make_unique<QPainter>(&image);
         dc = CreatePainterDC(painter.get());
         EXPECT_EQ(GdipCreateFromHDC(dc, &g), GpStatus::Ok);
-        if (antialias)
+        if (antialias) {
             EXPECT_EQ(GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias), GpStatus::Ok);
+        }
     }
     ~Scene() { finish(); }
     QImage& finish()

@@ -113,8 +113,9 @@ TEST(GdiplusImage, MadeBitmapsPixelsAndIndexedFormats)
         EXPECT_EQ(set, r.indexed ? GpStatus::InvalidParameter : GpStatus::Ok);
         ARGB got = 0;
         ASSERT_EQ(GdipBitmapGetPixel(bmp, 1, 1, &got), GpStatus::Ok);
-        if (r.alpha)
+        if (r.alpha) {
             EXPECT_EQ(got, 0x80FF8040u);
+        }
         EXPECT_EQ(GdipBitmapGetPixel(bmp, 5, 0, &got), GpStatus::InvalidParameter);
         GdipDisposeImage(bmp);
     }

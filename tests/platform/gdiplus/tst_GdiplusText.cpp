@@ -141,8 +141,9 @@ TEST(GdiplusText, TrimmingShortensTheLastVisibleLine)
         const GpRectF box { 0, 0, 90, 30 };
         const GpRectF m = t.Measure(s.g, "C:\\folder\\subfolder\\file.txt", box, &fitted);
         EXPECT_EQ(fitted < 28, r.shorter) << static_cast<int>(r.trimming);
-        if (r.shorter)
+        if (r.shorter) {
             EXPECT_LE(m.Width, 90.5f) << static_cast<int>(r.trimming);
+        }
     }
 }
 

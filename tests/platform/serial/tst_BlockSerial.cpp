@@ -53,7 +53,7 @@ public:
     int master() const { return master_; }
     void write(const std::string& s) const
     {
-        ASSERT_EQ(::write(master_, s.data(), s.size()), (ssize_t)s.size());
+        ASSERT_EQ(::write(master_, s.data(), s.size()), static_cast<ssize_t>(s.size()));
     }
     // Reads what the port sent, waiting up to the limit for each further chunk until want bytes came.
     std::string read(size_t want, int timeoutMs = 2000) const

@@ -88,7 +88,7 @@ TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRegistryTest, ::testing::ValuesIn(kDamage),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RegistryTest, ReadsAHandWrittenFile)
 {

@@ -53,7 +53,7 @@ TEST_P(WatchScopeTest, Signature)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatchScopeTest, ::testing::ValuesIn(kScopes),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RegistryTest, WatchHearsChangesOfThisAndOtherProcessesOnly)
 {

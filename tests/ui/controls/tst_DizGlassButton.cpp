@@ -703,7 +703,8 @@ TEST(DizGlassButton, TheTwelveApplicationButtonsRender)
         ExpectNear(body, Over(Rgb(config.backColor), 127, kFormColor), 3, config.caption + " body");
         EXPECT_LT(Darkest(img, QRect(8, 4, config.width - 16, config.height - 8)), 90)
             << config.caption << " caption";
-        if (config.shape == TButtonShape::btsRectangle)
+        if (config.shape == TButtonShape::btsRectangle) {
             EXPECT_EQ(img.pixelColor(config.width / 2, 1), Rgb(config.innerBorderColor)) << config.caption;
+        }
     }
 }

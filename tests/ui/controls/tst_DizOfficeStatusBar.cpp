@@ -21,11 +21,6 @@ using S = TDizOfficeStatusPanelStyle;
 
 namespace {
 
-int Channel(QRgb p, char c)
-{
-    return c == 'r' ? qRed(p) : c == 'g' ? qGreen(p) : qBlue(p);
-}
-
 bool Near(QRgb p, TColor c, int tolerance = 4)
 {
     const QColor q = Rgb(c);
@@ -159,10 +154,11 @@ TEST(DizOfficeStatusBar, UpdateNoticeBlinksWithTheTimer)
     for (int count = 0; count <= 10; ++count) {
         ASSERT_EQ(w.bar->TimerCount(), count);
         const int blue = BluePixels(w.Grab(), 226, 516);
-        if (count > 5)
+        if (count > 5) {
             EXPECT_GT(blue, 30) << "count " << count;
-        else
+        } else {
             EXPECT_EQ(blue, 0) << "count " << count;
+        }
         w.Tick();
     }
     EXPECT_EQ(w.bar->TimerCount(), 0); // eleven ticks: back at 0

@@ -223,7 +223,7 @@ TEST_P(StatusBarSchemeTable, WritesTheDocumentedColoursAndKeepsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStyles, StatusBarSchemeTable, ::testing::ValuesIn(kRows),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(StatusBarSchemes, TableCoversEveryStyleOnce)
 {

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, ClassifyHTMLTagTest,
         TagCase { "endUl", "</UL>", THTMLTag::UL, true }, TagCase { "endZ", "</z>", THTMLTag::Z, true },
         // "</>" is not longer than three characters, so it is not a closing tag.
         TagCase { "slashOnly", "</>", THTMLTag::Unknown, false }),
-    [](const testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TagCase>& i) { return std::string(i.param.name); });
 
 TEST(HTMLMarkup, AttributeTextStopsAtTheFirstCloseAndKnowsWhetherOneCame)
 {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Colors, HTMLColorTest,
         ColorCase { "infobk", "clinfobk", static_cast<plat::TColor>(0xFF000018) },
         ColorCase { "navy", "clnavy", 0x800000 }, ColorCase { "empty", "", 0 },
         ColorCase { "clnoneHasNoName", "clnone", 0 }),
-    [](const testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ColorCase>& i) { return std::string(i.param.name); });
 
 struct PrepareCase {
     const char* name;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Preparation, PrepareHTMLTest,
         PrepareCase { "escapeRemovesFirstCloseAfterIt", "<#a<#b>>c", "#a#bc" },
         PrepareCase { "lineBreaks", "a\r\nb\nc\rd", "a<BR>bc<BR>d" },
         PrepareCase { "unknownEntity", "&foo; &", "&foo; &" }),
-    [](const testing::TestParamInfo<PrepareCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PrepareCase>& i) { return std::string(i.param.name); });
 
 TEST(HTMLMarkup, RunEntitiesAreReplacedWhileTheLowerCaseFormRemains)
 {

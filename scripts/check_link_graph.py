@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Prints the link graph of the libraries under src/ as CMake sees it and fails on a link that
+goes upward or sideways against the layer diagram of docs/ARCHITECTURE.md.
+
+The diagram (the first fenced block under "## Layers") lists the layers top-down, one line each:
+the folders of a layer come first, separated by two spaces, then the description after three or
+more. A library belongs to the layer of the longest diagram folder its CMakeLists.txt sits in.
+The platform layer's own libraries may link one another, and so may the targets of one folder (the
+program and its library); every other link goes strictly down.
+
+Usage: check_link_graph.py [--dot FILE]   (without --dot, configures a scratch folder with
+--graphviz; the tests are left out)
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Layers whose libraries may link each other (one layer made of several libraries).
+SHARED_LAYERS = {"platform"}
+
+
+def read_layers(doc):
+    text = open(doc, encoding="utf-8").read()
+    m = re.search(r"^## Layers\s*\n+```[^\n]*\n(.*?)^```", text, re.S | re.M)
+    if not m:
+        sys.exit(f"check_link_graph: no layer diagram under '## Layers' in {doc}")
+    layers = []
+    for line in m.group(1).splitlines():
+        if not line.strip():
+            continue
+        folders = re.split(r"\s{3,}", line.strip())[0].split()
+        layers.append(folders)
+    return layers  # top first
+
+
+def read_targets():
+    """target -> folder under src/, from add_library/add_executable in src/**/CMakeLists.txt."""
+    targets = {}
+    src = os.path.join(TOP, "src")
+    for root, _, names in os.walk(src):
+        if "CMakeLists.txt" not in names:
+            continue
+        text = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
+        for m in re.finditer(r"^\s*add_(?:library|executable)\(\s*([A-Za-z0-9_]+)", text, re.M):
+            targets[m.group(1)] = os.path.relpath(root, src).replace(os.sep, "/")
+    return targets
+
+
+def read_dot(path):
+    labels, edges = {}, []
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r'\s*"(node\d+)" \[ label = "([^"]+)"', line)
+        if m:
+            labels[m.group(1)] = m.group(2)
+            continue
+        m = re.match(r'\s*"(node\d+)" -> "(node\d+)"', line)
+        if m:
+            edges.append((m.group(1), m.group(2)))
+    return {(labels[a], labels[b]) for a, b in edges}
+
+
+def graphviz():
+    scratch = tempfile.mkdtemp(prefix="tessaly-graph-")
+    dot = os.path.join(scratch, "graph", "libs.dot")
+    cmd = ["cmake", "-S", TOP, "-B", scratch, "-DTESSALY_BUILD_TESTS=OFF", f"--graphviz={dot}"]
+    if subprocess.call(["which", "ninja"], stdout=subprocess.DEVNULL) == 0:
+        cmd += ["-G", "Ninja"]
+    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        print(result.stdout)
+        sys.exit("check_link_graph: cmake could not configure the scratch folder")
+    return read_dot(dot), scratch
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dot", help="a graph written by cmake --graphviz")
+    args = parser.parse_args()
+
+    layers = read_layers(os.path.join(TOP, "docs", "ARCHITECTURE.md"))
+    rank = {}
+    for index, folders in enumerate(layers):
+        for folder in folders:
+            rank[folder] = len(layers) - index  # higher number, higher layer
+    targets = read_targets()
+    if args.dot:
+        links = read_dot(args.dot)
+    else:
+        links, scratch = graphviz()
+        subprocess.call(["rm", "-rf", scratch])
+
+    problems = []
+
+    def layer_of(target):
+        folder = targets[target]
+        parts = folder.split("/")
+        for n in range(len(parts), 0, -1):
+            if "/".join(parts[:n]) in rank:
+                return "/".join(parts[:n])
+        return None
+
+    for target in sorted(targets):
+        if layer_of(target) is None:
+            problems.append(f"{target} (src/{targets[target]}) sits in no layer of docs/ARCHITECTURE.md")
+
+    ours = [t for t in targets if layer_of(t) is not None]
+    ours.sort(key=lambda t: (-rank[layer_of(t)], t))
+    print("Library link graph (top layer first; links to libraries of this project only):")
+    for target in ours:
+        deps = sorted(b for a, b in links if a == target and b in targets)
+        print(f"  {target:<20} [{layer_of(target)}] -> {', '.join(deps) if deps else '(none)'}")
+        for dep in deps:
+            if layer_of(dep) is None or targets[dep] == targets[target]:
+                continue  # the program links its own folder's library
+            here, there = layer_of(target), layer_of(dep)
+            if rank[there] > rank[here]:
+                problems.append(f"{target} [{here}] links {dep} [{there}]: an upward link")
+            elif rank[there] == rank[here] and not (here == there and here in SHARED_LAYERS):
+                problems.append(f"{target} [{here}] links {dep} [{there}]: a sideways link")
+
+    # No cycle, also inside a shared layer.
+    graph = {t: [b for a, b in links if a == t and b in targets] for t in targets}
+    state = {}
+
+    def visit(node, path):
+        state[node] = 1
+        for nxt in graph[node]:
+            if state.get(nxt) == 1:
+                problems.append("link cycle: " + " -> ".join(path[path.index(nxt):] + [nxt]))
+            elif nxt not in state:
+                visit(nxt, path + [nxt])
+        state[node] = 2
+
+    for t in sorted(graph):
+        if t not in state:
+            visit(t, [t])
+
+    for p in problems:
+        print(f"check_link_graph: {p}", file=sys.stderr)
+    if problems:
+        print("check_link_graph: each library links only libraries of lower layers (docs/ARCHITECTURE.md)",
+              file=sys.stderr)
+        return 1
+    print("check_link_graph: every link goes down the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""House rules of the sources, checked fast and without a build.
+
+- a .cpp file has at most 1,500 lines, a header at most 400, a function body at most 120;
+- only src/platform includes Qt, termios, sockets, libudev, libftdi, libcurl or libmspack
+  (zlib.h also in src/zip);
+- no #define in src.
+
+Prints one line per breach (file:line: what) and exits 1 when there is any.
+Usage: check_sources.py [top folder]   (default: the repository holding this script)
+"""
+
+import os
+import re
+import sys
+
+MAX_CPP_LINES = 1500
+MAX_HEADER_LINES = 400
+MAX_FUNCTION_LINES = 120
+SOURCE_FOLDERS = ("src", "tests")
+CPP_SUFFIXES = (".cpp", ".cc")
+HEADER_SUFFIXES = (".h", ".hpp")
+
+# Includes that belong to the platform layer alone.
+PLATFORM_ONLY = [
+    (re.compile(r"^Q[A-Za-z]*(/|$)|^Qt[A-Za-z]*/"), "Qt"),
+    (re.compile(r"^(sys/)?termios\.h$|^asm/termbits\.h$"), "termios"),
+    (re.compile(r"^sys/socket\.h$|^netinet/|^arpa/inet\.h$|^netdb\.h$|^sys/un\.h$|^ifaddrs\.h$|^net/if"), "sockets"),
+    (re.compile(r"^libudev\.h$"), "libudev"),
+    (re.compile(r"^(libftdi1/)?ftdi\.h$"), "libftdi"),
+    (re.compile(r"^curl/"), "libcurl"),
+    (re.compile(r"^(libmspack/)?mspack\.h$"), "libmspack"),
+]
+ZLIB = re.compile(r"^zlib\.h$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+DEFINE = re.compile(r"^\s*#\s*define\b")
+
+
+def strip_code(text):
+    """Comments, string and character literals and preprocessor lines blanked, line breaks kept."""
+    out = []
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c == "#":
+            # Preprocessor line, with its continuations.
+            while i < n and text[i] != "\n":
+                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
+                    out.append("\n")
+                    i += 2
+                    continue
+                i += 1
+            continue
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+            continue
+        if not c.isspace():
+            line_start = False
+        if text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                i += 1
+            continue
+        if text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.append("\n" * text.count("\n", i, end))
+            i = end
+            continue
+        raw = re.match(r'(?:u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 20])
+        if raw and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            close = ")" + raw.group(1) + '"'
+            end = text.find(close, i + raw.end())
+            end = n if end < 0 else end + len(close)
+            out.append('""' + "\n" * text.count("\n", i, end))
+            i = end
+            continue
+        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum() and i + 1 < n and text[i + 1].isalnum())):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def drop_templates(prelude):
+    """template <...> heads removed, so that "template <class T> void f()" is no class."""
+    while True:
+        m = re.search(r"\btemplate\s*<", prelude)
+        if not m:
+            return prelude
+        depth, j = 0, m.end() - 1
+        while j < len(prelude):
+            if prelude[j] == "<":
+                depth += 1
+            elif prelude[j] == ">":
+                depth -= 1
+                if depth == 0:
+                    break
+            j += 1
+        prelude = prelude[: m.start()] + prelude[j + 1:]
+
+
+SCOPE = re.compile(r"^\s*(?:typedef\s+)?(?:class|struct|union|enum|namespace)\b|^\s*extern\s*\"\"\s*$")
+
+
+def long_functions(code):
+    """(first line, lines) of every function body longer than the limit."""
+    found = []
+    stack = []  # (kind, line of '{', prelude start line)
+    prelude, prelude_line = "", 1
+    line = 1
+    for pos, c in enumerate(code):
+        if c == "\n":
+            line += 1
+        if c in ";{}":
+            inside_function = any(kind == "function" for kind, _, _ in stack)
+            if c == "{":
+                if inside_function or (stack and stack[-1][0] == "data"):
+                    kind = "block" if inside_function else "data"
+                else:
+                    p = drop_templates(prelude)
+                    if SCOPE.search(p):
+                        kind = "scope"
+                    elif "(" in p:
+                        kind = "function"
+                    else:
+                        kind = "data"
+                stack.append((kind, line, prelude_line))
+            elif c == "}" and stack:
+                kind, opened, _ = stack.pop()
+                if kind == "function" and not any(k == "function" for k, _, _ in stack):
+                    rest = code[pos + 1:pos + 200].lstrip()
+                    if rest[:1] in (",", "{"):
+                        # A braced member initializer: the constructor's body follows.
+                        prelude += "()"
+                        continue
+                    if line - opened + 1 > MAX_FUNCTION_LINES:
+                        found.append((opened, line - opened + 1))
+            prelude, prelude_line = "", line
+        else:
+            if not prelude.strip():
+                prelude_line = line
+            prelude += c
+    return found
+
+
+def check_file(top, rel, problems):
+    path = os.path.join(top, rel)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    lines = text.count("\n") + (0 if text.endswith("\n") or not text else 1)
+    if rel.endswith(CPP_SUFFIXES) and lines > MAX_CPP_LINES:
+        problems.append(f"{rel}:1: {lines} lines; a .cpp file has at most {MAX_CPP_LINES}")
+    if rel.endswith(HEADER_SUFFIXES) and lines > MAX_HEADER_LINES:
+        problems.append(f"{rel}:1: {lines} lines; a header has at most {MAX_HEADER_LINES}")
+    for first, count in long_functions(strip_code(text)):
+        problems.append(f"{rel}:{first}: function body of {count} lines; at most {MAX_FUNCTION_LINES}")
+    if not rel.startswith("src/"):
+        return
+    in_platform = rel.startswith("src/platform/")
+    for number, source_line in enumerate(text.splitlines(), 1):
+        if DEFINE.match(source_line):
+            problems.append(f"{rel}:{number}: #define in src; use constexpr, an inline function or a template")
+        m = INCLUDE.match(source_line)
+        if not m or in_platform:
+            continue
+        header = m.group(1)
+        for pattern, what in PLATFORM_ONLY:
+            if pattern.search(header):
+                problems.append(f"{rel}:{number}: includes <{header}> ({what}); only src/platform may")
+        if ZLIB.search(header) and not rel.startswith("src/zip/"):
+            problems.append(f"{rel}:{number}: includes <{header}>; only src/zip and src/platform may")
+
+
+def main():
+    top = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    problems = []
+    files = 0
+    for folder in SOURCE_FOLDERS:
+        for root, _, names in os.walk(os.path.join(top, folder)):
+            for name in sorted(names):
+                if name.endswith(CPP_SUFFIXES + HEADER_SUFFIXES):
+                    files += 1
+                    check_file(top, os.path.relpath(os.path.join(root, name), top), problems)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check_sources: {len(problems)} breach(es) of the source rules in {files} files", file=sys.stderr)
+        return 1
+    print(f"check_sources: {files} files follow the source rules")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
