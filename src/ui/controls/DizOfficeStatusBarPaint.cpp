@@ -97,6 +97,12 @@ void TDizOfficeStatusBar::Paint()
         DrawSizeGrip(StatusSizeGripRect(ClientWidth(), ClientHeight()));
     if (!FMetro)
         DrawOuterFrame();
+    // Only systems before Vista leave the ribbon form's corners to the bar.
+    if (const IRibbonForm* form = AsRibbonForm(Parent()); form && !IsVistaOrNewer()) {
+        const TColor border = FOfficeStatusBarStyler ? FOfficeStatusBarStyler->BorderColor() : clNone;
+        DrawRibbonFormCorners(
+            PaintCanvas(), RibbonFormCornerColor(*form, border), ClientWidth(), ClientHeight());
+    }
     if (FOfficeStatusBarStyler && FOfficeStatusBarStyler->BorderColor() != clNone)
         Line(PaintCanvas(), FOfficeStatusBarStyler->BorderColor(), 0, 0, ClientWidth(), 0);
 }
