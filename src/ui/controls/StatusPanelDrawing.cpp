@@ -7,6 +7,7 @@
 #include "ui/foundation/GPFont.h"
 #include "ui/foundation/GPGraphics.h"
 #include "ui/foundation/GPStringFormat.h"
+#include "ui/support/DrawTextFlags.h"
 
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/FontResolver.h"
@@ -372,7 +373,7 @@ void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const
         return;
     }
     CalcRect = Rect(0, 0, 1000, 100);
-    DrawTextEx(Canvas, Text, CalcRect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextEx(Canvas, Text, CalcRect, kDrawTextMeasureLine);
     if (!DoDraw)
         return;
     TRect r = R;
