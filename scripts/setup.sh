@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang
   python3 python3-pil
+  simavr libsimavr-dev
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   xvfb xauth
 )

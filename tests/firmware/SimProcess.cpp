@@ -23,12 +23,24 @@ std::string SimProcess::SimDir()
 SimProcess::SimProcess(
     const std::string& script, const std::vector<std::string>& args, const std::vector<std::string>& launcher)
 {
-    int pipefd[2];
-    if (pipe2(pipefd, O_CLOEXEC) != 0)
-        return;
     std::vector<std::string> argv = launcher;
     argv.insert(argv.end(), { "/usr/bin/python3", "-u", SimDir() + "/" + script });
     argv.insert(argv.end(), args.begin(), args.end());
+    Spawn(argv);
+}
+
+std::unique_ptr<SimProcess> SimProcess::Program(const std::vector<std::string>& argv)
+{
+    std::unique_ptr<SimProcess> p(new SimProcess());
+    p->Spawn(argv);
+    return p;
+}
+
+void SimProcess::Spawn(std::vector<std::string> argv)
+{
+    int pipefd[2];
+    if (pipe2(pipefd, O_CLOEXEC) != 0)
+        return;
     std::vector<char*> cargv;
     for (std::string& a : argv)
         cargv.push_back(a.data());

@@ -1,6 +1,7 @@
 #pragma once
 // Starts one of the Python simulators of this folder and reads its READY line; ends it on destruction.
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,6 +12,8 @@ public:
     // launcher: a command that runs the interpreter (such as {"unshare", "-n"}).
     SimProcess(const std::string& script, const std::vector<std::string>& args,
         const std::vector<std::string>& launcher = {});
+    // Any program (argv[0] a path or a name on PATH) that prints the same READY line.
+    static std::unique_ptr<SimProcess> Program(const std::vector<std::string>& argv);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -28,6 +31,9 @@ public:
     static std::string SimDir();
 
 private:
+    SimProcess() = default;
+    void Spawn(std::vector<std::string> argv);
+
     pid_t FPid = -1;
     int FOut = -1;
     std::vector<std::string> FReady;
