@@ -57,23 +57,23 @@ int HueToSlider(int hue)
     return static_cast<int>(Round(static_cast<long double>(hue) / 255.0L * 360.0L));
 }
 
-int HueField(Element e)
+GconfField HueField(Element e)
 {
     switch (e) {
     case Element::Time:
-        return 3;
+        return GconfField::TimeHue;
     case Element::Colon:
-        return 4;
+        return GconfField::ColonHue;
     case Element::SecBar:
-        return 7;
+        return GconfField::SecBarHue;
     case Element::Temp:
-        return 5;
+        return GconfField::TempHue;
     case Element::Celsius:
-        return 6;
+        return GconfField::CelsiusHue;
     case Element::Date:
-        return 8;
+        return GconfField::DateHue;
     }
-    return 3;
+    return GconfField::TimeHue;
 }
 
 std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator)
@@ -138,19 +138,19 @@ std::string TemperatureText(const std::string& sign, const std::string& whole, c
     return std::string(StrToIntDef(sign, 0) == 1 ? "-" : "+") + whole + "." + fraction + " \u00BA" + "C";
 }
 
-long long StateReport::Number(int index, long long def) const
+long long StateReport::Number(GconfField f, long long def) const
 {
-    return Has(index) ? StrToIntDef(Text(index), def) : def;
+    return Has(f) ? StrToIntDef(Text(f), def) : def;
 }
 
 std::string StateReport::SnoozeCountItem() const
 {
-    return IntToStr(Number(13, 5)) + "x";
+    return IntToStr(Number(GconfField::SnoozeCount, 5)) + "x";
 }
 
 std::string StateReport::SnoozeTimeItem() const
 {
-    return IntToStr(Round(static_cast<double>(Number(14, 300)) / 60.0)) + " min";
+    return IntToStr(Round(static_cast<double>(Number(GconfField::SnoozeTime, 300)) / 60.0)) + " min";
 }
 
 namespace {
@@ -177,7 +177,7 @@ Reply ParseReply(const std::string& packet)
         auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
         reply.temperature = TemperatureText(part(0), part(1), part(2));
     }
-    if (Copy(packet, 1, 7) == "+GCONF:") {
+    if (packet.rfind(StateReplyPrefix, 0) == 0) {
         StateReport state;
         const std::string body = secondPiece(w, ':');
         if (!body.empty())

@@ -19,8 +19,36 @@ int HueToSlider(int hue);
 // Display elements in the order of "AT+COLORS=" indices.
 enum class Element { Time = 0, Colon = 1, SecBar = 2, Temp = 3, Celsius = 4, Date = 5 };
 constexpr int ElementCount = 6;
-// Index of the element's hue among the "+GCONF:" fields.
-int HueField(Element e);
+// The fields of a "+GCONF:" state report, in the order the clock sends them.
+enum class GconfField {
+    AutoBrightness = 0, // "1" = on
+    Brightness = 1, // 1..255
+    RainbowClock = 2, // "1" = on
+    TimeHue = 3,
+    ColonHue = 4,
+    TempHue = 5,
+    CelsiusHue = 6,
+    SecBarHue = 7,
+    DateHue = 8,
+    RainbowDate = 9, // "1" = on
+    ScrollSpeed = 10, // milliseconds
+    AlarmHour = 11,
+    AlarmMinute = 12,
+    SnoozeCount = 13,
+    SnoozeTime = 14, // seconds
+    AlarmOn = 15, // "1" = on
+    VoiceMode = 16, // 0 off, 1 every minute, 2 every 15 minutes, 3 every hour
+    TempSign = 17, // 1 = negative
+    TempWhole = 18,
+    TempFraction = 19,
+};
+constexpr int GconfFieldCount = 20;
+// The element's hue among the "+GCONF:" fields.
+GconfField HueField(Element e);
+
+// Command and reply texts that more than one place sends or recognises.
+inline constexpr const char* StateQuery = "AT+GCONF=?";
+inline constexpr const char* StateReplyPrefix = "+GCONF:";
 
 // Each ':' of HH:mm:ss is the user's time separator.
 std::string TimeCommand(int year, int month, int day, int hour, int minute, int second, char separator = ':');
@@ -41,13 +69,13 @@ std::string TemperatureText(const std::string& sign, const std::string& whole, c
 // A "+GCONF:" state report, field by field; a field the reply does not carry is absent.
 struct StateReport {
     std::vector<std::string> fields;
-    bool Has(int index) const { return index >= 0 && index < static_cast<int>(fields.size()); }
-    const std::string& Text(int index) const { return fields.at(static_cast<size_t>(index)); }
+    bool Has(GconfField f) const { return static_cast<size_t>(f) < fields.size(); }
+    const std::string& Text(GconfField f) const { return fields.at(static_cast<size_t>(f)); }
     // The field read as a number, def for text that is not one.
-    long long Number(int index, long long def) const;
+    long long Number(GconfField f, long long def) const;
     // A hue or the voice mode: the number's low eight bits.
-    int Byte(int index, long long def) const { return static_cast<int>(Number(index, def) & 0xFF); }
-    bool On(int index) const { return Has(index) && Text(index) == "1"; }
+    int Byte(GconfField f, long long def) const { return static_cast<int>(Number(f, def) & 0xFF); }
+    bool On(GconfField f) const { return Has(f) && Text(f) == "1"; }
     // List items the numeric fields select: "5x", "5 min".
     std::string SnoozeCountItem() const;
     std::string SnoozeTimeItem() const;

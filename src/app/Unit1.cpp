@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/AppPictures.h"
+#include "app/AppTexts.h"
 #include "app/ClockProtocol.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
@@ -19,6 +20,8 @@
 
 using namespace plat;
 namespace cp = clock_protocol;
+namespace at = app_texts;
+using cp::GconfField;
 
 TForm1* Form1 = nullptr;
 
@@ -182,7 +185,7 @@ void TForm1::BuildHeader()
     Label9->SetVisible(false);
 
     DizGlassButton1 = MakeButton(address, "GET DATA", 236, 14, 70, 32);
-    DizGlassButton1->OnClick = [this](TObject*) { SendCommand("AT+GCONF=?"); };
+    DizGlassButton1->OnClick = [this](TObject*) { SendCommand(cp::StateQuery); };
     DizGlassButton2 = MakeButton(address, "PC time SYNC", 310, 14, 94, 32);
     DizGlassButton2->OnClick = [this](TObject*) {
         int year, month, day, hour, minute, second, ms;
@@ -379,9 +382,9 @@ void TForm1::SendCommand(const std::string& command)
 
 void TForm1::FormCreate()
 {
-    edIP->SetText(QxFormSR1->ReadRegINI("ip_addr", ""));
-    edPort->SetText(QxFormSR1->ReadRegINI("port", ""));
-    lbIpName->SetCaption(QxFormSR1->ReadRegINI("ip_name", "IP address"));
+    edIP->SetText(QxFormSR1->ReadRegINI(at::RegIpAddr, ""));
+    edPort->SetText(QxFormSR1->ReadRegINI(at::RegPort, ""));
+    lbIpName->SetCaption(QxFormSR1->ReadRegINI(at::RegIpName, "IP address"));
     TextHue = 128;
     pnlHsvTXT->SetColor(hueColor(128));
     Timer2->SetEnabled(true);
@@ -403,8 +406,8 @@ void TForm1::FormShow()
 
 void TForm1::FormClose()
 {
-    QxFormSR1->SaveRegINI("ip_addr", edIP->Text());
-    QxFormSR1->SaveRegINI("port", edPort->Text());
+    QxFormSR1->SaveRegINI(at::RegIpAddr, edIP->Text());
+    QxFormSR1->SaveRegINI(at::RegPort, edPort->Text());
 }
 
 void TForm1::PageControl1Change()
@@ -435,7 +438,7 @@ void TForm1::Timer2Timer()
     if (FirmwareWiFiActive())
         return;
     Timer2->SetInterval(1000);
-    SendCommand("AT+GCONF=?");
+    SendCommand(cp::StateQuery);
 }
 
 void TForm1::Timer3Timer()
@@ -473,7 +476,7 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
 void TForm1::QxBootload1Status(const std::string& Description, int Error)
 {
     Screen().SetCursor(crDefault);
-    if (Error != 0 && Description == "Get WiFi modules list - Timeout") {
+    if (Error != 0 && Description == kWiFiSearchTimeoutStatus) {
         frmWiFiList->Label1->Font().SetColor(clRed);
         frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
         frmWiFiList->pbar->SetVisible(false);
@@ -490,7 +493,7 @@ void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)
         Label9->SetCaption("OFF");
         pnlSrv->SetColor(clNavy);
         pnlSrv->SetCaption("");
-        StatusBar1->Panels().Items(0)->SetText("disconnected");
+        StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
     }
 }
 
@@ -506,7 +509,7 @@ void TForm1::HandlePacket(const std::string& packet)
         ShowTemperature(*reply.temperature);
     if (!reply.state)
         return;
-    StatusBar1->Panels().Items(0)->SetText("connected");
+    StatusBar1->Panels().Items(0)->SetText(at::LinkConnected);
     Timer2->SetEnabled(false);
     pnlSrv->SetColor(LampActive);
     ApplyState(*reply.state);
@@ -515,32 +518,32 @@ void TForm1::HandlePacket(const std::string& packet)
 void TForm1::ApplyState(const cp::StateReport& s)
 {
     // Only the fields the reply carries change the window; nothing is sent back to the clock.
-    if (s.Has(0)) {
-        SetCheckedSilently(cbxAbri, s.On(0));
+    if (s.Has(GconfField::AutoBrightness)) {
+        SetCheckedSilently(cbxAbri, s.On(GconfField::AutoBrightness));
         TrackBar1->SetEnabled(!cbxAbri->Checked());
     }
-    if (s.Has(1)) {
+    if (s.Has(GconfField::Brightness)) {
         Timer1->Tag = 1;
-        TrackBar1->SetPosition(static_cast<int>(s.Number(1, 128)));
+        TrackBar1->SetPosition(static_cast<int>(s.Number(GconfField::Brightness, 128)));
         Timer1->Tag = 0;
     }
-    if (s.Has(2))
-        SetCheckedSilently(cbxRainbow, s.On(2));
+    if (s.Has(GconfField::RainbowClock))
+        SetCheckedSilently(cbxRainbow, s.On(GconfField::RainbowClock));
     for (int e = 0; e < cp::ElementCount; ++e) {
-        const int field = cp::HueField(static_cast<cp::Element>(e));
+        const GconfField field = cp::HueField(static_cast<cp::Element>(e));
         if (s.Has(field))
             ElementHues[static_cast<size_t>(e)] = s.Byte(field, 0);
     }
-    if (s.Has(9))
-        SetCheckedSilently(cbxRainbowDate, s.On(9));
-    if (s.Has(10)) {
-        sbSpeed->SetPosition(static_cast<int>(s.Number(10, 0)));
-        lbSpeed->SetCaption(s.Text(10) + " ms");
+    if (s.Has(GconfField::RainbowDate))
+        SetCheckedSilently(cbxRainbowDate, s.On(GconfField::RainbowDate));
+    if (s.Has(GconfField::ScrollSpeed)) {
+        sbSpeed->SetPosition(static_cast<int>(s.Number(GconfField::ScrollSpeed, 0)));
+        lbSpeed->SetCaption(s.Text(GconfField::ScrollSpeed) + " ms");
     }
-    if (s.Has(11))
-        edHH->SetText(s.Text(11));
-    if (s.Has(12))
-        edMM->SetText(s.Text(12));
+    if (s.Has(GconfField::AlarmHour))
+        edHH->SetText(s.Text(GconfField::AlarmHour));
+    if (s.Has(GconfField::AlarmMinute))
+        edMM->SetText(s.Text(GconfField::AlarmMinute));
     auto select = [](TComboBox* box, const std::string& item) {
         int found = -1;
         for (int i = 0; i < box->ItemCount(); ++i)
@@ -548,14 +551,14 @@ void TForm1::ApplyState(const cp::StateReport& s)
                 found = i;
         box->SetItemIndex(found);
     };
-    if (s.Has(13))
+    if (s.Has(GconfField::SnoozeCount))
         select(cbSnoozeCnt, s.SnoozeCountItem());
-    if (s.Has(14))
+    if (s.Has(GconfField::SnoozeTime))
         select(cbSnoozeTime, s.SnoozeTimeItem());
-    if (s.Has(15))
-        SetCheckedSilently(cbxAlarmOn, s.On(15));
-    if (s.Has(16)) {
-        const int mode = s.Byte(16, 0);
+    if (s.Has(GconfField::AlarmOn))
+        SetCheckedSilently(cbxAlarmOn, s.On(GconfField::AlarmOn));
+    if (s.Has(GconfField::VoiceMode)) {
+        const int mode = s.Byte(GconfField::VoiceMode, 0);
         if (mode != 0) {
             SetCheckedSilently(cbxTimeVoice, true);
             TRadioButton* modes[] = { rbEveryMin, rbEvery15min, rbEveryHour };
@@ -565,9 +568,10 @@ void TForm1::ApplyState(const cp::StateReport& s)
             SetCheckedSilently(cbxTimeVoice, false);
         }
     }
-    if (s.Has(17)) {
-        auto text = [&](int i) { return s.Has(i) ? s.Text(i) : std::string(); };
-        ShowTemperature(cp::TemperatureText(text(17), text(18), text(19)));
+    if (s.Has(GconfField::TempSign)) {
+        auto text = [&](GconfField f) { return s.Has(f) ? s.Text(f) : std::string(); };
+        ShowTemperature(cp::TemperatureText(
+            text(GconfField::TempSign), text(GconfField::TempWhole), text(GconfField::TempFraction)));
     }
     CurrentHue = ElementHues[static_cast<size_t>(CheckedElement())];
     ShowColorHue(CurrentHue);
@@ -612,6 +616,6 @@ void TForm1::BuildStatusBar()
         panel->SetWidth(width);
         panel->SetAlignment(TAlignment::taCenter);
     }
-    StatusBar1->Panels().Items(0)->SetText("disconnected");
+    StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
     StatusBar1->Panels().Items(2)->SetButton(true);
 }

@@ -1,5 +1,6 @@
 #include "app/frmWiFiListU.h"
 
+#include "app/AppTexts.h"
 #include "app/Unit1.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
@@ -69,9 +70,9 @@ void TfrmWiFiList::ListView1DblClick()
     Form1->lbIpName->SetCaption(name);
     Form1->lbIpName->Font().SetColor(SearchColor);
     Form1->lbIpName->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
-    QxFormSR1->SaveRegINI("ip_addr", Form1->edIP->Text());
-    QxFormSR1->SaveRegINI("port", Form1->edPort->Text());
-    QxFormSR1->SaveRegINI("ip_name", name);
+    QxFormSR1->SaveRegINI(app_texts::RegIpAddr, Form1->edIP->Text());
+    QxFormSR1->SaveRegINI(app_texts::RegPort, Form1->edPort->Text());
+    QxFormSR1->SaveRegINI(app_texts::RegIpName, name);
     Form1->QxUDPS1->SetUDPActive(false);
     Form1->Timer2->SetEnabled(true);
     Form1->QxUDPS1->SetUDPActive(true);

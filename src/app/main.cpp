@@ -3,12 +3,14 @@
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
 
 using namespace plat;
 
 int main(int argc, char** argv)
 {
+    RouteQtMessagesToLog(true);
     TApplication app(argc, argv);
     app.Initialize();
     app.MainFormOnTaskBar = true;

@@ -75,6 +75,9 @@ constexpr int Busy = -250;
 inline const std::string kDefaultWifiPassword = "QZ-B47MARLOWPIKES";
 inline const std::string kWiFiConfigPort = "48899";
 
+// Status of a WiFi-module search that found nothing; the main window recognises it.
+inline const std::string kWiFiSearchTimeoutStatus = "Get WiFi modules list - Timeout";
+
 // Bootloader dialect: information, start and stop characters, and the page size and address that
 // the owner header imposes.
 struct TBootDialect {

@@ -5,6 +5,7 @@
 #include "firmware/IntelHexReader.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/SerialBootTransport.h"
+#include "firmware/TracedBootTransport.h"
 #include "firmware/UdpBootTransport.h"
 #include "firmware/WiFiSearchResults.h"
 #include "platform/classes/SysUtils.h"
@@ -128,7 +129,8 @@ int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings
     job.Dialect = FDialect;
     job.LineName = lineName;
     job.SendErrorPrefix = sendErrorPrefix;
-    TBootProtocol protocol(line, *this, *FLink, timings);
+    TTracedBootTransport traced(line);
+    TBootProtocol protocol(traced, *this, *FLink, timings);
     const int status = protocol.Run(job, StopBadTarget);
     FBLSInfo = protocol.Info();
     return status;
@@ -266,7 +268,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     if (FLink->Cancelled())
         return;
     if (!filled) {
-        Status("Get WiFi modules list - Timeout", blstatus::Failure);
+        Status(kWiFiSearchTimeoutStatus, blstatus::Failure);
         ActionStatus(-1);
         return;
     }

@@ -86,30 +86,57 @@ TEST(ClockProtocol, StateReportFieldsAndSelections)
     ASSERT_TRUE(reply.state);
     const StateReport& s = *reply.state;
     EXPECT_EQ(s.fields.size(), 20u);
-    EXPECT_FALSE(s.On(0));
-    EXPECT_EQ(s.Number(1, 128), 128);
+    EXPECT_FALSE(s.On(GconfField::AutoBrightness));
+    EXPECT_EQ(s.Number(GconfField::Brightness, 128), 128);
     EXPECT_EQ(s.Byte(HueField(Element::Temp), 0), 85);
     EXPECT_EQ(s.Byte(HueField(Element::SecBar), 0), 171);
     EXPECT_EQ(s.SnoozeCountItem(), "5x");
     EXPECT_EQ(s.SnoozeTimeItem(), "5 min");
-    EXPECT_TRUE(s.On(15));
-    EXPECT_EQ(s.Byte(16, 0), 2);
-    EXPECT_EQ(TemperatureText(s.Text(17), s.Text(18), s.Text(19)), "+21.5 \u00BAC");
+    EXPECT_TRUE(s.On(GconfField::AlarmOn));
+    EXPECT_EQ(s.Byte(GconfField::VoiceMode, 0), 2);
+    EXPECT_EQ(TemperatureText(s.Text(GconfField::TempSign), s.Text(GconfField::TempWhole),
+                  s.Text(GconfField::TempFraction)),
+        "+21.5 \u00BAC");
+}
+
+TEST(ClockProtocol, StateFieldsSitInTheClocksOrder)
+{
+    std::string body;
+    for (int i = 0; i < GconfFieldCount; ++i)
+        body += (i ? ",f" : "f") + std::to_string(i);
+    const StateReport s = *ParseReply(StateReplyPrefix + body).state;
+    const std::pair<GconfField, const char*> rows[] = { { GconfField::AutoBrightness, "f0" },
+        { GconfField::Brightness, "f1" }, { GconfField::RainbowClock, "f2" }, { GconfField::TimeHue, "f3" },
+        { GconfField::ColonHue, "f4" }, { GconfField::TempHue, "f5" }, { GconfField::CelsiusHue, "f6" },
+        { GconfField::SecBarHue, "f7" }, { GconfField::DateHue, "f8" }, { GconfField::RainbowDate, "f9" },
+        { GconfField::ScrollSpeed, "f10" }, { GconfField::AlarmHour, "f11" },
+        { GconfField::AlarmMinute, "f12" }, { GconfField::SnoozeCount, "f13" },
+        { GconfField::SnoozeTime, "f14" }, { GconfField::AlarmOn, "f15" }, { GconfField::VoiceMode, "f16" },
+        { GconfField::TempSign, "f17" }, { GconfField::TempWhole, "f18" },
+        { GconfField::TempFraction, "f19" } };
+    for (const auto& [field, text] : rows)
+        EXPECT_EQ(s.Text(field), text);
+    const std::pair<Element, GconfField> hues[]
+        = { { Element::Time, GconfField::TimeHue }, { Element::Colon, GconfField::ColonHue },
+              { Element::SecBar, GconfField::SecBarHue }, { Element::Temp, GconfField::TempHue },
+              { Element::Celsius, GconfField::CelsiusHue }, { Element::Date, GconfField::DateHue } };
+    for (const auto& [element, field] : hues)
+        EXPECT_EQ(HueField(element), field) << static_cast<int>(element);
 }
 
 TEST(ClockProtocol, StateReportEdgeCases)
 {
-    auto state = [](const std::string& fields) { return *ParseReply("+GCONF:" + fields).state; };
+    auto state = [](const std::string& fields) { return *ParseReply(StateReplyPrefix + fields).state; };
     // Snooze seconds: 90 -> Round(1.5) = 2, 150 -> Round(2.5) = 2 (half to even), 60 -> "1 min" (no such
     // item).
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,90").SnoozeTimeItem(), "2 min");
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,150").SnoozeTimeItem(), "2 min");
     EXPECT_EQ(state("0,1,0,0,0,0,0,0,0,0,0,0,0,5,60").SnoozeTimeItem(), "1 min");
-    EXPECT_EQ(state("0,1,0,300").Byte(3, 0), 44); // hues keep their low eight bits
-    EXPECT_EQ(state("0,abc").Number(1, 128), 128); // not a number: the default
+    EXPECT_EQ(state("0,1,0,300").Byte(GconfField::TimeHue, 0), 44); // hues keep their low eight bits
+    EXPECT_EQ(state("0,abc").Number(GconfField::Brightness, 128), 128); // not a number: the default
     StateReport shortReply = state("1,200"); // a short reply carries two fields only
-    EXPECT_TRUE(shortReply.Has(1));
-    EXPECT_FALSE(shortReply.Has(2));
+    EXPECT_TRUE(shortReply.Has(GconfField::Brightness));
+    EXPECT_FALSE(shortReply.Has(GconfField::RainbowClock));
     EXPECT_EQ(shortReply.SnoozeCountItem(), "5x");
     EXPECT_TRUE(ParseReply("+GCONF:").state->fields.empty());
     EXPECT_FALSE(ParseReply("GCONF:1").state);

@@ -1,6 +1,8 @@
 // The main window and the picker against a simulated clock, inside a private network: the test's
 // namespace holds a veth pair with the PC's address 10.9.0.1 (it has the default route, so the
 // program binds it) and the clock's 10.9.0.2. Nothing leaves the namespace.
+#include "app/AppTexts.h"
+#include "app/ClockProtocol.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
@@ -126,8 +128,8 @@ void storeAddress(const std::string& ip, const std::string& port)
 {
     TForm form(nullptr);
     auto* store = new TQxFormSR(&form);
-    store->SaveRegINI("ip_addr", ip);
-    store->SaveRegINI("port", port);
+    store->SaveRegINI(app_texts::RegIpAddr, ip);
+    store->SaveRegINI(app_texts::RegPort, port);
 }
 
 void click(TControl* control)
@@ -165,7 +167,7 @@ TEST_F(MainWindow, FirstStartHasNoAddressAndPollsAnyway)
     EXPECT_EQ(Form1->QxUDPS1->UDPLocalIP(), "10.9.0.1");
     ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
     EXPECT_TRUE(Form1->Timer2->Running());
-    EXPECT_EQ(Form1->StatusBar1->Panels().Items(0)->Text(), "disconnected");
+    EXPECT_EQ(Form1->StatusBar1->Panels().Items(0)->Text(), app_texts::LinkDisconnected);
     EXPECT_EQ(Form1->PageControl1->ActivePageIndex(), 0);
     EXPECT_EQ(frmFirmwareUpload->Parent(), nullptr) << "a page set by code docks nothing";
 }
@@ -176,13 +178,13 @@ TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
     FakeClock clock(std::string("--answer-after 2 --gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(
-        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return Form1->StatusBar1->Panels().Items(0)->Text() == app_texts::LinkConnected; }, 6s));
 
     const auto polls = clock.received();
     ASSERT_EQ(polls.size(), 2u);
     for (const Received& r : polls) {
-        EXPECT_EQ(r.text, "AT+GCONF=?\r");
+        EXPECT_EQ(r.text, std::string(clock_protocol::StateQuery) + "\r");
         EXPECT_EQ(r.host, "10.9.0.1");
         EXPECT_EQ(r.port, 8899);
     }
@@ -204,8 +206,9 @@ TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
     EXPECT_NE(Form1->Caption().find("[ +21.5 \u00BAC ]  ver: "), std::string::npos) << Form1->Caption();
     EXPECT_FALSE(Form1->Timer2->Running());
 
-    testenv::pumpFor(1500ms);
-    EXPECT_EQ(clock.received().size(), 2u) << "the reply must not be echoed as commands";
+    // Longer than the poll's period, so a poll that went on would show.
+    EXPECT_TRUE(testenv::staysQuiet([&] { return clock.received().size() == 2u; }, 1500ms))
+        << "the reply must not be echoed as commands, nor the poll go on";
 }
 
 TEST_F(MainWindow, EveryControlSendsItsCommand)
@@ -214,8 +217,8 @@ TEST_F(MainWindow, EveryControlSendsItsCommand)
     FakeClock clock(std::string("--gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(
-        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return Form1->StatusBar1->Panels().Items(0)->Text() == app_texts::LinkConnected; }, 6s));
     size_t seen = clock.received().size();
 
     struct Step {
@@ -223,7 +226,7 @@ TEST_F(MainWindow, EveryControlSendsItsCommand)
         std::string expected; // without the CR
     };
     const std::vector<Step> steps = {
-        { [] { click(Form1->DizGlassButton1); }, "AT+GCONF=?" },
+        { [] { click(Form1->DizGlassButton1); }, clock_protocol::StateQuery },
         { [] { click(Form1->DizGlassButton6); }, "AT+NTP" },
         { [] { click(Form1->DizGlassButton3); }, "AT+RST?" }, { [] { click(Form1->cbxAbri); }, "AT+ABRI=1" },
         { [] { click(Form1->cbxAbri); }, "AT+ABRI=0" }, { [] { click(Form1->cbxRainbow); }, "AT+RAINBOW=0" },
@@ -277,19 +280,24 @@ TEST_F(MainWindow, BrightnessDragSendsAtMostOneCommandPer50msEndingWithTheLatest
     storeAddress("10.9.0.2", "8899");
     Program program;
     ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
-    testenv::pumpFor(50ms);
     const uint32_t start = GetTickCount();
     for (int pos = 10; pos <= 250; pos += 4) {
         Form1->TrackBar1->SetPosition(pos);
-        testenv::pumpFor(5ms);
+        testenv::pumpFor(5ms); // the pace of the user's drag, not a wait
     }
     const uint32_t elapsed = GetTickCount() - start;
-    testenv::pumpFor(300ms);
-    std::vector<std::string> bri;
-    for (const std::string& t : clock.texts())
-        if (t.rfind("AT+BRI=", 0) == 0)
-            bri.push_back(t);
-    ASSERT_FALSE(bri.empty());
+    auto briCommands = [&] {
+        std::vector<std::string> bri;
+        for (const std::string& t : clock.texts())
+            if (t.rfind("AT+BRI=", 0) == 0)
+                bri.push_back(t);
+        return bri;
+    };
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        const auto sent = briCommands();
+        return !sent.empty() && sent.back() == "AT+BRI=250\r";
+    }));
+    const std::vector<std::string> bri = briCommands();
     EXPECT_LE(bri.size(), elapsed / 50 + 2);
     EXPECT_EQ(bri.back(), "AT+BRI=250\r");
 }
@@ -320,9 +328,12 @@ TEST_F(MainWindow, AlarmOutOfRangeIsRefusedWithAMessage)
     click(Form1->DizGlassButton9);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("0-23"), std::string::npos);
-    testenv::pumpFor(200ms);
-    for (const std::string& t : clock.texts())
-        EXPECT_EQ(t.rfind("AT+SAVEAL", 0), std::string::npos);
+    EXPECT_TRUE(testenv::staysQuiet([&] {
+        for (const std::string& t : clock.texts())
+            if (t.rfind("AT+SAVEAL", 0) == 0)
+                return false;
+        return true;
+    })) << "a refused alarm sends nothing";
 }
 
 TEST_F(MainWindow, FirstUserTabChangeDocksTheFirmwareWindow)
@@ -348,7 +359,7 @@ TEST_F(MainWindow, PickerChoiceIsStoredAndRestoredAfterARestart)
         EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
         EXPECT_EQ(Form1->lbIpName->Caption(), "clock-room");
         ASSERT_TRUE(testenv::waitUntil(
-            [] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
+            [] { return Form1->StatusBar1->Panels().Items(0)->Text() == app_texts::LinkConnected; }, 6s));
         Form1->SetBounds(40, 50, 533, 600);
         frmWiFiList->Show();
         frmWiFiList->SetBounds(70, 80, 434, 300);
@@ -370,9 +381,8 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     FakeClock clock(std::string("--gconf ") + kReply);
     storeAddress("10.9.0.2", "8899");
     Program program;
-    ASSERT_TRUE(
-        testenv::waitUntil([] { return Form1->StatusBar1->Panels().Items(0)->Text() == "connected"; }, 6s));
-    testenv::pumpFor(200ms);
+    ASSERT_TRUE(testenv::waitUntil(
+        [] { return Form1->StatusBar1->Panels().Items(0)->Text() == app_texts::LinkConnected; }, 6s));
     const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
     const QImage shot = Form1->Widget()->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/main_window.png")));
@@ -380,13 +390,13 @@ TEST_F(MainWindow, ScreenshotOfTheFilledWindow)
     // Each tab, as a person flips through them.
     for (int page = 1; page < 4; ++page) {
         Form1->PageControl1->SetActivePageIndex(page);
-        testenv::pumpFor(50ms);
+        ASSERT_TRUE(testenv::waitUntil([&] { return Form1->PageControl1->ActivePageIndex() == page; }));
         const QImage tab = Form1->PageControl1->Widget()->grab().toImage();
         ASSERT_TRUE(
             tab.save(QString::fromStdString(dir + "/main_window_tab" + std::to_string(page) + ".png")));
     }
     Form1->imgLupaClick();
-    testenv::pumpFor(300ms);
+    ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Visible() && frmWiFiList->pbar->Visible(); }));
     ASSERT_TRUE(
         frmWiFiList->Widget()->grab().toImage().save(QString::fromStdString(dir + "/wifi_picker.png")));
 }
@@ -432,7 +442,7 @@ TEST_F(MainWindow, FoundModulesFillThePickerInOrder)
     EXPECT_EQ(frmWiFiList->ListView1->SubItem(1, 2), "9600");
 
     // Other statuses, or the timeout text without an error, only put the cursor back.
-    Form1->QxBootload1Status("Get WiFi modules list - Timeout", 0);
+    Form1->QxBootload1Status(kWiFiSearchTimeoutStatus, 0);
     Form1->QxBootload1Status("Connecting...", -200);
     EXPECT_TRUE(frmWiFiList->ListView1->Visible());
     EXPECT_NE(frmWiFiList->Label1->Caption(), "WiFi\r\nnot found !");

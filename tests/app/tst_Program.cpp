@@ -1,6 +1,8 @@
 // The whole program, started as a user starts it, against the simulated clock inside a private
 // network: it polls from port 8899 until the clock answers, and a restart brings back the address,
 // port, module name and window places it stored.
+#include "app/AppTexts.h"
+#include "components/device/QxFormSR.h"
 #include "platform/classes/StringList.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
@@ -87,15 +89,15 @@ TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
     {
         TRegistry reg(RegistryStore::ForFile(storePath));
         ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
-        reg.WriteString("ip_addr", "10.9.0.2");
-        reg.WriteString("port", "8899");
-        reg.WriteString("ip_name", "clock-room");
+        reg.WriteString(app_texts::RegIpAddr, "10.9.0.2");
+        reg.WriteString(app_texts::RegPort, "8899");
+        reg.WriteString(app_texts::RegIpName, "clock-room");
         ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly\\Form1", true));
-        reg.WriteString("Left", "30");
-        reg.WriteString("Top", "40");
-        reg.WriteString("Width", "533");
-        reg.WriteString("Height", "560");
-        reg.WriteString("maximized", "0");
+        reg.WriteString(formsr_value::Left, "30");
+        reg.WriteString(formsr_value::Top, "40");
+        reg.WriteString(formsr_value::Width, "533");
+        reg.WriteString(formsr_value::Height, "560");
+        reg.WriteString(formsr_value::Maximized, "0");
     }
 
     const std::string log = home.file("clock.log");
@@ -117,17 +119,18 @@ TEST(Program, PollsTheStoredClockAndRestoresItsSettingsAfterARestart)
             testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= before + 1; }, 15s));
         if (run == 0) {
             ASSERT_TRUE(testenv::waitUntil([&] { return countPolls(testenv::readFile(log)) >= 3; }, 10s));
-            testenv::pumpFor(2500ms);
-            EXPECT_EQ(countPolls(testenv::readFile(log)), 3) << "the poll goes on after the clock answered";
+            // Two and a half poll periods: a poll that went on would show.
+            EXPECT_TRUE(testenv::staysQuiet([&] { return countPolls(testenv::readFile(log)) == 3; }, 2500ms))
+                << "the poll goes on after the clock answered";
         }
         EXPECT_EQ(program.close(), 0);
 
         TRegistry reg(RegistryStore::ForFile(storePath));
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "ip_addr"), "10.9.0.2");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "port"), "8899");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", "ip_name"), "clock-room");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Left"), "30");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Top"), "40");
-        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", "Height"), "560");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegIpAddr), "10.9.0.2");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegPort), "8899");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly", app_texts::RegIpName), "clock-room");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Left), "30");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Top), "40");
+        EXPECT_EQ(readValue(reg, "\\Software\\tessaly\\Form1", formsr_value::Height), "560");
     }
 }

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -65,6 +67,67 @@ void pumpFor(std::chrono::milliseconds time)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
+}
+
+bool staysQuiet(const std::function<bool()>& stillQuiet, std::chrono::milliseconds period)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < period.count()) {
+        if (!stillQuiet())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return stillQuiet();
+}
+
+void Latch::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        released_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool Latch::released() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return released_;
+}
+
+bool Latch::wait(std::chrono::milliseconds limit) const
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, limit, [this] { return released_; });
+}
+
+int threadId()
+{
+    return static_cast<int>(::gettid());
+}
+
+bool waitingInPoll(int tid)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    // The first field is the number of the system call the thread sleeps in ("running" otherwise).
+    std::ifstream calls(task + "/syscall");
+    std::string first;
+    if (calls >> first) {
+        if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const long number = std::stol(first);
+        return number == SYS_ppoll
+#ifdef SYS_poll
+            || number == SYS_poll
+#endif
+            ;
+    }
+    // Where the kernel does not show system calls: the thread at least sleeps.
+    const std::string stat = readFile(task + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
 std::string readFile(const std::string& path)

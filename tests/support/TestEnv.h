@@ -1,10 +1,15 @@
 #pragma once
 // Small helpers shared by the tests: private folders, scoped environment, condition waits.
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace testenv {
 
@@ -41,6 +46,73 @@ bool waitUntil(
 
 // Runs the GUI event loop for the given time (for "nothing else happens" checks).
 void pumpFor(std::chrono::milliseconds time);
+
+// How long a "nothing else happens" check watches by default: ample time for a posted message, a
+// synchronized call or a datagram on loopback that the code under test had already set going.
+inline constexpr std::chrono::milliseconds kQuietPeriod { 200 };
+
+// The one helper of "nothing else happens" checks: runs the GUI event loop for the whole period and
+// answers whether stillQuiet() held after every pass (false at once when it stops holding). A
+// check that depends on a timer of the code under test passes a period longer than that timer.
+bool staysQuiet(const std::function<bool()>& stillQuiet, std::chrono::milliseconds period = kQuietPeriod);
+
+// A gate a simulated peer waits at until the test opens it.
+class Latch {
+public:
+    void release();
+    bool released() const;
+    // Blocks the peer until the test releases the latch or the time is up; answers released().
+    bool wait(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+
+private:
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    bool released_ = false;
+};
+
+// The kernel's id of the calling thread.
+int threadId();
+// True while the thread sleeps in poll or ppoll: a blocking read has begun to wait for input.
+bool waitingInPoll(int tid);
+
+// Runs a blocking call on a thread of its own, so that the test can play the late peer: it waits
+// until the call sleeps in its wait for input, then answers (or aborts), instead of guessing a time.
+template <class T> class BlockingCall {
+public:
+    explicit BlockingCall(std::function<T()> call)
+        : thread_([this, call = std::move(call)] {
+            tid_ = threadId();
+            result_.set_value(call());
+        })
+    {
+    }
+    ~BlockingCall()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    BlockingCall(const BlockingCall&) = delete;
+    BlockingCall& operator=(const BlockingCall&) = delete;
+
+    // True once the call sleeps waiting for input (false when that did not happen in time).
+    bool waitUntilWaiting(std::chrono::milliseconds deadline = std::chrono::seconds(5))
+    {
+        return waitUntil([this] { return tid_ != 0 && waitingInPoll(tid_); }, deadline);
+    }
+    // The call's answer; waits for it to end.
+    T get()
+    {
+        T value = future_.get();
+        thread_.join();
+        return value;
+    }
+
+private:
+    std::atomic<int> tid_ { 0 };
+    std::promise<T> result_;
+    std::future<T> future_ = result_.get_future();
+    std::thread thread_;
+};
 
 // Reads and writes whole files (binary).
 std::string readFile(const std::string& path);

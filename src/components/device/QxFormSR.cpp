@@ -183,27 +183,27 @@ void TQxFormSR::RestorePos()
         TIniFile& ini = EnsureIniFile();
         const std::string section = form.Name();
         if (!RestoreOnlyPosition) {
-            form.SetWidth(ini.ReadInteger(section, "Width", form.Width()));
-            form.SetHeight(ini.ReadInteger(section, "Height", form.Height()));
+            form.SetWidth(ini.ReadInteger(section, formsr_value::Width, form.Width()));
+            form.SetHeight(ini.ReadInteger(section, formsr_value::Height, form.Height()));
         }
-        form.SetTop(ini.ReadInteger(section, "Top", (Screen().Height() - form.Height()) / 2));
-        form.SetLeft(ini.ReadInteger(section, "Left", (Screen().Width() - form.Width()) / 2));
+        form.SetTop(ini.ReadInteger(section, formsr_value::Top, (Screen().Height() - form.Height()) / 2));
+        form.SetLeft(ini.ReadInteger(section, formsr_value::Left, (Screen().Width() - form.Width()) / 2));
         return;
     }
     UpdateAppRegKey();
     TRegistry reg;
     reg.OpenKeyReadOnly(FAppRegKey); // a missing key leaves every value at its default
-    if (readIntText(reg, "maximized", 0) == static_cast<int>(TWindowState::wsMaximized)) {
+    if (readIntText(reg, formsr_value::Maximized, 0) == static_cast<int>(TWindowState::wsMaximized)) {
         form.SetWindowState(TWindowState::wsMaximized);
         return;
     }
     if (!RestoreOnlyPosition) {
-        form.SetWidth(readIntText(reg, "Width", form.Width()));
-        form.SetHeight(readIntText(reg, "Height", form.Height()));
+        form.SetWidth(readIntText(reg, formsr_value::Width, form.Width()));
+        form.SetHeight(readIntText(reg, formsr_value::Height, form.Height()));
     }
     // Centred on the screen when nothing was saved; the division truncates towards zero.
-    form.SetTop(readIntText(reg, "Top", (Screen().Height() - form.Height()) / 2));
-    form.SetLeft(readIntText(reg, "Left", (Screen().Width() - form.Width()) / 2));
+    form.SetTop(readIntText(reg, formsr_value::Top, (Screen().Height() - form.Height()) / 2));
+    form.SetLeft(readIntText(reg, formsr_value::Left, (Screen().Width() - form.Width()) / 2));
 }
 
 void TQxFormSR::SavePos()
@@ -213,21 +213,21 @@ void TQxFormSR::SavePos()
     if (!UseRegistry) {
         TIniFile& ini = EnsureIniFile();
         const std::string section = form.Name();
-        ini.WriteInteger(section, "Top", form.Top());
-        ini.WriteInteger(section, "Left", form.Left());
-        ini.WriteInteger(section, "Width", form.Width());
-        ini.WriteInteger(section, "Height", form.Height());
+        ini.WriteInteger(section, formsr_value::Top, form.Top());
+        ini.WriteInteger(section, formsr_value::Left, form.Left());
+        ini.WriteInteger(section, formsr_value::Width, form.Width());
+        ini.WriteInteger(section, formsr_value::Height, form.Height());
         return;
     }
     UpdateAppRegKey();
     TRegistry reg;
     if (!reg.OpenKey(FAppRegKey, true))
         return;
-    reg.WriteString("maximized", IntToStr(static_cast<int>(state)));
-    reg.WriteString("Width", IntToStr(form.Width()));
-    reg.WriteString("Height", IntToStr(form.Height()));
-    reg.WriteString("Top", IntToStr(form.Top()));
-    reg.WriteString("Left", IntToStr(form.Left()));
+    reg.WriteString(formsr_value::Maximized, IntToStr(static_cast<int>(state)));
+    reg.WriteString(formsr_value::Width, IntToStr(form.Width()));
+    reg.WriteString(formsr_value::Height, IntToStr(form.Height()));
+    reg.WriteString(formsr_value::Top, IntToStr(form.Top()));
+    reg.WriteString(formsr_value::Left, IntToStr(form.Left()));
 }
 
 bool TQxFormSR::IsWindowsAdmin()

@@ -17,6 +17,15 @@
 
 enum class TApplicationIniName { asAppIniName, asCustom };
 
+// Value names of a window's geometry, in the registry and in the INI file alike.
+namespace formsr_value {
+inline constexpr const char* Maximized = "maximized";
+inline constexpr const char* Width = "Width";
+inline constexpr const char* Height = "Height";
+inline constexpr const char* Top = "Top";
+inline constexpr const char* Left = "Left";
+} // namespace formsr_value
+
 class TQxFormSR : public plat::TComponent {
 public:
     // The owner must be a form.

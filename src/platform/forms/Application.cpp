@@ -1,5 +1,6 @@
 #include "platform/forms/Application.h"
 
+#include "platform/classes/Log.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Dialogs.h"
@@ -11,7 +12,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -113,7 +113,7 @@ void TApplication::HandleException(const std::exception& e)
 
 void TApplication::ShowException(const std::string& message)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    LogError(message);
     MessageBox(message, Title.empty() ? "tessaly" : Title, MB_OK | MB_ICONERROR);
 }
 
@@ -134,7 +134,7 @@ void HandleHookException(const std::function<void()>& block)
         if (Application)
             Application->HandleException(e);
         else
-            std::fprintf(stderr, "%s\n", e.what());
+            LogError(e.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/UDPBlockSocket.h"
 
+#include "platform/classes/Log.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -37,6 +39,17 @@ int msLeft(Clock::time_point deadline)
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
+}
+
+// "to 127.0.0.1:8899" for the wire trace.
+void trace(const char* direction, const sockaddr_in& peer, const char* data, size_t size)
+{
+    if (!TraceOn(TTraceChannel::Udp))
+        return;
+    char ip[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
+    TraceBytes(TTraceChannel::Udp,
+        std::string(direction) + " " + ip + ":" + std::to_string(ntohs(peer.sin_port)), data, size);
 }
 
 } // namespace
@@ -157,6 +170,8 @@ void TUDPBlockSocket::SendString(const std::string& Data)
         reinterpret_cast<const sockaddr*>(&FRemote), sizeof FRemote);
     if (sent < 0)
         SetError(errno);
+    else
+        trace("to", FRemote, Data.data(), static_cast<size_t>(sent));
 }
 
 void TUDPBlockSocket::SendByte(uint8_t Data)
@@ -198,6 +213,7 @@ bool TUDPBlockSocket::ReadDatagram()
     if (got < 0)
         return SetError(errno);
     datagram.resize(static_cast<size_t>(got));
+    trace("from", from, datagram.data(), datagram.size());
     FBuffer += datagram;
     FRemote = from;
     FHaveRemote = true;

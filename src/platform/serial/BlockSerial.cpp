@@ -1,5 +1,6 @@
 #include "platform/serial/BlockSerial.h"
 
+#include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
 
 #include <cerrno>
@@ -285,6 +286,8 @@ void TBlockSerial::WriteAll(const char* data, size_t size)
     while (size > 0) {
         ssize_t n = ::write(FHandle, data, size);
         if (n > 0) {
+            if (TraceOn(TTraceChannel::Serial))
+                TraceBytes(TTraceChannel::Serial, "to " + FDevice, data, static_cast<size_t>(n));
             data += n;
             size -= static_cast<size_t>(n);
             continue;
@@ -337,6 +340,8 @@ bool TBlockSerial::FillBuffer(int timeout)
     char chunk[4096];
     ssize_t n = ::read(FHandle, chunk, sizeof chunk);
     if (n > 0) {
+        if (TraceOn(TTraceChannel::Serial))
+            TraceBytes(TTraceChannel::Serial, "from " + FDevice, chunk, static_cast<size_t>(n));
         FBuffer.append(chunk, static_cast<size_t>(n));
         return true;
     }

@@ -1,11 +1,11 @@
 #include "platform/win/RegistryStore.h"
 
+#include "platform/classes/Log.h"
 #include "platform/win/ProcessInfo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -18,8 +18,7 @@ constexpr const char* kRoot = "HKEY_CURRENT_USER";
 
 void report(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
-    std::fflush(stderr);
+    LogError(ProgramName() + ": " + message);
 }
 
 std::string folderOf(const std::string& path)

@@ -213,11 +213,11 @@ TEST_F(QxFormSRTest, GeometryRoundTripThroughCloseQuery)
         form->SetBounds(31, 42, 520, 380);
         form->Close();
     }
-    EXPECT_EQ(stored(base + "\\Form1", "maximized"), "0");
-    EXPECT_EQ(stored(base + "\\Form1", "Left"), "31");
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "42");
-    EXPECT_EQ(stored(base + "\\Form1", "Width"), "520");
-    EXPECT_EQ(stored(base + "\\Form1", "Height"), "380");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Maximized), "0");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Left), "31");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Top), "42");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Width), "520");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Height), "380");
     auto again = makeForm();
     again->Show();
     EXPECT_EQ(again->Left(), 31);
@@ -229,7 +229,8 @@ TEST_F(QxFormSRTest, GeometryRoundTripThroughCloseQuery)
 TEST_F(QxFormSRTest, MaximizedWindowReopensMaximizedWithoutItsNormalSize)
 {
     preset(base + "\\Form1",
-        { { "maximized", "2" }, { "Width", "123" }, { "Height", "77" }, { "Top", "5" }, { "Left", "6" } });
+        { { formsr_value::Maximized, "2" }, { formsr_value::Width, "123" }, { formsr_value::Height, "77" },
+            { formsr_value::Top, "5" }, { formsr_value::Left, "6" } });
     auto form = makeForm();
     form->Show();
     EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
@@ -239,16 +240,17 @@ TEST_F(QxFormSRTest, MaximizedWindowReopensMaximizedWithoutItsNormalSize)
 
     form->SetWindowState(TWindowState::wsMaximized);
     form->Close();
-    EXPECT_EQ(stored(base + "\\Form1", "maximized"), "2");
-    EXPECT_EQ(stored(base + "\\Form1", "Width"), std::to_string(form->Width())); // the maximized bounds
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Maximized), "2");
+    EXPECT_EQ(
+        stored(base + "\\Form1", formsr_value::Width), std::to_string(form->Width())); // the maximized bounds
 }
 
 TEST_F(QxFormSRTest, MinimizedOrUnknownStateRestoresTheBounds)
 {
     for (const char* state : { "1", "0", "7", "x" }) {
         preset(base + "\\Form1",
-            { { "maximized", state }, { "Width", "500" }, { "Height", "350" }, { "Top", "5" },
-                { "Left", "6" } });
+            { { formsr_value::Maximized, state }, { formsr_value::Width, "500" },
+                { formsr_value::Height, "350" }, { formsr_value::Top, "5" }, { formsr_value::Left, "6" } });
         auto form = makeForm();
         form->Show();
         EXPECT_EQ(form->WindowState(), TWindowState::wsNormal) << state;
@@ -259,11 +261,13 @@ TEST_F(QxFormSRTest, MinimizedOrUnknownStateRestoresTheBounds)
 
 TEST_F(QxFormSRTest, BadValuesFallBackToTheirDefaults)
 {
-    preset(base + "\\Form1", { { "Top", "abc" }, { "Left", "17" }, { "Width", "" }, { "Height", "310" } });
+    preset(base + "\\Form1",
+        { { formsr_value::Top, "abc" }, { formsr_value::Left, "17" }, { formsr_value::Width, "" },
+            { formsr_value::Height, "310" } });
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(base + "\\Form1", false));
-        reg.WriteInteger("Left", 17); // a number of the wrong registry type
+        reg.WriteInteger(formsr_value::Left, 17); // a number of the wrong registry type
     }
     auto form = makeForm();
     form->Show();
@@ -275,7 +279,9 @@ TEST_F(QxFormSRTest, BadValuesFallBackToTheirDefaults)
 
 TEST_F(QxFormSRTest, RestoreOnlyPositionKeepsTheDesignSize)
 {
-    preset(base + "\\Form1", { { "Width", "640" }, { "Height", "480" }, { "Top", "9" }, { "Left", "8" } });
+    preset(base + "\\Form1",
+        { { formsr_value::Width, "640" }, { formsr_value::Height, "480" }, { formsr_value::Top, "9" },
+            { formsr_value::Left, "8" } });
     auto form = makeForm("Form1", [](TQxFormSR* sr) { sr->RestoreOnlyPosition = true; });
     form->Show();
     EXPECT_EQ(form->Width(), 400);
@@ -286,7 +292,7 @@ TEST_F(QxFormSRTest, RestoreOnlyPositionKeepsTheDesignSize)
 
 TEST_F(QxFormSRTest, EachWindowHasItsOwnKey)
 {
-    preset(base + "\\frmWiFiList", { { "Top", "70" }, { "Left", "60" } });
+    preset(base + "\\frmWiFiList", { { formsr_value::Top, "70" }, { formsr_value::Left, "60" } });
     auto main = makeForm("Form1");
     auto picker = makeForm("frmWiFiList");
     main->Show();
@@ -306,7 +312,7 @@ TEST_F(QxFormSRTest, IniFileNameSwitchesToCustomKeys)
     form->SetBounds(1, 2, 410, 310);
     sr.SavePos();
     EXPECT_EQ(sr.AppRegKey(), base + "\\Form1_settings.ini");
-    EXPECT_EQ(stored(base + "\\Form1_settings.ini", "Width"), "410");
+    EXPECT_EQ(stored(base + "\\Form1_settings.ini", formsr_value::Width), "410");
     EXPECT_FALSE(TRegistry().KeyExists(base + "\\Form1"));
 
     // Back to the program's own name: the key of the window again.
@@ -357,7 +363,9 @@ public:
 
 TEST_F(QxFormSRTest, HooksRunAroundTheFormsOwnHandlers)
 {
-    preset(base + "\\Form1", { { "Top", "11" }, { "Left", "12" }, { "Width", "420" }, { "Height", "320" } });
+    preset(base + "\\Form1",
+        { { formsr_value::Top, "11" }, { formsr_value::Left, "12" }, { formsr_value::Width, "420" },
+            { formsr_value::Height, "320" } });
     std::vector<std::string> log;
     bool allowClose = false;
     std::unique_ptr<HookedForm, ComponentDeleter> form(new HookedForm(log, allowClose));
@@ -366,20 +374,20 @@ TEST_F(QxFormSRTest, HooksRunAroundTheFormsOwnHandlers)
 
     form->SetBounds(21, 22, 430, 330);
     form->Close(); // refused by the form's handler: nothing saved
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "11");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Top), "11");
     allowClose = true;
     form->Close();
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "22");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Top), "22");
 
     form->SetBounds(41, 42, 440, 340); // moved after the close: the destroy saves again
     form.reset();
     EXPECT_EQ(log, (std::vector<std::string> { "show at 11", "query", "query", "destroy" }));
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "42");
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Top), "42");
 }
 
 TEST_F(QxFormSRTest, DestroyedComponentPutsTheHandlersBack)
 {
-    preset(base + "\\Form1", { { "Top", "77" } });
+    preset(base + "\\Form1", { { formsr_value::Top, "77" } });
     std::vector<std::string> log;
     bool allowClose = true;
     std::unique_ptr<HookedForm, ComponentDeleter> form(new HookedForm(log, allowClose));
@@ -390,7 +398,7 @@ TEST_F(QxFormSRTest, DestroyedComponentPutsTheHandlersBack)
     form.reset();
     EXPECT_EQ(
         log, (std::vector<std::string> { "show at 5", "query", "destroy" })); // the form's own, unhooked
-    EXPECT_EQ(stored(base + "\\Form1", "Top"), "77"); // nothing restored, nothing saved
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Top), "77"); // nothing restored, nothing saved
 }
 
 TEST_F(QxFormSRTest, FailuresInsideHooksGoToTheExceptionBoxAndTheChainGoesOn)
@@ -447,9 +455,9 @@ TEST_F(QxFormSRTest, IniModeStoresBoundsInTheFile)
         form->SetBounds(3, 4, 450, 350);
         form->Close();
     }
-    EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", "Left", -1), 3);
-    EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", "Height", -1), 350);
-    EXPECT_FALSE(TMemIniFile(ini).ValueExists("Form1", "maximized"));
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", formsr_value::Left, -1), 3);
+    EXPECT_EQ(TMemIniFile(ini).ReadInteger("Form1", formsr_value::Height, -1), 350);
+    EXPECT_FALSE(TMemIniFile(ini).ValueExists("Form1", formsr_value::Maximized));
     EXPECT_FALSE(TRegistry().KeyExists(base)); // nothing in the registry
 
     // A store made in code, outside any loading: no hooks and no INI object until it is needed.
@@ -512,7 +520,7 @@ TEST_F(QxFormSRTest, ValuesAndGeometrySurviveARestartOfTheProgram)
     // The file the runs shared.
     TRegistry reg(std::make_shared<RegistryStore>(dir.path() + "/formsr_tool/registry.json"));
     ASSERT_TRUE(reg.OpenKey("\\Software\\formsr_tool\\Form1", false));
-    EXPECT_EQ(reg.ReadString("maximized"), "2");
+    EXPECT_EQ(reg.ReadString(formsr_value::Maximized), "2");
 }
 
 } // namespace

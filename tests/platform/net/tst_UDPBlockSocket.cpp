@@ -1,5 +1,6 @@
 #include "platform/net/UDPBlockSocket.h"
 
+#include "LogCapture.h"
 #include "NetNamespace.h"
 #include "TestEnv.h"
 
@@ -213,15 +214,13 @@ TEST(UDPBlockSocket, AbortEndsAWaitAtOnceFromAnotherThread)
 {
     TUDPBlockSocket s;
     s.Bind(address(11, 1), "7104");
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        s.Abort();
-    });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(s.CanRead(20000));
+    testenv::BlockingCall<bool> wait([&] { return s.CanRead(20000); });
+    ASSERT_TRUE(wait.waitUntilWaiting());
+    s.Abort();
+    EXPECT_FALSE(wait.get());
     EXPECT_LT(msSince(start), 5000);
     EXPECT_EQ(s.LastError(), ECANCELED);
-    stopper.join();
     EXPECT_EQ(s.RecvPacket(20000), "") << "an aborted socket never waits again";
     EXPECT_EQ(s.LastError(), ECANCELED);
 }
@@ -270,4 +269,25 @@ TEST(UDPBlockSocket, BroadcastNeedsTheSwitchInsideAPrivateNetwork)
     ASSERT_EQ(sender.LastError(), 0) << sender.LastErrorDesc();
     EXPECT_EQ(listener.RecvPacket(2000), "hello all");
     EXPECT_EQ(listener.GetRemoteSinIP(), "10.9.0.1");
+}
+
+TEST(UDPBlockSocket, TraceWritesOneHexLinePerDatagramEachWay)
+{
+    testenv::LogCapture log(static_cast<unsigned>(plat::TTraceChannel::Udp));
+    Pair p(13);
+    p.send(std::string("AT\r\0\xff", 5));
+    EXPECT_EQ(p.b.RecvPacket(2000), std::string("AT\r\0\xff", 5));
+    const std::string bytes = "5 bytes: 41 54 0d 00 ff |AT...|";
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "udp to " + p.ipB + ":7101 " + bytes, "udp from " + p.ipA + ":7101 " + bytes }));
+}
+
+TEST(UDPBlockSocket, NoTraceWhenItsChannelIsOff)
+{
+    testenv::LogCapture log(static_cast<unsigned>(plat::TTraceChannel::Serial));
+    Pair p(14);
+    p.send("AT");
+    EXPECT_EQ(p.b.RecvPacket(2000), "AT");
+    EXPECT_TRUE(log.lines().empty());
 }

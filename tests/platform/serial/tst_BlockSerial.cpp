@@ -3,6 +3,7 @@
 
 #include "platform/classes/SysUtils.h"
 
+#include "LogCapture.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,18 @@ TEST_F(BlockSerialPty, SendByteAndRecvByte)
     EXPECT_EQ(port.LastError(), 0);
 }
 
+TEST_F(BlockSerialPty, TraceShowsTheBytesEachWay)
+{
+    testenv::LogCapture log(static_cast<unsigned>(plat::TTraceChannel::Serial));
+    port.SendString(std::string("U\0", 2));
+    EXPECT_EQ(pty.read(2), std::string("U\0", 2));
+    pty.write("ok\r");
+    EXPECT_EQ(port.RecvTerminated(2000, "\r"), "ok");
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> { "serial to " + pty.name() + " 2 bytes: 55 00 |U.|",
+            "serial from " + pty.name() + " 3 bytes: 6f 6b 0d |ok.|" }));
+}
+
 TEST_F(BlockSerialPty, SilentLineTimesOutWithinTheLimit)
 {
     auto t0 = Clock::now();
@@ -286,13 +299,12 @@ TEST_F(BlockSerialPty, CanReadSeesWaitingData)
 
 TEST_F(BlockSerialPty, RecvTerminatedSplitsAtTheTerminator)
 {
-    std::thread device([&] {
-        pty.write("xyz&128,7C");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pty.write("00,atmega644p*rest");
-    });
-    EXPECT_EQ(port.RecvTerminated(2000, "*"), "xyz&128,7C00,atmega644p");
-    device.join();
+    // The device answers the rest only once the port has taken the first part and waits for more.
+    pty.write("xyz&128,7C");
+    testenv::BlockingCall<std::string> read([&] { return port.RecvTerminated(2000, "*"); });
+    ASSERT_TRUE(read.waitUntilWaiting());
+    pty.write("00,atmega644p*rest");
+    EXPECT_EQ(read.get(), "xyz&128,7C00,atmega644p");
     EXPECT_EQ(port.LastError(), 0);
     // What followed the terminator is kept for the next read.
     EXPECT_EQ(port.RecvPacket(100), "rest");
@@ -309,12 +321,17 @@ TEST_F(BlockSerialPty, RecvTerminatedTimeOutKeepsThePartialReply)
 
 TEST_F(BlockSerialPty, WholeReadLimitWithoutInterPacketTimeout)
 {
-    // A device that keeps trickling bytes without a terminator.
-    std::atomic<bool> stop { false };
+    // A device that keeps trickling bytes without a terminator, one every 40 ms, until the test stops
+    // it or it has sent enough to outlast the second read (18 bytes, about 720 ms, after the first).
+    testenv::Latch stop;
+    testenv::Latch secondRead;
     std::thread device([&] {
-        while (!stop) {
+        int afterFirst = 0;
+        while (!stop.released() && afterFirst < 18) {
             pty.write("x");
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            if (secondRead.released())
+                ++afterFirst;
+            stop.wait(std::chrono::milliseconds(40));
         }
     });
     port.InterPacketTimeout = false;
@@ -327,14 +344,11 @@ TEST_F(BlockSerialPty, WholeReadLimitWithoutInterPacketTimeout)
 
     // With the inter-packet limit every byte restarts the limit, so the read outlasts it.
     port.InterPacketTimeout = true;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        stop = true;
-    });
     t0 = Clock::now();
+    secondRead.release();
     port.RecvTerminated(150, "*");
     EXPECT_GE(msSince(t0), 650);
-    stopper.join();
+    stop.release();
     device.join();
 }
 
@@ -359,13 +373,11 @@ TEST_F(BlockSerialPty, HangUpOfTheDeviceIsAnErrorNotATimeout)
 
 TEST_F(BlockSerialPty, AbortEndsAWaitAtOnceAndEveryLaterOne)
 {
-    std::thread aborter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        port.Abort();
-    });
     auto t0 = Clock::now();
-    port.RecvByte(5000);
-    aborter.join();
+    testenv::BlockingCall<int> read([&] { return static_cast<int>(port.RecvByte(5000)); });
+    ASSERT_TRUE(read.waitUntilWaiting());
+    port.Abort();
+    read.get();
     EXPECT_EQ(port.LastError(), ECANCELED);
     EXPECT_LT(msSince(t0), 2000);
 

@@ -70,16 +70,14 @@ TEST_F(RegistryTest, WatchHearsChangesOfThisAndOtherProcessesOnly)
     reg.WriteInteger("x", 1);
     ASSERT_EQ(tool({ "write", "\\Software\\Office\\Common", "UI Theme", "from outside" }), 0);
     ASSERT_TRUE(testenv::waitUntil([&] { return calls >= 2; }));
-    testenv::pumpFor(milliseconds(100));
-    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(testenv::staysQuiet([&] { return calls == 2; }));
 
     // Writing the same value again changes nothing anyone has to hear of.
     ASSERT_TRUE(reg.OpenKey("\\Software\\Office\\Common", false));
     reg.WriteString("UI Theme", "from outside");
     reg.WriteString("Theme", "new");
     ASSERT_TRUE(testenv::waitUntil([&] { return calls >= 3; }));
-    testenv::pumpFor(milliseconds(100));
-    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(testenv::staysQuiet([&] { return calls == 3; }));
 }
 
 TEST_F(RegistryTest, WatchStartedBeforeTheFileExists)
@@ -106,8 +104,7 @@ TEST_F(RegistryTest, HandlerMayDestroyItsWatch)
     ASSERT_TRUE(testenv::waitUntil([&] { return calls == 1; }));
     EXPECT_EQ(watch, nullptr);
     reg.WriteString("a", "2");
-    testenv::pumpFor(milliseconds(100));
-    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(testenv::staysQuiet([&] { return calls == 1; }));
 }
 
 } // namespace

@@ -286,7 +286,8 @@ TEST(DizOfficeStatusBar, AHandlerMayFreeTheBar)
     };
     bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 12));
     EXPECT_EQ(clicks, 1);
-    testenv::pumpFor(std::chrono::milliseconds(20));
+    // The freed bar's pending work (deferred deletion, queued repaints) must come to nothing.
+    EXPECT_TRUE(testenv::staysQuiet([&] { return clicks == 1; }));
 }
 
 TEST(DizOfficeStatusBar, TimePanelsFollowTheClockAndRepaintOnlyOnChange)

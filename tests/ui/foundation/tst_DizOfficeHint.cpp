@@ -267,7 +267,8 @@ TEST(DizOfficeHint, ThemeChangeReachesEachRegisteredWindowOnce)
     notifier->UnRegisterWindow(b);
     registry.SetInteger(themeKey, "UI Theme", 2);
     ASSERT_TRUE(testenv::waitUntil([&] { return received[a] >= 2; }));
-    testenv::pumpFor(std::chrono::milliseconds(100)); // nothing else may arrive
+    EXPECT_TRUE(testenv::staysQuiet([&] { return received[a] == 2 && received[b] == 1 && themeEvents == 2; }))
+        << "nothing else may arrive";
     EXPECT_EQ(received[a], 2);
     EXPECT_EQ(received[b], 1);
     EXPECT_EQ(themeEvents, 2);

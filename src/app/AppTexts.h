@@ -1,0 +1,16 @@
+#pragma once
+// Texts that more than one place of the program writes or reads: the program's registry values and
+// the main window's link-state panel.
+
+namespace app_texts {
+
+// Values under the program's own registry key.
+inline constexpr const char* RegIpAddr = "ip_addr";
+inline constexpr const char* RegPort = "port";
+inline constexpr const char* RegIpName = "ip_name";
+
+// Status panel 0 of the main window.
+inline constexpr const char* LinkConnected = "connected";
+inline constexpr const char* LinkDisconnected = "disconnected";
+
+} // namespace app_texts
