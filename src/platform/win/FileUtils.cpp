@@ -50,18 +50,6 @@ std::string tempBase()
 
 } // namespace
 
-std::string ExtractFileName(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string ExtractFilePath(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string ChangeFileExt(const std::string& path, const std::string& ext)
 {
     const size_t slash = path.find_last_of('/');

@@ -2,6 +2,8 @@
 // File services the program takes from the system: file names, file versions, the short form of
 // a path, the temporary folder and the user's configuration folder.
 
+#include "platform/fs/FileSystem.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,9 +27,7 @@ struct TFileVersion {
 inline constexpr uint32_t kFixedVersionSignature = 0xFEEF04BD;
 inline constexpr uint32_t kFixedVersionStrucVersion = 0x00010000;
 
-std::string ExtractFileName(const std::string& path);
-// Folder part including the trailing '/', empty when there is none.
-std::string ExtractFilePath(const std::string& path);
+// ExtractFileName and ExtractFilePath come from the file-system unit.
 // Replaces (or adds) the extension of the file name; ext includes its dot.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 

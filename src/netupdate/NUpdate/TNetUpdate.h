@@ -1,0 +1,233 @@
+#pragma once
+// The update component: fetches a control file (an INI file) from a URL into its working folder,
+// decides from it whether a newer version exists and which files an update brings, and reports
+// every step as a numbered status text (to OnStatus and, with Logging, to the update log).
+//
+// Control-file values hold Windows paths with '\'; where a value is used as a local path it reads
+// with '/'. Files this component fetches for itself (the control file, the what's-new and licence
+// texts) go to private names made exclusively in the working folder, so no download can replace
+// them and nothing else there is touched. A copy never touches its target until the new content
+// is complete and flushed: it replaces the target by a rename.
+
+#include "netupdate/NUpdate/NUpdateTypes.h"
+#include "netupdate/NUpdate/TFileList.h"
+#include "netupdate/NUpdate/TLastURLEntry.h"
+#include "netupdate/NUpdate/TNetUpdateUtility.h"
+#include "netupdate/NUpdate/TPostUpdateInfo.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/forms/DateTimeFormat.h"
+#include "platform/fs/Stream.h"
+#include "platform/win/FileUtils.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TNetUpdate : public plat::TComponent {
+public:
+    // Prefix of the temporary files in the working folder.
+    static constexpr const char* kTempPrefix = "NUPD";
+    // Largest text read into memory (control file, what's new, licence).
+    static constexpr int64_t kMaxTextBytes = int64_t(4) << 20;
+    // Most file entries read from one control file.
+    static constexpr int kMaxFileEntries = 10000;
+
+    explicit TNetUpdate(plat::TComponent* AOwner);
+    ~TNetUpdate() override;
+
+    // ---- Published properties
+    std::string Agent = "TNetUpdate";
+    bool ApplyPatch = false;
+    TNetUpdateAuthentication Authenticate = waNever;
+    bool AutoRestart = true;
+    TNetUpdateCertCheck CertCheck = ccEnable;
+    std::string DateFormat = "dd/mm/yyyy";
+    std::string DateSeparator = "/";
+    bool ExtractCAB = false;
+    bool ExistingConnection = false;
+    bool ForceUpdate = false;
+    std::string FTPDirectory;
+    bool FTPPassive = false;
+    std::string Host;
+    bool HTTPKeepAliveAuthentication = false;
+    bool KeepIntermediateFiles = false;
+    std::string LanguageID;
+    bool Logging = false;
+    TLastURLEntry& LastURLEntry() { return *FLastURLEntry; }
+    std::string Password;
+    int Port = 21;
+    TPostUpdateInfo& PostUpdateInfo() { return *FPostUpdateInfo; }
+    std::string Proxy;
+    std::string ProxyUserID;
+    std::string ProxyPassword;
+    bool ShowDownloadProgress = false;
+    std::string Signature = "NetUpdate";
+    bool SignatureCheck = false;
+    std::string TempDirectory = ".";
+    std::string TimeFormat = "hh:nn";
+    int TimeOut = 0;
+    int ReceiveTimeOut = 0;
+    std::string TimeSeparator = ":";
+    TNetUpdateType UpdateType = httpUpdate;
+    TNetUpdateConnect UpdateConnect = nucNoConnect;
+    TNetUpdateUpdate UpdateUpdate = nuuPromptOnce;
+    std::string URL;
+    bool HideURLInLogFile = false;
+    std::string UserID;
+    bool UseCRC32 = false;
+    bool UseWinTempDir = true;
+    TNetUpdateVersionCheck VersionCheck = vcUpdateOnly;
+
+    // Setting the log file name also sets the program-wide one.
+    const std::string& LogFileName() const { return FLogFileName; }
+    void SetLogFileName(const std::string& Value);
+    TNetUpdateUtility* Utility() const { return FUtility; }
+    void SetUtility(TNetUpdateUtility* Value);
+    // The component's own version; writing is ignored.
+    std::string Version() const;
+    void SetVersion(const std::string&) { }
+
+    // ---- Events
+    TNetUpdateStatus OnStatus;
+    TNetUpdateFileProgress OnFileProgress;
+    TNetUpdateProgressCancel OnProgressCancel;
+    TNetUpdateFileDownloaded OnFileDownloaded;
+    TNetUpdateFileVersionCheck OnFileVersionCheck;
+    TNetUpdateBeforeDownload OnBeforeFileDownload;
+    TNetUpdateBeforeUrlToFile OnBeforeUrlToFile;
+    TNetUpdateFileNameFromURL OnFileNameFromURL;
+    TNetUpdateConvertPrefix OnConvertPrefix;
+    TNetUpdateSetParams OnSetAppParams;
+    TNetUpdateSetParams OnSetAppParamBefore;
+    TNetUpdateSetParams OnSetAppParamAfter;
+    TNetUpdateCustomValidate OnCustomValidate;
+    TNetUpdateCustomProcess OnCustomProcess;
+    TNetUpdateFileList OnGetFileList;
+    TNetUpdateTextDownloaded OnDownloadedWhatsNew;
+    TNetUpdateTextDownloaded OnDownloadedEULA;
+    TNetUpdateBeforePost OnBeforePost;
+    TNetUpdateProcessPostResult OnProcessPostResult;
+    TNetUpdateRestart OnAppRestart;
+    TNetUpdateEvent OnAppDoClose;
+    TNetUpdateThreadDone OnThreadUpdateDone;
+    TNetUpdateNotify OnSuccess;
+    TNetUpdateProgress OnProgress;
+
+    // ---- Public state
+    std::string FControlFileName;
+    bool FAppClose = false;
+    std::string FAppName;
+    std::string FAppParam;
+    std::string FAppComps;
+    bool FSilentRestart = false;
+    bool FAppCompsIncluded = false;
+    plat::TDateTime FNewVersionDate = 0;
+    plat::TDateTime FCurVersionDate = 0;
+    std::string FNewVersionInfo;
+    std::string FCurVersionInfo;
+    std::string FUpdateDescription;
+    TFileList FFileList;
+    bool FCancelled = false;
+    bool FInProgress = false;
+    bool FThreaded = false;
+    bool FDialed = false;
+    bool FFTPDirSet = false;
+    bool FSaveUpdate = false;
+    std::string FLocalFileDateCheck;
+    void* FHint = nullptr;
+    void* FHintConnect = nullptr;
+    bool AppNeedsRestart() const { return FAppClose && !FCancelled && FAppCompsIncluded; }
+    bool UACEnabled() const { return true; }
+
+    // ---- The check (this program's use of the component)
+    // True when the control file announces an update (after StartConnection, GetControlFile and
+    // DoVersionCheck); always ends with StopConnection.
+    bool NewVersionAvailable(bool InitPath);
+    void Cancel() { FCancelled = true; }
+    void DoSuccess();
+
+    // ---- Connection
+    // 0 ready, 1 no connection, 2 Internet handle not opened, 3 dialling failed.
+    virtual int StartConnection();
+    // Deletes the control file; 0.
+    virtual int StopConnection();
+
+    // ---- Control file and decisions
+    virtual void GetControlFileURL(std::string& Url);
+    // 0 fetched and read, 4 not fetched, 5 wrong signature.
+    virtual int GetControlFile();
+    // 6 date newer, 7 no new version, 8 unconditional, 9 size, 10 checksum, 11 version, 12 custom.
+    virtual int DoVersionCheck();
+    // Number of [file<N>] sections read into FFileList.
+    virtual int GetFileDetails();
+    // 0 when entries remain after filtering, -1 when none does.
+    virtual int ProcessFileDetails();
+    // The folder of one macro name (upper case), normalised ("." when there is none).
+    virtual void ConvertPrefix(const std::string& Prefix, std::string& Folder);
+    std::string ExpandMacros(const std::string& Text);
+    plat::TDateTime ParseDateTime(const std::string& DateText, const std::string& TimeText);
+    void URLGet(std::string& Url);
+    void URLPut(const std::string& Url);
+    plat::TDateTime UpdateDateGet();
+    void UpdateDatePut(plat::TDateTime DateTime);
+
+    // ---- Transfers
+    // The working folder with a trailing '/'.
+    void WinTempDir(std::string& Folder);
+    std::string URLtoFile(const std::string& url);
+    // Fetches url into the folder tgt (with trailing '/'), or onto tgt itself when it names a file.
+    bool URLGetFile(void* hfile, const std::string& url, const std::string& tgt, bool uncompress);
+    bool CopyLocalFile(const std::string& Source, const std::string& Target);
+    std::unique_ptr<plat::TStringList> DownloadToStrings(const std::string& Url);
+    std::unique_ptr<plat::TMemoryStream> DownloadToStream(const std::string& Url);
+    std::unique_ptr<plat::TStringList> GetWhatsNew();
+    std::unique_ptr<plat::TMemoryStream> GetWhatsNewStream();
+    std::unique_ptr<plat::TStringList> GetEULA();
+    std::unique_ptr<plat::TMemoryStream> GetEULAStream();
+    virtual void DoFileProgress(const std::string& FileName, int64_t Pos, int64_t Size);
+    virtual void DoProgressCancel(bool& Cancel);
+    // Raises OnFileDownloaded.
+    virtual void CustomProcess(const std::string& fn);
+
+    // ---- Versions
+    // Whether the new file (version text, size, checksum) is newer than the local one; a version
+    // comparison rewrites both texts as dotted versions.
+    virtual bool IsNewerVersion(
+        std::string& NewVersion, std::string& LocalFile, int NewSize, int NewCheckSum);
+    plat::TFileVersion GetFileVersion(const std::string& FileName);
+
+    // ---- Status and log
+    virtual void DoStatus(int Id, const std::string& Arg, int StatusCode, int ErrCode);
+    void AddToLog(const std::string& S);
+    virtual std::string GetOSVersion();
+    virtual std::string GetIEVersion();
+    virtual std::string GetIDE();
+    virtual std::string GetInstalledIDEs();
+
+protected:
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+
+private:
+    // The control file as it is now; an empty document when it is missing or too large.
+    std::unique_ptr<plat::TMemIniFile> OpenControlFile() const;
+    // A local path from a control-file value: macros expanded, '\' as '/'.
+    std::string LocalPathValue(const std::string& Text);
+    // Fetches url into a fresh private file in the working folder, refusing sources larger than
+    // maxBytes (0: no limit); the file's path, empty when nothing arrived.
+    std::string FetchPrivate(const std::string& url, int64_t maxBytes);
+    bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
+        const std::string& privateTarget, int64_t maxBytes);
+    void ReadApplicationSection(plat::TCustomIniFile& ini);
+    void ReadFileEntry(plat::TCustomIniFile& ini, int number);
+    std::string TextSectionURL(const std::string& section);
+    // Last-write time of a local file as local date-time; nullopt when it has none.
+    static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
+    void ProcessMessages();
+    // A direct log line, written whatever Logging says.
+    void LogFailure(const std::string& Line);
+
+    std::unique_ptr<TLastURLEntry> FLastURLEntry;
+    std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
+    TNetUpdateUtility* FUtility = nullptr;
+    std::string FLogFileName;
+};

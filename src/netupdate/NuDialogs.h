@@ -1,0 +1,18 @@
+#pragma once
+// What the update engine needs from a person's screen, supplied by the application's GUI side.
+// The engine itself builds no window: during transfers it lets the GUI serve its messages through
+// this interface, and its questions and dialogs go through it as well. Without an installed
+// implementation nothing is served (a headless run).
+
+#include <memory>
+
+class INUDialogs {
+public:
+    virtual ~INUDialogs() = default;
+    // Serves pending window messages once (called after every transfer block).
+    virtual void ProcessMessages() = 0;
+};
+
+// The process-wide implementation; nullptr when none is installed.
+std::shared_ptr<INUDialogs> NUDialogs();
+void SetNUDialogs(std::shared_ptr<INUDialogs> dialogs);

@@ -1,0 +1,118 @@
+#include "NuFuzzHarness.h"
+
+#include "netupdate/NUpdate.h"
+#include "platform/fs/FileSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The harness's own folders, made once per process.
+struct Folders {
+    std::string base, source, work;
+    Folders()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/nu-fuzz-XXXXXX";
+        base = mkdtemp(tmpl.data()) ? tmpl : std::string("/tmp");
+        source = base + "/source";
+        work = base + "/work";
+        std::filesystem::create_directories(source);
+        std::filesystem::create_directories(work);
+        std::ofstream(source + "/abc") << "abc";
+        std::ofstream(source + "/whatsnew.txt") << "new\r\nthings\r\n";
+    }
+    ~Folders()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+    }
+    // Any path the control file names, kept inside the harness's source folder.
+    std::string Confine(const std::string& path) const
+    {
+        return path.empty() ? path : source + "/" + plat::ExtractFileName(path);
+    }
+};
+
+const Folders& TheFolders()
+{
+    static const Folders folders;
+    return folders;
+}
+
+// Reads only files of the harness: the decisions are fuzzed, the machine's files are not read.
+class HarnessUpdate : public TNetUpdate {
+public:
+    using TNetUpdate::TNetUpdate;
+    bool IsNewerVersion(
+        std::string& NewVersion, std::string& LocalFile, int NewSize, int NewCheckSum) override
+    {
+        LocalFile = TheFolders().Confine(LocalFile);
+        return TNetUpdate::IsNewerVersion(NewVersion, LocalFile, NewSize, NewCheckSum);
+    }
+};
+
+void Configure(HarnessUpdate& u, uint8_t switches)
+{
+    const Folders& f = TheFolders();
+    u.UpdateType = fileUpdate;
+    u.UseWinTempDir = false;
+    u.TempDirectory = f.work;
+    u.URL = f.source + "/update.ini";
+    u.SetLogFileName(f.base + "/fuzz.log");
+    u.SignatureCheck = switches & 0x01;
+    u.UseCRC32 = switches & 0x02;
+    u.VersionCheck = (switches & 0x04) ? vcAlways : vcUpdateOnly;
+    u.HideURLInLogFile = switches & 0x08;
+    if (switches & 0x10)
+        u.OnCustomValidate = [](plat::TObject*, const std::string& msg, const std::string&, bool& allow) {
+            allow = msg.size() % 2 == 0;
+        };
+    if (switches & 0x20)
+        u.OnGetFileList = [](plat::TObject*, plat::TStringList& list) {
+            for (int i = 0; i < list.Count(); i += 2)
+                list.SetString(i, "");
+        };
+    if (switches & 0x40)
+        u.OnFileVersionCheck = [](plat::TObject*, const std::string& fresh, const std::string&, bool& isNew) {
+            isNew = !fresh.empty() && fresh[0] != '0';
+        };
+    u.OnBeforeFileDownload
+        = [](plat::TObject*, int, const std::string&, std::string& url) { url = TheFolders().Confine(url); };
+    u.OnDownloadedWhatsNew = [](plat::TObject*, plat::TStringList& text, int& res) { res = text.Count(); };
+    u.OnStatus = [](plat::TObject*, const std::string& text, int, int) { (void)text.size(); };
+}
+
+} // namespace
+
+void FuzzControlFile(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    const Folders& f = TheFolders();
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    {
+        std::ofstream out(f.source + "/update.ini", std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    try {
+        HarnessUpdate u(nullptr);
+        Configure(u, data[0]);
+        u.NewVersionAvailable(false);
+        const int fetched = u.GetControlFile();
+        if (fetched == 0 || fetched == 5) {
+            u.DoVersionCheck();
+            if (u.GetFileDetails() > 0)
+                u.ProcessFileDetails();
+            (void)u.FFileList.TotalSize();
+        }
+        u.StopConnection();
+        (void)u.ExpandMacros(text.substr(0, 256));
+        (void)u.ParseDateTime(text.substr(0, 32), text.substr(std::min<size_t>(text.size(), 32), 32));
+        (void)VersionToStr(StrToVersion(text.substr(0, 64)));
+    } catch (const plat::Exception&) {
+    }
+}

@@ -1,0 +1,133 @@
+// Status texts by id and the update log's lines and places.
+
+#include "NuTestSupport.h"
+
+#include "platform/win/ProcessInfo.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace nutest;
+
+namespace {
+
+TEST(StatusTexts, ById)
+{
+    struct Row {
+        int id;
+        const char* arg;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        { 909, "x", "Download update file : " },
+        { 912, "a", "Equal source and target files : a" },
+        { 916, "404", "Http status : 404" },
+        { 925, "ignored", "Update control file not found" },
+        { 930, "1.0 removed from update list", "No new version found" },
+        { 968, "Threaded update", "Start update : Threaded update ---------------------------" },
+        { 979, "Version compare:1 to local:x", "Check versions" },
+        { 18, "Exec: patcher.exe a b", "Exec: patcher.exe a b" },
+        { 908, "http://h.example/f", "Download size differs from the announced size : http://h.example/f" },
+        { 17, "x", "" },
+        { 980, "x", "" },
+        { 929, "%s and %d", "New version found : %s and %d" },
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(NuFormatStatus(r.id, r.arg), r.expected) << r.id;
+    for (int id = 909; id <= 979; ++id)
+        EXPECT_FALSE(NuStatusText(id).empty()) << id;
+}
+
+class UpdateLog : public testing::Test {
+protected:
+    UpdateWorld world;
+};
+
+TEST_F(UpdateLog, StatusLinesOnlyWithLogging)
+{
+    const std::string log = world.work("logs/nested/update.log");
+    TNetUpdate& u = world.update();
+    u.SetLogFileName(log);
+    u.DoStatus(926, "", 3, 0);
+    EXPECT_FALSE(std::filesystem::exists(log));
+    u.Logging = true;
+    u.DoStatus(929, "1.2.3.4", 5, 0);
+    u.DoStatus(973, "a to b", 19, 7);
+    const std::string text = testenv::readFile(log);
+    const std::regex line(
+        R"(\d\d.\d\d.\d\d\d\d \d\d.\d\d.\d\d : \[929\] New version found : 1\.2\.3\.4 \(Status:5\) \(Error:0\)\r\n)"
+        R"(\d\d.\d\d.\d\d\d\d \d\d.\d\d.\d\d : \[973\] Cannot rename file : a to b \(Status:19\) \(Error:7\)\r\n)");
+    EXPECT_TRUE(std::regex_match(text, line)) << text;
+    const std::string stamp = plat::FormatDateTime("dd/mm/yyyy", plat::Now());
+    EXPECT_EQ(text.substr(0, stamp.size()), stamp);
+}
+
+TEST_F(UpdateLog, LinesAreAppended)
+{
+    const std::string log = world.work("update.log");
+    testenv::writeFile(log, "earlier\r\n");
+    world.update().SetLogFileName(log);
+    world.update().AddToLog("later");
+    EXPECT_EQ(testenv::readFile(log), "earlier\r\nlater\r\n");
+}
+
+TEST_F(UpdateLog, BareNameLiesInTheDocumentsFolder)
+{
+    world.update().SetLogFileName("NUPDATE.LOG");
+    world.update().AddToLog("one");
+    EXPECT_EQ(testenv::readFile(world.documents() + "/NUPDATE.LOG"), "one\r\n");
+}
+
+TEST_F(UpdateLog, PathForms)
+{
+    const std::string app = plat::ExtractFilePath(plat::ApplicationExeName());
+    EXPECT_EQ(NuLogFilePath("{APP}\\update.log"), app + "update.log");
+    EXPECT_EQ(NuLogFilePath("{app}\\logs\\{App}x"), app + "logs" + app + "x");
+    EXPECT_EQ(NuLogFilePath("/var//log\\\\tessaly//u.log"), "/var/log/tessaly/u.log");
+    EXPECT_EQ(NuLogFilePath("\\\\server\\share\\\\u.log"), "//server/share/u.log");
+    EXPECT_EQ(NuLogFilePath("u.log"), world.documents() + "/u.log");
+}
+
+TEST_F(UpdateLog, DirectLinesWithLoggingOff)
+{
+    const std::string log = world.work("direct.log");
+    world.update().SetLogFileName(log);
+    ASSERT_FALSE(world.update().Logging);
+    const std::string folder = world.work("ro");
+    std::filesystem::create_directories(folder);
+    const std::string source = world.source("s.bin");
+    testenv::writeFile(source, "new");
+    // A target that is a folder cannot be replaced: the rename failure is logged.
+    std::filesystem::create_directories(folder + "/t/inner");
+    EXPECT_FALSE(world.update().CopyLocalFile(source, folder + "/t"));
+    const std::string text = testenv::readFile(log);
+    EXPECT_EQ(text.rfind("Unable to rename file ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(UpdateLog, UnwritableLogIsDroppedAndTheUpdateGoesOn)
+{
+    // The log's folder would have to be made below a plain file: not even the superuser can.
+    const std::string blocker = world.work("blocker");
+    testenv::writeFile(blocker, "a file");
+    world.update().SetLogFileName(blocker + "/sub/update.log");
+    world.update().Logging = true;
+    EXPECT_FALSE(WriteLogLine("x"));
+    world.writeControl("[update]\nunconditional=1\n[files]\ncount=1\n");
+    EXPECT_TRUE(world.update().NewVersionAvailable(false));
+    EXPECT_EQ(testenv::readFile(blocker), "a file");
+}
+
+TEST_F(UpdateLog, LogThatIsAFolderIsDropped)
+{
+    const std::string log = world.work("folder.log");
+    std::filesystem::create_directories(log);
+    world.update().SetLogFileName(log);
+    EXPECT_FALSE(WriteLogLine("x"));
+    world.update().Logging = true;
+    world.writeControl("[update]\nunconditional=1\n[files]\ncount=1\n");
+    EXPECT_TRUE(world.update().NewVersionAvailable(false));
+}
+
+} // namespace

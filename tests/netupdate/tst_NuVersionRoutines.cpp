@@ -1,0 +1,39 @@
+// Version values from texts and files.
+
+#include "NuTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    const char* text;
+    const char* expected;
+};
+
+class StrToVersionRows : public testing::TestWithParam<Row> { };
+
+TEST_P(StrToVersionRows, ReadsAsDotted)
+{
+    EXPECT_EQ(VersionToStr(StrToVersion(GetParam().text)), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StrToVersionRows,
+    testing::Values(Row { "1.2.3.4", "1.2.3.4" }, Row { "1,2,3,4", "1.2.3.4" }, Row { "5", "5.0.0.0" },
+        Row { "1.2", "1.2.0.0" }, Row { "1.2.3", "1.2.3.0" }, Row { "1.2.3.x", "1.2.65535.65535" },
+        Row { "65535.65535.65535.65535", "65535.65535.65535.65535" }, Row { "1.70000", "1.4464.0.0" },
+        Row { "", "65535.65535.65535.65535" }, Row { "abc", "65535.65535.65535.65535" },
+        Row { "1.2.3.4.5", "1.2.3.4" }, Row { "x.2.3.4", "0.2.0.0" }, Row { "1.x.3.4", "1.0.3.0" }));
+
+TEST(FileVersions, RecordOfABuiltProgramAndOfAFileWithout)
+{
+    testenv::TempDir dir;
+    EXPECT_EQ(VersionToStr(NuGetFileVersion(NU_VERSIONED_PROGRAM)), "1.2.3.4");
+    testenv::writeFile(dir.file("plain"), "no record");
+    EXPECT_FALSE(IsValidVersion(NuGetFileVersion(dir.file("plain"))));
+    EXPECT_FALSE(IsValidVersion(NuGetFileVersion(dir.file("absent"))));
+    EXPECT_FALSE(IsValidVersion(NuGetFileVersion(dir.path())));
+}
+
+} // namespace
