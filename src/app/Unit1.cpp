@@ -131,6 +131,11 @@ TForm1::TForm1(TComponent* AOwner)
     OnCreate = [this](TObject*) { FormCreate(); };
     OnShow = [this](TObject*) { FormShow(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+    // The firmware window uploads to the bridge module at the address shown here.
+    SetDeviceAddressSource([] {
+        return Form1 ? std::make_pair(Form1->edIP->Text(), Form1->edPort->Text())
+                     : std::pair<std::string, std::string> {};
+    });
     EndLoading();
 }
 

@@ -156,7 +156,7 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     }
     const std::string image = Pad(job.Image, FBLSInfo.PageSize);
     // Pages are written from address 0: an image that reaches the bootloader would overwrite it.
-    const uint32_t bootloader = ParseBootloaderAddress(FBLSInfo.BLSAddress);
+    const uint32_t bootloader = BootSectionStart(FBLSInfo.Microcontroller, FBLSInfo.BLSAddress);
     if (bootloader > 0 && image.size() > bootloader) {
         FReport.Status("ERROR - Image of " + std::to_string(image.size())
                 + " bytes reaches the bootloader at " + hexAddress(bootloader),

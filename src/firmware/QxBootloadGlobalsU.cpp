@@ -92,3 +92,32 @@ uint32_t ParseBootloaderAddress(const std::string& text)
     }
     return v;
 }
+
+uint32_t FlashSizeOf(const std::string& microcontroller)
+{
+    const std::string mcu = plat::LowerCase(plat::Trim(microcontroller));
+    if (mcu == "atmega328p")
+        return 0x8000;
+    if (mcu == "atmega644p")
+        return 0x10000;
+    if (mcu == "atmega1284p")
+        return 0x20000;
+    return 0;
+}
+
+uint32_t BootSectionStart(const std::string& microcontroller, const std::string& address)
+{
+    // The largest boot section these chips allow.
+    constexpr uint32_t kBootSectionMax = 8 * 1024;
+    const uint32_t flash = FlashSizeOf(microcontroller);
+    const uint32_t value = ParseBootloaderAddress(address);
+    if (flash == 0 || value == 0)
+        return 0;
+    const auto inBootArea
+        = [&](uint64_t byteAddress) { return byteAddress >= flash - kBootSectionMax && byteAddress < flash; };
+    if (inBootArea(value))
+        return value;
+    if (inBootArea(uint64_t { value } * 2))
+        return value * 2;
+    return 0;
+}

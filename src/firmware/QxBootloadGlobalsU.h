@@ -108,3 +108,12 @@ std::string RemoveWhiteSpace(const std::string& s);
 
 // Byte address of a bootloader address text ("1FC00", "0x1FC00", "$1FC00"); 0 when it is not one.
 uint32_t ParseBootloaderAddress(const std::string& text);
+
+// Flash size in bytes of a microcontroller named as the bootloader names it ("atmega644p");
+// 0 for a chip this program does not know.
+uint32_t FlashSizeOf(const std::string& microcontroller);
+
+// Byte address where the boot section starts, from the bootloader's address text. Bootloaders
+// give it in bytes or in words: a value in the chip's last 8 KiB is bytes, one whose double lies
+// there is words. 0 (no limit known) for an unknown chip or a value that fits neither.
+uint32_t BootSectionStart(const std::string& microcontroller, const std::string& address);

@@ -1,19 +1,133 @@
 #pragma once
-// The firmware window. For now it is an empty borderless window that the main window docks into its
-// "Firmware" tab; its bootloader component's WiFi link flag is what the main window and the picker
-// consult before they use the network.
+// The firmware window: uploads the stored firmware into the clock through its bootloader, over WiFi
+// through the bridge module at the main window's address or, in the hidden service mode, over a
+// serial port. It keeps the list of attached programmers, unpacks the programmer tool's archive
+// into the program's private temporary folder at creation and shows the stored firmware's version.
+// The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
+#include "firmware/QxBootloadGlobalsU.h"
+#include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Messages.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace plat {
+class TComboBox;
+class TImage;
+class TLabel;
+class TMemo;
+class TRadioButton;
+} // namespace plat
+class TbxStorage;
+class TDizGlassButton;
+class TDizProgressBar;
 class TQxBootload;
+class TQxUDPS;
+class TZipVault;
+
+// The bridge module's address and port as the main window shows them.
+using TDeviceAddressSource = std::function<std::pair<std::string, std::string>()>;
+void SetDeviceAddressSource(TDeviceAddressSource source);
 
 class TfrmFirmwareUpload : public plat::TForm {
 public:
     explicit TfrmFirmwareUpload(plat::TComponent* AOwner);
+    ~TfrmFirmwareUpload() override;
 
+    plat::TRadioButton* rbM1284p = nullptr;
+    plat::TRadioButton* rbM644P = nullptr;
+    plat::TRadioButton* rbM328p = nullptr;
+    plat::TLabel* Label3 = nullptr;
+    plat::TLabel* Label1 = nullptr;
+    plat::TLabel* Label2 = nullptr;
+    plat::TLabel* lbver = nullptr;
+    plat::TComboBox* ComboBox3 = nullptr;
+    plat::TLabel* Label18 = nullptr;
+    plat::TLabel* lbProgCNT = nullptr;
+    plat::TComboBox* cbComPort = nullptr;
+    TDizGlassButton* btnWiFi = nullptr;
+    TDizGlassButton* btnUpload = nullptr;
+    TDizProgressBar* pbarUpload = nullptr;
+    plat::TLabel* lbUploadStat1 = nullptr;
+    plat::TMemo* Memo3 = nullptr;
+    plat::TImage* Image1 = nullptr;
+    plat::TImage* imgFish = nullptr;
+    plat::TImage* imgFishDisabled = nullptr;
     TQxBootload* QxBootload1 = nullptr;
+    TQxUDPS* QxUDPS1 = nullptr;
+    TbxStorage* bxStorage1 = nullptr;
+
+    // Program-wide list of attached programmers, shown in ComboBox3.
+    plat::TStringList* ProgrammerList = nullptr;
+    std::string LastUsbAspName;
+    std::string FT232Label;
+    // The temporary folder where the programmer tool lives.
+    std::string avrdude_path;
+
     // True while the bootloader component holds the WiFi bridge module.
     bool WiFiActive() const;
+    // WiFi mode (the start) or the serial service mode.
+    bool WiFiMode() const;
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void rbM644PClick();
+    void Image1MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y);
+    void cbComPortDropDown();
+    void btnWiFiClick();
+    void btnUploadClick();
+    void QxBootload1WiFiConnect(bool Success);
+    void QxBootload1UploadStart(int UploadSize);
+    void QxBootload1UploadProgress(const std::string& UploadTime, int Progress);
+    void QxBootload1UploadOK();
+    void QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget);
+    void QxBootload1Status(const std::string& Description, int Error);
+    void QxBootload1ActionEnd(TMBaction action, int status);
+
+    // Routines.
+    std::string GetFirmwareVersion();
+    bool AskServicePassword();
+    void RemoveProgrammer(const std::string& name);
+    void SetupBootloader();
+    void SetProgressColor(plat::TColor Color);
+    void StartUpload();
+    void UploadFirmware();
+    // The hardware programming path: writes bootloader, fuses and lock bits with a programmer.
+    virtual void ProgramBootloaderHW();
+
+    // The chip's name as the bootloader reports it ("atmega1284p").
+    std::string SelectedChip() const;
+    // The stored image of the selected chip.
+    std::string SelectedImageName() const;
+
+    static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
+    static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
+    static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;
+
+private:
+    void BuildChipPanel();
+    void BuildUploadPanel();
+    void HookBootloader();
+    void UnpackProgrammerTool();
+    void ShowUploadReady(bool ready);
+    void Log(const std::string& line);
+    void ShowStep(const std::string& step);
+    void CopyProgrammersToCombo();
+    // The serial line could not be opened or configured for the running action.
+    bool PortOpenFailure(const std::string& Description) const;
+    void MaskPasswordBox(plat::TMessage& Message);
+
+    TMBaction FAction = _none;
+    // The running upload has reported its start: later port errors come from the page transfer.
+    bool FUploadStarted = false;
 };
+
+// Whether an archive the engine opened and extracted may be used: not when an entry failed.
+bool ArchiveRefused(const TZipVault& vault, int failedEntries);
 
 extern TfrmFirmwareUpload* frmFirmwareUpload;

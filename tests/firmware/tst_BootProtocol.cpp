@@ -1,6 +1,8 @@
 // The bootloader exchange against an in-process device, so every branch runs without waits.
 #include "firmware/BootProtocol.h"
 #include "firmware/BootloadLink.h"
+#include "firmware/FirmwareStoredData.h"
+#include "firmware/bxStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -356,28 +358,55 @@ TEST_F(BootProtocolTest, LateVerdictWithinTheLimitLetsTheUploadGoOn)
 
 TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
 {
+    TbxStorage storage(nullptr);
+    LoadFirmwareStoredFiles(storage);
+    const auto stored = [&](const char* name) {
+        plat::TMemoryStream copy;
+        copy.CopyFrom(storage.ItemByName(name)->AsStream(), 0);
+        return copy.DataString();
+    };
+    const std::string m644p = stored("TESSALY_m644p.bin");
+    const std::string m1284p = stored("TESSALY_m1284p.bin");
+    const std::string m328p = stored("TESSALY.bin");
+    // The address field in bytes or in words; the boot section's start is the same either way.
     struct Case {
         const char* reply;
         const char* header;
-        size_t size;
+        std::string img;
         int status;
     } cases[] = {
-        { "&128,0x1000,atmega644p*", "", 4096, 0 },
-        { "&128,0x1000,atmega644p*", "", 4097, -1 },
-        { "&128,1000,atmega644p*", "", 4000, 0 },
-        { "&128,100,atmega644p*", "", 300, -1 },
-        { "&128,,atmega644p*", "", 300, 0 }, // no address given: nothing to protect
-        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC00, 0 },
-        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", 0x1FC01, -1 },
+        { "&128,F800,atmega644p*", "", m644p, 0 },
+        { "&128,7C00,atmega644p*", "", m644p, 0 },
+        { "&128,0xFC00,atmega644p*", "", m644p, 0 },
+        { "&128,7E00,atmega644p*", "", m644p, 0 },
+        { "&256,1FC00,atmega1284p*", "", m1284p, 0 },
+        { "&256,FE00,atmega1284p*", "", m1284p, 0 },
+        { "&128,7E00,atmega328p*", "", m328p, 0 },
+        { "&128,3F00,atmega328p*", "", m328p, 0 },
+        // Up to the boot section is fine; one byte more is refused, in bytes and in words.
+        { "&128,F800,atmega644p*", "", image(0xF800), 0 },
+        { "&128,F800,atmega644p*", "", image(0xF801), -1 },
+        { "&128,7C00,atmega644p*", "", image(0xF800), 0 },
+        { "&128,7C00,atmega644p*", "", image(0xF801), -1 },
+        { "&128,7E00,atmega328p*", "", image(0x7E01), -1 },
+        { "&128,3F00,atmega328p*", "", image(0x7E01), -1 },
+        { "&256,FE00,atmega1284p*", "", image(0x1FC01), -1 },
+        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", image(0x1FC00), 0 },
+        { "&999,F800,atmega1284p*", "i,&,*,256,0x1FC00", image(0x1FC01), -1 },
+        // A value that is neither, or a chip this program does not know: nothing is refused.
+        { "&128,100,atmega644p*", "", image(0xF801), 0 },
+        { "&128,F800,atmega2560*", "", image(0xF801), 0 },
+        { "&128,7C00,attiny85*", "", image(0xF801), 0 },
+        { "&128,,atmega644p*", "", image(300), 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.reply) + " " + std::to_string(c.size));
+        SCOPED_TRACE(std::string(c.reply) + " " + std::to_string(c.img.size()));
         FakeDevice fresh;
         fresh.reply = c.reply;
-        fresh.pageSize = c.header[0] ? 256 : 128;
+        fresh.pageSize = c.header[0] || std::string(c.reply).rfind("&256", 0) == 0 ? 256 : 128;
         Recorder rec;
         fresh.start();
-        TBootJob job = upload(image(c.size));
+        TBootJob job = upload(c.img);
         job.Dialect = ParseOwnerHeader(c.header);
         TBootProtocol protocol(fresh, rec, link, timings);
         std::atomic<int> v { 0 };
@@ -386,6 +415,9 @@ TEST_F(BootProtocolTest, ImageReachingTheBootloaderIsRefusedBeforeAnyPage)
             EXPECT_EQ(rec.events.back().rfind("status -113 ERROR - Image of ", 0), 0u) << rec.events.back();
             EXPECT_EQ(fresh.sent.find('w'), std::string::npos);
             EXPECT_EQ(fresh.pageCount, 0);
+        } else {
+            EXPECT_TRUE(fresh.ended);
+            EXPECT_EQ(fresh.pages.substr(0, c.img.size()), c.img);
         }
     }
 }

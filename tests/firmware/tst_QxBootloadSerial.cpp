@@ -234,13 +234,13 @@ TEST_F(SerialUpload, StalledPageRequestsEndInTimeout)
 
 TEST_F(SerialUpload, ImageReachingTheBootloaderIsRefused)
 {
-    startSim({ "--addr", "0x400" });
-    bl.SetWsadBIN(randomImage(1025));
+    startSim({ "--addr", "7C00" }); // a word address: the boot section starts at byte 0xF800
+    bl.SetWsadBIN(randomImage(0xF801));
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0],
-        std::make_pair(std::string("ERROR - Image of 1152 bytes reaches the bootloader at 0x400"), -113));
+        std::make_pair(std::string("ERROR - Image of 63616 bytes reaches the bootloader at 0xF800"), -113));
     EXPECT_EQ(ev.uploadStart, -1);
     EXPECT_EQ(SimLog(dir.file("sim.log")).size(), 2u); // reset, info: no write start
 }

@@ -1,8 +1,11 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <mutex>
 #include <vector>
@@ -117,6 +120,22 @@ TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler)
     std::lock_guard<std::mutex> lock(gHandlerLock);
     std::swap(gInputQueryHandler, handler);
     return handler;
+}
+
+bool MaskOpenInputBox(char passwordChar, const std::string& cancelCaption)
+{
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    if (auto* edit = box->findChild<QLineEdit*>()) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(
+            QStringLiteral("lineedit-password-character: %1").arg(static_cast<int>(passwordChar)));
+    }
+    if (auto* buttons = box->findChild<QDialogButtonBox*>())
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setText(QString::fromStdString(cancelCaption));
+    return true;
 }
 
 } // namespace plat

@@ -40,4 +40,8 @@ using TInputQueryHandler
     = std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>;
 TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler);
 
+// Makes the text-entry dialog that is open now hide its text behind passwordChar and gives its
+// cancel button the caption; false when no such dialog is open.
+bool MaskOpenInputBox(char passwordChar, const std::string& cancelCaption);
+
 } // namespace plat

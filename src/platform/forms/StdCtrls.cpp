@@ -167,8 +167,29 @@ void TMemo::SetReadOnly(bool value)
     static_cast<QPlainTextEdit*>(Widget())->setReadOnly(value);
 }
 
+namespace {
+
+class DropDownCombo : public QComboBox {
+public:
+    explicit DropDownCombo(TComboBox* owner)
+        : FOwner(owner)
+    {
+    }
+    void showPopup() override
+    {
+        if (FOwner->OnDropDown && !FOwner->ComponentState().csLoading)
+            FOwner->OnDropDown(FOwner);
+        QComboBox::showPopup();
+    }
+
+private:
+    TComboBox* FOwner;
+};
+
+} // namespace
+
 TComboBox::TComboBox(TComponent* AOwner)
-    : TControl(AOwner, new QComboBox)
+    : TControl(AOwner, new DropDownCombo(this))
 {
     QObject::connect(
         static_cast<QComboBox*>(Widget()), QOverload<int>::of(&QComboBox::activated), [this](int) {
@@ -216,6 +237,16 @@ void TComboBox::SetItemIndex(int index)
 std::string TComboBox::Text() const
 {
     return static_cast<QComboBox*>(Widget())->currentText().toStdString();
+}
+
+void TComboBox::SetText(const std::string& value)
+{
+    auto* box = static_cast<QComboBox*>(Widget());
+    QSignalBlocker block(box);
+    if (box->isEditable())
+        box->setEditText(QString::fromStdString(value));
+    else
+        box->setCurrentIndex(box->findText(QString::fromStdString(value)));
 }
 
 TButton::TButton(TComponent* AOwner)

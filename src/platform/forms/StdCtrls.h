@@ -82,7 +82,11 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     std::string Text() const;
+    // The edit text of an editable box; a non-editable one selects the item with that text.
+    void SetText(const std::string& value);
     TNotifyEvent OnChange;
+    // Fires before the list opens, so that the handler can still fill it.
+    TNotifyEvent OnDropDown;
 };
 
 class TButton : public TControl {

@@ -15,6 +15,8 @@ Modes (failures to provoke):
   bad-page     reports page size 0
   no-start     information reply without the start character
   stall        stops asking for pages after --stall-after pages
+  hangup       after the write start asks for --noise pages at once, reads nothing more and closes
+               its end of the line after --hangup-delay seconds (a pulled adapter)
 """
 import argparse
 import os
@@ -82,8 +84,9 @@ class UdpLine:
     """The bridge: bytes of datagrams to the data port go to the UART, UART bytes go back as datagrams
     to the last sender. The configuration channel of the module is served on the same address."""
 
-    def __init__(self, ip, port, name):
+    def __init__(self, ip, port, name, dump=None):
         self.sock = modsim.udp_socket(ip, port)
+        self.dump = open(dump, "a", buffering=1) if dump else None
         self.ip, self.port = self.sock.getsockname()
         self.peer = None
         self.config = modsim.ModuleServer([modsim.Module(ip, name, data_port=self.port)], broadcast=False)
@@ -100,6 +103,8 @@ class UdpLine:
             if self.sock in r:
                 data, self.peer = self.sock.recvfrom(65536)
                 self.datagrams_in += 1
+                if self.dump:
+                    self.dump.write("%d %s\n" % (self.peer[1], data.hex()))
                 return data
             for s in r:
                 self.config.handle(s)
@@ -198,6 +203,11 @@ class Bootloader:
         while self.byte() != ord("w"):
             pass
         self.event("write")
+        if a.mode == "hangup":
+            self.line.write(b"@" * a.noise)
+            time.sleep(a.hangup_delay)
+            self.event("hangup")
+            os._exit(0)
         self.line.write(b"@")
         pages = 0
         while True:
@@ -231,14 +241,16 @@ def main():
     ap.add_argument("--fcpu", default="20000000")
     ap.add_argument("--version", default="1.0")
     ap.add_argument("--mode", default="normal",
-                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall"])
+                    choices=["normal", "silent", "noisy", "late-prompt", "bad-page", "no-start", "stall", "hangup"])
     ap.add_argument("--noise", type=int, default=200)
     ap.add_argument("--stall-after", type=int, default=1)
+    ap.add_argument("--hangup-delay", type=float, default=1.5)
     ap.add_argument("--reset-cmd", default="AT+RST?\r")
     ap.add_argument("--prompt-on-start", action="store_true", help="prompt without waiting for a reset")
     ap.add_argument("--pace", type=int, default=0, help="line rate in baud (pseudo-terminal only)")
     ap.add_argument("--out")
     ap.add_argument("--log")
+    ap.add_argument("--dump", help="file that gets one line per datagram to the data port: port, hex")
     ap.add_argument("--idle-exit", type=float, default=30.0)
     args = ap.parse_args()
 
@@ -247,7 +259,7 @@ def main():
     else:
         ip, port = args.udp.rsplit(":", 1)
         try:
-            line = UdpLine(ip, int(port), args.name)
+            line = UdpLine(ip, int(port), args.name, args.dump)
         except OSError as e:
             print("BUSY %s" % e, flush=True)
             sys.exit(3)

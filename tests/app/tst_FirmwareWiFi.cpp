@@ -1,0 +1,220 @@
+// The firmware window over WiFi, docked in the main window, against the simulated bridge module and
+// bootloader, inside a private network: the PC is 10.9.0.1 (it has the default route, so the window
+// binds it) and the bridge 10.9.0.2. Nothing leaves the namespace.
+#include "app/Unit1.h"
+#include "app/frmWiFiListU.h"
+#include "components/device/QxFormSR.h"
+#include "firmware/QxBootLoad.h"
+#include "firmware/bxStorage.h"
+#include "firmware/frmFirmwareUploadU.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StdCtrls.h"
+#include "ui/controls/DizGlassButton.h"
+#include "ui/controls/DizProgressBar.h"
+
+#include "NetNamespace.h"
+#include "TestEnv.h"
+
+#include <QImage>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The simulated bridge module with the clock's bootloader behind it; every datagram to its data
+// port is written down with its source port.
+class Bridge {
+public:
+    Bridge()
+    {
+        const std::string script
+            = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/firmware/sim/bootsim.py";
+        const std::string ready = dir_.file("ready");
+        testenv::runCommand("sh -c 'echo $$ > " + dir_.file("pid") + "; exec /usr/bin/python3 " + script
+            + " --udp 10.9.0.2:0 --mcu atmega1284p --dialect m1284p --page 256 --out " + image() + " --log "
+            + dir_.file("sim.log") + " --dump " + dir_.file("dump") + "' >" + ready + " 2>&1 &");
+        EXPECT_TRUE(testenv::waitUntil(
+            [&] { return testenv::readFile(ready).find('\n') != std::string::npos; }, 10s));
+        std::istringstream words(testenv::readFile(ready));
+        std::string word, ip;
+        words >> word >> ip >> port;
+        EXPECT_EQ(word, "READY");
+        pid_ = std::atoi(testenv::readFile(dir_.file("pid")).c_str());
+    }
+    ~Bridge()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGTERM);
+    }
+    std::string image() const { return dir_.file("image.bin"); }
+    // Texts of the datagrams that came in, in order.
+    std::vector<std::string> received() const
+    {
+        std::vector<std::string> out;
+        std::istringstream lines(testenv::readFile(dir_.file("dump")));
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::string hex = line.substr(line.find(' ') + 1);
+            std::string text;
+            for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            out.push_back(text);
+        }
+        return out;
+    }
+    int count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& t : received())
+            n += t.rfind(prefix, 0) == 0;
+        return n;
+    }
+    std::vector<std::string> log() const
+    {
+        std::vector<std::string> out;
+        std::istringstream lines(testenv::readFile(dir_.file("sim.log")));
+        std::string line;
+        while (std::getline(lines, line))
+            out.push_back(line);
+        return out;
+    }
+    std::string port;
+
+private:
+    testenv::TempDir dir_;
+    int pid_ = 0;
+};
+
+std::vector<std::string> logLines()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < frmFirmwareUpload->Memo3->LineCount(); ++i)
+        if (!frmFirmwareUpload->Memo3->Line(i).empty())
+            out.push_back(frmFirmwareUpload->Memo3->Line(i));
+    return out;
+}
+
+void click(TControl* control)
+{
+    QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+} // namespace
+
+TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindowKeepsQuiet)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up",
+        "ip route add default via 10.9.0.254 dev v0");
+    testenv::TempDir config;
+    testenv::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+    testenv::TempDir tmp;
+    testenv::ScopedEnv tmpdir("TMPDIR", tmp.path());
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler oldBox
+        = SetMessageBoxHandler([&](const std::string& text, const std::string&, int) {
+              boxes.push_back(text);
+              return IDOK;
+          });
+    Bridge bridge;
+    ASSERT_FALSE(bridge.port.empty());
+    {
+        TForm form(nullptr);
+        auto* store = new TQxFormSR(&form);
+        store->SaveRegINI("ip_addr", "10.9.0.2");
+        store->SaveRegINI("port", bridge.port);
+    }
+    auto app = std::make_unique<TApplication>();
+    app->CreateForm(Form1);
+    app->CreateForm(frmFirmwareUpload);
+    app->CreateForm(frmWiFiList);
+    Form1->Show();
+    boxes.clear(); // the alarm notice of a first start
+    auto* bar = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    TfrmFirmwareUpload* fw = frmFirmwareUpload;
+    EXPECT_EQ(fw->QxBootload1->LocalIP(), "10.9.0.1");
+
+    // Without the link the main window polls the bridge's address.
+    ASSERT_TRUE(testenv::waitUntil([&] { return bridge.count("AT+GCONF=?") >= 1; }, 5s));
+
+    // The first press only connects.
+    click(fw->btnUpload);
+    EXPECT_EQ(fw->btnWiFi->Caption(), "wait...");
+    ASSERT_TRUE(testenv::waitUntil([&] { return fw->btnWiFi->Caption() == "WIFI Active"; }, 10s));
+    EXPECT_EQ(fw->btnWiFi->BackColor(), 0xFFFF00u);
+    EXPECT_EQ(fw->btnUpload->BackColor(), TfrmFirmwareUpload::UploadReadyColor);
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_TRUE(bridge.log().empty()) << "the bootloader was reset by a connect";
+    // The main window's timers stay silent while the link is up, a slider move included.
+    const int polls = bridge.count("AT+GCONF=?");
+    Form1->TrackBar1->SetPosition(123);
+    EXPECT_TRUE(Form1->Timer1->Enabled()); // the position waits to go out
+    testenv::pumpFor(1500ms);
+    EXPECT_EQ(bridge.count("AT+GCONF=?"), polls);
+    EXPECT_EQ(bridge.count("AT+BRI="), 0);
+
+    // The second press uploads the chosen chip's stored image.
+    click(fw->btnUpload);
+    EXPECT_EQ(fw->pbarUpload->Level0Color(), 0xFF0000u);
+    EXPECT_FALSE(fw->btnUpload->Enabled());
+    int uploadingColour = -1;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            if (fw->lbUploadStat1->Caption() == "uploading...")
+                uploadingColour = static_cast<int>(fw->pbarUpload->Level0Color());
+            return fw->lbUploadStat1->Caption() == "Upload OK"
+                || fw->lbUploadStat1->Caption() == "Upload ERROR";
+        },
+        30s));
+    EXPECT_EQ(logLines(),
+        (std::vector<std::string> {
+            "Serial port disconnected", "prepare upload ", "upload ready", "uploading...", "Upload OK" }));
+    EXPECT_EQ(fw->pbarUpload->Level0Color(), 0x84FFC1u);
+    if (uploadingColour != -1) {
+        EXPECT_EQ(uploadingColour, 0x84FFC1);
+    }
+    EXPECT_EQ(fw->pbarUpload->Position(), 100);
+    EXPECT_TRUE(fw->btnUpload->Enabled());
+    EXPECT_TRUE(boxes.empty());
+    const std::string image
+        = fw->QxBootload1->StreamToString(&fw->bxStorage1->ItemByName("TESSALY_m1284p.bin")->AsStream());
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const auto log = bridge.log();
+            return !log.empty() && log.back() == "end";
+        },
+        5s));
+    const size_t padded = (image.size() + 255) / 256 * 256;
+    EXPECT_TRUE(testenv::readFile(bridge.image()) == image + std::string(padded - image.size(), '\xFF'))
+        << "the bytes received differ from the padded image";
+
+    EXPECT_TRUE(fw->WiFiActive());
+    EXPECT_EQ(bridge.count("AT+GCONF=?"), polls);
+    EXPECT_EQ(bridge.count("AT+BRI="), 0);
+
+    // The Firmware tab as a person sees it after the upload.
+    const std::string out = std::string(std::getenv("TESSALY_BINARY_DIR"));
+    ASSERT_TRUE(Form1->Widget()->grab().toImage().save(QString::fromStdString(out + "/firmware_tab.png")));
+
+    click(fw->btnWiFi);
+    EXPECT_EQ(fw->btnWiFi->Caption(), "Start WIFI");
+    EXPECT_FALSE(fw->WiFiActive());
+
+    Form1->Close();
+    app.reset();
+    Form1 = nullptr;
+    frmFirmwareUpload = nullptr;
+    frmWiFiList = nullptr;
+    SetMessageBoxHandler(oldBox);
+}

@@ -1,0 +1,38 @@
+// The window built with a programmer archive cut short: creation unpacks nothing, says nothing and
+// goes on; the rest of the window works as usual.
+#include "firmware/frmFirmwareUploadU.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StdCtrls.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(FirmwareWindowCutArchive, NothingIsUnpackedAndNothingIsSaid)
+{
+    namespace fs = std::filesystem;
+    testenv::TempDir tmp;
+    testenv::ScopedEnv tmpdir("TMPDIR", tmp.path());
+    std::vector<std::string> boxes;
+    const plat::TMessageBoxHandler old
+        = plat::SetMessageBoxHandler([&](const std::string& text, const std::string&, int) {
+              boxes.push_back(text);
+              return plat::IDOK;
+          });
+    {
+        TfrmFirmwareUpload w(nullptr);
+        w.AfterConstruction();
+        ASSERT_FALSE(w.avrdude_path.empty());
+        std::vector<std::string> left;
+        for (const fs::directory_entry& e : fs::directory_iterator(w.avrdude_path))
+            left.push_back(e.path().filename().string());
+        // The archive itself was written; nothing came out of it.
+        EXPECT_EQ(left, std::vector<std::string> { "avrdude.zip" });
+        EXPECT_LT(fs::file_size(w.avrdude_path + "avrdude.zip"), 500u);
+        EXPECT_EQ(w.lbver->Caption(), "1.2");
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    plat::SetMessageBoxHandler(old);
+}
