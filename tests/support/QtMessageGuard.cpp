@@ -20,6 +20,8 @@ const AllowedQtMessage kAllowedQtMessages[] = {
         "the headless test machine has no login session; Qt falls back to a private folder in /tmp" },
     { "This plugin does not support raise()",
         "the offscreen platform the tests run on has no window stacking; a desktop raises the window" },
+    { "This plugin does not support propagateSizeHints()",
+        "the offscreen platform has no window manager to tell a dialog's size limits; a desktop has one" },
     { "This plugin does not support setting window opacity",
         "the offscreen platform has no translucent windows; the fade is still asked for as on a desktop" },
 };
