@@ -32,6 +32,26 @@ struct TBootTimings {
     static TBootTimings WiFi();
 };
 
+// Every pause and limit of the bootloader component and its workers; the defaults are the
+// device's, tests shorten them.
+struct TBootloadTimings {
+    TBootTimings Serial = TBootTimings::Serial();
+    TBootTimings WiFi = TBootTimings::WiFi();
+    int ConnectAttempts = 3;
+    uint32_t ConnectRetryMs = 500;
+    uint32_t ResetPulseMs = 5;
+    uint32_t BluetoothPauseMs = 2000;
+    uint32_t SerialSettleMs = 50;
+    uint32_t WiFiResetPauseMs = 100;
+    int ModuleAnswerMs = 2000; // each answer of a module's configuration channel
+    // Module search: silent polls that end the collection, rounds of the wait for the queries.
+    int SearchPollMs = 100;
+    int SearchSilentPolls = 5;
+    int SearchReceiveMs = 1000;
+    int SearchRounds = 31;
+    uint32_t SearchRoundMs = 100;
+};
+
 // Where the exchange reports; the worker turns each call into a message to the component.
 class TBootReporter {
 public:

@@ -52,6 +52,7 @@ void TBootloadLink::ThreadEnded()
     std::lock_guard<std::mutex> lock(FLock);
     --FThreads;
     FChanged.notify_all();
+    plat::WakeGuiWaits();
 }
 
 int TBootloadLink::ThreadCount() const
@@ -62,13 +63,7 @@ int TBootloadLink::ThreadCount() const
 
 void TBootloadLink::WaitForThreads()
 {
-    for (;;) {
-        // A worker may be blocked in a synchronized call (its termination handler) until the GUI
-        // thread runs it.
-        plat::CheckSynchronize();
-        std::unique_lock<std::mutex> lock(FLock);
-        if (FThreads == 0)
-            return;
-        FChanged.wait_for(lock, std::chrono::milliseconds(1), [this] { return FThreads == 0; });
-    }
+    // A worker may be blocked in a synchronized call (its termination handler) until the GUI
+    // thread runs it.
+    plat::ServeCallsUntil([this] { return ThreadCount() == 0; }, std::chrono::hours(24 * 365));
 }

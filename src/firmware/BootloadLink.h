@@ -23,11 +23,8 @@ public:
     int AddAbort(std::function<void()> abort);
     void RemoveAbort(int id);
 
-    // Set on the GUI thread when the component goes: termination handlers still queued find it here.
-    void Detach() { FDetached = true; }
-    bool Detached() const { return FDetached; }
-
-    // Every thread counts itself in its constructor and out once it no longer touches the component.
+    // Every thread counts itself in its constructor and out once it needs neither the component nor
+    // the GUI thread any more.
     void ThreadStarted();
     void ThreadEnded();
     int ThreadCount() const;
@@ -38,7 +35,6 @@ private:
     mutable std::mutex FLock;
     std::condition_variable FChanged;
     bool FCancelled = false;
-    bool FDetached = false; // GUI thread only
     int FThreads = 0;
     int FNextId = 1;
     std::map<int, std::function<void()>> FAborts;

@@ -22,7 +22,7 @@ std::vector<std::string> okFields(const std::string& answer)
 
 TCheckWiFi::TCheckWiFi(bool CreateSuspended, std::shared_ptr<TWiFiSearchResults> AResults, int AIdx,
     std::shared_ptr<TBootloadLink> ALink)
-    : plat::TThread(true)
+    : plat::TThread()
     , FResults(std::move(AResults))
     , FLink(std::move(ALink))
     , Fidx(AIdx)

@@ -4,6 +4,7 @@
 #include "firmware/CheckWiFiThreadU.h"
 #include "firmware/IntelHexReader.h"
 #include "firmware/UartUploadThreadU.h"
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/StringList.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
@@ -23,22 +24,21 @@ TQxBootload::TQxBootload(plat::TComponent* AOwner)
     }
     FQxBootLoadHWND = plat::AllocateHWnd([this](plat::TMessage& m) { WndProc(m); });
     if (FMasterForm) {
-        FOrgOnCloseQuery = FMasterForm->OnCloseQuery;
-        FMasterForm->OnCloseQuery
+        FFormHook.AfterCloseQuery
             = [this](plat::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+        FFormHook.Hook(FMasterForm);
     }
 }
 
 TQxBootload::~TQxBootload()
 {
     FDestroying = true;
+    MarkDestroying(); // reports and end handlers still queued are dropped
+    // Messages still on their way are dropped with the window.
+    plat::DeallocateHWnd(FQxBootLoadHWND);
     FLink->Cancel();
     FLink->WaitForThreads();
-    FLink->Detach();
     FWiFiList.clear();
-    if (FMasterForm && !ComponentState().csDesigning)
-        FMasterForm->OnCloseQuery = FOrgOnCloseQuery;
-    plat::DeallocateHWnd(FQxBootLoadHWND);
 }
 
 void TQxBootload::Status(const std::string& text, int code)
@@ -68,9 +68,12 @@ bool TQxBootload::GuardsPass(bool withWiFiGuards)
 
 void TQxBootload::StartThread(std::unique_ptr<TUploadThread> thread)
 {
-    // The handler runs after the worker has counted itself out: the component may be gone by then.
-    thread->OnTerminate = [this, link = FLink](plat::TThread*) {
-        if (!link->Detached())
+    // Runs after every message of the worker. It counts the worker out first: the worker needs
+    // nothing more from the GUI thread, so the handler may free the component, whose destructor
+    // waits for the workers that are still counted.
+    thread->OnTerminate = [this, link = FLink, alive = AliveToken()](plat::TThread*) {
+        link->ThreadEnded();
+        if (alive)
             ThreadEnded();
     };
     FUploadThread = thread.release();
@@ -177,6 +180,7 @@ void TQxBootload::SetWiFiActive(bool Value)
     test->RemoteIP = FRemoteIP;
     test->RemotePort = kWiFiConfigPort;
     test->FWifiPassword = FWifiPassword;
+    test->AnswerMs = FTimings.ModuleAnswerMs;
     test->pParent = FQxBootLoadHWND;
     test->Launch();
 }
@@ -275,10 +279,8 @@ void TQxBootload::HandleWiFiList(const std::string& lines, int count)
         OnGetWiFiList(this, FWiFiList, count);
 }
 
-void TQxBootload::FormCloseQuery(plat::TObject* Sender, bool& CanClose)
+void TQxBootload::FormCloseQuery(plat::TObject*, bool& CanClose)
 {
-    if (FOrgOnCloseQuery)
-        FOrgOnCloseQuery(Sender, CanClose);
     if (!CanClose || QxBootCanClose)
         return;
     FWaitOnClose = true;
@@ -287,11 +289,12 @@ void TQxBootload::FormCloseQuery(plat::TObject* Sender, bool& CanClose)
     FMasterForm->SetEnabled(false);
     FMasterForm->SetAlphaBlend(true);
     FMasterForm->SetAlphaBlendValue(230);
-    FInCloseQuery = true;
-    plat::MessageBox("Wait for QxBootloader Thread end",
-        plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
-        plat::MB_OK);
-    FInCloseQuery = false;
+    {
+        plat::TScopedRestore<bool> inQuery(FInCloseQuery, true);
+        plat::MessageBox("Wait for QxBootloader Thread end",
+            plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
+            plat::MB_OK);
+    }
     // The worker may have ended while the box was open; its close request found this query running.
     if (QxBootCanClose) {
         FWaitOnClose = false;

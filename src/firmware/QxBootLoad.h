@@ -4,9 +4,10 @@
 // bridge modules. One worker thread per action; the worker's messages to the component's hidden
 // window become events on the GUI thread. It keeps its owner form from closing while a worker runs.
 
+#include "firmware/BootProtocol.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/Component.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/Messages.h"
 
 #include <atomic>
@@ -82,6 +83,9 @@ public:
     bool WiFiActive() const { return FWiFiActive; }
     void SetWiFiActive(bool Value);
     const std::string& Version() const { return FVersion; }
+    // The pauses and limits of the actions; a change applies to the actions started after it.
+    const TBootloadTimings& Timings() const { return FTimings; }
+    void SetTimings(const TBootloadTimings& value) { FTimings = value; }
     // The hidden window that the worker threads post to.
     plat::HWND Handle() const { return FQxBootLoadHWND; }
 
@@ -137,8 +141,9 @@ private:
     bool FHwRstRTS = false;
     bool FWaitOnClose = false;
     bool FInCloseQuery = false;
-    plat::TCloseQueryEvent FOrgOnCloseQuery;
+    plat::TFormHook FFormHook;
     TBootDialect FDialect;
+    TBootloadTimings FTimings;
     std::string OwnerHeader;
     std::string FVersion = "1.1";
     TMBaction FAction = _none;

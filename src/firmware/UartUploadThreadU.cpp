@@ -15,30 +15,19 @@
 
 namespace {
 
-constexpr int kConnectAttempts = 3;
-constexpr uint32_t kConnectRetryMs = 500;
-constexpr uint32_t kResetPulseMs = 5;
-constexpr uint32_t kBluetoothPauseMs = 2000;
-constexpr uint32_t kSerialSettleMs = 50;
-constexpr uint32_t kWiFiResetPauseMs = 100;
-// Module search: silent polls that end the collection, rounds of the wait for the queries.
-constexpr int kSearchPollMs = 100;
-constexpr int kSearchSilentPolls = 5;
-constexpr int kSearchReceiveMs = 1000;
-constexpr int kSearchRounds = 31;
-constexpr uint32_t kSearchRoundMs = 100;
 // More answers than any network holds modules: the rest is ignored rather than given a thread each.
 constexpr int kSearchMaxModules = 256;
 
 } // namespace
 
 TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::HWND AParentHandle)
-    : plat::TThread(true)
+    : plat::TThread()
     , FParentHandle(AParentHandle)
     , FParent(AParent)
     , FLink(AParent->FLink)
     , FLocalIP(AParent->LocalIP())
     , FDialect(ParseOwnerHeader(AParent->GetOwnerHeader()))
+    , FTimings(AParent->Timings())
 {
     FreeOnTerminate = true;
     FParent->QxBootCanClose = false;
@@ -105,12 +94,7 @@ std::string TUploadThread::ResetCommand() const
 
 void TUploadThread::Execute()
 {
-    // Counted out as soon as the component is no longer touched, so that even a handler of the
-    // action's end may free the component.
-    struct CountOut {
-        TBootloadLink& link;
-        ~CountOut() { link.ThreadEnded(); }
-    } countOut { *FLink };
+    // Counted out by the termination handler the component sets, on the GUI thread.
     SetPriority(plat::TThreadPriority::tpTimeCritical);
     if (FUseBRENVIK_WIFI)
         RunWiFi();
@@ -142,14 +126,15 @@ void TUploadThread::RunSerial()
     TScopedAbort abort(*FLink, [&port] { port.Abort(); });
     try {
         SetPriority(plat::TThreadPriority::tpHigher);
-        FLink->Pause(kSerialSettleMs);
+        FLink->Pause(FTimings.SerialSettleMs);
         port.SetDeadlockTimeout(5000);
         const int baud = static_cast<int>(plat::TryStrToInt(FBaudRate).value_or(9600));
         bool open = false;
-        for (int attempt = 1; attempt <= kConnectAttempts && !open && !FLink->Cancelled(); ++attempt) {
+        for (int attempt = 1; attempt <= FTimings.ConnectAttempts && !open && !FLink->Cancelled();
+             ++attempt) {
             open = port.Open(FComPort, baud);
-            if (!open && attempt < kConnectAttempts)
-                FLink->Pause(kConnectRetryMs);
+            if (!open && attempt < FTimings.ConnectAttempts)
+                FLink->Pause(FTimings.ConnectRetryMs);
         }
         const std::string portError = "Port " + FComPort + " error # ";
         if (!open) {
@@ -160,20 +145,20 @@ void TUploadThread::RunSerial()
         }
         if (FResetDTR) {
             port.SetDTR(false);
-            FLink->Pause(kResetPulseMs);
+            FLink->Pause(FTimings.ResetPulseMs);
             port.SetDTR(true);
         }
         if (FResetRTS) {
             port.SetRTS(false);
-            FLink->Pause(kResetPulseMs);
+            FLink->Pause(FTimings.ResetPulseMs);
             port.SetRTS(true);
         }
         if (FUseSoftReset) {
             if (FUseBluetooth)
-                FLink->Pause(kBluetoothPauseMs);
+                FLink->Pause(FTimings.BluetoothPauseMs);
             port.SendString(ResetCommand());
         }
-        ActionStatus(RunExchange(port, TBootTimings::Serial(), FComPort, portError));
+        ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError));
     } catch (const std::exception& e) {
         Status(std::string("UART_Bootloader Thread exception error: ") + e.what(), blstatus::Failure);
         ActionStatus(-1);
@@ -204,14 +189,14 @@ void TUploadThread::RunWiFi()
             if (sock.LastError() == 0)
                 sock.SendString("\r");
             if (sock.LastError() == 0 && FUseSoftReset) {
-                FLink->Pause(kWiFiResetPauseMs);
+                FLink->Pause(FTimings.WiFiResetPauseMs);
                 sock.SendString(ResetCommand());
             }
             if (sock.LastError() != 0) {
                 Status(sock.LastErrorDesc(), sock.LastError());
                 ActionStatus(-1);
             } else {
-                ActionStatus(RunExchange(sock, TBootTimings::WiFi(), FRemoteIP + ":" + FRemotePort, ""));
+                ActionStatus(RunExchange(sock, FTimings.WiFi, FRemoteIP + ":" + FRemotePort, ""));
             }
         }
     } catch (const std::exception& e) {
@@ -233,13 +218,13 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     line.SendString(plat::Utf8ToWin1250(FWifiPassword));
     FModsList.Clear();
     std::vector<std::string> addresses;
-    for (int silent = 0; silent <= kSearchSilentPolls && !FLink->Cancelled();) {
-        if (!line.CanRead(kSearchPollMs)) {
+    for (int silent = 0; silent <= FTimings.SearchSilentPolls && !FLink->Cancelled();) {
+        if (!line.CanRead(FTimings.SearchPollMs)) {
             ++silent;
             continue;
         }
         silent = 0;
-        const std::string answer = plat::Win1250ToUtf8(line.RecvPacket(kSearchReceiveMs));
+        const std::string answer = plat::Win1250ToUtf8(line.RecvPacket(FTimings.SearchReceiveMs));
         if (answer.empty())
             continue;
         const std::vector<std::string> fields = plat::SplitString(answer, ",");
@@ -256,12 +241,13 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
         query->RemoteIP = addresses[j];
         query->RemotePort = kWiFiConfigPort;
         query->FWifiPassword = FWifiPassword;
+        query->AnswerMs = FTimings.ModuleAnswerMs;
         query->Launch();
     }
     bool filled = false;
-    for (int round = 1; round <= kSearchRounds && !filled; ++round) {
+    for (int round = 1; round <= FTimings.SearchRounds && !filled; ++round) {
         filled = results->AllFilled();
-        if (!FLink->Pause(kSearchRoundMs))
+        if (!FLink->Pause(FTimings.SearchRoundMs))
             break;
     }
     const std::vector<std::string> InfoArray = results->Close();

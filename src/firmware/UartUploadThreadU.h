@@ -76,6 +76,7 @@ private:
     std::shared_ptr<TBootloadLink> FLink;
     std::string FLocalIP;
     TBootDialect FDialect;
+    TBootloadTimings FTimings;
     plat::TStringList FModsList;
     TBLSINFO FBLSInfo;
     int FProgress = 0;

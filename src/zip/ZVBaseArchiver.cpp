@@ -12,15 +12,6 @@
 
 namespace {
 
-// Stored names use "/"; so does this host, and "\" is read as a separator too.
-std::string ToNative(std::string name)
-{
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    return name;
-}
-
 TZVModalResult AskUser(const std::string& text, const std::vector<TZVModalResult>& buttons)
 {
     auto dialogs = ZVDialogs();
@@ -31,7 +22,7 @@ TZVModalResult AskUser(const std::string& text, const std::vector<TZVModalResult
 
 TZVBaseArchiver::TZVBaseArchiver(plat::TComponent* AOwner)
     : plat::TComponent(AOwner)
-    , FReader(std::make_unique<TZVEntryReader>(*this))
+    , FReader(std::make_unique<TZVEntryReader>(Context()))
 {
     SetCompressionLevel(TZVCompressionLevel::clFastest);
 }
@@ -52,7 +43,7 @@ void TZVBaseArchiver::SetCompressionLevel(TZVCompressionLevel Level)
 void TZVBaseArchiver::SetCompressionMode(uint8_t Mode)
 {
     if (Mode > 9)
-        throw EZVException(5, this);
+        throw EZVException(zneCompressionMode, this);
     FCompressionMode = Mode;
     FCompressionLevel = ModeToLevel(Mode);
     UpdateCompressionMethod();
@@ -60,7 +51,7 @@ void TZVBaseArchiver::SetCompressionMode(uint8_t Mode)
 
 void TZVBaseArchiver::UpdateCompressionMethod()
 {
-    FCompressionMethod = 0xFFFF;
+    FCompressionMethod = kMethodUnset;
 }
 
 void TZVBaseArchiver::SetSpanningMode(TZVSpanningMode Mode)
@@ -110,6 +101,11 @@ int TZVBaseArchiver::FileCount()
     return DMHandle->CDir.Count() - folders;
 }
 
+bool TZVBaseArchiver::DirectoryRebuilt() const
+{
+    return FActive && DMHandle && DMHandle->Rebuilt;
+}
+
 std::string TZVBaseArchiver::Comment() const
 {
     return FActive && DMHandle ? DMHandle->ArchiveComment : std::string();
@@ -127,19 +123,19 @@ void TZVBaseArchiver::SetComment(const std::string& Value)
 void TZVBaseArchiver::CheckActive() const
 {
     if (!FActive)
-        throw EZVException(13, this);
+        throw EZVException(zneNotOpen, this);
 }
 
 void TZVBaseArchiver::CheckNotInUpdate() const
 {
     if (InUpdate())
-        throw EZVException(26, this);
+        throw EZVException(zneUpdateNotEnded, this);
 }
 
 void TZVBaseArchiver::CheckMultiVolume() const
 {
     if (!InUpdate() && DMHandle && DMHandle->CDir.Count() > 0 && FSpanningMode != TZVSpanningMode::smNone)
-        throw EZVException(52, this);
+        throw EZVException(zneMultiVolumeModify, this);
 }
 
 void TZVBaseArchiver::SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream)
@@ -158,7 +154,7 @@ void TZVBaseArchiver::OpenArchive()
 {
     FUpdated = false;
     if (!FInMemory && plat::ExtractFileName(FFileName).empty())
-        throw EZVException(9, this);
+        throw EZVException(zneBlankFileName, this);
     uint16_t mode = plat::fmCreate;
     if (!FInMemory && plat::FileExists(FFileName)) {
         std::unique_ptr<plat::TFileStream> probe(
@@ -173,12 +169,12 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
 {
     FUpdated = false;
     if (!FInMemory && plat::ExtractFileName(FFileName).empty())
-        throw EZVException(10, this);
+        throw EZVException(zneBlankFileNameMode, this);
     if (Mode != plat::fmCreate && !plat::FileExists(FFileName) && FSpanningMode != TZVSpanningMode::smSpanning
         && !IsRemovableDrive(FFileName))
-        throw EZVException(12, { FFileName }, this);
+        throw EZVException(zneArchiveNotFound, { FFileName }, this);
     if (Mode != plat::fmCreate && FInMemory)
-        throw EZVException(28, { FFileName }, this);
+        throw EZVException(zneInMemoryCreateOnly, { FFileName }, this);
     CloseArchive();
     IsCustomStream = false;
     FileOpenMode = Mode;
@@ -195,7 +191,7 @@ void TZVBaseArchiver::InternalOpen()
             first.SetFirstVolume(true);
             OpenVolume(first);
         }
-        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, true);
+        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, Context(), true, false);
     } else {
         OpenExistingArchive();
     }
@@ -218,7 +214,7 @@ void TZVBaseArchiver::OpenExistingArchive()
             TZVVolumeNumberInfo last;
             last.SetLastVolume(true);
             OpenVolume(last);
-            DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, false);
+            DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, Context(), false, false);
             found = DMHandle->HasCentralDirEnd();
             DetectSpanningMode();
         } while (!found && FSpanningMode != TZVSpanningMode::smNone);
@@ -232,7 +228,7 @@ void TZVBaseArchiver::OpenExistingArchive()
     if (!found && !FOpenCorruptedArchives) {
         ReleaseArchive();
         DMHandle.reset();
-        throw EZVException(48, this);
+        throw EZVException(zneNoEndRecord, this);
     }
     DMHandle->LoadDir();
 }
@@ -244,19 +240,20 @@ void TZVBaseArchiver::DetectSpanningMode()
     // volume request.
     const TZVZipCentralDirEnd& r = DMHandle->CentralDirEnd;
     if (r.signature == kEndRecordSignature && r.diskNumber != 0)
-        throw EZVException(45, this);
+        throw EZVException(zneVolumeCancelled, this);
     FSpanningMode = TZVSpanningMode::smNone;
 }
 
-void TZVBaseArchiver::OpenVolume(const TZVVolumeNumberInfo& R)
+plat::TStream* TZVBaseArchiver::OpenVolume(const TZVVolumeNumberInfo& R)
 {
     if (FSpanningMode != TZVSpanningMode::smNone)
-        throw EZVException(45, this);
+        throw EZVException(zneVolumeCancelled, this);
     if (!FCompressedStream) {
         SetArchiveStream(std::make_unique<plat::TFileStream>(FFileName, FileOpenMode), nullptr);
         VolumeFileName = FFileName;
     }
     FVolumeNumberInfo.TakeNumberAndKind(R);
+    return FCompressedStream;
 }
 
 plat::TStream* TZVBaseArchiver::NextReadVolume()
@@ -267,14 +264,14 @@ plat::TStream* TZVBaseArchiver::NextReadVolume()
 void TZVBaseArchiver::OpenArchive(plat::TStream* Stream, bool Create)
 {
     if (FSpanningMode != TZVSpanningMode::smNone)
-        throw EZVException(51, this);
+        throw EZVException(zneStreamMultiVolume, this);
     if (!Stream)
-        throw EZVException(6, this);
+        throw EZVException(zneNilStream, this);
     CloseArchive();
     IsCustomStream = true;
     if (Create)
         Stream->SetSize(0);
-    DMHandle = std::make_unique<TZVDirManager>(Stream, this, Create);
+    DMHandle = std::make_unique<TZVDirManager>(Stream, Context(), Create, true);
     SetArchiveStream(nullptr, Stream);
     if (Create)
         DMHandle->SaveDir(true, nullptr);
@@ -313,7 +310,7 @@ void TZVBaseArchiver::SetInMemory(bool Value)
     if (FActive) {
         if (FInMemory) {
             if (FFileName.empty())
-                throw EZVException(29, this);
+                throw EZVException(zneInMemoryNoFileName, this);
             if (FCompressedStream->Size() == DMHandle->StubSize)
                 DMHandle->SaveDir(true, nullptr);
             plat::TFileStream file(FFileName, plat::fmCreate);
@@ -418,9 +415,9 @@ void TZVBaseArchiver::DoProcessFileFailure(const std::string& FileName, TZVProce
     }
     using R = TZVModalResult;
     R answer;
-    if (NativeError == 45)
+    if (NativeError == zneVolumeCancelled)
         answer = R::mrAbort;
-    else if (NativeError == 61)
+    else if (NativeError == zneNameTooLong)
         answer = AskUser(ErrorMessage, { R::mrAbort, R::mrIgnore });
     else
         answer = AskUser(ZVFormat("%s. File processing error, possibly disk is full", { ErrorMessage }),
@@ -438,7 +435,7 @@ void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeFile
         return;
     }
     if (FSpanningMode != TZVSpanningMode::smSpanning)
-        throw EZVException(65, nullptr);
+        throw EZVException(zneDiskFull, nullptr);
     TZVVolumeNumberInfo volume;
     volume.SetVolumeNumber(VolumeNumber);
     const std::string text
@@ -462,17 +459,40 @@ void TZVBaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, c
         OnExtractFile(this, FileName, FileAttr, Comment);
 }
 
-bool TZVBaseArchiver::WriteWithDiskFullRetry(plat::TStream& target, const void* buffer, int64_t count)
+// The engine context.
+
+void TZVBaseArchiver::EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share)
 {
-    const int64_t pos = target.Position();
-    while (target.Write(buffer, count) < count) {
-        bool cancel = false;
-        DoDiskFull(-1, FFileName, cancel);
-        if (cancel) {
-            FProgressCancel = true;
-            return false;
-        }
-        target.SetPosition(pos);
-    }
-    return true;
+    if (!FProgressEnabled)
+        return;
+    DoFileProgress(Name, Operation, FProgressCancel, TZVProgressPhase::ppProcess, Share * 100.0);
+    if (!FProgressCancel && FProcessedFileCount > 0)
+        DoOverallProgress(Operation, TZVProgressPhase::ppProcess, FProgressCancel,
+            (Share + FProcessedFileNo) / FProcessedFileCount * 100.0);
+    if (FClosePending)
+        FProgressCancel = true;
+}
+
+TZVPasswordAnswer TZVBaseArchiver::AskPassword(const std::string& Name, std::string& Password)
+{
+    if (FSuppressPasswordEvent)
+        return TZVPasswordAnswer::paGiveUp;
+    bool skip = false;
+    DoPassword(Name, FPassword, skip);
+    Password = FPassword;
+    return skip ? TZVPasswordAnswer::paSkip : TZVPasswordAnswer::paRetry;
+}
+
+bool TZVBaseArchiver::RetryAfterDiskFull(int VolumeNumber)
+{
+    bool cancel = false;
+    DoDiskFull(VolumeNumber, FFileName, cancel);
+    if (cancel)
+        FProgressCancel = true;
+    return !cancel;
+}
+
+int64_t TZVBaseArchiver::VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const
+{
+    return FSpanningOptions.GetVolumeSize(Volume);
 }

@@ -7,6 +7,7 @@
 #include "platform/classes/StringList.h"
 #include "platform/fs/Stream.h"
 #include "zip/ZVArchiveItem.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVOptions.h"
 #include "zip/ZVSpanningOptions.h"
 #include "zip/ZVTypes.h"
@@ -18,6 +19,10 @@
 
 class TZVDirManager;
 class TZVEntryReader;
+enum class TZVEntryStatus : uint8_t;
+namespace plat {
+class TSafeFolder;
+}
 
 using TZVProgressEvent = std::function<void(plat::TObject* Sender, double Progress,
     TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
@@ -52,7 +57,8 @@ using TZVOnExtractFileEvent = std::function<void(
     plat::TObject* Sender, std::string& FileName, uint32_t& FileAttr, const std::string& Comment)>;
 using TZVNotifyEvent = std::function<void(plat::TObject* Sender)>;
 
-class TZVBaseArchiver : public plat::TComponent {
+// The archiver is the engine context of its directory manager and entry reader.
+class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
 public:
     explicit TZVBaseArchiver(plat::TComponent* AOwner);
     ~TZVBaseArchiver() override;
@@ -116,6 +122,9 @@ public:
     bool OpenCorruptedArchives() const { return FOpenCorruptedArchives; }
     void SetOpenCorruptedArchives(bool v) { FOpenCorruptedArchives = v; }
     const TZVVolumeNumberInfo& VolumeNumberInfo() const { return FVolumeNumberInfo; }
+    // True when the open archive's directory could not be read and was rebuilt from the local
+    // headers: its entries may be incomplete.
+    bool DirectoryRebuilt() const;
 
     // Opening and closing.
     void OpenArchive();
@@ -161,7 +170,7 @@ protected:
     virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
 
     bool isZIPFormat = false;
-    uint16_t FCompressionMethod = 0xFFFF;
+    uint16_t FCompressionMethod = kMethodUnset;
     TZVCompressionAlgorithm FCompressionAlgorithm = TZVCompressionAlgorithm::caZLIB;
     TZVCryptoAlgorithm FZVCryptoAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
     TZip64Mode FZip64Mode = TZip64Mode::zmAuto;
@@ -169,16 +178,27 @@ protected:
     TZVProcessVolumeFailureEvent FOnProcessVolumeFailure;
 
 private:
-    friend class TZVDirManager;
-    friend class TZVEntryReader;
+    // The engine context.
+    TZVEngineContext& Context() { return *this; }
+    const plat::TComponent* ErrorSource() const override { return this; }
+    void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) override;
+    bool Cancelled() const override { return FProgressCancel; }
+    std::string EntryPassword() const override { return FPassword; }
+    TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) override;
+    bool RetryAfterDiskFull(int VolumeNumber) override;
+    TZVVolumeNumberInfo& VolumeNumbers() override { return FVolumeNumberInfo; }
+    plat::TStream* OpenVolume(const TZVVolumeNumberInfo& R) override;
+    plat::TStream* NextReadVolume() override;
+    TZVSpanningMode Spanning() const override { return FSpanningMode; }
+    int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
+    bool OEMFileNames() const override { return FOptions.OEMFileNames(); }
+    bool OpenCorrupted() const override { return FOpenCorruptedArchives; }
+    std::string SFXStubFile() const override { return FSFXStub; }
 
     // Opening.
     void InternalOpen();
     void OpenExistingArchive();
     void DetectSpanningMode();
-    void OpenVolume(const TZVVolumeNumberInfo& R);
-    // The next volume of a multi-volume archive for a read that ran off the current one.
-    plat::TStream* NextReadVolume();
     void ReleaseArchive();
     void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
     void CheckActive() const;
@@ -193,14 +213,28 @@ private:
     void TagByProperties();
     int FindEntryByName(const std::string& FileName);
 
+    // The common start of the reading operations, and the two kinds of them: over the entries
+    // that match (masks or the mask properties), and of one entry named.
+    struct TSearchQuery;
+    void CheckReadable() const;
+    void ReadMatching(TZVProcessOperation Operation, const TSearchQuery* Query);
+    void ReadNamed(const std::string& FileName, bool WithProgress, const std::function<void(int)>& Deliver);
+
     // The per-entry loop and its steps.
     void ProcessTaggedEntries(TZVProcessOperation Operation, int Index);
     bool ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action);
-    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
     void TestEntry(int index);
-    void ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
-    bool WriteWithDiskFullRetry(plat::TStream& target, const void* buffer, int64_t count);
+    TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
     std::string TargetFolder();
+
+    // Extracting one entry to a file: where it goes, whether an existing file may be replaced,
+    // and writing it.
+    struct TExtractTarget;
+    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
+    TExtractTarget ResolveTarget(
+        const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
+    bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
+    void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
 
     // Busy bracket: a close asked for inside an event is done when the outermost operation ends.
     class TBusy;
@@ -225,13 +259,10 @@ private:
     int64_t FProcessedFilesSize = 0;
     bool FProgressCancel = false;
     bool FProgressEnabled = false;
-    bool FSkipFile = false;
     TZVSpanningMode FSpanningMode = TZVSpanningMode::smNone;
     TZVSpanningOptions FSpanningOptions;
     bool FExtractCorruptedFiles = false;
     bool FOpenCorruptedArchives = true;
-    int64_t FProgress = 0;
-    int64_t FProgressMax = 0;
     bool FSuppressPasswordEvent = false;
     bool FUpdated = false;
     std::unique_ptr<TZVDirManager> DMHandle;

@@ -23,17 +23,10 @@
 
 namespace {
 
-constexpr int kAllAttributes = 10431;
+constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
+
 constexpr uint32_t kTestedAttributes
     = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
-
-std::string ToNative(std::string name)
-{
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    return name;
-}
 
 std::string DropTrailingSeparator(std::string name)
 {
@@ -230,46 +223,78 @@ int TZVBaseArchiver::FindEntryByName(const std::string& FileName)
 
 // ---- Extraction and testing ----
 
-void TZVBaseArchiver::ExtractFiles()
+struct TZVBaseArchiver::TSearchQuery {
+    const std::string& FileMask;
+    int SearchAttr;
+    const std::string& ExclusionMask;
+};
+
+void TZVBaseArchiver::CheckReadable() const
 {
     CheckActive();
     CheckNotInUpdate();
-    TagByProperties();
-    ProcessTaggedEntries(TZVProcessOperation::poExtract, -1);
+}
+
+void TZVBaseArchiver::ReadMatching(TZVProcessOperation Operation, const TSearchQuery* Query)
+{
+    CheckReadable();
+    if (!Query) {
+        TagByProperties();
+    } else if (Operation == TZVProcessOperation::poExtract && !FOptions.Recurse()
+        && Query->FileMask.find_first_of("*?") == std::string::npos && Query->ExclusionMask.empty()
+        && Query->SearchAttr == kAllAttributes) {
+        // One name without wildcards: that entry alone.
+        TZVArchiveItem F;
+        if (FindFirst(Query->FileMask, F, Query->SearchAttr, Query->ExclusionMask)) {
+            DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
+            ProcessTaggedEntries(Operation, F.Handle.ItemNo);
+        }
+        return;
+    } else {
+        TagByMask(Query->FileMask, Query->SearchAttr, Query->ExclusionMask);
+    }
+    ProcessTaggedEntries(Operation, -1);
+}
+
+void TZVBaseArchiver::ReadNamed(
+    const std::string& FileName, bool WithProgress, const std::function<void(int)>& Deliver)
+{
+    CheckReadable();
+    TBusy busy(*this);
+    FProgressEnabled = WithProgress;
+    FProgressCancel = false;
+    TRecurseHeld recurse(FOptions, false);
+    FProcessedFileNo = 0;
+    if (WithProgress)
+        DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppStart, FProgressCancel, 0);
+    const int index = FindEntryByName(FileName);
+    if (index < 0)
+        throw EZVException(zneEntryNotFound, { FileName }, this);
+    FProcessedFileCount = 1;
+    Deliver(index);
+}
+
+void TZVBaseArchiver::ExtractFiles()
+{
+    ReadMatching(TZVProcessOperation::poExtract, nullptr);
 }
 
 void TZVBaseArchiver::ExtractFiles(
     const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
-    CheckActive();
-    CheckNotInUpdate();
-    if (!FOptions.Recurse() && FileMask.find_first_of("*?") == std::string::npos && ExclusionMask.empty()
-        && SearchAttr == kAllAttributes) {
-        TZVArchiveItem F;
-        if (FindFirst(FileMask, F, SearchAttr, ExclusionMask)) {
-            DMHandle->CDir.GetItemPtr(F.Handle.ItemNo).Tagged = true;
-            ProcessTaggedEntries(TZVProcessOperation::poExtract, F.Handle.ItemNo);
-        }
-        return;
-    }
-    TagByMask(FileMask, SearchAttr, ExclusionMask);
-    ProcessTaggedEntries(TZVProcessOperation::poExtract, -1);
+    const TSearchQuery query { FileMask, SearchAttr, ExclusionMask };
+    ReadMatching(TZVProcessOperation::poExtract, &query);
 }
 
 void TZVBaseArchiver::TestFiles()
 {
-    CheckActive();
-    CheckNotInUpdate();
-    TagByProperties();
-    ProcessTaggedEntries(TZVProcessOperation::poTest, -1);
+    ReadMatching(TZVProcessOperation::poTest, nullptr);
 }
 
 void TZVBaseArchiver::TestFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
-    CheckActive();
-    CheckNotInUpdate();
-    TagByMask(FileMask, SearchAttr, ExclusionMask);
-    ProcessTaggedEntries(TZVProcessOperation::poTest, -1);
+    const TSearchQuery query { FileMask, SearchAttr, ExclusionMask };
+    ReadMatching(TZVProcessOperation::poTest, &query);
 }
 
 std::string TZVBaseArchiver::TargetFolder()
@@ -363,6 +388,121 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
     }
 }
 
+struct TZVBaseArchiver::TExtractTarget {
+    std::unique_ptr<plat::TSafeFolder> Folder;
+    std::string FileName; // "" for a folder entry
+    std::string Path() const { return Folder->Path() + FileName; }
+};
+
+TZVBaseArchiver::TExtractTarget TZVBaseArchiver::ResolveTarget(
+    const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder)
+{
+    // A full path is honoured only when the extract-file handler chose it; a stored name must
+    // stay inside the target folder.
+    TExtractTarget target;
+    if (name != original && !name.empty() && name[0] == '/') {
+        const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
+        if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
+            throw EZVException(zneCannotCreateFolder, { dir }, this);
+        target.Folder = plat::TSafeFolder::Open(dir);
+        if (!target.Folder)
+            throw EZVException(zneCannotCreateFolder, { dir }, this);
+        target.FileName = plat::ExtractFileName(name);
+        return target;
+    }
+    std::string rel;
+    if (!ResolveEntryPath(name, rel))
+        throw EZVException(zneCannotCreateFile, { name }, this);
+    if (!FOptions.CreateDirs())
+        rel = isFolder ? std::string() : plat::ExtractFileName(rel);
+    if (!plat::ForceDirectories(targetFolder))
+        throw EZVException(zneCannotCreateFolder, { targetFolder }, this);
+    auto root = plat::TSafeFolder::Open(targetFolder);
+    if (!root)
+        throw EZVException(zneCannotCreateFolder, { targetFolder }, this);
+    const std::string relDir
+        = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
+    std::string failed;
+    target.Folder = root->OpenSub(relDir, FOptions.CreateDirs(), failed);
+    if (!target.Folder)
+        throw EZVException(zneCannotCreateFolder, { failed }, this);
+    target.FileName = plat::ExtractFileName(rel);
+    return target;
+}
+
+bool TZVBaseArchiver::MayReplaceExisting(
+    const TDirItem& entry, const std::string& original, TExtractTarget& target)
+{
+    const std::string output = target.Path();
+    if (!plat::PathEntryExists(output))
+        return true;
+    if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
+        return false;
+    const int32_t entryTime
+        = static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+    switch (FOptions.OverwriteMode()) {
+    case TZVOverwriteMode::omPrompt: {
+        bool confirm = false;
+        std::string dest = output;
+        DoConfirmOverwrite(original, dest, confirm);
+        if (!confirm)
+            return false;
+        if (dest != output) {
+            // The handler chose another file: written exactly there.
+            target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
+            if (!target.Folder)
+                throw EZVException(zneCannotCreateFile, { dest }, this);
+            target.FileName = plat::ExtractFileName(dest);
+        }
+        return true;
+    }
+    case TZVOverwriteMode::omNever:
+        return false;
+    case TZVOverwriteMode::omAlways:
+        return true;
+    case TZVOverwriteMode::omIfNewer:
+        return plat::FileAge(output) < entryTime;
+    case TZVOverwriteMode::omIfOlder:
+        return plat::FileAge(output) > entryTime;
+    }
+    return true;
+}
+
+void TZVBaseArchiver::WriteEntryFile(
+    int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
+{
+    // The entry goes to a fresh file beside its target and replaces it only once verified.
+    const std::string output = target.Path();
+    plat::TSafeFolder& folder = *target.Folder;
+    std::string temp;
+    std::unique_ptr<plat::TFileStream> out = folder.CreateTempFile(".ZV", temp);
+    if (!out)
+        throw EZVException(zneCannotCreateFile, { output }, this);
+    TZVEntryStatus status;
+    try {
+        status = ExtractEntryToStream(index, *out, 0, 0);
+    } catch (...) {
+        out.reset();
+        folder.Remove(temp);
+        throw;
+    }
+    if (FOptions.FlushBuffers() && IsRemovableDrive(output))
+        out->FlushBuffers();
+    out.reset();
+    folder.SetFileDate(temp,
+        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    if (status == TZVEntryStatus::esSkipped || FProgressCancel) {
+        folder.Remove(temp);
+        return;
+    }
+    if (FOptions.SetAttributes())
+        folder.SetFileAttr(temp, FileAttr);
+    if (!folder.Rename(temp, target.FileName)) {
+        folder.Remove(temp);
+        throw EZVException(zneCannotCreateFile, { output }, this);
+    }
+}
+
 void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
 {
     const TDirItem entry = DMHandle->CDir.GetItem(index);
@@ -370,108 +510,16 @@ void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std:
     const std::string original = ToNative(name);
     DoExtractFile(name, FileAttr, entry.Comment);
     const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
-
-    // A full path is honoured only when the extract-file handler chose it; a stored name must
-    // stay inside the target folder.
-    std::unique_ptr<plat::TSafeFolder> folder;
-    std::string fileName;
-    std::string failed;
-    if (name != original && !name.empty() && name[0] == '/') {
-        const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
-        if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
-            throw EZVException(20, { dir }, this);
-        folder = plat::TSafeFolder::Open(dir);
-        if (!folder)
-            throw EZVException(20, { dir }, this);
-        fileName = plat::ExtractFileName(name);
-    } else {
-        std::string rel;
-        if (!ResolveEntryPath(name, rel))
-            throw EZVException(19, { name }, this);
-        if (!FOptions.CreateDirs())
-            rel = isFolder ? std::string() : plat::ExtractFileName(rel);
-        if (!plat::ForceDirectories(targetFolder))
-            throw EZVException(20, { targetFolder }, this);
-        auto root = plat::TSafeFolder::Open(targetFolder);
-        if (!root)
-            throw EZVException(20, { targetFolder }, this);
-        const std::string relDir
-            = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
-        folder = root->OpenSub(relDir, FOptions.CreateDirs(), failed);
-        if (!folder)
-            throw EZVException(20, { failed }, this);
-        fileName = plat::ExtractFileName(rel);
-    }
+    // A name deeper than the system takes is refused before any of its folders is made.
+    if (targetFolder.size() + name.size() >= kMaxPathLength)
+        throw EZVException(zneNameTooLong, { name }, this);
+    TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
     if (isFolder)
         return;
-    if (fileName.empty())
-        throw EZVException(19, { name }, this);
-
-    std::string output = folder->Path() + fileName;
-    if (plat::PathEntryExists(output)) {
-        if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
-            return;
-        const int32_t entryTime = static_cast<int32_t>(
-            uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
-        switch (FOptions.OverwriteMode()) {
-        case TZVOverwriteMode::omPrompt: {
-            bool confirm = false;
-            std::string dest = output;
-            DoConfirmOverwrite(original, dest, confirm);
-            if (!confirm)
-                return;
-            if (dest != output) {
-                // The handler chose another file: written exactly there.
-                folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
-                if (!folder)
-                    throw EZVException(19, { dest }, this);
-                fileName = plat::ExtractFileName(dest);
-                output = folder->Path() + fileName;
-            }
-            break;
-        }
-        case TZVOverwriteMode::omNever:
-            return;
-        case TZVOverwriteMode::omAlways:
-            break;
-        case TZVOverwriteMode::omIfNewer:
-            if (!(plat::FileAge(output) < entryTime))
-                return;
-            break;
-        case TZVOverwriteMode::omIfOlder:
-            if (!(plat::FileAge(output) > entryTime))
-                return;
-            break;
-        }
-    }
-
-    // The entry goes to a fresh file beside its target and replaces it only once verified.
-    std::string temp;
-    std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile(".ZV", temp);
-    if (!out)
-        throw EZVException(19, { output }, this);
-    try {
-        ExtractEntryToStream(index, *out, 0, 0);
-    } catch (...) {
-        out.reset();
-        folder->Remove(temp);
-        throw;
-    }
-    if (FOptions.FlushBuffers() && IsRemovableDrive(output))
-        out->FlushBuffers();
-    out.reset();
-    folder->SetFileDate(temp,
-        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
-    if (FSkipFile || FProgressCancel) {
-        folder->Remove(temp);
-        return;
-    }
-    if (FOptions.SetAttributes())
-        folder->SetFileAttr(temp, FileAttr);
-    if (!folder->Rename(temp, fileName)) {
-        folder->Remove(temp);
-        throw EZVException(19, { output }, this);
-    }
+    if (target.FileName.empty())
+        throw EZVException(zneCannotCreateFile, { name }, this);
+    if (MayReplaceExisting(entry, original, target))
+        WriteEntryFile(index, entry, FileAttr, target);
 }
 
 void TZVBaseArchiver::TestEntry(int index)
@@ -482,79 +530,58 @@ void TZVBaseArchiver::TestEntry(int index)
     ExtractEntryToStream(index, sink, 0, 0);
 }
 
-void TZVBaseArchiver::ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count)
+TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
+    int index, plat::TStream& dest, int64_t start, int32_t count)
 {
     if (index < 0 || index >= DMHandle->CDir.Count())
-        throw EZVException(16, this);
+        throw EZVException(zneEntryIndex, this);
     const TDirItem item = DMHandle->CDir.GetItem(index);
     const uint64_t offset = item.LocalHeaderOffset();
     if (offset > static_cast<uint64_t>(FCompressedStream->Size()))
-        throw EZVException(8, this);
+        throw EZVException(zneEntryDamaged, this);
     FCompressedStream->SetPosition(static_cast<int64_t>(offset));
-    const bool ok = FReader->DecompressEntry(*FCompressedStream, dest, start, count, item);
-    if (!ok && !FProgressCancel && !FExtractCorruptedFiles && !FSkipFile)
-        throw EZVException(8, this);
+    // Without volumes an entry's data ends where the directory begins.
+    const int64_t dataEnd = FSpanningMode == TZVSpanningMode::smNone ? DMHandle->CentralDirOffset : -1;
+    const TZVEntryStatus status
+        = FReader->DecompressEntry(*FCompressedStream, dest, start, count, item, dataEnd);
+    if (status == TZVEntryStatus::esDeflate64)
+        throw EZVException(zneDeflate64, this);
+    if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)
+        throw EZVException(zneEntryDamaged, this);
+    return status;
 }
 
 void TZVBaseArchiver::ExtractToStream(const std::string& FileName, plat::TStream& Stream)
 {
-    CheckActive();
-    CheckNotInUpdate();
-    TBusy busy(*this);
-    FProgressEnabled = true;
-    FProgressCancel = false;
-    TRecurseHeld recurse(FOptions, false);
-    FProcessedFileNo = 0;
-    DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppStart, FProgressCancel, 0);
-    const int index = FindEntryByName(FileName);
-    if (index < 0)
-        throw EZVException(15, { FileName }, this);
-    FProcessedFileCount = 1;
-    DMHandle->CDir.GetItemPtr(index).Operation = TZVProcessOperation::poExtract;
-    const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
-    ExtractEntryToStream(index, Stream, 0, 0);
-    bool cancel = false;
-    DoFileProgress(stored, TZVProcessOperation::poExtract, cancel, TZVProgressPhase::ppEnd, 100);
-    DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppEnd, cancel, 100);
+    ReadNamed(FileName, true, [&](int index) {
+        DMHandle->CDir.GetItemPtr(index).Operation = TZVProcessOperation::poExtract;
+        const std::string stored = DMHandle->CDir.GetItemPtr(index).Name;
+        ExtractEntryToStream(index, Stream, 0, 0);
+        bool cancel = false;
+        DoFileProgress(stored, TZVProcessOperation::poExtract, cancel, TZVProgressPhase::ppEnd, 100);
+        DoOverallProgress(TZVProcessOperation::poExtract, TZVProgressPhase::ppEnd, cancel, 100);
+    });
 }
 
 void TZVBaseArchiver::ExtractToBuffer(
     const std::string& FileName, void* Buffer, int Count, int64_t StartPosition)
 {
-    CheckActive();
-    CheckNotInUpdate();
-    TBusy busy(*this);
-    FProgressEnabled = false;
-    FProgressCancel = false;
-    TRecurseHeld recurse(FOptions, false);
-    FProcessedFileNo = 0;
-    const int index = FindEntryByName(FileName);
-    if (index < 0)
-        throw EZVException(15, { FileName }, this);
-    FProcessedFileCount = 1;
-    plat::TMemoryStream m;
-    ExtractEntryToStream(index, m, StartPosition, Count);
-    if (StartPosition == 0)
-        m.SetPosition(0);
-    m.ReadBuffer(Buffer, Count);
+    ReadNamed(FileName, false, [&](int index) {
+        plat::TMemoryStream m;
+        ExtractEntryToStream(index, m, StartPosition, Count);
+        if (StartPosition == 0)
+            m.SetPosition(0);
+        m.ReadBuffer(Buffer, Count);
+    });
 }
 
 void TZVBaseArchiver::ExtractToString(const std::string& FileName, std::string& Text)
 {
-    CheckActive();
-    CheckNotInUpdate();
-    TBusy busy(*this);
-    FProgressEnabled = false;
-    FProgressCancel = false;
-    TRecurseHeld recurse(FOptions, false);
-    FProcessedFileNo = 0;
-    const int index = FindEntryByName(FileName);
-    if (index < 0)
-        throw EZVException(15, { FileName }, this);
-    FProcessedFileCount = 1;
-    plat::TMemoryStream m;
-    ExtractEntryToStream(index, m, 0, 0);
-    Text = plat::AnsiToUtf8(m.DataString());
+    ReadNamed(FileName, false, [&](int index) {
+        plat::TMemoryStream m;
+        ExtractEntryToStream(index, m, 0, 0);
+        Text = plat::AnsiToUtf8(m.DataString());
+    });
 }
 
 bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std::string& Password)
@@ -562,11 +589,11 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
     CheckActive();
     TZVArchiveItem F;
     if (!FindFirst(FileName, F, kAllAttributes, ""))
-        throw EZVException(42, { FileName }, this);
+        throw EZVException(zneFileNotFound, { FileName }, this);
     const TDirItem item = DMHandle->CDir.GetItem(F.Handle.ItemNo);
     if (!item.IsEncrypted())
         return true;
-    if (item.CompressionMethod != 0 && item.CompressionMethod != 8)
+    if (item.CompressionMethod != kMethodStored && item.CompressionMethod != kMethodDeflate)
         return false;
     if (item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
         return false; // AES entries need the AES transform
@@ -610,7 +637,7 @@ bool TZVBaseArchiver::IsValidArchiveFile()
     bool ok = false;
     try {
         FOpenCorruptedArchives = false;
-        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, this, false);
+        DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, Context(), false, false);
         if (DMHandle->HasCentralDirEnd()) {
             ok = true;
         } else {
@@ -635,8 +662,9 @@ bool TZVBaseArchiver::IsValidArchiveFile()
             FSpanningMode = TZVSpanningMode::smNone;
             OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
             TestFiles("*.*", kAllAttributes, "");
-            // A test that found damaged entries does not make a usable archive.
-            ok = FFailedEntries == 0;
+            // A rebuilt directory or a test that found damaged entries does not make a usable
+            // archive.
+            ok = !DirectoryRebuilt() && FFailedEntries == 0;
             CloseArchive();
         }
     } catch (...) {

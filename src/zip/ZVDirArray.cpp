@@ -14,11 +14,11 @@ TZVDirArray::~TZVDirArray()
 void TZVDirArray::SetCount(int N)
 {
     // The slot count grows in steps; the slots themselves are made when first used, so a
-    // small directory does not pay for a thousand empty ones.
+    // small directory does not pay for a thousand empty ones. Their storage grows
+    // geometrically: a directory growing one entry at a time is not copied again and again.
     if (N > FAllocItemCount) {
         AllocBy = std::min(2 * AllocBy, MaxAllocBy);
         FAllocItemCount = std::max(FAllocItemCount + AllocBy, N);
-        FItems.reserve(static_cast<size_t>(N));
     } else if (N == 0) {
         FItems.clear();
         FItems.shrink_to_fit();
@@ -32,28 +32,28 @@ void TZVDirArray::SetCount(int N)
 TDirItem TZVDirArray::GetItem(int Index) const
 {
     if (Index < 0 || Index >= ItemCount)
-        throw EZVException(2, nullptr);
+        throw EZVException(zneGetItemIndex, nullptr);
     return FItems[static_cast<size_t>(Index)];
 }
 
 TDirItem& TZVDirArray::GetItemPtr(int Index)
 {
     if (Index < 0 || Index >= ItemCount)
-        throw EZVException(3, nullptr);
+        throw EZVException(zneGetItemPtrIndex, nullptr);
     return FItems[static_cast<size_t>(Index)];
 }
 
 void TZVDirArray::SetNameKey(int Index, const std::string& Name)
 {
     if (Index < 0 || Index >= ItemCount)
-        throw EZVException(1, nullptr);
+        throw EZVException(zneSetItemIndex, nullptr);
     const std::string key = plat::LowerCase(Name);
     if (Index < FItemNamesList.Count())
         FItemNamesList.Update(Index, key);
     else if (Index == FItemNamesList.Count())
         FItemNamesList.Add(key);
     else
-        throw EZVException(58, nullptr);
+        throw EZVException(zneNameKeyGap, nullptr);
 }
 
 void TZVDirArray::SetItem(int Index, const TDirItem& Value)
@@ -71,7 +71,7 @@ void TZVDirArray::SetItem(int Index, TDirItem&& Value)
 void TZVDirArray::DeleteItem(int Index)
 {
     if (Index < 0 || Index >= ItemCount)
-        throw EZVException(4, nullptr);
+        throw EZVException(zneDeleteItemIndex, nullptr);
     TDirItem& item = FItems[static_cast<size_t>(Index)];
     if (item.bDestroyStream && item.Stream) {
         delete item.Stream;
@@ -97,7 +97,7 @@ void TZVDirArray::SetItemName(int Index, const std::string& Name)
     if (found < 0)
         FItemNamesList.Add(plat::LowerCase(Name));
     else if (found != Index)
-        throw EZVException(59, nullptr);
+        throw EZVException(zneNameTaken, nullptr);
     else
         FItemNamesList.Update(Index, plat::LowerCase(Name));
     item.Name = Name;

@@ -2,13 +2,16 @@
 
 #include "platform/fs/CodePage.h"
 #include "platform/fs/FileStream.h"
-#include "zip/ZVBaseArchiver.h"
+#include "zip/ZVDeflate.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVSignatureScanner.h"
 #include "zip/ZVUnicodeExtendedInfo.h"
 #include "zip/ZVUtils.h"
 #include "zip/ZVVolumeNumberInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -28,6 +31,9 @@ private:
     int64_t FPos;
 };
 
+// The end record with the longest comment fits in the last bytes of the stream.
+constexpr int64_t kEndRecordSearchWindow = 65600;
+
 std::string ReadBytes(plat::TStream* s, size_t n)
 {
     std::string out(n, '\0');
@@ -38,23 +44,26 @@ std::string ReadBytes(plat::TStream* s, size_t n)
 
 } // namespace
 
-TZVDirManager::TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate)
+TZVDirManager::TZVDirManager(
+    plat::TStream* Stream, TZVEngineContext& Context, bool bCreate, bool bCustomStream)
     : FCompressedStream(Stream)
     , FCreate(bCreate)
-    , FIsCustomStream(Stream != Arc->FCompressedStream)
-    , FArc(Arc)
+    , FIsCustomStream(bCustomStream)
+    , FContext(Context)
 {
     InitCentralDir();
     if (bCreate) {
-        Arc->FVolumeNumberInfo.SetFirstVolume(true);
-        if (!Arc->SFXStub().empty())
+        FContext.VolumeNumbers().SetFirstVolume(true);
+        if (!FContext.SFXStubFile().empty())
             WriteSFXStub();
     }
 }
 
+TZVDirManager::~TZVDirManager() = default;
+
 bool TZVDirManager::Spanning() const
 {
-    return FArc->SpanningMode() != TZVSpanningMode::smNone;
+    return FContext.Spanning() != TZVSpanningMode::smNone;
 }
 
 void TZVDirManager::InitCentralDir()
@@ -64,12 +73,18 @@ void TZVDirManager::InitCentralDir()
     CentralDirEnd.signature = kEndRecordSignature;
 }
 
-std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags) const
+std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const
 {
+    // The OEM code page belongs to names from DOS and Windows hosts; other hosts (Unix above
+    // all) wrote their names' bytes as they are, and so they stay unless they are UTF-8.
+    const uint8_t host = static_cast<uint8_t>(madeBy >> 8);
+    const bool dosHost = host == kHostDos || host == kHostNtfs || host == kHostVfat;
+    if (!(flags & kFlagUtf8) && !dosHost && !plat::IsValidUtf8(bytes))
+        return bytes;
     // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
     // taken as UTF-8 before any OEM conversion could garble them.
     bool utf8 = false;
-    if (!(flags & kFlagUtf8) && FArc->Options().OEMFileNames()) {
+    if (!(flags & kFlagUtf8) && dosHost && FContext.OEMFileNames()) {
         bool high = false;
         for (unsigned char c : bytes)
             high |= c >= 0x80;
@@ -89,7 +104,7 @@ std::string TZVDirManager::EncodeName(const std::string& name, uint16_t& flags) 
         flags |= kFlagUtf8;
         return bytes;
     }
-    if (FArc->Options().OEMFileNames())
+    if (FContext.OEMFileNames())
         bytes = plat::AnsiToOem(bytes);
     return bytes;
 }
@@ -123,7 +138,7 @@ bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Recor
     ArchiveComment.clear();
     Record = TZVZipCentralDirEnd();
     const int64_t S = FCompressedStream->Size();
-    const int64_t W = std::min<int64_t>(S, 65600);
+    const int64_t W = std::min<int64_t>(S, kEndRecordSearchWindow);
     if (W < 4)
         return false;
     std::vector<uint8_t> buf(static_cast<size_t>(W));
@@ -155,7 +170,7 @@ bool TZVDirManager::HasCentralDirEnd()
 {
     int64_t pos = -1;
     const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, pos);
-    return FArc->OpenCorruptedArchives() || found;
+    return FContext.OpenCorrupted() || found;
 }
 
 bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
@@ -172,19 +187,27 @@ bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
     return true;
 }
 
-bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
+bool TZVDirManager::Zip64EndRecordAt(int64_t At)
 {
-    const uint64_t at = Zip64CentralDirEndLocator.offsetStartDirEnd;
-    const int64_t S = FCompressedStream->Size();
-    // The record must lie inside the stream; a locator pointing elsewhere finds nothing.
-    if (EndPos <= TZVZip64CentralDirEnd::kSize || at > static_cast<uint64_t>(S)
-        || static_cast<int64_t>(at) + TZVZip64CentralDirEnd::kSize > S)
+    if (At < 0 || At > FCompressedStream->Size() - TZVZip64CentralDirEnd::kSize)
         return false;
     uint8_t raw[TZVZip64CentralDirEnd::kSize];
-    FCompressedStream->SetPosition(static_cast<int64_t>(at));
+    FCompressedStream->SetPosition(At);
     FCompressedStream->ReadBuffer(raw, sizeof raw);
     Zip64CentralDirEnd.Load(raw);
-    if (Zip64CentralDirEnd.signature != kZip64EndRecordSignature)
+    return Zip64CentralDirEnd.signature == kZip64EndRecordSignature;
+}
+
+bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
+{
+    if (EndPos <= TZVZip64CentralDirEnd::kSize)
+        return false;
+    // The record lies where the locator says, or, when a stub in front shifted the archive,
+    // right before the locator.
+    const uint64_t at = Zip64CentralDirEndLocator.offsetStartDirEnd;
+    const bool found = (at <= static_cast<uint64_t>(INT64_MAX) && Zip64EndRecordAt(static_cast<int64_t>(at)))
+        || Zip64EndRecordAt(EndPos - TZVZip64CentralDirEnd::kSize);
+    if (!found)
         return false;
     EndPos -= TZVZip64CentralDirEnd::kSize;
     return true;
@@ -204,7 +227,7 @@ void TZVDirManager::LoadDir()
     CentralDirEnd = R;
     FZip64 = ReadZip64Locator(EndPos);
     if (FZip64 && !ReadZip64EndRecord(EndPos))
-        throw EZVException(40, FArc);
+        throw EZVException(zneNoZip64EndRecord, FContext.ErrorSource());
     if (!FZip64 && R.entriesCentralDir == kMarker16) {
         RebuildDirectory();
         return;
@@ -231,17 +254,39 @@ void TZVDirManager::LoadDir()
     try {
         LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
-        if (!FArc->OpenCorruptedArchives())
+        if (!FContext.OpenCorrupted())
             throw;
         RebuildDirectory();
         return;
     }
-    if (!FArc->OpenCorruptedArchives() && !spanning)
+    if (!FContext.OpenCorrupted() && !spanning)
         CheckCompressedSizes();
     if (last == 0)
         FindStubSize(EndPos);
     if (!OffsetsIncludeStub())
         ApplyStubOffset();
+    if (!spanning)
+        RefuseOverlaps();
+}
+
+void TZVDirManager::RefuseOverlaps()
+{
+    // Entries whose data reaches into another's header are the building blocks of archive
+    // bombs: many entries inflating one stored block. No writer makes them.
+    std::vector<std::pair<uint64_t, uint64_t>> spans; // local header offset, end of the data
+    spans.reserve(static_cast<size_t>(CDir.Count()));
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const TDirItem& item = CDir.GetItemPtr(i);
+        if (item.Damaged || item.IsFolder())
+            continue; // a folder's data is never read (nor its offset moved past a stub)
+        const uint64_t at = item.LocalHeaderOffset();
+        const uint64_t size = std::min<uint64_t>(item.CompressedSize(), INT64_MAX);
+        spans.emplace_back(at, at + TZVLocalHeader::kSize + item.CentralDir.nameLength + size);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second)
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
 void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning)
@@ -250,42 +295,75 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
     // each central header takes at least 46 bytes between the directory's start and its end.
     if (start < 0 || start > dirEnd || count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize
         || count > static_cast<uint64_t>(INT32_MAX))
-        throw EZVException(57, FArc);
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
+    // Without volumes the whole directory is read at once and parsed from memory.
+    std::vector<uint8_t> whole;
+    size_t at = 0;
+    if (!spanning) {
+        whole.resize(static_cast<size_t>(dirEnd - start));
+        if (!whole.empty())
+            FCompressedStream->ReadBuffer(whole.data(), static_cast<int64_t>(whole.size()));
+    }
+    auto take = [&](void* out, size_t n) {
+        if (n == 0)
+            return;
+        if (spanning) {
+            FCompressedStream->ReadBuffer(out, static_cast<int64_t>(n));
+        } else {
+            if (n > whole.size() - at)
+                throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+            std::memcpy(out, whole.data() + at, n);
+            at += n;
+        }
+    };
+    auto takeString = [&](size_t n) {
+        std::string bytes(n, '\0');
+        take(bytes.data(), n);
+        return bytes;
+    };
     CDir.SetCount(static_cast<int>(count));
     std::vector<uint8_t> extra;
     for (int k = 0; k < static_cast<int>(count); ++k) {
         if (spanning && FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize) {
             TZVVolumeNumberInfo next;
-            next.SetVolumeNumber(FArc->FVolumeNumberInfo.VolumeNumber() + 1);
+            next.SetVolumeNumber(FContext.VolumeNumbers().VolumeNumber() + 1);
             OpenDirVolume(next);
         }
         if (k == 0)
-            CentralDirOffset = FCompressedStream->Position();
+            CentralDirOffset = spanning ? FCompressedStream->Position() : start;
         uint8_t raw[TZVZipCentralDir::kSize];
-        FCompressedStream->ReadBuffer(raw, sizeof raw);
+        take(raw, sizeof raw);
         TDirItem item;
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
-            throw EZVException(57, FArc);
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         if ((item.CentralDir.genPurposeFlag & kFlagEncrypted)
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        item.Name = DecodeName(
-            ReadBytes(FCompressedStream, item.CentralDir.nameLength), item.CentralDir.genPurposeFlag);
+        const std::string rawName = takeString(item.CentralDir.nameLength);
+        item.Name = DecodeName(rawName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
-        if (!extra.empty())
-            FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-        ParseExtraFields(item, extra.data(), extra.size());
-        item.Comment = ReadBytes(FCompressedStream, item.CentralDir.commentLength);
+        take(extra.data(), extra.size());
+        ParseExtraFields(item, extra.data(), extra.size(), rawName);
+        item.Comment = takeString(item.CentralDir.commentLength);
         CDir.SetItem(k, std::move(item));
     }
+    // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
+    // trusting it would hide entries.
+    if (!spanning && at != whole.size())
+        throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
-void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L)
+void TZVDirManager::ParseExtraFields(
+    TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName)
 {
     item.bHugeFile = false;
+    TZVZipCentralDir& cd = item.CentralDir;
+    // A marker whose value the Zip64 field does not carry leaves the value unknown, never 0.
+    bool wantUnc = cd.unCompSize == kMarker32, wantComp = cd.compSize == kMarker32;
+    bool wantOffset = cd.relOffsetLH == kMarker32;
     size_t C = 0;
     while (L >= 4 && C <= L - 4) {
         TZVExtraFieldDataBlock block;
@@ -297,21 +375,28 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
         block.pData.assign(data + C, data + C + size);
         C += size;
         const uint8_t* d = block.pData.data();
-        TZVZipCentralDir& cd = item.CentralDir;
         if (block.headerID == kExtraZip64) {
             size_t o = 0;
-            auto take64 = [&](bool marked, uint64_t& into) {
-                if (marked && o + 8 <= size) {
+            auto take64 = [&](bool& wanted, uint64_t& into) {
+                if (wanted && o + 8 <= size) {
                     into = GetLE64(d + o);
                     o += 8;
+                    wanted = false;
                 }
             };
-            take64(cd.unCompSize == kMarker32, item.Zip64ExtInfo.uncompSize);
-            take64(cd.compSize == kMarker32, item.Zip64ExtInfo.compSize);
-            take64(cd.relOffsetLH == kMarker32, item.Zip64ExtInfo.relOffsetLH);
+            take64(wantUnc, item.Zip64ExtInfo.uncompSize);
+            take64(wantComp, item.Zip64ExtInfo.compSize);
+            take64(wantOffset, item.Zip64ExtInfo.relOffsetLH);
             if (cd.diskNumberStart == kMarker16 && o + 4 <= size)
                 item.Zip64ExtInfo.diskNumberStart = GetLE32(d + o);
             item.bHugeFile = true;
+        } else if (block.headerID == kExtraUnicodePath && size >= 5 && d[0] == 1
+            && GetLE32(d + 1) == ~UpdateCrc32(0xFFFFFFFF, RawName.data(), RawName.size())) {
+            // The UTF-8 path another archiver stored beside a name in its local code page; only
+            // while it still belongs to that name (its CRC-32 matches).
+            const std::string path(reinterpret_cast<const char*>(d + 5), size - 5);
+            if (!path.empty() && plat::IsValidUtf8(path))
+                item.Name = path;
         } else if (block.headerID == kExtraUnicodeName) {
             TUnicodeExtendedInfo info;
             if (info.Load(d, size))
@@ -334,6 +419,14 @@ void TZVDirManager::ParseExtraFields(TDirItem& item, const uint8_t* data, size_t
         }
         item.ExtraFields.push_back(std::move(block));
     }
+    if (wantUnc || wantComp || wantOffset) {
+        item.Damaged = true;
+        for (auto [wanted, value] : { std::pair { wantUnc, &item.Zip64ExtInfo.uncompSize },
+                 std::pair { wantComp, &item.Zip64ExtInfo.compSize },
+                 std::pair { wantOffset, &item.Zip64ExtInfo.relOffsetLH } })
+            if (wanted)
+                *value = UINT64_MAX;
+    }
 }
 
 void TZVDirManager::CheckCompressedSizes()
@@ -343,54 +436,33 @@ void TZVDirManager::CheckCompressedSizes()
     for (int i = 0; i < CDir.Count(); ++i) {
         const uint64_t c = CDir.GetItemPtr(i).CompressedSize();
         if (c > size || sum + c > size)
-            throw EZVException(57, FArc);
+            throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
         sum += c;
     }
 }
 
-int64_t TZVDirManager::FindSignature(int64_t From, uint32_t Signature, int64_t chunk)
-{
-    TPositionKeeper keep(FCompressedStream);
-    const int64_t S = FCompressedStream->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, chunk)));
-    const uint8_t s0 = Signature & 0xFF, s1 = (Signature >> 8) & 0xFF, s2 = (Signature >> 16) & 0xFF,
-                  s3 = Signature >> 24;
-    int64_t start = std::max<int64_t>(From, 0);
-    while (start < S) {
-        const int64_t n = std::min(chunk, S - start);
-        FCompressedStream->SetPosition(start);
-        if (FCompressedStream->Read(buf.data(), n) != n)
-            return -1;
-        for (int64_t i = 0; i + 3 < n; ++i)
-            if (buf[i] == s0 && buf[i + 1] == s1 && buf[i + 2] == s2 && buf[i + 3] == s3)
-                return start + i;
-        if (start + n >= S)
-            break;
-        start += n - 4; // the next chunk overlaps the previous one's last four bytes
-    }
-    return -1;
-}
-
 bool TZVDirManager::LocalHeaderMatches(int64_t Q)
 {
-    TPositionKeeper keep(FCompressedStream);
-    if (FCompressedStream->Size() - Q < TZVLocalHeader::kSize || CDir.Count() == 0)
-        return false;
     uint8_t raw[TZVLocalHeader::kSize];
-    FCompressedStream->SetPosition(Q);
-    FCompressedStream->ReadBuffer(raw, sizeof raw);
+    if (CDir.Count() == 0 || !Scanner().Peek(Q, raw, TZVLocalHeader::kSize))
+        return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (FCompressedStream->Size() - FCompressedStream->Position() < lh.nameLength)
+    if (Scanner().Size() - Q - TZVLocalHeader::kSize < lh.nameLength)
         return false;
     if (lh.signature != kLocalHeaderSignature)
         return false;
     if (Q == 0)
         return true;
     const TZVZipCentralDir& cd = CDir.GetItemPtr(0).CentralDir;
+    // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.
+    const bool streamed = (lh.genPurposeFlag & kFlagDataDescriptor) != 0;
+    auto same32 = [streamed](uint32_t local, uint32_t central) {
+        return streamed || local == kMarker32 || local == central;
+    };
     return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod
-        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && lh.crc32 == cd.crc32
-        && lh.compSize == cd.compSize && lh.unCompSize == cd.unCompSize;
+        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && same32(lh.crc32, cd.crc32)
+        && same32(lh.compSize, cd.compSize) && same32(lh.unCompSize, cd.unCompSize);
 }
 
 void TZVDirManager::FindStubSize(int64_t EndPos)
@@ -403,15 +475,16 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
     int64_t P = static_cast<int64_t>(
         std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
     while (P < S) {
-        const int64_t Q = FindSignature(P, kLocalHeaderSignature, 10000);
+        const int64_t Q = Scanner().Find(P, kLocalHeaderSignature);
         if (Q < 0)
-            return;
+            break;
         if (LocalHeaderMatches(Q)) {
             StubSize = Q;
-            return;
+            break;
         }
         P = Q + 1;
     }
+    FScanner.reset();
 }
 
 bool TZVDirManager::OffsetsIncludeStub()
@@ -428,7 +501,7 @@ void TZVDirManager::ApplyStubOffset()
 {
     for (int i = 0; i < CDir.Count(); ++i) {
         TDirItem& item = CDir.GetItemPtr(i);
-        if (item.IsFolder())
+        if (item.IsFolder() || item.Damaged)
             continue;
         if (item.CentralDir.relOffsetLH == kMarker32)
             item.Zip64ExtInfo.relOffsetLH += static_cast<uint64_t>(StubSize);
@@ -451,19 +524,18 @@ void TZVDirManager::OpenDirVolume(const TZVVolumeNumberInfo& Info)
 {
     if (FIsCustomStream)
         return;
-    FArc->OpenVolume(Info);
-    FCompressedStream = FArc->FCompressedStream;
+    FCompressedStream = FContext.OpenVolume(Info);
 }
 
 void TZVDirManager::WriteSFXStub()
 {
-    plat::TFileStream stub(FArc->SFXStub(), plat::fmOpenRead | plat::fmShareDenyNone);
+    plat::TFileStream stub(FContext.SFXStubFile(), plat::fmOpenRead | plat::fmShareDenyNone);
     if (Spanning()) {
         TZVVolumeNumberInfo first;
         first.SetFirstVolume(true);
-        const int64_t limit = FArc->SpanningOptions().GetVolumeSize(first);
+        const int64_t limit = FContext.VolumeSizeLimit(first);
         if (limit != -1 && limit < stub.Size())
-            throw EZVException(47, FArc);
+            throw EZVException(zneStubTooLarge, FContext.ErrorSource());
     }
     FCompressedStream->SetSize(0);
     FCompressedStream->SetPosition(0);
@@ -472,143 +544,163 @@ void TZVDirManager::WriteSFXStub()
     StubSize = stub.Size();
 }
 
-void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
+int64_t TZVDirManager::OldDirectoryStart()
 {
-    if (Stream)
-        FCompressedStream = Stream;
-    const std::string comment = ArchiveComment;
+    TZVZipCentralDirEnd scratch;
     int64_t found = -1;
-    if (!RecreateCDirEnd) {
-        TZVZipCentralDirEnd scratch;
-        if (FindEndRecord(kEndRecordSignature, scratch, found)) {
-            // Start at the first byte of the old directory, behind any Zip64 records.
-            int64_t endPos = found;
-            uint64_t dirSize = scratch.centralDirSize;
-            if (endPos >= TZVZip64CentralDirEndLocator::kSize + TZVZip64CentralDirEnd::kSize) {
-                uint8_t raw[TZVZip64CentralDirEnd::kSize];
-                FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
-                FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
-                if (GetLE32(raw) == kZip64LocatorSignature) {
-                    const int64_t at
-                        = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
-                    FCompressedStream->SetPosition(at);
-                    FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
-                    TZVZip64CentralDirEnd z;
-                    z.Load(raw);
-                    if (z.signature == kZip64EndRecordSignature) {
-                        endPos = at;
-                        dirSize = z.centralDirSize;
-                    }
-                }
+    if (!FindEndRecord(kEndRecordSignature, scratch, found))
+        return -1;
+    // The first byte of the old directory, behind any Zip64 records.
+    int64_t endPos = found;
+    uint64_t dirSize = scratch.centralDirSize;
+    if (endPos >= TZVZip64CentralDirEndLocator::kSize + TZVZip64CentralDirEnd::kSize) {
+        uint8_t raw[TZVZip64CentralDirEnd::kSize];
+        FCompressedStream->SetPosition(endPos - TZVZip64CentralDirEndLocator::kSize);
+        FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEndLocator::kSize);
+        if (GetLE32(raw) == kZip64LocatorSignature) {
+            const int64_t at = endPos - TZVZip64CentralDirEndLocator::kSize - TZVZip64CentralDirEnd::kSize;
+            FCompressedStream->SetPosition(at);
+            FCompressedStream->ReadBuffer(raw, TZVZip64CentralDirEnd::kSize);
+            TZVZip64CentralDirEnd z;
+            z.Load(raw);
+            if (z.signature == kZip64EndRecordSignature) {
+                endPos = at;
+                dirSize = z.centralDirSize;
             }
-            FCompressedStream->SetPosition(
-                std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0));
         }
-        ArchiveComment = comment;
     }
-    if (found < 0)
-        FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
-    const int64_t DirStart = FCompressedStream->Position();
-    FCompressedStream->SetSize(DirStart);
-    FCompressedStream->SetPosition(DirStart);
-    CentralDirOffset = DirStart;
-    const int32_t V0 = FArc->FVolumeNumberInfo.VolumeNumber();
-    CentralDirEnd.startDiskNumber = V0 < 65535 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+    return std::max<int64_t>(endPos - static_cast<int64_t>(std::min<uint64_t>(dirSize, endPos)), 0);
+}
 
-    plat::TMemoryStream dir;
-    for (int i = 0; i < CDir.Count(); ++i) {
-        TDirItem& item = CDir.GetItemPtr(i);
-        TZVZipCentralDir& cd = item.CentralDir;
-        const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
-        const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
-        const size_t zip64Size
-            = (mUnc || mComp || mOff || mDisk) ? 4 + 8 * (mUnc + mComp + mOff) + 4 * mDisk : 0;
-        size_t extraSize = zip64Size;
-        for (const auto& block : item.ExtraFields)
-            if (block.headerID != kExtraZip64)
-                extraSize += 4 + block.pData.size();
-        cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, 0xFFFF));
-        const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
-        cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), 0xFFFF));
-        cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), 0xFFFF));
-        uint8_t raw[TZVZipCentralDir::kSize];
-        cd.Save(raw);
-        dir.WriteBuffer(raw, sizeof raw);
-        dir.WriteBuffer(nameBytes.data(), cd.nameLength);
-        if (zip64Size > 0) {
-            std::vector<uint8_t> z(zip64Size);
-            PutLE16(z.data(), kExtraZip64);
-            PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - 4));
-            size_t o = 4;
-            if (mUnc) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.uncompSize);
-                o += 8;
-            }
-            if (mComp) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.compSize);
-                o += 8;
-            }
-            if (mOff) {
-                PutLE64(z.data() + o, item.Zip64ExtInfo.relOffsetLH);
-                o += 8;
-            }
-            if (mDisk)
-                PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
-            dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
+void TZVDirManager::AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir)
+{
+    const TZVZipCentralDir& cd = item.CentralDir;
+    std::vector<uint8_t> z(zip64Size);
+    PutLE16(z.data(), kExtraZip64);
+    PutLE16(z.data() + 2, static_cast<uint16_t>(zip64Size - kExtraBlockHeaderSize));
+    size_t o = kExtraBlockHeaderSize;
+    auto put64 = [&](bool marked, uint64_t value) {
+        if (marked) {
+            PutLE64(z.data() + o, value);
+            o += 8;
         }
-        size_t written = zip64Size;
-        for (const auto& block : item.ExtraFields) {
-            if (block.headerID == kExtraZip64 || written + 4 + block.pData.size() > cd.extraLength)
-                continue;
-            uint8_t head[4];
-            PutLE16(head, block.headerID);
-            PutLE16(head + 2, static_cast<uint16_t>(block.pData.size()));
-            dir.WriteBuffer(head, 4);
-            if (!block.pData.empty())
-                dir.WriteBuffer(block.pData.data(), static_cast<int64_t>(block.pData.size()));
-            written += 4 + block.pData.size();
-        }
-        dir.WriteBuffer(item.Comment.data(), cd.commentLength);
+    };
+    put64(cd.unCompSize == kMarker32, item.Zip64ExtInfo.uncompSize);
+    put64(cd.compSize == kMarker32, item.Zip64ExtInfo.compSize);
+    put64(cd.relOffsetLH == kMarker32, item.Zip64ExtInfo.relOffsetLH);
+    if (cd.diskNumberStart == kMarker16)
+        PutLE32(z.data() + o, item.Zip64ExtInfo.diskNumberStart);
+    dir.WriteBuffer(z.data(), static_cast<int64_t>(z.size()));
+}
+
+void TZVDirManager::AppendCentralHeader(TDirItem& item, plat::TStream& dir)
+{
+    TZVZipCentralDir& cd = item.CentralDir;
+    const bool mUnc = cd.unCompSize == kMarker32, mComp = cd.compSize == kMarker32;
+    const bool mOff = cd.relOffsetLH == kMarker32, mDisk = cd.diskNumberStart == kMarker16;
+    const size_t zip64Size = (mUnc || mComp || mOff || mDisk)
+        ? kExtraBlockHeaderSize + 8 * (mUnc + mComp + mOff) + 4 * mDisk
+        : 0;
+    size_t extraSize = zip64Size;
+    for (const auto& block : item.ExtraFields)
+        if (block.headerID != kExtraZip64)
+            extraSize += kExtraBlockHeaderSize + block.pData.size();
+    cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, kLimit16));
+    const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
+    cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), kLimit16));
+    cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), kLimit16));
+    uint8_t raw[TZVZipCentralDir::kSize];
+    cd.Save(raw);
+    dir.WriteBuffer(raw, sizeof raw);
+    dir.WriteBuffer(nameBytes.data(), cd.nameLength);
+    if (zip64Size > 0)
+        AppendZip64Field(item, zip64Size, dir);
+    size_t written = zip64Size;
+    for (const auto& block : item.ExtraFields) {
+        if (block.headerID == kExtraZip64
+            || written + kExtraBlockHeaderSize + block.pData.size() > cd.extraLength)
+            continue;
+        uint8_t head[kExtraBlockHeaderSize];
+        PutLE16(head, block.headerID);
+        PutLE16(head + 2, static_cast<uint16_t>(block.pData.size()));
+        dir.WriteBuffer(head, kExtraBlockHeaderSize);
+        if (!block.pData.empty())
+            dir.WriteBuffer(block.pData.data(), static_cast<int64_t>(block.pData.size()));
+        written += kExtraBlockHeaderSize + block.pData.size();
     }
-    if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
-        throw EZVException(46, FArc);
+    dir.WriteBuffer(item.Comment.data(), cd.commentLength);
+}
 
+void TZVDirManager::WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1)
+{
+    const int64_t here = FCompressedStream->Position();
+    Zip64CentralDirEnd = TZVZip64CentralDirEnd();
+    Zip64CentralDirEnd.signature = kZip64EndRecordSignature;
+    Zip64CentralDirEnd.centralDirEndSize = kZip64EndRecordBodySize;
+    Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = kZip64Version;
+    Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
+    Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
+    Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir
+        = static_cast<uint64_t>(CDir.Count());
+    Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
+    Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
+    Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
+    Zip64CentralDirEndLocator.signature = kZip64LocatorSignature;
+    Zip64CentralDirEndLocator.offsetStartDirEnd = static_cast<uint64_t>(here);
+    Zip64CentralDirEndLocator.startDiskNumber = static_cast<uint32_t>(std::max(V1, 0));
+    Zip64CentralDirEndLocator.totalNumberOfDisks = static_cast<uint32_t>(std::max(V1, 0)) + 1;
+    uint8_t raw[TZVZip64CentralDirEnd::kSize + TZVZip64CentralDirEndLocator::kSize];
+    Zip64CentralDirEnd.Save(raw);
+    Zip64CentralDirEndLocator.Save(raw + TZVZip64CentralDirEnd::kSize);
+    FCompressedStream->WriteBuffer(raw, sizeof raw);
+    FZip64 = true;
+}
+
+void TZVDirManager::WriteEndRecords(int64_t DirStart, int32_t V0)
+{
     const int64_t DirSize = FCompressedStream->Position() - DirStart;
     const int64_t count = CDir.Count();
     CentralDirEnd.signature = kEndRecordSignature;
     CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir
-        = count < 65535 ? static_cast<uint16_t>(count) : kMarker16;
-    CentralDirEnd.centralDirSize = DirSize < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirSize) : kMarker32;
-    CentralDirEnd.offsetStartDir = DirStart < 0xFFFFFFFFLL ? static_cast<uint32_t>(DirStart) : kMarker32;
-    CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), 0xFFFF));
-    const int32_t V1 = FArc->FVolumeNumberInfo.VolumeNumber();
-    CentralDirEnd.diskNumber = V1 < 65535 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
-    const int64_t here = FCompressedStream->Position();
-    if (here >= 0xFFFFFFFFLL || count >= 65535) {
-        Zip64CentralDirEnd = TZVZip64CentralDirEnd();
-        Zip64CentralDirEnd.signature = kZip64EndRecordSignature;
-        Zip64CentralDirEnd.centralDirEndSize = 44;
-        Zip64CentralDirEnd.versionMadeBy = Zip64CentralDirEnd.versionNeededToExtract = 45;
-        Zip64CentralDirEnd.diskNumber = static_cast<uint32_t>(std::max(V1, 0));
-        Zip64CentralDirEnd.startDiskNumber = static_cast<uint32_t>(std::max(V0, 0));
-        Zip64CentralDirEnd.entriesOnDisk = Zip64CentralDirEnd.entriesCentralDir
-            = static_cast<uint64_t>(count);
-        Zip64CentralDirEnd.centralDirSize = static_cast<uint64_t>(DirSize);
-        Zip64CentralDirEnd.offsetStartDir = static_cast<uint64_t>(DirStart);
-        Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
-        Zip64CentralDirEndLocator.signature = kZip64LocatorSignature;
-        Zip64CentralDirEndLocator.offsetStartDirEnd = static_cast<uint64_t>(here);
-        Zip64CentralDirEndLocator.startDiskNumber = static_cast<uint32_t>(std::max(V1, 0));
-        Zip64CentralDirEndLocator.totalNumberOfDisks = static_cast<uint32_t>(std::max(V1, 0)) + 1;
-        uint8_t raw[TZVZip64CentralDirEnd::kSize + TZVZip64CentralDirEndLocator::kSize];
-        Zip64CentralDirEnd.Save(raw);
-        Zip64CentralDirEndLocator.Save(raw + TZVZip64CentralDirEnd::kSize);
-        FCompressedStream->WriteBuffer(raw, sizeof raw);
-        FZip64 = true;
-    }
+        = count < kLimit16 ? static_cast<uint16_t>(count) : kMarker16;
+    CentralDirEnd.centralDirSize = DirSize < kLimit32 ? static_cast<uint32_t>(DirSize) : kMarker32;
+    CentralDirEnd.offsetStartDir = DirStart < kLimit32 ? static_cast<uint32_t>(DirStart) : kMarker32;
+    CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
+    const int32_t V1 = FContext.VolumeNumbers().VolumeNumber();
+    CentralDirEnd.diskNumber = V1 < kLimit16 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
+    if (FCompressedStream->Position() >= kLimit32 || count >= kLimit16)
+        WriteZip64EndRecords(DirStart, DirSize, V0, V1);
     uint8_t end[TZVZipCentralDirEnd::kSize];
     CentralDirEnd.Save(end);
     FCompressedStream->WriteBuffer(end, sizeof end);
     if (!ArchiveComment.empty())
         FCompressedStream->WriteBuffer(ArchiveComment.data(), CentralDirEnd.commentLength);
+}
+
+void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
+{
+    if (Stream)
+        FCompressedStream = Stream;
+    // The new directory replaces the old one where it stood, or goes behind the entries.
+    const std::string comment = ArchiveComment;
+    const int64_t oldStart = RecreateCDirEnd ? -1 : OldDirectoryStart();
+    if (!RecreateCDirEnd)
+        ArchiveComment = comment;
+    if (oldStart >= 0)
+        FCompressedStream->SetPosition(oldStart);
+    else
+        FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
+    const int64_t DirStart = FCompressedStream->Position();
+    FCompressedStream->SetSize(DirStart);
+    FCompressedStream->SetPosition(DirStart);
+    CentralDirOffset = DirStart;
+    const int32_t V0 = FContext.VolumeNumbers().VolumeNumber();
+    CentralDirEnd.startDiskNumber = V0 < kLimit16 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+
+    plat::TMemoryStream dir;
+    for (int i = 0; i < CDir.Count(); ++i)
+        AppendCentralHeader(CDir.GetItemPtr(i), dir);
+    if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
+        throw EZVException(zneWriteError, FContext.ErrorSource());
+    WriteEndRecords(DirStart, V0);
 }

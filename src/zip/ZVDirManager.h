@@ -7,18 +7,21 @@
 #include "zip/ZVTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace plat {
 class TStream;
 }
-class TZVBaseArchiver;
+class TZVEngineContext;
 class TZVVolumeNumberInfo;
+class TZVSignatureScanner;
 
 class TZVDirManager {
 public:
-    TZVDirManager(plat::TStream* Stream, TZVBaseArchiver* Arc, bool bCreate);
-    ~TZVDirManager() = default;
+    // bCustomStream: the stream is the caller's, not a volume the context opens.
+    TZVDirManager(plat::TStream* Stream, TZVEngineContext& Context, bool bCreate, bool bCustomStream);
+    ~TZVDirManager();
     TZVDirManager(const TZVDirManager&) = delete;
     TZVDirManager& operator=(const TZVDirManager&) = delete;
 
@@ -36,11 +39,14 @@ public:
     void ScanLocalHeaders();
     int64_t FindLocalHeader(int64_t From);
     int64_t FindDataDescriptor(int64_t From);
+    // The rebuild's steps: one entry from the local header at P (answers where the next header
+    // may start), and the data descriptor that agrees with the data (answers its end, or -1).
+    int64_t AddLocalEntry(int64_t P, const TZVLocalHeader& lh);
+    int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
 
     plat::TStream* FCompressedStream;
     bool FCreate;
     bool FIsCustomStream;
-    TZVBaseArchiver* FArc;
     TZVDirArray RBCDir;
     TZVDirArray CDir;
     std::string ArchiveComment;
@@ -50,22 +56,35 @@ public:
     int64_t StubSize = 0;
     bool FZip64 = false;
     bool Aborted = false;
+    bool Rebuilt = false; // the directory was rebuilt from the local headers
     int64_t CentralDirOffset = 0;
 
 private:
+    TZVEngineContext& FContext;
+    std::unique_ptr<TZVSignatureScanner> FScanner; // during scans only
+    TZVSignatureScanner& Scanner();
+
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
     bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
     bool ReadZip64Locator(int64_t& EndPos);
     bool ReadZip64EndRecord(int64_t& EndPos);
+    bool Zip64EndRecordAt(int64_t At);
     void LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, bool spanning);
-    void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L);
+    // RawName: the name's bytes as stored, which a Unicode path field must belong to.
+    void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();
+    void RefuseOverlaps();
     void FindStubSize(int64_t EndPos);
-    int64_t FindSignature(int64_t From, uint32_t Signature, int64_t chunk);
     bool LocalHeaderMatches(int64_t Q);
     bool OffsetsIncludeStub();
     void WriteSFXStub();
-    std::string DecodeName(const std::string& bytes, uint16_t flags) const;
+    // The steps of SaveDir.
+    int64_t OldDirectoryStart();
+    void AppendCentralHeader(TDirItem& item, plat::TStream& dir);
+    void AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir);
+    void WriteEndRecords(int64_t DirStart, int32_t V0);
+    void WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1);
+    std::string DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const;
     std::string EncodeName(const std::string& name, uint16_t& flags) const;
     bool Spanning() const;
 };

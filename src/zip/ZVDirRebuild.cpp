@@ -1,131 +1,156 @@
 // The directory rebuild of TZVDirManager: when the central directory cannot be read, every
 // local header in the stream becomes an entry.
 
-#include "zip/ZVBaseArchiver.h"
+#include "platform/fs/DosTime.h"
+#include "platform/fs/Stream.h"
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVSignatureScanner.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kScanChunk = 65535;
 constexpr uint16_t kMaxLocalExtra = 260;
-
-// Forward search for a signature in chunks that overlap by four bytes; -1 when absent. The
-// stream's position is restored.
-int64_t SearchForward(plat::TStream* s, int64_t From, uint32_t Signature)
-{
-    const int64_t pos = s->Position();
-    const int64_t S = s->Size();
-    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp<int64_t>(S - From, 4, kScanChunk)));
-    const uint8_t b0 = Signature & 0xFF, b1 = (Signature >> 8) & 0xFF, b2 = (Signature >> 16) & 0xFF,
-                  b3 = Signature >> 24;
-    int64_t start = std::max<int64_t>(From, 0), found = -1;
-    while (start < S && found < 0) {
-        const int64_t n = std::min(kScanChunk, S - start);
-        s->SetPosition(start);
-        if (s->Read(buf.data(), n) != n)
-            break;
-        for (int64_t i = 0; i + 3 < n; ++i)
-            if (buf[i] == b0 && buf[i + 1] == b1 && buf[i + 2] == b2 && buf[i + 3] == b3) {
-                found = start + i;
-                break;
-            }
-        if (start + n >= S)
-            break;
-        start += n - 4;
-    }
-    s->SetPosition(pos);
-    return found;
-}
+// A rebuild stops after this many entries per byte of archive plus a base: a flood of minimal
+// headers must not become millions of entries.
+constexpr int64_t kBytesPerRebuiltEntry = 512;
+constexpr int64_t kRebuiltEntriesBase = 4096;
 
 } // namespace
 
+TZVSignatureScanner& TZVDirManager::Scanner()
+{
+    // Made for one scan of an unchanging stream (and dropped after it).
+    if (!FScanner || &FScanner->Stream() != FCompressedStream)
+        FScanner = std::make_unique<TZVSignatureScanner>(*FCompressedStream);
+    return *FScanner;
+}
+
 int64_t TZVDirManager::FindLocalHeader(int64_t From)
 {
-    const int64_t p = SearchForward(FCompressedStream, From, kLocalHeaderSignature);
-    if (p >= 0 && FCompressedStream->Size() - p < TZVLocalHeader::kSize)
+    const int64_t p = Scanner().Find(From, kLocalHeaderSignature);
+    if (p >= 0 && Scanner().Size() - p < TZVLocalHeader::kSize)
         return -1;
     return p;
 }
 
 int64_t TZVDirManager::FindDataDescriptor(int64_t From)
 {
-    return SearchForward(FCompressedStream, From, kDataDescriptorSignature);
+    return Scanner().Find(From, kDataDescriptorSignature);
 }
 
 void TZVDirManager::RebuildDirectory()
 {
     CDir.Clear();
     if (Spanning())
-        throw EZVException(44, FArc);
+        throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
+    Rebuilt = true;
     ScanLocalHeaders();
+    FScanner.reset();
     CentralDirOffset = FCompressedStream->Size();
+}
+
+int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd)
+{
+    // A descriptor counts only where its compressed size is the distance from the data's start:
+    // the same four bytes inside the data say nothing.
+    const int64_t S = Scanner().Size();
+    for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
+         D = FindDataDescriptor(D + 1)) {
+        uint8_t dd[kDataDescriptorSize];
+        if (!Scanner().Peek(D, dd, kDataDescriptorSize))
+            break;
+        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart)
+            continue;
+        cd.crc32 = GetLE32(dd + 4);
+        cd.compSize = GetLE32(dd + 8);
+        cd.unCompSize = GetLE32(dd + 12);
+        return D + kDataDescriptorSize;
+    }
+    return -1;
+}
+
+int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
+{
+    const int64_t S = Scanner().Size();
+    const int64_t dataStart = P + TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    TDirItem item;
+    TZVZipCentralDir& cd = item.CentralDir;
+    cd.signature = kCentralHeaderSignature;
+    cd.versionMadeBy = cd.extractVersion = lh.versionNeeded;
+    cd.genPurposeFlag = lh.genPurposeFlag;
+    cd.compMethod = item.CompressionMethod = lh.compMethod;
+    cd.lastModTime = lh.lastModTime;
+    cd.lastModDate = lh.lastModDate;
+    cd.crc32 = lh.crc32;
+    cd.compSize = lh.compSize;
+    cd.unCompSize = lh.unCompSize;
+    cd.nameLength = lh.nameLength;
+    cd.extraLength = lh.extraLength;
+    cd.relOffsetLH = static_cast<uint32_t>(P);
+    if ((lh.genPurposeFlag & kFlagEncrypted) && lh.versionNeeded < kStrongEncryptionVersion)
+        item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
+    std::string name(lh.nameLength, '\0');
+    std::vector<uint8_t> extra(lh.extraLength);
+    if (!Scanner().Peek(P + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
+        || !Scanner().Peek(P + TZVLocalHeader::kSize + lh.nameLength, extra.data(), lh.extraLength))
+        return P + 4; // the caller made sure the header is whole
+    item.Name = DecodeName(name, lh.genPurposeFlag, cd.versionMadeBy);
+    // An empty entry is a folder only when its name says so; an empty file stays a file.
+    const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
+    cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
+        ? static_cast<uint32_t>(plat::faArchive)
+        : kFolderAttr;
+    ParseExtraFields(item, extra.data(), extra.size(), name);
+
+    // Where the next header may start: behind this entry's data, so that the headers of a
+    // stored archive inside it never become entries of their own.
+    int64_t next = dataStart;
+    if (lh.genPurposeFlag & kFlagDataDescriptor) {
+        next = FindAgreeingDescriptor(dataStart, cd);
+        if (next < 0) {
+            // No descriptor fits (a streamed archive cut inside this entry): its sizes and CRC
+            // are unknown, so it can never pass as verified.
+            cd.compSize = static_cast<uint32_t>(std::min<int64_t>(S - dataStart, kLimit32 - 1));
+            cd.unCompSize = kMarker32;
+            item.Zip64ExtInfo.uncompSize = UINT64_MAX;
+            item.Damaged = true;
+            next = dataStart;
+        }
+    } else {
+        const uint64_t size = item.CompressedSize();
+        // Data that runs past the end keeps the entry as a cut one; the rest of the stream is
+        // its data.
+        next = size > static_cast<uint64_t>(S - dataStart) ? S : dataStart + static_cast<int64_t>(size);
+    }
+    const int index = CDir.Count();
+    CDir.SetCount(index + 1);
+    CDir.SetItem(index, std::move(item));
+    return next;
 }
 
 void TZVDirManager::ScanLocalHeaders()
 {
     int64_t P = FindLocalHeader(0);
     if (P == -1)
-        throw EZVException(35, FArc);
-    const int64_t S = FCompressedStream->Size();
-    std::vector<uint8_t> extra;
-    while (P >= 0) {
+        throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
+    const int64_t S = Scanner().Size();
+    const int64_t maxEntries = S / kBytesPerRebuiltEntry + kRebuiltEntriesBase;
+    while (P >= 0 && CDir.Count() < maxEntries) {
         uint8_t raw[TZVLocalHeader::kSize];
-        FCompressedStream->SetPosition(P);
-        FCompressedStream->ReadBuffer(raw, sizeof raw);
+        if (!Scanner().Peek(P, raw, TZVLocalHeader::kSize))
+            break;
         TZVLocalHeader lh;
         lh.Load(raw);
-        // A header cut off inside its extra field is skipped like any other unusable one.
+        // A header cut off inside its name or extra field, one without a name and one with an
+        // implausible extra field are skipped.
         const bool complete = S - P - TZVLocalHeader::kSize >= int64_t(lh.nameLength) + lh.extraLength;
-        if (static_cast<int64_t>(lh.compSize) < S && lh.extraLength <= kMaxLocalExtra && complete) {
-            TDirItem item;
-            TZVZipCentralDir& cd = item.CentralDir;
-            cd.signature = kCentralHeaderSignature;
-            cd.versionMadeBy = cd.extractVersion = lh.versionNeeded;
-            cd.genPurposeFlag = lh.genPurposeFlag;
-            cd.compMethod = item.CompressionMethod = lh.compMethod;
-            cd.lastModTime = lh.lastModTime;
-            cd.lastModDate = lh.lastModDate;
-            cd.crc32 = lh.crc32;
-            cd.compSize = lh.compSize;
-            cd.unCompSize = lh.unCompSize;
-            cd.nameLength = lh.nameLength;
-            cd.extraLength = lh.extraLength;
-            cd.relOffsetLH = static_cast<uint32_t>(P);
-            if ((lh.genPurposeFlag & kFlagEncrypted) && lh.versionNeeded < kStrongEncryptionVersion)
-                item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
-            std::string name(lh.nameLength, '\0');
-            if (!name.empty())
-                FCompressedStream->ReadBuffer(name.data(), static_cast<int64_t>(name.size()));
-            item.Name = DecodeName(name, lh.genPurposeFlag);
-            // An empty entry is a folder only when its name says so; an empty file stays a file.
-            const bool folderName
-                = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
-            cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)
-                ? 0x20
-                : 0x10;
-            extra.resize(lh.extraLength);
-            if (!extra.empty())
-                FCompressedStream->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-            ParseExtraFields(item, extra.data(), extra.size());
-            if (lh.genPurposeFlag & kFlagDataDescriptor) {
-                const int64_t D = FindDataDescriptor(P);
-                if (D >= 0 && S - D >= 16) {
-                    uint8_t dd[16];
-                    FCompressedStream->SetPosition(D);
-                    FCompressedStream->ReadBuffer(dd, sizeof dd);
-                    cd.crc32 = GetLE32(dd + 4);
-                    cd.compSize = GetLE32(dd + 8);
-                    cd.unCompSize = GetLE32(dd + 12);
-                }
-            }
-            const int index = CDir.Count();
-            CDir.SetCount(index + 1);
-            CDir.SetItem(index, std::move(item));
-        }
-        P = FindLocalHeader(P + 4);
+        int64_t next = P + 4;
+        if (lh.nameLength > 0 && lh.extraLength <= kMaxLocalExtra && complete)
+            next = std::max(next, AddLocalEntry(P, lh));
+        P = next < S ? FindLocalHeader(next) : -1;
     }
 }

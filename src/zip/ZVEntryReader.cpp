@@ -1,10 +1,8 @@
 #include "zip/ZVEntryReader.h"
 
 #include "platform/fs/Stream.h"
-#include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDeflate.h"
-#include "zip/ZVDirManager.h"
-#include "zip/ZVException.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVInflateStream.h"
 #include "zip/ZVPkDecryptStream.h"
 #include "zip/ZVSourceWindow.h"
@@ -16,7 +14,16 @@
 namespace {
 constexpr int64_t kChunkSize = 0x100000;
 constexpr int64_t kStoredPiece = 65535;
+constexpr uint64_t kDeflateMaxRatio = 1032; // the most output deflate gives per input byte
+constexpr uint64_t kMinDeflateChunk = 0x10000;
+constexpr int kNoVolume = -1;
 } // namespace
+
+bool IsEntryFailure(TZVEntryStatus Status)
+{
+    return Status != TZVEntryStatus::esOk && Status != TZVEntryStatus::esSkipped
+        && Status != TZVEntryStatus::esCancelled;
+}
 
 // Where the entry's output goes and what has been seen of it.
 struct TZVEntryReader::TOutput {
@@ -25,37 +32,36 @@ struct TZVEntryReader::TOutput {
     int64_t Offset;
     int64_t Count;
     uint64_t Declared; // the entry's uncompressed size: no output goes past it
+    int64_t ProgressMax;
     int64_t OutTotal = 0;
     uint32_t Crc = 0xFFFFFFFF;
     bool RangeDone = false;
-    bool Failed = false;
     std::function<int64_t()> ProgressNow;
 };
 
 void TZVEntryReader::FireProgress(TOutput& out)
 {
-    TZVBaseArchiver& a = FArc;
-    a.FProgress = out.ProgressNow();
-    if (!a.FProgressEnabled)
-        return;
-    const double fileShare = static_cast<double>(a.FProgress) / static_cast<double>(a.FProgressMax);
-    a.DoFileProgress(
-        out.Item.Name, out.Item.Operation, a.FProgressCancel, TZVProgressPhase::ppProcess, fileShare * 100.0);
-    if (!a.FProgressCancel && a.FProcessedFileCount > 0)
-        a.DoOverallProgress(out.Item.Operation, TZVProgressPhase::ppProcess, a.FProgressCancel,
-            (fileShare + a.FProcessedFileNo) / a.FProcessedFileCount * 100.0);
-    if (a.FClosePending)
-        a.FProgressCancel = true;
+    const double share = static_cast<double>(out.ProgressNow()) / static_cast<double>(out.ProgressMax);
+    FContext.EntryProgress(out.Item.Name, out.Item.Operation, share);
 }
 
-bool TZVEntryReader::Deliver(TOutput& out, const uint8_t* bytes, int64_t n)
+bool TZVEntryReader::Write(plat::TStream& dest, const uint8_t* bytes, int64_t n)
+{
+    const int64_t pos = dest.Position();
+    while (dest.Write(bytes, n) < n) {
+        if (!FContext.RetryAfterDiskFull(kNoVolume))
+            return false;
+        dest.SetPosition(pos);
+    }
+    return true;
+}
+
+TZVEntryStatus TZVEntryReader::Deliver(TOutput& out, const uint8_t* bytes, int64_t n)
 {
     if (n <= 0)
-        return true;
-    if (static_cast<uint64_t>(out.OutTotal) + static_cast<uint64_t>(n) > out.Declared) {
-        out.Failed = true; // more data than the entry declares: never written
-        return false;
-    }
+        return TZVEntryStatus::esOk;
+    if (static_cast<uint64_t>(out.OutTotal) + static_cast<uint64_t>(n) > out.Declared)
+        return TZVEntryStatus::esCorruptData; // more data than the entry declares: never written
     UpdateCrc32Ref(out.Crc, bytes, static_cast<size_t>(n));
     const int64_t before = out.OutTotal;
     out.OutTotal += n;
@@ -67,140 +73,171 @@ bool TZVEntryReader::Deliver(TOutput& out, const uint8_t* bytes, int64_t n)
         if (out.Count > 0 && out.OutTotal >= out.Offset + out.Count)
             out.RangeDone = true;
     }
-    if (to > from && !FArc.WriteWithDiskFullRetry(out.Dest, bytes + from, to - from))
-        return false;
-    return true;
+    if (to > from && !Write(out.Dest, bytes + from, to - from))
+        return TZVEntryStatus::esCancelled;
+    return TZVEntryStatus::esOk;
 }
 
-bool TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
+TZVEntryStatus TZVEntryReader::CopyStored(plat::TStream& data, TOutput& out)
 {
     int64_t handled = 0;
     out.ProgressNow = [&] { return handled; };
     for (;;) {
         const int64_t n = data.Read(FBuffer.get(), static_cast<int64_t>(FBufferSize));
         if (n <= 0)
-            return true;
+            return TZVEntryStatus::esOk; // the caller compares what arrived with what was declared
         for (int64_t p = 0; p < n; p += kStoredPiece) {
             const int64_t piece = std::min(kStoredPiece, n - p);
             handled += piece;
             FireProgress(out);
-            if (FArc.FProgressCancel || !Deliver(out, FBuffer.get() + p, piece))
-                return false;
+            if (FContext.Cancelled())
+                return TZVEntryStatus::esCancelled;
+            const TZVEntryStatus delivered = Deliver(out, FBuffer.get() + p, piece);
+            if (delivered != TZVEntryStatus::esOk)
+                return delivered;
             if (out.RangeDone)
-                return true;
+                return TZVEntryStatus::esOk;
         }
     }
 }
 
-bool TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t available)
+TZVEntryStatus TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_t available)
 {
     const size_t inputSize = static_cast<size_t>(std::clamp<int64_t>(available, 1, kChunkSize));
     TZVInflateStream inflater(data, inputSize);
     out.ProgressNow = [&] { return inflater.TotalOut(); };
     for (;;) {
         FireProgress(out);
-        if (FArc.FProgressCancel)
-            return false;
+        if (FContext.Cancelled())
+            return TZVEntryStatus::esCancelled;
         const int64_t n = inflater.Read(FBuffer.get(), static_cast<int64_t>(FBufferSize));
-        if (!Deliver(out, FBuffer.get(), n))
-            return false;
+        const TZVEntryStatus delivered = Deliver(out, FBuffer.get(), n);
+        if (delivered != TZVEntryStatus::esOk)
+            return delivered;
         if (out.RangeDone)
-            return true;
-        if (inflater.Status() == TZVInflateStream::TStatus::Finished)
-            return true;
-        if (inflater.Status() != TZVInflateStream::TStatus::Running)
-            return false; // damaged data, or input that ends before the deflate stream does
+            return TZVEntryStatus::esOk;
+        switch (inflater.Status()) {
+        case TZVInflateStream::TStatus::Running:
+            break;
+        case TZVInflateStream::TStatus::Finished:
+            return TZVEntryStatus::esOk;
+        case TZVInflateStream::TStatus::Truncated:
+            return TZVEntryStatus::esTruncated; // the input ends before the deflate stream does
+        case TZVInflateStream::TStatus::DataError:
+            return TZVEntryStatus::esCorruptData;
+        }
     }
 }
 
-bool TZVEntryReader::InflateEntryData(
+TZVEntryStatus TZVEntryReader::OpenEncrypted(plat::TStream& data, const TDirItem& Item,
+    const TZVLocalHeader& lh, std::unique_ptr<plat::TStream>& plain)
+{
+    if (Item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
+        return TZVEntryStatus::esUnknownMethod; // AES entries need the AES transform
+    std::string password = FContext.EntryPassword();
+    for (;;) {
+        data.SetPosition(0);
+        auto decrypt = std::make_unique<TZVPkDecryptStream>(data);
+        const bool fits = !password.empty()
+            && decrypt->CheckPassword(password, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
+        plain = std::move(decrypt);
+        if (fits)
+            return TZVEntryStatus::esOk;
+        switch (FContext.AskPassword(Item.Name, password)) {
+        case TZVPasswordAnswer::paSkip:
+            return TZVEntryStatus::esSkipped;
+        case TZVPasswordAnswer::paGiveUp:
+            return TZVEntryStatus::esOk;
+        case TZVPasswordAnswer::paRetry:
+            break;
+        }
+    }
+}
+
+TZVEntryStatus TZVEntryReader::ReadEntryData(
     plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh)
 {
-    TZVBaseArchiver& a = FArc;
-    a.FSkipFile = false;
-    // Chunks of 1 MiB; a smaller entry needs no more than its own size (one more byte shows
-    // output beyond the declared size).
-    const size_t wanted = static_cast<size_t>(
-        std::clamp<uint64_t>(std::max(out.Declared + 1, uint64_t(data.Size())), 4096, kChunkSize));
+    // Chunks of up to 1 MiB; a smaller entry needs no more than its own size (one more byte
+    // shows output beyond the declared size), and a declared size far beyond what the data can
+    // give does not make the buffer grow.
+    const uint64_t available = static_cast<uint64_t>(data.Size());
+    const uint64_t useful = Item.CompressionMethod == kMethodStored
+        ? available + 1
+        : std::max<uint64_t>(available * kDeflateMaxRatio, kMinDeflateChunk);
+    const size_t wanted
+        = static_cast<size_t>(std::clamp<uint64_t>(std::min(out.Declared + 1, useful), 4096, kChunkSize));
     if (FBufferSize < wanted) {
         FBuffer.reset(new uint8_t[wanted]);
         FBufferSize = wanted;
     }
     plat::TStream* plain = &data;
-    std::unique_ptr<TZVPkDecryptStream> decrypt;
+    std::unique_ptr<plat::TStream> decrypt;
     if (Item.IsEncrypted()) {
-        if (Item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
-            return false; // AES entries need the AES transform
-        bool bad = true;
-        do {
-            data.SetPosition(0);
-            decrypt = std::make_unique<TZVPkDecryptStream>(data);
-            bad = a.FPassword.empty()
-                || !decrypt->CheckPassword(a.FPassword, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
-            if (a.FSuppressPasswordEvent)
-                break;
-            if (bad)
-                a.DoPassword(Item.Name, a.FPassword, a.FSkipFile);
-        } while (bad && !a.FSkipFile);
-        if (a.FSkipFile)
-            return false;
+        const TZVEntryStatus opened = OpenEncrypted(data, Item, lh, decrypt);
+        if (opened != TZVEntryStatus::esOk)
+            return opened;
         plain = decrypt.get();
     }
-    const uint64_t dataSize = static_cast<uint64_t>(data.Size()) - (Item.IsEncrypted() ? 12 : 0);
-    if (Item.CompressionMethod == 0)
+    const uint64_t dataSize
+        = static_cast<uint64_t>(data.Size()) - (Item.IsEncrypted() ? kPkEncryptionHeaderSize : 0);
+    if (Item.CompressionMethod == kMethodStored)
         return CopyStored(*plain, out);
     if (dataSize == 0 && out.Declared == 0)
-        return true; // an empty entry has nothing to inflate
+        return TZVEntryStatus::esOk; // an empty entry has nothing to inflate
     return Inflate(*plain, out, static_cast<int64_t>(dataSize));
 }
 
-bool TZVEntryReader::DecompressEntry(
-    plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count, const TDirItem& Item)
+TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset,
+    int32_t Count, const TDirItem& Item, int64_t DataEnd)
 {
-    TZVBaseArchiver& a = FArc;
     uint8_t raw[TZVLocalHeader::kSize];
     if (Source.Read(raw, sizeof raw) != sizeof raw)
-        return false;
+        return TZVEntryStatus::esTruncated;
     TZVLocalHeader lh;
     lh.Load(raw);
     if (lh.signature != kLocalHeaderSignature)
-        return false;
+        return TZVEntryStatus::esBadSignature;
     Source.Seek(int64_t(lh.nameLength) + lh.extraLength, plat::TSeekOrigin::soCurrent);
 
     int64_t compSize = static_cast<int64_t>(std::min<uint64_t>(Item.CompressedSize(), INT64_MAX / 2));
     const uint64_t uncompSize = Item.UncompressedSize();
     const int64_t position = Source.Position();
-    if (a.SpanningMode() == TZVSpanningMode::smNone && a.DMHandle
-        && position + compSize > a.DMHandle->CentralDirOffset)
-        compSize = std::max<int64_t>(a.DMHandle->CentralDirOffset - position, 0);
+    if (DataEnd >= 0 && position + compSize > DataEnd)
+        compSize = std::max<int64_t>(DataEnd - position, 0);
     if (Item.IsEncrypted() && Item.ZVEncryptionAlgorithm == TZVCryptoAlgorithm::caPkzipClassic
-        && compSize < 12)
-        return false;
+        && compSize < kPkEncryptionHeaderSize)
+        return TZVEntryStatus::esTruncated;
 
-    a.FProgressMax = Offset + Count != 0 ? Offset + Count
-                                         : static_cast<int64_t>(std::min<uint64_t>(uncompSize, INT64_MAX));
-    if (a.FProgressMax == 0)
-        a.FProgressMax = 2;
-    a.FSkipFile = false;
-    if (Item.CompressionMethod == 9)
-        throw EZVException(55, &a);
-    if (Item.CompressionMethod != 0 && Item.CompressionMethod != 8)
-        return false;
+    int64_t progressMax = Offset + Count != 0
+        ? Offset + Count
+        : static_cast<int64_t>(std::min<uint64_t>(uncompSize, INT64_MAX));
+    if (progressMax == 0)
+        progressMax = 2;
+    if (Item.CompressionMethod == kMethodDeflate64)
+        return TZVEntryStatus::esDeflate64;
+    if (Item.CompressionMethod != kMethodStored && Item.CompressionMethod != kMethodDeflate)
+        return TZVEntryStatus::esUnknownMethod;
 
-    TZVSourceWindow window(&Source, compSize, [&a]() -> plat::TStream* { return a.NextReadVolume(); });
-    TOutput out { Dest, Item, Offset, Count, uncompSize, 0, 0xFFFFFFFF, false, false, {} };
-    bool result = InflateEntryData(window, out, Item, lh);
-    if (result && Item.CompressionMethod == 0 && !out.RangeDone && window.Consumed() != window.Size())
-        result = false; // the stored data ended early
+    TZVSourceWindow window(
+        &Source, compSize, [this]() -> plat::TStream* { return FContext.NextReadVolume(); });
+    TOutput out { Dest, Item, Offset, Count, uncompSize, progressMax, 0, 0xFFFFFFFF, false, {} };
+    const TZVEntryStatus status = ReadEntryData(window, out, Item, lh);
+    if (status != TZVEntryStatus::esOk)
+        return status;
+    if (Item.Damaged)
+        return TZVEntryStatus::esCorruptData; // nothing to verify the bytes against
+    if (Item.CompressionMethod == kMethodStored && !out.RangeDone && window.Consumed() != window.Size())
+        return TZVEntryStatus::esTruncated; // the stored data ended early
     if (Count == 0 && static_cast<uint64_t>(out.OutTotal) != uncompSize)
-        result = false;
-    if (!result)
-        return false;
-    if (a.FSkipFile || Count != 0) {
+        // Stored data that stops short ran out; a deflate stream that ended properly gave
+        // another size than declared.
+        return Item.CompressionMethod == kMethodStored ? TZVEntryStatus::esTruncated
+                                                       : TZVEntryStatus::esCorruptData;
+    if (Count != 0) {
         if (Offset > 0 && Count > 0)
             Dest.SetPosition(0);
-        return true;
+        return TZVEntryStatus::esOk;
     }
     // The CRC is checked whatever version the entry claims to need.
-    return ~out.Crc == Item.CentralDir.crc32;
+    return ~out.Crc == Item.CentralDir.crc32 ? TZVEntryStatus::esOk : TZVEntryStatus::esCrcMismatch;
 }

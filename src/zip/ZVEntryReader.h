@@ -1,42 +1,61 @@
 #pragma once
 // TZVEntryReader: turns one stored entry back into its bytes. It reads the local header, asks
 // for the password until it fits, stacks the decryption and inflate streams on the entry's
-// compressed bytes, writes the output (or a range of it) and verifies size and CRC-32.
+// compressed bytes, writes the output (or a range of it) and verifies size and CRC-32. All it
+// needs from its surroundings comes through the engine context.
 
 #include "zip/ZVTypes.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace plat {
 class TStream;
 }
-class TZVBaseArchiver;
+class TZVEngineContext;
+
+// How the decompression of one entry ended.
+enum class TZVEntryStatus : uint8_t {
+    esOk, // delivered and verified (or the asked range delivered)
+    esSkipped, // left out at the password prompt
+    esCancelled, // the operation was cancelled (progress sink or disk-full policy)
+    esBadSignature, // no local header where the directory points
+    esUnknownMethod, // a compression method or encryption this engine does not read
+    esDeflate64, // Deflate64 (named apart: it has a code and message of its own)
+    esTruncated, // the data ends before the entry does
+    esCorruptData, // the deflate data is damaged, or gives more or fewer bytes than declared
+    esCrcMismatch // all bytes arrived but their CRC-32 differs from the directory's
+};
+
+// True for the statuses that mean the entry's data did not pass.
+bool IsEntryFailure(TZVEntryStatus Status);
 
 class TZVEntryReader {
 public:
-    explicit TZVEntryReader(TZVBaseArchiver& Arc)
-        : FArc(Arc)
+    explicit TZVEntryReader(TZVEngineContext& Context)
+        : FContext(Context)
     {
     }
 
-    // Source stands at the entry's local header. True when the entry (or the range Offset,
-    // Count) was delivered and verified, or skipped at the password prompt (the archiver's skip
-    // flag tells which); False when it failed its checks, could not be read, uses an unknown
-    // method or was cancelled. Raises native code 55 for Deflate64.
-    bool DecompressEntry(
-        plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count, const TDirItem& Item);
+    // Source stands at the entry's local header. With Count 0 the whole entry goes to Dest and
+    // is verified; otherwise Count bytes from Offset. The entry's data is never read past
+    // DataEnd (-1: no bound), where the directory begins.
+    TZVEntryStatus DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset, int32_t Count,
+        const TDirItem& Item, int64_t DataEnd = -1);
 
 private:
     struct TOutput;
-    bool InflateEntryData(plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh);
-    bool CopyStored(plat::TStream& data, TOutput& out);
-    bool Inflate(plat::TStream& data, TOutput& out, int64_t available);
-    bool Deliver(TOutput& out, const uint8_t* bytes, int64_t n);
+    TZVEntryStatus ReadEntryData(
+        plat::TStream& data, TOutput& out, const TDirItem& Item, const TZVLocalHeader& lh);
+    TZVEntryStatus OpenEncrypted(plat::TStream& data, const TDirItem& Item, const TZVLocalHeader& lh,
+        std::unique_ptr<plat::TStream>& plain);
+    TZVEntryStatus CopyStored(plat::TStream& data, TOutput& out);
+    TZVEntryStatus Inflate(plat::TStream& data, TOutput& out, int64_t available);
+    TZVEntryStatus Deliver(TOutput& out, const uint8_t* bytes, int64_t n);
+    bool Write(plat::TStream& dest, const uint8_t* bytes, int64_t n);
     void FireProgress(TOutput& out);
 
-    TZVBaseArchiver& FArc;
+    TZVEngineContext& FContext;
     std::unique_ptr<uint8_t[]> FBuffer; // kept between entries, never zero-filled
     size_t FBufferSize = 0;
 };

@@ -61,6 +61,32 @@ const int kNativeToMessage[kZVNativeCodeCount] = {
     35, 36, 37, 38, 38, 39, 39, 40, // 60..67
 };
 
+// Names in messages come from archives: control bytes and NUL in them are shown escaped, so a
+// name can neither cut a message short nor break its lines.
+std::vector<TZVFormatArg> Escaped(const std::vector<TZVFormatArg>& args)
+{
+    std::vector<TZVFormatArg> out;
+    for (const TZVFormatArg& arg : args) {
+        if (!std::holds_alternative<std::string>(arg)) {
+            out.push_back(arg);
+            continue;
+        }
+        std::string text;
+        for (const char c : std::get<std::string>(arg)) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", b);
+                text += hex;
+            } else {
+                text += c;
+            }
+        }
+        out.emplace_back(text);
+    }
+    return out;
+}
+
 [[noreturn]] void FormatError(const std::string& format)
 {
     throw plat::Exception("Format '" + format + "' invalid or incompatible with argument");
@@ -148,7 +174,7 @@ EZVException::EZVException(int NativeErr, const plat::TComponent* Component)
 
 EZVException::EZVException(
     int NativeErr, const std::vector<TZVFormatArg>& Args, const plat::TComponent* Component)
-    : EZVException(NativeErr, ZVFormat(ZVMessageText(ZVErrorCodeOf(NativeErr)), Args), Component,
+    : EZVException(NativeErr, ZVFormat(ZVMessageText(ZVErrorCodeOf(NativeErr)), Escaped(Args)), Component,
         ZVErrorCodeOf(NativeErr))
 {
 }

@@ -19,6 +19,51 @@ using TZVFormatArg = std::variant<std::string, int64_t>;
 // plat::Exception ("Format '...' invalid or incompatible with argument") on a mismatch.
 std::string ZVFormat(const std::string& format, const std::vector<TZVFormatArg>& args);
 
+// Native codes: each names one failure site (the number shown behind "Native error:") and
+// selects its message through the table in ZVException.cpp.
+enum TZVNativeError : int {
+    zneUnknown = 0,
+    zneSetItemIndex = 1, // entry array: SetItem outside the array
+    zneGetItemIndex = 2, // entry array: GetItem outside the array
+    zneGetItemPtrIndex = 3, // entry array: GetItemPtr outside the array
+    zneDeleteItemIndex = 4, // entry array: DeleteItem outside the array
+    zneCompressionMode = 5, // compression mode outside 0..9
+    zneNilStream = 6, // OpenArchive without a stream
+    zneNoOldEntry = 7, // commit: a kept entry has no old version
+    zneEntryDamaged = 8, // size, CRC or method of an entry's data do not pass
+    zneBlankFileName = 9, // OpenArchive without a file name
+    zneBlankFileNameMode = 10, // OpenArchive(Mode) without a file name
+    zneArchiveNotFound = 12, // the archive file does not exist
+    zneNotOpen = 13, // the archive is not open
+    zneEntryNotFound = 15, // ExtractTo*: no entry of that name
+    zneEntryIndex = 16, // an entry index outside the directory
+    zneCannotCreateFile = 19, // an extracted file cannot be written
+    zneCannotCreateFolder = 20, // a target folder cannot be made or opened
+    zneUpdateNotEnded = 26, // reading while an update is open
+    zneInMemoryCreateOnly = 28, // an in-memory archive can only be created
+    zneInMemoryNoFileName = 29, // an in-memory archive saved without a file name
+    zneCannotOpenSource = 33, // the source file of a new entry cannot be opened
+    zneCompressedSize = 34, // a compressor read fewer bytes than the source has
+    zneNoLocalHeader = 35, // a rebuild finds no local header at all
+    zneNoZip64EndRecord = 40, // the Zip64 locator leads to no Zip64 end record
+    zneZip64NeededAfter = 41, // an entry turned out to need Zip64 while it is disabled
+    zneFileNotFound = 42, // IsFilePasswordValid: no entry of that name
+    zneZip64NeededBefore = 43, // a source needs Zip64 while it is disabled
+    zneSpannedRebuild = 44, // the directory of a multi-volume archive cannot be rebuilt
+    zneVolumeCancelled = 45, // a volume request was cancelled
+    zneWriteError = 46, // a short write of the directory
+    zneStubTooLarge = 47, // the stub does not fit the first volume
+    zneNoEndRecord = 48, // no end record and damaged archives are not opened
+    zneStreamMultiVolume = 51, // a multi-volume archive on a caller's stream
+    zneMultiVolumeModify = 52, // changing a finished multi-volume archive
+    zneDeflate64 = 55, // an entry compressed with Deflate64
+    zneArchiveDamaged = 57, // the directory does not fit the archive
+    zneNameKeyGap = 58, // entry array: a name key beyond the list's end
+    zneNameTaken = 59, // entry array: the entry's name belongs to another index
+    zneNameTooLong = 61, // a name or path is too long
+    zneDiskFull = 65, // the disk is full and nobody may be asked
+};
+
 constexpr int kZVMessageCount = 41;
 constexpr int kZVNativeCodeCount = 68;
 

@@ -38,8 +38,7 @@ private:
     bool FCreateDirs = true;
     bool FReplaceReadOnly = true;
     bool FSetAttributes = true;
-    int32_t FSearchAttr
-        = 10431; // read-only, hidden, system, volume, folder, archive, normal, compressed, not indexed
+    int32_t FSearchAttr = kAllAttributes;
     bool FFlushBuffers = true;
     bool FOEMFileNames = true;
 };

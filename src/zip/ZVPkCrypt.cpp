@@ -46,17 +46,17 @@ void PkInitKeys(const std::string& password, TZVPkKeys& keys)
         PkUpdateKeys(static_cast<uint8_t>(c), keys);
 }
 
-void PkInitWithHeader(const std::string& password, TZVPkKeys& keys, uint8_t header[12])
+void PkInitWithHeader(const std::string& password, TZVPkKeys& keys, uint8_t header[kPkEncryptionHeaderSize])
 {
     PkInitKeys(password, keys);
-    PkDecryptBuffer(header, 12, keys);
+    PkDecryptBuffer(header, kPkEncryptionHeaderSize, keys);
 }
 
 bool CheckPkPassword(plat::TStream& stream, const std::string& password, TZVPkKeys& keys, uint32_t crc,
     uint16_t time, uint16_t flags)
 {
-    uint8_t header[12];
-    if (stream.Read(header, 12) != 12)
+    uint8_t header[kPkEncryptionHeaderSize];
+    if (stream.Read(header, kPkEncryptionHeaderSize) != kPkEncryptionHeaderSize)
         return false;
     PkInitWithHeader(password, keys, header);
     const uint8_t check

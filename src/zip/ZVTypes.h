@@ -62,15 +62,38 @@ constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kDataDescriptorSignature = 0x08074b50;
 constexpr uint16_t kMarker16 = 0xFFFF;
 constexpr uint32_t kMarker32 = 0xFFFFFFFF;
+// Values from these on do not fit the 16- or 32-bit fields: the field holds the marker and the
+// Zip64 records or extra field hold the value.
+constexpr int64_t kLimit16 = 0xFFFF;
+constexpr int64_t kLimit32 = 0xFFFFFFFF;
+// Compression methods.
+constexpr uint16_t kMethodStored = 0;
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kMethodDeflate64 = 9;
+constexpr uint16_t kMethodUnset = 0xFFFF; // chosen when the first entry is written
+// Fixed sizes of the format's smaller parts (the records carry their own kSize).
+constexpr int kDataDescriptorSize = 16; // signature, CRC-32, two 32-bit sizes
+constexpr int kPkEncryptionHeaderSize = 12;
+constexpr int kExtraBlockHeaderSize = 4; // header id and data size
+constexpr uint64_t kZip64EndRecordBodySize = 44; // the record without signature and size field
+constexpr uint16_t kZip64Version = 45; // version made by and needed for Zip64 records
 constexpr uint16_t kFlagEncrypted = 0x0001;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr uint16_t kExtraAes = 0x9901;
 constexpr uint16_t kExtraUnicodeName = 0x554E;
+constexpr uint16_t kExtraUnicodePath = 0x7075;
+// Hosts in the high byte of "version made by" whose names are in an OEM code page.
+constexpr uint8_t kHostDos = 0;
+constexpr uint8_t kHostNtfs = 11;
+constexpr uint8_t kHostVfat = 14;
 // Entries whose version needed reaches this value are not treated as PKWARE or AES encrypted.
 constexpr uint16_t kStrongEncryptionVersion = 0x4114;
 constexpr uint32_t kFolderAttr = 0x10;
+// A search attribute that lets every entry pass: read-only, hidden, system, volume, folder,
+// archive, normal, and the compressed and not-indexed bits.
+constexpr int kAllAttributes = 0x28BF;
 
 // Little-endian field access on raw record bytes.
 inline uint16_t GetLE16(const uint8_t* p)
@@ -220,6 +243,9 @@ struct TDirItem {
     uint8_t CompressionMode = 0;
     TZVProcessOperation Operation = TZVProcessOperation::poAdd;
     bool UseOldRijndael = false;
+    // The directory cannot tell the entry's place, sizes or CRC (a missing Zip64 value, a
+    // streamed entry without its descriptor): it never passes as verified.
+    bool Damaged = false;
 
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
     bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }

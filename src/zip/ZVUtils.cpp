@@ -14,57 +14,43 @@ char32_t Lower(char32_t c)
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
-// Matching of name[i..] against mask[j..]; memo caches the answers behind a '*'.
-class WildcardMatcher {
-public:
-    WildcardMatcher(std::u32string name, std::u32string mask, bool ignoreCase)
-        : FName(std::move(name))
-        , FMask(std::move(mask))
-        , FIgnoreCase(ignoreCase)
-    {
-    }
+// A mask longer than this is refused: it matches nothing.
+constexpr size_t kMaxMaskLength = 259;
 
-    bool Match(size_t i, size_t j)
-    {
-        for (;;) {
-            if (j + 1 == FMask.size() && FMask[j] == U'*')
-                return true;
-            if (i == FName.size())
-                return j == FMask.size();
-            if (j == FMask.size())
-                return false;
-            if (FMask[j] == U'*')
-                return MatchStar(i, j);
-            if (FMask[j] != U'?') {
-                const char32_t a = FIgnoreCase ? Lower(FName[i]) : FName[i];
-                const char32_t b = FIgnoreCase ? Lower(FMask[j]) : FMask[j];
-                if (a != b)
-                    return false;
-            }
+// Glob matching with '*' and '?' in time name x mask and constant memory: the last '*' seen is
+// the only point to come back to, since a later '*' can take whatever an earlier one would.
+// One quirk is kept: a run of two or more '*' ending the mask needs a character, so it is
+// matched as "?*".
+bool GlobMatch(const std::u32string& name, std::u32string mask, bool ignoreCase)
+{
+    if (mask.size() >= 2 && mask[mask.size() - 1] == U'*' && mask[mask.size() - 2] == U'*') {
+        size_t run = mask.size();
+        while (run > 0 && mask[run - 1] == U'*')
+            --run;
+        mask.resize(run);
+        mask += U"?*";
+    }
+    auto same = [ignoreCase](char32_t a, char32_t b) { return ignoreCase ? Lower(a) == Lower(b) : a == b; };
+    size_t i = 0, j = 0;
+    size_t starJ = std::u32string::npos, starI = 0;
+    while (i < name.size()) {
+        if (j < mask.size() && mask[j] == U'*') {
+            starJ = j++;
+            starI = i;
+        } else if (j < mask.size() && (mask[j] == U'?' || same(name[i], mask[j]))) {
             ++i;
             ++j;
+        } else if (starJ != std::u32string::npos) {
+            j = starJ + 1;
+            i = ++starI;
+        } else {
+            return false;
         }
     }
-
-private:
-    bool MatchStar(size_t i, size_t j)
-    {
-        if (FMemo.empty())
-            FMemo.assign((FName.size() + 1) * (FMask.size() + 1), 0);
-        int8_t& known = FMemo[i * (FMask.size() + 1) + j];
-        if (known == 0) {
-            bool found = false;
-            for (size_t k = i; k < FName.size() && !found; ++k)
-                found = Match(k, j + 1);
-            known = found ? 1 : -1;
-        }
-        return known == 1;
-    }
-
-    std::u32string FName, FMask;
-    bool FIgnoreCase;
-    std::vector<int8_t> FMemo;
-};
+    while (j < mask.size() && mask[j] == U'*')
+        ++j;
+    return j == mask.size();
+}
 
 bool IsSeparator(char c)
 {
@@ -77,8 +63,10 @@ bool MatchWildcard(const std::string& name, const std::string& mask, bool ignore
 {
     if (mask == "*.*")
         return true;
-    WildcardMatcher m(Utf8ToCodePoints(name), Utf8ToCodePoints(mask), ignoreCase);
-    return m.Match(0, 0);
+    const std::u32string m = Utf8ToCodePoints(mask);
+    if (m.size() > kMaxMaskLength)
+        return false;
+    return GlobMatch(Utf8ToCodePoints(name), m, ignoreCase);
 }
 
 std::string ExpandAgainstFolder(
@@ -200,4 +188,12 @@ int ReadFileAttributes(const std::string& path)
     if (attr == -1 && plat::PathEntryExists(path))
         return plat::faSysFile;
     return attr;
+}
+
+std::string ToNative(std::string name)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
 }

@@ -9,6 +9,9 @@
 // True when the name matches the mask: "*" matches any run of characters (inside the mask never
 // all that remain), "?" one character; the whole mask "*.*" matches every name.
 bool MatchWildcard(const std::string& name, const std::string& mask, bool ignoreCase);
+// A stored name with this host's separators: stored names use "/", so does this host, and "\"
+// is read as a separator too.
+std::string ToNative(std::string name);
 
 // Absolute form of name against folder (fallback: the current folder when folder is empty).
 std::string ExpandAgainstFolder(

@@ -1,5 +1,6 @@
 // The bootloader component over a serial port, against the simulated bootloader on a pseudo-terminal.
 #include "BootSimFixture.h"
+#include "ShortTimings.h"
 
 #include "firmware/QxBootLoad.h"
 #include "platform/classes/SysUtils.h"
@@ -130,13 +131,16 @@ TEST_F(SerialUpload, CheckOnlyRunAsksAndWritesNothing)
 TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
 {
     startSim({ "--mode", "silent" });
+    TBootloadTimings timings = bl.Timings();
+    timings.Serial.PromptPollMs = 20;
+    bl.SetTimings(timings);
     bl.SetWsadBIN(randomImage(10));
     const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     const auto took = Clock::now() - t0;
-    EXPECT_GE(took, 3300ms);
-    EXPECT_LT(took, 6000ms);
+    EXPECT_GE(took, 660ms); // about 35 silent polls of 20 ms
+    EXPECT_LT(took, 1500ms);
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(sim->Ready().at(1) + " - no response from BLS", -100));
     // The worker reports the action as a failed check.
@@ -147,9 +151,12 @@ TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
 TEST_F(SerialUpload, EndlessOtherBytesEndInNoResponse)
 {
     startSim({ "--mode", "noisy" });
+    bl.SetTimings(shortTimings()); // gives up after half a second of other bytes
     bl.SetWsadBIN(randomImage(10));
+    const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd(20s));
+    EXPECT_GE(Clock::now() - t0, 500ms);
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0].second, -100);
     EXPECT_EQ(ev.endStatus, -1);
@@ -219,12 +226,13 @@ TEST_F(SerialUpload, SlowVerdictOfABusyGuiThreadStillUploads)
 TEST_F(SerialUpload, StalledPageRequestsEndInTimeout)
 {
     startSim({ "--mode", "stall", "--stall-after", "2" });
+    bl.SetTimings(shortTimings());
     bl.SetWsadBIN(randomImage(128 * 4));
     const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd(40s));
     const auto took = Clock::now() - t0;
-    EXPECT_GE(took, 10000ms); // 51 misses of 200 ms
+    EXPECT_GE(took, 510ms); // 51 misses of 10 ms
     ASSERT_FALSE(ev.statuses.empty());
     EXPECT_EQ(ev.statuses.back(), std::make_pair(std::string("Timeout"), -200));
     EXPECT_EQ(ev.uploadOK, 0);
@@ -412,7 +420,8 @@ TEST(QxBootload, CloseOfTheOwnerWaitsForTheWorkerThenHappens)
     EXPECT_EQ(form.AlphaBlendValue(), 230);
     // When the worker ends the form closes by itself.
     ASSERT_TRUE(testenv::waitUntil([&] { return !form.Visible(); }, 10s));
-    EXPECT_EQ(ev.ends, 1);
+    // The end event follows the worker's last message, the close request.
+    ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends == 1; }));
     plat::SetMessageBoxHandler(old);
 }
 

@@ -1,6 +1,7 @@
 // The bootloader component over UDP, against the simulated bootloader behind a simulated bridge
 // module on a loopback address of its own (127.x.y.z), with the module's configuration channel.
 #include "BootSimFixture.h"
+#include "ShortTimings.h"
 
 #include "firmware/QxBootLoad.h"
 
@@ -48,6 +49,10 @@ protected:
     // The connection test against the simulated module.
     void connect()
     {
+        // The module leaves "+ok" unanswered: that wait is cut from its device length of 2 s.
+        TBootloadTimings timings = bl.Timings();
+        timings.ModuleAnswerMs = 200;
+        bl.SetTimings(timings);
         bl.SetWiFiActive(true);
         ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
         ASSERT_EQ(ev.connects, std::vector<bool> { true });
@@ -111,11 +116,14 @@ TEST_F(WiFiUpload, SilentBootloaderIsNoResponse)
 {
     startSim({ "--mode", "silent" });
     connect();
+    TBootloadTimings timings = bl.Timings();
+    timings.WiFi.PromptPollMs = 20;
+    bl.SetTimings(timings);
     const auto t0 = Clock::now();
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
-    EXPECT_GE(Clock::now() - t0, 3300ms);
-    EXPECT_LT(Clock::now() - t0, 6000ms);
+    EXPECT_GE(Clock::now() - t0, 660ms); // about 35 silent polls of 20 ms
+    EXPECT_LT(Clock::now() - t0, 1500ms);
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(ip + ":" + port + " - no response from BLS", -100));
     EXPECT_EQ(ev.endAction, _check_bls);
@@ -137,6 +145,7 @@ TEST_F(WiFiUpload, BadPageSizeRefusedChipAndStall)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.first);
         TQxBootload one(nullptr);
+        one.SetTimings(shortTimings());
         BootEvents e(one);
         e.refuseChip = c.refuse;
         startSim(c.args);

@@ -2,6 +2,7 @@
 // process re-runs itself under `unshare -rn` (its own network), and the simulated modules live in
 // a further namespace behind a veth pair. The broadcast to 255.255.255.255 never leaves them.
 #include "BootEvents.h"
+#include "ShortTimings.h"
 #include "SimProcess.h"
 
 #include "firmware/QxBootLoad.h"
@@ -116,11 +117,15 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
         GTEST_SKIP();
     }
     TQxBootload bl(nullptr);
+    TBootloadTimings timings = shortTimings();
+    timings.ModuleAnswerMs = 100;
+    timings.SearchRoundMs = 20;
+    bl.SetTimings(timings);
     BootEvents ev(bl);
     const auto t0 = Clock::now();
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
-    EXPECT_LT(Clock::now() - t0, 6000ms); // the "+ok" wait of 2 s inside 31 rounds of 100 ms
+    EXPECT_LT(Clock::now() - t0, 2000ms); // the "+ok" wait of 100 ms inside 31 rounds of 20 ms
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
@@ -155,13 +160,14 @@ TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
         GTEST_SKIP();
     }
     TQxBootload bl(nullptr);
+    bl.SetTimings(shortTimings());
     BootEvents ev(bl);
     const auto t0 = Clock::now();
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     const auto took = Clock::now() - t0;
-    EXPECT_GE(took, 3500ms); // six silent polls and 31 rounds
-    EXPECT_LT(took, 6000ms);
+    EXPECT_GE(took, 420ms); // six silent polls of 20 ms and 31 rounds of 10 ms
+    EXPECT_LT(took, 2000ms);
     EXPECT_EQ(ev.statuses,
         (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
@@ -183,6 +189,9 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
         GTEST_SKIP();
     }
     auto bl = std::make_unique<TQxBootload>(nullptr);
+    // The search waits 31 rounds of 10 ms for the queries, the mute module's query 200 ms for "+ok" and as
+    // long for "AT+".
+    bl->SetTimings(shortTimings());
     BootEvents ev(*bl);
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
@@ -196,9 +205,12 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     EXPECT_EQ(ev.statuses.size(), 1u);
-    // Destroying the component ends the queries still running at once.
+    // Destroying the component ends the queries still running at once, long answer waits and all.
+    TBootloadTimings longAnswers = shortTimings();
+    longAnswers.ModuleAnswerMs = 5000;
+    bl->SetTimings(longAnswers);
     bl->GetWiFiModulesList();
-    testenv::pumpFor(1000ms);
+    testenv::pumpFor(300ms);
     const auto t0 = Clock::now();
     bl.reset();
     EXPECT_LT(Clock::now() - t0, 1000ms);

@@ -108,7 +108,7 @@ void EngineExtract(benchmark::State& state)
         zv->SetFileName(c.archive);
         zv->OpenArchive(0);
         zv->SetBaseDir(c.dir.file("out"));
-        zv->ExtractFiles("*.*", 10431, "");
+        zv->ExtractFiles("*.*", kAllAttributes, "");
         if (zv->FailedEntryCount() != 0)
             std::abort();
     });
@@ -120,7 +120,7 @@ void EngineTest(benchmark::State& state)
         std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
         zv->SetFileName(c.archive);
         zv->OpenArchive(0);
-        zv->TestFiles("*.*", 10431, "");
+        zv->TestFiles("*.*", kAllAttributes, "");
         if (zv->FailedEntryCount() != 0)
             std::abort();
     });

@@ -17,7 +17,7 @@ protected:
         auto zv = Open(Archive { { e } });
         FailureLog failures;
         failures.Attach(*zv);
-        zv->TestFiles("*.*", 10431, "");
+        zv->TestFiles("*.*", kAllAttributes, "");
         return failures.natives.empty() ? 0 : failures.natives[0];
     }
 };
@@ -40,7 +40,7 @@ TEST_F(DamagedEntries, TruncatedDeflateStreamIsAnError)
     std::string packed = Deflate(data);
     packed.resize(packed.size() - 20);
     cut.rawData = packed;
-    EXPECT_EQ(TestNative(cut), 8);
+    EXPECT_EQ(TestNative(cut), zneEntryDamaged);
     // Even when the declared size and CRC fit what was produced before the cut.
     std::string produced(data.size(), '\0');
     z_stream z {};
@@ -54,7 +54,7 @@ TEST_F(DamagedEntries, TruncatedDeflateStreamIsAnError)
     inflateEnd(&z);
     Entry consistent { "consistent.txt", produced };
     consistent.rawData = packed;
-    EXPECT_EQ(TestNative(consistent), 8);
+    EXPECT_EQ(TestNative(consistent), zneEntryDamaged);
 }
 
 TEST_F(DamagedEntries, OutputStopsAtTheDeclaredSize)
@@ -68,7 +68,7 @@ TEST_F(DamagedEntries, OutputStopsAtTheDeclaredSize)
     zv.reset();
     Entry storedLonger { "stored.txt", std::string(5000, 's'), 0 };
     storedLonger.uncompSize = 100;
-    EXPECT_EQ(TestNative(storedLonger), 8);
+    EXPECT_EQ(TestNative(storedLonger), zneEntryDamaged);
 }
 
 TEST_F(DamagedEntries, CrcIsCheckedWhateverTheVersionSays)
@@ -76,14 +76,14 @@ TEST_F(DamagedEntries, CrcIsCheckedWhateverTheVersionSays)
     Entry e { "v.txt", "data" };
     e.crc = 99;
     e.versionNeeded = 0x4114;
-    EXPECT_EQ(TestNative(e), 8);
+    EXPECT_EQ(TestNative(e), zneEntryDamaged);
 }
 
 TEST_F(DamagedEntries, UnknownMethodsAndDeflate64)
 {
     Entry d64 { "d64", "x", 9 };
     d64.rawData = "x";
-    EXPECT_EQ(TestNative(d64), 55);
+    EXPECT_EQ(TestNative(d64), zneDeflate64);
     for (uint16_t method : { 12, 14, 99 }) {
         Entry e { "m", "x", method };
         e.rawData = "x";
@@ -95,7 +95,7 @@ TEST_F(DamagedEntries, ShortStoredDataAndWrongOffsets)
 {
     Entry shortStored { "short", "0123456789", 0 };
     shortStored.compSize = 5;
-    EXPECT_EQ(TestNative(shortStored), 8);
+    EXPECT_EQ(TestNative(shortStored), zneEntryDamaged);
     Archive a { { Entry { "a.txt", "aaaa" } } };
     std::string bytes = Build(a);
     bytes[0] = 'X'; // the local header's signature is gone
@@ -103,8 +103,8 @@ TEST_F(DamagedEntries, ShortStoredDataAndWrongOffsets)
     auto zv = OpenFile(dir.file("b.zip"));
     FailureLog failures;
     failures.Attach(*zv);
-    zv->TestFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { 8 }));
+    zv->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
 }
 
 TEST_F(DamagedEntries, CompressedSizeRunningIntoTheDirectoryIsCut)

@@ -39,7 +39,7 @@ protected:
     {
         std::vector<std::string> out;
         TZVArchiveItem F;
-        for (bool found = zv.FindFirst("*", F, 10431, ""); found; found = zv.FindNext(F))
+        for (bool found = zv.FindFirst("*", F, kAllAttributes, ""); found; found = zv.FindNext(F))
             out.push_back(F.StoredPath + F.FileName);
         return out;
     }
@@ -86,10 +86,10 @@ TEST_F(DirectoryLoading, LongestCommentIsReadWhole)
 
 TEST_F(DirectoryLoading, TinyOrForeignStreamsHaveNoLocalHeader)
 {
-    EXPECT_EQ(OpenNative(""), 35);
-    EXPECT_EQ(OpenNative("PK\x05\x06 short"), 35);
-    EXPECT_EQ(OpenNative(std::string(5000, 'z')), 35);
-    EXPECT_EQ(OpenNative(std::string(5000, 'z'), false), 48);
+    EXPECT_EQ(OpenNative(""), zneNoLocalHeader);
+    EXPECT_EQ(OpenNative("PK\x05\x06 short"), zneNoLocalHeader);
+    EXPECT_EQ(OpenNative(std::string(5000, 'z')), zneNoLocalHeader);
+    EXPECT_EQ(OpenNative(std::string(5000, 'z'), false), zneNoEndRecord);
 }
 
 TEST_F(DirectoryLoading, CountMarkerWithoutZip64IsRebuilt)
@@ -101,7 +101,7 @@ TEST_F(DirectoryLoading, CountMarkerWithoutZip64IsRebuilt)
     auto zv = Open(a);
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt", "b.txt" }));
     TZVArchiveItem F;
-    ASSERT_TRUE(zv->FindFirst("a.txt", F, 10431, ""));
+    ASSERT_TRUE(zv->FindFirst("a.txt", F, kAllAttributes, ""));
     EXPECT_EQ(F.Comment, "") << "rebuilt from the local header, which has no comment";
 }
 
@@ -117,10 +117,10 @@ TEST_F(DirectoryLoading, Zip64EndRecordsAndFields)
     auto zv = Open(a);
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "z.txt", "c.txt" }));
     TZVArchiveItem F;
-    ASSERT_TRUE(zv->FindFirst("c.txt", F, 10431, ""));
+    ASSERT_TRUE(zv->FindFirst("c.txt", F, kAllAttributes, ""));
     EXPECT_EQ(F.CompressedSize, static_cast<int64_t>(Deflate(Text(50)).size()));
     EXPECT_EQ(F.UncompressedSize, static_cast<int64_t>(Text(50).size()));
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("z.txt"), Text(100));
     EXPECT_EQ(Out("c.txt"), Text(50));
 }
@@ -132,11 +132,13 @@ TEST_F(DirectoryLoading, Zip64LocatorWithoutRecord)
     std::string bytes = Build(a);
     const size_t record = bytes.size() - 22 - 20 - 56;
     bytes[record] = 'X';
-    EXPECT_EQ(OpenNative(bytes), 40);
+    EXPECT_EQ(OpenNative(bytes), zneNoZip64EndRecord);
     std::string farAway = Build(a);
     farAway.replace(
         farAway.size() - 22 - 20 + 8, 8, LE64(0x7FFFFFFFFFFFull)); // the locator points past the end
-    EXPECT_EQ(OpenNative(farAway), 40);
+    EXPECT_EQ(OpenNative(farAway), 0) << "the record right before the locator is taken";
+    farAway[record] = 'X';
+    EXPECT_EQ(OpenNative(farAway), zneNoZip64EndRecord);
 }
 
 TEST_F(DirectoryLoading, RewritingTheDirectoryLeavesNothingOfTheOld)
@@ -157,12 +159,12 @@ TEST_F(DirectoryLoading, DamagedCountsAndSizes)
 {
     Entry huge { "h.txt", "x" };
     huge.compSize = 0x7FFFFFFF;
-    EXPECT_EQ(OpenNative(Build(Archive { { huge } }), false), 57);
+    EXPECT_EQ(OpenNative(Build(Archive { { huge } }), false), zneArchiveDamaged);
     EXPECT_EQ(OpenNative(Build(Archive { { huge } }), true), 0);
     Archive many { { Entry { "a.txt", "x" } } };
     std::string bytes = Build(many);
     bytes.replace(bytes.size() - 22 + 8, 4, LE16(60000) + LE16(60000)); // more entries than bytes for them
-    EXPECT_EQ(OpenNative(bytes, false), 57);
+    EXPECT_EQ(OpenNative(bytes, false), zneArchiveDamaged);
     testenv::writeFile(dir.file("many.zip"), bytes);
     auto zv = OpenFile(dir.file("many.zip"));
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a.txt" })) << "rebuilt";
@@ -199,7 +201,7 @@ TEST_F(DirectoryLoading, SelfExtractingLayoutsBuilt)
             auto zv = Open(a, name);
             testenv::TempDir out;
             zv->SetBaseDir(out.path());
-            zv->ExtractFiles("*.*", 10431, "");
+            zv->ExtractFiles("*.*", kAllAttributes, "");
             EXPECT_EQ(testenv::readFile(out.file("a.txt")), Text(5)) << name << absolute;
             EXPECT_EQ(testenv::readFile(out.file("b.txt")), Text(7)) << name << absolute;
         }
@@ -224,7 +226,7 @@ TEST_F(DirectoryLoading, SelfExtractingLayoutsWithInfoZip)
         auto zv = OpenFile(dir.file(name));
         testenv::TempDir out;
         zv->SetBaseDir(out.path());
-        zv->ExtractFiles("*.*", 10431, "");
+        zv->ExtractFiles("*.*", kAllAttributes, "");
         std::string report;
         EXPECT_TRUE(SameTree(dir.file("src"), out.path(), &report)) << name << "\n" << report;
     }
@@ -245,7 +247,7 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     auto zv = OpenFile(dir.file("cut.zip"));
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_TRUE(failures.natives.empty());
     std::filesystem::remove(dir.file("src/sub/deeper/zero.bin"));
     for (const char* folder : { "empty_folder" })
@@ -260,8 +262,8 @@ TEST_F(DirectoryLoading, TruncatedArchiveIsRebuiltAndExtractsWhatIsIntact)
     failures2.Attach(*zv2);
     testenv::TempDir out2;
     zv2->SetBaseDir(out2.path());
-    zv2->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures2.natives, (std::vector<int> { 8 }));
+    zv2->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures2.natives, (std::vector<int> { zneEntryDamaged }));
     EXPECT_EQ(ListTree(out2.path()).size() + 1, ListTree(dir.file("out")).size());
 }
 
@@ -273,7 +275,7 @@ TEST_F(DirectoryLoading, RebuildTakesDataDescriptorsAndTellsFoldersFromEmptyFile
     bytes.resize(bytes.size() - 22); // no end record: rebuilt
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("dd.txt"), Text(40));
     EXPECT_TRUE(plat::FileExists(dir.file("out/empty.txt")));
     EXPECT_TRUE(plat::DirectoryExists(dir.file("out/folder")));
@@ -290,7 +292,13 @@ TEST_F(DirectoryLoading, RebuildSkipsUnusableLocalHeaders)
     bytes.resize(bytes.size() - 22);
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
-    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "ok.txt" }));
+    // y.txt claims data past the end: it stays as a cut entry that fails, and the bytes behind
+    // its header count as its data, so ok.txt's header inside them is no entry.
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "y.txt" }));
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
 }
 
 } // namespace

@@ -66,6 +66,9 @@ TEST(EZVException, OnlyTheSecondConstructorFormats)
         "Invalid compressed size, rfs.size = 10, count = 7 - Native error: 00034");
     EXPECT_EQ(EZVException(61, { std::string("x") }, nullptr).Message(),
         "File name is too long: \r\n\"x\" - Native error: 00061");
+    // Control bytes and NUL of a name from an archive are escaped; the table's own line break stays.
+    EXPECT_EQ(EZVException(zneNameTooLong, { std::string("a\0b\r\nc\x7f", 7) }, nullptr).Message(),
+        "File name is too long: \r\n\"a\\x00b\\x0D\\x0Ac\\x7F\" - Native error: 00061");
 }
 
 TEST(EZVException, ArgumentsThatDoNotFitRaiseTheFormatError)

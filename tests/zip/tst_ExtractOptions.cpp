@@ -33,7 +33,7 @@ TEST_P(Overwrite, DecidesByModeAndAge)
     Put("f.txt", "old");
     plat::FileSetDate(dir.file("out/f.txt"), c.existingAge ? c.existingAge : kEntryAge);
     zv->Options().SetOverwriteMode(c.mode);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("f.txt"), c.replaced ? "new" : "old");
 }
 
@@ -57,10 +57,10 @@ TEST_F(ExtractOptions, ReadOnlyFilesAreReplacedUnlessTheOptionSaysNo)
     Put("f.txt", "old");
     plat::FileSetAttr(dir.file("out/f.txt"), plat::faReadOnly);
     zv->Options().SetReplaceReadOnly(false);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("f.txt"), "old");
     zv->Options().SetReplaceReadOnly(true);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("f.txt"), "new");
 }
 
@@ -77,7 +77,7 @@ TEST_F(ExtractOptions, PromptHandlerMayRedirect)
         confirm = src == "f.txt";
         dest = dir.file("elsewhere.txt");
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(asked, (std::vector<std::string> { "f.txt>f.txt", "g.txt>g.txt" }));
     EXPECT_EQ(testenv::readFile(dir.file("elsewhere.txt")), "new");
     EXPECT_EQ(Out("f.txt"), "old");
@@ -92,7 +92,7 @@ TEST_F(ExtractOptions, DefaultPromptYesToAllSilencesLaterOverwrites)
     Put("f.txt", "old");
     Put("g.txt", "old");
     zv->Options().SetOverwriteMode(TZVOverwriteMode::omPrompt);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0], "Overwrite file \"" + dir.file("out/f.txt") + "\" with \"f.txt\"");
     EXPECT_EQ(dialogs->buttons[0],
@@ -111,7 +111,7 @@ TEST_F(ExtractOptions, DefaultPromptNoToAllAndClosedBox)
     for (const char* n : { "f.txt", "g.txt", "h.txt" })
         Put(n, "old");
     zv->Options().SetOverwriteMode(TZVOverwriteMode::omPrompt);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(dialogs->messages.size(), 2u);
     EXPECT_EQ(zv->Options().OverwriteMode(), TZVOverwriteMode::omNever);
     EXPECT_EQ(Out("f.txt") + Out("g.txt") + Out("h.txt"), "oldoldold");
@@ -121,14 +121,14 @@ TEST_F(ExtractOptions, FlatExtractionWithoutFolders)
 {
     auto zv = Open(Archive { { Entry { "a/b/c.txt", "c" }, Entry { "a/", "", 0, 0x10 } } });
     zv->Options().SetCreateDirs(false);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "c.txt" }));
 }
 
 TEST_F(ExtractOptions, FolderEntriesMakeFoldersOnly)
 {
     auto zv = Open(Archive { { Entry { "sub/", "", 0, 0 }, Entry { "marked", "", 0, 0x10 } } });
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "marked/", "sub/" }));
 }
 
@@ -139,7 +139,7 @@ TEST_F(ExtractOptions, AttributesAndTimes)
     Entry exe { "tool", "#!/bin/sh\n" };
     exe.externalAttr = (S_IFREG | 04755u) << 16;
     auto zv = Open(Archive { { ro, exe } });
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     struct stat st { };
     ASSERT_EQ(stat(dir.file("out/ro.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
@@ -149,7 +149,7 @@ TEST_F(ExtractOptions, AttributesAndTimes)
     testenv::TempDir plain;
     zv->SetBaseDir(plain.path());
     zv->Options().SetSetAttributes(false);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     ASSERT_EQ(stat(plain.file("ro.txt").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & 0200, 0u);
 }
@@ -165,7 +165,7 @@ TEST_F(ExtractOptions, ExtractFileHandlerRenamesAndRedirects)
             name = absolute;
         attr = 0x20;
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("renamed/a2.txt"), "a");
     EXPECT_EQ(testenv::readFile(absolute), "b");
     EXPECT_FALSE(Exists("b.txt"));
@@ -179,7 +179,7 @@ TEST_F(ExtractOptions, ConfirmProcessFileSkips)
               EXPECT_EQ(op, TZVProcessOperation::poExtract);
               confirm = name != "a.txt";
           };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "b.txt" }));
 }
 
@@ -193,7 +193,7 @@ TEST_F(ExtractOptions, ProgressEventsInOrder)
     zv->OnFileProgress
         = [&](plat::TObject*, const std::string& n, double p, TZVProcessOperation, TZVProgressPhase ph,
               bool&) { log.push_back(n + " " + std::to_string(int(ph)) + " " + std::to_string(int(p))); };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     const std::vector<std::string> expected = { "all 0 0", "a.txt 0 0", "a.txt 1 0", "all 1 0", "a.txt 2 100",
         "b/c.txt 0 0", "b/c.txt 1 100", "all 1 100", "b/c.txt 2 100", "all 2 100" };
     EXPECT_EQ(log, expected);
@@ -209,7 +209,7 @@ TEST_F(ExtractOptions, CancelStopsAndDeletesThePartFile)
         if (ph == TZVProgressPhase::ppProcess && ++calls == 2)
             cancel = true;
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(ListTree(dir.file("out")).empty());
 }
@@ -219,7 +219,7 @@ TEST_F(ExtractOptions, CloseInsideAnEventEndsTheOperation)
     auto zv = Open(Archive { { Entry { "a.txt", "a" }, Entry { "b.txt", "b" } } });
     zv->OnFileProgress = [&](plat::TObject*, const std::string&, double, TZVProcessOperation,
                              TZVProgressPhase, bool&) { zv->CloseArchive(); };
-    EXPECT_NO_THROW(zv->ExtractFiles("*.*", 10431, ""));
+    EXPECT_NO_THROW(zv->ExtractFiles("*.*", kAllAttributes, ""));
     EXPECT_FALSE(zv->Active());
     EXPECT_FALSE(Exists("b.txt"));
 }
@@ -236,12 +236,12 @@ TEST_F(ExtractOptions, HandlersMayCallBackIntoTheEngine)
               if (ph != TZVProgressPhase::ppStart)
                   return;
               ++nested;
-              other->ExtractFiles("*.*", 10431, ""); // the engine lock is held here and taken again
+              other->ExtractFiles("*.*", kAllAttributes, ""); // the engine lock is held here and taken again
               std::string text;
               zv->ExtractToString("b.txt", text);
               EXPECT_EQ(text, "b");
           };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(nested, 2);
     EXPECT_EQ(Out("a.txt") + Out("b.txt"), "ab");
     EXPECT_EQ(testenv::readFile(otherOut.file("c.txt")), "c");
@@ -254,11 +254,11 @@ TEST_F(ExtractOptions, CorruptEntryKeptWhenAsked)
     auto zv = Open(Archive { { bad } });
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { 8 }));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
     EXPECT_FALSE(Exists("bad.txt"));
     zv->SetExtractCorruptedFiles(true);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("bad.txt"), "payload");
     EXPECT_EQ(failures.natives.size(), 1u);
 }
@@ -270,7 +270,7 @@ TEST_F(ExtractOptions, FailureBoxRetryIgnoreAbort)
     bad.crc = 1;
     auto zv = Open(Archive { { bad, Entry { "good.txt", "fine" }, bad } });
     dialogs->answers = { TZVModalResult::mrRetry, TZVModalResult::mrIgnore, TZVModalResult::mrAbort };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     ASSERT_EQ(dialogs->messages.size(), 3u);
     EXPECT_EQ(dialogs->messages[0],
         "Invalid size or check sum of file or unsupported compression format - Native error: "
@@ -287,7 +287,7 @@ TEST_F(ExtractOptions, NoDialogsInstalledMeansAbort)
     Entry bad { "bad.txt", "payload" };
     bad.crc = 1;
     auto zv = Open(Archive { { bad, Entry { "good.txt", "fine" } } });
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_FALSE(Exists("good.txt"));
 }
 

@@ -40,8 +40,8 @@ TEST_P(ZipSlip, RefusedWithNothingWrittenOutside)
     zv->SetBaseDir(dir.file("out/inner"));
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
-    ASSERT_EQ(failures.natives, (std::vector<int> { 19 }));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    ASSERT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFile }));
     EXPECT_NE(failures.messages[0].find("Cannot create file"), std::string::npos) << failures.messages[0];
     EXPECT_EQ(Written(), (std::vector<std::string> { "out/", "out/inner/", "out/inner/good.txt" }));
 }
@@ -61,8 +61,8 @@ TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)
         = [](plat::TObject*, std::string& name, uint32_t&, const std::string&) { name = "../escaped.txt"; };
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { 19 }));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFile }));
     EXPECT_FALSE(plat::PathEntryExists(dir.file("escaped.txt")));
 }
 
@@ -75,8 +75,8 @@ TEST_F(ExtractSafety, SymlinkInTheTargetIsNotFollowed)
         Entry { "ok.txt", "ok" } } });
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { 20, 20 }));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFolder, zneCannotCreateFolder }));
     EXPECT_NE(failures.messages[0].find(dir.file("out/link")), std::string::npos);
     EXPECT_TRUE(ListTree(outside.path()).empty());
     EXPECT_EQ(Out("ok.txt"), "ok");
@@ -100,11 +100,11 @@ TEST_F(ExtractSafety, SymlinkEntriesFromZipStayPlainFiles)
     auto zv = OpenFile(dir.file("sym.zip"));
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_TRUE(ListTree(outside.path()).empty());
     EXPECT_FALSE(plat::IsSymLink(dir.file("out/link")));
     EXPECT_EQ(Out("link"), outside.path()) << "the link's target text, as a plain file";
-    EXPECT_EQ(failures.natives, (std::vector<int> { 20 }));
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFolder }));
 }
 
 TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
@@ -114,7 +114,7 @@ TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
     std::filesystem::create_directories(dir.file("out"));
     ASSERT_EQ(symlink(outside.file("victim").c_str(), dir.file("out/f.txt").c_str()), 0);
     auto zv = Open(Archive { { Entry { "f.txt", "new" } } });
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(testenv::readFile(outside.file("victim")), "precious");
     EXPECT_FALSE(plat::IsSymLink(dir.file("out/f.txt")));
     EXPECT_EQ(Out("f.txt"), "new");
@@ -128,8 +128,8 @@ TEST_F(ExtractSafety, CrcErrorKeepsTheOldFile)
     Put("f.txt", "old content");
     FailureLog failures;
     failures.Attach(*zv);
-    zv->ExtractFiles("*.*", 10431, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { 8 }));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
     EXPECT_EQ(Out("f.txt"), "old content");
     EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "f.txt" })) << "no temporary file left";
 }
@@ -165,9 +165,9 @@ TEST_F(ExtractSafety, FullDiskKeepsTheOldFileAndReportsIt)
     failures.Attach(*zv);
     {
         FileSizeLimit limit(100000);
-        zv->ExtractFiles("*.*", 10431, "");
+        zv->ExtractFiles("*.*", kAllAttributes, "");
     }
-    ASSERT_EQ(failures.natives, (std::vector<int> { 65 }));
+    ASSERT_EQ(failures.natives, (std::vector<int> { zneDiskFull }));
     EXPECT_EQ(
         failures.messages[0], "Disk is full. There is not enough free space on disk. - Native error: 00065");
     EXPECT_EQ(Out("f.txt"), "old content");
@@ -187,7 +187,7 @@ TEST_F(ExtractSafety, DiskFullHandlerMayRetryOrCancel)
         else
             cancel = true;
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     limit.reset();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Out("f.txt"), std::string(200000, 'n'));

@@ -26,7 +26,7 @@ const Archive kTree { { Entry { "a.txt", "root text" }, Entry { "readme", "no do
 TEST_F(Extraction, EverythingWithTheDefaultOptions)
 {
     auto zv = Open(kTree);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("a.txt"), "root text");
     EXPECT_EQ(Out("readme"), "no dot");
     EXPECT_EQ(Out("sub/b.txt"), Text(100));
@@ -39,7 +39,7 @@ TEST_F(Extraction, EverythingWithTheDefaultOptions)
 TEST_F(Extraction, AnEmptyArchiveDoesNothing)
 {
     auto zv = Open(Archive {});
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_FALSE(plat::DirectoryExists(dir.file("out")));
 }
 
@@ -58,7 +58,7 @@ TEST_P(Masks, SelectEntries)
     const auto& c = GetParam();
     auto zv = Open(kTree);
     zv->Options().SetRecurse(c.recurse);
-    zv->ExtractFiles(c.mask, 10431, c.exclusion);
+    zv->ExtractFiles(c.mask, kAllAttributes, c.exclusion);
     std::string got;
     if (plat::DirectoryExists(dir.file("out")))
         for (const auto& p : ListTree(dir.file("out")))
@@ -102,7 +102,7 @@ TEST_F(Extraction, SearchRecords)
 {
     auto zv = Open(kTree);
     TZVArchiveItem F;
-    ASSERT_TRUE(zv->FindFirst("sub/b.txt", F, 10431, ""));
+    ASSERT_TRUE(zv->FindFirst("sub/b.txt", F, kAllAttributes, ""));
     EXPECT_EQ(F.FileName, "b.txt");
     EXPECT_EQ(F.StoredPath, "sub/");
     EXPECT_EQ(F.UncompressedSize, static_cast<int64_t>(Text(100).size()));
@@ -113,7 +113,7 @@ TEST_F(Extraction, SearchRecords)
     EXPECT_EQ(F.FileName, "sub");
     EXPECT_EQ(F.StoredPath, "");
     int all = 0;
-    for (bool found = zv->FindFirst("*", F, 10431, ""); found; found = zv->FindNext(F))
+    for (bool found = zv->FindFirst("*", F, kAllAttributes, ""); found; found = zv->FindNext(F))
         ++all;
     EXPECT_EQ(all, 6);
     int withoutFolders = 0;
@@ -122,7 +122,7 @@ TEST_F(Extraction, SearchRecords)
     EXPECT_EQ(withoutFolders, 5);
     EXPECT_EQ(zv->FileCount(), 5);
     auto empty = Open(Archive {}, "empty.zip");
-    EXPECT_FALSE(empty->FindFirst("*.*", F, 10431, ""));
+    EXPECT_FALSE(empty->FindFirst("*.*", F, kAllAttributes, ""));
 }
 
 TEST_F(Extraction, ToStreamBufferAndString)
@@ -144,7 +144,7 @@ TEST_F(Extraction, ToStreamBufferAndString)
         zv->ExtractToStream("missing.txt", m);
         FAIL();
     } catch (const EZVException& e) {
-        EXPECT_EQ(e.NativeError(), 15);
+        EXPECT_EQ(e.NativeError(), zneEntryNotFound);
         EXPECT_NE(e.Message().find("missing.txt"), std::string::npos);
     }
 }

@@ -27,7 +27,7 @@ TEST_F(Passwords, RightPasswordExtractsByteForByte)
         ++asked;
         skip = true;
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(zv->FailedEntryCount(), 0);
     std::string report;
@@ -43,7 +43,7 @@ TEST_F(Passwords, WrongPasswordAsksThenSkipsAndWritesNoFile)
         asked.push_back(name + "|" + pw);
         skip = true;
     };
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_GE(asked.size(), 5u);
     EXPECT_EQ(asked[0].substr(asked[0].find('|')), "|wrong");
     for (const auto& p : ListTree(dir.file("out")))
@@ -56,7 +56,7 @@ TEST_F(Passwords, PasswordDialogAnswerServesTheFollowingEntries)
     DialogScope dialogs;
     dialogs->passwords = { "still wrong", "pa55 w\xF6rd" };
     auto zv = OpenFile(dir.file("enc.zip"));
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     ASSERT_EQ(dialogs->captions.size(), 2u) << "asked until it fits, then kept";
     EXPECT_NE(dialogs->captions[0].find("Password for \""), std::string::npos);
     EXPECT_NE(dialogs->captions[0].find("|Enter password: "), std::string::npos);
@@ -76,7 +76,7 @@ TEST_F(Passwords, CheckingPasswords)
         zv->IsFilePasswordValid("nope.txt", "x");
         FAIL();
     } catch (const EZVException& e) {
-        EXPECT_EQ(e.NativeError(), 42);
+        EXPECT_EQ(e.NativeError(), zneFileNotFound);
     }
     EXPECT_EQ(zv->Password(), "");
 }
@@ -88,10 +88,10 @@ TEST_F(Passwords, TestingWithSuppressedEventFailsCleanly)
     failures.Attach(*zv);
     zv->SetPassword("wrong");
     zv->OnPassword = [](plat::TObject*, const std::string&, std::string&, bool& skip) { skip = true; };
-    zv->TestFiles("*.*", 10431, "");
+    zv->TestFiles("*.*", kAllAttributes, "");
     EXPECT_TRUE(failures.natives.empty());
     zv->SetPassword("pa55 w\xF6rd");
-    zv->TestFiles("*.*", 10431, "");
+    zv->TestFiles("*.*", kAllAttributes, "");
     EXPECT_TRUE(failures.natives.empty());
 }
 

@@ -48,7 +48,7 @@ TEST_P(PeerArchives, ExtractByteForByte)
     zv->SetFileName(arc);
     zv->OpenArchive(0);
     zv->SetBaseDir(out);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(zv->FailedEntryCount(), 0);
     zv->CloseArchive();
     std::string report;
@@ -83,7 +83,7 @@ TEST(PeerArchives, FirmwareWindowRoad)
     zv->SetFileName(dir.file("avrdude.zip"));
     zv->OpenArchive(0);
     zv->SetBaseDir(out);
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     zv->CloseArchive();
     plat::Free(zv);
 

@@ -44,7 +44,7 @@ TEST_F(TZipVaultTest, Defaults)
 TEST_F(TZipVaultTest, CompressionModeAndLevel)
 {
     Vault zv(new TZipVault(nullptr));
-    EXPECT_EQ(NativeOf([&] { zv->SetCompressionMode(10); }), 5);
+    EXPECT_EQ(NativeOf([&] { zv->SetCompressionMode(10); }), zneCompressionMode);
     EXPECT_EQ(zv->CompressionMode(), 1);
     zv->SetCompressionMode(5);
     EXPECT_EQ(zv->CompressionLevel(), TZVCompressionLevel::clNormal);
@@ -62,29 +62,29 @@ TEST_F(TZipVaultTest, OpeningAMissingFileReadOnly)
         zv->OpenArchive(0);
         FAIL();
     } catch (const EZVException& e) {
-        EXPECT_EQ(e.NativeError(), 12);
+        EXPECT_EQ(e.NativeError(), zneArchiveNotFound);
         EXPECT_NE(e.Message().find("missing.zip"), std::string::npos);
     }
     EXPECT_FALSE(zv->Active());
     EXPECT_FALSE(plat::FileExists(dir.file("missing.zip")));
     zv->SetFileName("");
-    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(); }), 9);
-    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), 10);
+    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(); }), zneBlankFileName);
+    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), zneBlankFileNameMode);
 }
 
 TEST_F(TZipVaultTest, GuardsOnAClosedArchive)
 {
     Vault zv(new TZipVault(nullptr));
     TZVArchiveItem F;
-    EXPECT_EQ(NativeOf([&] { zv->Size(); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->FileCount(); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->SetComment("x"); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->FindFirst("*", F, 10431, ""); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->ExtractFiles("*.*", 10431, ""); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->TestFiles(); }), 13);
+    EXPECT_EQ(NativeOf([&] { zv->Size(); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->FileCount(); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->SetComment("x"); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->FindFirst("*", F, kAllAttributes, ""); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->ExtractFiles("*.*", kAllAttributes, ""); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->TestFiles(); }), zneNotOpen);
     plat::TMemoryStream m;
-    EXPECT_EQ(NativeOf([&] { zv->ExtractToStream("a", m); }), 13);
-    EXPECT_EQ(NativeOf([&] { zv->IsFilePasswordValid("a", ""); }), 13);
+    EXPECT_EQ(NativeOf([&] { zv->ExtractToStream("a", m); }), zneNotOpen);
+    EXPECT_EQ(NativeOf([&] { zv->IsFilePasswordValid("a", ""); }), zneNotOpen);
     zv->CloseArchive();
     zv->CloseArchive();
 }
@@ -188,14 +188,14 @@ TEST_F(TZipVaultTest, CallersStreamAndMemoryArchives)
 
     zv->SetInMemory(true);
     zv->OpenArchive();
-    EXPECT_EQ(NativeOf([&] { zv->SetInMemory(false); }), 29); // no file name yet
+    EXPECT_EQ(NativeOf([&] { zv->SetInMemory(false); }), zneInMemoryNoFileName); // no file name yet
     zv->SetFileName(dir.file("from-memory.zip"));
     zv->SetInMemory(false);
     EXPECT_TRUE(zv->Active());
     zv->CloseArchive();
     EXPECT_EQ(testenv::readFile(dir.file("from-memory.zip")).size(), 22u);
     zv->SetInMemory(true);
-    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), 28);
+    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), zneInMemoryCreateOnly);
 }
 
 TEST_F(TZipVaultTest, ValidArchiveCheck)
@@ -216,7 +216,7 @@ TEST_F(TZipVaultTest, ValidArchiveCheck)
     noEnd.resize(noEnd.size() - 22);
     testenv::writeFile(dir.file("noend.zip"), noEnd);
     zv->SetFileName(dir.file("noend.zip"));
-    EXPECT_TRUE(zv->IsValidArchiveFile()) << "rebuilt and tested";
+    EXPECT_FALSE(zv->IsValidArchiveFile()) << "rebuilt: entries may be missing";
     std::string damaged = Build(Archive { { bad } });
     damaged.resize(damaged.size() - 22);
     testenv::writeFile(dir.file("damaged.zip"), damaged);
@@ -234,7 +234,7 @@ TEST_F(TZipVaultTest, MultiVolumeArchivesAreRefusedClearly)
     testenv::writeFile(dir.file("part.zip"), bytes);
     Vault zv(new TZipVault(nullptr));
     zv->SetFileName(dir.file("part.zip"));
-    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), 45);
+    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), zneVolumeCancelled);
     EXPECT_FALSE(zv->Active());
 }
 

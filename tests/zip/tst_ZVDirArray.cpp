@@ -98,20 +98,20 @@ TEST(TZVDirArray, RenamingRules)
     EXPECT_TRUE(a.FileExists("one", no));
     EXPECT_EQ(no, 1);
     a.GetItemPtr(0).Name = "one"; // now entry 0's name belongs to index 1
-    EXPECT_EQ(NativeOf([&] { a.SetItemName(0, "x"); }), 59);
+    EXPECT_EQ(NativeOf([&] { a.SetItemName(0, "x"); }), zneNameTaken);
 }
 
 TEST(TZVDirArray, RangeErrors)
 {
     TZVDirArray a;
     Fill(a, { "a" });
-    EXPECT_EQ(NativeOf([&] { a.SetItem(1, Item("x")); }), 1);
-    EXPECT_EQ(NativeOf([&] { a.GetItem(-1); }), 2);
-    EXPECT_EQ(NativeOf([&] { a.GetItemPtr(1); }), 3);
-    EXPECT_EQ(NativeOf([&] { a.DeleteItem(5); }), 4);
+    EXPECT_EQ(NativeOf([&] { a.SetItem(1, Item("x")); }), zneSetItemIndex);
+    EXPECT_EQ(NativeOf([&] { a.GetItem(-1); }), zneGetItemIndex);
+    EXPECT_EQ(NativeOf([&] { a.GetItemPtr(1); }), zneGetItemPtrIndex);
+    EXPECT_EQ(NativeOf([&] { a.DeleteItem(5); }), zneDeleteItemIndex);
     EXPECT_EQ(a.GetItem(0).Name, "a");
     a.SetCount(4);
-    EXPECT_EQ(NativeOf([&] { a.SetItem(3, Item("x")); }), 58);
+    EXPECT_EQ(NativeOf([&] { a.SetItem(3, Item("x")); }), zneNameKeyGap);
 }
 
 TEST(TZVDirArray, AssignCopiesBuffers)

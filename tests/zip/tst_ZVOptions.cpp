@@ -13,7 +13,7 @@ TEST(TZVOptions, DefaultsAndAssign)
     EXPECT_EQ(o.OverwriteMode(), TZVOverwriteMode::omAlways);
     EXPECT_TRUE(
         o.CreateDirs() && o.ReplaceReadOnly() && o.SetAttributes() && o.FlushBuffers() && o.OEMFileNames());
-    EXPECT_EQ(o.SearchAttr(), 10431);
+    EXPECT_EQ(o.SearchAttr(), kAllAttributes);
     TZVOptions other;
     other.SetShareMode(TZVFileShareMode::smShareExclusive);
     other.SetSearchAttr(16);

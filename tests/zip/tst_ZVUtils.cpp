@@ -51,6 +51,23 @@ TEST(Wildcards, ManyStarsStayFast)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+TEST(Wildcards, MasksOverTheLimitMatchNothingAndLongNamesStayLinear)
+{
+    EXPECT_FALSE(MatchWildcard(std::string(258, 'a'), std::string(259, '?'), false));
+    EXPECT_TRUE(MatchWildcard(std::string(259, 'a'), std::string(259, '?'), false));
+    EXPECT_FALSE(MatchWildcard(std::string(260, 'a'), std::string(260, '?'), false)) << "260 characters";
+    // A 60 KB name against a 30 KB mask, and against the longest mask that backtracks most.
+    const std::string name(60000, 'a');
+    std::string worst;
+    while (worst.size() + 2 <= 257)
+        worst += "*a";
+    worst += "*b";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(MatchWildcard(name, std::string(30000, '*') + "b", false));
+    EXPECT_FALSE(MatchWildcard(name, worst, false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 struct StoredNameCase {
     const char* name;
     const char* file;

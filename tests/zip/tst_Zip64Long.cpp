@@ -42,12 +42,12 @@ TEST_F(Zip64Long, EntryOf4_5GiBListsAndExtracts)
 
     auto zv = OpenFile(dir.file("big.zip"));
     TZVArchiveItem F;
-    ASSERT_TRUE(zv->FindFirst("*.*", F, 10431, ""));
+    ASSERT_TRUE(zv->FindFirst("*.*", F, kAllAttributes, ""));
     EXPECT_EQ(F.FileName, "zeros.bin");
     EXPECT_EQ(F.UncompressedSize, size);
     EXPECT_LT(F.CompressedSize, 64LL << 20);
     EXPECT_FALSE(zv->FindNext(F));
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(zv->FailedEntryCount(), 0);
     EXPECT_EQ(plat::FileSizeOf(dir.file("out/zeros.bin")), size);
     EXPECT_EQ(Shell("cmp " + Quote(src + "/zeros.bin") + " " + Quote(dir.file("out/zeros.bin"))), 0);
@@ -77,9 +77,9 @@ TEST_F(Zip64Long, SeventyThousandEntriesListAndExtract)
     auto zv = OpenFile(dir.file("many.zip"));
     EXPECT_EQ(zv->FileCount(), count);
     TZVArchiveItem F;
-    ASSERT_TRUE(zv->FindFirst("d69/f999.txt", F, 10431, ""));
+    ASSERT_TRUE(zv->FindFirst("d69/f999.txt", F, kAllAttributes, ""));
     EXPECT_EQ(F.UncompressedSize, static_cast<int64_t>(std::string("d69/f999.txt\n").size()));
-    zv->ExtractFiles("*.*", 10431, "");
+    zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(zv->FailedEntryCount(), 0);
     const auto t2 = std::chrono::steady_clock::now();
     std::string report;

@@ -73,40 +73,20 @@ TQxFormSR::TQxFormSR(TComponent* AOwner)
     FAppRegKey = FMainAppRegKey + "\\" + FMasterForm->Name();
 }
 
-TQxFormSR::~TQxFormSR()
-{
-    if (FHooked) {
-        FMasterForm->OnShow = FSavedOnShow;
-        FMasterForm->OnCloseQuery = FSavedOnCloseQuery;
-        FMasterForm->OnDestroy = FSavedOnDestroy;
-    }
-}
+TQxFormSR::~TQxFormSR() = default;
 
 void TQxFormSR::Loaded()
 {
     TComponent::Loaded();
     if (ComponentState().csDesigning)
         return;
-    FSavedOnShow = FMasterForm->OnShow;
-    FSavedOnCloseQuery = FMasterForm->OnCloseQuery;
-    FSavedOnDestroy = FMasterForm->OnDestroy;
-    FHooked = true;
-    FMasterForm->OnShow = [this](TObject* Sender) {
-        HandleHookException([this] { RestorePos(); });
-        if (FSavedOnShow)
-            FSavedOnShow(Sender);
-    };
-    FMasterForm->OnCloseQuery = [this](TObject* Sender, bool& CanClose) {
-        if (FSavedOnCloseQuery)
-            FSavedOnCloseQuery(Sender, CanClose);
+    FFormHook.BeforeShow = [this](TObject*) { RestorePos(); };
+    FFormHook.AfterCloseQuery = [this](TObject*, bool& CanClose) {
         if (CanClose)
             HandleHookException([this] { SavePos(); });
     };
-    FMasterForm->OnDestroy = [this](TObject* Sender) {
-        HandleHookException([this] { SavePos(); });
-        if (FSavedOnDestroy)
-            FSavedOnDestroy(Sender);
-    };
+    FFormHook.BeforeDestroy = [this](TObject*) { SavePos(); };
+    FFormHook.Hook(FMasterForm);
     FIniFile = std::make_unique<TIniFile>(FIniFileName);
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/IniFiles.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 
 #include <memory>
 #include <string>
@@ -80,8 +80,5 @@ private:
     TApplicationIniName FTypeIniName = TApplicationIniName::asAppIniName;
     std::string FVersion = "1.2";
     std::unique_ptr<plat::TIniFile> FIniFile;
-    bool FHooked = false;
-    plat::TNotifyEvent FSavedOnShow;
-    plat::TCloseQueryEvent FSavedOnCloseQuery;
-    plat::TNotifyEvent FSavedOnDestroy;
+    plat::TFormHook FFormHook;
 };

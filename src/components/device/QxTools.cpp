@@ -1,5 +1,6 @@
 #include "components/device/QxTools.h"
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -29,12 +30,7 @@ void SetCheckedSilently(TCheckBox* Box, bool Checked)
     if (!Box)
         return;
     // Put back even if setting the state raises.
-    struct Restore {
-        TCheckBox* box;
-        TNotifyEvent handler;
-        ~Restore() { box->OnClick = std::move(handler); }
-    } restore { Box, std::move(Box->OnClick) };
-    Box->OnClick = nullptr;
+    const TScopedRestore<TNotifyEvent> silent(Box->OnClick, nullptr);
     Box->SetChecked(Checked);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
+#include "platform/classes/WorkerReports.h"
 #include "platform/forms/Application.h"
 #include "platform/net/Charset.h"
 #include "platform/net/NetAdapters.h"
@@ -43,6 +44,7 @@ struct TQxUDPSShared {
         bool UTF8 = false;
         std::string LineEndRx;
         int RxTimeout = 100;
+        TQxUDPSTimings Timings;
     };
     Settings Snapshot()
     {
@@ -62,20 +64,10 @@ private:
     std::set<plat::TUDPBlockSocket*> FClients;
 };
 
-// The owner form's close hook; Owner is cleared when the component goes, so a hook that another
-// component chained behind ours only passes the call on.
-struct TQxUDPS::CloseHook {
-    TQxUDPS* Owner = nullptr;
-};
-
 namespace {
 
 constexpr int kSocketTimeout = 20000;
 constexpr int kMulticastTTL = 64;
-constexpr int kPollMs = 10;
-constexpr int kClientReplyWaitMs = 1000;
-constexpr int kClientReadMs = 5000;
-constexpr int kStopPasses = 30001;
 
 // Guards every send queue.
 plat::TCriticalSection gSendLock;
@@ -110,11 +102,6 @@ std::string fromWire(const std::string& bytes, bool utf8)
     return plat::Win1250ToUtf8(utf8 ? plat::Utf8ToWin1250(bytes) : bytes);
 }
 
-bool deliverable(TQxUDPS* owner)
-{
-    return owner && !owner->ComponentState().csDestroying;
-}
-
 } // namespace
 
 // One queued datagram.
@@ -133,9 +120,9 @@ public:
 
 class TUDPThread : public TThread {
 public:
-    explicit TUDPThread(std::shared_ptr<TQxUDPSShared> shared)
-        : TThread(true)
-        , FShared(std::move(shared))
+    TUDPThread(std::shared_ptr<TQxUDPSShared> shared, plat::TWorkerReports reports)
+        : FShared(std::move(shared))
+        , FReports(std::move(reports))
     {
     }
 
@@ -162,18 +149,19 @@ private:
     template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
+    plat::TWorkerReports FReports;
 };
 
 template <class Fn> void TUDPThread::CallOwner(Fn fn)
 {
-    Synchronize([&] {
+    FReports.Send([&] {
         TQxUDPS* owner = Owner();
-        if (!deliverable(owner))
+        if (!owner)
             return;
         owner->FInListenEvent = true;
-        const auto leave = [this] {
-            if (TQxUDPS* still = Owner()) // the handler may have freed the component
-                still->FInListenEvent = false;
+        const auto leave = [this, owner] {
+            if (FReports.ReceiverAlive() && Owner()) // the handler may have freed the component
+                owner->FInListenEvent = false;
         };
         try {
             fn(owner);
@@ -216,16 +204,16 @@ bool TUDPThread::Bind()
 
 void TUDPThread::ReceiveOne()
 {
-    if (!FSock.CanRead(kPollMs))
-        return;
     TQxUDPSShared::Settings s = FShared->Snapshot();
+    if (!FSock.CanRead(s.Timings.PollMs))
+        return;
     if (s.RxTimeout < 1) {
         s.RxTimeout = 1;
         FShared->Change([](TQxUDPSShared::Settings& w) { w.RxTimeout = std::max(w.RxTimeout, 1); });
     }
     std::string text;
     if (plat::SameText(s.LineEndRx, "CR")) {
-        text = FSock.RecvTerminated(kPollMs, "\r");
+        text = FSock.RecvTerminated(s.Timings.PollMs, "\r");
         if (!text.empty() && text.front() == '\n')
             text.erase(0, 1);
     } else if (!s.LineEndRx.empty()) {
@@ -248,9 +236,8 @@ void TUDPThread::ReceiveOne()
         owner->FPeerIP = peerIP;
         owner->FPeerPort = peerPort;
         owner->DoGetPacketUDP();
-        if (TQxUDPS* still = Owner()) {
-            response.swap(still->FResponse);
-        }
+        if (FReports.ReceiverAlive() && Owner())
+            response.swap(owner->FResponse);
     });
     s = FShared->Snapshot();
     response = toWire(response, s.UTF8);
@@ -287,13 +274,13 @@ void TUDPThread::SendQueued()
 
 class TUDPClientThread : public TThread {
 public:
-    TUDPClientThread(
-        std::shared_ptr<TQxUDPSShared> shared, std::string ip, std::string port, std::string data)
-        : TThread(true)
-        , FRemoteIP(std::move(ip))
+    TUDPClientThread(std::shared_ptr<TQxUDPSShared> shared, plat::TWorkerReports reports, std::string ip,
+        std::string port, std::string data)
+        : FRemoteIP(std::move(ip))
         , FRemotePort(std::move(port))
         , FData(std::move(data))
         , FShared(std::move(shared))
+        , FReports(std::move(reports))
     {
         FreeOnTerminate = true;
     }
@@ -311,6 +298,7 @@ private:
         const std::string& text, const std::string& hex, const std::string& ip, const std::string& port);
 
     std::shared_ptr<TQxUDPSShared> FShared;
+    plat::TWorkerReports FReports;
 };
 
 void TUDPClientThread::Execute()
@@ -331,10 +319,11 @@ void TUDPClientThread::Execute()
     if (sock.LastError() == 0 && !text.empty())
         sock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
 
-    while (!FShared->ClientsDetached && sock.CanRead(kClientReplyWaitMs)) {
+    while (!FShared->ClientsDetached && sock.CanRead(FShared->Snapshot().Timings.ClientReplyWindowMs)) {
         TQxUDPSShared::Settings s = FShared->Snapshot();
-        std::string reply = s.LineEndRx.empty() ? sock.RecvPacket(kClientReadMs)
-                                                : sock.RecvTerminated(kClientReadMs, lineEnd(s.LineEndRx));
+        const int readMs = s.Timings.ClientReadMs;
+        std::string reply = s.LineEndRx.empty() ? sock.RecvPacket(readMs)
+                                                : sock.RecvTerminated(readMs, lineEnd(s.LineEndRx));
         if (sock.LastError() != 0 || reply.empty())
             continue;
         const std::string hex = hexForm(reply);
@@ -353,17 +342,17 @@ std::string TUDPClientThread::Deliver(
     const std::string& text, const std::string& hex, const std::string& ip, const std::string& port)
 {
     std::string response;
-    Synchronize([&] {
+    FReports.Send([&] {
         TQxUDPS* owner = FShared->ClientsDetached ? nullptr : FShared->Owner;
-        if (!deliverable(owner))
+        if (!owner)
             return;
         owner->FClientPacketUDP = text;
         owner->FClientPacketUDPHex = hex;
         owner->FClientPeerIP = ip;
         owner->FClientPeerPort = port;
         owner->DoGetClientPacketUDP();
-        if (!FShared->ClientsDetached && FShared->Owner)
-            response.swap(FShared->Owner->FClientResponse);
+        if (FReports.ReceiverAlive())
+            response.swap(owner->FClientResponse);
     });
     return response;
 }
@@ -387,10 +376,6 @@ TQxUDPS::~TQxUDPS()
     MarkDestroying();
     FShared->DetachClients();
     StopListening();
-    if (FHookedForm)
-        FHookedForm->OnClose = FSavedOnClose;
-    if (FCloseHook)
-        FCloseHook->Owner = nullptr;
     FShared->Owner = nullptr;
 }
 
@@ -422,6 +407,16 @@ int TQxUDPS::UDPRxTimeout() const
 void TQxUDPS::SetUDPRxTimeout(int Value)
 {
     FShared->Change([&](TQxUDPSShared::Settings& s) { s.RxTimeout = Value; });
+}
+
+TQxUDPSTimings TQxUDPS::Timings() const
+{
+    return FShared->Snapshot().Timings;
+}
+
+void TQxUDPS::SetTimings(const TQxUDPSTimings& Value)
+{
+    FShared->Change([&](TQxUDPSShared::Settings& s) { s.Timings = Value; });
 }
 
 void TQxUDPS::SetpcIP(const std::string&)
@@ -464,16 +459,17 @@ void TQxUDPS::StartListening()
 {
     if (FUDPActive || FUDPThread)
         return;
-    auto* thread = new TUDPThread(FShared);
+    auto* thread = new TUDPThread(FShared, plat::TWorkerReports(*this));
     thread->FreeOnTerminate = true;
-    thread->OnTerminate = [shared = FShared](TThread* t) {
+    // Runs after the thread's last report; the stop wait of a component being destroyed gets here too.
+    thread->OnTerminate = [shared = FShared, alive = AliveToken()](TThread* t) {
         auto* self = static_cast<TUDPThread*>(t);
         TQxUDPS* owner = self->Owner();
         if (!owner)
             return;
         owner->FUDPThread = nullptr;
         owner->FUDPActive = false;
-        if (deliverable(owner))
+        if (alive)
             owner->DoUDPStatus();
     };
     thread->FBroadcast = FUDPBroadcast;
@@ -494,10 +490,10 @@ void TQxUDPS::StopListening()
     // end handler finishes the switch-off.
     if (FInListenEvent)
         return;
-    for (int pass = 0; pass < kStopPasses && FUDPThread; ++pass) {
-        plat::Sleep(1);
-        plat::ProcessMessages();
-    }
+    // The thread's end handler clears FUDPThread; meanwhile its synchronized calls and posted
+    // messages keep running here.
+    plat::ServeCallsUntil(
+        [this] { return FUDPThread == nullptr; }, std::chrono::milliseconds(Timings().StopDeadlineMs));
     if (FUDPThread) {
         // It cannot reach us any more; a later activation starts a new thread.
         FUDPThread->FOrphaned = true;
@@ -517,7 +513,8 @@ void TQxUDPS::UDPServerSendTo(const std::string& ip, const std::string& port, co
 
 void TQxUDPS::UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData)
 {
-    auto* thread = new TUDPClientThread(FShared, sIP, sPort, AData + lineEnd(FUDPLineEndTx));
+    auto* thread = new TUDPClientThread(
+        FShared, plat::TWorkerReports(*this), sIP, sPort, AData + lineEnd(FUDPLineEndTx));
     thread->Start();
 }
 
@@ -557,25 +554,16 @@ void TQxUDPS::Loaded()
     SetpcIPs(FpcIPs);
     SetpcIP(FpcIP);
     auto* form = dynamic_cast<plat::TForm*>(Owner());
-    if (!form || FHookedForm || ComponentState().csDesigning)
+    if (!form || FFormHook.Form() || ComponentState().csDesigning)
         return;
-    FHookedForm = form;
-    FSavedOnClose = form->OnClose;
-    FCloseHook = std::make_shared<CloseHook>();
-    FCloseHook->Owner = this;
-    form->OnClose
-        = [saved = FSavedOnClose, hook = FCloseHook](plat::TObject* Sender, plat::TCloseAction& Action) {
-              if (saved)
-                  saved(Sender, Action);
-              if (hook->Owner)
-                  hook->Owner->OwnerFormClosing();
-          };
+    FFormHook.AfterClose = [this](plat::TObject*, plat::TCloseAction&) { OwnerFormClosing(); };
+    FFormHook.Hook(form);
 }
 
 void TQxUDPS::OwnerFormClosing()
 {
     plat::HandleHookException([this] {
-        if (FHookedForm && FHookedForm->HandleAllocated() && FUDPActive)
+        if (FFormHook.Form() && FFormHook.Form()->HandleAllocated() && FUDPActive)
             SetUDPActive(false);
     });
 }

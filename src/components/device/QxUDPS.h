@@ -15,11 +15,19 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/StringList.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+
+// The link's waits, in ms. The defaults are the device's; tests shorten them.
+struct TQxUDPSTimings {
+    int PollMs = 10; // the listening thread looks for a datagram and its send queue this often
+    int ClientReplyWindowMs = 1000; // a client send collects replies until this long passes without one
+    int ClientReadMs = 5000; // limit of reading one reply
+    int StopDeadlineMs = 30000; // switching off waits this long for the listening thread to end
+};
 
 class TUDPThread;
 class TUDPClientThread;
@@ -69,10 +77,14 @@ public:
     int UDPRxTimeout() const;
     void SetUDPRxTimeout(int Value);
     std::string Version() const { return "1.5"; }
+    // Read by the threads when they next wait.
+    TQxUDPSTimings Timings() const;
+    void SetTimings(const TQxUDPSTimings& Value);
 
     // Queues a datagram for the listening thread to send; dropped when the link is down.
     void UDPServerSendTo(const std::string& ip, const std::string& port, const std::string& data);
-    // Sends one datagram from a fresh socket and reports the replies until one second of silence.
+    // Sends one datagram from a fresh socket and reports the replies until the reply window passes
+    // in silence (one second by default).
     void UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData);
     std::string ConvertWin1250toUTF8(const std::string& s) const;
     std::string ConvertUTF8toWin1250(const std::string& s) const;
@@ -86,7 +98,6 @@ protected:
 private:
     friend class TUDPThread;
     friend class TUDPClientThread;
-    struct CloseHook;
 
     void StartListening();
     void StopListening();
@@ -115,7 +126,5 @@ private:
     int FLastError = 0;
     std::string FLastErrorDesc;
 
-    plat::TForm* FHookedForm = nullptr;
-    plat::TCloseEvent FSavedOnClose;
-    std::shared_ptr<CloseHook> FCloseHook;
+    plat::TFormHook FFormHook;
 };

@@ -12,7 +12,7 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
-    FComponentState.csDestroying = true;
+    MarkDestroying();
     // Tell everyone who asked; they drop their references to us.
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
@@ -79,7 +79,7 @@ void TComponent::DestroyComponents()
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         RemoveComponent(c);
-        c->FComponentState.csDestroying = true;
+        c->MarkDestroying();
         c->BeforeDestruction();
         delete c;
     }

@@ -2,6 +2,7 @@
 // Component model: an owner frees the components it owns, components can ask to be told when
 // another one goes away, and a loading bracket ends with Loaded() on every component of a form.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,24 @@ public:
 };
 
 enum class TOperation { opInsert, opRemove };
+
+// Tells whether a component is still whole: it goes dead as soon as the component's destruction
+// begins. Cheap to copy; a late caller (a handler that may have freed its component, a worker's
+// report, a queued call) keeps one and asks before it touches the component. Asked on the GUI thread.
+class TAliveToken {
+public:
+    TAliveToken() = default;
+    bool Alive() const { return !FLife.expired(); }
+    explicit operator bool() const { return Alive(); }
+
+private:
+    friend class TComponent;
+    explicit TAliveToken(std::weak_ptr<const void> life)
+        : FLife(std::move(life))
+    {
+    }
+    std::weak_ptr<const void> FLife;
+};
 
 struct TComponentState {
     bool csLoading = false;
@@ -34,6 +53,8 @@ public:
     int Tag = 0;
 
     const TComponentState& ComponentState() const { return FComponentState; }
+    // Alive until this component's destruction begins.
+    TAliveToken AliveToken() const { return TAliveToken(FLife); }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
     TComponent* FindComponent(const std::string& name) const;
@@ -58,7 +79,11 @@ protected:
     virtual void Loaded();
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // For destructors of derived classes that must act while they are still whole.
-    void MarkDestroying() { FComponentState.csDestroying = true; }
+    void MarkDestroying()
+    {
+        FComponentState.csDestroying = true;
+        FLife.reset();
+    }
 
 private:
     friend void Free(TComponent* component);
@@ -68,6 +93,7 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     TComponentState FComponentState;
+    std::shared_ptr<const void> FLife = std::make_shared<const bool>(true);
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
 };

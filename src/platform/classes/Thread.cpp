@@ -22,8 +22,24 @@ struct SyncItem {
     std::exception_ptr error;
 };
 
-std::mutex gSyncLock;
-std::deque<std::shared_ptr<SyncItem>> gSyncQueue;
+// Every call handed to the GUI thread (posted messages, queued and synchronized calls) waits here in
+// the order it was made, so a worker's end handler never overtakes a message it posted before.
+// Never destroyed: a self-freeing worker may still hand over its last call while the program exits.
+struct GuiQueue {
+    std::mutex lock;
+    std::condition_variable changed; // a call arrived or a worker ended
+    std::deque<std::function<void()>> calls;
+};
+
+GuiQueue& guiQueue()
+{
+    static GuiQueue* queue = new GuiQueue;
+    return *queue;
+}
+
+// Threads started and not yet past their termination handler: the ones that may still need the
+// GUI thread.
+std::atomic<int> gThreadsNeedingGui { 0 };
 
 void runItem(SyncItem& item)
 {
@@ -39,9 +55,15 @@ void runItem(SyncItem& item)
     item.cv.notify_all();
 }
 
-// Wakes the GUI thread so that a pending synchronized call runs in its next event pass.
-void wakeMainThread()
+// Queues a call and wakes the GUI thread so that it runs in its next event pass.
+void enqueue(std::function<void()> call)
 {
+    GuiQueue& q = guiQueue();
+    {
+        std::lock_guard<std::mutex> lock(q.lock);
+        q.calls.push_back(std::move(call));
+    }
+    q.changed.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
@@ -59,20 +81,54 @@ bool CheckSynchronize()
 {
     if (!IsMainThread())
         return false;
+    GuiQueue& q = guiQueue();
     bool ran = false;
     for (;;) {
-        std::shared_ptr<SyncItem> item;
+        std::function<void()> call;
         {
-            std::lock_guard<std::mutex> lock(gSyncLock);
-            if (gSyncQueue.empty())
+            std::lock_guard<std::mutex> lock(q.lock);
+            if (q.calls.empty())
                 break;
-            item = gSyncQueue.front();
-            gSyncQueue.pop_front();
+            call = std::move(q.calls.front());
+            q.calls.pop_front();
         }
-        runItem(*item);
+        call();
         ran = true;
     }
     return ran;
+}
+
+void WakeGuiWaits()
+{
+    GuiQueue& q = guiQueue();
+    {
+        std::lock_guard<std::mutex> lock(q.lock); // a waiter between its test and its wait sees it
+    }
+    q.changed.notify_all();
+}
+
+bool FinishThreads(std::chrono::milliseconds deadline)
+{
+    return ServeCallsUntil([] { return gThreadsNeedingGui.load() == 0; }, deadline);
+}
+
+bool ServeCallsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    GuiQueue& q = guiQueue();
+    for (;;) {
+        CheckSynchronize();
+        if (done())
+            return true;
+        std::unique_lock<std::mutex> lock(q.lock);
+        if (!q.calls.empty())
+            continue;
+        // Short slices: a condition that changes without a wake-up is still seen in time.
+        const auto slice = std::min(end, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        q.changed.wait_until(lock, slice);
+    }
 }
 
 void TThread::Synchronize(const std::function<void()>& fn)
@@ -83,11 +139,7 @@ void TThread::Synchronize(const std::function<void()>& fn)
     }
     auto item = std::make_shared<SyncItem>();
     item->fn = fn;
-    {
-        std::lock_guard<std::mutex> lock(gSyncLock);
-        gSyncQueue.push_back(item);
-    }
-    wakeMainThread();
+    enqueue([item] { runItem(*item); });
     std::unique_lock<std::mutex> lock(item->m);
     item->cv.wait(lock, [&] { return item->done; });
     if (item->error)
@@ -96,19 +148,14 @@ void TThread::Synchronize(const std::function<void()>& fn)
 
 void TThread::Queue(std::function<void()> fn)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
+    if (!QCoreApplication::instance()) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    enqueue(std::move(fn));
 }
 
-TThread::TThread(bool CreateSuspended)
-{
-    if (!CreateSuspended)
-        Start();
-}
+TThread::TThread() = default;
 
 TThread::~TThread()
 {
@@ -116,6 +163,8 @@ TThread::~TThread()
         if (FHandle.get_id() == std::this_thread::get_id()) {
             FHandle.detach(); // a free-on-terminate thread deleting itself
         } else {
+            // Only a fallback: by now the subclass is gone, so a subclass whose Execute uses its
+            // own members stops the thread in its own destructor (Terminate, then WaitFor).
             Terminate();
             WaitFor();
         }
@@ -128,6 +177,7 @@ void TThread::Start()
     if (!FStarted.compare_exchange_strong(expected, true))
         return;
     std::lock_guard<std::mutex> lock(FStartLock);
+    ++gThreadsNeedingGui;
     FHandle = std::thread([this] { ThreadProc(); });
 }
 
@@ -135,13 +185,10 @@ void TThread::WaitFor()
 {
     if (!FHandle.joinable() || FHandle.get_id() == std::this_thread::get_id())
         return;
-    if (IsMainThread()) {
-        // The thread may be blocked in a synchronized call (its termination handler among them).
-        while (!FFinished) {
-            if (!CheckSynchronize())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    // On the GUI thread the worker may be blocked in a synchronized call (its termination handler
+    // among them), which runs here after every message it posted before.
+    if (IsMainThread())
+        ServeCallsUntil([this] { return FFinished.load(); }, std::chrono::hours(24 * 365));
     FHandle.join();
 }
 
@@ -166,6 +213,8 @@ void TThread::ThreadProc()
         }
     }
     FFinished = true;
+    --gThreadsNeedingGui;
+    WakeGuiWaits();
     if (freeOnTerminate)
         delete this;
 }

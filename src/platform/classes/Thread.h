@@ -1,9 +1,11 @@
 #pragma once
-// Threads as the class library has them: created suspended or running, free-on-terminate,
-// a termination handler that runs on the GUI thread, and blocking synchronized calls.
+// Threads as the class library has them: free-on-terminate, a termination handler that runs on
+// the GUI thread, and blocking synchronized calls. Calls handed to the GUI thread (synchronized,
+// queued, and the posted window messages built on Queue) run there in the order they were made.
 // Also the critical section, tick count and sleep that worker code uses.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,9 +18,12 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 
 class TThread {
 public:
-    explicit TThread(bool CreateSuspended);
-    // Waits for a thread that is still running (unless it frees itself, in which case only
-    // the thread may delete it).
+    // Created suspended: a subclass that wants to run at once calls Start() at the end of its own
+    // constructor, so Execute never meets a half-built object.
+    TThread();
+    // Waits for a thread that is still running (unless it frees itself, in which case only the
+    // thread may delete it). A subclass whose Execute uses its own members calls Terminate() and
+    // WaitFor() in its destructor: here the subclass part is already gone.
     virtual ~TThread();
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
@@ -28,7 +33,8 @@ public:
     bool Terminated() const { return FTerminated; }
     bool Finished() const { return FFinished; }
     bool Started() const { return FStarted; }
-    // Blocks until Execute has returned; on the GUI thread it keeps running synchronized calls.
+    // Blocks until Execute has returned; on the GUI thread it keeps running the calls handed to it,
+    // so the termination handler runs after every message the thread posted.
     void WaitFor();
 
     bool FreeOnTerminate = false;
@@ -43,7 +49,7 @@ public:
 
     // Runs fn on the GUI thread and waits for it (directly when called on the GUI thread).
     static void Synchronize(const std::function<void()>& fn);
-    // Runs fn on the GUI thread later, without waiting.
+    // Runs fn on the GUI thread later, without waiting, in order with the other handed-over calls.
     static void Queue(std::function<void()> fn);
 
 protected:
@@ -64,8 +70,18 @@ private:
 
 // True on the thread that runs the GUI message loop.
 bool IsMainThread();
-// Runs the synchronized calls that wait for the GUI thread; answers whether it ran any.
+// Runs the calls waiting for the GUI thread (posted messages, queued and synchronized calls) in the
+// order they were made; answers whether it ran any.
 bool CheckSynchronize();
+// On the GUI thread: runs the handed-over calls until done() holds or the deadline passes, sleeping
+// while there is nothing to run; answers done(). A worker's end wakes it (see WakeGuiWaits).
+bool ServeCallsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline);
+// At program end, on the GUI thread: runs the calls of threads that still need the GUI thread (a
+// self-freeing worker's last synchronized call and its termination handler) until every started
+// thread is past its termination handler, or the deadline passes; answers whether all are.
+bool FinishThreads(std::chrono::milliseconds deadline);
+// Wakes ServeCallsUntil to test its condition again; for state changes that hand over no call.
+void WakeGuiWaits();
 
 class TCriticalSection {
 public:

@@ -28,6 +28,8 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
 }
 
+constexpr std::chrono::milliseconds kThreadsAtExitMs { 5000 };
+
 int gNoArgc = 1;
 char gNoName[] = "tessaly";
 char* gNoArgv[] = { gNoName, nullptr };
@@ -50,6 +52,9 @@ TApplication::~TApplication()
 {
     // Forms go while the GUI library is still up; each sees its BeforeDestruction (OnDestroy).
     DestroyComponents();
+    // Workers their components told to stop may still wait for the GUI thread (a last synchronized
+    // call, a termination handler): served here, not left blocked while the program ends.
+    FinishThreads(kThreadsAtExitMs);
     if (Application == this)
         Application = nullptr;
 }

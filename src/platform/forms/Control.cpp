@@ -340,8 +340,11 @@ void TControl::Click()
 {
     // While a form is being built its controls take their values silently, as when they are read
     // from a form file before their events are attached.
-    if (OnClick && !ComponentState().csLoading)
-        OnClick(this);
+    // A copy: the handler may free the control, and with it the event it runs from.
+    if (OnClick && !ComponentState().csLoading) {
+        const auto handler = OnClick;
+        handler(this);
+    }
 }
 
 } // namespace plat

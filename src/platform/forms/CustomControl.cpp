@@ -445,7 +445,7 @@ TCustomControl::TCustomControl(TComponent* AOwner)
 
 TCustomControl::~TCustomControl()
 {
-    FAliveFlag.reset();
+    MarkDestroying();
     auto& live = LiveControls();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     static_cast<CustomControlWidget*>(Widget())->detach();
@@ -834,11 +834,6 @@ TShiftState KeyDataToShiftState(LPARAM KeyData)
     if (KeyData & KF_ALTDOWN_LPARAM)
         shift |= ssAlt;
     return shift;
-}
-
-TAliveGuard::TAliveGuard(const TCustomControl* Control)
-    : FFlag(Control->FAliveFlag)
-{
 }
 
 unsigned QueryUIState(TControl* Control)

@@ -95,8 +95,6 @@ private:
     void HandleMouse(TMessage& Message, TMouseButton Button, bool Down, bool Double);
     void FontChanged();
 
-    friend class TAliveGuard;
-    std::shared_ptr<int> FAliveFlag = std::make_shared<int>(0);
     std::unique_ptr<TCanvas> FCanvas;
     TFont FFont;
     TColor FColor = clBtnFace;
@@ -125,11 +123,14 @@ TShiftState KeyDataToShiftState(LPARAM KeyData);
 // Tells whether a control still exists after its handlers ran (a handler may free it).
 class TAliveGuard {
 public:
-    explicit TAliveGuard(const TCustomControl* Control);
-    bool Alive() const { return !FFlag.expired(); }
+    explicit TAliveGuard(const TCustomControl* Control)
+        : FToken(Control->AliveToken())
+    {
+    }
+    bool Alive() const { return FToken.Alive(); }
 
 private:
-    std::weak_ptr<int> FFlag;
+    TAliveToken FToken;
 };
 
 // The keyboard-cue state (UISF_* bits) of the window that holds Control; 0 shows every cue.

@@ -1,6 +1,10 @@
 #include "platform/forms/Form.h"
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FormHook.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -52,8 +56,21 @@ TForm::~TForm()
 {
     DeallocateHWnd(FHandle);
     FHandle = 0;
-    // Owned components go while the form is whole: their hooks put the form's handlers back.
+    // Owned components go while the form is whole; hooks that outlive it see no form any more.
     DestroyComponents();
+    for (TFormHook* hook : FHooks)
+        hook->FForm = nullptr;
+    FHooks.clear();
+}
+
+template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)
+{
+    std::vector<TFormHook*> hooks = FHooks;
+    if (latestFirst)
+        std::reverse(hooks.begin(), hooks.end());
+    for (TFormHook* hook : hooks)
+        if (std::find(FHooks.begin(), FHooks.end(), hook) != FHooks.end())
+            fn(*hook);
 }
 
 void TForm::AfterConstruction()
@@ -67,6 +84,13 @@ void TForm::BeforeDestruction()
     if (FDestroyFired)
         return;
     FDestroyFired = true;
+    RunHooks(true, [this](TFormHook& h) {
+        if (h.BeforeDestroy)
+            HandleHookException([&] {
+                const TNotifyEvent handler = h.BeforeDestroy;
+                handler(this);
+            });
+    });
     if (OnDestroy)
         HandleHookException([this] { OnDestroy(this); });
 }
@@ -76,6 +100,12 @@ bool TForm::CloseQuery()
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.AfterCloseQuery) {
+            const auto handler = h.AfterCloseQuery;
+            handler(this, canClose);
+        }
+    });
     return canClose;
 }
 
@@ -83,17 +113,19 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    FClosing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset { FClosing };
+    const TScopedRestore<bool> closing(FClosing, true);
 
     if (!CloseQuery())
         return;
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)
         OnClose(this, action);
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.AfterClose) {
+            const auto handler = h.AfterClose;
+            handler(this, action);
+        }
+    });
     if (action == TCloseAction::caNone)
         return;
     if (Application && Application->MainForm() == this) {
@@ -219,6 +251,13 @@ void TForm::CaptionChanged()
 
 void TForm::DoShow()
 {
+    RunHooks(true, [this](TFormHook& h) {
+        if (h.BeforeShow)
+            HandleHookException([&] {
+                const TNotifyEvent handler = h.BeforeShow;
+                handler(this);
+            });
+    });
     if (OnShow)
         HandleHookException([this] { OnShow(this); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Top-level windows. Their events are plain std::function fields so that a component can hook
-// one: keep the handler it replaces, call it from the hook, and put it back when it goes away.
+// Top-level windows. Their events are plain std::function fields for the form's own handlers;
+// components hook them through a TFormHook (FormHook.h), which runs beside those handlers.
 // A form is built in code by its constructor inside the loading bracket; OnCreate fires once the
 // form is whole (TApplication::CreateForm calls AfterConstruction).
 
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace plat {
 
@@ -30,6 +31,7 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
+class TFormHook;
 
 class TForm : public TControl {
 public:
@@ -81,11 +83,15 @@ protected:
 
 private:
     friend class FormWidget;
+    friend class TFormHook;
+    // The hooks still registered, in hook order; handlers run on a copy, skipping hooks gone meanwhile.
+    template <class Fn> void RunHooks(bool latestFirst, Fn fn);
     // The close button and WM_CLOSE come here; answers whether the window may go.
     bool HandleCloseRequest();
 
     HWND FHandle = 0;
     std::map<UINT, TWndMethod> FMessageHandlers;
+    std::vector<TFormHook*> FHooks;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     bool FAlphaBlend = false;
     int FAlphaBlendValue = 255;

@@ -4,7 +4,6 @@
 #include "platform/classes/Thread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <map>
 #include <memory>
@@ -40,11 +39,10 @@ bool post(HWND wnd, TMessage message)
 {
     if (!findWindow(wnd))
         return false;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
+    if (!QCoreApplication::instance())
         return false;
-    QMetaObject::invokeMethod(
-        app, [wnd, message = std::move(message)]() mutable { dispatch(wnd, message); }, Qt::QueuedConnection);
+    // In order with the sender's synchronized calls: its end handler comes after its messages.
+    TThread::Queue([wnd, message = std::move(message)]() mutable { dispatch(wnd, message); });
     return true;
 }
 

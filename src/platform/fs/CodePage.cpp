@@ -3,7 +3,9 @@
 #include "platform/classes/CodePageConverter.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 
@@ -13,12 +15,29 @@ std::mutex gNamesLock;
 std::string gAnsi = "CP1250";
 std::string gOem = "CP852";
 
-// A fresh descriptor a call keeps the conversions thread-safe; an unconvertible or invalid input
-// character gives `replacement` and clears `exact`.
+// One descriptor per thread and pair of code pages: opening one per call made every archive
+// name cost two iconv_open calls. Convert resets the descriptor's state first.
+CodePageConverter& ConverterFor(const std::string& to, const std::string& from)
+{
+    struct TCached {
+        std::string to, from;
+        std::unique_ptr<CodePageConverter> converter;
+    };
+    thread_local std::vector<TCached> cache;
+    for (TCached& c : cache)
+        if (c.to == to && c.from == from)
+            return *c.converter;
+    if (cache.size() >= 8)
+        cache.erase(cache.begin());
+    cache.push_back({ to, from, std::make_unique<CodePageConverter>(to, from) });
+    return *cache.back().converter;
+}
+
+// An unconvertible or invalid input character gives `replacement` and clears `exact`.
 std::string Convert(const std::string& from, const std::string& to, const std::string& input,
     const std::string& replacement, bool* exact)
 {
-    CodePageConverter converter(to, from);
+    CodePageConverter& converter = ConverterFor(to, from);
     if (!converter.IsOpen()) {
         if (exact)
             *exact = false;

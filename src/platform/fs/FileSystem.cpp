@@ -2,6 +2,7 @@
 
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystemShared.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,29 +19,6 @@
 #include <unistd.h>
 
 namespace plat {
-
-namespace {
-
-mode_t CurrentUmask()
-{
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
-
-std::string ReadSmallFile(const std::string& path)
-{
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        char buf[64];
-        const size_t n = std::fread(buf, 1, sizeof buf, f);
-        out.assign(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
-
-} // namespace
 
 bool FileExists(const std::string& path)
 {
@@ -132,7 +110,7 @@ bool FileSetAttr(const std::string& path, uint32_t attr)
     struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    return ::chmod(path.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask())) == 0;
+    return ::chmod(path.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), ProcessUmask())) == 0;
 }
 
 int32_t FileAge(const std::string& path)
@@ -145,10 +123,9 @@ int32_t FileAge(const std::string& path)
 
 bool FileSetDate(const std::string& path, int32_t dosDateTime)
 {
-    const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
-    if (t == static_cast<time_t>(-1))
+    struct timespec times[2];
+    if (!ModificationTimes(dosDateTime, times))
         return false;
-    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 

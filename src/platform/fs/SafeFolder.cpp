@@ -2,6 +2,7 @@
 
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/FileSystemShared.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,13 +14,6 @@
 namespace plat {
 
 namespace {
-
-mode_t CurrentUmask()
-{
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
 
 std::string RandomSuffix()
 {
@@ -78,12 +72,12 @@ std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
             current = -1;
             break;
         }
-        if (create && ::mkdirat(current, part.c_str(), 0777) != 0 && errno != EEXIST) {
-            ::close(current);
-            current = -1;
-            break;
-        }
-        const int next = ::openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Most folders exist already: open first, make only what is missing.
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(current, part.c_str(), flags);
+        if (next < 0 && errno == ENOENT && create
+            && (::mkdirat(current, part.c_str(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(current, part.c_str(), flags);
         ::close(current);
         current = next;
         path += '/';
@@ -99,13 +93,11 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& pref
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + RandomSuffix();
+        // Created with the permissions an ordinary new file gets (the umask applies).
         const int fd
-            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            // Created private; give it the permissions an ordinary new file gets.
-            ::fchmod(fd, 0666 & ~CurrentUmask());
+            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
             return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
-        }
         if (errno != EEXIST)
             break;
     }
@@ -125,10 +117,9 @@ bool TSafeFolder::Remove(const std::string& name) const
 
 bool TSafeFolder::SetFileDate(const std::string& name, int32_t dosDateTime) const
 {
-    const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
-    if (t == static_cast<time_t>(-1))
+    struct timespec times[2];
+    if (!ModificationTimes(dosDateTime, times))
         return false;
-    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
     return ::utimensat(FHandle, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -138,7 +129,7 @@ bool TSafeFolder::SetFileAttr(const std::string& name, uint32_t attr) const
     if (::fstatat(FHandle, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
         return false;
     return ::fchmodat(
-               FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), CurrentUmask()), 0)
+               FHandle, name.c_str(), PermissionsForAttributes(attr, S_ISDIR(st.st_mode), ProcessUmask()), 0)
         == 0;
 }
 

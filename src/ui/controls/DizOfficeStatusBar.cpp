@@ -90,7 +90,6 @@ TDizOfficeStatusBar::TDizOfficeStatusBar(TComponent* AOwner)
 TDizOfficeStatusBar::~TDizOfficeStatusBar()
 {
     MarkDestroying();
-    FLifeToken.reset();
     FTimer.reset();
     // Leave the linked styler first: its repaints must not reach panels that are going.
     try {
@@ -626,7 +625,7 @@ void TDizOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y)
     if (i != FMousePanel)
         FMousePanel = i;
     SetTrackedPanel(FHotPanelIndex, i, Y);
-    std::weak_ptr<int> alive = FLifeToken;
+    const plat::TAliveToken alive = AliveToken();
     if (onAnchor && (Cursor() == crDefault || anchor != FAnchor)) {
         FAnchor = anchor;
         SetCursor(crHandPoint);
@@ -637,7 +636,7 @@ void TDizOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y)
         if (OnAnchorExit)
             OnAnchorExit(this, "");
     }
-    if (alive.expired())
+    if (!alive)
         return;
     TCustomControl::MouseMove(Shift, X, Y);
 }
@@ -648,32 +647,38 @@ void TDizOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int 
     if (Button == TMouseButton::mbLeft && IsSizeGripVisible()
         && StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y) && StartSizeGripDrag(this))
         return;
-    std::weak_ptr<int> alive = FLifeToken;
+    const plat::TAliveToken alive = AliveToken();
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (alive.expired())
+    if (!alive)
         return;
     const int i = GetPanel(X);
     SetTrackedPanel(FDownPanelIndex, i, Y);
-    if (Button == TMouseButton::mbLeft && OnPanelClick)
-        OnPanelClick(this, i);
-    else if (Button == TMouseButton::mbRight && OnPanelRightClick)
-        OnPanelRightClick(this, i);
-    if (alive.expired() || Button != TMouseButton::mbLeft)
+    // Copies: a handler may free the bar, and with it the event it runs from.
+    if (Button == TMouseButton::mbLeft && OnPanelClick) {
+        const auto handler = OnPanelClick;
+        handler(this, i);
+    } else if (Button == TMouseButton::mbRight && OnPanelRightClick) {
+        const auto handler = OnPanelRightClick;
+        handler(this, i);
+    }
+    if (!alive || Button != TMouseButton::mbLeft)
         return;
     std::string anchor, title;
     if (!GetAnchorAt(X, Y, anchor, title))
         return;
     if (IsShellAnchor(anchor))
         ShellExecuteOpen(anchor);
-    else if (OnAnchorClick)
-        OnAnchorClick(this, anchor);
+    else if (OnAnchorClick) {
+        const auto handler = OnAnchorClick;
+        handler(this, anchor);
+    }
 }
 
 void TDizOfficeStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    std::weak_ptr<int> alive = FLifeToken;
+    const plat::TAliveToken alive = AliveToken();
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (alive.expired())
+    if (!alive)
         return;
     SetTrackedPanel(FDownPanelIndex, -1, Y);
 }
@@ -766,9 +771,9 @@ void TDizOfficeStatusBar::WndProc(TMessage& Message)
     default:
         break;
     }
-    std::weak_ptr<int> alive = FLifeToken;
+    const plat::TAliveToken alive = AliveToken();
     TCustomControl::WndProc(Message);
-    if (alive.expired())
+    if (!alive)
         return;
     switch (Message.Msg) {
     case WM_LBUTTONDBLCLK:

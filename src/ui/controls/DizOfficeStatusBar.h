@@ -236,5 +236,4 @@ private:
     std::function<plat::TDateTime()> FClock = plat::Now;
     std::shared_ptr<plat::IKeyboardState> FKeyboardState;
     // Expires when the bar goes; event handlers may free it.
-    std::shared_ptr<int> FLifeToken = std::make_shared<int>(0);
 };

@@ -149,7 +149,7 @@ bool THandleList::HasValue(std::intptr_t Value) const
 }
 
 TRegMonitorThread::TRegMonitorThread()
-    : TThread(true)
+    : TThread()
     , FReg(std::make_unique<TRegistry>())
 {
 }

@@ -56,7 +56,7 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes)
 } // namespace
 
 TDownLoadThread::TDownLoadThread(TDizHTMLPicture* aHTMLPicture)
-    : TThread(true)
+    : TThread()
     , DizHTMLPicture(aHTMLPicture)
 {
     FreeOnTerminate = true;

@@ -98,7 +98,7 @@ THTMLTextLabel::THTMLTextLabel(TComponent* AOwner)
 
 THTMLTextLabel::~THTMLTextLabel()
 {
-    *FAlive = false;
+    MarkDestroying();
     if (FImages)
         FImages->UnRegisterChanges(&FILChangeLink);
 }
@@ -294,7 +294,7 @@ void THTMLTextLabel::Paint()
     TSize extent;
     const TRect r = LayoutRect(canvas, text, extent);
     bool sizeChanged = false;
-    const std::shared_ptr<bool> alive = FAlive;
+    const TAliveToken alive = AliveToken();
     if (FAutoSizing) {
         if (FAutoSizeType != TAutoSizeType::asHorizontal
             && AlignedNoneOr(Align(), TAlign::alTop, TAlign::alBottom) && extent.cy + 6 != Height()) {
@@ -319,7 +319,7 @@ void THTMLTextLabel::Paint()
         screen.CopyRect(client, offscreen->Canvas(), client);
     if (FAutoSizing && OnNewSize && sizeChanged) {
         OnNewSize(this, Width(), Height());
-        if (!*alive)
+        if (!alive)
             return;
     }
 }
@@ -360,9 +360,9 @@ void THTMLTextLabel::InvalidateInParent(const TRect& R)
 
 void THTMLTextLabel::MouseMove(TShiftState Shift, int X, int Y)
 {
-    const std::shared_ptr<bool> alive = FAlive;
+    const TAliveToken alive = AliveToken();
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!*alive)
+    if (!alive)
         return;
     FMousePos = { X, Y };
     TRect hr;
@@ -375,7 +375,7 @@ void THTMLTextLabel::MouseMove(TShiftState Shift, int X, int Y)
             SetCursor(crHandPoint);
             if (OnAnchorEnter) {
                 OnAnchorEnter(this, anchor);
-                if (!*alive)
+                if (!alive)
                     return;
             }
             if (FHover)
@@ -393,7 +393,7 @@ void THTMLTextLabel::MouseMove(TShiftState Shift, int X, int Y)
     SetCursor(crDefault);
     if (OnAnchorExit) {
         OnAnchorExit(this, "");
-        if (!*alive)
+        if (!alive)
             return;
     }
     if (FHover)
@@ -406,23 +406,26 @@ void THTMLTextLabel::MouseMove(TShiftState Shift, int X, int Y)
 
 void THTMLTextLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const std::shared_ptr<bool> alive = FAlive;
+    const TAliveToken alive = AliveToken();
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (!*alive)
+    if (!alive)
         return;
     TRect hr;
     const std::string anchor = AnchorAt(X, Y, false, hr);
     if (anchor.empty() || Button != TMouseButton::mbLeft)
         return;
     DoAnchorClick(anchor);
-    if (*alive && MayOpen(anchor))
+    if (alive && MayOpen(anchor))
         ShellExecuteOpen(anchor);
 }
 
 void THTMLTextLabel::DoAnchorClick(const std::string& Anchor)
 {
-    if (OnAnchorClick)
-        OnAnchorClick(this, Anchor);
+    // A copy: the handler may free the label, and with it the event it runs from.
+    if (OnAnchorClick) {
+        const auto handler = OnAnchorClick;
+        handler(this, Anchor);
+    }
 }
 
 void THTMLTextLabel::MouseLeave()

@@ -211,5 +211,4 @@ private:
     bool FShowAccelChar = true;
     plat::TPoint FMousePos { -1, -1 };
     // Cleared when the label goes, so code after an event handler knows whether it still exists.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -161,12 +161,16 @@ TEST(QxUDPS, ListeningLinkTalksToAPeerOnLoopback)
     EXPECT_EQ(link.statuses, (std::vector<Status> { { true, 0, "" }, { false, 0, "" } }));
 }
 
-TEST(QxUDPS, ClientSendCollectsRepliesUntilOneSecondOfSilence)
+TEST(QxUDPS, ClientSendCollectsRepliesUntilTheReplyWindowPassesInSilence)
 {
     TESSALY_PREFER_PRIVATE_NETWORK();
     const std::string peerIP = address(2, 2);
     Peer clock(peerIP);
     Link link;
+    EXPECT_EQ(link.udp->Timings().ClientReplyWindowMs, 1000) << "the device's window is one second";
+    TQxUDPSTimings timings;
+    timings.ClientReplyWindowMs = 250;
+    link.udp->SetTimings(timings);
     link.udp->SetUDPLineEndTx("CR");
     link.Respond = "ACK";
     link.udp->UDPClientSendTo(peerIP, "8899", "AT+GCONF=?");
@@ -178,19 +182,19 @@ TEST(QxUDPS, ClientSendCollectsRepliesUntilOneSecondOfSilence)
     EXPECT_EQ(link.packets[0], (Packet { "AT\r", "HEX(3) 41540D", peerIP, "8899" }));
     EXPECT_EQ(clock.recv(), "ACK");
 
-    // Replies keep coming in while each follows the last within the second.
+    // Replies keep coming in while each follows the last within the window.
     link.Respond.clear();
     for (int i = 0; i < 3; ++i) {
-        testenv::pumpFor(450ms);
+        testenv::pumpFor(80ms);
         clock.reply("more");
         ASSERT_TRUE(testenv::waitUntil([&] { return link.packets.size() == static_cast<size_t>(2 + i); }));
     }
     EXPECT_FALSE(link.udp->UDPActive()) << "the client path needs no listening thread";
 
-    testenv::pumpFor(1600ms);
+    testenv::pumpFor(400ms);
     clock.reply("too late");
-    testenv::pumpFor(300ms);
-    EXPECT_EQ(link.packets.size(), 4u) << "after a silent second the client has gone";
+    testenv::pumpFor(80ms);
+    EXPECT_EQ(link.packets.size(), 4u) << "after a silent window the client has gone";
 }
 
 TEST(QxUDPS, PortInUseReportsTheFailureTwice)

@@ -1,5 +1,9 @@
 #include "platform/classes/Thread.h"
 
+#include "platform/classes/Component.h"
+#include "platform/classes/ScopedRestore.h"
+#include "platform/classes/WorkerReports.h"
+
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +18,7 @@ namespace {
 class Worker : public TThread {
 public:
     explicit Worker(bool suspended, std::function<void(Worker&)> body = {})
-        : TThread(true)
+        : TThread()
         , body_(std::move(body))
     {
         if (!suspended)
@@ -22,6 +26,8 @@ public:
     }
     ~Worker() override
     {
+        Terminate();
+        WaitFor(); // Execute uses body_, a member of this part
         if (destroyed)
             *destroyed = true;
     }
@@ -146,4 +152,74 @@ TEST(Thread, AThreadThatFreesItselfAtOnceDoesNotOutrunStart)
         ++destroyed;
     }
     EXPECT_EQ(destroyed, 200);
+}
+
+namespace {
+
+// A component whose worker keeps reporting until told to stop.
+class Receiver : public TComponent {
+public:
+    Receiver()
+        : TComponent(nullptr)
+    {
+    }
+    std::vector<int> received;
+};
+
+} // namespace
+
+TEST(WorkerReports, AComponentDestroyedWhileItsWorkerReportsGetsNothingMoreAndTheWorkerGoesOn)
+{
+    auto* receiver = new Receiver;
+    bool freed = false;
+    bool deliveredAfterDestruction = false;
+    std::atomic<int> sent { 0 };
+    std::atomic<int> refused { 0 };
+    const TWorkerReports reports(*receiver);
+    Worker worker(false, [&](Worker& self) {
+        for (int i = 0; !self.Terminated(); ++i) {
+            reports.Post([&, i] {
+                deliveredAfterDestruction = deliveredAfterDestruction || freed;
+                receiver->received.push_back(i);
+            });
+            const bool ran
+                = reports.Send([&] { deliveredAfterDestruction = deliveredAfterDestruction || freed; });
+            ++(ran ? sent : refused);
+        }
+    });
+    ASSERT_TRUE(testenv::waitUntil([&] { return sent.load() > 20; }));
+    std::vector<int> before;
+    {
+        // Freed from inside a report, as a handler may do, while more reports wait in the queue.
+        TThread::Queue([&] {
+            before = receiver->received;
+            freed = true;
+            Free(receiver);
+        });
+    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return refused.load() > 5; }));
+    worker.Terminate();
+    worker.WaitFor();
+    EXPECT_FALSE(deliveredAfterDestruction);
+    EXPECT_FALSE(before.empty());
+}
+
+TEST(ScopedRestore, PutsTheOldValueBackHoweverTheScopeEnds)
+{
+    bool flag = false;
+    std::string text = "old";
+    {
+        TScopedRestore<bool> f(flag, true);
+        TScopedRestore<std::string> t(text, "new");
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(text, "new");
+    }
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(text, "old");
+    try {
+        TScopedRestore<bool> f(flag, true);
+        throw std::runtime_error("leaves the scope");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(flag);
 }

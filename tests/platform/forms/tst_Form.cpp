@@ -3,11 +3,14 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FormHook.h"
 
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace plat;
@@ -145,4 +148,61 @@ TEST(Form, WindowStateAndBounds)
     EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
     form.SetWindowState(TWindowState::wsNormal);
     EXPECT_EQ(form.WindowState(), TWindowState::wsNormal);
+}
+
+TEST(Form, FormHooksGoInAnyOrderAndLeaveTheOthersRunning)
+{
+    // Every order of removing three hooks; after each removal the rest still run, in hook order
+    // after the form's own handler, and the latest first before it.
+    std::vector<int> order { 0, 1, 2 };
+    do {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<std::string> log;
+        TForm form(nullptr);
+        form.OnClose = [&](TObject*, TCloseAction&) { log.push_back("form"); };
+        form.OnShow = [&](TObject*) { log.push_back("form"); };
+        std::unique_ptr<TFormHook> hooks[3];
+        for (int i = 0; i < 3; ++i) {
+            hooks[i] = std::make_unique<TFormHook>(&form);
+            const std::string name = "hook" + std::to_string(i);
+            hooks[i]->AfterClose = [&log, name](TObject*, TCloseAction&) { log.push_back(name); };
+            hooks[i]->BeforeShow = [&log, name](TObject*) { log.push_back(name); };
+        }
+        std::vector<int> left { 0, 1, 2 };
+        for (int gone : order) {
+            hooks[gone].reset();
+            left.erase(std::find(left.begin(), left.end(), gone));
+            std::vector<std::string> closing { "form" }, showing;
+            for (int i : left)
+                closing.push_back("hook" + std::to_string(i));
+            for (auto i = left.rbegin(); i != left.rend(); ++i)
+                showing.push_back("hook" + std::to_string(*i));
+            showing.push_back("form");
+            log.clear();
+            form.Show();
+            EXPECT_EQ(log, showing);
+            log.clear();
+            form.Close();
+            EXPECT_EQ(log, closing);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(Form, AHookMayOutliveItsFormOrRemoveAnotherWhileRunning)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    std::vector<std::string> log;
+    TFormHook first(form.get());
+    auto second = std::make_unique<TFormHook>(form.get());
+    first.AfterClose = [&](TObject*, TCloseAction&) {
+        log.push_back("first");
+        second.reset(); // a handler that frees a component hooked after it
+    };
+    second->AfterClose = [&](TObject*, TCloseAction&) { log.push_back("second"); };
+    form->Show();
+    form->Close();
+    EXPECT_EQ(log, std::vector<std::string> { "first" });
+    form.reset();
+    EXPECT_EQ(first.Form(), nullptr);
+    first.Unhook(); // nothing left to unhook
 }

@@ -4,7 +4,11 @@
 
 #include "TestEnv.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace plat;
@@ -47,4 +51,38 @@ TEST(TSafeFolder, RefusesSymbolicLinksAndDotDot)
     testenv::writeFile(dir.file("file"), "");
     EXPECT_FALSE(root->OpenSub("file/x", true, failed));
     EXPECT_FALSE(TSafeFolder::Open(dir.file("missing")));
+}
+
+TEST(TSafeFolder, WritingFilesNeverChangesTheUmaskOtherThreadsCreateWith)
+{
+    // Another thread creates plain files while extraction-style writes run; each of its files
+    // must get the mask in force, which would not hold if the mask were set to read it.
+    testenv::TempDir dir;
+    const mode_t saved = ::umask(002);
+    auto root = TSafeFolder::Open(dir.path());
+    ASSERT_TRUE(root);
+    std::atomic<bool> stop { false };
+    std::thread writer([&] {
+        for (int i = 0; i < 3000 && !stop; ++i) {
+            std::string temp;
+            auto file = root->CreateTempFile(".w.", temp);
+            file.reset();
+            root->SetFileAttr(temp, 0x20);
+            root->Remove(temp);
+        }
+    });
+    int wrongModes = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string path = dir.file("plain" + std::to_string(i));
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0666);
+        ASSERT_GE(fd, 0);
+        struct stat st { };
+        ::fstat(fd, &st);
+        ::close(fd);
+        wrongModes += (st.st_mode & 0777) != 0664;
+    }
+    stop = true;
+    writer.join();
+    ::umask(saved);
+    EXPECT_EQ(wrongModes, 0);
 }

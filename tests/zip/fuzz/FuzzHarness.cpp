@@ -63,12 +63,13 @@ void FuzzDirectory(const uint8_t* data, size_t size)
         auto zv = OpenFromMemory(m);
         TZVArchiveItem F;
         int n = 0;
-        for (bool found = zv->FindFirst("*.*", F, 10431, ""); found && n < 100000; found = zv->FindNext(F))
+        for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 100000;
+             found = zv->FindNext(F))
             ++n;
         zv->FileCount();
         (void)zv->Comment();
         zv->Options().SetRecurse(false);
-        zv->FindFirst("*.txt", F, 10431, "");
+        zv->FindFirst("*.txt", F, kAllAttributes, "");
         zv->CloseArchive();
     } catch (const std::exception&) {
         // Bad input ends in an exception with a message; only crashes are findings.
@@ -89,7 +90,8 @@ void FuzzEntries(const uint8_t* data, size_t size)
     TZVArchiveItem F;
     int n = 0;
     try {
-        for (bool found = zv->FindFirst("*.*", F, 10431, ""); found && n < 64; found = zv->FindNext(F), ++n) {
+        for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 64;
+             found = zv->FindNext(F), ++n) {
             const std::string name = F.StoredPath + F.FileName;
             try {
                 TBudgetStream sink(1 << 20);
@@ -110,10 +112,10 @@ void FuzzEntries(const uint8_t* data, size_t size)
     } catch (const std::exception&) {
     }
     try {
-        zv->Options().SetSearchAttr(10431);
+        zv->Options().SetSearchAttr(kAllAttributes);
         zv->SetPassword("secret");
         zv->SetExtractCorruptedFiles(n % 2 == 0);
-        zv->TestFiles("*.*", 10431, "");
+        zv->TestFiles("*.*", kAllAttributes, "");
     } catch (const std::exception&) {
     }
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A component's hook of its form's events, in force while the hook object lives. The form's own
+// handlers stay in its event fields; hooked handlers run around them: the "Before" ones before the
+// form's handler, the latest hook first, the "After" ones after it, in the order the hooks were
+// made, as handlers chained by hand would. Hooks may go in any order, before or after their form.
+
+#include "platform/forms/Form.h"
+
+namespace plat {
+
+class TFormHook {
+public:
+    TFormHook() = default;
+    explicit TFormHook(TForm* form) { Hook(form); }
+    ~TFormHook() { Unhook(); }
+    TFormHook(const TFormHook&) = delete;
+    TFormHook& operator=(const TFormHook&) = delete;
+
+    // Hooks this form's events (unhooking any other first); nullptr only unhooks.
+    void Hook(TForm* form);
+    void Unhook();
+    // The hooked form; nullptr when none, or once the form has gone.
+    TForm* Form() const { return FForm; }
+
+    TNotifyEvent BeforeShow;
+    TNotifyEvent BeforeDestroy;
+    // Runs after the form's close query, whatever it answered; it may still refuse.
+    TCloseQueryEvent AfterCloseQuery;
+    TCloseEvent AfterClose;
+
+private:
+    friend class TForm;
+    TForm* FForm = nullptr;
+};
+
+} // namespace plat

@@ -1,0 +1,61 @@
+#pragma once
+// TZVEngineContext: what the engine's working parts (the directory manager, the entry reader and
+// the writer) need from the archive component that drives them: where progress goes, whether
+// to stop, passwords, the disk-full policy, volumes and how stored names are read. The archive
+// component implements it; a test can drive a part through a fake of its own.
+
+#include "zip/ZVTypes.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+class TComponent;
+class TStream;
+} // namespace plat
+class TZVVolumeNumberInfo;
+
+// What the user said when a password did not fit.
+enum class TZVPasswordAnswer : uint8_t {
+    paRetry, // try the new password
+    paSkip, // leave the entry out
+    paGiveUp // nobody may be asked: go on with the wrong password, which fails the entry's check
+};
+
+class TZVEngineContext {
+public:
+    virtual ~TZVEngineContext() = default;
+
+    // The component named in the messages of raised exceptions (nullptr: none).
+    virtual const plat::TComponent* ErrorSource() const = 0;
+
+    // Progress sink: Share (0..1) of the entry Name processed so far. The sink may cancel.
+    virtual void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) = 0;
+    // True once the running operation is to stop.
+    virtual bool Cancelled() const = 0;
+
+    // Password provider: the password in force, and a new one when it did not fit.
+    virtual std::string EntryPassword() const = 0;
+    virtual TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) = 0;
+
+    // Disk-full policy: after a short write, true to write again, false to give up (which
+    // cancels the operation). VolumeNumber is -1 outside multi-volume archives.
+    virtual bool RetryAfterDiskFull(int VolumeNumber) = 0;
+
+    // Volumes: the number of the volume in use, opening another one, and the next one for a
+    // read that ran off the current volume (nullptr when there is none).
+    virtual TZVVolumeNumberInfo& VolumeNumbers() = 0;
+    virtual plat::TStream* OpenVolume(const TZVVolumeNumberInfo& Volume) = 0;
+    virtual plat::TStream* NextReadVolume() = 0;
+    virtual TZVSpanningMode Spanning() const = 0;
+    // Size limit of a volume in bytes; -1 when there is none.
+    virtual int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const = 0;
+
+    // Name conversion: names without the UTF-8 flag are in the OEM code page (else ANSI).
+    virtual bool OEMFileNames() const = 0;
+
+    // Directory policy: a damaged directory is rebuilt from the local headers instead of failing.
+    virtual bool OpenCorrupted() const = 0;
+    // The self-extractor stub written in front of a new archive ("" for none).
+    virtual std::string SFXStubFile() const = 0;
+};

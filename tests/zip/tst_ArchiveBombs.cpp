@@ -1,0 +1,163 @@
+// Hostile archives within budgets: overlapping entries are refused, signature floods and stub
+// scans take time linear in the input, floods of headers stay bounded, deep names are refused.
+
+#include "ArchiveFixture.h"
+#include "platform/fs/FileSystem.h"
+#include "zip/ZVException.h"
+
+#include <chrono>
+#include <sys/resource.h>
+
+using namespace ziptest;
+
+namespace {
+
+// Budgets count the processor time this process used, so a busy machine does not fail them.
+struct Clock {
+    using time_point = std::chrono::microseconds;
+    static time_point now()
+    {
+        rusage u {};
+        getrusage(RUSAGE_SELF, &u);
+        return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+            + std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    }
+};
+constexpr auto kTimeBudget = std::chrono::seconds(1);
+constexpr long kMemoryBudgetKb = 100 * 1024;
+
+long PeakRssKb()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+std::string LocalHeader(
+    const std::string& name, uint16_t method, uint32_t crc, uint32_t comp, uint32_t uncomp)
+{
+    return LE32(0x04034b50) + LE16(20) + LE16(0) + LE16(method) + LE16(0) + LE16(0x52A1) + LE32(crc)
+        + LE32(comp) + LE32(uncomp) + LE16(static_cast<uint16_t>(name.size())) + LE16(0) + name;
+}
+
+std::string CentralHeader(
+    const std::string& name, uint16_t method, uint32_t crc, uint32_t comp, uint32_t uncomp, uint32_t offset)
+{
+    return LE32(0x02014b50) + LE16(20) + LE16(20) + LE16(0) + LE16(method) + LE16(0) + LE16(0x52A1)
+        + LE32(crc) + LE32(comp) + LE32(uncomp) + LE16(static_cast<uint16_t>(name.size())) + LE16(0) + LE16(0)
+        + LE16(0) + LE16(0) + LE32(0x20) + LE32(offset) + name;
+}
+
+std::string EndRecord(uint16_t count, uint32_t dirSize, uint32_t dirStart)
+{
+    return LE32(0x06054b50) + LE16(0) + LE16(0) + LE16(count) + LE16(count) + LE32(dirSize) + LE32(dirStart)
+        + LE16(0);
+}
+
+class ArchiveBombs : public ArchiveTest {
+protected:
+    int OpenNative(const std::string& bytes)
+    {
+        testenv::writeFile(dir.file("bomb.zip"), bytes);
+        try {
+            OpenFile(dir.file("bomb.zip"));
+        } catch (const EZVException& e) {
+            return e.NativeError();
+        }
+        return 0;
+    }
+};
+
+TEST_F(ArchiveBombs, EntriesSharingOneKernelAreRefused)
+{
+    // Fifty entries inflating the same deflated megabyte.
+    const std::string data(1 << 20, '\0'), kernel = Deflate(data);
+    const uint32_t crc = Crc32(data), size = static_cast<uint32_t>(kernel.size());
+    std::string bytes = LocalHeader("k", 8, crc, size, 1 << 20) + kernel, dir;
+    for (int i = 0; i < 50; ++i)
+        dir += CentralHeader("k" + std::to_string(i), 8, crc, size, 1 << 20, 0);
+    const uint32_t start = static_cast<uint32_t>(bytes.size());
+    bytes += dir + EndRecord(50, static_cast<uint32_t>(dir.size()), start);
+    EXPECT_EQ(OpenNative(bytes), zneArchiveDamaged);
+}
+
+TEST_F(ArchiveBombs, AnEntryWhoseDataQuotesTheNextHeaderIsRefused)
+{
+    // Stored entry a's data holds b's local header: b's bytes count twice.
+    const std::string inner = Text(50);
+    const std::string b = LocalHeader("b", 0, Crc32(inner), static_cast<uint32_t>(inner.size()),
+                              static_cast<uint32_t>(inner.size()))
+        + inner;
+    const std::string aLocal
+        = LocalHeader("a", 0, Crc32(b), static_cast<uint32_t>(b.size()), static_cast<uint32_t>(b.size()));
+    const uint32_t bAt = static_cast<uint32_t>(aLocal.size());
+    std::string bytes = aLocal + b;
+    const std::string dir
+        = CentralHeader("a", 0, Crc32(b), static_cast<uint32_t>(b.size()), static_cast<uint32_t>(b.size()), 0)
+        + CentralHeader("b", 0, Crc32(inner), static_cast<uint32_t>(inner.size()),
+            static_cast<uint32_t>(inner.size()), bAt);
+    const uint32_t start = static_cast<uint32_t>(bytes.size());
+    bytes += dir + EndRecord(2, static_cast<uint32_t>(dir.size()), start);
+    EXPECT_EQ(OpenNative(bytes), zneArchiveDamaged);
+}
+
+TEST_F(ArchiveBombs, FourMegabytesOfSignaturesOpenInTime)
+{
+    std::string flood;
+    for (int i = 0; i < (1 << 20); ++i)
+        flood += std::string("PK\x03\x04", 4);
+    const auto start = Clock::now();
+    EXPECT_EQ(OpenNative(flood), 0);
+    EXPECT_LT(Clock::now() - start, kTimeBudget);
+}
+
+TEST_F(ArchiveBombs, AStubFullOfSignaturesIsScannedInTime)
+{
+    std::string stub = "MZ"; // not a header at offset 0, which would be taken as the start
+    for (int i = 0; i < (1 << 20); ++i)
+        stub += std::string("PK\x03\x04", 4);
+    Archive a { { Entry { "a.txt", Text(20) } } };
+    a.stub = stub;
+    a.offsetsIncludeStub = false; // "cat stub a.zip": the engine has to find where the archive starts
+    testenv::writeFile(dir.file("stub.zip"), Build(a));
+    const auto start = Clock::now();
+    auto zv = OpenFile(dir.file("stub.zip"));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_LT(Clock::now() - start, kTimeBudget);
+    EXPECT_EQ(Out("a.txt"), Text(20));
+}
+
+TEST_F(ArchiveBombs, AFloodOfMinimalHeadersStaysBounded)
+{
+    // 30 MiB of empty stored entries and no directory: the rebuild stops at its bound.
+    const std::string one = LocalHeader("a", 0, 0, 0, 0);
+    std::string flood;
+    flood.reserve(30u << 20);
+    while (flood.size() + one.size() <= (30u << 20))
+        flood += one;
+    testenv::writeFile(dir.file("flood.zip"), flood);
+    flood.clear();
+    flood.shrink_to_fit();
+    const long before = PeakRssKb();
+    const auto start = Clock::now();
+    auto zv = OpenFile(dir.file("flood.zip"));
+    EXPECT_LT(Clock::now() - start, kTimeBudget);
+    EXPECT_TRUE(zv->DirectoryRebuilt());
+    EXPECT_LE(zv->FileCount(), (30 << 20) / 512 + 4096);
+    EXPECT_LT(PeakRssKb() - before, kMemoryBudgetKb);
+}
+
+TEST_F(ArchiveBombs, ANameDeeperThanThePathLimitIsRefusedBeforeAnyFolderIsMade)
+{
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "d/";
+    auto zv = Open(Archive { { Entry { deep + "f.txt", "x" } } });
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneNameTooLong }));
+    EXPECT_FALSE(plat::DirectoryExists(dir.file("out/d")));
+}
+
+} // namespace
