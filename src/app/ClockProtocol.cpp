@@ -133,21 +133,6 @@ bool ValidAlarmTime(const std::string& hh, const std::string& mm)
     return inRange(hh, 23) && inRange(mm, 59);
 }
 
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::string TemperatureText(const std::string& sign, const std::string& whole, const std::string& fraction)
 {
     return std::string(StrToIntDef(sign, 0) == 1 ? "-" : "+") + whole + "." + fraction + " \u00BA" + "C";
@@ -173,7 +158,7 @@ namespace {
 // Piece 1 of the text split at the separator; empty when there is none.
 std::string secondPiece(const std::string& text, char separator)
 {
-    const auto pieces = Split(text, separator);
+    const auto pieces = plat::SplitString(text, std::string(1, separator));
     return pieces.size() > 1 ? pieces[1] : std::string();
 }
 
@@ -188,7 +173,7 @@ Reply ParseReply(const std::string& packet)
         reply.busy = w == "txt_buf_busy";
     }
     if (Copy(w, 1, 8) == "AT+USMS=") {
-        const auto parts = Split(secondPiece(w, '='), ',');
+        const auto parts = plat::SplitString(secondPiece(w, '='), ",");
         auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
         reply.temperature = TemperatureText(part(0), part(1), part(2));
     }
@@ -196,7 +181,7 @@ Reply ParseReply(const std::string& packet)
         StateReport state;
         const std::string body = secondPiece(w, ':');
         if (!body.empty())
-            state.fields = Split(body, ',');
+            state.fields = plat::SplitString(body, ",");
         reply.state = std::move(state);
     }
     return reply;

@@ -63,9 +63,6 @@ std::string StripLineEnds(const std::string& text);
 // Alarm hour and minute as typed: true when both are whole numbers in range (0-23, 0-59).
 bool ValidAlarmTime(const std::string& hh, const std::string& mm);
 
-// Splits at every separator, keeping empty pieces.
-std::vector<std::string> Split(const std::string& text, char separator);
-
 // Temperature text from sign code, integer part and fraction, e.g. "-3.5 ºC" (UTF-8).
 std::string TemperatureText(const std::string& sign, const std::string& whole, const std::string& fraction);
 

@@ -3,6 +3,7 @@
 #include "firmware/BootloadLink.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/WiFiSearchResults.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/net/Charset.h"
 #include "platform/net/UDPBlockSocket.h"
 
@@ -13,8 +14,8 @@ std::vector<std::string> okFields(const std::string& answer)
 {
     if (answer.compare(0, 4, "+ok=") != 0)
         return {};
-    const std::vector<std::string> sides = SplitAll(answer, "=");
-    return SplitAll(sides.size() > 1 ? sides[1] : std::string(), ",");
+    const std::vector<std::string> sides = plat::SplitString(answer, "=");
+    return plat::SplitString(sides.size() > 1 ? sides[1] : std::string(), ",");
 }
 
 } // namespace
@@ -63,7 +64,7 @@ bool TCheckWiFi::Query(plat::TUDPBlockSocket& sock)
         return false;
     // The answer's first field must be this module's own address, exactly.
     const std::string hello = plat::Win1250ToUtf8(sock.RecvPacket(AnswerMs));
-    if (sock.LastError() != 0 || SplitAll(hello, ",")[0] != RemoteIP)
+    if (sock.LastError() != 0 || plat::SplitString(hello, ",")[0] != RemoteIP)
         return false;
 
     sock.SendString("+ok");

@@ -270,7 +270,7 @@ void TQxBootload::HandleWiFiList(const std::string& lines, int count)
     plat::TStringList list;
     list.SetText(lines);
     for (int i = 0; i < list.Count() && static_cast<size_t>(i) < FWiFiList.size(); ++i) {
-        const std::vector<std::string> p = SplitAll(list[i], ",");
+        const std::vector<std::string> p = plat::SplitString(list[i], ",");
         if (p.size() < 6)
             break; // a broken line ends the filling; the rest of the list stays empty
         FWiFiList[static_cast<size_t>(i)] = TWIFIitem { p[0], p[1], p[2], p[3], p[4], p[5] };

@@ -20,25 +20,6 @@ TBootDialect ParseOwnerHeader(const std::string& hd)
     return d;
 }
 
-std::vector<std::string> SplitAll(const std::string& text, const std::string& delimiter)
-{
-    std::vector<std::string> pieces;
-    if (delimiter.empty()) {
-        pieces.push_back(text);
-        return pieces;
-    }
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(delimiter, from);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(from));
-            return pieces;
-        }
-        pieces.push_back(text.substr(from, at - from));
-        from = at + delimiter.size();
-    }
-}
-
 TBLSINFO ParseInfoFields(const std::string& reply, const std::string& start, int badPageSize)
 {
     TBLSINFO info;

@@ -92,9 +92,6 @@ struct TBootDialect {
 // "info,start,stop,page,address"; an empty header gives the default dialect.
 TBootDialect ParseOwnerHeader(const std::string& hd);
 
-// Cuts text at every occurrence of the delimiter (no trimming); an empty text gives one empty piece.
-std::vector<std::string> SplitAll(const std::string& text, const std::string& delimiter);
-
 // Fields of an information reply after the first start character: page size (badPageSize when not
 // a number), bootloader address, microcontroller, F_CPU, version. Without a start character every
 // field is empty and the page size is badPageSize.

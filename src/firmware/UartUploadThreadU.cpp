@@ -227,7 +227,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
         const std::string answer = plat::Win1250ToUtf8(line.RecvPacket(FTimings.SearchReceiveMs));
         if (answer.empty())
             continue;
-        const std::vector<std::string> fields = SplitAll(answer, ",");
+        const std::vector<std::string> fields = plat::SplitString(answer, ",");
         // A stray datagram that is no module's answer is skipped.
         if (fields.size() < 3 || static_cast<int>(addresses.size()) >= kSearchMaxModules)
             continue;

@@ -10,6 +10,7 @@
 #include "components/device/QxUDPS.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/net/UDPBlockSocket.h"

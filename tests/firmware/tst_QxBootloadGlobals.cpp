@@ -25,23 +25,6 @@ TEST(QxBootloadGlobals, OwnerHeaderGivesTheDialect)
     EXPECT_FALSE(none.bOwnHeader);
 }
 
-TEST(QxBootloadGlobals, SplitAllCutsAtEveryDelimiter)
-{
-    struct Case {
-        const char* text;
-        std::vector<std::string> pieces;
-    } cases[] = {
-        { "", { "" } },
-        { "a", { "a" } },
-        { "a,b", { "a", "b" } },
-        { ",a,,b,", { "", "a", "", "b", "" } },
-        { " a , b", { " a ", " b" } },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitAll(c.text, ","), c.pieces) << c.text;
-    EXPECT_EQ(SplitAll("+ok=UDP,Server", "="), (std::vector<std::string> { "+ok", "UDP,Server" }));
-}
-
 TEST(QxBootloadGlobals, InformationReplyFields)
 {
     const TBLSINFO info = ParseInfoFields("xyz&128,7C00,atmega644p,20000000,1.0", "&", -1);

@@ -1,5 +1,7 @@
 #include "platform/classes/CodePageConverter.h"
 
+#include "platform/classes/Utf8.h"
+
 #include <cerrno>
 
 namespace plat {
@@ -59,18 +61,10 @@ bool CodePageConverter::Convert(const std::string& text, const std::string& repl
 
 size_t CodePageConverter::SkipLength(const char* in, size_t left) const
 {
-    const auto lead = static_cast<unsigned char>(in[0]);
-    size_t want = 1;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        want = 4;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        want = 3;
-    else if (lead >= 0xC2 && lead <= 0xDF)
-        want = 2;
-    size_t n = 1;
-    while (n < want && n < left && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80)
-        ++n;
-    return n;
+    // A bad sequence is replaced as one, a good one the target lacks as its whole character.
+    TUtf8Reader reader(std::string_view(in, left), TBrokenUtf8::Replace);
+    TUtf8Char c;
+    return reader.Next(c) ? c.Length : 1;
 }
 
 } // namespace plat

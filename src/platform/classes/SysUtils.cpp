@@ -53,6 +53,23 @@ int Pos(const std::string& sub, const std::string& s)
     return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+std::vector<std::string> SplitString(const std::string& text, const std::string& delimiter)
+{
+    if (delimiter.empty())
+        return { text };
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(delimiter, from);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(from));
+            return pieces;
+        }
+        pieces.push_back(text.substr(from, at - from));
+        from = at + delimiter.size();
+    }
+}
+
 std::string Copy(const std::string& s, int index, int count)
 {
     if (index < 1)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -26,6 +27,10 @@ std::string Trim(const std::string& s);
 int Pos(const std::string& sub, const std::string& s);
 // 1-based copy of up to count characters; out-of-range arguments are clamped as the class library does.
 std::string Copy(const std::string& s, int index, int count);
+
+// Cuts text at every occurrence of the delimiter, keeping empty pieces and blanks; an empty text
+// gives one empty piece, an empty delimiter the whole text.
+std::vector<std::string> SplitString(const std::string& text, const std::string& delimiter);
 
 std::string IntToStr(long long value);
 std::string IntToHex(unsigned long long value, int digits);

@@ -110,8 +110,10 @@ public:
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
-    void Invalidate();
-    void Repaint();
+    // Ask for a paint later (coalesced) or now; virtual, so that a subclass can watch its repaint
+    // requests without waiting for paints.
+    virtual void Invalidate();
+    virtual void Repaint();
     void SetFocus();
     bool Focused() const;
     void BringToFront();

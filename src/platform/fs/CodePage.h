@@ -3,6 +3,8 @@
 // clock maker's systems) and the matching OEM code page of console-era file names (CP852).
 // Conversions go through iconv; UTF-8 is the program's own text form.
 
+#include "platform/classes/Utf8.h"
+
 #include <string>
 
 namespace plat {
@@ -20,7 +22,6 @@ bool Utf8ToAnsi(const std::string& utf8, std::string& ansi);
 // CharToOem and OemToChar: ANSI bytes to OEM bytes and back; unmappable bytes become "?".
 std::string AnsiToOem(const std::string& ansi);
 std::string OemToAnsi(const std::string& oem);
-// True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(const std::string& bytes);
+// IsValidUtf8 (whether bytes are well-formed UTF-8) lives with the UTF-8 walk in Utf8.h.
 
 } // namespace plat

@@ -1,16 +1,10 @@
 #include "platform/win/Registry.h"
 
-#include <QString>
+#include "platform/classes/Utf8.h"
 
 namespace plat {
 
 namespace {
-
-bool isUtf8(const std::string& s)
-{
-    const QByteArray bytes(s.data(), static_cast<qsizetype>(s.size()));
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
-}
 
 bool startsWithNoCase(const std::string& s, const std::string& prefix)
 {
@@ -68,7 +62,7 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate)
 {
     const std::string path = Resolve(Key);
     bool exists = FStore->Read()->count(path) > 0;
-    if (!exists && CanCreate && isUtf8(path)) {
+    if (!exists && CanCreate && IsValidUtf8(path)) {
         exists = FStore->Update([&](TRegTree& tree) {
             tree.try_emplace(path);
             for (size_t slash = path.find('\\'); slash != std::string::npos;
@@ -205,7 +199,7 @@ bool TRegistry::ReadBool(const std::string& Name)
 
 void TRegistry::PutValue(const std::string& name, const TRegValue& value)
 {
-    const bool saved = FOpen && !FReadOnly && isUtf8(name) && FStore->Update([&](TRegTree& tree) {
+    const bool saved = FOpen && !FReadOnly && IsValidUtf8(name) && FStore->Update([&](TRegTree& tree) {
         const auto key = tree.find(FCurrentPath);
         if (key == tree.end())
             return false; // deleted since it was opened

@@ -1,6 +1,7 @@
 #include "platform/win/RegistryStore.h"
 
 #include "platform/classes/Log.h"
+#include "platform/classes/Utf8.h"
 #include "platform/win/ProcessInfo.h"
 
 #include <QJsonDocument>
@@ -46,18 +47,13 @@ QString toQ(const std::string& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-bool isUtf8(const std::string& s)
-{
-    return toQ(s).toUtf8() == QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QJsonObject valueToJson(const TRegValue& v)
 {
     QJsonObject o;
     if (v.type == TRegDataType::rdInteger) {
         o["type"] = "REG_DWORD";
         o["data"] = static_cast<qint64>(v.number);
-    } else if (isUtf8(v.text)) {
+    } else if (IsValidUtf8(v.text)) {
         o["type"] = "REG_SZ";
         o["data"] = toQ(v.text);
     } else {

@@ -4,6 +4,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 
 #include "ui/controls/StatusPanelDrawing.h"
+#include "ui/support/DrawTextFlags.h"
 
 #include "platform/canvas/ImageList.h"
 #include "platform/classes/SysUtils.h"
@@ -17,8 +18,6 @@ namespace {
 
 using S = TDizOfficeStatusPanelStyle;
 
-constexpr unsigned kPanelTextFlags = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE; // $8820
-constexpr unsigned kPathTextFlags = DT_PATH_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE; // $4820
 constexpr TColor kDisabledText = 0x808080;
 
 unsigned HorizontalFlags(TAlignment a)
@@ -97,6 +96,12 @@ void TDizOfficeStatusBar::Paint()
         DrawSizeGrip(StatusSizeGripRect(ClientWidth(), ClientHeight()));
     if (!FMetro)
         DrawOuterFrame();
+    // Only systems before Vista leave the ribbon form's corners to the bar.
+    if (const IRibbonForm* form = AsRibbonForm(Parent()); form && !IsVistaOrNewer()) {
+        const TColor border = FOfficeStatusBarStyler ? FOfficeStatusBarStyler->BorderColor() : clNone;
+        DrawRibbonFormCorners(
+            PaintCanvas(), RibbonFormCornerColor(*form, border), ClientWidth(), ClientHeight());
+    }
     if (FOfficeStatusBarStyler && FOfficeStatusBarStyler->BorderColor() != clNone)
         Line(PaintCanvas(), FOfficeStatusBarStyler->BorderColor(), 0, 0, ClientWidth(), 0);
 }
@@ -207,8 +212,8 @@ void TDizOfficeStatusBar::DrawPanelContent(
     case S::psScrollLock:
         R.Left += 2;
         R.Right -= 2;
-        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | HorizontalFlags(A) | vflags, R, Panel.Text(),
-            c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
+        DrawPanelText(c, Panel.Alignment(), kDrawTextEllipsisLine | HorizontalFlags(A) | vflags, R,
+            Panel.Text(), c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
         break;
     case S::psProgress:
         DrawProgressPanel(Panel, R);
@@ -234,12 +239,14 @@ void TDizOfficeStatusBar::DrawPanelContent(
             R.Left += frames->Width();
         }
         R.Left += 2;
-        DrawPanelText(c, Panel.Alignment(), kPanelTextFlags | DT_VCENTER | HorizontalFlags(Panel.Alignment()),
-            R, Panel.Text(), c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
+        DrawPanelText(c, Panel.Alignment(),
+            kDrawTextEllipsisLine | DT_VCENTER | HorizontalFlags(Panel.Alignment()), R, Panel.Text(),
+            c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
         break;
     case S::psEllipsText:
     case S::psFileEllipsText: {
-        unsigned flags = (Panel.Style() == S::psEllipsText ? kPanelTextFlags : kPathTextFlags) | vflags;
+        unsigned flags
+            = (Panel.Style() == S::psEllipsText ? kDrawTextEllipsisLine : kDrawTextPathLine) | vflags;
         if (A == TAlignment::taLeftJustify)
             R.Left += 2;
         flags |= HorizontalFlags(A);
@@ -362,7 +369,7 @@ void TDizOfficeStatusBar::DrawImagePanel(TDizOfficeStatusPanel& Panel, TRect R, 
         R.Left = left + iw;
     }
     TRect calc;
-    DrawPanelText(c, A, kPanelTextFlags | Flags | HorizontalFlags(Panel.Alignment()), R, Panel.Text(),
+    DrawPanelText(c, A, kDrawTextEllipsisLine | Flags | HorizontalFlags(Panel.Alignment()), R, Panel.Text(),
         c.Font(), Enabled(), true, FAntiAlias, true, false, calc);
 }
 

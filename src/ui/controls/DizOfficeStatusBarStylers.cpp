@@ -47,7 +47,7 @@ void TCustomDizOfficeStatusBarStyler::RemoveStatusBar(TDizOfficeStatusBar* Bar)
 
 TDizOfficeStatusBar* TCustomDizOfficeStatusBarStyler::StatusBars(int Index) const
 {
-    return static_cast<TDizOfficeStatusBar*>(FControlList[Index]);
+    return FControlList[Index];
 }
 
 void TCustomDizOfficeStatusBarStyler::UpdateStatusBars()

@@ -6,7 +6,7 @@
 #include "ui/controls/StatusBarTypes.h"
 #include "ui/controls/StatusVistaBackground.h"
 #include "ui/foundation/DizStyleIF.h"
-#include "ui/ribbon/DbgList.h"
+#include "ui/support/DbgList.h"
 
 #include "platform/classes/Component.h"
 #include "platform/forms/Control.h"
@@ -18,7 +18,7 @@ class TDizOfficeStatusBar;
 class TThemeNotifier;
 
 // The checked pointer list of the status-bar unit (same messages as the toolbar unit's list).
-using TStatusDbgList = TDbgList;
+using TStatusDbgList = TDbgList<TDizOfficeStatusBar>;
 
 class TCustomDizOfficeStatusBarStyler : public plat::TComponent {
 public:

@@ -1,6 +1,7 @@
 #include "ui/controls/DizProgressBar.h"
 
 #include "ui/controls/GlowDrawing.h"
+#include "ui/controls/ProgressDrawing.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/classes/SysUtils.h"
@@ -13,19 +14,6 @@ using namespace plat;
 namespace {
 
 constexpr TColor kTransparentKey = 0xFF00FF;
-
-int ToInt(double v)
-{
-    return static_cast<int>(Round(v));
-}
-
-void FillWith(TCanvas& canvas, TColor color, const TRect& r)
-{
-    canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    canvas.Pen()->SetColor(color);
-    canvas.Brush()->SetColor(color);
-    canvas.Rectangle(r);
-}
 
 TRect Intersect(const TRect& a, const TRect& b)
 {
@@ -57,9 +45,9 @@ void LayoutZones(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int
 {
     if (s.Level0BkColor == clNone && s.Level1BkColor == clNone && s.Level2BkColor == clNone)
         return;
-    const int b0 = ToInt(l1 / 100.0 * e);
-    const int b1 = ToInt(e * ((l2 - l1) / 100.0));
-    const int b2 = ToInt(double(e) - b0 - b1);
+    const int b0 = RoundToInt(l1 / 100.0 * e);
+    const int b1 = RoundToInt(e * ((l2 - l1) / 100.0));
+    const int b2 = RoundToInt(double(e) - b0 - b1);
     TRect z[3];
     if (s.Orientation == TGaugeOrientation::goHorizontal) {
         z[0] = Rect(R.Left + 2, R.Top + 1, R.Left + b0, R.Bottom - 1);
@@ -83,19 +71,19 @@ void LayoutZones(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int
 void LayoutStacked(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int e, int p, int l1, int l2)
 {
     const bool horizontal = s.Orientation == TGaugeOrientation::goHorizontal;
-    const int m0 = ToInt(std::min(p, l1) / 100.0 * e);
+    const int m0 = RoundToInt(std::min(p, l1) / 100.0 * e);
     const TRect part0 = horizontal ? Rect(R.Left + 1, R.Top + 1, R.Left + 1 + m0, R.Bottom - 1)
                                    : Rect(R.Left + 1, R.Bottom - m0 + 1, R.Right - 1, R.Bottom - 2);
     out.Pieces.push_back({ part0, s.Level0Color, s.Level0ColorTo });
     if (p < l1)
         return;
-    const int m1 = ToInt((std::min(p, l2) - l1) / 100.0 * e);
+    const int m1 = RoundToInt((std::min(p, l2) - l1) / 100.0 * e);
     const TRect part1 = horizontal ? Rect(part0.Right, R.Top + 1, part0.Right + m1, R.Bottom - 1)
                                    : Rect(R.Left + 1, part0.Top - m1, R.Right - 1, part0.Top);
     out.Pieces.push_back({ part1, s.Level1Color, s.Level1ColorTo });
     if (p < l2)
         return;
-    const int m2 = p == 100 ? ToInt(double(e) - m0 - m1) : ToInt((p - l2) / 100.0 * e);
+    const int m2 = p == 100 ? RoundToInt(double(e) - m0 - m1) : RoundToInt((p - l2) / 100.0 * e);
     const TRect part2 = horizontal ? Rect(part1.Right, R.Top + 1, part1.Right + m2, R.Bottom - 1)
                                    : Rect(R.Left + 1, part1.Top - m2 - 1, R.Right - 1, part1.Top - 1);
     out.Pieces.push_back({ part2, s.Level2Color, s.Level2ColorTo });
@@ -104,7 +92,7 @@ void LayoutStacked(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, i
 void LayoutBlocks(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, int e, int p, LevelPair pair)
 {
     const bool horizontal = s.Orientation == TGaugeOrientation::goHorizontal;
-    const int n = ToInt(double(p) * e / 100.0);
+    const int n = RoundToInt(double(p) * e / 100.0);
     if (n <= 9) {
         if (n > 1)
             out.Pieces.push_back(
@@ -132,13 +120,13 @@ void LayoutBlocks(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s, in
 void LayoutMarquee(TGaugeLayout& out, const TRect& R, const TGaugeSettings& s)
 {
     if (s.Orientation == TGaugeOrientation::goHorizontal) {
-        const int c = R.Right - R.Left > 4 ? ToInt(s.InfinitePos / 100.0 * (R.Right - R.Left - 4)) : 0;
+        const int c = R.Right - R.Left > 4 ? RoundToInt(s.InfinitePos / 100.0 * (R.Right - R.Left - 4)) : 0;
         out.Masks.push_back(
             Rect(R.Left + 2, R.Top + 1, std::max(R.Left + 2 + c - 12, R.Left + 2), R.Bottom - 1));
         out.Masks.push_back(
             Rect(std::min(R.Left + c + 12, R.Right - 2), R.Top + 2, R.Right - 2, R.Bottom - 2));
     } else {
-        const int c = R.Bottom - R.Top > 4 ? ToInt(s.InfinitePos / 100.0 * (R.Bottom - R.Top - 4)) : 0;
+        const int c = R.Bottom - R.Top > 4 ? RoundToInt(s.InfinitePos / 100.0 * (R.Bottom - R.Top - 4)) : 0;
         out.Masks.push_back(Rect(R.Left + 2, R.Top + 2, R.Right - 2, std::max(R.Top + c - 10, R.Top + 2)));
         out.Masks.push_back(
             Rect(R.Left + 2, std::min(R.Top + c + 12, R.Bottom - 2), R.Right - 2, R.Bottom - 2));
@@ -348,7 +336,7 @@ TGaugeLayout LayoutProgressGauge(const TRect& Rect0, const TGaugeSettings& S)
             const int level = p < l1 ? 0 : p < l2 ? 1 : p < 100 ? 2 : 3;
             const LevelPair pair = Level(S, level);
             if (S.CompletionSmooth) {
-                const int len = ToInt(p / 100.0 * e);
+                const int len = RoundToInt(p / 100.0 * e);
                 out.Pieces.push_back(
                     { horizontal ? Rect(R.Left + 2, R.Top + 2, R.Left + len, R.Bottom - 2)
                                  : Rect(R.Left + 2, R.Bottom - len, R.Right - 2, R.Bottom - 2),
@@ -393,16 +381,11 @@ void DrawGaugeGradient(
         Steps = 1;
     const double d = double(AlongX ? R.Right - R.Left : R.Bottom - R.Top) / Steps;
     const int trunc = static_cast<int>(d);
-    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     for (int n = 0; n < Steps; ++n) {
-        const TColor color = GradientStepColor(FromColor, ToColor, n, Steps);
-        Canvas.Pen()->SetColor(color);
-        Canvas.Brush()->SetColor(color);
-        const int o = ToInt(n * d);
-        if (AlongX)
-            Canvas.Rectangle(R.Left + o, R.Top, std::min(R.Right, R.Left + o + trunc + 1), R.Bottom);
-        else
-            Canvas.Rectangle(R.Left, R.Top + o, R.Right, std::min(R.Bottom, R.Top + o + trunc + 1));
+        const int o = RoundToInt(n * d);
+        FillWith(Canvas, GradientStepColor(FromColor, ToColor, n, Steps),
+            AlongX ? Rect(R.Left + o, R.Top, std::min(R.Right, R.Left + o + trunc + 1), R.Bottom)
+                   : Rect(R.Left, R.Top + o, R.Right, std::min(R.Bottom, R.Top + o + trunc + 1)));
     }
 }
 
@@ -448,7 +431,7 @@ int TDizProgressBar::Percent() const
 {
     if (FMax == FMin)
         return 0;
-    return ToInt((static_cast<double>(FPosition) - FMin) / (static_cast<double>(FMax) - FMin) * 100);
+    return RoundToInt((static_cast<double>(FPosition) - FMin) / (static_cast<double>(FMax) - FMin) * 100);
 }
 
 void TDizProgressBar::SetPosition(int Value)

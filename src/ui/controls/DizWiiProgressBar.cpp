@@ -1,35 +1,11 @@
 #include "ui/controls/DizWiiProgressBar.h"
 
 #include "ui/controls/GlowDrawing.h"
+#include "ui/controls/ProgressDrawing.h"
 
 #include "platform/classes/SysUtils.h"
 
 using namespace plat;
-
-namespace {
-
-int ToInt(double v)
-{
-    return static_cast<int>(Round(v));
-}
-
-// Sets pen and brush to the colour and draws the rectangle.
-void FillWith(TCanvas& canvas, TColor color, const TRect& r)
-{
-    canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    canvas.Pen()->SetColor(color);
-    canvas.Brush()->SetColor(color);
-    canvas.Rectangle(r);
-}
-
-void FrameWith(TCanvas& canvas, TColor color, const TRect& r)
-{
-    canvas.Brush()->SetStyle(TBrushStyle::bsClear);
-    canvas.Pen()->SetColor(color);
-    canvas.Rectangle(r);
-}
-
-} // namespace
 
 void TBlockAppearance::Assign(const TObject* Source)
 {
@@ -256,16 +232,11 @@ void DrawBlockGradient(
     if (Steps <= 0)
         Steps = 1;
     const double band = double(AlongX ? R.Right - 1 - R.Left : R.Bottom - 1 - R.Top) / Steps;
-    const int bandSize = ToInt(band);
-    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+    const int bandSize = RoundToInt(band);
     for (int n = 0; n < Steps; ++n) {
-        const TColor color = GradientStepColor(FromColor, ToColor, n, Steps);
-        Canvas.Pen()->SetColor(color);
-        Canvas.Brush()->SetColor(color);
-        const int o = ToInt(n * band);
-        if (AlongX)
-            Canvas.Rectangle(R.Left + o, R.Top, R.Left + o + bandSize + 1, R.Bottom);
-        else
-            Canvas.Rectangle(R.Left, R.Top + o, R.Right, R.Top + o + bandSize + 1);
+        const int o = RoundToInt(n * band);
+        FillWith(Canvas, GradientStepColor(FromColor, ToColor, n, Steps),
+            AlongX ? Rect(R.Left + o, R.Top, R.Left + o + bandSize + 1, R.Bottom)
+                   : Rect(R.Left, R.Top + o, R.Right, R.Top + o + bandSize + 1));
     }
 }

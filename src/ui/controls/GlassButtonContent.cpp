@@ -2,6 +2,7 @@
 
 #include "ui/foundation/DizGDIP.h"
 #include "ui/foundation/DizGPPicture.h"
+#include "ui/support/DrawTextFlags.h"
 
 #include "platform/canvas/FontResolver.h"
 #include "platform/classes/SysUtils.h"
@@ -54,7 +55,7 @@ unsigned GdiLayoutFlags(TButtonLayout layout)
     case TButtonLayout::blGlyphTop:
     case TButtonLayout::blGlyphRight:
     case TButtonLayout::blGlyphBottom:
-        return DT_CENTER | DT_VCENTER;
+        return kDrawTextCentred;
     case TButtonLayout::blGlyphLeftAdjusted:
         return DT_VCENTER;
     case TButtonLayout::blGlyphRightAdjusted:
@@ -64,7 +65,7 @@ unsigned GdiLayoutFlags(TButtonLayout layout)
     case TButtonLayout::blGlyphBottomAdjusted:
         return DT_CENTER | DT_BOTTOM;
     }
-    return DT_CENTER | DT_VCENTER;
+    return kDrawTextCentred;
 }
 
 // Selects the canvas font into its context and sets the text colour for a DrawText call.
@@ -204,7 +205,7 @@ TBoxF MeasureCaption(TCanvas& canvas, TGPGraphics& g, const TButtonContent& c, c
     }
     canvas.SetFont(*c.Font);
     TRect calc = Rect(L, T, L + U - 4, T + V);
-    const int t = DrawText(PrepareText(canvas), text, calc, DT_CALCRECT | DT_WORDBREAK);
+    const int t = DrawText(PrepareText(canvas), text, calc, kDrawTextMeasureWrapped);
     b.W = static_cast<float>(calc.Right - calc.Left);
     b.H = static_cast<float>(t - calc.Top);
     b.X = c.Layout == TButtonLayout::blGlyphLeft ? static_cast<float>((U - RoundI(b.W) - Z) / 2)

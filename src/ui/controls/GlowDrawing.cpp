@@ -3,7 +3,7 @@
 #include "ui/foundation/DizGDIP.h"
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizImageBytes.h"
-#include "ui/ribbon/ToolBarMetrics.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/gdiplus/ComStream.h"

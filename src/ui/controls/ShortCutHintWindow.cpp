@@ -1,6 +1,7 @@
 #include "ui/controls/ShortCutHintWindow.h"
 
 #include "ui/controls/GlowDrawing.h"
+#include "ui/support/DrawTextFlags.h"
 
 using namespace plat;
 
@@ -37,7 +38,7 @@ void TShortCutHintWindow::Paint()
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(canvas.Font()->Color())));
     SetBkMode(dc, TRANSPARENT);
     TRect r = client;
-    DrawText(dc, Caption(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawText(dc, Caption(), r, kDrawTextCentredLine);
     canvas.Pen()->SetColor(0x808080);
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     canvas.RoundRect(client.Left, client.Top, client.Right, client.Bottom, 3, 3);

@@ -7,10 +7,12 @@
 #include "ui/foundation/GPFont.h"
 #include "ui/foundation/GPGraphics.h"
 #include "ui/foundation/GPStringFormat.h"
+#include "ui/support/DrawTextFlags.h"
 
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/FontResolver.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 
 #include <memory>
 
@@ -25,28 +27,15 @@ int R(double v)
     return static_cast<int>(Round(v));
 }
 
-// The first n characters of UTF-8 text (a character is a lead byte with its continuation bytes).
-std::string Utf8Prefix(const std::string& text, int n)
+// A broken byte is drawn as one mark, so it counts as one character when text is shortened.
+std::string FirstChars(const std::string& text, int n)
 {
-    if (n <= 0)
-        return {};
-    size_t i = 0;
-    int count = 0;
-    while (i < text.size()) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (count == n)
-                break;
-            ++count;
-        }
-        ++i;
-    }
-    return text.substr(0, i);
+    return n <= 0 ? std::string() : plat::Utf8Prefix(text, static_cast<size_t>(n), TBrokenUtf8::KeepByte);
 }
 
-int Utf8Length(const std::string& text)
+int CharCount(const std::string& text)
 {
-    return static_cast<int>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<int>(plat::Utf8Length(text, TBrokenUtf8::KeepByte));
 }
 
 // Paths written with "\" (as stored) keep it; others use "/".
@@ -360,7 +349,7 @@ void DrawGdiplusText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, con
             graphics.MeasureString(Text + suffix, -1, &font, wide, &format, box);
             if (box.Width <= R.Width() || Text.empty())
                 break;
-            Text = Utf8Prefix(Text, Utf8Length(Text) - 1);
+            Text = FirstChars(Text, CharCount(Text) - 1);
         }
         Text += suffix;
     }
@@ -384,7 +373,7 @@ void DrawPanelText(TCanvas& Canvas, TAlignment Alignment, unsigned Format, const
         return;
     }
     CalcRect = Rect(0, 0, 1000, 100);
-    DrawTextEx(Canvas, Text, CalcRect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextEx(Canvas, Text, CalcRect, kDrawTextMeasureLine);
     if (!DoDraw)
         return;
     TRect r = R;
@@ -462,23 +451,55 @@ void EllipsisText(bool PathStyle, const std::string& Text, TCanvas& Canvas, int 
         if (3 * a >= MaxWidth) {
             s = ".";
         } else {
-            const int length = Utf8Length(Text);
+            const int length = CharCount(Text);
             int i = MaxWidth / a - 1;
-            s = Utf8Prefix(Text, i);
+            s = FirstChars(Text, i);
             if (Canvas.TextWidth(s + "...") > MaxWidth) {
                 do {
                     --i;
-                    s = Utf8Prefix(Text, i);
+                    s = FirstChars(Text, i);
                 } while (!(Canvas.TextWidth(s + "...") < MaxWidth || i < 1));
             } else {
                 do {
                     ++i;
-                    s = Utf8Prefix(Text, i);
+                    s = FirstChars(Text, i);
                 } while (!(Canvas.TextWidth(s + "...") > MaxWidth || i >= length));
-                s = Utf8Prefix(Text, i - 1);
+                s = FirstChars(Text, i - 1);
             }
             s += "...";
         }
     }
     Result = s;
+}
+
+TColor RibbonFormCornerColor(const IRibbonForm& Form, TColor StylerBorder)
+{
+    TColor color = 0x808080;
+    if (const std::optional<TColor> caption = Form.PagerCaptionTextColor())
+        color = *caption;
+    if (StylerBorder != clNone)
+        color = StylerBorder;
+    return color == 0xFFFFFF ? TColor(0x000000) : color;
+}
+
+void DrawRibbonFormCorners(TCanvas& Canvas, TColor Color, int Width, int Height)
+{
+    const int w = Width, h = Height;
+    const int lines[][4] = {
+        { 0, h - 7, 0, h },
+        { 1, h - 4, 1, h },
+        { 0, h - 1, 7, h - 1 },
+        { 1, h - 2, 4, h - 2 },
+        { w - 1, h - 7, w - 1, h },
+        { w - 2, h - 4, w - 2, h },
+        { w - 1, h - 1, w - 8, h - 1 },
+        { w - 2, h - 2, w - 5, h - 2 },
+    };
+    // Filled as rectangles so that every line stops one pixel short of its end, as GDI draws it.
+    for (const auto& l : lines) {
+        const TRect r = l[0] == l[2]
+            ? Rect(l[0], std::min(l[1], l[3] + 1), l[0] + 1, std::max(l[1] + 1, l[3]))
+            : Rect(std::min(l[0], l[2] + 1), l[1], std::max(l[0] + 1, l[2]), l[1] + 1);
+        FillColorRect(Canvas, r, Color);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "ui/controls/StatusBarTypes.h"
 #include "ui/foundation/GdiplusBase.h"
+#include "ui/support/RibbonForm.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
@@ -84,3 +85,9 @@ void FitFilePath(const std::string& Text, plat::TCanvas& Canvas, int MaxWidth, s
 // MaxWidth; any failure gives an empty result.
 void EllipsisText(
     bool PathStyle, const std::string& Text, plat::TCanvas& Canvas, int MaxWidth, std::string& Result);
+
+// The colour of a status bar's corners on a ribbon form: grey, else the caption text colour of the
+// form's ribbon pager, else the linked styler's border colour when set; white is drawn as black.
+plat::TColor RibbonFormCornerColor(const IRibbonForm& Form, plat::TColor StylerBorder);
+// The rounded bottom corners of a ribbon form drawn into a bar of Width x Height.
+void DrawRibbonFormCorners(plat::TCanvas& Canvas, plat::TColor Color, int Width, int Height);

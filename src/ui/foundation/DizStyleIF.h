@@ -112,6 +112,3 @@ bool IsWinXPOrNewer();
 bool IsComCtl6OrNewer();
 // The major version of the desktop this platform presents (used by the loaders' version tests).
 int WindowsMajorVersion();
-
-// The Office-theme detection and theme-change notification that go with these styles.
-#include "ui/foundation/DizOfficeHint.h"

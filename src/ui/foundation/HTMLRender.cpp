@@ -10,6 +10,7 @@
 #include "ui/foundation/GPBrush.h"
 #include "ui/foundation/GPGraphics.h"
 #include "ui/foundation/HTMLMarkup.h"
+#include "ui/support/DrawTextFlags.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,8 +21,7 @@ using namespace plat;
 
 namespace {
 
-// DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING
-constexpr unsigned kBaseFlags = 616;
+constexpr unsigned kBaseFlags = kDrawTextHTMLRun;
 constexpr int kListIndent = 12;
 // Sizes the mark-up may ask for; larger ones are taken as these.
 constexpr int kMaxFontPoints = 720;

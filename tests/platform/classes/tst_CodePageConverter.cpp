@@ -23,6 +23,10 @@ TEST(CodePageConverter, BadUtf8IsSkippedWithoutSwallowingTheNextCharacter)
         { "stray continuation byte", "a\x80z", "a?z" },
         { "overlong lead byte", "\xC0\x80z", "??z" },
         { "four-byte lead at the end", "x\xF0\x9F", "x?" },
+        // A lead byte whose next byte cannot follow it stands alone: one mark per byte.
+        { "overlong three-byte form", "\xE0\x80\xAFz", "???z" },
+        { "surrogate", "\xED\xA0\x80z", "???z" },
+        { "three-byte character cut short", "\xE2\x82z", "?z" },
     };
     CodePageConverter whole("CP1250", "UTF-8");
     ASSERT_TRUE(whole.IsOpen());

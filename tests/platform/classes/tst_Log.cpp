@@ -1,6 +1,7 @@
 #include "platform/classes/Log.h"
 
 #include "LogCapture.h"
+#include "QtMessageGuard.h"
 #include "TestEnv.h"
 
 #include <QString>
@@ -138,8 +139,10 @@ TEST(Log, QtMessagesGoToTheLoggerWhileRouted)
     qWarning("font %s not found", "Tahoma");
     qCritical("no screen");
     RouteQtMessagesToLog(false);
+    const testenv::ScopedQtMessageAllowance allow(
+        "after routing", "the test shows where Qt messages go once routing ends");
     testing::internal::CaptureStderr();
-    qWarning("after");
+    qWarning("after routing");
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.entries(),
         (std::vector<std::pair<TLogLevel, std::string>> {

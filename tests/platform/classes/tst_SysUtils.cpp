@@ -61,3 +61,23 @@ TEST(SysUtils, CaseRulesAndTrim)
     EXPECT_EQ(IntToHex(0x41, 2), "41");
     EXPECT_EQ(IntToHex(0xABC, 2), "ABC");
 }
+
+TEST(SysUtils, SplitStringCutsAtEveryDelimiter)
+{
+    struct Case {
+        const char* text;
+        const char* delimiter;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        { "", ",", { "" } },
+        { "a", ",", { "a" } },
+        { "a,b", ",", { "a", "b" } },
+        { ",a,,b,", ",", { "", "a", "", "b", "" } },
+        { " a , b", ",", { " a ", " b" } },
+        { "+ok=UDP,Server", "=", { "+ok", "UDP,Server" } },
+        { "a<>b<>", "<>", { "a", "b", "" } },
+        { "a,b", "", { "a,b" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::SplitString(c.text, c.delimiter), c.pieces) << c.text << " at " << c.delimiter;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's status bar on a shown form: 533 x 25, three centred panels of 85, 140 and 50
-// pixels, linked to an Office styler in the 2007 Luna scheme. Paints are counted, the clock and
-// the lock keys are the test's.
+// pixels, linked to an Office styler in the 2007 Luna scheme. Repaint requests are counted, the
+// clock and the lock keys are the test's.
 
 #include "ui/controls/DizOfficeStatusBar.h"
 
@@ -11,7 +11,8 @@
 
 namespace statusbartest {
 
-// Counts its paints; its window timer is stopped so that the test's ticks are the only ones.
+// Counts its repaint requests (the repaint policy, whatever the window system coalesces); its
+// window timer is stopped so that the test's ticks are the only ones.
 class CountingBar : public TDizOfficeStatusBar {
 public:
     explicit CountingBar(plat::TComponent* AOwner)
@@ -19,13 +20,17 @@ public:
     {
         WindowTimer().SetEnabled(false);
     }
-    int paints = 0;
+    int invalidations = 0;
 
-protected:
-    void Paint() override
+    void Invalidate() override
     {
-        ++paints;
-        TDizOfficeStatusBar::Paint();
+        ++invalidations;
+        TDizOfficeStatusBar::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++invalidations;
+        TDizOfficeStatusBar::Repaint();
     }
 };
 

@@ -17,16 +17,21 @@ using controlstest::Rgb;
 
 namespace {
 
+// Counts its repaint requests: the repaint policy, whatever the window system coalesces.
 class CountingButton : public TDizGlassButton {
 public:
     using TDizGlassButton::TDizGlassButton;
-    int paints = 0;
+    int invalidations = 0;
 
-protected:
-    void Paint() override
+    void Invalidate() override
     {
-        ++paints;
-        TDizGlassButton::Paint();
+        ++invalidations;
+        TDizGlassButton::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++invalidations;
+        TDizGlassButton::Repaint();
     }
 };
 
@@ -505,18 +510,16 @@ TEST(DizGlassButton, PointerTrackingAndTheLeaveTimer)
 TEST(DizGlassButton, PicturesChooseByStateAndOnlyTwoOfThemRepaint)
 {
     ButtonFixture f;
-    ASSERT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
     EXPECT_EQ(f.button.CurrentPicture(), nullptr);
 
-    f.button.paints = 0;
+    f.button.invalidations = 0;
     f.button.PictureDown()->LoadFromBytes(PngBytes(Qt::red, 8));
-    testenv::pumpFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(f.button.paints, 0) << "PictureDown alone does not repaint";
+    EXPECT_EQ(f.button.invalidations, 0) << "PictureDown alone does not repaint";
     f.button.Picture()->LoadFromBytes(PngBytes(Qt::blue, 8));
-    EXPECT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
-    f.button.paints = 0;
+    EXPECT_GT(f.button.invalidations, 0);
+    f.button.invalidations = 0;
     f.button.PictureDisabled()->LoadFromBytes(PngBytes(Qt::gray, 8));
-    EXPECT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
+    EXPECT_GT(f.button.invalidations, 0);
 
     EXPECT_EQ(f.button.CurrentPicture(), f.button.Picture());
     f.button.Perform(CM_MOUSEENTER, 0, 0);
@@ -546,16 +549,14 @@ TEST(DizGlassButton, PicturesChooseByStateAndOnlyTwoOfThemRepaint)
 TEST(DizGlassButton, ColourChangesRepaintOnlyWhenTheyChange)
 {
     ButtonFixture f;
-    ASSERT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
-    testenv::pumpFor(std::chrono::milliseconds(30));
-    f.button.paints = 0;
+    f.button.invalidations = 0;
     f.button.SetBackColor(0x00FF80); // the value it has
     f.button.SetInnerBorderColor(clBlack);
-    testenv::pumpFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(f.button.paints, 0);
+    EXPECT_EQ(f.button.invalidations, 0);
     f.button.SetBackColor(0x80FFFF);
+    EXPECT_EQ(f.button.invalidations, 1);
     f.button.SetInnerBorderColor(clSilver);
-    EXPECT_TRUE(testenv::waitUntil([&] { return f.button.paints > 0; }));
+    EXPECT_EQ(f.button.invalidations, 2);
     EXPECT_EQ(f.Face().pixelColor(40, 1), Rgb(clSilver));
 }
 

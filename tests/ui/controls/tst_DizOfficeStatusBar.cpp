@@ -191,13 +191,11 @@ TEST(DizOfficeStatusBar, BlinkingPanelsRepaintOnlyAtTheTurningCounts)
 {
     MainWindowBar w;
     w.bar->Panels()[2]->SetText(UpdateNotice("1.2.3"));
-    w.Settle();
     std::vector<int> repaintedAt;
     for (int count = 0; count <= 10; ++count) {
-        const int before = w.bar->paints;
+        const int before = w.bar->invalidations;
         w.Tick();
-        w.Settle();
-        if (w.bar->paints > before)
+        if (w.bar->invalidations > before)
             repaintedAt.push_back(count);
     }
     EXPECT_EQ(repaintedAt, (std::vector<int> { 5, 10 }));
@@ -301,15 +299,13 @@ TEST(DizOfficeStatusBar, TimePanelsFollowTheClockAndRepaintOnlyOnChange)
     w.Tick();
     EXPECT_EQ(time.Text(), "12:34:56");
     EXPECT_EQ(date.Text(), "2024-03-05");
-    w.Settle();
-    const int paints = w.bar->paints;
+    const int invalidations = w.bar->invalidations;
     w.Tick(); // same second: nothing to repaint
-    w.Settle();
-    EXPECT_EQ(w.bar->paints, paints);
+    EXPECT_EQ(w.bar->invalidations, invalidations);
     w.now += 1.0 / 86400;
     w.Tick();
     EXPECT_EQ(time.Text(), "12:34:57");
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.bar->paints > paints; }));
+    EXPECT_GT(w.bar->invalidations, invalidations);
     w.now = EncodeDateTime(2024, 3, 6, 0, 0, 0, 0);
     w.Tick();
     EXPECT_EQ(time.Text(), "00:00:00");
@@ -487,16 +483,13 @@ TEST(DizOfficeStatusBar, DestroyingTheBarLeavesItsStyler)
 TEST(DizOfficeStatusBar, PanelWritersRepaintTheBar)
 {
     MainWindowBar w;
-    w.Settle();
-    int paints = w.bar->paints;
+    int invalidations = w.bar->invalidations;
     w.bar->Panels()[0]->SetText("connected");
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.bar->paints > paints; }));
-    w.Settle();
-    paints = w.bar->paints;
+    EXPECT_GT(w.bar->invalidations, invalidations);
+    invalidations = w.bar->invalidations;
     w.bar->Panels()[0]->SetText("connected"); // equal: no repaint
     w.bar->Panels()[0]->SetAlignment(TAlignment::taCenter);
-    w.Settle();
-    EXPECT_EQ(w.bar->paints, paints);
+    EXPECT_EQ(w.bar->invalidations, invalidations);
 }
 
 TEST(DizOfficeStatusBar, VersionAndLoadedHeight)

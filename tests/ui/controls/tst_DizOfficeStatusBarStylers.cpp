@@ -31,14 +31,12 @@ protected:
     }
 };
 
-// Repaints of the bar after a styler change: settled before, counted after.
+// Repaint requests of the bar that a styler change makes.
 int RepaintsAfter(MainWindowBar& w, const std::function<void()>& change)
 {
-    w.Settle();
-    const int before = w.bar->paints;
+    const int before = w.bar->invalidations;
     change();
-    w.Settle();
-    return w.bar->paints - before;
+    return w.bar->invalidations - before;
 }
 
 } // namespace

@@ -12,16 +12,21 @@ using controlstest::Rgb;
 
 namespace {
 
+// Counts its repaint requests, whether the window system shows the bar or not.
 class CountingBar : public TDizProgressBar {
 public:
     using TDizProgressBar::TDizProgressBar;
-    int paints = 0;
+    int invalidations = 0;
 
-protected:
-    void Paint() override
+    void Invalidate() override
     {
-        ++paints;
-        TDizProgressBar::Paint();
+        ++invalidations;
+        TDizProgressBar::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++invalidations;
+        TDizProgressBar::Repaint();
     }
 };
 
@@ -86,33 +91,33 @@ TEST(DizProgressBar, RepaintsOnlyWhenTheShownPercentageOrBlockChanges)
 {
     BarFixture f;
     f.bar.SetPosition(10);
-    f.bar.paints = 0;
+    f.bar.invalidations = 0;
     for (int pos : { 11, 12, 13 })
         f.bar.SetPosition(pos);
-    EXPECT_EQ(f.bar.paints, 3) << "with Max 100 every position is its own percent";
+    EXPECT_EQ(f.bar.invalidations, 3) << "with Max 100 every position is its own percent";
 
     f.bar.SetMax(100000);
     f.bar.SetPosition(1001);
-    f.bar.paints = 0;
+    f.bar.invalidations = 0;
     f.bar.SetPosition(1002); // same block (div 1000) and same percentage
-    EXPECT_EQ(f.bar.paints, 0);
+    EXPECT_EQ(f.bar.invalidations, 0);
     f.bar.SetPosition(2000); // a new block
-    EXPECT_EQ(f.bar.paints, 1);
+    EXPECT_EQ(f.bar.invalidations, 1);
     f.bar.SetPosition(2999); // same block, but the percentage moves from 2 to 3
-    EXPECT_EQ(f.bar.paints, 2);
+    EXPECT_EQ(f.bar.invalidations, 2);
 }
 
 TEST(DizProgressBar, PositionsOutsideTheRangeAreClampedAndShown)
 {
     BarFixture f;
     f.bar.SetPosition(40);
-    f.bar.paints = 0;
+    f.bar.invalidations = 0;
     f.bar.SetPosition(105);
     EXPECT_EQ(f.bar.Position(), 100);
-    EXPECT_EQ(f.bar.paints, 1) << "a clamped position is drawn, never left stale";
+    EXPECT_EQ(f.bar.invalidations, 1) << "a clamped position is drawn, never left stale";
     f.bar.SetPosition(-5);
     EXPECT_EQ(f.bar.Position(), 0);
-    EXPECT_EQ(f.bar.paints, 2);
+    EXPECT_EQ(f.bar.invalidations, 2);
 }
 
 TEST(DizProgressBar, StepUpWrapsToMinAndStepDownStopsAtMin)

@@ -145,18 +145,17 @@ TEST(DizWiiProgressBar, AppearanceChangesRepaintAndAssigningCopiesQuietly)
 {
     struct Counting : TDizWiiProgressBar {
         using TDizWiiProgressBar::TDizWiiProgressBar;
-        int paints = 0;
-        void Paint() override
+        int invalidations = 0;
+        void Invalidate() override
         {
-            ++paints;
-            TDizWiiProgressBar::Paint();
+            ++invalidations;
+            TDizWiiProgressBar::Invalidate();
         }
     };
     Host host;
     Counting bar(nullptr);
     bar.SetParent(&host.form);
-    testenv::waitUntil([&] { return bar.paints > 0; });
-    bar.paints = 0;
+    bar.invalidations = 0;
     int changes = 0;
     bar.Appearance()->OnChange = [&, inner = bar.Appearance()->OnChange](TObject* s) {
         ++changes;
@@ -165,7 +164,7 @@ TEST(DizWiiProgressBar, AppearanceChangesRepaintAndAssigningCopiesQuietly)
     bar.Appearance()->SetBlockColor(clRed);
     bar.Appearance()->SetBlockColor(clRed);
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(testenv::waitUntil([&] { return bar.paints > 0; }));
+    EXPECT_EQ(bar.invalidations, 1);
 
     TBlockAppearance other;
     other.SetBlockColorTo(clBlue);

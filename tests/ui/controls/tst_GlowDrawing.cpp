@@ -2,7 +2,7 @@
 
 #include "ui/foundation/DizGDIP.h"
 #include "ui/foundation/DizGPPicture.h"
-#include "ui/ribbon/ToolBarMetrics.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"

@@ -222,3 +222,77 @@ TEST(StatusPanelDrawing, EllipsisTextCutsAtTheEnd)
     EllipsisText(true, "C:\\a\\b\\c.txt", c, c.TextWidth("C:\\...\\c.txt"), result);
     EXPECT_EQ(result, "C:\\...\\c.txt");
 }
+
+namespace {
+
+// A form as the ribbon will present itself to the bar: maybe with a pager caption colour.
+struct FakeRibbonForm : IRibbonForm {
+    std::optional<TColor> caption;
+    std::optional<TColor> PagerCaptionTextColor() const override { return caption; }
+};
+
+} // namespace
+
+TEST(StatusPanelDrawing, RibbonFormCornerColourFallsFromStylerBorderToPagerToGrey)
+{
+    struct Row {
+        const char* name;
+        std::optional<TColor> caption;
+        TColor stylerBorder;
+        TColor expected;
+    } rows[] = {
+        { "no pager, no styler", std::nullopt, clNone, 0x808080 },
+        { "pager caption", 0x123456, clNone, 0x123456 },
+        { "styler border wins over the pager", 0x123456, 0x00AA00, 0x00AA00 },
+        { "a white pager caption is drawn black", 0xFFFFFF, clNone, 0x000000 },
+        { "a white styler border is drawn black", std::nullopt, 0xFFFFFF, 0x000000 },
+    };
+    for (const Row& r : rows) {
+        FakeRibbonForm form;
+        form.caption = r.caption;
+        EXPECT_EQ(RibbonFormCornerColor(form, r.stylerBorder), r.expected) << r.name;
+    }
+}
+
+TEST(StatusPanelDrawing, RibbonFormCornersRoundBothBottomCorners)
+{
+    Paper p(40, 20);
+    DrawRibbonFormCorners(p.canvas(), clBlack, 40, 20);
+    struct Pixel {
+        int x, y;
+        bool ink;
+    } pixels[] = {
+        { 0, 13, true },
+        { 0, 12, false },
+        { 1, 16, true },
+        { 1, 15, false },
+        { 6, 19, true },
+        { 7, 19, false },
+        { 3, 18, true },
+        { 4, 18, false },
+        { 39, 13, true },
+        { 38, 16, true },
+        { 33, 19, true },
+        { 32, 19, false },
+        { 36, 18, true },
+        { 35, 18, false },
+        { 20, 19, false },
+        { 2, 17, false },
+    };
+    for (const Pixel& px : pixels)
+        EXPECT_EQ(p.at(px.x, px.y) == clBlack, px.ink) << px.x << "," << px.y;
+}
+
+TEST(StatusPanelDrawing, OnlyARibbonFormAnswersAsOne)
+{
+    struct RibbonComponent : TComponent, FakeRibbonForm {
+        RibbonComponent()
+            : TComponent(nullptr)
+        {
+        }
+    } ribbon;
+    TComponent plain(nullptr);
+    EXPECT_EQ(AsRibbonForm(&ribbon), static_cast<const IRibbonForm*>(&ribbon));
+    EXPECT_EQ(AsRibbonForm(&plain), nullptr);
+    EXPECT_EQ(AsRibbonForm(nullptr), nullptr);
+}

@@ -2,6 +2,7 @@
 // finish without a fault.
 #include "fuzz/HTMLFuzzHarness.h"
 
+#include "QtMessageGuard.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -41,5 +42,7 @@ TEST(HTMLFuzzRegressions, MarkupInputs)
 
 TEST(HTMLFuzzRegressions, PictureInputs)
 {
+    const testenv::ScopedQtMessageAllowance allow("QBuffer::seek: Invalid pos",
+        "Qt's BMP reader seeks past the end of a truncated file before it gives up on it");
     Replay("picture_", FuzzPicture);
 }

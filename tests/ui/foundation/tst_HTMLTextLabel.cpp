@@ -17,17 +17,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Counts its paints.
+// Counts its repaint requests.
 class CountingLabel : public THTMLTextLabel {
 public:
     using THTMLTextLabel::THTMLTextLabel;
-    int paints = 0;
+    int invalidations = 0;
 
-protected:
-    void Paint() override
+    void Invalidate() override
     {
-        ++paints;
-        THTMLTextLabel::Paint();
+        ++invalidations;
+        THTMLTextLabel::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++invalidations;
+        THTMLTextLabel::Repaint();
     }
 };
 
@@ -280,18 +284,15 @@ TEST_F(LabelFixture, UpdatesHoldThePaintingBack)
 {
     form.SetBounds(0, 0, 320, 100);
     form.Show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return label->paints > 0; }));
     label->HTMLText().SetText("<font color=\"clred\">MMMM</font>");
     label->BeginUpdate();
     label->BeginUpdate();
     EXPECT_EQ(htmltest::CountPixels(Render(), QRect(0, 0, 100, 20), htmltest::IsReddish), 0);
-    testenv::pumpFor(50ms);
-    const int before = label->paints;
+    const int before = label->invalidations;
     label->EndUpdate();
-    testenv::pumpFor(50ms);
-    EXPECT_EQ(label->paints, before);
+    EXPECT_EQ(label->invalidations, before);
     label->EndUpdate();
-    EXPECT_TRUE(testenv::waitUntil([&] { return label->paints > before; }));
+    EXPECT_EQ(label->invalidations, before + 1);
     EXPECT_GT(htmltest::CountPixels(Render(), QRect(0, 0, 100, 20), htmltest::IsReddish), 10);
     label->EndUpdate(); // never below zero
     label->BeginUpdate();

@@ -1,4 +1,4 @@
-#include "ui/ribbon/DbgList.h"
+#include "ui/support/DbgList.h"
 
 #include "platform/classes/SysUtils.h"
 
@@ -24,7 +24,7 @@ std::string MessageOf(const std::function<void()>& action)
 
 TEST(DbgList, AddIndexOfRemoveKeepOrderAndDuplicates)
 {
-    TDbgList list;
+    TDbgList<int> list;
     EXPECT_EQ(list.Add(&a), 0);
     list.Add(&b);
     list.Add(&a);
@@ -49,7 +49,7 @@ TEST(DbgList, AddIndexOfRemoveKeepOrderAndDuplicates)
 
 TEST(DbgList, OutOfRangeAccessRaisesTheNamedMessageAndChangesNothing)
 {
-    TDbgList list;
+    TDbgList<int> list;
     list.Add(&a);
     list.Add(&b);
     EXPECT_EQ(list.GetItemsEx(1), &b); // Count - 1 is the last item
@@ -77,7 +77,7 @@ TEST(DbgList, OutOfRangeAccessRaisesTheNamedMessageAndChangesNothing)
 
 TEST(DbgList, AssignListCopiesInOrderAfterClearing)
 {
-    TDbgList source, target;
+    TDbgList<int> source, target;
     source.Add(&c);
     source.Add(&a);
     target.Add(&b);

@@ -1,5 +1,5 @@
-#include "ui/ribbon/DrawingPrimitives.h"
-#include "ui/ribbon/ToolBarMetrics.h"
+#include "ui/support/DrawingPrimitives.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "ui/ribbon/ToolBarMetrics.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include <gtest/gtest.h>
 

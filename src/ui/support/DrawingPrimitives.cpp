@@ -1,4 +1,4 @@
-#include "ui/ribbon/DrawingPrimitives.h"
+#include "ui/support/DrawingPrimitives.h"
 
 #include "platform/classes/SysUtils.h"
 

@@ -1,0 +1,8 @@
+#include "ui/support/RibbonForm.h"
+
+#include "platform/classes/Component.h"
+
+const IRibbonForm* AsRibbonForm(const plat::TComponent* Component)
+{
+    return dynamic_cast<const IRibbonForm*>(Component);
+}

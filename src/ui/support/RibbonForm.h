@@ -1,0 +1,22 @@
+#pragma once
+// What a control may ask the form it sits on about the ribbon, without linking the ribbon: the
+// ribbon form implements IRibbonForm, and a control below finds it through AsRibbonForm.
+
+#include "platform/canvas/Colors.h"
+
+#include <optional>
+
+namespace plat {
+class TComponent;
+}
+
+class IRibbonForm {
+public:
+    virtual ~IRibbonForm() = default;
+    // The caption text colour of the toolbar styler that the form's last ribbon pager uses;
+    // nothing when the form holds no pager.
+    virtual std::optional<plat::TColor> PagerCaptionTextColor() const = 0;
+};
+
+// The ribbon side of Component when that is a ribbon form, else nullptr.
+const IRibbonForm* AsRibbonForm(const plat::TComponent* Component);
