@@ -70,18 +70,8 @@ struct Row {
 
 const auto kNoSetup = [](UpdateWorld&, const std::string&) {};
 
-std::vector<Row> Rows()
+std::vector<Row> DateRows()
 {
-    const auto abc = [](UpdateWorld&, const std::string& l) { testenv::writeFile(l, "abc"); };
-    const auto five = [](UpdateWorld&, const std::string& l) { testenv::writeFile(l, "12345"); };
-    const auto always = [](UpdateWorld& w, const std::string&) { w.update().VersionCheck = vcAlways; };
-    const auto crc = [](UpdateWorld& w, const std::string& l) {
-        testenv::writeFile(l, "abc");
-        w.update().UseCRC32 = true;
-    };
-    const auto program = [](uint32_t ms, uint32_t ls) {
-        return [ms, ls](UpdateWorld&, const std::string& l) { CopyProgram(l, ms, ls); };
-    };
     return {
         { "date newer than a missing local file", "[update]\ndate=02/03/2026\nlocalversion=@L@\n", kNoSetup,
             0, 6, kUnchanged, kUnchanged, { 926, 928, 929 } },
@@ -117,6 +107,23 @@ std::vector<Row> Rows()
             0, 7, "", "", { 926, 928, 930 } },
         { "unreadable date counts as 1980", "[update]\ndate=31/02/2026\n", kNoSetup, 0, 7, "", "",
             { 926, 928, 930 } },
+    };
+}
+
+std::vector<Row> Rows()
+{
+    const auto abc = [](UpdateWorld&, const std::string& l) { testenv::writeFile(l, "abc"); };
+    const auto five = [](UpdateWorld&, const std::string& l) { testenv::writeFile(l, "12345"); };
+    const auto always = [](UpdateWorld& w, const std::string&) { w.update().VersionCheck = vcAlways; };
+    const auto crc = [](UpdateWorld& w, const std::string& l) {
+        testenv::writeFile(l, "abc");
+        w.update().UseCRC32 = true;
+    };
+    const auto program = [](uint32_t ms, uint32_t ls) {
+        return [ms, ls](UpdateWorld&, const std::string& l) { CopyProgram(l, ms, ls); };
+    };
+    std::vector<Row> rows = DateRows();
+    std::vector<Row> more = {
         { "unconditional 0 announces an update", "[update]\nunconditional=0\nnewsize=5\nlocalversion=@L@\n",
             five, 0, 8, kUnchanged, kUnchanged, { 926 } },
         { "size differs", "[update]\nnewsize=10\nlocalversion=@L@\n", five, 0, 9, "", "@L@",
@@ -192,6 +199,8 @@ std::vector<Row> Rows()
             [](UpdateWorld& w, const std::string&) { w.update().SignatureCheck = true; }, 0, 8, kUnchanged,
             kUnchanged, { 926 } },
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 std::string Replace(std::string text, const std::string& what, const std::string& with)

@@ -73,11 +73,11 @@ TEST_F(ArchiveBombs, EntriesSharingOneKernelAreRefused)
     // Fifty entries inflating the same deflated megabyte.
     const std::string data(1 << 20, '\0'), kernel = Deflate(data);
     const uint32_t crc = Crc32(data), size = static_cast<uint32_t>(kernel.size());
-    std::string bytes = LocalHeader("k", 8, crc, size, 1 << 20) + kernel, dir;
+    std::string bytes = LocalHeader("k", 8, crc, size, 1 << 20) + kernel, central;
     for (int i = 0; i < 50; ++i)
-        dir += CentralHeader("k" + std::to_string(i), 8, crc, size, 1 << 20, 0);
+        central += CentralHeader("k" + std::to_string(i), 8, crc, size, 1 << 20, 0);
     const uint32_t start = static_cast<uint32_t>(bytes.size());
-    bytes += dir + EndRecord(50, static_cast<uint32_t>(dir.size()), start);
+    bytes += central + EndRecord(50, static_cast<uint32_t>(central.size()), start);
     EXPECT_EQ(OpenNative(bytes), zneArchiveDamaged);
 }
 
@@ -92,12 +92,12 @@ TEST_F(ArchiveBombs, AnEntryWhoseDataQuotesTheNextHeaderIsRefused)
         = LocalHeader("a", 0, Crc32(b), static_cast<uint32_t>(b.size()), static_cast<uint32_t>(b.size()));
     const uint32_t bAt = static_cast<uint32_t>(aLocal.size());
     std::string bytes = aLocal + b;
-    const std::string dir
+    const std::string central
         = CentralHeader("a", 0, Crc32(b), static_cast<uint32_t>(b.size()), static_cast<uint32_t>(b.size()), 0)
         + CentralHeader("b", 0, Crc32(inner), static_cast<uint32_t>(inner.size()),
             static_cast<uint32_t>(inner.size()), bAt);
     const uint32_t start = static_cast<uint32_t>(bytes.size());
-    bytes += dir + EndRecord(2, static_cast<uint32_t>(dir.size()), start);
+    bytes += central + EndRecord(2, static_cast<uint32_t>(central.size()), start);
     EXPECT_EQ(OpenNative(bytes), zneArchiveDamaged);
 }
 

@@ -141,8 +141,8 @@ TEST_P(DamagedArchives, FailAsTheDamagedEntriesAndWriteNothingUnverified)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedArchives, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Table, DamagedArchives, ::testing::ValuesIn(kCases), [](const auto& row) {
+    std::string n = row.param.name;
     std::replace_if(
         n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
     return n;

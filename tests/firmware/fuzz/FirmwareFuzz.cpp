@@ -4,6 +4,7 @@
 #include "firmware/BootProtocol.h"
 #include "firmware/IntelHexReader.h"
 #include "firmware/QxBootloadGlobalsU.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/net/Charset.h"
 
 #include <string>
@@ -36,7 +37,7 @@ void FuzzBootReply(const uint8_t* data, size_t size)
     ParseBootloaderAddress(info.BLSAddress);
     ParseBootloaderAddress(dialect.hadr);
     RemoveWhiteSpace(reply);
-    for (const std::string& piece : SplitAll(reply, dialect.hstart))
+    for (const std::string& piece : plat::SplitString(reply, dialect.hstart))
         fuzzRequire(piece.size() <= reply.size(), "a piece longer than the reply");
     if (info.PageSize > 0 && info.PageSize <= TBootTimings {}.MaxPageSize) {
         const std::string padded = TBootProtocol::Pad(std::string(size % 300, 'x'), info.PageSize);
