@@ -123,9 +123,9 @@ void SetDeviceAddressSource(TDeviceAddressSource source)
     gDeviceAddress = std::move(source);
 }
 
-bool ArchiveRefused(const TZipVault& /*vault*/, int failedEntries)
+bool ArchiveRefused(const TZipVault& vault, int failedEntries)
 {
-    return failedEntries > 0;
+    return failedEntries > 0 || vault.DirectoryRebuilt();
 }
 
 TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
@@ -311,8 +311,9 @@ void TfrmFirmwareUpload::UnpackProgrammerTool()
         zip->OpenArchive(0);
         zip->SetBaseDir(staging.string());
         zip->ExtractFiles("*.*", kAllEntries, "");
+        const bool refused = ArchiveRefused(*zip, failed); // asked while the archive is still open
         zip->CloseArchive();
-        if (!ArchiveRefused(*zip, failed)) {
+        if (!refused) {
             for (const fs::directory_entry& e : fs::directory_iterator(staging)) {
                 const fs::path target = fs::path(avrdude_path) / e.path().filename();
                 fs::remove_all(target);

@@ -127,7 +127,8 @@ private:
     bool FUploadStarted = false;
 };
 
-// Whether an archive the engine opened and extracted may be used: not when an entry failed.
+// Whether an archive the engine opened and extracted may be used: not when an entry failed or its
+// directory had to be rebuilt. Ask before the archive is closed.
 bool ArchiveRefused(const TZipVault& vault, int failedEntries);
 
 extern TfrmFirmwareUpload* frmFirmwareUpload;
