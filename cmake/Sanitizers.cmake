@@ -17,6 +17,10 @@ if(tessaly_sanitizers)
   # -O1 and line tables only: the sanitizers' advice, and a build that CI can afford.
   add_compile_options(-fsanitize=${tessaly_sanitizers} -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=${tessaly_sanitizers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis of instrumented code flags std::function inside <regex> as maybe uninitialised.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   if(tessaly_sanitizers STREQUAL "address,undefined")
     # UBSan findings fail the run instead of only printing.
     add_compile_options(-fno-sanitize-recover=undefined)
