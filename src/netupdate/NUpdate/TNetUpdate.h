@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TNetUpdate : public plat::TComponent {
@@ -220,6 +221,9 @@ private:
     void ReadApplicationSection(plat::TCustomIniFile& ini);
     void ReadFileEntry(plat::TCustomIniFile& ini, int number);
     std::string TextSectionURL(const std::string& section);
+    // The what's-new text's address after the before-download event, announced with 937; none without the
+    // section.
+    std::optional<std::string> WhatsNewURL();
     // Last-write time of a local file as local date-time; nullopt when it has none.
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();

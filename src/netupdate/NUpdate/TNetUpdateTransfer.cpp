@@ -252,30 +252,29 @@ std::string TNetUpdate::TextSectionURL(const std::string& section)
     return OpenControlFile()->ReadString(section + LanguageID, "file", "");
 }
 
-std::unique_ptr<plat::TStringList> TNetUpdate::GetWhatsNew()
+std::optional<std::string> TNetUpdate::WhatsNewURL()
 {
     std::string url = TextSectionURL("whatsnew");
     if (url.empty())
-        return nullptr;
+        return std::nullopt;
     if (OnBeforeFileDownload) {
         const std::string description = url;
         OnBeforeFileDownload(this, 0, description, url);
     }
     DoStatus(937, "", 12, 0);
-    return DownloadToStrings(url);
+    return url;
+}
+
+std::unique_ptr<plat::TStringList> TNetUpdate::GetWhatsNew()
+{
+    const std::optional<std::string> url = WhatsNewURL();
+    return url ? DownloadToStrings(*url) : nullptr;
 }
 
 std::unique_ptr<plat::TMemoryStream> TNetUpdate::GetWhatsNewStream()
 {
-    std::string url = TextSectionURL("whatsnew");
-    if (url.empty())
-        return nullptr;
-    if (OnBeforeFileDownload) {
-        const std::string description = url;
-        OnBeforeFileDownload(this, 0, description, url);
-    }
-    DoStatus(937, "", 12, 0);
-    return DownloadToStream(url);
+    const std::optional<std::string> url = WhatsNewURL();
+    return url ? DownloadToStream(*url) : nullptr;
 }
 
 std::unique_ptr<plat::TStringList> TNetUpdate::GetEULA()
