@@ -37,7 +37,7 @@ TEST(FuzzRegressions, CrashingInputsNowEndCleanly)
 
 TEST(FuzzRegressions, SeedsRunThroughTheHarness)
 {
-    const auto seeds = Inputs("fuzz/seeds");
+    const auto seeds = Inputs("fuzz/corpus/fuzz_netupdate_control");
     EXPECT_FALSE(seeds.empty());
     for (const auto& path : seeds) {
         SCOPED_TRACE(path);
