@@ -90,17 +90,7 @@ const DamagedCase kCases[] = {
         { "inner.zip" }, { zneEntryDamaged }, true, {} },
 };
 
-class DamagedArchives : public ArchiveTest, public ::testing::WithParamInterface<DamagedCase> {
-protected:
-    std::vector<std::string> Listed(TZipVault& zv)
-    {
-        std::vector<std::string> out;
-        TZVArchiveItem F;
-        for (bool found = zv.FindFirst("*", F, kAllAttributes, ""); found; found = zv.FindNext(F))
-            out.push_back(F.StoredPath + F.FileName);
-        return out;
-    }
-};
+class DamagedArchives : public ArchiveTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(DamagedArchives, FailAsTheDamagedEntriesAndWriteNothingUnverified)
 {
@@ -108,7 +98,7 @@ TEST_P(DamagedArchives, FailAsTheDamagedEntriesAndWriteNothingUnverified)
     const std::string bytes = c.make();
     testenv::writeFile(dir.file("d.zip"), bytes);
     auto zv = OpenFile(dir.file("d.zip"));
-    EXPECT_EQ(Listed(*zv), c.listed);
+    EXPECT_EQ(Names(*zv), c.listed);
     EXPECT_EQ(zv->DirectoryRebuilt(), c.rebuilt);
     FailureLog tested;
     tested.Attach(*zv);

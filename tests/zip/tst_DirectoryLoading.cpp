@@ -35,14 +35,6 @@ protected:
         }
         return 0;
     }
-    std::vector<std::string> Names(TZipVault& zv)
-    {
-        std::vector<std::string> out;
-        TZVArchiveItem F;
-        for (bool found = zv.FindFirst("*", F, kAllAttributes, ""); found; found = zv.FindNext(F))
-            out.push_back(F.StoredPath + F.FileName);
-        return out;
-    }
 };
 
 TEST_F(DirectoryLoading, NewEmptyArchiveIsTheEndRecordAlone)

@@ -9,17 +9,7 @@ using namespace ziptest;
 
 namespace {
 
-class PeerNames : public ArchiveTest {
-protected:
-    std::vector<std::string> Names(TZipVault& zv)
-    {
-        std::vector<std::string> out;
-        TZVArchiveItem F;
-        for (bool found = zv.FindFirst("*", F, kAllAttributes, ""); found; found = zv.FindNext(F))
-            out.push_back(F.StoredPath + F.FileName);
-        return out;
-    }
-};
+class PeerNames : public ArchiveTest { };
 
 TEST_F(PeerNames, AZip64ArchiveBehindAStubExtractsWhole)
 {

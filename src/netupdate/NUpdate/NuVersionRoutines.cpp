@@ -13,21 +13,6 @@ std::optional<long long> Number(const std::string& s)
     return plat::TryStrToInt(s);
 }
 
-std::vector<std::string> Split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(sep, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 uint32_t Low16(long long v)
 {
     return static_cast<uint32_t>(v) & 0xFFFFu;
@@ -89,7 +74,7 @@ plat::TFileVersion StrToVersion(const std::string& Text)
         }
         return v;
     }
-    std::vector<std::string> parts = Split(Text, sep);
+    std::vector<std::string> parts = plat::SplitString(Text, std::string(1, sep));
     // A part that is not a number ends the numbers: the rest counts as one more part.
     size_t count = std::min<size_t>(parts.size(), 4);
     if (!Number(parts[0]))

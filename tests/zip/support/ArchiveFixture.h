@@ -42,6 +42,8 @@ protected:
     }
     std::string Out(const std::string& name) const { return testenv::readFile(dir.file("out/" + name)); }
     bool Exists(const std::string& name) const;
+    // Every entry's stored path and name, in directory order.
+    static std::vector<std::string> Names(TZipVault& zv);
     // Writes a file below the target folder, making its folders.
     void Put(const std::string& name, const std::string& data) const;
 

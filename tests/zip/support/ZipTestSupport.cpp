@@ -122,6 +122,15 @@ DialogScope::~DialogScope()
 
 namespace ziptest {
 
+std::vector<std::string> ArchiveTest::Names(TZipVault& zv)
+{
+    std::vector<std::string> out;
+    TZVArchiveItem F;
+    for (bool found = zv.FindFirst("*", F, kAllAttributes, ""); found; found = zv.FindNext(F))
+        out.push_back(F.StoredPath + F.FileName);
+    return out;
+}
+
 bool ArchiveTest::Exists(const std::string& name) const
 {
     return plat::PathEntryExists(dir.file("out/" + name));
