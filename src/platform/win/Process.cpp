@@ -120,6 +120,20 @@ bool StartDetachedProcess(const std::vector<std::string>& args, std::string& err
     return true;
 }
 
+namespace {
+thread_local uint32_t lastError = 0;
+} // namespace
+
+void SetLastError(uint32_t value)
+{
+    lastError = value;
+}
+
+uint32_t GetLastError()
+{
+    return lastError;
+}
+
 bool IsExecutableFile(const std::string& path)
 {
     struct stat st { };

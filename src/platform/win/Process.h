@@ -2,6 +2,7 @@
 // Starting programs the way CreateProcess and the shell's "open" verb do for this program: with an
 // argument list, never through a shell, waiting for the exit code or not waiting at all.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ bool StartDetachedProcess(const std::vector<std::string>& args, std::string& err
 
 // Whether path names a file this user may run as a program.
 bool IsExecutableFile(const std::string& path);
+
+// The calling thread's last error value (the system's SetLastError/GetLastError).
+void SetLastError(uint32_t value);
+uint32_t GetLastError();
 
 } // namespace plat
