@@ -279,11 +279,10 @@ std::string UnpackEntries(mscab_decompressor& cab, GlueSystem& sys, TSafeFolder&
         const int rc = cab.extract(&cab, file, kOutputName);
         const bool whole = sys.outOpened && sys.outWritten == file->length;
         sys.pendingOut = nullptr;
-        const bool flushed = out->FlushBuffers();
         out.reset();
         if (rc != MSPACK_ERR_OK)
             return "the entry \"" + relative + "\" " + MspackErrorText(rc);
-        if (!whole || !flushed)
+        if (!whole)
             return "the entry \"" + relative + "\" could not be written whole";
     }
     return std::string();
@@ -488,9 +487,8 @@ TExpandResult ExpandSzddFile(
     const int rc = szdd->extract(szdd.get(), header, kOutputName);
     const bool whole = sys.outOpened && sys.outWritten == length;
     szdd->close(szdd.get(), header);
-    const bool flushed = out->FlushBuffers();
     out.reset();
-    if (rc != MSPACK_ERR_OK || !whole || !flushed) {
+    if (rc != MSPACK_ERR_OK || !whole) {
         target->Remove(part);
         result.Error = failure + (rc != MSPACK_ERR_OK ? MspackErrorText(rc) : "could not be written whole");
         return result;
