@@ -122,6 +122,16 @@ std::vector<TUsbDeviceInfo> ListUsbDevices()
         if (UsbAncestor(dev) == dev)
             devices.push_back(UsbIdentity(dev, true));
     });
+    const std::vector<std::string> ports = GetSerialPortNames();
+    for (auto port = ports.rbegin(); port != ports.rend(); ++port) {
+        const TUdevDevice tty(
+            udev_device_new_from_subsystem_sysname(u.get(), "tty", BaseName(*port).c_str()));
+        udev_device* owner = tty ? UsbAncestor(tty.get()) : nullptr;
+        const char* ownerPath = owner ? udev_device_get_syspath(owner) : nullptr;
+        for (TUsbDeviceInfo& device : devices)
+            if (ownerPath && device.SysPath == ownerPath)
+                device.Port = *port; // walked backwards: the first port by name stays
+    }
     return devices;
 }
 

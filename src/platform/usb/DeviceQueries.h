@@ -16,6 +16,8 @@ struct TUsbDeviceInfo {
     std::string Serial;
     std::string Product;
     std::string Manufacturer;
+    // The device's first serial port ("/dev/ttyUSB0"); empty when it has none. Filled by ListUsbDevices.
+    std::string Port;
 };
 
 enum class TSerialPortKind { OnBoard, Usb, Bluetooth };
@@ -42,7 +44,7 @@ struct TVolumeInfo {
     TUsbDeviceInfo Usb;
 };
 
-// The attached USB devices (not their interfaces), in sysfs order.
+// The attached USB devices (not their interfaces), in sysfs order, each with its serial port.
 std::vector<TUsbDeviceInfo> ListUsbDevices();
 
 // The ports of GetSerialPortNames with their kind and, for USB ports, their device.

@@ -22,10 +22,11 @@ protected:
     testenv::UsbTestBed bed;
 };
 
-TEST_F(DeviceQueries, UsbDevicesWithTheirIdentity)
+TEST_F(DeviceQueries, UsbDevicesWithTheirIdentityAndPort)
 {
     bed.addUsbAsp();
     bed.addFt232();
+    bed.addOnBoardPort("ttyS0");
     std::vector<plat::TUsbDeviceInfo> devices = plat::ListUsbDevices();
     ASSERT_EQ(devices.size(), 2u); // interfaces are no devices
     std::sort(devices.begin(), devices.end(), [](auto& a, auto& b) { return a.Vid < b.Vid; });
@@ -33,10 +34,13 @@ TEST_F(DeviceQueries, UsbDevicesWithTheirIdentity)
     EXPECT_EQ(devices[0].Pid, "6001");
     EXPECT_EQ(devices[0].Serial, "A50285BI");
     EXPECT_EQ(devices[0].Manufacturer, "FTDI");
+    EXPECT_EQ(devices[0].Product, "FT232R USB UART");
+    EXPECT_EQ(devices[0].Port, "/dev/ttyUSB0");
     EXPECT_EQ(devices[1].Vid, "16C0");
     EXPECT_EQ(devices[1].Pid, "05DC");
     EXPECT_EQ(devices[1].Product, "USBasp");
     EXPECT_EQ(devices[1].Serial, "");
+    EXPECT_EQ(devices[1].Port, "");
 }
 
 TEST_F(DeviceQueries, SerialPortsWithTheirKinds)
