@@ -6,6 +6,7 @@
 #include "platform/serial/SerialPorts.h"
 #include "platform/usb/DeviceQueries.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -179,14 +180,16 @@ void TQxUsbDetector::CheckUSBasp()
 void TQxUsbDetector::GetAvailableComPorts(TStringList& Ports, bool WithNames)
 {
     try {
+        const std::vector<std::string> names = GetSerialPortNames();
+        // The kinds line up one blank after the longest name.
+        size_t width = 0;
+        for (const std::string& port : names)
+            width = std::max(width, port.size() + 1);
         TStringList list;
-        for (const std::string& port : GetSerialPortNames()) {
+        for (const std::string& port : names) {
             std::string text = port;
-            if (WithNames) {
-                // Short names line up their kinds; a longer name still gets one blank.
-                text += std::string(port.size() < 7 ? 7 - port.size() : 1, ' ');
-                text += KindText(SerialPortKindOf(port));
-            }
+            if (WithNames)
+                text += std::string(width - port.size(), ' ') + KindText(SerialPortKindOf(port));
             list.AddObject(text, std::make_unique<TQxComPortNumber>(PortNumber(port)));
         }
         list.Sort();

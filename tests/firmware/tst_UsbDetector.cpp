@@ -155,7 +155,7 @@ TEST_F(UsbDetector, SerialPortListWithAndWithoutKinds)
     } cases[] = {
         { false, { "/dev/rfcomm2", "/dev/ttyS4", "/dev/ttyUSB3" } },
         { true,
-            { "/dev/rfcomm2 Bluetooth com port", "/dev/ttyS4 Serial com port",
+            { "/dev/rfcomm2 Bluetooth com port", "/dev/ttyS4   Serial com port",
                 "/dev/ttyUSB3 Virtual com port" } },
     };
     for (const auto& c : cases) {
