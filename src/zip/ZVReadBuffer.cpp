@@ -7,7 +7,7 @@
 TZVReadBuffer::TZVReadBuffer(plat::TStream& Source, int64_t Capacity)
     : FSource(Source)
     , FSize(Source.Size())
-    , FCapacity(std::max<int64_t>(Capacity, 1))
+    , FCapacity(std::clamp<int64_t>(Capacity, 1, std::max<int64_t>(FSize, 1))) // a small archive needs less
     , FPos(Source.Position())
 {
 }
