@@ -7,6 +7,7 @@
 //   bench_zip_extract --make small|large|list FOLDER   writes that corpus, prints the archive
 //   bench_zip_extract --extract ARCHIVE FOLDER         one engine extraction (for strace -c -f)
 //   bench_zip_extract --test ARCHIVE                   one engine test
+//   bench_zip_extract --list ARCHIVE                   one engine open+list, timed
 
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -294,6 +295,13 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--test") == 0) {
         EngineTestOf(argv[2]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int n = EngineList(argv[2]);
+        std::printf("%d entries listed in %.3f s\n", n,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         return 0;
     }
     int rounds = 3;
