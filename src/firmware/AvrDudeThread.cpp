@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kReadWait { 100 };
 constexpr uint32_t kStepPauseMs = 500;
+constexpr std::chrono::milliseconds kFailureGrace { 1000 };
 
 bool namesBoard(const std::string& command)
 {
@@ -101,21 +102,28 @@ bool TAvrDudeThread::Run(const std::string& command)
         return false;
     }
     bool failure = false;
+    std::chrono::steady_clock::time_point failedAt;
+    // After a failure word the tool may finish its message and end by itself; then it is ended.
+    const auto graceOver
+        = [&] { return failure && std::chrono::steady_clock::now() - failedAt >= kFailureGrace; };
     for (;;) {
         const std::string piece = tool.Read(kPieceSize, kReadWait);
-        if (!piece.empty()) {
-            failure = TakePiece(piece);
-            if (failure)
-                break;
-            continue;
+        if (!piece.empty() && TakePiece(piece) && !failure) {
+            failure = true;
+            failedAt = std::chrono::steady_clock::now();
         }
-        if (KillDue())
+        if (KillDue() || graceOver())
             break;
+        if (!piece.empty())
+            continue;
         if (tool.TryWait()) {
-            // What it wrote just before it ended may still wait in the pipe.
+            // What it wrote just before it ended may still wait in the pipe; a descendant that keeps
+            // the pipe open and writes on is not waited for.
+            const auto drainEnd = std::chrono::steady_clock::now() + kFailureGrace;
             for (std::string rest = tool.Read(kPieceSize, std::chrono::milliseconds(0));
-                 !rest.empty() && !failure; rest = tool.Read(kPieceSize, std::chrono::milliseconds(0)))
-                failure = TakePiece(rest);
+                 !rest.empty() && std::chrono::steady_clock::now() < drainEnd;
+                 rest = tool.Read(kPieceSize, std::chrono::milliseconds(0)))
+                failure = TakePiece(rest) || failure;
             break;
         }
         if (tool.OutputEnded())

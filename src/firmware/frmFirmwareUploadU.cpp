@@ -354,6 +354,8 @@ void TfrmFirmwareUpload::UnpackProgrammerTool()
         // Silent by design: the hardware path reports the missing tool when it needs it.
     }
     fs::remove_all(staging, ec);
+    // Only what the tool reads stays in the folder.
+    fs::remove(fs::path(avrdude_path) / "avrdude.zip", ec);
 }
 
 std::string TfrmFirmwareUpload::SelectedChip() const

@@ -11,6 +11,11 @@ struct CountCase {
     int count;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RegExprCount : public ::testing::TestWithParam<CountCase> { };
 
 TEST_P(RegExprCount, CountsNonOverlappingMatches)

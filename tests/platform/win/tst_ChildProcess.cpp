@@ -49,6 +49,11 @@ struct SplitCase {
     std::vector<std::string> args;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SplitCommandLineTable : public ::testing::TestWithParam<SplitCase> { };
 
 TEST_P(SplitCommandLineTable, SplitsAtBlanksOutsideQuotes)
@@ -110,6 +115,11 @@ struct ExitCase {
     int code;
     bool success;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChildExitTable : public ::testing::TestWithParam<ExitCase> { };
 
