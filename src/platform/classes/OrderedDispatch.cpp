@@ -1,20 +1,30 @@
 #include "platform/classes/OrderedDispatch.h"
 
-#include "platform/classes/ScopedRestore.h"
-
 namespace plat {
+
+TOrderedDispatch::~TOrderedDispatch()
+{
+    FState->Alive = false;
+    FState->Held.clear();
+}
 
 void TOrderedDispatch::Run(std::function<void()> fn)
 {
-    if (FBusy) {
-        FHeld.push_back(std::move(fn));
+    const std::shared_ptr<State> state = FState;
+    if (state->Busy) {
+        state->Held.push_back(std::move(fn));
         return;
     }
-    const TScopedRestore<bool> busy(FBusy, true);
+    // Not a scoped restore of a member: the dispatch may be gone when a report returns.
+    struct BusyGuard {
+        State& s;
+        ~BusyGuard() { s.Busy = false; }
+    } guard { *state };
+    state->Busy = true;
     fn();
-    while (!FHeld.empty()) {
-        std::function<void()> next = std::move(FHeld.front());
-        FHeld.pop_front();
+    while (state->Alive && !state->Held.empty()) {
+        std::function<void()> next = std::move(state->Held.front());
+        state->Held.pop_front();
         next();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,19 @@ TEST(OrderedDispatch, AReportThatThrowsLeavesTheDispatchUsable)
     EXPECT_FALSE(dispatch.Busy());
     dispatch.Run([&] { ++ran; });
     EXPECT_EQ(ran, 2); // the held report runs before the next one
+}
+
+TEST(OrderedDispatch, AReportThatDestroysTheDispatchEndsTheRun)
+{
+    auto dispatch = std::make_unique<TOrderedDispatch>();
+    int ran = 0;
+    dispatch->Run([&] {
+        dispatch->Run([&] {
+            ++ran;
+            dispatch.reset(); // as a handler that frees the component
+        });
+        dispatch->Run([&] { ++ran; });
+    });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(dispatch, nullptr);
 }
