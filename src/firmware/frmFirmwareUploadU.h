@@ -30,6 +30,7 @@ class TDizProgressBar;
 class TQxAvrDude;
 class TQxBootload;
 class TQxUDPS;
+class TQxUsbDetector;
 class TZipVault;
 
 // The bridge module's address and port as the main window shows them.
@@ -62,6 +63,7 @@ public:
     plat::TImage* imgFishDisabled = nullptr;
     TQxBootload* QxBootload1 = nullptr;
     TQxUDPS* QxUDPS1 = nullptr;
+    TQxUsbDetector* QxUsbDetector1 = nullptr;
     TbxStorage* bxStorage1 = nullptr;
     TQxAvrDude* QxAvrDude1 = nullptr;
     // The FT232 component's reset, for runs of the programmer board; none until one is attached.
@@ -98,6 +100,8 @@ public:
     void QxAvrDude1Progress(int Progress);
     void QxAvrDude1NeedFT232RESET();
     void QxAvrDude1ActionEnd(TADaction act, int status);
+    void QxUsbDetector1UsbDetect(
+        const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
 
     // Routines.
     std::string GetFirmwareVersion();
