@@ -14,7 +14,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang clang-format
   python3 python3-pil
-  simavr libsimavr-dev
+  simavr libsimavr-dev avrdude
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev
   xvfb xauth

@@ -5,6 +5,7 @@
 // into the program's private temporary folder at creation and shows the stored firmware's version.
 // The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
+#include "firmware/QxAvrDude.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
@@ -22,9 +23,11 @@ class TLabel;
 class TMemo;
 class TRadioButton;
 } // namespace plat
+class IFT232Reset;
 class TbxStorage;
 class TDizGlassButton;
 class TDizProgressBar;
+class TQxAvrDude;
 class TQxBootload;
 class TQxUDPS;
 class TQxUsbDetector;
@@ -62,6 +65,9 @@ public:
     TQxUDPS* QxUDPS1 = nullptr;
     TQxUsbDetector* QxUsbDetector1 = nullptr;
     TbxStorage* bxStorage1 = nullptr;
+    TQxAvrDude* QxAvrDude1 = nullptr;
+    // The FT232 component's reset, for runs of the programmer board; none until one is attached.
+    IFT232Reset* QxFT232a = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
     plat::TStringList* ProgrammerList = nullptr;
@@ -90,6 +96,10 @@ public:
     void QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget);
     void QxBootload1Status(const std::string& Description, int Error);
     void QxBootload1ActionEnd(TMBaction action, int status);
+    void QxAvrDude1Console(const std::string& ConsoleAdd);
+    void QxAvrDude1Progress(int Progress);
+    void QxAvrDude1NeedFT232RESET();
+    void QxAvrDude1ActionEnd(TADaction act, int status);
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
 
@@ -108,6 +118,8 @@ public:
     std::string SelectedChip() const;
     // The stored image of the selected chip.
     std::string SelectedImageName() const;
+    // The stored bootloader of the selected chip.
+    std::string SelectedBootloaderName() const;
 
     static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
@@ -117,6 +129,9 @@ private:
     void BuildChipPanel();
     void BuildUploadPanel();
     void HookBootloader();
+    void HookProgrammerTool();
+    // The hardware path ends without a new upload.
+    void EndHardwarePath(const std::string& step);
     void UnpackProgrammerTool();
     void ShowUploadReady(bool ready);
     void Log(const std::string& line);
@@ -129,7 +144,13 @@ private:
     TMBaction FAction = _none;
     // The running upload has reported its start: later port errors come from the page transfer.
     bool FUploadStarted = false;
+    // The programmer of the running hardware path.
+    std::string FHWProgrammer;
 };
+
+// The programmer tool: $TESSALY_AVRDUDE when set, else the avrdude found on PATH (a bare name when
+// there is none, so that starting it fails).
+std::string AvrDudeProgram();
 
 // Whether an archive the engine opened and extracted may be used: not when an entry failed or its
 // directory had to be rebuilt. Ask before the archive is closed.
