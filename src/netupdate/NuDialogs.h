@@ -5,12 +5,23 @@
 // implementation nothing is served (a headless run).
 
 #include <memory>
+#include <string>
 
 class INUDialogs {
 public:
     virtual ~INUDialogs() = default;
     // Serves pending window messages once (called after every transfer block).
     virtual void ProcessMessages() = 0;
+    // The login dialog, its edits empty: true (values entered) on OK, false on Cancel.
+    virtual bool ShowLoginDialog(const std::string& Caption, std::string& UserID, std::string& Password)
+    {
+        (void)Caption;
+        (void)UserID;
+        (void)Password;
+        return false;
+    }
+    // An error box with an OK button.
+    virtual void ShowError(const std::string& Text) { (void)Text; }
 };
 
 // The process-wide implementation; nullptr when none is installed.
