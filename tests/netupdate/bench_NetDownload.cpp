@@ -1,6 +1,7 @@
 // A 256 MB download over HTTP, HTTPS and FTP (passive) from the local peers, each also shown as a
 // ratio to `curl -o` fetching the same file from the same peer in the same run (counter "x_curl":
-// 1.0 = as fast as curl; the fastest of the runs on each side). A message-loop pass runs after every block, as in the program.
+// 1.0 = as fast as curl; the fastest of the runs on each side). A message-loop pass runs after every block,
+// as in the program.
 
 #include "NuNetPeers.h"
 #include "netupdate/NUpdate.h"
