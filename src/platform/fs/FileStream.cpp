@@ -233,4 +233,9 @@ bool TFileStream::FlushBuffers()
     return ::fsync(FHandle) == 0;
 }
 
+bool TFileStream::LockShare(uint16_t mode)
+{
+    return TakeShareLocks(FHandle, WishFor(mode));
+}
+
 } // namespace plat

@@ -47,6 +47,8 @@ public:
     int Handle() const { return FHandle; }
     // Writes the file's buffers through to the device.
     bool FlushBuffers();
+    // Takes the share locks that opening with mode would take; false on a conflict.
+    bool LockShare(uint16_t mode);
 
     // Takes over an open handle (closed with the stream).
     static TFileStream* Adopt(int handle, const std::string& fileName)

@@ -53,6 +53,22 @@ std::string GetTempDir();
 // Creates an empty file with a fresh name starting with prefix in folder; "" on failure.
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 
+// What a path names, as the archive scan needs it: its type and identity, and whether the path
+// itself is a symbolic link (the rest describes what the link names).
+struct TPathInfo {
+    bool exists = false;
+    bool link = false;
+    bool regular = false;
+    bool folder = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint32_t mode = 0; // file type and permission bits
+    int64_t size = 0;
+    int32_t time = 0; // DOS date-time
+    int attr = 0; // DOS attributes
+};
+TPathInfo PathInfo(const std::string& path);
+
 struct TSearchRec {
     std::string Name;
     int Attr = 0; // DOS attributes
