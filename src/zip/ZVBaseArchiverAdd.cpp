@@ -1,6 +1,7 @@
 // Adding entries under new names: from disk files found by masks, and from streams, buffers
 // and strings. Each operation only edits the directory in memory; the commit writes it.
 
+#include "platform/fs/CodePage.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVBaseArchiver.h"
@@ -144,7 +145,9 @@ int TZVBaseArchiver::AddEntry(TNewEntry& E)
         }
         if (!replace)
             return -1;
-        operation = TZVProcessOperation::poUpdate;
+        // A name added earlier in the same transaction is still new: it has no old data.
+        if (!(old.Modified && old.Operation == TZVProcessOperation::poAdd))
+            operation = TZVProcessOperation::poUpdate;
     } else {
         index = dir.Count();
         dir.SetCount(index + 1);
