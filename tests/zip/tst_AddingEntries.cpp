@@ -3,6 +3,7 @@
 // keep the old entry, and what a failed, aborted or cancelled commit leaves behind.
 
 #include "ArchiveFixture.h"
+#include "GeneratedStream.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVException.h"
@@ -469,6 +470,27 @@ TEST_F(AddingTest, CloseRaisesAFailedCommitAfterClosing)
     fs::remove_all(folder); // nowhere to write the new file
     EXPECT_ANY_THROW(zv->CloseArchive());
     EXPECT_FALSE(zv->Active());
+}
+
+TEST_F(AddingTest, DisabledZip64RefusesAHugeStreamBeforeWritingAnything)
+{
+    const std::string zip = dir.file("a.zip");
+    {
+        Vault zv = Writable(zip);
+        zv->AddFromString("kept.txt", "kept", plat::faArchive, 0);
+    }
+    const std::string before = testenv::readFile(zip);
+    GeneratedStream huge(5LL << 30, false);
+    Vault zv = Writable(zip);
+    ASSERT_EQ(zv->Zip64Mode(), TZip64Mode::zmDisabled);
+    FailureLog log;
+    log.answers = { TZVAction::fxaAbort };
+    log.Attach(*zv);
+    zv->AddFromStream("huge.txt", huge, false, 0, 0, plat::faArchive, 0);
+    EXPECT_EQ(log.natives, std::vector<int> { zneZip64NeededBefore });
+    EXPECT_EQ(huge.Position(), 0) << "not a byte read";
+    zv->CloseArchive();
+    EXPECT_EQ(testenv::readFile(zip), before);
 }
 
 } // namespace
