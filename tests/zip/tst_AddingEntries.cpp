@@ -9,6 +9,7 @@
 #include "zip/ZVException.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -491,6 +492,106 @@ TEST_F(AddingTest, DisabledZip64RefusesAHugeStreamBeforeWritingAnything)
     EXPECT_EQ(huge.Position(), 0) << "not a byte read";
     zv->CloseArchive();
     EXPECT_EQ(testenv::readFile(zip), before);
+}
+
+// The transaction edge cases, each on a fresh archive holding one entry.
+TEST_F(AddingTest, TransactionEdgeCases)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TZipVault&, const std::string& zip)> run;
+    };
+    const Case cases[] = {
+        { "a cancel at the commit's start leaves the file and the listing",
+            [&](TZipVault& zv, const std::string& zip) {
+                const std::string before = testenv::readFile(zip);
+                zv.OnOverallProgress = [](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase phase,
+                                           bool& cancel) { cancel = phase == TZVProgressPhase::ppStart; };
+                zv.AddFromString("new.txt", "new", plat::faArchive, 0);
+                EXPECT_EQ(Names(zv), std::vector<std::string> { "kept.txt" });
+                zv.CloseArchive();
+                EXPECT_EQ(testenv::readFile(zip), before);
+            } },
+        { "EndUpdate and CancelUpdate without a transaction do nothing",
+            [&](TZipVault& zv, const std::string& zip) {
+                const std::string before = testenv::readFile(zip);
+                zv.EndUpdate();
+                zv.CancelUpdate();
+                EXPECT_FALSE(zv.InUpdate());
+                zv.CloseArchive();
+                EXPECT_EQ(testenv::readFile(zip), before);
+            } },
+        { "CancelUpdate drops what was added",
+            [&](TZipVault& zv, const std::string&) {
+                zv.BeginUpdate();
+                zv.AddFromString("dropped.txt", "x", plat::faArchive, 0);
+                EXPECT_EQ(Names(zv).size(), 2u);
+                zv.CancelUpdate();
+                EXPECT_EQ(Names(zv), std::vector<std::string> { "kept.txt" });
+            } },
+        { "nested transactions commit once, at the outermost EndUpdate",
+            [&](TZipVault& zv, const std::string&) {
+                int commits = 0;
+                zv.OnOverallProgress
+                    = [&](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase phase, bool&) {
+                          commits += phase == TZVProgressPhase::ppStart;
+                      };
+                zv.BeginUpdate();
+                zv.AddFromString("a.txt", "a", plat::faArchive, 0);
+                zv.AddFromString("b.txt", "b", plat::faArchive, 0);
+                EXPECT_EQ(commits, 0);
+                zv.EndUpdate();
+                EXPECT_EQ(commits, 1);
+                EXPECT_EQ(Names(zv), (std::vector<std::string> { "kept.txt", "a.txt", "b.txt" }));
+            } },
+        { "an empty text makes an entry of size 0",
+            [&](TZipVault& zv, const std::string&) {
+                zv.AddFromString("empty.txt", "", plat::faArchive, 0);
+                TZVArchiveItem F;
+                ASSERT_TRUE(zv.FindFirst("empty.txt", F, kAllAttributes, ""));
+                EXPECT_EQ(F.UncompressedSize, 0);
+                EXPECT_EQ(F.CompressedSize, 0);
+            } },
+        { "adding keeps every byte in front of the old directory",
+            [&](TZipVault& zv, const std::string& zip) {
+                const std::string before = testenv::readFile(zip);
+                zv.AddFromString("new.txt", "new", plat::faArchive, 0);
+                const std::string after = testenv::readFile(zip);
+                const size_t entries = before.size() - 22 - 46 - 8; // the end record and kept.txt's header
+                EXPECT_EQ(after.substr(0, entries), before.substr(0, entries));
+            } },
+        { "a transaction on an archive opened for reading is refused",
+            [&](TZipVault& zv, const std::string& zip) {
+                zv.CloseArchive();
+                zv.OpenArchive(0);
+                try {
+                    zv.BeginUpdate();
+                    ADD_FAILURE();
+                } catch (const EZVException& e) {
+                    EXPECT_EQ(e.NativeError(), zneReadOnlyUpdate);
+                }
+                EXPECT_FALSE(zv.InUpdate());
+                (void)zip;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string zip = dir.file("edge.zip");
+        std::filesystem::remove(zip);
+        {
+            Vault zv = Writable(zip);
+            zv->AddFromString("kept.txt", "kept", plat::faArchive, 0);
+        }
+        Vault zv = Writable(zip);
+        c.run(*zv, zip);
+    }
+}
+
+TEST_F(AddingTest, ANewArchiveClosedAtOnceIsAnEmptyDirectory)
+{
+    const std::string zip = dir.file("new.zip");
+    Writable(zip)->CloseArchive();
+    EXPECT_EQ(testenv::readFile(zip), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
 } // namespace
