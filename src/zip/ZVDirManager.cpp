@@ -495,14 +495,19 @@ bool TZVDirManager::OffsetsIncludeStub()
 
 void TZVDirManager::ApplyStubOffset()
 {
+    // Folder entries move too: a directory written back must not point them into the stub.
     for (int i = 0; i < CDir.Count(); ++i) {
         TDirItem& item = CDir.GetItemPtr(i);
-        if (item.IsFolder() || item.Damaged)
+        if (item.Damaged)
             continue;
-        if (item.CentralDir.relOffsetLH == kMarker32)
-            item.Zip64ExtInfo.relOffsetLH += static_cast<uint64_t>(StubSize);
-        else
-            item.CentralDir.relOffsetLH += static_cast<uint32_t>(StubSize);
+        const uint64_t moved = item.LocalHeaderOffset() + static_cast<uint64_t>(StubSize);
+        if (item.CentralDir.relOffsetLH == kMarker32 || moved >= static_cast<uint64_t>(kLimit32)) {
+            item.bHugeFile = true;
+            item.CentralDir.relOffsetLH = kMarker32;
+            item.Zip64ExtInfo.relOffsetLH = moved;
+        } else {
+            item.CentralDir.relOffsetLH = static_cast<uint32_t>(moved);
+        }
     }
 }
 

@@ -594,4 +594,25 @@ TEST_F(AddingTest, ANewArchiveClosedAtOnceIsAnEmptyDirectory)
     EXPECT_EQ(testenv::readFile(zip), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
 }
 
+TEST_F(AddingTest, AddingToAStubArchiveKeepsItsFolderEntriesInPlace)
+{
+    // Offsets counted from the stub's end, as "cat stub a.zip" leaves them.
+    Entry folder { "dir/", "", 0, 0x10 };
+    Entry file { "dir/a.txt", Text(50) };
+    testenv::writeFile(
+        dir.file("sfx.zip"), Build(Archive { { folder, file }, "", std::string(300, 'S'), false }));
+    {
+        Vault zv = Writable(dir.file("sfx.zip"));
+        zv->AddFromString("b.txt", "b", plat::faArchive, 0);
+    }
+    if (testenv::haveProgram("unzip")) {
+        std::string log;
+        EXPECT_EQ(Shell("unzip -tq " + Quote(dir.file("sfx.zip")), &log), 0) << log;
+    }
+    Vault zv = OpenFile(dir.file("sfx.zip"));
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "dir", "dir/a.txt", "b.txt" }));
+    EXPECT_EQ(String(*zv, "dir/a.txt"), Text(50));
+    EXPECT_EQ(testenv::readFile(dir.file("sfx.zip")).substr(0, 300), std::string(300, 'S'));
+}
+
 } // namespace
