@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -388,6 +389,16 @@ TEST_F(AddingTest, LongestNameRoundTripsWhole)
 
 TEST_F(AddingTest, ModesAndTimesComeBackThroughExtraction)
 {
+    // One time zone with summer time on both sides, and a summer date: DOS times are local.
+    struct Zone {
+        std::unique_ptr<testenv::ScopedEnv> env = std::make_unique<testenv::ScopedEnv>("TZ", "Europe/Prague");
+        Zone() { tzset(); }
+        ~Zone()
+        {
+            env.reset();
+            tzset();
+        }
+    } zone;
     const std::string tree = dir.file("tree");
     fs::create_directories(tree + "/ro_folder");
     testenv::writeFile(tree + "/tool.sh", "#!/bin/sh\n");
@@ -396,6 +407,8 @@ TEST_F(AddingTest, ModesAndTimesComeBackThroughExtraction)
     ::chmod((tree + "/tool.sh").c_str(), 0755);
     ::chmod((tree + "/readonly.txt").c_str(), 0444);
     ::chmod((tree + "/setuid").c_str(), 04755);
+    const struct timeval summer[2] = { { 1593600001, 0 }, { 1593600001, 0 } }; // 2020-07-01, odd second
+    ::utimes((tree + "/tool.sh").c_str(), summer);
     const std::string zip = dir.file("a.zip");
     {
         Vault zv = Writable(zip);
