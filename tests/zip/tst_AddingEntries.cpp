@@ -628,4 +628,26 @@ TEST_F(AddingTest, AddingToAStubArchiveKeepsItsFolderEntriesInPlace)
     EXPECT_EQ(testenv::readFile(dir.file("sfx.zip")).substr(0, 300), std::string(300, 'S'));
 }
 
+TEST_F(AddingTest, StorePathModesNeverStoreALeadingSeparator)
+{
+    fs::create_directories(dir.file("tree/sub"));
+    testenv::writeFile(dir.file("tree/sub/f.txt"), "f");
+    const std::string full = fs::canonical(dir.file("tree/sub/f.txt")).string().substr(1);
+    struct Case {
+        TZVStorePathMode mode;
+        std::string name;
+    } cases[] = { { TZVStorePathMode::spNoPath, "f.txt" }, { TZVStorePathMode::spRelativePath, "sub/f.txt" },
+        { TZVStorePathMode::spFullPath, full }, { TZVStorePathMode::spFullPathWithDrive, full } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string zip = dir.file("p.zip");
+        fs::remove(zip);
+        Vault zv = Writable(zip);
+        zv->Options().SetStorePath(c.mode);
+        zv->SetBaseDir(dir.file("tree"));
+        zv->AddFiles("*.txt", kAllAttributes & ~plat::faDirectory, "");
+        EXPECT_EQ(Names(*zv), std::vector<std::string> { c.name });
+    }
+}
+
 } // namespace
