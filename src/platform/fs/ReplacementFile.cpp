@@ -51,7 +51,7 @@ TReplacementFile::TReplacementFile(const std::string& target)
 {
     struct stat old { };
     const bool exists = ::stat(FTarget.c_str(), &old) == 0;
-    const mode_t mode = exists ? (old.st_mode & 0777) : 0644;
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     int fd = ::open(FFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) {
         // No nameless files here: a hidden unique name beside the target.
