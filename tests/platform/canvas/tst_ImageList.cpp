@@ -74,10 +74,7 @@ TEST(ImageList, EnabledDisabledAndSaturatedPixels)
         // Enabled: the image as it is over white.
         EXPECT_EQ(img.pixelColor(1, 1), red) << name;
         EXPECT_EQ(img.pixelColor(0, 0), white) << name;
-        if (alpha)
-            EXPECT_NE(img.pixelColor(3, 3), white) << name << ": partial alpha shows";
-        else
-            EXPECT_EQ(img.pixelColor(3, 3), white) << name;
+        EXPECT_EQ(img.pixelColor(3, 3) != white, alpha) << name << ": partial alpha shows only at 32 bits";
         // Disabled: the shape in the shadow colour, its highlight copy one pixel right and down.
         EXPECT_EQ(img.pixelColor(6, 1), shadow) << name;
         EXPECT_EQ(img.pixelColor(7, 2), shadow) << name;

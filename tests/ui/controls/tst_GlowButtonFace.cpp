@@ -158,8 +158,9 @@ TEST(GlowButtonFace, FramesOfTheFourPositions)
         EXPECT_EQ(At(img, 99, 20), r.right) << r.name;
         EXPECT_EQ(At(img, 50, 0), kGreen) << r.name << " top edge";
         EXPECT_EQ(At(img, 50, 40), kGreen) << r.name << " bottom edge";
-        if (r.topLeftCornerRound)
+        if (r.topLeftCornerRound) {
             EXPECT_NE(At(img, 0, 0), kGreen) << r.name;
+        }
     }
     // A light left edge is inset by 2 at both ends.
     TGlowFaceInputs in = SolidFace(&f.font);

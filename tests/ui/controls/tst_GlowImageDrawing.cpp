@@ -49,8 +49,9 @@ TEST(GlowImageDrawing, ImageListThroughGdiPlus)
         EXPECT_EQ(img.pixelColor(2, 2), black) << r.name << ": the clear rim stays clear";
         EXPECT_EQ(img.pixelColor(1, 1), black) << r.name;
         const QColor centre = img.pixelColor(2 + 8, 2 + 8);
-        if (r.halfShows)
+        if (r.halfShows) {
             EXPECT_TRUE(centre != black && centre != red) << r.name;
+        }
     }
 }
 
