@@ -51,7 +51,9 @@ void BM_GlowFacePainter(benchmark::State& state)
     in.R = { 0, 0, W, H };
     in.Color = 0xF5F0E1, in.ColorTo = 0xF9D2B2, in.ColorMirror = 0xF5C8AD, in.ColorMirrorTo = 0xFFF8F4;
     in.BorderColor = 0xFF0000;
-    in.Gradient = in.GradientMirror = TGDIPGradient::ggRadial;
+    // Argument 0: the hot look's radial halves; 1: vertical gradients as the normal look has.
+    in.Gradient = in.GradientMirror
+        = state.range(0) == 0 ? TGDIPGradient::ggRadial : TGDIPGradient::ggVertical;
     in.Caption = "&Save";
     in.Font = &font;
     in.Notes = { "Keeps it" };
@@ -67,7 +69,7 @@ void BM_GlowFacePainter(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GlowFacePainter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowFacePainter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void Half(QPainter& p, const QRect& r, const QColor& solid, const QColor& centre, bool upper)
 {
