@@ -46,6 +46,30 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int under
     p->restore();
 }
 
+struct TParagraph {
+    QString text;
+    qsizetype start; // where it begins in the whole text
+};
+
+// Cuts the text at its line breaks: CR LF, LF CR, a lone CR and a lone LF each end one line.
+std::vector<TParagraph> SplitParagraphs(const QString& text)
+{
+    std::vector<TParagraph> out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        out.push_back({ text.mid(start, i - start), start });
+        const QChar pair = c == QLatin1Char('\n') ? QLatin1Char('\r') : QLatin1Char('\n');
+        if (i + 1 < text.size() && text[i + 1] == pair)
+            ++i;
+        start = i + 1;
+    }
+    out.push_back({ text.mid(start), start });
+    return out;
+}
+
 } // namespace
 
 bool TextOut(HDC dc, int x, int y, const std::string& text)
@@ -131,14 +155,11 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         one.replace(QLatin1Char('\n'), QLatin1Char(' '));
         lines.push_back({ one, prefixed.underline });
     } else {
-        qsizetype start = 0;
-        const QStringList paragraphs = QString(prefixed.text)
-                                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                           .split(QLatin1Char('\n'));
-        for (const QString& paragraph : paragraphs) {
+        for (const TParagraph& paragraph : SplitParagraphs(prefixed.text)) {
             const QStringList wrapped = (format & DT_WORDBREAK)
-                ? WrapWords(paragraph, width, measure, (format & DT_EDITCONTROL) != 0)
-                : QStringList { paragraph };
+                ? WrapWords(paragraph.text, width, measure, (format & DT_EDITCONTROL) != 0)
+                : QStringList { paragraph.text };
+            qsizetype start = paragraph.start;
             for (const QString& piece : wrapped) {
                 const int mark = prefixed.underline >= start && prefixed.underline < start + piece.size()
                     ? static_cast<int>(prefixed.underline - start)
@@ -146,7 +167,6 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
                 lines.push_back({ piece, mark });
                 start += piece.size();
             }
-            start += 1;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/canvas/DeviceContext.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <algorithm>
@@ -11,6 +12,35 @@ namespace plat {
 struct TCustomImageList::TImages {
     std::vector<QImage> list;
 };
+
+namespace {
+
+// A 24-bit list keeps a mask, not an alpha channel: a pixel is there or it is not.
+void MaskAlpha(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xFF000000u) : 0u;
+    }
+}
+
+// The image's shape (its opaque pixels) in one colour.
+QImage Shape(const QImage& image, QRgb color)
+{
+    QImage out(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            out.setPixel(x, y, qAlpha(image.pixel(x, y)) >= 128 ? (color | 0xFF000000u) : 0u);
+    return out;
+}
+
+QRgb SystemRgb(TColor c)
+{
+    return ToQColor(static_cast<COLORREF>(ColorToRGB(c))).rgb();
+}
+
+} // namespace
 
 TChangeLink::~TChangeLink()
 {
@@ -70,6 +100,8 @@ int TCustomImageList::AddPieces(TBitmap& image, const TColor* maskColor)
         for (int y = 0; y < std::min(FHeight, part.height()); ++y)
             for (int x = 0; x < std::min(FWidth, part.width()); ++x)
                 piece.setPixel(x, y, part.pixel(x, y));
+        if (FColorDepth == TColorDepth::cd24Bit)
+            MaskAlpha(piece);
         FImages->list.push_back(piece);
     }
     Changed();
@@ -109,13 +141,66 @@ void TCustomImageList::Clear()
     Changed();
 }
 
+void TCustomImageList::SetColorDepth(TColorDepth value)
+{
+    if (value == FColorDepth)
+        return;
+    FColorDepth = value;
+    FImages->list.clear();
+    Changed();
+}
+
+void TCustomImageList::Paint(HDC dc, int x, int y, const QImage& image)
+{
+    TDCPaintScope scope(dc);
+    if (QPainter* p = scope.painter())
+        p->drawImage(x, y, image);
+}
+
 void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index)
 {
-    if (index < 0 || index >= Count())
+    Draw(canvas, x, y, index, true);
+}
+
+void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index, bool Enabled)
+{
+    const QImage* image = Picture(index);
+    if (!image)
         return;
-    TDCPaintScope scope(canvas.Handle());
-    if (QPainter* p = scope.painter())
-        p->drawImage(x, y, FImages->list[static_cast<size_t>(index)]);
+    if (Enabled) {
+        Paint(canvas.Handle(), x, y, *image);
+        return;
+    }
+    Paint(canvas.Handle(), x + 1, y + 1, Shape(*image, SystemRgb(clBtnHighlight)));
+    Paint(canvas.Handle(), x, y, Shape(*image, SystemRgb(clBtnShadow)));
+}
+
+void TCustomImageList::DrawSaturated(HDC dc, int x, int y, int index)
+{
+    const QImage* image = Picture(index);
+    if (!image)
+        return;
+    QImage grey = image->convertToFormat(QImage::Format_ARGB32);
+    for (int py = 0; py < grey.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(py));
+        for (int px = 0; px < grey.width(); ++px) {
+            const int g = qGray(line[px]);
+            line[px] = qRgba(g, g, g, qAlpha(line[px]));
+        }
+    }
+    Paint(dc, x, y, grey);
+}
+
+std::string TCustomImageList::GetIconBytes(int index) const
+{
+    const QImage* image = Picture(index);
+    if (!image)
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image->save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 bool TCustomImageList::GetBitmap(int index, TBitmap& bitmap)

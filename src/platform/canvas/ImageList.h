@@ -7,11 +7,19 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat {
 
 class TCustomImageList;
+
+// Colour depth of an image list: 24-bit pictures keep only an on/off mask, 32-bit ones their
+// alpha channel.
+enum class TColorDepth { cd24Bit, cd32Bit };
+// How Draw treats the background: dsTransparent and dsNormal with no background colour draw
+// through the mask; the others are kept for the callers that set them.
+enum class TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 
 // A control's registration for change notices of an image list.
 class TChangeLink {
@@ -47,8 +55,22 @@ public:
     void Delete(int index);
     void Clear();
 
+    // Changing the depth empties the list, as the class library's does.
+    TColorDepth ColorDepth() const { return FColorDepth; }
+    void SetColorDepth(TColorDepth value);
+    TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TDrawingStyle value) { FDrawingStyle = value; }
+
     // Draws image index with its transparency at (x, y); nothing for an index out of range.
     void Draw(TCanvas& canvas, int x, int y, int index);
+    // Disabled (Enabled false): the image's shape in the button-highlight colour one pixel right
+    // and down, under the same shape in the button-shadow colour.
+    void Draw(TCanvas& canvas, int x, int y, int index, bool Enabled);
+    // The image in grey, its transparency kept (the saturated look of a disabled image).
+    void DrawSaturated(HDC dc, int x, int y, int index);
+    // The image as a picture file with its alpha (the list's icon of that image); empty for an
+    // index out of range.
+    std::string GetIconBytes(int index) const;
     // Copies image index into bitmap (transparent parts become the bitmap's transparent colour).
     bool GetBitmap(int index, TBitmap& bitmap);
     // For the platform layer: picture index with its alpha; nullptr for an index out of range.
@@ -63,6 +85,10 @@ private:
     int AddPieces(TBitmap& image, const TColor* maskColor);
     void Changed();
 
+    void Paint(HDC dc, int x, int y, const QImage& image);
+
+    TColorDepth FColorDepth = TColorDepth::cd32Bit;
+    TDrawingStyle FDrawingStyle = TDrawingStyle::dsNormal;
     int FWidth = 16;
     int FHeight = 16;
     std::unique_ptr<TImages> FImages; // 32-bit pictures with alpha

@@ -2,6 +2,7 @@
 
 #include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/Font.h"
+#include "platform/forms/ControlActionLink.h"
 #include "platform/forms/CursorShape.h"
 
 #include <QCursor>
@@ -340,11 +341,62 @@ void TControl::Click()
 {
     // While a form is being built its controls take their values silently, as when they are read
     // from a form file before their events are attached.
+    if (ComponentState().csLoading)
+        return;
     // A copy: the handler may free the control, and with it the event it runs from.
-    if (OnClick && !ComponentState().csLoading) {
+    if (OnClick) {
         const auto handler = OnClick;
         handler(this);
+    } else if (FActionLink) {
+        FActionLink->Execute(this);
     }
+}
+
+TBasicAction* TControl::Action() const
+{
+    return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value)
+{
+    if (!Value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink)
+        FActionLink = CreateActionLink();
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = [this](TObject* Sender) {
+        if (Sender == Action())
+            ActionChange(Sender, false);
+    };
+    ActionChange(Value, Value->ComponentState().csLoading);
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink()
+{
+    return std::make_unique<TControlActionLink>(this);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    const auto* a = dynamic_cast<const TCustomAction*>(Sender);
+    if (!a)
+        return;
+    if (!CheckDefaults || Caption().empty() || Caption() == Name())
+        SetCaption(a->Caption());
+    if (!CheckDefaults || Enabled())
+        SetEnabled(a->Enabled());
+    if (!CheckDefaults || Hint().empty())
+        SetHint(a->Hint());
+    if (!CheckDefaults || Visible())
+        SetVisible(a->Visible());
+    if (!CheckDefaults || HelpContext == 0)
+        HelpContext = a->HelpContext();
+    if (!CheckDefaults || HelpKeyword.empty())
+        HelpKeyword = a->HelpKeyword();
+    if (!CheckDefaults || HelpType == THelpType::htContext)
+        HelpType = a->HelpType();
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/Colors.h"
 #include "platform/classes/Component.h"
+#include "platform/forms/BasicAction.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ class QWidget;
 namespace plat {
 
 class TFont;
+class TControlActionLink;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -120,6 +122,15 @@ public:
 
     TNotifyEvent OnClick;
 
+    // The linked action: the control follows its values and a click without an OnClick of the
+    // control's own runs it. Null unlinks.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink.get(); }
+    int HelpContext = 0;
+    std::string HelpKeyword;
+    THelpType HelpType = THelpType::htContext;
+
     // For the platform layer only.
     QWidget* Widget() const { return FWidget; }
 
@@ -129,6 +140,11 @@ protected:
     // Lets a derived class mirror the caption into its widget.
     virtual void CaptionChanged() { }
     virtual void Click();
+    // The link a control of this class makes to its action.
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+    // Takes the action's values; with CheckDefaults only where the control still has its own
+    // default (empty caption or hint, enabled, visible, no help).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     // True for top-level windows (forms), which show without a parent.
     virtual bool IsWindowControl() const { return false; }
 
@@ -151,6 +167,7 @@ private:
     TCursor FCursor = crDefault;
     std::unique_ptr<TFont> FFont;
     TColor FColor = clDefault;
+    std::unique_ptr<TControlActionLink> FActionLink;
 };
 
 // Maps a cursor number to what the host shows; used by the screen and the controls.

@@ -1,4 +1,5 @@
 #include "ui/controls/DizGlassButton.h"
+#include "ui/controls/DizGlassButtonActionLink.h"
 
 #include "ui/controls/GlassButtonContent.h"
 #include "ui/controls/ShortCutHintWindow.h"
@@ -128,9 +129,24 @@ void TDizCustomGlassButton::ButtonPressed(TMessage& Message)
     if (sender->Down() && FDown) {
         FDown = false;
         FState = TDizButtonState::absUp;
+        if (auto* action = dynamic_cast<TCustomAction*>(Action()))
+            action->SetChecked(false);
         Invalidate();
     }
     FAllowAllUp = sender->AllowAllUp();
+}
+
+std::unique_ptr<TControlActionLink> TDizCustomGlassButton::CreateActionLink()
+{
+    return std::make_unique<TDizGlassButtonActionLink>(this);
+}
+
+void TDizCustomGlassButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TCustomControl::ActionChange(Sender, CheckDefaults);
+    if (const auto* action = dynamic_cast<const TCustomAction*>(Sender))
+        if (CheckDefaults || FGroupIndex == 0)
+            SetGroupIndex(action->GroupIndex());
 }
 
 void TDizCustomGlassButton::Loaded()

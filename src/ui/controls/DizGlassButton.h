@@ -12,6 +12,7 @@
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
 
+#include "platform/forms/ControlActionLink.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Timer.h"
 
@@ -123,6 +124,9 @@ protected:
     void KeyPress(char& Key) override;
     void DoEnter() override;
     void DoExit() override;
+    std::unique_ptr<plat::TControlActionLink> CreateActionLink() override;
+    // A custom action's GroupIndex also becomes the button's when asked to, or while it has none.
+    void ActionChange(plat::TObject* Sender, bool CheckDefaults) override;
     // Frames, body, glow, shine and symbol.
     virtual void DrawBody(TGPGraphics& Graphics);
     virtual void DoCustomBackgroundSymbol(TGPGraphics& Graphics, const plat::TRect& Rect);

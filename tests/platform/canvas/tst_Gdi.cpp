@@ -165,6 +165,58 @@ TEST(Gdi, HotkeyPrefixUnderlinesOrHides)
     }
 }
 
+TEST(Gdi, DrawTextTakesEachLineBreakPairOnce)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        int lines;
+        const char* widest; // the longest line, measured alone
+    } rows[] = {
+        { "LF", "ab\ncd", 2, "ab" },
+        { "CR LF", "ab\r\ncd", 2, "ab" },
+        { "LF CR, as a caption's break marker becomes", "ab\n\rcd", 2, "ab" },
+        { "lone CR", "ab\rcd", 2, "ab" },
+        { "LF CR LF: one pair, then a break", "ab\n\r\ncd", 3, "ab" },
+        { "CR CR: two breaks", "ab\r\rcd", 3, "ab" },
+        { "break at the end", "abc\n\r", 2, "abc" },
+        { "no stray CR in a line's width", "W\n\rWWW", 2, "WWW" },
+    };
+    for (const Row& r : rows) {
+        Surface s(200, 100);
+        s.canvas.Font()->SetName("Arial");
+        s.canvas.Font()->SetSize(10);
+        HDC dc = s.canvas.Handle();
+        SelectObject(dc, s.canvas.Font()->Handle());
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(dc, tm));
+        TSize widest;
+        GetTextExtentPoint32(dc, r.widest, widest);
+        TRect calc = Rect(0, 0, 200, 0);
+        EXPECT_EQ(DrawText(dc, r.text, calc, DT_CALCRECT | DT_WORDBREAK), r.lines * tm.tmHeight) << r.name;
+        EXPECT_EQ(calc.Width(), widest.cx) << r.name;
+    }
+}
+
+TEST(Gdi, HotkeyMarkFindsItsLineAfterAPairedBreak)
+{
+    Surface s(100, 80);
+    s.canvas.Font()->SetName("Arial");
+    s.canvas.Font()->SetSize(14);
+    HDC dc = s.canvas.Handle();
+    SelectObject(dc, s.canvas.Font()->Handle());
+    SetBkMode(dc, TRANSPARENT);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, tm);
+    TRect rect = Rect(0, 0, 100, 80);
+    DrawText(dc, "ab\n\r&cd", rect, 0);
+    const QImage& img = s.finish();
+    // The underline sits below the second line's baseline, under its first letter only.
+    const QRect under = InkBox(img, QRect(0, tm.tmHeight + tm.tmAscent + 1, 100, tm.tmDescent));
+    ASSERT_FALSE(under.isNull());
+    EXPECT_LT(under.right(), 14);
+}
+
 TEST(Gdi, CallsRefuseADeletedContext)
 {
     HDC dc = CreateCompatibleDC(nullptr);

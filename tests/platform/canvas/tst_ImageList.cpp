@@ -1,0 +1,105 @@
+// Image lists: colour depth, enabled, disabled and saturated drawing of small fixtures.
+#include "platform/canvas/ImageList.h"
+
+#include "CanvasProbe.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace plat;
+using canvastest::Surface;
+
+namespace {
+
+// 4 x 4: a red 2 x 2 square at (1, 1), a half-transparent red pixel at (3, 3), the rest clear.
+std::unique_ptr<TCustomImageList> Fixture(TColorDepth depth)
+{
+    auto list = std::make_unique<TCustomImageList>(nullptr);
+    list->SetSize(4, 4);
+    list->SetColorDepth(depth);
+    QImage img(4, 4, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x)
+            img.setPixelColor(x, y, QColor(200, 40, 0));
+    img.setPixelColor(3, 3, QColor(200, 40, 0, 100));
+    TBitmap bitmap;
+    bitmap.SetImage(img);
+    list->Add(bitmap);
+    return list;
+}
+
+QColor Sys(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+
+TEST(ImageList, ColourDepthKeepsAlphaOrAMask)
+{
+    auto list = Fixture(TColorDepth::cd32Bit);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_EQ(qAlpha(list->Picture(0)->pixel(3, 3)), 100);
+    list->SetColorDepth(TColorDepth::cd24Bit);
+    EXPECT_EQ(list->Count(), 0) << "a new depth empties the list";
+    auto masked = Fixture(TColorDepth::cd24Bit);
+    EXPECT_EQ(qAlpha(masked->Picture(0)->pixel(3, 3)), 0) << "below half: outside the mask";
+    EXPECT_EQ(qAlpha(masked->Picture(0)->pixel(1, 1)), 255);
+}
+
+TEST(ImageList, EnabledDisabledAndSaturatedPixels)
+{
+    const QColor white(255, 255, 255), red(200, 40, 0);
+    const int g = qGray(qRgb(200, 40, 0));
+    const QColor grey(g, g, g);
+    const QColor shadow = Sys(COLOR_BTNSHADOW), highlight = Sys(COLOR_BTNHIGHLIGHT);
+    for (TColorDepth depth : { TColorDepth::cd24Bit, TColorDepth::cd32Bit }) {
+        const bool alpha = depth == TColorDepth::cd32Bit;
+        const char* name = alpha ? "32-bit" : "24-bit";
+        auto list = Fixture(depth);
+        Surface s(20, 10);
+        // The disabled look on black, so that the white highlight copy shows.
+        s.canvas.Brush()->SetColor(clBlack);
+        s.canvas.FillRect(TRect { 5, 0, 10, 10 });
+        list->Draw(s.canvas, 0, 0, 0, true);
+        list->Draw(s.canvas, 5, 0, 0, false);
+        list->DrawSaturated(s.canvas.Handle(), 10, 0, 0);
+        list->Draw(s.canvas, 15, 0, 7, true); // no such image: nothing
+        const QImage& img = s.finish();
+        // Enabled: the image as it is over white.
+        EXPECT_EQ(img.pixelColor(1, 1), red) << name;
+        EXPECT_EQ(img.pixelColor(0, 0), white) << name;
+        EXPECT_EQ(img.pixelColor(3, 3) != white, alpha) << name << ": partial alpha shows only at 32 bits";
+        // Disabled: the shape in the shadow colour, its highlight copy one pixel right and down.
+        EXPECT_EQ(img.pixelColor(6, 1), shadow) << name;
+        EXPECT_EQ(img.pixelColor(7, 2), shadow) << name;
+        EXPECT_EQ(img.pixelColor(8, 3), highlight) << name << ": only the highlight copy reaches here";
+        EXPECT_EQ(img.pixelColor(8, 2), highlight) << name;
+        EXPECT_EQ(img.pixelColor(5, 0), QColor(0, 0, 0)) << name;
+        EXPECT_EQ(img.pixelColor(8, 4), QColor(0, 0, 0))
+            << name << ": the half-transparent pixel is no shape";
+        // Saturated: grey, transparency kept.
+        EXPECT_EQ(img.pixelColor(11, 1), grey) << name;
+        EXPECT_EQ(img.pixelColor(10, 0), white) << name;
+        EXPECT_EQ(img.pixelColor(13, 3) != white, alpha) << name;
+        // Nothing for an index out of range.
+        EXPECT_EQ(img.pixelColor(16, 1), white) << name;
+    }
+}
+
+TEST(ImageList, IconBytesCarryTheAlpha)
+{
+    auto list = Fixture(TColorDepth::cd32Bit);
+    EXPECT_TRUE(list->GetIconBytes(1).empty());
+    const std::string bytes = list->GetIconBytes(0);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(QByteArray::fromStdString(bytes)));
+    EXPECT_EQ(back.size(), QSize(4, 4));
+    EXPECT_EQ(qAlpha(back.pixel(3, 3)), 100);
+    EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0);
+}
