@@ -491,7 +491,7 @@ TEST(DizGlassButton, PointerTrackingAndTheLeaveTimer)
     EXPECT_EQ(enters, 1);
     EXPECT_TRUE(f.button.MouseInControl());
     EXPECT_TRUE(f.button.UnHotTimer().Running());
-    EXPECT_EQ(f.button.UnHotTimer().Interval(), 1u);
+    EXPECT_GE(f.button.UnHotTimer().Interval(), 100u) << "a coarse poll: the leave notice does the work";
 
     // The pointer is far away: the next tick notices that it left without a leave message.
     QCursor::setPos(f.button.ClientToScreen({ 500, 500 }).X, f.button.ClientToScreen({ 500, 500 }).Y);
