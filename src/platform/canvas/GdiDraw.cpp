@@ -234,6 +234,23 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
 {
     if (!IsLiveDC(dc) || !brush)
         return 0;
+    if (brush->style == BS_SOLID && !rect.IsEmpty()) {
+        // The commonest call of all (gradient bands, backgrounds): straight into the painter as
+        // it stands, without a saved state, its clipping applied rectangle by rectangle.
+        QPainter* p = dc->Painter();
+        if (!p)
+            return 0;
+        const QRect r
+            = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(dc->LogicalToDevice(0, 0));
+        const QColor color = ToQColor(brush->color);
+        if (!dc->state.clip) {
+            p->fillRect(r, color);
+        } else {
+            for (const QRect& piece : QRegion(r) & *dc->state.clip)
+                p->fillRect(piece, color);
+        }
+        return 1;
+    }
     TDCPaintScope scope(dc);
     if (!scope)
         return 0;
