@@ -6,6 +6,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace plat {
 
@@ -14,6 +16,31 @@ namespace {
 const QFont& DCFont(HDC dc)
 {
     return (dc->state.font ? dc->state.font : StockFont())->font;
+}
+
+// A repaint measures the same words in the same fonts as the last one did, and shaping them is
+// most of its cost: extents are kept per thread, keyed by the font's description and the text.
+TSize CachedExtent(HDC dc, const std::string& text)
+{
+    constexpr size_t kMaxKept = 4096;
+    thread_local std::unordered_map<std::string, TSize> extents;
+    const LOGFONT& lf = (dc->state.font ? dc->state.font : StockFont())->lf;
+    std::string key = lf.lfFaceName;
+    for (int v : { lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfQuality, lf.lfCharSet,
+             int(lf.lfItalic) | int(lf.lfUnderline) << 1 | int(lf.lfStrikeOut) << 2 }) {
+        key += '\0';
+        key += std::to_string(v);
+    }
+    key += '\0';
+    key += text;
+    if (const auto it = extents.find(key); it != extents.end())
+        return it->second;
+    if (extents.size() >= kMaxKept)
+        extents.clear();
+    const QFontMetrics fm(DCFont(dc));
+    const TSize size { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
+    extents.emplace(std::move(key), size);
+    return size;
 }
 
 int Escapement(HDC dc)
@@ -71,8 +98,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 {
     if (!IsLiveDC(dc))
         return false;
-    QFontMetrics fm(DCFont(dc));
-    size = { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
+    size = CachedExtent(dc, text);
     return true;
 }
 
