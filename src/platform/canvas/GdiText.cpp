@@ -20,27 +20,32 @@ const QFont& DCFont(HDC dc)
 
 // A repaint measures the same words in the same fonts as the last one did, and shaping them is
 // most of its cost: extents are kept per thread, keyed by the font's description and the text.
-TSize CachedExtent(HDC dc, const std::string& text)
+TSize CachedExtent(HDC dc, const QString& text)
 {
     constexpr size_t kMaxKept = 4096;
-    thread_local std::unordered_map<std::string, TSize> extents;
+    thread_local std::unordered_map<QString, TSize> extents;
     const LOGFONT& lf = (dc->state.font ? dc->state.font : StockFont())->lf;
-    std::string key = lf.lfFaceName;
+    QString key = QString::fromStdString(lf.lfFaceName);
     for (int v : { lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfQuality, lf.lfCharSet,
              int(lf.lfItalic) | int(lf.lfUnderline) << 1 | int(lf.lfStrikeOut) << 2 }) {
-        key += '\0';
-        key += std::to_string(v);
+        key += QChar(0);
+        key += QString::number(v);
     }
-    key += '\0';
+    key += QChar(0);
     key += text;
     if (const auto it = extents.find(key); it != extents.end())
         return it->second;
     if (extents.size() >= kMaxKept)
         extents.clear();
     const QFontMetrics fm(DCFont(dc));
-    const TSize size { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
+    const TSize size { fm.horizontalAdvance(text), fm.ascent() + fm.descent() };
     extents.emplace(std::move(key), size);
     return size;
+}
+
+int Advance(HDC dc, const QString& text)
+{
+    return CachedExtent(dc, text).cx;
 }
 
 int Escapement(HDC dc)
@@ -54,7 +59,7 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int under
 {
     const QFont& font = DCFont(dc);
     QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
+    const int width = Advance(dc, text);
     p->save();
     p->translate(x, y);
     if (const int esc = Escapement(dc))
@@ -98,7 +103,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 {
     if (!IsLiveDC(dc))
         return false;
-    size = CachedExtent(dc, text);
+    size = CachedExtent(dc, QString::fromStdString(text));
     return true;
 }
 
@@ -133,8 +138,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
     if (!IsLiveDC(dc))
         return 0;
     QFontMetrics fm(DCFont(dc));
-    const TTextMeasure measure
-        = [&fm](const QString& s) { return static_cast<double>(fm.horizontalAdvance(s)); };
+    const TTextMeasure measure = [dc](const QString& s) { return static_cast<double>(Advance(dc, s)); };
     const int lineHeight = fm.ascent() + fm.descent();
     const int width = rect.Width();
 
@@ -192,7 +196,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
                 line.underline = -1;
             }
         }
-        widest = std::max(widest, fm.horizontalAdvance(line.text));
+        widest = std::max(widest, Advance(dc, line.text));
     }
     const int textHeight = lineHeight * static_cast<int>(lines.size());
 
@@ -217,7 +221,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
     int lineTop = y;
     for (const Line& line : lines) {
-        const int w = fm.horizontalAdvance(line.text);
+        const int w = Advance(dc, line.text);
         int x = rect.Left;
         if (format & DT_CENTER)
             x = rect.Left + (width - w) / 2;
