@@ -177,6 +177,48 @@ bool Polygon(HDC dc, const std::vector<TPoint>& points)
     return DrawShape(dc, interior, [&](QPainter* p) { p->drawPolygon(polygon); });
 }
 
+namespace {
+
+// A rectangle in a solid brush and a solid one-pixel pen (or none) in copy mode is five fills,
+// straight into the painter as FillRect does.
+bool PlainRectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    const TGdiPen* pen = dc->state.pen;
+    const TGdiBrush* brush = dc->state.brush;
+    const bool noPen = NoPen(dc);
+    if (dc->state.rop2 != R2_COPYPEN || right - left < 2 || bottom - top < 2
+        || (!noPen && (pen->style != PS_SOLID || pen->width > 1)) || (brush && brush->style == BS_HATCHED))
+        return false;
+    QPainter* p = dc->Painter();
+    if (!p)
+        return false;
+    const QPoint origin = dc->LogicalToDevice(0, 0);
+    auto fill = [&](int x, int y, int w, int h, COLORREF color) {
+        const QRect r = QRect(x, y, w, h).translated(origin);
+        if (!dc->state.clip) {
+            p->fillRect(r, ToQColor(color));
+        } else {
+            for (const QRect& piece : QRegion(r) & *dc->state.clip)
+                p->fillRect(piece, ToQColor(color));
+        }
+    };
+    const int w = right - left, h = bottom - top;
+    if (noPen) {
+        if (HasBrush(dc, dc->state.brush))
+            fill(left, top, w - 1, h - 1, brush->color);
+        return true;
+    }
+    if (HasBrush(dc, dc->state.brush) && w > 2 && h > 2)
+        fill(left + 1, top + 1, w - 2, h - 2, brush->color);
+    fill(left, top, w, 1, pen->color);
+    fill(left, bottom - 1, w, 1, pen->color);
+    fill(left, top + 1, 1, h - 2, pen->color);
+    fill(right - 1, top + 1, 1, h - 2, pen->color);
+    return true;
+}
+
+} // namespace
+
 bool Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     if (!IsLiveDC(dc))
@@ -185,6 +227,8 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
+    if (PlainRectangle(dc, left, top, right, bottom))
+        return true;
     // Without a pen the filled area is one pixel smaller at the right and bottom.
     const int shrink = NoPen(dc) ? 1 : 0;
     const QRectF inner(left, top, right - left - shrink, bottom - top - shrink);
