@@ -259,21 +259,35 @@ QFont BuildFont(const LOGFONT& lf)
 
 } // namespace
 
-QFont FontFromLogFont(const LOGFONT& lf)
+namespace {
+
+struct TResolvedFont {
+    QFont font;
+    std::shared_ptr<TTextExtents> extents;
+};
+
+// Canvases make a new font object for every change of their font, many per paint; the resolved
+// font for one description, and the extents measured in it, do not change while the program runs.
+const TResolvedFont& Resolved(const LOGFONT& lf)
 {
-    // Canvases make a new font object for every change of their font, many per paint; the
-    // resolved font for one description does not change while the program runs.
     constexpr size_t kMaxKept = 256;
-    thread_local std::map<std::tuple<std::string, int, int, int, int, int, bool, bool, bool>, QFont> fonts;
+    thread_local std::map<std::tuple<std::string, int, int, int, int, int, bool, bool, bool>, TResolvedFont>
+        fonts;
     auto key = std::make_tuple(lf.lfFaceName, lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfQuality,
         lf.lfCharSet, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut);
     if (const auto it = fonts.find(key); it != fonts.end())
         return it->second;
     if (fonts.size() >= kMaxKept)
         fonts.clear();
-    const QFont font = BuildFont(lf);
-    fonts.emplace(std::move(key), font);
-    return font;
+    return fonts.emplace(std::move(key), TResolvedFont { BuildFont(lf), std::make_shared<TTextExtents>() })
+        .first->second;
+}
+
+} // namespace
+
+QFont FontFromLogFont(const LOGFONT& lf)
+{
+    return Resolved(lf).font;
 }
 
 HPEN CreatePen(int style, int width, COLORREF color)
@@ -302,7 +316,8 @@ HBRUSH CreateNullBrush()
 
 HFONT CreateFontIndirect(const LOGFONT& lf)
 {
-    return new TGdiFont { lf, FontFromLogFont(lf) };
+    const TResolvedFont& resolved = Resolved(lf);
+    return new TGdiFont { lf, resolved.font, resolved.extents };
 }
 
 bool GetObject(HFONT font, LOGFONT& lf)

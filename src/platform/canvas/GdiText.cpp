@@ -6,8 +6,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <string>
-#include <unordered_map>
 
 namespace plat {
 
@@ -19,27 +17,25 @@ const QFont& DCFont(HDC dc)
 }
 
 // A repaint measures the same words in the same fonts as the last one did, and shaping them is
-// most of its cost: extents are kept per thread, keyed by the font's description and the text.
+// most of its cost: extents are kept with the font description.
 TSize CachedExtent(HDC dc, const QString& text)
 {
-    constexpr size_t kMaxKept = 4096;
-    thread_local std::unordered_map<QString, TSize> extents;
-    const LOGFONT& lf = (dc->state.font ? dc->state.font : StockFont())->lf;
-    QString key = QString::fromStdString(lf.lfFaceName);
-    for (int v : { lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfQuality, lf.lfCharSet,
-             int(lf.lfItalic) | int(lf.lfUnderline) << 1 | int(lf.lfStrikeOut) << 2 }) {
-        key += QChar(0);
-        key += QString::number(v);
+    constexpr size_t kMaxKept = 2048;
+    const TGdiFont* font = dc->state.font ? dc->state.font : StockFont();
+    TTextExtents* kept = font->extents.get();
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        if (const auto it = kept->sizes.find(text); it != kept->sizes.end())
+            return it->second;
     }
-    key += QChar(0);
-    key += text;
-    if (const auto it = extents.find(key); it != extents.end())
-        return it->second;
-    if (extents.size() >= kMaxKept)
-        extents.clear();
-    const QFontMetrics fm(DCFont(dc));
+    const QFontMetrics fm(font->font);
     const TSize size { fm.horizontalAdvance(text), fm.ascent() + fm.descent() };
-    extents.emplace(std::move(key), size);
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        if (kept->sizes.size() >= kMaxKept)
+            kept->sizes.clear();
+        kept->sizes.emplace(text, size);
+    }
     return size;
 }
 
