@@ -189,12 +189,20 @@ void DrawBandedGradient(
     // Bands overlap and outnumber the pixels: each line takes the colour of the last band over
     // it, so one fill per run of equal lines paints what the bands would, pixel for pixel.
     const int lines = R((Steps - 1) * d) + band;
-    std::vector<TColor> owner(static_cast<size_t>(lines), clNone);
+    std::vector<int> last(static_cast<size_t>(lines), -1);
     for (int n = 0; n < Steps; ++n) {
-        const TColor c = GradientStepColor(FromColor, ToColor, n, Steps);
         const int o = R(n * d);
         for (int i = std::max(o, 0); i < std::min(o + band, lines); ++i)
-            owner[static_cast<size_t>(i)] = c;
+            last[static_cast<size_t>(i)] = n;
+    }
+    std::vector<TColor> owner(static_cast<size_t>(lines), clNone);
+    for (int i = 0; i < lines; ++i) {
+        const int n = last[static_cast<size_t>(i)];
+        if (n < 0)
+            continue;
+        owner[static_cast<size_t>(i)] = i > 0 && last[static_cast<size_t>(i - 1)] == n
+            ? owner[static_cast<size_t>(i - 1)]
+            : GradientStepColor(FromColor, ToColor, n, Steps);
     }
     const int origin = AlongX ? Rect.Left : Rect.Top;
     const int crossFrom = AlongX ? Rect.Top : Rect.Left;
