@@ -12,8 +12,9 @@ endfunction()
 # tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
 # QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
-# label umockdev: the sanitizer stage of .ci/run gives them ASAN_OPTIONS=verify_asan_link_order=0
-# (umockdev's preload library comes before the sanitizer runtime).
+# label umockdev: they are listed and run through umockdev-wrapper, and the sanitizer stage of .ci/run
+# gives them ASAN_OPTIONS=verify_asan_link_order=0 (umockdev's preload library comes before the
+# sanitizer runtime).
 function(tessaly_add_gtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -23,6 +24,9 @@ function(tessaly_add_gtest name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp PROPERTIES
       COMPILE_DEFINITIONS TESSALY_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/scripts/sanitizers")
+  endif()
+  if("umockdev" IN_LIST T_LABELS)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${UMOCKDEV_WRAPPER})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

@@ -15,6 +15,7 @@ packages=(
   python3 python3-pil
   simavr libsimavr-dev
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
+  umockdev libumockdev-dev
   xvfb xauth
 )
 

@@ -5,6 +5,7 @@
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/bxStorage.h"
+#include "firmware/qx_usb_detector.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ShellOpen.h"
@@ -146,6 +147,11 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     HookBootloader();
     QxUDPS1 = new TQxUDPS(this);
     QxUDPS1->SetName("QxUDPS1");
+    QxUsbDetector1 = new TQxUsbDetector(this);
+    QxUsbDetector1->SetName("QxUsbDetector1");
+    QxUsbDetector1->OnUsbDetect
+        = [this](TObject*, const std::string& name, const std::string& vid, const std::string& pid,
+              int inout) { QxUsbDetector1UsbDetect(name, vid, pid, inout); };
     bxStorage1 = new TbxStorage(this);
     bxStorage1->SetName("bxStorage1");
     LoadFirmwareStoredFiles(*bxStorage1);
@@ -269,6 +275,7 @@ bool TfrmFirmwareUpload::WiFiMode() const
 void TfrmFirmwareUpload::FormCreate()
 {
     ProgrammerList = new TStringList;
+    QxUsbDetector1->CheckUSBasp();
     avrdude_path = GetTempFolder();
     UnpackProgrammerTool();
     lbver->SetCaption(GetFirmwareVersion());
@@ -398,8 +405,13 @@ void TfrmFirmwareUpload::MaskPasswordBox(TMessage&)
 
 void TfrmFirmwareUpload::cbComPortDropDown()
 {
+    TStringList ports;
+    QxUsbDetector1->GetAvailableComPorts(ports, false);
+    std::vector<std::string> items;
+    for (int i = 0; i < ports.Count(); ++i)
+        items.push_back(ports[i]);
     const std::string typed = cbComPort->Text();
-    cbComPort->SetItems(GetSerialPortNames());
+    cbComPort->SetItems(items);
     cbComPort->SetText(typed);
 }
 
@@ -597,6 +609,31 @@ void TfrmFirmwareUpload::RemoveProgrammer(const std::string& name)
     CopyProgrammersToCombo();
     if (ComboBox3->ItemCount() == 0)
         ComboBox3->Repaint();
+    lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
+}
+
+void TfrmFirmwareUpload::QxUsbDetector1UsbDetect(
+    const std::string& UsbName, const std::string&, const std::string&, int inout)
+{
+    if (!ProgrammerList || LowerCase(UsbName).find("usbasp") == std::string::npos)
+        return;
+    if (inout == 1) {
+        Log(UsbName + " - connected");
+        LastUsbAspName = UsbName;
+        if (ProgrammerList->Text().find(UsbName) == std::string::npos) {
+            if (ProgrammerList->Empty())
+                ProgrammerList->Add(UsbName);
+            else
+                ProgrammerList->Insert(0, UsbName);
+            CopyProgrammersToCombo();
+        }
+    } else {
+        // An empty name would match the first entry, whatever it is.
+        if (!LastUsbAspName.empty())
+            RemoveProgrammer(LastUsbAspName);
+        Log(UsbName + " - disconnected");
+    }
+    ComboBox3->Repaint();
     lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
 }
 

@@ -27,6 +27,7 @@ class TDizGlassButton;
 class TDizProgressBar;
 class TQxBootload;
 class TQxUDPS;
+class TQxUsbDetector;
 class TZipVault;
 
 // The bridge module's address and port as the main window shows them.
@@ -59,6 +60,7 @@ public:
     plat::TImage* imgFishDisabled = nullptr;
     TQxBootload* QxBootload1 = nullptr;
     TQxUDPS* QxUDPS1 = nullptr;
+    TQxUsbDetector* QxUsbDetector1 = nullptr;
     TbxStorage* bxStorage1 = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
@@ -88,6 +90,8 @@ public:
     void QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget);
     void QxBootload1Status(const std::string& Description, int Error);
     void QxBootload1ActionEnd(TMBaction action, int status);
+    void QxUsbDetector1UsbDetect(
+        const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
 
     // Routines.
     std::string GetFirmwareVersion();

@@ -193,7 +193,7 @@ public:
     {
         qApp->installEventFilter(this);
         QObject::connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+            [](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     }
 
     bool eventFilter(QObject* target, QEvent* event) override

@@ -38,7 +38,7 @@ public:
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
     TColor Color() const { return FColor; }
-    void SetColor(TColor value);
+    void SetColor(TColor value) override;
 
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);

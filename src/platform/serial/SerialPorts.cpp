@@ -15,10 +15,12 @@ std::vector<std::string> GetSerialPortNames(const std::string& sysClassTty)
         return names;
     for (const fs::directory_entry& entry : it) {
         // Virtual terminals and pseudo-terminals have no device/driver link; real ports have one.
+        // A bound Bluetooth port is virtual too, and still a port.
+        const std::string name = entry.path().filename().string();
         std::error_code linkEc;
-        if (!fs::exists(entry.path() / "device" / "driver", linkEc))
+        if (name.rfind("rfcomm", 0) != 0 && !fs::exists(entry.path() / "device" / "driver", linkEc))
             continue;
-        names.push_back("/dev/" + entry.path().filename().string());
+        names.push_back("/dev/" + name);
     }
     std::sort(names.begin(), names.end());
     return names;

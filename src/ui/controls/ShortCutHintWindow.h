@@ -16,7 +16,7 @@ public:
     // Gradient colours at the top and the bottom. Both become clInfoBk every time the window is
     // made, so values set before that are lost.
     plat::TColor Color() const { return FColor; }
-    void SetColor(plat::TColor Value) { FColor = Value; }
+    void SetColor(plat::TColor Value) override { FColor = Value; }
     plat::TColor ColorTo() const { return FColorTo; }
     void SetColorTo(plat::TColor Value) { FColorTo = Value; }
 

@@ -232,7 +232,6 @@ private:
     TRect FFocus;
     bool FFocusOpen = false;
     HFONT FRotated = nullptr;
-    HFONT FKeptFont = nullptr;
     bool FResult = false;
 };
 

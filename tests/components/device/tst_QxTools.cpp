@@ -25,10 +25,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Processor time of the calling thread only: the worker and a sanitizer's own threads don't count.
 double cpuSeconds()
 {
     rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
+    getrusage(RUSAGE_THREAD, &ru);
     return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
@@ -89,15 +90,17 @@ TEST(QxTools, DelayKeepsTheMessageLoopRunningWithoutSpinning)
         TThread::Synchronize([&] { synchronized = true; });
     });
 
+    // Long enough for several timer ticks also where every pass is many times slower.
+    const int delay = static_cast<int>(300 * std::max(1.0, testenv::timeFactor()));
     const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
-    DelayWithMessages(300);
+    DelayWithMessages(delay);
     const auto wall = Clock::now() - start;
     const double cpu = cpuSeconds() - cpuBefore;
     worker.join();
     DeallocateHWnd(wnd);
 
-    EXPECT_GE(wall, std::chrono::milliseconds(299)); // counted in whole ticks of the tick count
+    EXPECT_GE(wall, std::chrono::milliseconds(delay - 1)); // counted in whole ticks of the tick count
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(synchronized);

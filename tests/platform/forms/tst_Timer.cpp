@@ -42,8 +42,14 @@ TEST(Timer, RunsOnlyWhenEnabledWithIntervalAndHandler)
         if (r.handler)
             timer.SetOnTimer([&](TObject*) { ++fired; });
         EXPECT_EQ(timer.Running(), r.runs);
-        testenv::pumpFor(40ms);
-        EXPECT_EQ(fired > 0, r.runs) << r.enabled << " " << r.interval << " " << r.handler;
+        // A running timer is waited for (a loaded machine may delay its first tick); one that
+        // must stay quiet gets four of its periods.
+        if (r.runs)
+            EXPECT_TRUE(testenv::waitUntil([&] { return fired > 0; }, 3s))
+                << r.enabled << " " << r.interval << " " << r.handler;
+        else
+            EXPECT_TRUE(testenv::staysQuiet([&] { return fired == 0; }, 40ms))
+                << r.enabled << " " << r.interval << " " << r.handler;
     }
 }
 

@@ -45,7 +45,6 @@ double RayFraction(QPointF c, QPointF p, QRectF e)
 TEST(GdiplusPathGradient, EllipseMatchesTheRuleAtSampledPixelsAndLeavesOutsideAlone)
 {
     Scene s(80, 60);
-    const QRectF e(10, 10, 60, 40);
     GpPath* path = EllipsePath(10, 10, 60, 40);
     GpBrush* brush = nullptr;
     ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);

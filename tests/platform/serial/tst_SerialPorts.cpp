@@ -25,9 +25,10 @@ TEST(SerialPorts, ListsTtyEntriesWithADriverSorted)
     addPort("ttyS5", false);
     fs::create_directories(root / "tty" / "tty0"); // a virtual console: no device at all
     fs::create_directories(root / "tty" / "ptmx");
+    fs::create_directories(root / "tty" / "rfcomm0"); // a bound Bluetooth port: virtual, still a port
 
     EXPECT_EQ(plat::GetSerialPortNames((root / "tty").string()),
-        (std::vector<std::string> { "/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1" }));
+        (std::vector<std::string> { "/dev/rfcomm0", "/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1" }));
 }
 
 TEST(SerialPorts, MissingFolderGivesAnEmptyList)
