@@ -208,7 +208,13 @@ bool TUDPThread::Bind()
 void TUDPThread::ReceiveOne()
 {
     TQxUDPSShared::Settings s = FShared->Snapshot();
-    if (!FSock.CanRead(s.Timings.PollMs))
+    bool sendWaiting;
+    {
+        std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+        sendWaiting = !FUDPSendList.Empty();
+    }
+    // Sleeps on the socket until a datagram, a queued send (it wakes the wait) or the stop.
+    if (!FSock.CanRead(sendWaiting ? 0 : s.Timings.IdleWaitMs))
         return;
     if (s.RxTimeout < 1) {
         s.RxTimeout = 1;
@@ -537,6 +543,7 @@ void TQxUDPS::UDPServerSendTo(const std::string& ip, const std::string& port, co
         return;
     std::lock_guard<plat::TCriticalSection> lock(gSendLock);
     FUDPThread->FUDPSendList.AddObject(text, std::make_unique<TmyData>(text, ip, port));
+    FUDPThread->FSock.Wake();
 }
 
 void TQxUDPS::UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData)

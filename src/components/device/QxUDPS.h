@@ -23,7 +23,9 @@
 
 // The link's waits, in ms. The defaults are the device's; tests shorten them.
 struct TQxUDPSTimings {
-    int PollMs = 10; // the listening thread looks for a datagram and its send queue this often
+    int PollMs = 10; // limit of reading the rest of a CR-ended line
+    // Longest wait of the listening thread for a datagram; a queued send or a stop wakes it at once.
+    int IdleWaitMs = 1000;
     int ClientReplyWindowMs = 1000; // a client send collects replies until this long passes without one
     int ClientReadMs = 5000; // limit of reading one reply
     int StopDeadlineMs = 30000; // switching off waits this long for the listening thread to end

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 
 namespace plat {
 
@@ -219,11 +223,16 @@ COLORREF FromQColor(const QColor& color)
     return RGB(color.red(), color.green(), color.blue());
 }
 
-QFont FontFromLogFont(const LOGFONT& lf)
+namespace {
+
+QFont BuildFont(const LOGFONT& lf)
 {
-    const std::string family
-        = ResolveFontFamily(lf.lfFaceName).value_or(GenericFontFamily(TGenericFamily::SansSerif));
-    QFont font(QString::fromStdString(family));
+    std::optional<std::string> family = ResolveFontFamily(lf.lfFaceName);
+    if (!family) {
+        static const std::string fallback = GenericFontFamily(TGenericFamily::SansSerif);
+        family = fallback;
+    }
+    QFont font(QString::fromStdString(*family));
     font.setBold(lf.lfWeight >= 600);
     if (lf.lfWeight != FW_NORMAL && lf.lfWeight > 0)
         font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 100, 900)));
@@ -246,6 +255,39 @@ QFont FontFromLogFont(const LOGFONT& lf)
     }
     font.setPixelSize(std::max(1, em));
     return font;
+}
+
+} // namespace
+
+namespace {
+
+struct TResolvedFont {
+    QFont font;
+    std::shared_ptr<TTextExtents> extents;
+};
+
+// Canvases make a new font object for every change of their font, many per paint; the resolved
+// font for one description, and the extents measured in it, do not change while the program runs.
+const TResolvedFont& Resolved(const LOGFONT& lf)
+{
+    constexpr size_t kMaxKept = 256;
+    thread_local std::map<std::tuple<std::string, int, int, int, int, int, bool, bool, bool>, TResolvedFont>
+        fonts;
+    auto key = std::make_tuple(lf.lfFaceName, lf.lfHeight, lf.lfWidth, lf.lfWeight, lf.lfQuality,
+        lf.lfCharSet, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut);
+    if (const auto it = fonts.find(key); it != fonts.end())
+        return it->second;
+    if (fonts.size() >= kMaxKept)
+        fonts.clear();
+    return fonts.emplace(std::move(key), TResolvedFont { BuildFont(lf), std::make_shared<TTextExtents>() })
+        .first->second;
+}
+
+} // namespace
+
+QFont FontFromLogFont(const LOGFONT& lf)
+{
+    return Resolved(lf).font;
 }
 
 HPEN CreatePen(int style, int width, COLORREF color)
@@ -274,7 +316,8 @@ HBRUSH CreateNullBrush()
 
 HFONT CreateFontIndirect(const LOGFONT& lf)
 {
-    return new TGdiFont { lf, FontFromLogFont(lf) };
+    const TResolvedFont& resolved = Resolved(lf);
+    return new TGdiFont { lf, resolved.font, resolved.extents };
 }
 
 bool GetObject(HFONT font, LOGFONT& lf)

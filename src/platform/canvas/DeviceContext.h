@@ -13,7 +13,9 @@
 #include <QTransform>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -30,9 +32,16 @@ struct TGdiBrush {
     COLORREF color = 0xFFFFFF;
 };
 
+// Extents of texts measured in one font description, shared by every font object made from it.
+struct TTextExtents {
+    std::mutex lock;
+    std::unordered_map<QString, TSize> sizes;
+};
+
 struct TGdiFont {
     LOGFONT lf;
     QFont font; // resolved once from lf
+    std::shared_ptr<TTextExtents> extents;
 };
 
 struct TGdiRegion {

@@ -3,7 +3,10 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -177,6 +180,48 @@ bool Polygon(HDC dc, const std::vector<TPoint>& points)
     return DrawShape(dc, interior, [&](QPainter* p) { p->drawPolygon(polygon); });
 }
 
+namespace {
+
+// A rectangle in a solid brush and a solid one-pixel pen (or none) in copy mode is five fills,
+// straight into the painter as FillRect does.
+bool PlainRectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    const TGdiPen* pen = dc->state.pen;
+    const TGdiBrush* brush = dc->state.brush;
+    const bool noPen = NoPen(dc);
+    if (dc->state.rop2 != R2_COPYPEN || right - left < 2 || bottom - top < 2
+        || (!noPen && (pen->style != PS_SOLID || pen->width > 1)) || (brush && brush->style == BS_HATCHED))
+        return false;
+    QPainter* p = dc->Painter();
+    if (!p)
+        return false;
+    const QPoint origin = dc->LogicalToDevice(0, 0);
+    auto fill = [&](int x, int y, int w, int h, COLORREF color) {
+        const QRect r = QRect(x, y, w, h).translated(origin);
+        if (!dc->state.clip) {
+            p->fillRect(r, ToQColor(color));
+        } else {
+            for (const QRect& piece : QRegion(r) & *dc->state.clip)
+                p->fillRect(piece, ToQColor(color));
+        }
+    };
+    const int w = right - left, h = bottom - top;
+    if (noPen) {
+        if (HasBrush(dc, dc->state.brush))
+            fill(left, top, w - 1, h - 1, brush->color);
+        return true;
+    }
+    if (HasBrush(dc, dc->state.brush) && w > 2 && h > 2)
+        fill(left + 1, top + 1, w - 2, h - 2, brush->color);
+    fill(left, top, w, 1, pen->color);
+    fill(left, bottom - 1, w, 1, pen->color);
+    fill(left, top + 1, 1, h - 2, pen->color);
+    fill(right - 1, top + 1, 1, h - 2, pen->color);
+    return true;
+}
+
+} // namespace
+
 bool Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     if (!IsLiveDC(dc))
@@ -185,6 +230,8 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
+    if (PlainRectangle(dc, left, top, right, bottom))
+        return true;
     // Without a pen the filled area is one pixel smaller at the right and bottom.
     const int shrink = NoPen(dc) ? 1 : 0;
     const QRectF inner(left, top, right - left - shrink, bottom - top - shrink);
@@ -194,14 +241,73 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom)
     });
 }
 
+namespace {
+
+// The pixels of a rounded rectangle w x h with corner ellipses cw x ch, row by row as [from, to)
+// spans; worked out for one corner and mirrored, so all four corners are alike.
+std::vector<std::pair<int, int>> RoundRectSpans(int w, int h, int cw, int ch)
+{
+    cw = std::clamp(cw, 0, w);
+    ch = std::clamp(ch, 0, h);
+    const double a = cw / 2.0, b = ch / 2.0;
+    std::vector<std::pair<int, int>> spans(static_cast<size_t>(h));
+    for (int j = 0; j < h; ++j) {
+        const double dy = b - (std::min(j, h - 1 - j) + 0.5);
+        int inset = 0;
+        if (dy > 0 && b > 0) {
+            const double dx = a * std::sqrt(std::max(0.0, 1 - (dy / b) * (dy / b)));
+            inset = std::max(0, static_cast<int>(std::ceil(a - dx - 0.5 - 1e-9)));
+        }
+        inset = std::min(inset, (w - 1) / 2);
+        spans[static_cast<size_t>(j)] = { inset, w - inset };
+    }
+    return spans;
+}
+
+} // namespace
+
 bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height)
 {
     if (!IsLiveDC(dc))
         return false;
-    const QRectF box(left, top, right - left - 1, bottom - top - 1);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    const TGdiPen* pen = dc->state.pen;
+    const bool noPen = NoPen(dc);
+    if (!noPen && (pen->style != PS_SOLID || pen->width > 1)) {
+        const QRectF box(left, top, right - left - 1, bottom - top - 1);
+        QPainterPath interior;
+        interior.addRoundedRect(box.adjusted(0.5, 0.5, 0.5, 0.5), width / 2.0, height / 2.0);
+        return DrawShape(
+            dc, interior, [&](QPainter* p) { p->drawRoundedRect(box, width / 2.0, height / 2.0); });
+    }
+    // Without a pen the filled area is one pixel smaller at the right and bottom.
+    const int w = right - left - (noPen ? 1 : 0), h = bottom - top - (noPen ? 1 : 0);
+    if (w <= 0 || h <= 0)
+        return DrawShape(dc, QPainterPath(), [](QPainter*) {});
+    const auto spans = RoundRectSpans(w, h, width, height);
+    auto inside = [&](int x, int y) {
+        return y >= 0 && y < h && x >= spans[static_cast<size_t>(y)].first
+            && x < spans[static_cast<size_t>(y)].second;
+    };
+    QRegion shape, outline;
+    for (int y = 0; y < h; ++y) {
+        const auto [from, to] = spans[static_cast<size_t>(y)];
+        shape += QRect(left + from, top + y, to - from, 1);
+        if (noPen)
+            continue;
+        // The pen takes every pixel of the shape that has a side outside it.
+        for (int x = from; x < to; ++x)
+            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+                outline += QRect(left + x, top + y, 1, 1);
+    }
     QPainterPath interior;
-    interior.addRoundedRect(box.adjusted(0.5, 0.5, 0.5, 0.5), width / 2.0, height / 2.0);
-    return DrawShape(dc, interior, [&](QPainter* p) { p->drawRoundedRect(box, width / 2.0, height / 2.0); });
+    interior.addRegion(shape - outline);
+    QPainterPath edge;
+    edge.addRegion(outline);
+    return DrawShape(dc, interior, [&](QPainter* p) { p->fillPath(edge, p->pen().color()); });
 }
 
 bool Ellipse(HDC dc, int left, int top, int right, int bottom)
@@ -234,6 +340,23 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
 {
     if (!IsLiveDC(dc) || !brush)
         return 0;
+    if (brush->style == BS_SOLID && !rect.IsEmpty()) {
+        // The commonest call of all (gradient bands, backgrounds): straight into the painter as
+        // it stands, without a saved state, its clipping applied rectangle by rectangle.
+        QPainter* p = dc->Painter();
+        if (!p)
+            return 0;
+        const QRect r
+            = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(dc->LogicalToDevice(0, 0));
+        const QColor color = ToQColor(brush->color);
+        if (!dc->state.clip) {
+            p->fillRect(r, color);
+        } else {
+            for (const QRect& piece : QRegion(r) & *dc->state.clip)
+                p->fillRect(piece, color);
+        }
+        return 1;
+    }
     TDCPaintScope scope(dc);
     if (!scope)
         return 0;

@@ -16,6 +16,34 @@ const QFont& DCFont(HDC dc)
     return (dc->state.font ? dc->state.font : StockFont())->font;
 }
 
+// A repaint measures the same words in the same fonts as the last one did, and shaping them is
+// most of its cost: extents are kept with the font description.
+TSize CachedExtent(HDC dc, const QString& text)
+{
+    constexpr size_t kMaxKept = 2048;
+    const TGdiFont* font = dc->state.font ? dc->state.font : StockFont();
+    TTextExtents* kept = font->extents.get();
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        if (const auto it = kept->sizes.find(text); it != kept->sizes.end())
+            return it->second;
+    }
+    const QFontMetrics fm(font->font);
+    const TSize size { fm.horizontalAdvance(text), fm.ascent() + fm.descent() };
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        if (kept->sizes.size() >= kMaxKept)
+            kept->sizes.clear();
+        kept->sizes.emplace(text, size);
+    }
+    return size;
+}
+
+int Advance(HDC dc, const QString& text)
+{
+    return CachedExtent(dc, text).cx;
+}
+
 int Escapement(HDC dc)
 {
     return dc->state.font ? dc->state.font->lf.lfEscapement : 0;
@@ -27,7 +55,7 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int under
 {
     const QFont& font = DCFont(dc);
     QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
+    const int width = Advance(dc, text);
     p->save();
     p->translate(x, y);
     if (const int esc = Escapement(dc))
@@ -95,8 +123,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 {
     if (!IsLiveDC(dc))
         return false;
-    QFontMetrics fm(DCFont(dc));
-    size = { fm.horizontalAdvance(QString::fromStdString(text)), fm.ascent() + fm.descent() };
+    size = CachedExtent(dc, QString::fromStdString(text));
     return true;
 }
 
@@ -131,8 +158,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
     if (!IsLiveDC(dc))
         return 0;
     QFontMetrics fm(DCFont(dc));
-    const TTextMeasure measure
-        = [&fm](const QString& s) { return static_cast<double>(fm.horizontalAdvance(s)); };
+    const TTextMeasure measure = [dc](const QString& s) { return static_cast<double>(Advance(dc, s)); };
     const int lineHeight = fm.ascent() + fm.descent();
     const int width = rect.Width();
 
@@ -186,7 +212,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
                 line.underline = -1;
             }
         }
-        widest = std::max(widest, fm.horizontalAdvance(line.text));
+        widest = std::max(widest, Advance(dc, line.text));
     }
     const int textHeight = lineHeight * static_cast<int>(lines.size());
 
@@ -211,7 +237,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
     int lineTop = y;
     for (const Line& line : lines) {
-        const int w = fm.horizontalAdvance(line.text);
+        const int w = Advance(dc, line.text);
         int x = rect.Left;
         if (format & DT_CENTER)
             x = rect.Left + (width - w) / 2;

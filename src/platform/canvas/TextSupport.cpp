@@ -92,7 +92,11 @@ QString Elide(const QString& line, double width, TEllipsis kind, const TTextMeas
         } else {
             head.chop(1);
         }
-        const QString candidate = head.trimmed() + dots;
+        // Only the blanks the cut leaves before the dots go; a leading blank stays, as it is
+        // part of where the text begins (a run drawn after another keeps its gap).
+        while (head.endsWith(QLatin1Char(' ')))
+            head.chop(1);
+        const QString candidate = head + dots;
         if (measure(candidate) <= width)
             return candidate;
     }

@@ -85,6 +85,13 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
     if (image.format() == QImage::Format_RGB32)
         result->pixelFormat = gdip::PixelFormat24bppRGB; // opaque pictures decode as 24-bit colour
     result->bitmap = std::is_same_v<T, GpBitmap>;
+    // The reader leaves its default where a file states no resolution; that default is read as
+    // the screen's resolution (a file that states exactly that default is taken the same way).
+    const QImage unstated(1, 1, QImage::Format_RGB32);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterX() != unstated.dotsPerMeterX())
+        result->dpiX = image.dotsPerMeterX() * 0.0254;
+    if (image.dotsPerMeterY() > 0 && image.dotsPerMeterY() != unstated.dotsPerMeterY())
+        result->dpiY = image.dotsPerMeterY() * 0.0254;
     *out = result;
     return kOk;
 }
@@ -477,8 +484,13 @@ GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, int x, int y)
 {
     if (!image)
         return kBad;
+    // The natural size is the physical one: a picture of 300 dots per inch is a third as large
+    // on a 96-dpi surface as its pixel count.
+    constexpr double kSurfaceDpi = 96;
     const QRectF whole(image->image.rect());
-    return Draw(graphics, image, whole.translated(x, y), whole, nullptr);
+    const QRectF target(
+        x, y, whole.width() * kSurfaceDpi / image->dpiX, whole.height() * kSurfaceDpi / image->dpiY);
+    return Draw(graphics, image, target, whole, nullptr);
 }
 
 GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height)

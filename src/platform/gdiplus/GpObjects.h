@@ -164,6 +164,8 @@ struct GpImage {
     GUID rawFormat = gdip::ImageFormatMemoryBMP;
     int pixelFormat = gdip::PixelFormat32bppARGB;
     bool bitmap = false;
+    // Resolution the picture's file states, in dots per inch (screen resolution when it states none).
+    double dpiX = 96, dpiY = 96;
     // The pixels as premultiplied ARGB for drawing.
     QImage Drawable() const;
 };

@@ -109,6 +109,7 @@ std::string SocketErrorText(int error)
 TUDPBlockSocket::TUDPBlockSocket()
 {
     FAbortEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    FWakeEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 TUDPBlockSocket::~TUDPBlockSocket()
@@ -116,6 +117,8 @@ TUDPBlockSocket::~TUDPBlockSocket()
     CloseSocket();
     if (FAbortEvent >= 0)
         ::close(FAbortEvent);
+    if (FWakeEvent >= 0)
+        ::close(FWakeEvent);
 }
 
 bool TUDPBlockSocket::SetError(int error)
@@ -223,7 +226,7 @@ void TUDPBlockSocket::SendByte(uint8_t Data)
     SendString(std::string(1, static_cast<char>(Data)));
 }
 
-bool TUDPBlockSocket::WaitReadable(int timeoutMs)
+bool TUDPBlockSocket::WaitReadable(int timeoutMs, bool wakeable)
 {
     if (FAborted)
         return SetError(ECANCELED);
@@ -231,8 +234,9 @@ bool TUDPBlockSocket::WaitReadable(int timeoutMs)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
-        pollfd fds[2] = { { FSocket, POLLIN, 0 }, { FAbortEvent, POLLIN, 0 } };
-        const int n = ::poll(fds, FAbortEvent >= 0 ? 2 : 1, msLeft(deadline));
+        pollfd fds[3] = { { FSocket, POLLIN, 0 }, { FAbortEvent, POLLIN, 0 }, { FWakeEvent, POLLIN, 0 } };
+        const nfds_t count = FAbortEvent < 0 ? 1 : (wakeable && FWakeEvent >= 0 ? 3 : 2);
+        const int n = ::poll(fds, count, msLeft(deadline));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -244,6 +248,11 @@ bool TUDPBlockSocket::WaitReadable(int timeoutMs)
             return false;
         if (fds[0].revents & (POLLIN | POLLERR))
             return true;
+        if (count == 3 && (fds[2].revents & POLLIN)) {
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t got = ::read(FWakeEvent, &wakes, sizeof wakes);
+            return false;
+        }
     }
 }
 
@@ -269,7 +278,7 @@ bool TUDPBlockSocket::CanRead(int Timeout)
     ResetError();
     if (!FBuffer.empty())
         return true;
-    return WaitReadable(Timeout);
+    return WaitReadable(Timeout, true);
 }
 
 std::string TUDPBlockSocket::RecvPacket(int Timeout)
@@ -376,6 +385,14 @@ void TUDPBlockSocket::Abort()
     if (FAbortEvent >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(FAbortEvent, &one, sizeof one);
+    }
+}
+
+void TUDPBlockSocket::Wake()
+{
+    if (FWakeEvent >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(FWakeEvent, &one, sizeof one);
     }
 }
 

@@ -37,7 +37,8 @@ public:
     void SendString(const std::string& Data);
     void SendByte(uint8_t Data);
 
-    // True when a datagram (or a buffered rest of one) can be read within Timeout ms.
+    // True when a datagram (or a buffered rest of one) can be read within Timeout ms. A Wake
+    // ends the wait early with false and no error.
     bool CanRead(int Timeout);
     // One datagram, or the buffered rest of the last one. Empty with ETIMEDOUT when none came.
     std::string RecvPacket(int Timeout);
@@ -62,6 +63,9 @@ public:
     // Callable from any thread: every wait in progress or to come ends at once with ECANCELED.
     // Lets the owner of a worker stop it without waiting for a receive limit to run out.
     void Abort();
+    // Callable from any thread: the CanRead wait in progress, or the next one, ends at once. Lets a
+    // worker wait on its socket and on new work together instead of polling; receives ignore it.
+    void Wake();
 
     // This computer's host name.
     static std::string LocalName();
@@ -71,13 +75,14 @@ private:
     bool SetError(int error);
     void ResetError() { SetError(0); }
     // Waits until a datagram is readable; false on time-out (no error), abort or failure (error set).
-    bool WaitReadable(int timeoutMs);
+    bool WaitReadable(int timeoutMs, bool wakeable = false);
     // Reads one datagram into the buffer (the wait already said it is there).
     bool ReadDatagram();
     bool FindLineEnd(const std::string& terminator, size_t& pos, size_t& length) const;
 
     int FSocket = -1;
     int FAbortEvent = -1;
+    int FWakeEvent = -1;
     std::atomic<bool> FAborted { false };
     std::string FBuffer;
     sockaddr_in FRemote {};

@@ -26,6 +26,9 @@ void Outline(TGPGraphics& g, const TFigure& figure, TColor color)
     g.DrawPath(&pen, path.get());
 }
 
+// Milliseconds between checks for a pointer that left without a leave notice.
+constexpr unsigned kUnHotPollInterval = 100;
+
 } // namespace
 
 TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
@@ -37,7 +40,9 @@ TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
     , FIPicture(std::make_unique<TDizGPPicture>())
 {
     FUnHotTimer->SetEnabled(false);
-    FUnHotTimer->SetInterval(1);
+    // The leave notice does the work; the poll only catches a pointer that left without one,
+    // so it need not be fine-grained (a 1 ms poll woke the program thousands of times a second).
+    FUnHotTimer->SetInterval(kUnHotPollInterval);
     FUnHotTimer->SetOnTimer([this](TObject*) { UnHotTimerTick(); });
     SetBounds(0, 0, 100, 32);
     SetParentFont(true);

@@ -364,6 +364,7 @@ THTMLRenderOptions TDizOfficeStatusBar::HTMLOptions(bool Simple) const
     o.HotLink = -1;
     o.ShadowOffset = 1;
     o.BlinkPhase = FTimerCount > 5;
+    o.SkipBlinkText = true; // the off phase leaves the panel's own background under blink text
     o.HotOnly = FURLStyle == TURLStyle::usNone;
     o.WrapWords = !Simple;
     o.URLColor = FURLColor;

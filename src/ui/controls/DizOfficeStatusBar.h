@@ -172,11 +172,7 @@ private:
     void DrawPanelBackground(TDizOfficeStatusPanel& Panel, int Index, const TStatusPanelBoxes& Boxes);
     void DrawPanelContent(
         TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, plat::TRect R, plat::TAlignment A);
-    void DrawHTMLPanel(
-        TDizOfficeStatusPanel& Panel, const plat::TRect& Rect, const plat::TRect& R, plat::TAlignment A);
-    // HTML text in the hidden blink phase: everything but the blink parts.
-    void DrawWithoutBlinkText(const std::string& Text, const plat::TRect& Area, const plat::TRect& TextRect,
-        const THTMLRenderOptions& Options);
+    void DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const plat::TRect& R, plat::TAlignment A);
     void DrawProgressPanel(TDizOfficeStatusPanel& Panel, const plat::TRect& R);
     void DrawImagePanel(TDizOfficeStatusPanel& Panel, plat::TRect R, plat::TAlignment A, unsigned Flags);
     void DrawSizeGrip(const plat::TRect& Grip);

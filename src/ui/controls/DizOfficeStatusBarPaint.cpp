@@ -50,11 +50,6 @@ void Square(TCanvas& c, TColor color, int x, int y)
 }
 
 // A lighter grey copy of a picture for a disabled panel; the transparent colour stays.
-bool HasBlinkTag(const std::string& text)
-{
-    return UpperCase(text).find("<BLINK") != std::string::npos;
-}
-
 void GreyOut(TBitmap& bitmap)
 {
     TCanvas& c = *bitmap.Canvas();
@@ -77,15 +72,7 @@ void TDizOfficeStatusBar::Paint()
 {
     if (!FCurrentOfficeStatusBarStyler || ComponentState().csDestroying)
         return;
-    if (FSimplePanel && FTimerCount <= 5 && HasBlinkTag(FSimpleText)) {
-        TBitmap buffer;
-        buffer.SetSize(ClientWidth(), ClientHeight());
-        FPaintCanvas = buffer.Canvas();
-        PaintSimplePanel();
-        FPaintCanvas = nullptr;
-        const TRect all = Rect(0, 0, ClientWidth(), ClientHeight());
-        Canvas()->CopyRect(all, buffer.Canvas(), all);
-    } else if (FSimplePanel) {
+    if (FSimplePanel) {
         PaintSimplePanel();
     } else {
         const TStatusBarLayout layout = Layout();
@@ -110,10 +97,8 @@ void TDizOfficeStatusBar::DrawPanel(TDizOfficeStatusPanel* Panel, const TRect& R
 {
     if (!Panel || Rect.IsEmpty() || !FCurrentOfficeStatusBarStyler || ComponentState().csDestroying)
         return;
-    // Gauges and hidden blink text read back what lies under them: those panels are drawn
-    // off screen first.
-    const bool hiddenBlink = Panel->Style() == S::psHTML && FTimerCount <= 5 && HasBlinkTag(Panel->Text());
-    if (FPaintCanvas || (Panel->Style() != S::psProgress && !hiddenBlink)) {
+    // Gauges read back what lies under them: those panels are drawn off screen first.
+    if (FPaintCanvas || Panel->Style() != S::psProgress) {
         DrawPanelOn(*Panel, Rect);
         return;
     }
@@ -196,7 +181,7 @@ void TDizOfficeStatusBar::DrawPanelContent(
     const unsigned vflags = VerticalFlags(Panel.VAlignment());
     switch (Panel.Style()) {
     case S::psHTML:
-        DrawHTMLPanel(Panel, Rect, R, A);
+        DrawHTMLPanel(Panel, R, A);
         break;
     case S::psOwnerDraw:
         if (OnDrawPanel) {
@@ -257,8 +242,7 @@ void TDizOfficeStatusBar::DrawPanelContent(
     }
 }
 
-void TDizOfficeStatusBar::DrawHTMLPanel(
-    TDizOfficeStatusPanel& Panel, const TRect& Rect, const TRect& R, TAlignment A)
+void TDizOfficeStatusBar::DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const TRect& R, TAlignment A)
 {
     TCanvas& c = PaintCanvas();
     THTMLRenderOptions o = HTMLOptions(false);
@@ -273,44 +257,8 @@ void TDizOfficeStatusBar::DrawHTMLPanel(
     h = StatusHTMLTextRect(R, Panel.HTMLOffsetX(), A, Panel.VAlignment(), xSize, size.ExtentY);
     o.MeasureOnly = false;
     c.Brush()->SetStyle(TBrushStyle::bsClear);
-    if (o.BlinkPhase || !HasBlinkTag(Panel.Text())) {
-        THTMLRenderResult drawn;
-        RenderHTML(c, Panel.Text(), h, o, drawn);
-        return;
-    }
-    DrawWithoutBlinkText(Panel.Text(), Rect, h, o);
-}
-
-void TDizOfficeStatusBar::DrawWithoutBlinkText(
-    const std::string& Text, const TRect& Area, const TRect& TextRect, const THTMLRenderOptions& Options)
-{
-    // The mark-up twice over the panel as painted so far, its hidden blink parts once in white and
-    // once in black: where the two differ lies blink text, which keeps the background.
-    TCanvas& c = PaintCanvas();
-    const int w = Area.Width(), h = Area.Height();
-    const TRect local = plat::Rect(0, 0, w, h);
-    const TRect shifted = plat::Rect(TextRect.Left - Area.Left, TextRect.Top - Area.Top,
-        TextRect.Right - Area.Left, TextRect.Bottom - Area.Top);
-    TBitmap background, white, black;
-    for (TBitmap* b : { &background, &white, &black }) {
-        b->SetSize(w, h);
-        b->Canvas()->CopyRect(local, &c, Area);
-    }
-    for (auto [bitmap, start] : { std::pair { &white, clWhite }, std::pair { &black, clBlack } }) {
-        TCanvas& bc = *bitmap->Canvas();
-        bc.Font()->Assign(*c.Font());
-        bc.Brush()->SetColor(start);
-        bc.Brush()->SetStyle(TBrushStyle::bsClear);
-        THTMLRenderResult drawn;
-        RenderHTML(bc, Text, shifted, Options, drawn);
-    }
-    TCanvas& wc = *white.Canvas();
-    TCanvas& kc = *black.Canvas();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (wc.Pixel(x, y) != kc.Pixel(x, y))
-                wc.SetPixel(x, y, background.Canvas()->Pixel(x, y));
-    c.CopyRect(Area, &wc, local);
+    THTMLRenderResult drawn;
+    RenderHTML(c, Panel.Text(), h, o, drawn);
 }
 
 void TDizOfficeStatusBar::DrawProgressPanel(TDizOfficeStatusPanel& Panel, const TRect& R)
@@ -408,10 +356,6 @@ void TDizOfficeStatusBar::PaintSimplePanel()
         o.MeasureOnly = false;
     }
     c.Brush()->SetStyle(TBrushStyle::bsClear);
-    if (!o.BlinkPhase && HasBlinkTag(FSimpleText)) {
-        DrawWithoutBlinkText(FSimpleText, Rect(0, 0, w, h), r, o);
-        return;
-    }
     THTMLRenderResult drawn;
     RenderHTML(c, FSimpleText, r, o, drawn);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/classes/SysUtils.h"
 
+#include <algorithm>
+
 using namespace plat;
 
 namespace {
@@ -58,7 +60,9 @@ XYWH Box(const TRect& r)
 TFigure CreateRoundRectPath(const TRect& R, int Radius)
 {
     const auto [x, y, w, h] = Box(R);
-    const float r = static_cast<float>(Radius);
+    // A negative radius (the focus frame's, two less than the body's) is square corners: the
+    // arcs drop out and the sides meet, where overshooting sides would cut across the corners.
+    const float r = static_cast<float>(std::max(Radius, 0));
     const float d = 2 * r;
     TFigure f;
     f.steps = {
@@ -122,7 +126,9 @@ TFigure CreateCurvedShinePath(const TRect& R, TButtonDirection Direction)
 TFigure CreateTopRoundedRectPath(const TRect& R, int Radius)
 {
     const auto [x, y, w, h] = Box(R);
-    const float r = static_cast<float>(Radius);
+    // A negative radius (the focus frame's, two less than the body's) is square corners: the
+    // arcs drop out and the sides meet, where overshooting sides would cut across the corners.
+    const float r = static_cast<float>(std::max(Radius, 0));
     const float d = 2 * r;
     TFigure f;
     f.steps = {

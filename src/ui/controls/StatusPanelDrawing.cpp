@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <vector>
 
 using namespace plat;
 
@@ -170,19 +171,54 @@ void DrawBandedGradient(
     const double extent = AlongX ? Rect.Right - Rect.Left : Rect.Bottom - Rect.Top;
     const double d = extent / Steps;
     const int band = R(d) + 1;
-    for (int n = 0; n < Steps; ++n) {
-        const TColor c = GradientStepColor(FromColor, ToColor, n, Steps);
-        const int o = R(n * d);
-        SetPenAndBrush(Canvas, c);
-        if (AlongX) {
-            Canvas.Rectangle(Rect.Left + o, Rect.Top, Rect.Left + o + band, Rect.Bottom);
-        } else if (Rect.Right - Rect.Left >= 2) {
-            Canvas.Rectangle(Rect.Left, Rect.Top + o, Rect.Right, Rect.Top + o + band);
-        } else {
-            // A one-pixel column: a line down that column, its last point left out.
-            Canvas.FillRect(plat::Rect(Rect.Left, Rect.Top + o, Rect.Left + 1, Rect.Top + o + band));
+    const int across = AlongX ? Rect.Bottom - Rect.Top : Rect.Right - Rect.Left;
+    if (extent <= 0 || (AlongX && across < 2) || Canvas.Pen()->Mode() != TPenMode::pmCopy) {
+        for (int n = 0; n < Steps; ++n) {
+            const TColor c = GradientStepColor(FromColor, ToColor, n, Steps);
+            const int o = R(n * d);
+            SetPenAndBrush(Canvas, c);
+            if (AlongX)
+                Canvas.Rectangle(Rect.Left + o, Rect.Top, Rect.Left + o + band, Rect.Bottom);
+            else if (across >= 2)
+                Canvas.Rectangle(Rect.Left, Rect.Top + o, Rect.Right, Rect.Top + o + band);
+            else
+                Canvas.FillRect(plat::Rect(Rect.Left, Rect.Top + o, Rect.Left + 1, Rect.Top + o + band));
         }
+        return;
     }
+    // Bands overlap and outnumber the pixels: each line takes the colour of the last band over
+    // it, so one fill per run of equal lines paints what the bands would, pixel for pixel.
+    const int lines = R((Steps - 1) * d) + band;
+    std::vector<int> last(static_cast<size_t>(lines), -1);
+    for (int n = 0; n < Steps; ++n) {
+        const int o = R(n * d);
+        for (int i = std::max(o, 0); i < std::min(o + band, lines); ++i)
+            last[static_cast<size_t>(i)] = n;
+    }
+    std::vector<TColor> owner(static_cast<size_t>(lines), clNone);
+    for (int i = 0; i < lines; ++i) {
+        const int n = last[static_cast<size_t>(i)];
+        if (n < 0)
+            continue;
+        owner[static_cast<size_t>(i)] = i > 0 && last[static_cast<size_t>(i - 1)] == n
+            ? owner[static_cast<size_t>(i - 1)]
+            : GradientStepColor(FromColor, ToColor, n, Steps);
+    }
+    const int origin = AlongX ? Rect.Left : Rect.Top;
+    const int crossFrom = AlongX ? Rect.Top : Rect.Left;
+    const int crossTo = AlongX ? Rect.Bottom : (across >= 2 ? Rect.Right : Rect.Left + 1);
+    for (int i = 0; i < lines;) {
+        int j = i + 1;
+        while (j < lines && owner[static_cast<size_t>(j)] == owner[static_cast<size_t>(i)])
+            ++j;
+        if (owner[static_cast<size_t>(i)] != clNone) {
+            SetPenAndBrush(Canvas, owner[static_cast<size_t>(i)]);
+            Canvas.FillRect(AlongX ? plat::Rect(origin + i, crossFrom, origin + j, crossTo)
+                                   : plat::Rect(crossFrom, origin + i, crossTo, origin + j));
+        }
+        i = j;
+    }
+    SetPenAndBrush(Canvas, GradientStepColor(FromColor, ToColor, Steps - 1, Steps));
 }
 
 void DrawVistaGradient(TCanvas& Canvas, const TRect& Rect, TColor Color, TColor ColorTo, TColor MirrorColor,

@@ -140,17 +140,19 @@ TColor BrightenColor(TColor Color, int Percent)
     Channels(Color, r, g, b);
     double H, S, V;
     RGBtoHSV(r, g, b, H, S, V);
+    // Saturation past 1 or below 0 would push channels out of 0..255, and wrapping them
+    // changes the hue; a fully desaturated colour has no hue left to convert back.
     if (V >= 255) {
-        S = S + Percent * S / 100;
+        S = std::clamp(S + Percent * S / 100, 0.0, 1.0);
+        if (S == 0)
+            H = std::numeric_limits<double>::quiet_NaN();
     } else {
-        V = V + V * Percent / 100;
-        if (V >= 255)
-            V = 255;
+        V = std::clamp(V + V * Percent / 100, 0.0, 255.0);
     }
     double R = r, G = g, B = b;
     HSVtoRGB(H, S, V, R, G, B);
-    auto low8 = [](double x) { return static_cast<int>(plat::Round(x)) & 0xFF; };
-    return low8(B) << 16 | low8(G) << 8 | low8(R);
+    auto channel = [](double x) { return static_cast<int>(std::clamp<long long>(plat::Round(x), 0, 255)); };
+    return channel(B) << 16 | channel(G) << 8 | channel(R);
 }
 
 std::string GetDefaultFontName()

@@ -119,6 +119,7 @@ std::optional<long long> LeadingInt(const std::string& s)
 struct TFormat {
     bool inAnchor = false, hidden = false, sub = false, sup = false, shadow = false;
     bool errorMark = false, paraBackground = false;
+    bool blinkSkipped = false; // inside BLINK text that the options leave undrawn
     int listDepth = 0;
     bool ordered = false;
     int olCounter = 1;
@@ -492,7 +493,10 @@ void THTMLRenderer::DrawRun(TLine& L, const std::string& run)
     if (F.sub)
         tr.Bottom += s;
     tr.Bottom -= q;
-    if (F.shadow) {
+    // Blink text in its off phase: only its place on the line counts (a colour set inside it
+    // shows, as it would on any background).
+    const bool skipped = F.blinkSkipped && C.Font()->Color() == FStartBrush;
+    if (F.shadow && !skipped) {
         const TColor color = C.Font()->Color();
         C.Font()->SetColor(O.ShadowColor);
         TRect shadow { tr.Left + O.ShadowOffset, tr.Top + O.ShadowOffset, tr.Right + O.ShadowOffset,
@@ -504,11 +508,11 @@ void THTMLRenderer::DrawRun(TLine& L, const std::string& run)
     if (C.Font()->Style().Contains(TFontStyle::fsItalic))
         d.Right += 2;
     DrawTextEx(C, run, tr, FFlags | DT_CALCRECT);
-    if (O.WrapWords || tr.Left < L.rect.Right - C.TextWidth("l"))
+    if (!skipped && (O.WrapWords || tr.Left < L.rect.Right - C.TextWidth("l")))
         DrawTextEx(C, run, d, DrawFlags(), FRotated);
     if (F.inAnchor && F.linkCounter - 1 == O.FocusIndex)
         R.HitTitle = F.anchorRef;
-    if (F.errorMark)
+    if (F.errorMark && !skipped)
         Zigzag(tr.Left, tr.Right, L.textBottom - 1);
     if (FFlags & DT_RTLREADING)
         L.rect.Right -= tr.Width();
@@ -595,8 +599,10 @@ void THTMLRenderer::OpenTag(TLine& L, const THTMLTagInfo& tag)
         SetStyle(font, TFontStyle::fsBold, true);
         break;
     case THTMLTag::Blink:
-        if (!O.BlinkPhase)
+        if (!O.BlinkPhase) {
             font.SetColor(FStartBrush);
+            F.blinkSkipped = O.SkipBlinkText;
+        }
         break;
     case THTMLTag::Body:
         if (L.drawing && !O.SelectedMode)
@@ -750,6 +756,7 @@ void THTMLRenderer::CloseTag(TLine& L, const THTMLTagInfo& tag)
         break;
     case THTMLTag::BOther:
         font.SetColor(FSavedFont.Color());
+        F.blinkSkipped = false;
         break;
     case THTMLTag::E:
         if (L.drawing)

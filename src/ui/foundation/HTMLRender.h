@@ -30,6 +30,9 @@ struct THTMLRenderOptions {
     bool PrintMode = false; // image-list pictures and icons through a bitmap scaled by PrintScale
     bool SelectedMode = false; // colours of the mark-up and the link colour are not applied
     bool BlinkPhase = true; // false draws BLINK text in the starting brush colour
+    // With BlinkPhase false: BLINK text takes its place on the line but leaves no mark at all,
+    // whatever lies under it (one pass for a blink "off" phase over any background).
+    bool SkipBlinkText = false;
     bool HotOnly = false; // only the hovered link is underlined and takes hover colours
     bool WrapWords = true; // false: one line per explicit break, cut with an end ellipsis
     double PrintScale = 1.0;

@@ -409,6 +409,34 @@ TEST(QxUDPS, QueuedDatagramWithABadAddressIsDroppedAndTheNextOneGoes)
     EXPECT_FALSE(peer.wait(300ms));
 }
 
+// The listening thread sleeps on its socket: a long idle wait delays neither queued sends (each
+// wakes it; they leave in their order, one per pass) nor the stop.
+TEST(QxUDPS, QueuedSendsAndTheStopWakeAnIdleListener)
+{
+    TESSALY_PREFER_PRIVATE_NETWORK();
+    const std::string peerIP = address(18, 2);
+    Peer peer(peerIP);
+    Link link;
+    TQxUDPSTimings timings;
+    timings.IdleWaitMs = 600000;
+    link.udp->SetTimings(timings);
+    link.listen(address(18, 1));
+    for (const char* text : { "one", "two", "three" })
+        link.udp->UDPServerSendTo(peerIP, "8899", text);
+    for (const char* text : { "one", "two", "three" })
+        EXPECT_EQ(peer.recv(), text);
+    // Quiet, then a datagram in and a send out while the thread sleeps.
+    EXPECT_FALSE(peer.wait(200ms));
+    link.Respond = "pong";
+    peer.sendTo(address(18, 1), "8899", "ping");
+    EXPECT_EQ(peer.recv(), "pong");
+    link.udp->UDPServerSendTo(peerIP, "8899", "late");
+    EXPECT_EQ(peer.recv(), "late");
+    link.udp->SetUDPActive(false);
+    EXPECT_FALSE(link.udp->UDPActive());
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" })) << "the thread itself ended and reported";
+}
+
 TEST(QxUDPS, SendingWhileTheLinkIsDownIsDroppedSilently)
 {
     TESSALY_PREFER_PRIVATE_NETWORK();

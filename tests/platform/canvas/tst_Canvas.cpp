@@ -51,6 +51,36 @@ TEST(Canvas, RectangleWithoutPenFillsOnePixelLess)
     EXPECT_EQ(InkBox(s.finish()), QRect(QPoint(5, 5), QPoint(13, 10)));
 }
 
+// Round rectangles have four alike corners: the picture equals its mirror images, and the
+// pen's outline keeps to the shape's box (right and bottom exclusive).
+TEST(Canvas, RoundRectCornersAreSymmetric)
+{
+    struct Case {
+        int w, h, cw, ch;
+        bool pen;
+    };
+    for (const Case k : { Case { 128, 18, 6, 6, true }, Case { 17, 17, 3, 3, true },
+             Case { 40, 21, 9, 5, true }, Case { 30, 12, 6, 6, false }, Case { 20, 20, 40, 40, true } }) {
+        Surface s(k.w + 4, k.h + 4);
+        s.canvas.Pen()->SetColor(clBlue);
+        s.canvas.Pen()->SetStyle(k.pen ? TPenStyle::psSolid : TPenStyle::psClear);
+        s.canvas.Brush()->SetColor(clRed);
+        s.canvas.RoundRect(2, 2, 2 + k.w, 2 + k.h, k.cw, k.ch);
+        const QImage& img = s.finish();
+        const int w = k.pen ? k.w : k.w - 1, h = k.pen ? k.h : k.h - 1;
+        const QImage shape = img.copy(2, 2, w, h);
+        const std::string what = std::to_string(k.w) + "x" + std::to_string(k.h) + " corners "
+            + std::to_string(k.cw) + "x" + std::to_string(k.ch);
+        EXPECT_EQ(shape, shape.mirrored(true, false)) << what << ": left and right";
+        EXPECT_EQ(shape, shape.mirrored(false, true)) << what << ": top and bottom";
+        EXPECT_EQ(InkBox(img), QRect(2, 2, w, h)) << what;
+        EXPECT_EQ(img.pixel(2 + w / 2, 2), k.pen ? qRgb(0, 0, 255) : qRgb(255, 0, 0)) << what;
+        if (k.cw >= 6) {
+            EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255)) << what << ": the corner is cut";
+        }
+    }
+}
+
 TEST(Canvas, LineLeavesOutItsEndPointAndMovesThePen)
 {
     Surface s;

@@ -87,6 +87,23 @@ TEST(CanvasText, ClearBrushKeepsTheBackgroundAndSolidBrushFillsIt)
     }
 }
 
+// A shortened line keeps its leading blank: the text starts where the full line would.
+TEST(CanvasText, EndEllipsisKeepsTheLeadingBlank)
+{
+    Surface full(300, 30), cut(300, 30);
+    UseFont(full.canvas);
+    UseFont(cut.canvas);
+    const std::string text = "   that is a long sentence";
+    TRect wide = Rect(0, 0, 300, 30), narrow = Rect(0, 0, 90, 30);
+    DrawTextEx(full.canvas, text, wide, DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawTextEx(cut.canvas, text, narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
+    const QRect a = InkBox(full.finish()), b = InkBox(cut.finish());
+    ASSERT_FALSE(a.isNull());
+    ASSERT_FALSE(b.isNull());
+    EXPECT_LT(b.right(), 90) << "the line was shortened";
+    EXPECT_EQ(b.left(), a.left());
+}
+
 TEST(CanvasText, RightToLeftReadingPlacesTheLineAsAligned)
 {
     Surface s(200, 30);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 
 using namespace gptest;
@@ -188,6 +189,38 @@ TEST(GdiplusImage, DrawingAtNaturalSizeAndIntoRectangles)
     EXPECT_EQ(s.px(5, 1), 0xFFFFFFFF);
     EXPECT_EQ(s.px(11, 1), 0xFF0000FF); // the right half, four times as large
     EXPECT_TRUE(Near(s.px(16, 6), qRgb(0, 255, 0), 30));
+}
+
+// At its natural size a picture takes the room its resolution gives it on a 96-dpi surface.
+TEST(GdiplusImage, NaturalSizeHonoursTheStatedResolution)
+{
+    struct Case {
+        int dpi; // 0: the file states none
+        int drawn;
+    };
+    for (const Case k : { Case { 300, 10 }, Case { 192, 15 }, Case { 96, 30 }, Case { 0, 30 } }) {
+        QImage picture(30, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 255));
+        if (k.dpi) {
+            picture.setDotsPerMeterX(static_cast<int>(std::lround(k.dpi / 0.0254)));
+            picture.setDotsPerMeterY(static_cast<int>(std::lround(k.dpi / 0.0254)));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        GpImage* image = Decode(bytes);
+        Scene s(40, 40);
+        ASSERT_EQ(GdipDrawImageI(s.g, image, 0, 0), GpStatus::Ok);
+        GdipDisposeImage(image);
+        int wide = 0, high = 0;
+        for (int i = 0; i < 40; ++i) {
+            wide += qBlue(s.px(i, 0)) > 128 && qRed(s.px(i, 0)) < 128;
+            high += qBlue(s.px(0, i)) > 128 && qRed(s.px(0, i)) < 128;
+        }
+        EXPECT_EQ(wide, k.drawn) << k.dpi << " dpi";
+        EXPECT_EQ(high, k.drawn) << k.dpi << " dpi";
+    }
 }
 
 TEST(GdiplusImageAttributes, PerPixelAdjustments)

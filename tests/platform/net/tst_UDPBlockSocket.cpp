@@ -225,6 +225,34 @@ TEST(UDPBlockSocket, AbortEndsAWaitAtOnceFromAnotherThread)
     EXPECT_EQ(s.LastError(), ECANCELED);
 }
 
+TEST(UDPBlockSocket, WakeEndsOneReadinessWaitWithoutAnError)
+{
+    TUDPBlockSocket s;
+    s.Bind(address(11, 2), "7108");
+    const auto start = std::chrono::steady_clock::now();
+    testenv::BlockingCall<bool> wait([&] { return s.CanRead(20000); });
+    ASSERT_TRUE(wait.waitUntilWaiting());
+    s.Wake();
+    EXPECT_FALSE(wait.get());
+    EXPECT_LT(msSince(start), 5000);
+    EXPECT_EQ(s.LastError(), 0);
+
+    // A wake before the wait ends the next one; it is used up by it and receives never see it.
+    s.Wake();
+    s.Wake();
+    EXPECT_FALSE(s.CanRead(20000));
+    EXPECT_FALSE(s.CanRead(0));
+    s.Wake();
+    EXPECT_EQ(s.RecvPacket(50), "");
+    EXPECT_EQ(s.LastError(), ETIMEDOUT);
+
+    TUDPBlockSocket peer;
+    peer.Connect(address(11, 2), "7108");
+    peer.SendString("after");
+    EXPECT_TRUE(s.CanRead(5000)) << "a datagram still wins over a pending wake";
+    EXPECT_EQ(s.RecvPacket(0), "after");
+}
+
 TEST(UDPBlockSocket, OptionsCreateTheSocketWhenNeeded)
 {
     TUDPBlockSocket s;

@@ -208,6 +208,32 @@ TEST(DizGlassButton, FocusFrameOnlyWithShowFocusRect)
     EXPECT_EQ(focused.pixel(40, 24), plain.pixel(40, 24));
 }
 
+// With corners of radius 0 or 1 the focus frame is a plain rectangle: nothing it adds lies off
+// its four sides.
+TEST(DizGlassButton, FocusFrameWithSquareCornersStaysOnItsSides)
+{
+    for (int radius : { 0, 1, 2 }) {
+        ButtonFixture f;
+        f.button.SetCornerRadius(radius);
+        f.button.SetShowFocusRect(true);
+        const QImage plain = f.Face();
+        f.Focus();
+        const QImage focused = f.Face();
+        // The frame's path runs on (4, 4) .. (77, 28); its one-pixel stroke may touch the next pixel.
+        int off = 0, on = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                if (focused.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                const bool side = (x >= 3 && x <= 78 && (std::abs(y - 4) <= 1 || std::abs(y - 28) <= 1))
+                    || (y >= 3 && y <= 29 && (std::abs(x - 4) <= 1 || std::abs(x - 77) <= 1));
+                (side ? on : off) += 1;
+            }
+        EXPECT_EQ(off, 0) << "radius " << radius;
+        EXPECT_GT(on, 150) << "radius " << radius << ": the frame is drawn";
+    }
+}
+
 TEST(DizGlassButton, CaptionLineBreakAndAcceleratorUnderline)
 {
     for (TAntiAlias aa : { TAntiAlias::aaClearType, TAntiAlias::aaNone }) {
@@ -491,7 +517,7 @@ TEST(DizGlassButton, PointerTrackingAndTheLeaveTimer)
     EXPECT_EQ(enters, 1);
     EXPECT_TRUE(f.button.MouseInControl());
     EXPECT_TRUE(f.button.UnHotTimer().Running());
-    EXPECT_EQ(f.button.UnHotTimer().Interval(), 1u);
+    EXPECT_GE(f.button.UnHotTimer().Interval(), 100u) << "a coarse poll: the leave notice does the work";
 
     // The pointer is far away: the next tick notices that it left without a leave message.
     QCursor::setPos(f.button.ClientToScreen({ 500, 500 }).X, f.button.ClientToScreen({ 500, 500 }).Y);

@@ -3,6 +3,10 @@
 
 #include "ui/controls/StatusPanelDrawing.h"
 
+#include "ui/controls/GlowDrawing.h"
+
+#include "platform/classes/SysUtils.h"
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -40,6 +44,27 @@ bool Near(TColor a, TColor b, int tolerance = 3)
         && std::abs(Blue(a) - Blue(b)) <= tolerance;
 }
 
+// The gradient as its bands draw it one after the other, each a pen-and-brush rectangle.
+void BandByBand(TCanvas& c, TColor from, TColor to, int steps, const TRect& r, bool alongX)
+{
+    steps = std::max(steps, 1);
+    const double d = (alongX ? r.Right - r.Left : r.Bottom - r.Top) / static_cast<double>(steps);
+    const int band = static_cast<int>(Round(d)) + 1;
+    for (int n = 0; n < steps; ++n) {
+        const int o = static_cast<int>(Round(n * d));
+        const TColor step = GradientStepColor(from, to, n, steps);
+        c.Pen()->SetColor(step);
+        c.Brush()->SetColor(step);
+        c.Brush()->SetStyle(TBrushStyle::bsSolid);
+        if (alongX)
+            c.Rectangle(r.Left + o, r.Top, r.Left + o + band, r.Bottom);
+        else if (r.Right - r.Left >= 2)
+            c.Rectangle(r.Left, r.Top + o, r.Right, r.Top + o + band);
+        else
+            c.FillRect(Rect(r.Left, r.Top + o, r.Left + 1, r.Top + o + band));
+    }
+}
+
 } // namespace
 
 TEST(StatusPanelDrawing, BlendColor)
@@ -65,6 +90,33 @@ TEST(StatusPanelDrawing, BandedGradientRunsFromTheFirstColourAndOverlapsByAPixel
     DrawBandedGradient(q.canvas(), 0x0000FF, 0xFF0000, 0, Rect(2, 2, 12, 12), true); // 0 steps: one band
     EXPECT_EQ(q.at(2, 2), 0x0000FF);
     EXPECT_EQ(q.at(11, 11), 0x0000FF);
+}
+
+// However few lines the bands share, the picture is the one the bands drawn one by one give.
+TEST(StatusPanelDrawing, BandedGradientEqualsItsBandsDrawnOneByOne)
+{
+    struct Case {
+        int steps;
+        TRect rect;
+        bool alongX;
+    };
+    const Case cases[] = { { 128, Rect(3, 2, 80, 14), false }, { 128, Rect(3, 14, 80, 25), false },
+        { 128, Rect(2, 3, 60, 20), true }, { 40, Rect(7, 1, 8, 13), false },
+        { 40, Rect(7, 12, 9, 25), false }, { 11, Rect(0, 0, 30, 7), false }, { 4, Rect(0, 0, 10, 20), false },
+        { 3, Rect(1, 1, 50, 30), false }, { 7, Rect(5, 5, 5, 20), false }, { 1, Rect(2, 2, 12, 12), true },
+        { 200, Rect(0, 0, 3, 3), true } };
+    for (const Case& k : cases) {
+        Paper fast(100, 40, 0x00FF00), slow(100, 40, 0x00FF00);
+        DrawBandedGradient(fast.canvas(), 0x2040C0, 0xF0E0A0, k.steps, k.rect, k.alongX);
+        BandByBand(slow.canvas(), 0x2040C0, 0xF0E0A0, k.steps, k.rect, k.alongX);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += fast.at(x, y) != slow.at(x, y);
+        EXPECT_EQ(differing, 0) << k.steps << " steps in " << k.rect.Left << "," << k.rect.Top << ","
+                                << k.rect.Right << "," << k.rect.Bottom << (k.alongX ? " across" : " down");
+        EXPECT_EQ(fast.canvas().Brush()->Color(), slow.canvas().Brush()->Color()) << "the last band's colour";
+    }
 }
 
 TEST(StatusPanelDrawing, BandedGradientInAOnePixelColumnStaysInThatColumn)

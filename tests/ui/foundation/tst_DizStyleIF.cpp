@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using plat::TColor;
 
@@ -61,6 +62,38 @@ TEST(DizStyleIF, DarkenAndBrightenTable)
     const TColor darker = BrightenColor(0x406080, -10);
     EXPECT_LT(darker & 0xFF, 0x80);
     EXPECT_LT((darker >> 16) & 0xFF, 0x40);
+}
+
+// Brightening moves a colour along its own hue: saturation and value never fall as the
+// percentage grows, the hue stays, and no channel wraps past 255 or below 0.
+TEST(DizStyleIF, BrighteningIsMonotoneAndKeepsTheHue)
+{
+    const TColor colours[] = { 0x0000FF, 0x00A5FF, 0x6666FF, 0xFAFAFF, 0x406080, 0x13C2E8, 0xFFFFFF };
+    for (TColor colour : colours) {
+        double h0, s0, v0;
+        RGBtoHSV(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, h0, s0, v0);
+        double lastS = -1, lastV = -1;
+        for (int percent = -150; percent <= 150; percent += 10) {
+            const TColor got = BrightenColor(colour, percent);
+            double h, s, v;
+            RGBtoHSV(got & 0xFF, (got >> 8) & 0xFF, (got >> 16) & 0xFF, h, s, v);
+            const std::string at = "colour " + std::to_string(colour) + " by " + std::to_string(percent);
+            if (v0 >= 255) {
+                EXPECT_GE(s, lastS - 0.01) << at;
+                EXPECT_EQ(v, 255) << at;
+            } else {
+                EXPECT_GE(v, lastV - 1) << at;
+            }
+            if (s * v > 40 && !std::isnan(h0)) // rounding moves the hue of very dim colours
+                EXPECT_LT(std::abs(std::remainder(h - h0, 360.0)), 3.0) << at;
+            lastS = s;
+            lastV = v;
+        }
+    }
+    EXPECT_EQ(BrightenColor(0x0000FF, 20), 0x0000FF);
+    EXPECT_EQ(BrightenColor(0x0000FF, 50), 0x0000FF);
+    EXPECT_EQ(BrightenColor(0xFAFAFF, -100), 0xFFFFFF);
+    EXPECT_EQ(DarkenColor(0x80FF40, 150), 0);
 }
 
 TEST(DizStyleIF, HsvConversionsBothWays)

@@ -464,6 +464,50 @@ TEST(HTMLRender, BlinkTextInTheOffPhaseTakesTheStartingBrushColour)
     EXPECT_GT(r.ExtentX, 2);
 }
 
+// Skipping blink text in the off phase: over a background that is not the brush colour the blink
+// part leaves nothing, while the rest is drawn where the on phase draws it.
+TEST(HTMLRender, SkippedBlinkTextLeavesNoTraceAndKeepsItsPlace)
+{
+    const std::string markup = "<b>Clock</b> <blink>MMMM</blink> after <font color=\"#0000ff\">x</font>";
+    const TRect area { 0, 0, 300, 40 };
+    auto draw = [&](bool phase, bool skip, std::string mark) {
+        Paper p(300, 40);
+        // Stripes no brush colour matches, as a gradient panel would be.
+        for (int x = 0; x < 300; x += 2) {
+            p.canvas.Brush()->SetColor(x % 4 ? 0x30C030 : 0xC03030);
+            p.canvas.FillRect(TRect { x, 0, x + 2, 40 });
+        }
+        p.canvas.Brush()->SetColor(plat::clWhite);
+        p.canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+        THTMLRenderOptions o;
+        o.BlinkPhase = phase;
+        o.SkipBlinkText = skip;
+        THTMLRenderResult r;
+        p.Render(mark.empty() ? markup : mark, area, o, r);
+        return p.Finish().copy();
+    };
+    const QImage on = draw(true, true, {});
+    const QImage off = draw(false, true, {});
+    const QImage background = draw(true, true, " ");
+    const QImage without = draw(true, true,
+        "<b>Clock</b> <font color=\"#00ff00\">MMMM</font> after <font color=\"#0000ff\">x</font>");
+    int changed = 0, differsFromRest = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x) {
+            // Where the on phase draws blink text (and nothing else), the off phase shows the stripes.
+            const bool blinkInk = on.pixel(x, y) != without.pixel(x, y);
+            if (blinkInk)
+                changed += off.pixel(x, y) != background.pixel(x, y);
+            else
+                differsFromRest += off.pixel(x, y) != on.pixel(x, y);
+        }
+    EXPECT_EQ(changed, 0) << "blink text left a trace";
+    EXPECT_EQ(differsFromRest, 0) << "the rest of the line moved or changed";
+    EXPECT_NE(on, off);
+    // Without skipping, the off phase paints the blink text in the brush colour (white here).
+    EXPECT_NE(draw(false, false, {}), off);
+}
+
 TEST(HTMLRender, MalformedMarkupRendersWhatItCan)
 {
     const char* inputs[] = {
