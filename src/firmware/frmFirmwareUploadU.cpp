@@ -4,6 +4,7 @@
 #include "components/device/QxUDPS.h"
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
+#include "firmware/QxFT232a.h"
 #include "firmware/bxStorage.h"
 #include "firmware/qx_usb_detector.h"
 #include "platform/canvas/Bitmap.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/DizProgressBar.h"
 #include "zip/ZipVault.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -147,6 +149,13 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     HookBootloader();
     QxUDPS1 = new TQxUDPS(this);
     QxUDPS1->SetName("QxUDPS1");
+    QxFT232a = new TQxFT232a(this);
+    QxFT232a->SetName("QxFT232a");
+    QxFT232a->DetailedInfo = true;
+    QxFT232a->DetailedInfoEnabled = true;
+    QxFT232a->InfoShort = false;
+    QxFT232a->OnDetectUSB = [this](TObject*, bool, TFTBrenvikDefListFlags& list, int& count, std::string&,
+                                const std::string&) { QxFT232aDetectUSB(list, count); };
     QxUsbDetector1 = new TQxUsbDetector(this);
     QxUsbDetector1->SetName("QxUsbDetector1");
     QxUsbDetector1->OnUsbDetect
@@ -275,6 +284,7 @@ bool TfrmFirmwareUpload::WiFiMode() const
 void TfrmFirmwareUpload::FormCreate()
 {
     ProgrammerList = new TStringList;
+    QxFT232a->SetActive(true);
     QxUsbDetector1->CheckUSBasp();
     avrdude_path = GetTempFolder();
     UnpackProgrammerTool();
@@ -635,6 +645,27 @@ void TfrmFirmwareUpload::QxUsbDetector1UsbDetect(
     }
     ComboBox3->Repaint();
     lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
+}
+
+void TfrmFirmwareUpload::QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount)
+{
+    if (!ProgrammerList)
+        return;
+    // The board is usable once the host has given it a tty; "COM?" marks a port not known yet.
+    const int count = std::clamp(DevCount, 0, kFTListSize);
+    const auto end = BrenvikFTList.begin() + count;
+    const bool found = std::any_of(BrenvikFTList.begin(), end,
+        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != "COM?"; });
+    if (found) {
+        FT232Label = BoardProgrammerName;
+        RemoveProgrammer(FT232Label);
+        ProgrammerList->Add(FT232Label);
+        lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
+        CopyProgrammersToCombo();
+    } else if (!FT232Label.empty()) {
+        RemoveProgrammer(FT232Label);
+    }
+    ComboBox3->Repaint();
 }
 
 void TfrmFirmwareUpload::CopyProgrammersToCombo()

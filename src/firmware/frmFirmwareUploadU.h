@@ -6,6 +6,7 @@
 // The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
 #include "firmware/QxBootloadGlobalsU.h"
+#include "firmware/QxFT232a.h"
 #include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Messages.h"
@@ -26,6 +27,7 @@ class TbxStorage;
 class TDizGlassButton;
 class TDizProgressBar;
 class TQxBootload;
+class TQxFT232a;
 class TQxUDPS;
 class TQxUsbDetector;
 class TZipVault;
@@ -61,6 +63,7 @@ public:
     TQxBootload* QxBootload1 = nullptr;
     TQxUDPS* QxUDPS1 = nullptr;
     TQxUsbDetector* QxUsbDetector1 = nullptr;
+    TQxFT232a* QxFT232a = nullptr;
     TbxStorage* bxStorage1 = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
@@ -92,6 +95,7 @@ public:
     void QxBootload1ActionEnd(TMBaction action, int status);
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
+    void QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount);
 
     // Routines.
     std::string GetFirmwareVersion();
@@ -109,6 +113,8 @@ public:
     // The stored image of the selected chip.
     std::string SelectedImageName() const;
 
+    // The programmer list's entry of the FT232R programmer board.
+    static constexpr const char* BoardProgrammerName = "BRV-FT232R";
     static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
     static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;
