@@ -415,6 +415,8 @@ void TQxFT232a::BitBangOFF()
 
 bool TQxFT232a::OpenActive()
 {
+    if (Trim(FActiveSerial).empty())
+        return false;
     TD2XX& d2xx = TD2XX::Instance();
     if (d2xx.Handle() != 0)
         d2xx.Close();

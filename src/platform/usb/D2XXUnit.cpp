@@ -49,8 +49,8 @@ void TD2XX::SetBackend(std::shared_ptr<IFtdiBackend> backend)
     const std::lock_guard<std::recursive_mutex> hold(FLock);
     if (FHandle != 0)
         Close();
-    FBackend = backend ? std::move(backend) : std::make_shared<TLibFtdiBackend>();
     const std::lock_guard<std::mutex> list(FListLock);
+    FBackend = backend ? std::move(backend) : std::make_shared<TLibFtdiBackend>();
     FDeviceList.clear();
 }
 
@@ -140,7 +140,7 @@ FT_STATUS TD2XX::CreateDeviceInfoList(uint32_t& count)
 {
     std::shared_ptr<IFtdiBackend> backend;
     {
-        const std::lock_guard<std::recursive_mutex> hold(FLock);
+        const std::lock_guard<std::mutex> hold(FListLock);
         backend = FBackend;
     }
     std::vector<TFtDeviceNode> list = backend->ListDevices();

@@ -71,7 +71,8 @@ private:
     FT_HANDLE FHandle = 0;
     FT_STATUS FLastWriteStatus = FT_OK;
     bool FErrorSwitch = false;
-    // The device list has a lock of its own: listing never waits for a device group to end.
+    // The device list has a lock of its own: listing never waits for a device group to end. The back
+    // end is replaced under both locks, so either one is enough to read it.
     std::mutex FListLock;
     std::vector<TFtDeviceNode> FDeviceList;
 };
