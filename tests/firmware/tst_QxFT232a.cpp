@@ -407,6 +407,9 @@ TEST_F(QxFT232aTest, ClockOutputProgramming)
 
 TEST_F(QxFT232aTest, DestroyedWhileItsScanRunsIsNeverTouched)
 {
+    // A scan left over from an earlier test would list this test's chip too.
+    ASSERT_TRUE(
+        plat::FinishThreads(std::chrono::milliseconds(static_cast<int>(5000 * testenv::timeFactor()))));
     chip.setDevices({ FakeFtdiChip::ft232r("A1", "/dev/ttyUSB0") });
     auto gate = std::make_shared<testenv::Latch>();
     chip.holdListing = gate;
