@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   zlib1g-dev libpcre2-dev libcurl4-openssl-dev libmspack-dev
+  gcab cabextract mscompress
   libftdi1-dev libusb-1.0-0-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core

@@ -1,6 +1,7 @@
-// Program block: the main window first (it becomes the main window), then the firmware window and
-// the WiFi-module picker, then the message loop.
+// Program block: the zip engine's dialogs installed, the main window first (it becomes the main window), then
+// the firmware window and the WiFi-module picker, then the message loop.
 #include "app/Unit1.h"
+#include "app/ZipDialogs.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/classes/Log.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     RouteQtMessagesToLog(true);
     TApplication app(argc, argv);
     app.Initialize();
+    InstallZipDialogs(); // archive components without handlers ask through these
     app.MainFormOnTaskBar = true;
     app.Title = "Tessaly";
     app.CreateForm(Form1);

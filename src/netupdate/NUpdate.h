@@ -2,6 +2,7 @@
 // The update component and its companions.
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
+#include "netupdate/NUpdate/NuCabinet.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/NuVersionRoutines.h"
 #include "netupdate/NUpdate/TFileDescription.h"

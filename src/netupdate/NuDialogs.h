@@ -5,12 +5,23 @@
 // implementation nothing is served (a headless run).
 
 #include <memory>
+#include <string>
 
 class INUDialogs {
 public:
     virtual ~INUDialogs() = default;
     // Serves pending window messages once (called after every transfer block).
     virtual void ProcessMessages() = 0;
+
+    // An information box with an OK button.
+    virtual void ShowInformation(const std::string& /*text*/) { }
+    // A question with Yes and No buttons; true for Yes. Nobody to ask answers No.
+    virtual bool AskYesNo(const std::string& /*text*/) { return false; }
+    // The HTML page at url as a modal dialog without an owner window.
+    virtual void ShowHTMLDialog(const std::string& /*url*/) { }
+    // The busy indicator shown while a program runs, and its end.
+    virtual void ShowBusy(const std::string& /*caption*/, const std::string& /*message*/) { }
+    virtual void HideBusy() { }
 };
 
 // The process-wide implementation; nullptr when none is installed.

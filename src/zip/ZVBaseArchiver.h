@@ -19,6 +19,7 @@
 
 class TZVDirManager;
 class TZVEntryReader;
+class TZVReadBuffer;
 enum class TZVEntryStatus : uint8_t;
 namespace plat {
 class TSafeFolder;
@@ -230,6 +231,7 @@ private:
     // Extracting one entry to a file: where it goes, whether an existing file may be replaced,
     // and writing it.
     struct TExtractTarget;
+    struct TTargetFolders;
     void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
     TExtractTarget ResolveTarget(
         const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
@@ -273,4 +275,7 @@ private:
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
     std::unique_ptr<TZVEntryReader> FReader;
+    // Kept for one extraction or test: the buffered archive and the target folders.
+    TZVReadBuffer* FReadBuffer = nullptr;
+    TTargetFolders* FTargetFolders = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "zip/ZVBaseArchiver.h"
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/DosTime.h"
@@ -17,9 +18,11 @@
 #include "zip/ZVNullStream.h"
 #include "zip/ZVPathResolver.h"
 #include "zip/ZVPkCrypt.h"
+#include "zip/ZVReadBuffer.h"
 #include "zip/ZVUtils.h"
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -97,6 +100,57 @@ public:
 
 private:
     TZVBaseArchiver& FArc;
+};
+
+struct TZVBaseArchiver::TExtractTarget {
+    std::shared_ptr<plat::TSafeFolder> Folder;
+    std::string FileName; // "" for a folder entry
+    std::string Relative; // the folder below the target folder, when Kept
+    bool Kept = false; // Folder is the one kept from earlier entries
+    std::string Path() const { return Folder->Path() + FileName; }
+};
+
+// The folders one extraction writes to: the target folder, opened once, and the last folder below
+// it with what was learnt about it, since the entries of one folder mostly follow one another.
+struct TZVBaseArchiver::TTargetFolders {
+    std::string BasePath;
+    std::unique_ptr<plat::TSafeFolder> Base;
+    std::string LastRelative;
+    std::shared_ptr<plat::TSafeFolder> Last;
+    int LastRemovable = -1; // -1: not asked yet
+
+    // The folder at relative below base (made when create is set); nullptr and the part that
+    // failed when it cannot be opened. Fresh: nothing kept is trusted.
+    std::shared_ptr<plat::TSafeFolder> Sub(
+        const std::string& base, const std::string& relative, bool create, bool fresh, std::string& failed)
+    {
+        if (!fresh && Base && BasePath == base && Last && LastRelative == relative)
+            return Last;
+        if (fresh || !Base || BasePath != base) {
+            Last.reset();
+            BasePath = base;
+            Base = plat::ForceDirectories(base) ? plat::TSafeFolder::Open(base) : nullptr;
+            if (!Base) {
+                failed = base;
+                return nullptr;
+            }
+        }
+        Last = Base->OpenSub(relative, create, failed);
+        LastRelative = relative;
+        LastRemovable = -1;
+        return Last;
+    }
+
+    // Whether a buffered write to the target must be forced through to its device; asked once per
+    // folder kept.
+    bool Removable(const TExtractTarget& target)
+    {
+        if (!target.Kept || target.Folder != Last)
+            return IsRemovableDrive(target.Path());
+        if (LastRemovable < 0)
+            LastRemovable = IsRemovableDrive(Last->Path()) ? 1 : 0;
+        return LastRemovable == 1;
+    }
 };
 
 // ---- Searching ----
@@ -322,6 +376,13 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     FProgressCancel = false;
     FProgressEnabled = true;
     FFailedEntries = 0;
+    // One read buffer and one set of target folders serve all entries of the operation.
+    std::unique_ptr<TZVReadBuffer> buffer;
+    if (reading && FSpanningMode == TZVSpanningMode::smNone)
+        buffer = std::make_unique<TZVReadBuffer>(*FCompressedStream);
+    TTargetFolders folders;
+    const plat::TScopedRestore<TZVReadBuffer*> buffered(FReadBuffer, buffer.get());
+    const plat::TScopedRestore<TTargetFolders*> kept(FTargetFolders, &folders);
     bool startCancelled = false;
     if (reading) {
         DoOverallProgress(Operation, TZVProgressPhase::ppStart, FProgressCancel, 0);
@@ -388,12 +449,6 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
     }
 }
 
-struct TZVBaseArchiver::TExtractTarget {
-    std::unique_ptr<plat::TSafeFolder> Folder;
-    std::string FileName; // "" for a folder entry
-    std::string Path() const { return Folder->Path() + FileName; }
-};
-
 TZVBaseArchiver::TExtractTarget TZVBaseArchiver::ResolveTarget(
     const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder)
 {
@@ -415,17 +470,14 @@ TZVBaseArchiver::TExtractTarget TZVBaseArchiver::ResolveTarget(
         throw EZVException(zneCannotCreateFile, { name }, this);
     if (!FOptions.CreateDirs())
         rel = isFolder ? std::string() : plat::ExtractFileName(rel);
-    if (!plat::ForceDirectories(targetFolder))
-        throw EZVException(zneCannotCreateFolder, { targetFolder }, this);
-    auto root = plat::TSafeFolder::Open(targetFolder);
-    if (!root)
-        throw EZVException(zneCannotCreateFolder, { targetFolder }, this);
-    const std::string relDir
-        = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
+    TTargetFolders single;
+    TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
+    target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
     std::string failed;
-    target.Folder = root->OpenSub(relDir, FOptions.CreateDirs(), failed);
+    target.Folder = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed);
     if (!target.Folder)
         throw EZVException(zneCannotCreateFolder, { failed }, this);
+    target.Kept = FTargetFolders != nullptr;
     target.FileName = plat::ExtractFileName(rel);
     return target;
 }
@@ -433,6 +485,9 @@ TZVBaseArchiver::TExtractTarget TZVBaseArchiver::ResolveTarget(
 bool TZVBaseArchiver::MayReplaceExisting(
     const TDirItem& entry, const std::string& original, TExtractTarget& target)
 {
+    // Always replacing, read-only or not: whether a file is there does not matter.
+    if (FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FOptions.ReplaceReadOnly())
+        return true;
     const std::string output = target.Path();
     if (!plat::PathEntryExists(output))
         return true;
@@ -450,6 +505,7 @@ bool TZVBaseArchiver::MayReplaceExisting(
         if (dest != output) {
             // The handler chose another file: written exactly there.
             target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
+            target.Kept = false;
             if (!target.Folder)
                 throw EZVException(zneCannotCreateFile, { dest }, this);
             target.FileName = plat::ExtractFileName(dest);
@@ -471,13 +527,25 @@ bool TZVBaseArchiver::MayReplaceExisting(
 void TZVBaseArchiver::WriteEntryFile(
     int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
 {
-    // The entry goes to a fresh file beside its target and replaces it only once verified.
+    // The entry goes to a fresh file beside its target and replaces it only once verified. The
+    // file is made with its final permissions and gets its time before it is closed.
     const std::string output = target.Path();
-    plat::TSafeFolder& folder = *target.Folder;
+    const uint32_t* attr = FOptions.SetAttributes() ? &FileAttr : nullptr;
     std::string temp;
-    std::unique_ptr<plat::TFileStream> out = folder.CreateTempFile(".ZV", temp);
+    std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(".ZV", temp, attr);
+    if (!out && target.Kept) {
+        // The folder kept from an earlier entry may have been removed meanwhile (nothing can be
+        // made in a removed folder): opened, or made, once more.
+        std::string failed;
+        target.Folder = FTargetFolders->Sub(
+            FTargetFolders->BasePath, target.Relative, FOptions.CreateDirs(), true, failed);
+        if (!target.Folder)
+            throw EZVException(zneCannotCreateFolder, { failed }, this);
+        out = target.Folder->CreateTempFile(".ZV", temp, attr);
+    }
     if (!out)
         throw EZVException(zneCannotCreateFile, { output }, this);
+    plat::TSafeFolder& folder = *target.Folder;
     TZVEntryStatus status;
     try {
         status = ExtractEntryToStream(index, *out, 0, 0);
@@ -486,17 +554,18 @@ void TZVBaseArchiver::WriteEntryFile(
         folder.Remove(temp);
         throw;
     }
-    if (FOptions.FlushBuffers() && IsRemovableDrive(output))
-        out->FlushBuffers();
-    out.reset();
-    folder.SetFileDate(temp,
-        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
     if (status == TZVEntryStatus::esSkipped || FProgressCancel) {
+        out.reset();
         folder.Remove(temp);
         return;
     }
-    if (FOptions.SetAttributes())
-        folder.SetFileAttr(temp, FileAttr);
+    const bool removable = FOptions.FlushBuffers()
+        && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
+    if (removable)
+        out->FlushBuffers();
+    out->SetFileDate(
+        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);
         throw EZVException(zneCannotCreateFile, { output }, this);
@@ -536,14 +605,24 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     if (index < 0 || index >= DMHandle->CDir.Count())
         throw EZVException(zneEntryIndex, this);
     const TDirItem item = DMHandle->CDir.GetItem(index);
+    // The operation's read buffer, lent for this entry (an event handler reading meanwhile gets
+    // its own); volumes are read as they come.
+    TZVReadBuffer* const shared = FReadBuffer;
+    const plat::TScopedRestore<TZVReadBuffer*> lent(FReadBuffer, nullptr);
+    std::unique_ptr<TZVReadBuffer> own;
+    plat::TStream* source = FCompressedStream;
+    if (FSpanningMode == TZVSpanningMode::smNone) {
+        if (!shared)
+            own = std::make_unique<TZVReadBuffer>(*FCompressedStream);
+        source = shared ? shared : own.get();
+    }
     const uint64_t offset = item.LocalHeaderOffset();
-    if (offset > static_cast<uint64_t>(FCompressedStream->Size()))
+    if (offset > static_cast<uint64_t>(source->Size()))
         throw EZVException(zneEntryDamaged, this);
-    FCompressedStream->SetPosition(static_cast<int64_t>(offset));
+    source->SetPosition(static_cast<int64_t>(offset));
     // Without volumes an entry's data ends where the directory begins.
     const int64_t dataEnd = FSpanningMode == TZVSpanningMode::smNone ? DMHandle->CentralDirOffset : -1;
-    const TZVEntryStatus status
-        = FReader->DecompressEntry(*FCompressedStream, dest, start, count, item, dataEnd);
+    const TZVEntryStatus status = FReader->DecompressEntry(*source, dest, start, count, item, dataEnd);
     if (status == TZVEntryStatus::esDeflate64)
         throw EZVException(zneDeflate64, this);
     if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)

@@ -47,8 +47,9 @@ void TZVEntryReader::FireProgress(TOutput& out)
 
 bool TZVEntryReader::Write(plat::TStream& dest, const uint8_t* bytes, int64_t n)
 {
-    const int64_t pos = dest.Position();
-    while (dest.Write(bytes, n) < n) {
+    // The position is asked only after a short write: the write moved it by what it took.
+    for (int64_t written; (written = dest.Write(bytes, n)) < n;) {
+        const int64_t pos = dest.Position() - std::max<int64_t>(written, 0);
         if (!FContext.RetryAfterDiskFull(kNoVolume))
             return false;
         dest.SetPosition(pos);

@@ -4,6 +4,7 @@
 #include "BootEvents.h"
 #include "ShortTimings.h"
 #include "SimProcess.h"
+#include "TimeFactor.h"
 
 #include "firmware/QxBootLoad.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -190,8 +192,12 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     }
     auto bl = std::make_unique<TQxBootload>(nullptr);
     // The search waits 31 rounds of 10 ms for the queries, the mute module's query 200 ms for "+ok" and as
-    // long for "AT+".
-    bl->SetTimings(shortTimings());
+    // long for "AT+". The collection of answers waits longer on slow builds: a search that heard no module
+    // at all would end without the timeout this test is about.
+    TBootloadTimings timings = shortTimings();
+    timings.SearchSilentPolls
+        = static_cast<int>(timings.SearchSilentPolls * std::max(1.0, testenv::timeFactor()));
+    bl->SetTimings(timings);
     BootEvents ev(*bl);
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
@@ -206,7 +212,7 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     EXPECT_EQ(ev.statuses.size(), 1u);
     // Destroying the component ends the queries still running at once, long answer waits and all.
-    TBootloadTimings longAnswers = shortTimings();
+    TBootloadTimings longAnswers = timings;
     longAnswers.ModuleAnswerMs = 5000;
     bl->SetTimings(longAnswers);
     bl->GetWiFiModulesList();

@@ -30,7 +30,8 @@ TEST(StatusTexts, ById)
         { 18, "Exec: patcher.exe a b", "Exec: patcher.exe a b" },
         { 908, "http://h.example/f", "Download size differs from the announced size : http://h.example/f" },
         { 17, "x", "" },
-        { 980, "x", "" },
+        { 980, "x", "Refused: x" },
+        { 981, "x", "" },
         { 929, "%s and %d", "New version found : %s and %d" },
     };
     for (const Row& r : rows)

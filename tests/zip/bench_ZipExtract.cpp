@@ -1,6 +1,13 @@
-// Extract-all and test of a generated corpus (about 220 MB in 3,000 files of mixed
-// compressibility, archived by Info-ZIP), against unzip and single-threaded 7z in the same run.
-// Each method runs several times; the best time counts; ratios are engine / peer.
+// Extract-all and test of generated corpora against unzip, 7z (one thread) and bsdtar in the same
+// run, and open+list of a large directory. Corpora: about 25,000 small files; about 220 MB in
+// 3,000 files of mixed compressibility; 70,000 entries to list. All archived by Info-ZIP.
+// Methods run in several interleaved rounds; the best time counts; ratios are engine / peer.
+//
+//   bench_zip_extract [--rounds=N] [--corpora=small,large,list] [benchmark flags]
+//   bench_zip_extract --make small|large|list FOLDER   writes that corpus, prints the archive
+//   bench_zip_extract --extract ARCHIVE FOLDER         one engine extraction (for strace -c -f)
+//   bench_zip_extract --test ARCHIVE                   one engine test
+//   bench_zip_extract --list ARCHIVE                   one engine open+list, timed
 
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -12,9 +19,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -22,157 +32,305 @@ namespace fs = std::filesystem;
 using ziptest::Quote;
 using ziptest::Shell;
 
-struct Corpus {
-    testenv::TempDir dir;
-    std::string archive;
+using TVault = std::unique_ptr<TZipVault, plat::ComponentDeleter>;
+
+TVault OpenVault(const std::string& archive)
+{
+    TVault zv(new TZipVault(nullptr));
+    zv->SetFileName(archive);
+    zv->OpenArchive(0);
+    return zv;
+}
+
+void EngineExtractTo(const std::string& archive, const std::string& out)
+{
+    TVault zv = OpenVault(archive);
+    zv->SetBaseDir(out);
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    if (zv->FailedEntryCount() != 0)
+        std::abort();
+}
+
+void EngineTestOf(const std::string& archive)
+{
+    TVault zv = OpenVault(archive);
+    zv->TestFiles("*.*", kAllAttributes, "");
+    if (zv->FailedEntryCount() != 0)
+        std::abort();
+}
+
+int EngineList(const std::string& archive)
+{
+    TVault zv = OpenVault(archive);
+    int n = 0;
+    TZVArchiveItem f;
+    for (bool found = zv->FindFirst("*.*", f, kAllAttributes, ""); found; found = zv->FindNext(f))
+        n += f.FileName.empty() ? 0 : 1;
+    return n;
+}
+
+const std::string kWords[]
+    = { "clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm ", "\n" };
+
+std::string Text(std::mt19937_64& rng, size_t n)
+{
+    std::string data;
+    data.reserve(n);
+    while (data.size() < n)
+        data += kWords[rng() % 8];
+    data.resize(n);
+    return data;
+}
+
+// Small text files, a hundred to a folder, two levels deep.
+int64_t MakeSmall(const std::string& src)
+{
+    std::mt19937_64 rng(7);
+    std::lognormal_distribution<double> size(7.5, 1.0); // median about 1.8 KB
     int64_t bytes = 0;
-    int files = 0;
+    for (int i = 0; i < 25000; ++i) {
+        const std::string folder
+            = src + "/s" + std::to_string(i / 2500) + "/d" + std::to_string(i / 100 % 25);
+        if (i % 100 == 0)
+            fs::create_directories(folder);
+        const std::string data = Text(rng, static_cast<size_t>(std::min(size(rng), 2e5)));
+        testenv::writeFile(folder + "/f" + std::to_string(i) + ".txt", data);
+        bytes += static_cast<int64_t>(data.size());
+    }
+    return bytes;
+}
+
+// About 220 MB of text, incompressible and repeated blocks with noise.
+int64_t MakeLarge(const std::string& src)
+{
+    std::mt19937_64 rng(42);
+    std::lognormal_distribution<double> size(10.0, 1.6);
+    int64_t bytes = 0;
+    for (int files = 0; bytes < 220LL << 20; ++files) {
+        const std::string folder = src + "/d" + std::to_string(files / 100);
+        fs::create_directories(folder);
+        const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
+        std::string data(n, '\0');
+        switch (files % 3) {
+        case 0:
+            data = Text(rng, n);
+            break;
+        case 1:
+            for (auto& ch : data)
+                ch = static_cast<char>(rng());
+            break;
+        default:
+            for (size_t i = 0; i < n; ++i)
+                data[i] = static_cast<char>((i % 512) ^ ((rng() % 16) == 0 ? rng() : 0));
+            break;
+        }
+        testenv::writeFile(folder + "/f" + std::to_string(files) + ".dat", data);
+        bytes += static_cast<int64_t>(n);
+    }
+    return bytes;
+}
+
+// 70,000 short entries in 700 folders.
+int64_t MakeList(const std::string& src)
+{
+    for (int i = 0; i < 70000; ++i) {
+        const std::string folder
+            = src + "/p" + std::to_string(i / 7000) + "/q" + std::to_string(i / 100 % 70);
+        if (i % 100 == 0)
+            fs::create_directories(folder);
+        testenv::writeFile(folder + "/entry" + std::to_string(i) + ".txt", std::to_string(i));
+    }
+    return 0;
+}
+
+std::string MakeCorpus(const std::string& kind, const std::string& folder)
+{
+    const std::string src = folder + "/src-" + kind;
+    const int64_t bytes = kind == "small" ? MakeSmall(src) : kind == "large" ? MakeLarge(src) : MakeList(src);
+    const std::string archive = folder + "/" + kind + ".zip";
+    fs::remove(archive);
+    Shell("cd " + Quote(src) + " && zip -q -r " + Quote(archive) + " .");
+    fs::remove_all(src);
+    std::fprintf(stderr, "corpus %s: %lld MB of files, archive %lld MB\n", kind.c_str(),
+        static_cast<long long>(bytes >> 20), static_cast<long long>(fs::file_size(archive) >> 20));
+    return archive;
+}
+
+struct Corpus {
+    std::string archive;
+    std::string out;
 };
 
-Corpus& TheCorpus()
+testenv::TempDir& Scratch()
 {
-    static Corpus c;
-    static bool made = [] {
-        Corpus& k = c;
-        const std::string src = k.dir.file("src");
-        std::mt19937_64 rng(42);
-        std::lognormal_distribution<double> size(10.0, 1.6);
-        const std::string words[]
-            = { "clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm " };
-        while (k.bytes < 220LL << 20) {
-            const std::string folder = src + "/d" + std::to_string(k.files / 100);
-            fs::create_directories(folder);
-            const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
-            std::string data(n, '\0');
-            switch (k.files % 3) {
-            case 0: // text
-                for (size_t i = 0; i < n;) {
-                    const std::string& w = words[rng() % 7];
-                    for (size_t j = 0; j < w.size() && i < n; ++j)
-                        data[i++] = w[j];
-                }
-                break;
-            case 1: // incompressible
-                for (auto& ch : data)
-                    ch = static_cast<char>(rng());
-                break;
-            default: // repeated blocks with noise
-                for (size_t i = 0; i < n; ++i)
-                    data[i] = static_cast<char>((i % 512) ^ ((rng() % 16) == 0 ? rng() : 0));
-                break;
-            }
-            testenv::writeFile(folder + "/f" + std::to_string(k.files) + ".dat", data);
-            k.bytes += static_cast<int64_t>(n);
-            ++k.files;
-        }
-        k.archive = k.dir.file("corpus.zip");
-        Shell("cd " + Quote(src) + " && zip -q -r " + Quote(k.archive) + " .");
-        std::printf("corpus: %d files, %lld MB, archive %lld MB\n", k.files,
-            static_cast<long long>(k.bytes >> 20), static_cast<long long>(fs::file_size(k.archive) >> 20));
-        return true;
-    }();
-    (void)made;
-    return c;
+    static testenv::TempDir dir;
+    return dir;
 }
 
-std::map<std::string, double> gBest; // seconds
-
-void Record(const std::string& name, double seconds)
+Corpus& TheCorpus(const std::string& kind)
 {
-    auto it = gBest.find(name);
-    if (it == gBest.end() || seconds < it->second)
-        gBest[name] = seconds;
+    static std::map<std::string, Corpus> made;
+    auto it = made.find(kind);
+    if (it == made.end())
+        it = made.emplace(kind, Corpus { MakeCorpus(kind, Scratch().path()), Scratch().file("out-" + kind) })
+                 .first;
+    return it->second;
 }
 
-template <typename F> void Timed(benchmark::State& state, const std::string& name, F&& run)
+std::map<std::string, double> gBest; // seconds, by "corpus/method"
+
+using TRun = std::function<void(const Corpus&)>;
+
+void Timed(benchmark::State& state, const std::string& kind, const std::string& method, const TRun& run)
 {
-    Corpus& c = TheCorpus();
+    const Corpus& c = TheCorpus(kind);
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(c.dir.file("out"));
+        fs::remove_all(c.out);
+        fs::create_directories(c.out);
         Shell("sync");
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         run(c);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
-        Record(name, s);
+        auto best = gBest.find(kind + "/" + method);
+        if (best == gBest.end() || s < best->second)
+            gBest[kind + "/" + method] = s;
     }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 
-void EngineExtract(benchmark::State& state)
+struct TMethod {
+    const char* Name;
+    TRun Run;
+};
+
+// Quiet peers: their output is not part of the work measured.
+std::string Peer(const std::string& command)
 {
-    Timed(state, "engine extract", [](Corpus& c) {
-        std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
-        zv->SetFileName(c.archive);
-        zv->OpenArchive(0);
-        zv->SetBaseDir(c.dir.file("out"));
-        zv->ExtractFiles("*.*", kAllAttributes, "");
-        if (zv->FailedEntryCount() != 0)
-            std::abort();
-    });
+    return command + " > /dev/null";
 }
 
-void EngineTest(benchmark::State& state)
+const std::vector<TMethod>& ExtractMethods()
 {
-    Timed(state, "engine test", [](Corpus& c) {
-        std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
-        zv->SetFileName(c.archive);
-        zv->OpenArchive(0);
-        zv->TestFiles("*.*", kAllAttributes, "");
-        if (zv->FailedEntryCount() != 0)
-            std::abort();
-    });
+    static const std::vector<TMethod> m {
+        { "engine extract", [](const Corpus& c) { EngineExtractTo(c.archive, c.out); } },
+        { "unzip extract",
+            [](const Corpus& c) { Shell(Peer("unzip -q -o " + Quote(c.archive) + " -d " + Quote(c.out))); } },
+        { "7z extract",
+            [](const Corpus& c) {
+                Shell(Peer("7z x -mmt1 -y -bd -o" + Quote(c.out) + " " + Quote(c.archive)));
+            } },
+        { "bsdtar extract",
+            [](const Corpus& c) { Shell(Peer("bsdtar -xf " + Quote(c.archive) + " -C " + Quote(c.out))); } },
+        { "engine test", [](const Corpus& c) { EngineTestOf(c.archive); } },
+        { "unzip test", [](const Corpus& c) { Shell(Peer("unzip -tq " + Quote(c.archive))); } },
+        { "7z test", [](const Corpus& c) { Shell(Peer("7z t -mmt1 -bd " + Quote(c.archive))); } },
+    };
+    return m;
 }
 
-void UnzipExtract(benchmark::State& state)
+const std::vector<TMethod>& ListMethods()
 {
-    Timed(state, "unzip extract",
-        [](Corpus& c) { Shell("unzip -q -o " + Quote(c.archive) + " -d " + Quote(c.dir.file("out"))); });
+    static const std::vector<TMethod> m {
+        { "engine list",
+            [](const Corpus& c) {
+                if (EngineList(c.archive) == 0)
+                    std::abort();
+            } },
+        { "unzip list", [](const Corpus& c) { Shell(Peer("unzip -l " + Quote(c.archive))); } },
+        { "7z list", [](const Corpus& c) { Shell(Peer("7z l -bd " + Quote(c.archive))); } },
+        { "bsdtar list", [](const Corpus& c) { Shell(Peer("bsdtar -tf " + Quote(c.archive))); } },
+    };
+    return m;
 }
 
-void UnzipTest(benchmark::State& state)
+void Summary(const std::vector<std::string>& corpora)
 {
-    Timed(state, "unzip test", [](Corpus& c) { Shell("unzip -tq " + Quote(c.archive) + " > /dev/null"); });
+    std::printf("\nbest times (seconds) and ratios engine / peer:\n");
+    for (const std::string& kind : corpora) {
+        auto best = [&](const std::string& method) { return gBest[kind + "/" + method]; };
+        if (kind == "list") {
+            const double e = best("engine list");
+            std::printf("%-6s open+list engine %.3f  unzip -l %.3f  7z l %.3f  bsdtar -tf %.3f\n",
+                kind.c_str(), e, best("unzip list"), best("7z list"), best("bsdtar list"));
+            continue;
+        }
+        const double e = best("engine extract"), t = best("engine test");
+        std::printf(
+            "%-6s extract engine %.3f  unzip %.3f  7z %.3f  bsdtar %.3f   engine/unzip %.2f  engine/7z %.2f  "
+            "engine/bsdtar %.2f\n",
+            kind.c_str(), e, best("unzip extract"), best("7z extract"), best("bsdtar extract"),
+            e / best("unzip extract"), e / best("7z extract"), e / best("bsdtar extract"));
+        std::printf("%-6s test    engine %.3f  unzip %.3f  7z %.3f   engine/unzip %.2f  engine/7z %.2f\n",
+            kind.c_str(), t, best("unzip test"), best("7z test"), t / best("unzip test"),
+            t / best("7z test"));
+    }
 }
 
-void SevenZipExtract(benchmark::State& state)
+std::vector<std::string> Split(const std::string& list)
 {
-    Timed(state, "7z extract", [](Corpus& c) {
-        Shell("7z x -mmt1 -y -bd -o" + Quote(c.dir.file("out")) + " " + Quote(c.archive) + " > /dev/null");
-    });
-}
-
-void SevenZipTest(benchmark::State& state)
-{
-    Timed(state, "7z test", [](Corpus& c) { Shell("7z t -mmt1 -bd " + Quote(c.archive) + " > /dev/null"); });
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i <= list.size()) {
+        const size_t j = std::min(list.find(',', i), list.size());
+        if (j > i)
+            out.push_back(list.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
+        std::printf("%s\n", MakeCorpus(argv[2], argv[3]).c_str());
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--extract") == 0) {
+        EngineExtractTo(argv[2], argv[3]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--test") == 0) {
+        EngineTestOf(argv[2]);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const int n = EngineList(argv[2]);
+        std::printf("%d entries listed in %.3f s\n", n,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return 0;
+    }
+    int rounds = 3;
+    std::vector<std::string> corpora { "small", "large", "list" };
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--corpora=", 10) == 0)
+            corpora = Split(argv[i] + 10);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
     // Interleaved rounds, so that a slower phase of the machine does not fall on one method alone.
-    for (int round = 0; round < 3; ++round) {
-        for (auto [name, fn] :
-            { std::pair { "EngineExtract", &EngineExtract }, { "UnzipExtract", &UnzipExtract },
-                { "SevenZipExtract", &SevenZipExtract }, { "EngineTest", &EngineTest },
-                { "UnzipTest", &UnzipTest }, { "SevenZipTest", &SevenZipTest } })
-            benchmark::RegisterBenchmark((std::string(name) + "/round" + std::to_string(round)).c_str(), fn)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    }
+    for (int round = 0; round < rounds; ++round)
+        for (const std::string& kind : corpora)
+            for (const TMethod& m : kind == "list" ? ListMethods() : ExtractMethods()) {
+                const std::string method = m.Name;
+                const TRun run = m.Run;
+                benchmark::RegisterBenchmark((kind + "/" + method + "/round" + std::to_string(round)).c_str(),
+                    [kind, method, run](benchmark::State& s) { Timed(s, kind, method, run); })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nbest of 3 (seconds) and ratios engine / peer:\n");
-    for (const char* what : { "extract", "test" }) {
-        const double e = gBest["engine " + std::string(what)], u = gBest["unzip " + std::string(what)],
-                     s = gBest["7z " + std::string(what)];
-        std::printf("%-8s engine %.2f  unzip %.2f  7z -mmt1 %.2f   engine/unzip %.2f  engine/7z %.2f\n", what,
-            e, u, s, e / u, e / s);
-    }
+    Summary(corpora);
     benchmark::Shutdown();
     return 0;
 }

@@ -154,6 +154,28 @@ TEST_F(ExtractOptions, AttributesAndTimes)
     EXPECT_NE(st.st_mode & 0200, 0u);
 }
 
+// Files are created with their final permissions; bits the umask would take are still given.
+TEST_F(ExtractOptions, StoredModesAreGivenWhateverTheUmask)
+{
+    const std::pair<const char*, unsigned> modes[] = { { "rw-all", 0666 }, { "rwx-all", 0777 },
+        { "group", 0640 }, { "owner-only", 0700 }, { "ro", 0444 } };
+    Archive a;
+    for (const auto& [name, mode] : modes) {
+        Entry e { name, name };
+        e.externalAttr = (S_IFREG | mode) << 16;
+        a.entries.push_back(e);
+    }
+    auto zv = Open(a);
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    for (const auto& [name, mode] : modes) {
+        struct stat st { };
+        ASSERT_EQ(stat(dir.file(std::string("out/") + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+        EXPECT_EQ(Out(name), name);
+    }
+}
+
 TEST_F(ExtractOptions, ExtractFileHandlerRenamesAndRedirects)
 {
     auto zv = Open(Archive { { Entry { "a.txt", "a" }, Entry { "b.txt", "b" } } });

@@ -120,6 +120,38 @@ TEST_F(ExtractSafety, ExistingSymlinkAsTheFileIsReplacedNotFollowed)
     EXPECT_EQ(Out("f.txt"), "new");
 }
 
+// Entries of one folder are written through the folder's handle kept from the first of them; a
+// folder that goes away meanwhile is made again, and one swapped for a link is still refused.
+TEST_F(ExtractSafety, KeptFolderRemovedBetweenEntriesIsMadeAgain)
+{
+    auto zv = Open(Archive { { Entry { "a/1.txt", "one" }, Entry { "a/2.txt", "two" } } });
+    zv->OnExtractFile = [&](plat::TObject*, std::string& name, uint32_t&, const std::string&) {
+        if (name == "a/2.txt")
+            std::filesystem::remove_all(dir.file("out/a"));
+    };
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    EXPECT_EQ(Written(), (std::vector<std::string> { "out/", "out/a/", "out/a/2.txt" }));
+    EXPECT_EQ(Out("a/2.txt"), "two");
+}
+
+TEST_F(ExtractSafety, KeptFolderSwappedForALinkBetweenEntriesIsNotFollowed)
+{
+    testenv::TempDir outside;
+    auto zv = Open(Archive { { Entry { "a/1.txt", "one" }, Entry { "a/2.txt", "two" } } });
+    zv->OnExtractFile = [&](plat::TObject*, std::string& name, uint32_t&, const std::string&) {
+        if (name != "a/2.txt")
+            return;
+        std::filesystem::remove_all(dir.file("out/a"));
+        ASSERT_EQ(::symlink(outside.path().c_str(), dir.file("out/a").c_str()), 0);
+    };
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFolder }));
+    EXPECT_TRUE(ListTree(outside.path()).empty());
+}
+
 TEST_F(ExtractSafety, CrcErrorKeepsTheOldFile)
 {
     Entry bad { "f.txt", "replacement" };

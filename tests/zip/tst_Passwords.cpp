@@ -3,6 +3,9 @@
 #include "ArchiveFixture.h"
 #include "zip/ZVException.h"
 
+#include <cstdio>
+#include <filesystem>
+
 using namespace ziptest;
 
 namespace {
@@ -14,7 +17,28 @@ protected:
         if (!testenv::haveProgram("zip"))
             GTEST_SKIP() << "zip is not installed";
         MakeMixedTree(dir.file("src"));
-        ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -q -r -P 'pa55 w\xF6rd' ../enc.zip ."), 0);
+        // zip draws each entry's encryption header at random, and a wrong password passes its one
+        // check byte once in 256 tries: an archive that lets one of the tests' wrong passwords through
+        // is made again, so that the tests see the outcome every other archive gives.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::remove(dir.file("enc.zip").c_str());
+            ASSERT_EQ(
+                Shell("cd " + Quote(dir.file("src")) + " && zip -q -r -P 'pa55 w\xF6rd' ../enc.zip ."), 0);
+            if (WrongPasswordsFailTheCheck())
+                return;
+        }
+        FAIL() << "every archive zip made let a wrong password pass the check";
+    }
+
+    bool WrongPasswordsFailTheCheck()
+    {
+        auto zv = OpenFile(dir.file("enc.zip"));
+        for (const std::string& name : Names(*zv))
+            for (const char* wrong : { "wrong", "still wrong", "pa55 word", "" })
+                if (!std::filesystem::is_directory(dir.file("src/" + name))
+                    && zv->IsFilePasswordValid(name, wrong))
+                    return false;
+        return true;
     }
 };
 

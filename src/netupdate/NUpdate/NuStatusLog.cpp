@@ -87,6 +87,7 @@ const std::map<int, const char*>& Texts()
         { 977, "Downloading : %s" },
         { 978, "Downloading..." },
         { 979, "Check versions" },
+        { 980, "Refused: %s" },
     };
     return texts;
 }

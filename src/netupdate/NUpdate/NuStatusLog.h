@@ -4,6 +4,9 @@
 
 #include <string>
 
+// Our own id for a control-file instruction refused for safety ("Refused: %s").
+constexpr int kNuRefusedId = 980;
+
 // The text of a status id; empty for an id without text.
 std::string NuStatusText(int Id);
 // The text with Arg put in for its "%s" (a text without placeholder stays as it is).

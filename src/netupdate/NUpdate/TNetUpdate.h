@@ -23,6 +23,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class TNuFilePlacement;
 
 class TNetUpdate : public plat::TComponent {
 public:
@@ -190,6 +193,28 @@ public:
     // Raises OnFileDownloaded.
     virtual void CustomProcess(const std::string& fn);
 
+    // ---- Installing an update: actions, fetching, checking, unpacking and placing the files
+    // Where the control file came from; programs are started only for the first two.
+    enum class TControlSource { None, LocalFolder, Https, Other };
+    TControlSource FControlSource = TControlSource::None;
+    // 0 (go on) or -1 (stop).
+    virtual int HandleActions();
+    // 0, or -1 when cancelled or when the post's result was refused.
+    virtual int UpdateActions();
+    // 0 when every chosen file arrived, passed its checks and was placed; -1 otherwise, and then
+    // no file is placed.
+    virtual int GetFileUpdates();
+    // This program carries no patch tool: nothing is written.
+    virtual void ExtractPatcher();
+    // Runs a command line (split like a command line, no shell) and waits; True for exit code 0,
+    // False otherwise with the last error 8192 + the exit code.
+    bool RunAndWait(const std::string& CommandLine, bool ShowWindow, const std::string& Message,
+        const std::string& Caption, bool ShowAnimation);
+    virtual void DoPostUpdateInfo();
+    // Whether control-file actions may start programs: a control file from a local folder or
+    // fetched over HTTPS with the certificate check on.
+    bool ProgramsAllowed() const;
+
     // ---- Versions
     // Whether the new file (version text, size, checksum) is newer than the local one; a version
     // comparison rewrites both texts as dotted versions.
@@ -227,8 +252,24 @@ private:
     // Last-write time of a local file as local date-time; nullopt when it has none.
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
+    // "\n" (a backslash and the letter n) becomes CR.
+    static std::string WithLineBreaks(const std::string& text);
     // A direct log line, written whatever Logging says.
     void LogFailure(const std::string& Line);
+    // URLGetFile's own unpacking of a file that arrived in the folder tgt.
+    void UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce);
+    bool RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile, bool ShowAnimation,
+        const std::string& Message, const std::string& Caption);
+    // Checks a fetched entry and lines up where its files go; false (reported) when it fails.
+    bool StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
+        const std::string& Url, TNuFilePlacement& Placement);
+    bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
+    bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
+    bool IsAppComponent(const std::string& Name) const;
+    // Starts an action program or opens a document; the update does not wait.
+    void StartActionProgram(const std::string& Key, const std::string& Program, const std::string& Params);
+    // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
+    bool FDeliveredByHandler = false;
 
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;

@@ -2,6 +2,7 @@
 // entries and their filtering, folder macros, dates and the registry values.
 
 #include "netupdate/NUpdate/NuDateParse.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/FileSystem.h"
@@ -16,10 +17,8 @@
 #include <filesystem>
 #include <map>
 
-namespace {
-
 // "\n" (a backslash and the letter n) becomes CR.
-std::string WithLineBreaks(const std::string& text)
+std::string TNetUpdate::WithLineBreaks(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -32,6 +31,8 @@ std::string WithLineBreaks(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 std::string Slashes(std::string text)
 {
@@ -76,6 +77,7 @@ int TNetUpdate::GetControlFile()
         plat::DeleteFile(FControlFileName);
         FControlFileName.clear();
     }
+    FControlSource = TControlSource::None;
     std::string url;
     GetControlFileURL(url);
     const std::string fetched = url.empty() ? std::string() : FetchPrivate(url, kMaxTextBytes);
@@ -84,6 +86,15 @@ int TNetUpdate::GetControlFile()
         return 4;
     }
     FControlFileName = fetched;
+    if (FDeliveredByHandler)
+        FControlSource = TControlSource::Other;
+    else if (UpdateType == fileUpdate)
+        FControlSource = TControlSource::LocalFolder;
+    else if (UpdateType == httpUpdate && plat::UpperCase(url.substr(0, 8)) == "HTTPS://"
+        && CertCheck == ccEnable)
+        FControlSource = TControlSource::Https;
+    else
+        FControlSource = TControlSource::Other;
     DoStatus(926, "", 3, 0);
     auto ini = OpenControlFile();
     int result = 0;
@@ -108,6 +119,11 @@ void TNetUpdate::ReadApplicationSection(plat::TCustomIniFile& ini)
         FAppParam = " ";
     FAppComps = ExpandMacros(ini.ReadString("application", "appcomps", ""));
     FSilentRestart = Flag(ini, "application", "silentrestart");
+    // The restarter would start the fetched components: only a trusted control file may ask it.
+    if (FAppClose && !FAppComps.empty() && !ProgramsAllowed()) {
+        FAppClose = false;
+        DoStatus(kNuRefusedId, "appupdate needs a control file from a local folder or HTTPS", 0, 0);
+    }
 }
 
 int TNetUpdate::DoVersionCheck()

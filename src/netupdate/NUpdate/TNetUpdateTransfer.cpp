@@ -67,6 +67,7 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
 {
     const std::string name = URLtoFile(url);
     DoStatus(915, HideURLInLogFile ? name : url, 3, 0);
+    FDeliveredByHandler = false;
     if (!IsPlainName(name)) {
         if (UpdateType == fileUpdate)
             DoStatus(913, url, 2, 1);
@@ -88,7 +89,10 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
                 }
                 delivered = privateTarget;
             }
+            FDeliveredByHandler = true;
             CustomProcess(delivered);
+            if (uncompress)
+                UnpackArrived(delivered, tgt, true);
             return success;
         }
     }
@@ -108,6 +112,8 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
     if (!CopyLocalFile(source, target))
         return false;
     CustomProcess(target);
+    if (uncompress)
+        UnpackArrived(target, plat::ExtractFilePath(target), true);
     return true;
 }
 

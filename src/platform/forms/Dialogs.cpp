@@ -1,11 +1,16 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QThread>
 
 #include <mutex>
 #include <vector>
@@ -135,6 +140,133 @@ bool MaskOpenInputBox(char passwordChar, const std::string& cancelCaption)
     if (auto* buttons = box->findChild<QDialogButtonBox*>())
         if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
             cancel->setText(QString::fromStdString(cancelCaption));
+    return true;
+}
+
+} // namespace plat
+
+namespace plat {
+
+namespace {
+
+TMessageDlgHandler gMessageDlgHandler;
+
+bool OnGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+struct DlgButton {
+    TMsgDlgBtn button;
+    const char* caption;
+    int result;
+};
+
+const DlgButton kDlgButtons[] = {
+    { TMsgDlgBtn::mbYes, "&Yes", mrYes },
+    { TMsgDlgBtn::mbNo, "&No", mrNo },
+    { TMsgDlgBtn::mbOK, "OK", mrOk },
+    { TMsgDlgBtn::mbCancel, "Cancel", mrCancel },
+    { TMsgDlgBtn::mbAbort, "&Abort", mrAbort },
+    { TMsgDlgBtn::mbRetry, "&Retry", mrRetry },
+    { TMsgDlgBtn::mbIgnore, "&Ignore", mrIgnore },
+    { TMsgDlgBtn::mbAll, "&All", mrAll },
+    { TMsgDlgBtn::mbNoToAll, "N&o to All", mrNoToAll },
+    { TMsgDlgBtn::mbYesToAll, "Yes to &All", mrYesToAll },
+};
+
+int ShowMessageDlg(const std::string& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons)
+{
+    static const char* const captions[] = { "Warning", "Error", "Information", "Confirm", "" };
+    static const QMessageBox::Icon icons[] = { QMessageBox::Warning, QMessageBox::Critical,
+        QMessageBox::Information, QMessageBox::Question, QMessageBox::NoIcon };
+    const int kind = static_cast<int>(type);
+    QMessageBox box(icons[kind], QString::fromUtf8(captions[kind]), QString::fromStdString(msg));
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (TMsgDlgBtn b : buttons)
+        for (const DlgButton& d : kDlgButtons)
+            if (d.button == b)
+                // One role for all keeps the buttons in the order given.
+                made.emplace_back(
+                    box.addButton(QString::fromUtf8(d.caption), QMessageBox::ActionRole), d.result);
+    // Closing the box (or Escape) counts as its Cancel, No or Abort button, the first there is.
+    for (int closing : { mrCancel, mrNo, mrAbort })
+        for (const auto& [button, result] : made)
+            if (result == closing && !box.escapeButton())
+                box.setEscapeButton(button);
+    box.exec();
+    for (const auto& [button, result] : made)
+        if (box.clickedButton() == button)
+            return result;
+    return mrNone;
+}
+
+} // namespace
+
+int MessageDlg(const std::string& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons)
+{
+    TMessageDlgHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(gHandlerLock);
+        handler = gMessageDlgHandler;
+    }
+    if (handler)
+        return handler(msg, type, buttons);
+    return OnGuiThread() ? ShowMessageDlg(msg, type, buttons) : mrNone;
+}
+
+TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler handler)
+{
+    std::lock_guard<std::mutex> lock(gHandlerLock);
+    std::swap(gMessageDlgHandler, handler);
+    return handler;
+}
+
+bool PasswordInputDialog(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    TInputQueryHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(gHandlerLock);
+        handler = gInputQueryHandler;
+    }
+    if (handler)
+        return handler(caption, prompt, value);
+    if (!OnGuiThread())
+        return false;
+    QDialog dialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    // Dialog units: the font's average letter width (over A-Z and a-z) and its height.
+    const QFontMetrics metrics(dialog.font());
+    const int unitX
+        = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        / 52;
+    const int unitY = metrics.height();
+    auto x = [unitX](int v) { return v * unitX / 4; };
+    auto y = [unitY](int v) { return v * unitY / 8; };
+    dialog.setFixedSize(x(180), y(63));
+    auto* label = new QLabel(QString::fromStdString(prompt), &dialog);
+    label->move(x(8), y(8));
+    label->adjustSize();
+    auto* edit = new QLineEdit(&dialog);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    edit->setMaxLength(255);
+    edit->setText(QString::fromStdString(value));
+    edit->selectAll();
+    edit->setGeometry(label->x(), y(19), x(164), edit->sizeHint().height());
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(x(38), y(41), x(50), y(14));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    cancel->setGeometry(x(92), y(41), x(50), y(14));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject); // Escape rejects too
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = edit->text().toStdString();
     return true;
 }
 

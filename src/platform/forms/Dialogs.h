@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -43,5 +44,44 @@ TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler);
 // Makes the text-entry dialog that is open now hide its text behind passwordChar and gives its
 // cancel button the caption; false when no such dialog is open.
 bool MaskOpenInputBox(char passwordChar, const std::string& cancelCaption);
+
+// The class library's standard message dialog: a box of one kind with the buttons given, in that
+// order. Answers the modal result of the button pressed, mrNone when the box was closed (or asked
+// off the GUI thread, where no window may be shown).
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll
+};
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+constexpr int mrAll = 8;
+constexpr int mrNoToAll = 9;
+constexpr int mrYesToAll = 10;
+int MessageDlg(const std::string& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons);
+using TMessageDlgHandler
+    = std::function<int(const std::string& msg, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons)>;
+TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler handler);
+
+// The password dialog: a modal window centred on the screen with the prompt, an edit that shows
+// every character as "*" (at most 255, pre-filled with value and selected), "OK" (default) and
+// "Cancel", laid out in dialog units of the window's font. True with value set on OK; false when
+// cancelled, closed or asked off the GUI thread. A handler installed by SetInputQueryHandler
+// answers in its place.
+bool PasswordInputDialog(const std::string& caption, const std::string& prompt, std::string& value);
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/fs/FileStream.h"
 
+#include "platform/fs/FileSystemShared.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -231,6 +233,12 @@ void TFileStream::SetSize(int64_t newSize)
 bool TFileStream::FlushBuffers()
 {
     return ::fsync(FHandle) == 0;
+}
+
+bool TFileStream::SetFileDate(int32_t dosDateTime)
+{
+    struct timespec times[2];
+    return ModificationTimes(dosDateTime, times) && ::futimens(FHandle, times) == 0;
 }
 
 } // namespace plat

@@ -47,6 +47,9 @@ public:
     int Handle() const { return FHandle; }
     // Writes the file's buffers through to the device.
     bool FlushBuffers();
+    // Sets the file's modification time to a DOS date-time (the access time stays); false when
+    // the value is not a valid date or the time cannot be set.
+    bool SetFileDate(int32_t dosDateTime);
 
     // Takes over an open handle (closed with the stream).
     static TFileStream* Adopt(int handle, const std::string& fileName)

@@ -268,6 +268,41 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     return std::string(buf.data());
 }
 
+std::string CreateUniqueFolder(const std::string& folder, const std::string& prefix)
+{
+    std::string templ = IncludeTrailingPathDelimiter(folder) + prefix + "XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data()))
+        return std::string();
+    return std::string(buf.data());
+}
+
+bool MoveFileReplacing(const std::string& oldName, const std::string& newName)
+{
+    if (::rename(oldName.c_str(), newName.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const std::string part = CreateUniqueFile(ExtractFilePath(newName), ".move-");
+    if (part.empty())
+        return false;
+    struct stat st { };
+    if (!CopyFile(oldName, part, false) || ::stat(oldName.c_str(), &st) != 0
+        || ::chmod(part.c_str(), st.st_mode & 0777) != 0) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    const struct timespec times[2] = { st.st_atim, st.st_mtim };
+    ::utimensat(AT_FDCWD, part.c_str(), times, 0);
+    if (::rename(part.c_str(), newName.c_str()) != 0) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    ::unlink(oldName.c_str());
+    return true;
+}
+
 std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string& mask, int attr)
 {
     std::vector<TSearchRec> out;

@@ -52,6 +52,12 @@ bool IsRemovablePath(const std::string& path);
 std::string GetTempDir();
 // Creates an empty file with a fresh name starting with prefix in folder; "" on failure.
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
+// Creates an empty folder only this user may enter, with a fresh name starting with prefix in
+// folder; "" on failure.
+std::string CreateUniqueFolder(const std::string& folder, const std::string& prefix);
+// Moves a file to newName, replacing it; across file systems the content is copied into a new
+// file beside newName that then takes its name, and the old one is removed.
+bool MoveFileReplacing(const std::string& oldName, const std::string& newName);
 
 struct TSearchRec {
     std::string Name;

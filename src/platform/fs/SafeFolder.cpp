@@ -89,15 +89,21 @@ std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
     return std::unique_ptr<TSafeFolder>(new TSafeFolder(current, path));
 }
 
-std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(const std::string& prefix, std::string& name) const
+std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(
+    const std::string& prefix, std::string& name, const uint32_t* attr) const
 {
+    // Created with its final permissions: no second call to set them, unless the umask took
+    // away bits the attributes ask for.
+    const mode_t mode = attr ? PermissionsForAttributes(*attr, false, ProcessUmask()) : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + RandomSuffix();
-        // Created with the permissions an ordinary new file gets (the umask applies).
         const int fd
-            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
+            = ::openat(FHandle, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            if (attr && (mode & ProcessUmask()) != 0)
+                ::fchmod(fd, mode);
             return std::unique_ptr<TFileStream>(TFileStream::Adopt(fd, FPath + name));
+        }
         if (errno != EEXIST)
             break;
     }

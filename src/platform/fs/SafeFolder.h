@@ -27,8 +27,11 @@ public:
     std::unique_ptr<TSafeFolder> OpenSub(
         const std::string& relative, bool create, std::string& failedPath) const;
 
-    // A new empty file with a fresh name beginning with prefix, opened for writing.
-    std::unique_ptr<TFileStream> CreateTempFile(const std::string& prefix, std::string& name) const;
+    // A new empty file with a fresh name beginning with prefix, opened for writing. With attr it
+    // is created with the permissions those attributes give (as SetFileAttr), else with those an
+    // ordinary new file gets.
+    std::unique_ptr<TFileStream> CreateTempFile(
+        const std::string& prefix, std::string& name, const uint32_t* attr = nullptr) const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& name) const;
     bool SetFileDate(const std::string& name, int32_t dosDateTime) const;

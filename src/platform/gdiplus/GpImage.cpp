@@ -53,6 +53,9 @@ int PixelFormatOf(const QImage& image)
     return gdip::PixelFormat24bppRGB;
 }
 
+// The largest picture decoded: 4096 x 4096, 64 MB at 32 bits a pixel.
+constexpr int64_t kMaxDecodedPixels = int64_t { 4096 } * 4096;
+
 template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
 {
     if (!GdiplusStarted())
@@ -60,8 +63,14 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Readers that cannot tell the size before decoding (GIF's logical screen) stop at the same budget.
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedPixels * 4 / (1024 * 1024)));
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
+    // A few header bytes can claim a picture of gigabytes, which every draw would decode again.
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxDecodedPixels)
+        return GpStatus::OutOfMemory;
     QImage image = reader.read();
     if (image.isNull())
         return GpStatus::UnknownImageFormat;

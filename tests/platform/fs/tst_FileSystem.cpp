@@ -102,3 +102,39 @@ TEST(FileSystem, ListFolderFiltersByMaskAndAttributes)
     EXPECT_EQ(names("*", 0), "a.txt;");
     EXPECT_EQ(names("*.txt", faHidden), ".h.txt;a.txt;");
 }
+
+TEST(FileSystem, UniqueFoldersArePrivate)
+{
+    testenv::TempDir dir;
+    const std::string a = CreateUniqueFolder(dir.path(), "stage-");
+    const std::string b = CreateUniqueFolder(dir.path(), "stage-");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(ExtractFileName(a).rfind("stage-", 0), 0u);
+    struct stat st { };
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(CreateUniqueFolder(dir.file("missing/deeper"), "x"), "");
+}
+
+TEST(FileSystem, MovesReplaceAcrossFileSystems)
+{
+    testenv::TempDir dir;
+    const std::string target = dir.file("target.bin");
+    testenv::writeFile(target, "old");
+    // /dev/shm is a tmpfs where there is one; the test folder sits on the disk.
+    const std::string shm = ::access("/dev/shm", W_OK) == 0 ? CreateUniqueFolder("/dev/shm", "move-") : "";
+    const std::string source = (shm.empty() ? dir.path() : shm) + "/source.bin";
+    testenv::writeFile(source, std::string(100000, 's'));
+    ::chmod(source.c_str(), 0750);
+    ASSERT_TRUE(MoveFileReplacing(source, target));
+    EXPECT_EQ(testenv::readFile(target), std::string(100000, 's'));
+    EXPECT_FALSE(PathEntryExists(source));
+    struct stat st { };
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+    EXPECT_FALSE(MoveFileReplacing(source, target));
+    EXPECT_EQ(testenv::readFile(target), std::string(100000, 's'));
+    if (!shm.empty())
+        RemoveDir(shm);
+}

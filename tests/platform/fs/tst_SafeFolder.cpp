@@ -1,5 +1,6 @@
 #include "platform/fs/SafeFolder.h"
 
+#include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
 
 #include "TestEnv.h"
@@ -35,6 +36,30 @@ TEST(TSafeFolder, CreatesSubFoldersAndReplacesFilesByRename)
     EXPECT_EQ(testenv::readFile(dir.file("x/y/f")), "new");
     EXPECT_EQ(FileGetAttr(dir.file("x/y/f")) & 1, 1);
     EXPECT_EQ(FileAge(dir.file("x/y/f")), 0x52A16000);
+}
+
+TEST(TSafeFolder, TempFilesAreMadeWithTheirAttributesPermissions)
+{
+    testenv::TempDir dir;
+    auto root = TSafeFolder::Open(dir.path());
+    ASSERT_TRUE(root);
+    const struct {
+        uint32_t attr;
+        mode_t mode;
+    } cases[] = { { (S_IFREG | 0666u) << 16, 0666 }, { (S_IFREG | 0750u) << 16, 0750 },
+        { (S_IFREG | 0644u) << 16 | faReadOnly, 0444 } };
+    for (const auto& c : cases) {
+        std::string temp;
+        auto file = root->CreateTempFile(".m.", temp, &c.attr);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->Write("x", 1), 1) << "writable whatever its mode";
+        EXPECT_TRUE(file->SetFileDate(0x52A16000));
+        file.reset();
+        struct stat st { };
+        ASSERT_EQ(::stat(dir.file(temp).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.attr;
+        EXPECT_EQ(FileAge(dir.file(temp)), 0x52A16000);
+    }
 }
 
 TEST(TSafeFolder, RefusesSymbolicLinksAndDotDot)

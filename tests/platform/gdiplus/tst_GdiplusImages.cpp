@@ -1,13 +1,17 @@
 // Pictures in the GDI+ layer: decoding from streams and files, pixel formats and pixels,
 // saving, rotation, drawing with image attributes, and texture brushes with their wrap modes.
 #include "GdiplusScene.h"
+#include "QtMessageGuard.h"
+#include "TimeFactor.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 
 using namespace gptest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -353,4 +357,45 @@ TEST(GdiplusImage, SurfaceOnABitmapPaintsIntoIt)
     GdipCreateBitmapFromScan0(4, 4, 0, gdip::PixelFormat8bppIndexed, nullptr, &indexed);
     EXPECT_EQ(GdipGetImageGraphicsContext(indexed, &g), GpStatus::OutOfMemory);
     GdipDisposeImage(indexed);
+}
+
+// A header is a few bytes; the picture it claims can be gigabytes. Claims above 4096 x 4096 pixels
+// are refused before any pixel is made, so such a file costs no time however often it is drawn.
+TEST(GdiplusImage, PicturesClaimingMoreThanTheBudgetAreRefusedAtOnce)
+{
+    const auto withSize
+        = [](QByteArray bytes, int widthAt, int heightAt, int width, int height, int fieldBytes) {
+              for (int i = 0; i < fieldBytes; ++i) {
+                  bytes[widthAt + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+                  bytes[heightAt + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+              }
+              return bytes;
+          };
+    static const char gif[] = "GIF89a\x02\x00\x02\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                              "\x21\xf9\x04\x00\x0a\x00\x00\x00\x2c\x00\x00\x00\x00\x02\x00\x02"
+                              "\x00\x00\x02\x02\x44\x01\x00\x3b";
+    const QByteArray smallGif(gif, sizeof gif - 1);
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        GpStatus status;
+    } rows[] = {
+        { "BMP as drawn", PictureBytes("BMP"), GpStatus::Ok },
+        { "GIF as drawn", smallGif, GpStatus::Ok },
+        { "BMP 5 x 4,000,004", withSize(PictureBytes("BMP"), 18, 22, 5, 4000004, 4), GpStatus::OutOfMemory },
+        { "BMP 4097 x 4096", withSize(PictureBytes("BMP"), 18, 22, 4097, 4096, 4), GpStatus::OutOfMemory },
+        // The GIF reader learns the size only while decoding; it stops at the same budget.
+        { "GIF screen 8458 x 3071", withSize(smallGif, 6, 8, 8458, 3071, 2), GpStatus::UnknownImageFormat },
+    };
+    const testenv::ScopedQtMessageAllowance allow(
+        "exceeds the current allocation limit", "the GIF reader says why it stops");
+    for (const Row& r : rows) {
+        const auto start = std::chrono::steady_clock::now();
+        auto stream = StreamOf(r.bytes);
+        GpImage* image = nullptr;
+        EXPECT_EQ(GdipLoadImageFromStream(stream.get(), &image), r.status) << r.what;
+        EXPECT_EQ(image != nullptr, r.status == GpStatus::Ok) << r.what;
+        GdipDisposeImage(image);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms * testenv::timeFactor()) << r.what;
+    }
 }

@@ -44,5 +44,7 @@ TEST(HTMLFuzzRegressions, PictureInputs)
 {
     const testenv::ScopedQtMessageAllowance allow("QBuffer::seek: Invalid pos",
         "Qt's BMP reader seeks past the end of a truncated file before it gives up on it");
+    const testenv::ScopedQtMessageAllowance budget("exceeds the current allocation limit",
+        "a GIF whose logical screen is over the picture budget is refused while it decodes");
     Replay("picture_", FuzzPicture);
 }

@@ -1,0 +1,134 @@
+// The control file's actions: what is shown, asked, opened and started before the files are
+// fetched, and after them. Programs start only for a control file from a local folder or fetched
+// over HTTPS with the certificate check on; web pages open only for http and https addresses.
+
+#include "netupdate/NUpdate/NuStatusLog.h"
+#include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuDialogs.h"
+#include "platform/canvas/ShellOpen.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/win/Process.h"
+
+namespace {
+
+bool IsWebAddress(const std::string& url)
+{
+    const std::string upper = plat::UpperCase(url);
+    return upper.rfind("HTTP://", 0) == 0 || upper.rfind("HTTPS://", 0) == 0;
+}
+
+} // namespace
+
+bool TNetUpdate::ProgramsAllowed() const
+{
+    return FControlSource == TControlSource::LocalFolder || FControlSource == TControlSource::Https;
+}
+
+void TNetUpdate::StartActionProgram(
+    const std::string& Key, const std::string& Program, const std::string& Params)
+{
+    if (!ProgramsAllowed()) {
+        DoStatus(kNuRefusedId, Key + " needs a control file from a local folder or HTTPS", 0, 0);
+        return;
+    }
+    if (!plat::IsExecutableFile(Program)) {
+        // A document: the desktop opens it with its program.
+        if (!plat::ShellExecuteOpen(Program))
+            DoStatus(976, Program + " cannot be opened", 1, 0);
+        return;
+    }
+    std::vector<std::string> args { Program };
+    for (const std::string& arg : plat::SplitCommandLine(Params))
+        args.push_back(arg);
+    std::string error;
+    if (!plat::StartDetachedProcess(args, error))
+        DoStatus(976, error, 1, 0);
+}
+
+int TNetUpdate::HandleActions()
+{
+    auto ini = OpenControlFile();
+    const auto dialogs = NUDialogs();
+    const std::string msg = WithLineBreaks(ini->ReadString("action", "msg", ""));
+    if (!msg.empty()) {
+        DoStatus(934, "", 3, 0);
+        if (dialogs)
+            dialogs->ShowInformation(msg);
+    }
+    const std::string page = ExpandMacros(ini->ReadString("action", "htmldlg", ""));
+    if (!page.empty()) {
+        DoStatus(935, "", 7, 0);
+        if (!IsWebAddress(page))
+            DoStatus(kNuRefusedId, "htmldlg takes http and https addresses only", 0, 0);
+        else if (dialogs)
+            dialogs->ShowHTMLDialog(page);
+    }
+    const std::string before = LocalPathValue(ini->ReadString("action", "runbefore", ""));
+    std::string beforeParams = ini->ReadString("action", "runbeforeparam", "");
+    if (OnSetAppParamBefore)
+        OnSetAppParamBefore(this, beforeParams);
+    if (!before.empty())
+        StartActionProgram("runbefore", before, beforeParams);
+    if (OnCustomProcess)
+        OnCustomProcess(
+            this, ini->ReadString("custom", "processmsg", ""), ini->ReadString("custom", "processparam", ""));
+    const std::string show = ExpandMacros(ini->ReadString("action", "showURL", ""));
+    if (!show.empty()) {
+        DoStatus(942, "", 3, 0);
+        if (!IsWebAddress(show))
+            DoStatus(kNuRefusedId, "showURL takes http and https addresses only", 0, 0);
+        else if (!plat::ShellExecuteOpen(show))
+            DoStatus(976, show + " cannot be opened", 1, 0);
+    }
+    const std::string query = WithLineBreaks(ini->ReadString("action", "query", ""));
+    if (!query.empty()) {
+        DoStatus(936, "", 3, 0);
+        if (!(dialogs && dialogs->AskYesNo(query))) {
+            FAppClose = false;
+            return -1;
+        }
+    }
+    return FCancelled ? -1 : 0;
+}
+
+int TNetUpdate::UpdateActions()
+{
+    if (FCancelled)
+        return -1;
+    if (FPostUpdateInfo->Enabled) {
+        bool allowPost = true;
+        if (OnBeforePost)
+            OnBeforePost(this, allowPost);
+        if (allowPost) {
+            DoPostUpdateInfo();
+            bool allowResult = true;
+            if (OnProcessPostResult)
+                OnProcessPostResult(this, allowResult);
+            if (!allowResult)
+                return -1;
+        }
+    }
+    if (FSaveUpdate)
+        UpdateDatePut(FNewVersionDate);
+    auto ini = OpenControlFile();
+    const std::string next = ini->ReadString("action", "updateURL", "");
+    if (!next.empty()) {
+        DoStatus(941, "", 3, 0);
+        URLPut(next);
+    }
+    if (FUtility && ApplyPatch)
+        ExtractPatcher();
+    const std::string after = LocalPathValue(ini->ReadString("action", "runafter", ""));
+    std::string afterParams = ini->ReadString("action", "runafterparam", "");
+    if (OnSetAppParamAfter)
+        OnSetAppParamAfter(this, afterParams);
+    if (!after.empty())
+        StartActionProgram("runafter", after, afterParams);
+    DoStatus(948, "", 3, 0);
+    return 0;
+}
+
+void TNetUpdate::DoPostUpdateInfo()
+{
+    // The network transport sends the post; a build without one has nothing to send it with.
+}

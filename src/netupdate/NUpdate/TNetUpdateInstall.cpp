@@ -1,0 +1,293 @@
+// Installing the files of an update: each chosen file is fetched into a private staging folder,
+// unpacked or patched there and checked; only when every file passed are they put in place, all
+// together, the old ones put back on any failure.
+
+#include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
+#include "netupdate/NUpdate/NuVersionRoutines.h"
+#include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuFilePlacement.h"
+#include "netupdate/NuDialogs.h"
+#include "netupdate/nucrc32.h"
+#include "platform/cab/MsCompressed.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/SafeFolder.h"
+#include "platform/win/Process.h"
+
+#include <filesystem>
+
+namespace {
+
+// The staging folder goes with everything in it however the step ends.
+class StagingFolder {
+public:
+    explicit StagingFolder(std::string path)
+        : FPath(std::move(path))
+    {
+    }
+    ~StagingFolder()
+    {
+        std::error_code ec;
+        if (!FPath.empty())
+            std::filesystem::remove_all(FPath, ec);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && plat::ExpandFileName(a) == plat::ExpandFileName(b);
+}
+
+// Whether the folders of a relative path below base can be made without passing a link.
+bool FoldersStayInside(const std::string& base, const std::string& relative)
+{
+    const size_t slash = relative.rfind('/');
+    if (slash == std::string::npos)
+        return true;
+    if (!base.empty() && !plat::DirectoryExists(base))
+        plat::ForceDirectories(base);
+    auto folder = plat::TSafeFolder::Open(base.empty() ? "." : base);
+    std::string failed;
+    return folder && folder->OpenSub(relative.substr(0, slash), true, failed) != nullptr;
+}
+
+} // namespace
+
+// ---- Unpacking on arrival
+
+void TNetUpdate::UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce)
+{
+    if (plat::UpperCase(Path).find(".CAB") == std::string::npos) {
+        if (KeepIntermediateFiles)
+            plat::ExpandSzddFile(Path, plat::ExtractFilePath(Path));
+        else
+            ExpandCompressedFile(Path, plat::ExtractFilePath(Path));
+        return;
+    }
+    if (Announce)
+        DoStatus(965, Path, 3, 0);
+    if (ExtractCabinet(Path, tgt) == 0 && !KeepIntermediateFiles)
+        plat::DeleteFile(Path);
+}
+
+// ---- Programs
+
+bool TNetUpdate::RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile,
+    bool ShowAnimation, const std::string& Message, const std::string& Caption)
+{
+    std::string line;
+    for (const std::string& arg : Args)
+        line += (line.empty() ? "" : " ") + (arg.find(' ') == std::string::npos ? arg : "\"" + arg + "\"");
+    DoStatus(18, "Exec: " + line, 18, 0);
+    const auto dialogs = ShowAnimation ? NUDialogs() : nullptr;
+    if (dialogs)
+        dialogs->ShowBusy(Caption, Message);
+    const plat::TProcessResult result = plat::RunAndWaitProcess(Args, OutputFile);
+    if (dialogs)
+        dialogs->HideBusy();
+    if (!result.Started)
+        return false;
+    if (result.ExitCode != 0) {
+        plat::SetLastError(8192u + static_cast<uint32_t>(result.ExitCode));
+        return false;
+    }
+    return true;
+}
+
+bool TNetUpdate::RunAndWait(const std::string& CommandLine, bool /*ShowWindow*/, const std::string& Message,
+    const std::string& Caption, bool ShowAnimation)
+{
+    return RunProgram(plat::SplitCommandLine(CommandLine), std::string(), ShowAnimation, Message, Caption);
+}
+
+void TNetUpdate::ExtractPatcher() { }
+
+// ---- Fetching, checking and placing
+
+bool TNetUpdate::IsAppComponent(const std::string& Name) const
+{
+    const std::string wanted = plat::UpperCase(Name);
+    size_t i = 0;
+    while (i < FAppComps.size()) {
+        const size_t j = std::min(FAppComps.find_first_of(" \t,;", i), FAppComps.size());
+        std::string token = FAppComps.substr(i, j - i);
+        const size_t sep = token.find_last_of("/\\");
+        if (sep != std::string::npos)
+            token = token.substr(sep + 1);
+        if (!token.empty() && plat::UpperCase(token) == wanted)
+            return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+bool TNetUpdate::VerifyEntryFile(
+    const TFileDescription& Entry, const std::string& File, const std::string& Url)
+{
+    std::string problem;
+    if (Entry.FNewSize > 0 && NuFileSize32(File) != Entry.FNewSize)
+        problem = "size " + std::to_string(plat::FileSizeOf(File)) + " where "
+            + std::to_string(Entry.FNewSize) + " was announced";
+    else if (Entry.FNewCheckSum != -1) {
+        const int32_t sum = UseCRC32 ? FileCRC32(File) : FileByteSum(File);
+        if (sum != Entry.FNewCheckSum)
+            problem = "checksum " + std::to_string(sum) + " where " + std::to_string(Entry.FNewCheckSum)
+                + " was announced";
+    }
+    if (problem.empty())
+        return true;
+    DoStatus(946, (HideURLInLogFile ? URLtoFile(Url) : Url) + " (" + problem + ")", 2, 9);
+    return false;
+}
+
+bool TNetUpdate::ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy)
+{
+    const std::string tool = plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe";
+    if (FUtility && !plat::FileExists(tool))
+        ExtractPatcher();
+    if (!plat::FileExists(Entry.FLocalVersion) || !plat::CopyFile(Entry.FLocalVersion, Copy, false))
+        return false;
+    std::vector<std::string> args { tool };
+    if (Logging)
+        args.push_back("-v");
+    args.push_back(Patch);
+    args.push_back(Copy);
+    const bool animation = FUtility ? FUtility->ShowAnimation : false;
+    const std::string message = FUtility ? FUtility->StatusMessage : std::string();
+    const std::string caption = FUtility ? FUtility->StatusCaption : std::string();
+    return RunProgram(
+        args, Logging ? NuLogFilePath(NuLogFileName()) : std::string(), animation, message, caption);
+}
+
+bool TNetUpdate::StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
+    const std::string& Url, TNuFilePlacement& Placement)
+{
+    const std::string staged = Folder + Name;
+    const std::string unpacked = plat::ExcludeTrailingPathDelimiter(Folder) + "-unpacked/";
+    std::string work;
+    WinTempDir(work);
+    const std::string& target = Entry.FTargetDir;
+    const std::string download = UseWinTempDir ? work : target;
+    if (IsAppComponent(Name)) {
+        FAppCompsIncluded = true;
+        DoStatus(962, Name, 0, 0);
+        if (!VerifyEntryFile(Entry, staged, Url))
+            return false;
+        Placement.Add(staged, work + Name);
+        return true;
+    }
+    const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
+    std::vector<std::pair<std::string, std::string>> places;
+    if (ext == ".CAB" && ExtractCAB && Entry.FCompressed) {
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(staged, unpacked);
+        bool inside = result.Ok;
+        for (size_t k = 0; inside && k < result.Files.size(); ++k) {
+            const std::string relative = result.Files[k].substr(unpacked.size());
+            inside = FoldersStayInside(target, relative);
+            places.emplace_back(result.Files[k], target + relative);
+        }
+        if (!inside) {
+            DoStatus(947, staged, 8, 0);
+            return false;
+        }
+        if (KeepIntermediateFiles)
+            places.emplace_back(staged, download + Name);
+    } else if (ext != ".CAB" && ExtractCAB && Entry.FCompressed) {
+        const plat::TExpandResult result = plat::ExpandSzddFile(staged, unpacked);
+        if (!result.Ok && !result.NotCompressed) {
+            DoStatus(947, staged, 8, 0);
+            return false;
+        }
+        if (result.Ok) {
+            places.emplace_back(result.Files.front(), target + plat::ExtractFileName(result.Files.front()));
+            if (KeepIntermediateFiles)
+                places.emplace_back(staged, target + Name);
+        } else {
+            places.emplace_back(staged, target + Name);
+        }
+    } else if (ext == ".PAT" && ApplyPatch && !Entry.FLocalVersion.empty()) {
+        plat::ForceDirectories(unpacked);
+        const std::string copy = unpacked + plat::ExtractFileName(Entry.FLocalVersion);
+        if (!ApplyPatchFile(Entry, staged, copy)) {
+            DoStatus(946, (HideURLInLogFile ? Name : Url) + " (the patch could not be applied)", 2, 9);
+            return false;
+        }
+        places.emplace_back(copy, Entry.FLocalVersion);
+        if (KeepIntermediateFiles)
+            places.emplace_back(staged, download + Name);
+    } else {
+        places.emplace_back(staged, (target.empty() ? download : target) + Name);
+    }
+    // The file checked is the one the entry names as its local version, else the download.
+    std::string checked = staged;
+    for (const auto& [from, to] : places)
+        if (SamePath(to, Entry.FLocalVersion))
+            checked = from;
+    if (!VerifyEntryFile(Entry, checked, Url))
+        return false;
+    for (const auto& [from, to] : places)
+        Placement.Add(from, to);
+    return true;
+}
+
+int TNetUpdate::GetFileUpdates()
+{
+    TNetUpdateUpdate mode = UpdateUpdate;
+    const int count = FFileList.Count();
+    std::string work;
+    WinTempDir(work);
+    const StagingFolder staging(
+        plat::CreateUniqueFolder(work.empty() ? "." : work, std::string(kTempPrefix) + "-stage-"));
+    if (staging.Path().empty()) {
+        DoStatus(946, work, 2, 9);
+        FAppClose = false;
+        return -1;
+    }
+    const auto dialogs = NUDialogs();
+    const auto ask = [&](const std::string& text) { return dialogs && dialogs->AskYesNo(text); };
+    TNuFilePlacement placement;
+    bool failed = false;
+    for (int i = 0; i < count; ++i) {
+        TFileDescription& entry = FFileList.Items(i);
+        std::string url = entry.FURL;
+        if (mode == nuuPromptAll && !ask(NuStatusText(909) + URLtoFile(url)))
+            continue;
+        if (mode == nuuPromptOnce && !ask(NuStatusText(910)))
+            break;
+        FFileList.FActiveItem = i;
+        if (OnBeforeFileDownload)
+            OnBeforeFileDownload(this, i + 1, entry.FDescription, url);
+        if (!entry.FTargetDir.empty() && !plat::DirectoryExists(entry.FTargetDir))
+            ForceFolders(entry.FTargetDir);
+        const std::string folder = staging.Path() + "/" + std::to_string(i + 1) + "/";
+        plat::CreateDir(folder);
+        if (!URLGetFile(FHintConnect, url, folder, false)) {
+            DoStatus(946, HideURLInLogFile ? URLtoFile(url) : url, 2, 9);
+            failed = true;
+        } else if (!StageEntry(entry, folder, URLtoFile(url), url, placement)) {
+            failed = true;
+        }
+        if (mode == nuuPromptOnce)
+            mode = nuuSilent;
+    }
+    if (failed) {
+        FAppClose = false;
+        return -1;
+    }
+    if (const auto failure = placement.PlaceAll()) {
+        DoStatus(failure->Id, failure->Arg, 19, failure->Id == 972 ? 6 : 7);
+        LogFailure(failure->LogLine);
+        FAppClose = false;
+        return -1;
+    }
+    for (const std::string& line : placement.Leftovers())
+        LogFailure(line);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Cabinet files and SZDD ("COMPRESS.EXE") files unpacked into a folder, the way the system's cabinet
+// and LZ libraries would, with what a download from the network needs on top: no name leaves the
+// target folder (not through "..", an absolute or drive name, nor a symbolic link), nothing is
+// written before every name and the total size have passed, and entries appear only once all of
+// them unpacked whole.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct TUnpackLimits {
+    // Most bytes all entries of one file may unpack to.
+    int64_t MaxTotalBytes = int64_t(4) << 30;
+    // Most entries in one cabinet.
+    int MaxEntries = 100000;
+};
+
+struct TUnpackResult {
+    bool Ok = false;
+    // Why it failed, for a person.
+    std::string Error;
+    // The paths written, in cabinet order (for an SZDD file the one expanded file).
+    std::vector<std::string> Files;
+};
+
+// The relative path (with '/') a stored entry name stands for inside the target folder: '\' is a
+// separator, "." parts are dropped; nullopt for a name that would leave the folder or names no
+// file (empty, absolute, a drive prefix, a ".." part, a control character, a trailing separator).
+std::optional<std::string> SafeEntryPath(const std::string& storedName);
+
+// Whether the file starts like a cabinet ("MSCF").
+bool IsCabinetFile(const std::string& path);
+// Unpacks every entry of a cabinet below targetFolder (made when missing), giving each entry its
+// stored modification time. On failure nothing new is left in the folder except sub-folders.
+TUnpackResult ExtractCabinetFile(
+    const std::string& cabinet, const std::string& targetFolder, const TUnpackLimits& limits = {});
+
+// Whether the file starts like an SZDD file.
+bool IsSzddFile(const std::string& path);
+// The name an SZDD file expands to: a trailing '_' becomes the stored last character, or goes when
+// none is stored ("nusetup.ex_" with 'e' gives "nusetup.exe", "data.txt_" gives "data.txt"); any
+// other name stays. Empty when the file is not SZDD or the result is no plain name.
+std::string SzddExpandedName(const std::string& path);
+// Expands an SZDD file into targetFolder under SzddExpandedName; the input is left where it is.
+// A file that is not SZDD fails with Ok false and NotCompressed set, nothing written.
+struct TExpandResult : TUnpackResult {
+    bool NotCompressed = false;
+};
+TExpandResult ExpandSzddFile(
+    const std::string& file, const std::string& targetFolder, const TUnpackLimits& limits = {});
+
+} // namespace plat

@@ -1,0 +1,331 @@
+// Installing an update's files: plain files, gcab cabinets and mscompress files reach their
+// folders; components stay in the working folder; hostile cabinets, failed checks, failed
+// downloads and failed placements leave every old file as it was and place nothing.
+
+#include "NuInstallSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Install : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = world.home() + "/app";
+        fs::create_directories(app);
+        update().UpdateUpdate = nuuSilent;
+        update().ExtractCAB = true;
+    }
+    TNetUpdate& update() { return world.update(); }
+    // A source file for an entry's url.
+    std::string Source(const std::string& name, const std::string& data)
+    {
+        testenv::writeFile(world.source(name), data);
+        return world.source(name);
+    }
+    // A gcab cabinet (MSZIP) of files given as relative path and content.
+    std::string Cabinet(const std::string& name, const std::map<std::string, std::string>& files)
+    {
+        const std::string folder = world.source(name + ".d");
+        std::string list;
+        for (const auto& [path, data] : files) {
+            fs::create_directories(fs::path(folder + "/" + path).parent_path());
+            testenv::writeFile(folder + "/" + path, data);
+            list += " '" + path + "'";
+        }
+        EXPECT_EQ(
+            testenv::runCommand("cd '" + folder + "' && gcab -c -z '" + world.source(name) + "'" + list), 0);
+        return world.source(name);
+    }
+    int Run(const std::vector<FileEntry>& files, const std::string& more = "")
+    {
+        world.writeControl(ControlWithFiles(files, more));
+        return InstallAll(update());
+    }
+    // Nothing of an update's staging is left in the working folder.
+    void ExpectNoStaging()
+    {
+        for (const std::string& name : world.workListing())
+            EXPECT_EQ(name.find("-stage-"), std::string::npos) << name;
+    }
+    bool Reported(int id)
+    {
+        for (const auto& r : world.update().reports)
+            if (r.id == id)
+                return true;
+        return false;
+    }
+
+    UpdateWorld world;
+    std::string app;
+};
+
+TEST_F(Install, PlainFilesReachTheirFolders)
+{
+    testenv::writeFile(app + "/readme.txt", "old readme");
+    std::vector<std::string> arrived;
+    update().OnFileDownloaded = [&](plat::TObject*, const std::string& path) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+        arrived.push_back(path);
+    };
+    const std::string nested = app + "/doc/en";
+    ASSERT_EQ(
+        Run({ { Source("readme.txt", "new readme"), app }, { Source("guide.txt", "guide"), nested } }), 0);
+    EXPECT_EQ(tree(app),
+        (std::map<std::string, std::string>(
+            { { "readme.txt", "new readme" }, { "doc/en/guide.txt", "guide" } })));
+    // The control file arrived first; each update file arrives in the staging folder.
+    ASSERT_EQ(arrived.size(), 3u);
+    for (size_t i = 1; i < arrived.size(); ++i)
+        EXPECT_EQ(arrived[i].rfind(world.workDir() + "/NUPD-stage-", 0), 0u) << arrived[i];
+    ExpectNoStaging();
+}
+
+TEST_F(Install, CabinetGivesCabextractsTree)
+{
+    if (!testenv::haveProgram("gcab") || !testenv::haveProgram("cabextract"))
+        GTEST_SKIP() << "gcab and cabextract are needed";
+    const std::map<std::string, std::string> files
+        = { { "top.txt", "top" }, { "sub/mid.txt", std::string(50000, 'm') }, { "sub/deep/low.bin", "low" } };
+    const std::string cab = Cabinet("pack.cab", files);
+    ASSERT_EQ(testenv::runCommand("cabextract -q -d '" + world.home() + "/ref' '" + cab + "'"), 0);
+    ASSERT_EQ(Run({ { cab, app, "compressed=1" } }), 0);
+    EXPECT_EQ(tree(app), tree(world.home() + "/ref"));
+    EXPECT_EQ(tree(app), files);
+
+    // KeepIntermediateFiles keeps the cabinet in its download folder (here the target folder).
+    fs::remove_all(app);
+    update().KeepIntermediateFiles = true;
+    ASSERT_EQ(InstallAll(update()), 0);
+    EXPECT_EQ(testenv::readFile(app + "/pack.cab"), testenv::readFile(cab));
+    ExpectNoStaging();
+}
+
+TEST_F(Install, CompressedFileExpandsLikeMsexpand)
+{
+    if (!testenv::haveProgram("mscompress") || !testenv::haveProgram("msexpand"))
+        GTEST_SKIP() << "mscompress is needed";
+    std::string data;
+    for (int i = 0; i < 3000; ++i)
+        data += "setting " + std::to_string(i % 17) + "\n";
+    Source("tool.ini", data);
+    ASSERT_EQ(testenv::runCommand("cd '" + world.sourceDir() + "' && mscompress tool.ini"), 0);
+    ASSERT_EQ(testenv::runCommand(
+                  "msexpand < '" + world.source("tool.ini_") + "' > '" + world.home() + "/expanded'"),
+        0);
+    ASSERT_EQ(Run({ { world.source("tool.ini_"), app, "compressed=1" } }), 0);
+    EXPECT_EQ(tree(app),
+        (std::map<std::string, std::string>(
+            { { "tool.ini", testenv::readFile(world.home() + "/expanded") } })));
+
+    fs::remove_all(app);
+    update().KeepIntermediateFiles = true;
+    ASSERT_EQ(InstallAll(update()), 0);
+    EXPECT_EQ(testenv::readFile(app + "/tool.ini"), data);
+    EXPECT_EQ(testenv::readFile(app + "/tool.ini_"), testenv::readFile(world.source("tool.ini_")));
+}
+
+TEST_F(Install, AFileThatIsNotSzddStaysAsItIs)
+{
+    ASSERT_EQ(Run({ { Source("notes.tx_", "plain text, not compressed"), app, "compressed=1" } }), 0);
+    EXPECT_EQ(
+        tree(app), (std::map<std::string, std::string>({ { "notes.tx_", "plain text, not compressed" } })));
+}
+
+TEST_F(Install, PromptModes)
+{
+    struct Case {
+        const char* name;
+        TNetUpdateUpdate mode;
+        std::deque<bool> answers;
+        std::vector<std::string> placed;
+        size_t questions;
+    };
+    const std::vector<Case> cases = {
+        { "once, yes", nuuPromptOnce, { true }, { "a.txt", "b.txt" }, 1 },
+        { "once, no", nuuPromptOnce, { false }, {}, 1 },
+        { "each, yes then no", nuuPromptAll, { true, false }, { "a.txt" }, 2 },
+        { "silent", nuuSilent, {}, { "a.txt", "b.txt" }, 0 },
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(app);
+        ScriptedScreen screen;
+        screen.dialogs().answers = c.answers;
+        update().UpdateUpdate = c.mode;
+        EXPECT_EQ(Run({ { Source("a.txt", "A"), app }, { Source("b.txt", "B"), app } }), 0) << c.name;
+        std::vector<std::string> placed;
+        for (const auto& [name, data] : tree(app))
+            placed.push_back(name);
+        EXPECT_EQ(placed, c.placed) << c.name;
+        EXPECT_EQ(screen.events().size(), c.questions) << c.name;
+        if (c.mode == nuuPromptAll) {
+            EXPECT_EQ(screen.events().front(), "query:Download update file : a.txt");
+        }
+        if (c.mode == nuuPromptOnce) {
+            EXPECT_EQ(screen.events().front(), "query:Download update files ?");
+        }
+    }
+}
+
+TEST_F(Install, ApplicationComponentsStayInTheWorkingFolder)
+{
+    const std::string more
+        = "[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=tool.dll, a.exe;x.bin\n";
+    ASSERT_EQ(
+        Run({ { Source("a.exe", "new program"), app, "newsize=11" }, { Source("data.exe", "data"), app } },
+            more),
+        0);
+    EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+    EXPECT_EQ(tree(app), (std::map<std::string, std::string>({ { "data.exe", "data" } })));
+    EXPECT_TRUE(update().FAppCompsIncluded);
+    EXPECT_TRUE(update().AppNeedsRestart());
+    std::vector<std::string> components;
+    for (const auto& r : world.update().reports)
+        if (r.id == 962)
+            components.push_back(r.text);
+    EXPECT_EQ(components, std::vector<std::string>({ "Found application component : a.exe" }));
+}
+
+TEST_F(Install, StagingOnTmpfsPlacesIntoADiskFolder)
+{
+    if (!fs::is_directory("/dev/shm"))
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    testenv::TempDir shmParent;
+    const std::string shm = "/dev/shm/" + fs::path(shmParent.path()).filename().string();
+    fs::create_directories(shm);
+    update().TempDirectory = shm;
+    testenv::writeFile(app + "/big.bin", "old");
+    const std::string data(300000, 'z');
+    ASSERT_EQ(Run({ { Source("big.bin", data), app } }), 0);
+    EXPECT_EQ(testenv::readFile(app + "/big.bin"), data);
+    EXPECT_EQ(tree(app).size(), 1u);
+    fs::remove_all(shm);
+}
+
+// ---- Nothing is replaced unless everything passed
+
+class InstallFailure : public Install {
+protected:
+    void SetUp() override
+    {
+        Install::SetUp();
+        testenv::writeFile(app + "/one.txt", "old one");
+        testenv::writeFile(app + "/two.txt", "old two");
+        before = tree(app);
+    }
+    // Runs an update of one.txt, the faulty entry, and two.txt; everything stays as it was.
+    void ExpectRefused(const FileEntry& faulty, int reportId)
+    {
+        const std::string first = Source("one.txt", "new one");
+        const std::string last = Source("two.txt", "new two");
+        world.writeControl(ControlWithFiles({ { first, app }, faulty, { last, app } },
+            "[application]\nappupdate=1\nappname=" + app + "/one.txt\n"));
+        ASSERT_EQ(update().GetControlFile(), 0);
+        EXPECT_TRUE(update().FAppClose);
+        ASSERT_EQ(update().GetFileDetails(), 3);
+        EXPECT_EQ(update().GetFileUpdates(), -1);
+        EXPECT_EQ(tree(app), before);
+        EXPECT_FALSE(update().FAppClose);
+        EXPECT_TRUE(Reported(reportId)) << reportId;
+        // The entry after the faulty one was still fetched.
+        int fetched = 0;
+        for (const auto& r : world.update().reports)
+            fetched += r.id == 915 && r.text.find("two.txt") != std::string::npos;
+        EXPECT_EQ(fetched, 1);
+        ExpectNoStaging();
+    }
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(InstallFailure, SizeMismatch)
+{
+    ExpectRefused({ Source("three.txt", "12345"), app, "newsize=6" }, 946);
+}
+
+TEST_F(InstallFailure, ChecksumMismatch)
+{
+    const std::string good = Source("three.txt", "abc");
+    ExpectRefused({ good, app, "newchecksum=1821220160" }, 946);
+    std::string refusal;
+    for (const auto& r : world.update().reports)
+        if (r.id == 946)
+            refusal = r.text;
+    EXPECT_NE(refusal.find("checksum 293 where 1821220160 was announced"), std::string::npos) << refusal;
+}
+
+TEST_F(InstallFailure, ChecksumOfTheUnpackedLocalVersion)
+{
+    const std::string cab = Cabinet("pack.cab", { { "three.txt", "abc" } });
+    // "abc" has the byte sum 293; the cabinet's own bytes do not.
+    update().UseCRC32 = false;
+    ExpectRefused({ cab, app, "compressed=1\nlocalversion=" + app + "/three.txt\nnewchecksum=294" }, 946);
+    fs::remove_all(app);
+    fs::create_directories(app);
+    world.update().ClearReports();
+    ASSERT_EQ(Run({ { cab, app, "compressed=1\nlocalversion=" + app + "/three.txt\nnewchecksum=293" } }), 0);
+    EXPECT_EQ(testenv::readFile(app + "/three.txt"), "abc");
+}
+
+TEST_F(InstallFailure, FailedDownload)
+{
+    ExpectRefused({ world.source("missing.txt"), app }, 946);
+}
+
+TEST_F(InstallFailure, CutCabinet)
+{
+    const std::string cab
+        = testenv::readFile(Cabinet("pack.cab", { { "three.txt", std::string(40000, 't') } }));
+    testenv::writeFile(world.source("cut.cab"), cab.substr(0, cab.size() / 2));
+    ExpectRefused({ world.source("cut.cab"), app, "compressed=1" }, 947);
+}
+
+TEST_F(InstallFailure, HostileCabinetNames)
+{
+    const std::string cab
+        = testenv::readFile(Cabinet("pack.cab", { { "abcx", "payload" }, { "ok.txt", "ok" } }));
+    for (const std::string& name : { std::string("..\\x"), std::string("C:\\x") }) {
+        std::string bad = cab;
+        bad.replace(bad.find("abcx"), 4, name);
+        testenv::writeFile(world.source("bad.cab"), bad);
+        world.update().ClearReports();
+        ExpectRefused({ world.source("bad.cab"), app, "compressed=1" }, 947);
+        EXPECT_FALSE(fs::exists(world.home() + "/x"));
+    }
+    const std::string shortCab = testenv::readFile(Cabinet("short.cab", { { "ax", "payload" } }));
+    std::string bad = shortCab;
+    bad.replace(bad.find(std::string("ax\0", 3)), 2, "\\x");
+    testenv::writeFile(world.source("bad.cab"), bad);
+    world.update().ClearReports();
+    ExpectRefused({ world.source("bad.cab"), app, "compressed=1" }, 947);
+}
+
+TEST_F(InstallFailure, SymlinkInTheTarget)
+{
+    const std::string outside = world.home() + "/outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, app + "/sub");
+    before = tree(app);
+    const std::string cab = Cabinet("pack.cab", { { "sub/evil.txt", "evil" } });
+    ExpectRefused({ cab, app, "compressed=1" }, 947);
+    EXPECT_TRUE(tree(outside).empty());
+}
+
+TEST_F(InstallFailure, APlacementThatFails)
+{
+    // A folder where the new file should go cannot be set aside: 972, the files before it go back.
+    fs::create_directories(app + "/three.txt/inside");
+    before = tree(app);
+    ExpectRefused({ Source("three.txt", "three"), app }, 972);
+    // A target folder blocked by a file: the move fails, 973.
+    world.update().ClearReports();
+    testenv::writeFile(app + "/blocker", "a file, not a folder");
+    before = tree(app);
+    ExpectRefused({ Source("four.txt", "four"), app + "/blocker/sub" }, 973);
+}
+
+} // namespace

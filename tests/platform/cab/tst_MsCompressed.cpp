@@ -1,0 +1,263 @@
+// Cabinets from gcab and SZDD files from mscompress (or written here byte by byte) unpack like
+// cabextract and msexpand unpack them; hostile ones are refused with nothing written outside.
+
+#include "platform/cab/MsCompressed.h"
+
+#include "TestEnv.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every regular file below a folder with its content, by relative path.
+std::map<std::string, std::string> Tree(const std::string& root)
+{
+    std::map<std::string, std::string> tree;
+    if (!fs::exists(root))
+        return tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            tree[fs::relative(entry.path(), root).string()] = testenv::readFile(entry.path().string());
+    return tree;
+}
+
+std::string Replaced(std::string data, const std::string& from, const std::string& to)
+{
+    const size_t at = data.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        data.replace(at, from.size(), to);
+    return data;
+}
+
+// An SZDD file whose data are all literals: a flag byte 0xFF before each run of eight bytes.
+std::string LiteralSzdd(const std::string& data, char missing, uint32_t declaredLength)
+{
+    std::string out("SZDD\x88\xF0\x27\x33", 8);
+    out += 'A';
+    out += missing;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((declaredLength >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < data.size(); i += 8) {
+        out += '\xFF';
+        out += data.substr(i, 8);
+    }
+    return out;
+}
+
+class MsCompressed : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testenv::haveProgram("gcab") || !testenv::haveProgram("cabextract"))
+            GTEST_SKIP() << "gcab and cabextract are needed";
+        src = dir.file("src");
+        target = dir.file("out/target");
+        fs::create_directories(src + "/sub/deeper");
+        fs::create_directories(target);
+        testenv::writeFile(src + "/abcx", "first entry\n");
+        testenv::writeFile(src + "/sub/b.txt", std::string(70000, 'b') + "tail");
+        testenv::writeFile(src + "/sub/deeper/c.bin", std::string("\0\1\2\3binary", 10));
+    }
+    // A cabinet of the source folder's files, MSZIP-compressed, with the given names.
+    std::string MakeCab(const std::string& name, const std::string& files = "abcx sub/b.txt sub/deeper/c.bin")
+    {
+        const std::string cab = dir.file(name);
+        EXPECT_EQ(
+            testenv::runCommand("cd '" + src + "' && gcab -c -z '" + cab + "' " + files + " >/dev/null"), 0);
+        return cab;
+    }
+    // Nothing but the (empty) target folder exists below out/.
+    void ExpectNothingWritten()
+    {
+        EXPECT_TRUE(Tree(dir.file("out")).empty());
+        EXPECT_FALSE(fs::exists(dir.file("x")));
+    }
+
+    testenv::TempDir dir;
+    std::string src, target;
+};
+
+TEST(SafeEntryPath, KeepsNamesInsideTheFolder)
+{
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        { "a.txt", "a.txt" },
+        { "sub\\b.txt", "sub/b.txt" },
+        { "sub/./b.txt", "sub/b.txt" },
+        { "a\\\\b", "a/b" },
+        { "..\\x", std::nullopt },
+        { "../x", std::nullopt },
+        { "sub\\..\\..\\x", std::nullopt },
+        { "sub\\..", std::nullopt },
+        { "\\x", std::nullopt },
+        { "/etc/x", std::nullopt },
+        { "C:\\x", std::nullopt },
+        { "c:x", std::nullopt },
+        { "", std::nullopt },
+        { ".", std::nullopt },
+        { "sub\\", std::nullopt },
+        { "a\nb", std::nullopt },
+        { "...", "..." },
+        { "a..b", "a..b" },
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(plat::SafeEntryPath(name), expected) << name;
+}
+
+TEST_F(MsCompressed, GivesCabextractsTreeAndTimes)
+{
+    const std::string cab = MakeCab("tree.cab");
+    const std::string reference = dir.file("reference");
+    ASSERT_EQ(testenv::runCommand("cabextract -q -d '" + reference + "' '" + cab + "'"), 0);
+    const plat::TUnpackResult result = plat::ExtractCabinetFile(cab, target);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(Tree(target), Tree(reference));
+    EXPECT_EQ(result.Files.size(), 3u);
+    for (const char* name : { "abcx", "sub/b.txt", "sub/deeper/c.bin" }) {
+        struct stat ours {
+        }, theirs {};
+        ASSERT_EQ(::stat((target + "/" + name).c_str(), &ours), 0);
+        ASSERT_EQ(::stat((reference + "/" + name).c_str(), &theirs), 0);
+        EXPECT_EQ(ours.st_mtime, theirs.st_mtime) << name;
+    }
+    EXPECT_TRUE(plat::IsCabinetFile(cab));
+    EXPECT_FALSE(plat::IsSzddFile(cab));
+}
+
+TEST_F(MsCompressed, RefusesNamesThatLeaveTheFolder)
+{
+    const std::string cab = testenv::readFile(MakeCab("good.cab"));
+    for (const std::string& name : { std::string("..\\x"), std::string("C:\\x"), std::string("/tmp") }) {
+        const std::string bad = dir.file("bad.cab");
+        testenv::writeFile(bad, Replaced(cab, "abcx", name));
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(bad, target);
+        EXPECT_FALSE(result.Ok) << name;
+        EXPECT_NE(result.Error.find("would leave the target folder"), std::string::npos) << result.Error;
+        ExpectNothingWritten();
+    }
+    // A shorter name: "\x" in place of "ax".
+    testenv::writeFile(src + "/ax", "short");
+    const std::string shortCab = testenv::readFile(MakeCab("short.cab", "ax sub/b.txt"));
+    testenv::writeFile(
+        dir.file("bad.cab"), Replaced(shortCab, std::string("ax\0", 3), std::string("\\x\0", 3)));
+    EXPECT_FALSE(plat::ExtractCabinetFile(dir.file("bad.cab"), target).Ok);
+    ExpectNothingWritten();
+}
+
+TEST_F(MsCompressed, RefusesAPathThroughALink)
+{
+    const std::string outside = dir.file("outside");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, target + "/sub");
+    const plat::TUnpackResult result = plat::ExtractCabinetFile(MakeCab("tree.cab"), target);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("link or not a folder"), std::string::npos) << result.Error;
+    EXPECT_TRUE(Tree(outside).empty());
+    // Entries before the refused one are not left behind either.
+    EXPECT_TRUE(Tree(target).empty());
+}
+
+TEST_F(MsCompressed, RefusesCutAndDamagedCabinets)
+{
+    const std::string cab = testenv::readFile(MakeCab("tree.cab"));
+    for (const size_t keep : { size_t(20), size_t(60), cab.size() / 2, cab.size() - 3 }) {
+        testenv::writeFile(dir.file("cut.cab"), cab.substr(0, keep));
+        const plat::TUnpackResult result = plat::ExtractCabinetFile(dir.file("cut.cab"), target);
+        EXPECT_FALSE(result.Ok) << keep;
+        EXPECT_FALSE(result.Error.empty());
+        EXPECT_TRUE(Tree(target).empty()) << keep;
+    }
+    std::string damaged = cab;
+    damaged[damaged.size() - 40] ^= 0x5A;
+    testenv::writeFile(dir.file("damaged.cab"), damaged);
+    EXPECT_FALSE(plat::ExtractCabinetFile(dir.file("damaged.cab"), target).Ok);
+    EXPECT_TRUE(Tree(target).empty());
+    EXPECT_FALSE(plat::ExtractCabinetFile(dir.file("missing.cab"), target).Ok);
+}
+
+TEST_F(MsCompressed, RefusesABombBeforeWriting)
+{
+    testenv::writeFile(src + "/zeros", std::string(8 << 20, '\0'));
+    const std::string cab = MakeCab("bomb.cab", "zeros abcx");
+    EXPECT_LT(fs::file_size(cab), 100000u);
+    plat::TUnpackLimits limits;
+    limits.MaxTotalBytes = 1 << 20;
+    const plat::TUnpackResult result = plat::ExtractCabinetFile(cab, target, limits);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_NE(result.Error.find("more than the allowed"), std::string::npos) << result.Error;
+    EXPECT_TRUE(Tree(target).empty());
+    limits = {};
+    limits.MaxEntries = 1;
+    EXPECT_FALSE(plat::ExtractCabinetFile(cab, target, limits).Ok);
+    EXPECT_TRUE(plat::ExtractCabinetFile(cab, target).Ok);
+}
+
+// ---- SZDD
+
+TEST_F(MsCompressed, ExpandsLikeMsexpand)
+{
+    if (!testenv::haveProgram("mscompress") || !testenv::haveProgram("msexpand"))
+        GTEST_SKIP() << "mscompress is needed";
+    std::string data;
+    for (int i = 0; i < 5000; ++i)
+        data += "line " + std::to_string(i % 37) + " of the text\n";
+    testenv::writeFile(dir.file("data.txt"), data);
+    ASSERT_EQ(testenv::runCommand("cd '" + dir.path() + "' && mscompress data.txt"), 0);
+    const std::string packed = dir.file("data.txt_");
+    ASSERT_TRUE(plat::IsSzddFile(packed));
+    EXPECT_LT(fs::file_size(packed), data.size() / 2);
+    ASSERT_EQ(testenv::runCommand("msexpand < '" + packed + "' > '" + dir.file("reference") + "'"), 0);
+    EXPECT_EQ(plat::SzddExpandedName(packed), "data.txt");
+    const plat::TExpandResult result = plat::ExpandSzddFile(packed, target);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(result.Files, std::vector<std::string>({ target + "/data.txt" }));
+    EXPECT_EQ(testenv::readFile(target + "/data.txt"), testenv::readFile(dir.file("reference")));
+    EXPECT_TRUE(fs::exists(packed)) << "the input stays for the caller to remove";
+}
+
+TEST_F(MsCompressed, TakesTheStoredLastCharacter)
+{
+    const std::string data = "MZ this stands for a program of 37 bytes";
+    testenv::writeFile(dir.file("nusetup.ex_"), LiteralSzdd(data, 'e', static_cast<uint32_t>(data.size())));
+    EXPECT_EQ(plat::SzddExpandedName(dir.file("nusetup.ex_")), "nusetup.exe");
+    const plat::TExpandResult result = plat::ExpandSzddFile(dir.file("nusetup.ex_"), target);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    EXPECT_EQ(Tree(target), (std::map<std::string, std::string>({ { "nusetup.exe", data } })));
+}
+
+TEST_F(MsCompressed, LeavesOtherFilesAndRefusesHostileOnes)
+{
+    const std::string plain = dir.file("plain.ex_");
+    testenv::writeFile(plain, "not compressed at all");
+    plat::TExpandResult result = plat::ExpandSzddFile(plain, target);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_TRUE(result.NotCompressed);
+    EXPECT_EQ(testenv::readFile(plain), "not compressed at all");
+    EXPECT_TRUE(Tree(target).empty());
+
+    const std::string data(4000, 'q');
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        { "slash.ex_", LiteralSzdd(data, '/', 4000) },
+        { "bomb.ex_", LiteralSzdd(data, 'e', 0xFFFFFFF0u) },
+        { "cut.ex_", LiteralSzdd(data, 'e', 4000).substr(0, 2000) },
+        { "long.ex_", LiteralSzdd(data, 'e', 8000) },
+        { "header.ex_", LiteralSzdd(data, 'e', 4000).substr(0, 11) },
+    };
+    plat::TUnpackLimits limits;
+    limits.MaxTotalBytes = 1 << 20;
+    for (const auto& [name, bytes] : hostile) {
+        testenv::writeFile(dir.file(name), bytes);
+        result = plat::ExpandSzddFile(dir.file(name), target, limits);
+        EXPECT_FALSE(result.Ok) << name;
+        EXPECT_FALSE(result.NotCompressed) << name;
+        EXPECT_FALSE(result.Error.empty()) << name;
+        EXPECT_TRUE(Tree(target).empty()) << name;
+    }
+}
+
+} // namespace

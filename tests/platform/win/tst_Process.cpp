@@ -1,0 +1,77 @@
+// Programs started with argument lists and no shell: exit codes, output appended to a file,
+// programs that cannot start, and the command-line splitter.
+
+#include "platform/win/Process.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(SplitCommandLine, HonoursDoubleQuotes)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        { "", {} },
+        { "  a  b\tc ", { "a", "b", "c" } },
+        { "\"two words\" plain", { "two words", "plain" } },
+        { "pre\"fix mid\"post", { "prefix midpost" } },
+        { "\"\" x", { "", "x" } },
+        { "\"say \"\"hi\"\"\"", { "say \"hi\"" } },
+        { "$(rm -rf x) ;&|", { "$(rm", "-rf", "x)", ";&|" } },
+        { "\"open", { "open" } },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(plat::SplitCommandLine(text), expected) << text;
+}
+
+class Process : public testing::Test {
+protected:
+    std::string Script(const std::string& body)
+    {
+        const std::string path = dir.file("tool.sh");
+        testenv::writeFile(path, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    testenv::TempDir dir;
+};
+
+TEST_F(Process, AnswersTheExitCodeAndAppendsOutput)
+{
+    const std::string log = dir.file("log.txt");
+    testenv::writeFile(log, "before\n");
+    const std::string tool = Script("for a in \"$@\"; do echo \"[$a]\"; done; echo err >&2; exit 3\n");
+    const plat::TProcessResult result = plat::RunAndWaitProcess({ tool, "a b", "$HOME", "*" }, log);
+    EXPECT_TRUE(result.Started);
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_EQ(testenv::readFile(log), "before\n[a b]\n[$HOME]\n[*]\nerr\n");
+    EXPECT_EQ(plat::RunAndWaitProcess({ Script("exit 0\n") }).ExitCode, 0);
+}
+
+TEST_F(Process, ReportsAProgramThatCannotStart)
+{
+    for (const std::string& program : { dir.file("missing"), std::string("no-such-program-here") }) {
+        const plat::TProcessResult result = plat::RunAndWaitProcess({ program });
+        EXPECT_FALSE(result.Started) << program;
+        EXPECT_FALSE(result.Error.empty());
+    }
+    testenv::writeFile(dir.file("plain.txt"), "not a program");
+    EXPECT_FALSE(plat::RunAndWaitProcess({ dir.file("plain.txt") }).Started);
+    EXPECT_FALSE(plat::RunAndWaitProcess({}).Started);
+    EXPECT_FALSE(plat::IsExecutableFile(dir.file("plain.txt")));
+}
+
+TEST_F(Process, StartsWithoutWaiting)
+{
+    const std::string mark = dir.file("mark");
+    std::string error;
+    ASSERT_TRUE(plat::StartDetachedProcess({ Script("echo \"$1\" > \"$2\"\n"), "ran", mark }, error))
+        << error;
+    EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(mark) == "ran\n"; }));
+    EXPECT_FALSE(plat::StartDetachedProcess({ dir.file("missing") }, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
