@@ -13,8 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   clang clang-format
-  python3 python3-pil
-  simavr libsimavr-dev
+  python3 python3-pil python3-pyftpdlib openssl
+  simavr libsimavr-dev avrdude
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev
   xvfb xauth

@@ -2,6 +2,8 @@
 
 #include "components/device/QxTools.h"
 #include "components/device/QxUDPS.h"
+#include "firmware/AvrDudeCommands.h"
+#include "firmware/FT232Reset.h"
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/QxFT232a.h"
@@ -10,17 +12,20 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ShellOpen.h"
+#include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/serial/SerialPorts.h"
+#include "platform/win/ChildProcess.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
 #include "zip/ZipVault.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -46,6 +51,10 @@ constexpr TColor WiFiStartColor = 0xFF8000;
 constexpr TColor ProgressIdleColor = 0xFFD8B0;
 constexpr TColor ProgressPrepareColor = 0xFF0000;
 constexpr TColor ProgressUploadColor = 0x84FFC1;
+constexpr TColor ProgressProgrammerColor = 0xFF80FF;
+// The programmer board's reset line: bit 7 of the bit-bang port.
+constexpr uint8_t kBoardResetLine = 128;
+const char* const kProgrammerConfig = "programmer.conf";
 
 template <class T> T* place(TForm* owner, int left, int top, int width, int height)
 {
@@ -147,6 +156,9 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     QxBootload1->SetName("QxBootload1");
     QxBootload1->SetSoftRSTCommand("AT+RST?");
     HookBootloader();
+    QxAvrDude1 = new TQxAvrDude(this);
+    QxAvrDude1->SetName("QxAvrDude1");
+    HookProgrammerTool();
     QxUDPS1 = new TQxUDPS(this);
     QxUDPS1->SetName("QxUDPS1");
     QxFT232a = new TQxFT232a(this);
@@ -156,6 +168,7 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     QxFT232a->InfoShort = false;
     QxFT232a->OnDetectUSB = [this](TObject*, bool, TFTBrenvikDefListFlags& list, int& count, std::string&,
                                 const std::string&) { QxFT232aDetectUSB(list, count); };
+    FT232Reset = QxFT232a;
     QxUsbDetector1 = new TQxUsbDetector(this);
     QxUsbDetector1->SetName("QxUsbDetector1");
     QxUsbDetector1->OnUsbDetect
@@ -271,6 +284,24 @@ void TfrmFirmwareUpload::HookBootloader()
     QxBootload1->OnActionEnd = [this](TObject*, TMBaction a, int s) { QxBootload1ActionEnd(a, s); };
 }
 
+void TfrmFirmwareUpload::HookProgrammerTool()
+{
+    QxAvrDude1->OnConsole = [this](TObject*, const std::string& text) { QxAvrDude1Console(text); };
+    QxAvrDude1->OnProgress = [this](TObject*, int p) { QxAvrDude1Progress(p); };
+    QxAvrDude1->OnNeedFT232RESET = [this](TObject*) { QxAvrDude1NeedFT232RESET(); };
+    QxAvrDude1->OnActionEnd
+        = [this](TObject*, TADaction act, int status) { QxAvrDude1ActionEnd(act, status); };
+}
+
+std::string AvrDudeProgram()
+{
+    const char* chosen = std::getenv("TESSALY_AVRDUDE");
+    if (chosen && *chosen)
+        return chosen;
+    const std::string found = FindOnPath("avrdude");
+    return found.empty() ? "avrdude" : found;
+}
+
 bool TfrmFirmwareUpload::WiFiActive() const
 {
     return QxBootload1->WiFiActive();
@@ -341,6 +372,8 @@ void TfrmFirmwareUpload::UnpackProgrammerTool()
         // Silent by design: the hardware path reports the missing tool when it needs it.
     }
     fs::remove_all(staging, ec);
+    // Only what the tool reads stays in the folder.
+    fs::remove(fs::path(avrdude_path) / "avrdude.zip", ec);
 }
 
 std::string TfrmFirmwareUpload::SelectedChip() const
@@ -359,6 +392,15 @@ std::string TfrmFirmwareUpload::SelectedImageName() const
     if (rbM328p->Checked())
         return "TESSALY.bin";
     return "TESSALY_m1284p.bin";
+}
+
+std::string TfrmFirmwareUpload::SelectedBootloaderName() const
+{
+    if (rbM644P->Checked())
+        return "BLSm644P.hex";
+    if (rbM328p->Checked())
+        return "BLSm328P.hex";
+    return "BLSm1284P.hex";
 }
 
 std::string TfrmFirmwareUpload::GetFirmwareVersion()
@@ -677,6 +719,13 @@ void TfrmFirmwareUpload::CopyProgrammersToCombo()
     ComboBox3->SetItemIndex(items.empty() ? -1 : 0);
 }
 
+void TfrmFirmwareUpload::EndHardwarePath(const std::string& step)
+{
+    Screen().SetCursor(crDefault);
+    btnUpload->SetEnabled(true);
+    ShowStep(step);
+}
+
 void TfrmFirmwareUpload::ProgramBootloaderHW()
 {
     // Until a programmer is listed nothing can write the bootloader; "UPLOAD" comes back so the
@@ -687,4 +736,78 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
         btnUpload->SetEnabled(true);
         return;
     }
+    if (QxAvrDude1->Running())
+        return; // the run under way ends the path
+    FHWProgrammer = ComboBox3->Text();
+    lbUploadStat1->SetCaption("Prepare BLS HW");
+    Log("Prepare BLS HW " + FHWProgrammer);
+    ProcessMessages();
+    SetProgressColor(ProgressIdleColor);
+    const auto marquee = [this](bool on) {
+        pbarUpload->SetInfinite(on);
+        pbarUpload->SetAnimated(on);
+        pbarUpload->SetShowPosition(!on);
+        pbarUpload->SetStacked(!on);
+    };
+    marquee(true);
+    const int answer = ShowAppMessageBox(
+        "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question", 36);
+    marquee(false);
+    if (answer != IDYES) {
+        EndHardwarePath("Upload HW - user abort");
+        return;
+    }
+    lbUploadStat1->SetCaption("Upload BLS HW");
+    Log("Upload BLS HW " + FHWProgrammer);
+
+    const std::string hexPath = avrdude_path + SelectedBootloaderName();
+    try {
+        TbxStoredItem* item = bxStorage1->ItemByName(SelectedBootloaderName());
+        if (!item)
+            throw Exception("no stored bootloader");
+        item->SaveToFile(hexPath);
+    } catch (const std::exception& e) {
+        LogError("bootloader file " + hexPath + ": " + e.what());
+        EndHardwarePath(FHWProgrammer + " upload error");
+        return;
+    }
+    SetProgressColor(ProgressProgrammerColor);
+    const TAvrDudeCommands lines
+        = AvrDudeCommandLines(SelectedChip(), FHWProgrammer, hexPath, avrdude_path + kProgrammerConfig);
+    QxAvrDude1->AvrDudePathName = AvrDudeProgram();
+    QxAvrDude1->AvrDudeParams = lines.Flash;
+    QxAvrDude1->AvrLockBits = lines.Lock;
+    QxAvrDude1->AvrFuseBits = lines.Fuse;
+    QxAvrDude1->AVRDUDE_START("", "");
+}
+
+void TfrmFirmwareUpload::QxAvrDude1Console(const std::string&)
+{
+    // The tool's output is not shown.
+}
+
+void TfrmFirmwareUpload::QxAvrDude1Progress(int Progress)
+{
+    pbarUpload->SetPosition(Progress);
+}
+
+void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
+{
+    if (!FT232Reset)
+        return;
+    FT232Reset->SetCbusPinVal(1, 1);
+    FT232Reset->ResetPulse("", false, kBoardResetLine);
+    FT232Reset->SetCbusPinVal(1, 0);
+}
+
+void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)
+{
+    if (act != TADaction::adUpload)
+        return;
+    if (status != 0) {
+        EndHardwarePath(FHWProgrammer + " upload error");
+        return;
+    }
+    Memo3->SetText(FHWProgrammer + " upload ok");
+    StartUpload();
 }

@@ -5,6 +5,7 @@
 // into the program's private temporary folder at creation and shows the stored firmware's version.
 // The main window docks it into its "Firmware" tab and consults its WiFi link flag.
 
+#include "firmware/QxAvrDude.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/QxFT232a.h"
 #include "platform/classes/StringList.h"
@@ -23,9 +24,11 @@ class TLabel;
 class TMemo;
 class TRadioButton;
 } // namespace plat
+class IFT232Reset;
 class TbxStorage;
 class TDizGlassButton;
 class TDizProgressBar;
+class TQxAvrDude;
 class TQxBootload;
 class TQxFT232a;
 class TQxUDPS;
@@ -65,6 +68,9 @@ public:
     TQxUsbDetector* QxUsbDetector1 = nullptr;
     TQxFT232a* QxFT232a = nullptr;
     TbxStorage* bxStorage1 = nullptr;
+    TQxAvrDude* QxAvrDude1 = nullptr;
+    // The reset around runs of the programmer board: the FT232 component; tests put a fake in its place.
+    IFT232Reset* FT232Reset = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
     plat::TStringList* ProgrammerList = nullptr;
@@ -93,6 +99,10 @@ public:
     void QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction mbAction, bool& StopBadTarget);
     void QxBootload1Status(const std::string& Description, int Error);
     void QxBootload1ActionEnd(TMBaction action, int status);
+    void QxAvrDude1Console(const std::string& ConsoleAdd);
+    void QxAvrDude1Progress(int Progress);
+    void QxAvrDude1NeedFT232RESET();
+    void QxAvrDude1ActionEnd(TADaction act, int status);
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
     void QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount);
@@ -112,6 +122,8 @@ public:
     std::string SelectedChip() const;
     // The stored image of the selected chip.
     std::string SelectedImageName() const;
+    // The stored bootloader of the selected chip.
+    std::string SelectedBootloaderName() const;
 
     // The programmer list's entry of the FT232R programmer board.
     static constexpr const char* BoardProgrammerName = "BRV-FT232R";
@@ -123,6 +135,9 @@ private:
     void BuildChipPanel();
     void BuildUploadPanel();
     void HookBootloader();
+    void HookProgrammerTool();
+    // The hardware path ends without a new upload.
+    void EndHardwarePath(const std::string& step);
     void UnpackProgrammerTool();
     void ShowUploadReady(bool ready);
     void Log(const std::string& line);
@@ -135,7 +150,13 @@ private:
     TMBaction FAction = _none;
     // The running upload has reported its start: later port errors come from the page transfer.
     bool FUploadStarted = false;
+    // The programmer of the running hardware path.
+    std::string FHWProgrammer;
 };
+
+// The programmer tool: $TESSALY_AVRDUDE when set, else the avrdude found on PATH (a bare name when
+// there is none, so that starting it fails).
+std::string AvrDudeProgram();
 
 // Whether an archive the engine opened and extracted may be used: not when an entry failed or its
 // directory had to be rebuilt. Ask before the archive is closed.

@@ -12,4 +12,5 @@
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
 #include "netupdate/NUpdate/TPostUpdateInfo.h"
 #include "netupdate/NuDialogs.h"
+#include "netupdate/NuLogin.h"
 #include "netupdate/nucrc32.h"

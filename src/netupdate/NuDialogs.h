@@ -22,6 +22,17 @@ public:
     // The busy indicator shown while a program runs, and its end.
     virtual void ShowBusy(const std::string& /*caption*/, const std::string& /*message*/) { }
     virtual void HideBusy() { }
+
+    // The login dialog, its edits empty: true (values entered) on OK, false on Cancel.
+    virtual bool ShowLoginDialog(const std::string& Caption, std::string& UserID, std::string& Password)
+    {
+        (void)Caption;
+        (void)UserID;
+        (void)Password;
+        return false;
+    }
+    // An error box with an OK button.
+    virtual void ShowError(const std::string& Text) { (void)Text; }
 };
 
 // The process-wide implementation; nullptr when none is installed.

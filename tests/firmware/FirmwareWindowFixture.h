@@ -25,7 +25,14 @@ class TestWindow : public TfrmFirmwareUpload {
 public:
     using TfrmFirmwareUpload::TfrmFirmwareUpload;
     int hw = 0;
-    void ProgramBootloaderHW() override { ++hw; }
+    // The real hardware path runs too, after being counted.
+    bool realHW = false;
+    void ProgramBootloaderHW() override
+    {
+        ++hw;
+        if (realHW)
+            TfrmFirmwareUpload::ProgramBootloaderHW();
+    }
 };
 
 class FirmwareWindow : public ::testing::Test {
@@ -34,7 +41,7 @@ protected:
     {
         oldBox = plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, int) {
             boxes.emplace_back(text, caption);
-            return plat::IDOK;
+            return answer;
         });
         oldAsk
             = plat::SetInputQueryHandler([this](const std::string&, const std::string&, std::string& value) {
@@ -112,6 +119,8 @@ protected:
     std::unique_ptr<TestWindow> w;
     std::vector<std::pair<std::string, std::string>> boxes;
     int asks = 0;
+    // What the message boxes answer.
+    int answer = plat::IDOK;
     std::string password = "VelvetOrchid";
     plat::TMessageBoxHandler oldBox;
     plat::TInputQueryHandler oldAsk;

@@ -323,6 +323,8 @@ TEST_F(FirmwareWindow, ProgrammerToolIsUnpackedIntoThePrivateFolder)
     EXPECT_NE(conf.find("programmer"), std::string::npos);
     EXPECT_EQ(conf.size(), 674u);
     EXPECT_FALSE(fs::exists(w->avrdude_path + "avrdude.unpack"));
+    // Only what the tool reads stays: the archive is gone once unpacked.
+    EXPECT_FALSE(fs::exists(w->avrdude_path + "avrdude.zip"));
     EXPECT_TRUE(boxes.empty());
 }
 

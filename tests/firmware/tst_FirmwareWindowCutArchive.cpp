@@ -28,9 +28,8 @@ TEST(FirmwareWindowCutArchive, NothingIsUnpackedAndNothingIsSaid)
         std::vector<std::string> left;
         for (const fs::directory_entry& e : fs::directory_iterator(w.avrdude_path))
             left.push_back(e.path().filename().string());
-        // The archive itself was written; nothing came out of it.
-        EXPECT_EQ(left, std::vector<std::string> { "avrdude.zip" });
-        EXPECT_LT(fs::file_size(w.avrdude_path + "avrdude.zip"), 500u);
+        // Nothing came out of the archive, and the archive itself is not kept.
+        EXPECT_EQ(left, std::vector<std::string> {});
         EXPECT_EQ(w.lbver->Caption(), "1.2");
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();

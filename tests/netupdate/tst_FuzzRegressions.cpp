@@ -45,6 +45,17 @@ TEST(FuzzRegressions, SeedsRunThroughTheHarness)
     }
 }
 
+TEST(FuzzRegressions, UrlSeedsRunThroughTheHarness)
+{
+    const auto seeds = Inputs("fuzz/corpus/fuzz_netupdate_urls");
+    EXPECT_FALSE(seeds.empty());
+    for (const auto& path : seeds) {
+        SCOPED_TRACE(path);
+        const std::string bytes = testenv::readFile(path);
+        FuzzUrlRoutines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+}
+
 TEST(FuzzRegressions, HarnessReadsWrittenControlFiles)
 {
     const std::string control = "[update]\nsignature=NetUpdate\nunconditional=1\nlocalversion={TMP}\\abc\n"

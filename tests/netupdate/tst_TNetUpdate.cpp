@@ -165,14 +165,11 @@ TEST(TNetUpdate, ControlFileDeliveredByTheEventMovesToThePrivateName)
     EXPECT_TRUE(world.workListing().empty());
 }
 
-TEST(TNetUpdate, NetworkTypesHaveNoConnectionHere)
+TEST(TNetUpdate, NetworkTypesWithoutConnectionFetchNothing)
 {
     UpdateWorld world;
     world.writeControl("[update]\nunconditional=1\n");
     world.update().UpdateType = httpUpdate;
-    EXPECT_FALSE(world.update().NewVersionAvailable(false));
-    EXPECT_EQ(world.update().Ids(), std::vector<int>({ 918, 922 }));
-    world.update().ClearReports();
     world.update().UpdateConnect = nucNone;
     EXPECT_FALSE(world.update().NewVersionAvailable(false));
     EXPECT_EQ(world.update().Ids(), std::vector<int>({ 918, 949 }));

@@ -137,33 +137,7 @@ std::string TNetUpdate::GetInstalledIDEs()
     return std::string();
 }
 
-// ---- Connection
-
-int TNetUpdate::StartConnection()
-{
-    FHint = nullptr;
-    FHintConnect = nullptr;
-    if (UpdateType == fileUpdate)
-        return 0;
-    DoStatus(918, "", 3, 0);
-    if (UpdateConnect == nucNone)
-        return 0;
-    // This build carries no network transport: the Internet handle cannot be opened.
-    DoStatus(922, "", 1, 0);
-    return 2;
-}
-
-int TNetUpdate::StopConnection()
-{
-    if (UpdateType != fileUpdate)
-        DoStatus(949, "", 3, 0);
-    if (!FControlFileName.empty()) {
-        plat::DeleteFile(FControlFileName);
-        FControlFileName.clear();
-    }
-    FInProgress = false;
-    return 0;
-}
+// ---- The check
 
 bool TNetUpdate::NewVersionAvailable(bool InitPath)
 {
@@ -175,8 +149,12 @@ bool TNetUpdate::NewVersionAvailable(bool InitPath)
     if (StartConnection() != 0)
         return false;
     StopConnectionGuard guard(*this);
-    if (UpdateType == ftpUpdate && Host.empty())
-        throw plat::Exception("No host specified");
+    if (UpdateType == ftpUpdate) {
+        if (Host.empty())
+            throw plat::Exception("No host specified");
+        if (FTPConnect() == -1)
+            Error();
+    }
     bool answer = false;
     if ((FHintConnect || UpdateType == fileUpdate) && GetControlFile() == 0) {
         const int result = DoVersionCheck();

@@ -17,6 +17,9 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/fs/Stream.h"
+#include "platform/net/FtpConnection.h"
+#include "platform/net/InternetRequest.h"
+#include "platform/net/InternetSession.h"
 #include "platform/win/FileUtils.h"
 
 #include <cstdint>
@@ -153,8 +156,14 @@ public:
     // ---- Connection
     // 0 ready, 1 no connection, 2 Internet handle not opened, 3 dialling failed.
     virtual int StartConnection();
-    // Deletes the control file; 0.
+    // 0 connected (FHintConnect is the FTP connection), -1 when there is none.
+    virtual int FTPConnect();
+    // Closes the handles (a transfer still running fails at its next step) and deletes the control
+    // file; 0.
     virtual int StopConnection();
+    bool Connected();
+    int ConnectionType();
+    void HangUp();
 
     // ---- Control file and decisions
     virtual void GetControlFileURL(std::string& Url);
@@ -179,6 +188,14 @@ public:
     // The working folder with a trailing '/'.
     void WinTempDir(std::string& Folder);
     std::string URLtoFile(const std::string& url);
+    std::string URLToDomain(const std::string& url);
+    std::string MakeProxyUrl(
+        const std::string& url, const std::string& proxyuser, const std::string& proxypwd);
+    // Reports the calling thread's last transport error (976), with an error box when nobody
+    // listens to the reports and the update is not silent.
+    void Error();
+    // Posts PostUpdateInfo's body to its server; the answer is kept in its FPostResult.
+    void DoPostUpdateInfo();
     // Fetches url into the folder tgt (with trailing '/'), or onto tgt itself when it names a file.
     bool URLGetFile(void* hfile, const std::string& url, const std::string& tgt, bool uncompress);
     bool CopyLocalFile(const std::string& Source, const std::string& Target);
@@ -254,6 +271,18 @@ private:
     void ProcessMessages();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);
+    // What became of a network download.
+    enum class TArrival { None, Placed, NotPlaced };
+    // The HTTP, HTTPS or FTP transfer of url onto target (through a temporary file beside it).
+    TArrival NetDownload(void* hfile, const std::string& url, const std::string& name,
+        const std::string& target, int64_t maxBytes);
+    std::unique_ptr<plat::TInternetRequest> OpenHttp(void* hfile, const std::string& url);
+    std::unique_ptr<plat::TInternetRequest> OpenFtp(
+        void* hfile, const std::string& url, const std::string& name, int64_t& expected);
+    // The login dialog for url's host; false after Cancel (reported).
+    bool AskLogin(const std::string& url);
+    // What follows a file's arrival in its place: the delivery event, then unpacking beside it.
+    void AfterDownload(const std::string& target, bool uncompress);
     // A direct log line, written whatever Logging says.
     void LogFailure(const std::string& Line);
     // URLGetFile's own unpacking of a file that arrived in the folder tgt.
@@ -271,6 +300,8 @@ private:
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
 
+    std::shared_ptr<plat::TInternetSession> FInternet;
+    std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;

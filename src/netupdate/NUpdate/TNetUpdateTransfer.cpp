@@ -1,5 +1,5 @@
 // Transfers: the working folder, local names from URLs, the local copy and the small text
-// downloads. The network transports plug in at URLGetFileInto.
+// downloads. The network transports are in TNetUpdateNetwork.cpp.
 
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "platform/fs/FileStream.h"
@@ -97,9 +97,16 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
         }
     }
     if (UpdateType != fileUpdate) {
-        // No network transport in this build: nothing can be requested.
-        DoStatus(917, url, 2, 1);
-        return false;
+        const std::string target = privateTarget.empty() ? tgt + name : privateTarget;
+        const TArrival arrival = NetDownload(hfile, url, name, target, maxBytes);
+        if (arrival == TArrival::None)
+            return false;
+        if (arrival == TArrival::NotPlaced) {
+            CustomProcess(target);
+            return false;
+        }
+        AfterDownload(target, uncompress);
+        return true;
     }
     std::string target = privateTarget;
     if (target.empty())
@@ -111,10 +118,15 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
     }
     if (!CopyLocalFile(source, target))
         return false;
+    AfterDownload(target, uncompress);
+    return true;
+}
+
+void TNetUpdate::AfterDownload(const std::string& target, bool uncompress)
+{
     CustomProcess(target);
     if (uncompress)
         UnpackArrived(target, plat::ExtractFilePath(target), true);
-    return true;
 }
 
 bool TNetUpdate::CopyLocalFile(const std::string& Source, const std::string& Target)

@@ -9,6 +9,8 @@ public:
     std::string Action; // object path of the POST
     std::string Data; // form-encoded body, 8-bit
     bool Enabled = false;
+    // The server's answer to the last post.
+    const std::string& PostResult() const { return FPostResult; }
 
 private:
     friend class TNetUpdate;

@@ -3,11 +3,16 @@
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
+#include "platform/forms/StdCtrls.h"
 
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
 
@@ -33,6 +38,15 @@ protected:
         QWidget::showEvent(event);
         if (!event->spontaneous())
             form_->DoShow();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && form_->ClickDialogButton(true))
+            return;
+        if (key == Qt::Key_Escape && form_->ClickDialogButton(false))
+            return;
+        QWidget::keyPressEvent(event);
     }
     void hideEvent(QHideEvent* event) override
     {
@@ -128,6 +142,12 @@ void TForm::Close()
     });
     if (action == TCloseAction::caNone)
         return;
+    if (FModal) {
+        // A modal form ends its loop instead of hiding behind it.
+        if (FModalResult == mrNone)
+            FModalResult = mrCancel;
+        return;
+    }
     if (Application && Application->MainForm() == this) {
         Hide();
         Application->Terminate();
@@ -287,6 +307,51 @@ void TForm::DoHide()
 {
     if (OnHide)
         HandleHookException([this] { OnHide(this); });
+}
+
+int TForm::ShowModal()
+{
+    FModal = true;
+    FModalResult = mrNone;
+    QWidget* window = Widget();
+    window->setWindowModality(Qt::ApplicationModal);
+    if (Position == TPosition::poScreenCenter || Position == TPosition::poDesktopCenter) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2,
+                Width(), Height());
+        }
+    }
+    const TAliveToken alive = AliveToken();
+    Show();
+    QEventLoop loop;
+    while (alive && FModalResult == mrNone && Visible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    if (!alive)
+        return mrCancel; // freed while shown
+    FModal = false;
+    const int result = FModalResult == mrNone ? mrCancel : FModalResult;
+    Hide();
+    window->setWindowModality(Qt::NonModal);
+    return result;
+}
+
+bool TForm::ClickDialogButton(bool isDefault)
+{
+    std::vector<TControl*> pending { this };
+    while (!pending.empty()) {
+        TControl* control = pending.back();
+        pending.pop_back();
+        auto* button = dynamic_cast<TButton*>(control);
+        if (button && (isDefault ? button->Default() : button->Cancel()) && button->Showing()
+            && button->Enabled()) {
+            button->Click();
+            return true;
+        }
+        for (int i = 0; i < control->ControlCount(); ++i)
+            pending.push_back(control->Controls(i));
+    }
+    return false;
 }
 
 } // namespace plat

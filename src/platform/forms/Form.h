@@ -40,6 +40,11 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 class FormWidget;
 class TFormHook;
 
+// Modal results of forms and buttons.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -60,6 +65,14 @@ public:
     // Runs the close-query chain, then OnClose; hides (or, for the main form, ends the program).
     void Close();
     virtual bool CloseQuery();
+
+    // Shows the form modally (centred on the screen for poScreenCenter and poDesktopCenter): the
+    // message loop runs until ModalResult is set or the form closes, which gives mrCancel; answers
+    // the result and hides the form. Enter clicks the default button, Escape the cancel button.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int value) { FModalResult = value; }
+    bool Modal() const { return FModal; }
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
@@ -98,6 +111,8 @@ private:
     // The close button and WM_CLOSE come here; answers whether the window may go.
     bool HandleCloseRequest();
     void ApplyWindowFlags();
+    // Clicks the visible, enabled default (or cancel) button; false when there is none.
+    bool ClickDialogButton(bool isDefault);
 
     HWND FHandle = 0;
     std::map<UINT, TWndMethod> FMessageHandlers;
@@ -108,6 +123,8 @@ private:
     int FAlphaBlendValue = 255;
     bool FDestroyFired = false;
     bool FClosing = false;
+    int FModalResult = mrNone;
+    bool FModal = false;
 };
 
 } // namespace plat

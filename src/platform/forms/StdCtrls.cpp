@@ -1,5 +1,7 @@
 #include "platform/forms/StdCtrls.h"
 
+#include "platform/forms/Form.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +99,11 @@ void TLabel::SetWordWrap(bool value)
     static_cast<QLabel*>(Widget())->setWordWrap(value);
 }
 
+void TLabel::SetFocusControl(TControl* control)
+{
+    static_cast<QLabel*>(Widget())->setBuddy(control ? control->Widget() : nullptr);
+}
+
 TEdit::TEdit(TComponent* AOwner)
     : TControl(AOwner, new QLineEdit)
 {
@@ -114,6 +121,12 @@ std::string TEdit::Text() const
 void TEdit::SetText(const std::string& value)
 {
     static_cast<QLineEdit*>(Widget())->setText(QString::fromStdString(value));
+}
+
+void TEdit::SetPasswordChar(char value)
+{
+    // The host draws its own mask character; what matters is that the text is not shown.
+    static_cast<QLineEdit*>(Widget())->setEchoMode(value ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void TEdit::SetReadOnly(bool value)
@@ -253,6 +266,25 @@ TButton::TButton(TComponent* AOwner)
     : TControl(AOwner, new QPushButton)
 {
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this](bool) { Click(); });
+}
+
+void TButton::SetDefault(bool value)
+{
+    FDefault = value;
+    static_cast<QPushButton*>(Widget())->setDefault(value);
+}
+
+void TButton::Click()
+{
+    const TAliveToken alive = AliveToken();
+    TControl::Click();
+    if (!alive || ModalResult == 0)
+        return;
+    TControl* top = this;
+    while (top->Parent())
+        top = top->Parent();
+    if (auto* form = dynamic_cast<TForm*>(top))
+        form->SetModalResult(ModalResult);
 }
 
 void TButton::CaptionChanged()

@@ -41,6 +41,8 @@ public:
     explicit TLabel(TComponent* AOwner);
     void SetAlignment(TAlignment value);
     void SetWordWrap(bool value);
+    // The control that the caption's '&' key focuses.
+    void SetFocusControl(TControl* control);
 
 protected:
     void CaptionChanged() override;
@@ -54,6 +56,8 @@ public:
     void SetText(const std::string& value);
     void SetReadOnly(bool value);
     void SetMaxLength(int value);
+    // Shown in place of each typed character; '\0' shows the text.
+    void SetPasswordChar(char value);
     TNotifyEvent OnChange;
 };
 
@@ -93,8 +97,21 @@ class TButton : public TControl {
 public:
     explicit TButton(TComponent* AOwner);
 
+    // A click sets the form's ModalResult to this value when it is not mrNone.
+    int ModalResult = 0;
+    // Enter in the form clicks the default button, Escape the cancel button.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool value) { FCancel = value; }
+    void Click() override;
+
 protected:
     void CaptionChanged() override;
+
+private:
+    bool FDefault = false;
+    bool FCancel = false;
 };
 
 enum class TScrollBarKind { sbHorizontal, sbVertical };

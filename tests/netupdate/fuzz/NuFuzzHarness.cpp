@@ -116,3 +116,62 @@ void FuzzControlFile(const uint8_t* data, size_t size)
     } catch (const plat::Exception&) {
     }
 }
+
+namespace {
+
+std::string Base64Decode(const std::string& text)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '=')
+            break;
+        const size_t value = alphabet.find(c);
+        if (value == std::string::npos)
+            std::abort();
+        group = (group << 6) | static_cast<uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((group >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+void FuzzUrlRoutines(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t first = input.find('\n');
+    const size_t second = first == std::string::npos ? std::string::npos : input.find('\n', first + 1);
+    const std::string url = input.substr(0, first);
+    const std::string user = first == std::string::npos ? "" : input.substr(first + 1, second - first - 1);
+    const std::string password = second == std::string::npos ? "" : input.substr(second + 1);
+
+    TNetUpdate update(nullptr);
+    const std::string name = update.URLtoFile(url);
+    Require(name.find_first_of("/\\?") == std::string::npos);
+    Require(url.size() >= name.size() && url.compare(url.size() - name.size(), name.size(), name) == 0);
+
+    const std::string domain = update.URLToDomain(url);
+    Require(domain.find_first_of("/\\") == std::string::npos);
+    Require(url.find(domain) != std::string::npos);
+
+    const std::string proxied = update.MakeProxyUrl(url, user, password);
+    const bool rewrites = url.size() >= 7 && plat::UpperCase(url.substr(0, 7)) == "HTTP://" && !user.empty();
+    Require(proxied == (rewrites ? "http://" + user + ":" + password + "@" + url.substr(7) : url));
+
+    const std::string basic = Base64Encode(input);
+    Require(basic.size() == (input.size() + 2) / 3 * 4);
+    Require(Base64Decode(basic) == input);
+}

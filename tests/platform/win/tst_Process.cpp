@@ -21,6 +21,10 @@ TEST(SplitCommandLine, HonoursDoubleQuotes)
         { "\"say \"\"hi\"\"\"", { "say \"hi\"" } },
         { "$(rm -rf x) ;&|", { "$(rm", "-rf", "x)", ";&|" } },
         { "\"open", { "open" } },
+        { "  \t ", {} },
+        { "-U flash:w:\"/tmp/a b/BLS.hex\":i", { "-U", "flash:w:/tmp/a b/BLS.hex:i" } },
+        { "-C +\"/x y/p.conf\"", { "-C", "+/x y/p.conf" } },
+        { "a \"b c", { "a", "b c" } },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(plat::SplitCommandLine(text), expected) << text;

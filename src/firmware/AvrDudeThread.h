@@ -1,0 +1,55 @@
+#pragma once
+// The worker of the programmer tool runner: runs the tool for the fuse, flash and lock command
+// lines in that order, 500 ms apart, stops at the first failure, and posts what it sees to the
+// runner's hidden window.
+
+#include "firmware/AvrDudeOutput.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/Messages.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+// Messages to the runner's window.
+inline constexpr plat::UINT WM_AVRDUDE_CONSOLE = plat::WM_USER + 101; // text: one piece of output
+inline constexpr plat::UINT WM_AVRDUDE_PROGRESS = plat::WM_USER + 102; // LParam: percent
+inline constexpr plat::UINT WM_AVRDUDE_FT232RESET = plat::WM_USER + 103;
+inline constexpr plat::UINT WM_AVRDUDE_FINISHED = plat::WM_USER + 105;
+inline constexpr plat::UINT WM_AVRDUDE_STATUS = plat::WM_USER + 106; // LParam: 0 or -1
+
+// The programmer id of the clock's FT232R board; runs that name it are framed by reset requests.
+inline constexpr const char* kBoardProgrammerId = "BRV-FT232R";
+
+class TAvrDudeThread : public plat::TThread {
+public:
+    TAvrDudeThread(
+        plat::HWND parent, std::string path, std::string fuse, std::string flash, std::string lock);
+    ~TAvrDudeThread() override;
+
+    // Any thread: no further step starts; a tool still running is killed once killAt has passed.
+    void StopBy(std::chrono::steady_clock::time_point killAt);
+
+    // Largest piece of output read at once.
+    static constexpr size_t kPieceSize = 2400;
+
+protected:
+    void Execute() override;
+
+private:
+    // One tool run; true when it ended by itself with exit code 0 and printed no failure word.
+    bool Run(const std::string& command);
+    bool TakePiece(const std::string& piece);
+    bool KillDue() const;
+    void Pause();
+
+    plat::HWND FParentHandle;
+    std::string FAvrDudePathName;
+    std::string FAvrFuseBits;
+    std::string FAvrDudeParams;
+    std::string FAvrLockBits;
+    TAvrDudeOutput FOutput;
+    std::atomic<std::chrono::steady_clock::rep> FKillAt {
+        std::chrono::steady_clock::time_point::max().time_since_epoch().count()
+    };
+};

@@ -1,0 +1,134 @@
+#include "firmware/QxAvrDude.h"
+
+#include "firmware/AvrDudeThread.h"
+#include "platform/classes/ScopedRestore.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+
+TQxAvrDude::TQxAvrDude(plat::TComponent* AOwner)
+    : plat::TComponent(AOwner)
+{
+    if (AOwner) {
+        FMasterForm = dynamic_cast<plat::TForm*>(AOwner);
+        if (!FMasterForm)
+            throw plat::Exception("Invalid class typecast");
+    }
+    FHandle = plat::AllocateHWnd([this](plat::TMessage& m) { WndProc(m); });
+    if (FMasterForm) {
+        FFormHook.AfterCloseQuery
+            = [this](plat::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+        FFormHook.Hook(FMasterForm);
+    }
+}
+
+TQxAvrDude::~TQxAvrDude()
+{
+    MarkDestroying(); // the end handler still to come is dropped
+    plat::DeallocateHWnd(FHandle);
+    FEvents.Clear();
+    if (FAvrDudeThread) {
+        FAvrDudeThread->StopBy(std::chrono::steady_clock::now() + ExitDeadline);
+        FAvrDudeThread.reset(); // waits for the worker, which reaps its tool
+    }
+    FEndedThreads.clear();
+}
+
+void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const std::string& avrdude_params)
+{
+    using plat::Trim;
+    if (Trim(AvrDudePathName).empty() && Trim(avrdude_pathname).empty())
+        return;
+    if (Trim(AvrDudeParams).empty() && Trim(avrdude_params).empty() && Trim(AvrFuseBits).empty()
+        && Trim(AvrLockBits).empty())
+        return;
+    if (Running())
+        return; // one sequence at a time: two tools would fight over the programmer
+    FRunning = true;
+    FAction = TADaction::adUpload;
+    FActionStatus = -1; // a sequence that reports no result has failed
+    QxAvrDudeCanClose = false;
+    const std::string path = Trim(avrdude_pathname).empty() ? AvrDudePathName : avrdude_pathname;
+    const std::string flash = Trim(avrdude_params).empty() ? AvrDudeParams : avrdude_params;
+    FAvrDudeThread = std::make_unique<TAvrDudeThread>(FHandle, path, AvrFuseBits, flash, AvrLockBits);
+    FAvrDudeThread->OnTerminate = [this, alive = AliveToken()](plat::TThread*) {
+        if (alive)
+            FEvents.Run([this] { ThreadEnded(); });
+    };
+    FAvrDudeThread->Start();
+}
+
+void TQxAvrDude::WndProc(plat::TMessage& Message)
+{
+    FEvents.Run([this, Message] { Dispatch(Message); });
+}
+
+void TQxAvrDude::Dispatch(const plat::TMessage& Message)
+{
+    plat::HandleHookException([&] {
+        switch (Message.Msg) {
+        case WM_AVRDUDE_CONSOLE:
+            if (OnConsole)
+                OnConsole(this, Message.Text);
+            break;
+        case WM_AVRDUDE_PROGRESS:
+            if (OnProgress)
+                OnProgress(this, static_cast<int>(Message.LParam));
+            break;
+        case WM_AVRDUDE_FT232RESET:
+            if (OnNeedFT232RESET)
+                OnNeedFT232RESET(this);
+            break;
+        case WM_AVRDUDE_FINISHED:
+            QxAvrDudeCanClose = true;
+            // A refused close is carried out now; inside the close query itself the query sees the end.
+            if (FWaitOnClose && FMasterForm && !FInCloseQuery) {
+                FWaitOnClose = false;
+                FMasterForm->SetEnabled(true);
+                FMasterForm->Close();
+            }
+            break;
+        case WM_AVRDUDE_STATUS:
+            FActionStatus = static_cast<int>(Message.LParam);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TQxAvrDude::ThreadEnded()
+{
+    QxAvrDudeCanClose = true;
+    FRunning = false;
+    FEndedThreads.push_back(std::move(FAvrDudeThread));
+    plat::HandleHookException([&] {
+        if (OnActionEnd)
+            OnActionEnd(this, FAction, FActionStatus);
+    });
+}
+
+void TQxAvrDude::FormCloseQuery(plat::TObject*, bool& CanClose)
+{
+    if (!CanClose || QxAvrDudeCanClose)
+        return;
+    FWaitOnClose = true;
+    if (OnWaitThreadEnd)
+        OnWaitThreadEnd(this);
+    FMasterForm->SetEnabled(false);
+    FMasterForm->SetAlphaBlend(true);
+    FMasterForm->SetAlphaBlendValue(230);
+    {
+        const plat::TScopedRestore<bool> inQuery(FInCloseQuery, true);
+        plat::MessageBox("Wait for QxAvrDude Thread end",
+            plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
+            plat::MB_OK);
+    }
+    if (QxAvrDudeCanClose) {
+        FWaitOnClose = false;
+        FMasterForm->SetEnabled(true);
+        return;
+    }
+    CanClose = false;
+}

@@ -1,0 +1,430 @@
+// The network side of the update component: the connection (root handle, FTP connection, dial-up
+// state), the HTTP, HTTPS and FTP downloads, the login, the transport's error report and the
+// update-information post.
+
+#include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuDialogs.h"
+#include "netupdate/NuLogin.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/net/DialUp.h"
+#include "platform/net/InetErrors.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int64_t kNetBlock = 4096;
+constexpr int kPostPort = 80;
+
+// Deletes a temporary file unless it was handed on.
+class TempFile {
+public:
+    explicit TempFile(std::string path)
+        : FPath(std::move(path))
+    {
+    }
+    ~TempFile()
+    {
+        if (!FPath.empty())
+            plat::DeleteFile(FPath);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& Path() const { return FPath; }
+    // Deletes it now; false when that failed.
+    bool Remove()
+    {
+        const bool removed = plat::DeleteFile(FPath);
+        FPath.clear();
+        return removed;
+    }
+    void Release() { FPath.clear(); }
+
+private:
+    std::string FPath;
+};
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return plat::UpperCase(text.substr(0, prefix.size())) == plat::UpperCase(prefix);
+}
+
+} // namespace
+
+// ---- Connection
+
+int TNetUpdate::StartConnection()
+{
+    FHint = nullptr;
+    FHintConnect = nullptr;
+    FFtp.reset();
+    FInternet.reset();
+    if (UpdateType == fileUpdate)
+        return 0;
+    DoStatus(918, "", 3, 0);
+    if (UpdateConnect == nucNone)
+        return 0;
+    if (!Connected() && UpdateConnect == nucNoConnect)
+        return 1;
+    const auto dial = [this](int id, uint32_t flags) {
+        DoStatus(id, "", 3, 0);
+        if (plat::DialUp()->Autodial(flags) == 0) {
+            DoStatus(953, "", 3, 0);
+            return false;
+        }
+        FDialed = true;
+        return true;
+    };
+    if (!Connected() && (UpdateConnect == nucConnectPrompt || UpdateConnect == nucConnectPromptHangup)
+        && !dial(919, 1))
+        return 3;
+    if (!Connected() && (UpdateConnect == nucConnectSilent || UpdateConnect == nucConnectSilentHangup)
+        && !dial(920, 2))
+        return 3;
+    DoStatus(921, "", 3, 0);
+    plat::TInternetOptions options;
+    options.Agent = Agent;
+    options.Proxy = Proxy;
+    // Proxy credentials go to the proxy alone, never into a URL the origin server would see.
+    options.ProxyUser = ProxyUserID;
+    options.ProxyPassword = ProxyPassword;
+    options.ConnectTimeoutMs = TimeOut;
+    options.ReceiveTimeoutMs = ReceiveTimeOut;
+    options.IgnoreCertificateErrors = CertCheck == ccDisable;
+    FInternet = plat::TInternetSession::Open(options);
+    if (!FInternet) {
+        Error();
+        DoStatus(922, "", 1, 0);
+        return 2;
+    }
+    FHint = FInternet.get();
+    if (UpdateType == httpUpdate)
+        FHintConnect = FHint;
+    FInProgress = true;
+    return 0;
+}
+
+int TNetUpdate::FTPConnect()
+{
+    FFTPDirSet = false;
+    DoStatus(923, Host, 3, 0);
+    FFtp.reset();
+    FHintConnect = nullptr;
+    const bool login = !UserID.empty() && !Password.empty();
+    FFtp = plat::TFtpConnection::Connect(
+        FInternet, Host, Port, login ? UserID : std::string(), login ? Password : std::string(), FTPPassive);
+    if (!FFtp)
+        return -1;
+    FHintConnect = FFtp.get();
+    return 0;
+}
+
+int TNetUpdate::StopConnection()
+{
+    if (UpdateType != fileUpdate) {
+        // A transfer still running holds its own reference: it fails at its next step and frees
+        // the handle as it unwinds.
+        if (UpdateType == ftpUpdate && FFtp) {
+            FFtp.reset();
+            DoStatus(954, "", 3, 0);
+        }
+        if (FInternet) {
+            FInternet->Close();
+            FInternet.reset();
+            DoStatus(949, "", 3, 0);
+        }
+        FHint = nullptr;
+        FHintConnect = nullptr;
+        if (FDialed && (UpdateConnect == nucConnectPromptHangup || UpdateConnect == nucConnectSilentHangup)) {
+            plat::DialUp()->AutodialHangup();
+            FDialed = false;
+            DoStatus(955, "", 3, 0);
+        }
+        DoStatus(949, "", 3, 0);
+    }
+    if (!FControlFileName.empty()) {
+        plat::DeleteFile(FControlFileName);
+        FControlFileName.clear();
+    }
+    FInProgress = false;
+    return 0;
+}
+
+bool TNetUpdate::Connected()
+{
+    if (URL.find("127.0.0.1") != std::string::npos)
+        return true;
+    uint32_t flags = 0;
+    return plat::DialUp()->GetConnectedState(flags) != 0;
+}
+
+int TNetUpdate::ConnectionType()
+{
+    uint32_t flags = 0;
+    if (plat::DialUp()->GetConnectedState(flags) == 0)
+        return -1;
+    return static_cast<int>(flags);
+}
+
+void TNetUpdate::HangUp()
+{
+    if (Connected())
+        plat::DialUp()->AutodialHangup();
+}
+
+// ---- Names and the error report
+
+std::string TNetUpdate::URLToDomain(const std::string& url)
+{
+    std::string domain = url;
+    const size_t scheme = domain.find("://");
+    if (scheme != std::string::npos)
+        domain = domain.substr(scheme + 3);
+    domain = domain.substr(0, domain.find('/'));
+    return domain.substr(0, domain.find('\\'));
+}
+
+std::string TNetUpdate::MakeProxyUrl(
+    const std::string& url, const std::string& proxyuser, const std::string& proxypwd)
+{
+    if (!StartsWithNoCase(url, "HTTP://") || proxyuser.empty())
+        return url;
+    return "http://" + proxyuser + ":" + proxypwd + "@" + url.substr(7);
+}
+
+void TNetUpdate::Error()
+{
+    const int code = plat::InternetLastError();
+    if (code == 0)
+        return;
+    std::string text = plat::InternetErrorText(code);
+    if (code == plat::inetExtendedError) {
+        text = plat::InternetLastResponseInfo();
+        if (text.empty())
+            return;
+    }
+    if (text.empty())
+        text = "Internet error " + std::to_string(code);
+    DoStatus(976, text, 1, code);
+    if (!OnStatus && UpdateUpdate != nuuSilent)
+        if (auto dialogs = NUDialogs())
+            dialogs->ShowError(text);
+}
+
+// ---- Downloads
+
+bool TNetUpdate::AskLogin(const std::string& url)
+{
+    if (ShowLoginDialog("Connect to " + URLToDomain(url), UserID, Password))
+        return true;
+    DoStatus(956, "Authentication cancelled", 0, 0);
+    return false;
+}
+
+std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const std::string& url)
+{
+    const plat::TAliveToken alive = AliveToken();
+    if (Authenticate == waAlways && (UserID.empty() || Password.empty()) && !AskLogin(url))
+        return nullptr;
+    for (;;) {
+        if (!alive)
+            return nullptr;
+        plat::TRequestSetup setup;
+        setup.Url = url;
+        setup.NoCache = true;
+        setup.IgnoreCertificateErrors = CertCheck == ccDisable;
+        if (!UserID.empty() || !Password.empty())
+            setup.Headers.push_back(
+                "Authorization: Basic " + Base64Encode(UserID + ":" + Password) + "\r\n\r\n");
+        std::unique_ptr<plat::TInternetRequest> request;
+        if (hfile && hfile == FHintConnect && FInternet)
+            request = plat::TInternetRequest::Open(FInternet, setup);
+        else
+            plat::SetInternetLastError(plat::inetInvalidHandle);
+        if (!request) {
+            Error();
+            DoStatus(917, url, 2, 1);
+            return nullptr;
+        }
+        const int code = request->StatusCode();
+        if (code == 401 && Authenticate == waAuto) {
+            request.reset();
+            if (!AskLogin(url))
+                return nullptr;
+            continue;
+        }
+        if (code < 300)
+            return request;
+        DoStatus(916, std::to_string(code), 6, code);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenFtp(
+    void* hfile, const std::string& url, const std::string& name, int64_t& expected)
+{
+    expected = 0;
+    if (!hfile || hfile != FHintConnect || !FFtp) {
+        plat::SetInternetLastError(plat::inetInvalidHandle);
+        Error();
+        DoStatus(917, url, 2, 1);
+        return nullptr;
+    }
+    if (!FTPDirectory.empty() && !FFTPDirSet) {
+        const std::string folder = ExpandMacros(FTPDirectory);
+        DoStatus(974, folder, 3, 0);
+        if (!FFtp->SetCurrentDirectory(folder)) {
+            DoStatus(975, folder, 3, 8);
+            return nullptr;
+        }
+        FFTPDirSet = true;
+    }
+    if (!FFtp->FindFile(name, expected))
+        DoStatus(925, name, 11, plat::InternetLastError());
+    auto request = FFtp->OpenFile(name);
+    if (!request) {
+        const int code = plat::InternetLastError();
+        const std::string answer = plat::InternetLastResponseInfo();
+        DoStatus(946, name, 13, code);
+        plat::SetInternetLastError(code, answer);
+        Error();
+        DoStatus(917, url, 2, 1);
+    }
+    return request;
+}
+
+TNetUpdate::TArrival TNetUpdate::NetDownload(
+    void* hfile, const std::string& url, const std::string& name, const std::string& target, int64_t maxBytes)
+{
+    const plat::TAliveToken alive = AliveToken();
+    int64_t expected = 0;
+    std::unique_ptr<plat::TInternetRequest> request;
+    if (UpdateType == httpUpdate) {
+        request = OpenHttp(hfile, url);
+        if (request)
+            expected = std::max<int64_t>(request->ContentLength(), 0);
+    } else {
+        request = OpenFtp(hfile, url, name, expected);
+    }
+    if (!request || !alive)
+        return TArrival::None;
+
+    const std::string folder = plat::ExtractFilePath(target);
+    TempFile temp(plat::CreateUniqueFile(folder.empty() ? "." : folder, kTempPrefix));
+    std::unique_ptr<plat::TFileStream> out;
+    if (!temp.Path().empty())
+        out.reset(plat::TFileStream::TryOpen(temp.Path(), plat::fmOpenWrite | plat::fmShareExclusive));
+    if (!out)
+        throw plat::Exception("Cannot create file \"" + (temp.Path().empty() ? folder : temp.Path()) + "\"");
+
+    std::vector<uint8_t> block(static_cast<size_t>(kNetBlock));
+    int64_t total = 0;
+    bool cancel = false;
+    bool failed = false;
+    bool tooLong = false;
+    for (;;) {
+        ProcessMessages();
+        if (!alive)
+            return TArrival::None;
+        const int64_t n = request->Read(block.data(), kNetBlock);
+        if (n < 0) {
+            // A closed root handle ends the transfer the way a cancel does.
+            cancel = plat::InternetLastError() == plat::inetOperationCancelled;
+            failed = !cancel;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out->Write(block.data(), n) != n) {
+            plat::SetInternetLastError(0);
+            failed = true;
+            break;
+        }
+        total += n;
+        DoFileProgress(target, total, expected);
+        if (!alive)
+            return TArrival::None;
+        cancel = FCancelled;
+        DoProgressCancel(cancel);
+        if (!alive)
+            return TArrival::None;
+        if (cancel)
+            break;
+        if (maxBytes > 0 && total > maxBytes) {
+            tooLong = true;
+            break;
+        }
+    }
+    const bool lengthWrong
+        = !failed && !cancel && (tooLong || request->LengthMismatch() || (expected > 0 && total != expected));
+    request.reset();
+    failed = !out->FlushBuffers() || failed;
+    out.reset();
+    FCancelled = cancel;
+    if (failed)
+        Error();
+    if (lengthWrong)
+        DoStatus(908, url, 20, 10);
+    if (cancel || failed || lengthWrong || total == 0) {
+        const std::string path = temp.Path();
+        if (!temp.Remove())
+            LogFailure("Unable to delete file " + path);
+        return TArrival::None;
+    }
+    if (!plat::RenameFile(temp.Path(), target)) {
+        DoStatus(973, temp.Path() + " to " + target, 19, 7);
+        LogFailure("Unable to rename file " + temp.Path() + " to " + target);
+        return TArrival::NotPlaced;
+    }
+    temp.Release();
+    return TArrival::Placed;
+}
+
+// ---- Update-information post
+
+void TNetUpdate::DoPostUpdateInfo()
+{
+    TPostUpdateInfo& info = *FPostUpdateInfo;
+    if (info.Server.empty() || info.Action.empty())
+        return;
+    plat::TInternetOptions options;
+    options.Agent = Agent;
+    auto session = plat::TInternetSession::Open(options);
+    if (!session || info.Server.find_first_of("/@?#\\ \r\n") != std::string::npos) {
+        DoStatus(951, "", 16, 5);
+        return;
+    }
+    if (info.Action.find_first_of(" \r\n") != std::string::npos) {
+        DoStatus(952, "", 17, 5);
+        return;
+    }
+    const std::string object = info.Action[0] == '/' ? info.Action : "/" + info.Action;
+    plat::TRequestSetup setup;
+    setup.Url = "http://" + info.Server + ":" + std::to_string(kPostPort) + object;
+    setup.Headers.push_back("Content-Type: application/x-www-form-urlencoded");
+    setup.PostBody = info.Data;
+    setup.FollowRedirects = false;
+    setup.IgnoreCertificateErrors = true;
+    info.FPostResult.clear();
+    const plat::TAliveToken alive = AliveToken();
+    auto request = plat::TInternetRequest::Open(session, setup);
+    if (!request) {
+        Error();
+        return;
+    }
+    std::vector<char> block(static_cast<size_t>(kNetBlock));
+    for (;;) {
+        ProcessMessages();
+        if (!alive)
+            return;
+        const int64_t n = request->Read(block.data(), kNetBlock);
+        if (n <= 0)
+            break;
+        // The answer is kept in memory: as much as a text download may bring.
+        const int64_t room = kMaxTextBytes - static_cast<int64_t>(info.FPostResult.size());
+        info.FPostResult.append(block.data(), static_cast<size_t>(std::min(n, std::max<int64_t>(room, 0))));
+        if (room <= n)
+            break;
+    }
+}

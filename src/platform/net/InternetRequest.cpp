@@ -1,0 +1,416 @@
+#include "platform/net/InternetRequest.h"
+
+#include "platform/net/InetErrors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <curl/curl.h>
+
+namespace plat {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest single wait for the network, so that a closed root handle is noticed soon.
+constexpr int kPollSliceMs = 200;
+
+CURL* Easy(void* handle)
+{
+    return static_cast<CURL*>(handle);
+}
+
+CURLM* Multi(void* handle)
+{
+    return static_cast<CURLM*>(handle);
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+std::string Trimmed(std::string text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsFollowedRedirect(int code)
+{
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+} // namespace
+
+struct TRequestCallbacks {
+    static size_t Write(char* Data, size_t Size, size_t Count, void* Self)
+    {
+        return static_cast<TInternetRequest*>(Self)->TakeBody(Data, Size * Count);
+    }
+    static size_t Header(char* Data, size_t Size, size_t Count, void* Self)
+    {
+        return static_cast<TInternetRequest*>(Self)->TakeHeader(Data, Size * Count);
+    }
+    static int Debug(CURL*, curl_infotype Type, char* Data, size_t Size, void* Self)
+    {
+        static_cast<TInternetRequest*>(Self)->NoteDebug(Type, Data, Size);
+        return 0;
+    }
+};
+
+TInternetRequest::TInternetRequest(std::shared_ptr<TInternetSession> Session, const TRequestSetup& Setup)
+    : FSession(std::move(Session))
+    , FSetup(Setup)
+    , FErrorText(CURL_ERROR_SIZE + 1, '\0')
+{
+}
+
+TInternetRequest::~TInternetRequest()
+{
+    if (FMulti && FEasy)
+        curl_multi_remove_handle(Multi(FMulti), Easy(FEasy));
+    if (FEasy)
+        curl_easy_cleanup(Easy(FEasy));
+    if (FMulti)
+        curl_multi_cleanup(Multi(FMulti));
+    curl_slist_free_all(static_cast<curl_slist*>(FHeaders));
+}
+
+std::unique_ptr<TInternetRequest> TInternetRequest::Open(
+    std::shared_ptr<TInternetSession> Session, const TRequestSetup& Setup)
+{
+    if (!Session || Session->Closed()) {
+        SetInternetLastError(inetInvalidHandle);
+        return nullptr;
+    }
+    std::unique_ptr<TInternetRequest> request(new TInternetRequest(std::move(Session), Setup));
+    if (!request->Configure()) {
+        SetInternetLastError(inetInternalError);
+        return nullptr;
+    }
+    while (!request->FDone && (request->FSetup.NoBody || !request->FOpened))
+        if (!request->Drive())
+            return nullptr;
+    if (request->FDone && request->FResult != CURLE_OK && request->FResult != CURLE_PARTIAL_FILE) {
+        SetInternetLastError(request->ErrorFromResult(), request->FLastLine);
+        return nullptr;
+    }
+    return request;
+}
+
+bool TInternetRequest::Configure()
+{
+    FMulti = curl_multi_init();
+    FEasy = curl_easy_init();
+    if (!FMulti || !FEasy)
+        return false;
+    CURL* easy = Easy(FEasy);
+    const TInternetOptions& options = FSession->Options();
+    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(FSession->Share()));
+    curl_easy_setopt(easy, CURLOPT_URL, FSetup.Url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBuffer));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FSetup.FollowRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, FErrorText.data());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FSession->ConnectTimeoutMs()));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options.Agent.c_str());
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!options.Proxy.empty())
+        curl_easy_setopt(easy, CURLOPT_PROXY, options.Proxy.c_str());
+    if (!options.ProxyUser.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, options.ProxyUser.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, options.ProxyPassword.c_str());
+    }
+    if (options.IgnoreCertificateErrors || FSetup.IgnoreCertificateErrors) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (!FSession->CAFile().empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, FSession->CAFile().c_str());
+    if (!FSetup.User.empty()) {
+        curl_easy_setopt(easy, CURLOPT_USERNAME, FSetup.User.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, FSetup.Password.c_str());
+    }
+    if (!FSetup.Passive)
+        curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+    if (FSetup.NoBody)
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    if (!FSetup.Command.empty())
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, FSetup.Command.c_str());
+    curl_slist* headers = nullptr;
+    for (const std::string& line : FSetup.Headers) {
+        size_t start = 0;
+        while (start < line.size()) {
+            size_t end = line.find_first_of("\r\n", start);
+            if (end == std::string::npos)
+                end = line.size();
+            if (end > start)
+                headers = curl_slist_append(headers, line.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+    }
+    if (FSetup.NoCache)
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+    if (FSetup.PostBody) {
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(FSetup.PostBody->size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, FSetup.PostBody->data());
+    }
+    FHeaders = headers;
+    if (headers)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TRequestCallbacks::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TRequestCallbacks::Header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    // The debug stream is the only place that says a body ran past its announced length, and it
+    // shows every byte that arrives, which is what the silence time-out watches.
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &TRequestCallbacks::Debug);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    return curl_multi_add_handle(Multi(FMulti), easy) == CURLM_OK;
+}
+
+bool TInternetRequest::Connected() const
+{
+    curl_off_t connect = 0;
+    return curl_easy_getinfo(Easy(FEasy), CURLINFO_CONNECT_TIME_T, &connect) == CURLE_OK && connect > 0;
+}
+
+bool TInternetRequest::Drive()
+{
+    if (FSession->Closed()) {
+        Fail(inetOperationCancelled);
+        return false;
+    }
+    const size_t bufferedBefore = FBuffer.size() - FOffset;
+    const bool openedBefore = FOpened;
+    int running = 0;
+    curl_multi_perform(Multi(FMulti), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(FMulti), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == Easy(FEasy)) {
+            FDone = true;
+            FResult = message->data.result;
+        }
+    }
+    if (FDone || FBuffer.size() - FOffset > bufferedBefore || FOpened != openedBefore)
+        return true;
+    const Clock::time_point now = Clock::now();
+    if (!FLastActivity && Connected())
+        FLastActivity = now;
+    int waitMs = kPollSliceMs;
+    if (FLastActivity) {
+        const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(now - *FLastActivity);
+        const int left = FSession->ReceiveTimeoutMs() - static_cast<int>(silent.count());
+        if (left <= 0) {
+            Fail(inetTimeout);
+            return false;
+        }
+        waitMs = std::min(waitMs, left);
+    }
+    curl_multi_poll(Multi(FMulti), nullptr, 0, waitMs, nullptr);
+    return true;
+}
+
+void TInternetRequest::Fail(int Code)
+{
+    curl_multi_remove_handle(Multi(FMulti), Easy(FEasy));
+    FDone = true;
+    FFailure = Code;
+    FBuffer.clear();
+    FOffset = 0;
+    SetInternetLastError(Code);
+}
+
+int TInternetRequest::ErrorFromResult() const
+{
+    if (FFailure != 0)
+        return FFailure;
+    if (FRedirectRefused)
+        return inetRedirectFailed;
+    if (FHeadTooLong)
+        return inetInvalidServerResponse;
+    const std::string text(FErrorText.data());
+    switch (static_cast<CURLcode>(FResult)) {
+    case CURLE_OK:
+    case CURLE_PARTIAL_FILE:
+        return inetNoError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return inetTimeout;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return inetNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+        return inetCannotConnect;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return inetUnrecognizedScheme;
+    case CURLE_URL_MALFORMAT:
+        return inetInvalidUrl;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return inetRedirectFailed;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        if (text.find("expired") != std::string::npos)
+            return inetCertDateInvalid;
+        if (text.find("match") != std::string::npos || text.find("name") != std::string::npos)
+            return inetCertNameInvalid;
+        return inetInvalidCA;
+    case CURLE_SSL_CONNECT_ERROR:
+        return inetSecureChannelError;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return inetOperationCancelled;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return inetInvalidServerResponse;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return inetConnectionReset;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return FLastLine.empty() ? inetConnectionAborted : inetExtendedError;
+    default:
+        return inetConnectionAborted;
+    }
+}
+
+int TInternetRequest::StatusCode() const
+{
+    long code = 0;
+    curl_easy_getinfo(Easy(FEasy), CURLINFO_RESPONSE_CODE, &code);
+    return static_cast<int>(code);
+}
+
+int64_t TInternetRequest::ContentLength() const
+{
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(Easy(FEasy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return length;
+}
+
+int64_t TInternetRequest::Read(void* Buffer, int64_t Count)
+{
+    // Like the system's synchronous read: the whole count unless the body ends first. A failure
+    // after some bytes hands those out and reports itself at the next call.
+    // A closed root handle ends the transfer, whatever it had already taken in.
+    if (FSession->Closed() && FFailure == 0)
+        Fail(inetOperationCancelled);
+    int64_t filled = 0;
+    char* out = static_cast<char*>(Buffer);
+    while (filled < Count) {
+        const size_t available = FBuffer.size() - FOffset;
+        if (available > 0) {
+            const size_t n = std::min(available, static_cast<size_t>(Count - filled));
+            std::memcpy(out + filled, FBuffer.data() + FOffset, n);
+            filled += static_cast<int64_t>(n);
+            FOffset += n;
+            if (FOffset == FBuffer.size()) {
+                FBuffer.clear();
+                FOffset = 0;
+            } else if (FOffset >= kBufferLimit / 2) {
+                FBuffer.erase(0, FOffset);
+                FOffset = 0;
+            }
+            if (FPaused && FBuffer.size() - FOffset < kBufferLimit / 2 && !FDone) {
+                FPaused = false;
+                curl_easy_pause(Easy(FEasy), CURLPAUSE_CONT);
+            }
+            continue;
+        }
+        if (FDone) {
+            if (filled > 0)
+                return filled;
+            if (FFailure != 0) {
+                SetInternetLastError(FFailure);
+                return -1;
+            }
+            if (FResult == CURLE_PARTIAL_FILE) {
+                FTruncated = true;
+            } else if (FResult != CURLE_OK) {
+                SetInternetLastError(ErrorFromResult(), FLastLine);
+                return -1;
+            }
+            return 0;
+        }
+        if (!Drive())
+            return filled > 0 ? filled : -1;
+    }
+    return filled;
+}
+
+size_t TInternetRequest::TakeBody(const char* Data, size_t Size)
+{
+    if (FBuffer.size() - FOffset >= kBufferLimit) {
+        FPaused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    FOpened = true;
+    FBuffer.append(Data, Size);
+    FLastActivity = Clock::now();
+    return Size;
+}
+
+size_t TInternetRequest::TakeHeader(const char* Data, size_t Size)
+{
+    FLastActivity = Clock::now();
+    FHeadBytes += Size;
+    if (FHeadBytes > kHeadLimit) {
+        FHeadTooLong = true;
+        return 0;
+    }
+    const std::string line(Data, Size);
+    const std::string trimmed = Trimmed(line);
+    if (!trimmed.empty())
+        FLastLine = trimmed;
+    if (StartsWithNoCase(FSetup.Url, "ftp:")) {
+        // The data connection is open once the server says so for the download.
+        if (!FSetup.NoBody && (StartsWithNoCase(trimmed, "150") || StartsWithNoCase(trimmed, "125")))
+            FOpened = true;
+        return Size;
+    }
+    if (StartsWithNoCase(trimmed, "HTTP/")) {
+        const size_t space = trimmed.find(' ');
+        FAnswerCode = space == std::string::npos ? 0 : std::atoi(trimmed.c_str() + space + 1);
+        FAnswerHasLocation = false;
+    } else if (StartsWithNoCase(trimmed, "location:")) {
+        FAnswerHasLocation = true;
+        const std::string target = Trimmed(trimmed.substr(9));
+        char* current = nullptr;
+        curl_easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &current);
+        if (FSetup.FollowRedirects && IsFollowedRedirect(FAnswerCode) && current
+            && StartsWithNoCase(current, "https:") && StartsWithNoCase(target, "http:")) {
+            FRedirectRefused = true;
+            return 0;
+        }
+    } else if (trimmed.empty()) {
+        const bool followed = FSetup.FollowRedirects && IsFollowedRedirect(FAnswerCode) && FAnswerHasLocation;
+        if (FAnswerCode >= 200 && !followed)
+            FOpened = true;
+    }
+    return Size;
+}
+
+void TInternetRequest::NoteDebug(int Type, const char* Data, size_t Size)
+{
+    if (Type == CURLINFO_HEADER_IN || Type == CURLINFO_DATA_IN || Type == CURLINFO_SSL_DATA_IN)
+        FLastActivity = Clock::now();
+    if (Type == CURLINFO_TEXT && std::string_view(Data, Size).find("Excess found") != std::string_view::npos)
+        FExcess = true;
+}
+
+} // namespace plat

@@ -1,0 +1,325 @@
+// The firmware window's hardware programming path: the question, the bootloader file, the tool's
+// command lines, the FT232 resets, and the upload started again after a good run.
+#include "FakeAvrDude.h"
+#include "FakeFtdiChip.h"
+#include "FirmwareWindowFixture.h"
+
+#include "components/device/QxTools.h"
+#include "firmware/AvrDudeCommands.h"
+#include "firmware/FT232Reset.h"
+#include "firmware/QxAvrDude.h"
+#include "firmware/QxFT232a.h"
+#include "platform/win/ChildProcess.h"
+#include "ui/controls/DizProgressBar.h"
+
+#include <filesystem>
+#include <set>
+
+using namespace std::chrono_literals;
+using Args = std::vector<std::string>;
+
+namespace {
+
+// Records what the path asks of the FT232 component; the pulse keeps the message loop running for
+// 40 ms, as the real one does.
+class FakeFT232 : public IFT232Reset {
+public:
+    explicit FakeFT232(std::vector<std::string>& events)
+        : FEvents(events)
+    {
+    }
+    void SetCbusPinVal(uint8_t pin, uint8_t val) override
+    {
+        calls.push_back("cbus " + std::to_string(pin) + " " + std::to_string(val));
+    }
+    void ResetPulse(const std::string& aSerial, bool onepulse, uint8_t line) override
+    {
+        calls.push_back("pulse '" + aSerial + "' " + (onepulse ? "1" : "0") + " " + std::to_string(line));
+        FEvents.push_back("pulse begins");
+        DelayWithMessages(40);
+        FEvents.push_back("pulse ends");
+    }
+    std::vector<std::string> calls;
+
+private:
+    std::vector<std::string>& FEvents;
+};
+
+class HardwarePath : public FirmwareWindow {
+protected:
+    void SetUp() override
+    {
+        FirmwareWindow::SetUp();
+        w->realHW = true;
+    }
+    void renew()
+    {
+        fresh();
+        w->realHW = true;
+    }
+    void listProgrammer(const std::string& name)
+    {
+        w->ProgrammerList->Add(name);
+        w->ComboBox3->SetItems({ name });
+        w->ComboBox3->SetItemIndex(0);
+    }
+    std::set<std::string> folderNames() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(w->avrdude_path))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+};
+
+struct LineCase {
+    const char* name;
+    const char* part;
+    const char* programmer;
+    Args programmerArgs;
+    Args fuseClock;
+    Args flashClock;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AvrDudeLines : public ::testing::TestWithParam<LineCase> { };
+
+} // namespace
+
+// The Part's command lines with two changes: no -u (the tool refuses it) and the bootloader file by
+// its full path as one argument; every run also reads the board's definition.
+TEST_P(AvrDudeLines, ArgumentVectorsForEachChipAndProgrammer)
+{
+    const LineCase& c = GetParam();
+    const TAvrDudeCommands lines
+        = AvrDudeCommandLines(c.part, c.programmer, "/t m p/BLS.hex", "/t m p/programmer.conf");
+    Args base { "-C", "+/t m p/programmer.conf", "-p", c.part, "-c" };
+    base.insert(base.end(), c.programmerArgs.begin(), c.programmerArgs.end());
+    Args fuse = base;
+    fuse.insert(fuse.end(), c.fuseClock.begin(), c.fuseClock.end());
+    fuse.insert(fuse.end(), { "-V", "-U", "lfuse:w:0xF7:m", "-U", "hfuse:w:0xDE:m", "-U", "efuse:w:0xFD:m" });
+    Args flash = base;
+    flash.insert(flash.end(), c.flashClock.begin(), c.flashClock.end());
+    flash.insert(flash.end(), { "-V", "-U", "flash:w:/t m p/BLS.hex:i" });
+    Args lock = base;
+    lock.insert(lock.end(), { "-V", "-U", "lock:w:0x3C:m" });
+    EXPECT_EQ(plat::SplitCommandLine(lines.Fuse), fuse);
+    EXPECT_EQ(plat::SplitCommandLine(lines.Flash), flash);
+    EXPECT_EQ(plat::SplitCommandLine(lines.Lock), lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(HardwarePath, AvrDudeLines,
+    ::testing::Values(
+        LineCase { "M644pUsbasp", "atmega644p", "BRV-USBASP", { "USBASP" }, { "-B", "93" }, {} },
+        LineCase {
+            "M644pBoard", "atmega644p", "BRV-FT232R", { "BRV-FT232R", "-P", "ft0" }, { "-B", "2400" }, {} },
+        LineCase { "M644pOther", "atmega644p", "Other", {}, { "-B", "93" }, {} },
+        LineCase {
+            "M1284pUsbasp", "atmega1284p", "BRV-USBASP", { "USBASP" }, { "-B", "93" }, { "-B", "0.5" } },
+        LineCase { "M1284pBoard", "atmega1284p", "BRV-FT232R", { "BRV-FT232R", "-P", "ft0" },
+            { "-B", "2400" }, { "-B", "0.5" } },
+        LineCase { "M1284pOther", "atmega1284p", "Other", {}, { "-B", "93" }, { "-B", "0.5" } },
+        LineCase { "M328pUsbasp", "atmega328p", "BRV-USBASP", { "USBASP" }, { "-B", "93" }, {} },
+        LineCase {
+            "M328pBoard", "atmega328p", "BRV-FT232R", { "BRV-FT232R", "-P", "ft0" }, { "-B", "2400" }, {} },
+        LineCase { "M328pOther", "atmega328p", "Other", {}, { "-B", "93" }, {} },
+        LineCase {
+            "BothNamesIsAUsbasp", "atmega644p", "usbasp on ft232r", { "USBASP" }, { "-B", "93" }, {} }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// "BLS error" on a serial port, the board listed: the tool runs three times with its resets, then
+// the upload starts again and goes through the bootloader simulator.
+TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
+{
+    FakeAvrDude fake;
+    std::vector<std::string> events;
+    FakeFT232 ft232(events);
+    w->FT232Reset = &ft232;
+    const TOnAvrDudeActionEnd windowEnd = w->QxAvrDude1->OnActionEnd;
+    w->QxAvrDude1->OnActionEnd = [&](plat::TObject* sender, TADaction act, int status) {
+        events.push_back("end " + std::to_string(status));
+        windowEnd(sender, act, status);
+    };
+    SimProcess sim("bootsim.py", { "--pty" }); // an ATmega644P
+    ASSERT_TRUE(sim.Started());
+    const std::string pty = sim.Ready().at(1);
+    choose(w->rbM644P);
+    ASSERT_NO_FATAL_FAILURE(enterServiceMode());
+    w->cbComPort->SetText(pty);
+    listProgrammer("BRV-FT232R");
+    answer = plat::IDYES;
+    w->btnUpload->SetEnabled(false); // as "BLS error" leaves it
+    w->ProgramBootloaderHW();
+    EXPECT_EQ(boxes,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question" } }));
+    EXPECT_EQ(logLines(), (Args { "Prepare BLS HW BRV-FT232R", "Upload BLS HW BRV-FT232R" }));
+    EXPECT_EQ(w->pbarUpload->Level0Color(), 0xFF80FFu);
+
+    ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload OK") || hasLine("Upload ERROR"); }, 60s))
+        << joined();
+    EXPECT_EQ(logLines(),
+        (Args { "Serial port disconnected", "prepare upload " + pty, "upload ready", "uploading...",
+            "Upload OK" }));
+    EXPECT_EQ(w->hw, 1);
+    EXPECT_TRUE(w->btnUpload->Enabled());
+
+    const std::string hex = w->avrdude_path + "BLSm644P.hex";
+    const std::string conf = w->avrdude_path + "programmer.conf";
+    ASSERT_EQ(fake.count(), 3);
+    const Args board { "-C", "+" + conf, "-p", "atmega644p", "-c", "BRV-FT232R", "-P", "ft0" };
+    Args fuse = board;
+    fuse.insert(fuse.end(),
+        { "-B", "2400", "-V", "-U", "lfuse:w:0xF7:m", "-U", "hfuse:w:0xDE:m", "-U", "efuse:w:0xFD:m" });
+    Args flash = board;
+    flash.insert(flash.end(), { "-V", "-U", "flash:w:" + hex + ":i" });
+    Args lock = board;
+    lock.insert(lock.end(), { "-V", "-U", "lock:w:0x3C:m" });
+    EXPECT_EQ(fake.args(1), fuse);
+    EXPECT_EQ(fake.args(2), flash);
+    EXPECT_EQ(fake.args(3), lock);
+
+    // The file the tool was given is the stored bootloader, byte for byte.
+    const std::string stored = testenv::readFile(std::string(FIRMWARE_STORED_DIR) + "/BLSm644p.hex");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_TRUE(fake.hex(2) == stored);
+    EXPECT_TRUE(testenv::readFile(hex) == stored);
+    EXPECT_EQ(folderNames(), (std::set<std::string> { "programmer.conf", "BLSm644P.hex" }));
+
+    // Four resets, each CBUS1 low, one 40 ms pulse on bit 7 of the active device, CBUS1 high; the
+    // end of the run comes after the last one.
+    std::vector<std::string> expectedCalls;
+    std::vector<std::string> expectedEvents;
+    for (int i = 0; i < 4; ++i) {
+        expectedCalls.insert(expectedCalls.end(), { "cbus 1 1", "pulse '' 0 128", "cbus 1 0" });
+        expectedEvents.insert(expectedEvents.end(), { "pulse begins", "pulse ends" });
+    }
+    expectedEvents.push_back("end 0");
+    EXPECT_EQ(ft232.calls, expectedCalls);
+    EXPECT_EQ(events, expectedEvents);
+    w->FT232Reset = w->QxFT232a;
+}
+
+// Every way out of the path that does not upload again hands "UPLOAD" back; the tool's own words
+// are never shown.
+TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
+{
+    struct Case {
+        const char* name;
+        const char* programmer;
+        int answer;
+        const char* play;
+        const char* box;
+        const char* lastStep;
+        int calls;
+    };
+    const Case cases[] = {
+        { "no programmer", "", plat::IDYES, nullptr, "No available BRENVIK programmer", "status", 0 },
+        { "user abort", "BRV-USBASP", plat::IDNO, nullptr,
+            "Would you like upload BLS with hardware programmer, and set Fusebits ?",
+            "Upload HW - user abort", 0 },
+        { "tool failure", "BRV-USBASP", plat::IDYES,
+            "echo 'avrdude error: cannot find USB device TOOLTEXT' >&2; exit 1\n",
+            "Would you like upload BLS with hardware programmer, and set Fusebits ?",
+            "BRV-USBASP upload error", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew();
+        FakeAvrDude fake;
+        if (c.play)
+            fake.play(1, c.play);
+        if (*c.programmer)
+            listProgrammer(c.programmer);
+        answer = c.answer;
+        bool marqueeWhileAsking = false;
+        const plat::TMessageBoxHandler recording
+            = plat::SetMessageBoxHandler([&](const std::string& text, const std::string& caption, int) {
+                  boxes.emplace_back(text, caption);
+                  marqueeWhileAsking = w->pbarUpload->Infinite() && w->pbarUpload->Animated();
+                  return answer;
+              });
+        w->btnUpload->SetEnabled(false);
+        w->ProgramBootloaderHW();
+        ASSERT_TRUE(testenv::waitUntil([&] { return w->btnUpload->Enabled(); }, 30s)) << joined();
+        plat::SetMessageBoxHandler(recording);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front().first, c.box);
+        EXPECT_EQ(w->lbUploadStat1->Caption(), c.lastStep);
+        if (std::string(c.lastStep) != "status") {
+            EXPECT_TRUE(hasLine(c.lastStep)) << joined();
+            EXPECT_TRUE(marqueeWhileAsking);
+        }
+        EXPECT_FALSE(w->pbarUpload->Infinite());
+        EXPECT_TRUE(w->pbarUpload->Stacked());
+        EXPECT_EQ(joined().find("TOOLTEXT"), std::string::npos);
+        EXPECT_TRUE(testenv::staysQuiet([&] { return !w->QxAvrDude1->Running(); }));
+        EXPECT_EQ(fake.count(), c.calls);
+    }
+}
+
+// Debian's avrdude reads the stored definition of the board: a run fails for the missing device,
+// never for an unknown programmer id.
+TEST_F(HardwarePath, TheStoredDefinitionGivesTheRealToolTheBoardsProgrammerId)
+{
+    const std::string tool = plat::FindOnPath("avrdude");
+    if (tool.empty())
+        GTEST_SKIP() << "avrdude is not installed";
+    TQxAvrDude dude(nullptr);
+    std::string console;
+    int status = 1;
+    dude.OnConsole = [&](plat::TObject*, const std::string& text) { console += text; };
+    dude.OnActionEnd = [&](plat::TObject*, TADaction, int s) { status = s; };
+    dude.AvrDudePathName = tool;
+    dude.AvrFuseBits = " -C +\"" + w->avrdude_path
+        + "programmer.conf\" -p atmega644p -c BRV-FT232R -P usb:TESSALY-NO-SUCH-SERIAL  -B 2400  -V  -U "
+          "lfuse:w:0xF7:m";
+    dude.AVRDUDE_START("", "");
+    ASSERT_TRUE(testenv::waitUntil([&] { return status != 1; }, 60s));
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(console.find("avrdude error: "), std::string::npos) << console;
+    EXPECT_NE(console.find("BRV-FT232R"), std::string::npos) << console;
+    EXPECT_EQ(console.find("cannot find programmer id"), std::string::npos) << console;
+}
+
+// The reset the runner asks for, through the window's own FT232 component on a fake chip: CBUS1
+// low, bit 7 low for the pause and then high, CBUS1 high again.
+namespace {
+
+class BoardReset : public FirmwareWindow { };
+
+TEST_F(BoardReset, WindowResetDrivesTheBoardThroughTheFt232Component)
+{
+    FakeChipScope scope;
+    FakeFtdiChip& chip = *scope.chip;
+    chip.setDevices({ FakeFtdiChip::ft232r("A1", "/dev/ttyUSB0") });
+    ASSERT_EQ(w->FT232Reset, w->QxFT232a);
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        w->QxFT232a->DevicesChanged();
+        return w->QxFT232a->ActiveSerial() == "A1";
+    }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 1; }));
+    EXPECT_EQ(w->ComboBox3->Item(0), "BRV-FT232R");
+    chip.clearCalls();
+
+    w->QxAvrDude1NeedFT232RESET();
+
+    std::vector<std::pair<int, int>> modes;
+    for (const FakeFtdiChip::Call& c : chip.callsNamed("bitMode"))
+        modes.emplace_back(c.bytes[0], c.bytes[1]);
+    ASSERT_GE(modes.size(), 4u);
+    EXPECT_EQ(modes.front(), std::make_pair(0xF0, 0x20));
+    EXPECT_EQ(modes[1], std::make_pair(128, 1));
+    EXPECT_EQ(modes.back(), std::make_pair(0xF2, 0x20));
+    const std::vector<FakeFtdiChip::Call> writes = chip.callsNamed("write");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].bytes, std::vector<uint8_t> { 0 });
+    EXPECT_EQ(writes[1].bytes, std::vector<uint8_t> { 128 });
+    EXPECT_GE(writes[1].at - writes[0].at, 40ms);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// What each broken peer does to a download: it answers False, reports in order, leaves the target
+// as it was and no temporary file behind, and ends in bounded time.
+
+#include "NuNetWorld.h"
+
+#include "TimeFactor.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace nutest;
+
+// A listener on 127.0.0.1 whose accept queue is full: a further connect is never answered.
+class FullListener {
+public:
+    FullListener()
+    {
+        FListen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(FListen, 0);
+        socklen_t len = sizeof a;
+        getsockname(FListen, reinterpret_cast<sockaddr*>(&a), &len);
+        FPort = ntohs(a.sin_port);
+        // Park connections until one stays unanswered: the queue is then full.
+        for (int i = 0; i < 8; ++i) {
+            const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            FParked.push_back(s);
+            connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            pollfd p { s, POLLOUT, 0 };
+            if (poll(&p, 1, 200) == 0) {
+                FFull = true;
+                break;
+            }
+        }
+    }
+    ~FullListener()
+    {
+        for (const int s : FParked)
+            close(s);
+        close(FListen);
+    }
+    bool full() const { return FFull; }
+    int port() const { return FPort; }
+
+private:
+    int FListen = -1;
+    int FPort = 0;
+    bool FFull = false;
+    std::vector<int> FParked;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int closedPort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+struct Fault {
+    const char* name;
+    Transport transport;
+    // Sets the component up and answers the URL to fetch (the file "f.bin" is served).
+    std::function<std::string(RecordingUpdate&, const NetPeers&)> arrange;
+    std::vector<int> ids; // after 915
+    int firstError; // error code of the report after 915 (-1: not checked)
+};
+
+std::string httpPath(const NetPeers& p, const std::string& path)
+{
+    return p.http->base("http") + path;
+}
+
+std::vector<Fault> FaultTable()
+{
+    return {
+        { "server_down", Transport::Http,
+            [](RecordingUpdate&, const NetPeers&) {
+                return "http://127.0.0.1:" + std::to_string(closedPort()) + "/files/f.bin";
+            },
+            { 976, 917 }, 12029 },
+        { "not_found", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/files/missing.bin"); }, { 916 },
+            404 },
+        { "never_answers", Transport::Http,
+            [](RecordingUpdate& u, const NetPeers& p) {
+                u.ReceiveTimeOut = 300;
+                return httpPath(p, "/never/f.bin");
+            },
+            { 976, 917 }, 12002 },
+        { "silence_in_body", Transport::Http,
+            [](RecordingUpdate& u, const NetPeers& p) {
+                u.ReceiveTimeOut = 300;
+                return httpPath(p, "/silent-body/f.bin");
+            },
+            { 976 }, 12002 },
+        { "body_cut_short", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cut/f.bin"); }, { 908 }, 10 },
+        { "content_length_too_high", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/clhigh/f.bin"); }, { 908 }, 10 },
+        { "content_length_too_low", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cllow/s.bin"); }, { 908 }, 10 },
+        { "endless_headers", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/endless-headers/f.bin"); },
+            { 976, 917 }, 12152 },
+        { "redirect_loop", Transport::Http,
+            [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/loop/0"); }, { 976, 917 }, 12156 },
+        { "https_to_http", Transport::Https,
+            [](RecordingUpdate&, const NetPeers& p) {
+                return p.https->base("https") + "/to/" + p.http->base("http") + "/files/f.bin";
+            },
+            { 976, 917 }, 12156 },
+        { "ftp_file_missing", Transport::FtpPassive,
+            [](RecordingUpdate&, const NetPeers&) { return std::string("ftp://127.0.0.1/missing.bin"); },
+            { 925, 946, 976, 917 }, 18 },
+        { "ftp_folder_change_fails", Transport::FtpPassive,
+            [](RecordingUpdate& u, const NetPeers&) {
+                u.FTPDirectory = "no-such-folder";
+                return std::string("ftp://127.0.0.1/f.bin");
+            },
+            { 974, 975 }, 0 },
+        { "ftp_transfer_cut_short", Transport::FtpPassive,
+            [](RecordingUpdate&, const NetPeers&) { return std::string("ftp://127.0.0.1/cut-f.bin"); },
+            { 908 }, 10 },
+    };
+}
+
+class Faults : public NetTest, public ::testing::WithParamInterface<Fault> { };
+
+TEST_P(Faults, FalseReportsInOrderTargetKeptNothingLeft)
+{
+    const Fault& fault = GetParam();
+    peers().put("f.bin", pattern(20000));
+    peers().put("cut-f.bin", pattern(20000));
+    peers().put("s.bin", pattern(2000)); // arrives in one read with its head
+    ASSERT_TRUE(connect(fault.transport));
+    const std::string url = fault.arrange(update(), peers());
+    if (fault.transport == Transport::Http || fault.transport == Transport::Https) {
+        ASSERT_EQ(update().StartConnection(), 0); // the time-outs set above
+    }
+    const std::string name = update().URLtoFile(url);
+    testenv::writeFile(target(name), "old content");
+    update().ClearReports();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fetch(url));
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::vector<int> expected { 915 };
+    expected.insert(expected.end(), fault.ids.begin(), fault.ids.end());
+    EXPECT_EQ(update().Ids(), expected);
+    if (fault.firstError >= 0 && update().reports.size() > 1) {
+        EXPECT_EQ(update().reports[1].error, fault.firstError);
+    }
+    EXPECT_TRUE(testenv::readFile(target(name)) == "old content");
+    EXPECT_EQ(world.workListing(), std::vector<std::string>({ name }));
+    EXPECT_LT(took, std::chrono::seconds(20) * testenv::timeFactor());
+    // Without a status handler and not silent, a transport error is also shown in a box.
+    const bool transportError = std::find(expected.begin(), expected.end(), 976) != expected.end();
+    EXPECT_EQ(dialogs->errors.size(), transportError ? 1u : 0u);
+}
+
+std::string FaultName(const ::testing::TestParamInfo<Fault>& fault)
+{
+    return fault.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Faults, ::testing::ValuesIn(FaultTable()), FaultName);
+
+using ConnectTimeout = NetTest;
+
+TEST_F(ConnectTimeout, AFullAcceptQueueTimesOutAfterTimeOut)
+{
+    FullListener listener;
+    if (!listener.full())
+        GTEST_SKIP() << "the kernel kept accepting connections";
+    update().TimeOut = 300;
+    ASSERT_TRUE(connect(Transport::Http));
+    update().ClearReports();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fetch("http://127.0.0.1:" + std::to_string(listener.port()) + "/files/f.bin"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(update().Ids(), std::vector<int>({ 915, 976, 917 }));
+    EXPECT_EQ(update().reports[1].error, 12002);
+    EXPECT_GE(took, std::chrono::milliseconds(250));
+    EXPECT_LT(took, std::chrono::seconds(20) * testenv::timeFactor());
+}
+
+using ErrorBox = NetTest;
+
+TEST_F(ErrorBox, OnlyWithoutAStatusHandlerAndNotSilent)
+{
+    ASSERT_TRUE(connect(Transport::Http));
+    const std::string url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/files/f.bin";
+    update().UpdateUpdate = nuuSilent;
+    EXPECT_FALSE(fetch(url));
+    EXPECT_TRUE(dialogs->errors.empty());
+    update().UpdateUpdate = nuuPromptOnce;
+    std::vector<std::string> texts;
+    update().OnStatus = [&](plat::TObject*, const std::string& text, int, int) { texts.push_back(text); };
+    EXPECT_FALSE(fetch(url));
+    EXPECT_TRUE(dialogs->errors.empty());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                  "System error : A connection with the server could not be established"),
+        texts.end());
+    update().OnStatus = nullptr;
+    EXPECT_FALSE(fetch(url));
+    EXPECT_EQ(dialogs->errors,
+        std::vector<std::string>({ "A connection with the server could not be established" }));
+}
+
+} // namespace
