@@ -1,5 +1,6 @@
 #include "zip/ZVBaseArchiver.h"
 
+#include "platform/classes/Log.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -9,6 +10,8 @@
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVException.h"
 #include "zip/ZVUtils.h"
+
+#include <exception>
 
 namespace {
 
@@ -30,7 +33,12 @@ TZVBaseArchiver::TZVBaseArchiver(plat::TComponent* AOwner)
 TZVBaseArchiver::~TZVBaseArchiver()
 {
     FBusyDepth = 0;
-    CloseArchive();
+    try {
+        CloseArchive();
+    } catch (const std::exception& e) {
+        // Nobody is left to tell: the archive was put back as it was, and the log says why.
+        plat::LogError(std::string("Archive \"") + FFileName + "\" not updated: " + e.what());
+    }
 }
 
 void TZVBaseArchiver::SetCompressionLevel(TZVCompressionLevel Level)
@@ -290,17 +298,27 @@ void TZVBaseArchiver::CloseArchive()
         FProgressCancel = true;
         return;
     }
+    std::exception_ptr failure;
     if (FActive) {
+        // A pending transaction is committed; when that fails the archive is already rolled
+        // back, and the failure is raised once the archive is closed.
         try {
-            if (FCompressedStream && DMHandle && FCompressedStream->Size() == DMHandle->StubSize)
+            CommitUpdate();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            if (!failure && FCompressedStream && DMHandle && FCompressedStream->Size() == DMHandle->StubSize)
                 DMHandle->SaveDir(true, nullptr);
         } catch (...) {
-            // Closing never fails; a directory that cannot be written is given up.
+            // A new archive whose empty directory cannot be written is given up.
         }
         FActive = false;
     }
     ReleaseArchive();
     DMHandle.reset();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TZVBaseArchiver::SetInMemory(bool Value)

@@ -13,13 +13,16 @@
 #include "zip/ZVTypes.h"
 #include "zip/ZVVolumeNumberInfo.h"
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TZVDirManager;
 class TZVEntryReader;
 class TZVReadBuffer;
+class TZVEntryWriter;
 enum class TZVEntryStatus : uint8_t;
 namespace plat {
 class TSafeFolder;
@@ -151,6 +154,20 @@ public:
     // Entries that failed their check or could not be written in the last extraction or test.
     int FailedEntryCount() const { return FFailedEntries; }
 
+    // Adding entries under new names. Each runs in a transaction of its own, nested in the
+    // caller's when one runs; the outermost EndUpdate writes the archive. DateTime 0 is now.
+    void AddFiles();
+    void AddFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void AddFromStream(const std::string& FileName, plat::TStream& Stream, bool CopyToBuffer,
+        int64_t Position, int64_t Count, int Attr, time_t DateTime);
+    void AddFromBuffer(const std::string& FileName, const void* Buffer, int Count, int Attr, time_t DateTime);
+    void AddFromString(const std::string& FileName, const std::string& Text, int Attr, time_t DateTime);
+
+    // Transactions.
+    void BeginUpdate();
+    void EndUpdate();
+    void CancelUpdate();
+
 protected:
     virtual void UpdateCompressionMethod();
     virtual void DoOverallProgress(
@@ -169,6 +186,8 @@ protected:
     virtual void DoProcessVolumeFailure(
         TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeName, bool& Cancel);
     virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
+    virtual void DoStoreFile(
+        std::string& FileName, int& FileAttr, std::string& Comment, const std::string& OriginalFileName);
 
     bool isZIPFormat = false;
     uint16_t FCompressionMethod = kMethodUnset;
@@ -195,6 +214,10 @@ private:
     bool OEMFileNames() const override { return FOptions.OEMFileNames(); }
     bool OpenCorrupted() const override { return FOpenCorruptedArchives; }
     std::string SFXStubFile() const override { return FSFXStub; }
+    TZip64Mode Zip64Policy() const override { return FZip64Mode; }
+    bool UnicodeNameField() const override { return FUnicodeFilenames; }
+    TZVFileShareMode SourceShareMode() const override { return FOptions.ShareMode(); }
+    void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase) override;
 
     // Opening.
     void InternalOpen();
@@ -237,6 +260,31 @@ private:
         const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
     bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
     void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
+
+    // Adding (ZVBaseArchiverAdd.cpp): one entry under its stored name, the disk scan.
+    struct TNewEntry;
+    struct TScan;
+    int AddEntry(TNewEntry& E);
+    void RunOperation(const std::function<void()>& Work);
+    void AddFilesFromMasks(const std::vector<std::string>& Masks, int SearchAttr, bool Recurse,
+        const std::vector<std::string>& Exclusions);
+    void ScanFolder(TScan& S, const std::string& Folder, const std::string& Mask, bool Recursing);
+    void ConsiderFoundItem(TScan& S, const std::string& Path);
+    bool DiskNameMatchesMask(
+        const TScan& S, const std::string& Path, const std::string& Mask, bool IsFolder) const;
+
+    // The commit (ZVBaseArchiverCommit.cpp).
+    struct TCommit;
+    void CommitUpdate();
+    int FirstChangedIndex();
+    int64_t CommitBase(int k);
+    bool RewriteEntries(TCommit& C);
+    bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
+    void CopyEntry(TCommit& C, int Index);
+    void CommitToFile(TCommit& C);
+    void CommitInPlace(TCommit& C);
+    void FinishTransaction();
+    std::vector<std::unique_ptr<plat::TStream>> FOwnedSources; // data of entries not yet written
 
     // Busy bracket: a close asked for inside an event is done when the outermost operation ends.
     class TBusy;

@@ -4,6 +4,7 @@
 #include "platform/fs/FileStream.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
+#include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
 #include "zip/ZVSignatureScanner.h"
 #include "zip/ZVUnicodeExtendedInfo.h"
@@ -94,19 +95,13 @@ std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, 
     return NameFromAnsiOrUtf8(bytes, utf8);
 }
 
-std::string TZVDirManager::EncodeName(const std::string& name, uint16_t& flags) const
+std::string TZVDirManager::EncodeName(const TDirItem& item, uint16_t& flags) const
 {
-    bool utf8 = false;
-    std::string bytes = NameToAnsiOrUtf8(name, utf8);
-    if (flags & kFlagUtf8)
-        return name; // a name flagged UTF-8 stays UTF-8, or other readers would misread it
-    if (utf8) {
-        flags |= kFlagUtf8;
-        return bytes;
-    }
-    if (FContext.OEMFileNames())
-        bytes = plat::AnsiToOem(bytes);
-    return bytes;
+    // An entry keeps the bytes it was read with, so its central name stays its local name.
+    const bool renamed = item.Modified && item.Operation == TZVProcessOperation::poRename;
+    if (!item.StoredName.empty() && !renamed)
+        return item.StoredName;
+    return StoredNameBytes(item.Name, flags);
 }
 
 bool TZVDirManager::ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record)
@@ -344,6 +339,7 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         item.CompressionMethod = item.CentralDir.compMethod;
         const std::string rawName = takeString(item.CentralDir.nameLength);
         item.Name = DecodeName(rawName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
+        item.StoredName = rawName;
         extra.resize(item.CentralDir.extraLength);
         take(extra.data(), extra.size());
         ParseExtraFields(item, extra.data(), extra.size(), rawName);
@@ -499,14 +495,19 @@ bool TZVDirManager::OffsetsIncludeStub()
 
 void TZVDirManager::ApplyStubOffset()
 {
+    // Folder entries move too: a directory written back must not point them into the stub.
     for (int i = 0; i < CDir.Count(); ++i) {
         TDirItem& item = CDir.GetItemPtr(i);
-        if (item.IsFolder() || item.Damaged)
+        if (item.Damaged)
             continue;
-        if (item.CentralDir.relOffsetLH == kMarker32)
-            item.Zip64ExtInfo.relOffsetLH += static_cast<uint64_t>(StubSize);
-        else
-            item.CentralDir.relOffsetLH += static_cast<uint32_t>(StubSize);
+        const uint64_t moved = item.LocalHeaderOffset() + static_cast<uint64_t>(StubSize);
+        if (item.CentralDir.relOffsetLH == kMarker32 || moved >= static_cast<uint64_t>(kLimit32)) {
+            item.bHugeFile = true;
+            item.CentralDir.relOffsetLH = kMarker32;
+            item.Zip64ExtInfo.relOffsetLH = moved;
+        } else {
+            item.CentralDir.relOffsetLH = static_cast<uint32_t>(moved);
+        }
     }
 }
 
@@ -606,7 +607,7 @@ void TZVDirManager::AppendCentralHeader(TDirItem& item, plat::TStream& dir)
         if (block.headerID != kExtraZip64)
             extraSize += kExtraBlockHeaderSize + block.pData.size();
     cd.extraLength = static_cast<uint16_t>(std::min<size_t>(extraSize, kLimit16));
-    const std::string nameBytes = EncodeName(item.Name, cd.genPurposeFlag);
+    const std::string nameBytes = EncodeName(item, cd.genPurposeFlag);
     cd.nameLength = static_cast<uint16_t>(std::min<size_t>(nameBytes.size(), kLimit16));
     cd.commentLength = static_cast<uint16_t>(std::min<size_t>(item.Comment.size(), kLimit16));
     uint8_t raw[TZVZipCentralDir::kSize];

@@ -85,6 +85,6 @@ private:
     void WriteEndRecords(int64_t DirStart, int32_t V0);
     void WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1);
     std::string DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const;
-    std::string EncodeName(const std::string& name, uint16_t& flags) const;
+    std::string EncodeName(const TDirItem& item, uint16_t& flags) const;
     bool Spanning() const;
 };

@@ -99,6 +99,7 @@ int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
         || !Scanner().Peek(P + TZVLocalHeader::kSize + lh.nameLength, extra.data(), lh.extraLength))
         return P + 4; // the caller made sure the header is whole
     item.Name = DecodeName(name, lh.genPurposeFlag, cd.versionMadeBy);
+    item.StoredName = name;
     // An empty entry is a folder only when its name says so; an empty file stays a file.
     const bool folderName = !item.Name.empty() && (item.Name.back() == '/' || item.Name.back() == '\\');
     cd.externalAttr = (lh.unCompSize != 0 || (lh.genPurposeFlag & kFlagDataDescriptor) || !folderName)

@@ -58,4 +58,15 @@ public:
     virtual bool OpenCorrupted() const = 0;
     // The self-extractor stub written in front of a new archive ("" for none).
     virtual std::string SFXStubFile() const = 0;
+
+    // Writing entries: when sizes and offsets take Zip64 form, whether names also go into the
+    // engine's Unicode name field, how source files are shared while they are read, and the
+    // start and end of one entry (the sink may cancel at either).
+    virtual TZip64Mode Zip64Policy() const { return TZip64Mode::zmAuto; }
+    virtual bool UnicodeNameField() const { return false; }
+    virtual TZVFileShareMode SourceShareMode() const { return TZVFileShareMode::smShareDenyNone; }
+    virtual void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase)
+    {
+        (void)Name, (void)Operation, (void)Phase;
+    }
 };

@@ -42,6 +42,7 @@ enum TZVNativeError : int {
     zneUpdateNotEnded = 26, // reading while an update is open
     zneInMemoryCreateOnly = 28, // an in-memory archive can only be created
     zneInMemoryNoFileName = 29, // an in-memory archive saved without a file name
+    zneReadOnlyUpdate = 32, // a transaction on an archive opened for reading only
     zneCannotOpenSource = 33, // the source file of a new entry cannot be opened
     zneCompressedSize = 34, // a compressor read fewer bytes than the source has
     zneNoLocalHeader = 35, // a rebuild finds no local header at all
@@ -61,6 +62,7 @@ enum TZVNativeError : int {
     zneNameKeyGap = 58, // entry array: a name key beyond the list's end
     zneNameTaken = 59, // entry array: the entry's name belongs to another index
     zneNameTooLong = 61, // a name or path is too long
+    zneMultipleTransactions = 62, // a second transaction on a multi-volume archive
     zneDiskFull = 65, // the disk is full and nobody may be asked
 };
 

@@ -226,6 +226,7 @@ struct TZVExtraFieldDataBlock {
 struct TDirItem {
     TZVZipCentralDir CentralDir;
     std::string Name; // UTF-8, "/" separators as stored
+    std::string StoredName; // the name's bytes as the archive holds them; "" for new entries
     std::string OldName;
     std::string Comment; // raw bytes
     std::vector<TZVExtraFieldDataBlock> ExtraFields;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -50,6 +51,18 @@ TEST(FuzzRegressions, HarnessesReadBuiltArchives)
         RunBoth(bytes);
         for (size_t cut = 1; cut < bytes.size(); cut += 7)
             RunBoth(bytes.substr(0, cut));
+    }
+}
+
+TEST(FuzzRegressions, RoundTripHarnessOverRandomInputs)
+{
+    // The harness aborts on any difference; here it sees inputs of every shape once.
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        std::string input(static_cast<size_t>(rng() % 600), '\0');
+        for (char& c : input)
+            c = static_cast<char>(rng());
+        FuzzRoundTrip(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     }
 }
 

@@ -227,7 +227,6 @@ public:
     // False otherwise with the last error 8192 + the exit code.
     bool RunAndWait(const std::string& CommandLine, bool ShowWindow, const std::string& Message,
         const std::string& Caption, bool ShowAnimation);
-    virtual void DoPostUpdateInfo();
     // Whether control-file actions may start programs: a control file from a local folder or
     // fetched over HTTPS with the certificate check on.
     bool ProgramsAllowed() const;

@@ -127,8 +127,3 @@ int TNetUpdate::UpdateActions()
     DoStatus(948, "", 3, 0);
     return 0;
 }
-
-void TNetUpdate::DoPostUpdateInfo()
-{
-    // The network transport sends the post; a build without one has nothing to send it with.
-}

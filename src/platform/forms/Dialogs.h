@@ -61,6 +61,7 @@ enum class TMsgDlgBtn {
     mbNoToAll,
     mbYesToAll
 };
+// Modal results of dialogs, forms and buttons.
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;

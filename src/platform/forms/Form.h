@@ -5,6 +5,7 @@
 // form is whole (TApplication::CreateForm calls AfterConstruction).
 
 #include "platform/forms/Control.h"
+#include "platform/forms/Dialogs.h" // the modal results (mrOk, ...) forms and buttons answer
 #include "platform/forms/Messages.h"
 
 #include <functional>
@@ -39,11 +40,6 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
 class TFormHook;
-
-// Modal results of forms and buttons.
-inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
 
 class TForm : public TControl {
 public:

@@ -241,4 +241,9 @@ bool TFileStream::SetFileDate(int32_t dosDateTime)
     return ModificationTimes(dosDateTime, times) && ::futimens(FHandle, times) == 0;
 }
 
+bool TFileStream::LockShare(uint16_t mode)
+{
+    return TakeShareLocks(FHandle, WishFor(mode));
+}
+
 } // namespace plat

@@ -50,6 +50,8 @@ public:
     // Sets the file's modification time to a DOS date-time (the access time stays); false when
     // the value is not a valid date or the time cannot be set.
     bool SetFileDate(int32_t dosDateTime);
+    // Takes the share locks that opening with mode would take; false on a conflict.
+    bool LockShare(uint16_t mode);
 
     // Takes over an open handle (closed with the stream).
     static TFileStream* Adopt(int handle, const std::string& fileName)

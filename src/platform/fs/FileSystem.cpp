@@ -268,6 +268,28 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     return std::string(buf.data());
 }
 
+TPathInfo PathInfo(const std::string& path)
+{
+    TPathInfo info;
+    struct stat st { };
+    if (::lstat(path.c_str(), &st) != 0)
+        return info;
+    info.link = S_ISLNK(st.st_mode);
+    if (info.link && ::stat(path.c_str(), &st) != 0)
+        return info;
+    info.exists = true;
+    info.regular = S_ISREG(st.st_mode);
+    info.folder = S_ISDIR(st.st_mode);
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.mode = st.st_mode;
+    info.size = st.st_size;
+    info.time = static_cast<int32_t>(UnixToDosDateTime(st.st_mtime));
+    const std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
+    info.attr = AttributesForMode(name.c_str(), st.st_mode);
+    return info;
+}
+
 std::string CreateUniqueFolder(const std::string& folder, const std::string& prefix)
 {
     std::string templ = IncludeTrailingPathDelimiter(folder) + prefix + "XXXXXX";

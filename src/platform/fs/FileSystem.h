@@ -59,6 +59,22 @@ std::string CreateUniqueFolder(const std::string& folder, const std::string& pre
 // file beside newName that then takes its name, and the old one is removed.
 bool MoveFileReplacing(const std::string& oldName, const std::string& newName);
 
+// What a path names, as the archive scan needs it: its type and identity, and whether the path
+// itself is a symbolic link (the rest describes what the link names).
+struct TPathInfo {
+    bool exists = false;
+    bool link = false;
+    bool regular = false;
+    bool folder = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint32_t mode = 0; // file type and permission bits
+    int64_t size = 0;
+    int32_t time = 0; // DOS date-time
+    int attr = 0; // DOS attributes
+};
+TPathInfo PathInfo(const std::string& path);
+
 struct TSearchRec {
     std::string Name;
     int Attr = 0; // DOS attributes

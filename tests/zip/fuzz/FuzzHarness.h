@@ -9,3 +9,6 @@
 void FuzzDirectory(const uint8_t* data, size_t size);
 // Loads the archive and reads, tests and password-checks its entries.
 void FuzzEntries(const uint8_t* data, size_t size);
+// Writes entries decoded from the input (names, data, attributes, compression and Zip64 modes)
+// into a memory archive, reads it back and aborts when anything differs.
+void FuzzRoundTrip(const uint8_t* data, size_t size);

@@ -1,0 +1,150 @@
+#include "platform/fs/ReplacementFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::string RealTarget(const std::string& path)
+{
+    char buf[PATH_MAX];
+    // A missing target is replaced under its own name.
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path)
+{
+    return what + " \"" + path + "\". " + std::strerror(errno);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+TReplacementFile::TReplacementFile(const std::string& target)
+    : FTarget(RealTarget(target))
+    , FFolder(FolderOf(FTarget))
+{
+    struct stat old { };
+    const bool exists = ::stat(FTarget.c_str(), &old) == 0;
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
+    int fd = ::open(FFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd < 0) {
+        // No nameless files here: a hidden unique name beside the target.
+        const size_t slash = FTarget.rfind('/');
+        std::string name
+            = FFolder + "/." + FTarget.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw EFCreateError(ErrnoText("Cannot create a new file beside", FTarget));
+        FNamed = name;
+    }
+    // The new file keeps the old one's permissions and, where allowed, its owner.
+    if (exists) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed to give the file away: it stays the writer's.
+        }
+        ::fchmod(fd, mode);
+    }
+    struct stat st { };
+    ::fstat(fd, &st);
+    FDevice = st.st_dev;
+    FInode = st.st_ino;
+    FStream.reset(TFileStream::Adopt(fd, FNamed.empty() ? FTarget : FNamed));
+}
+
+TReplacementFile::~TReplacementFile()
+{
+    Discard();
+}
+
+void TReplacementFile::Discard()
+{
+    FStream.reset();
+    if (!FNamed.empty()) {
+        ::unlink(FNamed.c_str());
+        FNamed.clear();
+    }
+}
+
+void TReplacementFile::CopyFront(TFileStream& source, int64_t count)
+{
+    const int out = FStream->Handle();
+    off_t inPos = 0, outPos = 0;
+    while (inPos < count) {
+        const ssize_t n
+            = ::copy_file_range(source.Handle(), &inPos, out, &outPos, static_cast<size_t>(count - inPos), 0);
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            throw EReadError();
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
+            throw EWriteError();
+        // The kernel cannot copy between these files: copy through a buffer.
+        std::vector<uint8_t> buf(1 << 20);
+        source.SetPosition(inPos);
+        FStream->SetPosition(outPos);
+        while (inPos < count) {
+            const int64_t want = std::min<int64_t>(static_cast<int64_t>(buf.size()), count - inPos);
+            source.ReadBuffer(buf.data(), want);
+            FStream->WriteBuffer(buf.data(), want);
+            inPos += want;
+        }
+        outPos = inPos;
+    }
+    FStream->SetPosition(outPos);
+}
+
+std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
+{
+    if (!FStream->FlushBuffers())
+        throw EStreamError(ErrnoText("Cannot flush the new content of", FTarget));
+    if (!FStream->LockShare(shareMode))
+        throw EStreamError("Cannot lock the new content of \"" + FTarget + "\"");
+    if (FNamed.empty()) {
+        // A nameless file gets a name first; rename then puts it in place in one step.
+        std::string name = FFolder + "/.zv-new-XXXXXX";
+        const int probe = ::mkstemp(name.data());
+        if (probe < 0)
+            throw EStreamError(ErrnoText("Cannot name the new content of", FTarget));
+        ::close(probe);
+        ::unlink(name.c_str());
+        const std::string self = "/proc/self/fd/" + std::to_string(FStream->Handle());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            throw EStreamError(ErrnoText("Cannot name the new content of", FTarget));
+        FNamed = name;
+    }
+    if (std::rename(FNamed.c_str(), FTarget.c_str()) != 0)
+        throw EStreamError(ErrnoText("Cannot put the new content in place of", FTarget));
+    FNamed.clear();
+    SyncFolder(FFolder);
+    return std::move(FStream);
+}
+
+} // namespace plat

@@ -1,0 +1,50 @@
+#pragma once
+// TReplacementFile: the new content of a file, written beside it and put in its place in one
+// rename, so that a crash or a full disk at any moment leaves either the old or the new file.
+// The new file has no name while it is written (O_TMPFILE) where the file system allows it,
+// else a hidden unique name that is removed when the replacement is given up.
+
+#include "platform/fs/FileStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class TReplacementFile {
+public:
+    // Creates the new file in the folder of target (of the file a symbolic link names) with
+    // target's permission bits and owner. Raises EFCreateError when it cannot be made.
+    explicit TReplacementFile(const std::string& target);
+    // Gives the new file up unless Commit ran.
+    ~TReplacementFile();
+    TReplacementFile(const TReplacementFile&) = delete;
+    TReplacementFile& operator=(const TReplacementFile&) = delete;
+
+    TFileStream& Stream() { return *FStream; }
+    // The new file's identity, for scans that must not take it as a source.
+    uint64_t Device() const { return FDevice; }
+    uint64_t Inode() const { return FInode; }
+
+    // Copies the first count bytes of source to the new file's start, in the kernel where it can
+    // (copy_file_range), and leaves the new file positioned behind them.
+    void CopyFront(TFileStream& source, int64_t count);
+
+    // Flushes the new file, takes the share locks of shareMode on it, renames it over the target
+    // and flushes the folder. Answers the new file's stream; raises EStreamError and leaves the
+    // target untouched when any step before the rename fails.
+    std::unique_ptr<TFileStream> Commit(uint16_t shareMode);
+
+private:
+    void Discard();
+
+    std::string FTarget; // the real file (symbolic links resolved)
+    std::string FFolder;
+    std::string FNamed; // the new file's name when it has one, else ""
+    std::unique_ptr<TFileStream> FStream;
+    uint64_t FDevice = 0;
+    uint64_t FInode = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,375 @@
+#include "zip/ZVEntryWriter.h"
+
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileStream.h"
+#include "zip/ZVDeflate.h"
+#include "zip/ZVEngineContext.h"
+#include "zip/ZVException.h"
+#include "zip/ZVText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+constexpr uint32_t kTypeMask = 0170000;
+constexpr uint32_t kRegularFile = 0100000;
+constexpr uint32_t kFolderType = 0040000;
+constexpr uint32_t kWriteBits = 0222;
+constexpr int kZip64LocalFieldSize = kExtraBlockHeaderSize + 16;
+
+// The most raw deflate can make of Size bytes in chunks of ChunkSize: zlib's own bound plus the
+// empty stored block that ends each sync-flushed chunk.
+uint64_t CompressedBound(uint64_t Size, uint64_t ChunkSize)
+{
+    const uint64_t chunks = Size / ChunkSize + 1;
+    return Size + (Size >> 12) + (Size >> 14) + (Size >> 25) + 13 + 5 * chunks;
+}
+
+bool IsAscii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+uint16_t ShareModeFlags(TZVFileShareMode ShareMode)
+{
+    switch (ShareMode) {
+    case TZVFileShareMode::smShareExclusive:
+        return plat::fmShareExclusive;
+    case TZVFileShareMode::smShareDenyWrite:
+        return plat::fmShareDenyWrite;
+    case TZVFileShareMode::smShareDenyRead:
+        return plat::fmShareDenyRead;
+    case TZVFileShareMode::smShareDenyNone:
+        return plat::fmShareDenyNone;
+    default:
+        return plat::fmShareCompat;
+    }
+}
+
+uint32_t EntryAttributes(uint32_t Attr, bool IsFolder)
+{
+    uint32_t mode = Attr >> 16;
+    if (mode == 0) {
+        mode = IsFolder ? (kFolderType | 0755) : (kRegularFile | 0644);
+        if (Attr & plat::faReadOnly)
+            mode &= ~kWriteBits;
+    }
+    // Only the file type and the permission bits travel.
+    mode &= kTypeMask | 0777;
+    if ((mode & kTypeMask) == 0)
+        mode |= IsFolder ? kFolderType : kRegularFile;
+    return (Attr & 0xFFFF) | mode << 16;
+}
+
+std::string StoredNameBytes(const std::string& Name, uint16_t& Flags)
+{
+    if (!IsAscii(Name))
+        Flags |= kFlagUtf8;
+    return Name;
+}
+
+void CheckStoredName(const std::string& Name, const plat::TComponent* Source)
+{
+    if (static_cast<int64_t>(Name.size()) > kMaxStoredNameBytes)
+        throw EZVException(zneNameTooLong, { Name }, Source);
+    bool bad = Name.empty() || Name.front() == '/' || Name.find('\0') != std::string::npos
+        || Name.find('\\') != std::string::npos || (Name.size() >= 2 && Name[1] == ':');
+    size_t start = 0;
+    while (!bad && start < Name.size()) {
+        const size_t end = std::min(Name.find('/', start), Name.size());
+        bad = Name.compare(start, end - start, "..") == 0;
+        start = end + 1;
+    }
+    // Extraction would refuse such a name: it is not stored in the first place.
+    if (bad)
+        throw EZVException(zneCannotCreateFile, { Name }, Source);
+}
+
+TZVEntryWriter::TZVEntryWriter(TZVEngineContext& Context)
+    : FContext(Context)
+{
+}
+
+TZVEntryWriter::~TZVEntryWriter() = default;
+
+plat::TStream* TZVEntryWriter::OpenSource(TDirItem& Item, int64_t& Size)
+{
+    Size = 0;
+    if (Item.Stream) {
+        FSourceKeptPosition = Item.Stream->Position();
+        Item.Stream->SetPosition(Item.Position);
+        Size = static_cast<int64_t>(Item.UncompressedSize());
+        return Item.Stream;
+    }
+    if (Item.IsFolder())
+        return nullptr;
+    if (Item.SrcFileName.size() >= PATH_MAX)
+        throw EZVException(zneNameTooLong, { Item.SrcFileName }, FContext.ErrorSource());
+    FSourceFile.reset(plat::TFileStream::TryOpen(
+        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.SourceShareMode())));
+    if (!FSourceFile)
+        throw EZVException(zneCannotOpenSource, { Item.SrcFileName }, FContext.ErrorSource());
+    Size = FSourceFile->Size();
+    return FSourceFile.get();
+}
+
+void TZVEntryWriter::ReleaseEntrySource(TDirItem& Item)
+{
+    if (Item.Stream)
+        Item.Stream->SetPosition(FSourceKeptPosition);
+    FSourceFile.reset();
+}
+
+void TZVEntryWriter::AppendUnicodeField(TDirItem& Item, std::string& LocalExtra) const
+{
+    const std::u16string units = Utf8ToUtf16(Item.Name);
+    const size_t dataSize = 8 + 2 * units.size();
+    // A name too long for the field is still stored whole in the name itself.
+    if (dataSize > kLimit16 - kZip64LocalFieldSize)
+        return;
+    TZVExtraFieldDataBlock block;
+    block.headerID = kExtraUnicodeName;
+    block.dataSize = static_cast<uint16_t>(dataSize);
+    block.pData.resize(dataSize);
+    std::memcpy(block.pData.data(), "NUCX", 4);
+    PutLE32(block.pData.data() + 4, static_cast<uint32_t>(units.size()));
+    for (size_t i = 0; i < units.size(); ++i)
+        PutLE16(block.pData.data() + 8 + 2 * i, static_cast<uint16_t>(units[i]));
+    uint8_t head[kExtraBlockHeaderSize];
+    PutLE16(head, block.headerID);
+    PutLE16(head + 2, block.dataSize);
+    LocalExtra.append(reinterpret_cast<const char*>(head), sizeof head);
+    LocalExtra.append(reinterpret_cast<const char*>(block.pData.data()), dataSize);
+    Item.ExtraFields.push_back(std::move(block));
+}
+
+bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
+{
+    const std::string progressName = Item.SrcFileName.empty() ? Item.Name : Item.SrcFileName;
+    FContext.EntryPhase(progressName, Item.Operation, TZVProgressPhase::ppStart);
+    if (FContext.Cancelled())
+        return false;
+    struct TRelease {
+        TZVEntryWriter& w;
+        TDirItem& item;
+        ~TRelease() { w.ReleaseEntrySource(item); }
+    } release { *this, Item };
+
+    TZVZipCentralDir& cd = Item.CentralDir;
+    const TZip64Mode zip64 = FContext.Zip64Policy();
+    const bool always = zip64 == TZip64Mode::zmAlways;
+    const std::string nameBytes = StoredNameBytes(Item.Name, cd.genPurposeFlag);
+    if (static_cast<int64_t>(nameBytes.size()) > kMaxStoredNameBytes)
+        throw EZVException(zneNameTooLong, { Item.Name }, FContext.ErrorSource());
+    int64_t Size = 0;
+    plat::TStream* source = OpenSource(Item, Size);
+    Item.bHugeFile = false;
+    Item.Zip64ExtInfo = TZVZip64ExtendedInfo();
+    // A retried entry starts again without the fields of its earlier attempt.
+    std::erase_if(Item.ExtraFields, [](const TZVExtraFieldDataBlock& b) {
+        return b.headerID == kExtraUnicodeName || b.headerID == kExtraZip64;
+    });
+    const int64_t offset = Output.Position();
+    const bool hugeOffset = offset >= kLimit32 || always;
+    const uint64_t chunk = BufferSizeForMode(Item.CompressionMode);
+    // The local Zip64 field is reserved whenever the sizes may need it.
+    const bool localZip64 = source
+        && (always || Size >= kLimit32 || CompressedBound(static_cast<uint64_t>(Size), chunk) >= kLimit32);
+    const bool needsZip64 = hugeOffset || (source && (always || Size >= kLimit32));
+    if (zip64 == TZip64Mode::zmDisabled && needsZip64)
+        throw EZVException(zneZip64NeededBefore, { progressName }, FContext.ErrorSource());
+    const bool reserve = localZip64 && zip64 != TZip64Mode::zmDisabled;
+    if (hugeOffset) {
+        Item.bHugeFile = true;
+        cd.relOffsetLH = kMarker32;
+        Item.Zip64ExtInfo.relOffsetLH = static_cast<uint64_t>(offset);
+    } else {
+        cd.relOffsetLH = static_cast<uint32_t>(offset);
+    }
+    cd.versionMadeBy = kVersionMadeByUnix;
+    cd.extractVersion = reserve || hugeOffset ? kZip64Version : kVersionNeededDefault;
+    if (!source || Size == 0) {
+        cd.compMethod = kMethodStored;
+        Item.CompressionMethod = kMethodStored;
+    }
+
+    TZVLocalHeader lh;
+    lh.signature = kLocalHeaderSignature;
+    lh.versionNeeded = cd.extractVersion;
+    lh.genPurposeFlag = cd.genPurposeFlag;
+    lh.compMethod = cd.compMethod;
+    lh.lastModTime = cd.lastModTime;
+    lh.lastModDate = cd.lastModDate;
+    lh.compSize = lh.unCompSize = reserve ? kMarker32 : 0;
+    lh.nameLength = static_cast<uint16_t>(nameBytes.size());
+    std::string extra(reserve ? kZip64LocalFieldSize : 0, '\0');
+    if (FContext.UnicodeNameField())
+        AppendUnicodeField(Item, extra);
+    lh.extraLength = static_cast<uint16_t>(extra.size());
+    uint8_t raw[TZVLocalHeader::kSize];
+    lh.Save(raw);
+    Output.WriteBuffer(raw, sizeof raw);
+    Output.WriteBuffer(nameBytes.data(), static_cast<int64_t>(nameBytes.size()));
+    Output.WriteBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+
+    if (source) {
+        if (!CompressEntry(*source, Output, Size, Item))
+            return false;
+    } else {
+        cd.crc32 = 0;
+        cd.compSize = cd.unCompSize = 0;
+    }
+    if (source) {
+        // The header again, now with the CRC-32 and the sizes.
+        const int64_t end = Output.Position();
+        lh.crc32 = cd.crc32;
+        lh.compMethod = cd.compMethod;
+        if (!reserve) {
+            lh.compSize = cd.compSize;
+            lh.unCompSize = cd.unCompSize;
+        }
+        lh.Save(raw);
+        Output.SetPosition(offset);
+        Output.WriteBuffer(raw, sizeof raw);
+        if (reserve) {
+            uint8_t z[kZip64LocalFieldSize];
+            PutLE16(z, kExtraZip64);
+            PutLE16(z + 2, 16);
+            PutLE64(z + 4, static_cast<uint64_t>(Size));
+            PutLE64(z + 12, Item.CompressedSize());
+            Output.SetPosition(offset + TZVLocalHeader::kSize + static_cast<int64_t>(nameBytes.size()));
+            Output.WriteBuffer(z, sizeof z);
+        }
+        Output.SetPosition(end);
+    }
+    FContext.EntryPhase(progressName, Item.Operation, TZVProgressPhase::ppEnd);
+    return true;
+}
+
+bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item)
+{
+    TZVZipCentralDir cd = Item.CentralDir;
+    int64_t Processed = 0, Compressed = 0;
+    uint32_t Crc = 0xFFFFFFFF;
+    const bool done = DeflateEntryData(Source, Dest, Size, Item, Processed, Compressed, Crc);
+    FProcessedBytes += Processed;
+    if (!done || Processed != Size) {
+        Item.CentralDir = cd;
+        if (FContext.Cancelled())
+            return false;
+        throw EZVException(zneCompressedSize, { Size, Processed }, FContext.ErrorSource());
+    }
+    const bool always = FContext.Zip64Policy() == TZip64Mode::zmAlways;
+    cd = Item.CentralDir;
+    if (Compressed >= kLimit32 || always) {
+        Item.bHugeFile = true;
+        cd.compSize = kMarker32;
+        Item.Zip64ExtInfo.compSize = static_cast<uint64_t>(Compressed);
+    } else {
+        cd.compSize = static_cast<uint32_t>(Compressed);
+    }
+    if (Size >= kLimit32 || always) {
+        Item.bHugeFile = true;
+        cd.unCompSize = kMarker32;
+        Item.Zip64ExtInfo.uncompSize = static_cast<uint64_t>(Size);
+    } else {
+        cd.unCompSize = static_cast<uint32_t>(Size);
+    }
+    cd.crc32 = ~Crc;
+    if (Size == 0) {
+        cd.compMethod = kMethodStored;
+        Item.CompressionMethod = kMethodStored;
+    }
+    Item.CentralDir = cd;
+    if (Item.bHugeFile && FContext.Zip64Policy() == TZip64Mode::zmDisabled)
+        throw EZVException(zneZip64NeededAfter, { Item.SrcFileName }, FContext.ErrorSource());
+    return true;
+}
+
+bool TZVEntryWriter::WriteWithDiskFullRetry(plat::TStream& Dest, const uint8_t* Data, int64_t Count)
+{
+    while (Count > 0) {
+        const int64_t n = Dest.Write(Data, Count);
+        if (n > 0) {
+            Data += n;
+            Count -= n;
+            continue;
+        }
+        if (!FContext.RetryAfterDiskFull(-1))
+            return false;
+    }
+    return true;
+}
+
+// One raw deflate stream (no zlib header or trailer) kept across the chunks of an entry.
+struct TZVEntryWriter::TDeflater {
+    z_stream zs {};
+    bool open = false;
+    explicit TDeflater(int level)
+    {
+        open = deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~TDeflater()
+    {
+        if (open)
+            deflateEnd(&zs);
+    }
+    TDeflater(const TDeflater&) = delete;
+    TDeflater& operator=(const TDeflater&) = delete;
+};
+
+bool TZVEntryWriter::DeflateEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size,
+    TDirItem& Item, int64_t& Processed, int64_t& Compressed, uint32_t& Crc)
+{
+    const bool stored = Item.CompressionMethod == kMethodStored || Item.CompressionMode == 0;
+    const int64_t chunk = BufferSizeForMode(Item.CompressionMode);
+    std::vector<uint8_t> in(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(Size, 1), chunk)));
+    std::vector<uint8_t> out;
+    std::unique_ptr<TDeflater> deflater;
+    if (!stored) {
+        deflater = std::make_unique<TDeflater>(Item.CompressionMode);
+        if (!deflater->open)
+            return false;
+        out.resize(static_cast<size_t>(CompressedBound(in.size(), in.size())));
+    }
+    const std::string name = Item.SrcFileName.empty() ? Item.Name : Item.SrcFileName;
+    while (Processed < Size) {
+        if (Processed > 0)
+            FContext.EntryProgress(name, Item.Operation, static_cast<double>(Processed) / Size);
+        if (FContext.Cancelled())
+            return false;
+        const int64_t n = std::min<int64_t>(chunk, Size - Processed);
+        if (Source.Read(in.data(), n) != n)
+            return false;
+        Crc = UpdateCrc32(Crc, in.data(), static_cast<size_t>(n));
+        const bool last = Processed + n == Size;
+        if (stored) {
+            if (!WriteWithDiskFullRetry(Dest, in.data(), n))
+                return false;
+            Compressed += n;
+            Processed += n;
+            continue;
+        }
+        z_stream& zs = deflater->zs;
+        zs.next_in = in.data();
+        zs.avail_in = static_cast<uInt>(n);
+        int rc;
+        do {
+            zs.next_out = out.data();
+            zs.avail_out = static_cast<uInt>(out.size());
+            rc = CheckCompressResult(deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH));
+            const int64_t made = static_cast<int64_t>(out.size() - zs.avail_out);
+            if (!WriteWithDiskFullRetry(Dest, out.data(), made))
+                return false;
+            Compressed += made;
+        } while (last ? rc != Z_STREAM_END : zs.avail_out == 0);
+        Processed += n;
+    }
+    return true;
+}

@@ -1,0 +1,160 @@
+// Adding a generated corpus (about 220 MB in 3,000 files of mixed compressibility) to a new
+// archive at modes 1 and 6, against zip -1 / zip -6 and single-threaded 7z at its fastest level,
+// in the same run. Each method runs three times, interleaved; the best time counts. Ratios are
+// engine / peer, for time and for archive size.
+
+#include "ZipTestSupport.h"
+#include "platform/classes/Component.h"
+#include "zip/ZipVault.h"
+
+#include "TestEnv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ziptest::Quote;
+using ziptest::Shell;
+
+struct Corpus {
+    testenv::TempDir dir;
+    std::string source;
+    int64_t bytes = 0;
+    int files = 0;
+};
+
+Corpus& TheCorpus()
+{
+    static Corpus c;
+    static bool made = [] {
+        Corpus& k = c;
+        const std::string src = k.dir.file("src");
+        std::mt19937_64 rng(42);
+        std::lognormal_distribution<double> size(10.0, 1.6);
+        const std::string words[]
+            = { "clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm " };
+        while (k.bytes < 220LL << 20) {
+            const std::string folder = src + "/d" + std::to_string(k.files / 100);
+            fs::create_directories(folder);
+            const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
+            std::string data(n, '\0');
+            switch (k.files % 3) {
+            case 0: // text
+                for (size_t i = 0; i < n;) {
+                    const std::string& w = words[rng() % 7];
+                    for (size_t j = 0; j < w.size() && i < n; ++j)
+                        data[i++] = w[j];
+                }
+                break;
+            case 1: // incompressible
+                for (auto& ch : data)
+                    ch = static_cast<char>(rng());
+                break;
+            default: // repeated blocks with noise
+                for (size_t i = 0; i < n; ++i)
+                    data[i] = static_cast<char>((i % 512) ^ ((rng() % 16) == 0 ? rng() : 0));
+                break;
+            }
+            testenv::writeFile(folder + "/f" + std::to_string(k.files) + ".dat", data);
+            k.bytes += static_cast<int64_t>(n);
+            ++k.files;
+        }
+        k.source = src;
+        std::printf("corpus: %d files, %lld MB\n", k.files, static_cast<long long>(k.bytes >> 20));
+        return true;
+    }();
+    (void)made;
+    return c;
+}
+
+std::map<std::string, double> gBest; // seconds
+std::map<std::string, int64_t> gSize; // archive bytes
+
+template <typename F> void Timed(benchmark::State& state, const std::string& name, F&& run)
+{
+    Corpus& c = TheCorpus();
+    const std::string arc = c.dir.file("out.zip");
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(arc);
+        Shell("sync");
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        run(c, arc);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        auto it = gBest.find(name);
+        if (it == gBest.end() || s < it->second)
+            gBest[name] = s;
+        gSize[name] = static_cast<int64_t>(fs::file_size(arc));
+    }
+    state.SetBytesProcessed(state.iterations() * c.bytes);
+}
+
+void Engine(benchmark::State& state, int mode)
+{
+    Timed(state, "engine -" + std::to_string(mode), [mode](Corpus& c, const std::string& arc) {
+        std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
+        zv->SetFileName(arc);
+        zv->SetCompressionMode(static_cast<uint8_t>(mode));
+        zv->OpenArchive();
+        zv->SetBaseDir(c.source);
+        zv->AddFiles("*", kAllAttributes, "");
+        zv->CloseArchive();
+    });
+}
+
+void Zip(benchmark::State& state, int mode)
+{
+    Timed(state, "zip -" + std::to_string(mode), [mode](Corpus& c, const std::string& arc) {
+        Shell("cd " + Quote(c.source) + " && zip -q -r -" + std::to_string(mode) + " " + Quote(arc) + " .");
+    });
+}
+
+void SevenZip(benchmark::State& state)
+{
+    Timed(state, "7z -mx1", [](Corpus& c, const std::string& arc) {
+        Shell("cd " + Quote(c.source) + " && 7z a -tzip -mx1 -mmt1 -bd " + Quote(arc) + " . > /dev/null");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int round = 0; round < 3; ++round) {
+        const std::string r = "/round" + std::to_string(round);
+        auto reg = [&](const std::string& name, auto fn) {
+            benchmark::RegisterBenchmark((name + r).c_str(), fn)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        };
+        reg("Engine1", [](benchmark::State& s) { Engine(s, 1); });
+        reg("Zip1", [](benchmark::State& s) { Zip(s, 1); });
+        reg("SevenZip1", [](benchmark::State& s) { SevenZip(s); });
+        reg("Engine6", [](benchmark::State& s) { Engine(s, 6); });
+        reg("Zip6", [](benchmark::State& s) { Zip(s, 6); });
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nbest of 3 (seconds, MB) and ratios engine / peer:\n");
+    for (const auto& [name, s] : gBest)
+        std::printf("%-10s %7.2f s %8.2f MB\n", name.c_str(), s, gSize[name] / 1048576.0);
+    for (int mode : { 1, 6 }) {
+        const std::string e = "engine -" + std::to_string(mode), z = "zip -" + std::to_string(mode);
+        std::printf("mode %d: time engine/zip %.2f, size engine/zip %.3f\n", mode, gBest[e] / gBest[z],
+            static_cast<double>(gSize[e]) / static_cast<double>(gSize[z]));
+    }
+    std::printf("mode 1: time engine/7z %.2f, size engine/7z %.3f\n", gBest["engine -1"] / gBest["7z -mx1"],
+        static_cast<double>(gSize["engine -1"]) / static_cast<double>(gSize["7z -mx1"]));
+    benchmark::Shutdown();
+    return 0;
+}

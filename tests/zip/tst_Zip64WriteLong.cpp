@@ -1,0 +1,107 @@
+// Zip64 archives this engine writes: an entry past 4 GiB from a generated stream, 70,000
+// entries, and an incompressible entry just under 4 GiB whose compressed size passes it. Every
+// peer tests them. Long tests (CTest label "long").
+
+#include "ArchiveFixture.h"
+#include "GeneratedStream.h"
+#include "platform/fs/DosTime.h"
+
+#include <filesystem>
+
+using namespace ziptest;
+
+namespace {
+
+class Zip64WriteLong : public ArchiveTest {
+protected:
+    Vault Writable(const std::string& path)
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(path);
+        zv->SetZip64Mode(TZip64Mode::zmAuto);
+        zv->SetCompressionMode(1);
+        zv->OpenArchive();
+        return zv;
+    }
+    bool Room(uint64_t bytes) { return std::filesystem::space(dir.path()).available > bytes + (1ULL << 30); }
+    // unzip, 7z and Python all pass the archive.
+    void PeersPass(const std::string& arc)
+    {
+        std::string log;
+        if (testenv::haveProgram("unzip")) {
+            EXPECT_EQ(Shell("unzip -tq " + Quote(arc), &log), 0) << log;
+        }
+        if (testenv::haveProgram("7z")) {
+            EXPECT_EQ(Shell("7z t " + Quote(arc), &log), 0) << log;
+        }
+        EXPECT_EQ(Shell("/usr/bin/python3 -c 'import sys, zipfile; sys.exit(1 if "
+                        "zipfile.ZipFile(sys.argv[1]).testzip() "
+                        "else 0)' "
+                          + Quote(arc),
+                      &log),
+            0)
+            << log;
+    }
+};
+
+TEST_F(Zip64WriteLong, EntryOver4GiBFromAGeneratedStream)
+{
+    const int64_t size = 4831838208LL; // 4.5 GiB
+    if (!Room(1ULL << 30))
+        GTEST_SKIP() << "not enough free space";
+    GeneratedStream source(size, false);
+    const std::string arc = dir.file("big.zip");
+    {
+        Vault zv = Writable(arc);
+        zv->AddFromString("before.txt", "before", plat::faArchive, 0);
+        zv->AddFromStream("big.txt", source, false, 0, 0, plat::faArchive, 0);
+        zv->AddFromString("after.txt", "after", plat::faArchive, 0); // its offset needs no Zip64
+    }
+    auto zv = OpenFile(arc);
+    EXPECT_FALSE(zv->DirectoryRebuilt());
+    TZVArchiveItem F;
+    ASSERT_TRUE(zv->FindFirst("big.txt", F, kAllAttributes, ""));
+    EXPECT_EQ(F.UncompressedSize, size);
+    PeersPass(arc);
+}
+
+TEST_F(Zip64WriteLong, SeventyThousandEntries)
+{
+    const std::string arc = dir.file("many.zip");
+    {
+        Vault zv = Writable(arc);
+        zv->BeginUpdate();
+        for (int i = 0; i < 70000; ++i)
+            zv->AddFromString("d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt",
+                "entry " + std::to_string(i), plat::faArchive, 0);
+        zv->EndUpdate();
+    }
+    auto zv = OpenFile(arc);
+    EXPECT_FALSE(zv->DirectoryRebuilt());
+    EXPECT_EQ(zv->FileCount(), 70000);
+    std::string text;
+    zv->ExtractToString("d69/f69999.txt", text);
+    EXPECT_EQ(text, "entry 69999");
+    PeersPass(arc);
+}
+
+TEST_F(Zip64WriteLong, IncompressibleSourceJustUnder4GiBGrowsPastIt)
+{
+    const int64_t size = 0xFFFFFFFFLL - 1024;
+    if (!Room(static_cast<uint64_t>(size) + (1ULL << 28)))
+        GTEST_SKIP() << "not enough free space";
+    GeneratedStream source(size, true);
+    const std::string arc = dir.file("noise.zip");
+    {
+        Vault zv = Writable(arc);
+        zv->AddFromStream("noise.bin", source, false, 0, 0, plat::faArchive, 0);
+    }
+    auto zv = OpenFile(arc);
+    TZVArchiveItem F;
+    ASSERT_TRUE(zv->FindFirst("noise.bin", F, kAllAttributes, ""));
+    EXPECT_EQ(F.UncompressedSize, size);
+    EXPECT_GT(F.CompressedSize, 0xFFFFFFFFLL) << "deflate made noise larger, past the 32-bit sizes";
+    PeersPass(arc);
+}
+
+} // namespace
