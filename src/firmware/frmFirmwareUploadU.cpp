@@ -6,6 +6,7 @@
 #include "firmware/FT232Reset.h"
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/QxBootLoad.h"
+#include "firmware/QxFT232a.h"
 #include "firmware/bxStorage.h"
 #include "firmware/qx_usb_detector.h"
 #include "platform/canvas/Bitmap.h"
@@ -23,6 +24,7 @@
 #include "ui/controls/DizProgressBar.h"
 #include "zip/ZipVault.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -159,6 +161,14 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
     HookProgrammerTool();
     QxUDPS1 = new TQxUDPS(this);
     QxUDPS1->SetName("QxUDPS1");
+    QxFT232a = new TQxFT232a(this);
+    QxFT232a->SetName("QxFT232a");
+    QxFT232a->DetailedInfo = true;
+    QxFT232a->DetailedInfoEnabled = true;
+    QxFT232a->InfoShort = false;
+    QxFT232a->OnDetectUSB = [this](TObject*, bool, TFTBrenvikDefListFlags& list, int& count, std::string&,
+                                const std::string&) { QxFT232aDetectUSB(list, count); };
+    FT232Reset = QxFT232a;
     QxUsbDetector1 = new TQxUsbDetector(this);
     QxUsbDetector1->SetName("QxUsbDetector1");
     QxUsbDetector1->OnUsbDetect
@@ -305,6 +315,7 @@ bool TfrmFirmwareUpload::WiFiMode() const
 void TfrmFirmwareUpload::FormCreate()
 {
     ProgrammerList = new TStringList;
+    QxFT232a->SetActive(true);
     QxUsbDetector1->CheckUSBasp();
     avrdude_path = GetTempFolder();
     UnpackProgrammerTool();
@@ -678,6 +689,27 @@ void TfrmFirmwareUpload::QxUsbDetector1UsbDetect(
     lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
 }
 
+void TfrmFirmwareUpload::QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount)
+{
+    if (!ProgrammerList)
+        return;
+    // The board is usable once the host has given it a tty; "COM?" marks a port not known yet.
+    const int count = std::clamp(DevCount, 0, kFTListSize);
+    const auto end = BrenvikFTList.begin() + count;
+    const bool found = std::any_of(BrenvikFTList.begin(), end,
+        [](const TRFTBrenvikDefListFlags& e) { return !e.ComPort.empty() && e.ComPort != "COM?"; });
+    if (found) {
+        FT232Label = BoardProgrammerName;
+        RemoveProgrammer(FT232Label);
+        ProgrammerList->Add(FT232Label);
+        lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
+        CopyProgrammersToCombo();
+    } else if (!FT232Label.empty()) {
+        RemoveProgrammer(FT232Label);
+    }
+    ComboBox3->Repaint();
+}
+
 void TfrmFirmwareUpload::CopyProgrammersToCombo()
 {
     std::vector<std::string> items;
@@ -761,11 +793,11 @@ void TfrmFirmwareUpload::QxAvrDude1Progress(int Progress)
 
 void TfrmFirmwareUpload::QxAvrDude1NeedFT232RESET()
 {
-    if (!QxFT232a)
+    if (!FT232Reset)
         return;
-    QxFT232a->SetCbusPinVal(1, 1);
-    QxFT232a->ResetPulse("", false, kBoardResetLine);
-    QxFT232a->SetCbusPinVal(1, 0);
+    FT232Reset->SetCbusPinVal(1, 1);
+    FT232Reset->ResetPulse("", false, kBoardResetLine);
+    FT232Reset->SetCbusPinVal(1, 0);
 }
 
 void TfrmFirmwareUpload::QxAvrDude1ActionEnd(TADaction act, int status)

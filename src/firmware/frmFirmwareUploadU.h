@@ -7,6 +7,7 @@
 
 #include "firmware/QxAvrDude.h"
 #include "firmware/QxBootloadGlobalsU.h"
+#include "firmware/QxFT232a.h"
 #include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Messages.h"
@@ -29,6 +30,7 @@ class TDizGlassButton;
 class TDizProgressBar;
 class TQxAvrDude;
 class TQxBootload;
+class TQxFT232a;
 class TQxUDPS;
 class TQxUsbDetector;
 class TZipVault;
@@ -64,10 +66,11 @@ public:
     TQxBootload* QxBootload1 = nullptr;
     TQxUDPS* QxUDPS1 = nullptr;
     TQxUsbDetector* QxUsbDetector1 = nullptr;
+    TQxFT232a* QxFT232a = nullptr;
     TbxStorage* bxStorage1 = nullptr;
     TQxAvrDude* QxAvrDude1 = nullptr;
-    // The FT232 component's reset, for runs of the programmer board; none until one is attached.
-    IFT232Reset* QxFT232a = nullptr;
+    // The reset around runs of the programmer board: the FT232 component; tests put a fake in its place.
+    IFT232Reset* FT232Reset = nullptr;
 
     // Program-wide list of attached programmers, shown in ComboBox3.
     plat::TStringList* ProgrammerList = nullptr;
@@ -102,6 +105,7 @@ public:
     void QxAvrDude1ActionEnd(TADaction act, int status);
     void QxUsbDetector1UsbDetect(
         const std::string& UsbName, const std::string& vid, const std::string& pid, int inout);
+    void QxFT232aDetectUSB(const TFTBrenvikDefListFlags& BrenvikFTList, int DevCount);
 
     // Routines.
     std::string GetFirmwareVersion();
@@ -121,6 +125,8 @@ public:
     // The stored bootloader of the selected chip.
     std::string SelectedBootloaderName() const;
 
+    // The programmer list's entry of the FT232R programmer board.
+    static constexpr const char* BoardProgrammerName = "BRV-FT232R";
     static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
     static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;

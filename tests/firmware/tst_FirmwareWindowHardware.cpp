@@ -1,12 +1,14 @@
 // The firmware window's hardware programming path: the question, the bootloader file, the tool's
 // command lines, the FT232 resets, and the upload started again after a good run.
 #include "FakeAvrDude.h"
+#include "FakeFtdiChip.h"
 #include "FirmwareWindowFixture.h"
 
 #include "components/device/QxTools.h"
 #include "firmware/AvrDudeCommands.h"
 #include "firmware/FT232Reset.h"
 #include "firmware/QxAvrDude.h"
+#include "firmware/QxFT232a.h"
 #include "platform/win/ChildProcess.h"
 #include "ui/controls/DizProgressBar.h"
 
@@ -136,7 +138,7 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     FakeAvrDude fake;
     std::vector<std::string> events;
     FakeFT232 ft232(events);
-    w->QxFT232a = &ft232;
+    w->FT232Reset = &ft232;
     const TOnAvrDudeActionEnd windowEnd = w->QxAvrDude1->OnActionEnd;
     w->QxAvrDude1->OnActionEnd = [&](plat::TObject* sender, TADaction act, int status) {
         events.push_back("end " + std::to_string(status));
@@ -199,7 +201,7 @@ TEST_F(HardwarePath, AGoodRunOfTheBoardUploadsAgainThroughTheBootloader)
     expectedEvents.push_back("end 0");
     EXPECT_EQ(ft232.calls, expectedCalls);
     EXPECT_EQ(events, expectedEvents);
-    w->QxFT232a = nullptr;
+    w->FT232Reset = w->QxFT232a;
 }
 
 // Every way out of the path that does not upload again hands "UPLOAD" back; the tool's own words
@@ -283,3 +285,41 @@ TEST_F(HardwarePath, TheStoredDefinitionGivesTheRealToolTheBoardsProgrammerId)
     EXPECT_NE(console.find("BRV-FT232R"), std::string::npos) << console;
     EXPECT_EQ(console.find("cannot find programmer id"), std::string::npos) << console;
 }
+
+// The reset the runner asks for, through the window's own FT232 component on a fake chip: CBUS1
+// low, bit 7 low for the pause and then high, CBUS1 high again.
+namespace {
+
+class BoardReset : public FirmwareWindow { };
+
+TEST_F(BoardReset, WindowResetDrivesTheBoardThroughTheFt232Component)
+{
+    FakeChipScope scope;
+    FakeFtdiChip& chip = *scope.chip;
+    chip.setDevices({ FakeFtdiChip::ft232r("A1", "/dev/ttyUSB0") });
+    ASSERT_EQ(w->FT232Reset, w->QxFT232a);
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        w->QxFT232a->DevicesChanged();
+        return w->QxFT232a->ActiveSerial() == "A1";
+    }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 1; }));
+    EXPECT_EQ(w->ComboBox3->Item(0), "BRV-FT232R");
+    chip.clearCalls();
+
+    w->QxAvrDude1NeedFT232RESET();
+
+    std::vector<std::pair<int, int>> modes;
+    for (const FakeFtdiChip::Call& c : chip.callsNamed("bitMode"))
+        modes.emplace_back(c.bytes[0], c.bytes[1]);
+    ASSERT_GE(modes.size(), 4u);
+    EXPECT_EQ(modes.front(), std::make_pair(0xF0, 0x20));
+    EXPECT_EQ(modes[1], std::make_pair(128, 1));
+    EXPECT_EQ(modes.back(), std::make_pair(0xF2, 0x20));
+    const std::vector<FakeFtdiChip::Call> writes = chip.callsNamed("write");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].bytes, std::vector<uint8_t> { 0 });
+    EXPECT_EQ(writes[1].bytes, std::vector<uint8_t> { 128 });
+    EXPECT_GE(writes[1].at - writes[0].at, 40ms);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 
 #include "UsbTestBed.h"
 
+#include "firmware/QxFT232a.h"
+
 namespace {
 
 class FirmwareWindowUsb : public FirmwareWindow {
@@ -56,6 +58,43 @@ TEST_F(FirmwareWindowUsb, ArrivingUsbAspGoesFirstAndItsRemovalSelectsTheBoard)
     EXPECT_EQ(w->lbProgCNT->Caption(), "1");
     EXPECT_TRUE(hasLine("BRV-USBASP - disconnected"));
     EXPECT_FALSE(hasLineStarting("A50285BI"));
+}
+
+TEST_F(FirmwareWindowUsb, Ft232BoardIsListedLastOnceItsPortIsKnownAndLeavesWithIt)
+{
+    bed.addUsbAsp();
+    fresh();
+    TQxFT232aTimings quick;
+    quick.RescanMs = 50;
+    w->QxFT232a->SetTimings(quick);
+    ASSERT_EQ(programmers(), std::vector<std::string> { "BRV-USBASP" });
+
+    const testenv::UsbTestBed::Device ft = bed.addFt232();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 2; }));
+    EXPECT_EQ(programmers(), (std::vector<std::string> { "BRV-USBASP", "BRV-FT232R" }));
+    EXPECT_EQ(w->ComboBox3->ItemIndex(), 0);
+    EXPECT_EQ(w->lbProgCNT->Caption(), "2");
+    EXPECT_EQ(w->QxFT232a->ActiveSerial(), "A50285BI");
+    EXPECT_EQ(w->QxFT232a->GetActiveComPort(), "/dev/ttyUSB0");
+
+    bed.unplug(ft);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 1; }));
+    EXPECT_EQ(programmers(), std::vector<std::string> { "BRV-USBASP" });
+    EXPECT_EQ(w->lbProgCNT->Caption(), "1");
+}
+
+TEST_F(FirmwareWindowUsb, Ft232WhoseTtyIsMissingIsNotListed)
+{
+    TQxFT232aTimings quick;
+    quick.RescanMs = 50;
+    w->QxFT232a->SetTimings(quick);
+    const testenv::UsbTestBed::Device ft = bed.addFt232();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 1; }));
+    bed.unplugPort(ft.port); // the serial driver let go of the chip
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->QxFT232a->ActiveSerial().empty(); }));
+    EXPECT_EQ(w->QxFT232a->List()[0].ComPort, "COM?");
+    EXPECT_EQ(w->QxFT232a->List()[0].Active, 2);
+    EXPECT_EQ(programmers(), std::vector<std::string> { "BRV-FT232R" }); // no report until the port is back
 }
 
 TEST_F(FirmwareWindowUsb, PortListOpensWithTheSerialPorts)

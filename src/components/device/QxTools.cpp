@@ -8,6 +8,7 @@
 #include "platform/win/ProcessInfo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 using namespace plat;
@@ -36,14 +37,16 @@ void SetCheckedSilently(TCheckBox* Box, bool Checked)
 
 void DelayWithMessages(int Milliseconds)
 {
-    const uint32_t wait = static_cast<uint32_t>(std::max(Milliseconds, 0));
-    const uint32_t start = GetTickCount();
+    // A steady clock, not the millisecond tick: a tick count can pass its mark up to a millisecond early.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(Milliseconds, 0));
     for (;;) {
         ProcessMessages();
-        const uint32_t elapsed = GetTickCount() - start; // unsigned: right across the tick wrap
-        if (elapsed >= wait)
+        const Clock::time_point now = Clock::now();
+        if (now >= end)
             return;
-        Sleep(std::min(kDelayStepMs, wait - elapsed));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        Sleep(std::min(kDelayStepMs, static_cast<uint32_t>(left)));
     }
 }
 

@@ -12,6 +12,8 @@ struct TUsbDeviceInfo {
     std::string SysPath;
     std::string Vid;
     std::string Pid;
+    // The device's release number (bcdDevice), four hex digits ("0600"); tells chip generations apart.
+    std::string Release;
     // The device's own serial number: the instance name it goes by.
     std::string Serial;
     std::string Product;

@@ -63,6 +63,8 @@ TUsbDeviceInfo UsbIdentity(udev_device* usbDevice, bool readAttributes)
         info.Vid = HexId(product.substr(0, slash));
         const size_t next = product.find('/', slash + 1);
         info.Pid = HexId(product.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+        if (next != std::string::npos)
+            info.Release = HexId(product.substr(next + 1));
     }
     Prefer(info.Vid, HexId(Property(usbDevice, "ID_VENDOR_ID")));
     Prefer(info.Pid, HexId(Property(usbDevice, "ID_MODEL_ID")));
@@ -75,6 +77,7 @@ TUsbDeviceInfo UsbIdentity(udev_device* usbDevice, bool readAttributes)
         return info;
     Prefer(info.Vid, HexId(Attribute(usbDevice, "idVendor")));
     Prefer(info.Pid, HexId(Attribute(usbDevice, "idProduct")));
+    Prefer(info.Release, HexId(Attribute(usbDevice, "bcdDevice")));
     Prefer(info.Serial, Attribute(usbDevice, "serial"));
     Prefer(info.Product, Attribute(usbDevice, "product"));
     Prefer(info.Manufacturer, Attribute(usbDevice, "manufacturer"));
