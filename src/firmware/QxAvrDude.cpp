@@ -1,6 +1,7 @@
 #include "firmware/QxAvrDude.h"
 
 #include "firmware/AvrDudeThread.h"
+#include "firmware/WaitOnCloseQuery.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
@@ -111,24 +112,9 @@ void TQxAvrDude::ThreadEnded()
 
 void TQxAvrDude::FormCloseQuery(plat::TObject*, bool& CanClose)
 {
-    if (!CanClose || QxAvrDudeCanClose)
-        return;
-    FWaitOnClose = true;
-    if (OnWaitThreadEnd)
-        OnWaitThreadEnd(this);
-    FMasterForm->SetEnabled(false);
-    FMasterForm->SetAlphaBlend(true);
-    FMasterForm->SetAlphaBlendValue(230);
-    {
-        const plat::TScopedRestore<bool> inQuery(FInCloseQuery, true);
-        plat::MessageBox("Wait for QxAvrDude Thread end",
-            plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
-            plat::MB_OK);
-    }
-    if (QxAvrDudeCanClose) {
-        FWaitOnClose = false;
-        FMasterForm->SetEnabled(true);
-        return;
-    }
-    CanClose = false;
+    AskToWaitOnClose(
+        { *FMasterForm, FWaitOnClose, FInCloseQuery, [this] { return QxAvrDudeCanClose == true; },
+            OnWaitThreadEnd ? std::function<void()>([this] { OnWaitThreadEnd(this); })
+                            : std::function<void()>() },
+        "Wait for QxAvrDude Thread end", CanClose);
 }

@@ -4,6 +4,7 @@
 #include "firmware/CheckWiFiThreadU.h"
 #include "firmware/IntelHexReader.h"
 #include "firmware/UartUploadThreadU.h"
+#include "firmware/WaitOnCloseQuery.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/StringList.h"
 #include "platform/classes/SysUtils.h"
@@ -281,27 +282,10 @@ void TQxBootload::HandleWiFiList(const std::string& lines, int count)
 
 void TQxBootload::FormCloseQuery(plat::TObject*, bool& CanClose)
 {
-    if (!CanClose || QxBootCanClose)
-        return;
-    FWaitOnClose = true;
-    if (OnWaitThreadEnd)
-        OnWaitThreadEnd(this);
-    FMasterForm->SetEnabled(false);
-    FMasterForm->SetAlphaBlend(true);
-    FMasterForm->SetAlphaBlendValue(230);
-    {
-        plat::TScopedRestore<bool> inQuery(FInCloseQuery, true);
-        plat::MessageBox("Wait for QxBootloader Thread end",
-            plat::Application && !plat::Application->Title.empty() ? plat::Application->Title : "tessaly",
-            plat::MB_OK);
-    }
-    // The worker may have ended while the box was open; its close request found this query running.
-    if (QxBootCanClose) {
-        FWaitOnClose = false;
-        FMasterForm->SetEnabled(true);
-        return;
-    }
-    CanClose = false;
+    AskToWaitOnClose({ *FMasterForm, FWaitOnClose, FInCloseQuery, [this] { return QxBootCanClose == true; },
+                         OnWaitThreadEnd ? std::function<void()>([this] { OnWaitThreadEnd(this); })
+                                         : std::function<void()>() },
+        "Wait for QxBootloader Thread end", CanClose);
 }
 
 std::string TQxBootload::StreamToString(plat::TStream* aStream)
