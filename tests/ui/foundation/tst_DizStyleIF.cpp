@@ -84,8 +84,9 @@ TEST(DizStyleIF, BrighteningIsMonotoneAndKeepsTheHue)
             } else {
                 EXPECT_GE(v, lastV - 1) << at;
             }
-            if (s * v > 40 && !std::isnan(h0)) // rounding moves the hue of very dim colours
+            if (s * v > 40 && !std::isnan(h0)) { // rounding moves the hue of very dim colours
                 EXPECT_LT(std::abs(std::remainder(h - h0, 360.0)), 3.0) << at;
+            }
             lastS = s;
             lastV = v;
         }
