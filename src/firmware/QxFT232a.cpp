@@ -493,38 +493,36 @@ std::string TQxFT232a::UserDataWithLength(const std::vector<uint8_t>& data) cons
     return std::string(data.begin() + 1, data.begin() + 1 + n);
 }
 
-std::string TQxFT232a::ReadFTUserData()
+bool TQxFT232a::ReadUserArea(std::vector<uint8_t>& data)
 {
     if (!UserAreaAllowed())
-        return "";
+        return false;
     TOwnAccess access(*this);
     if (!OpenActive())
-        return "";
+        return false;
     TD2XX& d2xx = TD2XX::Instance();
     d2xx.GetBitMode(FCBusBitIO);
     uint32_t size = 0;
     d2xx.UASize(size);
-    std::vector<uint8_t> data;
     d2xx.UARead(data);
     d2xx.Close();
+    return true;
+}
+
+std::string TQxFT232a::ReadFTUserData()
+{
+    std::vector<uint8_t> data;
+    if (!ReadUserArea(data))
+        return "";
     const auto zero = std::find(data.begin(), data.end(), uint8_t { 0 });
     return std::string(data.begin(), zero);
 }
 
 std::string TQxFT232a::ReadFTUserDataWLEN()
 {
-    if (!UserAreaAllowed())
-        return "";
-    TOwnAccess access(*this);
-    if (!OpenActive())
-        return "";
-    TD2XX& d2xx = TD2XX::Instance();
-    d2xx.GetBitMode(FCBusBitIO);
-    uint32_t size = 0;
-    d2xx.UASize(size);
     std::vector<uint8_t> data;
-    d2xx.UARead(data);
-    d2xx.Close();
+    if (!ReadUserArea(data))
+        return "";
     return UserDataWithLength(data);
 }
 

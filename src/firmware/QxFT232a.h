@@ -145,6 +145,8 @@ private:
     bool OwnAccessQuiet() const;
     bool UserAreaAllowed() const;
     bool OpenActive();
+    // The active device's user area as read; false when it may not or cannot be read.
+    bool ReadUserArea(std::vector<uint8_t>& data);
     std::string UserDataWithLength(const std::vector<uint8_t>& data) const;
     int MatchingIndex() const;
 
