@@ -1,5 +1,7 @@
 #include "platform/forms/CustomControl.h"
 
+#include "platform/forms/Application.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -332,6 +334,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void KeyPress(QKeyEvent* e);
     bool event(QEvent* e) override;
 
 private:
@@ -354,7 +357,11 @@ private:
             return;
         }
         const QPoint p = e->position().toPoint();
-        control_->Perform(msg, MouseFlags(e->buttons(), e->modifiers()) | extra, MakeLParam(p.x(), p.y()));
+        // Nothing a handler throws may cross the host's event loop.
+        HandleHookException([&] {
+            control_->Perform(
+                msg, MouseFlags(e->buttons(), e->modifiers()) | extra, MakeLParam(p.x(), p.y()));
+        });
     }
 
     TCustomControl* control_;
@@ -372,6 +379,11 @@ TCustomControl* ControlOf(QWidget* widget)
 } // namespace
 
 void CustomControlWidget::keyPressEvent(QKeyEvent* e)
+{
+    HandleHookException([&] { KeyPress(e); });
+}
+
+void CustomControlWidget::KeyPress(QKeyEvent* e)
 {
     if (!control_)
         return;
@@ -411,7 +423,9 @@ void CustomControlWidget::keyReleaseEvent(QKeyEvent* e)
     if (!control_)
         return;
     if (unsigned short vk = VirtualKey(e))
-        control_->Perform(WM_KEYUP, vk, (e->modifiers() & Qt::AltModifier) ? KF_ALTDOWN_LPARAM : 0);
+        HandleHookException([&] {
+            control_->Perform(WM_KEYUP, vk, (e->modifiers() & Qt::AltModifier) ? KF_ALTDOWN_LPARAM : 0);
+        });
 }
 
 bool CustomControlWidget::event(QEvent* e)
