@@ -582,6 +582,8 @@ void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if (Style == TDizButtonStyle::bsCheck) {
         SetDown(!FDownChecked);
         FState = TDizButtonState::absDown;
+    } else if (!FDownChecked) {
+        FState = TDizButtonState::absDown; // pressed shows at once, not only after a move
     }
     Invalidate();
     FDragging = true;
@@ -689,8 +691,8 @@ void TDizCustomGlowButton::LeftButtonUp(TMessage& Message)
             }
             if (inside)
                 SetDown(!FDownChecked);
-            else if (FDownChecked)
-                FState = TDizButtonState::absExclusive;
+            else
+                FState = FDownChecked ? TDizButtonState::absExclusive : TDizButtonState::absUp;
             Invalidate();
         }
         Tracking();

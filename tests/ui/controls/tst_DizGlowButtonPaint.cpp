@@ -1,0 +1,468 @@
+// Glow button painting: the colour set of each state and the glow mixes, the pixels each state
+// shows, transparency and rounded corners against the form, automatic size (measured outside any
+// paint), the small size states and the sizes the ribbon asks for.
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/controls/GlowDrawing.h"
+
+#include "ui/foundation/DizStyleIF.h"
+
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+
+#include "ControlHost.h"
+#include "GlowFaceFixture.h"
+#include "PixelProbe.h"
+
+#include <QBuffer>
+#include <QCursor>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using controlstest::Host;
+using controlstest::kFormColor;
+using controlstest::Rgb;
+
+namespace {
+
+// Process-wide glow interval for a scope.
+struct IntervalScope {
+    explicit IntervalScope(int ms)
+        : old(GlowTimerInterval())
+    {
+        SetGlowTimerInterval(ms);
+    }
+    ~IntervalScope() { SetGlowTimerInterval(old); }
+    int old;
+};
+
+// Flat looks, one colour per state and half, so a pixel tells the state.
+void FlatLooks(TGlowButtonAppearance& a)
+{
+    auto set
+        = [](auto setUpper, auto setUpperTo, auto setMirror, auto setMirrorTo, TColor upper, TColor lower) {
+              setUpper(upper);
+              setUpperTo(upper);
+              setMirror(lower);
+              setMirrorTo(lower);
+          };
+    using A = TGlowButtonAppearance;
+    auto bind = [&a](void (A::*f)(TColor)) { return [&a, f](TColor c) { (a.*f)(c); }; };
+    set(bind(&A::SetColor), bind(&A::SetColorTo), bind(&A::SetColorMirror), bind(&A::SetColorMirrorTo),
+        0xC0C0C0, 0xA0A0A0);
+    set(bind(&A::SetColorHot), bind(&A::SetColorHotTo), bind(&A::SetColorMirrorHot),
+        bind(&A::SetColorMirrorHotTo), 0x00FFFF, 0x00C0C0);
+    set(bind(&A::SetColorDown), bind(&A::SetColorDownTo), bind(&A::SetColorMirrorDown),
+        bind(&A::SetColorMirrorDownTo), 0x0080FF, 0x0060C0);
+    set(bind(&A::SetColorChecked), bind(&A::SetColorCheckedTo), bind(&A::SetColorMirrorChecked),
+        bind(&A::SetColorMirrorCheckedTo), 0xFF8000, 0xC06000);
+    set(bind(&A::SetColorDisabled), bind(&A::SetColorDisabledTo), bind(&A::SetColorMirrorDisabled),
+        bind(&A::SetColorMirrorDisabledTo), 0xF0F0F0, 0xE0E0E0);
+    for (auto k : { &A::SetGradient, &A::SetGradientMirror, &A::SetGradientHot, &A::SetGradientMirrorHot,
+             &A::SetGradientDown, &A::SetGradientMirrorDown, &A::SetGradientChecked,
+             &A::SetGradientMirrorChecked, &A::SetGradientDisabled, &A::SetGradientMirrorDisabled })
+        (a.*k)(TGDIPGradient::ggVertical);
+    a.SetBorderColor(0x404040);
+    a.SetBorderColorHot(0x008080);
+    a.SetBorderColorDown(0x004080);
+    a.SetBorderColorChecked(0x804000);
+    a.SetBorderColorDisabled(0x909090);
+}
+
+struct Fixture {
+    explicit Fixture(const std::string& caption = "")
+    {
+        button.SetParent(&host.form);
+        button.SetBounds(10, 10, 100, 41);
+        button.SetCaption(caption);
+        FlatLooks(button.Appearance());
+    }
+    void Enter()
+    {
+        const TPoint p = button.ClientToScreen({ 50, 20 });
+        QCursor::setPos(p.X, p.Y);
+        button.Perform(CM_MOUSEENTER, 0, 0);
+    }
+    QImage Face() { return host.Grab(button); }
+    struct CursorAway {
+        CursorAway() { QCursor::setPos(0, 0); }
+    } away;
+    TManualTickSource ticks;
+    Host host;
+    TDizGlowButton button { nullptr };
+};
+
+struct Expected {
+    TColor color, mirror, frame;
+    bool hotLook;
+};
+
+TEST(DizGlowButtonPaint, StateToColourSet)
+{
+    IntervalScope noFade(0);
+    struct Row {
+        const char* name;
+        std::function<void(Fixture&)> act;
+        Expected expected;
+    };
+    const Row rows[] = {
+        { "normal", [](Fixture&) {}, { 0xC0C0C0, 0xA0A0A0, 0x404040, false } },
+        { "hot", [](Fixture& f) { f.Enter(); }, { 0x00FFFF, 0x00C0C0, 0x008080, true } },
+        { "pressed",
+            [](Fixture& f) {
+                f.Enter();
+                QTest::mousePress(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+            },
+            { 0x0080FF, 0x0060C0, 0x004080, true } },
+        { "group down",
+            [](Fixture& f) {
+                f.button.SetGroupIndex(1);
+                f.button.SetDown(true);
+            },
+            { 0xFF8000, 0xC06000, 0x804000, false } },
+        { "check down",
+            [](Fixture& f) {
+                f.button.Style = TDizButtonStyle::bsCheck;
+                f.button.SetDown(true);
+            },
+            { 0xFF8000, 0xC06000, 0x804000, false } },
+        { "check down, hovered, checked-hot frame",
+            [](Fixture& f) {
+                f.button.Style = TDizButtonStyle::bsCheck;
+                f.button.SetDown(true);
+                f.button.Appearance().BorderColorCheckedHot = 0x123456;
+                f.Enter();
+            },
+            { 0xFF8000, 0xC06000, 0x123456, false } },
+        { "disabled", [](Fixture& f) { f.button.SetEnabled(false); },
+            { 0xF0F0F0, 0xE0E0E0, 0x909090, false } },
+        { "disabled without ShowDisabled",
+            [](Fixture& f) {
+                f.button.SetShowDisabled(false);
+                f.button.SetEnabled(false);
+            },
+            { 0xC0C0C0, 0xA0A0A0, 0x404040, false } },
+        { "focused, focus type hot",
+            [](Fixture& f) {
+                f.button.FocusType = TFocusType::ftHot;
+                f.button.SetFocus();
+                testenv::waitUntil([&] { return f.button.Focused(); });
+            },
+            { 0x00FFFF, 0x00C0C0, 0x008080, true } },
+        { "kept down", [](Fixture& f) { f.button.KeepDown = true; }, { 0x0080FF, 0x0060C0, 0x004080, true } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Fixture f;
+        r.act(f);
+        const TGlowFaceInputs in = f.button.FaceInputs();
+        EXPECT_EQ(in.Color, r.expected.color);
+        EXPECT_EQ(in.ColorMirror, r.expected.mirror);
+        EXPECT_EQ(in.BorderColor, r.expected.frame);
+        EXPECT_EQ(in.HotLook, r.expected.hotLook);
+        // The pixels agree: upper half, lower half.
+        const QImage face = f.Face();
+        EXPECT_EQ(face.pixelColor(50, 10), Rgb(r.expected.color));
+        EXPECT_EQ(face.pixelColor(50, 30), Rgb(r.expected.mirror));
+        QTest::mouseRelease(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+    }
+}
+
+TEST(DizGlowButtonPaint, JoinedOffice2003ButtonsKeepTheirFrameWhileHeld)
+{
+    IntervalScope noFade(0);
+    struct Row {
+        TKelStyle style;
+        TButtonPosition position;
+        bool normalFrame;
+    };
+    const Row rows[] = {
+        { TKelStyle::tsOffice2003Blue, TButtonPosition::bpLeft, true },
+        { TKelStyle::tsOffice2003Classic, TButtonPosition::bpMiddle, true },
+        { TKelStyle::tsOffice2003Blue, TButtonPosition::bpStandalone, false },
+        { TKelStyle::tsOffice2007Luna, TButtonPosition::bpLeft, false },
+        { TKelStyle::tsCustom, TButtonPosition::bpRight, false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.style));
+        Fixture f;
+        f.button.SetComponentStyle(r.style);
+        f.button.SetPosition(r.position);
+        f.Enter();
+        QTest::mousePress(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+        const TGlowFaceInputs in = f.button.FaceInputs();
+        EXPECT_EQ(in.Color, f.button.Appearance().ColorDown());
+        EXPECT_EQ(in.BorderColor,
+            r.normalFrame ? f.button.Appearance().BorderColor() : f.button.Appearance().BorderColorDown());
+        QTest::mouseRelease(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+    }
+}
+
+TEST(DizGlowButtonPaint, GlowMixesFollowTheSteps)
+{
+    IntervalScope fade(20);
+    const TColor normal = 0xC0C0C0, hot = 0x00FFFF, down = 0x0080FF, checked = 0xFF8000;
+    {
+        Fixture f;
+        f.Enter();
+        f.ticks.Advance(40);
+        const TGlowFaceInputs in = f.button.FaceInputs();
+        EXPECT_EQ(in.Color, MixColors(hot, normal, 40)) << "hover fade";
+        EXPECT_EQ(in.BorderColor, MixColors(0x008080, 0x404040, 40));
+        EXPECT_EQ(f.Face().pixelColor(50, 10), Rgb(in.Color));
+        f.ticks.Advance(200);
+        EXPECT_EQ(f.button.FaceInputs().Color, hot) << "faded in: the hot set";
+    }
+    {
+        Fixture f;
+        f.Enter();
+        f.ticks.Advance(200);
+        QTest::mousePress(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+        f.ticks.Advance(60);
+        EXPECT_EQ(f.button.FaceInputs().Color, MixColors(down, hot, 60)) << "push fade";
+        QTest::mouseRelease(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+    }
+    {
+        // A check button pressed while hovered mixes checked into down by the push step.
+        Fixture f;
+        f.button.Style = TDizButtonStyle::bsCheck;
+        f.Enter();
+        QTest::mousePress(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+        f.ticks.Advance(40);
+        const TGlowFaceInputs in = f.button.FaceInputs();
+        EXPECT_EQ(in.Color, MixColors(checked, down, 40));
+        EXPECT_EQ(in.ColorMirror, MixColors(0xC06000, 0x0060C0, 40));
+        QTest::mouseRelease(f.button.Widget(), Qt::LeftButton, {}, { 20, 20 });
+    }
+}
+
+TEST(DizGlowButtonPaint, TransparentButtonShowsOnlyCaptionAndGlyphUntilHovered)
+{
+    IntervalScope noFade(0);
+    Fixture f("Caption");
+    f.button.SetTransparent(true);
+    QImage face = f.Face();
+    EXPECT_EQ(face.pixelColor(3, 3), kFormColor) << "no face";
+    EXPECT_EQ(face.pixelColor(50, 0), kFormColor) << "no frame";
+    EXPECT_EQ(face.pixelColor(1, 20), kFormColor);
+    bool ink = false;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            ink = ink || qGray(face.pixel(x, y)) < 40;
+    EXPECT_TRUE(ink) << "the caption is drawn";
+
+    f.Enter();
+    face = f.Face();
+    EXPECT_EQ(face.pixelColor(3, 3), Rgb(0x00FFFF)) << "hovered: the face comes back";
+    f.button.Perform(CM_MOUSELEAVE, 0, 0);
+    f.button.Style = TDizButtonStyle::bsCheck;
+    f.button.SetDown(true);
+    EXPECT_EQ(f.Face().pixelColor(3, 3), Rgb(0xFF8000)) << "Down brings the face back";
+}
+
+TEST(DizGlowButtonPaint, RoundedFrameLeavesTheCornersToTheParent)
+{
+    IntervalScope noFade(0);
+    struct Row {
+        TButtonPosition position;
+        std::array<bool, 4> parentShows; // top-left, top-right, bottom-left, bottom-right
+    };
+    const Row rows[] = {
+        { TButtonPosition::bpStandalone, { true, true, true, true } },
+        { TButtonPosition::bpLeft, { true, false, true, false } },
+        { TButtonPosition::bpRight, { false, true, false, true } },
+        { TButtonPosition::bpMiddle, { false, false, false, false } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.position));
+        Fixture f;
+        f.button.SetPosition(r.position);
+        const QImage face = f.Face();
+        const QPoint corners[] = { { 0, 0 }, { 99, 0 }, { 0, 40 }, { 99, 40 } };
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(face.pixelColor(corners[i]) == kFormColor, r.parentShows[i]) << i;
+    }
+    // The standalone frame: from (0, 0), 99 x 40, radius 3.
+    Fixture f;
+    const QImage face = f.Face();
+    EXPECT_EQ(face.pixelColor(50, 0), Rgb(0x404040)) << "top edge";
+    EXPECT_EQ(face.pixelColor(50, 40), Rgb(0x404040)) << "bottom edge";
+    EXPECT_EQ(face.pixelColor(0, 20), Rgb(0x404040)) << "left edge";
+    EXPECT_EQ(face.pixelColor(99, 20), Rgb(0x404040)) << "right edge";
+    f.button.SetRounded(false);
+    EXPECT_NE(f.Face().pixelColor(0, 0), kFormColor) << "square corners are painted";
+}
+
+// Records whether a resize ever happens inside a paint.
+class WatchedButton : public TDizGlowButton {
+public:
+    using TDizGlowButton::TDizGlowButton;
+    bool painting = false;
+    int resizesInPaint = 0;
+    int paints = 0;
+    void SetBounds(int l, int t, int w, int h) override
+    {
+        if (painting && (w != Width() || h != Height()))
+            ++resizesInPaint;
+        TDizGlowButton::SetBounds(l, t, w, h);
+    }
+
+protected:
+    void Paint() override
+    {
+        painting = true;
+        ++paints;
+        TDizGlowButton::Paint();
+        painting = false;
+    }
+};
+
+// What the face painter measures for the button as it stands.
+TPoint Measured(TDizGlowButton& b)
+{
+    TGlowFaceInputs in = b.FaceInputs();
+    TFont font;
+    font.Assign(*b.Font());
+    if (b.Appearance().SystemFont())
+        font.SetName(GetDefaultFontName());
+    TBitmap glyph;
+    glyph.SetSize(1, 1);
+    in.Font = &font;
+    in.NotesFont = b.NotesFont();
+    in.GlyphBitmap = &glyph;
+    in.Measure = true;
+    testpaint::CanvasSurface s(200, 100);
+    PaintGlowButtonFace(s.canvas, in);
+    return in.Size;
+}
+
+TEST(DizGlowButtonPaint, AutoSizeMeasuresBeforeAPaintNeverInsideOne)
+{
+    Host host;
+    WatchedButton b(nullptr);
+    b.SetParent(&host.form);
+    b.SetBounds(10, 10, 100, 41);
+    b.SetCaption("Measured");
+    b.SetAutoSize(true);
+    const TPoint m = Measured(b);
+    EXPECT_EQ(b.Width(), m.X + 10) << "caption, Spacing 2, MarginHorz 1";
+    EXPECT_EQ(b.Height(), m.Y + 4 + 2);
+    b.SetCaption("A much longer caption");
+    EXPECT_EQ(b.Width(), Measured(b).X + 10) << "re-measured at once";
+    b.SetCaption("");
+    EXPECT_EQ(b.Width(), Measured(b).X + 1) << "no caption";
+    b.SetDropDownButton(true);
+    EXPECT_EQ(b.Width(), Measured(b).X + 1 + 14);
+    int asked = 0;
+    b.OnSetButtonSize = [&](TObject*, int& w, int& h) {
+        ++asked;
+        w = 77;
+        h = 33;
+    };
+    b.SetCaption("x");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(b.Width(), 77);
+    EXPECT_EQ(b.Height(), 33);
+    host.Grab(b);
+    testenv::waitUntil([&] { return b.paints > 0; });
+    plat::ProcessMessages();
+    EXPECT_EQ(b.resizesInPaint, 0);
+}
+
+std::string PngBytes(QColor colour, int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The box of clearly red pixels.
+QRect RedBox(const QImage& face)
+{
+    QRect red;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                red |= QRect(x, y, 1, 1);
+        }
+    return red;
+}
+
+TEST(DizGlowButtonPaint, GlyphStateDrawsASixteenPixelGlyphWithoutCaption)
+{
+    IntervalScope noFade(0);
+    Fixture f("Caption");
+    f.button.Picture()->LoadFromBytes(PngBytes(QColor(220, 0, 0), 32));
+    EXPECT_EQ(RedBox(f.Face()).size(), QSize(32, 32)) << "large: the picture's own size";
+    f.button.SetAutoSize(true);
+    f.button.SetMaxButtonSizeState(TButtonSizeState::bsGlyph);
+    const TGlowFaceInputs in = f.button.FaceInputs();
+    EXPECT_TRUE(in.Caption.empty());
+    EXPECT_EQ(in.GlyphSize, (TPoint { 16, 16 }));
+    const QImage face = f.Face();
+    EXPECT_EQ(RedBox(face).size(), QSize(16, 16)) << "the glyph drawn 16 x 16";
+    bool dark = false;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            dark = dark || qGray(face.pixel(x, y)) < 40;
+    EXPECT_FALSE(dark) << "no caption";
+}
+
+TEST(DizGlowButtonPaint, SizesForEachStateAsTheRibbonAsks)
+{
+    Fixture f("Open");
+    auto list = glowtest::SquareList(TColorDepth::cd32Bit, QColor(0, 0, 200), 0, 16);
+    f.button.SetImages(list.get());
+    f.button.SetImageIndex(0);
+    f.button.SetLayout(TButtonLayout::blGlyphTop);
+    using B = TButtonSizeState;
+    auto sizes = [&](bool dropDown, TDropDownPosition position) {
+        f.button.SetDropDownButton(dropDown);
+        f.button.SetDropDownPosition(position);
+        std::array<TPoint, 3> out;
+        for (B s : { B::bsGlyph, B::bsLabel, B::bsLarge })
+            f.button.GetButtonSizeForState(s, out[static_cast<size_t>(s)]);
+        return out;
+    };
+    const int dd = 14;
+    for (const bool autoSize : { false, true }) {
+        SCOPED_TRACE(autoSize);
+        f.button.SetAutoSize(autoSize);
+        const auto plain = sizes(false, TDropDownPosition::dpRight);
+        const auto right = sizes(true, TDropDownPosition::dpRight);
+        const auto bottom = sizes(true, TDropDownPosition::dpBottom);
+        for (size_t s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(right[s], (TPoint { plain[s].X + dd, plain[s].Y }));
+            // Small states with AutoSize take the part at the right whatever is set.
+            const bool atRight = autoSize && s != static_cast<size_t>(B::bsLarge);
+            EXPECT_EQ(bottom[s], (atRight ? right[s] : TPoint { plain[s].X, plain[s].Y + dd }));
+        }
+        EXPECT_LT(plain[0].X, plain[1].X) << "bsGlyph drops the text";
+        if (autoSize) {
+            // Small states: the glyph left of the text; large: the layout set for it (glyph on top).
+            EXPECT_EQ(plain[0].Y, plain[1].Y);
+            EXPECT_GT(plain[2].Y, plain[1].Y);
+            EXPECT_LT(plain[2].X, plain[1].X);
+        } else {
+            EXPECT_EQ(plain[1], plain[2]) << "the button's own layout in every state";
+        }
+    }
+    // The formula: what the painter measures plus spacing and margins.
+    f.button.SetAutoSize(false);
+    f.button.SetDropDownButton(false);
+    TPoint large;
+    f.button.GetButtonSizeForState(B::bsLarge, large);
+    const TPoint m = Measured(f.button);
+    EXPECT_EQ(large, (TPoint { m.X + 3 * 2 + 2 * 1 + 2, m.Y + 2 * 2 + 2 * 1 }));
+    f.button.SetImages(nullptr);
+}
+
+} // namespace
