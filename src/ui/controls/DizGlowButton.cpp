@@ -932,9 +932,9 @@ void TDizCustomGlowButton::ActionChange(TObject* Sender, bool CheckDefaults)
     if (const auto* action = dynamic_cast<const TCustomAction*>(Sender)) {
         if (CheckDefaults || FGroupIndex == 0)
             SetGroupIndex(action->GroupIndex());
-        FImageIndex = action->ImageIndex();
-        if (auto* link = dynamic_cast<TDizGlowButtonActionLink*>(ActionLink()))
-            link->FImageIndex = FImageIndex;
+        auto* link = dynamic_cast<TDizGlowButtonActionLink*>(ActionLink());
+        if (!link || link->TakeImageIndex(action->ImageIndex()))
+            FImageIndex = action->ImageIndex();
         SetDown(action->Checked());
     }
     if (FAutoSize && Parent())

@@ -230,7 +230,6 @@ protected:
     void ActionChange(plat::TObject* Sender, bool CheckDefaults) override;
 
 private:
-    friend class TDizGlowButtonActionLink;
     template <class T> void Store(T& Field, T Value)
     {
         if (Field == Value)

@@ -23,7 +23,7 @@ bool TDizGlowButtonActionLink::IsGroupIndexLinked() const
 
 bool TDizGlowButtonActionLink::IsImageIndexLinked() const
 {
-    return TControlActionLink::IsImageIndexLinked() && CustomAction()->ImageIndex() == FImageIndex;
+    return TControlActionLink::IsImageIndexLinked() && CustomAction()->ImageIndex() == FClient->ImageIndex();
 }
 
 void TDizGlowButtonActionLink::SetChecked(bool Value)
@@ -41,10 +41,20 @@ void TDizGlowButtonActionLink::SetGroupIndex(int Value)
 void TDizGlowButtonActionLink::SetImageIndex(int Value)
 {
     // Called before the action stores the new index: the button follows while it shows the old one.
-    const TCustomAction* action = CustomAction();
-    if (!action || FClient->ImageIndex() != action->ImageIndex())
-        return;
+    const bool follow = IsImageIndexLinked();
     FImageIndex = Value;
+    if (!follow)
+        return;
     FClient->SetImageIndex(Value);
     FClient->Invalidate();
+}
+
+bool TDizGlowButtonActionLink::TakeImageIndex(int Value)
+{
+    // On linking the button takes the action's index; afterwards only while it still shows the
+    // index the action had.
+    const bool take = !FImageIndexTaken || FClient->ImageIndex() == FImageIndex;
+    FImageIndexTaken = true;
+    FImageIndex = Value;
+    return take;
 }

@@ -13,14 +13,18 @@ public:
 
     bool IsCheckedLinked() const override;
     bool IsGroupIndexLinked() const override;
+    // While the button shows the action's image index.
     bool IsImageIndexLinked() const override;
     void SetChecked(bool Value) override;
     void SetGroupIndex(int Value) override;
     // The button follows while its ImageIndex is the action's index before the change.
     void SetImageIndex(int Value) override;
 
+    // The action's index as its values change: true when the button is to take it.
+    bool TakeImageIndex(int Value);
+
 private:
-    friend class TDizCustomGlowButton;
     TDizCustomGlowButton* FClient;
-    int FImageIndex = -1; // the image index last passed to the link
+    int FImageIndex = -1; // the action's image index last passed to the link
+    bool FImageIndexTaken = false;
 };
