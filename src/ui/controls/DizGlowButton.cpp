@@ -427,6 +427,8 @@ void TDizCustomGlowButton::DropMenu()
     if (FDropDownMenu) {
         FDropDownMenu->SetPopupComponent(this);
         FDown = !DropDownSplit;
+        if (FDown)
+            FState = TDizButtonState::absDown;
         FDroppedDown = true;
         FMouseEnter = false;
         Repaint();
@@ -436,6 +438,8 @@ void TDizCustomGlowButton::DropMenu()
         // The release that ended the press went to the menu.
         FDown = FDroppedDown = FMouseEnter = FMouseInControl = FHot = FInButton = false;
         FMouseDown = FDragging = false;
+        FState = TDizButtonState::absUp;
+        NormalizeState();
         if (FRepeatTimer)
             FRepeatTimer->SetEnabled(false);
         Repaint();

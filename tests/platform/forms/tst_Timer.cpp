@@ -4,6 +4,10 @@
 
 #include "TestEnv.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -69,4 +73,57 @@ TEST(Timer, DisablingStopsAndNewIntervalRestarts)
     timer.SetEnabled(true);
     timer.SetInterval(500);
     EXPECT_TRUE(timer.Running());
+}
+
+TEST(Timer, ManualTicksFireInTimeOrderAndFollowIntervalChanges)
+{
+    TManualTickSource ticks;
+    TTimer fast(nullptr), slow(nullptr);
+    std::vector<std::string> log;
+    fast.SetInterval(30);
+    slow.SetInterval(50);
+    fast.SetOnTimer([&](TObject*) { log.push_back("fast@" + std::to_string(ticks.Now())); });
+    slow.SetOnTimer([&](TObject*) {
+        log.push_back("slow@" + std::to_string(ticks.Now()));
+        slow.SetInterval(100); // the next period is the new one
+    });
+    EXPECT_TRUE(fast.Running());
+    ticks.Advance(29);
+    EXPECT_TRUE(log.empty());
+    ticks.Advance(131);
+    EXPECT_EQ(log,
+        (std::vector<std::string> {
+            "fast@30", "slow@50", "fast@60", "fast@90", "fast@120", "slow@150", "fast@150" }));
+    fast.SetEnabled(false);
+    EXPECT_FALSE(fast.Running());
+    EXPECT_EQ(ticks.IntervalOf(fast), 0u);
+    EXPECT_EQ(ticks.IntervalOf(slow), 100u);
+}
+
+TEST(Timer, ATimerFreedByItsOwnTickIsNotTouchedAgain)
+{
+    TManualTickSource ticks;
+    auto* timer = new TTimer(nullptr);
+    timer->SetInterval(10);
+    int fired = 0;
+    timer->SetOnTimer([&](TObject* sender) {
+        ++fired;
+        Free(static_cast<TComponent*>(sender));
+    });
+    ticks.Advance(100);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, AThrowingHandlerStopsAtTheTick)
+{
+    TManualTickSource ticks;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int fired = 0;
+    timer.SetOnTimer([&](TObject*) {
+        ++fired;
+        throw std::runtime_error("tick failed");
+    });
+    EXPECT_NO_THROW(ticks.Advance(25));
+    EXPECT_EQ(fired, 2);
 }
