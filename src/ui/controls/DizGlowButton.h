@@ -261,6 +261,10 @@ private:
     void NormalizeState();
     // The face inputs of the current state; PrepareGlyph and PreparePicture run on the way.
     TGlowFaceInputs Prepare(plat::TFont& Font, plat::TBitmap& Glyph);
+    // The image list and picture of the state (the down picture only when asked).
+    void StateImages(TGlowFaceInputs& In, bool DownPicture);
+    // The inputs every face of this button shares.
+    void ButtonInputs(TGlowFaceInputs& In);
     void MeasureAndResize();
     void PaintCorners(const TGlowFaceInputs& In);
     int ScaledWidth(int Pixels) const;

@@ -194,25 +194,10 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
     }
 
     // Images and the picture of the state.
-    TCustomImageList* images = nullptr;
-    in.ImagesEnabled = Enabled();
-    if (Enabled() || !FDisabledImages) {
-        images = FHot && FHotImages ? FHotImages : FImages;
-    } else {
-        images = FDisabledImages;
-        in.ImagesEnabled = true;
-    }
-    TDizGPPicture* picture = FPicture.get();
-    if (!Enabled() && !FDisabledPicture->Empty())
-        picture = FDisabledPicture.get();
-    else if (FHot && !FHotPicture->Empty())
-        picture = FHotPicture.get();
-    else if (stateDown || (FState == TDizButtonState::absExclusive && FDownChecked && FGroupIndex >= 1))
-        picture = FDownPicture->Empty() ? FPicture.get() : FDownPicture.get();
-    if (!images && InternalImages) {
-        images = InternalImages;
-        in.ImagesEnabled = true;
-    }
+    StateImages(
+        in, stateDown || (FState == TDizButtonState::absExclusive && FDownChecked && FGroupIndex >= 1));
+    TCustomImageList*& images = in.Images;
+    TDizGPPicture*& picture = in.Picture;
 
     if (FShowCaption) {
         in.Caption = Caption();
@@ -295,43 +280,68 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
         }
     }
 
-    in.HidePrefixFlag = GetHidePrefixFlag(this);
+    ButtonInputs(in);
     in.DefaultCaptionDrawing = DefaultCaptionDrawing;
     in.Font = &Font;
-    in.Images = images;
-    in.DisabledImages = FDisabledImages;
-    in.ImageIndex = FImageIndex;
     in.Layout = FLayout;
-    in.DropDownButton = FDropDownButton;
-    in.Enabled = Enabled();
     in.DropDownPosition = FDropDownPosition;
-    in.Picture = picture;
-    in.Icon = Icon;
-    in.AntiAlias = FAntiAlias;
     in.DefaultPicDrawing = DefaultPicDrawing;
     in.GlyphBitmap = &Glyph;
     in.PlainFace = StaticButton || (FTransparent && !FHot && !focusHot && !pressed && !stateDown);
     in.MouseEnter = FMouseEnter;
-    in.Position = FPosition;
-    in.DropDownSplit = DropDownSplit;
-    in.HasBorder = HasBorder();
-    in.OverlappedText = OverlappedText;
-    in.WordWrap = FWordWrap;
-    in.Rounded = FRounded;
-    in.DropDownDirection = FDropDownDirection;
-    in.Spacing = FSpacing;
-    in.Trimming = FTrimming;
-    in.Notes = FNotes;
-    in.NotesFont = &FNotesFont;
     in.DownChecked = FDownChecked;
     in.DroppedDown = FDroppedDown;
     in.TranspHoverFace = a.TranspHover && FTransparent;
     in.IsOnGlassQAT = InternalIsOnGlassQAT;
-    in.MarginHorz = FMarginHorz;
-    in.MarginVert = FMarginVert;
     in.NoBorderDefault = a.NoBorderDefault;
     in.AlwaysShowAccel = FAlwaysShowAccel;
     return in;
+}
+
+void TDizCustomGlowButton::StateImages(TGlowFaceInputs& In, bool DownPicture)
+{
+    In.ImagesEnabled = Enabled();
+    if (Enabled() || !FDisabledImages) {
+        In.Images = FHot && FHotImages ? FHotImages : FImages;
+    } else {
+        In.Images = FDisabledImages;
+        In.ImagesEnabled = true;
+    }
+    In.Picture = FPicture.get();
+    if (!Enabled() && !FDisabledPicture->Empty())
+        In.Picture = FDisabledPicture.get();
+    else if (FHot && !FHotPicture->Empty())
+        In.Picture = FHotPicture.get();
+    else if (DownPicture && !FDownPicture->Empty())
+        In.Picture = FDownPicture.get();
+    if (!In.Images && InternalImages) {
+        In.Images = InternalImages;
+        In.ImagesEnabled = true;
+    }
+}
+
+void TDizCustomGlowButton::ButtonInputs(TGlowFaceInputs& In)
+{
+    In.HidePrefixFlag = GetHidePrefixFlag(this);
+    In.DisabledImages = FDisabledImages;
+    In.ImageIndex = FImageIndex;
+    In.DropDownButton = FDropDownButton;
+    In.Enabled = Enabled();
+    In.Icon = Icon;
+    In.AntiAlias = FAntiAlias;
+    In.Position = FPosition;
+    In.DropDownSplit = DropDownSplit;
+    In.HasBorder = HasBorder();
+    In.OverlappedText = OverlappedText;
+    In.WordWrap = FWordWrap;
+    In.Rounded = FRounded;
+    In.DropDownDirection = FDropDownDirection;
+    In.Spacing = FSpacing;
+    In.Trimming = FTrimming;
+    In.Notes = FNotes;
+    In.NotesFont = &FNotesFont;
+    In.MarginHorz = FMarginHorz;
+    In.MarginVert = FMarginVert;
 }
 
 TGlowFaceInputs TDizCustomGlowButton::FaceInputs()
@@ -440,23 +450,9 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
     TGlowFaceInputs in;
     in.R = ClientRect();
     Use(in, NormalSet(FAppearance));
-    in.ImagesEnabled = Enabled();
-    TCustomImageList* images = nullptr;
-    if (Enabled() || !FDisabledImages) {
-        images = FHot && FHotImages ? FHotImages : FImages;
-    } else {
-        images = FDisabledImages;
-        in.ImagesEnabled = true;
-    }
-    TDizGPPicture* picture = FPicture.get();
-    if (!Enabled() && !FDisabledPicture->Empty())
-        picture = FDisabledPicture.get();
-    else if (FHot && !FHotPicture->Empty())
-        picture = FHotPicture.get();
-    if (!images && InternalImages) {
-        images = InternalImages;
-        in.ImagesEnabled = true;
-    }
+    StateImages(in, false);
+    TCustomImageList*& images = in.Images;
+    TDizGPPicture*& picture = in.Picture;
     if (auto* action = dynamic_cast<TCustomAction*>(Action());
         action && action->ActionList() && action->ImageIndex() == FImageIndex && action->ActionList()->Images)
         images = action->ActionList()->Images;
@@ -484,30 +480,9 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
         in.DropDownPosition
             = large ? (nowLarge ? FDropDownPosition : FOldDropDownPosition) : TDropDownPosition::dpRight;
     }
-    in.HidePrefixFlag = GetHidePrefixFlag(this);
+    ButtonInputs(in);
     in.Font = &font;
-    in.Images = images;
-    in.DisabledImages = FDisabledImages;
-    in.ImageIndex = FImageIndex;
-    in.DropDownButton = FDropDownButton;
-    in.Enabled = Enabled();
-    in.Picture = picture;
-    in.Icon = Icon;
-    in.AntiAlias = FAntiAlias;
     in.GlyphBitmap = &glyph;
-    in.Position = FPosition;
-    in.DropDownSplit = DropDownSplit;
-    in.HasBorder = HasBorder();
-    in.OverlappedText = OverlappedText;
-    in.WordWrap = FWordWrap;
-    in.Rounded = FRounded;
-    in.DropDownDirection = FDropDownDirection;
-    in.Spacing = FSpacing;
-    in.Trimming = FTrimming;
-    in.Notes = FNotes;
-    in.NotesFont = &FNotesFont;
-    in.MarginHorz = FMarginHorz;
-    in.MarginVert = FMarginVert;
     in.Measure = true;
     TBitmap scratch;
     scratch.SetSize(std::max(Width(), 1), std::max(Height(), 1));

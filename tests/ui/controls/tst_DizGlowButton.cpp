@@ -9,6 +9,7 @@
 #include "platform/forms/Application.h"
 
 #include "ControlHost.h"
+#include "GlowButtonFixture.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -23,47 +24,12 @@ using controlstest::Host;
 
 namespace {
 
-struct Fixture {
+struct Fixture : glowtest::ButtonFixture {
     Fixture()
+        : ButtonFixture("&Glow")
     {
-        button.SetParent(&host.form);
-        button.SetBounds(10, 10, 100, 41);
-        button.SetCaption("&Glow");
         button.OnClick = [this](TObject*) { ++clicks; };
     }
-    QWidget* W() const { return button.Widget(); }
-    void Press(QPoint at = { 20, 20 }) { QTest::mousePress(W(), Qt::LeftButton, {}, at); }
-    void Release(QPoint at = { 20, 20 }) { QTest::mouseRelease(W(), Qt::LeftButton, {}, at); }
-    void Move(QPoint at, Qt::MouseButtons held = Qt::LeftButton)
-    {
-        QMouseEvent e(QEvent::MouseMove, at, W()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(W(), &e);
-    }
-    void Click(QPoint at = { 20, 20 })
-    {
-        Press(at);
-        Release(at);
-    }
-    // The pointer over the button, as the host reports it.
-    void Enter()
-    {
-        const TPoint p = button.ClientToScreen({ 50, 20 });
-        QCursor::setPos(p.X, p.Y);
-        button.Perform(CM_MOUSEENTER, 0, 0);
-    }
-    void Focus()
-    {
-        button.SetFocus();
-        testenv::waitUntil([&] { return button.Focused(); });
-    }
-    // The pointer away from the button before anything shows: enter and leave come only from
-    // what a test sends.
-    struct CursorAway {
-        CursorAway() { QCursor::setPos(0, 0); }
-    } away;
-    TManualTickSource ticks;
-    Host host;
-    TDizGlowButton button { nullptr };
     int clicks = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/forms/Application.h"
 
 #include "ControlHost.h"
+#include "GlowButtonFixture.h"
 #include "GlowFaceFixture.h"
 #include "PixelProbe.h"
 
@@ -71,27 +72,12 @@ void FlatLooks(TGlowButtonAppearance& a)
     a.SetBorderColorDisabled(0x909090);
 }
 
-struct Fixture {
+struct Fixture : glowtest::ButtonFixture {
     explicit Fixture(const std::string& caption = "")
+        : ButtonFixture(caption)
     {
-        button.SetParent(&host.form);
-        button.SetBounds(10, 10, 100, 41);
-        button.SetCaption(caption);
         FlatLooks(button.Appearance());
     }
-    void Enter()
-    {
-        const TPoint p = button.ClientToScreen({ 50, 20 });
-        QCursor::setPos(p.X, p.Y);
-        button.Perform(CM_MOUSEENTER, 0, 0);
-    }
-    QImage Face() { return host.Grab(button); }
-    struct CursorAway {
-        CursorAway() { QCursor::setPos(0, 0); }
-    } away;
-    TManualTickSource ticks;
-    Host host;
-    TDizGlowButton button { nullptr };
 };
 
 struct Expected {
