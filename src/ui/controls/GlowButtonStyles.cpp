@@ -6,9 +6,9 @@ using namespace plat;
 
 namespace {
 
-using A = TGlowButtonAppearance;
-using ColorSetter = void (A::*)(TColor);
-using KindSetter = void (A::*)(TGDIPGradient);
+using App = TGlowButtonAppearance;
+using ColorSetter = void (App::*)(TColor);
+using KindSetter = void (App::*)(TGDIPGradient);
 
 constexpr TColor kNone = clNone;
 
@@ -149,26 +149,29 @@ const FlatRow kFlat[] = {
 };
 
 // Setters of one state's five colours, in the column order of the tables.
-constexpr ColorSetter kNormalSetters[]
-    = { &A::SetColor, &A::SetColorTo, &A::SetColorMirror, &A::SetColorMirrorTo, &A::SetBorderColor };
-constexpr ColorSetter kHotSetters[] = { &A::SetColorHot, &A::SetColorHotTo, &A::SetColorMirrorHot,
-    &A::SetColorMirrorHotTo, &A::SetBorderColorHot };
-constexpr ColorSetter kDownSetters[] = { &A::SetColorDown, &A::SetColorDownTo, &A::SetColorMirrorDown,
-    &A::SetColorMirrorDownTo, &A::SetBorderColorDown };
-constexpr ColorSetter kCheckedSetters[] = { &A::SetColorChecked, &A::SetColorCheckedTo,
-    &A::SetColorMirrorChecked, &A::SetColorMirrorCheckedTo, &A::SetBorderColorChecked };
-constexpr ColorSetter kDisabledSetters[] = { &A::SetColorDisabled, &A::SetColorDisabledTo,
-    &A::SetColorMirrorDisabled, &A::SetColorMirrorDisabledTo, &A::SetBorderColorDisabled };
-constexpr KindSetter kStateKinds[] = { &A::SetGradientHot, &A::SetGradientMirrorHot, &A::SetGradientDown,
-    &A::SetGradientMirrorDown, &A::SetGradientChecked, &A::SetGradientMirrorChecked };
+constexpr std::array<ColorSetter, 5> kNormalSetters = { &App::SetColor, &App::SetColorTo,
+    &App::SetColorMirror, &App::SetColorMirrorTo, &App::SetBorderColor };
+constexpr std::array<ColorSetter, 5> kHotSetters = { &App::SetColorHot, &App::SetColorHotTo,
+    &App::SetColorMirrorHot, &App::SetColorMirrorHotTo, &App::SetBorderColorHot };
+constexpr std::array<ColorSetter, 5> kDownSetters = { &App::SetColorDown, &App::SetColorDownTo,
+    &App::SetColorMirrorDown, &App::SetColorMirrorDownTo, &App::SetBorderColorDown };
+constexpr std::array<ColorSetter, 5> kCheckedSetters = { &App::SetColorChecked, &App::SetColorCheckedTo,
+    &App::SetColorMirrorChecked, &App::SetColorMirrorCheckedTo, &App::SetBorderColorChecked };
+constexpr std::array<ColorSetter, 5> kDisabledSetters = { &App::SetColorDisabled, &App::SetColorDisabledTo,
+    &App::SetColorMirrorDisabled, &App::SetColorMirrorDisabledTo, &App::SetBorderColorDisabled };
+constexpr std::array<KindSetter, 6> kStateKinds
+    = { &App::SetGradientHot, &App::SetGradientMirrorHot, &App::SetGradientDown, &App::SetGradientMirrorDown,
+          &App::SetGradientChecked, &App::SetGradientMirrorChecked };
 
-void Write(A& a, const ColorSetter (&setters)[5], const std::array<TColor, 5>& colors, int count = 5)
+using Setters = std::array<ColorSetter, 5>;
+
+void Write(App& a, const Setters& setters, const std::array<TColor, 5>& colors, size_t count = 5)
 {
-    for (int i = 0; i < count; ++i)
-        (a.*setters[i])(colors[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < count; ++i)
+        (a.*setters[i])(colors[i]);
 }
 
-void WriteStateSet(A& a, const StateSet& set)
+void WriteStateSet(App& a, const StateSet& set)
 {
     Write(a, kHotSetters, set.Hot);
     Write(a, kDownSetters, set.Down);
@@ -198,35 +201,35 @@ struct ToneRow {
     Tone From;
 };
 
-constexpr ToneRow kToneRows[] = {
-    { &A::SetColor, Tone::BackgroundBrush },
-    { &A::SetColorMirror, Tone::BackgroundBrush },
-    { &A::SetColorTo, Tone::None },
-    { &A::SetColorMirrorTo, Tone::None },
-    { &A::SetBorderColor, Tone::BackgroundBorder },
-    { &A::SetColorHot, Tone::HoverBrush },
-    { &A::SetColorMirrorHot, Tone::HoverBrush },
-    { &A::SetColorHotTo, Tone::None },
-    { &A::SetColorMirrorHotTo, Tone::None },
-    { &A::SetBorderColorHot, Tone::HoverBorder },
-    { &A::SetTextColorHot, Tone::HoverText },
-    { &A::SetTextColorDown, Tone::SelectedText },
-    { &A::SetColorDown, Tone::SelectedBrush },
-    { &A::SetColorMirrorDown, Tone::SelectedBrush },
-    { &A::SetColorDownTo, Tone::None },
-    { &A::SetColorMirrorDownTo, Tone::None },
-    { &A::SetBorderColorDown, Tone::SelectedBorder },
-    { &A::SetColorDisabled, Tone::BackgroundBrush },
-    { &A::SetColorDisabledTo, Tone::BackgroundBrush },
-    { &A::SetColorMirrorDisabled, Tone::BackgroundBrush },
-    { &A::SetColorMirrorDisabledTo, Tone::BackgroundBrush },
-    { &A::SetBorderColorDisabled, Tone::DisabledText },
-    { &A::SetColorChecked, Tone::SelectedBrush },
-    { &A::SetColorCheckedTo, Tone::None },
-    { &A::SetColorMirrorChecked, Tone::None },
-    { &A::SetColorMirrorCheckedTo, Tone::None },
-    { &A::SetBorderColorChecked, Tone::SelectedBorder },
-};
+constexpr std::array<ToneRow, 27> kToneRows = { {
+    { &App::SetColor, Tone::BackgroundBrush },
+    { &App::SetColorMirror, Tone::BackgroundBrush },
+    { &App::SetColorTo, Tone::None },
+    { &App::SetColorMirrorTo, Tone::None },
+    { &App::SetBorderColor, Tone::BackgroundBorder },
+    { &App::SetColorHot, Tone::HoverBrush },
+    { &App::SetColorMirrorHot, Tone::HoverBrush },
+    { &App::SetColorHotTo, Tone::None },
+    { &App::SetColorMirrorHotTo, Tone::None },
+    { &App::SetBorderColorHot, Tone::HoverBorder },
+    { &App::SetTextColorHot, Tone::HoverText },
+    { &App::SetTextColorDown, Tone::SelectedText },
+    { &App::SetColorDown, Tone::SelectedBrush },
+    { &App::SetColorMirrorDown, Tone::SelectedBrush },
+    { &App::SetColorDownTo, Tone::None },
+    { &App::SetColorMirrorDownTo, Tone::None },
+    { &App::SetBorderColorDown, Tone::SelectedBorder },
+    { &App::SetColorDisabled, Tone::BackgroundBrush },
+    { &App::SetColorDisabledTo, Tone::BackgroundBrush },
+    { &App::SetColorMirrorDisabled, Tone::BackgroundBrush },
+    { &App::SetColorMirrorDisabledTo, Tone::BackgroundBrush },
+    { &App::SetBorderColorDisabled, Tone::DisabledText },
+    { &App::SetColorChecked, Tone::SelectedBrush },
+    { &App::SetColorCheckedTo, Tone::None },
+    { &App::SetColorMirrorChecked, Tone::None },
+    { &App::SetColorMirrorCheckedTo, Tone::None },
+    { &App::SetBorderColorChecked, Tone::SelectedBorder },
+} };
 
 TColor ToneColor(const TColorTones& t, Tone from)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace plat;
 
 namespace {
@@ -171,7 +173,7 @@ TEST(GlowButtonStyles, ColourTonesGiveAFlatLookAndStopEveryFade)
     b.SetColorTones(t);
     const TGlowButtonAppearance& a = b.Appearance();
     using A = TGlowButtonAppearance;
-    const std::pair<TColor (A::*)() const, TColor> expected[] = {
+    const std::vector<std::pair<TColor (A::*)() const, TColor>> expected = {
         { &A::Color, 0x000001 },
         { &A::ColorMirror, 0x000001 },
         { &A::ColorTo, clNone },
