@@ -263,6 +263,7 @@ private:
     TGlowFaceInputs Prepare(plat::TFont& Font, plat::TBitmap& Glyph);
     // The image list and picture of the state (the down picture only when asked).
     void StateImages(TGlowFaceInputs& In, bool DownPicture);
+    void ActionImages(TGlowFaceInputs& In);
     // The inputs every face of this button shares.
     void ButtonInputs(TGlowFaceInputs& In);
     void MeasureAndResize();

@@ -232,41 +232,7 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
     Glyph.SetSize(1, 1);
     PrepareGlyph(Glyph);
 
-    // The action's images.
-    if (auto* action = dynamic_cast<TCustomAction*>(Action()); action && action->ImageIndex() >= 0) {
-        const bool take = !images || FImageListType == TImageListType::ipActionList;
-        if (auto* manager = dynamic_cast<TActionManager*>(action->ActionList())) {
-            bool chosen = false;
-            if (!Enabled()) {
-                TCustomImageList* list
-                    = FButtonSizeState == TButtonSizeState::bsLarge && manager->LargeDisabledImages
-                    ? manager->LargeDisabledImages
-                    : manager->DisabledImages;
-                if (list && take) {
-                    images = list;
-                    in.ImagesEnabled = true;
-                    FImageIndex = action->ImageIndex();
-                    chosen = true;
-                }
-            }
-            if (Enabled() || !chosen) {
-                TCustomImageList* list = FButtonSizeState < TButtonSizeState::bsLarge || !manager->LargeImages
-                    ? manager->Images
-                    : manager->LargeImages;
-                if (list && take) {
-                    images = list;
-                    in.ImagesEnabled = Enabled();
-                    FImageIndex = action->ImageIndex();
-                }
-            }
-        } else if (TCustomActionList* list = action->ActionList()) {
-            if (list->Images && take) {
-                images = list->Images;
-                in.ImagesEnabled = Enabled();
-            }
-            FImageIndex = action->ImageIndex();
-        }
-    }
+    ActionImages(in);
 
     PreparePicture(picture);
 
@@ -296,6 +262,46 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
     in.NoBorderDefault = a.NoBorderDefault;
     in.AlwaysShowAccel = FAlwaysShowAccel;
     return in;
+}
+
+// The action's image lists, taken as the image list type allows; the button takes the action's
+// image index with them.
+void TDizCustomGlowButton::ActionImages(TGlowFaceInputs& In)
+{
+    if (auto* action = dynamic_cast<TCustomAction*>(Action()); action && action->ImageIndex() >= 0) {
+        const bool take = !In.Images || FImageListType == TImageListType::ipActionList;
+        if (auto* manager = dynamic_cast<TActionManager*>(action->ActionList())) {
+            bool chosen = false;
+            if (!Enabled()) {
+                TCustomImageList* list
+                    = FButtonSizeState == TButtonSizeState::bsLarge && manager->LargeDisabledImages
+                    ? manager->LargeDisabledImages
+                    : manager->DisabledImages;
+                if (list && take) {
+                    In.Images = list;
+                    In.ImagesEnabled = true;
+                    FImageIndex = action->ImageIndex();
+                    chosen = true;
+                }
+            }
+            if (Enabled() || !chosen) {
+                TCustomImageList* list = FButtonSizeState < TButtonSizeState::bsLarge || !manager->LargeImages
+                    ? manager->Images
+                    : manager->LargeImages;
+                if (list && take) {
+                    In.Images = list;
+                    In.ImagesEnabled = Enabled();
+                    FImageIndex = action->ImageIndex();
+                }
+            }
+        } else if (TCustomActionList* list = action->ActionList()) {
+            if (list->Images && take) {
+                In.Images = list->Images;
+                In.ImagesEnabled = Enabled();
+            }
+            FImageIndex = action->ImageIndex();
+        }
+    }
 }
 
 void TDizCustomGlowButton::StateImages(TGlowFaceInputs& In, bool DownPicture)
