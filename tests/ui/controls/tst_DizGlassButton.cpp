@@ -3,6 +3,7 @@
 
 #include "ControlHost.h"
 #include "GlassButtonConfigs.h"
+#include "PictureBytes.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -14,6 +15,7 @@ using namespace plat;
 using controlstest::Host;
 using controlstest::kFormColor;
 using controlstest::Rgb;
+using picturetest::PngBytes;
 
 namespace {
 
@@ -86,17 +88,6 @@ int Darkest(const QImage& img, QRect r)
         for (int x = r.left(); x <= r.right(); ++x)
             least = std::min(least, qGray(img.pixel(x, y)));
     return least;
-}
-
-std::string PngBytes(QColor colour, int size)
-{
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ControlHost.h"
 #include "GlowButtonFixture.h"
 #include "GlowFaceFixture.h"
+#include "PictureBytes.h"
 #include "PixelProbe.h"
 
 #include <QBuffer>
@@ -25,6 +26,7 @@ using namespace plat;
 using controlstest::Host;
 using controlstest::kFormColor;
 using controlstest::Rgb;
+using picturetest::PngBytes;
 
 namespace {
 
@@ -355,17 +357,6 @@ TEST(DizGlowButtonPaint, AutoSizeMeasuresBeforeAPaintNeverInsideOne)
     testenv::waitUntil([&] { return b.paints > 0; });
     plat::ProcessMessages();
     EXPECT_EQ(b.resizesInPaint, 0);
-}
-
-std::string PngBytes(QColor colour, int size)
-{
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 // The box of clearly red pixels.
