@@ -359,6 +359,21 @@ TEST(DizGlowButtonPaint, AutoSizeMeasuresBeforeAPaintNeverInsideOne)
     EXPECT_EQ(b.resizesInPaint, 0);
 }
 
+TEST(DizGlowButtonPaint, NotesShowUnderTheCaptionAndResizeAnAutoSizedButton)
+{
+    IntervalScope noFade(0);
+    Fixture f("Caption");
+    f.button.SetAutoSize(true); // glyph left: the notes add to the height
+    const int plainHeight = f.button.Height();
+    const QRect plainInk = testpaint::InkBox(f.Face(), {}, 100);
+    f.button.SetNotes({ "first note", "second" });
+    EXPECT_GT(f.button.Height(), plainHeight) << "re-measured with the notes";
+    const QRect ink = testpaint::InkBox(f.Face(), {}, 100);
+    EXPECT_GT(ink.bottom(), plainInk.bottom()) << "the notes stand below the caption";
+    f.button.SetNotes({});
+    EXPECT_EQ(f.button.Height(), plainHeight);
+}
+
 // The box of clearly red pixels.
 QRect RedBox(const QImage& face)
 {
