@@ -794,3 +794,31 @@ TEST(DizGlowButton, FreedListsAndMenusAreForgotten)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DizGlowButton, EnterAndLeaveComeFromTheHost)
+{
+    Fixture f;
+    int enters = 0, leaves = 0;
+    f.button.OnMouseEnter = [&](TObject*) { ++enters; };
+    f.button.OnMouseLeave = [&](TObject*) { ++leaves; };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), f.W()->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(f.W(), &enter);
+    EXPECT_TRUE(f.button.Hot());
+    EXPECT_EQ(f.button.GlowState(), TGlowState::gsHover);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.W(), &leave);
+    EXPECT_FALSE(f.button.Hot());
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(leaves, 1);
+    // A release with the pointer elsewhere is re-checked: the button leaves its hot look.
+    f.Enter();
+    f.Press();
+    QCursor::setPos(0, 0);
+    f.Release();
+    EXPECT_FALSE(f.button.Hot());
+    EXPECT_EQ(leaves, 2);
+}
+
+} // namespace
