@@ -24,6 +24,8 @@ const AllowedQtMessage kAllowedQtMessages[] = {
         "the offscreen platform has no window manager to tell a dialog's size limits; a desktop has one" },
     { "This plugin does not support setting window opacity",
         "the offscreen platform has no translucent windows; the fade is still asked for as on a desktop" },
+    { "This plugin does not support grabbing the keyboard",
+        "the offscreen platform has no keyboard grab; an open pop-up menu grabs it on a desktop" },
 };
 
 // Allowances of running tests; messages may come from any thread.

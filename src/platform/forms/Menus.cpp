@@ -1,0 +1,370 @@
+#include "platform/forms/Menus.h"
+
+#include "platform/canvas/ImageList.h"
+#include "platform/forms/ControlMessages.h"
+
+#include <QActionGroup>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+std::string KeyName(unsigned short key)
+{
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return std::string(1, static_cast<char>(key));
+    if (key >= VK_F1 && key < VK_F1 + 24)
+        return "F" + std::to_string(key - VK_F1 + 1);
+    static const std::pair<unsigned short, const char*> names[] = {
+        { VK_BACK, "BkSp" },
+        { VK_TAB, "Tab" },
+        { VK_RETURN, "Enter" },
+        { VK_ESCAPE, "Esc" },
+        { VK_SPACE, "Space" },
+        { VK_PRIOR, "PgUp" },
+        { VK_NEXT, "PgDn" },
+        { VK_END, "End" },
+        { VK_HOME, "Home" },
+        { VK_LEFT, "Left" },
+        { VK_UP, "Up" },
+        { VK_RIGHT, "Right" },
+        { VK_DOWN, "Down" },
+        { VK_INSERT, "Ins" },
+        { VK_DELETE, "Del" },
+    };
+    for (const auto& [vk, name] : names)
+        if (vk == key)
+            return name;
+    return {};
+}
+
+// Builds the Qt menu for one level of the tree, remembering which action stands for which item.
+class MenuBuilder {
+public:
+    explicit MenuBuilder(TCustomImageList* images)
+        : FImages(images)
+    {
+    }
+
+    void Fill(QMenu& menu, const TMenuItem& parent)
+    {
+        std::map<int, QActionGroup*> groups;
+        for (int i = 0; i < parent.Count(); ++i) {
+            TMenuItem* item = parent.Items(i);
+            if (!item->Visible)
+                continue;
+            if (item->IsLine()) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* action = nullptr;
+            if (item->Count() > 0) {
+                QMenu* sub = menu.addMenu(QString::fromStdString(item->Caption));
+                Fill(*sub, *item);
+                action = sub->menuAction();
+            } else {
+                std::string text = item->Caption;
+                if (item->ShortCut != scNone)
+                    text += "\t" + ShortCutToText(item->ShortCut);
+                action = menu.addAction(QString::fromStdString(text));
+                FItems[action] = { item, item->AliveToken() };
+            }
+            action->setEnabled(item->Enabled);
+            if (!item->Hint.empty())
+                action->setStatusTip(QString::fromStdString(item->Hint));
+            if (item->RadioItem || item->Checked() || item->AutoCheck) {
+                action->setCheckable(true);
+                action->setChecked(item->Checked());
+            }
+            if (item->RadioItem) {
+                QActionGroup*& group = groups[item->GroupIndex];
+                if (!group)
+                    group = new QActionGroup(&menu);
+                group->addAction(action);
+            }
+            if (FImages)
+                if (const QImage* picture = FImages->Picture(item->ImageIndex))
+                    action->setIcon(QIcon(QPixmap::fromImage(*picture)));
+        }
+    }
+
+    // The item behind a chosen action, null when it is gone or nothing was chosen.
+    TMenuItem* Item(QAction* action) const
+    {
+        const auto it = FItems.find(action);
+        if (it == FItems.end() || !it->second.second)
+            return nullptr;
+        return it->second.first;
+    }
+
+private:
+    TCustomImageList* FImages;
+    std::map<QAction*, std::pair<TMenuItem*, TAliveToken>> FItems;
+};
+
+TMenuItem* FindShortCut(TMenuItem& parent, TShortCut value)
+{
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem* item = parent.Items(i);
+        if (!item->Visible || !item->Enabled)
+            continue;
+        if (item->ShortCut == value && item->Count() == 0)
+            return item;
+        if (TMenuItem* found = FindShortCut(*item, value))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TShortCut ShortCut(unsigned short Key, TShiftState Shift)
+{
+    TShortCut result = static_cast<TShortCut>(Key & 0xFF);
+    if (Shift & ssShift)
+        result |= scShift;
+    if (Shift & ssCtrl)
+        result |= scCtrl;
+    if (Shift & ssAlt)
+        result |= scAlt;
+    return result;
+}
+
+std::string ShortCutToText(TShortCut Value)
+{
+    const std::string key = KeyName(static_cast<unsigned short>(Value & 0xFF));
+    if (key.empty())
+        return {};
+    std::string result;
+    if (Value & scShift)
+        result += "Shift+";
+    if (Value & scCtrl)
+        result += "Ctrl+";
+    if (Value & scAlt)
+        result += "Alt+";
+    return result + key;
+}
+
+// ---- TMenuItem
+
+TMenuItem::TMenuItem(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
+
+TMenuItem::~TMenuItem()
+{
+    MarkDestroying();
+    Clear();
+    if (FParent)
+        FParent->Remove(this);
+}
+
+void TMenuItem::SetChecked(bool Value)
+{
+    FChecked = Value;
+    if (Value && RadioItem)
+        TurnSiblingsOff();
+}
+
+void TMenuItem::TurnSiblingsOff()
+{
+    if (!FParent)
+        return;
+    for (TMenuItem* other : FParent->FItems)
+        if (other != this && other->RadioItem && other->GroupIndex == GroupIndex)
+            other->FChecked = false;
+}
+
+void TMenuItem::Click()
+{
+    if (!Enabled)
+        return;
+    if (AutoCheck)
+        SetChecked(RadioItem ? true : !FChecked);
+    if (OnClick)
+        OnClick(this);
+}
+
+void TMenuItem::Add(TMenuItem* Item)
+{
+    Insert(Count(), Item);
+}
+
+void TMenuItem::Insert(int Index, TMenuItem* Item)
+{
+    if (!Item || Item == this)
+        return;
+    if (Item->FParent)
+        Item->FParent->Remove(Item);
+    Index = std::clamp(Index, 0, Count());
+    FItems.insert(FItems.begin() + Index, Item);
+    Item->FParent = this;
+    if (Item->FChecked && Item->RadioItem)
+        Item->TurnSiblingsOff();
+}
+
+void TMenuItem::Remove(TMenuItem* Item)
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Item);
+    if (it == FItems.end())
+        return;
+    FItems.erase(it);
+    Item->FParent = nullptr;
+}
+
+void TMenuItem::Delete(int Index)
+{
+    TMenuItem* item = Items(Index);
+    Remove(item);
+    Free(item);
+}
+
+void TMenuItem::Clear()
+{
+    while (!FItems.empty())
+        Delete(Count() - 1);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* Item) const
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+TMenu* TMenuItem::GetParentMenu() const
+{
+    const TMenuItem* root = this;
+    while (root->FParent)
+        root = root->FParent;
+    return root->FMenu;
+}
+
+// ---- TMenu
+
+TMenu::TMenu(TComponent* AOwner)
+    : TComponent(AOwner)
+    , FItems(new TMenuItem(nullptr))
+{
+    FItems->FMenu = this;
+}
+
+TMenu::~TMenu()
+{
+    MarkDestroying();
+    Free(FItems);
+}
+
+void TMenu::SetImages(TCustomImageList* Value)
+{
+    if (FImages == Value)
+        return;
+    if (FImages)
+        RemoveFreeNotification(FImages);
+    FImages = Value;
+    if (FImages)
+        FreeNotification(FImages);
+}
+
+bool TMenu::IsShortCut(TShortCut Value)
+{
+    if (Value == scNone)
+        return false;
+    TMenuItem* item = FindShortCut(*FItems, Value);
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+// ---- TPopupMenu
+
+TPopupMenu::TPopupMenu(TComponent* AOwner)
+    : TMenu(AOwner)
+{
+}
+
+TPopupMenu::~TPopupMenu()
+{
+    MarkDestroying();
+    CloseMenu();
+}
+
+void TPopupMenu::SetPopupComponent(TComponent* Value)
+{
+    if (FPopupComponent == Value)
+        return;
+    if (FPopupComponent)
+        RemoveFreeNotification(FPopupComponent);
+    FPopupComponent = Value;
+    if (FPopupComponent)
+        FreeNotification(FPopupComponent);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TMenu::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FPopupComponent)
+        FPopupComponent = nullptr;
+}
+
+void TPopupMenu::DoPopup(TObject* Sender)
+{
+    if (OnPopup)
+        OnPopup(Sender);
+}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    if (FOpen)
+        return;
+    const TAliveToken alive = AliveToken();
+    DoPopup(this);
+    if (!alive)
+        return;
+    QMenu menu;
+    MenuBuilder builder(Images());
+    builder.Fill(menu, *Items());
+    if (menu.isEmpty())
+        return;
+    const int width = menu.sizeHint().width();
+    if (Alignment == TPopupAlignment::paRight)
+        X -= width;
+    else if (Alignment == TPopupAlignment::paCenter)
+        X -= width / 2;
+    FOpen = &menu;
+    QAction* chosen = menu.exec(QPoint(X, Y));
+    if (!alive)
+        return;
+    FOpen = nullptr;
+    if (TMenuItem* item = builder.Item(chosen))
+        item->Click();
+}
+
+void TPopupMenu::CloseMenu()
+{
+    if (FOpen)
+        FOpen->close();
+}
+
+QWidget* TPopupMenu::MenuWidget() const
+{
+    return FOpen;
+}
+
+} // namespace plat

@@ -1,0 +1,129 @@
+#pragma once
+// Menus as the class library has them: a tree of menu items (caption with "&" accelerators, shortcut,
+// check marks and radio groups, image index) and the pop-up menu that shows the tree at a screen
+// point and returns once it has closed.
+
+#include "platform/classes/Component.h"
+#include "platform/forms/Control.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class TCustomImageList;
+class TMenu;
+
+// A key with its modifiers as one number: the virtual key in the low byte, scShift, scCtrl, scAlt above.
+using TShortCut = unsigned short;
+constexpr TShortCut scNone = 0, scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
+TShortCut ShortCut(unsigned short Key, TShiftState Shift);
+// "Ctrl+Shift+S", "F4", "Del"; empty for scNone.
+std::string ShortCutToText(TShortCut Value);
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+
+    // "&" marks the accelerator, "&&" is a plain ampersand, "-" alone makes a separator line.
+    std::string Caption;
+    std::string Hint;
+    TShortCut ShortCut = scNone;
+    bool Enabled = true;
+    bool Visible = true;
+    // Index into the menu's Images; -1 shows no picture.
+    int ImageIndex = -1;
+    // A click toggles Checked (for a radio item: checks it).
+    bool AutoCheck = false;
+    // Radio items of one GroupIndex under one parent: checking one unchecks the others.
+    bool RadioItem = false;
+    int GroupIndex = 0;
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value);
+    bool IsLine() const { return Caption == "-"; }
+
+    TNotifyEvent OnClick;
+    // Runs OnClick; the AutoCheck toggle comes first, so the handler sees the new state.
+    virtual void Click();
+
+    // Sub-items. A parent item frees its sub-items with itself; an item freed elsewhere leaves its
+    // parent first. Remove only unhooks.
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    void Add(TMenuItem* Item);
+    void Insert(int Index, TMenuItem* Item);
+    void Remove(TMenuItem* Item);
+    // Deletes (frees) the item at Index; Clear frees them all.
+    void Delete(int Index);
+    void Clear();
+    int IndexOf(const TMenuItem* Item) const;
+    TMenuItem* Parent() const { return FParent; }
+    // The menu the item's tree belongs to, null while it hangs nowhere.
+    TMenu* GetParentMenu() const;
+    int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+
+private:
+    friend class TMenu;
+    void TurnSiblingsOff();
+
+    bool FChecked = false;
+    std::vector<TMenuItem*> FItems;
+    TMenuItem* FParent = nullptr;
+    TMenu* FMenu = nullptr; // set on the root item only
+};
+
+class TMenu : public TComponent {
+public:
+    explicit TMenu(TComponent* AOwner);
+    ~TMenu() override;
+
+    // The root item: its sub-items are the menu's entries.
+    TMenuItem* Items() const { return FItems; }
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    // Finds the visible, enabled item of this shortcut anywhere in the tree and clicks it.
+    bool IsShortCut(TShortCut Value);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TMenuItem* FItems;
+    TCustomImageList* FImages = nullptr;
+};
+
+// Where Popup's X lies on the menu: its left edge, its right edge or its middle.
+enum class TPopupAlignment { paLeft, paRight, paCenter };
+
+class TPopupMenu : public TMenu {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    ~TPopupMenu() override;
+
+    TPopupAlignment Alignment = TPopupAlignment::paLeft;
+    // The component the menu was shown for; callers set it before Popup. Cleared when it is freed.
+    TComponent* PopupComponent() const { return FPopupComponent; }
+    void SetPopupComponent(TComponent* Value);
+    // Runs before the menu shows, so a handler can still change the items.
+    TNotifyEvent OnPopup;
+
+    // Shows the menu at screen point (X, Y) and returns when it has closed. The chosen item's
+    // click runs after the menu has gone and before Popup returns; the menu may be freed by it.
+    virtual void Popup(int X, int Y);
+    // Closes the open menu as if nothing was chosen; nothing happens while none is open.
+    void CloseMenu();
+    bool IsOpen() const { return FOpen != nullptr; }
+    // The open menu's widget, for the platform layer and its tests; null while none is open.
+    QWidget* MenuWidget() const;
+
+protected:
+    virtual void DoPopup(TObject* Sender);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TComponent* FPopupComponent = nullptr;
+    QWidget* FOpen = nullptr;
+};
+
+} // namespace plat
