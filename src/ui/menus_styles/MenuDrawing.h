@@ -71,9 +71,9 @@ public:
     // menu's form (a bar window of its own); 0 when it is the form.
     virtual int OtherWindowClientWidth() = 0;
     virtual bool IsLastBarItemInRow() = 0;
-    // The frame: the size of the drop-down window the canvas paints; false when the canvas has no
-    // such window (the bar itself).
-    virtual bool MenuWindowSize(plat::TSize& Size) = 0;
+    // The frame: a canvas on the whole drop-down window that holds the item canvas, and that
+    // window's size; null when the item canvas has no such window (the bar itself).
+    virtual plat::TCanvas* MenuWindowCanvas(plat::TSize& Size) = 0;
     // The rectangle of the bar item that owns the drop-down, in the drop-down window's
     // coordinates; false when it cannot be obtained.
     virtual bool OwnerBarItemRect(plat::TRect& R) = 0;
@@ -91,9 +91,8 @@ void MeasureMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, p
 // edge); nothing without a styler.
 void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMenuGeometry& Geometry,
     plat::TCanvas& Canvas, plat::TRect ItemRect, bool SideBar, TOwnerDrawState State);
-// The frame of the drop-down or popup window that holds the item, painted on the window's canvas.
-void DrawMenuWindowFrame(
-    const TMenuItemFacts& Item, TCustomDizMenuStyler& Styler, IMenuGeometry& Geometry, plat::TCanvas& Canvas);
+// The frame of the drop-down or popup window that holds the item, on the window's own canvas.
+void DrawMenuWindowFrame(const TMenuItemFacts& Item, TCustomDizMenuStyler& Styler, IMenuGeometry& Geometry);
 // The shortcut as a menu shows it: the platform's text, or with International the keyboard
 // layout's key names.
 std::string MenuShortCutText(plat::TShortCut ShortCut, bool International);

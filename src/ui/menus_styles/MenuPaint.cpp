@@ -313,14 +313,18 @@ void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMen
         DrawMenuSeparator(p, R);
     else
         DrawMenuItemContent(p, R);
-    DrawMenuWindowFrame(Item, *Styler, Geometry, Canvas);
+    DrawMenuWindowFrame(Item, *Styler, Geometry);
 }
 
-void DrawMenuWindowFrame(const TMenuItemFacts& I, TCustomDizMenuStyler& S, IMenuGeometry& G, TCanvas& Canvas)
+void DrawMenuWindowFrame(const TMenuItemFacts& I, TCustomDizMenuStyler& S, IMenuGeometry& G)
 {
-    TSize size;
-    if (I.BarItem || !G.MenuWindowSize(size))
+    if (I.BarItem)
         return;
+    TSize size;
+    TCanvas* window = G.MenuWindowCanvas(size);
+    if (!window)
+        return;
+    TCanvas& Canvas = *window;
     const int AW = MenuArrowWidth();
     const int Level = I.Depth + (I.InPopupMenu ? 1 : 0);
     TRect FR { 1, 1, size.cx - 1, size.cy - 1 };
