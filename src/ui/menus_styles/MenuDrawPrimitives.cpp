@@ -46,15 +46,6 @@ void PutPixels(std::uint8_t* row, int from, int to, const Rgb& c)
     }
 }
 
-void CanvasLine(TCanvas& canvas, const Rgb& c, int x1, int y1, int x2, int y2)
-{
-    canvas.Pen()->SetStyle(TPenStyle::psSolid);
-    canvas.Pen()->SetWidth(1);
-    canvas.Pen()->SetColor(ToColor(c));
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 void GradientIntoBitmap(TBitmap& bitmap, const TRect& R, const Rgb& from, const Rgb& to, bool solid,
     TMenuGradientDirection direction)
 {
@@ -117,13 +108,16 @@ void DrawMenuGradient(TBitmap* Bitmap, TCanvas* Canvas, TRect R, TColor Color, T
         Canvas->FillRect(R);
         return;
     }
-    if (Direction == TMenuGradientDirection::gdVertical) {
-        for (int y = R.Top; y < R.Bottom; ++y)
-            CanvasLine(*Canvas, Mix(from, to, y - R.Top, H), R.Left, y, R.Left + W, y);
-    } else {
-        for (int x = R.Left; x < R.Right; ++x)
-            CanvasLine(*Canvas, Mix(from, to, x - R.Left, W), x, R.Top, x, R.Bottom);
-    }
+    if (W <= 0)
+        return;
+    // The same lines, written as pixel rows into a scratch bitmap and copied over at once: one
+    // canvas call instead of one per line. The bitmap lives as long as the program.
+    static TBitmap* scratch = new TBitmap;
+    scratch->SetPixelFormat(TPixelFormat::pf32bit);
+    if (scratch->Width() < W || scratch->Height() < H)
+        scratch->SetSize(std::max(W, scratch->Width()), std::max(H, scratch->Height()));
+    GradientIntoBitmap(*scratch, { 0, 0, W, H }, from, to, false, Direction);
+    Canvas->CopyRect(R, scratch->Canvas(), { 0, 0, W, H });
 }
 
 void DrawMenuGradientPart(TBitmap* Bitmap, TCanvas* Canvas, const TRect& Full, const TRect& Clip, TColor Color,
