@@ -1,8 +1,9 @@
 #pragma once
 // What the menu engine asks of the system: the menu font, the pixels per inch of the main form's
 // screen, the menu-bar button height, the keyboard-cue setting, the Alt key and the keyboard
-// layout's key names. Each answer is a replaceable function so that tests fix them; the menu
-// scale S and the arrow column width AW follow from the pixels per inch.
+// layout's key names. Each answer is a replaceable function, the system's own by default (the
+// forms layer's menu metrics), so that tests fix them; the menu scale S and the arrow column width
+// AW follow from the pixels per inch.
 
 #include "platform/canvas/Font.h"
 
