@@ -36,29 +36,46 @@ int QtKey(int vk)
     if (vk >= 0x70 && vk <= 0x87)
         return Qt::Key_F1 + (vk - 0x70);
     switch (vk) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    default: return 0;
+    case 8:
+        return Qt::Key_Backspace;
+    case 9:
+        return Qt::Key_Tab;
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    case 32:
+        return Qt::Key_Space;
+    case 33:
+        return Qt::Key_PageUp;
+    case 34:
+        return Qt::Key_PageDown;
+    case 35:
+        return Qt::Key_End;
+    case 36:
+        return Qt::Key_Home;
+    case 37:
+        return Qt::Key_Left;
+    case 38:
+        return Qt::Key_Up;
+    case 39:
+        return Qt::Key_Right;
+    case 40:
+        return Qt::Key_Down;
+    case 45:
+        return Qt::Key_Insert;
+    case 46:
+        return Qt::Key_Delete;
+    default:
+        return 0;
     }
 }
 
 // A modifier's name: the text before "+A" of the modifier with A.
 std::string ModifierName(Qt::KeyboardModifier modifier)
 {
-    const QString text = QKeySequence(QKeyCombination(modifier, Qt::Key_A)).toString(QKeySequence::NativeText);
+    const QString text
+        = QKeySequence(QKeyCombination(modifier, Qt::Key_A)).toString(QKeySequence::NativeText);
     const int plus = text.lastIndexOf('+');
     return plus > 0 ? text.left(plus).toStdString() : std::string();
 }
@@ -94,7 +111,9 @@ int SystemMenuBarButtonHeight()
     option.font = font;
     option.fontMetrics = fm;
     const QSize contents(fm.horizontalAdvance(option.text), fm.height());
-    return QApplication::style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, contents, nullptr).height();
+    return QApplication::style()
+        ->sizeFromContents(QStyle::CT_MenuBarItem, &option, contents, nullptr)
+        .height();
 }
 
 bool SystemKeyboardCues()
@@ -110,10 +129,14 @@ bool AltKeyDown()
 std::string SystemKeyName(int VirtualKey, bool /*Extended*/)
 {
     switch (VirtualKey) {
-    case 16: return ModifierName(Qt::ShiftModifier);
-    case 17: return ModifierName(Qt::ControlModifier);
-    case 18: return ModifierName(Qt::AltModifier);
-    default: break;
+    case 16:
+        return ModifierName(Qt::ShiftModifier);
+    case 17:
+        return ModifierName(Qt::ControlModifier);
+    case 18:
+        return ModifierName(Qt::AltModifier);
+    default:
+        break;
     }
     const int key = QtKey(VirtualKey);
     if (key == 0)

@@ -336,14 +336,29 @@ void TBackground::CalcPicturePosition(const TRect& ARect, int& X, int& Y) const
     const int W = ARect.Width(), H = ARect.Height(), PW = FImage->Width(), PH = FImage->Height();
     int dx = 0, dy = 0;
     switch (FPosition) {
-    case TBackgroundPosition::bpTopLeft: dx = FOffsetX, dy = FOffsetY; break;
-    case TBackgroundPosition::bpTopRight: dx = W - PW + FOffsetX, dy = FOffsetY; break;
-    case TBackgroundPosition::bpBottomLeft: dx = FOffsetX, dy = H - PH + FOffsetY; break;
-    case TBackgroundPosition::bpBottomRight: dx = W - PW + FOffsetX, dy = H - PH + FOffsetY; break;
-    case TBackgroundPosition::bpTopCenter: dx = (W - PW) / 2 + FOffsetX, dy = FOffsetY; break;
-    case TBackgroundPosition::bpBottomCenter: dx = (W - PW) / 2 + FOffsetX, dy = H - PH + FOffsetY; break;
-    case TBackgroundPosition::bpCenter: dx = (W - PW) / 2 + FOffsetX, dy = (H - PH) / 2 + FOffsetY; break;
-    default: break;
+    case TBackgroundPosition::bpTopLeft:
+        dx = FOffsetX, dy = FOffsetY;
+        break;
+    case TBackgroundPosition::bpTopRight:
+        dx = W - PW + FOffsetX, dy = FOffsetY;
+        break;
+    case TBackgroundPosition::bpBottomLeft:
+        dx = FOffsetX, dy = H - PH + FOffsetY;
+        break;
+    case TBackgroundPosition::bpBottomRight:
+        dx = W - PW + FOffsetX, dy = H - PH + FOffsetY;
+        break;
+    case TBackgroundPosition::bpTopCenter:
+        dx = (W - PW) / 2 + FOffsetX, dy = FOffsetY;
+        break;
+    case TBackgroundPosition::bpBottomCenter:
+        dx = (W - PW) / 2 + FOffsetX, dy = H - PH + FOffsetY;
+        break;
+    case TBackgroundPosition::bpCenter:
+        dx = (W - PW) / 2 + FOffsetX, dy = (H - PH) / 2 + FOffsetY;
+        break;
+    default:
+        break;
     }
     X += dx;
     Y += dy;

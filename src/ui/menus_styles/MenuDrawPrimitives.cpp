@@ -69,8 +69,8 @@ void GradientIntoBitmap(TBitmap& bitmap, const TRect& R, const Rgb& from, const 
             std::uint8_t* row = bitmap.ScanLine(y);
             if (!row)
                 return;
-            std::memcpy(row + static_cast<std::ptrdiff_t>(left) * 4, first + static_cast<std::ptrdiff_t>(left) * 4,
-                static_cast<std::size_t>(right - left) * 4);
+            std::memcpy(row + static_cast<std::ptrdiff_t>(left) * 4,
+                first + static_cast<std::ptrdiff_t>(left) * 4, static_cast<std::size_t>(right - left) * 4);
         }
         return;
     }
@@ -84,8 +84,8 @@ void GradientIntoBitmap(TBitmap& bitmap, const TRect& R, const Rgb& from, const 
 
 } // namespace
 
-void DrawMenuGradient(TBitmap* Bitmap, TCanvas* Canvas, TRect R, TColor Color, TColor ColorTo,
-    TMenuGradientDirection Direction)
+void DrawMenuGradient(
+    TBitmap* Bitmap, TCanvas* Canvas, TRect R, TColor Color, TColor ColorTo, TMenuGradientDirection Direction)
 {
     if (ColorTo == clNone)
         ColorTo = Color;
@@ -120,11 +120,11 @@ void DrawMenuGradient(TBitmap* Bitmap, TCanvas* Canvas, TRect R, TColor Color, T
     Canvas->CopyRect(R, scratch->Canvas(), { 0, 0, W, H });
 }
 
-void DrawMenuGradientPart(TBitmap* Bitmap, TCanvas* Canvas, const TRect& Full, const TRect& Clip, TColor Color,
-    TColor ColorTo, TMenuGradientDirection Direction)
+void DrawMenuGradientPart(TBitmap* Bitmap, TCanvas* Canvas, const TRect& Full, const TRect& Clip,
+    TColor Color, TColor ColorTo, TMenuGradientDirection Direction)
 {
-    const TRect R { std::max(Clip.Left, Full.Left), std::max(Clip.Top, Full.Top), std::min(Clip.Right, Full.Right),
-        std::min(Clip.Bottom, Full.Bottom) };
+    const TRect R { std::max(Clip.Left, Full.Left), std::max(Clip.Top, Full.Top),
+        std::min(Clip.Right, Full.Right), std::min(Clip.Bottom, Full.Bottom) };
     if (RectWidth(R) <= 0 || RectHeight(R) <= 0)
         return;
     if (ColorTo == clNone)
@@ -134,7 +134,8 @@ void DrawMenuGradientPart(TBitmap* Bitmap, TCanvas* Canvas, const TRect& Full, c
     const int p1 = horizontal ? R.Left - Full.Left : R.Top - Full.Top;
     const int p2 = horizontal ? R.Right - Full.Left : R.Bottom - Full.Top;
     const Rgb from = Split(Color), to = Split(ColorTo);
-    DrawMenuGradient(Bitmap, Canvas, R, ToColor(Mix(from, to, p1, D)), ToColor(Mix(from, to, p2, D)), Direction);
+    DrawMenuGradient(
+        Bitmap, Canvas, R, ToColor(Mix(from, to, p1, D)), ToColor(Mix(from, to, p2, D)), Direction);
 }
 
 namespace {
@@ -322,6 +323,7 @@ void SplitColor(TColor Color, int& R, int& G, int& B)
 
 TColor ComposeColor(int R, int G, int B, int A)
 {
-    return static_cast<TColor>((static_cast<std::uint32_t>(A) << 24) | (static_cast<std::uint32_t>(B & 0xFF) << 16)
-        | (static_cast<std::uint32_t>(G & 0xFF) << 8) | static_cast<std::uint32_t>(R & 0xFF));
+    return static_cast<TColor>((static_cast<std::uint32_t>(A) << 24)
+        | (static_cast<std::uint32_t>(B & 0xFF) << 16) | (static_cast<std::uint32_t>(G & 0xFF) << 8)
+        | static_cast<std::uint32_t>(R & 0xFF));
 }

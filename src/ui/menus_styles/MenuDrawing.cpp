@@ -53,9 +53,12 @@ bool SideBarShownFor(const TMenuItemFacts& I, TCustomDizMenuStyler& S)
     if (!S.SideBar().Visible())
         return false;
     switch (S.SideBar().VisibleIn) {
-    case TSideBarVisibleIn::viFirstVisible: return !I.InPopupMenu && I.ParentIsFirstVisibleBarItem;
-    case TSideBarVisibleIn::viFirstLevel: return (I.InPopupMenu && I.Depth == 0) || I.ParentIsBarItem;
-    case TSideBarVisibleIn::viAnyLevel: return !I.BarItem;
+    case TSideBarVisibleIn::viFirstVisible:
+        return !I.InPopupMenu && I.ParentIsFirstVisibleBarItem;
+    case TSideBarVisibleIn::viFirstLevel:
+        return (I.InPopupMenu && I.Depth == 0) || I.ParentIsBarItem;
+    case TSideBarVisibleIn::viAnyLevel:
+        return !I.BarItem;
     }
     return false;
 }
@@ -94,8 +97,8 @@ TSize MeasureLine(TCanvas& Canvas, const std::string& text)
 
 } // namespace
 
-void MeasureMenuItem(
-    const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCanvas& Canvas, int& Width, int& Height, bool SideBar)
+void MeasureMenuItem(const TMenuItemFacts& I, TCustomDizMenuStyler* Styler, TCanvas& Canvas, int& Width,
+    int& Height, bool SideBar)
 {
     if (!Styler)
         return;

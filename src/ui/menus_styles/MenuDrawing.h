@@ -85,8 +85,8 @@ protected:
 
 bool SideBarShownFor(const TMenuItemFacts& Item, TCustomDizMenuStyler& Styler);
 // Adjusts the size the platform proposes (Width, Height) for the item; nothing without a styler.
-void MeasureMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, plat::TCanvas& Canvas, int& Width,
-    int& Height, bool SideBar);
+void MeasureMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, plat::TCanvas& Canvas,
+    int& Width, int& Height, bool SideBar);
 // Paints the item into ItemRect (a drop-down item's already ends AW before the platform's right
 // edge); nothing without a styler.
 void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMenuGeometry& Geometry,

@@ -93,8 +93,18 @@ public:
     void Assign(const plat::TPersistent* Source) override;
 
     plat::TNotifyEvent OnChange;
-    enum TColorSlot { bcHover, bcColorTo, bcColor, bcHoverTo, bcDownTo, bcDown, bcDownBorder, bcBorder,
-        bcHoverBorder, bcCount };
+    enum TColorSlot {
+        bcHover,
+        bcColorTo,
+        bcColor,
+        bcHoverTo,
+        bcDownTo,
+        bcDown,
+        bcDownBorder,
+        bcBorder,
+        bcHoverBorder,
+        bcCount
+    };
     plat::TColor GetColor(TColorSlot Slot) const { return FColors[Slot]; }
     void SetColor(TColorSlot Slot, plat::TColor Value);
     TMenuGradientDirection GradientDirection() const { return FGradientDirection; }

@@ -100,8 +100,8 @@ void DrawSideBar(ItemPaint& p, const TRect& S)
     }
     if (bar.SplitterColor != clNone)
         DrawMenuLineGradient(nullptr, &p.C, { S.Right - bar.SplitterWidth, S.Top, S.Right, S.Bottom },
-            bar.SplitterColor, bar.SplitterColorTo, TMenuGradientDirection::gdVertical, bar.SplitterGradientType,
-            bar.SplitterGradientWidth, bar.SplitterMargin);
+            bar.SplitterColor, bar.SplitterColorTo, TMenuGradientDirection::gdVertical,
+            bar.SplitterGradientType, bar.SplitterGradientWidth, bar.SplitterMargin);
 }
 
 void DrawDropDownBack(ItemPaint& p, const TRect& R, int Extra, bool SB)
@@ -124,7 +124,8 @@ void DrawDropDownBack(ItemPaint& p, const TRect& R, int Extra, bool SB)
         p.C.Brush()->SetStyle(TBrushStyle::bsSolid);
         p.C.Brush()->SetColor(back.Color());
         p.C.FillRect(B);
-        B = { B.Left + back.MarginX(), B.Top + back.MarginY(), B.Right - back.MarginX(), B.Bottom - back.MarginY() };
+        B = { B.Left + back.MarginX(), B.Top + back.MarginY(), B.Right - back.MarginX(),
+            B.Bottom - back.MarginY() };
     }
     B.Bottom += Extra;
     F.Bottom += Extra;
@@ -145,8 +146,8 @@ void DrawMenuSeparator(ItemPaint& p, const TRect& R)
     const int L = R.Left + p.S.IconBar().Size();
     const int C = R.Top + R.Height() / 2;
     const int W = sep.Width;
-    DrawMenuLineGradient(nullptr, &p.C, { L, C - W / 2, R.Right, C + (W + 1) / 2 }, sep.Color(), sep.ColorTo(),
-        sep.GradientDirection(), sep.GradientType, sep.GradientWidth, sep.Margin);
+    DrawMenuLineGradient(nullptr, &p.C, { L, C - W / 2, R.Right, C + (W + 1) / 2 }, sep.Color(),
+        sep.ColorTo(), sep.GradientDirection(), sep.GradientType, sep.GradientWidth, sep.Margin);
 }
 
 void DrawBarBackground(ItemPaint& p, const TRect& R)
@@ -155,7 +156,8 @@ void DrawBarBackground(ItemPaint& p, const TRect& R)
     if (p.selected() || (p.State & odHotLight)) {
         const bool sel = p.selected();
         const int base = 0;
-        auto col = [&](int i) { return sel ? root.GetSelectedColor(base + i) : root.GetHoverColor(base + i); };
+        auto col
+            = [&](int i) { return sel ? root.GetSelectedColor(base + i) : root.GetHoverColor(base + i); };
         const TMenuGradientDirection dir = sel ? root.SelectedGradientDirection : root.HoverGradientDirection;
         const TColor border = sel ? root.SelectedBorderColor : root.HoverBorderColor;
         if (col(2) != clNone)
@@ -296,8 +298,8 @@ void DrawMenuItemContent(ItemPaint& p, TRect R)
 
 } // namespace
 
-void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMenuGeometry& Geometry, TCanvas& Canvas,
-    TRect ItemRect, bool SideBar, TOwnerDrawState State)
+void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMenuGeometry& Geometry,
+    TCanvas& Canvas, TRect ItemRect, bool SideBar, TOwnerDrawState State)
 {
     if (!Styler)
         return;

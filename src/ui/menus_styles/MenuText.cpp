@@ -174,8 +174,7 @@ void DrawMenuText(const TMenuItemFacts& I, TCustomDizMenuStyler& S, TCanvas& Can
         g.format.SetAlignment(StringAlignment::StringAlignmentFar);
     else
         g.format.SetAlignment(StringAlignment::StringAlignmentNear);
-    g.Draw(text,
-        font,
+    g.Draw(text, font,
         GPRectFFromXYWH(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Width()),
             static_cast<float>(R.Height())));
 }

@@ -41,8 +41,9 @@ TEST(MenuMetrics, KeyNamesOfTheKeysMenusShow)
         int key;
         std::string name;
     };
-    for (const Case& c : std::initializer_list<Case> { { 'S', "S" }, { '7', "7" }, { 0x70, "F1" }, { 0x87, "F24" },
-             { 17, "Ctrl" }, { 16, "Shift" }, { 18, "Alt" }, { 46, "Del" }, { 13, "Return" } })
+    for (const Case& c :
+        std::initializer_list<Case> { { 'S', "S" }, { '7', "7" }, { 0x70, "F1" }, { 0x87, "F24" },
+            { 17, "Ctrl" }, { 16, "Shift" }, { 18, "Alt" }, { 46, "Del" }, { 13, "Return" } })
         EXPECT_EQ(SystemKeyName(c.key, true), c.name) << c.key;
     EXPECT_EQ(SystemKeyName(0xE8, true), "");
 }

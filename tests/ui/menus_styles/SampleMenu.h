@@ -34,8 +34,8 @@ inline void FillImages(plat::TCustomImageList& list)
 // Count items, the first of them with a notes line, for a drop-down of the first bar item or a popup.
 inline std::vector<TMenuItemFacts> Items(int count, bool popup, plat::TCustomImageList* images)
 {
-    const char* names[] = { "New", "Open\\nRecent files and folders", "Save", "Save as...", "-", "Bold", "Italic",
-        "Left", "Centre", "Right", "Export", "Print", "Preview", "Settings", "Help", "About" };
+    const char* names[] = { "New", "Open\\nRecent files and folders", "Save", "Save as...", "-", "Bold",
+        "Italic", "Left", "Centre", "Right", "Export", "Print", "Preview", "Settings", "Help", "About" };
     std::vector<TMenuItemFacts> items;
     for (int i = 0; i < count; ++i) {
         TMenuItemFacts f;
@@ -69,12 +69,13 @@ inline std::vector<TMenuItemFacts> Items(int count, bool popup, plat::TCustomIma
 
 struct LaidOut {
     std::vector<plat::TRect> rects; // in the client area, already ending AW before its right edge
-    int width = 0;                  // the client width
+    int width = 0; // the client width
     int height = 0;
 };
 
 // Measures every item on Canvas (which holds the platform menu font) as the platform asks.
-inline LaidOut LayOut(const std::vector<TMenuItemFacts>& items, TCustomDizMenuStyler& s, plat::TCanvas& canvas)
+inline LaidOut LayOut(
+    const std::vector<TMenuItemFacts>& items, TCustomDizMenuStyler& s, plat::TCanvas& canvas)
 {
     LaidOut out;
     std::vector<int> heights;

@@ -78,8 +78,8 @@ void BM_FusionQMenu(benchmark::State& state)
 {
     QMenu menu;
     menu.setStyle(QStyleFactory::create("Fusion"));
-    const char* names[] = { "New", "Open", "Save", "Save as...", "-", "Bold", "Italic", "Left", "Centre", "Right",
-        "Export", "Print", "Preview", "Settings", "Help", "About" };
+    const char* names[] = { "New", "Open", "Save", "Save as...", "-", "Bold", "Italic", "Left", "Centre",
+        "Right", "Export", "Print", "Preview", "Settings", "Help", "About" };
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(QColor(0x20, 0x60, 0xC0));
     auto* group = new QActionGroup(&menu);

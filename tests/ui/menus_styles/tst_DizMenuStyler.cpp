@@ -191,9 +191,9 @@ TEST(DizMenuStyler, GlyphsHoldThePixelTables)
     const std::vector<std::pair<int, int>> arrow { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 2, 2 },
         { 3, 0 }, { 3, 1 }, { 3, 2 }, { 3, 3 }, { 4, 0 }, { 4, 1 }, { 4, 2 }, { 5, 0 }, { 5, 1 }, { 6, 0 } };
     EXPECT_EQ(Ink(g.SubMenu()), arrow);
-    const std::vector<std::pair<int, int>> check { { 4, 11 }, { 5, 10 }, { 5, 11 }, { 6, 9 }, { 6, 10 }, { 6, 11 },
-        { 7, 4 }, { 7, 8 }, { 7, 9 }, { 7, 10 }, { 8, 4 }, { 8, 5 }, { 8, 7 }, { 8, 8 }, { 8, 9 }, { 9, 4 }, { 9, 5 },
-        { 9, 6 }, { 9, 7 }, { 9, 8 }, { 10, 5 }, { 10, 6 }, { 10, 7 }, { 11, 6 } };
+    const std::vector<std::pair<int, int>> check { { 4, 11 }, { 5, 10 }, { 5, 11 }, { 6, 9 }, { 6, 10 },
+        { 6, 11 }, { 7, 4 }, { 7, 8 }, { 7, 9 }, { 7, 10 }, { 8, 4 }, { 8, 5 }, { 8, 7 }, { 8, 8 }, { 8, 9 },
+        { 9, 4 }, { 9, 5 }, { 9, 6 }, { 9, 7 }, { 9, 8 }, { 10, 5 }, { 10, 6 }, { 10, 7 }, { 11, 6 } };
     EXPECT_EQ(Ink(g.Check()), check);
     const auto radio = Ink(g.Radio());
     EXPECT_EQ(radio.size(), 4u + 4 * 6 + 4);

@@ -146,9 +146,9 @@ struct LineCase {
     TMenuGradientDirection direction;
     TMenuGradientType type;
     int width, margin;
-    int length;       // pixels along the line
-    int fadeStart;    // pixels fading at the start (left or top)
-    int fadeEnd;      // pixels fading at the end
+    int length; // pixels along the line
+    int fadeStart; // pixels fading at the start (left or top)
+    int fadeEnd; // pixels fading at the end
     bool solidMiddle; // the middle pixel is the solid colour
 };
 
@@ -162,8 +162,8 @@ TEST_P(MenuLineGradient, FadesAndSolidBody)
     TBitmap b;
     Blank(b, vertical ? 1 : c.length, vertical ? c.length : 1);
     const TColor from = 0x000000, to = 0x0000F0;
-    DrawMenuLineGradient(&b, nullptr, { 0, 0, b.Width(), b.Height() }, from, to, c.direction, c.type, c.width,
-        c.margin);
+    DrawMenuLineGradient(
+        &b, nullptr, { 0, 0, b.Width(), b.Height() }, from, to, c.direction, c.type, c.width, c.margin);
     const std::vector<TColor> px = vertical ? Column(b, 0, 0, c.length) : Row(b, 0, 0, c.length);
     for (int i = 0; i < c.margin; ++i) {
         EXPECT_EQ(px[static_cast<size_t>(i)], clWhite) << c.name;
@@ -186,7 +186,8 @@ TEST_P(MenuLineGradient, FadesAndSolidBody)
     EXPECT_EQ(startRun, c.fadeStart) << c.name;
     EXPECT_EQ(endRun, c.fadeEnd) << c.name;
     if (c.solidMiddle) {
-        EXPECT_EQ(px[static_cast<size_t>(c.length / 2)], c.type == TMenuGradientType::gtBoth ? from : to) << c.name;
+        EXPECT_EQ(px[static_cast<size_t>(c.length / 2)], c.type == TMenuGradientType::gtBoth ? from : to)
+            << c.name;
     }
 }
 
@@ -211,7 +212,8 @@ TEST(MenuLineGradient, LeftFadeAsLongAsTheLineIsOneFadeWithNoSolidPart)
     TBitmap b;
     Blank(b, 1, 12);
     // 12 rows, margins of 1: 10 rows painted, width 10 covers them all.
-    DrawMenuLineGradient(&b, nullptr, { 0, 0, 1, 12 }, 0x000000, 0x0000A0, gdV, TMenuGradientType::gtLeft, 30, 1);
+    DrawMenuLineGradient(
+        &b, nullptr, { 0, 0, 1, 12 }, 0x000000, 0x0000A0, gdV, TMenuGradientType::gtLeft, 30, 1);
     EXPECT_EQ(BitmapAt(b, 0, 0), clWhite);
     EXPECT_EQ(BitmapAt(b, 0, 11), clWhite);
     // ColorTo at the top falling to Color, one step of $10 per row.
@@ -307,7 +309,7 @@ TEST(MenuBackground, RendersGradientInsideMarginsAndThePictureAtItsPlace)
     testpaint::CanvasSurface s(20, 10);
     DrawMenuBackground(s.canvas, { 0, 0, 20, 10 }, back, true);
     s.finish();
-    EXPECT_EQ(At(s.image, 1, 5), clWhite);  // margin
+    EXPECT_EQ(At(s.image, 1, 5), clWhite); // margin
     EXPECT_EQ(At(s.image, 10, 0), clWhite); // margin
     EXPECT_EQ(At(s.image, 10, 5), 0x00FF00);
     EXPECT_EQ(At(s.image, 3, 2), 0x0000FF); // picture at the inner rectangle's corner

@@ -64,7 +64,8 @@ QImage WithBar(TDizMenuStyler& s)
         TMenuItemFacts f = menutest::BarItem(names[i]);
         const int w = 48;
         bar.lastInRow = i == 2;
-        DrawMenuItem(f, &s, bar, bar.client.canvas, { x, 0, x + w, 22 }, false, i == 0 ? TOwnerDrawState { odSelected } : TOwnerDrawState { 0 });
+        DrawMenuItem(f, &s, bar, bar.client.canvas, { x, 0, x + w, 22 }, false,
+            i == 0 ? TOwnerDrawState { odSelected } : TOwnerDrawState { 0 });
         x += w;
     }
     const QImage& top = bar.client.finish();

@@ -87,31 +87,23 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
         Measured expected;
     };
     const std::vector<Case> cases {
-        { "plain", [](auto&, auto&) { }, false, { plainW, plainH } },
-        { "side bar", [](auto&, auto&) { }, true, { plainW + 24 + 1, plainH } },
-        { "side bar in a broken column", [](auto& f, auto&) { f.InBrokenColumn = true; }, true, { plainW, plainH } },
-        { "shortcut",
-            [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scCtrl | 'O'); },
-            false,
+        { "plain", [](auto&, auto&) {}, false, { plainW, plainH } },
+        { "side bar", [](auto&, auto&) {}, true, { plainW + 24 + 1, plainH } },
+        { "side bar in a broken column", [](auto& f, auto&) { f.InBrokenColumn = true; }, true,
+            { plainW, plainH } },
+        { "shortcut", [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scCtrl | 'O'); }, false,
             { icon + 15 + Line(c, "OpenCtrl+O").cx + 7 + AW, plainH } },
-        { "Win+ shortcut",
-            [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scWin | scCtrl | 'O'); },
-            false,
-            { icon + 15 + Line(c, "OpenWin+Ctrl+O").cx + 7 + c.TextWidth("Win+") + AW, plainH } },
-        { "notes",
-            [](auto& f, auto&) { f.Caption = "Open\\nthe files you had"; },
-            false,
+        { "Win+ shortcut", [](auto& f, auto&) { f.ShortCut = static_cast<TShortCut>(scWin | scCtrl | 'O'); },
+            false, { icon + 15 + Line(c, "OpenWin+Ctrl+O").cx + 7 + c.TextWidth("Win+") + AW, plainH } },
+        { "notes", [](auto& f, auto&) { f.Caption = "Open\\nthe files you had"; }, false,
             { std::max(plainW, notesW + AW + icon + 8), high(18, open.cy + 6 + LH) } },
         { "notes off",
             [](auto& f, auto&) {
                 f.Caption = "Open\\nthe files you had";
                 f.ShowNotes = false;
             },
-            false,
-            { icon + 15 + Line(c, "Open\\nthe files you had").cx + 7 + AW, plainH } },
-        { "wide icon column",
-            [](auto&, auto& st) { st.IconBar().SetSize(30); },
-            false,
+            false, { icon + 15 + Line(c, "Open\\nthe files you had").cx + 7 + AW, plainH } },
+        { "wide icon column", [](auto&, auto& st) { st.IconBar().SetSize(30); }, false,
             { plainW + 6, plainH } },
         { "invisible", [](auto& f, auto&) { f.Visible = false; }, false, { 0, 0 } },
         { "separator",
@@ -119,8 +111,7 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
                 f.Caption = "-";
                 st.Separator().Width = 3;
             },
-            false,
-            { -2, RoundHalfEven(5.0f / S) } },
+            false, { -2, RoundHalfEven(5.0f / S) } },
     };
     for (const Case& k : cases) {
         TDizMenuStyler styler(nullptr);
@@ -183,11 +174,16 @@ struct GermanLayout {
         MenuSystem().KeyName = [this](int key, bool extended) -> std::string {
             asked.emplace_back(key, extended);
             switch (key) {
-            case 16: return "UMSCHALT";
-            case 17: return "STRG";
-            case 18: return "ALT";
-            case 0x21: return "BILD-NACH-OBEN (ERWEITERT)";
-            default: return std::string(1, static_cast<char>(key));
+            case 16:
+                return "UMSCHALT";
+            case 17:
+                return "STRG";
+            case 18:
+                return "ALT";
+            case 0x21:
+                return "BILD-NACH-OBEN (ERWEITERT)";
+            default:
+                return std::string(1, static_cast<char>(key));
             }
         };
     }
@@ -201,8 +197,8 @@ TEST(MenuShortCutText, InternationalReadsTheLayoutsKeyNamesCtrlFirst)
 {
     GermanLayout layout;
     EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scCtrl | scShift | 'S'), true), "Strg+Umschalt+S");
-    EXPECT_EQ(layout.asked,
-        (std::vector<std::pair<int, bool>> { { 'S', true }, { 16, false }, { 17, false } }));
+    EXPECT_EQ(
+        layout.asked, (std::vector<std::pair<int, bool>> { { 'S', true }, { 16, false }, { 17, false } }));
     EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scAlt | scCtrl | scShift | 'X'), true),
         "Alt+Strg+Umschalt+X");
     EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scCtrl | 116), true), "Strg+F5");
@@ -214,8 +210,8 @@ TEST(MenuShortCutText, InternationalReadsTheLayoutsKeyNamesCtrlFirst)
 
 TEST(MenuShortCutText, PlatformTextWithWinInFront)
 {
-    EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scCtrl | scShift | 'S'), false), ShortCutToText(
-        static_cast<TShortCut>(scCtrl | scShift | 'S')));
+    EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scCtrl | scShift | 'S'), false),
+        ShortCutToText(static_cast<TShortCut>(scCtrl | scShift | 'S')));
     EXPECT_EQ(MenuShortCutText(static_cast<TShortCut>(scWin | scCtrl | 'S'), false),
         "Win+" + ShortCutToText(static_cast<TShortCut>(scCtrl | 'S')));
     EXPECT_EQ(MenuShortCutText(116, false), "F5");

@@ -20,8 +20,8 @@ namespace {
 constexpr int W = 160, H = 22;
 
 // One drop-down item filling a menu of its own, painted at S = 1.
-QImage PaintOne(const TMenuItemFacts& f, TDizMenuStyler& s, TOwnerDrawState state, bool sideBar = false,
-    int height = H)
+QImage PaintOne(
+    const TMenuItemFacts& f, TDizMenuStyler& s, TOwnerDrawState state, bool sideBar = false, int height = H)
 {
     FixedMenu m(W, height);
     DrawMenuItem(f, &s, m, m.client.canvas, { 0, 0, W - MenuArrowWidth(), height }, sideBar, state);
@@ -33,7 +33,8 @@ constexpr int kRight = W - 17; // the item's right edge at S = 1
 bool Near(TColor a, TColor b, int tolerance = 1)
 {
     const COLORREF x = static_cast<COLORREF>(a), y = static_cast<COLORREF>(b);
-    return std::abs(GetRValue(x) - GetRValue(y)) <= tolerance && std::abs(GetGValue(x) - GetGValue(y)) <= tolerance
+    return std::abs(GetRValue(x) - GetRValue(y)) <= tolerance
+        && std::abs(GetGValue(x) - GetGValue(y)) <= tolerance
         && std::abs(GetBValue(x) - GetBValue(y)) <= tolerance;
 }
 
@@ -41,11 +42,11 @@ TEST(MenuPaint, NormalItemShowsIconColumnAndBackground)
 {
     TDizMenuStyler s(nullptr);
     const QImage img = PaintOne(DropDownItem("Open"), s, 0);
-    EXPECT_EQ(At(img, 0, 5), 0xFFF9F9);              // the column's gradient starts at its Color
-    EXPECT_EQ(At(img, 23, 5), 0xBEA4A5);             // 23/24 of the way to ColorTo $BBA0A1
-    EXPECT_EQ(At(img, 60, 1), 0xFFFAFD);              // background
+    EXPECT_EQ(At(img, 0, 5), 0xFFF9F9); // the column's gradient starts at its Color
+    EXPECT_EQ(At(img, 23, 5), 0xBEA4A5); // 23/24 of the way to ColorTo $BBA0A1
+    EXPECT_EQ(At(img, 60, 1), 0xFFFAFD); // background
     EXPECT_EQ(At(img, kRight - 1, H - 1), 0xFFFAFD);
-    EXPECT_EQ(At(img, kRight + 2, 5), clWhite);       // the arrow column is not painted
+    EXPECT_EQ(At(img, kRight + 2, 5), clWhite); // the arrow column is not painted
     // The caption, left-aligned 8 pixels after the column, in the window-text colour.
     const QRect ink = testpaint::InkBox(img, QRect(24, 0, kRight - 24, H));
     ASSERT_FALSE(ink.isNull());
@@ -77,12 +78,12 @@ TEST(MenuPaint, SelectedItemHasMirrorHalvesAndFrame)
     s.SelectedItem().SetColor(0x00C0FF);
     s.SelectedItem().SetColorMirror(0x0080FF);
     const QImage img = PaintOne(DropDownItem(""), s, odSelected);
-    EXPECT_EQ(At(img, 0, 0), 0x6F4B4B);        // BorderColor frame
+    EXPECT_EQ(At(img, 0, 0), 0x6F4B4B); // BorderColor frame
     EXPECT_EQ(At(img, kRight - 1, H - 1), 0x6F4B4B);
-    EXPECT_EQ(At(img, 40, 5), 0x00C0FF);       // upper half
+    EXPECT_EQ(At(img, 40, 5), 0x00C0FF); // upper half
     EXPECT_EQ(At(img, 40, H / 2 - 1), 0x00C0FF);
-    EXPECT_EQ(At(img, 40, H / 2), 0x0080FF);   // lower half from row 11 (22 div 2)
-    EXPECT_EQ(At(img, 5, 5), 0x00C0FF);        // over the icon column
+    EXPECT_EQ(At(img, 40, H / 2), 0x0080FF); // lower half from row 11 (22 div 2)
+    EXPECT_EQ(At(img, 5, 5), 0x00C0FF); // over the icon column
     // A highlight whose Color is clNone paints only its frame.
     s.SelectedItem().SetColor(clNone);
     const QImage frameOnly = PaintOne(DropDownItem(""), s, odSelected);
@@ -97,18 +98,18 @@ TEST(MenuPaint, CheckAndRadioCellsWithTheirGlyphs)
     TMenuItemFacts f = DropDownItem("Bold");
     f.Checked = true;
     const QImage check = PaintOne(f, s, 0);
-    EXPECT_EQ(At(check, 2, 1), 0x6F4B4B);  // IconBar.CheckBorder
+    EXPECT_EQ(At(check, 2, 1), 0x6F4B4B); // IconBar.CheckBorder
     EXPECT_EQ(At(check, 21, 20), 0x6F4B4B);
-    EXPECT_EQ(At(check, 5, 5), 0x6FC0FF);  // IconBar.CheckColor
-    EXPECT_EQ(At(check, 15, 7), clBlack);  // glyph row 4, column 11
+    EXPECT_EQ(At(check, 5, 5), 0x6FC0FF); // IconBar.CheckColor
+    EXPECT_EQ(At(check, 15, 7), clBlack); // glyph row 4, column 11
     EXPECT_EQ(At(check, 14, 7), 0x6FC0FF);
 
     f.RadioItem = true;
     const QImage radio = PaintOne(f, s, odSelected);
-    EXPECT_EQ(At(radio, 5, 5), 0x3E80FE);  // SelectedItem.RadioColor
+    EXPECT_EQ(At(radio, 5, 5), 0x3E80FE); // SelectedItem.RadioColor
     EXPECT_EQ(At(radio, 4 + 5, 3 + 6), clBlack); // dot row 6, column 5
     EXPECT_EQ(At(radio, 4 + 5, 3 + 5), 0x3E80FE); // row 5 starts at column 6
-    EXPECT_EQ(At(radio, 0, 0), 0x6F4B4B);  // the selected item is framed
+    EXPECT_EQ(At(radio, 0, 0), 0x6F4B4B); // the selected item is framed
 
     // Disabled: the cell is framed but not filled.
     const QImage off = PaintOne(f, s, odDisabled);
@@ -134,8 +135,8 @@ TEST(MenuPaint, ImagesAndACheckedImageShowTheCellBehindIt)
     EXPECT_NE(At(plain, 3, 2), 0x0000C0);
     f.Checked = true;
     const QImage checked = PaintOne(f, s, 0);
-    EXPECT_EQ(At(checked, 2, 1), 0x6F4B4B);  // the check cell's frame
-    EXPECT_EQ(At(checked, 3, 2), 0x6FC0FF);  // its fill around the image
+    EXPECT_EQ(At(checked, 2, 1), 0x6F4B4B); // the check cell's frame
+    EXPECT_EQ(At(checked, 3, 2), 0x6FC0FF); // its fill around the image
     EXPECT_EQ(At(checked, 10, 10), 0x0000C0); // the image, no check glyph on it
 }
 
@@ -150,7 +151,7 @@ TEST(MenuPaint, SeparatorRowsFromItsWidth)
         EXPECT_EQ(At(img, 60, y), 0x8F6D6E) << y;
     EXPECT_EQ(At(img, 60, 3), 0xFFFAFD);
     EXPECT_EQ(At(img, 60, 7), 0xFFFAFD);
-    EXPECT_EQ(At(img, 24, 5), 0x8F6D6E);     // from the icon column's edge
+    EXPECT_EQ(At(img, 24, 5), 0x8F6D6E); // from the icon column's edge
     EXPECT_NE(At(img, 23, 5), 0x8F6D6E);
 }
 
@@ -232,7 +233,8 @@ QImage SideBarMenu(TDizMenuStyler& s, TMenuItemFacts f)
     FixedMenu m(W, 90);
     for (int i = 0; i < 3; ++i) {
         f.FirstVisibleInParent = i == 0;
-        DrawMenuItem(f, &s, m, m.client.canvas, { 0, 30 * i, kRight, 30 * (i + 1) }, SideBarShownFor(f, s), 0);
+        DrawMenuItem(
+            f, &s, m, m.client.canvas, { 0, 30 * i, kRight, 30 * (i + 1) }, SideBarShownFor(f, s), 0);
     }
     return m.client.finish().copy();
 }
@@ -336,11 +338,11 @@ TEST(MenuPaint, BarItemsSelectedAndHot)
     DrawMenuItem(f, &s, bar, bar.client.canvas, { 0, 0, 50, 20 }, false, odSelected);
     DrawMenuItem(f, &s, bar, bar.client.canvas, { 50, 0, 100, 20 }, false, odHotLight);
     const QImage& img = bar.client.finish();
-    EXPECT_EQ(At(img, 0, 0), 0x947C7C);   // SelectedBorderColor
-    EXPECT_EQ(At(img, 10, 1), 0xF1E6E6);  // SelectedColor $F2E8E8 one row of 20 towards $CDB8B9
+    EXPECT_EQ(At(img, 0, 0), 0x947C7C); // SelectedBorderColor
+    EXPECT_EQ(At(img, 10, 1), 0xF1E6E6); // SelectedColor $F2E8E8 one row of 20 towards $CDB8B9
     EXPECT_EQ(At(img, 10, 19), 0xFFFAFD); // the line joining the open drop-down
-    EXPECT_EQ(At(img, 50, 0), 0x6F4B4B);  // HoverBorderColor
-    EXPECT_EQ(At(img, 60, 1), 0xCDF5FF);  // HoverColor $CFF6FF one row towards $9DD8FF
+    EXPECT_EQ(At(img, 50, 0), 0x6F4B4B); // HoverBorderColor
+    EXPECT_EQ(At(img, 60, 1), 0xCDF5FF); // HoverColor $CFF6FF one row towards $9DD8FF
     // A bar whose window does not exist paints no plain bar item.
     FixedMenu none(100, 20);
     DrawMenuItem(f, &s, none, none.client.canvas, { 0, 0, 50, 20 }, false, 0);
@@ -405,8 +407,8 @@ TEST(MenuFrame, RingsAndTheOpeningUnderTheBarItem)
         DrawMenuWindowFrame(f, s, m);
         const QImage& img = m.window.finish();
         EXPECT_EQ(At(img, 0, 5), clWhite) << c.what;
-        EXPECT_EQ(At(img, 1, 5), 0x7C7C94) << c.what;  // MenuBorderColor
-        EXPECT_EQ(At(img, 2, 5), 0xFFFAFD) << c.what;  // Background.Color
+        EXPECT_EQ(At(img, 1, 5), 0x7C7C94) << c.what; // MenuBorderColor
+        EXPECT_EQ(At(img, 2, 5), 0xFFFAFD) << c.what; // Background.Color
         EXPECT_EQ(At(img, 5, wh - 2), 0x7C7C94) << c.what;
         EXPECT_EQ(At(img, c.outerRight, 5), 0x7C7C94) << c.what;
         EXPECT_EQ(At(img, c.outerRight - 1, 5), 0xFFFAFD) << c.what;
