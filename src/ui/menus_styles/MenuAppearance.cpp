@@ -85,26 +85,40 @@ void TGradientBar::Assign(const TPersistent* Source)
     TPersistent::Assign(Source);
 }
 
-// --- TIconBar ---
+// --- TCellGradientBar ---
 
-TIconBar::TIconBar(TComponent* AMenu)
-    : TGradientBar(AMenu)
-{
-    SetColor(0xFFF9F9);
-    SetColorTo(0xBBA0A1);
-    SetGradientDirection(TMenuGradientDirection::gdHorizontal);
-}
-
-void TIconBar::SetCheckColor(int Index, TColor Value)
+void TCellGradientBar::SetCheckColor(int Index, TColor Value)
 {
     FCells.Check.Set(Index, Value);
     RefreshMenu(false);
 }
 
-void TIconBar::SetRadioColor(int Index, TColor Value)
+void TCellGradientBar::SetRadioColor(int Index, TColor Value)
 {
     FCells.Radio.Set(Index, Value);
     RefreshMenu(false);
+}
+
+void TCellGradientBar::AssignCells(const TCellGradientBar& Source)
+{
+    SetCheckColor(0, Source.FCells.Check.Color);
+    SetCheckColor(1, Source.FCells.Check.ColorTo);
+    SetRadioColor(0, Source.FCells.Radio.Color);
+    SetRadioColor(1, Source.FCells.Radio.ColorTo);
+    FCells.CheckBorder = Source.FCells.CheckBorder;
+    FCells.RadioBorder = Source.FCells.RadioBorder;
+    FCells.CheckGradientDirection = Source.FCells.CheckGradientDirection;
+    FCells.RadioGradientDirection = Source.FCells.RadioGradientDirection;
+}
+
+// --- TIconBar ---
+
+TIconBar::TIconBar(TComponent* AMenu)
+    : TCellGradientBar(AMenu)
+{
+    SetColor(0xFFF9F9);
+    SetColorTo(0xBBA0A1);
+    SetGradientDirection(TMenuGradientDirection::gdHorizontal);
 }
 
 void TIconBar::SetSize(int Value)
@@ -122,14 +136,7 @@ void TIconBar::Assign(const TPersistent* Source)
     }
     // The whole look travels, the column's own gradient included, so a copy paints like its source.
     AssignBar(*src);
-    SetCheckColor(0, src->FCells.Check.Color);
-    SetCheckColor(1, src->FCells.Check.ColorTo);
-    SetRadioColor(0, src->FCells.Radio.Color);
-    SetRadioColor(1, src->FCells.Radio.ColorTo);
-    FCells.CheckBorder = src->FCells.CheckBorder;
-    FCells.RadioBorder = src->FCells.RadioBorder;
-    FCells.CheckGradientDirection = src->FCells.CheckGradientDirection;
-    FCells.RadioGradientDirection = src->FCells.RadioGradientDirection;
+    AssignCells(*src);
     SetSize(src->FSize);
     FSeparatorColor = src->FSeparatorColor;
 }
@@ -137,26 +144,14 @@ void TIconBar::Assign(const TPersistent* Source)
 // --- TSelectedItem ---
 
 TSelectedItem::TSelectedItem(TComponent* AMenu)
-    : TGradientBar(AMenu)
+    : TCellGradientBar(AMenu)
 {
     SetColor(0xC2EEFF);
     SetColorTo(clNone);
-    FCells.Check = { 0x3E80FE, clNone };
-    FCells.Radio = { 0x3E80FE, clNone };
+    Cells().Check = { 0x3E80FE, clNone };
+    Cells().Radio = { 0x3E80FE, clNone };
     MenuFontCopy(FFont, 0, clWindowText);
     MenuFontCopy(FNotesFont, 2, clWindowText);
-}
-
-void TSelectedItem::SetCheckColor(int Index, TColor Value)
-{
-    FCells.Check.Set(Index, Value);
-    RefreshMenu(false);
-}
-
-void TSelectedItem::SetRadioColor(int Index, TColor Value)
-{
-    FCells.Radio.Set(Index, Value);
-    RefreshMenu(false);
 }
 
 void TSelectedItem::SetFont(const TFont& Value)
@@ -191,14 +186,8 @@ void TSelectedItem::Assign(const TPersistent* Source)
     FFont.Assign(src->FFont);
     FNotesFont.Assign(src->FNotesFont);
     SetUseSystemFont(src->FUseSystemFont);
-    SetCheckColor(0, src->FCells.Check.Color);
-    SetCheckColor(1, src->FCells.Check.ColorTo);
-    SetRadioColor(0, src->FCells.Radio.Color);
-    SetRadioColor(1, src->FCells.Radio.ColorTo);
-    FCells.CheckBorder = src->FCells.CheckBorder;
-    FCells.RadioBorder = src->FCells.RadioBorder;
-    FCells.CheckGradientDirection = src->FCells.CheckGradientDirection;
-    FCells.RadioGradientDirection = src->FCells.RadioGradientDirection;
+    // CheckBorder travels with the other cell values so the copy paints like its source.
+    AssignCells(*src);
 }
 
 // --- TRootItem ---

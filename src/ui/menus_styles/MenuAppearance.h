@@ -71,11 +71,11 @@ struct TCellColors {
     TMenuGradientDirection RadioGradientDirection = TMenuGradientDirection::gdVertical;
 };
 
-class TIconBar : public TGradientBar {
+// A gradient bar that also holds check and radio cell colours (the icon column and the highlighted
+// item); writing a cell colour refreshes the menu without measuring again.
+class TCellGradientBar : public TGradientBar {
 public:
-    explicit TIconBar(plat::TComponent* AMenu);
-    std::string ClassName() const override { return "TIconBar"; }
-    void Assign(const plat::TPersistent* Source) override;
+    using TGradientBar::TGradientBar;
 
     plat::TColor GetCheckColor(int Index) const { return FCells.Check.Get(Index); }
     void SetCheckColor(int Index, plat::TColor Value);
@@ -87,6 +87,21 @@ public:
     plat::TColor RadioColorTo() const { return GetRadioColor(1); }
     TCellColors& Cells() { return FCells; }
     const TCellColors& Cells() const { return FCells; }
+
+protected:
+    // Every cell value of Source, the four colours through their writers.
+    void AssignCells(const TCellGradientBar& Source);
+
+private:
+    TCellColors FCells;
+};
+
+class TIconBar : public TCellGradientBar {
+public:
+    explicit TIconBar(plat::TComponent* AMenu);
+    std::string ClassName() const override { return "TIconBar"; }
+    void Assign(const plat::TPersistent* Source) override;
+
     int Size() const { return FSize; }
     // Never less than 16.
     void SetSize(int Value);
@@ -94,23 +109,15 @@ public:
     void SetSeparatorColor(plat::TColor Value) { FSeparatorColor = Value; }
 
 private:
-    TCellColors FCells;
     int FSize = 24;
     plat::TColor FSeparatorColor = plat::clNone;
 };
 
-class TSelectedItem : public TGradientBar {
+class TSelectedItem : public TCellGradientBar {
 public:
     explicit TSelectedItem(plat::TComponent* AMenu);
     std::string ClassName() const override { return "TSelectedItem"; }
     void Assign(const plat::TPersistent* Source) override;
-
-    plat::TColor GetCheckColor(int Index) const { return FCells.Check.Get(Index); }
-    void SetCheckColor(int Index, plat::TColor Value);
-    plat::TColor GetRadioColor(int Index) const { return FCells.Radio.Get(Index); }
-    void SetRadioColor(int Index, plat::TColor Value);
-    TCellColors& Cells() { return FCells; }
-    const TCellColors& Cells() const { return FCells; }
     plat::TColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(plat::TColor Value) { FBorderColor = Value; }
     plat::TColor ColorMirror() const { return FColorMirror; }
@@ -125,7 +132,6 @@ public:
     void SetUseSystemFont(bool Value);
 
 private:
-    TCellColors FCells;
     plat::TColor FBorderColor = 0x6F4B4B;
     plat::TFont FFont;
     bool FUseSystemFont = true;
