@@ -134,7 +134,9 @@ void DrawDropDownBack(ItemPaint& p, const TRect& R, int Extra, bool SB)
         TBitmap& cache = S.BackgroundBitmap();
         if (cache.Width() != M.Width() || cache.Height() != M.Height()) {
             cache.SetSize(M.Width(), M.Height());
-            DrawMenuBackground(*cache.Canvas(), M, back, false);
+            // Filled, so that the copy shows the background around the picture and not the
+            // blank of a fresh bitmap.
+            DrawMenuBackground(*cache.Canvas(), M, back, true);
         }
         p.C.CopyRect(B, cache.Canvas(), B);
     }

@@ -423,3 +423,52 @@ TEST(MenuFrame, RingsAndTheOpeningUnderTheBarItem)
 }
 
 } // namespace
+
+namespace {
+
+// A 20 x 20 blue picture, centred (bpCenter) on a menu of two 30-pixel items.
+TEST(MenuPaint, BackgroundPictureRenderedOnceAtTheMenuSizeAndCopiedPerItem)
+{
+    TDizMenuStyler s(nullptr);
+    TBitmap pic;
+    pic.SetSize(20, 20);
+    pic.Canvas()->Brush()->SetColor(0xC00000);
+    pic.Canvas()->FillRect({ 0, 0, 20, 20 });
+    pic.Canvas()->Brush()->SetColor(0x00FF00);
+    pic.Canvas()->FillRect({ 0, 19, 1, 20 }); // bottom-left: the transparent colour
+    s.Background().SetImage(&pic);
+    FixedMenu m(W, 60);
+    TMenuItemFacts f = DropDownItem("");
+    DrawMenuItem(f, &s, m, m.client.canvas, { 0, 0, kRight, 30 }, false, 0);
+    DrawMenuItem(f, &s, m, m.client.canvas, { 0, 30, kRight, 60 }, false, 0);
+    const QImage& img = m.client.finish();
+    EXPECT_EQ(s.BackgroundBitmap().Width(), kRight);
+    EXPECT_EQ(s.BackgroundBitmap().Height(), 60);
+    // Centred on the menu (143 x 60): columns 61 to 80, rows 20 to 39, across both items.
+    EXPECT_EQ(At(img, 61, 20), 0xC00000);
+    EXPECT_EQ(At(img, 80, 29), 0xC00000);
+    EXPECT_EQ(At(img, 80, 30), 0xC00000);
+    EXPECT_EQ(At(img, 70, 39), 0xC00000);
+    EXPECT_EQ(At(img, 60, 25), 0xFFFAFD);
+    EXPECT_EQ(At(img, 70, 40), 0xFFFAFD);
+}
+
+// The last top-level item of a popup paints the background one item height further down.
+TEST(MenuPaint, LastPopupItemCoversTheRestBelowIt)
+{
+    TDizMenuStyler s(nullptr);
+    s.Background().SetColor(0x00A000);
+    FixedMenu m(W, 40);
+    TMenuItemFacts f = DropDownItem("");
+    f.InPopupMenu = true;
+    f.Depth = 0;
+    f.LastOfPopup = true;
+    DrawMenuItem(f, &s, m, m.client.canvas, { 0, 0, kRight, 20 }, false, 0);
+    f.LastOfPopup = false;
+    FixedMenu n(W, 40);
+    DrawMenuItem(f, &s, n, n.client.canvas, { 0, 0, kRight, 20 }, false, 0);
+    EXPECT_EQ(At(m.client.finish(), 60, 30), 0x00A000);
+    EXPECT_EQ(At(n.client.finish(), 60, 30), clWhite);
+}
+
+} // namespace
