@@ -3,6 +3,7 @@
 #include "ui/menus_styles/MenuSystem.h"
 
 #include "platform/canvas/CanvasText.h"
+#include "platform/canvas/ImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,11 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
     const int notesW = Line(c, "the files you had").cx;
     c.Font()->Assign(menuFont);
 
+    // A drop-down item with an image list or a bitmap starts from the picture's height instead.
+    TCustomImageList images(nullptr);
+    TBitmap tall;
+    tall.SetSize(10, 24);
+
     struct Case {
         const char* what;
         std::function<void(TMenuItemFacts&, TDizMenuStyler&)> set;
@@ -105,6 +111,9 @@ TEST_P(MenuMeasure, ItemKindsAtTheScreenScale)
             false, { icon + 15 + Line(c, "Open\\nthe files you had").cx + 7 + AW, plainH } },
         { "wide icon column", [](auto&, auto& st) { st.IconBar().SetSize(30); }, false,
             { plainW + 6, plainH } },
+        { "image list", [&](auto& f, auto&) { f.Images = &images; }, false,
+            { plainW, high(20, open.cy + 6) } },
+        { "bitmap", [&](auto& f, auto&) { f.Bitmap = &tall; }, false, { plainW, high(26, open.cy + 6) } },
         { "invisible", [](auto& f, auto&) { f.Visible = false; }, false, { 0, 0 } },
         { "separator",
             [](auto& f, auto& st) {
