@@ -152,7 +152,8 @@ void DrawMenuSeparator(ItemPaint& p, const TRect& R)
         sep.ColorTo(), sep.GradientDirection(), sep.GradientType, sep.GradientWidth, sep.Margin);
 }
 
-void DrawBarBackground(ItemPaint& p, const TRect& R)
+// False when the bar's window does not exist: then nothing more of the item is painted.
+bool DrawBarBackground(ItemPaint& p, const TRect& R)
 {
     TRootItem& root = p.S.RootItem();
     if (p.selected() || (p.State & odHotLight)) {
@@ -168,13 +169,13 @@ void DrawBarBackground(ItemPaint& p, const TRect& R)
             DrawMenuGradientFrame(nullptr, &p.C, R, col(0), col(1), dir, border, true);
         if (sel && p.I.HasSubItems)
             PenLine(p.C, p.S.Background().Color(), R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
-        return;
+        return true;
     }
     if (root.Color() == clNone)
-        return;
+        return true;
     TRect CR;
     if (!p.G.BarClientRect(CR))
-        return;
+        return false;
     CR.Top = R.Top;
     CR.Bottom = R.Bottom;
     TRect P = R;
@@ -191,6 +192,7 @@ void DrawBarBackground(ItemPaint& p, const TRect& R)
         F.Right += 100;
     }
     DrawMenuGradientPart(nullptr, &p.C, F, P, root.Color(), root.ColorTo(), root.GradientDirection());
+    return true;
 }
 
 void DrawMenuCheckGlyph(ItemPaint& p, const TRect& R, const TRect& IR, const TRect& GR)
@@ -265,12 +267,14 @@ void DrawItemGlyph(ItemPaint& p, const TRect& R, TRect& GR)
 void DrawMenuItemContent(ItemPaint& p, TRect R)
 {
     const TMenuItemFacts& I = p.I;
-    if (I.BarItem)
-        DrawBarBackground(p, R);
-    else if (p.selected())
+    if (I.BarItem) {
+        if (!DrawBarBackground(p, R))
+            return;
+    } else if (p.selected()) {
         DrawMenuMirrorFrame(nullptr, &p.C, R, p.S.SelectedItem().Color(), p.S.SelectedItem().ColorTo(),
             p.S.SelectedItem().ColorMirror(), p.S.SelectedItem().ColorMirrorTo(),
             p.S.SelectedItem().GradientDirection(), p.S.SelectedItem().BorderColor(), true);
+    }
     TRect GR;
     DrawItemGlyph(p, R, GR);
     if (!I.BarItem && I.HasSubItems)

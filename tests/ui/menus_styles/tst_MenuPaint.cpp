@@ -345,8 +345,14 @@ TEST(MenuPaint, BarItemsSelectedAndHot)
     EXPECT_EQ(At(img, 60, 1), 0xCDF5FF); // HoverColor $CFF6FF one row towards $9DD8FF
     // A bar whose window does not exist paints no plain bar item.
     FixedMenu none(100, 20);
-    DrawMenuItem(f, &s, none, none.client.canvas, { 0, 0, 50, 20 }, false, 0);
-    EXPECT_EQ(At(none.client.finish(), 10, 10), clWhite);
+    TMenuItemFacts file = menutest::BarItem("File");
+    DrawMenuItem(file, &s, none, none.client.canvas, { 0, 0, 50, 20 }, false, 0);
+    EXPECT_TRUE(testpaint::InkBox(none.client.finish()).isNull());
+    // With a bar window its caption is there.
+    FixedMenu some(100, 20);
+    some.barClient = TRect { 0, 0, 100, 20 };
+    DrawMenuItem(file, &s, some, some.client.canvas, { 0, 0, 50, 20 }, false, 0);
+    EXPECT_FALSE(testpaint::InkBox(some.client.finish(), {}, 128).isNull());
 }
 
 TEST(MenuPaint, AntiAliasedCaptionIsMeasuredWithoutPaintingAndDefaultStaysBold)
