@@ -309,6 +309,15 @@ TEST(MenuPaint, SideBarOnlyWhereItBelongs)
     EXPECT_FALSE(SideBarShownFor(menutest::BarItem("File"), s));
     s.SideBar().SetVisible(false);
     EXPECT_FALSE(SideBarShownFor(deep, s));
+
+    // Painted: the popup's items start with the icon column, the first bar item's drop-down with
+    // the band.
+    TDizMenuStyler look(nullptr);
+    look.SideBar().SetVisible(true);
+    look.SideBar().Background().SetColor(0x800000);
+    popup.FirstVisibleInParent = first.FirstVisibleInParent = true;
+    EXPECT_EQ(At(PaintOne(popup, look, 0, SideBarShownFor(popup, look)), 0, 5), 0xFFF9F9);
+    EXPECT_EQ(At(PaintOne(first, look, 0, SideBarShownFor(first, look)), 2, 5), 0x800000);
 }
 
 TEST(MenuPaint, BarGradientContinuesAcrossBarItems)
