@@ -247,7 +247,8 @@ void DrawMenuBackground(TCanvas& Canvas, TRect R, TBackground& Background, bool 
     work.SetSize(RectWidth(R), RectHeight(R));
     if (work.Empty())
         return;
-    TBitmap* picture = Background.Picture();
+    // Read as the Image property reads it, which makes a bitmap transparent.
+    TBitmap* picture = Background.Picture() ? Background.Image() : nullptr;
     const bool hasPicture = picture && !picture->Empty();
     const TBackgroundPosition pos = Background.Position();
     if (Fill

@@ -304,7 +304,7 @@ TEST(MenuBackground, RendersGradientInsideMarginsAndThePictureAtItsPlace)
     pic.Canvas()->Brush()->SetColor(0x00FFFF); // bottom-left pixel: the transparent colour
     pic.Canvas()->FillRect({ 0, 3, 1, 4 });
     back.SetImage(&pic);
-    back.Image(); // reading makes it transparent
+    EXPECT_FALSE(back.Picture()->Transparent());
     back.SetPosition(TBackgroundPosition::bpTopLeft);
     testpaint::CanvasSurface s(20, 10);
     DrawMenuBackground(s.canvas, { 0, 0, 20, 10 }, back, true);
@@ -313,7 +313,7 @@ TEST(MenuBackground, RendersGradientInsideMarginsAndThePictureAtItsPlace)
     EXPECT_EQ(At(s.image, 10, 0), clWhite); // margin
     EXPECT_EQ(At(s.image, 10, 5), 0x00FF00);
     EXPECT_EQ(At(s.image, 3, 2), 0x0000FF); // picture at the inner rectangle's corner
-    EXPECT_EQ(At(s.image, 2, 4), 0x00FF00); // its transparent pixel shows the gradient
+    EXPECT_EQ(At(s.image, 2, 4), 0x00FF00); // its bottom-left colour is transparent and shows the gradient
     EXPECT_EQ(back.Bitmap().Width(), 16);
     EXPECT_EQ(back.Bitmap().Height(), 8);
 }

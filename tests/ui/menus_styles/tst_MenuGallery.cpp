@@ -132,6 +132,20 @@ TEST(MenuGallery, DropDownsAndPopupsAtTwoScales)
         mirror.SetAntiAlias(TAntiAlias::aaAntiAlias);
         sheet.emplace_back("popup, anti-aliased", DropDown(mirror, true, 1));
         sheet.emplace_back("bar", WithBar(side));
+        TDizMenuStyler picture(nullptr);
+        TBitmap mark;
+        mark.SetSize(60, 60);
+        mark.Canvas()->Brush()->SetColor(0x00FF00); // the corner colour: transparent
+        mark.Canvas()->FillRect({ 0, 0, 60, 60 });
+        mark.Canvas()->Brush()->SetColor(0xF0E0D0);
+        mark.Canvas()->Pen()->SetColor(0xE0C8B0);
+        mark.Canvas()->Ellipse(2, 2, 58, 58);
+        picture.Background().SetImage(&mark);
+        picture.Background().SetPosition(TBackgroundPosition::bpBottomRight);
+        picture.Background().SetOffsetX(-6);
+        picture.Background().SetOffsetY(-6);
+        picture.IconBar().SetSeparatorColor(0xBBA0A1);
+        sheet.emplace_back("background picture", DropDown(picture, true, 3, 10));
         Save(sheet, QString("menu_%1dpi").arg(ppi));
     }
 }
