@@ -152,6 +152,15 @@ TEST(DizMenuStyler, ConstructorValuesAndRules)
     EXPECT_EQ(s.SideBar().Font().Color(), 0xFFFFFF);
     EXPECT_TRUE(s.SideBar().Font().Style().Contains(TFontStyle::fsBold));
     EXPECT_EQ(s.SideBar().VisibleIn, TSideBarVisibleIn::viFirstVisible);
+    TFont other;
+    other.SetName("Courier New");
+    s.RootItem().SetFont(other);
+    s.RootItem().UpdateFont(); // takes the menu font again while UseSystemFont is set
+    EXPECT_EQ(s.RootItem().Font().Name(), s.Font().Name());
+    s.RootItem().SetFont(other);
+    s.RootItem().SetUseSystemFont(false);
+    s.RootItem().UpdateFont();
+    EXPECT_EQ(s.RootItem().Font().Name(), "Courier New");
     s.IconBar().SetSize(10);
     EXPECT_EQ(s.IconBar().Size(), 16);
     s.IconBar().SetSize(17);
@@ -313,6 +322,12 @@ TEST(DizMenuStyler, ButtonAppearanceCopiesItsColoursWithoutChange)
     EXPECT_EQ(a.GradientDirection(), TMenuGradientDirection::gdHorizontal);
     EXPECT_NE(a.CaptionFont().Name(), "Arial");
     a.SetColor(TMenuButtonAppearance::bcHover, 0x0D0D0D);
+    EXPECT_EQ(changes, 0);
+    // Switching the system font back on names the caption font again, without a change event.
+    a.SetUseSystemFont(false);
+    a.CaptionFont().SetName("Arial");
+    a.SetUseSystemFont(true);
+    EXPECT_EQ(a.CaptionFont().Name(), "Segoe UI");
     EXPECT_EQ(changes, 0);
     a.SetColor(TMenuButtonAppearance::bcHover, 0x0E0E0E);
     EXPECT_EQ(changes, 1);
