@@ -104,6 +104,14 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
     Changed();
 }
 
+std::uint8_t* TBitmap::ScanLine(int row)
+{
+    if (FPixelFormat != TPixelFormat::pf32bit || row < 0 || row >= Height())
+        return nullptr;
+    FinishPainting();
+    return FBitmap->image.scanLine(row);
+}
+
 TCanvas* TBitmap::Canvas()
 {
     return FCanvas.get();

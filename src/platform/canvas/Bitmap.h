@@ -5,6 +5,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Graphic.h"
 
+#include <cstdint>
 #include <memory>
 
 class QImage;
@@ -28,6 +29,10 @@ public:
     void SetSize(int width, int height);
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TPixelFormat value);
+
+    // The bytes of one pixel row of a 32-bit bitmap (blue, green, red, opacity per pixel), with any
+    // painting of the canvas finished; null for another format or a row outside the bitmap.
+    std::uint8_t* ScanLine(int row);
 
     TCanvas* Canvas();
     // The bitmap as a device-context bitmap (selected into its canvas's context).

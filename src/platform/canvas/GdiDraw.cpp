@@ -376,6 +376,20 @@ int FrameRect(HDC dc, const TRect& rect, HBRUSH brush)
     if (rect.IsEmpty())
         return 1;
     const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+    if (brush->style == BS_SOLID) {
+        // Four solid strips: much quicker than filling a path with a hole.
+        const QColor c = ToQColor(brush->color);
+        QPainter* p = scope.painter();
+        p->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+        if (r.height() > 1)
+            p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+        if (r.height() > 2) {
+            p->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), c);
+            if (r.width() > 1)
+                p->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), c);
+        }
+        return 1;
+    }
     QPainterPath frame;
     frame.addRect(r);
     frame.addRect(r.adjusted(1, 1, -1, -1));

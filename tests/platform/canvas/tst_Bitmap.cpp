@@ -81,3 +81,40 @@ TEST(Bitmap, ChangeEventFiresOnResizeAndAssignCopiesPixels)
     a.Canvas()->SetPixel(0, 0, clBlue);
     EXPECT_EQ(b.Canvas()->Pixel(0, 0), clRed);
 }
+
+TEST(Bitmap, ScanLineGivesTheRowsOfA32BitBitmapBetweenCanvasPaints)
+{
+    TBitmap bmp;
+    bmp.SetSize(4, 3);
+    EXPECT_EQ(bmp.ScanLine(0), nullptr); // not 32-bit
+    bmp.SetPixelFormat(TPixelFormat::pf32bit);
+    bmp.Canvas()->Brush()->SetColor(clRed);
+    bmp.Canvas()->FillRect(Rect(0, 0, 4, 3));
+    std::uint8_t* row = bmp.ScanLine(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row[0], 0); // blue, green, red, opacity: the canvas's red is there
+    EXPECT_EQ(row[2], 255);
+    row[4 * 2 + 0] = 0x30; // pixel (2, 1) becomes $102030
+    row[4 * 2 + 1] = 0x20;
+    row[4 * 2 + 2] = 0x10;
+    row[4 * 2 + 3] = 0xFF;
+    EXPECT_EQ(bmp.Canvas()->Pixel(2, 1), static_cast<TColor>(0x302010));
+    EXPECT_EQ(bmp.Canvas()->Pixel(1, 1), clRed);
+    EXPECT_EQ(bmp.ScanLine(3), nullptr);
+    EXPECT_EQ(bmp.ScanLine(-1), nullptr);
+}
+
+TEST(Bitmap, ThinFramesKeepTheirSides)
+{
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.Canvas()->Brush()->SetColor(clBlue);
+    bmp.Canvas()->FrameRect(Rect(1, 1, 6, 2)); // one row
+    bmp.Canvas()->FrameRect(Rect(1, 4, 2, 8)); // one column
+    for (int x = 1; x < 6; ++x)
+        EXPECT_EQ(bmp.Canvas()->Pixel(x, 1), clBlue) << x;
+    EXPECT_EQ(bmp.Canvas()->Pixel(1, 2), clWhite);
+    for (int y = 4; y < 8; ++y)
+        EXPECT_EQ(bmp.Canvas()->Pixel(1, y), clBlue) << y;
+    EXPECT_EQ(bmp.Canvas()->Pixel(2, 5), clWhite);
+}

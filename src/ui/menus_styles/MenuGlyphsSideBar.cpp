@@ -1,0 +1,225 @@
+#include "ui/menus_styles/MenuGlyphsSideBar.h"
+
+#include "ui/menus_styles/MenuSystem.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+// Black runs of one glyph row: {row, first column, last column}.
+struct Run {
+    int Row, From, To;
+};
+
+struct GlyphTable {
+    const char* Name;
+    int Width, Height;
+    std::vector<Run> Runs;
+};
+
+const std::vector<GlyphTable>& Glyphs()
+{
+    static const std::vector<GlyphTable> tables = {
+        { kCheckGlyphName, 16, 16,
+            { { 4, 11, 11 }, { 5, 10, 11 }, { 6, 9, 11 }, { 7, 4, 4 }, { 7, 8, 10 }, { 8, 4, 5 }, { 8, 7, 9 },
+                { 9, 4, 8 }, { 10, 5, 7 }, { 11, 6, 6 } } },
+        { kRadioGlyphName, 16, 16,
+            { { 5, 6, 9 }, { 6, 5, 10 }, { 7, 5, 10 }, { 8, 5, 10 }, { 9, 5, 10 }, { 10, 6, 9 } } },
+        { kSubMenuGlyphName, 4, 7,
+            { { 0, 0, 0 }, { 1, 0, 1 }, { 2, 0, 2 }, { 3, 0, 3 }, { 4, 0, 2 }, { 5, 0, 1 }, { 6, 0, 0 } } },
+    };
+    return tables;
+}
+
+} // namespace
+
+void LoadMenuGlyph(TBitmap& Bitmap, const char* ResourceName)
+{
+    for (const GlyphTable& g : Glyphs()) {
+        if (std::strcmp(g.Name, ResourceName) != 0)
+            continue;
+        Bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+        Bitmap.SetSize(g.Width, g.Height);
+        TCanvas& c = *Bitmap.Canvas();
+        c.Brush()->SetStyle(TBrushStyle::bsSolid);
+        c.Brush()->SetColor(clWhite);
+        c.FillRect({ 0, 0, g.Width, g.Height });
+        c.Brush()->SetColor(clBlack);
+        for (const Run& r : g.Runs)
+            c.FillRect({ r.From, r.Row, r.To + 1, r.Row + 1 });
+        Bitmap.SetTransparentColor(clWhite);
+        Bitmap.SetTransparent(true);
+        return;
+    }
+}
+
+// --- TMenuGlyphs ---
+
+TMenuGlyphs::TMenuGlyphs(TComponent* AMenu)
+{
+    SetMenu(AMenu);
+    LoadMenuGlyph(FSubMenu, kSubMenuGlyphName);
+    LoadMenuGlyph(FCheck, kCheckGlyphName);
+    LoadMenuGlyph(FRadio, kRadioGlyphName);
+}
+
+void TMenuGlyphs::Store(TBitmap& Target, const TBitmap& Value)
+{
+    Target.Assign(Value);
+    Target.SetTransparentColor(clWhite);
+    Target.SetTransparent(true);
+    RefreshMenu(false);
+}
+
+void TMenuGlyphs::Assign(const TPersistent* Source)
+{
+    const auto* src = dynamic_cast<const TMenuGlyphs*>(Source);
+    if (!src)
+        return;
+    SetSubMenu(src->FSubMenu);
+    SetCheck(src->FCheck);
+    SetRadio(src->FRadio);
+}
+
+// --- TBarCaption ---
+
+TBarCaption::TBarCaption(TComponent* AMenu)
+{
+    SetMenu(AMenu);
+    FFont.SetName("Tahoma");
+    FFont.SetSize(14);
+    FFont.SetColor(0xFFFFFF);
+    FFont.SetStyle({ TFontStyle::fsBold, TFontStyle::fsItalic });
+}
+
+void TBarCaption::SetFont(const TFont& Value)
+{
+    FFont.Assign(Value);
+    RefreshMenu(true);
+}
+
+void TBarCaption::Assign(const TPersistent* Source)
+{
+    const auto* src = dynamic_cast<const TBarCaption*>(Source);
+    if (!src) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    OffsetY = src->OffsetY;
+    Alignment = src->Alignment;
+    Caption = src->Caption;
+    SetFont(src->FFont);
+    ShadowColor = src->ShadowColor;
+    HighlightColor = src->HighlightColor;
+    Depth = src->Depth;
+    Direction = src->Direction;
+}
+
+// --- TSideBar ---
+
+TSideBar::TSideBar(TComponent* AMenu)
+    : TBarCaption(AMenu)
+{
+}
+
+void TSideBar::SetVisible(bool Value)
+{
+    FVisible = Value;
+    RefreshMenu(true);
+}
+
+void TSideBar::SetBackground(const TBackground& Value)
+{
+    FBackground.Assign(&Value);
+    if (FBackground.Picture() && !FBackground.Picture()->Empty())
+        FBackground.Bitmap().SetTransparent(true);
+    RefreshMenu(true);
+}
+
+void TSideBar::SetImage(const TBackground& Value)
+{
+    FImage.Assign(&Value);
+    RefreshMenu(true);
+}
+
+void TSideBar::Assign(const TPersistent* Source)
+{
+    const auto* src = dynamic_cast<const TSideBar*>(Source);
+    if (!src) {
+        TBarCaption::Assign(Source);
+        return;
+    }
+    SetVisible(src->FVisible);
+    FImage.Assign(&src->FImage);
+    FBackground.Assign(&src->FBackground);
+    Size = src->Size;
+    SplitterWidth = src->SplitterWidth;
+    SplitterMargin = src->SplitterMargin;
+    SplitterGradientWidth = src->SplitterGradientWidth;
+    SplitterGradientType = src->SplitterGradientType;
+    BorderColor = src->BorderColor;
+    // The splitter's colours and where the bar shows travel too, so the copy paints like its source.
+    SplitterColor = src->SplitterColor;
+    SplitterColorTo = src->SplitterColorTo;
+    VisibleIn = src->VisibleIn;
+    TBarCaption::Assign(Source);
+}
+
+// --- TMenuButtonAppearance ---
+
+TMenuButtonAppearance::TMenuButtonAppearance()
+{
+    FCaptionFont.SetName("Segoe UI");
+}
+
+void TMenuButtonAppearance::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TMenuButtonAppearance::SetColor(TColorSlot Slot, TColor Value)
+{
+    if (FColors[Slot] == Value)
+        return;
+    FColors[Slot] = Value;
+    Changed();
+}
+
+void TMenuButtonAppearance::SetGradientDirection(TMenuGradientDirection Value)
+{
+    if (FGradientDirection == Value)
+        return;
+    FGradientDirection = Value;
+    Changed();
+}
+
+void TMenuButtonAppearance::SetCaptionFont(const TFont& Value)
+{
+    FCaptionFont.Assign(Value);
+    Changed();
+}
+
+void TMenuButtonAppearance::SetUseSystemFont(bool Value)
+{
+    if (FUseSystemFont == Value)
+        return;
+    FUseSystemFont = Value;
+    if (Value)
+        FCaptionFont.SetName("Segoe UI");
+}
+
+void TMenuButtonAppearance::Assign(const TPersistent* Source)
+{
+    const auto* src = dynamic_cast<const TMenuButtonAppearance*>(Source);
+    if (!src) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    for (int i = 0; i < bcCount; ++i)
+        FColors[i] = src->FColors[i];
+    FGradientDirection = src->FGradientDirection;
+}

@@ -1,0 +1,153 @@
+// Writes pictures of styled drop-downs, popups and a menu bar into the build folder
+// (gallery/menu_*.png) for a person to look at, and checks that each holds the menu's colours.
+#include "ui/menus_styles/MenuDrawing.h"
+
+#include <QDir>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "SampleMenu.h"
+
+#include <cstdlib>
+#include <functional>
+
+using namespace plat;
+
+namespace {
+
+QString GalleryDir()
+{
+    const char* bin = std::getenv("TESSALY_BINARY_DIR");
+    const QString dir = QString(bin ? bin : ".") + "/gallery";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The platform menu font at the scale of the screen.
+struct ScaledMenuFont : menutest::ScreenDpi {
+    explicit ScaledMenuFont(int ppi)
+        : ScreenDpi(ppi)
+    {
+        MenuSystem().MenuFont = [ppi](TFont& f) {
+            f.SetName("Segoe UI");
+            f.SetHeight(-12 * ppi / 96);
+            f.SetStyle({});
+            f.SetColor(clWindowText);
+        };
+    }
+};
+
+QImage DropDown(TDizMenuStyler& s, bool popup, int selected, int count = 16)
+{
+    TCustomImageList images(nullptr);
+    menusample::FillImages(images);
+    const std::vector<TMenuItemFacts> items = menusample::Items(count, popup, &images);
+    testpaint::CanvasSurface measure(10, 10);
+    const menusample::LaidOut layout = menusample::LayOut(items, s, measure.canvas);
+    menutest::FixedMenu m(layout.width, layout.height);
+    if (!popup)
+        m.ownerBarItem = TRect { 2, -20, 50, 0 };
+    menusample::Paint(items, layout, s, m, m.client.canvas, selected);
+    return m.Composed();
+}
+
+QImage WithBar(TDizMenuStyler& s)
+{
+    const QImage drop = DropDown(s, false, 2, 8);
+    menutest::FixedMenu bar(drop.width() + 120, 22);
+    bar.barClient = TRect { 0, 0, drop.width() + 120, 22 };
+    const char* names[] = { "File", "Edit", "View" };
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        TMenuItemFacts f = menutest::BarItem(names[i]);
+        const int w = 48;
+        bar.lastInRow = i == 2;
+        DrawMenuItem(f, &s, bar, bar.client.canvas, { x, 0, x + w, 22 }, false,
+            i == 0 ? TOwnerDrawState { odSelected } : TOwnerDrawState { 0 });
+        x += w;
+    }
+    const QImage& top = bar.client.finish();
+    QImage out(top.width(), top.height() + drop.height(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, top);
+    p.drawImage(1, top.height() - 1, drop);
+    return out;
+}
+
+void Save(const std::vector<std::pair<QString, QImage>>& items, const QString& name)
+{
+    int w = 10, h = 0;
+    for (const auto& [label, img] : items) {
+        w += img.width() + 10;
+        h = std::max(h, img.height());
+    }
+    QImage sheet(w, h + 30, QImage::Format_RGB32);
+    sheet.fill(QColor(230, 230, 230));
+    QPainter p(&sheet);
+    int x = 10;
+    for (const auto& [label, img] : items) {
+        p.drawImage(x, 5, img);
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, h + 8, img.width(), 20), Qt::AlignHCenter, label);
+        x += img.width() + 10;
+        // Every picture shows the background colour and the frame colour of its styler.
+        bool background = false, border = false;
+        for (int y = 0; y < img.height(); ++y)
+            for (int i = 0; i < img.width(); ++i) {
+                const TColor c = menutest::At(img, i, y);
+                background = background || c == 0xFFFAFD;
+                border = border || c == 0x7C7C94;
+            }
+        EXPECT_TRUE(background && border) << label.toStdString();
+    }
+    p.end();
+    const QImage big = sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QString path = GalleryDir() + "/" + name + ".png";
+    ASSERT_TRUE(big.save(path)) << path.toStdString();
+}
+
+TEST(MenuGallery, DropDownsAndPopupsAtTwoScales)
+{
+    for (int ppi : { 96, 144 }) {
+        ScaledMenuFont font(ppi);
+        std::vector<std::pair<QString, QImage>> sheet;
+        TDizMenuStyler plain(nullptr);
+        sheet.emplace_back("drop-down", DropDown(plain, false, 2));
+        TDizMenuStyler side(nullptr);
+        side.SideBar().SetVisible(true);
+        side.SideBar().Caption = "Tessaly";
+        side.SideBar().ShadowColor = 0x400000;
+        side.SideBar().Background().SetColor(0xA06030);
+        side.SideBar().Background().SetColorTo(0x602000);
+        sheet.emplace_back("side bar", DropDown(side, false, 5));
+        TDizMenuStyler mirror(nullptr);
+        mirror.SelectedItem().SetColor(0xDDF4FF);
+        mirror.SelectedItem().SetColorTo(0x9EE6FF);
+        mirror.SelectedItem().SetColorMirror(0x47D5FF);
+        mirror.SelectedItem().SetColorMirrorTo(0x9FF0FF);
+        mirror.Separator().GradientWidth = 40;
+        mirror.SetAntiAlias(TAntiAlias::aaAntiAlias);
+        sheet.emplace_back("popup, anti-aliased", DropDown(mirror, true, 1));
+        sheet.emplace_back("bar", WithBar(side));
+        TDizMenuStyler picture(nullptr);
+        TBitmap mark;
+        mark.SetSize(60, 60);
+        mark.Canvas()->Brush()->SetColor(0x00FF00); // the corner colour: transparent
+        mark.Canvas()->FillRect({ 0, 0, 60, 60 });
+        mark.Canvas()->Brush()->SetColor(0xF0E0D0);
+        mark.Canvas()->Pen()->SetColor(0xE0C8B0);
+        mark.Canvas()->Ellipse(2, 2, 58, 58);
+        picture.Background().SetImage(&mark);
+        picture.Background().SetPosition(TBackgroundPosition::bpBottomRight);
+        picture.Background().SetOffsetX(-6);
+        picture.Background().SetOffsetY(-6);
+        picture.IconBar().SetSeparatorColor(0xBBA0A1);
+        sheet.emplace_back("background picture", DropDown(picture, true, 3, 10));
+        Save(sheet, QString("menu_%1dpi").arg(ppi));
+    }
+}
+
+} // namespace
