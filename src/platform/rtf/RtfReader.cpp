@@ -54,6 +54,9 @@ struct TFontEntry {
 // comes near it, and a flood of '{' then costs no memory.
 constexpr size_t kMaxDepth = 256;
 
+// Longest font name kept, in bytes.
+constexpr size_t kMaxFontName = 256;
+
 // Destinations whose content is not text to show.
 constexpr std::array kSkippedDestinations = { "annotation", "atnauthor", "atnid", "author", "bkmkend",
     "bkmkstart", "colorschememapping", "comment", "datastore", "doccomm", "falt", "fldinst", "fontemb",
@@ -543,8 +546,13 @@ void TRtfParser::AddText(std::string_view utf8)
     case TDest::ColorTable:
         return;
     case TDest::FontTable:
-        if (FFontEntry >= 0 && FFontName.size() < 256)
-            FFontName.append(utf8.substr(0, 256 - FFontName.size()));
+        if (FFontEntry >= 0 && FFontName.size() < kMaxFontName) {
+            // Cut at a character's start, so the name stays valid UTF-8.
+            size_t take = std::min(utf8.size(), kMaxFontName - FFontName.size());
+            while (take < utf8.size() && take > 0 && (static_cast<unsigned char>(utf8[take]) & 0xC0) == 0x80)
+                --take;
+            FFontName.append(utf8.substr(0, take));
+        }
         return;
     case TDest::Text:
         break;
