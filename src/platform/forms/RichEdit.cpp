@@ -140,14 +140,20 @@ THtmlView::THtmlView(TComponent* AOwner)
     browser->setOpenLinks(false);
     browser->setOpenExternalLinks(false);
     QObject::connect(browser, &QTextBrowser::anchorClicked, [this](const QUrl& url) {
+        const QUrl base(QString::fromStdString(FBaseUrl));
         if (OnLinkClick)
-            OnLinkClick(this, url.toString().toStdString());
+            OnLinkClick(this, (base.isEmpty() ? url : base.resolved(url)).toString().toStdString());
     });
 }
 
 void THtmlView::SetHtml(const std::string& Html)
 {
     static_cast<QTextBrowser*>(Widget())->setHtml(QString::fromStdString(Html));
+}
+
+void THtmlView::SetBaseUrl(const std::string& Url)
+{
+    FBaseUrl = Url;
 }
 
 std::string THtmlView::Text() const

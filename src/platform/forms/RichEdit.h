@@ -34,9 +34,14 @@ class THtmlView : public TControl {
 public:
     explicit THtmlView(TComponent* AOwner);
     void SetHtml(const std::string& Html);
+    // Relative links are resolved against this address before OnLinkClick sees them.
+    void SetBaseUrl(const std::string& Url);
     // The page as plain text, as far as it shows.
     std::string Text() const;
     std::function<void(TObject* Sender, const std::string& Url)> OnLinkClick;
+
+private:
+    std::string FBaseUrl;
 };
 
 } // namespace plat
