@@ -13,11 +13,14 @@
 #include "platform/forms/RichEdit.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace nutest;
 
@@ -80,6 +83,8 @@ TEST_F(HTMLDialogTest, ShowsThePageWithoutScriptsOrFetchingAnythingElse)
     EXPECT_NE(text.find("Release notes"), std::string::npos);
     EXPECT_NE(text.find("WEBLINK"), std::string::npos);
     EXPECT_EQ(text.find("SCRIPTRAN"), std::string::npos);
+    if (const char* dir = std::getenv("TESSALY_SCREENSHOT_DIR"))
+        form->Widget()->grab().save(QString::fromStdString(std::string(dir) + "/htmldialog.png"));
     const auto requests = peer->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/files/page.html");
