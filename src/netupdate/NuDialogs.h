@@ -19,8 +19,8 @@ enum class TNuTextKind { Plain, RTF, HTML };
 struct TNuTextDialog {
     std::string Caption;
     std::string OkText;
-    std::string CancelText;    // what's new
-    std::string AcceptText;    // licence
+    std::string CancelText; // what's new
+    std::string AcceptText; // licence
     std::string NotAcceptText; // licence
     TNuTextKind Kind = TNuTextKind::Plain;
     std::string Text;

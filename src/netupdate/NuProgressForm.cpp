@@ -30,8 +30,8 @@ void CentreOnScreen(plat::TForm& Form)
     if (areas.empty())
         return;
     const plat::TRect area = areas.front();
-    Form.SetBounds(area.Left + (area.Width() - Form.Width()) / 2, area.Top + (area.Height() - Form.Height()) / 2,
-        Form.Width(), Form.Height());
+    Form.SetBounds(area.Left + (area.Width() - Form.Width()) / 2,
+        area.Top + (area.Height() - Form.Height()) / 2, Form.Width(), Form.Height());
 }
 
 void TProgressForm::ShowFileProgress(const std::string& FileName, int64_t Pos, int64_t Size)
@@ -44,6 +44,7 @@ void TProgressForm::ShowFileProgress(const std::string& FileName, int64_t Pos, i
     FProgressBar->SetMax(static_cast<int>(std::max<int64_t>(Size, 0) / scale));
     FProgressBar->SetPosition(static_cast<int>(std::max<int64_t>(Pos, 0) / scale));
     const size_t slash = FileName.find_last_of("/\\");
-    FLabel->SetCaption(NuFormatStatus(977, slash == std::string::npos ? FileName : FileName.substr(slash + 1)));
+    FLabel->SetCaption(
+        NuFormatStatus(977, slash == std::string::npos ? FileName : FileName.substr(slash + 1)));
     SetCaption(NuStatusText(978));
 }

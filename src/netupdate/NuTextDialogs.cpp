@@ -91,8 +91,8 @@ plat::TButton* AddButton(plat::TForm& Form, const char* Name, const std::string&
     return button;
 }
 
-plat::TRadioButton* AddRadio(plat::TForm& Form, const char* Name, const std::string& Caption, int Left, int Top,
-    int TabOrder)
+plat::TRadioButton* AddRadio(
+    plat::TForm& Form, const char* Name, const std::string& Caption, int Left, int Top, int TabOrder)
 {
     auto* radio = new plat::TRadioButton(&Form);
     radio->SetName(Name);
@@ -108,11 +108,20 @@ std::string HtmlEscaped(const std::string& Text)
     std::string out;
     for (const char c : Text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -121,8 +130,10 @@ std::string HtmlEscaped(const std::string& Text)
 bool StartsWithNoCase(const std::string& Text, const std::string& Prefix)
 {
     return Text.size() >= Prefix.size()
-        && std::equal(Prefix.begin(), Prefix.end(), Text.begin(),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+        && std::equal(Prefix.begin(), Prefix.end(), Text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a))
+                   == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 bool IsWebAddress(const std::string& Url)
@@ -158,7 +169,8 @@ std::unique_ptr<plat::TForm> BuildEULAForm(const TNuTextDialog& Dialog)
     const int top = text->Top() + text->Height() + 10;
     AddButton(*form, kNuOkButton, Dialog.OkText, plat::mrOk, right - kButtonWidth, top, 0);
     const auto* accept = AddRadio(*form, kNuAcceptButton, Dialog.AcceptText, 10, top, 1);
-    auto* notAccept = AddRadio(*form, kNuNotAcceptButton, Dialog.NotAcceptText, 10 + accept->Width() + 20, top, 2);
+    auto* notAccept
+        = AddRadio(*form, kNuNotAcceptButton, Dialog.NotAcceptText, 10 + accept->Width() + 20, top, 2);
     notAccept->SetChecked(true);
     return form;
 }
@@ -225,8 +237,8 @@ std::unique_ptr<plat::TForm> BuildHTMLForm(plat::TControl* ParentWindow, const s
     constexpr int height = 480;
     if (const plat::TForm* owner = TopForm(ParentWindow)) {
         form->Position = plat::TPosition::poDesigned;
-        form->SetBounds(owner->Left() + (owner->Width() - width) / 2, owner->Top() + (owner->Height() - height) / 2,
-            width, height);
+        form->SetBounds(owner->Left() + (owner->Width() - width) / 2,
+            owner->Top() + (owner->Height() - height) / 2, width, height);
     } else {
         form->Position = plat::TPosition::poScreenCenter;
         form->SetBounds(0, 0, width, height);
@@ -252,7 +264,8 @@ std::unique_ptr<plat::TForm> BuildHTMLForm(plat::TControl* ParentWindow, const s
     close->SetCaption("Close");
     close->ModalResult = plat::mrCancel;
     close->SetCancel(true);
-    close->SetBounds(form->ClientWidth() - kButtonWidth - 10, form->ClientHeight() - 33, kButtonWidth, kButtonHeight);
+    close->SetBounds(
+        form->ClientWidth() - kButtonWidth - 10, form->ClientHeight() - 33, kButtonWidth, kButtonHeight);
     close->SetAnchors(plat::akRight | plat::akBottom);
     return form;
 }

@@ -261,7 +261,8 @@ TEST(WhatsNewForm, LayoutAndTextControlByKind)
         { TNuTextKind::HTML, kHtml,
             [](plat::TControl* c) {
                 auto* box = dynamic_cast<plat::TScrollBox*>(c);
-                if (!box || box->BorderStyle() != plat::TControlBorderStyle::bsNone || box->Ctl3D() || box->ControlCount() != 1)
+                if (!box || box->BorderStyle() != plat::TControlBorderStyle::bsNone || box->Ctl3D()
+                    || box->ControlCount() != 1)
                     return false;
                 auto* label = dynamic_cast<THTMLTextLabel*>(box->Controls(0));
                 return label && label->AutoSizing() && label->Text() == "New things";
@@ -310,7 +311,8 @@ TEST(EULAForm, LayoutWithNotAcceptCheckedAtTheStart)
 {
     for (const TNuTextKind kind : { TNuTextKind::RTF, TNuTextKind::HTML, TNuTextKind::Plain }) {
         SCOPED_TRACE(static_cast<int>(kind));
-        TNuTextDialog d { "Terms", "Ok", "", "I accept", "I do not accept", kind, kind == TNuTextKind::RTF ? kRtf : kHtml };
+        TNuTextDialog d { "Terms", "Ok", "", "I accept", "I do not accept", kind,
+            kind == TNuTextKind::RTF ? kRtf : kHtml };
         auto form = BuildEULAForm(d);
         EXPECT_EQ(form->Width(), 400);
         EXPECT_EQ(form->Height(), 400);
@@ -380,9 +382,11 @@ TEST(EULAForm, OkWithNotAcceptCheckedRefuses)
         bool chooseAccept;
         bool accepted;
     };
-    for (const Case c : { Case { "not accept left checked", false, false }, Case { "accept chosen", true, true } }) {
+    for (const Case c :
+        { Case { "not accept left checked", false, false }, Case { "accept chosen", true, true } }) {
         SCOPED_TRACE(c.name);
-        auto form = BuildEULAForm({ "Terms", "Ok", "", "I accept", "I do not accept", TNuTextKind::Plain, kPlain });
+        auto form
+            = BuildEULAForm({ "Terms", "Ok", "", "I accept", "I do not accept", TNuTextKind::Plain, kPlain });
         WhenModalShows([&](QWidget* w) {
             if (c.chooseAccept)
                 ChildWithText<QRadioButton>(w, "I accept")->click();
@@ -452,7 +456,8 @@ TEST_F(DialogTest, ProgressWindowLayoutAndFileProgressMovesIt)
     EXPECT_NEAR(form.Left() + 150, (areas[0].Left + areas[0].Right) / 2, 1);
 
     std::vector<int64_t> events;
-    update().OnFileProgress = [&](plat::TObject*, const std::string&, int64_t Pos, int64_t) { events.push_back(Pos); };
+    update().OnFileProgress
+        = [&](plat::TObject*, const std::string&, int64_t Pos, int64_t) { events.push_back(Pos); };
     update().DoFileProgress("C:\\updates\\sub/file.zip", 50, 200);
     EXPECT_EQ(form.FProgressBar->Max(), 200);
     EXPECT_EQ(form.FProgressBar->Position(), 50);

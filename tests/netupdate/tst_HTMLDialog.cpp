@@ -26,10 +26,11 @@ using namespace nutest;
 
 namespace {
 
-const char* kPage = "<html><head><title>Notes</title><script>document.write('SCRIPTRAN');</script></head>"
-                    "<body><p>Release notes</p><img src=\"/files/pic.png\">"
-                    "<p><a href=\"https://example.com/more\">WEBLINK</a> <a href=\"mailto:me@example.com\">MAILLINK</a> "
-                    "<a href=\"other.html\">RELLINK</a> <a href=\"file:///etc/passwd\">FILELINK</a></p></body></html>";
+const char* kPage
+    = "<html><head><title>Notes</title><script>document.write('SCRIPTRAN');</script></head>"
+      "<body><p>Release notes</p><img src=\"/files/pic.png\">"
+      "<p><a href=\"https://example.com/more\">WEBLINK</a> <a href=\"mailto:me@example.com\">MAILLINK</a> "
+      "<a href=\"other.html\">RELLINK</a> <a href=\"file:///etc/passwd\">FILELINK</a></p></body></html>";
 
 class HTMLDialogTest : public ::testing::Test {
 protected:
@@ -99,7 +100,8 @@ TEST_F(HTMLDialogTest, LinksOpenThroughTheShellForWebAddressesOnly)
     ASSERT_NE(view, nullptr);
     for (const char* link : { "WEBLINK", "MAILLINK", "RELLINK", "FILELINK" })
         ClickLink(view, link);
-    EXPECT_EQ(opened, (std::vector<std::string> { "https://example.com/more", peer->base("http") + "/files/other.html" }));
+    EXPECT_EQ(opened,
+        (std::vector<std::string> { "https://example.com/more", peer->base("http") + "/files/other.html" }));
     EXPECT_EQ(peer->requests().size(), 1u); // the dialog itself followed nothing
     EXPECT_NE(view->Text().find("Release notes"), std::string::npos);
 }

@@ -15,7 +15,8 @@ std::string ReadAll(plat::TStream& Stream)
 {
     Stream.SetPosition(0);
     std::string bytes(static_cast<size_t>(std::max<int64_t>(Stream.Size(), 0)), '\0');
-    bytes.resize(static_cast<size_t>(std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
+    bytes.resize(static_cast<size_t>(
+        std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
     Stream.SetPosition(0);
     return bytes;
 }
@@ -38,7 +39,8 @@ bool TNetUpdate::IsRTFStream(plat::TStream& Stream)
     if (got < 5)
         return false;
     std::string upper(head, 5);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(
+        upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     return upper == "{\\RTF";
 }
 
@@ -63,7 +65,9 @@ TNuTextDialog TNetUpdate::TextDialogTexts(const std::string& Section, plat::TMem
         dialog.AcceptText = ini->ReadString(Section, "accept", "I accept");
         dialog.NotAcceptText = ini->ReadString(Section, "notaccept", "I do not accept");
     }
-    dialog.Kind = IsRTFStream(Text) ? TNuTextKind::RTF : IsHTMLStream(Text) ? TNuTextKind::HTML : TNuTextKind::Plain;
+    dialog.Kind = IsRTFStream(Text) ? TNuTextKind::RTF
+        : IsHTMLStream(Text)        ? TNuTextKind::HTML
+                                    : TNuTextKind::Plain;
     dialog.Text = ReadAll(Text);
     return dialog;
 }

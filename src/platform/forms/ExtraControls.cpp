@@ -28,8 +28,8 @@ protected:
         const int pw = std::max(FOwner->FPenWidth, 0);
         double w = width() - pw;
         double h = height() - pw;
-        const bool square = FOwner->FShape == TShapeType::stSquare || FOwner->FShape == TShapeType::stRoundSquare
-            || FOwner->FShape == TShapeType::stCircle;
+        const bool square = FOwner->FShape == TShapeType::stSquare
+            || FOwner->FShape == TShapeType::stRoundSquare || FOwner->FShape == TShapeType::stCircle;
         double x = pw / 2.0;
         double y = pw / 2.0;
         if (square) {
@@ -39,7 +39,8 @@ protected:
             w = h = side;
         }
         if (pw > 0)
-            painter.setPen(QPen(ToQColor(ColorToRGB(FOwner->FPenColor)), pw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setPen(QPen(
+                ToQColor(ColorToRGB(FOwner->FPenColor)), pw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         else
             painter.setPen(Qt::NoPen);
         if (FOwner->FBrushStyle == TShapeBrushStyle::bsSolid)

@@ -61,31 +61,49 @@ constexpr size_t kMaxFontName = 256;
 constexpr std::array kSkippedDestinations = { "annotation", "atnauthor", "atnid", "author", "bkmkend",
     "bkmkstart", "colorschememapping", "comment", "datastore", "doccomm", "falt", "fldinst", "fontemb",
     "fontfile", "footer", "footerf", "footerl", "footerr", "footnote", "generator", "header", "headerf",
-    "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listtable",
-    "nonshppict", "object", "operator", "panose", "pgdsctbl", "pict", "private", "revtbl", "rsidtbl",
-    "shp", "shpinst", "shppict", "stylesheet", "subject", "themedata", "title", "txe", "userprops",
-    "xe", "xmlnstbl" };
+    "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listtable", "nonshppict",
+    "object", "operator", "panose", "pgdsctbl", "pict", "private", "revtbl", "rsidtbl", "shp", "shpinst",
+    "shppict", "stylesheet", "subject", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl" };
 
 int CharsetCodePage(int charset)
 {
     switch (charset) {
-    case 0: case 1: case 2: return 1252;
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 255: return 437;
-    default: return 0;
+    case 0:
+    case 1:
+    case 2:
+        return 1252;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return 0;
     }
 }
 
@@ -238,8 +256,8 @@ void TRtfParser::ReadControl()
         bool hasParam = false;
         bool negative = false;
         long long param = 0;
-        if (FPos < FData.size() && FData[FPos] == '-' && FPos + 1 < FData.size()
-            && FData[FPos + 1] >= '0' && FData[FPos + 1] <= '9') {
+        if (FPos < FData.size() && FData[FPos] == '-' && FPos + 1 < FData.size() && FData[FPos + 1] >= '0'
+            && FData[FPos + 1] <= '9') {
             negative = true;
             ++FPos;
         }
@@ -271,11 +289,23 @@ void TRtfParser::ReadControl()
     if (SkipFallback())
         return;
     switch (c) {
-    case '\\': case '{': case '}': AddByte(c); break;
-    case '~': AddCodePoint(0xA0); break;
-    case '_': AddCodePoint(0x2011); break;
-    case '\r': case '\n': ControlWord("par", false, 0); break;
-    default: break; // \- (optional hyphen), \|, \: and the unknown
+    case '\\':
+    case '{':
+    case '}':
+        AddByte(c);
+        break;
+    case '~':
+        AddCodePoint(0xA0);
+        break;
+    case '_':
+        AddCodePoint(0x2011);
+        break;
+    case '\r':
+    case '\n':
+        ControlWord("par", false, 0);
+        break;
+    default:
+        break; // \- (optional hyphen), \|, \: and the unknown
     }
 }
 
@@ -328,7 +358,8 @@ bool TRtfParser::Destination(std::string_view word, bool hasParam, int param)
             FPos += std::min<size_t>(static_cast<size_t>(param), FData.size() - FPos);
         return true;
     }
-    if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) != kSkippedDestinations.end()) {
+    if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word)
+        != kSkippedDestinations.end()) {
         FState.Dest = TDest::Skip;
         return true;
     }

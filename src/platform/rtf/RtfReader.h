@@ -22,7 +22,7 @@ struct TRtfColor {
 
 struct TRtfCharFormat {
     std::string FontName; // empty: the viewer's own font
-    int HalfPoints = 24;  // size in half points
+    int HalfPoints = 24; // size in half points
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

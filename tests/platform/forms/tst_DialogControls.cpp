@@ -109,8 +109,9 @@ TEST(RichEdit, ShowsTheRunsOfAnRtfDocument)
     auto* edit = new TRichEdit(&form);
     edit->SetParent(&form);
     edit->SetReadOnly(true);
-    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                            "\\fs20 plain {\\b bold}{\\i\\cf1 red}\\par \\ul line\\line two\\'9a}";
+    const std::string rtf
+        = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+          "\\fs20 plain {\\b bold}{\\i\\cf1 red}\\par \\ul line\\line two\\'9a}";
     EXPECT_TRUE(edit->LoadRtf(rtf));
     EXPECT_EQ(edit->Text(), "plain boldred\nline\ntwo\u0161");
     EXPECT_EQ(edit->ParagraphCount(), 2);

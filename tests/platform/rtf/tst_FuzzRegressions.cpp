@@ -12,8 +12,8 @@ namespace {
 
 TEST(RtfFuzzRegressions, EveryInputEndsWithValidText)
 {
-    const auto inputs = testenv::fuzzInputs(
-        { "tests/platform/rtf/fuzz/corpus/fuzz_rtf_reader", "tests/platform/rtf/fuzz_regressions/fuzz_rtf_reader" });
+    const auto inputs = testenv::fuzzInputs({ "tests/platform/rtf/fuzz/corpus/fuzz_rtf_reader",
+        "tests/platform/rtf/fuzz_regressions/fuzz_rtf_reader" });
     ASSERT_FALSE(inputs.empty());
     for (const auto& path : inputs) {
         SCOPED_TRACE(path);

@@ -60,17 +60,21 @@ const std::vector<Case>& Cases()
         { "pandoc", testenv::readFile(SourceFile("tests/platform/rtf/data/pandoc_small.rtf")),
             { { "Title|Helvetica|36|b|auto" },
                 { "Plain |Helvetica|24||auto", "bold|Helvetica|24|b|auto", " |Helvetica|24||auto",
-                    "italic|Helvetica|24|i|auto", " caf\u00e9 \u0159\u00ed\u017e \u20ac.|Helvetica|24||auto" },
+                    "italic|Helvetica|24|i|auto",
+                    " caf\u00e9 \u0159\u00ed\u017e \u20ac.|Helvetica|24||auto" },
                 { "Second para.|Helvetica|24||auto" } } },
         { "font and colour tables, \\'xx in the font's code page",
-            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset238 "
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
+            "Arial;}{\\f1\\fnil\\fcharset238 "
             "Times New Roman CE;}}\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\n"
             "\\f0\\fs20 caf\\'e9 \\f1\\'e8\\'ed\\cf1 red\\cf2 green\\cf0 auto\\par}",
             { { "caf\u00e9 |Arial|20||auto", "\u010d\u00ed|Times New Roman CE|20||auto",
                 "red|Times New Roman CE|20||#ff0000", "green|Times New Roman CE|20||#008000",
                 "auto|Times New Roman CE|20||auto" } } },
-        { "document code page 1250", "{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8 \\'8a}", { { "\u0161\u010d \u0160||24||auto" } } },
-        { "raw 8-bit bytes in code page 1252", "{\\rtf1\\ansi \x80 \xe9}", { { "\u20ac \u00e9||24||auto" } } },
+        { "document code page 1250", "{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8 \\'8a}",
+            { { "\u0161\u010d \u0160||24||auto" } } },
+        { "raw 8-bit bytes in code page 1252", "{\\rtf1\\ansi \x80 \xe9}",
+            { { "\u20ac \u00e9||24||auto" } } },
         { "font table without groups, charset 238",
             "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;\\f1\\fnil\\fcharset238 "
             "Menlo;}\\f1\\fs28 \\'8a\\f0\\'8a}",
@@ -81,21 +85,27 @@ const std::vector<Case>& Cases()
         { "\\uc0 skips nothing", "{\\rtf1\\uc0\\u269 x}", { { "\u010dx||24||auto" } } },
         { "nested groups", "{\\rtf1 a{\\b b{\\i c}d}e}",
             { { "a||24||auto", "b||24|b|auto", "c||24|bi|auto", "d||24|b|auto", "e||24||auto" } } },
-        { "\\plain resets to the default font", "{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1\\b\\i\\ul\\fs40 A\\plain B\\b0 C}",
+        { "\\plain resets to the default font",
+            "{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1\\b\\i\\ul\\fs40 A\\plain B\\b0 C}",
             { { "A|Courier|40|biu|auto", "BC|Arial|24||auto" } } },
         { "underline variants and off switches", "{\\rtf1\\uldb a\\ulnone b\\ul c\\ul0 d\\i1 e\\i0 f}",
-            { { "a||24|u|auto", "b||24||auto", "c||24|u|auto", "d||24||auto", "e||24|i|auto", "f||24||auto" } } },
+            { { "a||24|u|auto", "b||24||auto", "c||24|u|auto", "d||24||auto", "e||24|i|auto",
+                "f||24||auto" } } },
         { "unclosed group", "{\\rtf1 a{\\b b", { { "a||24||auto", "b||24|b|auto" } }, false },
         { "stray closing brace", "{\\rtf1 a}}b", { { "ab||24||auto" } }, false },
         { "skipped and unknown destinations",
-            "{\\rtf1{\\*\\generator x;}{\\*\\unknown yy{\\b zz}}{\\info{\\title t}}{\\stylesheet{\\s0 Normal;}}a"
+            "{\\rtf1{\\*\\generator x;}{\\*\\unknown yy{\\b zz}}{\\info{\\title t}}{\\stylesheet{\\s0 "
+            "Normal;}}a"
             "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\unknownword b}",
             { { "alinkb||24||auto" } } },
         { "binary data is skipped by count", "{\\rtf1 a{\\*\\blob\\bin3 {}}}b}", { { "ab||24||auto" } } },
-        { "escapes, tab, line and paragraph breaks", "{\\rtf1 x\\\\y\\{z\\}\\~\\tab q\\line r\\par\r\ns\\\nt}",
+        { "escapes, tab, line and paragraph breaks",
+            "{\\rtf1 x\\\\y\\{z\\}\\~\\tab q\\line r\\par\r\ns\\\nt}",
             { { "x\\y{z}\u00a0\tq\nr||24||auto" }, { "s||24||auto" }, { "t||24||auto" } } },
-        { "empty paragraphs are kept", "{\\rtf1 a\\par\\par b\\par}", { { "a||24||auto" }, {}, { "b||24||auto" } } },
-        { "colour index outside the table is automatic", "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf1 a\\cf7 b}",
+        { "empty paragraphs are kept", "{\\rtf1 a\\par\\par b\\par}",
+            { { "a||24||auto" }, {}, { "b||24||auto" } } },
+        { "colour index outside the table is automatic",
+            "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf1 a\\cf7 b}",
             { { "a||24||#010203", "b||24||auto" } } },
     };
     return cases;
@@ -137,8 +147,11 @@ TEST(RtfReader, ReadsWhatLibreOfficeWrites)
         GTEST_SKIP() << "soffice not installed";
     testenv::TempDir dir;
     testenv::writeFile(dir.file("in.txt"), "Hello from the peer\n");
-    ASSERT_EQ(testenv::runCommand("cd '" + dir.path() + "' && soffice --headless --convert-to rtf in.txt >/dev/null 2>&1"), 0);
-    EXPECT_NE(plat::ReadRtf(testenv::readFile(dir.file("in.rtf"))).PlainText().find("Hello from the peer"), std::string::npos);
+    ASSERT_EQ(testenv::runCommand(
+                  "cd '" + dir.path() + "' && soffice --headless --convert-to rtf in.txt >/dev/null 2>&1"),
+        0);
+    EXPECT_NE(plat::ReadRtf(testenv::readFile(dir.file("in.rtf"))).PlainText().find("Hello from the peer"),
+        std::string::npos);
 }
 
 } // namespace
