@@ -10,6 +10,7 @@
 #include "TestEnv.h"
 
 #include "platform/canvas/ShellOpen.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/RichEdit.h"
 
 #include <QApplication>
@@ -124,6 +125,19 @@ TEST_F(HTMLDialogTest, UnreachablePageShowsOneLineOfError)
         EXPECT_EQ(text.rfind("The page could not be loaded: " + c.url + " (", 0), 0u) << text;
         EXPECT_EQ(text.find('\n'), std::string::npos);
     }
+}
+
+TEST_F(HTMLDialogTest, CentredOverItsParentWindowOrTheScreen)
+{
+    plat::TForm owner(nullptr);
+    owner.SetBounds(100, 100, 800, 600);
+    auto* inner = new plat::TPanel(&owner);
+    inner->SetParent(&owner);
+    auto over = BuildHTMLForm(inner, PageUrl());
+    EXPECT_EQ(over->Position, plat::TPosition::poDesigned);
+    EXPECT_EQ(over->Left(), 100 + (800 - over->Width()) / 2);
+    EXPECT_EQ(over->Top(), 100 + (600 - over->Height()) / 2);
+    EXPECT_EQ(BuildHTMLForm(nullptr, PageUrl())->Position, plat::TPosition::poScreenCenter);
 }
 
 TEST_F(HTMLDialogTest, HtmlDialogActionShowsAModalDialog)
