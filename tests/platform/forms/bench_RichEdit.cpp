@@ -55,7 +55,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "unrtf failed\n");
         }));
     }
-    std::printf("file %zu bytes, %zu text bytes; rich edit %.3f s, unrtf --text %.3f s, ratio %.2f\n", rtf.size(),
-        chars, ours, theirs, ours / theirs);
+    std::printf("file %zu bytes, %zu text bytes; rich edit %.3f s, unrtf --text %.3f s, ratio %.2f\n",
+        rtf.size(), chars, ours, theirs, ours / theirs);
     return 0;
 }
