@@ -18,6 +18,7 @@ packages=(
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev
   xvfb xauth
+  pandoc unrtf
 )
 
 missing=()

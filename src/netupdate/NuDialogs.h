@@ -7,6 +7,25 @@
 #include <memory>
 #include <string>
 
+namespace plat {
+class TControl;
+}
+
+// How a downloaded what's-new or licence text is shown.
+enum class TNuTextKind { Plain, RTF, HTML };
+
+// One built-in what's-new or licence dialog: its texts (from the control file, with their defaults
+// applied) and the text to show, as it was downloaded.
+struct TNuTextDialog {
+    std::string Caption;
+    std::string OkText;
+    std::string CancelText; // what's new
+    std::string AcceptText; // licence
+    std::string NotAcceptText; // licence
+    TNuTextKind Kind = TNuTextKind::Plain;
+    std::string Text;
+};
+
 class INUDialogs {
 public:
     virtual ~INUDialogs() = default;
@@ -17,8 +36,11 @@ public:
     virtual void ShowInformation(const std::string& /*text*/) { }
     // A question with Yes and No buttons; true for Yes. Nobody to ask answers No.
     virtual bool AskYesNo(const std::string& /*text*/) { return false; }
-    // The HTML page at url as a modal dialog without an owner window.
-    virtual void ShowHTMLDialog(const std::string& /*url*/) { }
+    // The HTML page at url as a modal dialog over parent (none: without an owner window).
+    virtual void ShowHTMLDialog(const std::string& /*url*/, plat::TControl* /*parent*/) { }
+    // The built-in what's-new and licence dialogs; true when accepted. Nobody to ask accepts nothing.
+    virtual bool ShowWhatsNewDialog(const TNuTextDialog& /*dialog*/) { return false; }
+    virtual bool ShowEULADialog(const TNuTextDialog& /*dialog*/) { return false; }
     // The busy indicator shown while a program runs, and its end.
     virtual void ShowBusy(const std::string& /*caption*/, const std::string& /*message*/) { }
     virtual void HideBusy() { }

@@ -1,4 +1,5 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuProgressForm.h"
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"

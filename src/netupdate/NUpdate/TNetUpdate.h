@@ -14,6 +14,7 @@
 #include "netupdate/NUpdate/TLastURLEntry.h"
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
 #include "netupdate/NUpdate/TPostUpdateInfo.h"
+#include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/fs/Stream.h"
@@ -29,6 +30,10 @@
 #include <vector>
 
 class TNuFilePlacement;
+class TProgressForm;
+namespace plat {
+class TStream;
+}
 
 class TNetUpdate : public plat::TComponent {
 public:
@@ -143,6 +148,8 @@ public:
     std::string FLocalFileDateCheck;
     void* FHint = nullptr;
     void* FHintConnect = nullptr;
+    // The download progress window; DoFileProgress moves it while it exists.
+    std::unique_ptr<TProgressForm> FProgressForm;
     bool AppNeedsRestart() const { return FAppClose && !FCancelled && FAppCompsIncluded; }
     bool UACEnabled() const { return true; }
 
@@ -238,6 +245,19 @@ public:
         std::string& NewVersion, std::string& LocalFile, int NewSize, int NewCheckSum);
     plat::TFileVersion GetFileVersion(const std::string& FileName);
 
+    // ---- What's new, licence agreement and HTML pages
+    // RTF: the first five bytes, upper-cased, begin "{\RTF"; HTML: "</" anywhere. Both leave the
+    // stream at position 0.
+    static bool IsRTFStream(plat::TStream& Stream);
+    static bool IsHTMLStream(plat::TStream& Stream);
+    // 0 accepted, -1 not (938 reported); plain and HTML text go to OnDownloadedWhatsNew when it is
+    // assigned.
+    virtual int WhatsNewDialog(plat::TMemoryStream& ms);
+    // 0 accepted, -1 not; OnDownloadedEULA sees the text first when it is assigned.
+    virtual int EULADialog(plat::TMemoryStream& Stream);
+    // The page as a modal dialog over the owner when that is a control.
+    void ShowHTMLDialog(const std::string& PageURL);
+
     // ---- Status and log
     virtual void DoStatus(int Id, const std::string& Arg, int StatusCode, int ErrCode);
     void AddToLog(const std::string& S);
@@ -250,6 +270,8 @@ protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
 
 private:
+    // The built-in dialog's texts from the plain section (whatever LanguageID says).
+    TNuTextDialog TextDialogTexts(const std::string& Section, plat::TMemoryStream& Text);
     // The control file as it is now; an empty document when it is missing or too large.
     std::unique_ptr<plat::TMemIniFile> OpenControlFile() const;
     // A local path from a control-file value: macros expanded, '\' as '/'.

@@ -61,7 +61,7 @@ int TNetUpdate::HandleActions()
         if (!IsWebAddress(page))
             DoStatus(kNuRefusedId, "htmldlg takes http and https addresses only", 0, 0);
         else if (dialogs)
-            dialogs->ShowHTMLDialog(page);
+            dialogs->ShowHTMLDialog(page, nullptr);
     }
     const std::string before = LocalPathValue(ini->ReadString("action", "runbefore", ""));
     std::string beforeParams = ini->ReadString("action", "runbeforeparam", "");

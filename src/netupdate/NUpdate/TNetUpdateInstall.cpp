@@ -15,7 +15,9 @@
 #include "platform/fs/SafeFolder.h"
 #include "platform/win/Process.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -87,11 +89,23 @@ bool TNetUpdate::RunProgram(const std::vector<std::string>& Args, const std::str
         line += (line.empty() ? "" : " ") + (arg.find(' ') == std::string::npos ? arg : "\"" + arg + "\"");
     DoStatus(18, "Exec: " + line, 18, 0);
     const auto dialogs = ShowAnimation ? NUDialogs() : nullptr;
-    if (dialogs)
+    plat::TProcessResult result;
+    if (dialogs) {
+        // The wait runs on a worker so the busy window keeps moving; the worker touches no window.
         dialogs->ShowBusy(Caption, Message);
-    const plat::TProcessResult result = plat::RunAndWaitProcess(Args, OutputFile);
-    if (dialogs)
+        auto waiting = std::async(std::launch::async, [&Args, &OutputFile] {
+            plat::TProcessResult r = plat::RunAndWaitProcess(Args, OutputFile);
+            return std::make_pair(r, plat::GetLastError());
+        });
+        while (waiting.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            dialogs->ProcessMessages();
+        const auto [waited, lastError] = waiting.get();
+        result = waited;
+        plat::SetLastError(lastError);
         dialogs->HideBusy();
+    } else {
+        result = plat::RunAndWaitProcess(Args, OutputFile);
+    }
     if (!result.Started)
         return false;
     if (result.ExitCode != 0) {

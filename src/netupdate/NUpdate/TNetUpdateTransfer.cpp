@@ -2,6 +2,7 @@
 // downloads. The network transports are in TNetUpdateNetwork.cpp.
 
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuProgressForm.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/FileUtils.h"
@@ -203,6 +204,8 @@ bool TNetUpdate::CopyLocalFile(const std::string& Source, const std::string& Tar
 
 void TNetUpdate::DoFileProgress(const std::string& FileName, int64_t Pos, int64_t Size)
 {
+    if (FProgressForm)
+        FProgressForm->ShowFileProgress(FileName, Pos, Size);
     if (OnFileProgress)
         OnFileProgress(this, FileName, Pos, Size);
 }

@@ -76,6 +76,8 @@ TControl::~TControl()
     if (FParent) {
         auto& siblings = FParent->FControls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto& tabs = FParent->FTabList;
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
     }
     for (TControl* child : FControls)
         child->FParent = nullptr;
@@ -83,10 +85,14 @@ TControl::~TControl()
     // Children of this control belong to their owners; detach their widgets so deleting ours
     // does not delete theirs behind their backs.
     if (FWidget) {
-        const auto children = FWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* child : children)
-            if (child->property("tessalyControl").toBool())
-                child->setParent(nullptr);
+        for (QWidget* holder : { FWidget, FContainer }) {
+            if (!holder)
+                continue;
+            const auto children = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* child : children)
+                if (child->property("tessalyControl").toBool())
+                    child->setParent(nullptr);
+        }
         delete FWidget;
     }
 }
@@ -98,6 +104,8 @@ void TControl::SetParent(TControl* parent)
     if (FParent) {
         auto& siblings = FParent->FControls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto& tabs = FParent->FTabList;
+        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
     }
     FParent = parent;
     if (parent) {
@@ -109,7 +117,7 @@ void TControl::SetParent(TControl* parent)
     }
     FWidget->setProperty("tessalyControl", parent != nullptr);
     const QRect geometry = FWidget->geometry();
-    FWidget->setParent(parent ? parent->FWidget : nullptr);
+    FWidget->setParent(parent ? (parent->FContainer ? parent->FContainer : parent->FWidget) : nullptr);
     FWidget->setGeometry(geometry);
     if (parent) {
         FWidget->setVisible(FVisible);
@@ -135,6 +143,27 @@ int TControl::Height() const
 {
     return FWidget->height();
 }
+int TControl::TabOrder() const
+{
+    if (!FParent)
+        return -1;
+    const auto& tabs = FParent->FTabList;
+    const auto it = std::find(tabs.begin(), tabs.end(), this);
+    return it == tabs.end() ? -1 : static_cast<int>(it - tabs.begin());
+}
+
+void TControl::SetTabOrder(int value)
+{
+    if (!FParent)
+        return;
+    auto& tabs = FParent->FTabList;
+    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+    const auto at = static_cast<size_t>(std::clamp(value, 0, static_cast<int>(tabs.size())));
+    tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(at), this);
+    for (size_t i = 0; i + 1 < tabs.size(); ++i)
+        QWidget::setTabOrder(tabs[i]->FWidget, tabs[i + 1]->FWidget);
+}
+
 int TControl::ClientWidth() const
 {
     return FWidget->contentsRect().width();

@@ -118,6 +118,9 @@ public:
     virtual void Repaint();
     void SetFocus();
     bool Focused() const;
+    // Place in the parent's Tab key order (0 first); -1 until set.
+    int TabOrder() const;
+    void SetTabOrder(int value);
     void BringToFront();
 
     TNotifyEvent OnClick;
@@ -147,14 +150,18 @@ protected:
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     // True for top-level windows (forms), which show without a parent.
     virtual bool IsWindowControl() const { return false; }
+    // Children's widgets go into this one (a scrolled area) instead of the control's own.
+    void SetContainerWidget(QWidget* container) { FContainer = container; }
 
 private:
     void RememberAnchorDistances();
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
     QWidget* FWidget;
+    QWidget* FContainer = nullptr;
     TControl* FParent = nullptr;
     std::vector<TControl*> FControls;
+    std::vector<TControl*> FTabList;
     QObject* FResizeWatcher = nullptr;
     TAlign FAlign = TAlign::alNone;
     TAnchors FAnchors = akLeft | akTop;

@@ -180,6 +180,35 @@ void TMemo::SetReadOnly(bool value)
     static_cast<QPlainTextEdit*>(Widget())->setReadOnly(value);
 }
 
+bool TMemo::ReadOnly() const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->isReadOnly();
+}
+
+void TMemo::SetWordWrap(bool value)
+{
+    static_cast<QPlainTextEdit*>(Widget())->setLineWrapMode(
+        value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool TMemo::WordWrap() const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+void TMemo::SetScrollBars(TScrollStyle value)
+{
+    ApplyScrollStyle(static_cast<QAbstractScrollArea*>(Widget()), value);
+}
+
+void ApplyScrollStyle(QAbstractScrollArea* area, TScrollStyle value)
+{
+    const bool horizontal = value == TScrollStyle::ssHorizontal || value == TScrollStyle::ssBoth;
+    const bool vertical = value == TScrollStyle::ssVertical || value == TScrollStyle::ssBoth;
+    area->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
 namespace {
 
 class DropDownCombo : public QComboBox {

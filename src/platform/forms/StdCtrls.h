@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QAbstractScrollArea;
+
 namespace plat {
 
 // Setting Checked from code fires OnClick, as a user's click does.
@@ -61,6 +63,10 @@ public:
     TNotifyEvent OnChange;
 };
 
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// For the platform layer: the scroll bars a text control shows all the time.
+void ApplyScrollStyle(QAbstractScrollArea* area, TScrollStyle value);
+
 class TMemo : public TControl {
 public:
     explicit TMemo(TComponent* AOwner);
@@ -71,6 +77,12 @@ public:
     void AddLine(const std::string& line);
     void Clear();
     void SetReadOnly(bool value);
+    bool ReadOnly() const;
+    // Long lines break at the control's width.
+    void SetWordWrap(bool value);
+    bool WordWrap() const;
+    // The scroll bars shown all the time.
+    void SetScrollBars(TScrollStyle value);
 };
 
 enum class TComboBoxStyle { csDropDown, csDropDownList };

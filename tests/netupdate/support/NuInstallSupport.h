@@ -20,7 +20,10 @@ public:
     void ProcessMessages() override { }
     void ShowInformation(const std::string& text) override { events.push_back("msg:" + text); }
     bool AskYesNo(const std::string& text) override;
-    void ShowHTMLDialog(const std::string& url) override { events.push_back("htmldlg:" + url); }
+    void ShowHTMLDialog(const std::string& url, plat::TControl*) override
+    {
+        events.push_back("htmldlg:" + url);
+    }
     void ShowBusy(const std::string& caption, const std::string& message) override
     {
         events.push_back("busy:" + caption + "|" + message);
