@@ -1,0 +1,205 @@
+// The restarter as a real program: it waits for the old process, swaps the files in the program's
+// folder, keeps their modes, rolls everything back on a failure, and starts the right program.
+
+#include "RestarterSupport.h"
+
+#include "TimeFactor.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+
+using namespace restartertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(double s)
+{
+    return s * testenv::timeFactor();
+}
+
+// Names the swap leaves beside its targets while it runs.
+std::vector<std::string> Leftovers(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".nusetup-", 0) == 0)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::string ReadOr(const std::string& path, const std::string& missing)
+{
+    return fs::exists(path) ? testenv::readFile(path) : missing;
+}
+
+} // namespace
+
+TEST(Restarter, ReplacesARunningProgramAndADataFileKeepingTheirModes)
+{
+    RestarterWorld w;
+    fs::copy_file("/bin/sleep", w.app("prog"));
+    ::chmod(w.app("prog").c_str(), 0751);
+    RestarterWorld::put(w.app("data.bin"), "old data", 0640);
+    RestarterWorld::program(w.work("prog"), "new");
+    RestarterWorld::put(w.work("data.bin"), "new data", 0600);
+    const std::string oldProgram = testenv::readFile(w.app("prog"));
+
+    const pid_t running = Spawn({ w.app("prog"), "30" });
+    ASSERT_GT(running, 0);
+    const pid_t restarter
+        = Spawn(w.command(running, "X", w.app("prog"), "-a \"b c\"", { "prog", "data.bin" }));
+    // While the old program runs nothing is touched.
+    EXPECT_EQ(WaitExit(restarter, Seconds(0.3)), -1);
+    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_EQ(testenv::readFile(w.app("data.bin")), "old data");
+
+    ::kill(running, SIGTERM);
+    WaitExit(running, Seconds(5));
+    ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
+    EXPECT_EQ(testenv::readFile(w.app("data.bin")), "new data");
+    EXPECT_EQ(ModeOf(w.app("prog")), 0751u);
+    EXPECT_EQ(ModeOf(w.app("data.bin")), 0640u);
+    EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(w.app("ran.txt")); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+    EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "new|" + w.appDir() + "|-a|b c|");
+    EXPECT_FALSE(fs::exists(w.work("prog")));
+    EXPECT_FALSE(fs::exists(w.work("data.bin")));
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+}
+
+TEST(Restarter, AComponentWhosePlaceIsAFolderRollsEveryFileBackAndStartsTheOldProgram)
+{
+    RestarterWorld w;
+    RestarterWorld::program(w.app("prog"), "old");
+    RestarterWorld::put(w.app("a.txt"), "old a", 0644);
+    fs::create_directories(w.app("sub"));
+    testenv::writeFile(w.app("sub/x"), "inside");
+    RestarterWorld::program(w.work("prog"), "new");
+    RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+    RestarterWorld::put(w.work("sub"), "new sub", 0644);
+    RestarterWorld::put(w.work("new.txt"), "brand new", 0644);
+    const std::string oldProgram = testenv::readFile(w.app("prog"));
+
+    const pid_t restarter = Spawn(
+        w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "a.txt", "new.txt", "sub" }));
+    ASSERT_EQ(WaitExit(restarter, Seconds(10)), 1);
+    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_EQ(testenv::readFile(w.app("a.txt")), "old a");
+    EXPECT_FALSE(fs::exists(w.app("new.txt")));
+    EXPECT_EQ(testenv::readFile(w.app("sub/x")), "inside");
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+    // The new files are not lost either.
+    EXPECT_EQ(testenv::readFile(w.work("a.txt")), "new a");
+    EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+    EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "old|" + w.appDir() + "|-x|");
+}
+
+TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSecondArgument)
+{
+    struct Case {
+        const char* name;
+        const char* logArg;
+        const char* logName;
+        std::string logFile; // relative to the documents folder, or "{APP}" for the program's folder
+    };
+    const Case cases[] = {
+        { "logging, bare name", "L", "upd.log", "upd.log" },
+        { "logging, name in the program folder", "L", "{APP}\\logs\\..\\upd.log", "{APP}upd.log" },
+        { "no logging", "X", "upd.log", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        fs::create_directories(w.app("logs"));
+        w.handOver(std::string("LOGFILENAME=") + c.logName + "\r\nINSTALLDIR=" + w.appDir() + "/\r\n");
+        RestarterWorld::put(w.app("a.txt"), "old a", 0600);
+        RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+        RestarterWorld::put(w.work("b.txt"), "new b", 0644);
+        const pid_t restarter
+            = Spawn(w.command(EndedProcess(), c.logArg, "null", " ", { "a.txt,missing.dll;{APP}/b.txt" }));
+        ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
+        EXPECT_EQ(testenv::readFile(w.app("a.txt")), "new a");
+        EXPECT_EQ(ModeOf(w.app("a.txt")), 0600u);
+        EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
+        EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+        EXPECT_FALSE(fs::exists(w.app("missing.dll")));
+        EXPECT_FALSE(fs::exists(w.app("ran.txt")));
+        const std::string documentsLog = w.documents("upd.log");
+        const std::string appLog = w.app("upd.log");
+        if (c.logFile.empty()) {
+            EXPECT_FALSE(fs::exists(documentsLog));
+            EXPECT_FALSE(fs::exists(appLog));
+            continue;
+        }
+        const std::string log = testenv::readFile(c.logFile == "upd.log" ? documentsLog : appLog);
+        EXPECT_NE(log.find("Replaced " + w.appDir() + "/a.txt\r\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("No new missing.dll"), std::string::npos) << log;
+        EXPECT_NE(log.find("Update placed: 2 file(s)"), std::string::npos) << log;
+    }
+}
+
+TEST(Restarter, WithoutAProgramFolderOrACompleteCommandLineNothingIsTouched)
+{
+    RestarterWorld w;
+    RestarterWorld::put(w.app("a.txt"), "old a", 0644);
+    RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+    const std::vector<std::vector<std::string>> commands = {
+        w.command(EndedProcess(), "X", "null", " ", { "a.txt" }), // no hand-over file
+        { NUSETUP_PROGRAM, "1", "X", "null" },
+        w.command(0, "X", w.app("prog"), " ", { "a.txt" }),
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(WaitExit(Spawn(command), Seconds(10)), 2);
+        EXPECT_EQ(testenv::readFile(w.app("a.txt")), "old a");
+    }
+}
+
+// Killed at random points of the swap, the restarter leaves every name in place, each holding the
+// old or the new file whole.
+TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
+{
+    RestarterWorld w;
+    w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
+    constexpr int kFiles = 12;
+    std::vector<std::string> names;
+    auto content = [](const char* kind, int i) { return std::string(kind) + std::string(200000 + i * 7919, 'a' + i); };
+    auto reset = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            RestarterWorld::put(w.app("f" + std::to_string(i)), content("old", i), 0644);
+            RestarterWorld::put(w.work("f" + std::to_string(i)), content("new", i), 0644);
+        }
+    };
+    for (int i = 0; i < kFiles; ++i)
+        names.push_back("f" + std::to_string(i));
+
+    // How long one whole run takes here.
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", names)), Seconds(20)), 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    std::mt19937 random(20261212);
+    int killedEarly = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        const pid_t restarter = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, whole.count())(random)));
+        ::kill(restarter, SIGKILL);
+        killedEarly += WaitExit(restarter, Seconds(10)) == 128 + SIGKILL;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = w.app(names[i]);
+            ASSERT_TRUE(fs::exists(path)) << path;
+            const std::string now = testenv::readFile(path);
+            EXPECT_TRUE(now == content("old", i) || now == content("new", i)) << path << " holds " << now.size();
+        }
+        for (const std::string& name : Leftovers(w.appDir()))
+            fs::remove(w.app(name));
+    }
+    // The kills did land inside runs.
+    EXPECT_GT(killedEarly, 10);
+}
