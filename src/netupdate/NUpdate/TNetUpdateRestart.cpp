@@ -94,6 +94,8 @@ void TNetUpdate::WriteHandOver(const std::string& InstallFolder) const
     // With "null" the command line names no application, so its folder comes from here.
     if (!AutoRestart)
         ini.WriteString("CONFIG", "INSTALLDIR", InstallFolder);
+    else
+        ini.DeleteKey("CONFIG", "INSTALLDIR");
 }
 
 void TNetUpdate::DoRestart()
