@@ -2,8 +2,8 @@
 // by argument, the hand-over file, and the refusals that keep the program running. A stand-in
 // restarter records its arguments; the carried restarter itself is written out and run once.
 
-#include "NuInstallSupport.h"
 #include "NetNamespace.h"
+#include "NuInstallSupport.h"
 
 #include "platform/fs/FileStream.h"
 #include "platform/win/ProcessInfo.h"
@@ -26,8 +26,9 @@ public:
         std::string work;
         WinTempDir(work);
         if (Startable)
-            writeScript(work + "nusetup.exe", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + ArgsFile + ".part'\nmv '"
-                    + ArgsFile + ".part' '" + ArgsFile + "'\n");
+            writeScript(work + "nusetup.exe",
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + ArgsFile + ".part'\nmv '" + ArgsFile
+                    + ".part' '" + ArgsFile + "'\n");
         else
             testenv::writeFile(work + "nusetup.exe", "not a program");
     }
@@ -53,9 +54,9 @@ protected:
     // Fetches an application update of "tessaly" and "tessaly.dat" into the working folder.
     void Fetch(const std::string& application)
     {
-        const std::string control = ControlWithFiles(
-            { { world.source("tessaly"), app }, { world.source("tessaly.dat"), app } },
-            "[application]\nappupdate=1\n" + application);
+        const std::string control
+            = ControlWithFiles({ { world.source("tessaly"), app }, { world.source("tessaly.dat"), app } },
+                "[application]\nappupdate=1\n" + application);
         testenv::writeFile(world.source("update.ini"), control);
         update.URL = world.source("update.ini");
         ASSERT_EQ(InstallAll(update), 0);
@@ -166,20 +167,24 @@ TEST_F(Restart, CommandLineArgumentByArgument)
     };
     const std::string pid = std::to_string(plat::GetCurrentProcessId());
     const std::vector<Case> cases = {
-        { "logging on", true, true, "@/tessaly", "-x", "work", { "L", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
+        { "logging on", true, true, "@/tessaly", "-x", "work",
+            { "L", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
             " L @/tessaly -x \"%/\" tessaly tessaly.dat" },
-        { "logging off", false, true, "@/tessaly", "-x", "work", { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
-            "" },
-        { "no restart", false, false, "@/tessaly", "-x", "work", { "X", "null", "-x", "%/", "tessaly", "tessaly.dat" },
-            " X null -x \"%/\" tessaly tessaly.dat" },
+        { "logging off", false, true, "@/tessaly", "-x", "work",
+            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" }, "" },
+        { "no restart", false, false, "@/tessaly", "-x", "work",
+            { "X", "null", "-x", "%/", "tessaly", "tessaly.dat" }, " X null -x \"%/\" tessaly tessaly.dat" },
         { "bare name in the current folder", false, true, "tessaly", "-x", "work",
             { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" }, "" },
-        { "blanks quoted", false, true, "@/tessaly", "-a b", "work", { "X", "@/tessaly", "-a b", "%/", "tessaly", "tessaly.dat" },
+        { "blanks quoted", false, true, "@/tessaly", "-a b", "work",
+            { "X", "@/tessaly", "-a b", "%/", "tessaly", "tessaly.dat" },
             " X @/tessaly \"-a b\" \"%/\" tessaly tessaly.dat" },
         { "empty parameters as a quoted blank", false, true, "@/tessaly", "", "work",
-            { "X", "@/tessaly", " ", "%/", "tessaly", "tessaly.dat" }, " X @/tessaly \" \" \"%/\" tessaly tessaly.dat" },
+            { "X", "@/tessaly", " ", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly \" \" \"%/\" tessaly tessaly.dat" },
         { "working folder with a blank", false, true, "@/tessaly", "-x", "work dir",
-            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" }, " X @/tessaly -x \"%/\" tessaly tessaly.dat" },
+            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly -x \"%/\" tessaly tessaly.dat" },
     };
     const std::string logName = "{APP}\\logs\\upd.log";
     update.SetLogFileName(logName);
@@ -212,7 +217,8 @@ TEST_F(Restart, CommandLineArgumentByArgument)
         }
         // The log file name as it was set, whatever Logging says.
         EXPECT_NE(HandOver().find("LOGFILENAME=" + logName), std::string::npos) << HandOver();
-        EXPECT_EQ(HandOver().find("INSTALLDIR=" + app + "/") != std::string::npos, !c.autoRestart) << HandOver();
+        EXPECT_EQ(HandOver().find("INSTALLDIR=" + app + "/") != std::string::npos, !c.autoRestart)
+            << HandOver();
     }
 }
 
@@ -232,7 +238,9 @@ TEST_F(Restart, AReadOnlyProgramFolderIsRefusedBeforeTheProgramEnds)
     TESSALY_REQUIRE_PRIVATE_NETWORK();
     update.FSilentRestart = true;
     Fetch(Default());
-    ASSERT_EQ(testenv::runCommand("mount --bind '" + app + "' '" + app + "' && mount -o remount,bind,ro '" + app + "'"), 0);
+    ASSERT_EQ(testenv::runCommand(
+                  "mount --bind '" + app + "' '" + app + "' && mount -o remount,bind,ro '" + app + "'"),
+        0);
     update.DoRestart();
     EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");
     EXPECT_EQ(closed, 0);

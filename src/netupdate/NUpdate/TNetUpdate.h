@@ -315,7 +315,8 @@ private:
     // The restarter's parameters; the program's files are those of InstallFolder.
     std::string RestarterCommandLine(const std::string& Work) const;
     // The downloaded components' places; false with the first one that cannot be replaced.
-    bool ComponentsReplaceable(const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
+    bool ComponentsReplaceable(
+        const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
     void WriteHandOver(const std::string& InstallFolder) const;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;

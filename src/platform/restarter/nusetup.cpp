@@ -170,7 +170,8 @@ bool ProcessEnded(pid_t pid)
     if (!std::getline(stat, all))
         return true;
     const size_t close = all.rfind(')');
-    return close != std::string::npos && close + 2 < all.size() && (all[close + 2] == 'Z' || all[close + 2] == 'X');
+    return close != std::string::npos && close + 2 < all.size()
+        && (all[close + 2] == 'Z' || all[close + 2] == 'X');
 }
 
 bool WaitForExit(pid_t pid)
@@ -319,8 +320,8 @@ bool Place(std::vector<Item>& items, const std::string& program)
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
         const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
-            : item.Target == program                        ? 0755
-                                                            : 0644;
+            : item.Target == program                       ? 0755
+                                                           : 0644;
         if (!CopyBeside(item, mode, tag + std::to_string(i))) {
             Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
@@ -359,7 +360,8 @@ bool Place(std::vector<Item>& items, const std::string& program)
 
 // The components named on the command line (blanks, commas or semicolons between them, any folder
 // part dropped) whose new file waits in the working folder.
-std::vector<Item> Components(int argc, char** argv, int first, const std::string& work, const std::string& folder)
+std::vector<Item> Components(
+    int argc, char** argv, int first, const std::string& work, const std::string& folder)
 {
     std::vector<Item> items;
     for (int a = first; a < argc; ++a) {
@@ -394,7 +396,8 @@ std::vector<Item> Components(int argc, char** argv, int first, const std::string
 int main(int argc, char** argv)
 {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: nusetup <pid> <L|X> <program|null> <parameters> <folder> <component>...\n");
+        std::fprintf(
+            stderr, "usage: nusetup <pid> <L|X> <program|null> <parameters> <folder> <component>...\n");
         return 2;
     }
     const pid_t pid = static_cast<pid_t>(std::strtol(argv[1], nullptr, 10));

@@ -68,12 +68,13 @@ void RestarterWorld::put(const std::string& path, const std::string& data, unsig
 
 void RestarterWorld::program(const std::string& path, const std::string& version)
 {
-    put(path,
-        "#!/bin/sh\nprintf '%s|' " + version + " \"$PWD\" \"$@\" >> \"$(dirname \"$0\")/ran.txt\"\n", 0755);
+    put(path, "#!/bin/sh\nprintf '%s|' " + version + " \"$PWD\" \"$@\" >> \"$(dirname \"$0\")/ran.txt\"\n",
+        0755);
 }
 
-std::vector<std::string> RestarterWorld::command(pid_t pid, const std::string& log, const std::string& program,
-    const std::string& parameters, const std::vector<std::string>& components) const
+std::vector<std::string> RestarterWorld::command(pid_t pid, const std::string& log,
+    const std::string& program, const std::string& parameters,
+    const std::vector<std::string>& components) const
 {
     std::vector<std::string> args { NUSETUP_PROGRAM, std::to_string(pid), log, program, parameters,
         FWork + "/" };

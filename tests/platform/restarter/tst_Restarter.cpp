@@ -83,8 +83,8 @@ TEST(Restarter, AComponentWhosePlaceIsAFolderRollsEveryFileBackAndStartsTheOldPr
     RestarterWorld::put(w.work("new.txt"), "brand new", 0644);
     const std::string oldProgram = testenv::readFile(w.app("prog"));
 
-    const pid_t restarter = Spawn(
-        w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "a.txt", "new.txt", "sub" }));
+    const pid_t restarter
+        = Spawn(w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "a.txt", "new.txt", "sub" }));
     ASSERT_EQ(WaitExit(restarter, Seconds(10)), 1);
     EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
     EXPECT_EQ(testenv::readFile(w.app("a.txt")), "old a");
@@ -165,7 +165,8 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
     constexpr int kFiles = 12;
     std::vector<std::string> names;
-    auto content = [](const char* kind, int i) { return std::string(kind) + std::string(200000 + i * 7919, 'a' + i); };
+    auto content
+        = [](const char* kind, int i) { return std::string(kind) + std::string(200000 + i * 7919, 'a' + i); };
     auto reset = [&] {
         for (int i = 0; i < kFiles; ++i) {
             RestarterWorld::put(w.app("f" + std::to_string(i)), content("old", i), 0644);
@@ -179,7 +180,8 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     reset();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", names)), Seconds(20)), 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto whole
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(20261212);
     int killedEarly = 0;
@@ -195,7 +197,8 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
             const std::string path = w.app(names[i]);
             ASSERT_TRUE(fs::exists(path)) << path;
             const std::string now = testenv::readFile(path);
-            EXPECT_TRUE(now == content("old", i) || now == content("new", i)) << path << " holds " << now.size();
+            EXPECT_TRUE(now == content("old", i) || now == content("new", i))
+                << path << " holds " << now.size();
         }
         for (const std::string& name : Leftovers(w.appDir()))
             fs::remove(w.app(name));
