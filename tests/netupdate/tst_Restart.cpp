@@ -179,6 +179,9 @@ TEST_F(Restart, CommandLineArgumentByArgument)
         { "blanks quoted", false, true, "@/tessaly", "-a b", "work",
             { "X", "@/tessaly", "-a b", "%/", "tessaly", "tessaly.dat" },
             " X @/tessaly \"-a b\" \"%/\" tessaly tessaly.dat" },
+        { "quotes in the parameters", false, true, "@/tessaly", "-a \"b c\"", "work",
+            { "X", "@/tessaly", "-a \"b c\"", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly \"-a \"\"b c\"\"\" \"%/\" tessaly tessaly.dat" },
         { "empty parameters as a quoted blank", false, true, "@/tessaly", "", "work",
             { "X", "@/tessaly", " ", "%/", "tessaly", "tessaly.dat" },
             " X @/tessaly \" \" \"%/\" tessaly tessaly.dat" },
@@ -272,6 +275,34 @@ TEST_F(Restart, AControlFileFromElsewhereGetsNoRestart)
 }
 
 // ---- The carried restarter
+
+// A running program fetches its update, hands over to the carried restarter and ends; the
+// restarter puts the new program and its data file in place and starts it.
+TEST(RestarterResource, ARunningProgramIsReplacedAndStartedAgain)
+{
+    UpdateWorld world;
+    const std::string app = world.home() + "/app";
+    fs::create_directories(app);
+    fs::copy_file(NU_RESTART_PROGRAM, app + "/prog");
+    ::chmod((app + "/prog").c_str(), 0750);
+    testenv::writeFile(app + "/prog.dat", "old data");
+    writeScript(world.source("prog"), "printf '%s|' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
+    testenv::writeFile(world.source("prog.dat"), "new data");
+    const std::string control = world.writeControl(
+        ControlWithFiles({ { world.source("prog"), app }, { world.source("prog.dat"), app } },
+            "[application]\nappupdate=1\nsilentrestart=1\nappname=" + app
+                + "/prog\nappparam=-a \"b c\"\n"
+                  "appcomps=prog,prog.dat\n"));
+
+    const std::string command = "'" + app + "/prog' '" + control + "' '" + world.workDir() + "'";
+    ASSERT_EQ(testenv::runCommand(command), 0);
+    ASSERT_TRUE(testenv::waitUntil([&] { return fs::exists(app + "/ran.txt"); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(app + "/ran.txt").size() > app.size(); }));
+    EXPECT_EQ(testenv::readFile(app + "/ran.txt"), app + "|-a|b c|");
+    EXPECT_EQ(testenv::readFile(app + "/prog.dat"), "new data");
+    EXPECT_EQ(fs::status(app + "/prog").permissions(), fs::perms(0750));
+    EXPECT_FALSE(fs::exists(world.work("prog")));
+}
 
 TEST(RestarterResource, IsWrittenOutExpandedAndRuns)
 {

@@ -21,9 +21,16 @@ const char* const kRestarterPacked = "nusetup.ex_";
 const char* const kRestarterProgram = "nusetup.exe";
 const char* const kHandOverFile = "NUPDATE.INI";
 
+// A text with a blank goes in double quotes; so does one with a quote, whose quotes are doubled, so
+// that the command line gives the text back as it was.
 std::string QuotedWhenBlank(const std::string& text)
 {
-    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
+    if (text.find_first_of(" \"") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
 } // namespace

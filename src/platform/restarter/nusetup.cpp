@@ -185,15 +185,20 @@ bool WaitForExit(pid_t pid)
     return true;
 }
 
-// Splits a parameter text like a command line: blanks separate, double quotes group.
+// Splits a parameter text like a command line: blanks separate, double quotes group, "" inside
+// quotes is one quote.
 std::vector<std::string> SplitParameters(const std::string& text)
 {
     std::vector<std::string> out;
     std::string current;
     bool inArg = false;
     bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && quoted && i + 1 < text.size() && text[i + 1] == '"') {
+            current += '"';
+            ++i;
+        } else if (c == '"') {
             quoted = !quoted;
             inArg = true;
         } else if ((c == ' ' || c == '\t') && !quoted) {

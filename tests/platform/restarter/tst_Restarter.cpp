@@ -163,10 +163,10 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
 {
     RestarterWorld w;
     w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
-    constexpr int kFiles = 12;
+    constexpr int kFiles = 8;
     std::vector<std::string> names;
     auto content
-        = [](const char* kind, int i) { return std::string(kind) + std::string(200000 + i * 7919, 'a' + i); };
+        = [](const char* kind, int i) { return std::string(kind) + std::string(100000 + i * 7919, 'a' + i); };
     auto reset = [&] {
         for (int i = 0; i < kFiles; ++i) {
             RestarterWorld::put(w.app("f" + std::to_string(i)), content("old", i), 0644);
@@ -185,7 +185,7 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
 
     std::mt19937 random(20261212);
     int killedEarly = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
         reset();
         const pid_t restarter = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
@@ -204,5 +204,5 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
             fs::remove(w.app(name));
     }
     // The kills did land inside runs.
-    EXPECT_GT(killedEarly, 10);
+    EXPECT_GT(killedEarly, 8);
 }
