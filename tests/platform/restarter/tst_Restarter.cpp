@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace restartertest;
 namespace fs = std::filesystem;
@@ -157,52 +159,96 @@ TEST(Restarter, WithoutAProgramFolderOrACompleteCommandLineNothingIsTouched)
     }
 }
 
-// Killed at random points of the swap, the restarter leaves every name in place, each holding the
-// old or the new file whole.
+namespace {
+
+uint64_t InodeOf(const std::string& path)
+{
+    struct stat st { };
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Spins until the file at path is another file than before (or the process ended); whether it changed.
+bool WaitForSwap(const std::string& path, uint64_t before, pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(20));
+    while (InodeOf(path) == before) {
+        siginfo_t info {};
+        if (std::chrono::steady_clock::now() > deadline
+            || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0
+            || info.si_pid != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Killed at random points, also inside the swap itself (the kill follows the first renamed file by a
+// random part of the swap's length), the restarter leaves every name in place, each holding the old
+// or the new file whole.
 TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
 {
     RestarterWorld w;
     w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
-    constexpr int kFiles = 8;
+    constexpr int kFiles = 16;
     std::vector<std::string> names;
-    auto content
-        = [](const char* kind, int i) { return std::string(kind) + std::string(100000 + i * 7919, 'a' + i); };
+    auto content = [](const char* kind, int i) {
+        return std::string(kind) + std::string(20000 + i * 797, 'a' + i % 26);
+    };
     auto reset = [&] {
         for (int i = 0; i < kFiles; ++i) {
-            RestarterWorld::put(w.app("f" + std::to_string(i)), content("old", i), 0644);
-            RestarterWorld::put(w.work("f" + std::to_string(i)), content("new", i), 0644);
+            RestarterWorld::put(w.app(names[i]), content("old", i), 0644);
+            RestarterWorld::put(w.work(names[i]), content("new", i), 0644);
         }
     };
     for (int i = 0; i < kFiles; ++i)
         names.push_back("f" + std::to_string(i));
+    using std::chrono::microseconds;
+    using std::chrono::steady_clock;
 
-    // How long one whole run takes here.
+    // How long a whole run takes here, and the renames from the first file to the last.
     reset();
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", names)), Seconds(20)), 0);
-    const auto whole
-        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const uint64_t firstBefore = InodeOf(w.app(names.front()));
+    const uint64_t lastBefore = InodeOf(w.app(names.back()));
+    const auto start = steady_clock::now();
+    const pid_t first = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
+    ASSERT_TRUE(WaitForSwap(w.app(names.front()), firstBefore, first));
+    const auto swapStart = steady_clock::now();
+    ASSERT_TRUE(WaitForSwap(w.app(names.back()), lastBefore, first));
+    const auto swapEnd = steady_clock::now();
+    ASSERT_EQ(WaitExit(first, Seconds(20)), 0);
+    const int64_t whole = std::chrono::duration_cast<microseconds>(steady_clock::now() - start).count();
+    const int64_t swap = std::chrono::duration_cast<microseconds>(swapEnd - swapStart).count();
 
     std::mt19937 random(20261212);
-    int killedEarly = 0;
-    for (int round = 0; round < 30; ++round) {
+    int killed = 0;
+    int mixed = 0;
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         reset();
+        const uint64_t before = InodeOf(w.app(names.front()));
         const pid_t restarter = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, whole.count())(random)));
+        const bool inSwap = round % 3 != 0;
+        if (!inSwap || WaitForSwap(w.app(names.front()), before, restarter)) {
+            std::uniform_int_distribution<int64_t> delay(0, inSwap ? std::max<int64_t>(swap, 100) : whole);
+            std::this_thread::sleep_for(microseconds(delay(random)));
+        }
         ::kill(restarter, SIGKILL);
-        killedEarly += WaitExit(restarter, Seconds(10)) == 128 + SIGKILL;
+        killed += WaitExit(restarter, Seconds(10)) == 128 + SIGKILL;
+        int fresh = 0;
         for (int i = 0; i < kFiles; ++i) {
             const std::string path = w.app(names[i]);
             ASSERT_TRUE(fs::exists(path)) << path;
             const std::string now = testenv::readFile(path);
             EXPECT_TRUE(now == content("old", i) || now == content("new", i))
                 << path << " holds " << now.size();
+            fresh += now == content("new", i);
         }
+        mixed += fresh > 0 && fresh < kFiles;
         for (const std::string& name : Leftovers(w.appDir()))
             fs::remove(w.app(name));
     }
-    // The kills did land inside runs.
-    EXPECT_GT(killedEarly, 8);
+    // The kills did land inside runs, some of them between the first and the last renamed file.
+    EXPECT_GT(killed, 8);
+    EXPECT_GT(mixed, 0);
 }
