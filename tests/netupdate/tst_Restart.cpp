@@ -307,8 +307,14 @@ TEST(RestarterResource, ARunningProgramIsReplacedAndStartedAgain)
 TEST(RestarterResource, IsWrittenOutExpandedAndRuns)
 {
     UpdateWorld world;
+    // Names already taken by links are replaced, never written through.
+    testenv::writeFile(world.home() + "/victim", "keep");
+    fs::create_symlink(world.home() + "/victim", world.work("nusetup.ex_"));
+    fs::create_symlink(world.home() + "/victim", world.work("nusetup.exe"));
     world.update().ExtractRestarter();
     EXPECT_EQ(world.workListing(), std::vector<std::string>({ "nusetup.exe" }));
+    EXPECT_EQ(testenv::readFile(world.home() + "/victim"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(world.work("nusetup.exe"))));
     // Without arguments it only says how it is called.
     EXPECT_EQ(testenv::runCommand("'" + world.work("nusetup.exe") + "' 2>/dev/null"), 2);
 }
