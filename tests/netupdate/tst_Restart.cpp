@@ -228,7 +228,8 @@ TEST_F(Restart, CommandLineArgumentByArgument)
 TEST_F(Restart, AComponentWhosePlaceIsAFolderIsRefusedBeforeTheProgramEnds)
 {
     update.FSilentRestart = true;
-    Fetch(Default());
+    // The component's name compares without regard to case.
+    Fetch("appname=" + app + "/tessaly\nappcomps=TESSALY tessaly.dat\n");
     fs::create_directories(app + "/tessaly/inside");
     update.DoRestart();
     EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");

@@ -7,7 +7,9 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
+#include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/restarter/RestarterResource.h"
@@ -33,6 +35,20 @@ std::string QuotedWhenBlank(const std::string& text)
     return quoted + "\"";
 }
 
+// The entry of folder called name, else one whose name differs only in case (as the restarter
+// finds them); empty when none.
+std::string EntryIgnoringCase(const std::string& folder, const std::string& name)
+{
+    if (plat::PathEntryExists(folder + name))
+        return name;
+    const std::string wanted = plat::UpperCase(name);
+    for (const plat::TSearchRec& entry :
+        plat::ListFolder(folder, "*", plat::faHidden | plat::faSysFile | plat::faDirectory))
+        if (plat::UpperCase(entry.Name) == wanted)
+            return entry.Name;
+    return std::string();
+}
+
 } // namespace
 
 std::string TNetUpdate::RestartApplication() const
@@ -56,9 +72,11 @@ bool TNetUpdate::ComponentsReplaceable(
     const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const
 {
     for (const std::string& name : AppComponentNames()) {
-        if (!plat::FileExists(Work + name))
+        const std::string arrived = EntryIgnoringCase(Work, name);
+        if (arrived.empty() || !plat::FileExists(Work + arrived))
             continue;
-        Blocked = InstallFolder + name;
+        const std::string place = EntryIgnoringCase(InstallFolder, arrived);
+        Blocked = InstallFolder + (place.empty() ? arrived : place);
         if (!plat::CanWriteInFolder(InstallFolder) || plat::DirectoryExists(Blocked))
             return false;
     }

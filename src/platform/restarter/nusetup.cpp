@@ -26,11 +26,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -363,6 +365,22 @@ bool Place(std::vector<Item>& items, const std::string& program)
     return true;
 }
 
+// The entry of folder called name, else one whose name differs only in case; empty when none.
+std::string NameIgnoringCase(const std::string& folder, const std::string& name)
+{
+    struct stat st { };
+    if (::lstat((folder + name).c_str(), &st) == 0)
+        return name;
+    std::string found;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (found.empty() && ::strcasecmp(entry->d_name, name.c_str()) == 0)
+                found = entry->d_name;
+        ::closedir(dir);
+    }
+    return found;
+}
+
 // The components named on the command line (blanks, commas or semicolons between them, any folder
 // part dropped) whose new file waits in the working folder.
 std::vector<Item> Components(
@@ -381,16 +399,19 @@ std::vector<Item> Components(
             i = j + 1;
             if (name.empty() || name == "." || name == "..")
                 continue;
-            const bool seen = std::any_of(
-                items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; });
+            // Names compare without regard to case, as the update matched them.
+            const std::string source = NameIgnoringCase(work, name);
             struct stat st { };
-            if (seen)
-                continue;
-            if (::stat((work + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
                 Log("No new " + name + " in " + work);
                 continue;
             }
-            items.push_back({ work + name, folder + name, "", "", false });
+            const std::string existing = NameIgnoringCase(folder, source);
+            name = existing.empty() ? source : existing;
+            if (std::any_of(
+                    items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
+                continue;
+            items.push_back({ work + source, folder + name, "", "", false });
         }
     }
     return items;

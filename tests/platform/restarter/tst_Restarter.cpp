@@ -120,10 +120,12 @@ TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSeco
         RestarterWorld::put(w.app("a.txt"), "old a", 0600);
         RestarterWorld::put(w.work("a.txt"), "new a", 0644);
         RestarterWorld::put(w.work("b.txt"), "new b", 0644);
+        // Names compare without regard to case: "A.TXT" is the new a.txt, put in place of the old one.
         const pid_t restarter
-            = Spawn(w.command(EndedProcess(), c.logArg, "null", " ", { "a.txt,missing.dll;{APP}/b.txt" }));
+            = Spawn(w.command(EndedProcess(), c.logArg, "null", " ", { "A.TXT,missing.dll;{APP}/b.txt" }));
         ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
         EXPECT_EQ(testenv::readFile(w.app("a.txt")), "new a");
+        EXPECT_FALSE(fs::exists(w.app("A.TXT")));
         EXPECT_EQ(ModeOf(w.app("a.txt")), 0600u);
         EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
         EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
