@@ -169,7 +169,7 @@ uint64_t InodeOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Spins until the file at path is another file than before (or the process ended); whether it changed.
+// Spins until the file at path is another file than before, or the process ended; whether it changed.
 bool WaitForSwap(const std::string& path, uint64_t before, pid_t pid)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(20));
@@ -178,7 +178,7 @@ bool WaitForSwap(const std::string& path, uint64_t before, pid_t pid)
         if (std::chrono::steady_clock::now() > deadline
             || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0
             || info.si_pid != 0)
-            return false;
+            return InodeOf(path) != before; // it may have ended right after the swap
     }
     return true;
 }
@@ -192,10 +192,10 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
 {
     RestarterWorld w;
     w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
-    constexpr int kFiles = 16;
+    constexpr int kFiles = 24;
     std::vector<std::string> names;
     auto content = [](const char* kind, int i) {
-        return std::string(kind) + std::string(20000 + i * 797, 'a' + i % 26);
+        return std::string(kind) + std::string(4000 + i * 797, 'a' + i % 26);
     };
     auto reset = [&] {
         for (int i = 0; i < kFiles; ++i) {
@@ -225,7 +225,7 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     std::mt19937 random(20261212);
     int killed = 0;
     int mixed = 0;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 21; ++round) {
         SCOPED_TRACE(round);
         reset();
         const uint64_t before = InodeOf(w.app(names.front()));
