@@ -5,6 +5,7 @@
 #include "NetNamespace.h"
 #include "NuInstallSupport.h"
 
+#include "platform/forms/Application.h"
 #include "platform/fs/FileStream.h"
 #include "platform/win/ProcessInfo.h"
 
@@ -151,6 +152,17 @@ TEST_F(Restart, StepsOfTheHandOver)
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(Arguments().size(), 7u);
     }
+}
+
+TEST_F(Restart, WithoutOnAppDoCloseTheApplicationEnds)
+{
+    plat::TApplication application;
+    update.FSilentRestart = true;
+    update.OnAppDoClose = nullptr;
+    Fetch(Default());
+    update.DoRestart();
+    EXPECT_EQ(Arguments().size(), 7u);
+    EXPECT_TRUE(application.Terminated());
 }
 
 TEST_F(Restart, CommandLineArgumentByArgument)
