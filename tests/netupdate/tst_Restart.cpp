@@ -251,6 +251,8 @@ TEST_F(Restart, AComponentWhosePlaceIsAFolderIsRefusedBeforeTheProgramEnds)
 
 TEST_F(Restart, AReadOnlyProgramFolderIsRefusedBeforeTheProgramEnds)
 {
+    // The copy of the test that runs in namespaces of its own has a mount namespace too, so the
+    // read-only bind mount is seen by it alone.
     TESSALY_REQUIRE_PRIVATE_NETWORK();
     update.FSilentRestart = true;
     Fetch(Default());
