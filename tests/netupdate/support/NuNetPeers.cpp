@@ -71,7 +71,7 @@ NoProxyEnvironment::NoProxyEnvironment()
 void ScriptedDialogs::ProcessMessages()
 {
     ++passes;
-    plat::ProcessMessages();
+    plat::ProcessMessagesInLoop();
 }
 
 bool ScriptedDialogs::ShowLoginDialog(const std::string& Caption, std::string& UserID, std::string& Password)
