@@ -45,7 +45,7 @@ struct World {
         https = std::make_unique<Peer>(
             "http", std::vector<std::string> { "--root", root.path(), "--tls", cert, key });
         ftp = std::make_unique<Peer>("ftp", std::vector<std::string> { "--root", root.path() });
-        SetNUDialogs(std::make_shared<ScriptedDialogs>());
+        SetNUDialogs(std::make_shared<ScriptedNetDialogs>());
         char name[] = "/dev/shm/tessaly-bench-XXXXXX";
         if (mkdtemp(name))
             shm = name;

@@ -1,0 +1,165 @@
+// The gate for programs against real peers: a control file read from a local folder, or fetched
+// over HTTPS with the certificate check on, may start programs and update the application; one
+// fetched over plain HTTP, or over HTTPS without the check, may not, and the update's other files
+// are still placed. Page addresses take http and https only, whatever the control file's source.
+
+#include "NuInstallSupport.h"
+#include "NuNetPeers.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GatePeers {
+    GatePeers()
+    {
+        certMade = makeCertificate(certDir.path(), cert, key);
+        http = std::make_unique<Peer>("http", std::vector<std::string> { "--root", root.path() });
+        if (certMade)
+            https = std::make_unique<Peer>(
+                "http", std::vector<std::string> { "--root", root.path(), "--tls", cert, key });
+    }
+    testenv::TempDir root;
+    testenv::TempDir certDir;
+    std::string cert;
+    std::string key;
+    bool certMade = false;
+    std::unique_ptr<Peer> http;
+    std::unique_ptr<Peer> https;
+};
+
+enum class Source { LocalFolder, Http, Https };
+
+struct Row {
+    const char* name;
+    Source source;
+    // The certificate check when the connection opens, and when the control file is fetched.
+    TNetUpdateCertCheck checkAtConnect;
+    TNetUpdateCertCheck checkAtFetch;
+    bool allowed;
+};
+
+class ActionGate : public testing::Test {
+protected:
+    static void SetUpTestSuite() { sPeers = new GatePeers(); }
+    static void TearDownTestSuite()
+    {
+        delete sPeers;
+        sPeers = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sPeers->http->started());
+        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
+    }
+
+    // Runs one row in a world of its own, the wizard's steps in order; "done" or the failed step.
+    void RunRow(const Row& row)
+    {
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        fs::create_directories(app);
+        // Writes its arguments, one a line, to the file named by its first argument.
+        const std::string tool = world.home() + "/tool.sh";
+        writeScript(
+            tool, "out=\"$1\"; shift; printf '%s\\n' \"$@\" > \"$out.part\"; mv \"$out.part\" \"$out\"\n");
+        const std::string before = world.home() + "/before.txt";
+        const std::string after = world.home() + "/after.txt";
+
+        std::string base;
+        if (row.source == Source::Http)
+            base = sPeers->http->base("http") + "/files/";
+        else if (row.source == Source::Https)
+            base = sPeers->https->base("https") + "/files/";
+        const auto put = [&](const std::string& name, const std::string& data) {
+            testenv::writeFile(world.source(name), data);
+            testenv::writeFile(sPeers->root.file(name), data);
+            return row.source == Source::LocalFolder ? world.source(name) : base + name;
+        };
+        const std::string control
+            = ControlWithFiles({ { put("a.txt", "A"), app }, { put("a.exe", "new program"), app } },
+                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nrunbefore=" + tool
+                    + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
+                    + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        if (row.source == Source::LocalFolder) {
+            world.writeControl(control);
+        } else {
+            testenv::writeFile(sPeers->root.file("update.ini"), control);
+            update.URL = base + "update.ini";
+            update.UpdateType = httpUpdate;
+            update.CertCheck = row.checkAtConnect;
+            ASSERT_EQ(update.StartConnection(), 0);
+        }
+        update.CertCheck = row.checkAtFetch;
+
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.HandleActions(), 0);
+        ASSERT_GT(update.GetFileDetails(), 0);
+        ASSERT_EQ(update.GetFileUpdates(), 0);
+        ASSERT_EQ(update.UpdateActions(), 0);
+        update.StopConnection();
+
+        // The other files are placed either way; the component waits in the working folder.
+        EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
+        EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        EXPECT_EQ(update.AppNeedsRestart(), row.allowed);
+        EXPECT_EQ(update.FAppClose, row.allowed);
+        std::vector<std::string> refusals;
+        for (const StatusReport& report : update.reports)
+            if (report.id == 980)
+                refusals.push_back(report.text);
+        std::vector<std::string> expected;
+        if (!row.allowed)
+            expected.push_back("Refused: appupdate needs a control file from a local folder or HTTPS");
+        expected.push_back("Refused: htmldlg takes http and https addresses only");
+        if (!row.allowed)
+            expected.push_back("Refused: runbefore needs a control file from a local folder or HTTPS");
+        expected.push_back("Refused: showURL takes http and https addresses only");
+        if (!row.allowed)
+            expected.push_back("Refused: runafter needs a control file from a local folder or HTTPS");
+        EXPECT_EQ(refusals, expected);
+        for (const std::string& event : screen.events())
+            EXPECT_TRUE(event.rfind("htmldlg:", 0) != 0 && event.rfind("open:", 0) != 0) << event;
+        if (row.allowed) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(before) && fs::exists(after); }));
+            EXPECT_EQ(testenv::readFile(before), "yes\n");
+            EXPECT_EQ(testenv::readFile(after), "yes\n");
+        } else {
+            EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(before) && !fs::exists(after); }));
+        }
+    }
+
+    static GatePeers* sPeers;
+    NoProxyEnvironment noProxy;
+};
+
+GatePeers* ActionGate::sPeers = nullptr;
+
+TEST_F(ActionGate, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
+{
+    const std::vector<Row> rows = {
+        { "local folder", Source::LocalFolder, ccEnable, ccEnable, true },
+        { "local folder, ccDisable", Source::LocalFolder, ccDisable, ccDisable, true },
+        { "https, ccEnable, the test's authority", Source::Https, ccEnable, ccEnable, true },
+        { "plain http, ccEnable", Source::Http, ccEnable, ccEnable, false },
+        { "plain http, ccDisable", Source::Http, ccDisable, ccDisable, false },
+        { "https, ccDisable", Source::Https, ccDisable, ccDisable, false },
+        // The connection took any certificate: switching the check on afterwards proves nothing.
+        { "https, connected under ccDisable, ccEnable at the fetch", Source::Https, ccDisable, ccEnable,
+            false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunRow(row);
+    }
+}
+
+} // namespace
