@@ -1,21 +1,23 @@
-// The gate for programs against real peers: a control file read from a local folder, or fetched
-// over HTTPS with the certificate check on, may start programs and update the application; one
-// fetched over plain HTTP, or over HTTPS without the check, may not, and the update's other files
-// are still placed. Page addresses take http and https only, whatever the control file's source.
+// Installing from real peers. The gate for programs: a control file read from a local folder, or
+// fetched over HTTPS with the certificate check on, may start programs and update the application;
+// one fetched over plain HTTP, or over HTTPS without the check, may not, and the update's other
+// files are still placed. Page addresses take http and https only, whatever the control file's
+// source. A download that fails on the way places nothing.
 
 #include "NuInstallSupport.h"
 #include "NuNetPeers.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace nutest;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GatePeers {
-    GatePeers()
+struct NetPeersForInstall {
+    NetPeersForInstall()
     {
         certMade = makeCertificate(certDir.path(), cert, key);
         http = std::make_unique<Peer>("http", std::vector<std::string> { "--root", root.path() });
@@ -43,9 +45,9 @@ struct Row {
     bool allowed;
 };
 
-class ActionGate : public testing::Test {
+class InstallNet : public testing::Test {
 protected:
-    static void SetUpTestSuite() { sPeers = new GatePeers(); }
+    static void SetUpTestSuite() { sPeers = new NetPeersForInstall(); }
     static void TearDownTestSuite()
     {
         delete sPeers;
@@ -137,13 +139,13 @@ protected:
         }
     }
 
-    static GatePeers* sPeers;
+    static NetPeersForInstall* sPeers;
     NoProxyEnvironment noProxy;
 };
 
-GatePeers* ActionGate::sPeers = nullptr;
+NetPeersForInstall* InstallNet::sPeers = nullptr;
 
-TEST_F(ActionGate, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
+TEST_F(InstallNet, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
 {
     const std::vector<Row> rows = {
         { "local folder", Source::LocalFolder, ccEnable, ccEnable, true },
@@ -159,6 +161,69 @@ TEST_F(ActionGate, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedH
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RunRow(row);
+    }
+}
+
+TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string path; // under the HTTPS peer
+        std::string extra;
+    };
+    const std::vector<Case> cases = {
+        { "body cut short", "/cut/mid.txt", "" },
+        { "Content-Length too high", "/clhigh/mid.txt", "" },
+        { "not found", "/files/absent.txt", "" },
+        { "checksum mismatch", "/files/mid.txt", "newchecksum=1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        testenv::writeFile(app + "/one.txt", "old one");
+        testenv::writeFile(app + "/mid.txt", "old mid");
+        testenv::writeFile(app + "/two.txt", "old two");
+        const std::map<std::string, std::string> before = tree(app);
+        const std::string base = sPeers->https->base("https");
+        for (const char* name : { "one.txt", "mid.txt", "two.txt" })
+            testenv::writeFile(sPeers->root.file(name), std::string("new ") + name + std::string(40000, '.'));
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { base + "/files/one.txt", app }, { base + c.path, app, c.extra },
+                                 { base + "/files/two.txt", app } },
+                "[application]\nappupdate=1\nappname=" + app + "/one.txt\n"));
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.URL = base + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        EXPECT_TRUE(update.FAppClose);
+        ASSERT_EQ(update.GetFileDetails(), 3);
+        EXPECT_EQ(update.GetFileUpdates(), -1);
+        update.StopConnection();
+        EXPECT_EQ(tree(app), before);
+        EXPECT_FALSE(update.FAppClose);
+        EXPECT_FALSE(update.AppNeedsRestart());
+        // Every entry was fetched and reported, the one after the faulty one too.
+        // The file name a report's URL ends in (a checksum report goes on after it).
+        const auto nameIn = [](const std::string& text) {
+            const std::string tail = text.substr(text.find_last_of('/') + 1);
+            return tail.substr(0, tail.find(' '));
+        };
+        std::vector<std::string> fetched, failed;
+        for (const StatusReport& report : update.reports) {
+            if (report.id == 915)
+                fetched.push_back(nameIn(report.text));
+            if (report.id == 946)
+                failed.push_back(nameIn(report.text));
+        }
+        EXPECT_EQ(fetched, std::vector<std::string>({ "update.ini", "one.txt", nameIn(c.path), "two.txt" }));
+        EXPECT_EQ(failed, std::vector<std::string>({ nameIn(c.path) }));
+        for (const std::string& name : world.workListing())
+            EXPECT_EQ(name.find("-stage-"), std::string::npos) << name;
     }
 }
 
