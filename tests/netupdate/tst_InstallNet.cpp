@@ -5,7 +5,7 @@
 // source. A download that fails on the way places nothing.
 
 #include "NuInstallSupport.h"
-#include "NuNetPeers.h"
+#include "NuNetWorld.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,24 +15,6 @@ using namespace nutest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct NetPeersForInstall {
-    NetPeersForInstall()
-    {
-        certMade = makeCertificate(certDir.path(), cert, key);
-        http = std::make_unique<Peer>("http", std::vector<std::string> { "--root", root.path() });
-        if (certMade)
-            https = std::make_unique<Peer>(
-                "http", std::vector<std::string> { "--root", root.path(), "--tls", cert, key });
-    }
-    testenv::TempDir root;
-    testenv::TempDir certDir;
-    std::string cert;
-    std::string key;
-    bool certMade = false;
-    std::unique_ptr<Peer> http;
-    std::unique_ptr<Peer> https;
-};
 
 enum class Source { LocalFolder, Http, Https };
 
@@ -47,7 +29,7 @@ struct Row {
 
 class InstallNet : public testing::Test {
 protected:
-    static void SetUpTestSuite() { sPeers = new NetPeersForInstall(); }
+    static void SetUpTestSuite() { sPeers = new NetPeers(); }
     static void TearDownTestSuite()
     {
         delete sPeers;
@@ -59,7 +41,7 @@ protected:
         ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
     }
 
-    // Runs one row in a world of its own, the wizard's steps in order; "done" or the failed step.
+    // Runs one row in a world of its own, the wizard's steps in order.
     void RunRow(const Row& row)
     {
         UpdateWorld world;
@@ -139,11 +121,11 @@ protected:
         }
     }
 
-    static NetPeersForInstall* sPeers;
+    static NetPeers* sPeers;
     NoProxyEnvironment noProxy;
 };
 
-NetPeersForInstall* InstallNet::sPeers = nullptr;
+NetPeers* InstallNet::sPeers = nullptr;
 
 TEST_F(InstallNet, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
 {
