@@ -6,7 +6,7 @@
 
 void TNuFormDialogs::ProcessMessages()
 {
-    plat::ProcessMessagesInLoop();
+    plat::ProcessMessages();
 }
 
 bool TNuFormDialogs::ShowLoginDialog(const std::string& Caption, std::string& UserID, std::string& Password)

@@ -22,6 +22,7 @@
 #include "platform/net/InternetSession.h"
 #include "platform/win/FileUtils.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -268,6 +269,12 @@ private:
     // Last-write time of a local file as local date-time; nullopt when it has none.
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
+    // The message-loop pass after each 4 KiB block of a network download. The GUI side's whole pass
+    // (timers, input, the window system: a system call each time) runs at most every
+    // kMessagePassSlice; the passes in between serve the program's own queue, where posted
+    // messages and handed-over calls wait.
+    static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
+    void ProcessMessagesPaced();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);
     // What became of a network download.
@@ -298,6 +305,7 @@ private:
     void StartActionProgram(const std::string& Key, const std::string& Program, const std::string& Params);
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
+    std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
     std::unique_ptr<plat::TFtpConnection> FFtp;

@@ -340,7 +340,7 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
     bool failed = false;
     bool tooLong = false;
     for (;;) {
-        ProcessMessages();
+        ProcessMessagesPaced();
         if (!alive)
             return TArrival::None;
         if (runFill + size_t(kNetBlock) > run.size() && !writeRun()) {

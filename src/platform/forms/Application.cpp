@@ -131,18 +131,6 @@ void ProcessMessages()
     CheckSynchronize();
 }
 
-void ProcessMessagesInLoop()
-{
-    thread_local std::chrono::steady_clock::time_point lastFullPass;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastFullPass < kLoopPassSlice) {
-        CheckSynchronize();
-        return;
-    }
-    ProcessMessages();
-    lastFullPass = std::chrono::steady_clock::now();
-}
-
 void HandleHookException(const std::function<void()>& block)
 {
     try {

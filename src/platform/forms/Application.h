@@ -6,7 +6,6 @@
 #include "platform/classes/Component.h"
 #include "platform/forms/Control.h"
 
-#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -66,13 +65,6 @@ extern TApplication* Application;
 // Handles what is pending in the GUI thread's queue (posted messages, timers, synchronized calls,
 // input) and returns at once. Safe to call without a TApplication.
 void ProcessMessages();
-
-// ProcessMessages for a loop that calls it thousands of times a second (a transfer's blocks): the
-// program's own queue (posted messages, queued and synchronized calls) is served at every call,
-// the rest (timers, input, the window system) once kLoopPassSlice has gone by since that part last
-// ran, so that a call costs no system call while nothing can be due. GUI thread only.
-constexpr auto kLoopPassSlice = std::chrono::microseconds(500);
-void ProcessMessagesInLoop();
 
 // Runs a guarded block the way a window-event hook does: an exception goes to the default box.
 void HandleHookException(const std::function<void()>& block);

@@ -71,7 +71,7 @@ NoProxyEnvironment::NoProxyEnvironment()
 void ScriptedNetDialogs::ProcessMessages()
 {
     ++passes;
-    plat::ProcessMessagesInLoop();
+    plat::ProcessMessages();
 }
 
 bool ScriptedNetDialogs::ShowLoginDialog(

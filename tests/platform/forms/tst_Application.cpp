@@ -1,9 +1,6 @@
 #include "platform/forms/Application.h"
 
 #include "platform/classes/Thread.h"
-#include "platform/forms/Timer.h"
-
-#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -47,26 +44,4 @@ TEST(Application, ItsEndServesTheLastStepOfSelfFreeingWorkers)
     while (!freed && std::chrono::steady_clock::now() < end)
         std::this_thread::yield(); // the thread deletes itself just after its handler
     EXPECT_TRUE(freed);
-}
-
-TEST(Application, ALoopPassServesQueuedCallsAtOnceAndTimersWithinItsSlice)
-{
-    TApplication app;
-    ProcessMessagesInLoop(); // a whole pass: the calls just after it fall inside its slice
-    bool queued = false;
-    TThread::Queue([&] { queued = true; });
-    ProcessMessagesInLoop();
-    EXPECT_TRUE(queued);
-
-    // Nothing but loop passes run: a timer still ticks.
-    int ticks = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(20);
-    timer.SetOnTimer([&](TObject*) { ++ticks; });
-    timer.SetEnabled(true);
-    const auto end = std::chrono::steady_clock::now()
-        + std::chrono::milliseconds(static_cast<int>(5000 * testenv::timeFactor()));
-    while (ticks < 2 && std::chrono::steady_clock::now() < end)
-        ProcessMessagesInLoop();
-    EXPECT_GE(ticks, 2);
 }
