@@ -29,7 +29,8 @@ struct TNuTextDialog {
 class INUDialogs {
 public:
     virtual ~INUDialogs() = default;
-    // Serves pending window messages once (called after every transfer block).
+    // Serves pending window messages once (called after every transfer block; during a network
+    // download at most every half millisecond, the engine serving the program's own queue between).
     virtual void ProcessMessages() = 0;
 
     // An information box with an OK button.

@@ -1,7 +1,9 @@
 // A 256 MB download over HTTP, HTTPS and FTP (passive) from the local peers, each also shown as a
 // ratio to `curl -o` fetching the same file from the same peer in the same run (counter "x_curl":
-// 1.0 = as fast as curl; the fastest of the runs on each side). A message-loop pass runs after every block,
-// as in the program.
+// 1.0 = as fast as curl; the fastest of the runs on each side, taken in turns). A message-loop pass
+// runs after every block, as in the program. The files land in the temporary folder (a disk here:
+// the download's closing fsync is part of its time, curl does none) and, in the "_tmpfs" runs, in
+// /dev/shm, which shows the transfer without the disk.
 
 #include "NuNetPeers.h"
 #include "netupdate/NUpdate.h"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -25,6 +29,7 @@ struct World {
     NoProxyEnvironment noProxy;
     testenv::TempDir root;
     testenv::TempDir work;
+    std::string shm;
     testenv::TempDir certs;
     std::string cert, key;
     std::unique_ptr<Peer> http, https, ftp;
@@ -40,7 +45,15 @@ struct World {
         https = std::make_unique<Peer>(
             "http", std::vector<std::string> { "--root", root.path(), "--tls", cert, key });
         ftp = std::make_unique<Peer>("ftp", std::vector<std::string> { "--root", root.path() });
-        SetNUDialogs(std::make_shared<ScriptedDialogs>());
+        SetNUDialogs(std::make_shared<ScriptedNetDialogs>());
+        char name[] = "/dev/shm/tessaly-bench-XXXXXX";
+        if (mkdtemp(name))
+            shm = name;
+    }
+    ~World()
+    {
+        if (!shm.empty())
+            std::filesystem::remove_all(shm);
     }
 };
 
@@ -50,15 +63,21 @@ World& TheWorld()
     return world;
 }
 
-void Download(benchmark::State& state, int kind)
+void Download(benchmark::State& state, int kind, bool tmpfs)
 {
     World& w = TheWorld();
+    if (tmpfs && w.shm.empty()) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    const std::string folder = tmpfs ? w.shm : w.work.path();
+    const std::string ours = folder + "/big.bin", theirs = folder + "/curl.bin";
     const std::string url = kind == 0 ? w.http->base("http") + "/files/big.bin"
         : kind == 1                   ? w.https->base("https") + "/files/big.bin"
                                       : w.ftp->base("ftp") + "/big.bin";
     testenv::ScopedEnv ca("TESSALY_CA_FILE", kind == 1 ? w.cert : "");
     // The fastest run of each: the peer and the machine's load make single runs noisy.
-    double ours = 1e9, theirs = 1e9;
+    double oursBest = 1e9, theirsBest = 1e9;
     for (auto _ : state) {
         TNetUpdate update(nullptr);
         update.UpdateType = kind == 2 ? ftpUpdate : httpUpdate;
@@ -67,32 +86,44 @@ void Download(benchmark::State& state, int kind)
         update.FTPPassive = true;
         const auto t0 = Clock::now();
         bool ok = update.StartConnection() == 0 && (kind != 2 || update.FTPConnect() == 0)
-            && update.URLGetFile(update.FHintConnect, url, w.work.path() + "/", false);
+            && update.URLGetFile(update.FHintConnect, url, folder + "/", false);
         const auto t1 = Clock::now();
-        ok = ok && plat::FileSizeOf(w.work.file("big.bin")) == int64_t(kFileSize);
-        plat::DeleteFile(w.work.file("big.bin"));
-        const std::string curl = "curl -s -o '" + w.work.file("curl.bin") + "' "
+        ok = ok && plat::FileSizeOf(ours) == int64_t(kFileSize);
+        plat::DeleteFile(ours);
+        const std::string curl = "curl -s -o '" + theirs + "' "
             + (kind == 1 ? "--cacert '" + w.cert + "' " : std::string()) + "'" + url + "'";
         const auto t2 = Clock::now();
         ok = ok && testenv::runCommand(curl) == 0;
         const auto t3 = Clock::now();
-        plat::DeleteFile(w.work.file("curl.bin"));
+        plat::DeleteFile(theirs);
         if (!ok) {
             state.SkipWithError("a download failed");
             return;
         }
         const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours = std::min(ours, mine);
-        theirs = std::min(theirs, std::chrono::duration<double>(t3 - t2).count());
+        oursBest = std::min(oursBest, mine);
+        theirsBest = std::min(theirsBest, std::chrono::duration<double>(t3 - t2).count());
         state.SetIterationTime(mine);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
-    state.counters["x_curl"] = ours / theirs;
+    state.counters["x_curl"] = oursBest / theirsBest;
 }
 
-BENCHMARK_CAPTURE(Download, http, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Download, https, 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Download, ftp, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, http, 0, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, https, 1, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, ftp, 2, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, http_tmpfs, 0, true)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, https_tmpfs, 1, true)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Download, ftp_tmpfs, 2, true)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"
+#include "platform/classes/Thread.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/ProcessInfo.h"
 
@@ -180,4 +181,17 @@ void TNetUpdate::ProcessMessages()
 {
     if (auto dialogs = NUDialogs())
         dialogs->ProcessMessages();
+}
+
+void TNetUpdate::ProcessMessagesPaced()
+{
+    const auto dialogs = NUDialogs();
+    if (!dialogs)
+        return;
+    if (std::chrono::steady_clock::now() - FLastMessagePass < kMessagePassSlice) {
+        plat::CheckSynchronize();
+        return;
+    }
+    dialogs->ProcessMessages();
+    FLastMessagePass = std::chrono::steady_clock::now();
 }

@@ -23,6 +23,7 @@
 #include "platform/net/InternetSession.h"
 #include "platform/win/FileUtils.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -300,6 +301,12 @@ private:
     // Last-write time of a local file as local date-time; nullopt when it has none.
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
+    // The message-loop pass after each 4 KiB block of a network download. The GUI side's whole pass
+    // (timers, input, the window system: a system call each time) runs at most every
+    // kMessagePassSlice; the passes in between serve the program's own queue, where posted
+    // messages and handed-over calls wait.
+    static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
+    void ProcessMessagesPaced();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);
     // What became of a network download.
@@ -342,6 +349,7 @@ private:
     void WriteHandOver(const std::string& InstallFolder) const;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
+    std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
     std::unique_ptr<plat::TFtpConnection> FFtp;

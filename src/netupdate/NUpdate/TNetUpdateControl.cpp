@@ -91,7 +91,8 @@ int TNetUpdate::GetControlFile()
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;
     else if (UpdateType == httpUpdate && plat::UpperCase(url.substr(0, 8)) == "HTTPS://"
-        && CertCheck == ccEnable)
+        && CertCheck == ccEnable && FInternet && !FInternet->Options().IgnoreCertificateErrors)
+        // Checked on both levels: a connection opened under ccDisable takes any certificate.
         FControlSource = TControlSource::Https;
     else
         FControlSource = TControlSource::Other;

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int64_t kNetBlock = 4096;
+// Blocks are read one at a time but reach the file in runs of this many bytes.
+constexpr size_t kWriteRun = size_t(1) << 20;
 constexpr int kPostPort = 80;
 
 // Deletes a temporary file unless it was handed on.
@@ -318,16 +320,34 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
     if (!out)
         throw plat::Exception("Cannot create file \"" + (temp.Path().empty() ? folder : temp.Path()) + "\"");
 
-    std::vector<uint8_t> block(static_cast<size_t>(kNetBlock));
+    // Each block is read straight into the run that goes to the file next; the device starts on a
+    // run at once, so the closing flush of a large file does not wait for all of it.
+    std::vector<uint8_t> run(kWriteRun);
+    size_t runFill = 0;
+    int64_t runStart = 0;
+    const auto writeRun = [&] {
+        const bool written = runFill == 0 || out->Write(run.data(), int64_t(runFill)) == int64_t(runFill);
+        if (written)
+            out->StartWriteBack(runStart, int64_t(runFill));
+        runStart += int64_t(runFill);
+        runFill = 0;
+        if (!written)
+            plat::SetInternetLastError(0);
+        return written;
+    };
     int64_t total = 0;
     bool cancel = false;
     bool failed = false;
     bool tooLong = false;
     for (;;) {
-        ProcessMessages();
+        ProcessMessagesPaced();
         if (!alive)
             return TArrival::None;
-        const int64_t n = request->Read(block.data(), kNetBlock);
+        if (runFill + size_t(kNetBlock) > run.size() && !writeRun()) {
+            failed = true;
+            break;
+        }
+        const int64_t n = request->Read(run.data() + runFill, kNetBlock);
         if (n < 0) {
             // A closed root handle ends the transfer the way a cancel does.
             cancel = plat::InternetLastError() == plat::inetOperationCancelled;
@@ -336,11 +356,7 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
         }
         if (n == 0)
             break;
-        if (out->Write(block.data(), n) != n) {
-            plat::SetInternetLastError(0);
-            failed = true;
-            break;
-        }
+        runFill += size_t(n);
         total += n;
         DoFileProgress(target, total, expected);
         if (!alive)
@@ -356,6 +372,7 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
             break;
         }
     }
+    failed = failed || (!cancel && !writeRun());
     const bool lengthWrong
         = !failed && !cancel && (tooLong || request->LengthMismatch() || (expected > 0 && total != expected));
     request.reset();

@@ -235,6 +235,12 @@ bool TFileStream::FlushBuffers()
     return ::fsync(FHandle) == 0;
 }
 
+void TFileStream::StartWriteBack(int64_t offset, int64_t count)
+{
+    if (count > 0)
+        ::sync_file_range(FHandle, offset, count, SYNC_FILE_RANGE_WRITE);
+}
+
 bool TFileStream::SetFileDate(int32_t dosDateTime)
 {
     struct timespec times[2];

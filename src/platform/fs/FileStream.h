@@ -47,6 +47,9 @@ public:
     int Handle() const { return FHandle; }
     // Writes the file's buffers through to the device.
     bool FlushBuffers();
+    // Sets the device writing these bytes without waiting for it, so that a long write's closing
+    // FlushBuffers finds little left to do. A hint: a failure shows at FlushBuffers.
+    void StartWriteBack(int64_t offset, int64_t count);
     // Sets the file's modification time to a DOS date-time (the access time stays); false when
     // the value is not a valid date or the time cannot be set.
     bool SetFileDate(int32_t dosDateTime);

@@ -12,8 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longest single wait for the network, so that a closed root handle is noticed soon.
-constexpr int kPollSliceMs = 200;
+// Longest single wait for the network: a closed root handle is noticed soon, and a step libcurl
+// does not wake its poll for (an FTP transfer that sometimes sat out a whole 200 ms slice before its
+// data began) costs no more than this.
+constexpr int kPollSliceMs = 10;
 
 CURL* Easy(void* handle)
 {

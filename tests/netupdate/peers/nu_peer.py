@@ -85,14 +85,14 @@ class Handler(BaseHTTPRequestHandler):
 
     def route_files(self, name):
         try:
-            data = self.body_of(name)
+            f = open(os.path.join(self.server.root, os.path.basename(name)), "rb")
         except OSError:
             return self.route_missing(name)
-        self.head(200, len(data), [("Content-Type", "application/octet-stream")])
-        view = memoryview(data)
-        for i in range(0, len(data), 1 << 20):
-            self.wfile.write(view[i:i + (1 << 20)])
-        self.wfile.flush()
+        with f:
+            # Streamed from the file: the benchmark's large files never sit in memory.
+            self.head(200, os.fstat(f.fileno()).st_size, [("Content-Type", "application/octet-stream")])
+            self.wfile.flush()
+            self.connection.sendfile(f)
 
     def route_auth(self, name):
         expected = "Basic " + base64.b64encode(

@@ -68,13 +68,14 @@ NoProxyEnvironment::NoProxyEnvironment()
         FVars.push_back(std::make_unique<testenv::ScopedEnv>(name, ""));
 }
 
-void ScriptedDialogs::ProcessMessages()
+void ScriptedNetDialogs::ProcessMessages()
 {
     ++passes;
     plat::ProcessMessages();
 }
 
-bool ScriptedDialogs::ShowLoginDialog(const std::string& Caption, std::string& UserID, std::string& Password)
+bool ScriptedNetDialogs::ShowLoginDialog(
+    const std::string& Caption, std::string& UserID, std::string& Password)
 {
     captions.push_back(Caption);
     if (logins.empty())

@@ -60,7 +60,8 @@ private:
 };
 
 // Dialogs that answer from a script: each login request takes the next answer (none left: Cancel).
-class ScriptedDialogs : public INUDialogs {
+// (The install tests' ScriptedDialogs records messages and questions; both link into one test.)
+class ScriptedNetDialogs : public INUDialogs {
 public:
     struct Login {
         bool ok;

@@ -57,7 +57,7 @@ protected:
     NoProxyEnvironment noProxy;
     std::unique_ptr<testenv::ScopedEnv> caFile;
     UpdateWorld world;
-    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    std::shared_ptr<ScriptedNetDialogs> dialogs = std::make_shared<ScriptedNetDialogs>();
     // Every OnFileProgress (position, size).
     std::vector<std::pair<int64_t, int64_t>> progress;
 

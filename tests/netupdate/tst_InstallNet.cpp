@@ -1,0 +1,212 @@
+// Installing from real peers. The gate for programs: a control file read from a local folder, or
+// fetched over HTTPS with the certificate check on, may start programs and update the application;
+// one fetched over plain HTTP, or over HTTPS without the check, may not, and the update's other
+// files are still placed. Page addresses take http and https only, whatever the control file's
+// source. A download that fails on the way places nothing.
+
+#include "NuInstallSupport.h"
+#include "NuNetWorld.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Source { LocalFolder, Http, Https };
+
+struct Row {
+    const char* name;
+    Source source;
+    // The certificate check when the connection opens, and when the control file is fetched.
+    TNetUpdateCertCheck checkAtConnect;
+    TNetUpdateCertCheck checkAtFetch;
+    bool allowed;
+};
+
+class InstallNet : public testing::Test {
+protected:
+    static void SetUpTestSuite() { sPeers = new NetPeers(); }
+    static void TearDownTestSuite()
+    {
+        delete sPeers;
+        sPeers = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sPeers->http->started());
+        ASSERT_TRUE(sPeers->https && sPeers->https->started()) << "openssl or the TLS peer failed";
+    }
+
+    // Runs one row in a world of its own, the wizard's steps in order.
+    void RunRow(const Row& row)
+    {
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        fs::create_directories(app);
+        // Writes its arguments, one a line, to the file named by its first argument.
+        const std::string tool = world.home() + "/tool.sh";
+        writeScript(
+            tool, "out=\"$1\"; shift; printf '%s\\n' \"$@\" > \"$out.part\"; mv \"$out.part\" \"$out\"\n");
+        const std::string before = world.home() + "/before.txt";
+        const std::string after = world.home() + "/after.txt";
+
+        std::string base;
+        if (row.source == Source::Http)
+            base = sPeers->http->base("http") + "/files/";
+        else if (row.source == Source::Https)
+            base = sPeers->https->base("https") + "/files/";
+        const auto put = [&](const std::string& name, const std::string& data) {
+            testenv::writeFile(world.source(name), data);
+            testenv::writeFile(sPeers->root.file(name), data);
+            return row.source == Source::LocalFolder ? world.source(name) : base + name;
+        };
+        const std::string control
+            = ControlWithFiles({ { put("a.txt", "A"), app }, { put("a.exe", "new program"), app } },
+                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nrunbefore=" + tool
+                    + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
+                    + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        if (row.source == Source::LocalFolder) {
+            world.writeControl(control);
+        } else {
+            testenv::writeFile(sPeers->root.file("update.ini"), control);
+            update.URL = base + "update.ini";
+            update.UpdateType = httpUpdate;
+            update.CertCheck = row.checkAtConnect;
+            ASSERT_EQ(update.StartConnection(), 0);
+        }
+        update.CertCheck = row.checkAtFetch;
+
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.HandleActions(), 0);
+        ASSERT_GT(update.GetFileDetails(), 0);
+        ASSERT_EQ(update.GetFileUpdates(), 0);
+        ASSERT_EQ(update.UpdateActions(), 0);
+        update.StopConnection();
+
+        // The other files are placed either way; the component waits in the working folder.
+        EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
+        EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        EXPECT_EQ(update.AppNeedsRestart(), row.allowed);
+        EXPECT_EQ(update.FAppClose, row.allowed);
+        std::vector<std::string> refusals;
+        for (const StatusReport& report : update.reports)
+            if (report.id == 980)
+                refusals.push_back(report.text);
+        std::vector<std::string> expected;
+        if (!row.allowed)
+            expected.push_back("Refused: appupdate needs a control file from a local folder or HTTPS");
+        expected.push_back("Refused: htmldlg takes http and https addresses only");
+        if (!row.allowed)
+            expected.push_back("Refused: runbefore needs a control file from a local folder or HTTPS");
+        expected.push_back("Refused: showURL takes http and https addresses only");
+        if (!row.allowed)
+            expected.push_back("Refused: runafter needs a control file from a local folder or HTTPS");
+        EXPECT_EQ(refusals, expected);
+        for (const std::string& event : screen.events())
+            EXPECT_TRUE(event.rfind("htmldlg:", 0) != 0 && event.rfind("open:", 0) != 0) << event;
+        if (row.allowed) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(before) && fs::exists(after); }));
+            EXPECT_EQ(testenv::readFile(before), "yes\n");
+            EXPECT_EQ(testenv::readFile(after), "yes\n");
+        } else {
+            EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(before) && !fs::exists(after); }));
+        }
+    }
+
+    static NetPeers* sPeers;
+    NoProxyEnvironment noProxy;
+};
+
+NetPeers* InstallNet::sPeers = nullptr;
+
+TEST_F(InstallNet, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedHttps)
+{
+    const std::vector<Row> rows = {
+        { "local folder", Source::LocalFolder, ccEnable, ccEnable, true },
+        { "local folder, ccDisable", Source::LocalFolder, ccDisable, ccDisable, true },
+        { "https, ccEnable, the test's authority", Source::Https, ccEnable, ccEnable, true },
+        { "plain http, ccEnable", Source::Http, ccEnable, ccEnable, false },
+        { "plain http, ccDisable", Source::Http, ccDisable, ccDisable, false },
+        { "https, ccDisable", Source::Https, ccDisable, ccDisable, false },
+        // The connection took any certificate: switching the check on afterwards proves nothing.
+        { "https, connected under ccDisable, ccEnable at the fetch", Source::Https, ccDisable, ccEnable,
+            false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunRow(row);
+    }
+}
+
+TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string path; // under the HTTPS peer
+        std::string extra;
+    };
+    const std::vector<Case> cases = {
+        { "body cut short", "/cut/mid.txt", "" },
+        { "Content-Length too high", "/clhigh/mid.txt", "" },
+        { "not found", "/files/absent.txt", "" },
+        { "checksum mismatch", "/files/mid.txt", "newchecksum=1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        testenv::writeFile(app + "/one.txt", "old one");
+        testenv::writeFile(app + "/mid.txt", "old mid");
+        testenv::writeFile(app + "/two.txt", "old two");
+        const std::map<std::string, std::string> before = tree(app);
+        const std::string base = sPeers->https->base("https");
+        for (const char* name : { "one.txt", "mid.txt", "two.txt" })
+            testenv::writeFile(sPeers->root.file(name), std::string("new ") + name + std::string(40000, '.'));
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { base + "/files/one.txt", app }, { base + c.path, app, c.extra },
+                                 { base + "/files/two.txt", app } },
+                "[application]\nappupdate=1\nappname=" + app + "/one.txt\n"));
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.URL = base + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        EXPECT_TRUE(update.FAppClose);
+        ASSERT_EQ(update.GetFileDetails(), 3);
+        EXPECT_EQ(update.GetFileUpdates(), -1);
+        update.StopConnection();
+        EXPECT_EQ(tree(app), before);
+        EXPECT_FALSE(update.FAppClose);
+        EXPECT_FALSE(update.AppNeedsRestart());
+        // Every entry was fetched and reported, the one after the faulty one too.
+        // The file name a report's URL ends in (a checksum report goes on after it).
+        const auto nameIn = [](const std::string& text) {
+            const std::string tail = text.substr(text.find_last_of('/') + 1);
+            return tail.substr(0, tail.find(' '));
+        };
+        std::vector<std::string> fetched, failed;
+        for (const StatusReport& report : update.reports) {
+            if (report.id == 915)
+                fetched.push_back(nameIn(report.text));
+            if (report.id == 946)
+                failed.push_back(nameIn(report.text));
+        }
+        EXPECT_EQ(fetched, std::vector<std::string>({ "update.ini", "one.txt", nameIn(c.path), "two.txt" }));
+        EXPECT_EQ(failed, std::vector<std::string>({ nameIn(c.path) }));
+        for (const std::string& name : world.workListing())
+            EXPECT_EQ(name.find("-stage-"), std::string::npos) << name;
+    }
+}
+
+} // namespace
