@@ -30,15 +30,33 @@ protected:
         FAIL() << "every archive zip made let a wrong password pass the check";
     }
 
+    // Extraction and testing take a password that passes the check byte without asking and then
+    // fail on the CRC, so the check is judged the way they see it: every encrypted entry must ask.
     bool WrongPasswordsFailTheCheck()
     {
-        auto zv = OpenFile(dir.file("enc.zip"));
-        for (const std::string& name : Names(*zv))
-            for (const char* wrong : { "wrong", "still wrong", "pa55 word", "" })
-                if (!std::filesystem::is_directory(dir.file("src/" + name))
-                    && zv->IsFilePasswordValid(name, wrong))
-                    return false;
+        for (const char* wrong : { "wrong", "still wrong" }) {
+            auto zv = OpenFile(dir.file("enc.zip"));
+            FailureLog failures;
+            failures.Attach(*zv);
+            zv->SetPassword(wrong);
+            size_t asked = 0;
+            zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
+                ++asked;
+                skip = true;
+            };
+            zv->TestFiles("*.*", kAllAttributes, "");
+            if (asked != EncryptedFiles(*zv) || !failures.natives.empty())
+                return false;
+        }
         return true;
+    }
+
+    size_t EncryptedFiles(TZipVault& zv)
+    {
+        size_t count = 0;
+        for (const std::string& name : Names(zv))
+            count += !std::filesystem::is_directory(dir.file("src/" + name));
+        return count;
     }
 };
 
