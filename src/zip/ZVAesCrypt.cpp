@@ -2,11 +2,10 @@
 
 #include "platform/classes/RandomBytes.h"
 #include "platform/fs/Stream.h"
+#include "zip/ZVHashRegistry.h"
 
 #include <cryptopp/aes.h>
-#include <cryptopp/hmac.h>
 #include <cryptopp/misc.h>
-#include <cryptopp/pwdbased.h>
 #include <cryptopp/sha.h>
 
 #include <algorithm>
@@ -61,12 +60,12 @@ TPBKDF2::TPBKDF2(const std::string& Password, const uint8_t* Salt, int SaltLengt
 
 std::vector<uint8_t> TPBKDF2::GetKeyBytes(int Cb) const
 {
-    std::vector<uint8_t> key(static_cast<size_t>(std::max(Cb, 0)));
-    if (FIterationNumber <= 0 || key.empty())
-        return key; // no rounds derive nothing
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA1> kdf;
-    kdf.DeriveKey(key.data(), key.size(), 0, reinterpret_cast<const CryptoPP::byte*>(FPassword.data()),
-        FPassword.size(), FSaltValue.data(), FSaltValue.size(), static_cast<unsigned>(FIterationNumber));
+    std::vector<uint8_t> key(static_cast<size_t>(std::clamp(Cb, 0, 0xFFFF)));
+    // The lengths travel as 16-bit values.
+    Pbkdf2Sha1(reinterpret_cast<const uint8_t*>(FPassword.data()),
+        static_cast<uint16_t>(std::min<size_t>(FPassword.size(), 0xFFFF)), key.data(),
+        static_cast<uint16_t>(key.size()), FIterationNumber,
+        static_cast<uint16_t>(std::min<size_t>(FSaltValue.size(), 0xFFFF)), FSaltValue.data());
     return key;
 }
 
@@ -145,7 +144,7 @@ void TZVCryptoTransform::Initialize(TCryptoTransformMode Mode, const TDirItem& I
 }
 
 struct TAESCryptoTransform::THmac {
-    CryptoPP::HMAC<CryptoPP::SHA1> mac;
+    THMAC_Context ctx;
 };
 
 TAESCryptoTransform::TAESCryptoTransform(int Strength, uint16_t Crypt_version, uint16_t ActualCompMethod)
@@ -199,7 +198,7 @@ void TAESCryptoTransform::DeriveKeys()
     FDerivedVerifier.assign(material.begin() + 2 * k, material.end());
     CryptoPP::SecureWipeBuffer(material.data(), material.size());
     FHMAC_Context = std::make_unique<THmac>();
-    FHMAC_Context->mac.SetKey(FHashKey.data(), FHashKey.size());
+    HmacInit(FHMAC_Context->ctx, FindHashByName("SHA1"), FHashKey.data(), FHashKey.size());
     FCryptor = std::make_unique<TZVAesCtr>();
     FCryptor->SetKey(FEncryptionKey.data(), FEncryptionKey.size());
     FKeysReady = true;
@@ -241,7 +240,7 @@ int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t I
     const uint8_t* in = InputBuffer + InputOffset;
     uint8_t* out = OutputBuffer + OutputOffset;
     const auto n = static_cast<size_t>(InputCount);
-    FHMAC_Context->mac.Update(in, n);
+    HmacUpdate(FHMAC_Context->ctx, in, n);
     if (in != out)
         std::memmove(out, in, n);
     FCryptor->Process(out, n);
@@ -259,7 +258,7 @@ int64_t TAESCryptoTransform::EncryptBuffer(const uint8_t* InputBuffer, int64_t I
     if (in != out)
         std::memmove(out, in, n);
     FCryptor->Process(out, n);
-    FHMAC_Context->mac.Update(out, n);
+    HmacUpdate(FHMAC_Context->ctx, out, n);
     return InputCount;
 }
 
@@ -287,7 +286,7 @@ bool TAESCryptoTransform::LoadFileStorageStartBlock(plat::TStream& Stream, int64
 std::vector<uint8_t> TAESCryptoTransform::GetFileStorageEndBlock()
 {
     uint8_t digest[CryptoPP::SHA1::DIGESTSIZE];
-    FHMAC_Context->mac.Final(digest);
+    HmacFinal(FHMAC_Context->ctx, digest);
     FAuthenticationCode.assign(digest, digest + FAuthenticationCodeSize);
     return FAuthenticationCode;
 }
@@ -305,7 +304,7 @@ bool TAESCryptoTransform::IsDirItemCorrupted(const TDirItem& Item, uint32_t Crc3
     if (!FKeysReady || FAuthenticationCode.size() != static_cast<size_t>(FAuthenticationCodeSize))
         return true;
     uint8_t digest[CryptoPP::SHA1::DIGESTSIZE];
-    FHMAC_Context->mac.Final(digest);
+    HmacFinal(FHMAC_Context->ctx, digest);
     const bool codeFits = CryptoPP::VerifyBufsEqual(digest, FAuthenticationCode.data(), FAuthenticationCode.size());
     // AE-1 carries the CRC-32 of the plain data as well; AE-2 leaves it 0.
     const bool crcFits = FVersion != 1 || Item.CentralDir.crc32 == Crc32;

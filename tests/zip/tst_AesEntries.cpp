@@ -3,6 +3,7 @@
 // their tests and an AE-2 reader of our own; wrong passwords and damaged data never leave a file.
 
 #include "ArchiveFixture.h"
+#include "FuzzAes.h"
 #include "zip/ZVException.h"
 
 #include <cstdlib>
@@ -360,3 +361,17 @@ TEST(EncryptedBurst, ThousandEntriesHaveDistinctSaltsAndHeaders)
 }
 
 } // namespace
+
+// The AES fuzz harness's own checks (a true entry reads back, a damaged one never passes) over
+// its seed corpus, so the plain build runs them too.
+TEST(AesFuzzHarness, SeedsPassItsChecks)
+{
+    const fs::path corpus = fs::path(std::getenv("TESSALY_SOURCE_DIR")) / "tests/zip/fuzz/corpus/fuzz_zip_aes";
+    int seeds = 0;
+    for (const auto& e : fs::directory_iterator(corpus)) {
+        const std::string bytes = testenv::readFile(e.path().string());
+        FuzzAesEntry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 8);
+}
