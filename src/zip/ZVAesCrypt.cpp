@@ -96,8 +96,7 @@ void TZVAesCtr::SetKey(const uint8_t* Key, size_t Length)
 namespace {
 void Increment(uint8_t* counter)
 {
-    for (int i = 0; i < 8 && ++counter[i] == 0; ++i) {
-    }
+    for (int i = 0; i < 8 && ++counter[i] == 0; ++i) { }
 }
 } // namespace
 
@@ -156,7 +155,8 @@ TAESCryptoTransform::TAESCryptoTransform(int Strength, uint16_t Crypt_version, u
 
 TAESCryptoTransform::~TAESCryptoTransform()
 {
-    for (std::vector<uint8_t>* v : { &FHashKey, &FEncryptionKey, &FPasswordVerificationValue, &FDerivedVerifier })
+    for (std::vector<uint8_t>* v :
+        { &FHashKey, &FEncryptionKey, &FPasswordVerificationValue, &FDerivedVerifier })
         CryptoPP::SecureWipeBuffer(v->data(), v->size());
 }
 
@@ -191,7 +191,8 @@ void TAESCryptoTransform::DeriveKeys()
 {
     FKeyGenerator = std::make_unique<TPBKDF2>(
         FPassword, FSaltValue.data(), static_cast<int>(FSaltValue.size()), kAesIterations);
-    std::vector<uint8_t> material = FKeyGenerator->GetKeyBytes(2 * FKeyLengthBytes + kAesPasswordVerifierSize);
+    std::vector<uint8_t> material
+        = FKeyGenerator->GetKeyBytes(2 * FKeyLengthBytes + kAesPasswordVerifierSize);
     const auto k = static_cast<std::ptrdiff_t>(FKeyLengthBytes);
     FEncryptionKey.assign(material.begin(), material.begin() + k);
     FHashKey.assign(material.begin() + k, material.begin() + 2 * k);
@@ -232,8 +233,8 @@ void TAESCryptoTransform::Reset()
     FKeysReady = false;
 }
 
-int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount,
-    uint8_t* OutputBuffer, int64_t OutputOffset)
+int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset,
+    int64_t InputCount, uint8_t* OutputBuffer, int64_t OutputOffset)
 {
     if (InputCount <= 0 || !FKeysReady)
         return 0;
@@ -247,8 +248,8 @@ int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t I
     return InputCount;
 }
 
-int64_t TAESCryptoTransform::EncryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount,
-    uint8_t* OutputBuffer, int64_t OutputOffset)
+int64_t TAESCryptoTransform::EncryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset,
+    int64_t InputCount, uint8_t* OutputBuffer, int64_t OutputOffset)
 {
     if (InputCount <= 0 || !FKeysReady)
         return 0;
@@ -277,7 +278,8 @@ bool TAESCryptoTransform::LoadFileStorageStartBlock(plat::TStream& Stream, int64
     FPasswordVerificationValue.assign(kAesPasswordVerifierSize, 0);
     const auto saltSize = static_cast<int64_t>(FSaltValue.size());
     if (Stream.Read(FSaltValue.data(), saltSize) != saltSize
-        || Stream.Read(FPasswordVerificationValue.data(), kAesPasswordVerifierSize) != kAesPasswordVerifierSize)
+        || Stream.Read(FPasswordVerificationValue.data(), kAesPasswordVerifierSize)
+            != kAesPasswordVerifierSize)
         return false;
     DeriveKeys();
     return true;
@@ -305,7 +307,8 @@ bool TAESCryptoTransform::IsDirItemCorrupted(const TDirItem& Item, uint32_t Crc3
         return true;
     uint8_t digest[CryptoPP::SHA1::DIGESTSIZE];
     HmacFinal(FHMAC_Context->ctx, digest);
-    const bool codeFits = CryptoPP::VerifyBufsEqual(digest, FAuthenticationCode.data(), FAuthenticationCode.size());
+    const bool codeFits
+        = CryptoPP::VerifyBufsEqual(digest, FAuthenticationCode.data(), FAuthenticationCode.size());
     // AE-1 carries the CRC-32 of the plain data as well; AE-2 leaves it 0.
     const bool crcFits = FVersion != 1 || Item.CentralDir.crc32 == Crc32;
     return !(codeFits && crcFits);

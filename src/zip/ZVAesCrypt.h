@@ -36,8 +36,8 @@ public:
     std::vector<uint8_t> GetKeyBytes(int Cb) const;
     int IterationCount() const { return FIterationNumber; }
     std::vector<uint8_t> GetSaltValue() const { return FSaltValue; }
-    void Initialize() {}
-    void Reset() {}
+    void Initialize() { }
+    void Reset() { }
 
 private:
     int FIterationNumber;
@@ -84,13 +84,11 @@ public:
     virtual std::string GetPassword() const = 0;
     virtual void Initialize(TCryptoTransformMode Mode, const TDirItem& Item);
     virtual void Reset() = 0;
-    virtual int64_t DecryptBuffer(
-        const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount, uint8_t* OutputBuffer,
-        int64_t OutputOffset)
+    virtual int64_t DecryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount,
+        uint8_t* OutputBuffer, int64_t OutputOffset)
         = 0;
-    virtual int64_t EncryptBuffer(
-        const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount, uint8_t* OutputBuffer,
-        int64_t OutputOffset)
+    virtual int64_t EncryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset, int64_t InputCount,
+        uint8_t* OutputBuffer, int64_t OutputOffset)
         = 0;
     virtual std::vector<uint8_t> GetFileStorageStartBlock() = 0;
     // False when the stream ends before the block does.
@@ -128,7 +126,10 @@ public:
     // Salt, then the two password verification bytes.
     std::vector<uint8_t> GetFileStorageStartBlock() override;
     bool LoadFileStorageStartBlock(plat::TStream& Stream, int64_t Offset) override;
-    int GetFileStorageStartBlockSize() const override { return FKeyLengthBytes / 2 + kAesPasswordVerifierSize; }
+    int GetFileStorageStartBlockSize() const override
+    {
+        return FKeyLengthBytes / 2 + kAesPasswordVerifierSize;
+    }
     // The authentication code: the first 10 bytes of HMAC-SHA-1 over the encrypted data. Both
     // AE versions carry it.
     std::vector<uint8_t> GetFileStorageEndBlock() override;
@@ -152,7 +153,8 @@ private:
     std::unique_ptr<THmac> FHMAC_Context;
     std::unique_ptr<TZVAesCtr> FCryptor;
     uint16_t FKeyLengthBytes;
-    std::vector<uint8_t> FHashKey, FEncryptionKey, FPasswordVerificationValue, FSaltValue, FAuthenticationCode;
+    std::vector<uint8_t> FHashKey, FEncryptionKey, FPasswordVerificationValue, FSaltValue,
+        FAuthenticationCode;
     std::vector<uint8_t> FDerivedVerifier; // what FPassword gives over FSaltValue
     std::string FPassword;
     uint16_t FVersion;

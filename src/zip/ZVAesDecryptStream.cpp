@@ -10,7 +10,8 @@ TZVAesDecryptStream::TZVAesDecryptStream(plat::TStream& source, const TDirItem& 
     FTransform = TAESCryptoTransform::CreateAESEncryption(
         AesKeyBits(item.ZVEncryptionAlgorithm), AesVersionOf(item), item.CompressionMethod);
     FTransform->Initialize(TCryptoTransformMode::Decryption, item);
-    FDataSize = source.Size() - FTransform->GetFileStorageStartBlockSize() - FTransform->GetFileStorageEndBlockSize();
+    FDataSize = source.Size() - FTransform->GetFileStorageStartBlockSize()
+        - FTransform->GetFileStorageEndBlockSize();
     if (FDataSize < 0)
         FDataSize = -1;
 }

@@ -685,7 +685,8 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
     lh.Load(raw);
     FCompressedStream->Seek(int64_t(lh.nameLength) + lh.extraLength, plat::TSeekOrigin::soCurrent);
     if (IsAesAlgorithm(item.ZVEncryptionAlgorithm)) {
-        TZVSourceWindow data(FCompressedStream, static_cast<int64_t>(std::min<uint64_t>(item.CompressedSize(), INT64_MAX / 2)));
+        TZVSourceWindow data(FCompressedStream,
+            static_cast<int64_t>(std::min<uint64_t>(item.CompressedSize(), INT64_MAX / 2)));
         if (!CheckAesPassword(data, item, Password))
             return false;
     } else {

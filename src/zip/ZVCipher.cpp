@@ -131,7 +131,9 @@ THash& TCipher::Hash()
 void TCipher::CheckInitialized() const
 {
     if (!(FFlags & kInitialized))
-        throw ECipherException(ZVFormat("%s is not initialized call Init() or InitKey() before.", { std::string(ClassName()) }), 3);
+        throw ECipherException(
+            ZVFormat("%s is not initialized call Init() or InitKey() before.", { std::string(ClassName()) }),
+            3);
 }
 
 void TCipher::CodeBegin(TPAction Action)
@@ -180,8 +182,7 @@ uint8_t TCipher::CtrByte()
 {
     if (ctrMode_Position == FBufSize) {
         // A 64-bit little-endian counter in the block's first 8 bytes.
-        for (int i = 0; i < std::min(8, FBufSize) && ++ctrMode_Nonce[static_cast<size_t>(i)] == 0; ++i) {
-        }
+        for (int i = 0; i < std::min(8, FBufSize) && ++ctrMode_Nonce[static_cast<size_t>(i)] == 0; ++i) { }
         ctrMode_EncryptionBlock = ctrMode_Nonce;
         EncodeBlock(ctrMode_EncryptionBlock.data());
         ctrMode_Position = 0;
@@ -203,7 +204,8 @@ void TCipher::Code(const uint8_t* S, uint8_t* D, int DataSize, bool Encode)
         std::memmove(F, F + 1, B - 1);
         F[B - 1] = b;
     };
-    const bool mac = FMode == TCipherMode::cmCTSMAC || FMode == TCipherMode::cmCBCMAC || FMode == TCipherMode::cmCFBMAC;
+    const bool mac
+        = FMode == TCipherMode::cmCTSMAC || FMode == TCipherMode::cmCBCMAC || FMode == TCipherMode::cmCFBMAC;
     if (mac && S != D)
         std::memmove(D, S, n); // MAC modes give no output: the data stays as it is
     switch (FMode) {

@@ -191,8 +191,9 @@ TZVEntryStatus TZVEntryReader::ReadEntryData(
         plain = decrypt.get();
     }
     auto* aes = dynamic_cast<TZVAesDecryptStream*>(decrypt.get());
-    const uint64_t dataSize = aes ? static_cast<uint64_t>(aes->DataSize())
-                                  : static_cast<uint64_t>(data.Size()) - (decrypt ? kPkEncryptionHeaderSize : 0);
+    const uint64_t dataSize = aes
+        ? static_cast<uint64_t>(aes->DataSize())
+        : static_cast<uint64_t>(data.Size()) - (decrypt ? kPkEncryptionHeaderSize : 0);
     TZVEntryStatus status;
     if (Item.CompressionMethod == kMethodStored)
         status = CopyStored(*plain, out);

@@ -25,7 +25,8 @@ enum class TZVEntryStatus : uint8_t {
     esTruncated, // the data ends before the entry does
     esCorruptData, // the deflate data is damaged, or gives more or fewer bytes than declared
     esCrcMismatch, // all bytes arrived but their CRC-32 differs from the directory's
-    esAuthMismatch // authentication code mismatch: an AES entry's data or password is not the one it was made with
+    esAuthMismatch // authentication code mismatch: an AES entry's data or password is not the one it was made
+                   // with
 };
 
 // True for the statuses that mean the entry's data did not pass.

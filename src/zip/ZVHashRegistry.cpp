@@ -65,7 +65,8 @@ bool Valid(PHashDesc Desc, int Id)
 std::string Upper(std::string s)
 {
     s = s.substr(0, kNameChars);
-    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+    std::transform(
+        s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
     return s;
 }
 
@@ -151,7 +152,8 @@ int Pbkdf2Derive(PHashDesc Desc, const uint8_t* Password, uint16_t PasswordLengt
     if (Iterations <= 0 || !IsSha1(Desc))
         return 0;
     CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA1> kdf;
-    kdf.DeriveKey(Output, OutputLength, 0, Password, PasswordLength, Salt, SaltLength, static_cast<unsigned>(Iterations));
+    kdf.DeriveKey(Output, OutputLength, 0, Password, PasswordLength, Salt, SaltLength,
+        static_cast<unsigned>(Iterations));
     return 0;
 }
 

@@ -27,8 +27,9 @@ int Length(const char* Value, int Len)
 
 bool SameNameNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 } // namespace
@@ -336,12 +337,14 @@ template <class F> std::string CalcWith(THashClass Class, TProtection* Protectio
 }
 } // namespace
 
-std::string CalcBuffer(THashClass Class, const void* Buffer, int BufferSize, TProtection* Protection, int Format)
+std::string CalcBuffer(
+    THashClass Class, const void* Buffer, int BufferSize, TProtection* Protection, int Format)
 {
     return CalcWith(Class, Protection, Format, [&](THash& h) { h.Calc(Buffer, BufferSize); });
 }
 
-std::string CalcStream(THashClass Class, plat::TStream& Stream, int StreamSize, TProtection* Protection, int Format)
+std::string CalcStream(
+    THashClass Class, plat::TStream& Stream, int StreamSize, TProtection* Protection, int Format)
 {
     return CalcWith(Class, Protection, Format, [&](THash& h) {
         if (StreamSize < 0) {

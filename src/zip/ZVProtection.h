@@ -82,9 +82,9 @@ public:
     ~THash() override;
 
     virtual void KnownAnswer();
-    virtual void Init() {}
+    virtual void Init() { }
     virtual void Calc(const void* Data, int DataSize) { (void)Data, (void)DataSize; }
-    virtual void Done() {}
+    virtual void Done() { }
     virtual const uint8_t* DigestKey() const;
     virtual int DigestKeySize() const { return 0; }
 
@@ -133,8 +133,10 @@ std::unique_ptr<THash> NewHash_MD4(TProtection* Protection);
 std::unique_ptr<THash> NewHash_RipeMD256(TProtection* Protection);
 
 // Digest of data as text in Format, made by a new hash of the given class.
-std::string CalcBuffer(THashClass Class, const void* Buffer, int BufferSize, TProtection* Protection, int Format);
-std::string CalcStream(THashClass Class, plat::TStream& Stream, int StreamSize, TProtection* Protection, int Format);
+std::string CalcBuffer(
+    THashClass Class, const void* Buffer, int BufferSize, TProtection* Protection, int Format);
+std::string CalcStream(
+    THashClass Class, plat::TStream& Stream, int StreamSize, TProtection* Protection, int Format);
 std::string CalcString(THashClass Class, const std::string& Data, TProtection* Protection, int Format);
 std::string CalcFile(THashClass Class, const std::string& FileName, TProtection* Protection, int Format);
 

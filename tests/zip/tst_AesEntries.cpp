@@ -60,9 +60,12 @@ const PeerMaker kMakers[] = {
     { "SevenZipAes192", "7z", "7z a -tzip -mem=AES192 -p\"$PW\" \"$ARC\" . >/dev/null" },
     { "SevenZipAes256", "7z", "7z a -tzip -mem=AES256 -p\"$PW\" \"$ARC\" . >/dev/null" },
     { "SevenZipAes256Stored", "7z", "7z a -tzip -mx0 -mem=AES256 -p\"$PW\" \"$ARC\" . >/dev/null" },
-    { "BsdtarAes128", "bsdtar", "bsdtar --format zip --options zip:encryption=aes128 --passphrase \"$PW\" -cf \"$ARC\" ." },
-    { "BsdtarAes256", "bsdtar", "bsdtar --format zip --options zip:encryption=aes256 --passphrase \"$PW\" -cf \"$ARC\" ." },
-    { "BsdtarZipcrypt", "bsdtar", "bsdtar --format zip --options zip:encryption=zipcrypt --passphrase \"$PW\" -cf \"$ARC\" ." },
+    { "BsdtarAes128", "bsdtar",
+        "bsdtar --format zip --options zip:encryption=aes128 --passphrase \"$PW\" -cf \"$ARC\" ." },
+    { "BsdtarAes256", "bsdtar",
+        "bsdtar --format zip --options zip:encryption=aes256 --passphrase \"$PW\" -cf \"$ARC\" ." },
+    { "BsdtarZipcrypt", "bsdtar",
+        "bsdtar --format zip --options zip:encryption=zipcrypt --passphrase \"$PW\" -cf \"$ARC\" ." },
     { "InfoZip", "zip", "zip -q -r -P \"$PW\" \"$ARC\" ." },
     { "ZiptoolAes128", "ziptool", "AES-128" },
     { "ZiptoolAes192", "ziptool", "AES-192" },
@@ -77,11 +80,12 @@ protected:
         if (!testenv::haveProgram(m.program))
             GTEST_SKIP() << m.program << " is not installed";
         MakeTree(dir.file("src"));
-        const std::string cmd = std::string(m.program) == "ziptool" ? ZiptoolCommand(dir.file("src"), m.command)
-                                                                     : std::string(m.command);
+        const std::string cmd = std::string(m.program) == "ziptool"
+            ? ZiptoolCommand(dir.file("src"), m.command)
+            : std::string(m.command);
         std::string log;
-        ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && ARC=" + Quote(dir.file("enc.zip")) + " PW="
-                      + Quote(kPassword) + " && " + cmd,
+        ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && ARC=" + Quote(dir.file("enc.zip"))
+                          + " PW=" + Quote(kPassword) + " && " + cmd,
                       &log),
             0)
             << log;
@@ -147,8 +151,8 @@ TEST_P(PeerEncrypted, SkipAtThePromptLeavesNoFile)
     EXPECT_FALSE(Exists("large.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PeerEncrypted, ::testing::ValuesIn(kMakers), [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PeerEncrypted, ::testing::ValuesIn(kMakers),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A one-entry AE-2 archive written by the test's own writer with a fixed salt. "wrong33547"
 // has the same two-byte verifier as kPassword under this salt (found once with "ae2.py collide").
@@ -166,7 +170,8 @@ protected:
         testenv::writeFile(dir.file("plain.txt"), data);
         std::string log;
         ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(Script()) + " write " + Quote(dir.file("aes.zip"))
-                      + " plain.txt " + Quote(dir.file("plain.txt")) + " " + Quote(kPassword) + " " + kFixedSalt,
+                          + " plain.txt " + Quote(dir.file("plain.txt")) + " " + Quote(kPassword) + " "
+                          + kFixedSalt,
                       &log),
             0)
             << log;
@@ -232,8 +237,8 @@ TEST_P(AesDamage, FlippedByteFailsWithCodeEightAndLeavesNoFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AesDamage,
-    ::testing::Values(Damage { "LastCodeByte", 1 }, Damage { "FirstCodeByte", 10 }, Damage { "LastDataByte", 11 },
-        Damage { "MiddleDataByte", 20000 }),
+    ::testing::Values(Damage { "LastCodeByte", 1 }, Damage { "FirstCodeByte", 10 },
+        Damage { "LastDataByte", 11 }, Damage { "MiddleDataByte", 20000 }),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Archives this engine writes, one per encryption method, checked by every peer that reads it.
@@ -266,7 +271,10 @@ protected:
         const std::string out = dir.file(std::string("out-") + program);
         fs::create_directories(out);
         std::string log;
-        EXPECT_EQ(Shell("ARC=" + Quote(arc) + " PW=" + Quote(kPassword) + " OUT=" + Quote(out) + " && " + command, &log), 0)
+        EXPECT_EQ(
+            Shell("ARC=" + Quote(arc) + " PW=" + Quote(kPassword) + " OUT=" + Quote(out) + " && " + command,
+                &log),
+            0)
             << log;
         std::string report;
         if (compare) {
@@ -285,16 +293,19 @@ TEST_P(WrittenEncrypted, PeersTestAndExtractThem)
     Check("bsdtar", "cd \"$OUT\" && bsdtar --passphrase \"$PW\" -xf \"$ARC\"");
     // ziptool prints each file's bytes: compared entry by entry with the tree.
     Check("ziptool",
-        "i=0; /usr/bin/python3 -c 'import zipfile,sys; [print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]' "
+        "i=0; /usr/bin/python3 -c 'import zipfile,sys; [print(n) for n in "
+        "zipfile.ZipFile(sys.argv[1]).namelist()]' "
         "\"$ARC\" | while IFS= read -r name; do case \"$name\" in */) ;; *) "
-        "ziptool \"$ARC\" set_password \"$PW\" cat $i | cmp - \"" + tree + "/$name\" || exit 1;; esac; i=$((i+1)); done",
+        "ziptool \"$ARC\" set_password \"$PW\" cat $i | cmp - \""
+            + tree + "/$name\" || exit 1;; esac; i=$((i+1)); done",
         false);
     if (Aes()) {
         Check("python3", "/usr/bin/python3 " + Quote(Script()) + " read \"$ARC\" \"$PW\" \"$OUT\"");
     } else {
         Check("unzip", "unzip -tq -P \"$PW\" \"$ARC\" && unzip -q -P \"$PW\" \"$ARC\" -d \"$OUT\"");
         Check("python3",
-            "/usr/bin/python3 -c 'import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); z.setpassword(sys.argv[2].encode()); "
+            "/usr/bin/python3 -c 'import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+            "z.setpassword(sys.argv[2].encode()); "
             "assert z.testzip() is None; z.extractall(sys.argv[3])' \"$ARC\" \"$PW\" \"$OUT\"");
     }
 }
@@ -315,7 +326,8 @@ TEST_P(WrittenEncrypted, ReadsBackAndRefusesAWrongPassword)
 
 INSTANTIATE_TEST_SUITE_P(Table, WrittenEncrypted,
     ::testing::Values(Method { "Aes128", TZVCryptoAlgorithm::caAES_128, 6 },
-        Method { "Aes192", TZVCryptoAlgorithm::caAES_192, 1 }, Method { "Aes256", TZVCryptoAlgorithm::caAES_256, 6 },
+        Method { "Aes192", TZVCryptoAlgorithm::caAES_192, 1 },
+        Method { "Aes256", TZVCryptoAlgorithm::caAES_256, 6 },
         Method { "Aes256Stored", TZVCryptoAlgorithm::caAES_256, 0 },
         Method { "Traditional", TZVCryptoAlgorithm::caPkzipClassic, 6 },
         Method { "TraditionalStored", TZVCryptoAlgorithm::caPkzipClassic, 0 }),
@@ -326,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WrittenEncrypted,
 TEST(EncryptedBurst, ThousandEntriesHaveDistinctSaltsAndHeaders)
 {
     testenv::TempDir dir;
-    for (const TZVCryptoAlgorithm algorithm : { TZVCryptoAlgorithm::caAES_256, TZVCryptoAlgorithm::caPkzipClassic }) {
+    for (const TZVCryptoAlgorithm algorithm :
+        { TZVCryptoAlgorithm::caAES_256, TZVCryptoAlgorithm::caPkzipClassic }) {
         const std::string arc = dir.file("burst.zip");
         fs::remove(arc);
         {
@@ -347,8 +360,8 @@ TEST(EncryptedBurst, ThousandEntriesHaveDistinctSaltsAndHeaders)
                         "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
                         "  o=i.header_offset; n,x=struct.unpack_from(\"<HH\",raw,o+26)\n"
                         "  print(raw[o+30+n+x:o+30+n+x+(16 if i.compress_type==99 else 12)].hex())' "
-                + Quote(arc),
-                &out),
+                          + Quote(arc),
+                      &out),
             0)
             << out;
         std::set<std::string> seen;
@@ -366,7 +379,8 @@ TEST(EncryptedBurst, ThousandEntriesHaveDistinctSaltsAndHeaders)
 // its seed corpus, so the plain build runs them too.
 TEST(AesFuzzHarness, SeedsPassItsChecks)
 {
-    const fs::path corpus = fs::path(std::getenv("TESSALY_SOURCE_DIR")) / "tests/zip/fuzz/corpus/fuzz_zip_aes";
+    const fs::path corpus
+        = fs::path(std::getenv("TESSALY_SOURCE_DIR")) / "tests/zip/fuzz/corpus/fuzz_zip_aes";
     int seeds = 0;
     for (const auto& e : fs::directory_iterator(corpus)) {
         const std::string bytes = testenv::readFile(e.path().string());

@@ -45,10 +45,12 @@ struct BlockCase {
 
 TEST(AesBlock, Fips197Vectors)
 {
-    for (const BlockCase& c : { BlockCase { "000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a" },
-             BlockCase { "000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191" },
-             BlockCase { "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-                 "8ea2b7ca516745bfeafc49904b496089" } }) {
+    for (const BlockCase& c :
+        { BlockCase { "000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a" },
+            BlockCase {
+                "000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191" },
+            BlockCase { "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+                "8ea2b7ca516745bfeafc49904b496089" } }) {
         TZVAesCtr aes;
         const std::vector<uint8_t> key = Hex(c.key);
         aes.SetKey(key.data(), key.size());
@@ -96,7 +98,8 @@ TEST(HashRegistry, Rfc2202HmacSha1)
     const MacCase cases[] = {
         { std::vector<uint8_t>(20, 0x0b), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00" },
         { Bytes("Jefe"), "what do ya want for nothing?", "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79" },
-        { std::vector<uint8_t>(20, 0xaa), std::string(50, '\xdd'), "125d7342b9ac11cd91a39af48aa17b4f63f175d3" },
+        { std::vector<uint8_t>(20, 0xaa), std::string(50, '\xdd'),
+            "125d7342b9ac11cd91a39af48aa17b4f63f175d3" },
         // A key longer than the block is hashed first.
         { std::vector<uint8_t>(80, 0xaa), "Test Using Larger Than Block-Size Key - Hash Key First",
             "aa4ae5e15272d00e95705637ce8a3b55ed402112" },
@@ -133,11 +136,12 @@ TEST(HashRegistry, Rfc6070Pbkdf2)
         { "password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1" },
         { "passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
             "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038" },
-        { std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3" },
+        { std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
+            "56fa6aa75548099dcc37d7f03425e0c3" },
     };
     for (const KdfCase& c : cases) {
-        const TPBKDF2 kdf(c.password, reinterpret_cast<const uint8_t*>(c.salt.data()), static_cast<int>(c.salt.size()),
-            c.iterations);
+        const TPBKDF2 kdf(c.password, reinterpret_cast<const uint8_t*>(c.salt.data()),
+            static_cast<int>(c.salt.size()), c.iterations);
         EXPECT_EQ(ToHex(kdf.GetKeyBytes(c.length)), c.key) << c.password << " " << c.iterations;
     }
     uint8_t out[8] = { 1, 1, 1, 1, 1, 1, 1, 1 };
@@ -198,7 +202,8 @@ struct StrengthCase {
 
 TEST(AESCryptoTransform, BlocksAndFieldPerStrength)
 {
-    for (const StrengthCase& c : { StrengthCase { 128, 10, 1 }, StrengthCase { 192, 14, 2 }, StrengthCase { 256, 18, 3 } }) {
+    for (const StrengthCase& c :
+        { StrengthCase { 128, 10, 1 }, StrengthCase { 192, 14, 2 }, StrengthCase { 256, 18, 3 } }) {
         auto t = TAESCryptoTransform::CreateAESEncryption(c.bits, 2, 8);
         TDirItem item;
         t->Initialize(TCryptoTransformMode::Encryption, item);

@@ -136,7 +136,8 @@ TEST(Protection, CircularChainIsRefusedAndTheOldChainStays)
     auto* a = new THash_MD4();
     auto* b = new THash_MD4(a);
     b->AddRef();
-    EXPECT_EQ(MessageOf([&] { a->SetProtection(b); }), "Circular Protection detected, Protection Object is invalid.");
+    EXPECT_EQ(MessageOf([&] { a->SetProtection(b); }),
+        "Circular Protection detected, Protection Object is invalid.");
     EXPECT_EQ(a->Protection(), nullptr);
     EXPECT_EQ(b->Protection(), a);
     b->Release(); // frees b, which releases a
@@ -150,7 +151,8 @@ std::vector<uint8_t> Key(size_t n)
     return k;
 }
 
-const uint8_t kIv[16] = { 0xf0, 0xe1, 0xd2, 0xc3, 0xb4, 0xa5, 0x96, 0x87, 0x78, 0x69, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x0f };
+const uint8_t kIv[16]
+    = { 0xf0, 0xe1, 0xd2, 0xc3, 0xb4, 0xa5, 0x96, 0x87, 0x78, 0x69, 0x5a, 0x4b, 0x3c, 0x2d, 0x1e, 0x0f };
 
 std::string Plain(size_t n)
 {
@@ -189,15 +191,18 @@ TEST(Rijndael, CbcEcbAndCfb8AgreeWithPycryptodome)
     std::string out;
     ASSERT_EQ(ziptest::Shell("/usr/bin/python3 -c '\n"
                              "from Cryptodome.Cipher import AES\n"
-                             "k=bytes((i*7+1)&255 for i in range(16)); iv=bytes.fromhex(\"" + ToHex(kIv, 16) + "\")\n"
-                             "p=bytes((i*13+5)&255 for i in range(48))\n"
-                             "print(AES.new(k,AES.MODE_CBC,iv).encrypt(p).hex())\n"
-                             "print(AES.new(k,AES.MODE_ECB).encrypt(p).hex())\n"
-                             "print(AES.new(k,AES.MODE_CFB,iv,segment_size=8).encrypt(p[:37]).hex())'",
+                             "k=bytes((i*7+1)&255 for i in range(16)); iv=bytes.fromhex(\""
+                      + ToHex(kIv, 16)
+                      + "\")\n"
+                        "p=bytes((i*13+5)&255 for i in range(48))\n"
+                        "print(AES.new(k,AES.MODE_CBC,iv).encrypt(p).hex())\n"
+                        "print(AES.new(k,AES.MODE_ECB).encrypt(p).hex())\n"
+                        "print(AES.new(k,AES.MODE_CFB,iv,segment_size=8).encrypt(p[:37]).hex())'",
                   &out),
         0)
         << out;
-    EXPECT_EQ(ToHex(Encode(TCipherMode::cmCBC, Plain(48))) + "\n" + ToHex(Encode(TCipherMode::cmECB, Plain(48))) + "\n"
+    EXPECT_EQ(ToHex(Encode(TCipherMode::cmCBC, Plain(48))) + "\n"
+            + ToHex(Encode(TCipherMode::cmECB, Plain(48))) + "\n"
             + ToHex(Encode(TCipherMode::cmCFB, Plain(37))) + "\n",
         out);
 }
@@ -311,7 +316,8 @@ TEST(Rijndael, KeysArePaddedAndCut)
         int rounds;
         size_t libraryKey;
     };
-    for (const Case& k : { Case { 5, 10, 16 }, Case { 20, 12, 24 }, Case { 32, 14, 32 }, Case { 40, 14, 32 } }) {
+    for (const Case& k :
+        { Case { 5, 10, 16 }, Case { 20, 12, 24 }, Case { 32, 14, 32 }, Case { 40, 14, 32 } }) {
         TCipher_Rijndael c;
         const std::vector<uint8_t> key = Key(k.keyBytes);
         c.Init(key.data(), static_cast<int>(key.size()), kIv);

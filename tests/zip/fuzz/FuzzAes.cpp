@@ -30,7 +30,8 @@ const TKeys& KeysFor(int strength)
         const int n = 16 + 8 * (strength - 1); // key bytes: 16, 24, 32
         for (int i = 0; i < n / 2; ++i)
             k.salt.push_back(static_cast<uint8_t>(i * 37 + strength));
-        const std::vector<uint8_t> m = TPBKDF2(kPassword, k.salt.data(), n / 2, kAesIterations).GetKeyBytes(2 * n + 2);
+        const std::vector<uint8_t> m
+            = TPBKDF2(kPassword, k.salt.data(), n / 2, kAesIterations).GetKeyBytes(2 * n + 2);
         k.aes.assign(m.begin(), m.begin() + n);
         k.mac.assign(m.begin() + n, m.begin() + 2 * n);
         k.verifier.assign(m.begin() + 2 * n, m.end());
