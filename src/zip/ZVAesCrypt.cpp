@@ -233,34 +233,32 @@ void TAESCryptoTransform::Reset()
     FKeysReady = false;
 }
 
-int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset,
-    int64_t InputCount, uint8_t* OutputBuffer, int64_t OutputOffset)
+int64_t TAESCryptoTransform::Crypt(const uint8_t* Input, int64_t InputCount, uint8_t* Output, bool Encrypt)
 {
     if (InputCount <= 0 || !FKeysReady)
         return 0;
-    const uint8_t* in = InputBuffer + InputOffset;
-    uint8_t* out = OutputBuffer + OutputOffset;
     const auto n = static_cast<size_t>(InputCount);
-    HmacUpdate(FHMAC_Context->ctx, in, n);
-    if (in != out)
-        std::memmove(out, in, n);
-    FCryptor->Process(out, n);
+    // The code covers the encrypted bytes: taken before decryption, after encryption.
+    if (!Encrypt)
+        HmacUpdate(FHMAC_Context->ctx, Input, n);
+    if (Input != Output)
+        std::memmove(Output, Input, n);
+    FCryptor->Process(Output, n);
+    if (Encrypt)
+        HmacUpdate(FHMAC_Context->ctx, Output, n);
     return InputCount;
+}
+
+int64_t TAESCryptoTransform::DecryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset,
+    int64_t InputCount, uint8_t* OutputBuffer, int64_t OutputOffset)
+{
+    return Crypt(InputBuffer + InputOffset, InputCount, OutputBuffer + OutputOffset, false);
 }
 
 int64_t TAESCryptoTransform::EncryptBuffer(const uint8_t* InputBuffer, int64_t InputOffset,
     int64_t InputCount, uint8_t* OutputBuffer, int64_t OutputOffset)
 {
-    if (InputCount <= 0 || !FKeysReady)
-        return 0;
-    const uint8_t* in = InputBuffer + InputOffset;
-    uint8_t* out = OutputBuffer + OutputOffset;
-    const auto n = static_cast<size_t>(InputCount);
-    if (in != out)
-        std::memmove(out, in, n);
-    FCryptor->Process(out, n);
-    HmacUpdate(FHMAC_Context->ctx, out, n);
-    return InputCount;
+    return Crypt(InputBuffer + InputOffset, InputCount, OutputBuffer + OutputOffset, true);
 }
 
 std::vector<uint8_t> TAESCryptoTransform::GetFileStorageStartBlock()

@@ -146,6 +146,7 @@ public:
 
 private:
     void DeriveKeys();
+    int64_t Crypt(const uint8_t* Input, int64_t InputCount, uint8_t* Output, bool Encrypt);
     std::vector<uint8_t> Derive(const std::string& Password) const;
 
     struct THmac;

@@ -388,25 +388,36 @@ bool TStringFormat::IsValid(const char*, int, bool) const
     return true;
 }
 
+namespace {
+// The coded formats reach their alphabet for any data (it has no body yet).
+std::string ThroughTable(const TStringFormat& Format, const char* Value, int Len)
+{
+    if (Value && Length(Value, Len) != 0)
+        Format.CharTable();
+    return {};
+}
+
+bool ValidThroughTable(const TStringFormat& Format, const char* Value, int Len, bool ToStr)
+{
+    if (ToStr)
+        ThroughTable(Format, Value, Len);
+    return true;
+}
+} // namespace
+
 std::string TStringFormat_HEX::ToStr(const char* Value, int Len) const
 {
-    if (!Value || Length(Value, Len) == 0)
-        return {};
-    CharTable();
-    return {};
+    return ThroughTable(*this, Value, Len);
 }
 
 std::string TStringFormat_HEX::StrTo(const char* Value, int Len) const
 {
-    return ToStr(Value, Len);
+    return ThroughTable(*this, Value, Len);
 }
 
 bool TStringFormat_HEX::IsValid(const char* Value, int Len, bool ToStr) const
 {
-    if (!ToStr || !Value || Length(Value, Len) == 0)
-        return true;
-    CharTable();
-    return true;
+    return ValidThroughTable(*this, Value, Len, ToStr);
 }
 
 const char* TStringFormat_HEX::CharTable() const
@@ -426,23 +437,17 @@ const char* TStringFormat_MIME64::CharTable() const
 
 std::string TStringFormat_UU::ToStr(const char* Value, int Len) const
 {
-    if (!Value || Length(Value, Len) == 0)
-        return {};
-    CharTable();
-    return {};
+    return ThroughTable(*this, Value, Len);
 }
 
 std::string TStringFormat_UU::StrTo(const char* Value, int Len) const
 {
-    return ToStr(Value, Len);
+    return ThroughTable(*this, Value, Len);
 }
 
 bool TStringFormat_UU::IsValid(const char* Value, int Len, bool ToStr) const
 {
-    if (!ToStr || !Value || Length(Value, Len) == 0)
-        return true;
-    CharTable();
-    return true;
+    return ValidThroughTable(*this, Value, Len, ToStr);
 }
 
 const char* TStringFormat_UU::CharTable() const

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using namespace ziptest;
@@ -49,6 +50,36 @@ std::string ZiptoolCommand(const std::string& root, const std::string& method)
     return cmd;
 }
 
+// What one extraction of every entry met: password questions and failures.
+struct Outcome {
+    int asked = 0;
+    std::vector<int> natives;
+    std::vector<std::string> messages;
+};
+
+// Extracts every entry with Password; the password event skips the entry, or, with Answer, gives
+// Answer(question number).
+Outcome ExtractAll(TZipVault& zv, const std::string& Password, std::function<std::string(int)> Answer = {})
+{
+    Outcome o;
+    zv.SetPassword(Password);
+    zv.OnPassword = [&](plat::TObject*, const std::string&, std::string& password, bool& skip) {
+        ++o.asked;
+        if (Answer)
+            password = Answer(o.asked);
+        else
+            skip = true;
+    };
+    FailureLog failures;
+    failures.Attach(zv);
+    zv.ExtractFiles("*.*", kAllAttributes, "");
+    zv.OnPassword = nullptr;
+    zv.OnProcessFileFailure = nullptr;
+    o.natives = failures.natives;
+    o.messages = failures.messages;
+    return o;
+}
+
 struct PeerMaker {
     const char* name;
     const char* program;
@@ -83,29 +114,34 @@ protected:
         const std::string cmd = std::string(m.program) == "ziptool"
             ? ZiptoolCommand(dir.file("src"), m.command)
             : std::string(m.command);
-        std::string log;
-        ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && ARC=" + Quote(dir.file("enc.zip"))
-                          + " PW=" + Quote(kPassword) + " && " + cmd,
-                      &log),
-            0)
-            << log;
+        // A wrong password passes a traditional entry's one check byte once in 256 tries: an
+        // archive that lets one of the tests' wrong passwords through is made again (its salts
+        // and headers are random), so that the tests see what every other archive gives.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::filesystem::remove(dir.file("enc.zip"));
+            std::string log;
+            ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && ARC=" + Quote(dir.file("enc.zip"))
+                              + " PW=" + Quote(kPassword) + " && " + cmd,
+                          &log),
+                0)
+                << log;
+            auto zv = OpenFile(dir.file("enc.zip"));
+            if (ExtractAll(*zv, "not it").natives.empty()
+                && ExtractAll(*zv, "still not it").natives.empty()) {
+                fs::remove_all(dir.file("out"));
+                return;
+            }
+        }
+        FAIL() << "every archive let a wrong password pass the check";
     }
 };
 
 TEST_P(PeerEncrypted, RightPasswordExtractsByteForByte)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
-    zv->SetPassword(kPassword);
-    int asked = 0;
-    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
-        ++asked;
-        skip = true;
-    };
-    FailureLog failures;
-    failures.Attach(*zv);
-    zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(failures.natives.empty()) << failures.messages.front();
+    const Outcome o = ExtractAll(*zv, kPassword);
+    EXPECT_EQ(o.asked, 0);
+    EXPECT_TRUE(o.natives.empty()) << o.messages.front();
     std::string report;
     EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
     EXPECT_TRUE(zv->IsFilePasswordValid("large.txt", kPassword));
@@ -115,16 +151,10 @@ TEST_P(PeerEncrypted, RightPasswordExtractsByteForByte)
 TEST_P(PeerEncrypted, WrongPasswordAsksAgain)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
-    zv->SetPassword("not it");
-    int asked = 0;
-    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string& password, bool&) {
-        password = ++asked == 1 ? "still not it" : kPassword;
-    };
-    FailureLog failures;
-    failures.Attach(*zv);
-    zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_TRUE(failures.natives.empty());
-    EXPECT_EQ(asked, 2); // the right password, once given, serves every later entry
+    const Outcome o = ExtractAll(
+        *zv, "not it", [](int asked) { return asked == 1 ? std::string("still not it") : kPassword; });
+    EXPECT_TRUE(o.natives.empty());
+    EXPECT_EQ(o.asked, 2); // the right password, once given, serves every later entry
     std::string report;
     EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
 }
@@ -132,17 +162,9 @@ TEST_P(PeerEncrypted, WrongPasswordAsksAgain)
 TEST_P(PeerEncrypted, SkipAtThePromptLeavesNoFile)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
-    zv->SetPassword("not it");
-    int asked = 0;
-    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
-        ++asked;
-        skip = true;
-    };
-    FailureLog failures;
-    failures.Attach(*zv);
-    zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_TRUE(failures.natives.empty());
-    EXPECT_GT(asked, 0);
+    const Outcome o = ExtractAll(*zv, "not it");
+    EXPECT_TRUE(o.natives.empty());
+    EXPECT_GT(o.asked, 0);
     // Only entries without data may be there (some archivers leave empty files unencrypted).
     for (const std::string& rel : ListTree(dir.file("out")))
         if (rel.back() != '/') {
@@ -181,12 +203,7 @@ protected:
     std::vector<int> Extract(const std::string& password)
     {
         auto zv = OpenFile(dir.file("aes.zip"));
-        zv->SetPassword(password);
-        zv->OnPassword = [](plat::TObject*, const std::string&, std::string&, bool& skip) { skip = true; };
-        FailureLog failures;
-        failures.Attach(*zv);
-        zv->ExtractFiles("*.*", kAllAttributes, "");
-        return failures.natives;
+        return ExtractAll(*zv, password).natives;
     }
     bool NothingLeft() const { return !fs::exists(dir.file("out")) || fs::is_empty(dir.file("out")); }
     void Flip(int64_t fromEnd)
@@ -208,17 +225,9 @@ TEST_F(AesFixture, CollidingPasswordFailsTheAuthenticationCode)
 {
     auto zv = OpenFile(dir.file("aes.zip"));
     // It passes the quick check, so nobody is asked; the code then fails.
-    zv->SetPassword("wrong33547");
-    int asked = 0;
-    zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
-        ++asked;
-        skip = true;
-    };
-    FailureLog failures;
-    failures.Attach(*zv);
-    zv->ExtractFiles("*.*", kAllAttributes, "");
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
+    const Outcome o = ExtractAll(*zv, "wrong33547");
+    EXPECT_EQ(o.asked, 0);
+    EXPECT_EQ(o.natives, (std::vector<int> { zneEntryDamaged }));
     EXPECT_TRUE(NothingLeft());
 }
 
