@@ -382,8 +382,6 @@ TEST(EncryptedBurst, ThousandEntriesHaveDistinctSaltsAndHeaders)
     }
 }
 
-} // namespace
-
 // The AES fuzz harness's own checks (a true entry reads back, a damaged one never passes) over
 // its seed corpus, so the plain build runs them too.
 TEST(AesFuzzHarness, SeedsPassItsChecks)
@@ -398,3 +396,49 @@ TEST(AesFuzzHarness, SeedsPassItsChecks)
     }
     EXPECT_GE(seeds, 8);
 }
+
+// A source whose first byte changes once it has been read from the start (a file rewritten
+// while it is stored).
+class TShiftingStream : public plat::TMemoryStream {
+public:
+    int64_t Read(void* buffer, int64_t count) override
+    {
+        if (Position() == 0 && ++FStarts == 2) {
+            const uint8_t changed = 'Z';
+            Write(&changed, 1);
+            SetPosition(0);
+        }
+        return plat::TMemoryStream::Read(buffer, count);
+    }
+
+private:
+    int FStarts = 0;
+};
+
+// The traditional header's check byte comes from a first pass over the source; a source that
+// changes before the second pass fails the entry instead of storing a wrong CRC.
+TEST(EncryptedWriting, ASourceThatChangesBetweenThePassesFailsTheEntry)
+{
+    testenv::TempDir dir;
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->SetEncryptionMethod(TZVCryptoAlgorithm::caPkzipClassic);
+    zv->SetPassword(kPassword);
+    zv->OpenArchive();
+    FailureLog failures;
+    failures.Attach(*zv);
+    TShiftingStream source;
+    source.LoadFromString(Text(2000));
+    zv->BeginUpdate();
+    zv->AddFromStream("moving.txt", source, false, 0, 0, 0, 0);
+    zv->AddFromString("steady.txt", "steady", 0, 0);
+    zv->EndUpdate();
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
+    zv->OnProcessFileFailure = nullptr;
+    std::string text;
+    zv->ExtractToString("steady.txt", text);
+    EXPECT_EQ(text, "steady");
+    EXPECT_EQ(zv->FileCount(), 1);
+}
+
+} // namespace
