@@ -544,3 +544,11 @@ void SwapIntegerBuffer(const void*, void*, int)
 {
     NotImplemented("Not implemented 8");
 }
+
+TSwapForms SwapFormsFor(int ProcessorLevel)
+{
+    if (ProcessorLevel >= kProcessorLevel)
+        return { SwapInteger, SwapIntegerBuffer };
+    return { [](uint32_t) -> uint32_t { NotImplemented("Not implemented: SwapInt"); },
+        [](const void*, void*, int) { NotImplemented("Not implemented 7"); } };
+}

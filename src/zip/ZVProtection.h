@@ -204,3 +204,12 @@ std::string TextToBytes(const char* Value, int Len, int Format);
 // Byte reversal of a 32-bit value; the buffer form is not implemented ("Not implemented 8").
 uint32_t SwapInteger(uint32_t Value);
 void SwapIntegerBuffer(const void* Source, void* Dest, int Count);
+
+// The byte-order forms chosen by processor level: from level 4 on (always, here) the ones above;
+// below it two forms without a body ("Not implemented: SwapInt", "Not implemented 7").
+struct TSwapForms {
+    uint32_t (*Swap)(uint32_t Value);
+    void (*SwapBuffer)(const void* Source, void* Dest, int Count);
+};
+TSwapForms SwapFormsFor(int ProcessorLevel);
+constexpr int kProcessorLevel = 4;

@@ -80,7 +80,10 @@ TEST(Texts, NotImplementedAndFormatMessagesExactly)
         { MessageOf([&] { rmd.DigestStr(-1); }), "Not Implemented 4" },
         { MessageOf([&] { BytesToText(&one, 1, 21845); }), "Not implemented 5" },
         { MessageOf([&] { TextToBytes(&one, 1, 22616); }), "Not implemented 6" },
-        { MessageOf([&] { SwapIntegerBuffer(&one, nullptr, 1); }), "Not implemented 8" },
+        { MessageOf([&] { SwapFormsFor(kProcessorLevel).SwapBuffer(&one, nullptr, 1); }),
+            "Not implemented 8" },
+        { MessageOf([] { SwapFormsFor(3).Swap(1); }), "Not implemented: SwapInt" },
+        { MessageOf([&] { SwapFormsFor(3).SwapBuffer(&one, nullptr, 1); }), "Not implemented 7" },
         { MessageOf([&] { cipher.CodeBuffer(nullptr, 0, TPAction::paWipe); }), "Not implemented 12" },
         { MessageOf([&] { TProtection::Identity(); }), "Not implemented 13" },
         { MessageOf([&] { THash::SelfTest(); }), "Not implemented 14" },
@@ -97,7 +100,7 @@ TEST(Texts, NotImplementedAndFormatMessagesExactly)
     EXPECT_EQ(BytesToText("ab\0c", 4, 1), std::string("ab\0c", 4)) << "format 1 copies";
     EXPECT_EQ(BytesToText("abc", -1, 1), "abc");
     EXPECT_EQ(BytesToText(&one, 1, 0), "");
-    EXPECT_EQ(SwapInteger(0x11223344), 0x44332211u);
+    EXPECT_EQ(SwapFormsFor(kProcessorLevel).Swap(0x11223344), 0x44332211u);
     try {
         TCipher_Rijndael().DecodeBuffer("a", nullptr, 1);
         ADD_FAILURE();
