@@ -14,6 +14,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang clang-format
   python3 python3-pil python3-pyftpdlib openssl
+  libcrypto++-dev python3-pycryptodome ziptool
   simavr libsimavr-dev avrdude
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev

@@ -217,6 +217,7 @@ private:
     TZip64Mode Zip64Policy() const override { return FZip64Mode; }
     bool UnicodeNameField() const override { return FUnicodeFilenames; }
     TZVFileShareMode SourceShareMode() const override { return FOptions.ShareMode(); }
+    TZVCryptoAlgorithm EncryptionPolicy() const override { return FZVCryptoAlgorithm; }
     void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase) override;
 
     // Opening.

@@ -11,6 +11,7 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
+#include "zip/ZVAesCrypt.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineLock.h"
 #include "zip/ZVEntryReader.h"
@@ -19,6 +20,7 @@
 #include "zip/ZVPathResolver.h"
 #include "zip/ZVPkCrypt.h"
 #include "zip/ZVReadBuffer.h"
+#include "zip/ZVSourceWindow.h"
 #include "zip/ZVUtils.h"
 
 #include <mutex>
@@ -674,8 +676,6 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
         return true;
     if (item.CompressionMethod != kMethodStored && item.CompressionMethod != kMethodDeflate)
         return false;
-    if (item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
-        return false; // AES entries need the AES transform
     uint8_t raw[TZVLocalHeader::kSize];
     FCompressedStream->SetPosition(
         static_cast<int64_t>(std::min<uint64_t>(item.LocalHeaderOffset(), INT64_MAX)));
@@ -684,9 +684,16 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
     TZVLocalHeader lh;
     lh.Load(raw);
     FCompressedStream->Seek(int64_t(lh.nameLength) + lh.extraLength, plat::TSeekOrigin::soCurrent);
-    TZVPkKeys keys;
-    if (!CheckPkPassword(*FCompressedStream, Password, keys, lh.crc32, lh.lastModTime, lh.genPurposeFlag))
-        return false;
+    if (IsAesAlgorithm(item.ZVEncryptionAlgorithm)) {
+        TZVSourceWindow data(FCompressedStream,
+            static_cast<int64_t>(std::min<uint64_t>(item.CompressedSize(), INT64_MAX / 2)));
+        if (!CheckAesPassword(data, item, Password))
+            return false;
+    } else {
+        TZVPkKeys keys;
+        if (!CheckPkPassword(*FCompressedStream, Password, keys, lh.crc32, lh.lastModTime, lh.genPurposeFlag))
+            return false;
+    }
     const std::string saved = FPassword;
     const bool suppressed = FSuppressPasswordEvent;
     FPassword = Password;

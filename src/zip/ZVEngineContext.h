@@ -65,6 +65,8 @@ public:
     virtual TZip64Mode Zip64Policy() const { return TZip64Mode::zmAuto; }
     virtual bool UnicodeNameField() const { return false; }
     virtual TZVFileShareMode SourceShareMode() const { return TZVFileShareMode::smShareDenyNone; }
+    // How entries with a password are encrypted.
+    virtual TZVCryptoAlgorithm EncryptionPolicy() const { return TZVCryptoAlgorithm::caPkzipClassic; }
     virtual void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase)
     {
         (void)Name, (void)Operation, (void)Phase;

@@ -1,6 +1,7 @@
 #include "zip/ZVEntryReader.h"
 
 #include "platform/fs/Stream.h"
+#include "zip/ZVAesDecryptStream.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVInflateStream.h"
@@ -133,15 +134,25 @@ TZVEntryStatus TZVEntryReader::Inflate(plat::TStream& data, TOutput& out, int64_
 TZVEntryStatus TZVEntryReader::OpenEncrypted(plat::TStream& data, const TDirItem& Item,
     const TZVLocalHeader& lh, std::unique_ptr<plat::TStream>& plain)
 {
-    if (Item.ZVEncryptionAlgorithm != TZVCryptoAlgorithm::caPkzipClassic)
-        return TZVEntryStatus::esUnknownMethod; // AES entries need the AES transform
+    const bool aes = IsAesAlgorithm(Item.ZVEncryptionAlgorithm);
+    if (aes && TZVAesDecryptStream(data, Item).DataSize() < 0)
+        return TZVEntryStatus::esTruncated; // no room for the start block and the code
     std::string password = FContext.EntryPassword();
     for (;;) {
         data.SetPosition(0);
-        auto decrypt = std::make_unique<TZVPkDecryptStream>(data);
-        const bool fits = !password.empty()
-            && decrypt->CheckPassword(password, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
-        plain = std::move(decrypt);
+        bool fits;
+        if (aes) {
+            auto decrypt = std::make_unique<TZVAesDecryptStream>(data, Item);
+            // The start block is read whatever the password, so a wrong one the user insists
+            // on still meets the authentication code.
+            fits = decrypt->CheckPassword(password) && !password.empty();
+            plain = std::move(decrypt);
+        } else {
+            auto decrypt = std::make_unique<TZVPkDecryptStream>(data);
+            fits = !password.empty()
+                && decrypt->CheckPassword(password, lh.crc32, lh.lastModTime, lh.genPurposeFlag);
+            plain = std::move(decrypt);
+        }
         if (fits)
             return TZVEntryStatus::esOk;
         switch (FContext.AskPassword(Item.Name, password)) {
@@ -179,13 +190,24 @@ TZVEntryStatus TZVEntryReader::ReadEntryData(
             return opened;
         plain = decrypt.get();
     }
-    const uint64_t dataSize
-        = static_cast<uint64_t>(data.Size()) - (Item.IsEncrypted() ? kPkEncryptionHeaderSize : 0);
+    auto* aes = dynamic_cast<TZVAesDecryptStream*>(decrypt.get());
+    const uint64_t dataSize = aes
+        ? static_cast<uint64_t>(aes->DataSize())
+        : static_cast<uint64_t>(data.Size()) - (decrypt ? kPkEncryptionHeaderSize : 0);
+    TZVEntryStatus status;
     if (Item.CompressionMethod == kMethodStored)
-        return CopyStored(*plain, out);
-    if (dataSize == 0 && out.Declared == 0)
-        return TZVEntryStatus::esOk; // an empty entry has nothing to inflate
-    return Inflate(*plain, out, static_cast<int64_t>(dataSize));
+        status = CopyStored(*plain, out);
+    else if (dataSize == 0 && out.Declared == 0)
+        status = TZVEntryStatus::esOk; // an empty entry has nothing to inflate
+    else
+        status = Inflate(*plain, out, static_cast<int64_t>(dataSize));
+    // The code is checked for the whole entry, also when its data failed otherwise: damaged
+    // or wrongly keyed AES data is named as such.
+    const bool verify = aes && out.Count == 0 && out.Offset == 0
+        && (status == TZVEntryStatus::esOk || IsEntryFailure(status));
+    if (verify && !aes->Verify(Item, ~out.Crc))
+        return TZVEntryStatus::esAuthMismatch;
+    return status;
 }
 
 TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Offset,
@@ -239,6 +261,9 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
             Dest.SetPosition(0);
         return TZVEntryStatus::esOk;
     }
-    // The CRC is checked whatever version the entry claims to need.
+    // AE-2 hides the CRC (its code was checked instead); every other entry's CRC is checked
+    // whatever version it claims to need.
+    if (Item.IsEncrypted() && IsAesAlgorithm(Item.ZVEncryptionAlgorithm) && AesVersionOf(Item) != 1)
+        return TZVEntryStatus::esOk;
     return ~out.Crc == Item.CentralDir.crc32 ? TZVEntryStatus::esOk : TZVEntryStatus::esCrcMismatch;
 }

@@ -24,7 +24,9 @@ enum class TZVEntryStatus : uint8_t {
     esDeflate64, // Deflate64 (named apart: it has a code and message of its own)
     esTruncated, // the data ends before the entry does
     esCorruptData, // the deflate data is damaged, or gives more or fewer bytes than declared
-    esCrcMismatch // all bytes arrived but their CRC-32 differs from the directory's
+    esCrcMismatch, // all bytes arrived but their CRC-32 differs from the directory's
+    esAuthMismatch // authentication code mismatch: an AES entry's data or password is not the one it was made
+                   // with
 };
 
 // True for the statuses that mean the entry's data did not pass.

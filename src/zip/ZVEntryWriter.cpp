@@ -1,10 +1,13 @@
 #include "zip/ZVEntryWriter.h"
 
+#include "platform/classes/RandomBytes.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
+#include "zip/ZVAesCrypt.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVPkCrypt.h"
 #include "zip/ZVText.h"
 
 #include <algorithm>
@@ -20,6 +23,8 @@ constexpr uint32_t kRegularFile = 0100000;
 constexpr uint32_t kFolderType = 0040000;
 constexpr uint32_t kWriteBits = 0222;
 constexpr int kZip64LocalFieldSize = kExtraBlockHeaderSize + 16;
+// The most an encrypted entry adds to its data: the AES-256 start block and the code.
+constexpr uint64_t kMaxEncryptionOverhead = 18 + kAesAuthCodeSize;
 
 // The most raw deflate can make of Size bytes in chunks of ChunkSize: zlib's own bound plus the
 // empty stored block that ends each sync-flushed chunk.
@@ -173,14 +178,15 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     Item.Zip64ExtInfo = TZVZip64ExtendedInfo();
     // A retried entry starts again without the fields of its earlier attempt.
     std::erase_if(Item.ExtraFields, [](const TZVExtraFieldDataBlock& b) {
-        return b.headerID == kExtraUnicodeName || b.headerID == kExtraZip64;
+        return b.headerID == kExtraUnicodeName || b.headerID == kExtraZip64 || b.headerID == kExtraAes;
     });
     const int64_t offset = Output.Position();
     const bool hugeOffset = offset >= kLimit32 || always;
     const uint64_t chunk = BufferSizeForMode(Item.CompressionMode);
     // The local Zip64 field is reserved whenever the sizes may need it.
     const bool localZip64 = source
-        && (always || Size >= kLimit32 || CompressedBound(static_cast<uint64_t>(Size), chunk) >= kLimit32);
+        && (always || Size >= kLimit32
+            || CompressedBound(static_cast<uint64_t>(Size), chunk) + kMaxEncryptionOverhead >= kLimit32);
     const bool needsZip64 = hugeOffset || (source && (always || Size >= kLimit32));
     if (zip64 == TZip64Mode::zmDisabled && needsZip64)
         throw EZVException(zneZip64NeededBefore, { progressName }, FContext.ErrorSource());
@@ -199,6 +205,14 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
         Item.CompressionMethod = kMethodStored;
     }
 
+    std::string extra(reserve ? kZip64LocalFieldSize : 0, '\0');
+    FAes.reset();
+    FPkKeys.reset();
+    if (source && !Item.Password.empty())
+        PrepareEncryption(Item, extra);
+    else
+        cd.genPurposeFlag &= static_cast<uint16_t>(~kFlagEncrypted);
+
     TZVLocalHeader lh;
     lh.signature = kLocalHeaderSignature;
     lh.versionNeeded = cd.extractVersion;
@@ -208,7 +222,6 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     lh.lastModDate = cd.lastModDate;
     lh.compSize = lh.unCompSize = reserve ? kMarker32 : 0;
     lh.nameLength = static_cast<uint16_t>(nameBytes.size());
-    std::string extra(reserve ? kZip64LocalFieldSize : 0, '\0');
     if (FContext.UnicodeNameField())
         AppendUnicodeField(Item, extra);
     lh.extraLength = static_cast<uint16_t>(extra.size());
@@ -252,18 +265,85 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     return true;
 }
 
+void TZVEntryWriter::PrepareEncryption(TDirItem& Item, std::string& LocalExtra)
+{
+    TZVZipCentralDir& cd = Item.CentralDir;
+    cd.genPurposeFlag |= kFlagEncrypted;
+    Item.ZVEncryptionAlgorithm = FContext.EncryptionPolicy();
+    if (!IsAesAlgorithm(Item.ZVEncryptionAlgorithm)) {
+        FPkKeys = std::make_unique<TZVPkKeys>();
+        return;
+    }
+    // AE-2: method 99 in the headers, the real one in the 0x9901 field (also for an empty
+    // entry, which peers would otherwise take for traditional encryption).
+    FAes = TAESCryptoTransform::CreateAESEncryption(
+        AesKeyBits(Item.ZVEncryptionAlgorithm), 2, Item.CompressionMethod);
+    FAes->Initialize(TCryptoTransformMode::Encryption, Item);
+    FAes->GenerateKey(Item.Password);
+    cd.compMethod = kMethodAes;
+    cd.extractVersion = std::max(cd.extractVersion, kAesVersionNeeded);
+    TZVExtraFieldDataBlock block = FAes->GetExtraFieldData();
+    uint8_t head[kExtraBlockHeaderSize];
+    PutLE16(head, block.headerID);
+    PutLE16(head + 2, block.dataSize);
+    LocalExtra.append(reinterpret_cast<const char*>(head), sizeof head);
+    LocalExtra.append(reinterpret_cast<const char*>(block.pData.data()), block.pData.size());
+    Item.ExtraFields.push_back(std::move(block));
+}
+
+bool TZVEntryWriter::WriteEncryptionHeader(plat::TStream& Source, plat::TStream& Dest, int64_t Size,
+    TDirItem& Item, int64_t& Compressed, uint32_t& PlainCrc)
+{
+    std::vector<uint8_t> header;
+    if (FAes) {
+        header = FAes->GetFileStorageStartBlock();
+    } else {
+        // The check byte needs the CRC-32 before the data: a first pass over the source.
+        const int64_t start = Source.Position();
+        std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(Size, 1, 0x100000)));
+        for (int64_t done = 0; done < Size;) {
+            const int64_t n = std::min<int64_t>(static_cast<int64_t>(buffer.size()), Size - done);
+            if (Source.Read(buffer.data(), n) != n)
+                return false;
+            PlainCrc = UpdateCrc32(PlainCrc, buffer.data(), static_cast<size_t>(n));
+            done += n;
+        }
+        Source.SetPosition(start);
+        header.resize(kPkEncryptionHeaderSize);
+        plat::RandomBytes(header.data(), 10);
+        header[10] = static_cast<uint8_t>(~PlainCrc >> 16);
+        header[11] = static_cast<uint8_t>(~PlainCrc >> 24);
+        PkInitKeys(Item.Password, *FPkKeys);
+        PkEncryptRange(header.size(), 0, header.data(), *FPkKeys);
+    }
+    Compressed += static_cast<int64_t>(header.size());
+    return WriteWithDiskFullRetry(Dest, header.data(), static_cast<int64_t>(header.size()));
+}
+
 bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item)
 {
     TZVZipCentralDir cd = Item.CentralDir;
     int64_t Processed = 0, Compressed = 0;
-    uint32_t Crc = 0xFFFFFFFF;
-    const bool done = DeflateEntryData(Source, Dest, Size, Item, Processed, Compressed, Crc);
+    uint32_t Crc = 0xFFFFFFFF, PlainCrc = 0xFFFFFFFF;
+    const bool encrypted = FAes || FPkKeys;
+    bool done = !encrypted || WriteEncryptionHeader(Source, Dest, Size, Item, Compressed, PlainCrc);
+    done = done && DeflateEntryData(Source, Dest, Size, Item, Processed, Compressed, Crc);
+    if (done && FAes) {
+        std::vector<uint8_t> code = FAes->GetFileStorageEndBlock();
+        done = WriteWithDiskFullRetry(Dest, code.data(), static_cast<int64_t>(code.size()));
+        Compressed += static_cast<int64_t>(code.size());
+    }
     FProcessedBytes += Processed;
     if (!done || Processed != Size) {
         Item.CentralDir = cd;
         if (FContext.Cancelled())
             return false;
         throw EZVException(zneCompressedSize, { Size, Processed }, FContext.ErrorSource());
+    }
+    // The check byte came from the first pass: a source that changed since does not pass.
+    if (FPkKeys && PlainCrc != Crc) {
+        Item.CentralDir = cd;
+        throw EZVException(zneEntryDamaged, FContext.ErrorSource());
     }
     const bool always = FContext.Zip64Policy() == TZip64Mode::zmAlways;
     cd = Item.CentralDir;
@@ -286,10 +366,25 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         cd.compMethod = kMethodStored;
         Item.CompressionMethod = kMethodStored;
     }
+    if (FAes) {
+        cd.crc32 = 0; // AE-2: the code checks the data, and the CRC would tell about the plain text
+        cd.compMethod = kMethodAes;
+    }
+    FAes.reset();
+    FPkKeys.reset();
     Item.CentralDir = cd;
     if (Item.bHugeFile && FContext.Zip64Policy() == TZip64Mode::zmDisabled)
         throw EZVException(zneZip64NeededAfter, { Item.SrcFileName }, FContext.ErrorSource());
     return true;
+}
+
+bool TZVEntryWriter::WriteEntryBytes(plat::TStream& Dest, uint8_t* Data, int64_t Count)
+{
+    if (FAes)
+        FAes->EncryptBuffer(Data, 0, Count, Data, 0);
+    else if (FPkKeys)
+        PkEncryptRange(static_cast<size_t>(Count), 0, Data, *FPkKeys);
+    return WriteWithDiskFullRetry(Dest, Data, Count);
 }
 
 bool TZVEntryWriter::WriteWithDiskFullRetry(plat::TStream& Dest, const uint8_t* Data, int64_t Count)
@@ -350,7 +445,7 @@ bool TZVEntryWriter::DeflateEntryData(plat::TStream& Source, plat::TStream& Dest
         Crc = UpdateCrc32(Crc, in.data(), static_cast<size_t>(n));
         const bool last = Processed + n == Size;
         if (stored) {
-            if (!WriteWithDiskFullRetry(Dest, in.data(), n))
+            if (!WriteEntryBytes(Dest, in.data(), n))
                 return false;
             Compressed += n;
             Processed += n;
@@ -365,7 +460,7 @@ bool TZVEntryWriter::DeflateEntryData(plat::TStream& Source, plat::TStream& Dest
             zs.avail_out = static_cast<uInt>(out.size());
             rc = CheckCompressResult(deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH));
             const int64_t made = static_cast<int64_t>(out.size() - zs.avail_out);
-            if (!WriteWithDiskFullRetry(Dest, out.data(), made))
+            if (!WriteEntryBytes(Dest, out.data(), made))
                 return false;
             Compressed += made;
         } while (last ? rc != Z_STREAM_END : zs.avail_out == 0);

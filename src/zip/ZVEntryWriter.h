@@ -15,6 +15,8 @@ class TComponent;
 class TStream;
 } // namespace plat
 class TZVEngineContext;
+class TAESCryptoTransform;
+struct TZVPkKeys;
 
 // The class library's sharing flags for opening a source file.
 uint16_t ShareModeFlags(TZVFileShareMode ShareMode);
@@ -62,10 +64,18 @@ private:
     bool DeflateEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item,
         int64_t& Processed, int64_t& Compressed, uint32_t& Crc);
     bool WriteWithDiskFullRetry(plat::TStream& Dest, const uint8_t* Data, int64_t Count);
+    // Encrypts the entry's bytes in place (when the entry is encrypted) and writes them.
+    bool WriteEntryBytes(plat::TStream& Dest, uint8_t* Data, int64_t Count);
+    void PrepareEncryption(TDirItem& Item, std::string& LocalExtra);
+    bool WriteEncryptionHeader(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item,
+        int64_t& Compressed, uint32_t& PlainCrc);
     void AppendUnicodeField(TDirItem& Item, std::string& LocalExtra) const;
 
     TZVEngineContext& FContext;
     std::unique_ptr<plat::TStream> FSourceFile;
     int64_t FSourceKeptPosition = 0;
     int64_t FProcessedBytes = 0;
+    // The running entry's encryption: the AES transform or the traditional keys (or neither).
+    std::unique_ptr<TAESCryptoTransform> FAes;
+    std::unique_ptr<TZVPkKeys> FPkKeys;
 };
