@@ -99,6 +99,69 @@ TEST(GdiplusPathGradient, MovedCentreFollowsTheRayToTheBoundary)
     EXPECT_EQ(s.px(78, 58), kWhite);
 }
 
+// Ellipse gradients are filled by Qt's focal radial gradient; every pixel well inside the
+// ellipse still follows the ray rule within the tolerance above, for a moved or boundary
+// centre, an ellipse turned by the world transform, and without smoothing.
+TEST(GdiplusPathGradient, EllipseFillFollowsTheRayRuleAtEveryInnerPixel)
+{
+    struct Case {
+        const char* name;
+        QRectF e;
+        QPointF centre;
+        float turn;
+        bool antialias;
+    } const cases[] = {
+        { "centred", { 10, 10, 60, 40 }, { 40, 30 }, 0, true },
+        { "centre moved up", { 10, 10, 60, 40 }, { 40, 15 }, 0, true },
+        { "centre on the bottom edge", { 10, 20, 60, 30 }, { 40, 50 }, 0, false },
+        { "turned 30 degrees", { 20, 15, 40, 30 }, { 45, 25 }, 30, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(80, 60, c.antialias);
+        if (c.turn != 0) {
+            ASSERT_EQ(
+                GdipTranslateWorldTransform(s.g, 40, 30, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+            ASSERT_EQ(GdipRotateWorldTransform(s.g, c.turn, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+            ASSERT_EQ(
+                GdipTranslateWorldTransform(s.g, -40, -30, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+        }
+        GpPath* path = EllipsePath(float(c.e.x()), float(c.e.y()), float(c.e.width()), float(c.e.height()));
+        GpBrush* brush = nullptr;
+        ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);
+        const GpPointF centre { float(c.centre.x()), float(c.centre.y()) };
+        ASSERT_EQ(GdipSetPathGradientCenterPoint(brush, &centre), GpStatus::Ok);
+        ASSERT_EQ(GdipSetPathGradientCenterColor(brush, 0xFFFFF0C0), GpStatus::Ok);
+        int count = 1;
+        const ARGB surround = 0xFF2040A0;
+        ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(brush, &surround, &count), GpStatus::Ok);
+        ASSERT_EQ(GdipFillPath(s.g, brush, path), GpStatus::Ok);
+        GdipDeleteBrush(brush);
+        GdipDeletePath(path);
+        QTransform world;
+        world.translate(40, 30).rotate(c.turn).translate(-40, -30);
+        const QTransform toWorld = world.inverted();
+        const double half = c.antialias ? 0 : 0.5;
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const QPointF at = toWorld.map(QPointF(x + half, y + half));
+                const QPointF d = at - c.centre;
+                const double f = d.x() * d.x() + d.y() * d.y() < 1e-9 ? 0 : RayFraction(c.centre, at, c.e);
+                if (f > 0.9)
+                    continue; // the smoothed edge
+                ++checked;
+                const QRgb expected = Mix(qRgb(255, 240, 192), qRgb(32, 64, 160), f);
+                if (!Near(s.px(x, y), expected, 2) && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": "
+                                  << Near(s.px(x, y), expected, 2).message();
+            }
+        }
+        EXPECT_GT(checked, 300);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(GdiplusPathGradient, PolygonPathUsesOurPixelPass)
 {
     Scene s(60, 60);
