@@ -86,29 +86,35 @@ int Escapement(HDC dc)
 }
 
 // One line at (x, y) (top left of its cell) with the context's font and text colour; the
-// character at underline gets a line under it.
+// character at underline gets a line under it. Called inside a paint scope.
 void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int underline)
 {
     const QFont& font = DCFont(dc);
     const TEXTMETRIC tm = Metrics(dc);
     const int width = Advance(dc, text);
-    p->save();
-    p->translate(x, y);
-    if (const int esc = Escapement(dc))
+    // Turned text draws in its own frame; level text at the cell's place, with no painter state
+    // to keep (the caller's paint scope restores it).
+    const int esc = Escapement(dc);
+    if (esc) {
+        p->save();
+        p->translate(x, y);
         p->rotate(-esc / 10.0);
+        x = y = 0;
+    }
     if (dc->state.bkMode == OPAQUE)
-        p->fillRect(QRect(0, 0, width, tm.tmHeight), ToQColor(dc->state.bkColor));
+        p->fillRect(QRect(x, y, width, tm.tmHeight), ToQColor(dc->state.bkColor));
     p->setFont(font);
     p->setPen(ToQColor(dc->state.textColor));
-    p->drawText(QPointF(0, tm.tmAscent), text);
+    p->drawText(QPointF(x, y + tm.tmAscent), text);
     if (underline >= 0 && underline < text.size()) {
         QFontMetrics fm(font);
         const int ux = fm.horizontalAdvance(text.left(underline));
         const int uw = fm.horizontalAdvance(text.mid(underline, 1));
         const int uy = fm.ascent() + std::max(1, fm.underlinePos());
-        p->fillRect(QRect(ux, uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
+        p->fillRect(QRect(x + ux, y + uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
     }
-    p->restore();
+    if (esc)
+        p->restore();
 }
 
 struct TParagraph {
