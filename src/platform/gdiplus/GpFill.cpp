@@ -516,10 +516,10 @@ QPainterPath CapShape(int cap, const QPointF& end, const QPointF& dir, double wi
             QPolygonF({ end + dir * anchor, end + n * anchor, end - dir * anchor, end - n * anchor }));
         break;
     case gdip::LineCapArrowAnchor: {
-        // An equilateral triangle four pen widths a side, its tip on the end point.
-        const double back = 2 * anchor * std::sqrt(3.0);
-        s.addPolygon(
-            QPolygonF({ end, end - dir * back + n * (2 * anchor), end - dir * back - n * (2 * anchor) }));
+        // An equilateral triangle two pen widths high, as far along the line as the other
+        // anchors reach across it, its tip on the end point.
+        const double back = 2 * anchor, half = back / std::sqrt(3.0);
+        s.addPolygon(QPolygonF({ end, end - dir * back + n * half, end - dir * back - n * half }));
         break;
     }
     default:

@@ -325,17 +325,49 @@ TEST(GdiplusPen, ArrowAnchorCapSitsOnTheEndOnly)
     EXPECT_EQ(cap, 20);
     ASSERT_EQ(GdipDrawLine(s.g, pen, 10, 20, 50, 20), GpStatus::Ok);
     GdipDeletePen(pen);
-    // An equilateral arrow of side 8 (four pen widths): base at x = 43.1 from y = 16 to 24, tip on
+    // An equilateral arrow two pen widths (4) high: base at x = 46 from y = 17.7 to 22.3, tip on
     // the end point; the line itself covers rows 19..21 with half-covered edge rows.
-    EXPECT_TRUE(Ink(s.px(45, 17)));
-    EXPECT_TRUE(Ink(s.px(45, 23)));
-    EXPECT_FALSE(Ink(s.px(41, 17)));
+    EXPECT_TRUE(Ink(s.px(46, 18)));
+    EXPECT_TRUE(Ink(s.px(46, 22)));
+    EXPECT_FALSE(Ink(s.px(46, 17)));
+    EXPECT_FALSE(Ink(s.px(46, 23)));
+    EXPECT_FALSE(Ink(s.px(44, 18)));
     EXPECT_TRUE(Ink(s.px(49, 20)));
     EXPECT_FALSE(Ink(s.px(51, 20)));
     EXPECT_FALSE(Ink(s.px(30, 18)));
     EXPECT_FALSE(Ink(s.px(30, 22)));
     EXPECT_TRUE(Ink(s.px(30, 20)));
     EXPECT_FALSE(Ink(s.px(8, 20))); // a flat start
+}
+
+// The arrow's extent follows the pen width: as long as two widths along the line and as wide as
+// an equilateral triangle of that height, its tip on the end point.
+TEST(GdiplusPen, ArrowAnchorExtentFollowsThePenWidth)
+{
+    for (const float w : { 3.0f, 6.0f, 10.0f }) {
+        SCOPED_TRACE(w);
+        Scene s(120, 80);
+        GpPen* pen = nullptr;
+        ASSERT_EQ(GdipCreatePen1(kBlack, w, GpUnit::UnitWorld, &pen), GpStatus::Ok);
+        ASSERT_EQ(GdipSetPenEndCap(pen, gdip::LineCapArrowAnchor), GpStatus::Ok);
+        ASSERT_EQ(GdipDrawLine(s.g, pen, 10, 40, 100, 40), GpStatus::Ok);
+        GdipDeletePen(pen);
+        // Rows inked in each column; the head is where a column has more than the line's rows.
+        int right = -1, headFrom = 1000, widest = 0;
+        for (int x = 0; x < 120; ++x) {
+            int rows = 0;
+            for (int y = 0; y < 80; ++y)
+                rows += Ink(s.px(x, y));
+            if (rows > 0)
+                right = x;
+            if (rows > w + 2 && x > 50)
+                headFrom = std::min(headFrom, x);
+            widest = std::max(widest, rows);
+        }
+        EXPECT_NEAR(right, 100, 1);
+        EXPECT_NEAR(headFrom, 100 - 2 * w, 1.5);
+        EXPECT_NEAR(widest, 4 * w / std::sqrt(3.0), 1.5);
+    }
 }
 
 TEST(GdiplusClip, ReplaceIntersectAndExcludeRegions)
