@@ -301,6 +301,10 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
+    if (IsGIF() && FrameCount() > 1 && FFrame >= 1) {
+        DrawImageBytesFrame(canvas, rect, FDatastream, FFrame - 1, Rect(0, 0, FWidth, FHeight));
+        return;
+    }
     if (DrawImageBytes(canvas, rect, FDatastream, 0, true).Format == TImageBytesFormat::Bmp) {
         TBitmap bitmap;
         if (!bitmap.LoadFromBytes(FDatastream))
@@ -309,6 +313,14 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
         bitmap.SetTransparent(true);
         canvas.StretchDraw(rect, &bitmap);
     }
+}
+
+void TDizHTMLPicture::DrawFrame(TCanvas& canvas, int x, int y)
+{
+    if (FIsEmpty || FDatastream.empty() || !IsGIF() || FFrame < 1)
+        return;
+    DrawImageBytesFrame(canvas, Rect(x, y, x + FFrameXSize, y + FFrameYSize), FDatastream, FFrame - 1,
+        Rect(FFrameXPos, FFrameYPos, FFrameXPos + FFrameXSize, FFrameYPos + FFrameYSize));
 }
 
 TDizHTMLPicture* TDizHTMLPictureCache::AddPicture()
