@@ -467,7 +467,7 @@ void TForm1::imgLupaClick()
 {
     if (frmFirmwareUpload && frmFirmwareUpload->QxBootload1->WiFiActive())
         frmFirmwareUpload->QxBootload1->SetWiFiActive(false); // frees the bridge module for the search
-    frmWiFiList->pbar->SetVisible(true);
+    frmWiFiList->ShowSearching(true);
     frmWiFiList->ListView1->SetVisible(false);
     frmWiFiList->ListView1->SetAlign(TAlign::alClient);
     frmWiFiList->Label1->Font().SetColor(0xFF8000);
@@ -481,7 +481,7 @@ void TForm1::imgLupaClick()
 void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count)
 {
     FWiFiSearching = false;
-    frmWiFiList->pbar->SetVisible(false);
+    frmWiFiList->ShowSearching(false);
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
         const TWIFIitem& item = list[static_cast<size_t>(i)];
@@ -505,7 +505,7 @@ void TForm1::QxBootload1Status(const std::string&, int Error)
     FWiFiSearching = false;
     frmWiFiList->Label1->Font().SetColor(clRed);
     frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
-    frmWiFiList->pbar->SetVisible(false);
+    frmWiFiList->ShowSearching(false);
 }
 
 void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)

@@ -46,6 +46,7 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
     pbar->Appearance()->SetBlockColor(SearchColor);
     pbar->Appearance()->SetBlockBorderColorActive(SearchColor);
     pbar->SetPadding(4);
+    pbar->SetEnabled(false); // its steps wake the program: only while searching
 
     ListView1 = new TListView(this);
     ListView1->SetParent(this);
@@ -88,4 +89,10 @@ void TfrmWiFiList::ListView1DblClick()
     Form1->QxUDPS1->SetUDPActive(false);
     Form1->Timer2->SetEnabled(true);
     Form1->QxUDPS1->SetUDPActive(true);
+}
+
+void TfrmWiFiList::ShowSearching(bool Searching)
+{
+    pbar->SetVisible(Searching);
+    pbar->SetEnabled(Searching);
 }

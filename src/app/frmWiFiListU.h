@@ -23,6 +23,8 @@ public:
     TQxFormSR* QxFormSR1 = nullptr;
 
     void ListView1DblClick();
+    // Shows the busy indicator and runs its steps only while a search goes on.
+    void ShowSearching(bool Searching);
 };
 
 extern TfrmWiFiList* frmWiFiList;

@@ -425,15 +425,19 @@ TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
 {
     PRIVATE_CLOCK_NETWORK();
     Program program;
+    // The busy indicator's steps run only while a search goes on: they would wake the program.
+    EXPECT_FALSE(frmWiFiList->pbar->StepTimer().Running());
     Form1->imgLupaClick();
     EXPECT_TRUE(frmWiFiList->Visible());
     EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
     EXPECT_TRUE(frmWiFiList->pbar->Visible());
+    EXPECT_TRUE(frmWiFiList->pbar->StepTimer().Running());
     EXPECT_EQ(Screen().Cursor(), crHourGlass);
     ASSERT_TRUE(
         testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
     EXPECT_EQ(frmWiFiList->Label1->Font().Color(), clRed);
     EXPECT_FALSE(frmWiFiList->pbar->Visible());
+    EXPECT_FALSE(frmWiFiList->pbar->StepTimer().Running());
     EXPECT_FALSE(frmWiFiList->ListView1->Visible());
     EXPECT_EQ(Screen().Cursor(), crDefault);
 }

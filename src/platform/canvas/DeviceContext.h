@@ -36,6 +36,7 @@ struct TGdiBrush {
 struct TTextExtents {
     std::mutex lock;
     std::unordered_map<QString, TSize> sizes;
+    std::optional<TEXTMETRIC> metrics; // the font's, once asked
 };
 
 struct TGdiFont {

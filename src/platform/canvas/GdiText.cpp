@@ -39,6 +39,42 @@ TSize CachedExtent(HDC dc, const QString& text)
     return size;
 }
 
+TEXTMETRIC MeasureFont(const QFont& font)
+{
+    QFontMetrics fm(font);
+    TEXTMETRIC tm {};
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - font.pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = fm.averageCharWidth();
+    tm.tmMaxCharWidth = fm.maxWidth();
+    tm.tmWeight = font.bold() ? FW_BOLD : FW_NORMAL;
+    tm.tmItalic = font.italic();
+    tm.tmUnderlined = font.underline();
+    tm.tmStruckOut = font.strikeOut();
+    // Every font here is a scalable outline font. The "fixed pitch" bit, despite its name, is set
+    // for proportional fonts.
+    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE;
+    if (!QFontInfo(font).fixedPitch())
+        tm.tmPitchAndFamily |= TMPF_FIXED_PITCH;
+    return tm;
+}
+
+// The selected font's metrics, worked out once per font.
+TEXTMETRIC Metrics(HDC dc)
+{
+    const TGdiFont* font = dc->state.font ? dc->state.font : StockFont();
+    TTextExtents* kept = font->extents.get();
+    if (!kept)
+        return MeasureFont(font->font);
+    std::lock_guard<std::mutex> guard(kept->lock);
+    if (!kept->metrics)
+        kept->metrics = MeasureFont(font->font);
+    return *kept->metrics;
+}
+
 int Advance(HDC dc, const QString& text)
 {
     return CachedExtent(dc, text).cx;
@@ -50,28 +86,35 @@ int Escapement(HDC dc)
 }
 
 // One line at (x, y) (top left of its cell) with the context's font and text colour; the
-// character at underline gets a line under it.
+// character at underline gets a line under it. Called inside a paint scope.
 void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int underline)
 {
     const QFont& font = DCFont(dc);
-    QFontMetrics fm(font);
+    const TEXTMETRIC tm = Metrics(dc);
     const int width = Advance(dc, text);
-    p->save();
-    p->translate(x, y);
-    if (const int esc = Escapement(dc))
+    // Turned text draws in its own frame; level text at the cell's place, with no painter state
+    // to keep (the caller's paint scope restores it).
+    const int esc = Escapement(dc);
+    if (esc) {
+        p->save();
+        p->translate(x, y);
         p->rotate(-esc / 10.0);
+        x = y = 0;
+    }
     if (dc->state.bkMode == OPAQUE)
-        p->fillRect(QRect(0, 0, width, fm.ascent() + fm.descent()), ToQColor(dc->state.bkColor));
+        p->fillRect(QRect(x, y, width, tm.tmHeight), ToQColor(dc->state.bkColor));
     p->setFont(font);
     p->setPen(ToQColor(dc->state.textColor));
-    p->drawText(QPointF(0, fm.ascent()), text);
+    p->drawText(QPointF(x, y + tm.tmAscent), text);
     if (underline >= 0 && underline < text.size()) {
+        QFontMetrics fm(font);
         const int ux = fm.horizontalAdvance(text.left(underline));
         const int uw = fm.horizontalAdvance(text.mid(underline, 1));
         const int uy = fm.ascent() + std::max(1, fm.underlinePos());
-        p->fillRect(QRect(ux, uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
+        p->fillRect(QRect(x + ux, y + uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
     }
-    p->restore();
+    if (esc)
+        p->restore();
 }
 
 struct TParagraph {
@@ -131,25 +174,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC& tm)
 {
     if (!IsLiveDC(dc))
         return false;
-    const QFont& font = DCFont(dc);
-    QFontMetrics fm(font);
-    tm = {};
-    tm.tmAscent = fm.ascent();
-    tm.tmDescent = fm.descent();
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0, tm.tmHeight - font.pixelSize());
-    tm.tmExternalLeading = std::max(0, fm.leading());
-    tm.tmAveCharWidth = fm.averageCharWidth();
-    tm.tmMaxCharWidth = fm.maxWidth();
-    tm.tmWeight = font.bold() ? FW_BOLD : FW_NORMAL;
-    tm.tmItalic = font.italic();
-    tm.tmUnderlined = font.underline();
-    tm.tmStruckOut = font.strikeOut();
-    // Every font here is a scalable outline font. The "fixed pitch" bit, despite its name, is set
-    // for proportional fonts.
-    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE;
-    if (!QFontInfo(font).fixedPitch())
-        tm.tmPitchAndFamily |= TMPF_FIXED_PITCH;
+    tm = Metrics(dc);
     return true;
 }
 
@@ -157,9 +182,8 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
 {
     if (!IsLiveDC(dc))
         return 0;
-    QFontMetrics fm(DCFont(dc));
     const TTextMeasure measure = [dc](const QString& s) { return static_cast<double>(Advance(dc, s)); };
-    const int lineHeight = fm.ascent() + fm.descent();
+    const int lineHeight = Metrics(dc).tmHeight;
     const int width = rect.Width();
 
     QString text = QString::fromStdString(utf8);

@@ -5,6 +5,10 @@ namespace plat {
 TPrefixedText StripHotkeyPrefix(const QString& text, bool show)
 {
     TPrefixedText result;
+    if (!text.contains(QLatin1Char('&'))) {
+        result.text = text; // shares the characters
+        return result;
+    }
     result.text.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];

@@ -259,6 +259,10 @@ GpStatus GdipSaveImageToStream(
 GpStatus GdipSaveAdd(GpImage* image, const GpEncoderParameters* params);
 GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const GpEncoderParameters* params);
 GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type);
+// Frames of an animation in time (any dimension is taken as time); selecting one decodes it as
+// the reader shows it, drawn over the frames before it.
+GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, std::uint32_t* count);
+GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, std::uint32_t frameIndex);
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpImage** bitmap);
 GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpImage** bitmap);
 GpStatus GdipCreateBitmapFromScan0(

@@ -1,10 +1,12 @@
 // How brushes paint: solid colours and textures through Qt brushes, linear gradients through
 // Qt gradients with our blend, gamma and wrap rules, hatches as 8x8 patterns on the device
-// grid, and path gradients by our own pass over the pixels. Also the stroking of pens.
+// grid, path gradients of an ellipse through Qt's radial gradient and others by our own pass
+// over the pixels. Also the stroking of pens.
 #include "platform/gdiplus/GpObjects.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QRadialGradient>
 
 #include <cmath>
 
@@ -375,8 +377,48 @@ QRgb Premultiply(ARGB c, int coverage)
     return qRgba(ch(16), ch(8), ch(0), a);
 }
 
+// An ellipse with one surround colour is a focal radial gradient of the unit circle under the
+// map that takes the circle onto the ellipse: the colour at p is set by p's share of the way
+// from the centre along the ray to the boundary, which is how Qt's gradient with a zero focal
+// radius places its circles. Qt then fills it; false when the brush is not of that kind.
+bool FillEllipseGradient(QPainter* p, const QPainterPath& shape, const GpPathGradient& b)
+{
+    if (!b.path.ellipse || b.surroundColors.size() != 1 || b.gamma)
+        return false;
+    const QRectF e = *b.path.ellipse;
+    const double rx = e.width() / 2, ry = e.height() / 2;
+    if (!(rx > 0) || !(ry > 0))
+        return false;
+    QPointF focal((b.center.x() - e.center().x()) / rx, (b.center.y() - e.center().y()) / ry);
+    const double reach = std::hypot(focal.x(), focal.y());
+    if (reach > 1.0 + 1e-9)
+        return false;
+    // A centre on the boundary leaves Qt's circles without a solution; a thousandth of the
+    // radius inwards changes no colour by a whole step.
+    constexpr double kInside = 0.999;
+    if (reach > kInside)
+        focal *= kInside / reach;
+    QRadialGradient g(QPointF(0, 0), 1, focal, 0);
+    g.setInterpolationMode(QGradient::ComponentInterpolation);
+    // Gradient positions run from the centre (0) to the boundary (1), blend positions the other way.
+    if (b.presetColors.empty()) {
+        g.setColorAt(0, ToQColor(b.centerColor));
+        g.setColorAt(1, ToQColor(b.surroundColors.front()));
+    } else {
+        for (size_t i = b.presetColors.size(); i-- > 0;)
+            g.setColorAt(1.0 - std::clamp<double>(b.presetPositions[i], 0, 1), ToQColor(b.presetColors[i]));
+    }
+    QBrush brush(g);
+    brush.setTransform(QTransform(rx, 0, 0, ry, e.center().x(), e.center().y()) * b.transform);
+    const QPainterPath outline = b.transform.map(b.outline);
+    p->fillPath(shape == outline ? shape : shape.intersected(outline), brush);
+    return true;
+}
+
 void FillPathGradient(QPainter* p, const QPainterPath& shape, const GpPathGradient& b, bool antialias)
 {
+    if (FillEllipseGradient(p, shape, b))
+        return;
     const QTransform dev = p->worldTransform();
     const QPainterPath devShape = dev.map(shape);
     const QTransform brushToDev = b.transform * dev;
@@ -474,10 +516,10 @@ QPainterPath CapShape(int cap, const QPointF& end, const QPointF& dir, double wi
             QPolygonF({ end + dir * anchor, end + n * anchor, end - dir * anchor, end - n * anchor }));
         break;
     case gdip::LineCapArrowAnchor: {
-        // An equilateral triangle four pen widths a side, its tip on the end point.
-        const double back = 2 * anchor * std::sqrt(3.0);
-        s.addPolygon(
-            QPolygonF({ end, end - dir * back + n * (2 * anchor), end - dir * back - n * (2 * anchor) }));
+        // An equilateral triangle two pen widths high, as far along the line as the other
+        // anchors reach across it, its tip on the end point.
+        const double back = 2 * anchor, half = back / std::sqrt(3.0);
+        s.addPolygon(QPolygonF({ end, end - dir * back + n * half, end - dir * back - n * half }));
         break;
     }
     default:

@@ -56,6 +56,17 @@ int PixelFormatOf(const QImage& image)
 // The largest picture decoded: 4096 x 4096, 64 MB at 32 bits a pixel.
 constexpr int64_t kMaxDecodedPixels = int64_t { 4096 } * 4096;
 
+// Decoded pixels in a form the layer keeps: indexed and one-bit pictures stay so, the rest
+// becomes 32-bit colour with or without alpha.
+QImage Stored(QImage image)
+{
+    if (image.isNull() || image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB || image.format() == QImage::Format_ARGB32
+        || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
 template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
 {
     if (!GdiplusStarted())
@@ -71,15 +82,15 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
     const QSize claimed = reader.size();
     if (claimed.isValid() && static_cast<int64_t>(claimed.width()) * claimed.height() > kMaxDecodedPixels)
         return GpStatus::OutOfMemory;
-    QImage image = reader.read();
+    const QImage image = Stored(reader.read());
     if (image.isNull())
         return GpStatus::UnknownImageFormat;
-    if (image.format() != QImage::Format_Indexed8 && image.format() != QImage::Format_Mono
-        && image.format() != QImage::Format_MonoLSB && image.format() != QImage::Format_ARGB32
-        && image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     auto* result = new T;
     result->image = image;
+    if (reader.supportsAnimation() && reader.imageCount() > 1) {
+        result->frameCount = static_cast<std::uint32_t>(reader.imageCount());
+        result->source = bytes;
+    }
     result->rawFormat = RawFormatOf(format);
     result->pixelFormat = PixelFormatOf(image);
     if (image.format() == QImage::Format_RGB32)
@@ -208,6 +219,36 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image)
         return kBad;
     *image = nullptr;
     return Decode<GpImage>(ReadStream(stream), image);
+}
+
+GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, std::uint32_t* count)
+{
+    if (!image || !dimensionID || !count)
+        return kBad;
+    *count = image->frameCount;
+    return kOk;
+}
+
+GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, std::uint32_t frameIndex)
+{
+    if (!image || !dimensionID || frameIndex >= image->frameCount)
+        return kBad;
+    if (image->source.isEmpty())
+        return kOk; // a single frame is always the active one
+    QBuffer buffer;
+    buffer.setData(image->source);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage frame;
+    for (std::uint32_t i = 0; i <= frameIndex; ++i)
+        frame = reader.read();
+    frame = Stored(frame);
+    if (frame.isNull())
+        return GpStatus::GenericError;
+    image->image = frame;
+    image->pixelFormat
+        = frame.format() == QImage::Format_RGB32 ? gdip::PixelFormat24bppRGB : PixelFormatOf(frame);
+    return kOk;
 }
 
 GpStatus GdipLoadImageFromStreamICM(IStream* stream, GpImage** image)

@@ -166,6 +166,9 @@ struct GpImage {
     bool bitmap = false;
     // Resolution the picture's file states, in dots per inch (screen resolution when it states none).
     double dpiX = 96, dpiY = 96;
+    // An animation keeps its file to decode the frame that is chosen; one frame keeps none.
+    QByteArray source;
+    std::uint32_t frameCount = 1;
     // The pixels as premultiplied ARGB for drawing.
     QImage Drawable() const;
 };

@@ -1,6 +1,7 @@
 // Text laid out in a rectangle as GDI+ lays it out: a sixth of an em of padding at each end of a
 // line, word wrapping unless the format forbids it, lines that fit the height, trimming of the
 // last visible line, alignments, hot-key prefixes; drawn as glyph outlines filled with a brush.
+// A string in a solid colour is kept as the pixels its fill gave and copied on the next draw.
 #include "platform/gdiplus/GpObjects.h"
 
 #include "platform/canvas/TextSupport.h"
@@ -11,6 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -267,6 +269,71 @@ QPainterPath GlyphPath(const Layout& layout)
     return path;
 }
 
+// ---- drawn text kept as pixels ------------------------------------------------------------
+
+// Everything that decides the pixels a solid-brush string leaves: the words, the font, the
+// rectangle, the format, the device transform, smoothing and the colour.
+using TextPixelsKey = std::tuple<QString, QString, int, double, std::array<double, 4>, std::array<int, 5>,
+    std::array<double, 9>, bool, ARGB>;
+
+// A string filled into transparent pixels: each pixel the brush colour times its coverage,
+// premultiplied, which is exactly what the fill adds over any background.
+struct TextPixels {
+    QImage pixels;
+    QPoint origin; // device position of the top-left pixel
+};
+
+// The same glyphs land on the same device pixels only when nothing but the world transform and
+// the layout's own clip shapes the fill, on a device of one pixel per unit.
+bool CopiesExactly(QPainter* p)
+{
+    return !p->hasClipping() && !p->viewTransformEnabled() && p->opacity() == 1.0
+        && p->compositionMode() == QPainter::CompositionMode_SourceOver && p->device()
+        && p->device()->devicePixelRatio() == 1.0;
+}
+
+TextPixels RenderText(const Layout& layout, const QTransform& t, const GpBrush& brush, bool smooth)
+{
+    TextPixels out;
+    const QPainterPath glyphs = GlyphPath(layout);
+    if (glyphs.isEmpty())
+        return out;
+    QRectF area = t.mapRect(glyphs.boundingRect());
+    if (layout.clip)
+        area &= t.mapRect(*layout.clip);
+    if (area.isEmpty())
+        return out;
+    // One pixel more on each side for the smoothed edge.
+    const QRect pixels = area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    out.origin = pixels.topLeft();
+    out.pixels = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    out.pixels.fill(0);
+    QPainter p(&out.pixels);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    p.setWorldTransform(t * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+    if (layout.clip)
+        p.setClipRect(*layout.clip);
+    FillShape(&p, glyphs, brush, smooth);
+    return out;
+}
+
+template <typename Make> TextPixels CachedTextPixels(const TextPixelsKey& key, Make make)
+{
+    static std::mutex lock;
+    static std::map<TextPixelsKey, TextPixels> cache;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    TextPixels made = make();
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() > 512)
+        cache.clear();
+    cache.emplace(key, made);
+    return made;
+}
+
 QRectF ToQRect(const GpRectF& r)
 {
     return QRectF(r.X, r.Y, r.Width, r.Height);
@@ -292,16 +359,40 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, c
     GpPaintScope scope(graphics, false);
     if (!scope.painter)
         return scope.status;
-    const Layout layout = LayoutText(
-        TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
+    QPainter* p = scope.painter;
+    const QString text = TextOf(string, length);
+    const QRectF rect = ToQRect(*layoutRect);
     const bool smooth = graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixel
         && graphics->textHint != GpTextRenderingHint::TextRenderingHintSingleBitPerPixelGridFit;
-    scope.painter->setRenderHint(QPainter::Antialiasing, smooth);
-    if (layout.clip)
-        scope.painter->setClipRect(*layout.clip, Qt::IntersectClip);
-    const QPainterPath glyphs = GlyphPath(layout);
+    p->setRenderHint(QPainter::Antialiasing, smooth);
+    auto layout
+        = [&] { return LayoutText(text, font->family, font->style, font->PixelSize(), rect, format); };
+    if (brush->type == gdip::BrushTypeSolidColor && CopiesExactly(p)) {
+        static const GpStringFormat kDefault;
+        const GpStringFormat& f = format ? *format : kDefault;
+        const QTransform& t = p->worldTransform();
+        const TextPixelsKey key { text, font->family, font->style, font->PixelSize(),
+            { rect.x(), rect.y(), rect.width(), rect.height() },
+            { f.flags, static_cast<int>(f.align), static_cast<int>(f.lineAlign), static_cast<int>(f.trimming),
+                f.hotkeyPrefix },
+            { t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33() }, smooth,
+            static_cast<const GpSolidFill*>(brush)->color };
+        const TextPixels drawn
+            = CachedTextPixels(key, [&] { return RenderText(layout(), t, *brush, smooth); });
+        if (!drawn.pixels.isNull()) {
+            const QTransform world = t;
+            p->setWorldTransform(QTransform());
+            p->drawImage(drawn.origin, drawn.pixels);
+            p->setWorldTransform(world);
+        }
+        return kOk;
+    }
+    const Layout laid = layout();
+    if (laid.clip)
+        p->setClipRect(*laid.clip, Qt::IntersectClip);
+    const QPainterPath glyphs = GlyphPath(laid);
     if (!glyphs.isEmpty())
-        FillShape(scope.painter, glyphs, *brush, smooth);
+        FillShape(p, glyphs, *brush, smooth);
     return kOk;
 }
 

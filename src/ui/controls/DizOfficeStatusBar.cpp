@@ -85,6 +85,7 @@ TDizOfficeStatusBar::TDizOfficeStatusBar(TComponent* AOwner)
     FTimer.reset(new TTimer(nullptr));
     FTimer->SetInterval(kTimerInterval);
     FTimer->SetOnTimer([this](TObject*) { Perform(WM_TIMER, kTimerId, 0); });
+    UpdateTimerNeed();
 }
 
 TDizOfficeStatusBar::~TDizOfficeStatusBar()
@@ -306,8 +307,38 @@ void TDizOfficeStatusBar::InvalidatePanel(int Index)
     (void)Index;
 }
 
+void TDizOfficeStatusBar::UpdateTimerNeed()
+{
+    if (!FTimer || !FPanels)
+        return;
+    using S = TDizOfficeStatusPanelStyle;
+    bool timed = false;
+    for (int i = 0; i < FPanels->Count() && !timed; ++i) {
+        const TDizOfficeStatusPanel& panel = *FPanels->Items(i);
+        switch (panel.Style()) {
+        case S::psHTML:
+            timed = HasBlink(panel.Text());
+            break;
+        case S::psTime:
+        case S::psDate:
+        case S::psNumLock:
+        case S::psCapsLock:
+        case S::psScrollLock:
+            timed = true;
+            break;
+        case S::psAnimation:
+            timed = panel.AnimationImages() != nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    FTimer->SetEnabled(timed);
+}
+
 void TDizOfficeStatusBar::PanelsChanged(TObject*)
 {
+    UpdateTimerNeed();
     if (FPanels && FPanels->UpdateCount() == 0)
         Invalidate();
 }

@@ -144,6 +144,10 @@ public:
 
     // The tick counter (0..10) that drives blinking and animation.
     int TimerCount() const { return FTimerCount; }
+    // Runs the window timer only while a panel changes with time (a clock, a date, a lock key,
+    // an animation, blinking mark-up); called when panels or their texts change.
+    void UpdateTimerNeed();
+    bool TimerRunning() const { return FTimer && FTimer->Enabled(); }
     int HotPanelIndex() const { return FHotPanelIndex; }
     int DownPanelIndex() const { return FDownPanelIndex; }
     TDummyHintControl& HintCarrier() { return *FDummyHintControl; }

@@ -243,6 +243,7 @@ void TDizOfficeStatusPanel::SetText(const std::string& Value)
     TDizOfficeStatusBar* bar = StatusBar();
     if (!bar)
         return;
+    bar->UpdateTimerNeed();
     bar->Invalidate();
     if (FAutoSize)
         bar->AutoSizePanels();

@@ -195,12 +195,20 @@ void DrawGdiText(TCanvas& canvas, const TGlowFaceInputs& In, const TTextSetup& t
     canvas.Brush()->SetStyle(TBrushStyle::bsClear);
     const bool notes = !t.NotesText.empty();
     const TButtonLayout l = In.Layout;
-    const unsigned flags
-        = (In.WordWrap ? DT_WORDBREAK : DT_SINGLELINE) | GdiLayoutFlags(l, notes) | t.HidePrefix;
+    unsigned flags = (In.WordWrap ? DT_WORDBREAK : DT_SINGLELINE) | GdiLayoutFlags(l, notes) | t.HidePrefix;
     if (l == TButtonLayout::blGlyphLeftAdjusted) {
         r.Left += 2;
         if (notes)
             r.Top = (r.Bottom - r.Top - RoundI(m.th) - RoundI(m.nh)) / 2;
+    }
+    if (notes && !In.WordWrap) {
+        // The caption with its notes under it is placed as one block, so neither lands on the other.
+        const int block = RoundI(m.th) + RoundI(m.nh);
+        if (flags & DT_VCENTER)
+            r.Top += (r.Bottom - r.Top - block) / 2;
+        else if (flags & DT_BOTTOM)
+            r.Top = r.Bottom - block;
+        flags &= ~(DT_VCENTER | DT_BOTTOM);
     }
     canvas.SetFont(*In.Font);
     const TColor color = In.Enabled ? In.Font->Color() : TColor(0x808080);
@@ -246,9 +254,9 @@ void DrawGdiPlusText(TGPGraphics& g, const TGlowFaceInputs& In, TTextSetup& t, c
     if (notes) {
         t.Format->SetLineAlignment(StringAlignment::StringAlignmentNear);
         b.Y += (b.H - RoundI(m.th) - RoundI(m.nh)) / 2;
+        // Below a glyph on top; the bottom layouts' text rectangle already ends above theirs.
         const TButtonLayout l = In.Layout;
-        if (l == TButtonLayout::blGlyphTop || l == TButtonLayout::blGlyphBottom
-            || l == TButtonLayout::blGlyphTopAdjusted)
+        if (l == TButtonLayout::blGlyphTop || l == TButtonLayout::blGlyphTopAdjusted)
             b.Y += float(gh);
     }
     b.X -= 1;

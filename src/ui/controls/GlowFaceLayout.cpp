@@ -192,6 +192,9 @@ TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const TRect& R, bool 
     int& GY = out.Glyph.Y;
     const int centredX = R.Left + std::max((BW - gw) / 2, 0);
     const int centredY = R.Top + std::max((BH - gh) / 2, 0);
+    // The caption and its notes, centred alike, are one block: the glyph keeps clear of the
+    // wider of the two lines and, below the text, of both.
+    const float blockW = std::max(M.tw, M.nw), blockH = M.th + M.nh;
     GX = centredX;
     GY = centredY;
     switch (In.Layout) {
@@ -199,9 +202,9 @@ TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const TRect& R, bool 
         t.X = float(R.Left + 2 + gw);
         t.W = float(BW - 2 - gw);
         if (GdiPlus)
-            GX = RoundI(M.Xm - gw / 2);
+            GX = RoundI(M.Xm - (blockW - M.tw) / 2 - gw / 2);
         else
-            GX = (R.Right - (In.DropDownButton ? 10 : 0) - (R.Left + RoundI(M.tw)) - gw) / 2 - 2;
+            GX = (R.Right - (In.DropDownButton ? 10 : 0) - (R.Left + RoundI(blockW)) - gw) / 2 - 2;
         GX = std::max(GX, 2);
         break;
     case TButtonLayout::blGlyphLeftAdjusted:
@@ -228,7 +231,7 @@ TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const TRect& R, bool 
         if (In.Layout == TButtonLayout::blGlyphRightAdjusted) {
             GX = BW - gw - 2;
         } else {
-            GX = std::max(RoundI(t.W - M.tw) / 2, 0) + RoundI(M.tw) + 4;
+            GX = std::max(RoundI(t.W - blockW) / 2, 0) + RoundI(blockW) + 4;
             if (BW - gw < GX)
                 GX = BW - gw - 2;
         }
@@ -237,7 +240,7 @@ TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const TRect& R, bool 
     case TButtonLayout::blGlyphBottom:
         t.Y = 2;
         t.H = float(BH - 2 - gh);
-        GY = std::max(RoundI(t.H - M.th) / 2, 0) + (GdiPlus ? RoundI(M.th + 2) : RoundI(M.th + 5));
+        GY = std::max(RoundI(t.H - blockH) / 2, 0) + (GdiPlus ? RoundI(blockH + 2) : RoundI(blockH + 5));
         if (GY > BH - gh)
             GY = BH - gh - 2;
         break;

@@ -9,6 +9,7 @@
 #include "ui/foundation/GPStringFormat.h"
 #include "ui/support/DrawTextFlags.h"
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/FontResolver.h"
 #include "platform/classes/SysUtils.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace plat;
@@ -163,6 +165,78 @@ void FillColorRect(TCanvas& Canvas, const TRect& Rect, TColor Color)
     Canvas.FillRect(Rect);
 }
 
+namespace {
+
+// A banded gradient whose bands overlap and outnumber the pixels: colours, steps, length and
+// breadth decide its pixels.
+struct TBandKey {
+    TColor from, to;
+    int steps, extent, across;
+    bool alongX;
+    auto operator<=>(const TBandKey&) const = default;
+};
+
+// Each line takes the colour of the last band over it (clNone where none is).
+std::vector<TColor> BandLines(const TBandKey& k)
+{
+    const double d = static_cast<double>(k.extent) / k.steps;
+    const int band = R(d) + 1;
+    const int lines = R((k.steps - 1) * d) + band;
+    std::vector<int> last(static_cast<size_t>(lines), -1);
+    for (int n = 0; n < k.steps; ++n) {
+        const int o = R(n * d);
+        for (int i = std::max(o, 0); i < std::min(o + band, lines); ++i)
+            last[static_cast<size_t>(i)] = n;
+    }
+    std::vector<TColor> owner(static_cast<size_t>(lines), clNone);
+    for (size_t i = 0; i < owner.size(); ++i) {
+        const int n = last[i];
+        if (n >= 0)
+            owner[i] = i > 0 && last[i - 1] == n ? owner[i - 1] : GradientStepColor(k.from, k.to, n, k.steps);
+    }
+    return owner;
+}
+
+// One fill per run of equal lines paints what the bands would, pixel for pixel.
+void FillBandRuns(
+    TCanvas& canvas, const std::vector<TColor>& owner, bool alongX, int origin, int crossFrom, int crossTo)
+{
+    const int lines = static_cast<int>(owner.size());
+    for (int i = 0; i < lines;) {
+        int j = i + 1;
+        while (j < lines && owner[static_cast<size_t>(j)] == owner[static_cast<size_t>(i)])
+            ++j;
+        if (owner[static_cast<size_t>(i)] != clNone) {
+            SetPenAndBrush(canvas, owner[static_cast<size_t>(i)]);
+            canvas.FillRect(alongX ? plat::Rect(origin + i, crossFrom, origin + j, crossTo)
+                                   : plat::Rect(crossFrom, origin + i, crossTo, origin + j));
+        }
+        i = j;
+    }
+}
+
+// The runs drawn once into a picture and copied on every paint after; null when some line has
+// no band over it (the copy would paint it).
+TBitmap* BandedPicture(const TBandKey& k)
+{
+    thread_local std::map<TBandKey, std::unique_ptr<TBitmap>> cache;
+    if (auto it = cache.find(k); it != cache.end())
+        return it->second.get();
+    const std::vector<TColor> owner = BandLines(k);
+    if (owner.empty() || std::find(owner.begin(), owner.end(), clNone) != owner.end())
+        return nullptr;
+    if (cache.size() >= 32)
+        cache.clear();
+    auto picture = std::make_unique<TBitmap>();
+    picture->SetPixelFormat(TPixelFormat::pf32bit);
+    const int lines = static_cast<int>(owner.size());
+    picture->SetSize(k.alongX ? lines : k.across, k.alongX ? k.across : lines);
+    FillBandRuns(*picture->Canvas(), owner, k.alongX, 0, 0, k.across);
+    return cache.emplace(k, std::move(picture)).first->second.get();
+}
+
+} // namespace
+
 void DrawBandedGradient(
     TCanvas& Canvas, TColor FromColor, TColor ToColor, int Steps, const TRect& Rect, bool AlongX)
 {
@@ -186,37 +260,16 @@ void DrawBandedGradient(
         }
         return;
     }
-    // Bands overlap and outnumber the pixels: each line takes the colour of the last band over
-    // it, so one fill per run of equal lines paints what the bands would, pixel for pixel.
-    const int lines = R((Steps - 1) * d) + band;
-    std::vector<int> last(static_cast<size_t>(lines), -1);
-    for (int n = 0; n < Steps; ++n) {
-        const int o = R(n * d);
-        for (int i = std::max(o, 0); i < std::min(o + band, lines); ++i)
-            last[static_cast<size_t>(i)] = n;
-    }
-    std::vector<TColor> owner(static_cast<size_t>(lines), clNone);
-    for (int i = 0; i < lines; ++i) {
-        const int n = last[static_cast<size_t>(i)];
-        if (n < 0)
-            continue;
-        owner[static_cast<size_t>(i)] = i > 0 && last[static_cast<size_t>(i - 1)] == n
-            ? owner[static_cast<size_t>(i - 1)]
-            : GradientStepColor(FromColor, ToColor, n, Steps);
-    }
-    const int origin = AlongX ? Rect.Left : Rect.Top;
     const int crossFrom = AlongX ? Rect.Top : Rect.Left;
     const int crossTo = AlongX ? Rect.Bottom : (across >= 2 ? Rect.Right : Rect.Left + 1);
-    for (int i = 0; i < lines;) {
-        int j = i + 1;
-        while (j < lines && owner[static_cast<size_t>(j)] == owner[static_cast<size_t>(i)])
-            ++j;
-        if (owner[static_cast<size_t>(i)] != clNone) {
-            SetPenAndBrush(Canvas, owner[static_cast<size_t>(i)]);
-            Canvas.FillRect(AlongX ? plat::Rect(origin + i, crossFrom, origin + j, crossTo)
-                                   : plat::Rect(crossFrom, origin + i, crossTo, origin + j));
-        }
-        i = j;
+    const TBandKey key { FromColor, ToColor, Steps, static_cast<int>(extent), crossTo - crossFrom, AlongX };
+    const int origin = AlongX ? Rect.Left : Rect.Top;
+    if (TBitmap* picture = Canvas.CopyMode == SRCCOPY ? BandedPicture(key) : nullptr) {
+        const int w = picture->Width(), h = picture->Height();
+        const int x = AlongX ? origin : crossFrom, y = AlongX ? crossFrom : origin;
+        Canvas.CopyRect(plat::Rect(x, y, x + w, y + h), picture->Canvas(), plat::Rect(0, 0, w, h));
+    } else {
+        FillBandRuns(Canvas, BandLines(key), AlongX, origin, crossFrom, crossTo);
     }
     SetPenAndBrush(Canvas, GradientStepColor(FromColor, ToColor, Steps - 1, Steps));
 }

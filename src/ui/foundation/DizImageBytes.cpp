@@ -1,4 +1,5 @@
 #include "ui/foundation/DizImageBytes.h"
+#include "ui/foundation/GPColor.h"
 
 #include "platform/classes/SysUtils.h"
 #include "ui/foundation/GPGraphics.h"
@@ -110,4 +111,19 @@ TImageBytesInfo DrawImageBytes(
     if (matrix)
         graphics.ResetTransform();
     return info;
+}
+
+void DrawImageBytesFrame(
+    TCanvas& canvas, const TRect& rect, const std::string& bytes, int frame, const TRect& source)
+{
+    bool streamed = false;
+    const std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
+    if (!image || frame < 0 || source.Width() <= 0 || source.Height() <= 0
+        || image->SelectActiveFrame(static_cast<unsigned>(frame)) != Status::Ok)
+        return;
+    TGPGraphics graphics(canvas.Handle());
+    graphics.DrawImage(image.get(),
+        GPRectFFromXYWH(float(rect.Left), float(rect.Top), float(rect.Width()), float(rect.Height())),
+        float(source.Left), float(source.Top), float(source.Width()), float(source.Height()),
+        Unit_::UnitPixel);
 }

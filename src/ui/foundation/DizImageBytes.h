@@ -27,3 +27,7 @@ TImageBytesInfo ImageBytesInfo(const std::string& bytes);
 // would. With skipBitmaps a BMP picture is left for the caller to draw its own way.
 TImageBytesInfo DrawImageBytes(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes,
     int angle = 0, bool skipBitmaps = false);
+// Draws the part source of an animation's frame (from 0), as it shows over the frames before
+// it, into rect of the canvas.
+void DrawImageBytesFrame(plat::TCanvas& canvas, const plat::TRect& rect, const std::string& bytes, int frame,
+    const plat::TRect& source);

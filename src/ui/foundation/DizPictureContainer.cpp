@@ -13,9 +13,10 @@ using namespace plat;
 
 namespace {
 
+// A byte of the data, 0 past its end.
 std::uint8_t ByteAt(const std::string& d, size_t i)
 {
-    return static_cast<std::uint8_t>(d[i]);
+    return i < d.size() ? static_cast<std::uint8_t>(d[i]) : 0;
 }
 
 // A little-endian 16-bit value, 0 when it does not lie wholly inside the data.
@@ -26,16 +27,47 @@ std::uint16_t Word(const std::string& d, size_t i)
     return static_cast<std::uint16_t>(ByteAt(d, i) | (ByteAt(d, i + 1) << 8));
 }
 
-// Positions of the frames of a GIF: a graphic control extension directly followed by an image
-// descriptor (0x21 0xF9 0x04, four bytes, 0x2C).
+// Past a chain of data sub-blocks starting at i (each a length byte and that many bytes, ended
+// by a zero length); the data's end when the chain runs past it.
+size_t SkipSubBlocks(const std::string& d, size_t i)
+{
+    while (i < d.size()) {
+        const size_t n = ByteAt(d, i);
+        i += 1 + n;
+        if (n == 0)
+            return i;
+    }
+    return d.size();
+}
+
+// The frames of a GIF in order, found by walking its blocks: for each image descriptor (0x2C)
+// its position and that of the graphic control extension before it (npos when it has none).
+// Other extensions may stand between the two, as encoders put the loop count there.
 template <typename Fn> void ForEachGifFrame(const std::string& d, Fn fn)
 {
+    constexpr size_t kScreen = 13; // header and logical screen descriptor
+    if (d.size() < kScreen)
+        return;
+    const std::uint8_t screenFlags = ByteAt(d, 10);
+    size_t i = kScreen + ((screenFlags & 0x80) ? 3u << ((screenFlags & 7) + 1) : 0u);
+    size_t control = std::string::npos;
     int number = 0;
-    for (size_t j = 0; j + 9 < d.size(); ++j) {
-        if (ByteAt(d, j) == 0x21 && ByteAt(d, j + 1) == 0xF9 && ByteAt(d, j + 2) == 0x04
-            && ByteAt(d, j + 8) == 0x2C)
-            if (!fn(++number, j))
+    while (i < d.size()) {
+        const std::uint8_t kind = ByteAt(d, i);
+        if (kind == 0x21) { // extension: label, then sub-blocks
+            if (ByteAt(d, i + 1) == 0xF9)
+                control = i;
+            i = SkipSubBlocks(d, i + 2);
+        } else if (kind == 0x2C) { // image: descriptor, local colour table, code size, data
+            if (!fn(++number, control, i))
                 return;
+            control = std::string::npos;
+            const std::uint8_t flags = ByteAt(d, i + 9);
+            i += 10 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0u);
+            i = SkipSubBlocks(d, i + 1);
+        } else {
+            return; // the trailer, or bytes that are no block
+        }
     }
 }
 
@@ -179,7 +211,7 @@ int TDizHTMLPicture::FrameCount()
         return -1;
     if (FFrameCount == -1) {
         int count = 0;
-        ForEachGifFrame(FDatastream, [&](int, size_t) {
+        ForEachGifFrame(FDatastream, [&](int, size_t, size_t) {
             ++count;
             return true;
         });
@@ -193,10 +225,10 @@ int TDizHTMLPicture::FrameTime(int i) const
     if (!IsGIF())
         return -1;
     int delay = -1;
-    ForEachGifFrame(FDatastream, [&](int number, size_t j) {
+    ForEachGifFrame(FDatastream, [&](int number, size_t control, size_t) {
         if (number != i)
             return true;
-        delay = Word(FDatastream, j + 4);
+        delay = control == std::string::npos ? 0 : Word(FDatastream, control + 4);
         return false;
     });
     return delay;
@@ -250,13 +282,13 @@ void TDizHTMLPicture::RefreshImageInfo()
         FAnimMaxY = Word(FDatastream, 8);
         // The image descriptor's left, top, width and height follow its 0x2C; a descriptor cut
         // short by the end of the data gives what is there and 0 for the rest.
-        ForEachGifFrame(FDatastream, [&](int number, size_t j) {
+        ForEachGifFrame(FDatastream, [&](int number, size_t, size_t image) {
             if (number != FFrame)
                 return true;
-            FFrameXPos = Word(FDatastream, j + 9);
-            FFrameYPos = Word(FDatastream, j + 11);
-            FFrameXSize = Word(FDatastream, j + 13);
-            FFrameYSize = Word(FDatastream, j + 15);
+            FFrameXPos = Word(FDatastream, image + 1);
+            FFrameYPos = Word(FDatastream, image + 3);
+            FFrameXSize = Word(FDatastream, image + 5);
+            FFrameYSize = Word(FDatastream, image + 7);
             return false;
         });
     }
@@ -269,6 +301,10 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
 {
     if (FIsEmpty || FDatastream.empty())
         return;
+    if (IsGIF() && FrameCount() > 1 && FFrame >= 1) {
+        DrawImageBytesFrame(canvas, rect, FDatastream, FFrame - 1, Rect(0, 0, FWidth, FHeight));
+        return;
+    }
     if (DrawImageBytes(canvas, rect, FDatastream, 0, true).Format == TImageBytesFormat::Bmp) {
         TBitmap bitmap;
         if (!bitmap.LoadFromBytes(FDatastream))
@@ -277,6 +313,14 @@ void TDizHTMLPicture::Draw(TCanvas& canvas, const TRect& rect)
         bitmap.SetTransparent(true);
         canvas.StretchDraw(rect, &bitmap);
     }
+}
+
+void TDizHTMLPicture::DrawFrame(TCanvas& canvas, int x, int y)
+{
+    if (FIsEmpty || FDatastream.empty() || !IsGIF() || FFrame < 1)
+        return;
+    DrawImageBytesFrame(canvas, Rect(x, y, x + FFrameXSize, y + FFrameYSize), FDatastream, FFrame - 1,
+        Rect(FFrameXPos, FFrameYPos, FFrameXPos + FFrameXSize, FFrameYPos + FFrameYSize));
 }
 
 TDizHTMLPicture* TDizHTMLPictureCache::AddPicture()

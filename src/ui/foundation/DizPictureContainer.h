@@ -87,6 +87,8 @@ public:
     int MaxHeight() const { return FHeight; }
     int FrameXPos() const { return FFrameXPos; }
     int FrameYPos() const { return FFrameYPos; }
+    // The current GIF frame's own part at its own size, its top-left at (x, y).
+    void DrawFrame(plat::TCanvas& canvas, int x, int y);
     const std::string& URL() const { return FURL; }
     // The raw bytes, for the platform layer's decoder and for tests.
     const std::string& Data() const { return FDatastream; }

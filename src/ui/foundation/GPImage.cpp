@@ -129,6 +129,24 @@ Status TGPImage::RotateFlip(RotateFlipType rotateFlipType)
     return SetStatus(GdipImageRotateFlip(nativeImage, rotateFlipType));
 }
 
+namespace {
+// The time dimension of animations.
+constexpr plat::GUID kFrameDimensionTime { 0x6AEDBD6D, 0x3FB5, 0x418A,
+    { 0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72 } };
+} // namespace
+
+unsigned TGPImage::GetFrameCount()
+{
+    std::uint32_t count = 0;
+    SetStatus(GdipImageGetFrameCount(nativeImage, &kFrameDimensionTime, &count));
+    return count;
+}
+
+Status TGPImage::SelectActiveFrame(unsigned frameIndex)
+{
+    return SetStatus(GdipImageSelectActiveFrame(nativeImage, &kFrameDimensionTime, frameIndex));
+}
+
 Status TGPImage::GetLastStatus()
 {
     return std::exchange(lastResult, Status::Ok);

@@ -43,6 +43,9 @@ public:
         plat::IStream* stream, const TGUID& clsidEncoder, const EncoderParameters* encoderParams = nullptr);
     Status SaveAdd(TGPImage* newImage, const EncoderParameters* encoderParams);
     Status RotateFlip(RotateFlipType rotateFlipType);
+    // Frames in time of an animation (1 for a still picture); selecting one (from 0) draws it.
+    unsigned GetFrameCount();
+    Status SelectActiveFrame(unsigned frameIndex);
     Status GetLastStatus();
 
     plat::GpImage* Native() const { return nativeImage; }

@@ -1207,7 +1207,7 @@ bool THTMLRenderer::PlacePicture(TLine& L, const std::string& src, TImagePlace& 
         C.Pen()->SetColor(FStartBrush);
         C.Rectangle(p.at.Left, p.at.Top, p.at.Left + html->MaxWidth(), p.at.Top + html->MaxHeight());
         SetBrushColor(C, brush);
-        C.Draw(p.at.Left + html->FrameXPos(), p.at.Top + html->FrameYPos() + offset, picture);
+        html->DrawFrame(C, p.at.Left + html->FrameXPos(), p.at.Top + html->FrameYPos() + offset);
     } else if (L.drawing) {
         C.Draw(p.at.Left, p.at.Top + offset, picture);
     }

@@ -99,6 +99,69 @@ TEST(GdiplusPathGradient, MovedCentreFollowsTheRayToTheBoundary)
     EXPECT_EQ(s.px(78, 58), kWhite);
 }
 
+// Ellipse gradients are filled by Qt's focal radial gradient; every pixel well inside the
+// ellipse still follows the ray rule within the tolerance above, for a moved or boundary
+// centre, an ellipse turned by the world transform, and without smoothing.
+TEST(GdiplusPathGradient, EllipseFillFollowsTheRayRuleAtEveryInnerPixel)
+{
+    struct Case {
+        const char* name;
+        QRectF e;
+        QPointF centre;
+        float turn;
+        bool antialias;
+    } const cases[] = {
+        { "centred", { 10, 10, 60, 40 }, { 40, 30 }, 0, true },
+        { "centre moved up", { 10, 10, 60, 40 }, { 40, 15 }, 0, true },
+        { "centre on the bottom edge", { 10, 20, 60, 30 }, { 40, 50 }, 0, false },
+        { "turned 30 degrees", { 20, 15, 40, 30 }, { 45, 25 }, 30, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(80, 60, c.antialias);
+        if (c.turn != 0) {
+            ASSERT_EQ(
+                GdipTranslateWorldTransform(s.g, 40, 30, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+            ASSERT_EQ(GdipRotateWorldTransform(s.g, c.turn, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+            ASSERT_EQ(
+                GdipTranslateWorldTransform(s.g, -40, -30, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+        }
+        GpPath* path = EllipsePath(float(c.e.x()), float(c.e.y()), float(c.e.width()), float(c.e.height()));
+        GpBrush* brush = nullptr;
+        ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), GpStatus::Ok);
+        const GpPointF centre { float(c.centre.x()), float(c.centre.y()) };
+        ASSERT_EQ(GdipSetPathGradientCenterPoint(brush, &centre), GpStatus::Ok);
+        ASSERT_EQ(GdipSetPathGradientCenterColor(brush, 0xFFFFF0C0), GpStatus::Ok);
+        int count = 1;
+        const ARGB surround = 0xFF2040A0;
+        ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(brush, &surround, &count), GpStatus::Ok);
+        ASSERT_EQ(GdipFillPath(s.g, brush, path), GpStatus::Ok);
+        GdipDeleteBrush(brush);
+        GdipDeletePath(path);
+        QTransform world;
+        world.translate(40, 30).rotate(c.turn).translate(-40, -30);
+        const QTransform toWorld = world.inverted();
+        const double half = c.antialias ? 0 : 0.5;
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const QPointF at = toWorld.map(QPointF(x + half, y + half));
+                const QPointF d = at - c.centre;
+                const double f = d.x() * d.x() + d.y() * d.y() < 1e-9 ? 0 : RayFraction(c.centre, at, c.e);
+                if (f > 0.9)
+                    continue; // the smoothed edge
+                ++checked;
+                const QRgb expected = Mix(qRgb(255, 240, 192), qRgb(32, 64, 160), f);
+                if (!Near(s.px(x, y), expected, 2) && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": "
+                                  << Near(s.px(x, y), expected, 2).message();
+            }
+        }
+        EXPECT_GT(checked, 300);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(GdiplusPathGradient, PolygonPathUsesOurPixelPass)
 {
     Scene s(60, 60);
@@ -262,17 +325,49 @@ TEST(GdiplusPen, ArrowAnchorCapSitsOnTheEndOnly)
     EXPECT_EQ(cap, 20);
     ASSERT_EQ(GdipDrawLine(s.g, pen, 10, 20, 50, 20), GpStatus::Ok);
     GdipDeletePen(pen);
-    // An equilateral arrow of side 8 (four pen widths): base at x = 43.1 from y = 16 to 24, tip on
+    // An equilateral arrow two pen widths (4) high: base at x = 46 from y = 17.7 to 22.3, tip on
     // the end point; the line itself covers rows 19..21 with half-covered edge rows.
-    EXPECT_TRUE(Ink(s.px(45, 17)));
-    EXPECT_TRUE(Ink(s.px(45, 23)));
-    EXPECT_FALSE(Ink(s.px(41, 17)));
+    EXPECT_TRUE(Ink(s.px(46, 18)));
+    EXPECT_TRUE(Ink(s.px(46, 22)));
+    EXPECT_FALSE(Ink(s.px(46, 17)));
+    EXPECT_FALSE(Ink(s.px(46, 23)));
+    EXPECT_FALSE(Ink(s.px(44, 18)));
     EXPECT_TRUE(Ink(s.px(49, 20)));
     EXPECT_FALSE(Ink(s.px(51, 20)));
     EXPECT_FALSE(Ink(s.px(30, 18)));
     EXPECT_FALSE(Ink(s.px(30, 22)));
     EXPECT_TRUE(Ink(s.px(30, 20)));
     EXPECT_FALSE(Ink(s.px(8, 20))); // a flat start
+}
+
+// The arrow's extent follows the pen width: as long as two widths along the line and as wide as
+// an equilateral triangle of that height, its tip on the end point.
+TEST(GdiplusPen, ArrowAnchorExtentFollowsThePenWidth)
+{
+    for (const float w : { 3.0f, 6.0f, 10.0f }) {
+        SCOPED_TRACE(w);
+        Scene s(120, 80);
+        GpPen* pen = nullptr;
+        ASSERT_EQ(GdipCreatePen1(kBlack, w, GpUnit::UnitWorld, &pen), GpStatus::Ok);
+        ASSERT_EQ(GdipSetPenEndCap(pen, gdip::LineCapArrowAnchor), GpStatus::Ok);
+        ASSERT_EQ(GdipDrawLine(s.g, pen, 10, 40, 100, 40), GpStatus::Ok);
+        GdipDeletePen(pen);
+        // Rows inked in each column; the head is where a column has more than the line's rows.
+        int right = -1, headFrom = 1000, widest = 0;
+        for (int x = 0; x < 120; ++x) {
+            int rows = 0;
+            for (int y = 0; y < 80; ++y)
+                rows += Ink(s.px(x, y));
+            if (rows > 0)
+                right = x;
+            if (rows > w + 2 && x > 50)
+                headFrom = std::min(headFrom, x);
+            widest = std::max(widest, rows);
+        }
+        EXPECT_NEAR(right, 100, 1);
+        EXPECT_NEAR(headFrom, 100 - 2 * w, 1.5);
+        EXPECT_NEAR(widest, 4 * w / std::sqrt(3.0), 1.5);
+    }
 }
 
 TEST(GdiplusClip, ReplaceIntersectAndExcludeRegions)

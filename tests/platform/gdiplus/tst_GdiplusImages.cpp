@@ -432,3 +432,42 @@ TEST(GdiplusImage, PicturesClaimingMoreThanTheBudgetAreRefusedAtOnce)
         EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms * testenv::timeFactor()) << r.what;
     }
 }
+
+// An animation's frames in time: the count, and the chosen one decoded as it shows over the
+// frames before it (here a 2 x 2 frame whose data gives only its first pixel, red, the rest
+// black; then a red pixel at (1, 1)).
+TEST(GdiplusImage, AnimationFramesAreCountedAndSelected)
+{
+    static const char gif[] = "GIF89a\x02\x00\x02\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                              "\x21\xf9\x04\x00\x0a\x00\x00\x00\x2c\x00\x00\x00\x00\x02\x00\x02"
+                              "\x00\x00\x02\x02\x44\x01\x00"
+                              "\x21\xf9\x04\x00\x14\x00\x00\x00\x2c\x01\x00\x01\x00\x01\x00\x01"
+                              "\x00\x00\x02\x02\x44\x01\x00\x3b";
+    GpImage* image = Decode(QByteArray(gif, sizeof gif - 1));
+    ASSERT_NE(image, nullptr);
+    const GUID time {};
+    std::uint32_t count = 0;
+    ASSERT_EQ(GdipImageGetFrameCount(image, &time, &count), GpStatus::Ok);
+    EXPECT_EQ(count, 2u);
+    ARGB at = 0;
+    ASSERT_EQ(GdipBitmapGetPixel(image, 1, 1, &at), GpStatus::Ok);
+    EXPECT_EQ(at, 0xFF000000u) << "the first frame at first";
+    ASSERT_EQ(GdipImageSelectActiveFrame(image, &time, 1), GpStatus::Ok);
+    ASSERT_EQ(GdipBitmapGetPixel(image, 1, 1, &at), GpStatus::Ok);
+    EXPECT_EQ(at, 0xFFFF0000u);
+    ASSERT_EQ(GdipBitmapGetPixel(image, 0, 0, &at), GpStatus::Ok);
+    EXPECT_EQ(at, 0xFFFF0000u);
+    ASSERT_EQ(GdipImageSelectActiveFrame(image, &time, 0), GpStatus::Ok);
+    ASSERT_EQ(GdipBitmapGetPixel(image, 1, 1, &at), GpStatus::Ok);
+    EXPECT_EQ(at, 0xFF000000u);
+    EXPECT_EQ(GdipImageSelectActiveFrame(image, &time, 2), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipImageSelectActiveFrame(image, nullptr, 0), GpStatus::InvalidParameter);
+    GdipDisposeImage(image);
+
+    GpImage* still = Decode(PictureBytes("BMP"));
+    ASSERT_NE(still, nullptr);
+    ASSERT_EQ(GdipImageGetFrameCount(still, &time, &count), GpStatus::Ok);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(GdipImageSelectActiveFrame(still, &time, 0), GpStatus::Ok);
+    GdipDisposeImage(still);
+}

@@ -268,3 +268,53 @@ TEST(GdiplusText, BadArgumentsReportInvalidParameter)
     EXPECT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &layout, nullptr, brush), GpStatus::Ok);
     GdipDeleteBrush(brush);
 }
+
+// A solid-colour string is copied from the pixels its first fill gave; the copy must leave
+// exactly what the fill leaves, over a background that is not plain and at a fractional offset.
+// A clip region on the surface makes the drawing fill the outlines, which gives the reference.
+TEST(GdiplusDrawText, KeptPixelsMatchTheFilledOutlinesExactly)
+{
+    struct Case {
+        const char* name;
+        ARGB color;
+        float dx;
+        bool smooth;
+    } const cases[] = {
+        { "black, smoothed", 0xFF000000, 0, true },
+        { "translucent blue, offset by a third", 0x804060C0, 0.33f, true },
+        { "red, single bit per pixel", 0xFFC02020, 0.5f, false },
+    };
+    auto draw = [](const Case& c, bool clipped) {
+        Scene s(120, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                s.image.setPixel(x, y, qRgb(x * 2, 255 - y * 5, 128));
+        Text t("DejaVu Sans", 15);
+        if (!c.smooth) {
+            EXPECT_EQ(GdipSetTextRenderingHint(s.g, GpTextRenderingHint::TextRenderingHintSingleBitPerPixel),
+                GpStatus::Ok);
+        }
+        if (clipped) {
+            EXPECT_EQ(GdipSetClipRect(s.g, 0, 0, 120, 40, GpCombineMode::CombineModeReplace), GpStatus::Ok);
+        }
+        EXPECT_EQ(GdipTranslateWorldTransform(s.g, c.dx, 0, GpMatrixOrder::MatrixOrderPrepend), GpStatus::Ok);
+        GpBrush* brush = nullptr;
+        EXPECT_EQ(GdipCreateSolidFill(c.color, &brush), GpStatus::Ok);
+        const std::u16string text = W("Keeps &the file");
+        const GpRectF box { 3, 4, 100, 30 };
+        // Twice: the second is the copy of the first.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(GdipDrawString(s.g, text.c_str(), -1, t.font, &box, t.format, brush), GpStatus::Ok);
+        GdipDeleteBrush(brush);
+        return s.finish().copy();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage kept = draw(c, false), filled = draw(c, true);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                differing += kept.pixel(x, y) != filled.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -350,6 +350,34 @@ TEST(DizOfficeStatusBar, TheWindowTimerTicksOnItsOwn)
     EXPECT_TRUE(testenv::waitUntil([&] { return bar->TimerCount() != start; }, std::chrono::seconds(2)));
 }
 
+// The window timer wakes the program only while some panel changes with time.
+TEST(DizOfficeStatusBar, WindowTimerRunsOnlyForTimedPanels)
+{
+    controlstest::Host host(300, 100);
+    auto* bar = new TDizOfficeStatusBar(&host.form);
+    bar->SetParent(&host.form);
+    EXPECT_FALSE(bar->TimerRunning()) << "no panels";
+    TDizOfficeStatusPanel& text = *bar->Panels().Add();
+    text.SetStyle(S::psHTML);
+    text.SetText("<b>connected</b>");
+    EXPECT_FALSE(bar->TimerRunning()) << "mark-up without blinking";
+    text.SetText(UpdateNotice("1.2.3"));
+    EXPECT_TRUE(bar->TimerRunning()) << "blinking mark-up";
+    text.SetText("done");
+    EXPECT_FALSE(bar->TimerRunning()) << "the blinking text gone";
+    const S timed[] = { S::psTime, S::psDate, S::psNumLock, S::psCapsLock, S::psScrollLock };
+    TDizOfficeStatusPanel& other = *bar->Panels().Add();
+    for (const S style : timed) {
+        other.SetStyle(style);
+        EXPECT_TRUE(bar->TimerRunning()) << static_cast<int>(style);
+        other.SetStyle(S::psText);
+        EXPECT_FALSE(bar->TimerRunning()) << static_cast<int>(style);
+    }
+    other.SetStyle(S::psTime);
+    bar->Panels().Delete(1);
+    EXPECT_FALSE(bar->TimerRunning()) << "the clock panel removed";
+}
+
 TEST(DizOfficeStatusBar, AutoSizeMeasuresTheText)
 {
     MainWindowBar w;

@@ -292,3 +292,85 @@ TEST(GlowButtonFace, PlainFaceOnlyWhenDroppedDownOrDown)
         EXPECT_EQ(At(img, 0, 20) == kGreen, r.centre == kRed) << r.name << ": frame with the face";
     }
 }
+
+namespace {
+
+// Where ink of one colour lies: rows and the pixel count; red caption, green notes.
+struct Ink {
+    int top = 1 << 20, bottom = -1, count = 0;
+};
+Ink InkOf(const QImage& img, bool red)
+{
+    Ink ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = At(img, x, y);
+            const int own = red ? c.red() : c.green(), other = red ? c.green() : c.red();
+            if (own - std::max(other, c.blue()) > 60 || (own < 200 && own - std::max(other, c.blue()) > 30)) {
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+                ++ink.count;
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+// With notes, each layout keeps the caption above its notes and the glyph clear of both, with
+// GDI and with GDI+ text, in a tall and in a usual face.
+TEST(GlowButtonFace, LayoutsWithNotesKeepTextAndGlyphApart)
+{
+    Fonts fonts;
+    fonts.font.SetColor(0x0000FF);
+    fonts.notes.SetColor(0x00C000);
+    auto list = SquareList(TColorDepth::cd32Bit, QColor(0, 0, 255), 2);
+    const TButtonLayout layouts[] = { TButtonLayout::blGlyphLeft, TButtonLayout::blGlyphTop,
+        TButtonLayout::blGlyphRight, TButtonLayout::blGlyphBottom, TButtonLayout::blGlyphLeftAdjusted,
+        TButtonLayout::blGlyphRightAdjusted, TButtonLayout::blGlyphTopAdjusted,
+        TButtonLayout::blGlyphBottomAdjusted };
+    for (const int height : { 70, 56 })
+        for (const bool gdi : { false, true })
+            for (const TButtonLayout layout : layouts) {
+                const std::string name = std::string(gdi ? "GDI" : "GDI+") + ", layout "
+                    + std::to_string(static_cast<int>(layout)) + ", height " + std::to_string(height);
+                SCOPED_TRACE(name);
+                TGlowFaceInputs in;
+                in.R = { 0, 0, 110, height };
+                in.Color = in.ColorTo = in.ColorMirror = in.ColorMirrorTo = in.BorderColor = clWhite;
+                in.Font = &fonts.font;
+                in.NotesFont = &fonts.notes;
+                in.Caption = "Save";
+                in.Notes = { "Keeps the file" };
+                in.Images = list.get();
+                in.ImageIndex = 0;
+                in.Layout = layout;
+                if (gdi)
+                    in.AntiAlias = TAntiAlias::aaNone;
+                const QImage img = Render(in);
+                // The glyph: a 12 x 12 blue square; every pixel of it and of the ring around it
+                // is free of text.
+                int gx = -1, gy = -1;
+                for (int y = 0; y < img.height() && gx < 0; ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        if (At(img, x, y) == QColor(0, 0, 255)) {
+                            gx = x, gy = y;
+                            break;
+                        }
+                ASSERT_GE(gx, 0);
+                int spoilt = 0;
+                for (int y = gy - 1; y <= gy + 12; ++y)
+                    for (int x = gx - 1; x <= gx + 12; ++x) {
+                        const QColor c = At(img, x, y);
+                        const bool inner = x >= gx && x < gx + 12 && y >= gy && y < gy + 12;
+                        const bool centre = x == gx + 6 && y == gy + 6;
+                        if (inner ? !centre && c != QColor(0, 0, 255) : (c.red() < 200 || c.green() < 200))
+                            ++spoilt;
+                    }
+                EXPECT_EQ(spoilt, 0);
+                const Ink caption = InkOf(img, true), notes = InkOf(img, false);
+                EXPECT_GT(caption.count, 20);
+                EXPECT_GT(notes.count, 20);
+                EXPECT_LT(caption.bottom, notes.top);
+            }
+}

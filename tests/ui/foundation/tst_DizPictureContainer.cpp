@@ -62,6 +62,33 @@ TEST_F(HTMLPictureTest, AnimatedGifFramesDelaysAndPositions)
     EXPECT_EQ(picture.FrameYPos(), 4);
 }
 
+// Some encoders put the loop-count extension, or a comment, between a frame's control block and
+// its image: the frames are found by walking the blocks, not by the two being adjacent.
+TEST_F(HTMLPictureTest, ExtensionsBetweenControlBlockAndImageKeepEveryFrame)
+{
+    std::string gif = Bytes("anim.gif");
+    const std::string control("\x21\xF9\x04", 3);
+    const size_t loop = gif.find(std::string("\x21\xFF\x0BNETSCAPE2.0", 14));
+    ASSERT_NE(loop, std::string::npos);
+    const std::string loopBlock = gif.substr(loop, 19);
+    gif.erase(loop, 19);
+    const size_t first = gif.find(control, 13);
+    ASSERT_NE(first, std::string::npos);
+    gif.insert(first + 8, loopBlock); // as ImageMagick writes it
+    const size_t second = gif.find(control, first + 8 + 19);
+    ASSERT_NE(second, std::string::npos);
+    gif.insert(second + 8, std::string("\x21\xFE\x03hey\x00", 7)); // a comment
+    TDizHTMLPicture picture;
+    picture.LoadFromStream(gif);
+    EXPECT_EQ(picture.FrameCount(), 3);
+    EXPECT_EQ(picture.FrameTime(1), 10);
+    EXPECT_EQ(picture.FrameTime(2), 20);
+    EXPECT_EQ(picture.FrameTime(3), 30);
+    picture.SetFrame(2);
+    EXPECT_EQ(picture.FrameXPos(), 5);
+    EXPECT_EQ(picture.FrameYPos(), 4);
+}
+
 TEST_F(HTMLPictureTest, FramesWrapAroundBothWays)
 {
     TDizHTMLPicture picture;

@@ -91,20 +91,40 @@ TEST_F(HTMLRenderPictures, URLPicturesAreLoadedOnceIntoTheCache)
     EXPECT_EQ(p.Finish().pixel(25, r.ExtentY - 3), qRgb(255, 0, 0));
 }
 
-TEST_F(HTMLRenderPictures, AnAnimatedGifIsDrawnAtItsFramePositionOverTheStartingBrush)
+// An animated picture's area is cleared with the starting brush; the current frame's own part
+// then sits at its place, at its own size: frame 2 is a green 3 x 3 square at (5, 4), frame 3
+// the 6 x 5 part at (2, 4) with a blue square at (2, 6) on red.
+TEST_F(HTMLRenderPictures, AnAnimatedGifDrawsTheCurrentFrameAtItsPlaceOverTheStartingBrush)
 {
     auto* anim = dynamic_cast<TDizHTMLPicture*>(container.FindPicture("anim"));
     ASSERT_NE(anim, nullptr);
-    anim->SetFrame(2); // placed at (5, 4)
-    Paper p(60, 40);
-    p.canvas.Brush()->SetColor(clLime);
-    THTMLRenderResult r;
-    p.Render("<IMG src=\"anim\">", TRect { 0, 0, 60, 40 }, o, r);
-    const int drop = p.canvas.TextHeight("gh") - 10; // a picture lower than the text sits on its bottom
-    QImage& img = p.Finish();
-    EXPECT_EQ(img.pixel(2, 2), qRgb(0, 255, 0)); // the picture's area, cleared with the brush
-    EXPECT_EQ(img.pixel(5, 4 + drop), qRgb(255, 0, 0)); // the picture moved by the frame position
-    EXPECT_EQ(img.pixel(4, 4 + drop + 2), qRgb(255, 255, 255));
+    const QRgb yellow = qRgb(255, 255, 0), white = qRgb(255, 255, 255), red = qRgb(255, 0, 0);
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    };
+    // Frame probes below the picture's top (it drops to the text bottom); the cleared area is the
+    // picture's size at the line's top.
+    const std::vector<Probe> probes[] = {
+        { { 5, 4, qRgb(0, 255, 0) }, { 7, 6, qRgb(0, 255, 0) }, { 12, 10, white } },
+        { { 2, 6, qRgb(0, 0, 255) }, { 4, 8, qRgb(0, 0, 255) }, { 5, 4, red }, { 7, 8, red },
+            { 12, 10, white } },
+    };
+    const Probe cleared[] = { { 1, 1, yellow }, { 9, 1, yellow }, { 12, 1, white } };
+    for (int frame : { 2, 3 }) {
+        SCOPED_TRACE(frame);
+        anim->SetFrame(frame);
+        Paper p(60, 40);
+        p.canvas.Brush()->SetColor(clYellow);
+        THTMLRenderResult r;
+        p.Render("<IMG src=\"anim\">", TRect { 0, 0, 60, 40 }, o, r);
+        const int drop = p.canvas.TextHeight("gh") - 10; // a picture lower than the text sits on its bottom
+        QImage& img = p.Finish();
+        for (const Probe& probe : probes[frame - 2])
+            EXPECT_EQ(img.pixel(probe.x, probe.y + drop), probe.colour) << probe.x << "," << probe.y;
+        for (const Probe& probe : cleared)
+            EXPECT_EQ(img.pixel(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+    }
 }
 
 TEST_F(HTMLRenderPictures, BodyBackgroundsTileFromTheCornerAndStayInside)
