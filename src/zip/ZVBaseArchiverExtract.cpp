@@ -396,7 +396,8 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             ++i;
             continue;
         }
-        dir.GetItemPtr(i).Operation = Operation;
+        if (reading)
+            dir.GetItemPtr(i).Operation = Operation;
         TZVAction action = TZVAction::fxaIgnore;
         do {
             action = TZVAction::fxaIgnore;
@@ -418,7 +419,9 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
         DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);
         FProgressCancel = FProgressCancel || cancel;
     }
-    (void)aborted; // a running transaction would be cancelled here
+    // A deletion or update that was cancelled or aborted leaves no change behind.
+    if ((aborted || FProgressCancel) && !reading && InUpdate())
+        CancelUpdate();
 }
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
@@ -431,6 +434,14 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         if (!confirm || FClosePending)
             return false;
         const std::string target = TargetFolder();
+        if (Operation == TZVProcessOperation::poDelete) {
+            DeleteTaggedEntry(index);
+            return true;
+        }
+        if (Operation == TZVProcessOperation::poUpdate) {
+            UpdateEntryIfNewer(index, target);
+            return true;
+        }
         DoFileProgress(stored, Operation, FProgressCancel, TZVProgressPhase::ppStart, 0);
         if (FProgressCancel || FClosePending)
             return false;
