@@ -362,8 +362,13 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
     TDirState saved(*DMHandle);
     const bool withBackup = C.First < DMHandle->RBCDir.Count();
     std::unique_ptr<TTailBackup> backup;
-    if (withBackup)
-        backup = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+    try {
+        if (withBackup)
+            backup = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+    } catch (...) {
+        saved.Restore(); // nothing was cut yet
+        throw;
+    }
     auto rollback = [&] {
         saved.Restore();
         if (backup) {
