@@ -10,6 +10,7 @@
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVReadBuffer.h"
 #include "zip/ZVUtils.h"
 
 #include <algorithm>
@@ -23,6 +24,17 @@ struct TZVBaseArchiver::TCommit {
     TZVProcessOperation Operation = TZVProcessOperation::poDelete;
     std::unique_ptr<TZVEntryWriter> Writer;
     std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
+    // Small kept entries gathered for one write; Out's real end is behind them.
+    std::string Pending;
+    static constexpr size_t kPendingLimit = 1 << 20;
+    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()); }
+    void Flush()
+    {
+        if (Pending.empty())
+            return;
+        Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
+        Pending.clear();
+    }
 };
 
 namespace {
@@ -273,7 +285,8 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         plat::TReplacementFile fresh(FFileName);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
-        C.Old = oldFile;
+        TZVReadBuffer oldReader(*oldFile, TCommit::kPendingLimit);
+        C.Old = &oldReader;
         C.OldBase = 0;
         DMHandle->FCompressedStream = C.Out;
         if (!RewriteEntries(C)) {
@@ -281,6 +294,7 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
             FProgressCancel = true;
             return;
         }
+        C.Flush();
         DMHandle->SaveDir(true, C.Out);
         std::unique_ptr<plat::TFileStream> stream = fresh.Commit(FileOpenMode);
         DMHandle->FCompressedStream = stream.get();
@@ -363,6 +377,10 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
     const bool withBackup = C.First < DMHandle->RBCDir.Count();
     std::unique_ptr<TTailBackup> backup;
     try {
+        // A directory that places the first changed entry beyond the end cannot be rewritten
+        // from there: cutting at that place would grow the stream.
+        if (C.Base > s.Size())
+            throw EZVException(zneArchiveDamaged, this);
         if (withBackup)
             backup = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
     } catch (...) {
@@ -384,13 +402,17 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         s.SetSize(C.Base);
         s.SetPosition(C.Base);
         C.Out = &s;
-        C.Old = backup ? &backup->Stream() : nullptr;
+        std::unique_ptr<TZVReadBuffer> oldReader;
+        if (backup)
+            oldReader = std::make_unique<TZVReadBuffer>(backup->Stream(), TCommit::kPendingLimit);
+        C.Old = oldReader.get();
         C.OldBase = C.Base;
         if (!RewriteEntries(C)) {
             rollback();
             FProgressCancel = true;
             return;
         }
+        C.Flush();
         DMHandle->SaveDir(true, &s);
     } catch (...) {
         rollback();
@@ -445,12 +467,18 @@ bool TZVBaseArchiver::KeepOldOrDrop(TCommit& C, int& Index)
 bool TZVBaseArchiver::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
 {
     TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
-    const int64_t start = C.Out->Position();
-    try {
-        if (!WritesData(item)) {
+    if (!WritesData(item)) {
+        try {
             CopyEntry(C, Index);
             return true;
+        } catch (const EZVException& e) {
+            DoProcessFileFailure(item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+            return false;
         }
+    }
+    C.Flush();
+    const int64_t start = C.Out->Position();
+    try {
         if (C.Writer->StoreEntry(item, *C.Out)) {
             FProcessedFilesSize = C.Writer->ProcessedBytes();
             if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
@@ -499,7 +527,7 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
             throw EZVException(zneEntryDamaged, this); // without its descriptor the entry breaks streaming readers
         dataLength += length;
     }
-    const int64_t pos = C.Out->Position();
+    const int64_t pos = C.OutPosition();
     if (pos >= kLimit32 || item.CentralDir.relOffsetLH == kMarker32) {
         item.bHugeFile = true;
         item.CentralDir.relOffsetLH = kMarker32;
@@ -508,10 +536,21 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
         item.CentralDir.relOffsetLH = static_cast<uint32_t>(pos);
     }
     if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
+        const int64_t total = headerLength + dataLength;
         C.Old->SetPosition(oldPos);
-        C.Out->CopyFrom(*C.Old, headerLength + dataLength);
+        if (total >= static_cast<int64_t>(TCommit::kPendingLimit)) {
+            C.Flush();
+            C.Out->CopyFrom(*C.Old, total);
+            return;
+        }
+        const size_t at = C.Pending.size();
+        C.Pending.resize(at + static_cast<size_t>(total));
+        C.Old->ReadBuffer(C.Pending.data() + at, total);
+        if (C.Pending.size() >= TCommit::kPendingLimit)
+            C.Flush();
         return;
     }
+    C.Flush();
     std::string extra(lh.extraLength, '\0');
     C.Old->SetPosition(oldPos + TZVLocalHeader::kSize + lh.nameLength);
     if (!extra.empty())

@@ -433,11 +433,11 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         DoConfirmProcessFile(name, Operation, confirm);
         if (!confirm || FClosePending)
             return false;
-        const std::string target = TargetFolder();
         if (Operation == TZVProcessOperation::poDelete) {
             DeleteTaggedEntry(index);
             return true;
         }
+        const std::string target = TargetFolder();
         if (Operation == TZVProcessOperation::poUpdate) {
             UpdateEntryIfNewer(index, target);
             return true;

@@ -52,7 +52,7 @@ void MakeCorpus(Setup& s)
     s.corpus = s.dir.file("corpus.zip");
     Shell("cd " + Quote(s.source) + " && zip -q -r -1 " + Quote(s.corpus) + " .");
     std::string first;
-    Shell("unzip -Z1 " + Quote(s.corpus) + " | head -1", &first);
+    Shell("unzip -Z1 " + Quote(s.corpus) + " | grep -v '/$' | head -1", &first);
     s.firstName = first.substr(0, first.find('\n'));
     s.changed = "d7/f750.dat";
     std::printf("corpus: %d files, %lld MB; first entry %s\n", files, static_cast<long long>(bytes >> 20),
@@ -85,7 +85,9 @@ void Time(const std::string& name, const std::string& from, const std::string& w
     auto it = gBest.find(name);
     if (it == gBest.end() || s < it->second)
         gBest[name] = s;
-    std::printf("%-18s %8.3f s\n", name.c_str(), s);
+    std::string count;
+    Shell("unzip -Z1 " + Quote(work) + " | wc -l", &count);
+    std::printf("%-18s %8.3f s  %s", name.c_str(), s, count.c_str());
 }
 
 } // namespace

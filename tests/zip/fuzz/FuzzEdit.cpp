@@ -70,7 +70,9 @@ void FuzzEdit(const uint8_t* data, size_t size)
             zv->DeleteFiles("*.*", kAllAttributes, "");
         zv->EndUpdate();
     } catch (const std::exception&) {
-        // Whatever failed, a caller's stream is put back byte for byte.
+        // Whatever failed, a caller's stream is put back byte for byte. An operation that
+        // refused before it began leaves the caller's transaction open: it is dropped here.
+        zv->CancelUpdate();
         zv.reset();
         if (m.DataString() != before)
             std::abort();
