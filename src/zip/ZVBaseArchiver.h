@@ -301,7 +301,8 @@ private:
     void DeleteTaggedEntry(int Index);
     void RenameEntry(int Index, const std::string& NewName);
     template <typename Change>
-    void ChangeMatching(const std::string& FileMask, int NotFound, TZVProcessOperation Operation, Change change);
+    void ChangeMatching(
+        const std::string& FileMask, int NotFound, TZVProcessOperation Operation, Change change);
     void DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources);
     std::vector<bool> FGone; // entries a batch delete removes when its loop ends
     bool FCommentChanged = false; // the archive comment waits for the commit

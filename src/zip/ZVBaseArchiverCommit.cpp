@@ -355,8 +355,8 @@ public:
                 FArchive.CopyFrom(*FStream, 0);
         } catch (const std::exception& e) {
             FKeep = true;
-            throw plat::EStreamError("The archive could not be put back; its old end is kept in \"" + FName
-                + "\": " + e.what());
+            throw plat::EStreamError(
+                "The archive could not be put back; its old end is kept in \"" + FName + "\": " + e.what());
         }
     }
 
@@ -382,7 +382,8 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         if (C.Base > s.Size())
             throw EZVException(zneArchiveDamaged, this);
         if (withBackup)
-            backup = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+            backup
+                = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
     } catch (...) {
         saved.Restore(); // nothing was cut yet
         throw;
@@ -524,7 +525,8 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
         const bool zip64 = item.bHugeFile || lh.compSize == kMarker32 || lh.unCompSize == kMarker32;
         const int length = DescriptorLength(d, got, item, zip64);
         if (length < 0)
-            throw EZVException(zneEntryDamaged, this); // without its descriptor the entry breaks streaming readers
+            throw EZVException(
+                zneEntryDamaged, this); // without its descriptor the entry breaks streaming readers
         dataLength += length;
     }
     const int64_t pos = C.OutPosition();
@@ -583,7 +585,8 @@ void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string
                 action = TZVAction::fxaIgnore;
                 try {
                     if (folders) {
-                        if (plat::DirectoryExists(path) && !DeleteFolderTree(plat::IncludeTrailingPathDelimiter(path)))
+                        if (plat::DirectoryExists(path)
+                            && !DeleteFolderTree(plat::IncludeTrailingPathDelimiter(path)))
                             throw EZVException(zneCannotDeleteSourceFolder, { path }, this);
                     } else if (!plat::DeleteFile(path)) {
                         plat::FileSetAttr(path, 0);
@@ -591,8 +594,8 @@ void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string
                             throw EZVException(zneCannotDeleteSource, { path }, this);
                     }
                 } catch (const EZVException& e) {
-                    DoProcessFileFailure(
-                        path, TZVProcessOperation::poMove, e.NativeError(), e.ErrorCode(), e.Message(), action);
+                    DoProcessFileFailure(path, TZVProcessOperation::poMove, e.NativeError(), e.ErrorCode(),
+                        e.Message(), action);
                 }
             } while (action == TZVAction::fxaRetry);
             if (action == TZVAction::fxaAbort)

@@ -35,12 +35,14 @@ std::string WithoutTrailingSlash(std::string name)
 // True when name begins with prefix, ASCII case ignored.
 bool StartsWithNoCase(const std::string& name, const std::string& prefix)
 {
-    return name.size() >= prefix.size() && plat::LowerCase(name.substr(0, prefix.size())) == plat::LowerCase(prefix);
+    return name.size() >= prefix.size()
+        && plat::LowerCase(name.substr(0, prefix.size())) == plat::LowerCase(prefix);
 }
 
 int32_t EntryDosTime(const TDirItem& item)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime);
 }
 
 // External attributes after ChangeFilesAttr: a new value without a Unix mode keeps the
@@ -80,7 +82,8 @@ void TZVBaseArchiver::DeleteFiles()
     ChangeTagged(TZVProcessOperation::poDelete);
 }
 
-void TZVBaseArchiver::DeleteFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+void TZVBaseArchiver::DeleteFiles(
+    const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
     CheckMultiVolume();
@@ -96,7 +99,8 @@ void TZVBaseArchiver::UpdateFiles()
     ChangeTagged(TZVProcessOperation::poUpdate);
 }
 
-void TZVBaseArchiver::UpdateFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
+void TZVBaseArchiver::UpdateFiles(
+    const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask)
 {
     CheckActive();
     CheckMultiVolume();

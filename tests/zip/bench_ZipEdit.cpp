@@ -65,7 +65,8 @@ void MakeCorpus(Setup& s)
     zv->BeginUpdate();
     for (int i = 0; i < 35000; ++i)
         for (const char* folder : { "keep/", "drop/" })
-            zv->AddFromString(folder + std::to_string(i) + ".txt", "entry " + std::to_string(i), 0x20, 1600000000);
+            zv->AddFromString(
+                folder + std::to_string(i) + ".txt", "entry " + std::to_string(i), 0x20, 1600000000);
     zv->EndUpdate();
     zv->CloseArchive();
     s.work = s.dir.file("work.zip");
@@ -109,7 +110,9 @@ int main()
     auto touch = [&] {
         testenv::writeFile(changedPath, "changed " + std::to_string(std::rand()));
         const time_t later = time(nullptr) + 3600;
-        const struct utimbuf t { later, later };
+        const struct utimbuf t {
+            later, later
+        };
         ::utime(changedPath.c_str(), &t);
     };
     for (int round = 0; round < 3; ++round) {
@@ -135,7 +138,8 @@ int main()
         Time("delete half/zip", s.many, work, none, [&] { Shell("zip -q -d " + Quote(work) + " 'drop/*'"); });
     }
     std::printf("\nbest of 3, ratios engine / peer:\n");
-    std::printf("delete first entry: /zip %.2f, /7z %.2f\n", gBest["delete first/us"] / gBest["delete first/zip"],
+    std::printf("delete first entry: /zip %.2f, /7z %.2f\n",
+        gBest["delete first/us"] / gBest["delete first/zip"],
         gBest["delete first/us"] / gBest["delete first/7z"]);
     std::printf("freshen one changed file: /zip %.2f\n", gBest["freshen/us"] / gBest["freshen/zip"]);
     std::printf("delete half of 70,000: /zip %.2f\n", gBest["delete half/us"] / gBest["delete half/zip"]);

@@ -181,10 +181,15 @@ protected:
     void WriteSource() const
     {
         testenv::writeFile(source + "/" + Name(), "fresh data of the source");
-        const struct utimbuf t { kStamp, kStamp };
+        const struct utimbuf t {
+            kStamp, kStamp
+        };
         ::utime((source + "/" + Name()).c_str(), &t);
     }
-    void Hold() { holder.reset(new plat::TFileStream(source + "/" + Name(), plat::fmOpenRead | plat::fmShareExclusive)); }
+    void Hold()
+    {
+        holder.reset(new plat::TFileStream(source + "/" + Name(), plat::fmOpenRead | plat::fmShareExclusive));
+    }
 
     std::unique_ptr<plat::TFileStream> holder;
     std::string source, oldBytes;
@@ -203,13 +208,14 @@ TEST_P(StoreFailures, LeaveTheExpectedArchiveOrTheOldOne)
     } else {
         zv->OpenArchive(&stream, false);
     }
-    auto bytes = [&] { return c.where == Where::File ? testenv::readFile(dir.file("a.zip")) : stream.DataString(); };
+    auto bytes
+        = [&] { return c.where == Where::File ? testenv::readFile(dir.file("a.zip")) : stream.DataString(); };
     WriteSource();
     FailureLog log;
     log.Attach(*zv);
     bool fixed = false;
-    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string& name, TZVProcessOperation, int native, int,
-                                   const std::string&, TZVAction& action) {
+    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string& name, TZVProcessOperation, int native,
+                                   int, const std::string&, TZVAction& action) {
         log.natives.push_back(native);
         log.names.push_back(name);
         action = c.answer;
@@ -271,8 +277,11 @@ std::vector<StoreCase> StoreCases()
         for (int k = 0; k < 3; ++k)
             for (int a = 0; a < 3; ++a) {
                 names.push_back(std::string(kinds[k]) + answers[a] + (w ? "OnStream" : "OnFile"));
-                const TZVAction action = a == 0 ? TZVAction::fxaRetry : a == 1 ? TZVAction::fxaIgnore : TZVAction::fxaAbort;
-                cases.push_back({ names.back().c_str(), static_cast<Kind>(k), action, static_cast<Where>(w) });
+                const TZVAction action = a == 0 ? TZVAction::fxaRetry
+                    : a == 1                    ? TZVAction::fxaIgnore
+                                                : TZVAction::fxaAbort;
+                cases.push_back(
+                    { names.back().c_str(), static_cast<Kind>(k), action, static_cast<Where>(w) });
             }
     return cases;
 }
@@ -287,19 +296,24 @@ protected:
     void SetUp() override
     {
         source = dir.file("src");
-        oldBytes = Build(Archive { { { "one.txt", Text(300) }, { "two.txt", "two" }, { "three.txt", Text(50) },
-            { "four.txt", "four" } } });
+        oldBytes = Build(Archive { { { "one.txt", Text(300) }, { "two.txt", "two" },
+            { "three.txt", Text(50) }, { "four.txt", "four" } } });
     }
     void WriteSources() const
     {
         fs::create_directories(source + "/folder");
         for (const char* n : { "moved.txt", "folder/inner.txt" }) {
             testenv::writeFile(source + "/" + n, std::string("moved ") + n);
-            const struct utimbuf t { kStamp, kStamp };
+            const struct utimbuf t {
+                kStamp, kStamp
+            };
             ::utime((source + "/" + n).c_str(), &t);
         }
     }
-    bool SourcesThere() const { return fs::exists(source + "/moved.txt") && fs::exists(source + "/folder/inner.txt"); }
+    bool SourcesThere() const
+    {
+        return fs::exists(source + "/moved.txt") && fs::exists(source + "/folder/inner.txt");
+    }
     // Deletes, renames, replaces, moves files and a folder in, and sets the comment.
     void Edit(TZipVault& zv) const
     {
@@ -338,9 +352,8 @@ TEST_F(InterruptedEdits, ACancelAtTheStartChangesNothing)
             zv->SetFileName(dir.file("a.zip"));
             zv->OpenArchive();
         }
-        zv->OnOverallProgress = [](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase p, bool& cancel) {
-            cancel = p == TZVProgressPhase::ppStart;
-        };
+        zv->OnOverallProgress = [](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase p,
+                                    bool& cancel) { cancel = p == TZVProgressPhase::ppStart; };
         Edit(*zv);
         EXPECT_EQ(Names(*zv), OldNames());
         EXPECT_EQ(zv->Comment(), "");

@@ -44,14 +44,24 @@ protected:
         fs::create_directories(source + "/m");
         for (const char* n : { "m/one.bin", "m/two.bin" }) {
             testenv::writeFile(source + "/" + n, RandomData(300000, 9));
-            const struct utimbuf t { kStamp + 100, kStamp + 100 };
+            const struct utimbuf t {
+                kStamp + 100, kStamp + 100
+            };
             ::utime((source + "/" + n).c_str(), &t);
         }
-        const struct utimbuf t { kStamp + 100, kStamp + 100 };
+        const struct utimbuf t {
+            kStamp + 100, kStamp + 100
+        };
         ::utime((source + "/m").c_str(), &t); // the folder entry's time, the same every run
     }
-    bool SourcesGone() const { return !fs::exists(source + "/m/one.bin") && !fs::exists(source + "/m/two.bin"); }
-    bool SourcesThere() const { return fs::exists(source + "/m/one.bin") && fs::exists(source + "/m/two.bin"); }
+    bool SourcesGone() const
+    {
+        return !fs::exists(source + "/m/one.bin") && !fs::exists(source + "/m/two.bin");
+    }
+    bool SourcesThere() const
+    {
+        return fs::exists(source + "/m/one.bin") && fs::exists(source + "/m/two.bin");
+    }
 
     std::string source;
 };
@@ -86,8 +96,8 @@ TEST_F(EditKills, AKillAtAnyMomentOfAnyEditLeavesTheOldOrTheNewArchive)
                 zv.MoveFiles("*", kAllAttributes, "");
             },
             { "a.bin", "dir/b.bin", "dir/c.txt", "z.bin", "m", "m/one.bin", "m/two.bin" } },
-        { "attributes", [](TZipVault& zv) { zv.ChangeFilesAttr("a.bin", plat::faArchive | plat::faReadOnly); },
-            oldSet },
+        { "attributes",
+            [](TZipVault& zv) { zv.ChangeFilesAttr("a.bin", plat::faArchive | plat::faReadOnly); }, oldSet },
         { "comments",
             [](TZipVault& zv) {
                 zv.BeginUpdate();
@@ -128,7 +138,8 @@ TEST_F(EditKills, AKillAtAnyMomentOfAnyEditLeavesTheOldOrTheNewArchive)
             const auto start = std::chrono::steady_clock::now();
             ASSERT_EQ(RunChild(work).exitCode, 0);
             span = std::max(span,
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+                std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start));
             newBytes = testenv::readFile(zip);
         }
         ASSERT_EQ(Entries(), edit.after);

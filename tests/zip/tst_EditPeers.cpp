@@ -55,11 +55,14 @@ std::string MoveRoot(const EditContext& c)
 }
 
 const Edit kEdits[] = {
-    { "DeleteFirst", [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order.front(), kAllAttributes, ""); },
+    { "DeleteFirst",
+        [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order.front(), kAllAttributes, ""); },
         [](Model& m, const EditContext& c) { m.files.erase(c.order.front()); } },
-    { "DeleteMiddle", [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order[2], kAllAttributes, ""); },
+    { "DeleteMiddle",
+        [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order[2], kAllAttributes, ""); },
         [](Model& m, const EditContext& c) { m.files.erase(c.order[2]); } },
-    { "DeleteLast", [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order.back(), kAllAttributes, ""); },
+    { "DeleteLast",
+        [](TZipVault& zv, const EditContext& c) { zv.DeleteFiles(c.order.back(), kAllAttributes, ""); },
         [](Model& m, const EditContext& c) { m.files.erase(c.order.back()); } },
     { "DeleteAll",
         [](TZipVault& zv, const EditContext&) {
@@ -104,7 +107,9 @@ const Edit kEdits[] = {
             testenv::writeFile(base + "/run.sh", "#!/bin/sh\necho updated\n");
             testenv::writeFile(base + "/dir/b.txt", "not newer\n");
             ::chmod((base + "/run.sh").c_str(), 0755);
-            const struct utimbuf newer { kFuture, kFuture }, older { kPast, kPast };
+            const struct utimbuf newer {
+                kFuture, kFuture
+            }, older { kPast, kPast };
             ::utime((base + "/run.sh").c_str(), &newer);
             ::utime((base + "/dir/b.txt").c_str(), &older);
             zv.SetBaseDir(base);
@@ -248,7 +253,8 @@ TEST_P(EditedPeerArchives, PeersReadTheExpectedArchive)
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
-    return std::string(kArchiveMakers[std::get<0>(info.param)].name) + "_" + kEdits[std::get<1>(info.param)].name;
+    return std::string(kArchiveMakers[std::get<0>(info.param)].name) + "_"
+        + kEdits[std::get<1>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMakersAndEdits, EditedPeerArchives,

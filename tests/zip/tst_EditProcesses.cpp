@@ -101,7 +101,8 @@ TEST_F(TwoProcesses, WhileOneEditsTheOthersOpeningIsReadOnlyAndRefusesATransacti
     EXPECT_EQ(testenv::readFile(dir.file("a.zip")), before);
     zv->CloseArchive();
     EXPECT_EQ(editor.Finish(), 0);
-    EXPECT_EQ(Names(*OpenFile(dir.file("a.zip"))), (std::vector<std::string> { "two.txt", "three.txt", "new.txt" }));
+    EXPECT_EQ(Names(*OpenFile(dir.file("a.zip"))),
+        (std::vector<std::string> { "two.txt", "three.txt", "new.txt" }));
 }
 
 TEST_F(TwoProcesses, AReaderKeepsItsWholeViewThroughACommitAndSeesTheNewArchiveAfterReopening)

@@ -67,7 +67,8 @@ TEST_F(EditRules, RenamingAFileKeepsTheRestOfTheArchive)
     Vault zv = Writable(Folders());
     zv->RenameFile("ab.txt", "ba.txt");
     zv->RenameFile("keep/a/y.txt", "keep/a/z.txt");
-    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "a", "a/data.txt", "a/A/x.txt", "ba.txt", "keep/a/z.txt" }));
+    EXPECT_EQ(
+        Names(*zv), (std::vector<std::string> { "a", "a/data.txt", "a/A/x.txt", "ba.txt", "keep/a/z.txt" }));
     // Twice in one transaction: the archive's name is still the one the commit looks for.
     zv->BeginUpdate();
     zv->RenameFile("ba.txt", "c.txt");
@@ -82,7 +83,8 @@ TEST_F(EditRules, RenamingAFileKeepsTheRestOfTheArchive)
 
 TEST_F(EditRules, RenamingOntoAnExistingNameIsRefusedAndChangesNothing)
 {
-    Vault zv = Writable(Archive { { { "x.txt", "x" }, { "y.txt", "y" }, { "a/1.txt", "1" }, { "b/1.txt", "2" } } });
+    Vault zv = Writable(
+        Archive { { { "x.txt", "x" }, { "y.txt", "y" }, { "a/1.txt", "1" }, { "b/1.txt", "2" } } });
     const std::string before = Bytes();
     try {
         zv->RenameFile("x.txt", "Y.TXT");
@@ -91,7 +93,8 @@ TEST_F(EditRules, RenamingOntoAnExistingNameIsRefusedAndChangesNothing)
         EXPECT_EQ(e.NativeError(), zneEntryExists);
         EXPECT_EQ(e.Message(), "Entry \"Y.TXT\" already exists in the archive - Native error: 00068");
     }
-    EXPECT_EQ(NativeOf([&] { zv->RenameFile("a", "b"); }), zneEntryExists) << "a folder onto a file below another";
+    EXPECT_EQ(NativeOf([&] { zv->RenameFile("a", "b"); }), zneEntryExists)
+        << "a folder onto a file below another";
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "x.txt", "y.txt", "a/1.txt", "b/1.txt" }));
     EXPECT_EQ(Bytes(), before);
     zv->RenameFile("x.txt", "X.TXT"); // its own name in other case is no duplicate
@@ -136,14 +139,15 @@ TEST_F(EditRules, ABatchDeleteAsksAboutEachEntryInOrderAndKeepsTheRefusedOnes)
 {
     Vault zv = Writable(Folders());
     std::vector<std::string> asked;
-    zv->OnConfirmProcessFile = [&](plat::TObject*, const std::string& name, TZVProcessOperation op, bool& confirm) {
-        EXPECT_EQ(op, TZVProcessOperation::poDelete);
-        asked.push_back(name);
-        confirm = name.find("ab") == std::string::npos;
-    };
+    zv->OnConfirmProcessFile
+        = [&](plat::TObject*, const std::string& name, TZVProcessOperation op, bool& confirm) {
+              EXPECT_EQ(op, TZVProcessOperation::poDelete);
+              asked.push_back(name);
+              confirm = name.find("ab") == std::string::npos;
+          };
     std::vector<TZVProgressPhase> phases;
-    zv->OnFileProgress = [&](plat::TObject*, const std::string&, double, TZVProcessOperation, TZVProgressPhase p,
-                             bool&) { phases.push_back(p); };
+    zv->OnFileProgress = [&](plat::TObject*, const std::string&, double, TZVProcessOperation,
+                             TZVProgressPhase p, bool&) { phases.push_back(p); };
     zv->Options().SetRecurse(true);
     zv->DeleteFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(asked.size(), 5u);
@@ -158,7 +162,8 @@ TEST_F(EditRules, ABatchDeleteAsksAboutEachEntryInOrderAndKeepsTheRefusedOnes)
 TEST_F(EditRules, AttributeChangesKeepTheUnixModeAndMapReadOnlyOntoItsWriteBits)
 {
     const uint32_t exec = 0100755u << 16 | 0x20, readOnly = 0100444u << 16 | 0x21;
-    Vault zv = Writable(Archive { { { "run", "r", 8, exec }, { "ro", "o", 8, readOnly }, { "dos", "d", 8, 0x20 } } });
+    Vault zv = Writable(
+        Archive { { { "run", "r", 8, exec }, { "ro", "o", 8, readOnly }, { "dos", "d", 8, 0x20 } } });
     zv->ChangeFilesAttr("run", 0x20);
     zv->ChangeFilesAttr("ro", 0x20);
     zv->ChangeFilesAttr("dos", 0x01);

@@ -81,7 +81,8 @@ TEST(FuzzRegressions, EditHarnessOverBuiltArchivesAndTheirCuts)
         const std::string bytes = Build(a);
         for (int edits = 0; edits < 128; edits += 5)
             for (size_t cut = bytes.size(); cut > 0; cut = cut > 40 ? cut - 40 : 0) {
-                const std::string input = std::string(1, static_cast<char>(edits)) + "\x01" + bytes.substr(0, cut);
+                const std::string input
+                    = std::string(1, static_cast<char>(edits)) + "\x01" + bytes.substr(0, cut);
                 FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
             }
     }
