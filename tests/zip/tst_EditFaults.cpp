@@ -153,6 +153,42 @@ TEST_F(ArchiveTest, AKeptEntryWhoseDescriptorDisagreesGoesToTheFailureEvent)
     ASSERT_EQ(log.natives, std::vector<int> { zneEntryDamaged });
     EXPECT_EQ(log.names, std::vector<std::string> { "odd.txt" });
     EXPECT_EQ(testenv::readFile(dir.file("a.zip")), bytes) << "Abort keeps the old archive";
+    // Ignore leaves the entry that cannot be copied whole out, and keeps the rest.
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("a.zip"));
+    zv->OpenArchive();
+    log.Attach(*zv);
+    log.answers = { TZVAction::fxaIgnore };
+    zv->DeleteFiles("first.txt", kAllAttributes, "");
+    EXPECT_EQ(Names(*zv), std::vector<std::string> { "last.txt" });
+    zv->CloseArchive();
+    EXPECT_EQ(CheckWithPeers(dir.file("a.zip"), dir.file("check"), { { "last.txt", "last" } }), "");
+}
+
+TEST_F(ArchiveTest, AnAbortWhileMovedSourcesAreDeletedKeepsTheWrittenArchive)
+{
+    // The folder cannot go: a file excluded from the move is still in it (code 60).
+    testenv::writeFile(dir.file("a.zip"), Build(Archive { { { "old.txt", "old" } } }));
+    const std::string src = dir.file("src");
+    fs::create_directories(src + "/folder");
+    testenv::writeFile(src + "/folder/moved.txt", "moved");
+    testenv::writeFile(src + "/folder/stays.log", "stays");
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("a.zip"));
+    zv->OpenArchive();
+    FailureLog log;
+    log.Attach(*zv);
+    log.answers = { TZVAction::fxaAbort };
+    zv->SetBaseDir(src);
+    zv->Options().SetRecurse(true);
+    zv->MoveFiles("*", kAllAttributes, "*.log");
+    ASSERT_EQ(log.natives, std::vector<int> { zneCannotDeleteSourceFolder });
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "old.txt", "folder", "folder/moved.txt" }));
+    zv->CloseArchive();
+    EXPECT_EQ(Names(*OpenFile(dir.file("a.zip"))),
+        (std::vector<std::string> { "old.txt", "folder", "folder/moved.txt" }));
+    EXPECT_FALSE(fs::exists(src + "/folder/moved.txt")) << "the stored file's source went";
+    EXPECT_TRUE(fs::exists(src + "/folder/stays.log"));
 }
 
 // ---- Failing stores: Retry, Ignore, Abort ----
