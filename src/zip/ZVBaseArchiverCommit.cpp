@@ -24,16 +24,60 @@ struct TZVBaseArchiver::TCommit {
     TZVProcessOperation Operation = TZVProcessOperation::poDelete;
     std::unique_ptr<TZVEntryWriter> Writer;
     std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
-    // Small kept entries gathered for one write; Out's real end is behind them.
+    // Kept entries not yet written: small ones gathered in memory for one write, larger ones
+    // that lie one after the other in the old archive as one run (copied in the kernel when
+    // both sides are files). Out's real end is behind them.
     std::string Pending;
+    int64_t RunStart = 0, RunLength = 0;
+    plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
+    plat::TFileStream* OldFile = nullptr;
     static constexpr size_t kPendingLimit = 1 << 20;
-    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()); }
-    void Flush()
+    static constexpr int64_t kSmallEntry = 1 << 16;
+    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()) + RunLength; }
+    void Keep(int64_t OldPos, int64_t Length)
+    {
+        if (Length < kSmallEntry) {
+            FlushRun();
+            const size_t at = Pending.size();
+            Pending.resize(at + static_cast<size_t>(Length));
+            Old->SetPosition(OldPos);
+            Old->ReadBuffer(Pending.data() + at, Length);
+            if (Pending.size() >= kPendingLimit)
+                FlushPending();
+            return;
+        }
+        FlushPending();
+        if (RunLength > 0 && RunStart + RunLength == OldPos) {
+            RunLength += Length;
+            return;
+        }
+        FlushRun();
+        RunStart = OldPos;
+        RunLength = Length;
+    }
+    void FlushPending()
     {
         if (Pending.empty())
             return;
         Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
         Pending.clear();
+    }
+    void FlushRun()
+    {
+        if (RunLength == 0)
+            return;
+        if (Fresh) {
+            Fresh->CopyRange(*OldFile, RunStart + OldBase, RunLength);
+        } else {
+            Old->SetPosition(RunStart);
+            Out->CopyFrom(*Old, RunLength);
+        }
+        RunLength = 0;
+    }
+    void Flush()
+    {
+        FlushPending();
+        FlushRun();
     }
 };
 
@@ -287,6 +331,8 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         C.Out = &fresh.Stream();
         TZVReadBuffer oldReader(*oldFile, TCommit::kPendingLimit);
         C.Old = &oldReader;
+        C.Fresh = &fresh;
+        C.OldFile = oldFile;
         C.OldBase = 0;
         DMHandle->FCompressedStream = C.Out;
         if (!RewriteEntries(C)) {
@@ -538,18 +584,7 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
         item.CentralDir.relOffsetLH = static_cast<uint32_t>(pos);
     }
     if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
-        const int64_t total = headerLength + dataLength;
-        C.Old->SetPosition(oldPos);
-        if (total >= static_cast<int64_t>(TCommit::kPendingLimit)) {
-            C.Flush();
-            C.Out->CopyFrom(*C.Old, total);
-            return;
-        }
-        const size_t at = C.Pending.size();
-        C.Pending.resize(at + static_cast<size_t>(total));
-        C.Old->ReadBuffer(C.Pending.data() + at, total);
-        if (C.Pending.size() >= TCommit::kPendingLimit)
-            C.Flush();
+        C.Keep(oldPos, headerLength + dataLength);
         return;
     }
     C.Flush();
