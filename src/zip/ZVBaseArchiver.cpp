@@ -119,15 +119,6 @@ std::string TZVBaseArchiver::Comment() const
     return FActive && DMHandle ? DMHandle->ArchiveComment : std::string();
 }
 
-void TZVBaseArchiver::SetComment(const std::string& Value)
-{
-    CheckActive();
-    CheckMultiVolume();
-    DMHandle->ArchiveComment = Value;
-    if (!InUpdate() && FSpanningMode == TZVSpanningMode::smNone)
-        DMHandle->SaveDir(false, nullptr);
-}
-
 void TZVBaseArchiver::CheckActive() const
 {
     if (!FActive)

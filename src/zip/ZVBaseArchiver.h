@@ -163,6 +163,19 @@ public:
     void AddFromBuffer(const std::string& FileName, const void* Buffer, int Count, int Attr, time_t DateTime);
     void AddFromString(const std::string& FileName, const std::string& Text, int Attr, time_t DateTime);
 
+    // Changing entries (ZVBaseArchiverEdit.cpp). Each runs in a transaction of its own, nested in
+    // the caller's when one runs, like the adding operations.
+    void MoveFiles();
+    void MoveFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void UpdateFiles();
+    void UpdateFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void DeleteFiles();
+    void DeleteFiles(const std::string& FileMask, int SearchAttr, const std::string& ExclusionMask);
+    void RenameFile(const std::string& OldName, const std::string& NewName);
+    void ChangeFilesAttr(const std::string& FileMask, uint32_t NewAttr);
+    void ChangeFilesIntAttr(const std::string& FileMask, uint16_t NewAttr);
+    void ChangeFilesComment(const std::string& FileMask, const std::string& NewComment);
+
     // Transactions.
     void BeginUpdate();
     void EndUpdate();
@@ -263,12 +276,37 @@ private:
     void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
 
     // Adding (ZVBaseArchiverAdd.cpp): one entry under its stored name, the disk scan.
-    struct TNewEntry;
+    // One entry about to be added: its stored name and where its data comes from.
+    struct TNewEntry {
+        std::string StoredName;
+        std::string Original; // the source path, or the name given
+        std::string SrcFileName; // empty for stream sources
+        int Attr = 0;
+        int32_t DosTime = 0;
+        int64_t Size = 0;
+        bool IsFolder = false;
+        bool FromStream = false;
+    };
     struct TScan;
     int AddEntry(TNewEntry& E);
+    TDirItem NewDirItem(const TNewEntry& E, const std::string& Name, int Attr, const std::string& Comment,
+        TZVProcessOperation Operation) const;
     void RunOperation(const std::function<void()>& Work);
     void AddFilesFromMasks(const std::vector<std::string>& Masks, int SearchAttr, bool Recurse,
         const std::vector<std::string>& Exclusions);
+    bool FMoving = false; // the scan adds moved files
+
+    // Changing entries (ZVBaseArchiverEdit.cpp).
+    void ChangeTagged(TZVProcessOperation Operation);
+    void UpdateEntryIfNewer(int Index, const std::string& Target);
+    void DeleteTaggedEntry(int Index);
+    void RenameEntry(int Index, const std::string& NewName);
+    template <typename Change>
+    void ChangeMatching(
+        const std::string& FileMask, int NotFound, TZVProcessOperation Operation, Change change);
+    void DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources);
+    std::vector<bool> FGone; // entries a batch delete removes when its loop ends
+    bool FCommentChanged = false; // the archive comment waits for the commit
     void ScanFolder(TScan& S, const std::string& Folder, const std::string& Mask, bool Recursing);
     void ConsiderFoundItem(TScan& S, const std::string& Path);
     bool DiskNameMatchesMask(
@@ -282,9 +320,12 @@ private:
     bool RewriteEntries(TCommit& C);
     bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
     void CopyEntry(TCommit& C, int Index);
+    bool KeepOldOrDrop(TCommit& C, int& Index);
     void CommitToFile(TCommit& C);
     void CommitInPlace(TCommit& C);
     void FinishTransaction();
+    void DropChanges();
+    std::string FOldComment; // the archive comment when the transaction began
     std::vector<std::unique_ptr<plat::TStream>> FOwnedSources; // data of entries not yet written
 
     // Busy bracket: a close asked for inside an event is done when the outermost operation ends.

@@ -15,18 +15,6 @@
 #include <cstring>
 #include <mutex>
 
-// One entry about to be added: its stored name and where its data comes from.
-struct TZVBaseArchiver::TNewEntry {
-    std::string StoredName;
-    std::string Original; // the source path, or the name given
-    std::string SrcFileName; // empty for stream sources
-    int Attr = 0;
-    int32_t DosTime = 0;
-    int64_t Size = 0;
-    bool IsFolder = false;
-    bool FromStream = false;
-};
-
 // The state of one disk scan.
 struct TZVBaseArchiver::TScan {
     std::string Root; // with a trailing separator
@@ -153,6 +141,13 @@ int TZVBaseArchiver::AddEntry(TNewEntry& E)
         dir.SetCount(index + 1);
     }
 
+    dir.SetItem(index, NewDirItem(E, name, attr, comment, operation));
+    return index;
+}
+
+TDirItem TZVBaseArchiver::NewDirItem(const TNewEntry& E, const std::string& Name, int Attr,
+    const std::string& Comment, TZVProcessOperation Operation) const
+{
     TDirItem item;
     TZVZipCentralDir& cd = item.CentralDir;
     cd.signature = kCentralHeaderSignature;
@@ -176,15 +171,14 @@ int TZVBaseArchiver::AddEntry(TNewEntry& E)
     } else {
         cd.unCompSize = static_cast<uint32_t>(E.Size);
     }
-    cd.externalAttr = EntryAttributes(static_cast<uint32_t>(attr), E.IsFolder);
-    item.Comment = comment.substr(0, kLimit16);
+    cd.externalAttr = EntryAttributes(static_cast<uint32_t>(Attr), E.IsFolder);
+    item.Comment = Comment.substr(0, kLimit16);
     cd.commentLength = static_cast<uint16_t>(item.Comment.size());
     item.SrcFileName = E.SrcFileName;
     item.Modified = true;
-    item.Operation = operation;
-    item.Name = name;
-    dir.SetItem(index, std::move(item));
-    return index;
+    item.Operation = Operation;
+    item.Name = Name;
+    return item;
 }
 
 void TZVBaseArchiver::AddFromStream(const std::string& FileName, plat::TStream& Stream, bool CopyToBuffer,
@@ -376,7 +370,7 @@ void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)
         if (DiskNameMatchesMask(S, Path, mask, isFolder))
             return;
     bool confirm = true;
-    DoConfirmProcessFile(Path, TZVProcessOperation::poAdd, confirm);
+    DoConfirmProcessFile(Path, FMoving ? TZVProcessOperation::poMove : TZVProcessOperation::poAdd, confirm);
     if (!confirm)
         return;
     TNewEntry e;
@@ -391,7 +385,11 @@ void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)
     e.DosTime = info.time > 0 ? info.time : static_cast<int32_t>(plat::UnixToDosDateTime(time(nullptr)));
     e.Size = isFolder ? 0 : info.size;
     const int index = AddEntry(e);
-    if (index < 0 || isFolder)
+    if (index < 0)
+        return;
+    if (FMoving)
+        DMHandle->CDir.GetItemPtr(index).Operation = TZVProcessOperation::poMove;
+    if (isFolder)
         return;
     for (int i = 0; i < FNoCompressionMasks.Count(); ++i) {
         if (DiskNameMatchesMask(S, Path, FNoCompressionMasks[i], false)) {

@@ -3,11 +3,17 @@
 // memory and caller streams are written in place and put back byte for byte on failure.
 
 #include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/ReplacementFile.h"
+#include "platform/fs/SafeFolder.h"
 #include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVReadBuffer.h"
+#include "zip/ZVUtils.h"
+
+#include <algorithm>
 
 struct TZVBaseArchiver::TCommit {
     int First = 0; // first entry that changed
@@ -17,6 +23,62 @@ struct TZVBaseArchiver::TCommit {
     int64_t OldBase = 0; // the old-archive offset of Old's position 0
     TZVProcessOperation Operation = TZVProcessOperation::poDelete;
     std::unique_ptr<TZVEntryWriter> Writer;
+    std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
+    // Kept entries not yet written: small ones gathered in memory for one write, larger ones
+    // that lie one after the other in the old archive as one run (copied in the kernel when
+    // both sides are files). Out's real end is behind them.
+    std::string Pending;
+    int64_t RunStart = 0, RunLength = 0;
+    plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
+    plat::TFileStream* OldFile = nullptr;
+    static constexpr size_t kPendingLimit = 1 << 20;
+    static constexpr int64_t kSmallEntry = 1 << 16;
+    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()) + RunLength; }
+    void Keep(int64_t OldPos, int64_t Length)
+    {
+        if (Length < kSmallEntry) {
+            FlushRun();
+            const size_t at = Pending.size();
+            Pending.resize(at + static_cast<size_t>(Length));
+            Old->SetPosition(OldPos);
+            Old->ReadBuffer(Pending.data() + at, Length);
+            if (Pending.size() >= kPendingLimit)
+                FlushPending();
+            return;
+        }
+        FlushPending();
+        if (RunLength > 0 && RunStart + RunLength == OldPos) {
+            RunLength += Length;
+            return;
+        }
+        FlushRun();
+        RunStart = OldPos;
+        RunLength = Length;
+    }
+    void FlushPending()
+    {
+        if (Pending.empty())
+            return;
+        Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
+        Pending.clear();
+    }
+    void FlushRun()
+    {
+        if (RunLength == 0)
+            return;
+        if (Fresh) {
+            Fresh->CopyRange(*OldFile, RunStart + OldBase, RunLength);
+        } else {
+            Old->SetPosition(RunStart);
+            Out->CopyFrom(*Old, RunLength);
+        }
+        RunLength = 0;
+    }
+    void Flush()
+    {
+        FlushPending();
+        FlushRun();
+    }
 };
 
 namespace {
@@ -59,6 +121,49 @@ bool WritesData(const TDirItem& item)
         && item.Operation != TZVProcessOperation::poChangeComment;
 }
 
+// The length of the data descriptor at d (got bytes read) whose CRC and sizes are the central
+// ones: with or without its signature, with 4- or 8-byte sizes (the latter tried first for an
+// entry with Zip64 values); -1 when no form agrees.
+int DescriptorLength(const uint8_t* d, int64_t got, const TDirItem& item, bool zip64First)
+{
+    const uint64_t comp = item.CompressedSize(), uncomp = item.UncompressedSize();
+    for (int wide = 0; wide < 2; ++wide) {
+        const bool big = (wide == 0) == zip64First;
+        for (const bool signed_ : { true, false }) {
+            const int head = signed_ ? 4 : 0;
+            const int len = head + (big ? 20 : 12);
+            if (got < len || (signed_ && GetLE32(d) != kDataDescriptorSignature))
+                continue;
+            const uint8_t* p = d + head;
+            const uint64_t c = big ? GetLE64(p + 4) : GetLE32(p + 4);
+            const uint64_t u = big ? GetLE64(p + 12) : GetLE32(p + 8);
+            if (GetLE32(p) == item.CentralDir.crc32 && c == comp && u == uncomp)
+                return len;
+        }
+    }
+    return -1;
+}
+
+// A local extra field without the name fields that a new name makes stale; a block that runs
+// past the end is kept as it is.
+std::string ExtraWithoutNameFields(const std::string& extra)
+{
+    std::string out;
+    size_t i = 0;
+    while (i + 4 <= extra.size()) {
+        const auto* p = reinterpret_cast<const uint8_t*>(extra.data() + i);
+        const size_t len = 4 + GetLE16(p + 2);
+        if (i + len > extra.size())
+            break;
+        const uint16_t id = GetLE16(p);
+        if (id != kExtraUnicodePath && id != kExtraUnicodeName)
+            out.append(extra, i, len);
+        i += len;
+    }
+    out.append(extra, i, std::string::npos);
+    return out;
+}
+
 } // namespace
 
 void TZVBaseArchiver::BeginUpdate()
@@ -71,9 +176,13 @@ void TZVBaseArchiver::BeginUpdate()
         if ((FileOpenMode & 0xFF03) == 0 && !IsCustomStream && !FInMemory)
             throw EZVException(zneReadOnlyUpdate, this);
         TZVDirArray& dir = DMHandle->CDir;
-        for (int i = 0; i < dir.Count(); ++i)
+        for (int i = 0; i < dir.Count(); ++i) {
             dir.GetItemPtr(i).Modified = false;
+            dir.GetItemPtr(i).OldName.clear();
+        }
         DMHandle->RBCDir.Assign(dir);
+        FOldComment = DMHandle->ArchiveComment;
+        FCommentChanged = false;
     }
     ++FUpdateCount;
 }
@@ -95,8 +204,14 @@ void TZVBaseArchiver::CancelUpdate()
     if (!InUpdate())
         return;
     FUpdateCount = 0;
-    DMHandle->CDir.Assign(DMHandle->RBCDir);
+    DropChanges();
     FinishTransaction();
+}
+
+void TZVBaseArchiver::DropChanges()
+{
+    DMHandle->CDir.Assign(DMHandle->RBCDir);
+    DMHandle->ArchiveComment = FOldComment;
 }
 
 void TZVBaseArchiver::FinishTransaction()
@@ -112,6 +227,7 @@ void TZVBaseArchiver::FinishTransaction()
     }
     FOwnedSources.clear();
     FProgressEnabled = false;
+    FCommentChanged = false;
 }
 
 void TZVBaseArchiver::EntryPhase(
@@ -170,14 +286,14 @@ void TZVBaseArchiver::CommitUpdate()
         any = true;
     }
     C.First = FirstChangedIndex();
-    if (!any && C.First == dir.Count() && dir.Count() == DMHandle->RBCDir.Count()) {
+    if (!any && !FCommentChanged && C.First == dir.Count() && dir.Count() == DMHandle->RBCDir.Count()) {
         FinishTransaction(); // nothing to write
         return;
     }
     bool cancel = false;
     DoOverallProgress(C.Operation, TZVProgressPhase::ppStart, cancel, 0.0);
     if (cancel) {
-        dir.Assign(DMHandle->RBCDir);
+        DropChanges();
         FinishTransaction();
         return;
     }
@@ -189,12 +305,17 @@ void TZVBaseArchiver::CommitUpdate()
         else
             CommitInPlace(C);
     } catch (...) {
+        DMHandle->ArchiveComment = FOldComment;
         FinishTransaction();
         throw;
     }
     const bool stopped = FProgressCancel;
+    if (stopped)
+        DMHandle->ArchiveComment = FOldComment;
     FinishTransaction();
     if (!stopped) {
+        // The new archive is durable by now: only entries it holds lose their sources.
+        DeleteMovedSources(C.Moved);
         bool ignored = false;
         DoOverallProgress(C.Operation, TZVProgressPhase::ppEnd, ignored, 100.0);
     }
@@ -208,7 +329,10 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         plat::TReplacementFile fresh(FFileName);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
-        C.Old = oldFile;
+        TZVReadBuffer oldReader(*oldFile, TCommit::kPendingLimit);
+        C.Old = &oldReader;
+        C.Fresh = &fresh;
+        C.OldFile = oldFile;
         C.OldBase = 0;
         DMHandle->FCompressedStream = C.Out;
         if (!RewriteEntries(C)) {
@@ -216,6 +340,7 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
             FProgressCancel = true;
             return;
         }
+        C.Flush();
         DMHandle->SaveDir(true, C.Out);
         std::unique_ptr<plat::TFileStream> stream = fresh.Commit(FileOpenMode);
         DMHandle->FCompressedStream = stream.get();
@@ -227,36 +352,117 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
     }
 }
 
+namespace {
+
+// The old tail of a memory or caller stream, kept in a temporary file while the stream is
+// rewritten in place. The file stays when putting the tail back fails, so nothing is lost.
+class TTailBackup {
+public:
+    TTailBackup(plat::TStream& Archive, int64_t Base, const std::string& Folder)
+        : FArchive(Archive)
+        , FBase(Base)
+    {
+        std::unique_ptr<plat::TSafeFolder> folder = plat::TSafeFolder::Open(Folder);
+        if (!folder)
+            throw plat::EFCreateError("Cannot create a backup of the archive in \"" + Folder + "\"");
+        std::string name;
+        std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile("zvtail", name);
+        FName = folder->Path() + name;
+        try {
+            const int64_t end = Archive.Size();
+            Archive.SetPosition(Base);
+            if (end > Base)
+                out->CopyFrom(Archive, end - Base);
+            out.reset();
+            FStream = std::make_unique<plat::TFileStream>(FName, plat::fmOpenRead | plat::fmShareDenyNone);
+        } catch (...) {
+            out.reset();
+            plat::DeleteFile(FName);
+            throw;
+        }
+    }
+    ~TTailBackup()
+    {
+        FStream.reset();
+        if (!FKeep)
+            plat::DeleteFile(FName);
+    }
+    TTailBackup(const TTailBackup&) = delete;
+    TTailBackup& operator=(const TTailBackup&) = delete;
+
+    plat::TStream& Stream() { return *FStream; }
+    // Puts the old tail back behind Base; a failure keeps the backup and names it.
+    void Restore()
+    {
+        try {
+            FArchive.SetSize(FBase);
+            FArchive.SetPosition(FBase);
+            if (FStream->Size() > 0)
+                FArchive.CopyFrom(*FStream, 0);
+        } catch (const std::exception& e) {
+            FKeep = true;
+            throw plat::EStreamError(
+                "The archive could not be put back; its old end is kept in \"" + FName + "\": " + e.what());
+        }
+    }
+
+private:
+    plat::TStream& FArchive;
+    int64_t FBase;
+    std::string FName;
+    std::unique_ptr<plat::TFileStream> FStream;
+    bool FKeep = false;
+};
+
+} // namespace
+
 void TZVBaseArchiver::CommitInPlace(TCommit& C)
 {
     plat::TStream& s = *FCompressedStream;
     TDirState saved(*DMHandle);
-    plat::TMemoryStream backup;
-    const int64_t end = s.Size();
-    s.SetPosition(C.Base);
-    if (end > C.Base)
-        backup.CopyFrom(s, end - C.Base);
-    auto restore = [&] {
-        s.SetSize(C.Base);
-        s.SetPosition(C.Base);
-        if (backup.Size() > 0)
-            s.CopyFrom(backup, 0);
+    const bool withBackup = C.First < DMHandle->RBCDir.Count();
+    std::unique_ptr<TTailBackup> backup;
+    try {
+        // A directory that places the first changed entry beyond the end cannot be rewritten
+        // from there: cutting at that place would grow the stream.
+        if (C.Base > s.Size())
+            throw EZVException(zneArchiveDamaged, this);
+        if (withBackup)
+            backup
+                = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+    } catch (...) {
+        saved.Restore(); // nothing was cut yet
+        throw;
+    }
+    auto rollback = [&] {
         saved.Restore();
+        if (backup) {
+            backup->Restore();
+        } else {
+            // Only appends: the old entries are untouched, the old directory goes back behind them.
+            s.SetSize(C.Base);
+            s.SetPosition(C.Base);
+            DMHandle->SaveDir(true, &s);
+        }
     };
     try {
         s.SetSize(C.Base);
         s.SetPosition(C.Base);
         C.Out = &s;
-        C.Old = &backup;
+        std::unique_ptr<TZVReadBuffer> oldReader;
+        if (backup)
+            oldReader = std::make_unique<TZVReadBuffer>(backup->Stream(), TCommit::kPendingLimit);
+        C.Old = oldReader.get();
         C.OldBase = C.Base;
         if (!RewriteEntries(C)) {
-            restore();
+            rollback();
             FProgressCancel = true;
             return;
         }
+        C.Flush();
         DMHandle->SaveDir(true, &s);
     } catch (...) {
-        restore();
+        rollback();
         throw;
     }
 }
@@ -281,28 +487,49 @@ bool TZVBaseArchiver::RewriteEntries(TCommit& C)
         }
         if (FProgressCancel || action == TZVAction::fxaAbort)
             return false;
-        // Ignored: a new entry is left out, a replaced one keeps its old data.
-        if (dir.GetItemPtr(i).Operation == TZVProcessOperation::poAdd) {
-            dir.DeleteItem(i);
-            continue;
-        }
-        CopyEntry(C, i);
-        ++i;
+        if (KeepOldOrDrop(C, i))
+            ++i;
     }
     return !FProgressCancel;
+}
+
+bool TZVBaseArchiver::KeepOldOrDrop(TCommit& C, int& Index)
+{
+    // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot be
+    // copied, is left out.
+    TZVDirArray& dir = DMHandle->CDir;
+    const TDirItem& item = dir.GetItemPtr(Index);
+    int j = -1;
+    const bool replaced = WritesData(item) && item.Operation != TZVProcessOperation::poAdd
+        && DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
+    if (!replaced) {
+        dir.DeleteItem(Index);
+        return false;
+    }
+    dir.SetItem(Index, DMHandle->RBCDir.GetItem(j));
+    CopyEntry(C, Index);
+    return true;
 }
 
 bool TZVBaseArchiver::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
 {
     TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
     if (!WritesData(item)) {
-        CopyEntry(C, Index);
-        return true;
+        try {
+            CopyEntry(C, Index);
+            return true;
+        } catch (const EZVException& e) {
+            DoProcessFileFailure(item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+            return false;
+        }
     }
+    C.Flush();
     const int64_t start = C.Out->Position();
     try {
         if (C.Writer->StoreEntry(item, *C.Out)) {
             FProcessedFilesSize = C.Writer->ProcessedBytes();
+            if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
+                C.Moved.emplace_back(item.SrcFileName, item.IsFolder());
             return true;
         }
     } catch (const EZVException& e) {
@@ -322,16 +549,12 @@ bool TZVBaseArchiver::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
 
 void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
 {
-    TZVDirArray& dir = DMHandle->CDir;
-    TZVDirArray& old = DMHandle->RBCDir;
-    int j = -1;
-    if (!old.FileExists(dir.GetItemPtr(Index).Name, j))
+    // A kept entry still holds its old place and sizes: it is copied from there whole, with
+    // its data descriptor, and under a new local header when it was renamed.
+    TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
+    if (!C.Old)
         throw EZVException(zneNoOldEntry, this);
-    if (dir.GetItemPtr(Index).Operation == TZVProcessOperation::poUpdate)
-        dir.SetItem(Index, old.GetItem(j)); // a replacement that was not written keeps the old data
-    TDirItem& item = dir.GetItemPtr(Index);
-    const TDirItem& was = old.GetItemPtr(j);
-    const int64_t oldPos = static_cast<int64_t>(was.LocalHeaderOffset()) - C.OldBase;
+    const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
     uint8_t raw[TZVLocalHeader::kSize];
     C.Old->SetPosition(oldPos);
     C.Old->ReadBuffer(raw, sizeof raw);
@@ -339,16 +562,20 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
     lh.Load(raw);
     if (lh.signature != kLocalHeaderSignature)
         throw EZVException(zneArchiveDamaged, this);
-    int64_t total
-        = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength + static_cast<int64_t>(was.CompressedSize());
+    const int64_t headerLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    int64_t dataLength = static_cast<int64_t>(item.CompressedSize());
     if (lh.genPurposeFlag & kFlagDataDescriptor) {
-        // The descriptor behind the data goes along, with or without its signature.
-        uint8_t sig[4] = {};
-        C.Old->SetPosition(oldPos + total);
-        const bool signed_ = C.Old->Read(sig, 4) == 4 && GetLE32(sig) == kDataDescriptorSignature;
-        total += (signed_ ? 4 : 0) + (was.bHugeFile ? 20 : 12);
+        uint8_t d[24] = {};
+        C.Old->SetPosition(oldPos + headerLength + dataLength);
+        const int64_t got = C.Old->Read(d, sizeof d);
+        const bool zip64 = item.bHugeFile || lh.compSize == kMarker32 || lh.unCompSize == kMarker32;
+        const int length = DescriptorLength(d, got, item, zip64);
+        if (length < 0)
+            throw EZVException(
+                zneEntryDamaged, this); // without its descriptor the entry breaks streaming readers
+        dataLength += length;
     }
-    const int64_t pos = C.Out->Position();
+    const int64_t pos = C.OutPosition();
     if (pos >= kLimit32 || item.CentralDir.relOffsetLH == kMarker32) {
         item.bHugeFile = true;
         item.CentralDir.relOffsetLH = kMarker32;
@@ -356,6 +583,58 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
     } else {
         item.CentralDir.relOffsetLH = static_cast<uint32_t>(pos);
     }
-    C.Old->SetPosition(oldPos);
-    C.Out->CopyFrom(*C.Old, total);
+    if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
+        C.Keep(oldPos, headerLength + dataLength);
+        return;
+    }
+    C.Flush();
+    std::string extra(lh.extraLength, '\0');
+    C.Old->SetPosition(oldPos + TZVLocalHeader::kSize + lh.nameLength);
+    if (!extra.empty())
+        C.Old->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    extra = ExtraWithoutNameFields(extra);
+    uint16_t flags = item.CentralDir.genPurposeFlag;
+    const std::string name = StoredNameBytes(item.Name, flags);
+    item.CentralDir.genPurposeFlag = flags;
+    lh.genPurposeFlag = static_cast<uint16_t>(lh.genPurposeFlag | (flags & kFlagUtf8));
+    lh.nameLength = static_cast<uint16_t>(name.size());
+    lh.extraLength = static_cast<uint16_t>(extra.size());
+    lh.Save(raw);
+    C.Out->WriteBuffer(raw, sizeof raw);
+    C.Out->WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
+    if (!extra.empty())
+        C.Out->WriteBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    C.Out->CopyFrom(*C.Old, dataLength);
+}
+
+void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources)
+{
+    // Files first, then their folders with whatever is left below them. An Abort stops here
+    // and keeps the archive just written.
+    for (const bool folders : { false, true }) {
+        for (const auto& [path, isFolder] : Sources) {
+            if (isFolder != folders)
+                continue;
+            TZVAction action = TZVAction::fxaIgnore;
+            do {
+                action = TZVAction::fxaIgnore;
+                try {
+                    if (folders) {
+                        if (plat::DirectoryExists(path)
+                            && !DeleteFolderTree(plat::IncludeTrailingPathDelimiter(path)))
+                            throw EZVException(zneCannotDeleteSourceFolder, { path }, this);
+                    } else if (!plat::DeleteFile(path)) {
+                        plat::FileSetAttr(path, 0);
+                        if (!plat::DeleteFile(path) && plat::FileExists(path))
+                            throw EZVException(zneCannotDeleteSource, { path }, this);
+                    }
+                } catch (const EZVException& e) {
+                    DoProcessFileFailure(path, TZVProcessOperation::poMove, e.NativeError(), e.ErrorCode(),
+                        e.Message(), action);
+                }
+            } while (action == TZVAction::fxaRetry);
+            if (action == TZVAction::fxaAbort)
+                return;
+        }
+    }
 }

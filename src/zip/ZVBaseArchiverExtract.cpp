@@ -398,7 +398,8 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             ++i;
             continue;
         }
-        dir.GetItemPtr(i).Operation = Operation;
+        if (reading)
+            dir.GetItemPtr(i).Operation = Operation;
         TZVAction action = TZVAction::fxaIgnore;
         do {
             action = TZVAction::fxaIgnore;
@@ -420,7 +421,9 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
         DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);
         FProgressCancel = FProgressCancel || cancel;
     }
-    (void)aborted; // a running transaction would be cancelled here
+    // A deletion or update that was cancelled or aborted leaves no change behind.
+    if ((aborted || FProgressCancel) && !reading && InUpdate())
+        CancelUpdate();
 }
 
 bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, TZVAction& Action)
@@ -432,7 +435,15 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         DoConfirmProcessFile(name, Operation, confirm);
         if (!confirm || FClosePending)
             return false;
+        if (Operation == TZVProcessOperation::poDelete) {
+            DeleteTaggedEntry(index);
+            return true;
+        }
         const std::string target = TargetFolder();
+        if (Operation == TZVProcessOperation::poUpdate) {
+            UpdateEntryIfNewer(index, target);
+            return true;
+        }
         DoFileProgress(stored, Operation, FProgressCancel, TZVProgressPhase::ppStart, 0);
         if (FProgressCancel || FClosePending)
             return false;

@@ -84,6 +84,30 @@ void TZVDirArray::DeleteItem(int Index)
     SetCount(ItemCount - 1);
 }
 
+void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < static_cast<size_t>(ItemCount); ++i) {
+        TDirItem& item = FItems[i];
+        if (i < Gone.size() && Gone[i]) {
+            if (item.bDestroyStream && item.Stream)
+                delete item.Stream;
+            item.Stream = nullptr;
+            continue;
+        }
+        if (kept != i)
+            FItems[kept] = std::move(item);
+        ++kept;
+    }
+    if (kept == static_cast<size_t>(ItemCount))
+        return;
+    FItems.resize(kept);
+    SetCount(static_cast<int>(kept));
+    FItemNamesList.Clear();
+    for (size_t i = 0; i < kept; ++i)
+        FItemNamesList.Add(plat::LowerCase(FItems[i].Name));
+}
+
 bool TZVDirArray::FileExists(const std::string& FileName, int& ItemNo)
 {
     ItemNo = FItemNamesList.IndexOf(plat::LowerCase(FileName));

@@ -24,6 +24,9 @@ public:
     void SetItem(int Index, const TDirItem& Value);
     void SetItem(int Index, TDirItem&& Value);
     void DeleteItem(int Index);
+    // Removes every entry whose flag in Gone is set, moving the rest down once and rebuilding
+    // the name index once: a batch delete stays linear.
+    void DeleteItems(const std::vector<bool>& Gone);
     bool FileExists(const std::string& FileName, int& ItemNo);
     void SetItemName(int Index, const std::string& Name);
     void Clear();

@@ -39,13 +39,21 @@ enum TZVNativeError : int {
     zneEntryIndex = 16, // an entry index outside the directory
     zneCannotCreateFile = 19, // an extracted file cannot be written
     zneCannotCreateFolder = 20, // a target folder cannot be made or opened
+    zneDeleteIndex = 21, // deleting: an index outside the directory
+    zneDeleteNoTransaction = 22, // deleting outside a transaction
+    zneUpdateIndex = 24, // replacing from a disk file: an index outside the directory
+    zneUpdateNoTransaction = 25, // replacing from a disk file outside a transaction
     zneUpdateNotEnded = 26, // reading while an update is open
+    zneCannotDeleteSource = 27, // a moved source file cannot be deleted
     zneInMemoryCreateOnly = 28, // an in-memory archive can only be created
     zneInMemoryNoFileName = 29, // an in-memory archive saved without a file name
+    zneRenameNotFound = 30, // RenameFile: no entry matches the old name
+    zneChangeNotFound = 31, // ChangeFilesAttr, ChangeFilesComment: no entry matches
     zneReadOnlyUpdate = 32, // a transaction on an archive opened for reading only
     zneCannotOpenSource = 33, // the source file of a new entry cannot be opened
     zneCompressedSize = 34, // a compressor read fewer bytes than the source has
     zneNoLocalHeader = 35, // a rebuild finds no local header at all
+    zneIntAttrNotFound = 38, // ChangeFilesIntAttr: no entry matches
     zneNoZip64EndRecord = 40, // the Zip64 locator leads to no Zip64 end record
     zneZip64NeededAfter = 41, // an entry turned out to need Zip64 while it is disabled
     zneFileNotFound = 42, // IsFilePasswordValid: no entry of that name
@@ -61,15 +69,17 @@ enum TZVNativeError : int {
     zneArchiveDamaged = 57, // the directory does not fit the archive
     zneNameKeyGap = 58, // entry array: a name key beyond the list's end
     zneNameTaken = 59, // entry array: the entry's name belongs to another index
+    zneCannotDeleteSourceFolder = 60, // a moved source folder cannot be deleted
     zneNameTooLong = 61, // a name or path is too long
     zneMultipleTransactions = 62, // a second transaction on a multi-volume archive
     zneDiskFull = 65, // the disk is full and nobody may be asked
+    zneEntryExists = 68, // a new name that another entry already has
 };
 
-constexpr int kZVMessageCount = 41;
-constexpr int kZVNativeCodeCount = 68;
+constexpr int kZVMessageCount = 42;
+constexpr int kZVNativeCodeCount = 69;
 
-// Message text of a message id (0..40); "" outside.
+// Message text of a message id (0..41); "" outside.
 const char* ZVMessageText(int errorCode);
 // Message id of a native code; 0 when the code is not in the map.
 int ZVErrorCodeOf(int nativeError);

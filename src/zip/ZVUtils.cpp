@@ -9,9 +9,17 @@
 
 namespace {
 
-char32_t Lower(char32_t c)
+template <typename Char> Char Lower(Char c)
 {
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
+bool IsAscii(const std::string& s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 // A mask longer than this is refused: it matches nothing.
@@ -21,33 +29,36 @@ constexpr size_t kMaxMaskLength = 259;
 // the only point to come back to, since a later '*' can take whatever an earlier one would.
 // One quirk is kept: a run of two or more '*' ending the mask needs a character, so it is
 // matched as "?*".
-bool GlobMatch(const std::u32string& name, std::u32string mask, bool ignoreCase)
+// Code points, or bytes when both strings are ASCII (the common case, without conversions).
+template <typename String> bool GlobMatch(const String& name, String mask, bool ignoreCase)
 {
-    if (mask.size() >= 2 && mask[mask.size() - 1] == U'*' && mask[mask.size() - 2] == U'*') {
+    using Char = typename String::value_type;
+    if (mask.size() >= 2 && mask[mask.size() - 1] == Char('*') && mask[mask.size() - 2] == Char('*')) {
         size_t run = mask.size();
-        while (run > 0 && mask[run - 1] == U'*')
+        while (run > 0 && mask[run - 1] == Char('*'))
             --run;
         mask.resize(run);
-        mask += U"?*";
+        mask += Char('?');
+        mask += Char('*');
     }
-    auto same = [ignoreCase](char32_t a, char32_t b) { return ignoreCase ? Lower(a) == Lower(b) : a == b; };
+    auto same = [ignoreCase](Char a, Char b) { return ignoreCase ? Lower(a) == Lower(b) : a == b; };
     size_t i = 0, j = 0;
-    size_t starJ = std::u32string::npos, starI = 0;
+    size_t starJ = String::npos, starI = 0;
     while (i < name.size()) {
-        if (j < mask.size() && mask[j] == U'*') {
+        if (j < mask.size() && mask[j] == Char('*')) {
             starJ = j++;
             starI = i;
-        } else if (j < mask.size() && (mask[j] == U'?' || same(name[i], mask[j]))) {
+        } else if (j < mask.size() && (mask[j] == Char('?') || same(name[i], mask[j]))) {
             ++i;
             ++j;
-        } else if (starJ != std::u32string::npos) {
+        } else if (starJ != String::npos) {
             j = starJ + 1;
             i = ++starI;
         } else {
             return false;
         }
     }
-    while (j < mask.size() && mask[j] == U'*')
+    while (j < mask.size() && mask[j] == Char('*'))
         ++j;
     return j == mask.size();
 }
@@ -63,6 +74,8 @@ bool MatchWildcard(const std::string& name, const std::string& mask, bool ignore
 {
     if (mask == "*.*")
         return true;
+    if (IsAscii(mask) && IsAscii(name))
+        return mask.size() <= kMaxMaskLength && GlobMatch(name, mask, ignoreCase);
     const std::u32string m = Utf8ToCodePoints(mask);
     if (m.size() > kMaxMaskLength)
         return false;

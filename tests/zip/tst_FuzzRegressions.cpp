@@ -66,4 +66,31 @@ TEST(FuzzRegressions, RoundTripHarnessOverRandomInputs)
     }
 }
 
+TEST(FuzzRegressions, EditHarnessOverBuiltArchivesAndTheirCuts)
+{
+    // Every edit combination on each archive, whole and cut short; the harness aborts when a
+    // failed commit does not put the stream back.
+    using namespace ziptest;
+    Entry secret { "s.txt", "secret data" };
+    secret.password = "secret";
+    secret.dataDescriptor = true;
+    Entry z64 { "z.txt", std::string(3000, 'z') };
+    z64.zip64 = true;
+    for (const Archive& a : { Archive { { Entry { "a.txt", "abc" }, Entry { "d/", "", 0, 0x10 }, secret } },
+             Archive { { z64, Entry { "b.txt", "b" } }, "comment", "stub", false, true } }) {
+        const std::string bytes = Build(a);
+        for (int edits = 0; edits < 128; edits += 5)
+            for (size_t cut = bytes.size(); cut > 0; cut = cut > 40 ? cut - 40 : 0) {
+                const std::string input
+                    = std::string(1, static_cast<char>(edits)) + "\x01" + bytes.substr(0, cut);
+                FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+            }
+    }
+    for (const auto& path : RegressionInputs()) {
+        SCOPED_TRACE(path);
+        const std::string input = testenv::readFile(path);
+        FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
+}
+
 } // namespace

@@ -93,11 +93,18 @@ void TReplacementFile::Discard()
 
 void TReplacementFile::CopyFront(TFileStream& source, int64_t count)
 {
+    FStream->SetPosition(0);
+    CopyRange(source, 0, count);
+}
+
+void TReplacementFile::CopyRange(TFileStream& source, int64_t from, int64_t count)
+{
     const int out = FStream->Handle();
-    off_t inPos = 0, outPos = 0;
-    while (inPos < count) {
+    off_t inPos = from, outPos = FStream->Position();
+    const int64_t end = from + count;
+    while (inPos < end) {
         const ssize_t n
-            = ::copy_file_range(source.Handle(), &inPos, out, &outPos, static_cast<size_t>(count - inPos), 0);
+            = ::copy_file_range(source.Handle(), &inPos, out, &outPos, static_cast<size_t>(end - inPos), 0);
         if (n > 0)
             continue;
         if (n < 0 && errno == EINTR)
@@ -110,13 +117,13 @@ void TReplacementFile::CopyFront(TFileStream& source, int64_t count)
         std::vector<uint8_t> buf(1 << 20);
         source.SetPosition(inPos);
         FStream->SetPosition(outPos);
-        while (inPos < count) {
-            const int64_t want = std::min<int64_t>(static_cast<int64_t>(buf.size()), count - inPos);
+        while (inPos < end) {
+            const int64_t want = std::min<int64_t>(static_cast<int64_t>(buf.size()), end - inPos);
             source.ReadBuffer(buf.data(), want);
             FStream->WriteBuffer(buf.data(), want);
             inPos += want;
+            outPos += want;
         }
-        outPos = inPos;
     }
     FStream->SetPosition(outPos);
 }

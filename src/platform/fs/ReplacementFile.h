@@ -30,6 +30,8 @@ public:
     // Copies the first count bytes of source to the new file's start, in the kernel where it can
     // (copy_file_range), and leaves the new file positioned behind them.
     void CopyFront(TFileStream& source, int64_t count);
+    // The same for count bytes of source from position from, written at the new file's position.
+    void CopyRange(TFileStream& source, int64_t from, int64_t count);
 
     // Flushes the new file, takes the share locks of shareMode on it, renames it over the target
     // and flushes the folder. Answers the new file's stream; raises EStreamError and leaves the

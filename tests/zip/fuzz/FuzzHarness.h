@@ -12,3 +12,6 @@ void FuzzEntries(const uint8_t* data, size_t size);
 // Writes entries decoded from the input (names, data, attributes, compression and Zip64 modes)
 // into a memory archive, reads it back and aborts when anything differs.
 void FuzzRoundTrip(const uint8_t* data, size_t size);
+// Opens the archive on a caller's stream (the first two bytes choose the edits and an entry),
+// edits it in one transaction and aborts when a failed commit did not put the stream back.
+void FuzzEdit(const uint8_t* data, size_t size);

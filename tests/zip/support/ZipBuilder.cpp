@@ -84,7 +84,7 @@ std::string Build(const Archive& a)
             + LE16(static_cast<uint16_t>(e.name.size())) + LE16(static_cast<uint16_t>(localExtra.size()))
             + e.name + localExtra + payload;
         if (e.dataDescriptor)
-            out += LE32(0x08074b50) + LE32(crc) + LE32(comp) + LE32(uncomp);
+            out += e.descriptor.value_or(LE32(0x08074b50) + LE32(crc) + LE32(comp) + LE32(uncomp));
         central += LE32(0x02014b50) + LE16(e.versionNeeded) + LE16(e.versionNeeded) + LE16(flags)
             + LE16(e.method) + LE16(e.time) + LE16(e.date) + LE32(crc) + LE32(e.zip64 ? 0xFFFFFFFF : comp)
             + LE32(e.zip64 ? 0xFFFFFFFF : uncomp) + LE16(static_cast<uint16_t>(e.name.size()))

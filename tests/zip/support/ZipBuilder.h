@@ -25,6 +25,7 @@ struct Entry {
     std::string comment;
     std::optional<uint32_t> crc, compSize, uncompSize; // override what is written
     std::optional<std::string> rawData; // written instead of compressing data
+    std::optional<std::string> descriptor; // written behind the data instead of the signed 32-bit form
 };
 
 struct Archive {

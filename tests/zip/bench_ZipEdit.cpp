@@ -1,0 +1,147 @@
+// Editing archives against zip and 7z in the same run: deleting the first entry of a corpus
+// archive (about 100 MB in 1,500 files, made by zip), freshening it after one file changed, and
+// deleting half of 70,000 small entries by a mask. Each method runs three times, interleaved, on
+// a fresh copy of the archive (the copy is not timed); the best time counts. Ratios are
+// engine / peer.
+
+#include "ZipTestSupport.h"
+#include "platform/classes/Component.h"
+#include "zip/ZipVault.h"
+
+#include "TestEnv.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <utime.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ziptest::Quote;
+using ziptest::Shell;
+using Vault = std::unique_ptr<TZipVault, plat::ComponentDeleter>;
+
+struct Setup {
+    testenv::TempDir dir;
+    std::string source, corpus, many, work;
+    std::string firstName, changed;
+};
+
+void MakeCorpus(Setup& s)
+{
+    s.source = s.dir.file("src");
+    std::mt19937_64 rng(42);
+    std::lognormal_distribution<double> size(10.0, 1.6);
+    int64_t bytes = 0;
+    int files = 0;
+    while (bytes < 100LL << 20) {
+        const std::string folder = s.source + "/d" + std::to_string(files / 100);
+        fs::create_directories(folder);
+        const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
+        std::string data(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            data[i] = files % 2 ? static_cast<char>(rng()) : static_cast<char>('a' + (i * 7 + (i >> 5)) % 26);
+        testenv::writeFile(folder + "/f" + std::to_string(files) + ".dat", data);
+        bytes += static_cast<int64_t>(n);
+        ++files;
+    }
+    s.corpus = s.dir.file("corpus.zip");
+    Shell("cd " + Quote(s.source) + " && zip -q -r -1 " + Quote(s.corpus) + " .");
+    std::string first;
+    Shell("unzip -Z1 " + Quote(s.corpus) + " | grep -v '/$' | head -1", &first);
+    s.firstName = first.substr(0, first.find('\n'));
+    s.changed = "d7/f750.dat";
+    std::printf("corpus: %d files, %lld MB; first entry %s\n", files, static_cast<long long>(bytes >> 20),
+        s.firstName.c_str());
+
+    s.many = s.dir.file("many.zip");
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(s.many);
+    zv->OpenArchive();
+    zv->BeginUpdate();
+    for (int i = 0; i < 35000; ++i)
+        for (const char* folder : { "keep/", "drop/" })
+            zv->AddFromString(
+                folder + std::to_string(i) + ".txt", "entry " + std::to_string(i), 0x20, 1600000000);
+    zv->EndUpdate();
+    zv->CloseArchive();
+    s.work = s.dir.file("work.zip");
+}
+
+std::map<std::string, double> gBest;
+
+void Time(const std::string& name, const std::string& from, const std::string& work,
+    const std::function<void()>& before, const std::function<void()>& run)
+{
+    fs::copy_file(from, work, fs::copy_options::overwrite_existing);
+    before();
+    Shell("sync");
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto it = gBest.find(name);
+    if (it == gBest.end() || s < it->second)
+        gBest[name] = s;
+    std::string count;
+    Shell("unzip -Z1 " + Quote(work) + " | wc -l", &count);
+    std::printf("%-18s %8.3f s  %s", name.c_str(), s, count.c_str());
+}
+
+} // namespace
+
+int main()
+{
+    Setup s;
+    MakeCorpus(s);
+    const std::string work = s.work;
+    auto engine = [&](const std::function<void(TZipVault&)>& edit) {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(work);
+        zv->OpenArchive();
+        edit(*zv);
+        zv->CloseArchive();
+    };
+    auto none = [] {};
+    const std::string changedPath = s.source + "/" + s.changed;
+    auto touch = [&] {
+        testenv::writeFile(changedPath, "changed " + std::to_string(std::rand()));
+        const time_t later = time(nullptr) + 3600;
+        const struct utimbuf t {
+            later, later
+        };
+        ::utime(changedPath.c_str(), &t);
+    };
+    for (int round = 0; round < 3; ++round) {
+        Time("delete first/us", s.corpus, work, none,
+            [&] { engine([&](TZipVault& zv) { zv.DeleteFiles(s.firstName, kAllAttributes, ""); }); });
+        Time("delete first/zip", s.corpus, work, none,
+            [&] { Shell("zip -q -d " + Quote(work) + " " + Quote(s.firstName)); });
+        Time("delete first/7z", s.corpus, work, none,
+            [&] { Shell("7z d -bd " + Quote(work) + " " + Quote(s.firstName) + " > /dev/null"); });
+        Time("freshen/us", s.corpus, work, touch, [&] {
+            engine([&](TZipVault& zv) {
+                zv.SetBaseDir(s.source);
+                zv.Options().SetRecurse(true);
+                zv.Options().SetOverwriteMode(TZVOverwriteMode::omIfNewer);
+                zv.SetCompressionMode(1);
+                zv.UpdateFiles("*.*", kAllAttributes, "");
+            });
+        });
+        Time("freshen/zip", s.corpus, work, touch,
+            [&] { Shell("cd " + Quote(s.source) + " && zip -q -f -1 " + Quote(work)); });
+        Time("delete half/us", s.many, work, none,
+            [&] { engine([&](TZipVault& zv) { zv.DeleteFiles("drop/*", kAllAttributes, ""); }); });
+        Time("delete half/zip", s.many, work, none, [&] { Shell("zip -q -d " + Quote(work) + " 'drop/*'"); });
+    }
+    std::printf("\nbest of 3, ratios engine / peer:\n");
+    std::printf("delete first entry: /zip %.2f, /7z %.2f\n",
+        gBest["delete first/us"] / gBest["delete first/zip"],
+        gBest["delete first/us"] / gBest["delete first/7z"]);
+    std::printf("freshen one changed file: /zip %.2f\n", gBest["freshen/us"] / gBest["freshen/zip"]);
+    std::printf("delete half of 70,000: /zip %.2f\n", gBest["delete half/us"] / gBest["delete half/zip"]);
+    return 0;
+}
