@@ -22,6 +22,8 @@ public:
     }
     ~Recording() override { MarkDestroying(); }
     plat::TComponent* StyledComponent() override { return this; }
+    // As if its own destruction had begun.
+    void StartDying() { MarkDestroying(); }
     void StylerChanged(int Code) override
     {
         codes.push_back(Code);

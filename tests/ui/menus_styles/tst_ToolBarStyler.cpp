@@ -350,6 +350,7 @@ TEST(ToolBarStyler, DestructionDetachesDockPanelsAndPagersNotToolBars)
     RecordingToolBar bar("Bar", &log);
     RecordingPager pager("Pager", &log);
     RecordingPager elsewhere("Elsewhere", &log);
+    RecordingDockPanel dying("Dying", &log);
     Styler other(nullptr);
     {
         Styler s(nullptr);
@@ -360,12 +361,15 @@ TEST(ToolBarStyler, DestructionDetachesDockPanelsAndPagersNotToolBars)
         s.AddControl(&pager); // twice: detached once, the second entry leaves with it
         elsewhere.SetToolBarStyler(&other);
         s.AddControl(&elsewhere); // registered here but painting with another styler
+        dying.SetToolBarStyler(&s);
+        dying.StartDying(); // its own destruction detaches it
     }
     EXPECT_EQ(panel.styler, nullptr);
     EXPECT_EQ(panel2.styler, nullptr);
     EXPECT_EQ(pager.styler, nullptr);
     EXPECT_EQ(bar.styler, nullptr);
     EXPECT_EQ(elsewhere.styler, &other);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Dying:detached"), 0);
     const StylerLog detached { "Panel:detached", "Panel2:detached", "Pager:detached" };
     EXPECT_EQ(StylerLog(log.begin(), log.begin() + 3), detached);
     EXPECT_NE(std::find(log.begin(), log.end(), "Bar:styler gone"), log.end());
