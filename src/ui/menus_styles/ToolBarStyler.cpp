@@ -125,9 +125,9 @@ void TCustomZuzAdirAdoStyler::Notification(TComponent* AComponent, TOperation Op
     }
     if (!FControlList)
         return;
-    FControlList->Remove(AComponent);
-    if (FControlList->IndexOf(AComponent) < 0)
-        FControls.erase(AComponent);
+    // Every entry: a control registered twice must not stay behind as a dangling second entry.
+    while (FControlList->Remove(AComponent) >= 0) { }
+    FControls.erase(AComponent);
 }
 
 void TCustomZuzAdirAdoStyler::SendControl(IToolBarStyled* Control, int Code)

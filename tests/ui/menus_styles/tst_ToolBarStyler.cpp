@@ -202,7 +202,7 @@ TEST(ToolBarStyler, ADestroyedControlLeavesTheRegistry)
         s.AddControl(&gone);
         EXPECT_EQ(s.ControlCount(), 3);
     }
-    EXPECT_EQ(s.ControlCount(), 2); // the first entry per notification
+    EXPECT_EQ(s.ControlCount(), 1); // every entry of the destroyed control
     EXPECT_NO_THROW(s.UpdateStyle());
     EXPECT_EQ(stays.codes, (Codes { 2 }));
 }
