@@ -86,3 +86,101 @@ void TStringList::Sort()
 }
 
 } // namespace plat
+
+namespace plat {
+
+namespace {
+
+bool IsSeparatorByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 1 && u <= ' ';
+}
+
+bool NeedsQuotes(const std::string& s)
+{
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || c == '"' || c == ',')
+            return true;
+    }
+    return false;
+}
+
+std::string Quoted(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + '"';
+}
+
+// Reads a quoted part starting at Text[Pos] (the opening quote); Pos ends past the closing quote.
+std::string ExtractQuoted(const std::string& Text, size_t& Pos)
+{
+    std::string out;
+    ++Pos;
+    while (Pos < Text.size()) {
+        const char c = Text[Pos++];
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        if (Pos < Text.size() && Text[Pos] == '"') {
+            out += '"';
+            ++Pos;
+            continue;
+        }
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string TStringList::CommaText() const
+{
+    if (Count() == 1 && FItems[0].text.empty())
+        return "\"\"";
+    std::string out;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        const std::string& s = FItems[i].text;
+        out += NeedsQuotes(s) ? Quoted(s) : s;
+    }
+    return out;
+}
+
+void TStringList::SetCommaText(const std::string& Text)
+{
+    Clear();
+    size_t pos = 0;
+    const auto skipBlanks = [&] {
+        while (pos < Text.size() && IsSeparatorByte(Text[pos]))
+            ++pos;
+    };
+    skipBlanks();
+    while (pos < Text.size() && Text[pos] != '\0') {
+        if (Text[pos] == '"') {
+            Add(ExtractQuoted(Text, pos));
+        } else {
+            const size_t start = pos;
+            while (pos < Text.size() && static_cast<unsigned char>(Text[pos]) > ' ' && Text[pos] != ',')
+                ++pos;
+            Add(Text.substr(start, pos - start));
+        }
+        skipBlanks();
+        if (pos < Text.size() && Text[pos] == ',') {
+            if (pos + 1 == Text.size())
+                Add("");
+            ++pos;
+            skipBlanks();
+        }
+    }
+}
+
+} // namespace plat

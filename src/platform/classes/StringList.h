@@ -39,6 +39,15 @@ public:
     std::string Names(int index) const;
     std::string Values(const std::string& name) const;
     void Sort();
+    // The lines joined by commas; a line holding a blank, comma, double quote or control
+    // character is enclosed in double quotes with its double quotes doubled. A list of one
+    // empty line gives "\"\"".
+    std::string CommaText() const;
+    // Replaces the lines with the parts of Text: parts are separated by commas or by blanks and
+    // control characters; a part starting with a double quote runs to its closing double quote
+    // (a doubled one stands for one, an unclosed one runs to the end); a trailing comma adds an
+    // empty line.
+    void SetCommaText(const std::string& Text);
 
 private:
     struct Item {
