@@ -2,8 +2,10 @@
 
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/ControlMessages.h"
+#include "platform/forms/MenuOwnerDrawQt.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace plat {
@@ -53,6 +56,8 @@ public:
         : FImages(images)
     {
     }
+    // Owner drawing: sub-menus become owner-drawn menus with this style.
+    void SetStyle(QStyle* style) { FStyle = style; }
 
     void Fill(QMenu& menu, const TMenuItem& parent)
     {
@@ -62,12 +67,19 @@ public:
             if (!item->Visible)
                 continue;
             if (item->IsLine()) {
-                menu.addSeparator();
+                FAll[menu.addSeparator()] = { item, item->AliveToken() };
                 continue;
             }
             QAction* action = nullptr;
             if (item->Count() > 0) {
-                QMenu* sub = menu.addMenu(QString::fromStdString(item->Caption));
+                QMenu* sub = nullptr;
+                if (FStyle) {
+                    sub = new ownerdraw::Menu(FStyle, &menu, &menu);
+                    sub->setTitle(QString::fromStdString(item->Caption));
+                    menu.addMenu(sub);
+                } else {
+                    sub = menu.addMenu(QString::fromStdString(item->Caption));
+                }
                 Fill(*sub, *item);
                 action = sub->menuAction();
             } else {
@@ -77,6 +89,7 @@ public:
                 action = menu.addAction(QString::fromStdString(text));
                 FItems[action] = { item, item->AliveToken() };
             }
+            FAll[action] = { item, item->AliveToken() };
             action->setEnabled(item->Enabled);
             if (!item->Hint.empty())
                 action->setStatusTip(QString::fromStdString(item->Hint));
@@ -104,10 +117,20 @@ public:
             return nullptr;
         return it->second.first;
     }
+    // The item behind any action, sub-menus and lines included.
+    TMenuItem* AnyItem(const QAction* action) const
+    {
+        const auto it = FAll.find(action);
+        if (it == FAll.end() || !it->second.second)
+            return nullptr;
+        return it->second.first;
+    }
 
 private:
     TCustomImageList* FImages;
+    QStyle* FStyle = nullptr;
     std::map<QAction*, std::pair<TMenuItem*, TAliveToken>> FItems;
+    std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> FAll;
 };
 
 TMenuItem* FindShortCut(TMenuItem& parent, TShortCut value)
@@ -184,6 +207,12 @@ void TMenuItem::TurnSiblingsOff()
             other->FChecked = false;
 }
 
+void TMenuItem::Changed(bool Rebuild)
+{
+    if (TMenu* menu = GetParentMenu())
+        menu->MenuChanged(this, this, Rebuild);
+}
+
 void TMenuItem::Click()
 {
     if (!Enabled)
@@ -210,6 +239,8 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
     Item->FParent = this;
     if (Item->FChecked && Item->RadioItem)
         Item->TurnSiblingsOff();
+    if (TMenu* menu = GetParentMenu(); menu && !menu->ComponentState().csDestroying)
+        menu->MenuChanged(this, Item, true);
 }
 
 void TMenuItem::Remove(TMenuItem* Item)
@@ -285,6 +316,14 @@ bool TMenu::IsShortCut(TShortCut Value)
     return true;
 }
 
+void TMenu::MenuChanged(TObject*, TMenuItem*, bool Rebuild)
+{
+    if (Rebuild)
+        UpdateItems();
+}
+
+void TMenu::UpdateItems() { }
+
 void TMenu::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
@@ -337,8 +376,18 @@ void TPopupMenu::Popup(int X, int Y)
     DoPopup(this);
     if (!alive)
         return;
-    QMenu menu;
     MenuBuilder builder(Images());
+    std::unique_ptr<ownerdraw::Style> style;
+    std::unique_ptr<QMenu> holder;
+    if (OwnerDraw) {
+        style
+            = std::make_unique<ownerdraw::Style>([&builder](const QAction* a) { return builder.AnyItem(a); });
+        builder.SetStyle(style.get());
+        holder = std::make_unique<ownerdraw::Menu>(style.get(), nullptr);
+    } else {
+        holder = std::make_unique<QMenu>();
+    }
+    QMenu& menu = *holder;
     builder.Fill(menu, *Items());
     if (menu.isEmpty())
         return;
@@ -354,6 +403,26 @@ void TPopupMenu::Popup(int X, int Y)
     FOpen = nullptr;
     if (TMenuItem* item = builder.Item(chosen))
         item->Click();
+}
+
+void TPopupMenu::UpdateItems()
+{
+    // A changed style makes the open menus measure their items again.
+    if (!FOpen)
+        return;
+    QEvent change(QEvent::StyleChange);
+    QApplication::sendEvent(FOpen, &change);
+    for (QMenu* sub : FOpen->findChildren<QMenu*>())
+        QApplication::sendEvent(sub, &change);
+}
+
+void TPopupMenu::Repaint()
+{
+    if (!FOpen)
+        return;
+    FOpen->update();
+    for (QMenu* sub : FOpen->findChildren<QMenu*>())
+        sub->update();
 }
 
 void TPopupMenu::CloseMenu()

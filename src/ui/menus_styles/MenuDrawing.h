@@ -78,6 +78,12 @@ public:
     // coordinates; false when it cannot be obtained.
     virtual bool OwnerBarItemRect(plat::TRect& R) = 0;
     virtual bool SubMenuOpensRight() = 0;
+    // A live drop-down window: whether it carries the shape and place the frame gives it yet, its
+    // screen rectangle, and giving them (Region in window coordinates, Bounds on the screen).
+    // Fixed layouts have no window to shape.
+    virtual bool MenuWindowHooked() { return true; }
+    virtual plat::TRect MenuWindowScreenRect() { return {}; }
+    virtual void HookMenuWindow(const plat::TRect& Region, const plat::TRect& Bounds) { }
 
 protected:
     ~IMenuGeometry() = default;
