@@ -331,16 +331,33 @@ void Bar::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) c
 
 namespace plat {
 
+namespace {
+unsigned gMenuEffects = 0;
+bool gMenuEffectsSet = false;
+} // namespace
+
+unsigned MenuEffects()
+{
+    // Qt answers false for every effect while its general switch is off, so the bits set here
+    // are remembered; before any were set they come from Qt.
+    if (!gMenuEffectsSet)
+        return (QApplication::isEffectEnabled(Qt::UI_AnimateMenu) ? 1u : 0u)
+            | (QApplication::isEffectEnabled(Qt::UI_FadeMenu) ? 2u : 0u);
+    return gMenuEffects;
+}
+
+void SetMenuEffects(unsigned Value)
+{
+    gMenuEffects = Value & 3u;
+    gMenuEffectsSet = true;
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, (Value & 1u) != 0);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, (Value & 2u) != 0);
+}
+
 bool MenuEffectsEnabled()
 {
     return QApplication::isEffectEnabled(Qt::UI_AnimateMenu)
         || QApplication::isEffectEnabled(Qt::UI_FadeMenu);
-}
-
-void SetMenuEffectsEnabled(bool Value)
-{
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, Value);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, Value);
 }
 
 } // namespace plat

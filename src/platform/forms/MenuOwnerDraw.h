@@ -44,7 +44,10 @@ void SetMenuArrowColumnWidth(int Width);
 } // namespace plat
 
 namespace plat {
-// Qt's application-wide menu effects (animation and fading); nothing else changes them.
+// Qt's application-wide menu effects: bit 0 animation, bit 1 fading (as enabled for the
+// application, whatever the general switch says). Nothing else changes them.
+unsigned MenuEffects();
+void SetMenuEffects(unsigned Value);
+// Menus open with an effect.
 bool MenuEffectsEnabled();
-void SetMenuEffectsEnabled(bool Value);
 } // namespace plat

@@ -11,20 +11,20 @@ namespace {
 
 // Qt's menu effects as they were before the first styled menu, put back after the last.
 int gStyledMenus = 0;
-bool gSavedEffects = false;
+unsigned gSavedEffects = 0;
 
 void StyledMenuBorn()
 {
     if (gStyledMenus++ == 0) {
-        gSavedEffects = MenuEffectsEnabled();
-        SetMenuEffectsEnabled(false);
+        gSavedEffects = MenuEffects();
+        SetMenuEffects(0);
     }
 }
 
 void StyledMenuGone()
 {
     if (--gStyledMenus == 0)
-        SetMenuEffectsEnabled(gSavedEffects);
+        SetMenuEffects(gSavedEffects);
 }
 
 // The handlers a styled menu gives its items; their types tell them from anyone else's.

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -160,6 +162,204 @@ TEST(DizPopupMenu, EnginePaintsTheItemsAndTheFrameRings)
     EXPECT_EQ(mask.boundingRect(), QRect(1, 1, shot.width() - 2 - AW, shot.height() - 2));
     // The window moved one left and two up from where Qt put it at (300, 200).
     EXPECT_EQ(geometry.topLeft(), QPoint(299, 198));
+}
+
+} // namespace
+
+namespace {
+
+// Records where the menu would open instead of opening it.
+class RecordingPopup : public TDizPopupMenu {
+public:
+    using TDizPopupMenu::TDizPopupMenu;
+    void Popup(int X, int Y) override
+    {
+        if (interceptPopup) {
+            asked = { X, Y };
+            return;
+        }
+        TDizPopupMenu::Popup(X, Y);
+    }
+    using TDizPopupMenu::Popup;
+    bool interceptPopup = false;
+    TPoint asked { -1, -1 };
+    TPoint shown { -1, -1 };
+
+protected:
+    void ShowPopup(int X, int Y) override { shown = { X, Y }; }
+};
+
+TEST(DizPopupMenu, PopupAtControlTable)
+{
+    TCustomControl control(nullptr);
+    control.SetBounds(100, 200, 101, 51);
+    const TPoint origin = control.ClientToScreen({ 0, 0 });
+    ASSERT_EQ(origin.X, 100);
+    ASSERT_EQ(origin.Y, 200);
+    struct Case {
+        TPopopControlPosition position;
+        TPoint expected;
+    };
+    const Case cases[] = {
+        { TPopopControlPosition::pcpCenter, { 153, 225 } },
+        { TPopopControlPosition::pcbTopLeft, { 103, 200 } },
+        { TPopopControlPosition::pcpBottomLeft, { 103, 251 } },
+        { TPopopControlPosition::pcpBottomRight, { 204, 251 } },
+        { TPopopControlPosition::pcpTopRight, { 204, 200 } },
+    };
+    TComponent owner(nullptr);
+    auto* menu = new RecordingPopup(&owner);
+    menu->interceptPopup = true;
+    for (const Case& c : cases) {
+        menu->PopupAtControl(&control, c.position, 3, 0);
+        EXPECT_EQ(menu->asked.X, c.expected.X) << static_cast<int>(c.position);
+        EXPECT_EQ(menu->asked.Y, c.expected.Y) << static_cast<int>(c.position);
+    }
+}
+
+TEST(DizPopupMenu, AlignmentAndDesktopEdge)
+{
+    TComponent owner(nullptr);
+    auto* menu = new RecordingPopup(&owner);
+    auto* item = new TMenuItem(&owner);
+    item->Caption = "A rather long first item";
+    menu->Items()->Add(item);
+    int W = 10, H = 10;
+    TCanvas canvas;
+    item->OnMeasureItem(item, canvas, W, H);
+    const int AW = MenuArrowWidth();
+    const int D = DesktopWidth();
+    ASSERT_GT(D, 3 * W);
+    struct Case {
+        TPopupAlignment alignment;
+        int x, expected;
+    };
+    const Case cases[] = {
+        { TPopupAlignment::paRight, W + 2 * AW - 1, W + 2 * AW - 1 }, // no room on the left
+        { TPopupAlignment::paRight, W + 2 * AW + 50, W + 2 * AW + 50 + AW },
+        { TPopupAlignment::paLeft, 10, 10 },
+        { TPopupAlignment::paLeft, D - W - 3 * AW, D - W - 3 * AW + AW }, // short on the right
+        { TPopupAlignment::paCenter, 400, 400 + AW / 2 },
+        { TPopupAlignment::paLeft, D, D - 1 },
+        { TPopupAlignment::paLeft, D + 500, D - 1 },
+    };
+    for (const Case& c : cases) {
+        menu->Alignment = c.alignment;
+        menu->Popup(c.x, 40);
+        EXPECT_EQ(menu->shown.X, c.expected) << c.x;
+        EXPECT_EQ(menu->shown.Y, 40);
+    }
+}
+
+TEST(DizPopupMenu, DesktopWidthSpansEveryScreen)
+{
+    QRect all;
+    for (QScreen* s : QGuiApplication::screens())
+        all |= s->geometry();
+    EXPECT_EQ(DesktopWidth(), all.width());
+}
+
+TEST(DizPopupMenu, HookingKeepsOwnPaintersAndHooksChangedItemsAtOnce)
+{
+    TComponent owner(nullptr);
+    auto* menu = new TDizPopupMenu(&owner);
+    auto* own = new TMenuItem(&owner);
+    own->Caption = "Own";
+    int ownPaints = 0;
+    own->OnDrawItem = [&](TObject*, TCanvas&, TRect, bool) { ++ownPaints; };
+    menu->Items()->Add(own); // added outside an update: hooked at once
+    EXPECT_TRUE(own->OnMeasureItem);
+    EXPECT_FALSE(own->OnAdvancedDrawItem);
+
+    auto* plain = new TMenuItem(&owner);
+    plain->Caption = "Plain";
+    menu->BeginUpdate();
+    menu->Items()->Add(plain);
+    EXPECT_FALSE(plain->OnAdvancedDrawItem); // while updating only a refresh
+    menu->EndUpdate();
+    EXPECT_TRUE(plain->OnAdvancedDrawItem);
+    EXPECT_EQ(menu->UpdateCount(), 0);
+    EXPECT_FALSE(menu->MenuUpdating());
+
+    // The own painter paints its item on screen.
+    TThread::Queue([&] {
+        if (auto* m = qobject_cast<QMenu*>(menu->MenuWidget())) {
+            m->grab();
+            m->close();
+        }
+    });
+    menu->Popup(100, 100);
+    EXPECT_GT(ownPaints, 0);
+
+    // EndUpdate at count 0 stays at 0 and hooks items that lost their handlers.
+    plain->OnAdvancedDrawItem = nullptr;
+    plain->OnMeasureItem = nullptr;
+    menu->EndUpdate();
+    EXPECT_EQ(menu->UpdateCount(), 0);
+    EXPECT_TRUE(plain->OnAdvancedDrawItem);
+    EXPECT_TRUE(plain->OnMeasureItem);
+}
+
+TEST(DizPopupMenu, StylerLife)
+{
+    TComponent owner(nullptr);
+    auto* menu = new TDizPopupMenu(&owner);
+    TCustomDizMenuStyler* internal = menu->InternalMenuStyler();
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->Name(), "InternalMenuStyler");
+    EXPECT_EQ(menu->CurrentMenuStyler(), internal);
+    EXPECT_EQ(menu->MenuStyler(), nullptr);
+
+    auto* styler = new TDizMenuStyler(&owner);
+    const TAliveToken internalAlive = internal->AliveToken();
+    menu->SetMenuStyler(styler);
+    EXPECT_FALSE(internalAlive);
+    EXPECT_EQ(menu->InternalMenuStyler(), nullptr);
+    EXPECT_EQ(menu->CurrentMenuStyler(), styler);
+
+    // The same styler again: nothing happens, not even a refresh (the menu link stays cleared).
+    styler->SetMenu(nullptr);
+    menu->SetMenuStyler(styler);
+    EXPECT_EQ(styler->Background().Menu(), nullptr);
+    styler->SetMenu(menu);
+
+    menu->SetMenuStyler(nullptr);
+    ASSERT_NE(menu->InternalMenuStyler(), nullptr);
+    EXPECT_EQ(menu->InternalMenuStyler()->Name(), "InternalMenuStyler");
+    EXPECT_EQ(menu->CurrentMenuStyler(), menu->InternalMenuStyler());
+    TDizMenuStyler fresh(nullptr);
+    EXPECT_EQ(menu->CurrentMenuStyler()->MenuBorderColor(), fresh.MenuBorderColor());
+    EXPECT_EQ(menu->CurrentMenuStyler()->Background().Color(), fresh.Background().Color());
+
+    menu->SetMenuStyler(styler);
+    Free(styler);
+    ASSERT_NE(menu->InternalMenuStyler(), nullptr);
+    EXPECT_EQ(menu->CurrentMenuStyler(), menu->InternalMenuStyler());
+    EXPECT_EQ(menu->MenuStyler(), nullptr);
+    EXPECT_EQ(menu->InternalMenuStyler()->Background().Menu(), nullptr); // not linked
+}
+
+TEST(DizPopupMenu, VersionAndMenuEffects)
+{
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    SetMenuEffects(3);
+    ASSERT_TRUE(MenuEffectsEnabled());
+    {
+        TComponent owner(nullptr);
+        auto* a = new TDizPopupMenu(&owner);
+        auto* b = new TDizPopupMenu(&owner);
+        EXPECT_EQ(a->Version(), "2.6.5.1");
+        a->SetVersion("9.9");
+        EXPECT_EQ(a->Version(), "2.6.5.1");
+        EXPECT_FALSE(MenuEffectsEnabled());
+        Free(a);
+        EXPECT_FALSE(MenuEffectsEnabled()); // b still lives
+        (void)b;
+    }
+    EXPECT_TRUE(MenuEffectsEnabled());
+    EXPECT_EQ(MenuEffects(), 3u);
+    SetMenuEffects(0);
+    QApplication::setEffectEnabled(Qt::UI_General, false);
 }
 
 } // namespace
