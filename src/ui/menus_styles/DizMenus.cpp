@@ -116,6 +116,7 @@ public:
             return false;
         return first.Left > PR.Left || (first.Left == PR.Left && first.Right > PR.Right);
     }
+    bool OpenerScreenRect(TRect& R) override { return FWindow && FWindow->OpenerRect(R); }
     bool MenuWindowHooked() override { return !FWindow || FWindow->Hooked(); }
     TRect MenuWindowScreenRect() override { return FWindow ? FWindow->WindowRect() : TRect {}; }
     void HookMenuWindow(const TRect& Region, const TRect& Bounds) override

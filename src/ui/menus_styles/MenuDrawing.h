@@ -84,6 +84,8 @@ public:
     virtual bool MenuWindowHooked() { return true; }
     virtual plat::TRect MenuWindowScreenRect() { return {}; }
     virtual void HookMenuWindow(const plat::TRect& Region, const plat::TRect& Bounds) { }
+    // A sub-menu's window: the screen rectangle of the item that opened it; false when unknown.
+    virtual bool OpenerScreenRect(plat::TRect& R) { return false; }
 
 protected:
     ~IMenuGeometry() = default;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -360,6 +361,82 @@ TEST(DizPopupMenu, VersionAndMenuEffects)
     EXPECT_EQ(MenuEffects(), 3u);
     SetMenuEffects(0);
     QApplication::setEffectEnabled(Qt::UI_General, false);
+}
+
+} // namespace
+
+namespace {
+
+// The screen area around the open menus as a person would see it: each menu window drawn at its
+// place through its shape.
+QImage Screen(const QList<QMenu*>& menus, QRect area)
+{
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(QColor(90, 110, 130));
+    QPainter p(&image);
+    for (QMenu* m : menus) {
+        const QImage shot = m->grab().toImage();
+        p.save();
+        const QPoint at = m->geometry().topLeft() - area.topLeft();
+        p.translate(at);
+        if (!m->mask().isEmpty())
+            p.setClipRegion(m->mask());
+        p.drawImage(0, 0, shot);
+        p.restore();
+    }
+    return image;
+}
+
+struct SubMenuPlace {
+    QRect parent, sub;
+};
+
+// Opens the popup at x and its "&Recent" sub-menu with the keyboard; answers both windows' places.
+SubMenuPlace OpenSubMenu(Popup& p, int x, const QString& picture)
+{
+    SubMenuPlace place;
+    p.Run(
+        [&](QMenu& m) {
+            QTest::qWait(10);
+            for (int i = 0; i < 3; ++i)
+                Key(m, Qt::Key_Down);
+            Key(m, Qt::Key_Right);
+            QTest::qWait(20);
+            auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (sub && sub != &m) {
+                sub->grab(); // its first paint gives it its place
+                place = { m.geometry(), sub->geometry() };
+                const QRect area = m.geometry().united(sub->geometry()).adjusted(-10, -10, 10, 10);
+                Screen({ &m, sub }, area).save(GalleryDir() + "/" + picture);
+            }
+            QApplication::activePopupWidget()->close();
+            if (m.isVisible())
+                m.close();
+        },
+        x, 150);
+    return place;
+}
+
+TEST(DizPopupMenu, SubMenuSitsBesideItsParentOnEitherSide)
+{
+    const int AW = MenuArrowWidth();
+    {
+        Popup p;
+        const SubMenuPlace right = OpenSubMenu(p, 100, "live_submenu_right.png");
+        ASSERT_TRUE(right.sub.isValid());
+        const int parentVisibleRight = right.parent.left() + right.parent.width() - 1 - AW; // one past
+        const int subVisibleLeft = right.sub.left() + 1;
+        EXPECT_EQ(subVisibleLeft, parentVisibleRight);
+    }
+    {
+        Popup p;
+        const int x = DesktopWidth() - 150;
+        const SubMenuPlace left = OpenSubMenu(p, x, "live_submenu_left.png");
+        ASSERT_TRUE(left.sub.isValid());
+        const int subVisibleRight = left.sub.left() + left.sub.width() - 1 - AW; // one past
+        const int parentVisibleLeft = left.parent.left() + 1;
+        EXPECT_EQ(subVisibleRight, parentVisibleLeft);
+    }
 }
 
 } // namespace
