@@ -260,8 +260,8 @@ QSize Style::sizeFromContents(
     } else {
         width = proposed.width();
     }
-    if (type == CT_MenuItem)
-        width += MenuArrowColumnWidth();
+    // The platform widens every owner-drawn item by its check column, bar items included.
+    width += MenuArrowColumnWidth();
     return { width, height };
 }
 

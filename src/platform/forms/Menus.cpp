@@ -2,12 +2,16 @@
 
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/ControlMessages.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/MenuOwnerDrawQt.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 
@@ -434,6 +438,180 @@ void TPopupMenu::CloseMenu()
 QWidget* TPopupMenu::MenuWidget() const
 {
     return FOpen;
+}
+
+// ---- TMainMenu
+
+namespace {
+
+// The shortcut of a key press; scNone for keys no menu shortcut uses.
+TShortCut KeyShortCut(const QKeyEvent& e)
+{
+    const int key = e.key();
+    unsigned short vk = 0;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        vk = static_cast<unsigned short>(key);
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        vk = static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
+    else if (key == Qt::Key_Delete)
+        vk = VK_DELETE;
+    else if (key == Qt::Key_Insert)
+        vk = VK_INSERT;
+    if (!vk)
+        return scNone;
+    TShiftState shift = 0;
+    if (e.modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (e.modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (e.modifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    return ShortCut(vk, shift);
+}
+
+} // namespace
+
+// The bar widget with the builder that knows its items, and the filter that keeps the bar as wide
+// as the form and passes the form's keys to the shortcuts.
+struct TMainMenu::Bar : QObject {
+    explicit Bar(TMainMenu& menu)
+        : Menu(menu)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && Widget)
+            Widget->resize(static_cast<QWidget*>(watched)->width(), Widget->sizeHint().height());
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            const TShortCut sc = KeyShortCut(*static_cast<QKeyEvent*>(e));
+            if (sc != scNone && (sc & (scCtrl | scAlt)) != 0 && e->type() == QEvent::KeyPress
+                && Menu.IsShortCut(sc))
+                return true;
+        }
+        return false;
+    }
+    TMainMenu& Menu;
+    QPointer<QMenuBar> Widget;
+    QPointer<QWidget> Host;
+};
+
+namespace {
+
+// What one build of the bar knows of its items; it lives as long as the bar widget uses it.
+struct BarItems {
+    explicit BarItems(TCustomImageList* images)
+        : Builder(images)
+    {
+    }
+    TMenuItem* Any(const QAction* a) const
+    {
+        if (const auto it = Top.find(a); it != Top.end())
+            return it->second.second ? it->second.first : nullptr;
+        return Builder.AnyItem(a);
+    }
+    TMenuItem* Leaf(QAction* a) const
+    {
+        if (const auto it = Top.find(a); it != Top.end())
+            return it->second.second ? it->second.first : nullptr;
+        return Builder.Item(a);
+    }
+    MenuBuilder Builder;
+    std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> Top;
+};
+
+} // namespace
+
+TMainMenu::TMainMenu(TComponent* AOwner)
+    : TMenu(AOwner)
+    , FBar(std::make_unique<Bar>(*this))
+{
+}
+
+TMainMenu::~TMainMenu()
+{
+    MarkDestroying();
+    if (FBar->Host)
+        FBar->Host->removeEventFilter(FBar.get());
+    delete FBar->Widget.data();
+}
+
+TForm* TMainMenu::Form() const
+{
+    return dynamic_cast<TForm*>(Owner());
+}
+
+QWidget* TMainMenu::MenuBarWidget() const
+{
+    return FBar->Widget;
+}
+
+int TMainMenu::BarHeight() const
+{
+    return FBar->Widget ? FBar->Widget->height() : 0;
+}
+
+void TMainMenu::DrawMenuBar()
+{
+    if (FBar->Widget)
+        FBar->Widget->update();
+}
+
+void TMainMenu::UpdateItems()
+{
+    if (ComponentState().csDestroying)
+        return;
+    TForm* form = Form();
+    QWidget* host = form ? form->Widget() : nullptr;
+    if (!host)
+        return;
+    Bar& b = *FBar;
+    if (b.Host != host) {
+        if (b.Host)
+            b.Host->removeEventFilter(&b);
+        b.Host = host;
+        host->installEventFilter(&b);
+    }
+    if (b.Widget) {
+        // Possibly inside a click of the old bar: it goes once its signal has returned.
+        b.Widget->hide();
+        b.Widget->deleteLater();
+    }
+    auto items = std::make_shared<BarItems>(Images());
+    ownerdraw::Style* style = nullptr;
+    QMenuBar* bar = nullptr;
+    if (OwnerDraw) {
+        style = new ownerdraw::Style([items](const QAction* a) { return items->Any(a); });
+        items->Builder.SetStyle(style);
+        bar = new ownerdraw::Bar(style, host);
+    } else {
+        bar = new QMenuBar(host);
+    }
+    b.Widget = bar;
+    for (int i = 0; i < Items()->Count(); ++i) {
+        TMenuItem* item = Items()->Items(i);
+        if (!item->Visible || item->IsLine())
+            continue;
+        QAction* action = nullptr;
+        if (item->Count() > 0) {
+            QMenu* sub = OwnerDraw ? new ownerdraw::Menu(style, nullptr, bar) : new QMenu(bar);
+            sub->setTitle(QString::fromStdString(item->Caption));
+            items->Builder.Fill(*sub, *item);
+            action = bar->addMenu(sub);
+        } else {
+            action = bar->addAction(QString::fromStdString(item->Caption));
+        }
+        action->setEnabled(item->Enabled);
+        items->Top[action] = { item, item->AliveToken() };
+    }
+    if (style)
+        style->setParent(bar); // freed with the bar, after the drop-downs that use it
+    QObject::connect(bar, &QMenuBar::triggered, bar, [items](QAction* action) {
+        TMenuItem* item = items->Leaf(action);
+        if (item && item->Count() == 0)
+            item->Click();
+    });
+    bar->setGeometry(0, 0, host->width(), bar->sizeHint().height());
+    bar->show();
 }
 
 } // namespace plat

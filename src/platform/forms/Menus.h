@@ -7,6 +7,7 @@
 #include "platform/classes/Component.h"
 #include "platform/forms/Control.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,30 @@ protected:
 private:
     TComponent* FPopupComponent = nullptr;
     QWidget* FOpen = nullptr;
+};
+
+class TForm;
+
+// The menu bar of a form: its top-level items across the top of the owner form's window, each
+// opening its drop-down; shortcuts of any item fire from the form's keys without opening it.
+class TMainMenu : public TMenu {
+public:
+    explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
+
+    // The owner when it is a form; the bar lives in its window.
+    TForm* Form() const;
+    // Builds the bar again from the items (visible items only), measuring each anew.
+    void UpdateItems() override;
+    // Paints the bar again (the platform's DrawMenuBar).
+    void DrawMenuBar();
+    // The bar's widget, for the platform layer and its tests; null without a form owner.
+    QWidget* MenuBarWidget() const;
+    int BarHeight() const;
+
+private:
+    struct Bar;
+    std::unique_ptr<Bar> FBar;
 };
 
 // The width of the whole virtual desktop (every screen side by side).

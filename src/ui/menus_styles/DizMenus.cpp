@@ -29,21 +29,21 @@ void StyledMenuGone()
 
 // The handlers a styled menu gives its items; their types tell them from anyone else's.
 struct DizMeasure {
-    TDizPopupMenu* Menu;
+    TDizMenuCore* Menu;
     void operator()(TObject* Sender, TCanvas& C, int& W, int& H) const
     {
         Menu->ExpandItemWidth(Sender, C, W, H);
     }
 };
 struct DizDraw {
-    TDizPopupMenu* Menu;
+    TDizMenuCore* Menu;
     void operator()(TObject* Sender, TCanvas& C, TRect R, unsigned State) const
     {
         Menu->AdvancedDrawItem(Sender, C, R, State);
     }
 };
 
-void HookItem(TDizPopupMenu& Menu, TMenuItem& Item)
+void HookItem(TDizMenuCore& Menu, TMenuItem& Item)
 {
     if (Item.OnAdvancedDrawItem.target<DizDraw>())
         return;
@@ -53,7 +53,7 @@ void HookItem(TDizPopupMenu& Menu, TMenuItem& Item)
         Item.OnAdvancedDrawItem = DizDraw { &Menu };
 }
 
-void HookTree(TDizPopupMenu& Menu, TMenuItem& Parent)
+void HookTree(TDizMenuCore& Menu, TMenuItem& Parent)
 {
     for (int i = 0; i < Parent.Count(); ++i) {
         HookItem(Menu, *Parent.Items(i));
@@ -139,6 +139,15 @@ std::string TDizMenuCore::Version()
     const std::uint32_t v = GetVersionNr();
     return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "."
         + std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+}
+
+TMenuItemFacts TDizMenuCore::Facts(const TMenuItem& Item, bool Main) const
+{
+    TMenuItemFacts facts = MenuItemFacts(Item, Main);
+    facts.ShowNotes = ShowNotes;
+    facts.IntlKeybShortCuts = IntlKeybShortCuts;
+    facts.DisabledImages = DisabledImages;
+    return facts;
 }
 
 void TDizMenuCore::CreateInternalStyler(TComponent& Menu)
@@ -256,10 +265,7 @@ void TDizPopupMenu::ExpandItemWidth(TObject* Sender, TCanvas& ACanvas, int& Widt
     const auto* item = dynamic_cast<const TMenuItem*>(Sender);
     if (!item || !FCurrentMenuStyler)
         return;
-    TMenuItemFacts facts = MenuItemFacts(*item, false);
-    facts.ShowNotes = ShowNotes;
-    facts.IntlKeybShortCuts = IntlKeybShortCuts;
-    facts.DisabledImages = DisabledImages;
+    const TMenuItemFacts facts = Facts(*item, false);
     MeasureMenuItem(
         facts, FCurrentMenuStyler, ACanvas, Width, Height, SideBarShownFor(facts, *FCurrentMenuStyler));
 }
@@ -269,10 +275,7 @@ void TDizPopupMenu::AdvancedDrawItem(TObject* Sender, TCanvas& ACanvas, TRect AR
     const auto* item = dynamic_cast<const TMenuItem*>(Sender);
     if (!item || !FCurrentMenuStyler)
         return;
-    TMenuItemFacts facts = MenuItemFacts(*item, false);
-    facts.ShowNotes = ShowNotes;
-    facts.IntlKeybShortCuts = IntlKeybShortCuts;
-    facts.DisabledImages = DisabledImages;
+    const TMenuItemFacts facts = Facts(*item, false);
     ARect.Right -= MenuArrowWidth();
     LiveGeometry geometry(CurrentMenuWindow(), *item);
     DrawMenuItem(facts, FCurrentMenuStyler, geometry, ACanvas, ARect,
@@ -350,14 +353,132 @@ void TDizPopupMenu::PopupAtControl(
     Popup(P.X + DeltaX, P.Y + DeltaY);
 }
 
-void HookMenuItems(TDizPopupMenu& Menu, TMenuItem* Source)
+// ---- TDizMainMenu
+
+TDizMainMenu::TDizMainMenu(TComponent* AOwner)
+    : TMainMenu(AOwner)
 {
-    if (Menu.ComponentState().csLoading)
+    OwnerDraw = true;
+    CreateInternalStyler(*this);
+    StyledMenuBorn();
+}
+
+TDizMainMenu::~TDizMainMenu()
+{
+    MarkDestroying();
+    FMenuStyler = nullptr;
+    FreeInternalStyler();
+    StyledMenuGone();
+}
+
+void TDizMainMenu::SetMenuStyler(TCustomDizMenuStyler* Value)
+{
+    if (Value == FMenuStyler)
+        return;
+    AssignStyler(*this, Value);
+    LinkFont();
+}
+
+void TDizMainMenu::LinkFont()
+{
+    if (FCurrentMenuStyler)
+        FCurrentMenuStyler->Font().OnChange = [this](TObject*) { RefreshDizMenu(false); };
+}
+
+void TDizMainMenu::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TMainMenu::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    StylerRemoved(*this, AComponent);
+    if (AComponent == DisabledImages)
+        DisabledImages = nullptr;
+}
+
+void TDizMainMenu::Loaded()
+{
+    TMainMenu::Loaded();
+    OwnerDraw = true;
+    HookMenuItems(*this, nullptr);
+    if (FInternalMenuStyler && FInternalMenuStyler != FCurrentMenuStyler)
+        FreeInternalStyler();
+    if (Items()->Count() > 0)
+        Items()->Items(0)->Visible = true; // a first item stored hidden shows after loading
+    UpdateItems();
+    RefreshDizMenu(false);
+}
+
+void TDizMainMenu::RefreshDizMenu(bool Remeasure)
+{
+    if (Remeasure)
+        UpdateItems();
+    else
+        DrawMenuBar();
+}
+
+void TDizMainMenu::UpdateItems()
+{
+    SetMenuArrowColumnWidth(MenuArrowWidth());
+    TMainMenu::UpdateItems();
+}
+
+void TDizMainMenu::BeginUpdate()
+{
+    FMenuUpdating = true;
+    ++FUpdateRef;
+}
+
+void TDizMainMenu::EndUpdate()
+{
+    if (FUpdateRef > 0)
+        --FUpdateRef;
+    if (FUpdateRef == 0) {
+        HookMenuItems(*this, nullptr);
+        DrawMenuBar();
+        FMenuUpdating = false;
+    }
+}
+
+void TDizMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
+{
+    if (FMenuUpdating)
+        HookMenuItems(*this, Source);
+    else
+        RefreshDizMenu(false);
+    TMainMenu::MenuChanged(Sender, Source, true);
+}
+
+void TDizMainMenu::ExpandItemWidth(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height)
+{
+    const auto* item = dynamic_cast<const TMenuItem*>(Sender);
+    if (!item || !FCurrentMenuStyler)
+        return;
+    const TMenuItemFacts facts = Facts(*item, true);
+    MeasureMenuItem(
+        facts, FCurrentMenuStyler, ACanvas, Width, Height, SideBarShownFor(facts, *FCurrentMenuStyler));
+}
+
+void TDizMainMenu::AdvancedDrawItem(TObject* Sender, TCanvas& ACanvas, TRect ARect, unsigned State)
+{
+    const auto* item = dynamic_cast<const TMenuItem*>(Sender);
+    if (FUpdateRef > 0 || !item || !FCurrentMenuStyler)
+        return;
+    const TMenuItemFacts facts = Facts(*item, true);
+    if (!facts.BarItem)
+        ARect.Right -= MenuArrowWidth();
+    LiveGeometry geometry(CurrentMenuWindow(), *item);
+    DrawMenuItem(facts, FCurrentMenuStyler, geometry, ACanvas, ARect,
+        SideBarShownFor(facts, *FCurrentMenuStyler), State);
+}
+
+void HookMenuItems(TDizMenuCore& Menu, TMenuItem* Source)
+{
+    if (Menu.DizMenu().ComponentState().csLoading)
         return;
     if (Source)
         HookItem(Menu, *Source);
     else
-        HookTree(Menu, *Menu.Items());
+        HookTree(Menu, *Menu.DizMenu().Items());
 }
 
 IDizMenu* GetDizMenu(TComponent* Component)

@@ -22,6 +22,14 @@ enum class TPopopControlPosition : std::uint8_t {
 // The styler parts both styled menus share: the styler in use and the settings the engine reads.
 class TDizMenuCore {
 public:
+    virtual ~TDizMenuCore() = default;
+    // The item handlers: measuring and painting through the engine.
+    virtual void ExpandItemWidth(plat::TObject* Sender, plat::TCanvas& ACanvas, int& Width, int& Height) = 0;
+    virtual void AdvancedDrawItem(
+        plat::TObject* Sender, plat::TCanvas& ACanvas, plat::TRect ARect, unsigned State)
+        = 0;
+    virtual plat::TMenu& DizMenu() = 0;
+
     TCustomDizMenuStyler* MenuStyler() const { return FMenuStyler; }
     TCustomDizMenuStyler* InternalMenuStyler() const { return FInternalMenuStyler; }
     TCustomDizMenuStyler* CurrentMenuStyler() const { return FCurrentMenuStyler; }
@@ -43,6 +51,8 @@ protected:
     void AssignStyler(plat::TComponent& Menu, TCustomDizMenuStyler* Value);
     void StylerRemoved(plat::TComponent& Menu, plat::TComponent* AComponent);
     void FreeInternalStyler();
+    // The item's facts with the menu's own settings.
+    TMenuItemFacts Facts(const plat::TMenuItem& Item, bool Main) const;
 
     TCustomDizMenuStyler* FMenuStyler = nullptr;
     TCustomDizMenuStyler* FInternalMenuStyler = nullptr;
@@ -63,8 +73,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void MenuChanged(plat::TObject* Sender, plat::TMenuItem* Source, bool Rebuild) override;
-    void ExpandItemWidth(plat::TObject* Sender, plat::TCanvas& ACanvas, int& Width, int& Height);
-    void AdvancedDrawItem(plat::TObject* Sender, plat::TCanvas& ACanvas, plat::TRect ARect, unsigned State);
+    void ExpandItemWidth(plat::TObject* Sender, plat::TCanvas& ACanvas, int& Width, int& Height) override;
+    void AdvancedDrawItem(
+        plat::TObject* Sender, plat::TCanvas& ACanvas, plat::TRect ARect, unsigned State) override;
+    plat::TMenu& DizMenu() override { return *this; }
 
     // Opens the menu at a screen point and returns when it has closed; OnClose follows.
     void Popup(int X, int Y) override;
@@ -80,9 +92,39 @@ protected:
     virtual void ShowPopup(int X, int Y);
 };
 
+// The styled menu bar of a form. Items added outside BeginUpdate/EndUpdate get the menu's handlers
+// at the next EndUpdate or when the menu is loaded; while updating the bar paints nothing.
+class TDizMainMenu : public plat::TMainMenu, public TDizMenuCore, public IDizMenu {
+public:
+    explicit TDizMainMenu(plat::TComponent* AOwner);
+    ~TDizMainMenu() override;
+
+    void SetMenuStyler(TCustomDizMenuStyler* Value);
+    void RefreshDizMenu(bool Remeasure) override;
+    TCustomDizMenuStyler* GetCurrentMenuStyler() override { return FCurrentMenuStyler; }
+    // RefreshDizMenu with measuring again.
+    void Refresh() { RefreshDizMenu(true); }
+    void UpdateItems() override;
+
+    void BeginUpdate();
+    void EndUpdate();
+    void MenuChanged(plat::TObject* Sender, plat::TMenuItem* Source, bool Rebuild) override;
+    void ExpandItemWidth(plat::TObject* Sender, plat::TCanvas& ACanvas, int& Width, int& Height) override;
+    void AdvancedDrawItem(
+        plat::TObject* Sender, plat::TCanvas& ACanvas, plat::TRect ARect, unsigned State) override;
+    plat::TMenu& DizMenu() override { return *this; }
+
+protected:
+    void Loaded() override;
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+
+private:
+    void LinkFont();
+};
+
 // The menu's handlers for the item, or for every item at every level (Source null): the measuring
 // handler unless the item has one, the painting handler unless it paints itself.
-void HookMenuItems(TDizPopupMenu& Menu, plat::TMenuItem* Source);
+void HookMenuItems(TDizMenuCore& Menu, plat::TMenuItem* Source);
 // The styled menu of a menu or of an item's menu; null for anything else.
 IDizMenu* GetDizMenu(plat::TComponent* Component);
 void RefreshDizMenu(IDizMenu* Menu, bool ReMeasure);
