@@ -18,6 +18,7 @@ namespace {
 
 TMenuWindowInfo* gCurrent = nullptr;
 int gArrowColumn = 0;
+double gHeightScale = 0;
 
 TRect ToRect(const QRect& r)
 {
@@ -172,8 +173,12 @@ void Paint(TMenuItem& item, QWidget& widget, QPainter& painter, const QStyleOpti
         state |= odsMenuSelected;
     if (!(option.state & QStyle::State_Enabled))
         state |= odsMenuGrayed;
+    // The platform hands a handler the whole menu window, not just the item's rectangle.
+    painter.save();
+    painter.setClipping(false);
     TCanvas canvas;
     canvas.BeginPaint(&painter);
+    GetSystemMenuFont(*canvas.Font());
     TMenuWindowInfo* previous = gCurrent;
     gCurrent = &info;
     const TRect r = ToRect(option.rect);
@@ -183,6 +188,7 @@ void Paint(TMenuItem& item, QWidget& widget, QPainter& painter, const QStyleOpti
         item.OnDrawItem(&item, canvas, r, (state & odsMenuSelected) != 0);
     gCurrent = previous;
     canvas.EndPaint();
+    painter.restore();
 }
 
 } // namespace
@@ -190,6 +196,16 @@ void Paint(TMenuItem& item, QWidget& widget, QPainter& painter, const QStyleOpti
 TMenuWindowInfo* CurrentMenuWindow()
 {
     return gCurrent;
+}
+
+double MenuItemHeightScale()
+{
+    return gHeightScale > 0 ? gHeightScale : MainFormPixelsPerInch() / 96.0;
+}
+
+void SetMenuItemHeightScale(double Scale)
+{
+    gHeightScale = Scale;
 }
 
 void SetMenuArrowColumnWidth(int Width)
@@ -256,7 +272,9 @@ QSize Style::sizeFromContents(
     int width = 10, height = proposed.height();
     if (item->OnMeasureItem) {
         TCanvas canvas;
+        GetSystemMenuFont(*canvas.Font()); // as the platform's measuring context has it
         item->OnMeasureItem(item, canvas, width, height);
+        height = static_cast<int>(std::lround(height * MenuItemHeightScale()));
     } else {
         width = proposed.width();
     }

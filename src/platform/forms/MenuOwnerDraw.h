@@ -40,6 +40,10 @@ TMenuWindowInfo* CurrentMenuWindow();
 // arrow), in pixels: 17 at 96 pixels per inch unless a width was set (0 goes back to that).
 int MenuArrowColumnWidth();
 void SetMenuArrowColumnWidth(int Width);
+// The factor the platform applies to a measured item height (the screen's pixels per inch over
+// 96 unless a factor was set; 0 goes back to that).
+double MenuItemHeightScale();
+void SetMenuItemHeightScale(double Scale);
 
 } // namespace plat
 

@@ -266,6 +266,7 @@ void TDizPopupMenu::ExpandItemWidth(TObject* Sender, TCanvas& ACanvas, int& Widt
     if (!item || !FCurrentMenuStyler)
         return;
     const TMenuItemFacts facts = Facts(*item, false);
+    GetMenuFont(*ACanvas.Font()); // the system menu font the engine measures ordinary items in
     MeasureMenuItem(
         facts, FCurrentMenuStyler, ACanvas, Width, Height, SideBarShownFor(facts, *FCurrentMenuStyler));
 }
@@ -317,6 +318,7 @@ void TDizPopupMenu::ShowPopup(int X, int Y)
 {
     // The platform's arrow column is the one the engine cuts off.
     SetMenuArrowColumnWidth(MenuArrowWidth());
+    SetMenuItemHeightScale(MenuDpiScale());
     TPopupMenu::Popup(X, Y);
 }
 
@@ -419,6 +421,7 @@ void TDizMainMenu::RefreshDizMenu(bool Remeasure)
 void TDizMainMenu::UpdateItems()
 {
     SetMenuArrowColumnWidth(MenuArrowWidth());
+    SetMenuItemHeightScale(MenuDpiScale());
     TMainMenu::UpdateItems();
 }
 
@@ -454,6 +457,7 @@ void TDizMainMenu::ExpandItemWidth(TObject* Sender, TCanvas& ACanvas, int& Width
     if (!item || !FCurrentMenuStyler)
         return;
     const TMenuItemFacts facts = Facts(*item, true);
+    GetMenuFont(*ACanvas.Font()); // the system menu font the engine measures ordinary items in
     MeasureMenuItem(
         facts, FCurrentMenuStyler, ACanvas, Width, Height, SideBarShownFor(facts, *FCurrentMenuStyler));
 }

@@ -162,7 +162,7 @@ QImage Screen(QWidget& form, const QList<QMenu*>& menus)
 TEST(DizMainMenu, PicturesOfTheBarWithDropDownAndSubMenu)
 {
     for (const int ppi : { 96, 144 }) {
-        menutest::ScreenDpi dpi(ppi);
+        menutest::ScaledMenuFont font(ppi);
         BarForm f;
         f.menu->Refresh();
         QMenu* m = f.Open(0);

@@ -440,3 +440,52 @@ TEST(DizPopupMenu, SubMenuSitsBesideItsParentOnEitherSide)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DizPopupMenu, PicturesWithSideBarNotesChecksAndImages)
+{
+    for (const int ppi : { 96, 144 }) {
+        menutest::ScaledMenuFont font(ppi);
+        TComponent owner(nullptr);
+        TCustomImageList images(nullptr);
+        menusample::FillImages(images);
+        auto* styler = new TDizMenuStyler(&owner);
+        styler->SideBar().SetVisible(true);
+        styler->SideBar().VisibleIn = TSideBarVisibleIn::viFirstLevel;
+        styler->SideBar().Caption = "Tessaly";
+        styler->SideBar().Background().SetColor(0xA06030);
+        styler->SideBar().Background().SetColorTo(0x602000);
+        Popup p;
+        p.menu->SetMenuStyler(styler);
+        p.menu->SetImages(&images);
+        p.menu->Items()->Items(0)->ImageIndex = 0;
+        p.menu->Items()->Items(1)->Caption = "Open\\nRecent files and folders";
+        p.menu->Items()->Items(1)->ImageIndex = 1;
+        TMenuItem* bold = p.Add("Bold");
+        bold->AutoCheck = true;
+        bold->SetChecked(true);
+        TMenuItem* left = p.Add("Left");
+        left->RadioItem = true;
+        left->SetChecked(true);
+        p.Add("Right")->RadioItem = true;
+        p.menu->EndUpdate();
+        QImage shot;
+        p.Run([&](QMenu& m) {
+            QTest::qWait(10);
+            Key(m, Qt::Key_Down);
+            QTest::qWait(10);
+            shot = Screen({ &m }, m.geometry().adjusted(-10, -10, 10, 10));
+            m.close();
+        });
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(GalleryDir() + QString("/live_popup_sidebar_%1.png").arg(ppi)));
+        // The side bar's colour shows at the window's left, inside the frame rings.
+        const int y = shot.height() / 2;
+        const TColor sideBar = menutest::At(shot, 10 + 3 + 4, y);
+        EXPECT_NE(sideBar, styler->Background().Color());
+        EXPECT_EQ(menutest::At(shot, 10 + 1, y), styler->MenuBorderColor());
+    }
+}
+
+} // namespace
