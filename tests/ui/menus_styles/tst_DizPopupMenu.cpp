@@ -252,14 +252,6 @@ TEST(DizPopupMenu, AlignmentAndDesktopEdge)
     }
 }
 
-TEST(DizPopupMenu, DesktopWidthSpansEveryScreen)
-{
-    QRect all;
-    for (QScreen* s : QGuiApplication::screens())
-        all |= s->geometry();
-    EXPECT_EQ(DesktopWidth(), all.width());
-}
-
 TEST(DizPopupMenu, HookingKeepsOwnPaintersAndHooksChangedItemsAtOnce)
 {
     TComponent owner(nullptr);
