@@ -293,10 +293,11 @@ TEST(DizPopupMenu, HookingKeepsOwnPaintersAndHooksChangedItemsAtOnce)
     EXPECT_TRUE(plain->OnMeasureItem);
 }
 
-TEST(DizPopupMenu, StylerLife)
+// The styler's life is the same for both styled menus.
+template <class Menu> void CheckStylerLife()
 {
     TComponent owner(nullptr);
-    auto* menu = new TDizPopupMenu(&owner);
+    auto* menu = new Menu(&owner);
     TCustomDizMenuStyler* internal = menu->InternalMenuStyler();
     ASSERT_NE(internal, nullptr);
     EXPECT_EQ(internal->Name(), "InternalMenuStyler");
@@ -330,6 +331,32 @@ TEST(DizPopupMenu, StylerLife)
     EXPECT_EQ(menu->CurrentMenuStyler(), menu->InternalMenuStyler());
     EXPECT_EQ(menu->MenuStyler(), nullptr);
     EXPECT_EQ(menu->InternalMenuStyler()->Background().Menu(), nullptr); // not linked
+}
+
+TEST(DizMenus, StylerLifeOfBothMenus)
+{
+    CheckStylerLife<TDizPopupMenu>();
+    CheckStylerLife<TDizMainMenu>();
+}
+
+TEST(DizMenus, MainMenuVersionAndLoading)
+{
+    TComponent owner(nullptr);
+    auto* menu = new TDizMainMenu(&owner);
+    EXPECT_EQ(menu->Version(), "2.6.5.1");
+    menu->SetVersion("1.0");
+    EXPECT_EQ(menu->Version(), "2.6.5.1");
+    // Read from a form file: the first item stored hidden shows, and every item is hooked.
+    menu->BeginLoading();
+    auto* first = new TMenuItem(&owner);
+    first->Caption = "&File";
+    first->Visible = false;
+    menu->Items()->Add(first);
+    EXPECT_FALSE(first->OnAdvancedDrawItem); // nothing while loading
+    menu->EndLoading();
+    EXPECT_TRUE(first->Visible);
+    EXPECT_TRUE(first->OnAdvancedDrawItem);
+    EXPECT_TRUE(first->OnMeasureItem);
 }
 
 TEST(DizPopupMenu, VersionAndMenuEffects)
