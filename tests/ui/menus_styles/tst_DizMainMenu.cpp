@@ -98,6 +98,8 @@ TEST(DizMainMenu, ItemsGetHandlersAtEndUpdateAndTheBarPaintsNothingWhileUpdating
     const QRect item = f.Bar().actionGeometry(f.BarAction(0));
     const QImage painted = f.Bar().grab().toImage();
     EXPECT_EQ(menutest::At(painted, item.right() - 2, item.center().y()), 0x2040E0);
+    // The last item of the row paints the gradient on to the end of the bar.
+    EXPECT_EQ(menutest::At(painted, painted.width() - 3, item.center().y()), 0x2040E0);
     f.menu->BeginUpdate();
     const QImage updating = f.Bar().grab().toImage();
     EXPECT_NE(menutest::At(updating, item.right() - 2, item.center().y()), 0x2040E0);

@@ -508,3 +508,25 @@ TEST(DizPopupMenu, PicturesWithSideBarNotesChecksAndImages)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DizPopupMenu, AnAssignedStylersChangeRemeasuresTheOpenMenu)
+{
+    Popup p;
+    TComponent owner(nullptr);
+    auto* styler = new TDizMenuStyler(&owner);
+    p.menu->SetMenuStyler(styler);
+    int before = 0, after = 0;
+    p.Run([&](QMenu& m) {
+        m.grab();
+        before = m.actionGeometry(m.actions().first()).width();
+        styler->IconBar().SetSize(60); // the linked styler refreshes the menu with measuring
+        QTest::qWait(10);
+        after = m.actionGeometry(m.actions().first()).width();
+        m.close();
+    });
+    EXPECT_EQ(after - before, 60 - 24);
+}
+
+} // namespace
