@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -527,6 +530,52 @@ TEST(DizPopupMenu, AnAssignedStylersChangeRemeasuresTheOpenMenu)
         m.close();
     });
     EXPECT_EQ(after - before, 60 - 24);
+}
+
+} // namespace
+
+namespace {
+
+// Two offscreen screens side by side: the desktop is as wide as both, and an X at or beyond it
+// opens at its last column. Runs itself again in a child with that screen set-up.
+TEST(DizPopupMenu, XBeyondTheDesktopOfTwoScreens)
+{
+    if (!std::getenv("TESSALY_TWO_SCREENS")) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile config(dir.filePath("screens.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [
+            {"name": "left", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96},
+            {"name": "right", "x": 800, "y": 0, "width": 640, "height": 480, "logicalDpi": 96}]})");
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        env.insert("TESSALY_TWO_SCREENS", "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { "--gtest_filter=DizPopupMenu.XBeyondTheDesktopOfTwoScreens" });
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const std::string out = child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    EXPECT_EQ(DesktopWidth(), 1440);
+    TComponent owner(nullptr);
+    auto* menu = new RecordingPopup(&owner);
+    auto* item = new TMenuItem(&owner);
+    item->Caption = "Item";
+    menu->Items()->Add(item);
+    for (const int x : { 1440, 1441, 5000 }) {
+        menu->Popup(x, 10);
+        EXPECT_EQ(menu->shown.X, 1439) << x;
+    }
+    menu->Popup(1000, 10); // on the right screen, with room: unchanged
+    EXPECT_EQ(menu->shown.X, 1000);
 }
 
 } // namespace
