@@ -116,6 +116,19 @@ TEST(DizPopupMenu, KeyboardReachesTheRightItemAndOnCloseFiresOnce)
     });
     EXPECT_EQ(p.clicked, std::vector<std::string>({ "Two" }));
     EXPECT_EQ(p.closed, 2);
+
+    // Left comes back out of the sub-menu onto "&Recent"; Down then reaches "Save".
+    p.clicked.clear();
+    p.Run([](QMenu& m) {
+        for (int i = 0; i < 3; ++i)
+            Key(m, Qt::Key_Down);
+        Key(m, Qt::Key_Right);
+        Key(m, Qt::Key_Left);
+        Key(m, Qt::Key_Down);
+        Key(m, Qt::Key_Return);
+    });
+    EXPECT_EQ(p.clicked, std::vector<std::string>({ "Save" }));
+    EXPECT_EQ(p.closed, 3);
 }
 
 TEST(DizPopupMenu, MnemonicEscAndShortcut)
