@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 
@@ -327,6 +328,16 @@ bool Menu::event(QEvent* e)
     if (e->type() == QEvent::Hide) {
         clearMask();
         Hooked = false;
+    }
+    // Measured again while open: the shape keeps its margins to the window's edges.
+    if (e->type() == QEvent::Resize && Hooked && !mask().isEmpty()) {
+        const auto* resize = static_cast<QResizeEvent*>(e);
+        if (resize->oldSize().isValid()) {
+            QRect r = mask().boundingRect();
+            r.setRight(r.right() + resize->size().width() - resize->oldSize().width());
+            r.setBottom(r.bottom() + resize->size().height() - resize->oldSize().height());
+            setMask(QRegion(r));
+        }
     }
     return QMenu::event(e);
 }

@@ -533,16 +533,21 @@ TEST(DizPopupMenu, AnAssignedStylersChangeRemeasuresTheOpenMenu)
     TComponent owner(nullptr);
     auto* styler = new TDizMenuStyler(&owner);
     p.menu->SetMenuStyler(styler);
-    int before = 0, after = 0;
+    int before = 0, after = 0, width = 0;
+    QRect shape;
     p.Run([&](QMenu& m) {
         m.grab();
         before = m.actionGeometry(m.actions().first()).width();
         styler->IconBar().SetSize(60); // the linked styler refreshes the menu with measuring
         QTest::qWait(10);
         after = m.actionGeometry(m.actions().first()).width();
+        shape = m.mask().boundingRect();
+        width = m.width();
         m.close();
     });
     EXPECT_EQ(after - before, 60 - 24);
+    // The shape grew with the window: still AW + 1 short of its right edge.
+    EXPECT_EQ(shape.right() + 1, width - 1 - MenuArrowWidth());
 }
 
 } // namespace
