@@ -368,6 +368,8 @@ TDizMainMenu::TDizMainMenu(TComponent* AOwner)
 TDizMainMenu::~TDizMainMenu()
 {
     MarkDestroying();
+    if (FMenuStyler)
+        FMenuStyler->Font().OnChange = nullptr;
     FMenuStyler = nullptr;
     FreeInternalStyler();
     StyledMenuGone();
@@ -377,6 +379,8 @@ void TDizMainMenu::SetMenuStyler(TCustomDizMenuStyler* Value)
 {
     if (Value == FMenuStyler)
         return;
+    if (FMenuStyler)
+        FMenuStyler->Font().OnChange = nullptr; // the styler may outlive the link
     AssignStyler(*this, Value);
     LinkFont();
 }

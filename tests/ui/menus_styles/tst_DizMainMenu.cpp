@@ -184,3 +184,23 @@ TEST(DizMainMenu, PicturesOfTheBarWithDropDownAndSubMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DizMainMenu, TheStylersFontRepaintsTheBarUntilTheMenuGoes)
+{
+    TComponent owner(nullptr);
+    auto* styler = new TDizMenuStyler(&owner);
+    {
+        BarForm f;
+        f.menu->SetMenuStyler(styler);
+        ASSERT_TRUE(styler->Font().OnChange);
+        styler->Font().OnChange(&styler->Font()); // a repaint of the bar, nothing more
+        f.menu->SetMenuStyler(nullptr);
+        EXPECT_FALSE(styler->Font().OnChange);
+        f.menu->SetMenuStyler(styler);
+    }
+    EXPECT_FALSE(styler->Font().OnChange); // the menu has gone; the styler keeps no handler of it
+}
+
+} // namespace
