@@ -2,15 +2,22 @@
 
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/ControlMessages.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MenuOwnerDrawQt.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace plat {
@@ -53,6 +60,8 @@ public:
         : FImages(images)
     {
     }
+    // Owner drawing: sub-menus become owner-drawn menus with this style.
+    void SetStyle(QStyle* style) { FStyle = style; }
 
     void Fill(QMenu& menu, const TMenuItem& parent)
     {
@@ -62,12 +71,19 @@ public:
             if (!item->Visible)
                 continue;
             if (item->IsLine()) {
-                menu.addSeparator();
+                FAll[menu.addSeparator()] = { item, item->AliveToken() };
                 continue;
             }
             QAction* action = nullptr;
             if (item->Count() > 0) {
-                QMenu* sub = menu.addMenu(QString::fromStdString(item->Caption));
+                QMenu* sub = nullptr;
+                if (FStyle) {
+                    sub = new ownerdraw::Menu(FStyle, &menu, &menu);
+                    sub->setTitle(QString::fromStdString(item->Caption));
+                    menu.addMenu(sub);
+                } else {
+                    sub = menu.addMenu(QString::fromStdString(item->Caption));
+                }
                 Fill(*sub, *item);
                 action = sub->menuAction();
             } else {
@@ -77,6 +93,7 @@ public:
                 action = menu.addAction(QString::fromStdString(text));
                 FItems[action] = { item, item->AliveToken() };
             }
+            FAll[action] = { item, item->AliveToken() };
             action->setEnabled(item->Enabled);
             if (!item->Hint.empty())
                 action->setStatusTip(QString::fromStdString(item->Hint));
@@ -104,10 +121,20 @@ public:
             return nullptr;
         return it->second.first;
     }
+    // The item behind any action, sub-menus and lines included.
+    TMenuItem* AnyItem(const QAction* action) const
+    {
+        const auto it = FAll.find(action);
+        if (it == FAll.end() || !it->second.second)
+            return nullptr;
+        return it->second.first;
+    }
 
 private:
     TCustomImageList* FImages;
+    QStyle* FStyle = nullptr;
     std::map<QAction*, std::pair<TMenuItem*, TAliveToken>> FItems;
+    std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> FAll;
 };
 
 TMenuItem* FindShortCut(TMenuItem& parent, TShortCut value)
@@ -184,6 +211,12 @@ void TMenuItem::TurnSiblingsOff()
             other->FChecked = false;
 }
 
+void TMenuItem::Changed(bool Rebuild)
+{
+    if (TMenu* menu = GetParentMenu())
+        menu->MenuChanged(this, this, Rebuild);
+}
+
 void TMenuItem::Click()
 {
     if (!Enabled)
@@ -210,6 +243,8 @@ void TMenuItem::Insert(int Index, TMenuItem* Item)
     Item->FParent = this;
     if (Item->FChecked && Item->RadioItem)
         Item->TurnSiblingsOff();
+    if (TMenu* menu = GetParentMenu(); menu && !menu->ComponentState().csDestroying)
+        menu->MenuChanged(this, Item, true);
 }
 
 void TMenuItem::Remove(TMenuItem* Item)
@@ -285,6 +320,14 @@ bool TMenu::IsShortCut(TShortCut Value)
     return true;
 }
 
+void TMenu::MenuChanged(TObject*, TMenuItem*, bool Rebuild)
+{
+    if (Rebuild)
+        UpdateItems();
+}
+
+void TMenu::UpdateItems() { }
+
 void TMenu::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
@@ -337,8 +380,18 @@ void TPopupMenu::Popup(int X, int Y)
     DoPopup(this);
     if (!alive)
         return;
-    QMenu menu;
     MenuBuilder builder(Images());
+    std::unique_ptr<ownerdraw::Style> style;
+    std::unique_ptr<QMenu> holder;
+    if (OwnerDraw) {
+        style
+            = std::make_unique<ownerdraw::Style>([&builder](const QAction* a) { return builder.AnyItem(a); });
+        builder.SetStyle(style.get());
+        holder = std::make_unique<ownerdraw::Menu>(style.get(), nullptr);
+    } else {
+        holder = std::make_unique<QMenu>();
+    }
+    QMenu& menu = *holder;
     builder.Fill(menu, *Items());
     if (menu.isEmpty())
         return;
@@ -356,6 +409,26 @@ void TPopupMenu::Popup(int X, int Y)
         item->Click();
 }
 
+void TPopupMenu::UpdateItems()
+{
+    // A changed style makes the open menus measure their items again.
+    if (!FOpen)
+        return;
+    QEvent change(QEvent::StyleChange);
+    QApplication::sendEvent(FOpen, &change);
+    for (QMenu* sub : FOpen->findChildren<QMenu*>())
+        QApplication::sendEvent(sub, &change);
+}
+
+void TPopupMenu::Repaint()
+{
+    if (!FOpen)
+        return;
+    FOpen->update();
+    for (QMenu* sub : FOpen->findChildren<QMenu*>())
+        sub->update();
+}
+
 void TPopupMenu::CloseMenu()
 {
     if (FOpen)
@@ -365,6 +438,180 @@ void TPopupMenu::CloseMenu()
 QWidget* TPopupMenu::MenuWidget() const
 {
     return FOpen;
+}
+
+// ---- TMainMenu
+
+namespace {
+
+// The shortcut of a key press; scNone for keys no menu shortcut uses.
+TShortCut KeyShortCut(const QKeyEvent& e)
+{
+    const int key = e.key();
+    unsigned short vk = 0;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        vk = static_cast<unsigned short>(key);
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        vk = static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
+    else if (key == Qt::Key_Delete)
+        vk = VK_DELETE;
+    else if (key == Qt::Key_Insert)
+        vk = VK_INSERT;
+    if (!vk)
+        return scNone;
+    TShiftState shift = 0;
+    if (e.modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (e.modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (e.modifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    return ShortCut(vk, shift);
+}
+
+} // namespace
+
+// The bar widget with the builder that knows its items, and the filter that keeps the bar as wide
+// as the form and passes the form's keys to the shortcuts.
+struct TMainMenu::Bar : QObject {
+    explicit Bar(TMainMenu& menu)
+        : Menu(menu)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && Widget)
+            Widget->resize(static_cast<QWidget*>(watched)->width(), Widget->sizeHint().height());
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            const TShortCut sc = KeyShortCut(*static_cast<QKeyEvent*>(e));
+            if (sc != scNone && (sc & (scCtrl | scAlt)) != 0 && e->type() == QEvent::KeyPress
+                && Menu.IsShortCut(sc))
+                return true;
+        }
+        return false;
+    }
+    TMainMenu& Menu;
+    QPointer<QMenuBar> Widget;
+    QPointer<QWidget> Host;
+};
+
+namespace {
+
+// What one build of the bar knows of its items; it lives as long as the bar widget uses it.
+struct BarItems {
+    explicit BarItems(TCustomImageList* images)
+        : Builder(images)
+    {
+    }
+    TMenuItem* Any(const QAction* a) const
+    {
+        if (const auto it = Top.find(a); it != Top.end())
+            return it->second.second ? it->second.first : nullptr;
+        return Builder.AnyItem(a);
+    }
+    TMenuItem* Leaf(QAction* a) const
+    {
+        if (const auto it = Top.find(a); it != Top.end())
+            return it->second.second ? it->second.first : nullptr;
+        return Builder.Item(a);
+    }
+    MenuBuilder Builder;
+    std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> Top;
+};
+
+} // namespace
+
+TMainMenu::TMainMenu(TComponent* AOwner)
+    : TMenu(AOwner)
+    , FBar(std::make_unique<Bar>(*this))
+{
+}
+
+TMainMenu::~TMainMenu()
+{
+    MarkDestroying();
+    if (FBar->Host)
+        FBar->Host->removeEventFilter(FBar.get());
+    delete FBar->Widget.data();
+}
+
+TForm* TMainMenu::Form() const
+{
+    return dynamic_cast<TForm*>(Owner());
+}
+
+QWidget* TMainMenu::MenuBarWidget() const
+{
+    return FBar->Widget;
+}
+
+int TMainMenu::BarHeight() const
+{
+    return FBar->Widget ? FBar->Widget->height() : 0;
+}
+
+void TMainMenu::DrawMenuBar()
+{
+    if (FBar->Widget)
+        FBar->Widget->update();
+}
+
+void TMainMenu::UpdateItems()
+{
+    if (ComponentState().csDestroying)
+        return;
+    TForm* form = Form();
+    QWidget* host = form ? form->Widget() : nullptr;
+    if (!host)
+        return;
+    Bar& b = *FBar;
+    if (b.Host != host) {
+        if (b.Host)
+            b.Host->removeEventFilter(&b);
+        b.Host = host;
+        host->installEventFilter(&b);
+    }
+    if (b.Widget) {
+        // Possibly inside a click of the old bar: it goes once its signal has returned.
+        b.Widget->hide();
+        b.Widget->deleteLater();
+    }
+    auto items = std::make_shared<BarItems>(Images());
+    ownerdraw::Style* style = nullptr;
+    QMenuBar* bar = nullptr;
+    if (OwnerDraw) {
+        style = new ownerdraw::Style([items](const QAction* a) { return items->Any(a); });
+        items->Builder.SetStyle(style);
+        bar = new ownerdraw::Bar(style, host);
+    } else {
+        bar = new QMenuBar(host);
+    }
+    b.Widget = bar;
+    for (int i = 0; i < Items()->Count(); ++i) {
+        TMenuItem* item = Items()->Items(i);
+        if (!item->Visible || item->IsLine())
+            continue;
+        QAction* action = nullptr;
+        if (item->Count() > 0) {
+            QMenu* sub = OwnerDraw ? new ownerdraw::Menu(style, nullptr, bar) : new QMenu(bar);
+            sub->setTitle(QString::fromStdString(item->Caption));
+            items->Builder.Fill(*sub, *item);
+            action = bar->addMenu(sub);
+        } else {
+            action = bar->addAction(QString::fromStdString(item->Caption));
+        }
+        action->setEnabled(item->Enabled);
+        items->Top[action] = { item, item->AliveToken() };
+    }
+    if (style)
+        style->setParent(bar); // freed with the bar, after the drop-downs that use it
+    QObject::connect(bar, &QMenuBar::triggered, bar, [items](QAction* action) {
+        TMenuItem* item = items->Leaf(action);
+        if (item && item->Count() == 0)
+            item->Click();
+    });
+    bar->setGeometry(0, 0, host->width(), bar->sizeHint().height());
+    bar->show();
 }
 
 } // namespace plat

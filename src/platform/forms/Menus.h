@@ -3,16 +3,28 @@
 // check marks and radio groups, image index) and the pop-up menu that shows the tree at a screen
 // point and returns once it has closed.
 
+#include "platform/canvas/Types.h"
 #include "platform/classes/Component.h"
 #include "platform/forms/Control.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace plat {
 
+class TCanvas;
 class TCustomImageList;
 class TMenu;
+
+// The owner-draw state an item's painting handler receives (bits as the platform's).
+using TMenuOwnerDrawState = unsigned;
+constexpr TMenuOwnerDrawState odsMenuSelected = 1, odsMenuGrayed = 2, odsMenuDefault = 4, odsMenuHotLight = 8;
+// Owner drawing: the size of an item (the platform proposes Width and Height), and its painting.
+using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height)>;
+using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas& ACanvas, TRect ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent
+    = std::function<void(TObject* Sender, TCanvas& ACanvas, TRect ARect, TMenuOwnerDrawState State)>;
 
 // A key with its modifiers as one number: the virtual key in the low byte, scShift, scCtrl, scAlt above.
 using TShortCut = unsigned short;
@@ -44,6 +56,13 @@ public:
     bool IsLine() const { return Caption == "-"; }
 
     TNotifyEvent OnClick;
+    // Used while the item's menu is owner-drawn: the measuring handler sizes the item, and
+    // OnAdvancedDrawItem (else OnDrawItem) paints every pixel of it.
+    TMenuMeasureItemEvent OnMeasureItem;
+    TMenuDrawItemEvent OnDrawItem;
+    TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+    // Tells the item's menu that the item changed (MenuChanged with the item as Source).
+    void Changed(bool Rebuild);
     // Runs OnClick; the AutoCheck toggle comes first, so the handler sees the new state.
     virtual void Click();
 
@@ -84,6 +103,13 @@ public:
     void SetImages(TCustomImageList* Value);
     // Finds the visible, enabled item of this shortcut anywhere in the tree and clicks it.
     bool IsShortCut(TShortCut Value);
+    // Items are measured and painted by their OnMeasureItem and OnAdvancedDrawItem/OnDrawItem.
+    bool OwnerDraw = false;
+    // An item was added or changed (Source; null for the whole tree). Rebuild asks for the
+    // platform menu to be built again.
+    virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
+    // Builds the shown platform menu again, so that every item is measured anew.
+    virtual void UpdateItems();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -113,6 +139,9 @@ public:
     virtual void Popup(int X, int Y);
     // Closes the open menu as if nothing was chosen; nothing happens while none is open.
     void CloseMenu();
+    void UpdateItems() override;
+    // Paints the open menus again.
+    void Repaint();
     bool IsOpen() const { return FOpen != nullptr; }
     // The open menu's widget, for the platform layer and its tests; null while none is open.
     QWidget* MenuWidget() const;
@@ -125,5 +154,32 @@ private:
     TComponent* FPopupComponent = nullptr;
     QWidget* FOpen = nullptr;
 };
+
+class TForm;
+
+// The menu bar of a form: its top-level items across the top of the owner form's window, each
+// opening its drop-down; shortcuts of any item fire from the form's keys without opening it.
+class TMainMenu : public TMenu {
+public:
+    explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
+
+    // The owner when it is a form; the bar lives in its window.
+    TForm* Form() const;
+    // Builds the bar again from the items (visible items only), measuring each anew.
+    void UpdateItems() override;
+    // Paints the bar again (the platform's DrawMenuBar).
+    void DrawMenuBar();
+    // The bar's widget, for the platform layer and its tests; null without a form owner.
+    QWidget* MenuBarWidget() const;
+    int BarHeight() const;
+
+private:
+    struct Bar;
+    std::unique_ptr<Bar> FBar;
+};
+
+// The width of the whole virtual desktop (every screen side by side).
+int DesktopWidth();
 
 } // namespace plat

@@ -78,6 +78,14 @@ public:
     // coordinates; false when it cannot be obtained.
     virtual bool OwnerBarItemRect(plat::TRect& R) = 0;
     virtual bool SubMenuOpensRight() = 0;
+    // A live drop-down window: whether it carries the shape and place the frame gives it yet, its
+    // screen rectangle, and giving them (Region in window coordinates, Bounds on the screen).
+    // Fixed layouts have no window to shape.
+    virtual bool MenuWindowHooked() { return true; }
+    virtual plat::TRect MenuWindowScreenRect() { return {}; }
+    virtual void HookMenuWindow(const plat::TRect& Region, const plat::TRect& Bounds) { }
+    // A sub-menu's window: the screen rectangle of the item that opened it; false when unknown.
+    virtual bool OpenerScreenRect(plat::TRect& R) { return false; }
 
 protected:
     ~IMenuGeometry() = default;

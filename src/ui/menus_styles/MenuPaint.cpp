@@ -337,10 +337,24 @@ void DrawMenuWindowFrame(const TMenuItemFacts& I, TCustomDizMenuStyler& S, IMenu
     const int Level = I.Depth + (I.InPopupMenu ? 1 : 0);
     TRect FR { 1, 1, size.cx - 1, size.cy - 1 };
     const bool opensRight = Level >= 2 && G.SubMenuOpensRight();
-    if (Level < 2 || opensRight)
-        FR.Right -= AW;
-    if (opensRight)
-        FR.Right -= AW;
+    if (!G.MenuWindowHooked()) {
+        // The outer ring and the arrow column are cut off; the window moves to meet its opener.
+        const TRect WR = G.MenuWindowScreenRect();
+        const int w = WR.Right - WR.Left, h = WR.Bottom - WR.Top;
+        int left = WR.Left - 1, top = WR.Top - 2;
+        TRect opener;
+        if (Level >= 2 && G.OpenerScreenRect(opener)) {
+            // Flush with the parent's visible frame; the parent's item lies 2 pixels inside it.
+            left = opensRight ? opener.Right + 1 - AW : opener.Left - 1 - w + AW;
+            top = WR.Top;
+        } else if (Level >= 2) {
+            left = WR.Left + (opensRight ? -AW : AW) + 3;
+            top = WR.Top;
+        }
+        G.HookMenuWindow({ 1, 1, w - 1 - AW, h - 1 }, { left, top, left + w, top + h });
+    }
+    // The frame follows the window's shape, which always ends AW before the right edge.
+    FR.Right -= AW;
     Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
     Canvas.Brush()->SetColor(S.MenuBorderColor());
     Canvas.FrameRect(FR);

@@ -119,4 +119,18 @@ struct ScreenDpi {
     ScreenDpi& operator=(const ScreenDpi&) = delete;
 };
 
+// The platform menu font at the scale of the screen.
+struct ScaledMenuFont : ScreenDpi {
+    explicit ScaledMenuFont(int ppi)
+        : ScreenDpi(ppi)
+    {
+        MenuSystem().MenuFont = [ppi](plat::TFont& f) {
+            f.SetName("Segoe UI");
+            f.SetHeight(-12 * ppi / 96);
+            f.SetStyle({});
+            f.SetColor(plat::clWindowText);
+        };
+    }
+};
+
 } // namespace menutest

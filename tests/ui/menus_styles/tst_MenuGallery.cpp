@@ -25,20 +25,6 @@ QString GalleryDir()
     return dir;
 }
 
-// The platform menu font at the scale of the screen.
-struct ScaledMenuFont : menutest::ScreenDpi {
-    explicit ScaledMenuFont(int ppi)
-        : ScreenDpi(ppi)
-    {
-        MenuSystem().MenuFont = [ppi](TFont& f) {
-            f.SetName("Segoe UI");
-            f.SetHeight(-12 * ppi / 96);
-            f.SetStyle({});
-            f.SetColor(clWindowText);
-        };
-    }
-};
-
 QImage DropDown(TDizMenuStyler& s, bool popup, int selected, int count = 16)
 {
     TCustomImageList images(nullptr);
@@ -112,7 +98,7 @@ void Save(const std::vector<std::pair<QString, QImage>>& items, const QString& n
 TEST(MenuGallery, DropDownsAndPopupsAtTwoScales)
 {
     for (int ppi : { 96, 144 }) {
-        ScaledMenuFont font(ppi);
+        menutest::ScaledMenuFont font(ppi);
         std::vector<std::pair<QString, QImage>> sheet;
         TDizMenuStyler plain(nullptr);
         sheet.emplace_back("drop-down", DropDown(plain, false, 2));

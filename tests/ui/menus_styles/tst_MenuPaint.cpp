@@ -407,8 +407,9 @@ TEST(MenuFrame, RingsAndTheOpeningUnderTheBarItem)
         { "first level", false, 1, true, true, ww - 2 - AW, true },
         { "first level, no bar item rectangle", false, 1, true, false, ww - 2 - AW, false },
         { "popup", true, 0, true, true, ww - 2 - AW, false },
-        { "second level to the right", false, 2, true, true, ww - 2 - 2 * AW, false },
-        { "second level to the left", false, 2, false, true, ww - 2, false },
+        // The frame follows the window's shape at every level, whichever side the sub-menu opens.
+        { "second level to the right", false, 2, true, true, ww - 2 - AW, false },
+        { "second level to the left", false, 2, false, true, ww - 2 - AW, false },
     };
     for (const FrameCase& c : cases) {
         TDizMenuStyler s(nullptr);
