@@ -1,0 +1,114 @@
+// The navigator glyphs of the data-aware glow button, drawn as 16 x 16 pixel maps: '#' the
+// symbol, '+' its grey edge, '.' the fuchsia background that the image list makes transparent.
+
+#include "ui/controls/DBDizGlowButton.h"
+
+#include "platform/canvas/Bitmap.h"
+
+#include <array>
+#include <cctype>
+
+using namespace plat;
+
+namespace {
+
+using TArt = std::array<const char*, 16>;
+
+constexpr TArt kFirst = { "................", "................", "................", "................",
+    "....##.....+#...", "....##....+##...", "....##...+###...", "....##..+####...", "....##..+####...",
+    "....##...+###...", "....##....+##...", "....##.....+#...", "................", "................",
+    "................", "................" };
+constexpr TArt kPrior = { "................", "................", "................", "................",
+    ".........+#.....", "........+##.....", ".......+###.....", "......+####.....", "......+####.....",
+    ".......+###.....", "........+##.....", ".........+#.....", "................", "................",
+    "................", "................" };
+constexpr TArt kNext = { "................", "................", "................", "................",
+    ".....#+.........", ".....##+........", ".....###+.......", ".....####+......", ".....####+......",
+    ".....###+.......", ".....##+........", ".....#+.........", "................", "................",
+    "................", "................" };
+constexpr TArt kLast = { "................", "................", "................", "................",
+    "...#+.....##....", "...##+....##....", "...###+...##....", "...####+..##....", "...####+..##....",
+    "...###+...##....", "...##+....##....", "...#+.....##....", "................", "................",
+    "................", "................" };
+constexpr TArt kInsert = { "................", "................", "................", "......+##+......",
+    "......+##+......", "......+##+......", "...+++###+++....", "...#########....", "...#########....",
+    "...+++###+++....", "......+##+......", "......+##+......", "......+##+......", "................",
+    "................", "................" };
+constexpr TArt kDelete = { "................", "................", "................", "................",
+    "................", "................", "...++++++++++...", "...##########...", "...##########...",
+    "...++++++++++...", "................", "................", "................", "................",
+    "................", "................" };
+constexpr TArt kEdit = { "................", "................", "................", "................",
+    "................", ".......##.......", "......+##+......", "......####......", ".....+####+.....",
+    ".....######.....", "....+######+....", "....########....", "................", "................",
+    "................", "................" };
+constexpr TArt kPost = { "................", "................", "................", "...........+#...",
+    "..........+##...", ".........+##+...", "...#+....+##+...", "...##+..+##+....", "...+##++##+.....",
+    "....+####+......", ".....+##+.......", "......++........", "................", "................",
+    "................", "................" };
+constexpr TArt kCancel = { "................", "................", "................", "...##+....+##...",
+    "...+##+..+##+...", "....+##++##+....", ".....+####+.....", "......+##+......", ".....+####+.....",
+    "....+##++##+....", "...+##+..+##+...", "...##+....+##...", "................", "................",
+    "................", "................" };
+constexpr TArt kRefresh = { "................", "................", "................", "......+###+.#...",
+    ".....##+++####..", "....##+....###..", "....#+....####..", "....#...........", "....#...........",
+    "....#+......+#..", "....##+....+##..", ".....##+++##+...", "......+###+.....", "................",
+    "................", "................" };
+
+struct TGlyph {
+    const char* Name;
+    const TArt* Art;
+};
+
+constexpr std::array<TGlyph, 10> kGlyphs = { { { "DBIMGFIRST", &kFirst }, { "DBIMGPRIOR", &kPrior },
+    { "DBIMGNEXT", &kNext }, { "DBIMGLAST", &kLast }, { "DBIMGINSERT", &kInsert },
+    { "DBIMGDELETE", &kDelete }, { "DBIMGEDIT", &kEdit }, { "DBIMGPOST", &kPost },
+    { "DBIMGCANCEL", &kCancel }, { "DBIMGREFRESH", &kRefresh } } };
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
+{
+    const std::string name = Upper(Name);
+    // A "D" after a glyph's name asks for its disabled picture.
+    bool disabled = false;
+    const TArt* art = nullptr;
+    for (const TGlyph& g : kGlyphs) {
+        if (name == g.Name)
+            art = g.Art;
+        else if (name == std::string(g.Name) + "D")
+            art = g.Art, disabled = true;
+    }
+    if (!art)
+        return false;
+    constexpr TColor kFuchsia = 0xFF00FF;
+    constexpr TColor kEdge = 0x808080;
+    constexpr TColor kBlack = 0x000000;
+    constexpr TColor kSilver = 0xC0C0C0;
+    Bitmap.SetSize(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const char c = (*art)[static_cast<size_t>(y)][x];
+            Bitmap.Canvas()->SetPixel(x, y,
+                c == '#'       ? (disabled ? kSilver : kBlack)
+                    : c == '+' ? kEdge
+                               : kFuchsia);
+        }
+    return true;
+}
+
+std::string DBGlyphResourceName(TDBGlowButtonType Type, bool Enabled)
+{
+    static constexpr std::array<const char*, 12> kNames
+        = { "", "DBIMGFIRST", "DBIMGPRIOR", "DBIMGNEXT", "DBIMGLAST", "DBIMGINSERT", "DBIMGINSERT",
+              "DBIMGDELETE", "DBIMGEDIT", "DBIMGPOST", "DBIMGCANCEL", "DBIMGREFRESH" };
+    const std::string name = kNames[static_cast<size_t>(Type)];
+    return name.empty() || Enabled ? name : name + "D";
+}
