@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 
 using namespace plat;
 
@@ -72,22 +73,8 @@ std::string Upper(std::string s)
     return s;
 }
 
-} // namespace
-
-bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
+void DrawGlyph(const TArt& Art, bool Disabled, TBitmap& Bitmap)
 {
-    const std::string name = Upper(Name);
-    // A "D" after a glyph's name asks for its disabled picture.
-    bool disabled = false;
-    const TArt* art = nullptr;
-    for (const TGlyph& g : kGlyphs) {
-        if (name == g.Name)
-            art = g.Art;
-        else if (name == std::string(g.Name) + "D")
-            art = g.Art, disabled = true;
-    }
-    if (!art)
-        return false;
     constexpr TColor kFuchsia = 0xFF00FF;
     constexpr TColor kEdge = 0x808080;
     constexpr TColor kBlack = 0x000000;
@@ -95,13 +82,34 @@ bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
     Bitmap.SetSize(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const char c = (*art)[static_cast<size_t>(y)][x];
+            const char c = Art[static_cast<size_t>(y)][x];
             Bitmap.Canvas()->SetPixel(x, y,
-                c == '#'       ? (disabled ? kSilver : kBlack)
+                c == '#'       ? (Disabled ? kSilver : kBlack)
                     : c == '+' ? kEdge
                                : kFuchsia);
         }
-    return true;
+}
+
+} // namespace
+
+bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
+{
+    // Drawn once each: buttons reload their glyph on every enabling pass. GUI thread only.
+    static std::map<std::string, TBitmap> drawn;
+    const std::string name = Upper(Name);
+    if (const auto it = drawn.find(name); it != drawn.end()) {
+        Bitmap.Assign(it->second);
+        return true;
+    }
+    // A "D" after a glyph's name asks for its disabled picture.
+    for (const TGlyph& g : kGlyphs)
+        for (const bool disabled : { false, true })
+            if (name == std::string(g.Name) + (disabled ? "D" : "")) {
+                DrawGlyph(*g.Art, disabled, drawn[name]);
+                Bitmap.Assign(drawn[name]);
+                return true;
+            }
+    return false;
 }
 
 std::string DBGlyphResourceName(TDBGlowButtonType Type, bool Enabled)
