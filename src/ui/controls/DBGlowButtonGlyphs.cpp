@@ -94,8 +94,9 @@ void DrawGlyph(const TArt& Art, bool Disabled, TBitmap& Bitmap)
 
 bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
 {
-    // Drawn once each: buttons reload their glyph on every enabling pass. GUI thread only.
-    static std::map<std::string, TBitmap> drawn;
+    // Drawn once each: buttons reload their glyph on every enabling pass. GUI thread only. Never
+    // freed: a bitmap must not outlive the GUI application, and static destructors run after it.
+    static auto& drawn = *new std::map<std::string, TBitmap>;
     const std::string name = Upper(Name);
     if (const auto it = drawn.find(name); it != drawn.end()) {
         Bitmap.Assign(it->second);
