@@ -285,11 +285,9 @@ void TDBDizGlowButton::LoadDBGlyph()
         InternalImages = FGlyphs.get();
     }
     FGlyphs->Clear();
-    TBitmap glyph;
-    LoadDBGlyphResource(DBGlyphResourceName(FDBButtonType, Enabled()), glyph);
-    glyph.SetTransparentColor(0xFF00FF);
     FGlyphs->SetDrawingStyle(TDrawingStyle::dsTransparent);
-    FGlyphs->AddMasked(glyph, 0xFF00FF);
+    if (TBitmap* glyph = DBGlyphResource(DBGlyphResourceName(FDBButtonType, Enabled())))
+        FGlyphs->AddMasked(*glyph, 0xFF00FF);
     SetImageIndex(0);
     Invalidate();
 }

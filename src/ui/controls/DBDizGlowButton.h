@@ -65,6 +65,8 @@ using TGetEnabledEvent = std::function<void(plat::TObject* Sender, bool& Enabled
 // The bitmap resource of a navigator glyph by its name ("DBIMGFIRST" .. "DBIMGREFRESHD", ignoring
 // case): 16 x 16, 16 colours, fuchsia around the symbol. False for an unknown name.
 bool LoadDBGlyphResource(const std::string& Name, plat::TBitmap& Bitmap);
+// The same glyph as the process keeps it (drawn on first use); nullptr for an unknown name.
+plat::TBitmap* DBGlyphResource(const std::string& Name);
 // The resource name of a type's glyph; empty for dbCustom.
 std::string DBGlyphResourceName(TDBGlowButtonType Type, bool Enabled);
 // The disabling conditions a type brings; dbCustom keeps the current ones.

@@ -92,25 +92,31 @@ void DrawGlyph(const TArt& Art, bool Disabled, TBitmap& Bitmap)
 
 } // namespace
 
-bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
+TBitmap* DBGlyphResource(const std::string& Name)
 {
     // Drawn once each: buttons reload their glyph on every enabling pass. GUI thread only. Never
     // freed: a bitmap must not outlive the GUI application, and static destructors run after it.
     static auto& drawn = *new std::map<std::string, TBitmap>;
     const std::string name = Upper(Name);
-    if (const auto it = drawn.find(name); it != drawn.end()) {
-        Bitmap.Assign(it->second);
-        return true;
-    }
+    if (const auto it = drawn.find(name); it != drawn.end())
+        return &it->second;
     // A "D" after a glyph's name asks for its disabled picture.
     for (const TGlyph& g : kGlyphs)
         for (const bool disabled : { false, true })
             if (name == std::string(g.Name) + (disabled ? "D" : "")) {
-                DrawGlyph(*g.Art, disabled, drawn[name]);
-                Bitmap.Assign(drawn[name]);
-                return true;
+                TBitmap& bitmap = drawn[name];
+                DrawGlyph(*g.Art, disabled, bitmap);
+                return &bitmap;
             }
-    return false;
+    return nullptr;
+}
+
+bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)
+{
+    TBitmap* glyph = DBGlyphResource(Name);
+    if (glyph)
+        Bitmap.Assign(*glyph);
+    return glyph != nullptr;
 }
 
 std::string DBGlyphResourceName(TDBGlowButtonType Type, bool Enabled)
