@@ -134,6 +134,21 @@ int TCustomImageList::AddMasked(TBitmap& image, TColor maskColor)
     return AddPieces(image, &maskColor);
 }
 
+int TCustomImageList::AddImage(const TCustomImageList& Value, int Index)
+{
+    const QImage* picture = Value.Picture(Index);
+    if (!picture)
+        return -1;
+    QImage piece = picture->size() == QSize(FWidth, FHeight)
+        ? *picture
+        : picture->scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (FColorDepth == TColorDepth::cd24Bit)
+        MaskAlpha(piece);
+    FImages->list.push_back(piece);
+    Changed();
+    return Count() - 1;
+}
+
 void TCustomImageList::Delete(int index)
 {
     if (index < 0 || index >= Count())

@@ -286,8 +286,9 @@ void TDBDizGlowButton::LoadDBGlyph()
     }
     FGlyphs->Clear();
     FGlyphs->SetDrawingStyle(TDrawingStyle::dsTransparent);
-    if (TBitmap* glyph = DBGlyphResource(DBGlyphResourceName(FDBButtonType, Enabled())))
-        FGlyphs->AddMasked(*glyph, 0xFF00FF);
+    // The resource's bitmap added with fuchsia as its mask, as the process keeps it ready.
+    if (const TCustomImageList* glyph = DBGlyphList(DBGlyphResourceName(FDBButtonType, Enabled())))
+        FGlyphs->AddImage(*glyph, 0);
     SetImageIndex(0);
     Invalidate();
 }

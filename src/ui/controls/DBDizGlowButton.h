@@ -67,6 +67,8 @@ using TGetEnabledEvent = std::function<void(plat::TObject* Sender, bool& Enabled
 bool LoadDBGlyphResource(const std::string& Name, plat::TBitmap& Bitmap);
 // The same glyph as the process keeps it (drawn on first use); nullptr for an unknown name.
 plat::TBitmap* DBGlyphResource(const std::string& Name);
+// A list holding that glyph masked with its fuchsia (drawn on first use); nullptr for an unknown name.
+plat::TCustomImageList* DBGlyphList(const std::string& Name);
 // The resource name of a type's glyph; empty for dbCustom.
 std::string DBGlyphResourceName(TDBGlowButtonType Type, bool Enabled);
 // The disabling conditions a type brings; dbCustom keeps the current ones.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <memory>
 
 using namespace plat;
 
@@ -109,6 +110,21 @@ TBitmap* DBGlyphResource(const std::string& Name)
                 return &bitmap;
             }
     return nullptr;
+}
+
+TCustomImageList* DBGlyphList(const std::string& Name)
+{
+    // One list per glyph holding it masked, for buttons to copy from (kept like the bitmaps).
+    static auto& lists = *new std::map<std::string, std::unique_ptr<TCustomImageList>>;
+    auto& list = lists[Upper(Name)];
+    if (!list) {
+        TBitmap* glyph = DBGlyphResource(Name);
+        if (!glyph)
+            return nullptr;
+        list = std::make_unique<TCustomImageList>(nullptr);
+        list->AddMasked(*glyph, 0xFF00FF);
+    }
+    return list.get();
 }
 
 bool LoadDBGlyphResource(const std::string& Name, TBitmap& Bitmap)

@@ -136,3 +136,21 @@ TEST(ImageList, AddMaskedCutsAStripIntoPiecesAndClearsTheMaskColour)
     EXPECT_EQ(list.Picture(2)->pixel(0, 0), 0u);
     EXPECT_EQ(list.Picture(2)->format(), QImage::Format_ARGB32);
 }
+
+TEST(ImageList, AddImageCopiesAPictureOfAnotherList)
+{
+    const auto source = Fixture(TColorDepth::cd32Bit);
+    TCustomImageList list(nullptr);
+    list.SetSize(4, 4);
+    EXPECT_EQ(list.AddImage(*source, 1), -1);
+    EXPECT_EQ(list.AddImage(*source, 0), 0);
+    EXPECT_EQ(list.AddImage(*source, 0), 1);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(*list.Picture(1), *source->Picture(0));
+    TCustomImageList masked(nullptr);
+    masked.SetSize(4, 4);
+    masked.SetColorDepth(TColorDepth::cd24Bit);
+    masked.AddImage(*source, 0);
+    EXPECT_EQ(qAlpha(masked.Picture(0)->pixel(3, 3)), 0) << "a 24-bit list keeps only a mask";
+    EXPECT_EQ(qAlpha(masked.Picture(0)->pixel(1, 1)), 255);
+}
