@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat {
 
@@ -84,9 +85,10 @@ int TCustomImageList::AddPieces(TBitmap& image, const TColor* maskColor)
     QImage source = image.Image().convertToFormat(QImage::Format_ARGB32);
     if (maskColor) {
         const QRgb key = ToQColor(static_cast<COLORREF>(ColorToRGB(*maskColor))).rgb() & 0xFFFFFF;
-        for (int y = 0; y < source.height(); ++y) {
+        const int w = source.width(), h = source.height();
+        for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-            for (int x = 0; x < source.width(); ++x)
+            for (int x = 0; x < w; ++x)
                 if ((line[x] & 0xFFFFFF) == key)
                     line[x] = 0;
         }
@@ -94,12 +96,19 @@ int TCustomImageList::AddPieces(TBitmap& image, const TColor* maskColor)
     const int first = Count();
     const int pieces = std::max(1, source.width() / FWidth);
     for (int i = 0; i < pieces; ++i) {
+        if (pieces == 1 && source.width() == FWidth && source.height() == FHeight) {
+            // One picture of the list's size (a glyph): it is the piece.
+            if (FColorDepth == TColorDepth::cd24Bit)
+                MaskAlpha(source);
+            FImages->list.push_back(source);
+            break;
+        }
         QImage piece(FWidth, FHeight, QImage::Format_ARGB32);
         piece.fill(Qt::transparent);
         const QImage part = source.copy(i * FWidth, 0, FWidth, FHeight);
+        const auto rowBytes = static_cast<size_t>(std::min(FWidth, part.width())) * sizeof(QRgb);
         for (int y = 0; y < std::min(FHeight, part.height()); ++y)
-            for (int x = 0; x < std::min(FWidth, part.width()); ++x)
-                piece.setPixel(x, y, part.pixel(x, y));
+            std::memcpy(piece.scanLine(y), part.constScanLine(y), rowBytes);
         if (FColorDepth == TColorDepth::cd24Bit)
             MaskAlpha(piece);
         FImages->list.push_back(piece);
@@ -123,6 +132,21 @@ const QImage* TCustomImageList::Picture(int index) const
 int TCustomImageList::AddMasked(TBitmap& image, TColor maskColor)
 {
     return AddPieces(image, &maskColor);
+}
+
+int TCustomImageList::AddImage(const TCustomImageList& Value, int Index)
+{
+    const QImage* picture = Value.Picture(Index);
+    if (!picture)
+        return -1;
+    QImage piece = picture->size() == QSize(FWidth, FHeight)
+        ? *picture
+        : picture->scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (FColorDepth == TColorDepth::cd24Bit)
+        MaskAlpha(piece);
+    FImages->list.push_back(piece);
+    Changed();
+    return Count() - 1;
 }
 
 void TCustomImageList::Delete(int index)

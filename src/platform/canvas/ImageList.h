@@ -52,6 +52,9 @@ public:
     int Add(TBitmap& image);
     // The same, with every pixel of maskColor transparent.
     int AddMasked(TBitmap& image, TColor maskColor);
+    // Adds a copy of image Index of another list (of the same size); answers the new index, or -1
+    // for an index out of range.
+    int AddImage(const TCustomImageList& Value, int Index);
     void Delete(int index);
     void Clear();
 

@@ -103,3 +103,54 @@ TEST(ImageList, IconBytesCarryTheAlpha)
     EXPECT_EQ(qAlpha(back.pixel(3, 3)), 100);
     EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0);
 }
+
+TEST(ImageList, AddMaskedCutsAStripIntoPiecesAndClearsTheMaskColour)
+{
+    TCustomImageList list(nullptr);
+    list.SetSize(4, 4);
+    // 8 x 3: two pieces, each one row short of the list's height; fuchsia around a blue and a
+    // green pixel.
+    QImage strip(8, 3, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    strip.setPixelColor(1, 1, Qt::blue);
+    strip.setPixelColor(6, 2, Qt::green);
+    TBitmap bitmap;
+    bitmap.SetImage(strip);
+    EXPECT_EQ(list.AddMasked(bitmap, 0xFF00FF), 0);
+    ASSERT_EQ(list.Count(), 2);
+    const QImage& first = *list.Picture(0);
+    const QImage& second = *list.Picture(1);
+    EXPECT_EQ(first.size(), QSize(4, 4));
+    EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(second.pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(first.pixel(0, 0), 0u) << "the mask colour is clear";
+    EXPECT_EQ(second.pixel(3, 3), 0u) << "the missing row is clear";
+
+    // A picture of the list's own size is one piece with the same pixels.
+    QImage one(4, 4, QImage::Format_RGB32);
+    one.fill(QColor(255, 0, 255));
+    one.setPixelColor(3, 0, Qt::red);
+    bitmap.SetImage(one);
+    EXPECT_EQ(list.AddMasked(bitmap, 0xFF00FF), 2);
+    EXPECT_EQ(list.Picture(2)->pixelColor(3, 0), QColor(Qt::red));
+    EXPECT_EQ(list.Picture(2)->pixel(0, 0), 0u);
+    EXPECT_EQ(list.Picture(2)->format(), QImage::Format_ARGB32);
+}
+
+TEST(ImageList, AddImageCopiesAPictureOfAnotherList)
+{
+    const auto source = Fixture(TColorDepth::cd32Bit);
+    TCustomImageList list(nullptr);
+    list.SetSize(4, 4);
+    EXPECT_EQ(list.AddImage(*source, 1), -1);
+    EXPECT_EQ(list.AddImage(*source, 0), 0);
+    EXPECT_EQ(list.AddImage(*source, 0), 1);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(*list.Picture(1), *source->Picture(0));
+    TCustomImageList masked(nullptr);
+    masked.SetSize(4, 4);
+    masked.SetColorDepth(TColorDepth::cd24Bit);
+    masked.AddImage(*source, 0);
+    EXPECT_EQ(qAlpha(masked.Picture(0)->pixel(3, 3)), 0) << "a 24-bit list keeps only a mask";
+    EXPECT_EQ(qAlpha(masked.Picture(0)->pixel(1, 1)), 255);
+}
