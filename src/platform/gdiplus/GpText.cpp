@@ -284,10 +284,11 @@ struct TextPixels {
 };
 
 // The same glyphs land on the same device pixels only when nothing but the world transform and
-// the layout's own clip shapes the fill, on a device of one pixel per unit.
-bool CopiesExactly(QPainter* p)
+// the layout's own clip shapes the fill, on a device of one pixel per unit. A clip of whole pixels
+// keeps or drops each pixel of the copy just as it would each pixel of the fill.
+bool CopiesExactly(QPainter* p, bool wholePixelClip)
 {
-    return !p->hasClipping() && !p->viewTransformEnabled() && p->opacity() == 1.0
+    return (!p->hasClipping() || wholePixelClip) && !p->viewTransformEnabled() && p->opacity() == 1.0
         && p->compositionMode() == QPainter::CompositionMode_SourceOver && p->device()
         && p->device()->devicePixelRatio() == 1.0;
 }
@@ -367,7 +368,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, c
     p->setRenderHint(QPainter::Antialiasing, smooth);
     auto layout
         = [&] { return LayoutText(text, font->family, font->style, font->PixelSize(), rect, format); };
-    if (brush->type == gdip::BrushTypeSolidColor && CopiesExactly(p)) {
+    if (brush->type == gdip::BrushTypeSolidColor && CopiesExactly(p, scope.wholePixelClip)) {
         static const GpStringFormat kDefault;
         const GpStringFormat& f = format ? *format : kDefault;
         const QTransform& t = p->worldTransform();
