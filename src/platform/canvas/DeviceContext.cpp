@@ -157,6 +157,8 @@ TDCPaintScope::TDCPaintScope(HDC dc)
     if (!FPainter)
         return;
     FPainter->save();
+    FWholePixelClip
+        = !FPainter->hasClipping() && FPainter->worldTransform().type() <= QTransform::TxTranslate;
     if (dc->state.clip)
         FPainter->setClipRegion(*dc->state.clip, Qt::IntersectClip);
     FPainter->translate(

@@ -115,9 +115,13 @@ public:
     TDCPaintScope& operator=(const TDCPaintScope&) = delete;
     QPainter* painter() const { return FPainter; }
     explicit operator bool() const { return FPainter != nullptr; }
+    // True when every clip on the painter falls on whole device pixels (the context's region
+    // under a plain translation), so a pixel is either drawn in full or left alone.
+    bool WholePixelClip() const { return FWholePixelClip; }
 
 private:
     QPainter* FPainter = nullptr;
+    bool FWholePixelClip = false;
 };
 
 // Stock objects selected into a fresh context.

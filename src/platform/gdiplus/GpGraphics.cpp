@@ -52,6 +52,7 @@ GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel)
     painter = FScope->painter();
     if (!painter)
         return;
+    wholePixelClip = FScope->WholePixelClip() && !g->clip;
     if (g->clip)
         painter->setClipPath(*g->clip, Qt::IntersectClip);
     const bool aa = g->Antialiased();

@@ -250,6 +250,7 @@ public:
     GpStatus status = GpStatus::Ok;
     QPainter* painter = nullptr; // null: nothing to draw on (status tells whether that is an error)
     GpGraphics* graphics = nullptr;
+    bool wholePixelClip = false; // no clip, or only ones that cover whole device pixels
 
 private:
     std::unique_ptr<TDCPaintScope> FScope;

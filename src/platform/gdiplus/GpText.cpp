@@ -284,10 +284,11 @@ struct TextPixels {
 };
 
 // The same glyphs land on the same device pixels only when nothing but the world transform and
-// the layout's own clip shapes the fill, on a device of one pixel per unit.
-bool CopiesExactly(QPainter* p)
+// the layout's own clip shapes the fill, on a device of one pixel per unit. A clip of whole pixels
+// keeps or drops each pixel of the copy just as it would each pixel of the fill.
+bool CopiesExactly(QPainter* p, bool wholePixelClip)
 {
-    return !p->hasClipping() && !p->viewTransformEnabled() && p->opacity() == 1.0
+    return (!p->hasClipping() || wholePixelClip) && !p->viewTransformEnabled() && p->opacity() == 1.0
         && p->compositionMode() == QPainter::CompositionMode_SourceOver && p->device()
         && p->device()->devicePixelRatio() == 1.0;
 }
@@ -339,6 +340,40 @@ QRectF ToQRect(const GpRectF& r)
     return QRectF(r.X, r.Y, r.Width, r.Height);
 }
 
+// Everything that decides a string's layout: the words, the font, the rectangle and the format.
+using MeasureKey = std::tuple<QString, QString, int, double, std::array<double, 4>, std::array<int, 5>>;
+
+struct Measured {
+    QRectF box;
+    int fitted = 0;
+    int lines = 0;
+};
+
+// Buttons measure their caption on every paint; the answer for one description never changes.
+Measured CachedMeasure(const QString& text, const QString& family, int style, double pixelSize,
+    const QRectF& rect, const GpStringFormat* format)
+{
+    static const GpStringFormat kDefault;
+    const GpStringFormat& f = format ? *format : kDefault;
+    MeasureKey key { text, family, style, pixelSize, { rect.x(), rect.y(), rect.width(), rect.height() },
+        { f.flags, static_cast<int>(f.align), static_cast<int>(f.lineAlign), static_cast<int>(f.trimming),
+            f.hotkeyPrefix } };
+    static std::mutex lock;
+    static std::map<MeasureKey, Measured> cache;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    const Layout layout = LayoutText(text, family, style, pixelSize, rect, format);
+    const Measured made { layout.box, layout.fitted, static_cast<int>(layout.lines.size()) };
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() > 1024)
+        cache.clear();
+    cache.emplace(std::move(key), made);
+    return made;
+}
+
 } // namespace
 
 std::u16string GdipWideText(const std::string& utf8)
@@ -367,7 +402,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, int length, c
     p->setRenderHint(QPainter::Antialiasing, smooth);
     auto layout
         = [&] { return LayoutText(text, font->family, font->style, font->PixelSize(), rect, format); };
-    if (brush->type == gdip::BrushTypeSolidColor && CopiesExactly(p)) {
+    if (brush->type == gdip::BrushTypeSolidColor && CopiesExactly(p, scope.wholePixelClip)) {
         static const GpStringFormat kDefault;
         const GpStringFormat& f = format ? *format : kDefault;
         const QTransform& t = p->worldTransform();
@@ -404,14 +439,14 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, int length
         return kBad;
     if (graphics->busy)
         return GpStatus::ObjectBusy;
-    const Layout layout = LayoutText(
+    const Measured m = CachedMeasure(
         TextOf(string, length), font->family, font->style, font->PixelSize(), ToQRect(*layoutRect), format);
-    *boundingBox = { static_cast<REAL>(layout.box.x()), static_cast<REAL>(layout.box.y()),
-        static_cast<REAL>(layout.box.width()), static_cast<REAL>(layout.box.height()) };
+    *boundingBox = { static_cast<REAL>(m.box.x()), static_cast<REAL>(m.box.y()),
+        static_cast<REAL>(m.box.width()), static_cast<REAL>(m.box.height()) };
     if (codepointsFitted)
-        *codepointsFitted = layout.fitted;
+        *codepointsFitted = m.fitted;
     if (linesFilled)
-        *linesFilled = static_cast<int>(layout.lines.size());
+        *linesFilled = m.lines;
     return kOk;
 }
 

@@ -2,6 +2,8 @@
 // alignment, drawing and glyph outlines in paths.
 #include "GdiplusScene.h"
 
+#include "platform/canvas/Gdi.h"
+
 using namespace gptest;
 
 namespace {
@@ -272,6 +274,8 @@ TEST(GdiplusText, BadArgumentsReportInvalidParameter)
 // A solid-colour string is copied from the pixels its first fill gave; the copy must leave
 // exactly what the fill leaves, over a background that is not plain and at a fractional offset.
 // A clip region on the surface makes the drawing fill the outlines, which gives the reference.
+// Holes cut in the device context's clip (whole pixels) must leave the copy just as they leave
+// the fill.
 TEST(GdiplusDrawText, KeptPixelsMatchTheFilledOutlinesExactly)
 {
     struct Case {
@@ -284,8 +288,13 @@ TEST(GdiplusDrawText, KeptPixelsMatchTheFilledOutlinesExactly)
         { "translucent blue, offset by a third", 0x804060C0, 0.33f, true },
         { "red, single bit per pixel", 0xFFC02020, 0.5f, false },
     };
-    auto draw = [](const Case& c, bool clipped) {
+    auto draw = [](const Case& c, bool clipped, bool holes) {
         Scene s(120, 40);
+        if (holes) {
+            ExcludeClipRect(s.dc, 5, 5, 6, 6);
+            ExcludeClipRect(s.dc, 12, 0, 13, 40);
+            ExcludeClipRect(s.dc, 30, 14, 70, 19);
+        }
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 120; ++x)
                 s.image.setPixel(x, y, qRgb(x * 2, 255 - y * 5, 128));
@@ -309,12 +318,17 @@ TEST(GdiplusDrawText, KeptPixelsMatchTheFilledOutlinesExactly)
         return s.finish().copy();
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QImage kept = draw(c, false), filled = draw(c, true);
-        int differing = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 120; ++x)
-                differing += kept.pixel(x, y) != filled.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        for (bool holes : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (holes ? ", holes in the clip" : ""));
+            const QImage kept = draw(c, false, holes), filled = draw(c, true, holes);
+            int differing = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 120; ++x)
+                    differing += kept.pixel(x, y) != filled.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+            if (holes) {
+                EXPECT_EQ(kept.pixel(12, 20), qRgb(24, 155, 128)); // the background, untouched
+            }
+        }
     }
 }
