@@ -759,6 +759,14 @@ void TCustomControl::DoExit()
         OnExit(this);
 }
 
+void BroadcastButtonPressed(TControl* Button, int GroupIndex)
+{
+    if (GroupIndex == 0 || !Button || !Button->Parent())
+        return;
+    TMessage m { CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0, {} };
+    Broadcast(Button->Parent(), m);
+}
+
 LRESULT Broadcast(TControl* Parent, TMessage& Message)
 {
     if (!Parent)

@@ -110,6 +110,9 @@ private:
 LRESULT Broadcast(TControl* Parent, TMessage& Message);
 // The same through every custom control of the top-level window that holds Control.
 LRESULT BroadcastToWindow(TControl* Control, TMessage& Message);
+// Tells the other controls beside Button that it went down in its group (CM_BUTTONPRESSED with the
+// group in WParam and the button in LParam); group 0 or a button without parent tells nobody.
+void BroadcastButtonPressed(TControl* Button, int GroupIndex);
 // The top-level control that holds Control (its form), or Control itself.
 TControl* GetParentForm(TControl* Control);
 // The pointer's position on the screen.

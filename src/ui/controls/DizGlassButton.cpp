@@ -118,10 +118,7 @@ void TDizCustomGlassButton::SetDown(bool Value)
 
 void TDizCustomGlassButton::UpdateExclusive()
 {
-    if (FGroupIndex == 0 || !Parent())
-        return;
-    TMessage m { CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, {} };
-    Broadcast(Parent(), m);
+    BroadcastButtonPressed(this, FGroupIndex);
 }
 
 void TDizCustomGlassButton::ButtonPressed(TMessage& Message)

@@ -303,10 +303,7 @@ void TDizCustomGlowButton::SetDown(bool Value)
 
 void TDizCustomGlowButton::UpdateExclusive()
 {
-    if (FGroupIndex == 0 || !Parent())
-        return;
-    TMessage m { CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0, {} };
-    Broadcast(Parent(), m);
+    BroadcastButtonPressed(this, FGroupIndex);
 }
 
 void TDizCustomGlowButton::ButtonPressed(TMessage& Message)
