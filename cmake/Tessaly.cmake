@@ -42,15 +42,21 @@ function(tessaly_add_gtest name)
     PROPERTIES ${props})
 endfunction()
 
-# tessaly_add_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark executable, never a test.
+# tessaly_add_benchmark(<name> [QT_MAIN] SOURCES ... [LIBS ...]): Google Benchmark executable, never a test;
+# QT_MAIN gives it the shared main that makes a QApplication first.
 function(tessaly_add_benchmark name)
   if(NOT TESSALY_BUILD_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  if(B_QT_MAIN)
+    # One main for the benchmarks that need a QApplication.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/BenchQtMain.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
 endfunction()
 
 # tessaly_add_fuzzer(<name> SOURCES ... [LIBS ...]): libFuzzer target, built only with TESSALY_FUZZ.

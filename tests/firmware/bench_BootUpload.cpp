@@ -196,14 +196,3 @@ BENCHMARK(SerialComponent)->Iterations(2)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(SerialBareLoop)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UdpComponent)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(UdpBareLoop)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

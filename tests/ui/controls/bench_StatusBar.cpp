@@ -122,14 +122,3 @@ BENCHMARK(BM_StatusBarText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatusBarBlinkOn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StatusBarBlinkOff)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainQStatusBar)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

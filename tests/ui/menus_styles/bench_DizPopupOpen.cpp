@@ -65,14 +65,3 @@ void BM_PlainQMenuOpen(benchmark::State& state)
 
 BENCHMARK(BM_StyledPopupOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainQMenuOpen)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -119,14 +119,3 @@ void BM_FusionQMenu(benchmark::State& state)
 
 BENCHMARK(BM_StyledPopup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FusionQMenu)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
