@@ -1,6 +1,7 @@
 // Writes pictures of every control state into the build folder (gallery/*.png) for a person to
 // look at, and checks that each picture is there and not blank.
 
+#include "GallerySheet.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
@@ -22,13 +23,7 @@ using controlstest::Host;
 
 namespace {
 
-QString GalleryDir()
-{
-    const char* bin = std::getenv("TESSALY_BINARY_DIR");
-    const QString dir = QString(bin ? bin : ".") + "/gallery";
-    QDir().mkpath(dir);
-    return dir;
-}
+using gallery::GalleryDir;
 
 // Saves a picture scaled up 3 times without smoothing, so single pixels can be seen.
 void Save(const QImage& image, const QString& name)
@@ -50,22 +45,7 @@ void Save(const QImage& image, const QString& name)
 // A sheet of labelled pictures side by side.
 QImage Sheet(const std::vector<std::pair<QString, QImage>>& items)
 {
-    int w = 10, h = 0;
-    for (const auto& [label, img] : items) {
-        w += std::max(img.width(), 70) + 10;
-        h = std::max(h, img.height());
-    }
-    QImage sheet(w, h + 30, QImage::Format_RGB32);
-    sheet.fill(QColor(240, 240, 240));
-    QPainter p(&sheet);
-    int x = 10;
-    for (const auto& [label, img] : items) {
-        p.drawImage(x, 5, img);
-        p.setPen(Qt::black);
-        p.drawText(QRect(x - 5, h + 8, std::max(img.width(), 70) + 10, 20), Qt::AlignHCenter, label);
-        x += std::max(img.width(), 70) + 10;
-    }
-    return sheet;
+    return gallery::LabelledSheet(items, 70);
 }
 
 void WindowColour(Host& host, QColor colour)

@@ -2,6 +2,7 @@
 // the bar gradient, the drop-down flush under its bar item with its top edge open there, keyboard,
 // shortcuts from the form, and pictures of the bar with a drop-down and a sub-menu.
 
+#include "GallerySheet.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/MenuSystem.h"
 
@@ -26,13 +27,7 @@ using namespace plat;
 
 namespace {
 
-QString GalleryDir()
-{
-    const char* bin = std::getenv("TESSALY_BINARY_DIR");
-    const QString dir = QString(bin ? bin : ".") + "/gallery";
-    QDir().mkpath(dir);
-    return dir;
-}
+using gallery::GalleryDir;
 
 // A form with "&File" (New Ctrl+N, Open, a line, Recent with One and Two) and "&Edit" (Copy).
 struct BarForm {

@@ -2,6 +2,7 @@
 // keyboard use, OnClose, the frame rings and shape, sub-menu sides, placement, hooking, the styler's
 // life and Qt's menu effects.
 
+#include "GallerySheet.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/MenuSystem.h"
 
@@ -32,13 +33,7 @@ using namespace plat;
 
 namespace {
 
-QString GalleryDir()
-{
-    const char* bin = std::getenv("TESSALY_BINARY_DIR");
-    const QString dir = QString(bin ? bin : ".") + "/gallery";
-    QDir().mkpath(dir);
-    return dir;
-}
+using gallery::GalleryDir;
 
 // "&New" (Ctrl+N), "Open", a line, disabled "Gone", "&Recent" with "One" and "Two", "Save".
 struct Popup {

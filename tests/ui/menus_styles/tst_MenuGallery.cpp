@@ -1,5 +1,6 @@
 // Writes pictures of styled drop-downs, popups and a menu bar into the build folder
 // (gallery/menu_*.png) for a person to look at, and checks that each holds the menu's colours.
+#include "GallerySheet.h"
 #include "ui/menus_styles/MenuDrawing.h"
 
 #include <QDir>
@@ -17,13 +18,7 @@ using namespace plat;
 
 namespace {
 
-QString GalleryDir()
-{
-    const char* bin = std::getenv("TESSALY_BINARY_DIR");
-    const QString dir = QString(bin ? bin : ".") + "/gallery";
-    QDir().mkpath(dir);
-    return dir;
-}
+using gallery::GalleryDir;
 
 QImage DropDown(TDizMenuStyler& s, bool popup, int selected, int count = 16)
 {
@@ -65,20 +60,8 @@ QImage WithBar(TDizMenuStyler& s)
 
 void Save(const std::vector<std::pair<QString, QImage>>& items, const QString& name)
 {
-    int w = 10, h = 0;
+    const QImage sheet = gallery::LabelledSheet(items, 0, QColor(230, 230, 230));
     for (const auto& [label, img] : items) {
-        w += img.width() + 10;
-        h = std::max(h, img.height());
-    }
-    QImage sheet(w, h + 30, QImage::Format_RGB32);
-    sheet.fill(QColor(230, 230, 230));
-    QPainter p(&sheet);
-    int x = 10;
-    for (const auto& [label, img] : items) {
-        p.drawImage(x, 5, img);
-        p.setPen(Qt::black);
-        p.drawText(QRect(x, h + 8, img.width(), 20), Qt::AlignHCenter, label);
-        x += img.width() + 10;
         // Every picture shows the background colour and the frame colour of its styler.
         bool background = false, border = false;
         for (int y = 0; y < img.height(); ++y)
@@ -89,7 +72,6 @@ void Save(const std::vector<std::pair<QString, QImage>>& items, const QString& n
             }
         EXPECT_TRUE(background && border) << label.toStdString();
     }
-    p.end();
     const QImage big = sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QString path = GalleryDir() + "/" + name + ".png";
     ASSERT_TRUE(big.save(path)) << path.toStdString();
