@@ -238,6 +238,16 @@ public:
     // fetched over HTTPS with the certificate check on.
     bool ProgramsAllowed() const;
 
+    // ---- Restart into the new version
+    // Hands the application components waiting in the working folder to the restarter and ends
+    // the program (or calls OnAppDoClose). Refuses, with the program left running, when it is
+    // cancelled or declined, when a component's place cannot be replaced, or when the restarter
+    // does not start (950).
+    virtual void DoRestart();
+    // Writes the carried restarter as "nusetup.ex_" into the working folder and expands it to
+    // "nusetup.exe"; raises plat::EFCreateError when it cannot be written.
+    virtual void ExtractRestarter();
+
     // ---- Versions
     // Whether the new file (version text, size, checksum) is newer than the local one; a version
     // comparison rewrites both texts as dotted versions.
@@ -316,8 +326,20 @@ private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
     bool IsAppComponent(const std::string& Name) const;
+    // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
+    // folder parts.
+    std::vector<std::string> AppComponentNames() const;
     // Starts an action program or opens a document; the update does not wait.
     void StartActionProgram(const std::string& Key, const std::string& Program, const std::string& Params);
+    // The application the restarter starts: an absolute "appname" as it stands, a bare one in the
+    // current folder.
+    std::string RestartApplication() const;
+    // The restarter's parameters; the program's files are those of InstallFolder.
+    std::string RestarterCommandLine(const std::string& Work) const;
+    // The downloaded components' places; false with the first one that cannot be replaced.
+    bool ComponentsReplaceable(
+        const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
+    void WriteHandOver(const std::string& InstallFolder) const;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
 

@@ -125,9 +125,9 @@ void TNetUpdate::ExtractPatcher() { }
 
 // ---- Fetching, checking and placing
 
-bool TNetUpdate::IsAppComponent(const std::string& Name) const
+std::vector<std::string> TNetUpdate::AppComponentNames() const
 {
-    const std::string wanted = plat::UpperCase(Name);
+    std::vector<std::string> names;
     size_t i = 0;
     while (i < FAppComps.size()) {
         const size_t j = std::min(FAppComps.find_first_of(" \t,;", i), FAppComps.size());
@@ -135,10 +135,19 @@ bool TNetUpdate::IsAppComponent(const std::string& Name) const
         const size_t sep = token.find_last_of("/\\");
         if (sep != std::string::npos)
             token = token.substr(sep + 1);
-        if (!token.empty() && plat::UpperCase(token) == wanted)
-            return true;
+        if (!token.empty())
+            names.push_back(token);
         i = j + 1;
     }
+    return names;
+}
+
+bool TNetUpdate::IsAppComponent(const std::string& Name) const
+{
+    const std::string wanted = plat::UpperCase(Name);
+    for (const std::string& name : AppComponentNames())
+        if (plat::UpperCase(name) == wanted)
+            return true;
     return false;
 }
 

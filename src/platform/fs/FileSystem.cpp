@@ -250,6 +250,11 @@ bool IsRemovablePath(const std::string& path)
     return !flag.empty() && flag[0] == '1';
 }
 
+bool CanWriteInFolder(const std::string& folder)
+{
+    return DirectoryExists(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string GetTempDir()
 {
     const char* env = std::getenv("TMPDIR");

@@ -48,6 +48,10 @@ int64_t DiskFree(const std::string& path);
 // True when the path lies on a block device that the kernel marks removable.
 bool IsRemovablePath(const std::string& path);
 
+// Whether this process may make, rename and remove entries in the folder (a read-only mount says
+// no, also to root).
+bool CanWriteInFolder(const std::string& folder);
+
 // The system temporary folder with a trailing separator.
 std::string GetTempDir();
 // Creates an empty file with a fresh name starting with prefix in folder; "" on failure.

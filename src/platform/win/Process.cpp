@@ -140,4 +140,9 @@ bool IsExecutableFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool MakeExecutable(const std::string& path)
+{
+    return ::chmod(path.c_str(), 0700) == 0;
+}
+
 } // namespace plat

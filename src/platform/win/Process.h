@@ -31,6 +31,8 @@ bool StartDetachedProcess(const std::vector<std::string>& args, std::string& err
 
 // Whether path names a file this user may run as a program.
 bool IsExecutableFile(const std::string& path);
+// Makes a file this user wrote runnable by this user only (mode 0700).
+bool MakeExecutable(const std::string& path);
 
 // The calling thread's last error value (the system's SetLastError/GetLastError).
 void SetLastError(uint32_t value);

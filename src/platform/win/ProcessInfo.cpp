@@ -68,4 +68,9 @@ bool IsUserAdmin()
     return false;
 }
 
+uint32_t GetCurrentProcessId()
+{
+    return static_cast<uint32_t>(::getpid());
+}
+
 } // namespace plat

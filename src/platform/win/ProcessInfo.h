@@ -3,6 +3,7 @@
 
 #include "platform/win/FileUtils.h"
 
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -13,6 +14,8 @@ std::string ApplicationExeName();
 std::string ProgramName();
 // The version the program was built as (the build's project version).
 TFileVersion ApplicationFileVersion();
+// The running program's process id (GetCurrentProcessId).
+uint32_t GetCurrentProcessId();
 // True for the superuser and for members of the administrators' groups ("sudo", "wheel", "admin").
 bool IsUserAdmin();
 

@@ -1,0 +1,170 @@
+// Restarting into the new version: the application components wait in the working folder; the
+// restarter, carried in the program, is written out there and started with what it needs, and the
+// program ends so that the restarter can put the components in place.
+
+#include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
+#include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuDialogs.h"
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/restarter/RestarterResource.h"
+#include "platform/win/KnownFolders.h"
+#include "platform/win/Process.h"
+#include "platform/win/ProcessInfo.h"
+
+namespace {
+
+const char* const kRestarterPacked = "nusetup.ex_";
+const char* const kRestarterProgram = "nusetup.exe";
+const char* const kHandOverFile = "NUPDATE.INI";
+
+// A text with a blank goes in double quotes; so does one with a quote, whose quotes are doubled, so
+// that the command line gives the text back as it was.
+std::string QuotedWhenBlank(const std::string& text)
+{
+    if (text.find_first_of(" \"") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The entry of folder called name, else one whose name differs only in case (as the restarter
+// finds them); empty when none.
+std::string EntryIgnoringCase(const std::string& folder, const std::string& name)
+{
+    if (plat::PathEntryExists(folder + name))
+        return name;
+    const std::string wanted = plat::UpperCase(name);
+    for (const plat::TSearchRec& entry :
+        plat::ListFolder(folder, "*", plat::faHidden | plat::faSysFile | plat::faDirectory))
+        if (plat::UpperCase(entry.Name) == wanted)
+            return entry.Name;
+    return std::string();
+}
+
+} // namespace
+
+std::string TNetUpdate::RestartApplication() const
+{
+    if (!FAppName.empty() && FAppName.front() == '/')
+        return FAppName;
+    return plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + FAppName;
+}
+
+std::string TNetUpdate::RestarterCommandLine(const std::string& Work) const
+{
+    std::string line = std::to_string(plat::GetCurrentProcessId());
+    line += Logging ? " L " : " X ";
+    line += AutoRestart ? QuotedWhenBlank(RestartApplication()) : "null";
+    line += " " + QuotedWhenBlank(FAppParam);
+    line += " \"" + Work + "\" ";
+    return line + FAppComps;
+}
+
+bool TNetUpdate::ComponentsReplaceable(
+    const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const
+{
+    for (const std::string& name : AppComponentNames()) {
+        const std::string arrived = EntryIgnoringCase(Work, name);
+        if (arrived.empty() || !plat::FileExists(Work + arrived))
+            continue;
+        const std::string place = EntryIgnoringCase(InstallFolder, arrived);
+        Blocked = InstallFolder + (place.empty() ? arrived : place);
+        if (!plat::CanWriteInFolder(InstallFolder) || plat::DirectoryExists(Blocked))
+            return false;
+    }
+    return true;
+}
+
+void TNetUpdate::ExtractRestarter()
+{
+    std::string work;
+    WinTempDir(work);
+    const std::string packed = work + kRestarterPacked;
+    const auto image = plat::RestarterImage();
+    if (!image)
+        throw plat::EFCreateError("The program carries no restarter");
+    // A fresh file of our own takes the name, so nothing already there is written through.
+    const std::string fresh = plat::CreateUniqueFile(work.empty() ? "." : work, kTempPrefix);
+    bool written = false;
+    if (!fresh.empty()) {
+        plat::TFileStream out(fresh, plat::fmOpenWrite);
+        written = out.Write(image->data(), static_cast<int64_t>(image->size()))
+                == static_cast<int64_t>(image->size())
+            && out.FlushBuffers();
+    }
+    if (!written || !plat::RenameFile(fresh, packed)) {
+        if (!fresh.empty())
+            plat::DeleteFile(fresh);
+        throw plat::EFCreateError("Cannot create file \"" + packed + "\"");
+    }
+    const std::string program = ExpandCompressedFile(packed);
+    if (program != work + kRestarterProgram || !plat::MakeExecutable(program))
+        throw plat::EFCreateError("Cannot create file \"" + work + kRestarterProgram + "\"");
+}
+
+void TNetUpdate::WriteHandOver(const std::string& InstallFolder) const
+{
+    const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
+    plat::ForceDirectories(documents);
+    plat::TIniFile ini(documents + kHandOverFile);
+    ini.WriteString("CONFIG", "LOGFILENAME", FLogFileName);
+    // With "null" the command line names no application, so its folder comes from here.
+    if (!AutoRestart)
+        ini.WriteString("CONFIG", "INSTALLDIR", InstallFolder);
+    else
+        ini.DeleteKey("CONFIG", "INSTALLDIR");
+}
+
+void TNetUpdate::DoRestart()
+{
+    DoStatus(959, plat::GetCurrentDir(), 0, 0);
+    bool cancel = false;
+    DoProgressCancel(cancel);
+    if (cancel)
+        return;
+    bool allow = true;
+    if (OnAppRestart) {
+        OnAppRestart(this, allow);
+    } else if (!FSilentRestart) {
+        const auto dialogs = NUDialogs();
+        allow = dialogs && dialogs->AskYesNo(NuStatusText(911));
+    }
+    if (!allow)
+        return;
+    // The restarter puts files in place and may start them: only for a trusted control file.
+    if (!ProgramsAllowed()) {
+        DoStatus(kNuRefusedId, "restart needs a control file from a local folder or HTTPS", 0, 0);
+        return;
+    }
+    std::string work;
+    WinTempDir(work);
+    const std::string installFolder = plat::ExtractFilePath(RestartApplication());
+    std::string blocked;
+    if (!ComponentsReplaceable(work, installFolder, blocked)) {
+        DoStatus(972, blocked, 19, 6);
+        return;
+    }
+    ExtractRestarter();
+    WriteHandOver(installFolder);
+    const std::string line = RestarterCommandLine(work);
+    DoStatus(958, line, 0, 0);
+    std::vector<std::string> args = plat::SplitCommandLine(line);
+    args.insert(args.begin(), work + kRestarterProgram);
+    std::string error;
+    if (!plat::StartDetachedProcess(args, error)) {
+        DoStatus(950, work + kRestarterProgram + " " + line, 2, 0);
+        return;
+    }
+    if (OnAppDoClose)
+        OnAppDoClose(this);
+    else if (plat::Application)
+        plat::Application->Terminate();
+}

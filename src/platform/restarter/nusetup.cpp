@@ -1,0 +1,464 @@
+// The restarter the update writes out of its resources and starts before the program ends:
+//
+//   nusetup <pid> <L|X> <program|null> <parameters> <working folder> <component>...
+//
+// It waits (bounded) until the process <pid> has ended, puts the named components from the working
+// folder in place of the files of the same name in the program's folder, and starts the program
+// with its parameters unless the third argument is "null" (the program's folder then comes from
+// the hand-over file). With "L" it logs into the file the hand-over file names.
+//
+// The old program is never lost: every new file is first copied beside its target, flushed, with
+// the old file's mode; then the old file gets a hard-linked backup and the new one is renamed over
+// it, so every name exists at every moment and holds either the old or the new file whole. Any
+// failure puts every old file back and starts the old program.
+//
+// A program of its own, with nothing but the C++ library and POSIX: it must run when the program
+// it replaces is gone.
+//
+// Exit codes: 0 placed and started, 1 rolled back, 2 bad command line or no program folder,
+// 3 the process did not end in time (nothing touched), 4 placed but the program did not start.
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// How long the program may take to end after it started us.
+constexpr std::chrono::seconds kWaitForExit { 60 };
+// Prefixes of the files made beside each target while the swap runs.
+const char* const kNewPrefix = ".nusetup-new-";
+const char* const kOldPrefix = ".nusetup-old-";
+
+std::string gLogPath;
+
+void Log(const std::string& line)
+{
+    if (gLogPath.empty())
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d/%m/%Y %H:%M:%S", &local);
+    std::ofstream out(gLogPath, std::ios::binary | std::ios::app);
+    out << stamp << " : [nusetup] " << line << "\r\n";
+}
+
+std::string ErrorText()
+{
+    return std::strerror(errno);
+}
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The XDG documents folder, as the program finds it: XDG_DOCUMENTS_DIR of user-dirs.dirs, else
+// $HOME/Documents.
+std::string DocumentsFolder()
+{
+    const std::string home = Env("HOME");
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/')
+        config = home + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        line = Trim(line);
+        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0)
+            continue;
+        std::string value = line.substr(std::strlen("XDG_DOCUMENTS_DIR="));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return home.empty() ? "" : home + "/Documents";
+}
+
+// A value of the [CONFIG] section of the hand-over file; empty when there is none.
+std::string HandOverValue(const std::string& key)
+{
+    std::ifstream ini(WithSlash(DocumentsFolder()) + "NUPDATE.INI");
+    std::string line;
+    bool inConfig = false;
+    while (std::getline(ini, line)) {
+        line = Trim(line);
+        if (!line.empty() && line.front() == '[') {
+            inConfig = Upper(line) == "[CONFIG]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (inConfig && eq != std::string::npos && Upper(Trim(line.substr(0, eq))) == key)
+            return Trim(line.substr(eq + 1));
+    }
+    return "";
+}
+
+// The log file a name stands for: a bare name lies in the documents folder, "{APP}" is the
+// program's folder, '\' is '/'.
+std::string LogPath(std::string name, const std::string& programFolder)
+{
+    if (name.find_first_of("\\/:") == std::string::npos)
+        name = WithSlash(DocumentsFolder()) + name;
+    for (size_t at; (at = Upper(name).find("{APP}")) != std::string::npos;)
+        name.replace(at, 5, programFolder);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (!(name[i] == '/' && !out.empty() && out.back() == '/'))
+            out += name[i];
+    return out;
+}
+
+// Whether the process has ended (gone, or a zombie nobody reaped yet).
+bool ProcessEnded(pid_t pid)
+{
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all;
+    if (!std::getline(stat, all))
+        return true;
+    const size_t close = all.rfind(')');
+    return close != std::string::npos && close + 2 < all.size()
+        && (all[close + 2] == 'Z' || all[close + 2] == 'X');
+}
+
+bool WaitForExit(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForExit;
+    while (!ProcessEnded(pid)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Splits a parameter text like a command line: blanks separate, double quotes group, "" inside
+// quotes is one quote.
+std::vector<std::string> SplitParameters(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string current;
+    bool inArg = false;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && quoted && i + 1 < text.size() && text[i + 1] == '"') {
+            current += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inArg = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArg)
+                out.push_back(current);
+            current.clear();
+            inArg = false;
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (inArg)
+        out.push_back(current);
+    return out;
+}
+
+bool StartProgram(const std::string& program, const std::string& parameters)
+{
+    std::vector<std::string> args { program };
+    for (const std::string& p : SplitParameters(parameters))
+        args.push_back(p);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, FolderOf(program).c_str());
+    pid_t child = -1;
+    const int rc = ::posix_spawn(&child, program.c_str(), &actions, &attr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        Log("Cannot start " + program + ": " + std::strerror(rc));
+        return false;
+    }
+    Log("Started " + program + " (process " + std::to_string(child) + ")");
+    return true;
+}
+
+// One component: its new file in the working folder, its place, and the names made beside it.
+struct Item {
+    std::string Source;
+    std::string Target;
+    std::string New; // the copy beside the target
+    std::string Backup; // the hard link to the old file
+    bool Swapped = false;
+};
+
+bool CopyBeside(Item& item, mode_t mode, const std::string& suffix)
+{
+    const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    item.New = FolderOf(item.Target) + kNewPrefix + suffix;
+    ::unlink(item.New.c_str());
+    const int out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) {
+        item.New.clear();
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n == 0)
+            break;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        // Not supported between these files: plain reads and writes.
+        char block[1 << 16];
+        ssize_t r;
+        while (ok && (r = ::read(in, block, sizeof block)) != 0) {
+            if (r < 0 && errno == EINTR)
+                continue;
+            ok = r > 0 && ::write(out, block, static_cast<size_t>(r)) == r;
+        }
+        break;
+    }
+    ok = ok && ::fchmod(out, mode) == 0 && ::fdatasync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts every old file back as it was; the new copies go.
+void RollBack(std::vector<Item>& items)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->Swapped) {
+            if (!it->Backup.empty() ? ::rename(it->Backup.c_str(), it->Target.c_str()) != 0
+                                    : ::unlink(it->Target.c_str()) != 0)
+                Log("Cannot put back " + it->Target + ": " + ErrorText());
+            it->Backup.clear();
+        }
+        if (!it->New.empty())
+            ::unlink(it->New.c_str());
+        if (!it->Backup.empty())
+            ::unlink(it->Backup.c_str());
+    }
+}
+
+// Copies, then swaps every component; false (everything as before) on any failure.
+bool Place(std::vector<Item>& items, const std::string& program)
+{
+    const std::string tag = std::to_string(::getpid()) + "-";
+    for (size_t i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        struct stat old { };
+        const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
+        const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
+            : item.Target == program                       ? 0755
+                                                           : 0644;
+        if (!CopyBeside(item, mode, tag + std::to_string(i))) {
+            Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
+            return false;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        struct stat old { };
+        const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
+        if (exists && S_ISDIR(old.st_mode)) {
+            Log("Cannot replace " + item.Target + ": it is a folder");
+            return false;
+        }
+        if (exists) {
+            item.Backup = FolderOf(item.Target) + kOldPrefix + tag + std::to_string(i);
+            ::unlink(item.Backup.c_str());
+            if (::link(item.Target.c_str(), item.Backup.c_str()) != 0) {
+                Log("Cannot keep the old " + item.Target + ": " + ErrorText());
+                item.Backup.clear();
+                return false;
+            }
+        }
+        if (::rename(item.New.c_str(), item.Target.c_str()) != 0) {
+            Log("Cannot move the new " + item.Target + " in place: " + ErrorText());
+            if (!item.Backup.empty())
+                ::unlink(item.Backup.c_str());
+            item.Backup.clear();
+            return false;
+        }
+        item.New.clear();
+        item.Swapped = true;
+        Log("Replaced " + item.Target);
+    }
+    return true;
+}
+
+// The entry of folder called name, else one whose name differs only in case; empty when none.
+std::string NameIgnoringCase(const std::string& folder, const std::string& name)
+{
+    struct stat st { };
+    if (::lstat((folder + name).c_str(), &st) == 0)
+        return name;
+    std::string found;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (found.empty() && ::strcasecmp(entry->d_name, name.c_str()) == 0)
+                found = entry->d_name;
+        ::closedir(dir);
+    }
+    return found;
+}
+
+// The components named on the command line (blanks, commas or semicolons between them, any folder
+// part dropped) whose new file waits in the working folder.
+std::vector<Item> Components(
+    int argc, char** argv, int first, const std::string& work, const std::string& folder)
+{
+    std::vector<Item> items;
+    for (int a = first; a < argc; ++a) {
+        std::string list = argv[a];
+        size_t i = 0;
+        while (i <= list.size()) {
+            const size_t j = std::min(list.find_first_of(",;\t", i), list.size());
+            std::string name = list.substr(i, j - i);
+            const size_t sep = name.find_last_of("/\\");
+            if (sep != std::string::npos)
+                name = name.substr(sep + 1);
+            i = j + 1;
+            if (name.empty() || name == "." || name == "..")
+                continue;
+            // Names compare without regard to case, as the update matched them.
+            const std::string source = NameIgnoringCase(work, name);
+            struct stat st { };
+            if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                Log("No new " + name + " in " + work);
+                continue;
+            }
+            const std::string existing = NameIgnoringCase(folder, source);
+            name = existing.empty() ? source : existing;
+            if (std::any_of(
+                    items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
+                continue;
+            items.push_back({ work + source, folder + name, "", "", false });
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6) {
+        std::fprintf(
+            stderr, "usage: nusetup <pid> <L|X> <program|null> <parameters> <folder> <component>...\n");
+        return 2;
+    }
+    const pid_t pid = static_cast<pid_t>(std::strtol(argv[1], nullptr, 10));
+    const bool logging = std::strcmp(argv[2], "L") == 0;
+    const std::string program = std::strcmp(argv[3], "null") == 0 ? "" : argv[3];
+    const std::string parameters = argv[4];
+    const std::string work = WithSlash(argv[5]);
+    const std::string folder = WithSlash(program.empty() ? HandOverValue("INSTALLDIR") : FolderOf(program));
+    if (logging)
+        gLogPath = LogPath(HandOverValue("LOGFILENAME"), folder);
+    Log("Restarter for process " + std::string(argv[1]) + ", program " + argv[3]);
+    if (folder.empty() || pid <= 0) {
+        Log("No program folder or process");
+        return 2;
+    }
+    if (!WaitForExit(pid)) {
+        Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
+        return 3;
+    }
+    std::vector<Item> items = Components(argc, argv, 6, work, folder);
+    const bool placed = Place(items, program);
+    if (!placed) {
+        RollBack(items);
+        Log("Update rolled back; the old files are in place");
+    } else {
+        SyncFolder(folder);
+        for (Item& item : items) {
+            if (!item.Backup.empty())
+                ::unlink(item.Backup.c_str());
+            ::unlink(item.Source.c_str());
+        }
+        Log("Update placed: " + std::to_string(items.size()) + " file(s)");
+    }
+    const bool started = program.empty() || StartProgram(program, parameters);
+    if (!placed)
+        return 1;
+    return started ? 0 : 4;
+}

@@ -1,0 +1,341 @@
+// Restarting into the new version: the steps of DoRestart, the restarter's command line argument
+// by argument, the hand-over file, and the refusals that keep the program running. A stand-in
+// restarter records its arguments; the carried restarter itself is written out and run once.
+
+#include "NetNamespace.h"
+#include "NuInstallSupport.h"
+
+#include "platform/fs/FileStream.h"
+#include "platform/win/ProcessInfo.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The update with a stand-in restarter that writes its arguments, one a line, to ArgsFile.
+class StandInUpdate : public RecordingUpdate {
+public:
+    using RecordingUpdate::RecordingUpdate;
+    void ExtractRestarter() override
+    {
+        std::string work;
+        WinTempDir(work);
+        if (Startable)
+            writeScript(work + "nusetup.exe",
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + ArgsFile + ".part'\nmv '" + ArgsFile
+                    + ".part' '" + ArgsFile + "'\n");
+        else
+            testenv::writeFile(work + "nusetup.exe", "not a program");
+    }
+    std::string ArgsFile;
+    bool Startable = true;
+};
+
+class Restart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = world.home() + "/app";
+        fs::create_directories(app);
+        update.UpdateType = fileUpdate;
+        update.UseWinTempDir = false;
+        update.TempDirectory = world.workDir();
+        update.UpdateUpdate = nuuSilent;
+        update.ArgsFile = world.home() + "/args.txt";
+        update.OnAppDoClose = [this](plat::TObject*) { ++closed; };
+        testenv::writeFile(world.source("tessaly"), "new program");
+        testenv::writeFile(world.source("tessaly.dat"), "new data");
+    }
+    // Fetches an application update of "tessaly" and "tessaly.dat" into the working folder.
+    void Fetch(const std::string& application)
+    {
+        const std::string control
+            = ControlWithFiles({ { world.source("tessaly"), app }, { world.source("tessaly.dat"), app } },
+                "[application]\nappupdate=1\n" + application);
+        testenv::writeFile(world.source("update.ini"), control);
+        update.URL = world.source("update.ini");
+        ASSERT_EQ(InstallAll(update), 0);
+        ASSERT_TRUE(update.AppNeedsRestart());
+        update.ClearReports();
+    }
+    std::string Default() const { return "appname=" + app + "/tessaly\nappcomps=tessaly tessaly.dat\n"; }
+    // The stand-in's arguments once it ran; empty when it did not run within the quiet period.
+    std::vector<std::string> Arguments()
+    {
+        std::vector<std::string> args;
+        if (!testenv::waitUntil([&] { return fs::exists(update.ArgsFile); }))
+            return args;
+        std::istringstream in(testenv::readFile(update.ArgsFile));
+        for (std::string line; std::getline(in, line);)
+            args.push_back(line);
+        return args;
+    }
+    std::string Reported(int id) const
+    {
+        for (const auto& r : update.reports)
+            if (r.id == id)
+                return r.text;
+        return "(none)";
+    }
+    std::string HandOver() const
+    {
+        const std::string path = world.documents() + "/NUPDATE.INI";
+        return fs::exists(path) ? testenv::readFile(path) : "(none)";
+    }
+    void ExpectProgramKeepsRunning()
+    {
+        EXPECT_EQ(closed, 0);
+        EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(update.ArgsFile); }));
+        EXPECT_EQ(testenv::readFile(world.work("tessaly")), "new program");
+        EXPECT_FALSE(fs::is_regular_file(app + "/tessaly"));
+    }
+
+    UpdateWorld world;
+    ScriptedScreen screen;
+    StandInUpdate update { nullptr };
+    std::string app;
+    int closed = 0;
+};
+
+TEST_F(Restart, StepsOfTheHandOver)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        int handler; // -1 none, else the Allow it gives
+        bool silent;
+        bool answer;
+        bool asked;
+        bool started;
+    };
+    const Case cases[] = {
+        { "cancelled at the start", true, -1, false, true, false, false },
+        { "question answered No", false, -1, false, false, true, false },
+        { "question answered Yes", false, -1, false, true, true, true },
+        { "handler answers False", false, 0, false, true, false, false },
+        { "handler answers True", false, 1, false, false, false, true },
+        { "silent restart", false, -1, true, false, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(update.ArgsFile);
+        fs::remove(world.documents() + "/NUPDATE.INI");
+        fs::remove(world.work("nusetup.exe"));
+        closed = 0;
+        update.OnProgressCancel = nullptr;
+        Fetch(Default() + (c.silent ? "silentrestart=1\n" : ""));
+        screen.events().clear();
+        screen.dialogs().defaultAnswer = c.answer;
+        update.OnProgressCancel = [&](plat::TObject*, bool& cancel) { cancel = c.cancel; };
+        update.OnAppRestart = nullptr;
+        if (c.handler >= 0)
+            update.OnAppRestart = [&](plat::TObject*, bool& allow) { allow = c.handler == 1; };
+
+        update.DoRestart();
+        EXPECT_EQ(Reported(959), "Restart app in directory : " + plat::GetCurrentDir());
+        EXPECT_EQ(Reported(964) != "(none)", c.cancel);
+        EXPECT_EQ(screen.events(),
+            c.asked ? std::vector<std::string>({ "query:Shutdown application to update executable files ?" })
+                    : std::vector<std::string>());
+        if (!c.started) {
+            ExpectProgramKeepsRunning();
+            EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
+            EXPECT_EQ(HandOver(), "(none)");
+            continue;
+        }
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(Arguments().size(), 7u);
+    }
+}
+
+TEST_F(Restart, CommandLineArgumentByArgument)
+{
+    struct Case {
+        const char* name;
+        bool logging;
+        bool autoRestart;
+        std::string appName; // "@" stands for the program folder
+        std::string appParam;
+        std::string work;
+        std::vector<std::string> expected; // after the process id; "@" and "%" stand for the folders
+        std::string line; // the reported text after the process id, when checked
+    };
+    const std::string pid = std::to_string(plat::GetCurrentProcessId());
+    const std::vector<Case> cases = {
+        { "logging on", true, true, "@/tessaly", "-x", "work",
+            { "L", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
+            " L @/tessaly -x \"%/\" tessaly tessaly.dat" },
+        { "logging off", false, true, "@/tessaly", "-x", "work",
+            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" }, "" },
+        { "no restart", false, false, "@/tessaly", "-x", "work",
+            { "X", "null", "-x", "%/", "tessaly", "tessaly.dat" }, " X null -x \"%/\" tessaly tessaly.dat" },
+        { "bare name in the current folder", false, true, "tessaly", "-x", "work",
+            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" }, "" },
+        { "blanks quoted", false, true, "@/tessaly", "-a b", "work",
+            { "X", "@/tessaly", "-a b", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly \"-a b\" \"%/\" tessaly tessaly.dat" },
+        { "quotes in the parameters", false, true, "@/tessaly", "-a \"b c\"", "work",
+            { "X", "@/tessaly", "-a \"b c\"", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly \"-a \"\"b c\"\"\" \"%/\" tessaly tessaly.dat" },
+        { "empty parameters as a quoted blank", false, true, "@/tessaly", "", "work",
+            { "X", "@/tessaly", " ", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly \" \" \"%/\" tessaly tessaly.dat" },
+        { "working folder with a blank", false, true, "@/tessaly", "-x", "work dir",
+            { "X", "@/tessaly", "-x", "%/", "tessaly", "tessaly.dat" },
+            " X @/tessaly -x \"%/\" tessaly tessaly.dat" },
+    };
+    const std::string logName = "{APP}\\logs\\upd.log";
+    update.SetLogFileName(logName);
+    update.FSilentRestart = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string work = world.home() + "/" + c.work;
+        fs::create_directories(work);
+        fs::remove(update.ArgsFile);
+        update.TempDirectory = work;
+        update.Logging = c.logging;
+        update.AutoRestart = c.autoRestart;
+        const std::string appName = c.appName[0] == '@' ? app + c.appName.substr(1) : c.appName;
+        const ScopedCurrentFolder current(app);
+        Fetch("appname=" + appName + "\nappparam=" + c.appParam + "\nappcomps=tessaly tessaly.dat\n");
+        update.DoRestart();
+        auto place = [&](std::string s) {
+            for (size_t at; (at = s.find('@')) != std::string::npos;)
+                s.replace(at, 1, app);
+            for (size_t at; (at = s.find('%')) != std::string::npos;)
+                s.replace(at, 1, work);
+            return s;
+        };
+        std::vector<std::string> expected { pid };
+        for (const std::string& e : c.expected)
+            expected.push_back(place(e));
+        EXPECT_EQ(Arguments(), expected);
+        if (!c.line.empty()) {
+            EXPECT_EQ(Reported(958), "Spawn " + pid + place(c.line));
+        }
+        // The log file name as it was set, whatever Logging says.
+        EXPECT_NE(HandOver().find("LOGFILENAME=" + logName), std::string::npos) << HandOver();
+        EXPECT_EQ(HandOver().find("INSTALLDIR=" + app + "/") != std::string::npos, !c.autoRestart)
+            << HandOver();
+    }
+}
+
+TEST_F(Restart, AComponentWhosePlaceIsAFolderIsRefusedBeforeTheProgramEnds)
+{
+    update.FSilentRestart = true;
+    // The component's name compares without regard to case.
+    Fetch("appname=" + app + "/tessaly\nappcomps=TESSALY tessaly.dat\n");
+    fs::create_directories(app + "/tessaly/inside");
+    update.DoRestart();
+    EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");
+    ExpectProgramKeepsRunning();
+    EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
+}
+
+TEST_F(Restart, AReadOnlyProgramFolderIsRefusedBeforeTheProgramEnds)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    update.FSilentRestart = true;
+    Fetch(Default());
+    ASSERT_EQ(testenv::runCommand(
+                  "mount --bind '" + app + "' '" + app + "' && mount -o remount,bind,ro '" + app + "'"),
+        0);
+    update.DoRestart();
+    EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
+    EXPECT_EQ(testenv::readFile(world.work("tessaly")), "new program");
+}
+
+TEST_F(Restart, ARestarterThatDoesNotStartIsReportedAndTheProgramKeepsRunning)
+{
+    update.FSilentRestart = true;
+    update.Startable = false;
+    Fetch(Default());
+    update.DoRestart();
+    const std::string pid = std::to_string(plat::GetCurrentProcessId());
+    EXPECT_EQ(Reported(950),
+        "Failed to spawn updater process : " + world.workDir() + "/nusetup.exe " + pid + " X " + app
+            + "/tessaly \" \" \"" + world.workDir() + "/\" tessaly tessaly.dat");
+    ExpectProgramKeepsRunning();
+}
+
+TEST_F(Restart, AControlFileFromElsewhereGetsNoRestart)
+{
+    update.FSilentRestart = true;
+    Fetch(Default());
+    update.FControlSource = TNetUpdate::TControlSource::Other;
+    update.DoRestart();
+    EXPECT_EQ(Reported(kNuRefusedId), "Refused: restart needs a control file from a local folder or HTTPS");
+    ExpectProgramKeepsRunning();
+}
+
+// ---- The carried restarter
+
+// A running program fetches its update, hands over to the carried restarter and ends; the
+// restarter puts the new program and its data file in place and starts it.
+TEST(RestarterResource, ARunningProgramIsReplacedAndStartedAgain)
+{
+    UpdateWorld world;
+    const std::string app = world.home() + "/app";
+    fs::create_directories(app);
+    fs::copy_file(NU_RESTART_PROGRAM, app + "/prog");
+    ::chmod((app + "/prog").c_str(), 0750);
+    testenv::writeFile(app + "/prog.dat", "old data");
+    writeScript(world.source("prog"), "printf '%s|' \"$PWD\" \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
+    testenv::writeFile(world.source("prog.dat"), "new data");
+    const std::string control = world.writeControl(
+        ControlWithFiles({ { world.source("prog"), app }, { world.source("prog.dat"), app } },
+            "[application]\nappupdate=1\nsilentrestart=1\nappname=" + app
+                + "/prog\nappparam=-a \"b c\"\n"
+                  "appcomps=prog,prog.dat\n"));
+
+    const std::string command = "'" + app + "/prog' '" + control + "' '" + world.workDir() + "'";
+    ASSERT_EQ(testenv::runCommand(command), 0);
+    ASSERT_TRUE(testenv::waitUntil([&] { return fs::exists(app + "/ran.txt"); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(testenv::waitUntil([&] { return testenv::readFile(app + "/ran.txt").size() > app.size(); }));
+    EXPECT_EQ(testenv::readFile(app + "/ran.txt"), app + "|-a|b c|");
+    EXPECT_EQ(testenv::readFile(app + "/prog.dat"), "new data");
+    EXPECT_EQ(fs::status(app + "/prog").permissions(), fs::perms(0750));
+    EXPECT_FALSE(fs::exists(world.work("prog")));
+}
+
+TEST(RestarterResource, IsWrittenOutExpandedAndRuns)
+{
+    UpdateWorld world;
+    // Names already taken by links are replaced, never written through.
+    testenv::writeFile(world.home() + "/victim", "keep");
+    fs::create_symlink(world.home() + "/victim", world.work("nusetup.ex_"));
+    fs::create_symlink(world.home() + "/victim", world.work("nusetup.exe"));
+    world.update().ExtractRestarter();
+    EXPECT_EQ(world.workListing(), std::vector<std::string>({ "nusetup.exe" }));
+    EXPECT_EQ(testenv::readFile(world.home() + "/victim"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(world.work("nusetup.exe"))));
+    // Without arguments it only says how it is called.
+    EXPECT_EQ(testenv::runCommand("'" + world.work("nusetup.exe") + "' 2>/dev/null"), 2);
+}
+
+TEST(RestarterResource, AWriteFailureRaisesAndStartsNothing)
+{
+    UpdateWorld world;
+    ScriptedScreen screen;
+    RecordingUpdate& update = world.update();
+    fs::create_directories(world.work("nusetup.ex_/taken"));
+    update.FControlSource = TNetUpdate::TControlSource::LocalFolder;
+    update.FSilentRestart = true;
+    update.FAppName = world.home() + "/app/tessaly";
+    int closed = 0;
+    update.OnAppDoClose = [&](plat::TObject*) { ++closed; };
+    EXPECT_THROW(update.DoRestart(), plat::EFCreateError);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
+    for (const auto& r : update.reports)
+        EXPECT_NE(r.id, 958);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// The restarter as a real program: it waits for the old process, swaps the files in the program's
+// folder, keeps their modes, rolls everything back on a failure, and starts the right program.
+
+#include "RestarterSupport.h"
+
+#include "TimeFactor.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace restartertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(double s)
+{
+    return s * testenv::timeFactor();
+}
+
+// Names the swap leaves beside its targets while it runs.
+std::vector<std::string> Leftovers(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(".nusetup-", 0) == 0)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::string ReadOr(const std::string& path, const std::string& missing)
+{
+    return fs::exists(path) ? testenv::readFile(path) : missing;
+}
+
+} // namespace
+
+TEST(Restarter, ReplacesARunningProgramAndADataFileKeepingTheirModes)
+{
+    RestarterWorld w;
+    fs::copy_file("/bin/sleep", w.app("prog"));
+    ::chmod(w.app("prog").c_str(), 0751);
+    RestarterWorld::put(w.app("data.bin"), "old data", 0640);
+    RestarterWorld::program(w.work("prog"), "new");
+    RestarterWorld::put(w.work("data.bin"), "new data", 0600);
+    const std::string oldProgram = testenv::readFile(w.app("prog"));
+
+    const pid_t running = Spawn({ w.app("prog"), "30" });
+    ASSERT_GT(running, 0);
+    const pid_t restarter
+        = Spawn(w.command(running, "X", w.app("prog"), "-a \"b c\"", { "prog", "data.bin" }));
+    // While the old program runs nothing is touched.
+    EXPECT_EQ(WaitExit(restarter, Seconds(0.3)), -1);
+    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_EQ(testenv::readFile(w.app("data.bin")), "old data");
+
+    ::kill(running, SIGTERM);
+    WaitExit(running, Seconds(5));
+    ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
+    EXPECT_EQ(testenv::readFile(w.app("data.bin")), "new data");
+    EXPECT_EQ(ModeOf(w.app("prog")), 0751u);
+    EXPECT_EQ(ModeOf(w.app("data.bin")), 0640u);
+    EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(w.app("ran.txt")); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+    EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "new|" + w.appDir() + "|-a|b c|");
+    EXPECT_FALSE(fs::exists(w.work("prog")));
+    EXPECT_FALSE(fs::exists(w.work("data.bin")));
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+}
+
+TEST(Restarter, AComponentWhosePlaceIsAFolderRollsEveryFileBackAndStartsTheOldProgram)
+{
+    RestarterWorld w;
+    RestarterWorld::program(w.app("prog"), "old");
+    RestarterWorld::put(w.app("a.txt"), "old a", 0644);
+    fs::create_directories(w.app("sub"));
+    testenv::writeFile(w.app("sub/x"), "inside");
+    RestarterWorld::program(w.work("prog"), "new");
+    RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+    RestarterWorld::put(w.work("sub"), "new sub", 0644);
+    RestarterWorld::put(w.work("new.txt"), "brand new", 0644);
+    const std::string oldProgram = testenv::readFile(w.app("prog"));
+
+    const pid_t restarter
+        = Spawn(w.command(EndedProcess(), "X", w.app("prog"), "-x", { "prog", "a.txt", "new.txt", "sub" }));
+    ASSERT_EQ(WaitExit(restarter, Seconds(10)), 1);
+    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_EQ(testenv::readFile(w.app("a.txt")), "old a");
+    EXPECT_FALSE(fs::exists(w.app("new.txt")));
+    EXPECT_EQ(testenv::readFile(w.app("sub/x")), "inside");
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+    // The new files are not lost either.
+    EXPECT_EQ(testenv::readFile(w.work("a.txt")), "new a");
+    EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+    EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "old|" + w.appDir() + "|-x|");
+}
+
+TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSecondArgument)
+{
+    struct Case {
+        const char* name;
+        const char* logArg;
+        const char* logName;
+        std::string logFile; // relative to the documents folder, or "{APP}" for the program's folder
+    };
+    const Case cases[] = {
+        { "logging, bare name", "L", "upd.log", "upd.log" },
+        { "logging, name in the program folder", "L", "{APP}\\logs\\..\\upd.log", "{APP}upd.log" },
+        { "no logging", "X", "upd.log", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        fs::create_directories(w.app("logs"));
+        w.handOver(std::string("LOGFILENAME=") + c.logName + "\r\nINSTALLDIR=" + w.appDir() + "/\r\n");
+        RestarterWorld::put(w.app("a.txt"), "old a", 0600);
+        RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+        RestarterWorld::put(w.work("b.txt"), "new b", 0644);
+        // Names compare without regard to case: "A.TXT" is the new a.txt, put in place of the old one.
+        const pid_t restarter
+            = Spawn(w.command(EndedProcess(), c.logArg, "null", " ", { "A.TXT,missing.dll;{APP}/b.txt" }));
+        ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
+        EXPECT_EQ(testenv::readFile(w.app("a.txt")), "new a");
+        EXPECT_FALSE(fs::exists(w.app("A.TXT")));
+        EXPECT_EQ(ModeOf(w.app("a.txt")), 0600u);
+        EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
+        EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+        EXPECT_FALSE(fs::exists(w.app("missing.dll")));
+        EXPECT_FALSE(fs::exists(w.app("ran.txt")));
+        const std::string documentsLog = w.documents("upd.log");
+        const std::string appLog = w.app("upd.log");
+        if (c.logFile.empty()) {
+            EXPECT_FALSE(fs::exists(documentsLog));
+            EXPECT_FALSE(fs::exists(appLog));
+            continue;
+        }
+        const std::string log = testenv::readFile(c.logFile == "upd.log" ? documentsLog : appLog);
+        EXPECT_NE(log.find("Replaced " + w.appDir() + "/a.txt\r\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("No new missing.dll"), std::string::npos) << log;
+        EXPECT_NE(log.find("Update placed: 2 file(s)"), std::string::npos) << log;
+    }
+}
+
+TEST(Restarter, WithoutAProgramFolderOrACompleteCommandLineNothingIsTouched)
+{
+    RestarterWorld w;
+    RestarterWorld::put(w.app("a.txt"), "old a", 0644);
+    RestarterWorld::put(w.work("a.txt"), "new a", 0644);
+    const std::vector<std::vector<std::string>> commands = {
+        w.command(EndedProcess(), "X", "null", " ", { "a.txt" }), // no hand-over file
+        { NUSETUP_PROGRAM, "1", "X", "null" },
+        w.command(0, "X", w.app("prog"), " ", { "a.txt" }),
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(WaitExit(Spawn(command), Seconds(10)), 2);
+        EXPECT_EQ(testenv::readFile(w.app("a.txt")), "old a");
+    }
+}
+
+namespace {
+
+uint64_t InodeOf(const std::string& path)
+{
+    struct stat st { };
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Spins until the file at path is another file than before, or the process ended; whether it changed.
+bool WaitForSwap(const std::string& path, uint64_t before, pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(20));
+    while (InodeOf(path) == before) {
+        siginfo_t info {};
+        if (std::chrono::steady_clock::now() > deadline
+            || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0
+            || info.si_pid != 0)
+            return InodeOf(path) != before; // it may have ended right after the swap
+    }
+    return true;
+}
+
+} // namespace
+
+// Killed at random points, also inside the swap itself (the kill follows the first renamed file by a
+// random part of the swap's length), the restarter leaves every name in place, each holding the old
+// or the new file whole.
+TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
+{
+    RestarterWorld w;
+    w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
+    constexpr int kFiles = 24;
+    std::vector<std::string> names;
+    auto content = [](const char* kind, int i) {
+        return std::string(kind) + std::string(4000 + i * 797, 'a' + i % 26);
+    };
+    auto reset = [&] {
+        for (int i = 0; i < kFiles; ++i) {
+            RestarterWorld::put(w.app(names[i]), content("old", i), 0644);
+            RestarterWorld::put(w.work(names[i]), content("new", i), 0644);
+        }
+    };
+    for (int i = 0; i < kFiles; ++i)
+        names.push_back("f" + std::to_string(i));
+    using std::chrono::microseconds;
+    using std::chrono::steady_clock;
+
+    // How long a whole run takes here, and the renames from the first file to the last.
+    reset();
+    const uint64_t firstBefore = InodeOf(w.app(names.front()));
+    const uint64_t lastBefore = InodeOf(w.app(names.back()));
+    const auto start = steady_clock::now();
+    const pid_t first = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
+    ASSERT_TRUE(WaitForSwap(w.app(names.front()), firstBefore, first));
+    const auto swapStart = steady_clock::now();
+    ASSERT_TRUE(WaitForSwap(w.app(names.back()), lastBefore, first));
+    const auto swapEnd = steady_clock::now();
+    ASSERT_EQ(WaitExit(first, Seconds(20)), 0);
+    const int64_t whole = std::chrono::duration_cast<microseconds>(steady_clock::now() - start).count();
+    const int64_t swap = std::chrono::duration_cast<microseconds>(swapEnd - swapStart).count();
+
+    std::mt19937 random(20261212);
+    int killed = 0;
+    int mixed = 0;
+    for (int round = 0; round < 21; ++round) {
+        SCOPED_TRACE(round);
+        reset();
+        const uint64_t before = InodeOf(w.app(names.front()));
+        const pid_t restarter = Spawn(w.command(EndedProcess(), "X", "null", " ", names));
+        const bool inSwap = round % 3 != 0;
+        if (!inSwap || WaitForSwap(w.app(names.front()), before, restarter)) {
+            std::uniform_int_distribution<int64_t> delay(0, inSwap ? std::max<int64_t>(swap, 100) : whole);
+            std::this_thread::sleep_for(microseconds(delay(random)));
+        }
+        ::kill(restarter, SIGKILL);
+        killed += WaitExit(restarter, Seconds(10)) == 128 + SIGKILL;
+        int fresh = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = w.app(names[i]);
+            ASSERT_TRUE(fs::exists(path)) << path;
+            const std::string now = testenv::readFile(path);
+            EXPECT_TRUE(now == content("old", i) || now == content("new", i))
+                << path << " holds " << now.size();
+            fresh += now == content("new", i);
+        }
+        mixed += fresh > 0 && fresh < kFiles;
+        for (const std::string& name : Leftovers(w.appDir()))
+            fs::remove(w.app(name));
+    }
+    // The kills did land inside runs, some of them between the first and the last renamed file.
+    EXPECT_GT(killed, 8);
+    EXPECT_GT(mixed, 0);
+}
