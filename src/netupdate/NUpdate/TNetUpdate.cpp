@@ -3,6 +3,7 @@
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"
+#include "platform/classes/Thread.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/ProcessInfo.h"
 
@@ -49,6 +50,12 @@ TNetUpdate::TNetUpdate(plat::TComponent* AOwner)
 
 TNetUpdate::~TNetUpdate()
 {
+    // A running update worker is cancelled and waited for; its end handler no longer runs.
+    *FAlive = false;
+    if (FUpdateThread) {
+        FCancelled = true;
+        FUpdateThread.reset();
+    }
     SetUtility(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // downloads. The network transports are in TNetUpdateNetwork.cpp.
 
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "platform/classes/Thread.h"
 #include "netupdate/NuProgressForm.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -205,7 +206,10 @@ bool TNetUpdate::CopyLocalFile(const std::string& Source, const std::string& Tar
 void TNetUpdate::DoFileProgress(const std::string& FileName, int64_t Pos, int64_t Size)
 {
     if (FProgressForm)
-        FProgressForm->ShowFileProgress(FileName, Pos, Size);
+        plat::TThread::Synchronize([&] {
+            if (FProgressForm)
+                FProgressForm->ShowFileProgress(FileName, Pos, Size);
+        });
     if (OnFileProgress)
         OnFileProgress(this, FileName, Pos, Size);
 }
