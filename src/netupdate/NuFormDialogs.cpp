@@ -2,8 +2,8 @@
 
 #include "netupdate/NuLogin.h"
 #include "netupdate/NuTextDialogs.h"
-#include "platform/forms/Application.h"
 #include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 
 #include <type_traits>
@@ -47,8 +47,9 @@ void TNuFormDialogs::ShowInformation(const std::string& text)
 
 bool TNuFormDialogs::AskYesNo(const std::string& text)
 {
-    return OnGuiThread(
-        [&] { return plat::MessageBox(text, BoxCaption(), plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES; });
+    return OnGuiThread([&] {
+        return plat::MessageBox(text, BoxCaption(), plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+    });
 }
 
 void TNuFormDialogs::ShowHTMLDialog(const std::string& url, plat::TControl* parent)

@@ -337,7 +337,8 @@ void TWUWIZ::StartButtonClick(plat::TObject*)
             break;
         case 11:
             text = FStrNewFound + " :\n" + FStrCurVersion + " : " + FNetUpdate->FCurVersionInfo + "\n"
-                + FStrNewVersion + " : " + FNetUpdate->FNewVersionInfo + "\n\n" + FNetUpdate->FUpdateDescription;
+                + FStrNewVersion + " : " + FNetUpdate->FNewVersionInfo + "\n\n"
+                + FNetUpdate->FUpdateDescription;
             break;
         default:
             text = FStrUCNewVersion;

@@ -123,7 +123,8 @@ std::unique_ptr<plat::TStringList> TNetUpdate::NewWhatsNew(bool showdialog)
     try {
         if (UpdateType == ftpUpdate && FTPConnect() == -1)
             Error();
-        auto stream = (FHintConnect || UpdateType == fileUpdate) && GetControlFile() == 0 && DoVersionCheck() != 7
+        auto stream
+            = (FHintConnect || UpdateType == fileUpdate) && GetControlFile() == 0 && DoVersionCheck() != 7
             ? GetWhatsNewStream()
             : nullptr;
         if (stream && stream->Size() > 0) {

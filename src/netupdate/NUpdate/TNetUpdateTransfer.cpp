@@ -2,8 +2,8 @@
 // downloads. The network transports are in TNetUpdateNetwork.cpp.
 
 #include "netupdate/NUpdate/TNetUpdate.h"
-#include "platform/classes/Thread.h"
 #include "netupdate/NuProgressForm.h"
+#include "platform/classes/Thread.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/FileUtils.h"
