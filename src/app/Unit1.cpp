@@ -11,15 +11,15 @@
 #include "firmware/QxBootLoad.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "netupdate/NUpdate.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdateLanguagesU.h"
 #include "netupdate/NUpdateWiz.h"
-#include "netupdate/NUpdate/NuStatusLog.h"
-#include "platform/forms/Messages.h"
 #include "platform/canvas/Font.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Messages.h"
 #include "platform/net/UDPBlockSocket.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -483,7 +483,8 @@ std::string TForm1::UpdateLogFileName()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
-    const std::string base = state && *state == '/' ? state : std::string(home ? home : ".") + "/.local/state";
+    const std::string base
+        = state && *state == '/' ? state : std::string(home ? home : ".") + "/.local/state";
     std::error_code ec;
     std::filesystem::create_directories(base + "/tessaly", ec);
     return base + "/tessaly/update.log";

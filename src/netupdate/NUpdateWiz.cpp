@@ -150,6 +150,7 @@ void TNetUpdateWizard::Execute(bool InitPath)
         form->Shape1->SetPen(plat::clBtnFace, 0);
     else
         form->SetClientSize(form->Shape1->Width() + 2, form->Shape1->Height() + 2);
+    form->PlaceFileLabel();
     form->FAutoRun = AutoRun;
     form->FAutoStart = AutoStart;
     TNetUpdate* update = FNetUpdate;

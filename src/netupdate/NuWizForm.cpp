@@ -250,12 +250,25 @@ void TWUWIZ::PauseBriefly()
     }
 }
 
-void TWUWIZ::FitButtonWidth(plat::TButton* Button)
+int TWUWIZ::CaptionWidth(plat::TControl* Control)
 {
     plat::TBitmap bitmap;
     bitmap.SetSize(1, 1);
-    bitmap.Canvas()->SetFont(Button->Font());
-    const int width = std::max(Button->Width(), bitmap.Canvas()->TextWidth(Button->Caption()) + 16);
+    bitmap.Canvas()->SetFont(Control->Font());
+    return bitmap.Canvas()->TextWidth(Control->Caption());
+}
+
+void TWUWIZ::PlaceFileLabel()
+{
+    // The file name follows the "current file" caption, however long that is in the language.
+    const int left = std::max(152, CaptionWidth(Label5) + 8);
+    Label5->SetWidth(left - 2);
+    FileLabel->SetBounds(left, FileLabel->Top(), std::max(313 - left, 40), FileLabel->Height());
+}
+
+void TWUWIZ::FitButtonWidth(plat::TButton* Button)
+{
+    const int width = std::max(Button->Width(), CaptionWidth(Button) + 16);
     const int right = Button->Left() + Button->Width();
     Button->SetBounds(right - width, Button->Top(), width, Button->Height());
 }

@@ -83,9 +83,12 @@ public:
     void FormCloseQuery(plat::TObject* Sender, bool& CanClose);
     void UpdateDone();
     bool CheckFileCount();
+    // Places the file name after its caption once the texts and the font are set.
+    void PlaceFileLabel();
 
 private:
     void FitButtonWidth(plat::TButton* Button);
+    static int CaptionWidth(plat::TControl* Control);
     void StartDownload();
     void PauseBriefly();
     void ShowPage(plat::TTabSheet* Page) { PageControl1->SetActivePage(Page); }

@@ -93,7 +93,8 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     Start(ControlURL());
     EXPECT_TRUE(Form1->UpdateAvailable);
     EXPECT_EQ(Form1->NewVersionText, "9.1.0.0");
-    EXPECT_EQ(Panel2(), "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
+    EXPECT_EQ(
+        Panel2(), "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
     TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(2);
     EXPECT_EQ(panel->AppearanceStyle(), TPanelAppearanceStyle::psDark);
     EXPECT_TRUE(panel->Button());
@@ -115,7 +116,8 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     Form1->StatusBar1PanelClick(2);
     EXPECT_NE(version.find("New version : 9.1.0.0"), std::string::npos) << version;
     if (const char* dir = std::getenv("TESSALY_SCREENSHOT_DIR"))
-        Form1->StatusBar1->Widget()->grab().toImage().save(QString::fromStdString(std::string(dir) + "/panel2.png"));
+        Form1->StatusBar1->Widget()->grab().toImage().save(
+            QString::fromStdString(std::string(dir) + "/panel2.png"));
 }
 
 TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
