@@ -14,6 +14,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 
 #include "NuNetPeers.h"
+#include "PixelProbe.h"
 #include "TestEnv.h"
 
 #include <QImage>
@@ -115,9 +116,22 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     };
     Form1->StatusBar1PanelClick(2);
     EXPECT_NE(version.find("New version : 9.1.0.0"), std::string::npos) << version;
-    if (const char* dir = std::getenv("TESSALY_SCREENSHOT_DIR"))
-        Form1->StatusBar1->Widget()->grab().toImage().save(
-            QString::fromStdString(std::string(dir) + "/panel2.png"));
+    // The notice blinks: in one of two looks half a second apart its text shows on the panel.
+    const QRect area(230, 2, 290, 20);
+    bool ink = false;
+    for (int look = 0; look < 2; ++look) {
+        const QImage image = Form1->StatusBar1->Widget()->grab().toImage();
+        ink = ink || !testpaint::InkBox(image, area).isNull();
+        if (const char* dir = std::getenv("TESSALY_SCREENSHOT_DIR"))
+            image.save(QString::fromStdString(std::string(dir) + "/panel2_" + std::to_string(look) + ".png"));
+        testenv::staysQuiet(
+            [] {
+                ProcessMessages();
+                return true;
+            },
+            600ms);
+    }
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
