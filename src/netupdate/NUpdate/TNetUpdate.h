@@ -35,7 +35,7 @@ class TProgressForm;
 namespace plat {
 class TStream;
 class TThread;
-}
+} // namespace plat
 
 class TNetUpdate : public plat::TComponent {
 public:
