@@ -6,6 +6,7 @@
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "netupdate/NUpdateWiz.h"
+#include "netupdate/NuFormDialogs.h"
 #include "netupdate/NuWizForm.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
@@ -16,6 +17,7 @@
 #include "NuNetPeers.h"
 #include "PixelProbe.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,6 +25,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 using namespace plat;
 using namespace std::chrono_literals;
@@ -51,7 +54,7 @@ protected:
     void Serve(const std::string& control) { testenv::writeFile(root_.file("tessaly.ini"), control); }
     std::string ControlURL() const { return peer_.base("http") + "/files/tessaly.ini"; }
     // The program's windows, shown; waits until the check has written panel 2.
-    void Start(const std::string& url)
+    void Start(const std::string& url, const std::function<void()>& afterShow = nullptr)
     {
         testenv::ScopedEnv env("TESSALY_UPDATE_URL", url);
         app_ = std::make_unique<TApplication>();
@@ -59,6 +62,8 @@ protected:
         app_->CreateForm(frmFirmwareUpload);
         app_->CreateForm(frmWiFiList);
         Form1->Show();
+        if (afterShow)
+            afterShow();
         ASSERT_TRUE(testenv::waitUntil(
             [] {
                 ProcessMessages();
@@ -169,6 +174,26 @@ TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)
     EXPECT_FALSE(Form1->UpdateAvailable);
     EXPECT_TRUE(boxes_.empty());
     EXPECT_NE(errors.find("tessaly: update:"), std::string::npos) << errors;
+}
+
+TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
+{
+    ASSERT_TRUE(peer_.started());
+    // A control file that takes five seconds to arrive.
+    Serve("[update]\ndate=01/01/1970\n;" + std::string(2 << 20, 'x') + "\n");
+    SetNUDialogs(std::make_shared<TNuFormDialogs>());
+    const auto started = std::chrono::steady_clock::now();
+    Start(peer_.base("http") + "/paced/tessaly.ini", [] {
+        // Runs from the message loop the transfer keeps going.
+        TThread::Queue([] { Form1->Close(); });
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    SetNUDialogs(nullptr);
+    EXPECT_EQ(Panel2(), "Update check failed");
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(app_->Terminated());
+    EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(UpdateNotice, DefaultAddressAndLogPlace)
