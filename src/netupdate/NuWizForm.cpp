@@ -220,6 +220,7 @@ void TWUWIZ::FormCloseQuery(plat::TObject*, bool& CanClose)
     }
     if (FNetUpdate && !FClosing)
         FNetUpdate->StopConnection();
+    FClosing = true;
     CanClose = true;
 }
 
@@ -366,6 +367,8 @@ void TWUWIZ::StartButtonClick(plat::TObject*)
     }
     if (FAutoRun) {
         PauseBriefly();
+        if (FClosing)
+            return;
         ControlButtonClick(ControlButton);
     }
 }
@@ -411,6 +414,8 @@ void TWUWIZ::ControlButtonClick(plat::TObject*)
             NewButton->SetFocus();
             if (FAutoRun) {
                 PauseBriefly();
+                if (FClosing)
+                    return;
                 NewButtonClick(NewButton);
             }
             return;
@@ -453,6 +458,8 @@ bool TWUWIZ::ShowLicence(bool WithEvent)
         EULAButton->SetCaption(FStrNext);
         FitButtonWidth(EULAButton);
         PauseBriefly();
+        if (FClosing)
+            return true;
         // Going on unattended means accepting.
         RAccept->SetChecked(true);
         EULAButtonClick(EULAButton);
@@ -497,6 +504,8 @@ void TWUWIZ::GoToComponents()
     FilesButton->SetFocus();
     if (FAutoRun) {
         PauseBriefly();
+        if (FClosing)
+            return;
         FilesButtonClick(FilesButton);
     }
 }
@@ -601,8 +610,11 @@ void TWUWIZ::StartDownload()
     }
     if (!FAutoRun && !silent)
         return;
-    if (!silent)
+    if (!silent) {
         PauseBriefly();
+        if (FClosing)
+            return;
+    }
     RestartButtonClick(RestartButton);
 }
 
