@@ -633,15 +633,23 @@ void TWUWIZ::CancelButtonClick(plat::TObject*)
 
 void TWUWIZ::NetUpdateFileProgress(plat::TObject*, const std::string& FileName, int64_t Pos, int64_t Size)
 {
-    FileLabel->SetCaption(plat::ExtractFileName(FileName));
-    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
-    FileProgress->SetMin(0);
-    FileProgress->SetMax(clamp(Size));
-    FileProgress->SetPosition(clamp(Pos));
-    const TFileList& files = FNetUpdate->FFileList;
-    TotalProgress->SetMin(0);
-    TotalProgress->SetMax(clamp(files.TotalSize()));
-    TotalProgress->SetPosition(clamp(Pos + files.CompletedSize()));
+    // The page is redrawn some 50 times a second, not after every block; the loop runs every time.
+    const auto now = std::chrono::steady_clock::now();
+    const std::string name = plat::ExtractFileName(FileName);
+    if (name != FileLabel->Caption() || Pos >= Size
+        || now - FLastProgressPaint >= std::chrono::milliseconds(20)) {
+        FLastProgressPaint = now;
+        if (name != FileLabel->Caption())
+            FileLabel->SetCaption(name);
+        const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+        FileProgress->SetMin(0);
+        FileProgress->SetMax(clamp(Size));
+        FileProgress->SetPosition(clamp(Pos));
+        const TFileList& files = FNetUpdate->FFileList;
+        TotalProgress->SetMin(0);
+        TotalProgress->SetMax(clamp(files.TotalSize()));
+        TotalProgress->SetPosition(clamp(Pos + files.CompletedSize()));
+    }
     plat::ProcessMessages();
 }
 

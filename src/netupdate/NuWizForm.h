@@ -10,6 +10,7 @@
 #include "platform/forms/RichEdit.h"
 #include "platform/forms/StdCtrls.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,7 @@ private:
     TNetUpdate* FNetUpdate = nullptr;
     bool FCancelled = false;
     int FBusyDepth = 0;
+    std::chrono::steady_clock::time_point FLastProgressPaint;
     bool FCloseWhenIdle = false;
     bool FStarted = false;
     bool FClosing = false;
