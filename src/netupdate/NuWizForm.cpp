@@ -620,10 +620,14 @@ void TWUWIZ::StartDownload()
 
 void TWUWIZ::RestartButtonClick(plat::TObject*)
 {
-    if (FNetUpdate->AppNeedsRestart())
-        FNetUpdate->DoRestart();
-    else
+    if (!FNetUpdate->AppNeedsRestart()) {
         Close();
+        return;
+    }
+    FNetUpdate->DoRestart();
+    // The hand-over ends the program: the wizard's own loop must not keep it running.
+    if (plat::Application && plat::Application->Terminated())
+        UpdateDone();
 }
 
 void TWUWIZ::CancelButtonClick(plat::TObject*)
