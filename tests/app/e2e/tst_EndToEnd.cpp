@@ -1,0 +1,148 @@
+// The self-update end to end, as a person does it, under Xvfb and driven with xdotool: a copy of
+// the program in a temporary folder (the build's own binary is never touched), with its own home,
+// inside a private network namespace, finds a newer copy on a local HTTPS server, announces it in
+// its status bar, runs the wizard to Restart, ends, and the new program starts from the same path.
+
+#include "platform/win/FileUtils.h"
+
+#include "NetNamespace.h"
+#include "NuNetPeers.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <signal.h>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// The first window whose name contains text; empty when there is none.
+std::string Window(const std::string& display, const std::string& text)
+{
+    const std::string ids
+        = Output("DISPLAY=" + display + " xdotool search --name '" + text + "' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
+void Click(const std::string& display, const std::string& window, int x, int y)
+{
+    testenv::runCommand("DISPLAY=" + display + " xdotool mousemove --window " + window + " "
+        + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+class Xvfb {
+public:
+    Xvfb()
+    {
+        display = ":" + std::to_string(60 + getpid() % 200);
+        testenv::runCommand("Xvfb " + display
+            + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
+        started = testenv::waitUntil(
+            [&] {
+                return testenv::runCommand("DISPLAY=" + display + " xdotool getmouselocation >/dev/null 2>&1")
+                    == 0;
+            },
+            10s);
+    }
+    ~Xvfb() { kill(std::atoi(testenv::readFile(dir.file("pid")).c_str()), SIGTERM); }
+    testenv::TempDir dir;
+    std::string display;
+    bool started = false;
+};
+
+TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
+{
+    if (testenv::runCommand("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    testenv::TempDir root;
+    const std::string app = root.file("app"), srv = root.file("srv"), home = root.file("home");
+    for (const std::string& d : { app, srv, home + "/.config" })
+        fs::create_directories(d);
+    const std::string build = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+    fs::copy_file(build, app + "/tessaly");
+    fs::copy_file(build, srv + "/tessaly");
+    const uint32_t words[4] = { 0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002 };
+    testenv::writeFile(root.file("rec"), std::string(reinterpret_cast<const char*>(words), sizeof words));
+    ASSERT_EQ(testenv::runCommand(
+                  "objcopy --update-section .tessaly_version=" + root.file("rec") + " '" + srv + "/tessaly'"),
+        0);
+    std::string cert, key;
+    ASSERT_TRUE(nutest::makeCertificate(root.path(), cert, key));
+    nutest::Peer https("http", { "--root", srv, "--tls", cert, key });
+    ASSERT_TRUE(https.started());
+    const std::string base = https.base("https") + "/files/";
+    testenv::writeFile(srv + "/tessaly.ini",
+        "[update]\nnewversion=1.0.0.2\nlocalversion=" + app + "/tessaly\n[application]\nappupdate=1\nappname="
+            + app + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
+            + "tessaly\ntargetdir=" + app + "\nhidden=1\n");
+    Xvfb x;
+    ASSERT_TRUE(x.started);
+    const std::string env = "env -u QT_QPA_PLATFORM DISPLAY=" + x.display + " HOME='" + home
+        + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
+        + "/.local/state' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base + "tessaly.ini'";
+    testenv::runCommand("cd '" + app + "' && " + env + " ./tessaly >'" + root.file("out")
+        + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
+    const int oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
+    std::string main;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
+    // The check has read the control file once the program is up.
+    ASSERT_TRUE(testenv::waitUntil([&] { return !https.requests().empty(); }, 20s));
+    std::this_thread::sleep_for(1s);
+    Click(x.display, main, 260, 468); // status panel 2
+    std::string wizard;
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
+    std::this_thread::sleep_for(2s); // the wizard checks by itself
+    Click(x.display, wizard, 407, 246); // Get update
+    const auto fetched = [&] {
+        for (const auto& r : https.requests())
+            if (r.path == "/files/tessaly")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testenv::waitUntil(fetched, 20s));
+    std::this_thread::sleep_for(2s);
+    Click(x.display, wizard, 407, 246); // Restart
+    std::string fresh;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !(fresh = Window(x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 30s))
+        << testenv::readFile(root.file("out"));
+    const int newPid = std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + fresh).c_str());
+    EXPECT_NE(newPid, oldPid);
+    // The old program ended (at most a zombie waits for its reaper).
+    const std::string oldStat = testenv::readFile("/proc/" + std::to_string(oldPid) + "/stat");
+    EXPECT_TRUE(oldStat.empty() || oldStat.find(") Z ") != std::string::npos) << oldStat;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(newPid) + "/exe").string(), app + "/tessaly");
+    const auto version = plat::GetFileVersion(app + "/tessaly");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->LS, 2u);
+    struct stat st { };
+    ASSERT_EQ(stat((app + "/tessaly").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    kill(newPid, SIGKILL);
+}
+
+} // namespace
