@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <signal.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -71,78 +73,132 @@ public:
     bool started = false;
 };
 
-TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
-{
-    if (testenv::runCommand("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
-        GTEST_SKIP() << "Xvfb and xdotool are needed";
-    TESSALY_REQUIRE_PRIVATE_NETWORK();
-    testenv::TempDir root;
-    const std::string app = root.file("app"), srv = root.file("srv"), home = root.file("home");
-    for (const std::string& d : { app, srv, home + "/.config" })
-        fs::create_directories(d);
-    const std::string build = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
-    fs::copy_file(build, app + "/tessaly");
-    fs::copy_file(build, srv + "/tessaly");
-    const uint32_t words[4] = { 0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002 };
-    testenv::writeFile(root.file("rec"), std::string(reinterpret_cast<const char*>(words), sizeof words));
-    ASSERT_EQ(testenv::runCommand(
-                  "objcopy --update-section .tessaly_version=" + root.file("rec") + " '" + srv + "/tessaly'"),
-        0);
-    std::string cert, key;
-    ASSERT_TRUE(nutest::makeCertificate(root.path(), cert, key));
-    nutest::Peer https("http", { "--root", srv, "--tls", cert, key });
-    ASSERT_TRUE(https.started());
-    const std::string base = https.base("https") + "/files/";
-    testenv::writeFile(srv + "/tessaly.ini",
-        "[update]\nnewversion=1.0.0.2\nlocalversion=" + app + "/tessaly\n[application]\nappupdate=1\nappname="
-            + app + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
-            + "tessaly\ntargetdir=" + app + "\nhidden=1\n");
-    Xvfb x;
-    ASSERT_TRUE(x.started);
-    const std::string env = "env -u QT_QPA_PLATFORM DISPLAY=" + x.display + " HOME='" + home
-        + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
-        + "/.local/state' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base + "tessaly.ini'";
-    testenv::runCommand("cd '" + app + "' && " + env + " ./tessaly >'" + root.file("out")
-        + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
-    const int oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
-    std::string main;
-    ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
-    // The check has read the control file once the program is up.
-    ASSERT_TRUE(testenv::waitUntil([&] { return !https.requests().empty(); }, 20s));
-    std::this_thread::sleep_for(1s);
-    Click(x.display, main, 260, 468); // status panel 2
-    std::string wizard;
-    ASSERT_TRUE(
-        testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
-    std::this_thread::sleep_for(2s); // the wizard checks by itself
-    Click(x.display, wizard, 407, 246); // Get update
-    const auto fetched = [&] {
-        for (const auto& r : https.requests())
+// The copy, its server and its screen; Run() drives the program up to the wizard's second click.
+class EndToEnd {
+public:
+    explicit EndToEnd(bool overHttps)
+        : app(root.file("app"))
+        , srv(root.file("srv"))
+        , home(root.file("home"))
+    {
+        for (const std::string& d : { app, srv, home + "/.config" })
+            fs::create_directories(d);
+        const std::string build = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+        fs::copy_file(build, app + "/tessaly");
+        fs::copy_file(build, srv + "/tessaly");
+        const uint32_t words[4] = { 0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002 };
+        testenv::writeFile(root.file("rec"), std::string(reinterpret_cast<const char*>(words), sizeof words));
+        EXPECT_EQ(testenv::runCommand("objcopy --update-section .tessaly_version=" + root.file("rec") + " '"
+                      + srv + "/tessaly'"),
+            0);
+        EXPECT_TRUE(nutest::makeCertificate(root.path(), cert, key));
+        std::vector<std::string> args { "--root", srv };
+        if (overHttps)
+            args.insert(args.end(), { "--tls", cert, key });
+        peer = std::make_unique<nutest::Peer>("http", args);
+        base = peer->base(overHttps ? "https" : "http") + "/files/";
+        testenv::writeFile(srv + "/tessaly.ini",
+            "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
+                + "/tessaly\n[application]\nappupdate=1\nappname=" + app
+                + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
+                + "tessaly\ntargetdir=" + app + "\nhidden=1\n");
+        original = testenv::readFile(app + "/tessaly");
+    }
+    ~EndToEnd()
+    {
+        for (const char* text : { "build 1", "build 2" })
+            if (const std::string w = Window(x.display, "Tessaly  ver: 1.0.0 " + std::string(text));
+                !w.empty())
+                kill(std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + w).c_str()),
+                    SIGKILL);
+    }
+    // Starts the copy, clicks panel 2, then the wizard's button twice (Get update, then Restart or Exit).
+    void Run()
+    {
+        ASSERT_TRUE(peer->started());
+        ASSERT_TRUE(x.started);
+        const std::string env = "env -u QT_QPA_PLATFORM DISPLAY=" + x.display + " HOME='" + home
+            + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
+            + "/.local/state' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base + "tessaly.ini'";
+        testenv::runCommand("cd '" + app + "' && " + env + " ./tessaly >'" + root.file("out")
+            + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
+        oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
+        std::string main;
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return !peer->requests().empty(); }, 20s));
+        std::this_thread::sleep_for(1s);
+        Click(x.display, main, 260, 468); // status panel 2
+        std::string wizard;
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
+        std::this_thread::sleep_for(2s); // the wizard checks by itself
+        Click(x.display, wizard, 407, 246); // Get update
+        ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 20s));
+        std::this_thread::sleep_for(2s);
+        Click(x.display, wizard, 407, 246); // Restart, or Exit
+    }
+    bool Fetched() const
+    {
+        for (const auto& r : peer->requests())
             if (r.path == "/files/tessaly")
                 return true;
         return false;
-    };
-    ASSERT_TRUE(testenv::waitUntil(fetched, 20s));
-    std::this_thread::sleep_for(2s);
-    Click(x.display, wizard, 407, 246); // Restart
+    }
+    bool OldRunning() const
+    {
+        const std::string stat = testenv::readFile("/proc/" + std::to_string(oldPid) + "/stat");
+        return !stat.empty() && stat.find(") Z ") == std::string::npos;
+    }
+
+    testenv::TempDir root;
+    std::string app, srv, home, cert, key, base, original;
+    std::unique_ptr<nutest::Peer> peer;
+    Xvfb x;
+    int oldPid = 0;
+};
+
+bool ToolsMissing()
+{
+    return testenv::runCommand("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0;
+}
+
+TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(true);
+    e.Run();
     std::string fresh;
     ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !(fresh = Window(x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 30s))
-        << testenv::readFile(root.file("out"));
-    const int newPid = std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + fresh).c_str());
-    EXPECT_NE(newPid, oldPid);
-    // The old program ended (at most a zombie waits for its reaper).
-    const std::string oldStat = testenv::readFile("/proc/" + std::to_string(oldPid) + "/stat");
-    EXPECT_TRUE(oldStat.empty() || oldStat.find(") Z ") != std::string::npos) << oldStat;
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(newPid) + "/exe").string(), app + "/tessaly");
-    const auto version = plat::GetFileVersion(app + "/tessaly");
+        [&] { return !(fresh = Window(e.x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 30s))
+        << testenv::readFile(e.root.file("out"));
+    const int newPid = std::atoi(Output("DISPLAY=" + e.x.display + " xdotool getwindowpid " + fresh).c_str());
+    EXPECT_NE(newPid, e.oldPid);
+    EXPECT_FALSE(e.OldRunning());
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(newPid) + "/exe").string(), e.app + "/tessaly");
+    const auto version = plat::GetFileVersion(e.app + "/tessaly");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->LS, 2u);
     struct stat st { };
-    ASSERT_EQ(stat((app + "/tessaly").c_str(), &st), 0);
+    ASSERT_EQ(stat((e.app + "/tessaly").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
-    kill(newPid, SIGKILL);
+}
+
+// The same update over plain HTTP: the gate refuses to replace the program, which keeps running
+// byte-identical.
+TEST(EndToEnd, PlainHttpUpdateLeavesTheProgramAsItWas)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(false);
+    e.Run();
+    EXPECT_TRUE(
+        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
+    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    EXPECT_TRUE(e.OldRunning());
 }
 
 } // namespace
