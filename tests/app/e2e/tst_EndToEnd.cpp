@@ -76,7 +76,8 @@ public:
 // The copy, its server and its screen; Run() drives the program up to the wizard's second click.
 class EndToEnd {
 public:
-    explicit EndToEnd(bool overHttps)
+    // entryExtra: more lines for the program's file entry.
+    explicit EndToEnd(bool overHttps, const std::string& entryExtra = "")
         : app(root.file("app"))
         , srv(root.file("srv"))
         , home(root.file("home"))
@@ -101,7 +102,7 @@ public:
             "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
                 + "/tessaly\n[application]\nappupdate=1\nappname=" + app
                 + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
-                + "tessaly\ntargetdir=" + app + "\nhidden=1\n");
+                + "tessaly\ntargetdir=" + app + "\nhidden=1\n" + entryExtra);
         original = testenv::readFile(app + "/tessaly");
     }
     ~EndToEnd()
@@ -184,6 +185,24 @@ TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
     struct stat st { };
     ASSERT_EQ(stat((e.app + "/tessaly").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// A package whose checksum is not the announced one: the failure is shown, nothing is replaced.
+TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(true, "newchecksum=1\n");
+    e.Run();
+    // The message box "Failed to download updates" takes the Enter key.
+    std::this_thread::sleep_for(1s);
+    testenv::runCommand("DISPLAY=" + e.x.display + " xdotool key Return");
+    EXPECT_TRUE(
+        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
+    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    EXPECT_NE(testenv::readFile(e.root.file("out")).find("checksum"), std::string::npos)
+        << testenv::readFile(e.root.file("out"));
 }
 
 // The same update over plain HTTP: the gate refuses to replace the program, which keeps running
