@@ -5,6 +5,7 @@
 #include "NetNamespace.h"
 #include "NuInstallSupport.h"
 
+#include "platform/forms/Application.h"
 #include "platform/fs/FileStream.h"
 #include "platform/win/ProcessInfo.h"
 
@@ -153,6 +154,17 @@ TEST_F(Restart, StepsOfTheHandOver)
     }
 }
 
+TEST_F(Restart, WithoutOnAppDoCloseTheApplicationEnds)
+{
+    plat::TApplication application;
+    update.FSilentRestart = true;
+    update.OnAppDoClose = nullptr;
+    Fetch(Default());
+    update.DoRestart();
+    EXPECT_EQ(Arguments().size(), 7u);
+    EXPECT_TRUE(application.Terminated());
+}
+
 TEST_F(Restart, CommandLineArgumentByArgument)
 {
     struct Case {
@@ -239,6 +251,8 @@ TEST_F(Restart, AComponentWhosePlaceIsAFolderIsRefusedBeforeTheProgramEnds)
 
 TEST_F(Restart, AReadOnlyProgramFolderIsRefusedBeforeTheProgramEnds)
 {
+    // The copy of the test that runs in namespaces of its own has a mount namespace too, so the
+    // read-only bind mount is seen by it alone.
     TESSALY_REQUIRE_PRIVATE_NETWORK();
     update.FSilentRestart = true;
     Fetch(Default());

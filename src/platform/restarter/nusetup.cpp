@@ -254,7 +254,8 @@ struct Item {
     bool Swapped = false;
 };
 
-bool CopyBeside(Item& item, mode_t mode, const std::string& suffix)
+// The copy takes the old file's mode and, where allowed, its owner.
+bool CopyBeside(Item& item, mode_t mode, const struct stat* old, const std::string& suffix)
 {
     const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -286,6 +287,8 @@ bool CopyBeside(Item& item, mode_t mode, const std::string& suffix)
         }
         break;
     }
+    if (old && ::fchown(out, old->st_uid, old->st_gid) != 0)
+        Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
     ok = ok && ::fchmod(out, mode) == 0 && ::fdatasync(out) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
@@ -329,7 +332,8 @@ bool Place(std::vector<Item>& items, const std::string& program)
         const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
             : item.Target == program                       ? 0755
                                                            : 0644;
-        if (!CopyBeside(item, mode, tag + std::to_string(i))) {
+        if (!CopyBeside(
+                item, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr, tag + std::to_string(i))) {
             Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
         }

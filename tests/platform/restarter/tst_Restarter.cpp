@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace restartertest;
 namespace fs = std::filesystem;
@@ -45,6 +46,10 @@ TEST(Restarter, ReplacesARunningProgramAndADataFileKeepingTheirModes)
     fs::copy_file("/bin/sleep", w.app("prog"));
     ::chmod(w.app("prog").c_str(), 0751);
     RestarterWorld::put(w.app("data.bin"), "old data", 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(w.app("data.bin").c_str(), 4321, 4322), 0);
+    }
     RestarterWorld::program(w.work("prog"), "new");
     RestarterWorld::put(w.work("data.bin"), "new data", 0600);
     const std::string oldProgram = testenv::readFile(w.app("prog"));
@@ -64,6 +69,12 @@ TEST(Restarter, ReplacesARunningProgramAndADataFileKeepingTheirModes)
     EXPECT_EQ(testenv::readFile(w.app("data.bin")), "new data");
     EXPECT_EQ(ModeOf(w.app("prog")), 0751u);
     EXPECT_EQ(ModeOf(w.app("data.bin")), 0640u);
+    struct stat data { };
+    ASSERT_EQ(::stat(w.app("data.bin").c_str(), &data), 0);
+    if (root) {
+        EXPECT_EQ(data.st_uid, 4321u);
+        EXPECT_EQ(data.st_gid, 4322u);
+    }
     EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(w.app("ran.txt")); }));
     EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
     EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "new|" + w.appDir() + "|-a|b c|");
