@@ -82,7 +82,7 @@ public:
         , srv(root.file("srv"))
         , home(root.file("home"))
     {
-        for (const std::string& d : { app, srv, home + "/.config" })
+        for (const std::string& d : { app, srv, home + "/.config", root.file("tmp") })
             fs::create_directories(d);
         const std::string build = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
         fs::copy_file(build, app + "/tessaly");
@@ -113,31 +113,53 @@ public:
                 kill(std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + w).c_str()),
                     SIGKILL);
     }
-    // Starts the copy, clicks panel 2, then the wizard's button twice (Get update, then Restart or Exit).
-    void Run()
+    // Starts the copy, clicks panel 2, then the wizard's button twice (Get update, then Restart or
+    // Exit). With placed, the second click waits until the new program sits in the working folder
+    // (the download page's Cancel button is where Restart will be).
+    void Run(bool placed = true)
     {
         ASSERT_TRUE(peer->started());
         ASSERT_TRUE(x.started);
         const std::string env = "env -u QT_QPA_PLATFORM DISPLAY=" + x.display + " HOME='" + home
-            + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
-            + "/.local/state' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base + "tessaly.ini'";
+            + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home + "/.local/state' TMPDIR='"
+            + root.file("tmp") + "' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base
+            + "tessaly.ini'";
         testenv::runCommand("cd '" + app + "' && " + env + " ./tessaly >'" + root.file("out")
             + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
         oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
         std::string main;
         ASSERT_TRUE(testenv::waitUntil(
             [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
-        ASSERT_TRUE(testenv::waitUntil([&] { return !peer->requests().empty(); }, 20s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 20s));
         std::this_thread::sleep_for(1s);
         Click(x.display, main, 260, 468); // status panel 2
         std::string wizard;
         ASSERT_TRUE(
             testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
-        std::this_thread::sleep_for(2s); // the wizard checks by itself
+        // The wizard checks by itself; its button is ready once it has read the control file.
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 20s));
+        std::this_thread::sleep_for(1s);
         Click(x.display, wizard, 407, 246); // Get update
         ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 20s));
+        if (placed) {
+            const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/tessaly";
+            const auto size = fs::file_size(srv + "/tessaly");
+            ASSERT_TRUE(testenv::waitUntil(
+                [&] {
+                    std::error_code ec;
+                    return fs::file_size(staged, ec) == size && !ec;
+                },
+                60s));
+        }
         std::this_thread::sleep_for(2s);
         Click(x.display, wizard, 407, 246); // Restart, or Exit
+    }
+    int ControlReads() const
+    {
+        int n = 0;
+        for (const auto& r : peer->requests())
+            n += r.path == "/files/tessaly.ini" ? 1 : 0;
+        return n;
     }
     bool Fetched() const
     {
@@ -194,7 +216,7 @@ TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     TESSALY_REQUIRE_PRIVATE_NETWORK();
     EndToEnd e(true, "newchecksum=1\n");
-    e.Run();
+    e.Run(false);
     // The message box "Failed to download updates" takes the Enter key.
     std::this_thread::sleep_for(1s);
     testenv::runCommand("DISPLAY=" + e.x.display + " xdotool key Return");
