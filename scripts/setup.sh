@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config xdotool
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   zlib1g-dev libpcre2-dev libcurl4-openssl-dev libmspack-dev
   gcab cabextract mscompress

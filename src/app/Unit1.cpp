@@ -10,15 +10,24 @@
 #include "components/device/QxUDPS.h"
 #include "firmware/QxBootLoad.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NUpdate.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
+#include "netupdate/NUpdateLanguagesU.h"
+#include "netupdate/NUpdateWiz.h"
 #include "platform/canvas/Font.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Messages.h"
 #include "platform/net/UDPBlockSocket.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 using namespace plat;
 namespace cp = clock_protocol;
@@ -133,6 +142,8 @@ TForm1::TForm1(TComponent* AOwner)
     OnCreate = [this](TObject*) { FormCreate(); };
     OnShow = [this](TObject*) { FormShow(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+    OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
+    BuildUpdate();
     // The firmware window uploads to the bridge module at the address shown here.
     SetDeviceAddressSource([] {
         return Form1 ? std::make_pair(Form1->edIP->Text(), Form1->edPort->Text())
@@ -418,6 +429,123 @@ void TForm1::FormShow()
 {
     CurrentHue = 128;
     pnlHsvColor->SetColor(hueColor(128));
+    PostMessage(Handle(), WM_USER + 100, 0, 0);
+}
+
+void TForm1::BuildUpdate()
+{
+    NetUpdate1 = new TNetUpdate(this);
+    NetUpdate1->SetName("NetUpdate1");
+    NetUpdate1->Agent = "TNetUpdate";
+    NetUpdate1->ApplyPatch = true;
+    NetUpdate1->Signature = "NetUpdate";
+    NetUpdate1->TempDirectory = ".";
+    NetUpdate1->DateFormat = "dd/mm/yyyy";
+    NetUpdate1->DateSeparator = "/";
+    NetUpdate1->TimeFormat = "hh:nn";
+    NetUpdate1->TimeSeparator = ":";
+    NetUpdate1->PostUpdateInfo().Enabled = false;
+    NetUpdate1->SetLogFileName(UpdateLogFileName());
+    NetUpdate1->OnAppRestart = [this](TObject*, bool& Allow) { NetUpdate1AppRestart(Allow); };
+    // Errors of the update go to the program's log; without a listener the component would show an
+    // error box at every start without a reachable server.
+    NetUpdate1->OnStatus = [this](TObject*, const std::string& Text, int, int ErrCode) {
+        if (Text.rfind(NuStatusText(926), 0) == 0)
+            FControlFileRead = true;
+        if (ErrCode != 0)
+            std::fprintf(stderr, "tessaly: update: %s\n", Text.c_str());
+    };
+    // Closing the window during the check ends its transfer.
+    NetUpdate1->OnProgressCancel = [this](TObject*, bool& Cancel) { Cancel = Cancel || FCloseAfterCheck; };
+    NetUpdateWizardEnglish1 = new TNetUpdateWizardEnglish(this);
+    NetUpdateWizardEnglish1->SetName("NetUpdateWizardEnglish1");
+    NetUpdateWizardPolish1 = new TNetUpdateWizardPolish(this);
+    NetUpdateWizardPolish1->SetName("NetUpdateWizardPolish1");
+    NetUpdateWizard1 = new TNetUpdateWizard(this);
+    NetUpdateWizard1->SetName("NetUpdateWizard1");
+    NetUpdateWizard1->AutoStart = true;
+    NetUpdateWizard1->Caption = "Tessaly update";
+    NetUpdateWizard1->SetLanguage(NetUpdateWizardEnglish1);
+    NetUpdateWizard1->SetNetUpdate(NetUpdate1);
+    NetUpdateWizard1->Font().SetName("Tahoma");
+    NetUpdateWizard1->Font().SetHeight(-11);
+    NetUpdateWizard1->Font().SetStyle(TFontStyles {});
+    SetMessageHandler(WM_USER + 100, [this](TMessage&) { CheckForUpdate(); });
+}
+
+std::string TForm1::UpdateControlURL()
+{
+    const char* url = std::getenv("TESSALY_UPDATE_URL");
+    return url && *url ? url : "https://update.tessaly.example/tessaly.ini";
+}
+
+std::string TForm1::UpdateLogFileName()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string base
+        = state && *state == '/' ? state : std::string(home ? home : ".") + "/.local/state";
+    std::error_code ec;
+    std::filesystem::create_directories(base + "/tessaly", ec);
+    return base + "/tessaly/update.log";
+}
+
+std::string TForm1::UpdateNotice(const std::string& Version)
+{
+    return "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver." + Version + "</blink></B></font>";
+}
+
+void TForm1::CheckForUpdate()
+{
+    if (FUpdateChecked)
+        return;
+    FUpdateChecked = true;
+    NetUpdate1->URL = UpdateControlURL();
+    FControlFileRead = false;
+    FUpdateChecking = true;
+    try {
+        UpdateAvailable = NetUpdate1->NewVersionAvailable(false);
+    } catch (const std::exception& e) {
+        UpdateAvailable = false;
+        std::fprintf(stderr, "tessaly: update: %s\n", e.what());
+    }
+    FUpdateChecking = false;
+    NewVersionText = NetUpdate1->FNewVersionInfo;
+    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
+    if (UpdateAvailable) {
+        panel->SetStyle(TDizOfficeStatusPanelStyle::psHTML);
+        panel->SetText(UpdateNotice(NewVersionText));
+        panel->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+        panel->SetButton(true);
+    } else {
+        // Only a control file that was read and announces nothing newer means "current".
+        panel->SetText(FControlFileRead ? kUpdateCurrent : kUpdateFailed);
+    }
+    if (FCloseAfterCheck)
+        Close();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose)
+{
+    if (!FUpdateChecking)
+        return;
+    FCloseAfterCheck = true;
+    NetUpdate1->Cancel();
+    CanClose = false;
+}
+
+void TForm1::StatusBar1PanelClick(int PanelIndex)
+{
+    if (PanelIndex == 2 && UpdateAvailable)
+        NetUpdateWizard1->Execute(true);
+}
+
+void TForm1::NetUpdate1AppRestart(bool& Allow)
+{
+    // The hand-over ends the program without its close handlers: save what they save first.
+    FormClose();
+    QxFormSR1->SavePos();
+    Allow = true;
 }
 
 void TForm1::FormClose()
@@ -643,4 +771,5 @@ void TForm1::BuildStatusBar()
     }
     StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
     StatusBar1->Panels().Items(2)->SetButton(true);
+    StatusBar1->OnPanelClick = [this](TObject*, int PanelIndex) { StatusBar1PanelClick(PanelIndex); };
 }

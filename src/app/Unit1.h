@@ -13,6 +13,10 @@
 #include <vector>
 
 class TQxUDPS;
+class TNetUpdate;
+class TNetUpdateWizard;
+class TNetUpdateWizardEnglish;
+class TNetUpdateWizardPolish;
 class TQxFormSR;
 class TQxBootload;
 struct TWIFIitem;
@@ -31,6 +35,10 @@ public:
     TQxFormSR* QxFormSR1 = nullptr;
     TQxBootload* QxBootload1 = nullptr; // only its WiFi-module search is used
     TDizOfficeStatusBar* StatusBar1 = nullptr;
+    TNetUpdate* NetUpdate1 = nullptr;
+    TNetUpdateWizard* NetUpdateWizard1 = nullptr;
+    TNetUpdateWizardEnglish* NetUpdateWizardEnglish1 = nullptr;
+    TNetUpdateWizardPolish* NetUpdateWizardPolish1 = nullptr;
     plat::TTimer* Timer1 = nullptr;
     plat::TTimer* Timer2 = nullptr;
     plat::TTimer* Timer3 = nullptr;
@@ -91,6 +99,19 @@ public:
     int TextHue = 0;
     std::string TempText;
 
+    // The start-up update check's outcome: whether it announced a newer version, and that version.
+    bool UpdateAvailable = false;
+    std::string NewVersionText;
+    // The control file's address: TESSALY_UPDATE_URL when set, else the update server's.
+    static std::string UpdateControlURL();
+    // The update log: tessaly/update.log in the user's XDG state folder.
+    static std::string UpdateLogFileName();
+    // Panel 2's texts after the check.
+    static constexpr const char* kUpdateCurrent = "It's current ver. of Tessaly";
+    static constexpr const char* kUpdateFailed = "Update check failed";
+    static std::string UpdateNotice(const std::string& Version);
+    void StatusBar1PanelClick(int PanelIndex);
+
     // Sends one command to the clock's address and port through the device link.
     void SendCommand(const std::string& command);
     // Hands a received datagram to the reply reader (what the link's packet event does).
@@ -119,6 +140,11 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    void FormCloseQuery(bool& CanClose);
+    void BuildUpdate();
+    // The one-time update check (WM_USER+100).
+    void CheckForUpdate();
+    void NetUpdate1AppRestart(bool& Allow);
     void PageControl1Change();
     void Timer1Timer();
     void Timer2Timer();
@@ -131,6 +157,11 @@ private:
     bool FirmwareWiFiActive() const;
 
     bool FWiFiSearching = false; // the magnifier started a search that has not answered yet
+    bool FUpdateChecked = false;
+    bool FUpdateChecking = false;
+    // A close asked for while the check ran: the check is cancelled and the window closes after it.
+    bool FCloseAfterCheck = false;
+    bool FControlFileRead = false;
 };
 
 extern TForm1* Form1;

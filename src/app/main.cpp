@@ -4,6 +4,7 @@
 #include "app/ZipDialogs.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NuFormDialogs.h"
 #include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.Initialize();
     InstallZipDialogs(); // archive components without handlers ask through these
+    SetNUDialogs(std::make_shared<TNuFormDialogs>()); // the update's questions and windows
     app.MainFormOnTaskBar = true;
     app.Title = "Tessaly";
     app.CreateForm(Form1);

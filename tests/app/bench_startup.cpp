@@ -69,6 +69,8 @@ int main(int argc, char** argv)
         reportLater("bare-qt", processAgeMs());
         return app.exec();
     }
+    // The start-up update check asks a closed loopback port: nothing leaves the machine.
+    setenv("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini", 0);
     plat::TApplication app(argc, argv);
     app.CreateForm(Form1);
     app.CreateForm(frmFirmwareUpload);

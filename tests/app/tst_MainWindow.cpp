@@ -171,6 +171,8 @@ protected:
 
     testenv::TempDir config_;
     testenv::ScopedEnv xdg_ { "XDG_CONFIG_HOME", config_.path() };
+    // The start-up update check asks a closed loopback port: nothing leaves the machine.
+    testenv::ScopedEnv updateUrl_ { "TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini" };
     std::vector<std::string> boxes_;
     TMessageBoxHandler oldBox_;
 };

@@ -47,6 +47,8 @@ public:
     explicit RunningProgram(const std::string& errors = "")
     {
         const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+        // The start-up update check asks a closed loopback port: nothing leaves the machine.
+        setenv("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini", 0);
         char* argv[] = { const_cast<char*>(exe.c_str()), nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

@@ -50,6 +50,12 @@ TNetUpdate::TNetUpdate(plat::TComponent* AOwner)
 
 TNetUpdate::~TNetUpdate()
 {
+    // A running update worker is cancelled and waited for; its end handler no longer runs.
+    *FAlive = false;
+    if (FUpdateThread) {
+        FCancelled = true;
+        FUpdateThread.reset();
+    }
     SetUtility(nullptr);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/net/InternetSession.h"
 #include "platform/win/FileUtils.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,8 @@ class TNuFilePlacement;
 class TProgressForm;
 namespace plat {
 class TStream;
-}
+class TThread;
+} // namespace plat
 
 class TNetUpdate : public plat::TComponent {
 public:
@@ -140,7 +142,8 @@ public:
     std::string FCurVersionInfo;
     std::string FUpdateDescription;
     TFileList FFileList;
-    bool FCancelled = false;
+    // Set from the GUI thread while a worker's transfer reads it.
+    std::atomic<bool> FCancelled { false };
     bool FInProgress = false;
     bool FThreaded = false;
     bool FDialed = false;
@@ -158,6 +161,19 @@ public:
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
+
+    // ---- The component's own flows
+    // The what's-new text of an announced update; with showdialog in the built-in dialog. The
+    // lines (none for RTF or without a text) belong to the caller.
+    std::unique_ptr<plat::TStringList> NewWhatsNew(bool showdialog);
+    // The whole update unattended: check, actions, texts, files, restart.
+    void DoUpdate() { DoUpdate(true); }
+    void DoUpdate(bool InitPath);
+    // DoUpdate on a worker thread; its questions and dialogs run on the GUI thread, ThreadDone
+    // follows there. Freeing the component cancels the run and waits for it.
+    void DoThreadUpdate() { DoThreadUpdate(true); }
+    void DoThreadUpdate(bool InitPath);
+    void ThreadDone(plat::TObject* Sender);
     void Cancel() { FCancelled = true; }
     void DoSuccess();
 
@@ -357,4 +373,8 @@ private:
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;
+    // The update worker (owned, so that freeing the component can wait for it) and the flag its
+    // end handler reads to know whether the component still exists.
+    std::unique_ptr<plat::TThread> FUpdateThread;
+    std::shared_ptr<std::atomic<bool>> FAlive = std::make_shared<std::atomic<bool>>(true);
 };

@@ -114,3 +114,36 @@ void TNetUpdate::ShowHTMLDialog(const std::string& PageURL)
     if (const auto dialogs = NUDialogs())
         dialogs->ShowHTMLDialog(PageURL, dynamic_cast<plat::TControl*>(Owner()));
 }
+
+std::unique_ptr<plat::TStringList> TNetUpdate::NewWhatsNew(bool showdialog)
+{
+    if (StartConnection() != 0)
+        return nullptr;
+    std::unique_ptr<plat::TStringList> result;
+    try {
+        if (UpdateType == ftpUpdate && FTPConnect() == -1)
+            Error();
+        auto stream
+            = (FHintConnect || UpdateType == fileUpdate) && GetControlFile() == 0 && DoVersionCheck() != 7
+            ? GetWhatsNewStream()
+            : nullptr;
+        if (stream && stream->Size() > 0) {
+            if (!IsRTFStream(*stream)) {
+                result = Lines(ReadAll(*stream));
+                if (OnDownloadedWhatsNew && !showdialog) {
+                    int Res = 1;
+                    OnDownloadedWhatsNew(this, *result, Res);
+                }
+                stream->Clear();
+                stream->LoadFromString(result->Text());
+            }
+            if (showdialog)
+                WhatsNewDialog(*stream);
+        }
+    } catch (...) {
+        StopConnection();
+        throw;
+    }
+    StopConnection();
+    return result;
+}

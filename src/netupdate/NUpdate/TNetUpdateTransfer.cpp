@@ -3,6 +3,7 @@
 
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuProgressForm.h"
+#include "platform/classes/Thread.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/FileUtils.h"
@@ -205,7 +206,10 @@ bool TNetUpdate::CopyLocalFile(const std::string& Source, const std::string& Tar
 void TNetUpdate::DoFileProgress(const std::string& FileName, int64_t Pos, int64_t Size)
 {
     if (FProgressForm)
-        FProgressForm->ShowFileProgress(FileName, Pos, Size);
+        plat::TThread::Synchronize([&] {
+            if (FProgressForm)
+                FProgressForm->ShowFileProgress(FileName, Pos, Size);
+        });
     if (OnFileProgress)
         OnFileProgress(this, FileName, Pos, Size);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/classes/ScopedRestore.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QListWidget>
 
 namespace plat {
@@ -91,8 +93,11 @@ bool TCheckListBox::ItemEnabled(int Index) const
 void TCheckListBox::SetItemEnabled(int Index, bool Value)
 {
     const TScopedRestore<bool> fromCode(FFromCode, true);
-    if (QListWidgetItem* item = List(this)->item(Index))
+    if (QListWidgetItem* item = List(this)->item(Index)) {
         item->setFlags(RowFlags(Value));
+        // Grey text as the system draws a disabled row, whatever colours the list's font brings.
+        item->setForeground(Value ? QBrush() : QBrush(QColor(0x80, 0x80, 0x80)));
+    }
 }
 
 int TCheckListBox::ItemIndex() const

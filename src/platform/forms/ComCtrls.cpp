@@ -135,6 +135,12 @@ void TPageControl::SetActivePage(TTabSheet* page)
         SetActivePageIndex(tabs(this)->indexOf(page->Widget()));
 }
 
+void TPageControl::SetTabsVisible(bool value)
+{
+    tabs(this)->tabBar()->setVisible(value);
+    tabs(this)->setDocumentMode(!value);
+}
+
 void TPageControl::SetTabSize(int width, int height)
 {
     tabs(this)->tabBar()->setStyleSheet(

@@ -41,6 +41,8 @@ public:
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* page);
     void SetTabSize(int width, int height);
+    // Without tabs the pages change only from code (a wizard's steps).
+    void SetTabsVisible(bool value);
     TNotifyEvent OnChange;
 
 private:

@@ -48,6 +48,12 @@ protected:
             return;
         QWidget::keyPressEvent(event);
     }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_->OnActivate)
+            HandleHookException([this] { form_->OnActivate(form_); });
+    }
     void hideEvent(QHideEvent* event) override
     {
         QWidget::hideEvent(event);

@@ -47,7 +47,10 @@ std::string ProgramName()
 
 TFileVersion ApplicationFileVersion()
 {
-    return { kVersionRecord.fileVersionMS, kVersionRecord.fileVersionLS };
+    // Read from the loaded section, not folded in at compile time: a copy whose record was
+    // rewritten reports its new version.
+    const volatile FixedVersionRecord* record = &kVersionRecord;
+    return { record->fileVersionMS, record->fileVersionLS };
 }
 
 bool IsUserAdmin()

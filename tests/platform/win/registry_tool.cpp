@@ -1,5 +1,6 @@
 // A second process for the registry tests: reads and writes one registry file from outside.
 //   registry_tool name                          prints the program name
+//   registry_tool version                       prints its own version record as MS.LS in hex
 //   registry_tool FILE write KEY NAME TEXT      REG_SZ
 //   registry_tool FILE read KEY NAME            prints the REG_SZ text, exit 1 when absent
 //   registry_tool FILE many KEY PREFIX COUNT    REG_DWORD PREFIX0..PREFIX<COUNT-1> = index
@@ -14,6 +15,11 @@ using namespace plat;
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "version") {
+        const plat::TFileVersion v = plat::ApplicationFileVersion();
+        std::printf("%08x.%08x\n", v.MS, v.LS);
+        return 0;
+    }
     if (argc == 2 && std::string(argv[1]) == "name") {
         std::printf("%s\n", ProgramName().c_str());
         return 0;

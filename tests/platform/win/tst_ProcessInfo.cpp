@@ -44,6 +44,26 @@ TEST(ProcessInfo, VersionIsTheBuildsProjectVersion)
     EXPECT_EQ(v.LS, 0x00000001u);
 }
 
+// A copy whose record was rewritten (as an update's new program is) reports the new version.
+TEST(ProcessInfo, VersionIsReadFromTheRecordAtRunTime)
+{
+    testenv::TempDir dir;
+    const std::string copy = dir.file("tool");
+    std::filesystem::copy_file(REGISTRY_TOOL, copy);
+    const uint32_t words[4] = { 0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002 };
+    testenv::writeFile(dir.file("rec"), std::string(reinterpret_cast<const char*>(words), sizeof words));
+    ASSERT_EQ(
+        testenv::runCommand("objcopy --update-section .tessaly_version=" + dir.file("rec") + " " + copy), 0);
+    for (const auto& [program, expected] :
+        { std::pair<std::string, std::string> { REGISTRY_TOOL, "00010000.00000001" },
+            { copy, "00010000.00000002" } }) {
+        QProcess p;
+        p.start(QString::fromStdString(program), { "version" });
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.readAllStandardOutput().trimmed().toStdString(), expected) << program;
+    }
+}
+
 TEST(ProcessInfo, AdminMeansSuperuserOrAnAdministratorsGroup)
 {
     QProcess id;

@@ -1,0 +1,681 @@
+#include "netupdate/NuWizForm.h"
+
+#include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NuWizPicture.h"
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/ShellOpen.h"
+#include "platform/classes/StringList.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DateTimeFormat.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/fs/FileSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr int kButtonWidth = 91;
+constexpr int kButtonHeight = 25;
+constexpr int kPause = 350;
+
+template <class T> T* Place(plat::TControl* Parent, T* Control, int Left, int Top, int Width, int Height)
+{
+    Control->SetParent(Parent);
+    Control->SetBounds(Left, Top, Width, Height);
+    return Control;
+}
+
+plat::TButton* PageButton(plat::TForm* Owner, plat::TControl* Page)
+{
+    return Place(Page, new plat::TButton(Owner), 224, 224, kButtonWidth, kButtonHeight);
+}
+
+plat::TLabel* PageLabel(plat::TForm* Owner, plat::TControl* Page, int Left, int Top)
+{
+    return Place(Page, new plat::TLabel(Owner), Left, Top, 305, 16);
+}
+
+plat::TMemo* TextMemo(plat::TForm* Owner, plat::TControl* Page)
+{
+    auto* memo = Place(Page, new plat::TMemo(Owner), 0, 24, 313, 193);
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(plat::TScrollStyle::ssBoth);
+    memo->SetWordWrap(false);
+    return memo;
+}
+
+plat::TRichEdit* TextRichEdit(plat::TForm* Owner, plat::TControl* Page)
+{
+    auto* edit = Place(Page, new plat::TRichEdit(Owner), 0, 24, 313, 193);
+    edit->SetReadOnly(true);
+    edit->SetScrollBars(plat::TScrollStyle::ssBoth);
+    edit->Hide();
+    return edit;
+}
+
+std::string ReadAll(plat::TStream& Stream)
+{
+    Stream.SetPosition(0);
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(Stream.Size(), 0)), '\0');
+    bytes.resize(static_cast<size_t>(
+        std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
+    Stream.SetPosition(0);
+    return bytes;
+}
+
+// The memo's text from downloaded plain text (any line ends).
+std::string MemoText(const plat::TStringList& Lines)
+{
+    std::string text;
+    for (int i = 0; i < Lines.Count(); ++i)
+        text += (i > 0 ? "\n" : "") + Lines[i];
+    return text;
+}
+
+std::string ShortDate(plat::TDateTime Value)
+{
+    return plat::FormatDateTime(plat::ShortDateFormat(), Value);
+}
+
+} // namespace
+
+TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
+    : plat::TForm(AOwner)
+{
+    SetName("WUWIZ");
+    SetBorderStyle(plat::TFormBorderStyle::bsDialog);
+    SetClientSize(474, 284);
+    Font().SetName("Verdana");
+    Font().SetHeight(-12);
+    Shape1 = Place(this, new plat::TShape(this), 2, 1, 471, 281);
+    Shape1->SetBrush(plat::clBtnFace);
+    Billboard = Place(this, new plat::TImage(this), 9, 27, 116, 201);
+    Billboard->SetStretch(true);
+    Billboard->LoadFromBytes(WizardBillboardPng());
+    PageControl1 = Place(this, new plat::TPageControl(this), 136, 8, 329, 265);
+    PageControl1->SetTabsVisible(false);
+    const auto page = [this](const char* Name) {
+        auto* sheet = new plat::TTabSheet(this);
+        sheet->SetName(Name);
+        sheet->SetPageControl(PageControl1);
+        return sheet;
+    };
+    TabSheet1 = page("TabSheet1");
+    TabSheet2 = page("TabSheet2");
+    TabSheet3 = page("TabSheet3");
+    TabSheet6 = page("TabSheet6");
+    TabSheet4 = page("TabSheet4");
+    TabSheet5 = page("TabSheet5");
+    TabSheet7 = page("TabSheet7");
+
+    WelcomeLabel = Place(TabSheet1, new plat::TLabel(this), 0, 24, 263, 28);
+    WelcomeLabel->SetWordWrap(true);
+    StartButton = PageButton(this, TabSheet1);
+    StartButton->SetDefault(true);
+
+    VersionInfoLabel = Place(TabSheet2, new plat::TLabel(this), 0, 16, 305, 85);
+    VersionInfoLabel->SetWordWrap(true);
+    ControlButton = PageButton(this, TabSheet2);
+    ControlButton->SetEnabled(false);
+
+    Label1 = PageLabel(this, TabSheet3, 0, 8);
+    WhatsNewMemo = TextMemo(this, TabSheet3);
+    WhatsNewRichEdit = TextRichEdit(this, TabSheet3);
+    NewButton = PageButton(this, TabSheet3);
+
+    Label4 = PageLabel(this, TabSheet6, 0, 8);
+    Label5 = Place(TabSheet6, new plat::TLabel(this), 0, 56, 150, 16);
+    FileLabel = Place(TabSheet6, new plat::TLabel(this), 152, 56, 161, 16);
+    FileProgress = Place(TabSheet6, new plat::TProgressBar(this), 0, 80, 313, 17);
+    Label6 = PageLabel(this, TabSheet6, 0, 136);
+    TotalProgress = Place(TabSheet6, new plat::TProgressBar(this), 0, 160, 313, 17);
+    CancelButton = PageButton(this, TabSheet6);
+
+    Label2 = PageLabel(this, TabSheet4, 0, 8);
+    EULAMemo = TextMemo(this, TabSheet4);
+    EULARichEdit = TextRichEdit(this, TabSheet4);
+    RAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 220, 210, 17);
+    RNoAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 238, 210, 17);
+    EULAButton = PageButton(this, TabSheet4);
+    EULAButton->SetEnabled(false);
+
+    Label3 = PageLabel(this, TabSheet5, 0, 8);
+    CheckListBox1 = Place(TabSheet5, new plat::TCheckListBox(this), 0, 24, 313, 193);
+    FilesButton = PageButton(this, TabSheet5);
+
+    Label7 = PageLabel(this, TabSheet7, 0, 8);
+    Label8 = Place(TabSheet7, new plat::TLabel(this), 0, 96, 313, 48);
+    Label8->SetWordWrap(true);
+    RestartButton = PageButton(this, TabSheet7);
+
+    StartButton->OnClick = [this](plat::TObject* s) { StartButtonClick(s); };
+    ControlButton->OnClick = [this](plat::TObject* s) { ControlButtonClick(s); };
+    NewButton->OnClick = [this](plat::TObject* s) { NewButtonClick(s); };
+    EULAButton->OnClick = [this](plat::TObject* s) { EULAButtonClick(s); };
+    RAccept->OnClick = [this](plat::TObject* s) { RAcceptClick(s); };
+    RNoAccept->OnClick = [this](plat::TObject* s) { RAcceptClick(s); };
+    FilesButton->OnClick = [this](plat::TObject* s) { FilesButtonClick(s); };
+    CancelButton->OnClick = [this](plat::TObject* s) { CancelButtonClick(s); };
+    RestartButton->OnClick = [this](plat::TObject* s) { RestartButtonClick(s); };
+    OnActivate = [this](plat::TObject* s) { FormActivate(s); };
+    OnCloseQuery = [this](plat::TObject* s, bool& CanClose) { FormCloseQuery(s, CanClose); };
+    FormCreate(this);
+}
+
+TWUWIZ::~TWUWIZ()
+{
+    *FAlive = false;
+}
+
+void TWUWIZ::SetNetUpdate(TNetUpdate* Value)
+{
+    FNetUpdate = Value;
+    if (!FNetUpdate)
+        return;
+    FNetUpdate->OnFileProgress = [this](plat::TObject* s, const std::string& f, int64_t p, int64_t n) {
+        NetUpdateFileProgress(s, f, p, n);
+    };
+    FNetUpdate->OnProgressCancel = [this](plat::TObject* s, bool& c) { NetUpdateCancel(s, c); };
+    FCancelled = false;
+}
+
+void TWUWIZ::FormCreate(plat::TObject*)
+{
+    ShowPage(TabSheet1);
+    FNetUpdate = nullptr;
+}
+
+void TWUWIZ::FormActivate(plat::TObject*)
+{
+    if (StartButton->Enabled() && PageControl1->ActivePage() == TabSheet1)
+        StartButton->SetFocus();
+    // Once per showing: a message box or dialog closing activates the window again.
+    if (!FAutoStart || FStarted)
+        return;
+    FStarted = true;
+    // Started from the message loop, not from inside the activation itself.
+    std::weak_ptr<bool> alive = FAlive;
+    plat::TThread::Queue([this, alive] {
+        if (alive.expired())
+            return;
+        ShowPage(TabSheet2);
+        PauseBriefly();
+        if (!alive.expired() && !FClosing)
+            StartButtonClick(StartButton);
+    });
+}
+
+void TWUWIZ::FormCloseQuery(plat::TObject*, bool& CanClose)
+{
+    if (FBusyDepth > 0) {
+        // A transfer is running: it is cancelled, and the wizard closes once it has unwound.
+        FCancelled = true;
+        FCloseWhenIdle = true;
+        CanClose = false;
+        return;
+    }
+    if (FNetUpdate && !FClosing)
+        FNetUpdate->StopConnection();
+    FClosing = true;
+    CanClose = true;
+}
+
+void TWUWIZ::UpdateDone()
+{
+    if (FNetUpdate)
+        FNetUpdate->StopConnection();
+    FClosing = true;
+    Close();
+}
+
+bool TWUWIZ::CheckFileCount()
+{
+    if (FNetUpdate->FFileList.Count() > 0)
+        return true;
+    plat::MessageBox(FStrNoNewFiles, Caption(), plat::MB_OK);
+    UpdateDone();
+    return false;
+}
+
+void TWUWIZ::PauseBriefly()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPause);
+    std::weak_ptr<bool> alive = FAlive;
+    while (!alive.expired() && std::chrono::steady_clock::now() < until) {
+        plat::ProcessMessages();
+        plat::Sleep(10);
+    }
+}
+
+int TWUWIZ::CaptionWidth(plat::TControl* Control)
+{
+    plat::TBitmap bitmap;
+    bitmap.SetSize(1, 1);
+    bitmap.Canvas()->SetFont(Control->Font());
+    return bitmap.Canvas()->TextWidth(Control->Caption());
+}
+
+void TWUWIZ::PlaceFileLabel()
+{
+    // The file name follows the "current file" caption, however long that is in the language.
+    const int left = std::max(152, CaptionWidth(Label5) + 8);
+    Label5->SetWidth(left - 2);
+    FileLabel->SetBounds(left, FileLabel->Top(), std::max(313 - left, 40), FileLabel->Height());
+}
+
+void TWUWIZ::FitButtonWidth(plat::TButton* Button)
+{
+    const int width = std::max(Button->Width(), CaptionWidth(Button) + 16);
+    const int right = Button->Left() + Button->Width();
+    Button->SetBounds(right - width, Button->Top(), width, Button->Height());
+}
+
+bool TWUWIZ::RunStep(const std::function<void()>& Step)
+{
+    ++FBusyDepth;
+    std::weak_ptr<bool> alive = FAlive;
+    try {
+        Step();
+    } catch (...) {
+        if (!alive.expired())
+            --FBusyDepth;
+        throw;
+    }
+    if (alive.expired())
+        return false;
+    --FBusyDepth;
+    if (FBusyDepth == 0 && FCloseWhenIdle) {
+        UpdateDone();
+        return false;
+    }
+    return true;
+}
+
+void TWUWIZ::StartButtonClick(plat::TObject*)
+{
+    plat::Screen().SetCursor(plat::crHourGlass);
+    StartButton->SetEnabled(false);
+    ControlButton->SetEnabled(false);
+    ViewinNotepad1Caption = FStrWhatsNewPopup;
+    ViewinNotepad2Caption = FStrLicensePopup;
+    int connection = 0;
+    if (!RunStep([&] { connection = FNetUpdate->StartConnection(); }))
+        return;
+    if (connection != 0) {
+        plat::Screen().SetCursor(plat::crDefault);
+        UpdateDone();
+        StartButton->SetEnabled(true);
+        return;
+    }
+    plat::Screen().SetCursor(plat::crDefault);
+    if (FNetUpdate->UpdateType == ftpUpdate)
+        FNetUpdate->FTPConnect();
+    FNetUpdate->UpdateUpdate = nuuSilent;
+    int fetched = 0;
+    if (!RunStep([&] { fetched = FNetUpdate->GetControlFile(); }))
+        return;
+    if (fetched != 0) {
+        ShowPage(TabSheet2);
+        VersionInfoLabel->SetCaption(FStrCannotConnect + "\n" + FStrNoUpdate);
+        VersionInfoLabel->SetWidth(300);
+        ControlButton->SetCaption(FStrExit);
+        FitButtonWidth(ControlButton);
+        ControlButton->SetEnabled(true);
+        ControlButton->SetFocus();
+    } else {
+        StartButton->SetEnabled(true);
+        ShowPage(TabSheet2);
+        ControlButton->SetEnabled(true);
+        const int result = FNetUpdate->DoVersionCheck();
+        std::string text;
+        switch (result) {
+        case 6: {
+            const plat::TDateTime noDate = plat::EncodeDateTime(1980, 1, 1, 0, 0, 0, 0);
+            const std::string current = FNetUpdate->FCurVersionDate == noDate
+                ? std::string()
+                : FStrCurVersion + " : " + ShortDate(FNetUpdate->FCurVersionDate);
+            const plat::TDateTime date = FNetUpdate->FNewVersionDate;
+            std::string newDate = ShortDate(date);
+            if (date != std::floor(date))
+                newDate += " " + plat::FormatDateTime(plat::LongTimeFormat(), date);
+            text = FStrNewFound + " :\n" + current + "\n" + FStrNewVersion + " : " + newDate + "\n\n"
+                + FNetUpdate->FUpdateDescription;
+            break;
+        }
+        case 7:
+            text = FStrNoNewVersion;
+            break;
+        case 11:
+            text = FStrNewFound + " :\n" + FStrCurVersion + " : " + FNetUpdate->FCurVersionInfo + "\n"
+                + FStrNewVersion + " : " + FNetUpdate->FNewVersionInfo + "\n\n"
+                + FNetUpdate->FUpdateDescription;
+            break;
+        default:
+            text = FStrUCNewVersion;
+            break;
+        }
+        VersionInfoLabel->SetCaption(text);
+        VersionInfoLabel->SetWidth(300);
+        ControlButton->SetCaption(result == 7 ? FStrExit : FStrGetUpdate);
+        FitButtonWidth(ControlButton);
+        ControlButton->SetEnabled(true);
+        ControlButton->SetFocus();
+    }
+    if (FAutoRun) {
+        PauseBriefly();
+        if (FClosing)
+            return;
+        ControlButtonClick(ControlButton);
+    }
+}
+
+void TWUWIZ::ControlButtonClick(plat::TObject*)
+{
+    ControlButton->SetEnabled(false);
+    if (ControlButton->Caption() == FStrExit) {
+        UpdateDone();
+        return;
+    }
+    int actions = 0;
+    if (!RunStep([&] { actions = FNetUpdate->HandleActions(); }))
+        return;
+    if (actions != 0) {
+        UpdateDone();
+        return;
+    }
+    std::unique_ptr<plat::TMemoryStream> whatsNew;
+    if (!RunStep([&] { whatsNew = FNetUpdate->GetWhatsNewStream(); }))
+        return;
+    if (whatsNew && whatsNew->Size() > 0) {
+        const bool rtf = TNetUpdate::IsRTFStream(*whatsNew);
+        int Res = 1;
+        std::string plain;
+        if (!rtf) {
+            plat::TStringList lines;
+            lines.SetText(ReadAll(*whatsNew));
+            if (FNetUpdate->OnDownloadedWhatsNew)
+                FNetUpdate->OnDownloadedWhatsNew(FNetUpdate, lines, Res);
+            plain = MemoText(lines);
+        }
+        if (Res == 1) {
+            WhatsNewRichEdit->SetVisible(rtf);
+            WhatsNewMemo->SetVisible(!rtf);
+            if (rtf)
+                WhatsNewRichEdit->LoadRtf(ReadAll(*whatsNew));
+            else
+                WhatsNewMemo->SetText(plain);
+            ShowPage(TabSheet3);
+            NewButton->SetCaption(FStrNext);
+            NewButton->SetEnabled(true);
+            NewButton->SetFocus();
+            if (FAutoRun) {
+                PauseBriefly();
+                if (FClosing)
+                    return;
+                NewButtonClick(NewButton);
+            }
+            return;
+        }
+    }
+    bool licence = false;
+    if (!RunStep([&] { licence = ShowLicence(true); }) || licence)
+        return;
+    if (!ListComponents(true, TRowChecks::All)) {
+        if (!FClosing)
+            ShowExitOnlyDonePage();
+        return;
+    }
+    GoToComponents();
+}
+
+bool TWUWIZ::ShowLicence(bool WithEvent)
+{
+    auto eula = FNetUpdate->GetEULAStream();
+    if (!(eula && eula->Size() > 0))
+        return false;
+    if (TNetUpdate::IsRTFStream(*eula)) {
+        EULAMemo->Hide();
+        EULARichEdit->Show();
+        EULARichEdit->LoadRtf(ReadAll(*eula));
+    } else {
+        plat::TStringList lines;
+        lines.SetText(ReadAll(*eula));
+        if (WithEvent && FNetUpdate->OnDownloadedEULA) {
+            int Res = 1;
+            FNetUpdate->OnDownloadedEULA(FNetUpdate, lines, Res);
+        }
+        EULARichEdit->Hide();
+        EULAMemo->Show();
+        EULAMemo->SetText(MemoText(lines));
+    }
+    ShowPage(TabSheet4);
+    if (FAutoRun) {
+        EULAButton->SetEnabled(true);
+        EULAButton->SetCaption(FStrNext);
+        FitButtonWidth(EULAButton);
+        PauseBriefly();
+        if (FClosing)
+            return true;
+        // Going on unattended means accepting.
+        RAccept->SetChecked(true);
+        EULAButtonClick(EULAButton);
+    }
+    return true;
+}
+
+bool TWUWIZ::ListComponents(bool ApplicationForEmpty, TRowChecks Checks)
+{
+    if (!RunStep([&] {
+            FNetUpdate->GetFileDetails();
+            FNetUpdate->ProcessFileDetails();
+        }))
+        return false;
+    CheckListBox1->Clear();
+    FRowEntry.clear();
+    for (int i = 0; i < FNetUpdate->FFileList.Count(); ++i) {
+        const TFileDescription& entry = FNetUpdate->FFileList.Items(i);
+        if (entry.Hidden())
+            continue;
+        std::string text = entry.Description();
+        if (text.empty() && ApplicationForEmpty)
+            text = "Application";
+        const int row = CheckListBox1->AddItem(text);
+        FRowEntry.push_back(i);
+        // A mandatory entry is always fetched, whatever "preselect" says.
+        CheckListBox1->SetChecked(row, Checks == TRowChecks::All || entry.Preselect() || entry.Mandatory());
+        CheckListBox1->SetItemEnabled(row, !entry.Mandatory());
+    }
+    return CheckFileCount();
+}
+
+void TWUWIZ::GoToComponents()
+{
+    if (CheckListBox1->Count() == 0) {
+        StartDownload();
+        return;
+    }
+    ShowPage(TabSheet5);
+    FilesButton->SetCaption(FStrNext);
+    FilesButton->SetEnabled(true);
+    FilesButton->SetFocus();
+    if (FAutoRun) {
+        PauseBriefly();
+        if (FClosing)
+            return;
+        FilesButtonClick(FilesButton);
+    }
+}
+
+void TWUWIZ::ShowExitOnlyDonePage()
+{
+    ShowPage(TabSheet7);
+    RestartButton->SetCaption(FStrExit);
+    FitButtonWidth(RestartButton);
+    Label8->SetCaption("");
+    RestartButton->SetEnabled(true);
+    RestartButton->SetFocus();
+}
+
+void TWUWIZ::NewButtonClick(plat::TObject*)
+{
+    bool licence = false;
+    if (!RunStep([&] { licence = ShowLicence(false); }) || licence)
+        return;
+    if (ListComponents(false, TRowChecks::All))
+        GoToComponents();
+}
+
+void TWUWIZ::RAcceptClick(plat::TObject*)
+{
+    EULAButton->SetEnabled(true);
+    if (RAccept->Checked())
+        EULAButton->SetCaption(FStrNext);
+    else if (RNoAccept->Checked())
+        EULAButton->SetCaption(FStrExit);
+    FitButtonWidth(EULAButton);
+}
+
+void TWUWIZ::EULAButtonClick(plat::TObject*)
+{
+    if (RAccept->Checked()) {
+        if (ListComponents(false, TRowChecks::Preselect))
+            GoToComponents();
+    } else if (RNoAccept->Checked()) {
+        UpdateDone();
+    }
+}
+
+void TWUWIZ::FilesButtonClick(plat::TObject*)
+{
+    FilesButton->SetEnabled(false);
+    TFileList& files = FNetUpdate->FFileList;
+    for (int i = 0; i < files.Count(); ++i)
+        files.Items(i).FSelected = true;
+    for (int row = 0; row < CheckListBox1->Count(); ++row)
+        if (!CheckListBox1->Checked(row))
+            files.Items(FRowEntry.at(static_cast<size_t>(row))).FSelected = false;
+    for (int i = files.Count() - 1; i >= 0; --i)
+        if (!files.Items(i).Selected())
+            files.Delete(i);
+    CheckListBox1->Clear();
+    FRowEntry.clear();
+    if (CheckFileCount())
+        StartDownload();
+}
+
+void TWUWIZ::StartDownload()
+{
+    FileLabel->SetCaption("");
+    FileProgress->SetPosition(0);
+    TotalProgress->SetPosition(0);
+    ShowPage(TabSheet6);
+    CancelButton->SetEnabled(!FAutoRun);
+    if (!FAutoRun)
+        CancelButton->SetFocus();
+    plat::Screen().SetCursor(plat::crHourGlass);
+    int fetched = 0;
+    const bool whole = RunStep([&] {
+        fetched = FNetUpdate->GetFileUpdates();
+        if (fetched == -1) {
+            plat::Screen().SetCursor(plat::crDefault);
+            FNetUpdate->Cancel();
+            if (!FCloseWhenIdle)
+                plat::MessageBox(FFailedDownload, Caption(), plat::MB_OK);
+        }
+        FNetUpdate->UpdateActions();
+    });
+    plat::Screen().SetCursor(plat::crDefault);
+    if (!whole)
+        return;
+    if (FNetUpdate->FCancelled) {
+        UpdateDone();
+        return;
+    }
+    FNetUpdate->StopConnection();
+    FNetUpdate->DoSuccess();
+    const bool restart = FNetUpdate->AppNeedsRestart();
+    const bool silent = restart && FNetUpdate->FSilentRestart;
+    if (restart) {
+        if (!silent) {
+            ShowPage(TabSheet7);
+            RestartButton->SetEnabled(true);
+            RestartButton->SetFocus();
+        }
+    } else {
+        ShowExitOnlyDonePage();
+    }
+    if (!FAutoRun && !silent)
+        return;
+    if (!silent) {
+        PauseBriefly();
+        if (FClosing)
+            return;
+    }
+    RestartButtonClick(RestartButton);
+}
+
+void TWUWIZ::RestartButtonClick(plat::TObject*)
+{
+    if (!FNetUpdate->AppNeedsRestart()) {
+        Close();
+        return;
+    }
+    FNetUpdate->DoRestart();
+    // The hand-over ends the program: the wizard's own loop must not keep it running.
+    if (plat::Application && plat::Application->Terminated())
+        UpdateDone();
+}
+
+void TWUWIZ::CancelButtonClick(plat::TObject*)
+{
+    FCancelled = true;
+}
+
+void TWUWIZ::NetUpdateFileProgress(plat::TObject*, const std::string& FileName, int64_t Pos, int64_t Size)
+{
+    // The page is redrawn some 50 times a second, not after every block; the loop runs every time.
+    const auto now = std::chrono::steady_clock::now();
+    const std::string name = plat::ExtractFileName(FileName);
+    if (name != FileLabel->Caption() || Pos >= Size
+        || now - FLastProgressPaint >= std::chrono::milliseconds(20)) {
+        FLastProgressPaint = now;
+        if (name != FileLabel->Caption())
+            FileLabel->SetCaption(name);
+        const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+        FileProgress->SetMin(0);
+        FileProgress->SetMax(clamp(Size));
+        FileProgress->SetPosition(clamp(Pos));
+        const TFileList& files = FNetUpdate->FFileList;
+        TotalProgress->SetMin(0);
+        TotalProgress->SetMax(clamp(files.TotalSize()));
+        TotalProgress->SetPosition(clamp(Pos + files.CompletedSize()));
+    }
+    plat::ProcessMessages();
+}
+
+void TWUWIZ::NetUpdateCancel(plat::TObject*, bool& Cancel)
+{
+    Cancel = FCancelled;
+}
+
+void TWUWIZ::ViewinNotepad1Click(plat::TObject*)
+{
+    std::string folder;
+    FNetUpdate->WinTempDir(folder);
+    const std::string path = folder + "whatsnew.txt";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << WhatsNewMemo->Text() << "\n";
+    plat::ShellExecuteOpen(path);
+}
+
+void TWUWIZ::ViewinNotepad2Click(plat::TObject*)
+{
+    std::string folder;
+    FNetUpdate->WinTempDir(folder);
+    const std::string path = folder + "eula.txt";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << EULAMemo->Text() << "\n";
+    plat::ShellExecuteOpen(path);
+}

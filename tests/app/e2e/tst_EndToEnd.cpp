@@ -1,0 +1,245 @@
+// The self-update end to end, as a person does it, under Xvfb and driven with xdotool: a copy of
+// the program in a temporary folder (the build's own binary is never touched), with its own home,
+// inside a private network namespace, finds a newer copy on a local HTTPS server, announces it in
+// its status bar, runs the wizard to Restart, ends, and the new program starts from the same path.
+
+#include "platform/win/FileUtils.h"
+
+#include "NetNamespace.h"
+#include "NuNetPeers.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <signal.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// The first window whose name contains text; empty when there is none.
+std::string Window(const std::string& display, const std::string& text)
+{
+    const std::string ids
+        = Output("DISPLAY=" + display + " xdotool search --name '" + text + "' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
+void Click(const std::string& display, const std::string& window, int x, int y)
+{
+    testenv::runCommand("DISPLAY=" + display + " xdotool mousemove --window " + window + " "
+        + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+class Xvfb {
+public:
+    Xvfb()
+    {
+        display = ":" + std::to_string(60 + getpid() % 200);
+        testenv::runCommand("Xvfb " + display
+            + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
+        started = testenv::waitUntil(
+            [&] {
+                return testenv::runCommand("DISPLAY=" + display + " xdotool getmouselocation >/dev/null 2>&1")
+                    == 0;
+            },
+            10s);
+    }
+    ~Xvfb() { kill(std::atoi(testenv::readFile(dir.file("pid")).c_str()), SIGTERM); }
+    testenv::TempDir dir;
+    std::string display;
+    bool started = false;
+};
+
+// The copy, its server and its screen; Run() drives the program up to the wizard's second click.
+class EndToEnd {
+public:
+    // entryExtra: more lines for the program's file entry.
+    explicit EndToEnd(bool overHttps, const std::string& entryExtra = "")
+        : app(root.file("app"))
+        , srv(root.file("srv"))
+        , home(root.file("home"))
+    {
+        for (const std::string& d : { app, srv, home + "/.config", root.file("tmp") })
+            fs::create_directories(d);
+        const std::string build = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+        fs::copy_file(build, app + "/tessaly");
+        fs::copy_file(build, srv + "/tessaly");
+        const uint32_t words[4] = { 0xFEEF04BD, 0x00010000, 0x00010000, 0x00000002 };
+        testenv::writeFile(root.file("rec"), std::string(reinterpret_cast<const char*>(words), sizeof words));
+        EXPECT_EQ(testenv::runCommand("objcopy --update-section .tessaly_version=" + root.file("rec") + " '"
+                      + srv + "/tessaly'"),
+            0);
+        EXPECT_TRUE(nutest::makeCertificate(root.path(), cert, key));
+        std::vector<std::string> args { "--root", srv };
+        if (overHttps)
+            args.insert(args.end(), { "--tls", cert, key });
+        peer = std::make_unique<nutest::Peer>("http", args);
+        base = peer->base(overHttps ? "https" : "http") + "/files/";
+        testenv::writeFile(srv + "/tessaly.ini",
+            "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
+                + "/tessaly\n[application]\nappupdate=1\nappname=" + app
+                + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
+                + "tessaly\ntargetdir=" + app + "\nhidden=1\n" + entryExtra);
+        original = testenv::readFile(app + "/tessaly");
+    }
+    ~EndToEnd()
+    {
+        for (const char* text : { "build 1", "build 2" })
+            if (const std::string w = Window(x.display, "Tessaly  ver: 1.0.0 " + std::string(text));
+                !w.empty())
+                kill(std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + w).c_str()),
+                    SIGKILL);
+    }
+    // Starts the copy, clicks panel 2, then the wizard's button twice (Get update, then Restart or
+    // Exit). With placed, the second click waits until the new program sits in the working folder
+    // (the download page's Cancel button is where Restart will be).
+    void Run(bool placed = true)
+    {
+        ASSERT_TRUE(peer->started());
+        ASSERT_TRUE(x.started);
+        const std::string env = "env -u QT_QPA_PLATFORM DISPLAY=" + x.display + " HOME='" + home
+            + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home + "/.local/state' TMPDIR='"
+            + root.file("tmp") + "' TESSALY_CA_FILE='" + cert + "' TESSALY_UPDATE_URL='" + base
+            + "tessaly.ini'";
+        testenv::runCommand("cd '" + app + "' && " + env + " ./tessaly >'" + root.file("out")
+            + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
+        oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
+        std::string main;
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 20s));
+        std::this_thread::sleep_for(1s);
+        Click(x.display, main, 260, 468); // status panel 2
+        std::string wizard;
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
+        // The wizard checks by itself; its button is ready once it has read the control file.
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 20s));
+        std::this_thread::sleep_for(1s);
+        Click(x.display, wizard, 407, 246); // Get update
+        ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 20s));
+        if (placed) {
+            const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/tessaly";
+            const auto size = fs::file_size(srv + "/tessaly");
+            ASSERT_TRUE(testenv::waitUntil(
+                [&] {
+                    std::error_code ec;
+                    return fs::file_size(staged, ec) == size && !ec;
+                },
+                60s));
+        }
+        std::this_thread::sleep_for(2s);
+        Click(x.display, wizard, 407, 246); // Restart, or Exit
+    }
+    int ControlReads() const
+    {
+        int n = 0;
+        for (const auto& r : peer->requests())
+            n += r.path == "/files/tessaly.ini" ? 1 : 0;
+        return n;
+    }
+    bool Fetched() const
+    {
+        for (const auto& r : peer->requests())
+            if (r.path == "/files/tessaly")
+                return true;
+        return false;
+    }
+    bool OldRunning() const
+    {
+        const std::string stat = testenv::readFile("/proc/" + std::to_string(oldPid) + "/stat");
+        return !stat.empty() && stat.find(") Z ") == std::string::npos;
+    }
+
+    testenv::TempDir root;
+    std::string app, srv, home, cert, key, base, original;
+    std::unique_ptr<nutest::Peer> peer;
+    Xvfb x;
+    int oldPid = 0;
+};
+
+bool ToolsMissing()
+{
+    return testenv::runCommand("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0;
+}
+
+TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(true);
+    e.Run();
+    std::string fresh;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !(fresh = Window(e.x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 30s))
+        << testenv::readFile(e.root.file("out"));
+    const int newPid = std::atoi(Output("DISPLAY=" + e.x.display + " xdotool getwindowpid " + fresh).c_str());
+    EXPECT_NE(newPid, e.oldPid);
+    EXPECT_FALSE(e.OldRunning());
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(newPid) + "/exe").string(), e.app + "/tessaly");
+    const auto version = plat::GetFileVersion(e.app + "/tessaly");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->LS, 2u);
+    struct stat st { };
+    ASSERT_EQ(stat((e.app + "/tessaly").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// A package whose checksum is not the announced one: the failure is shown, nothing is replaced.
+TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(true, "newchecksum=1\n");
+    e.Run(false);
+    // The message box "Failed to download updates" takes the Enter key.
+    std::this_thread::sleep_for(1s);
+    testenv::runCommand("DISPLAY=" + e.x.display + " xdotool key Return");
+    EXPECT_TRUE(
+        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
+    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    EXPECT_NE(testenv::readFile(e.root.file("out")).find("checksum"), std::string::npos)
+        << testenv::readFile(e.root.file("out"));
+}
+
+// The same update over plain HTTP: the gate refuses to replace the program, which keeps running
+// byte-identical.
+TEST(EndToEnd, PlainHttpUpdateLeavesTheProgramAsItWas)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e(false);
+    e.Run();
+    EXPECT_TRUE(
+        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
+    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    EXPECT_TRUE(e.OldRunning());
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The main window's start-up update check against a local HTTP peer: panel 2's announcement, the
+// current-version text, "Update check failed" without a box when nothing answers, a check that
+// runs once, and panel clicks that do nothing without an update.
+
+#include "app/Unit1.h"
+#include "app/frmWiFiListU.h"
+#include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NUpdateWiz.h"
+#include "netupdate/NuFormDialogs.h"
+#include "netupdate/NuWizForm.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Messages.h"
+#include "ui/controls/DizOfficeStatusBar.h"
+
+#include "NuNetPeers.h"
+#include "PixelProbe.h"
+#include "TestEnv.h"
+#include "TimeFactor.h"
+
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+namespace {
+
+class UpdateNotice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oldBox_ = SetMessageBoxHandler([this](const std::string& text, const std::string&, int) {
+            boxes_.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        if (Form1)
+            Form1->Close();
+        app_.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+        SetMessageBoxHandler(oldBox_);
+    }
+    void Serve(const std::string& control) { testenv::writeFile(root_.file("tessaly.ini"), control); }
+    std::string ControlURL() const { return peer_.base("http") + "/files/tessaly.ini"; }
+    // The program's windows, shown; waits until the check has written panel 2.
+    void Start(const std::string& url, const std::function<void()>& afterShow = nullptr)
+    {
+        testenv::ScopedEnv env("TESSALY_UPDATE_URL", url);
+        app_ = std::make_unique<TApplication>();
+        app_->CreateForm(Form1);
+        app_->CreateForm(frmFirmwareUpload);
+        app_->CreateForm(frmWiFiList);
+        Form1->Show();
+        if (afterShow)
+            afterShow();
+        ASSERT_TRUE(testenv::waitUntil(
+            [] {
+                ProcessMessages();
+                return !Panel2().empty();
+            },
+            20s));
+    }
+    static std::string Panel2() { return Form1->StatusBar1->Panels().Items(2)->Text(); }
+    int ControlFetches() const
+    {
+        int n = 0;
+        for (const auto& r : peer_.requests())
+            n += r.path.find("tessaly.ini") != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    testenv::TempDir config_;
+    testenv::ScopedEnv xdg_ { "XDG_CONFIG_HOME", config_.path() };
+    testenv::ScopedEnv state_ { "XDG_STATE_HOME", config_.file("state") };
+    testenv::TempDir root_;
+    nutest::NoProxyEnvironment noProxy_;
+    nutest::Peer peer_ { "http", { "--root", root_.path() } };
+    std::unique_ptr<TApplication> app_;
+    std::vector<std::string> boxes_;
+    TMessageBoxHandler oldBox_;
+};
+
+TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
+{
+    ASSERT_TRUE(peer_.started());
+    Serve("[update]\nnewversion=9.1\nlocalversion=" + std::string(std::getenv("TESSALY_BINARY_DIR"))
+        + "/src/app/tessaly\n");
+    Start(ControlURL());
+    EXPECT_TRUE(Form1->UpdateAvailable);
+    EXPECT_EQ(Form1->NewVersionText, "9.1.0.0");
+    EXPECT_EQ(
+        Panel2(), "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
+    TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(2);
+    EXPECT_EQ(panel->AppearanceStyle(), TPanelAppearanceStyle::psDark);
+    EXPECT_TRUE(panel->Button());
+    EXPECT_TRUE(boxes_.empty());
+    // A click on the panel runs the wizard, which starts its check by itself.
+    std::string version;
+    Form1->NetUpdateWizard1->OnFormCreated = [&](TWUWIZ& f) {
+        TThread::Queue([&] {
+            testenv::waitUntil(
+                [&] {
+                    ProcessMessages();
+                    return f.ControlButton->Enabled();
+                },
+                20s);
+            version = f.VersionInfoLabel->Caption();
+            f.Close();
+        });
+    };
+    Form1->StatusBar1PanelClick(2);
+    EXPECT_NE(version.find("New version : 9.1.0.0"), std::string::npos) << version;
+    // The notice blinks: in one of two looks half a second apart its text shows on the panel.
+    const QRect area(230, 2, 290, 20);
+    bool ink = false;
+    for (int look = 0; look < 2; ++look) {
+        const QImage image = Form1->StatusBar1->Widget()->grab().toImage();
+        ink = ink || !testpaint::InkBox(image, area).isNull();
+        if (const char* dir = std::getenv("TESSALY_SCREENSHOT_DIR"))
+            image.save(QString::fromStdString(std::string(dir) + "/panel2_" + std::to_string(look) + ".png"));
+        testenv::staysQuiet(
+            [] {
+                ProcessMessages();
+                return true;
+            },
+            600ms);
+    }
+    EXPECT_TRUE(ink);
+}
+
+TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
+{
+    ASSERT_TRUE(peer_.started());
+    Serve("[update]\ndate=01/01/1970\n");
+    Start(ControlURL());
+    EXPECT_FALSE(Form1->UpdateAvailable);
+    EXPECT_EQ(Panel2(), "It's current ver. of Tessaly");
+    EXPECT_EQ(ControlFetches(), 1);
+    // Shown again: nothing is checked a second time.
+    PostMessage(Form1->Handle(), WM_USER + 100, 0, 0);
+    EXPECT_TRUE(testenv::staysQuiet(
+        [&] {
+            ProcessMessages();
+            return ControlFetches() == 1;
+        },
+        500ms));
+    // Without an update no panel starts anything.
+    bool wizard = false;
+    Form1->NetUpdateWizard1->OnFormCreated = [&](TWUWIZ&) { wizard = true; };
+    for (int panel : { 0, 1, 2 })
+        Form1->StatusBar1PanelClick(panel);
+    EXPECT_FALSE(wizard);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)
+{
+    // A closed loopback port: nothing answers.
+    testing::internal::CaptureStderr();
+    Start("http://127.0.0.1:1/tessaly.ini");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Panel2(), "Update check failed");
+    EXPECT_FALSE(Form1->UpdateAvailable);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_NE(errors.find("tessaly: update:"), std::string::npos) << errors;
+}
+
+TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
+{
+    ASSERT_TRUE(peer_.started());
+    // A control file that takes five seconds to arrive.
+    Serve("[update]\ndate=01/01/1970\n;" + std::string(2 << 20, 'x') + "\n");
+    SetNUDialogs(std::make_shared<TNuFormDialogs>());
+    const auto started = std::chrono::steady_clock::now();
+    Start(peer_.base("http") + "/paced/tessaly.ini", [] {
+        // Runs from the message loop the transfer keeps going.
+        TThread::Queue([] { Form1->Close(); });
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    SetNUDialogs(nullptr);
+    EXPECT_EQ(Panel2(), "Update check failed");
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(app_->Terminated());
+    EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(UpdateNotice, DefaultAddressAndLogPlace)
+{
+    {
+        testenv::ScopedEnv none("TESSALY_UPDATE_URL", "");
+        EXPECT_EQ(TForm1::UpdateControlURL(), "https://update.tessaly.example/tessaly.ini");
+    }
+    testenv::ScopedEnv set("TESSALY_UPDATE_URL", "http://127.0.0.1:5/x.ini");
+    EXPECT_EQ(TForm1::UpdateControlURL(), "http://127.0.0.1:5/x.ini");
+    EXPECT_EQ(TForm1::UpdateLogFileName(), config_.file("state") + "/tessaly/update.log");
+    testenv::ScopedEnv noState("XDG_STATE_HOME", "");
+    testenv::ScopedEnv home("HOME", config_.path());
+    EXPECT_EQ(TForm1::UpdateLogFileName(), config_.path() + "/.local/state/tessaly/update.log");
+}
+
+} // namespace

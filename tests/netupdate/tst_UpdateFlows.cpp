@@ -1,0 +1,217 @@
+// The update component's own flows against the local HTTP peer: the what's-new text of an
+// announced update, the whole update unattended, and that update on a worker thread whose
+// questions run on the GUI thread, freed while it runs.
+
+#include "netupdate/NuFormDialogs.h"
+
+#include "NuNetWorld.h"
+#include "TimeFactor.h"
+
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Shows nothing: records the dialogs asked for and answers from the test.
+class TextDialogs : public INUDialogs {
+public:
+    void ProcessMessages() override { }
+    bool ShowWhatsNewDialog(const TNuTextDialog& dialog) override
+    {
+        shown.push_back("whatsnew:" + dialog.Text);
+        return answer;
+    }
+    bool ShowEULADialog(const TNuTextDialog& dialog) override
+    {
+        shown.push_back("eula:" + dialog.Text);
+        return answer;
+    }
+    std::vector<std::string> shown;
+    bool answer = true;
+};
+
+bool ServeUntil(const std::function<bool()>& cond, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit * testenv::timeFactor();
+    while (!cond() && std::chrono::steady_clock::now() < deadline) {
+        plat::ProcessMessages();
+        plat::CheckSynchronize();
+        plat::Sleep(5);
+    }
+    return cond();
+}
+
+class Flows : public NetTest {
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        SetNUDialogs(texts);
+        app = world.home() + "/app";
+        fs::create_directories(app);
+        prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("_");
+    }
+    std::string Serve(const std::string& name, const std::string& data)
+    {
+        peers().put(prefix + name, data);
+        return urlOf(Transport::Http, prefix + name);
+    }
+    void Control(TNetUpdate& u, const std::string& text)
+    {
+        u.UpdateType = httpUpdate;
+        u.UpdateUpdate = nuuSilent;
+        u.URL = Serve("update.ini", text);
+    }
+    std::string Entry(int n, const std::string& name, const std::string& data)
+    {
+        return "[file" + std::to_string(n) + "]\nurl=" + Serve(name, data) + "\ntargetdir=" + app + "\n";
+    }
+    std::string Placed(const std::string& name) const { return app + "/" + prefix + name; }
+
+    std::shared_ptr<TextDialogs> texts = std::make_shared<TextDialogs>();
+    std::string app;
+    std::string prefix;
+};
+
+TEST_F(Flows, NewWhatsNewWithAndWithoutTheDialog)
+{
+    const struct {
+        const char* name;
+        std::string update;
+        std::string text;
+        bool dialog;
+        bool event;
+        std::vector<std::string> lines; // empty: none returned
+        std::vector<std::string> shown;
+        std::vector<std::string> eventLines;
+    } rows[] = {
+        { "plain, no dialog, event", "unconditional=1", "one\r\ntwo\r\n", false, true, { "one", "two" }, {},
+            { "one", "two" } },
+        { "plain, dialog", "unconditional=1", "one\r\ntwo\r\n", true, false, { "one", "two" },
+            { "whatsnew:one\r\ntwo\r\n" }, {} },
+        { "plain, dialog, the event takes it", "unconditional=1", "one\r\n", true, true, { "one" }, {},
+            { "one" } },
+        { "rtf, dialog", "unconditional=1", "{\\rtf1 News\\par}", true, false, {},
+            { "whatsnew:{\\rtf1 News\\par}" }, {} },
+        { "no new version", "date=01/01/1970", "one\r\n", true, true, {}, {}, {} },
+    };
+    for (const auto& r : rows) {
+        texts->shown.clear();
+        Control(update(), "[update]\n" + r.update + "\n[whatsnew]\nfile=" + Serve("news.txt", r.text) + "\n");
+        std::vector<std::string> seen;
+        update().OnDownloadedWhatsNew = nullptr;
+        if (r.event)
+            update().OnDownloadedWhatsNew = [&](plat::TObject*, plat::TStringList& lines, int&) {
+                for (int i = 0; i < lines.Count(); ++i)
+                    seen.push_back(lines[i]);
+            };
+        const auto lines = update().NewWhatsNew(r.dialog);
+        std::vector<std::string> got;
+        for (int i = 0; lines && i < lines->Count(); ++i)
+            got.push_back((*lines)[i]);
+        EXPECT_EQ(got, r.lines) << r.name;
+        EXPECT_EQ(lines == nullptr, r.lines.empty()) << r.name;
+        EXPECT_EQ(texts->shown, r.shown) << r.name;
+        EXPECT_EQ(seen, r.eventLines) << r.name;
+        EXPECT_TRUE(update().FControlFileName.empty()) << r.name;
+    }
+}
+
+TEST_F(Flows, DoUpdateUnattendedFetchesOnlyWhenBothTextsAreAccepted)
+{
+    for (const bool accept : { true, false }) {
+        texts->shown.clear();
+        texts->answer = accept;
+        Control(update(),
+            "[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("n.txt", "News") + "\n[eula]\nfile="
+                + Serve("e.txt", "Terms") + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+        int successes = 0;
+        update().OnSuccess = [&](plat::TObject*) { ++successes; };
+        update().DoUpdate(false);
+        EXPECT_EQ(fs::exists(Placed("a.txt")), accept);
+        EXPECT_EQ(successes, accept ? 1 : 0);
+        // The licence is not asked once what's new was declined.
+        EXPECT_EQ(texts->shown,
+            accept ? std::vector<std::string>({ "whatsnew:News", "eula:Terms" })
+                   : std::vector<std::string>({ "whatsnew:News" }));
+        EXPECT_TRUE(update().FControlFileName.empty());
+        fs::remove(Placed("a.txt"));
+    }
+    const std::vector<int> ids = update().Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 968), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 963), ids.end());
+}
+
+TEST_F(Flows, DoUpdateWithNothingNewerFetchesNothing)
+{
+    Control(update(), "[update]\ndate=01/01/1970\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+    update().DoUpdate(false);
+    EXPECT_FALSE(fs::exists(Placed("a.txt")));
+    update().ForceUpdate = true;
+    update().DoUpdate(false);
+    EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+}
+
+TEST_F(Flows, ThreadedUpdateAsksOnTheGuiThreadAndEndsThere)
+{
+    SetNUDialogs(std::make_shared<TNuFormDialogs>());
+    std::vector<bool> askedOnGui;
+    const auto oldBox = plat::SetMessageBoxHandler([&](const std::string&, const std::string&, int) {
+        askedOnGui.push_back(plat::IsMainThread());
+        return plat::IDYES;
+    });
+    Control(update(),
+        "[update]\nunconditional=1\n[action]\nquery=Go on?\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+    bool doneOnGui = false;
+    int done = 0;
+    update().OnThreadUpdateDone = [&](plat::TObject*) {
+        ++done;
+        doneOnGui = plat::IsMainThread();
+    };
+    update().DoThreadUpdate(false);
+    EXPECT_TRUE(update().FThreaded);
+    ASSERT_TRUE(ServeUntil([&] { return done > 0; }));
+    plat::SetMessageBoxHandler(oldBox);
+    EXPECT_EQ(askedOnGui, std::vector<bool>({ true }));
+    EXPECT_TRUE(doneOnGui);
+    EXPECT_FALSE(update().FThreaded);
+    EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+    const std::vector<int> ids = update().Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 960), ids.end());
+}
+
+TEST_F(Flows, FreeingTheComponentMidRunCancelsAndWaits)
+{
+    auto u = std::make_unique<RecordingUpdate>(nullptr);
+    u->UseWinTempDir = false;
+    u->TempDirectory = world.workDir();
+    peers().put(prefix + "slow.bin", std::string(2 << 20, 's'));
+    Control(*u,
+        "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().http->base("http") + "/paced/"
+            + prefix + "slow.bin\ntargetdir=" + app + "\n");
+    std::atomic<int> blocks { 0 };
+    u->OnFileProgress = [&](plat::TObject*, const std::string&, int64_t, int64_t) { ++blocks; };
+    bool done = false;
+    u->OnThreadUpdateDone = [&](plat::TObject*) { done = true; };
+    u->DoThreadUpdate(false);
+    ASSERT_TRUE(ServeUntil([&] { return blocks.load() > 2; }));
+    const auto started = std::chrono::steady_clock::now();
+    u.reset();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The paced file takes five seconds whole.
+    EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(fs::exists(app + "/" + prefix + "slow.bin"));
+}
+
+} // namespace

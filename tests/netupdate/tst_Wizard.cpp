@@ -1,0 +1,481 @@
+// The update wizard's pages driven against a local HTTP server as a person would click them: the
+// version texts, what's new in its three forms, the licence, the component rows, the download
+// with its cancel and failure, the done page and the automatic runs.
+
+#include "netupdate/NUpdateLanguagesU.h"
+#include "netupdate/NUpdateWiz.h"
+#include "netupdate/NuWizForm.h"
+
+#include "NuNetWorld.h"
+#include "TimeFactor.h"
+
+#include "platform/canvas/ShellOpen.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DateTimeFormat.h"
+#include "platform/forms/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+using namespace nutest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHandRtf
+    = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}"
+      "{\\colortbl;\\red200\\green0\\blue0;}"
+      "\\f0\\fs24 Clock {\\cf1\\b alarms}\\par {\\f1 \\'e8as}\\par}";
+
+// Serves the window system until cond holds (or a generous deadline passes).
+bool ServeUntil(const std::function<bool()>& cond)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20) * testenv::timeFactor();
+    while (!cond() && std::chrono::steady_clock::now() < deadline) {
+        plat::ProcessMessages();
+        plat::Sleep(5);
+    }
+    return cond();
+}
+
+void ServeFor(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    ServeUntil([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+int ControlFileReads(const RecordingUpdate& update)
+{
+    const std::vector<int> ids = update.Ids();
+    return static_cast<int>(std::count(ids.begin(), ids.end(), 926));
+}
+
+class Wizard : public NetTest {
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        app = world.home() + "/app";
+        fs::create_directories(app);
+        oldBox = plat::SetMessageBoxHandler([this](const std::string& text, const std::string&, int) {
+            boxes.push_back(text);
+            return plat::IDOK;
+        });
+        update().OnAppRestart = [this](plat::TObject*, bool& allow) {
+            ++restarts;
+            allow = false;
+        };
+        prefix = ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string("_");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        plat::SetMessageBoxHandler(oldBox);
+        NetTest::TearDown();
+    }
+    // A served file's URL.
+    std::string Serve(const std::string& name, const std::string& data)
+    {
+        peers().put(prefix + name, data);
+        return urlOf(Transport::Http, prefix + name);
+    }
+    // The control file on the server, with entries fetched into the app folder.
+    void Control(const std::string& text)
+    {
+        update().UpdateType = httpUpdate;
+        update().URL = Serve("update.ini", text);
+    }
+    std::string Entry(int n, const std::string& name, const std::string& data, const std::string& more = "")
+    {
+        return "[file" + std::to_string(n) + "]\nurl=" + Serve(name, data) + "\ntargetdir=" + app + "\n"
+            + more;
+    }
+    // Where a served file lands in the app folder.
+    std::string Placed(const std::string& name) const { return app + "/" + prefix + name; }
+    TWUWIZ& Form(const TNetUpdateWizardLanguage* language = nullptr)
+    {
+        form = std::make_unique<TWUWIZ>(nullptr);
+        const TNetUpdateWizardLanguage english(nullptr);
+        TNetUpdateWizard::InitLanguage(*form, language ? *language : english);
+        form->SetNetUpdate(&update());
+        form->Show();
+        return *form;
+    }
+    TWUWIZ& Started()
+    {
+        TWUWIZ& f = Form();
+        f.StartButtonClick(f.StartButton);
+        return f;
+    }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < form->CheckListBox1->Count(); ++i)
+            rows.push_back(form->CheckListBox1->Items(i) + (form->CheckListBox1->Checked(i) ? " [x]" : " [ ]")
+                + (form->CheckListBox1->ItemEnabled(i) ? "" : " disabled"));
+        return rows;
+    }
+
+    std::unique_ptr<TWUWIZ> form;
+    std::string app;
+    std::string prefix;
+    std::vector<std::string> boxes;
+    int restarts = 0;
+    plat::TMessageBoxHandler oldBox;
+};
+
+TEST_F(Wizard, VersionPageTextsByCheckResult)
+{
+    const std::string local = world.home() + "/local.bin";
+    fs::copy_file(NU_VERSIONED_PROGRAM, local);
+    const plat::TDateTime newDate = plat::EncodeDateTime(2031, 3, 4, 0, 0, 0, 0);
+    const plat::TDateTime newTime = plat::EncodeDateTime(2031, 3, 4, 10, 30, 0, 0);
+    const std::string date = plat::FormatDateTime(plat::ShortDateFormat(), newDate);
+    const struct {
+        const char* name;
+        std::string control;
+        std::string label;
+        const char* button;
+    } rows[] = {
+        { "date newer, no date stored", "[update]\ndate=04/03/2031\ndescr=Fixes\\nand more\n",
+            "New version found :\n\nNew version : " + date + "\n\nFixes\rand more", "Get update" },
+        { "date and time newer", "[update]\ndate=04/03/2031\ntime=10:30\n",
+            "New version found :\n\nNew version : " + date + " "
+                + plat::FormatDateTime(plat::LongTimeFormat(), newTime) + "\n\n",
+            "Get update" },
+        { "no new version", "[update]\ndate=01/01/1970\n", "No new version available.", "Exit" },
+        { "unconditional", "[update]\nunconditional=1\n", "New version available.", "Get update" },
+        { "program version newer", "[update]\nnewversion=9.1\nlocalversion=" + local + "\ndescr=Big\n",
+            "New version found :\nCurrent version : 1.2.3.4\nNew version : 9.1.0.0\n\nBig", "Get update" },
+        { "size differs", "[update]\nnewsize=3\nlocalversion=" + local + "\n", "New version available.",
+            "Get update" },
+    };
+    for (const auto& r : rows) {
+        Control(r.control);
+        TWUWIZ& f = Started();
+        EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet2) << r.name;
+        EXPECT_EQ(f.VersionInfoLabel->Caption(), r.label) << r.name;
+        EXPECT_EQ(f.ControlButton->Caption(), r.button) << r.name;
+        EXPECT_TRUE(f.ControlButton->Enabled()) << r.name;
+    }
+}
+
+TEST_F(Wizard, ExitOnNoNewVersionAndOnAnUnreachableControlFile)
+{
+    for (const bool reachable : { true, false }) {
+        Control("[update]\ndate=01/01/1970\n");
+        if (!reachable)
+            update().URL = urlOf(Transport::Http, prefix + "missing.ini");
+        TWUWIZ& f = Started();
+        if (!reachable) {
+            EXPECT_EQ(f.VersionInfoLabel->Caption(),
+                "Could not connect to update server or\nNo update found on server ...");
+        }
+        EXPECT_EQ(f.ControlButton->Caption(), "Exit");
+        EXPECT_TRUE(f.Visible());
+        f.ControlButtonClick(f.ControlButton);
+        EXPECT_FALSE(f.Visible()) << reachable;
+        EXPECT_TRUE(update().FControlFileName.empty());
+    }
+}
+
+TEST_F(Wizard, WhatsNewAsPlainTextRtfAndThroughTheEvent)
+{
+    const std::string pandocRtf = world.source("news.rtf");
+    testenv::writeFile(world.source("news.md"), "# What is new\n\nThe clock shows the **date**.\n");
+    ASSERT_EQ(
+        testenv::runCommand("pandoc -s '" + world.source("news.md") + "' -t rtf -o '" + pandocRtf + "'"), 0);
+    const struct {
+        const char* name;
+        std::string text;
+        bool rtf;
+        std::string shown;
+    } rows[] = {
+        { "plain", "line one\r\nline two\r\n", false, "line one\nline two" },
+        { "pandoc rtf", testenv::readFile(pandocRtf), true, "What is new\nThe clock shows the date." },
+        { "hand-written rtf", kHandRtf, true,
+            "Clock alarms\n\xC4\x8D"
+            "as" },
+    };
+    for (const auto& r : rows) {
+        Control("[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("news.txt", r.text)
+            + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet3) << r.name;
+        EXPECT_EQ(f.WhatsNewRichEdit->Visible(), r.rtf) << r.name;
+        EXPECT_EQ(f.WhatsNewMemo->Visible(), !r.rtf) << r.name;
+        std::string shown = r.rtf ? f.WhatsNewRichEdit->Text() : f.WhatsNewMemo->Text();
+        while (!shown.empty() && shown.back() == '\n')
+            shown.pop_back();
+        EXPECT_EQ(shown, r.shown) << r.name;
+        EXPECT_TRUE(f.NewButton->Enabled());
+    }
+    // The event rewrites the text, or takes it over (any other answer than 1).
+    for (const int answer : { 1, 0 }) {
+        Control("[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("news.txt", "old")
+            + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+        update().OnDownloadedWhatsNew = [answer](plat::TObject*, plat::TStringList& lines, int& res) {
+            lines.Clear();
+            lines.Add("rewritten");
+            res = answer;
+        };
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        if (answer == 1) {
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet3);
+            EXPECT_EQ(f.WhatsNewMemo->Text(), "rewritten");
+        } else {
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet5);
+        }
+    }
+}
+
+TEST_F(Wizard, LicenceAcceptedLeadsOnDeclinedCloses)
+{
+    for (const bool accept : { true, false }) {
+        Control("[update]\nunconditional=1\n[eula]\nfile=" + Serve("eula.txt", "Terms\r\n")
+            + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A", "descr=Core\n"));
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet4);
+        EXPECT_EQ(f.EULAMemo->Text(), "Terms");
+        EXPECT_FALSE(f.EULAButton->Enabled());
+        (accept ? f.RAccept : f.RNoAccept)->SetChecked(true);
+        EXPECT_TRUE(f.EULAButton->Enabled());
+        EXPECT_EQ(f.EULAButton->Caption(), accept ? "Next" : "Exit");
+        f.EULAButtonClick(f.EULAButton);
+        if (accept) {
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet5);
+            EXPECT_EQ(Rows(), std::vector<std::string>({ "Core [x]" }));
+        } else {
+            EXPECT_FALSE(f.Visible());
+            EXPECT_FALSE(fs::exists(Placed("a.txt")));
+        }
+    }
+}
+
+TEST_F(Wizard, RowsByPageWithMandatoryRowsCheckedAndDisabled)
+{
+    const std::string entries = "[files]\ncount=4\n" + Entry(1, "a.txt", "A")
+        + Entry(2, "b.txt", "B", "descr=Extra\npreselect=0\n")
+        + Entry(3, "c.txt", "C", "descr=Core\nmandatory=1\npreselect=0\n")
+        + Entry(4, "d.txt", "D", "hidden=1\n");
+    const struct {
+        const char* name;
+        std::string sections;
+        std::vector<std::string> rows;
+    } cases[] = {
+        { "from the version page", "", { "Application [x]", "Extra [x]", "Core [x] disabled" } },
+        { "after what's new", "[whatsnew]\nfile=" + Serve("n.txt", "N") + "\n",
+            { " [x]", "Extra [x]", "Core [x] disabled" } },
+        { "after the licence", "[eula]\nfile=" + Serve("e.txt", "E") + "\n",
+            { " [x]", "Extra [ ]", "Core [x] disabled" } },
+    };
+    for (const auto& c : cases) {
+        Control("[update]\nunconditional=1\n" + c.sections + entries);
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        if (f.PageControl1->ActivePage() == f.TabSheet3)
+            f.NewButtonClick(f.NewButton);
+        if (f.PageControl1->ActivePage() == f.TabSheet4) {
+            f.RAccept->SetChecked(true);
+            f.EULAButtonClick(f.EULAButton);
+        }
+        ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet5) << c.name;
+        std::vector<std::string> rows = Rows();
+        for (auto& row : rows)
+            if (row.rfind("Application", 0) != 0 && row.rfind("Extra", 0) != 0 && row.rfind("Core", 0) != 0)
+                row = row.substr(row.find(' '));
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+    // Fetches the checked rows, the hidden entry and the mandatory one; the unchecked stay away.
+    form->FilesButtonClick(form->FilesButton);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7);
+    EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+    EXPECT_FALSE(fs::exists(Placed("b.txt")));
+    EXPECT_EQ(testenv::readFile(Placed("c.txt")), "C");
+    EXPECT_EQ(testenv::readFile(Placed("d.txt")), "D");
+    EXPECT_EQ(form->RestartButton->Caption(), "Exit");
+    EXPECT_EQ(form->Label8->Caption(), "");
+}
+
+TEST_F(Wizard, AllHiddenGoesStraightToTheDownloadAndDone)
+{
+    Control("[update]\nunconditional=1\n[files]\ncount=2\n" + Entry(1, "a.txt", "A", "hidden=1\n")
+        + Entry(2, "b.txt", "B", "hidden=1\n"));
+    int successes = 0;
+    update().OnSuccess = [&](plat::TObject*) { ++successes; };
+    TWUWIZ& f = Started();
+    f.ControlButtonClick(f.ControlButton);
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet7);
+    EXPECT_EQ(f.CheckListBox1->Count(), 0);
+    EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+    EXPECT_EQ(testenv::readFile(Placed("b.txt")), "B");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(f.FileProgress->Position(), 1);
+    EXPECT_EQ(f.FileLabel->Caption(), prefix + "b.txt");
+    f.RestartButtonClick(f.RestartButton);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(restarts, 0);
+}
+
+TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
+{
+    for (const bool cancel : { true, false }) {
+        boxes.clear();
+        const std::string big(4 << 20, 'x');
+        Control("[update]\nunconditional=1\n[files]\ncount=2\n" + Entry(1, "big.bin", big, "hidden=1\n")
+            + (cancel ? Entry(2, "b.txt", "B", "hidden=1\n")
+                      : "[file2]\nurl=" + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app
+                        + "\nhidden=1\n"));
+        TWUWIZ& f = Form();
+        f.StartButtonClick(f.StartButton);
+        if (cancel) {
+            const auto shown = update().OnFileProgress;
+            update().OnFileProgress
+                = [&f, shown](plat::TObject* s, const std::string& n, int64_t p, int64_t size) {
+                      shown(s, n, p, size);
+                      f.CancelButtonClick(f.CancelButton);
+                  };
+        }
+        f.ControlButtonClick(f.ControlButton);
+        EXPECT_EQ(boxes, std::vector<std::string>({ "Failed to download updates" })) << cancel;
+        EXPECT_FALSE(f.Visible()) << cancel;
+        EXPECT_FALSE(fs::exists(Placed("big.bin"))) << cancel;
+        EXPECT_FALSE(fs::exists(Placed("b.txt"))) << cancel;
+    }
+}
+
+TEST_F(Wizard, NoEntriesTellsSoAndCloses)
+{
+    Control("[update]\nunconditional=1\n[files]\ncount=0\n");
+    TWUWIZ& f = Started();
+    f.ControlButtonClick(f.ControlButton);
+    EXPECT_EQ(boxes, std::vector<std::string>({ "No files found for update" }));
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(Wizard, ViewInNotepadSavesTheTextsInTheWorkingFolderAndOpensThem)
+{
+    std::vector<std::string> opened;
+    const auto oldShell = plat::SetShellOpenHandler([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    Control("[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("n.txt", "news 1\r\nnews 2")
+        + "\n[eula]\nfile=" + Serve("e.txt", "terms") + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
+    TWUWIZ& f = Started();
+    EXPECT_EQ(f.ViewinNotepad1Caption, "View in Notepad");
+    f.ControlButtonClick(f.ControlButton);
+    f.ViewinNotepad1Click(nullptr);
+    f.NewButtonClick(f.NewButton);
+    f.ViewinNotepad2Click(nullptr);
+    EXPECT_EQ(testenv::readFile(world.work("whatsnew.txt")), "news 1\nnews 2\n");
+    EXPECT_EQ(testenv::readFile(world.work("eula.txt")), "terms\n");
+    plat::SetShellOpenHandler(oldShell);
+    EXPECT_EQ(opened, std::vector<std::string>({ world.work("whatsnew.txt"), world.work("eula.txt") }));
+}
+
+class WizardRestart : public Wizard {
+protected:
+    // An application component needs a control file from a local folder (or HTTPS).
+    void LocalControl(const std::string& more)
+    {
+        testenv::writeFile(world.source("a.exe"), "new program");
+        world.writeControl("[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app
+            + "/a.exe\nappcomps=a.exe\n" + more + "[files]\ncount=1\n[file1]\nurl=" + world.source("a.exe")
+            + "\ntargetdir=" + app + "\nhidden=1\n");
+        update().UpdateType = fileUpdate;
+    }
+};
+
+TEST_F(WizardRestart, DonePageWaitsForRestartUnlessSilent)
+{
+    for (const bool silent : { false, true }) {
+        restarts = 0;
+        LocalControl(silent ? "silentrestart=1\n" : "");
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        EXPECT_TRUE(update().AppNeedsRestart());
+        if (silent) {
+            EXPECT_EQ(restarts, 1);
+            EXPECT_NE(f.PageControl1->ActivePage(), f.TabSheet7);
+        } else {
+            EXPECT_EQ(restarts, 0);
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet7);
+            EXPECT_EQ(f.RestartButton->Caption(), "Restart");
+            EXPECT_EQ(f.Label8->Caption(), "Press restart to start the updated application.");
+            f.RestartButtonClick(f.RestartButton);
+            EXPECT_EQ(restarts, 1);
+        }
+    }
+}
+
+// Runs the whole wizard modally, as the main window does.
+class WizardRun : public Wizard {
+protected:
+    void Execute(TNetUpdateWizard& wizard)
+    {
+        wizard.SetNetUpdate(&update());
+        const auto started = std::chrono::steady_clock::now();
+        wizard.Execute(false);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    double seconds = 0;
+};
+
+TEST_F(WizardRun, AutoRunGoesToTheEndAndCloses)
+{
+    Control("[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("n.txt", "N")
+        + "\n[eula]\nfile=" + Serve("e.txt", "E") + "\n[files]\ncount=2\n"
+        + Entry(1, "a.txt", "A", "descr=Core\n") + Entry(2, "b.txt", "B", "descr=Extra\n"));
+    TNetUpdateWizard wizard(nullptr);
+    wizard.AutoStart = true;
+    wizard.AutoRun = true;
+    Execute(wizard);
+    EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+    EXPECT_EQ(testenv::readFile(Placed("b.txt")), "B");
+    EXPECT_EQ(wizard.Form(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_LT(seconds, 30 * testenv::timeFactor());
+    // The handlers the wizard borrowed are back.
+    EXPECT_FALSE(update().OnProgressCancel);
+    EXPECT_TRUE(update().OnFileProgress);
+}
+
+TEST_F(WizardRun, AutoStartChecksOncePerShowing)
+{
+    Control("[update]\ndate=01/01/1970\n");
+    TNetUpdateWizardPolish polish(nullptr);
+    TNetUpdateWizard wizard(nullptr);
+    wizard.AutoStart = true;
+    wizard.SetLanguage(&polish);
+    int first = 0, second = 0;
+    std::string label, button;
+    wizard.OnFormCreated = [&](TWUWIZ& f) {
+        plat::TThread::Queue([&] {
+            ServeUntil([&] { return f.ControlButton->Enabled(); });
+            label = f.VersionInfoLabel->Caption();
+            button = f.ControlButton->Caption();
+            first = ControlFileReads(update());
+            // A message box closing activates the window again: no second check.
+            f.FormActivate(&f);
+            ServeFor(600);
+            second = ControlFileReads(update());
+            f.ControlButton->Click();
+        });
+    };
+    Execute(wizard);
+    EXPECT_EQ(label, "Nie znaleziono nowszej wersji");
+    EXPECT_EQ(button, "Wyjście");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+} // namespace
