@@ -40,6 +40,7 @@ public:
     void AddControl(IToolBarStyled* AControl);
     void RemoveControl(IToolBarStyled* AControl);
     int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
+    IToolBarStyled* ControlAtIndex(int Index) const { return ControlAt(Index); }
     void UpdateStyle() { BroadcastChange(2); }
     // Sends Code to every registered control, unless destroying, loading or inside an update.
     void BroadcastChange(int Code);
