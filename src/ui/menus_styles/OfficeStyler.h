@@ -67,6 +67,11 @@ public:
     // Every name ReadValue knows.
     static std::vector<std::string> ValueKeys();
 
+    // The style text file: the look's name, then one Key=Value line per setting, CR LF, 8-bit
+    // text. A load checks every line before it applies any; a save replaces the file whole.
+    void SaveToFile(const std::string& FileName);
+    void LoadFromFile(const std::string& FileName);
+
     void SetQatSharpCurve(bool Value) { FQatSharpCurve = Value; }
 
     TStatusNotifierWindow& NotifierWindow() { return *FNotifierWnd; }

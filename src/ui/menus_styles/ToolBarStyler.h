@@ -47,6 +47,13 @@ public:
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // The codes dropped inside updates since the last call, one bit per code.
+    unsigned TakeDroppedCodes()
+    {
+        const unsigned codes = FDroppedCodes;
+        FDroppedCodes = 0;
+        return codes;
+    }
     IStyledPager* GetFirstPager();
     // Hands the component style on to every registered pager, each once.
     void ApplyStyleToPagers(TKelStyle AStyle);
@@ -217,4 +224,5 @@ private:
     bool FShowShadow = true;
     bool FShow3D = true;
     int FUpdateCount = 0;
+    unsigned FDroppedCodes = 0;
 };
