@@ -248,3 +248,21 @@ TEST_F(StyleFileTest, NegativeFontSizeLoadsAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Writes the fuzzer's seed corpus when TESSALY_WRITE_STYLE_SEEDS names a folder.
+TEST(StyleFileSeeds, WriteWhenAsked)
+{
+    const char* folder = std::getenv("TESSALY_WRITE_STYLE_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "no seed folder given";
+    for (B look : { B::bsOffice2003Blue, B::bsOffice2007Luna, B::bsOffice2010Black, B::bsOffice2016White,
+             B::bsWindows7, B::bsCustom }) {
+        TZuzAdirAdoOfficeStyler s(nullptr);
+        s.SetStyle(look);
+        s.SaveToFile(std::string(folder) + "/look" + std::to_string(static_cast<int>(look)) + ".txt");
+    }
+}
+
+} // namespace
