@@ -4,6 +4,7 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -857,6 +858,41 @@ Gradient CharacterOf(B Look)
     }
 }
 
+int Lightness(TColor c)
+{
+    return static_cast<int>((c & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + ((c >> 16) & 0xFF)) / 10;
+}
+
+TColor Mix(TColor a, TColor b, double t)
+{
+    TColor out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double x = (a >> shift) & 0xFF;
+        const double y = (b >> shift) & 0xFF;
+        out |= static_cast<TColor>(x + (y - x) * t + 0.5) << shift;
+    }
+    return out;
+}
+
+// The template's two toolbar colours become the look's; every other bluish colour of the
+// template takes the place its lightness has between them on the look's gradient. Warm accents
+// (hot and pressed buttons), greys, text and system colours stay.
+std::int64_t InCharacter(std::int64_t value, Gradient own)
+{
+    constexpr TColor kFrom = 0xFDEADA;
+    constexpr TColor kTo = 0xE4AE88;
+    if (value == kFrom)
+        return own.from;
+    if (value == kTo)
+        return own.to;
+    const auto c = static_cast<TColor>(value);
+    if (value < 0 || c > 0xFFFFFF || ((c >> 16) & 0xFF) < (c & 0xFF) + 16)
+        return value;
+    const double t = std::clamp(
+        static_cast<double>(Lightness(c) - Lightness(kTo)) / (Lightness(kFrom) - Lightness(kTo)), 0.0, 1.0);
+    return Mix(ColorToRGB(own.to), ColorToRGB(own.from), t);
+}
+
 const std::vector<LookRow>& TemplateRows()
 {
     static const std::vector<LookRow> rows = [] {
@@ -1008,12 +1044,8 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
     default: {
         const Gradient own = CharacterOf(Value);
         std::vector<LookRow> rows = TemplateRows();
-        for (LookRow& r : rows) {
-            if (r.value == 0xFDEADA)
-                r.value = own.from;
-            else if (r.value == 0xE4AE88)
-                r.value = own.to;
-        }
+        for (LookRow& r : rows)
+            r.value = InCharacter(r.value, own);
         writeAll(rows.data(), rows.data() + rows.size());
         if (Value == B::bsWindows7) {
             const bool blockA = GetScenicRibbonFlag() || !Pager;
