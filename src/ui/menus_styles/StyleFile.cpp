@@ -366,9 +366,10 @@ const char* const kFontStyleNames[] = { "fsBold", "fsItalic", "fsUnderline", "fs
 
 bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && (a == b || std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return lower(x) == lower(y);
+    }));
 }
 
 template <std::size_t N> int IndexOfName(const char* const (&names)[N], std::string_view text)
@@ -425,8 +426,12 @@ struct ParsedValue {
 
 std::int64_t ParseColor(const std::string& Text)
 {
-    if (auto named = IdentToColor(Text))
-        return static_cast<std::int64_t>(*named);
+    const bool number = !Text.empty()
+        && (Text[0] == '$' || Text[0] == '-' || Text[0] == '+'
+            || std::isdigit(static_cast<unsigned char>(Text[0])));
+    if (!number)
+        if (auto named = IdentToColor(Text))
+            return static_cast<std::int64_t>(*named);
     const std::int64_t v = ParseInteger(Text);
     if (v < -0x80000000LL)
         Corrupt();
@@ -449,20 +454,28 @@ ParsedValue ParseLine(const FileKey& key, const std::string& line, bool last)
         out.apply = true;
         return out;
     }
-    TStringList parts;
-    parts.SetCommaText(line);
-    if (last && parts.Count() == 0) {
-        out.apply = true; // a file that ends after the last but one line
-        return out;
-    }
+    // Most lines are one bare part; only quotes, commas, blanks and control characters split.
+    const bool bare = !line.empty() && std::none_of(line.begin(), line.end(), [](char c) {
+        return c == '"' || c == ',' || static_cast<unsigned char>(c) <= ' ';
+    });
     std::string value;
-    for (int i = 0; i < parts.Count(); ++i) {
-        const std::string& part = parts[i];
+    const auto takes = [&](std::string_view part) {
         const auto eq = part.find('=');
-        if (SameText(part.substr(0, eq), key.name)) {
-            value = eq == std::string::npos ? std::string() : part.substr(eq + 1);
-            break;
+        if (!SameText(part.substr(0, eq), key.name))
+            return false;
+        value = eq == std::string_view::npos ? std::string() : std::string(part.substr(eq + 1));
+        return true;
+    };
+    if (bare) {
+        takes(line);
+    } else {
+        TStringList parts;
+        parts.SetCommaText(line);
+        if (last && parts.Count() == 0) {
+            out.apply = true; // a file that ends after the last but one line
+            return out;
         }
+        for (int i = 0; i < parts.Count() && !takes(parts[i]); ++i) { }
     }
     const std::string_view name(key.name);
     switch (key.kind) {
