@@ -4,12 +4,15 @@
 
 #include "ui/menus_styles/OfficeStyler.h"
 
+#include "platform/canvas/ColorNames.h"
 #include "platform/classes/AtomicFile.h"
 #include "platform/classes/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace plat;
@@ -262,6 +265,57 @@ TEST(StyleFileSeeds, WriteWhenAsked)
         TZuzAdirAdoOfficeStyler s(nullptr);
         s.SetStyle(look);
         s.SaveToFile(std::string(folder) + "/look" + std::to_string(static_cast<int>(look)) + ".txt");
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::map<std::string, std::string> KeyValues(const std::string& text, const char* separator)
+{
+    std::map<std::string, std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(separator, at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.front() == '"')
+            line = line.substr(1, line.size() - 2);
+        const auto eq = line.find('=');
+        if (eq != std::string::npos)
+            out[line.substr(0, eq)] = line.substr(eq + 1);
+        at = end + std::string(separator).size();
+    }
+    return out;
+}
+
+// A file written by an independent script from the documented key order, with every value form.
+TEST(StyleFileByScript, ReadsEveryHandWrittenForm)
+{
+    testenv::TempDir dir;
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string script
+        = std::string(source ? source : ".") + "/tests/ui/menus_styles/write_style_file.py";
+    ASSERT_EQ(testenv::runCommand("/usr/bin/python3 '" + script + "' '" + dir.path() + "'"), 0);
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    s.LoadFromFile(dir.file("hand.txt"));
+    EXPECT_EQ(s.Style(), B::bsOffice2010Blue);
+    EXPECT_EQ(s.Font().Name(), "Segoe");
+    EXPECT_EQ(s.PagerCaption().Font().Name(), "DejaVu Sans");
+    EXPECT_EQ(s.Font().Style(), (TFontStyles { TFontStyle::fsBold, TFontStyle::fsUnderline }));
+    EXPECT_EQ(s.DragGripStyle(), TDragGripStyle::dsDoubleLine);
+    EXPECT_TRUE(s.ContainerAppearance().Line3D());
+    s.SaveToFile(dir.file("saved.txt"));
+    const auto saved = KeyValues(ReadText(dir.file("saved.txt")), "\r\n");
+    const auto expected = KeyValues(ReadText(dir.file("expected.txt")), "\n");
+    ASSERT_EQ(expected.size(), 226u);
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(saved.count(key)) << key;
+        EXPECT_EQ(static_cast<std::int64_t>(static_cast<std::uint32_t>(StringToColor(saved.at(key)))),
+            std::stoll(value))
+            << key;
     }
 }
 
