@@ -160,9 +160,16 @@ TEST(OfficeStylerTest, ClassicLookSendsOneCodeTwoCustomNothing)
     RecordingDockPanel dock("dock");
     bar.SetToolBarStyler(&s);
     dock.SetToolBarStyler(&s);
-    s.SetStyle(B::bsOffice2003Olive);
-    EXPECT_EQ(bar.codes, std::vector<int> { 2 });
-    EXPECT_EQ(dock.codes, std::vector<int> { 2 });
+    for (B look : { B::bsOffice2003Blue, B::bsOffice2003Silver, B::bsOffice2003Classic, B::bsOffice2007Luna,
+             B::bsOffice2007Obsidian, B::bsWindowsXP, B::bsWhidbeyStyle, B::bsOffice2007Silver, B::bsOfficeXP,
+             B::bsWindowsVista, B::bsWindows7, B::bsTerminal, B::bsOffice2010Blue, B::bsOffice2010Silver,
+             B::bsOffice2010Black, B::bsOffice2003Olive }) {
+        bar.codes.clear();
+        dock.codes.clear();
+        s.SetStyle(look);
+        EXPECT_EQ(bar.codes, std::vector<int> { 2 }) << static_cast<int>(look);
+        EXPECT_EQ(dock.codes, std::vector<int> { 2 }) << static_cast<int>(look);
+    }
     const TColor before = s.Color().Color();
     s.SetStyle(B::bsCustom);
     EXPECT_EQ(bar.codes.size(), 1u);

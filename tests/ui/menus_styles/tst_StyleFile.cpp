@@ -320,3 +320,30 @@ TEST(StyleFileByScript, ReadsEveryHandWrittenForm)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StyleFileFaceNames, AFaceOutsideTheCodePageFailsTheSaveAndKeepsTheOldFile)
+{
+    testenv::TempDir dir;
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    s.SetStyle(B::bsOffice2003Blue);
+    s.SaveToFile(dir.file("keep.txt"));
+    const std::string before = ReadText(dir.file("keep.txt"));
+    TFont font;
+    font.Assign(s.CaptionFont());
+    s.SetFont(font);
+    TFont wide;
+    wide.Assign(s.Font());
+    wide.SetName("\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91"); // four Chinese characters
+    s.SetFont(wide);
+    try {
+        s.SaveToFile(dir.file("keep.txt"));
+        FAIL() << "saved a face name the code page cannot hold";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot save font name " + wide.Name());
+    }
+    EXPECT_EQ(ReadText(dir.file("keep.txt")), before);
+}
+
+} // namespace
