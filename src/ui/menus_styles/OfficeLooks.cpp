@@ -970,7 +970,32 @@ void TZuzAdirAdoOfficeStyler::ApplyCommon(TToolBarStyle Value, IStyledPager* Pag
     SetSysButtonColor(0x000000);
     PagerCaption().SetTextColor(0x808080);
     PagerCaption().SetTextColorExtended(0xFF0000);
+    // Fonts are handed over as copies, changed on the way.
+    const auto refont = [](const TFont& Font, auto change, auto set) {
+        TFont out;
+        out.Assign(Font);
+        change(out);
+        set(out);
+    };
+    refont(
+        PagerCaption().Font(), [](TFont& f) { f.SetSize(10); },
+        [this](const TFont& f) { PagerCaption().SetFont(f); });
     FQatSharpCurve = false;
+    const auto systemName = [](TFont& f) { f.SetName(GetDefaultFontName()); };
+    if (TabAppearance().SystemFont())
+        refont(TabAppearance().Font(), systemName, [this](const TFont& f) { TabAppearance().SetFont(f); });
+    if (PagerCaption().SystemFont())
+        refont(PagerCaption().Font(), systemName, [this](const TFont& f) { PagerCaption().SetFont(f); });
+    if (GroupAppearance().SystemFont())
+        refont(
+            GroupAppearance().Font(), systemName, [this](const TFont& f) { GroupAppearance().SetFont(f); });
+    if (ButtonAppearance().SystemFont())
+        refont(ButtonAppearance().CaptionFont(), systemName,
+            [this](const TFont& f) { ButtonAppearance().SetCaptionFont(f); });
+    if (SystemFont()) {
+        refont(Font(), systemName, [this](const TFont& f) { SetFont(f); });
+        refont(CaptionFont(), systemName, [this](const TFont& f) { SetCaptionFont(f); });
+    }
     TGlowButtonAppearance& glow = GlowButtonAppearance();
     glow.TranspHover = Is2010(Value) || Is2013(Value) || Is2016(Value);
     glow.NoBorderDefault = Is2013(Value) || Is2016(Value);
@@ -1075,7 +1100,7 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
     if (!compactCopied)
         CompactGlowButtonAppearance().Assign(&GlowButtonAppearance());
     if (Is2010(Value)) {
-        TabAppearance().SetTextColorDisabled(0x808080);
+        TabAppearance().SetTextColorDisabled(GetWin8LookFlag() ? 0xC0C0C0 : 0x808080);
         ApplyGroupBlock2010();
     }
     if (Pager && WritesUpdateQAT(Value))

@@ -268,3 +268,22 @@ TEST(OfficeStylerTest, ThemeIsAdoptedOncePerChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OfficeStylerFonts, LooksGiveSystemFontsTheDefaultFaceAndThePagerCaptionTenPoints)
+{
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    TFont odd;
+    odd.Assign(s.TabAppearance().Font());
+    odd.SetName("Courier");
+    s.TabAppearance().SetFont(odd);
+    s.GroupAppearance().SetSystemFont(false);
+    s.GroupAppearance().SetFont(odd);
+    s.SetStyle(B::bsOffice2010Blue);
+    EXPECT_EQ(s.TabAppearance().Font().Name(), GetDefaultFontName());
+    EXPECT_EQ(s.GroupAppearance().Font().Name(), "Courier"); // not following the system font
+    EXPECT_EQ(s.PagerCaption().Font().Size(), 10);
+}
+
+} // namespace
