@@ -3,9 +3,22 @@
 // toolbars and pagers implement one interface each; the styler keeps them in its registry, sends
 // them change codes and, for pagers, passes on the component style.
 
+#include "ui/foundation/DizStyleIF.h"
+
 #include "platform/classes/Component.h"
 
 class TCustomZuzAdirAdoStyler;
+class TAppColor;
+
+// Flat colour tones a pager paints with instead of its appearance objects.
+struct TOfficeTones {
+    TColorTones Buttons;
+    TColorTones Tab;
+    TColorTones Pager;
+    TAppColor* App = nullptr;
+};
+
+enum class TOfficeGroupStyle { gsWindows8, gsOffice2013 };
 
 enum class TStyledControlKind { scDockPanel, scToolBar, scPager };
 
@@ -49,4 +62,8 @@ public:
     // Marks the help button's picture for reloading; UpdateHelpButton then picks it again.
     virtual void ReloadHelpButtonPicture() = 0;
     virtual void UpdateHelpButton() = 0;
+    // Leaves the flat-tones mode and paints with the appearance objects again.
+    virtual void ClearOfficeTones() = 0;
+    virtual void SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle) = 0;
+    virtual void UpdateQAT() = 0;
 };

@@ -143,8 +143,13 @@ void TCustomZuzAdirAdoStyler::SendControl(IToolBarStyled* Control, int Code)
 
 void TCustomZuzAdirAdoStyler::BroadcastChange(int Code)
 {
-    if (Quiet() || FUpdateCount > 0)
+    if (Quiet())
         return;
+    if (FUpdateCount > 0) {
+        if (Code >= 0 && Code < 32)
+            FDroppedCodes |= 1u << Code;
+        return;
+    }
     const int count = FControlList->Count();
     for (int i = 0; i < count; ++i) {
         // One control's failure, a list shortened under us included, must not keep the others stale.

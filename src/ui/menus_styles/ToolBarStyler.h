@@ -40,12 +40,20 @@ public:
     void AddControl(IToolBarStyled* AControl);
     void RemoveControl(IToolBarStyled* AControl);
     int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
+    IToolBarStyled* ControlAtIndex(int Index) const { return ControlAt(Index); }
     void UpdateStyle() { BroadcastChange(2); }
     // Sends Code to every registered control, unless destroying, loading or inside an update.
     void BroadcastChange(int Code);
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
+    // The codes dropped inside updates since the last call, one bit per code.
+    unsigned TakeDroppedCodes()
+    {
+        const unsigned codes = FDroppedCodes;
+        FDroppedCodes = 0;
+        return codes;
+    }
     IStyledPager* GetFirstPager();
     // Hands the component style on to every registered pager, each once.
     void ApplyStyleToPagers(TKelStyle AStyle);
@@ -216,4 +224,5 @@ private:
     bool FShowShadow = true;
     bool FShow3D = true;
     int FUpdateCount = 0;
+    unsigned FDroppedCodes = 0;
 };

@@ -97,6 +97,16 @@ public:
     void SetTabBackgroundShaded(bool Value) override { Op("shaded=" + std::to_string(Value)); }
     void ReloadHelpButtonPicture() override { Op("reload"); }
     void UpdateHelpButton() override { Op("update"); }
+    void ClearOfficeTones() override { Op("clear"); }
+    void SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle) override
+    {
+        tones = Tones;
+        groupStyle = GroupStyle;
+        Op("tones");
+    }
+    void UpdateQAT() override { Op("qat"); }
+    TOfficeTones tones;
+    TOfficeGroupStyle groupStyle = TOfficeGroupStyle::gsWindows8;
     bool glass = false;
     bool composition = true;
     std::vector<std::string> ops;
