@@ -74,14 +74,3 @@ BENCHMARK(BM_LoadFromFile);
 BENCHMARK(BM_QSettingsIni);
 BENCHMARK(BM_LoadFromFile);
 BENCHMARK(BM_QSettingsIni);
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv); // the styler's fonts need one
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
