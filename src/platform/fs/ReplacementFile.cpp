@@ -1,4 +1,5 @@
 #include "platform/fs/ReplacementFile.h"
+#include "platform/classes/RandomBytes.h"
 
 #include <cerrno>
 #include <climits>
@@ -135,16 +136,23 @@ std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
     if (!FStream->LockShare(shareMode))
         throw EStreamError("Cannot lock the new content of \"" + FTarget + "\"");
     if (FNamed.empty()) {
-        // A nameless file gets a name first; rename then puts it in place in one step.
-        std::string name = FFolder + "/.zv-new-XXXXXX";
-        const int probe = ::mkstemp(name.data());
-        if (probe < 0)
-            throw EStreamError(ErrnoText("Cannot name the new content of", FTarget));
-        ::close(probe);
-        ::unlink(name.c_str());
+        // A nameless file gets a name first; rename then puts it in place in one step. The name is
+        // made up rather than created, so a kill can leave a file beside the target only between
+        // the link and the rename.
         const std::string self = "/proc/self/fd/" + std::to_string(FStream->Handle());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            throw EStreamError(ErrnoText("Cannot name the new content of", FTarget));
+        std::string name;
+        for (int attempt = 0;; ++attempt) {
+            uint8_t random[6];
+            RandomBytes(random, sizeof random);
+            static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+            name = FFolder + "/.zv-new-";
+            for (uint8_t b : random)
+                name += digits[b % 62];
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            if (errno != EEXIST || attempt == 100)
+                throw EStreamError(ErrnoText("Cannot name the new content of", FTarget));
+        }
         FNamed = name;
     }
     if (std::rename(FNamed.c_str(), FTarget.c_str()) != 0)
