@@ -9,14 +9,14 @@ function(tessaly_add_subdirectories)
   endforeach()
 endfunction()
 
-# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [RUN_SERIAL])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
 # QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
 # label umockdev: they are listed and run through umockdev-wrapper, and the sanitizer stage of .ci/run
 # gives them ASAN_OPTIONS=verify_asan_link_order=0 (umockdev's preload library comes before the
 # sanitizer runtime).
 function(tessaly_add_gtest name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
   if(tessaly_sanitizers)
@@ -35,6 +35,10 @@ function(tessaly_add_gtest name)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_RUN_SERIAL)
+    # Tests that drive a whole program and its update against the clock, with nothing beside them.
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -50,13 +50,17 @@ TNetUpdate::TNetUpdate(plat::TComponent* AOwner)
 
 TNetUpdate::~TNetUpdate()
 {
-    // A running update worker is cancelled and waited for; its end handler no longer runs.
+    StopUpdateThread();
+    SetUtility(nullptr);
+}
+
+void TNetUpdate::StopUpdateThread()
+{
     *FAlive = false;
     if (FUpdateThread) {
         FCancelled = true;
         FUpdateThread.reset();
     }
-    SetUtility(nullptr);
 }
 
 void TNetUpdate::SetLogFileName(const std::string& Value)

@@ -295,6 +295,9 @@ public:
 
 protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    // Cancels a running update worker and waits for it; its end handler never runs. A subclass
+    // whose overrides the worker calls (DoStatus, ...) calls this first in its own destructor.
+    void StopUpdateThread();
 
 private:
     // The built-in dialog's texts from the plain section (whatever LanguageID says).

@@ -129,18 +129,18 @@ public:
         oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
         std::string main;
         ASSERT_TRUE(testenv::waitUntil(
-            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 20s));
-        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 20s));
+            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 60s));
         std::this_thread::sleep_for(1s);
         Click(x.display, main, 260, 468); // status panel 2
         std::string wizard;
         ASSERT_TRUE(
-            testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 20s));
+            testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 60s));
         // The wizard checks by itself; its button is ready once it has read the control file.
-        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 20s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 60s));
         std::this_thread::sleep_for(1s);
         Click(x.display, wizard, 407, 246); // Get update
-        ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 20s));
+        ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 60s));
         if (placed) {
             const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/tessaly";
             const auto size = fs::file_size(srv + "/tessaly");
@@ -195,7 +195,7 @@ TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
     e.Run();
     std::string fresh;
     ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !(fresh = Window(e.x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 30s))
+        [&] { return !(fresh = Window(e.x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 90s))
         << testenv::readFile(e.root.file("out"));
     const int newPid = std::atoi(Output("DISPLAY=" + e.x.display + " xdotool getwindowpid " + fresh).c_str());
     EXPECT_NE(newPid, e.oldPid);

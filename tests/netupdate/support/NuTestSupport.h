@@ -23,6 +23,7 @@ struct StatusReport {
 class RecordingUpdate : public TNetUpdate {
 public:
     using TNetUpdate::TNetUpdate;
+    ~RecordingUpdate() override { StopUpdateThread(); }
     void DoStatus(int Id, const std::string& Arg, int StatusCode, int ErrCode) override;
     std::vector<int> Ids() const;
     void ClearReports() { reports.clear(); }
