@@ -192,11 +192,10 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     }
     auto bl = std::make_unique<TQxBootload>(nullptr);
     // The search waits 31 rounds of 10 ms for the queries, the mute module's query 200 ms for "+ok" and as
-    // long for "AT+". The collection of answers waits longer on slow builds: a search that heard no module
-    // at all would end without the timeout this test is about.
+    // long for "AT+". The collection of answers waits half a second of silence, longer on slow builds: a
+    // search that missed the mute module's late answer would end without the timeout this test is about.
     TBootloadTimings timings = shortTimings();
-    timings.SearchSilentPolls
-        = static_cast<int>(timings.SearchSilentPolls * std::max(1.0, testenv::timeFactor()));
+    timings.SearchSilentPolls = static_cast<int>(25 * std::max(1.0, testenv::timeFactor()));
     bl->SetTimings(timings);
     BootEvents ev(*bl);
     bl->GetWiFiModulesList();
