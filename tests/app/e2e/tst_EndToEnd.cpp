@@ -57,15 +57,19 @@ class Xvfb {
 public:
     Xvfb()
     {
-        display = ":" + std::to_string(60 + getpid() % 200);
-        testenv::runCommand("Xvfb " + display
-            + " -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
+        // Xvfb takes the first free display itself and writes its number once it listens.
+        testenv::runCommand("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + dir.file("display")
+            + "' >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
         started = testenv::waitUntil(
             [&] {
+                const std::string number = testenv::readFile(dir.file("display"));
+                if (number.empty() || number.back() != '\n')
+                    return false;
+                display = ":" + number.substr(0, number.size() - 1);
                 return testenv::runCommand("DISPLAY=" + display + " xdotool getmouselocation >/dev/null 2>&1")
                     == 0;
             },
-            10s);
+            30s);
     }
     ~Xvfb() { kill(std::atoi(testenv::readFile(dir.file("pid")).c_str()), SIGTERM); }
     testenv::TempDir dir;
