@@ -98,6 +98,38 @@ TStatusNotifierWindow::~TStatusNotifierWindow()
     DeallocateHWnd(FHandle);
 }
 
+void TStatusNotifierWindow::RegisterWith(TComponent& Component, bool On)
+{
+    if (On == (FThemeNotifier != nullptr))
+        return;
+    if (On) {
+        // The notifier lives on a window: the first control up the owner chain.
+        TComponent* host = Component.Owner();
+        while (host && !dynamic_cast<TControl*>(host))
+            host = host->Owner();
+        try {
+            FThemeNotifier = GetThemeNotifier(host);
+        } catch (const Exception&) {
+            FThemeNotifier = nullptr; // no window to live on: the theme is read at start only
+        }
+        if (!FThemeNotifier)
+            return;
+        Component.FreeNotification(FThemeNotifier);
+        FThemeNotifier->RegisterWindow(FHandle);
+    } else {
+        FThemeNotifier->UnRegisterWindow(FHandle);
+        Component.RemoveFreeNotification(FThemeNotifier);
+        FThemeNotifier = nullptr;
+    }
+}
+
+void TStatusNotifierWindow::NotifierRemoved(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == TOperation::opRemove && FThemeNotifier
+        && AComponent == static_cast<TComponent*>(FThemeNotifier))
+        FThemeNotifier = nullptr;
+}
+
 void TStatusNotifierWindow::WndProc(TMessage& Message)
 {
     if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) && OnThemeChange)
@@ -238,33 +270,11 @@ void TDizOfficeStatusBarOfficeStyler::Loaded()
 
 void TDizOfficeStatusBarOfficeStyler::RegisterNotifier(bool On)
 {
-    if (On == (FThemeNotifier != nullptr))
-        return;
-    if (On) {
-        // The notifier lives on a window: the first control up the owner chain.
-        TComponent* host = Owner();
-        while (host && !dynamic_cast<TControl*>(host))
-            host = host->Owner();
-        try {
-            FThemeNotifier = GetThemeNotifier(host);
-        } catch (const Exception&) {
-            FThemeNotifier = nullptr; // no window to live on: the theme is read at start only
-        }
-        if (!FThemeNotifier)
-            return;
-        FreeNotification(FThemeNotifier);
-        FThemeNotifier->RegisterWindow(FNotifierWnd->Handle());
-    } else {
-        FThemeNotifier->UnRegisterWindow(FNotifierWnd->Handle());
-        RemoveFreeNotification(FThemeNotifier);
-        FThemeNotifier = nullptr;
-    }
+    FNotifierWnd->RegisterWith(*this, On);
 }
 
 void TDizOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomDizOfficeStatusBarStyler::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && FThemeNotifier
-        && AComponent == static_cast<TComponent*>(FThemeNotifier))
-        FThemeNotifier = nullptr;
+    FNotifierWnd->NotifierRemoved(AComponent, Operation);
 }

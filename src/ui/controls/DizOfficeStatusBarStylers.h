@@ -78,9 +78,17 @@ public:
     plat::HWND Handle() const { return FHandle; }
     plat::TNotifyEvent OnThemeChange;
 
+    // Registers the window with the theme notifier that lives on the first control up Component's
+    // owner chain, or unregisters it; Component is told when that notifier goes and passes the
+    // notice on to NotifierRemoved.
+    void RegisterWith(plat::TComponent& Component, bool On);
+    bool Registered() const { return FThemeNotifier != nullptr; }
+    void NotifierRemoved(plat::TComponent* AComponent, plat::TOperation Operation);
+
 private:
     void WndProc(plat::TMessage& Message);
     plat::HWND FHandle = 0;
+    TThemeNotifier* FThemeNotifier = nullptr; // while registered with it
 };
 
 // A styler with the 24 built-in colour schemes chosen by Style, the component-style interface
@@ -119,6 +127,5 @@ private:
 
     TOfficeTheme FOldOfficeTheme = TOfficeTheme::otUnknown;
     std::unique_ptr<TStatusNotifierWindow> FNotifierWnd;
-    TThemeNotifier* FThemeNotifier = nullptr; // while registered with it
     TOfficeStatusBarStyle FOfficeStatusBarStyle = TOfficeStatusBarStyle::psOffice2003Blue;
 };

@@ -138,32 +138,11 @@ void TZuzAdirAdoOfficeStyler::Loaded()
 
 void TZuzAdirAdoOfficeStyler::RegisterNotifier(bool On)
 {
-    if (On == (FThemeNotifier != nullptr))
-        return;
-    if (On) {
-        TComponent* host = Owner();
-        while (host && !dynamic_cast<TControl*>(host))
-            host = host->Owner();
-        try {
-            FThemeNotifier = GetThemeNotifier(host);
-        } catch (const Exception&) {
-            FThemeNotifier = nullptr; // no window to live on: theme changes reach us as WM_THEMECHANGED only
-        }
-        if (!FThemeNotifier)
-            return;
-        FreeNotification(FThemeNotifier);
-        FThemeNotifier->RegisterWindow(FNotifierWnd->Handle());
-    } else {
-        FThemeNotifier->UnRegisterWindow(FNotifierWnd->Handle());
-        RemoveFreeNotification(FThemeNotifier);
-        FThemeNotifier = nullptr;
-    }
+    FNotifierWnd->RegisterWith(*this, On);
 }
 
 void TZuzAdirAdoOfficeStyler::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomZuzAdirAdoStyler::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && FThemeNotifier
-        && AComponent == static_cast<TComponent*>(FThemeNotifier))
-        FThemeNotifier = nullptr;
+    FNotifierWnd->NotifierRemoved(AComponent, Operation);
 }

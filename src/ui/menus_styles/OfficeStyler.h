@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-class TThemeNotifier;
-
 enum class TToolBarStyle : std::uint8_t {
     bsOffice2003Blue,
     bsOffice2003Silver,
@@ -75,7 +73,7 @@ public:
     void SetQatSharpCurve(bool Value) { FQatSharpCurve = Value; }
 
     TStatusNotifierWindow& NotifierWindow() { return *FNotifierWnd; }
-    bool NotifierRegistered() const { return FThemeNotifier != nullptr; }
+    bool NotifierRegistered() const { return FNotifierWnd->Registered(); }
 
 protected:
     void Loaded() override;
@@ -93,6 +91,5 @@ private:
 
     TOfficeTheme FOldOfficeTheme = TOfficeTheme::otUnknown;
     std::unique_ptr<TStatusNotifierWindow> FNotifierWnd;
-    TThemeNotifier* FThemeNotifier = nullptr; // while registered with it
     TToolBarStyle FToolBarStyle = TToolBarStyle::bsCustom;
 };
