@@ -23,7 +23,9 @@
 #include "zip/ZVSourceWindow.h"
 #include "zip/ZVUtils.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -33,30 +35,52 @@ constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
 constexpr uint32_t kTestedAttributes
     = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
 
-std::string DropTrailingSeparator(std::string name)
+// A stored name without its trailing separator, viewed in place.
+std::string_view WithoutTrailingSeparator(std::string_view name)
 {
     if (!name.empty() && (name.back() == '/' || name.back() == '\\'))
-        name.pop_back();
+        name.remove_suffix(1);
     return name;
 }
 
-bool NameMatchesMask(const std::string& name, const std::string& mask)
+// Where the last part of a stored name starts; a backslash separates too, as in ToNative.
+size_t LastPartStart(std::string_view name)
+{
+    size_t i = name.size();
+    while (i > 0 && name[i - 1] != '/' && name[i - 1] != '\\')
+        --i;
+    return i;
+}
+
+// Whether a stored name lies right in folder (native, lower case, with its trailing separator).
+bool InFolder(std::string_view name, const std::string& folder)
+{
+    name = WithoutTrailingSeparator(name);
+    const std::string_view path = name.substr(0, LastPartStart(name));
+    return std::equal(path.begin(), path.end(), folder.begin(), folder.end(), [](char c, char f) {
+        return (c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == f;
+    });
+}
+
+bool NameMatchesMask(std::string_view name, const std::string& mask)
 {
     if (mask.empty())
         return false;
+    if (mask == "*.*" || mask == "*")
+        return true; // every name, the common listing and extraction mask
     std::string m = mask;
     const size_t star = m.find("*.*");
     if (star != std::string::npos)
         m = mask.substr(0, star) + "*" + mask.substr(star + 3);
     if (!m.empty() && m.back() == '.')
         m.pop_back();
-    std::string n = name;
+    std::string_view n = name;
     if (!n.empty() && n.back() == '.')
-        n.pop_back();
+        n.remove_suffix(1);
     if (!MatchWildcard(n, m, true))
         return false;
     if (mask.back() == '.') {
-        const std::string ext = plat::ExtractFileExt(name);
+        const std::string ext = plat::ExtractFileExt(std::string(name));
         return ext.empty() || ext == ".";
     }
     return true;
@@ -168,9 +192,9 @@ bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSe
             match = !NameMatchesMask(name, ToNative(FExclusionMasks[i]));
         return match;
     }
-    const std::string name = DropTrailingSeparator(item.Name);
+    const std::string_view name = WithoutTrailingSeparator(item.Name);
     bool match = NameMatchesMask(name, rec.CFindMask)
-        || NameMatchesMask(plat::ExtractFileName(ToNative(name)), rec.CFindMask);
+        || NameMatchesMask(name.substr(LastPartStart(name)), rec.CFindMask);
     if (match && NameMatchesMask(name, rec.ExclusionMask))
         match = false;
     return match;
@@ -178,9 +202,12 @@ bool TZVBaseArchiver::EntryMatchesSearch(const TDirItem& item, const TInternalSe
 
 void TZVBaseArchiver::FillSearchRecord(const TDirItem& item, TZVArchiveItem& F) const
 {
-    const std::string name = DropTrailingSeparator(ToNative(item.Name));
-    F.FileName = plat::ExtractFileName(name);
-    F.StoredPath = plat::ExtractFilePath(name);
+    // Assigned in place: a listing loop reuses the record's storage from entry to entry.
+    const std::string_view name = WithoutTrailingSeparator(item.Name);
+    const size_t part = LastPartStart(name);
+    F.FileName.assign(name.substr(part));
+    F.StoredPath.assign(name.substr(0, part));
+    std::replace(F.StoredPath.begin(), F.StoredPath.end(), '\\', '/');
     F.CompressedSize = static_cast<int64_t>(item.CompressedSize());
     F.UncompressedSize = static_cast<int64_t>(item.UncompressedSize());
     F.CompressionRate = F.UncompressedSize > 0
@@ -202,12 +229,13 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
     TZVDirArray& dir = DMHandle->CDir;
     int found = -1;
     if (rec.FWildCards || FOptions.Recurse()) {
-        const std::string maskFolder = plat::LowerCase(plat::ExtractFilePath(ToNative(rec.CFindMask)));
+        const bool maskFolderOnly = !FOptions.Recurse();
+        const std::string maskFolder = maskFolderOnly
+            ? plat::LowerCase(plat::ExtractFilePath(ToNative(rec.CFindMask)))
+            : std::string();
         for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
             const TDirItem& item = dir.GetItemPtr(i);
-            if (!FOptions.Recurse()
-                && plat::LowerCase(plat::ExtractFilePath(ToNative(DropTrailingSeparator(item.Name))))
-                    != maskFolder)
+            if (maskFolderOnly && !InFolder(item.Name, maskFolder))
                 continue;
             if (EntryMatchesSearch(item, rec) && AttributesMatch(item.CentralDir.externalAttr, rec.FFindAttr))
                 found = i;

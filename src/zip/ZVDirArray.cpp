@@ -6,10 +6,7 @@
 
 #include <algorithm>
 
-TZVDirArray::~TZVDirArray()
-{
-    Clear();
-}
+TZVDirArray::~TZVDirArray() = default;
 
 void TZVDirArray::SetCount(int N)
 {
@@ -47,11 +44,11 @@ void TZVDirArray::SetNameKey(int Index, const std::string& Name)
 {
     if (Index < 0 || Index >= ItemCount)
         throw EZVException(zneSetItemIndex, nullptr);
-    const std::string key = plat::LowerCase(Name);
+    std::string key = plat::LowerCase(Name);
     if (Index < FItemNamesList.Count())
         FItemNamesList.Update(Index, key);
     else if (Index == FItemNamesList.Count())
-        FItemNamesList.Add(key);
+        FItemNamesList.Add(std::move(key));
     else
         throw EZVException(zneNameKeyGap, nullptr);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,6 +77,9 @@ void TZVDirManager::InitCentralDir()
 
 std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const
 {
+    // Plain ASCII reads the same through every code page, and nearly every name is plain.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
     // The OEM code page belongs to names from DOS and Windows hosts; other hosts (Unix above
     // all) wrote their names' bytes as they are, and so they stay unless they are UTF-8.
     const uint8_t host = static_cast<uint8_t>(madeBy >> 8);
@@ -278,7 +282,8 @@ void TZVDirManager::RefuseOverlaps()
         const uint64_t size = std::min<uint64_t>(item.CompressedSize(), INT64_MAX);
         spans.emplace_back(at, at + TZVLocalHeader::kSize + item.CentralDir.nameLength + size);
     }
-    std::sort(spans.begin(), spans.end());
+    if (!std::is_sorted(spans.begin(), spans.end())) // writers place entries in directory order
+        std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
         if (spans[i].first < spans[i - 1].second)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -292,23 +297,22 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         || count > static_cast<uint64_t>(INT32_MAX))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
-    // Without volumes the whole directory is read at once and parsed from memory.
-    std::vector<uint8_t> whole;
+    // Without volumes the whole directory is read at once (into memory that is not cleared
+    // first) and parsed from memory.
+    const size_t wholeSize = spanning ? 0 : static_cast<size_t>(dirEnd - start);
+    const std::unique_ptr<uint8_t[]> whole = std::make_unique_for_overwrite<uint8_t[]>(wholeSize);
     size_t at = 0;
-    if (!spanning) {
-        whole.resize(static_cast<size_t>(dirEnd - start));
-        if (!whole.empty())
-            FCompressedStream->ReadBuffer(whole.data(), static_cast<int64_t>(whole.size()));
-    }
+    if (wholeSize > 0)
+        FCompressedStream->ReadBuffer(whole.get(), static_cast<int64_t>(wholeSize));
     auto take = [&](void* out, size_t n) {
         if (n == 0)
             return;
         if (spanning) {
             FCompressedStream->ReadBuffer(out, static_cast<int64_t>(n));
         } else {
-            if (n > whole.size() - at)
+            if (n > wholeSize - at)
                 throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
-            std::memcpy(out, whole.data() + at, n);
+            std::memcpy(out, whole.get() + at, n);
             at += n;
         }
     };
@@ -337,18 +341,18 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             && item.CentralDir.extractVersion < kStrongEncryptionVersion)
             item.ZVEncryptionAlgorithm = TZVCryptoAlgorithm::caPkzipClassic;
         item.CompressionMethod = item.CentralDir.compMethod;
-        const std::string rawName = takeString(item.CentralDir.nameLength);
-        item.Name = DecodeName(rawName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
-        item.StoredName = rawName;
+        item.StoredName = takeString(item.CentralDir.nameLength);
+        item.Name
+            = DecodeName(item.StoredName, item.CentralDir.genPurposeFlag, item.CentralDir.versionMadeBy);
         extra.resize(item.CentralDir.extraLength);
         take(extra.data(), extra.size());
-        ParseExtraFields(item, extra.data(), extra.size(), rawName);
+        ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
         item.Comment = takeString(item.CentralDir.commentLength);
         CDir.SetItem(k, std::move(item));
     }
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
-    if (!spanning && at != whole.size())
+    if (!spanning && at != wholeSize)
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
 }
 
@@ -360,6 +364,10 @@ void TZVDirManager::ParseExtraFields(
     // A marker whose value the Zip64 field does not carry leaves the value unknown, never 0.
     bool wantUnc = cd.unCompSize == kMarker32, wantComp = cd.compSize == kMarker32;
     bool wantOffset = cd.relOffsetLH == kMarker32;
+    size_t blocks = 0;
+    for (size_t at = 0; L >= 4 && at <= L - 4; at += 4 + GetLE16(data + at + 2))
+        ++blocks;
+    item.ExtraFields.reserve(blocks);
     size_t C = 0;
     while (L >= 4 && C <= L - 4) {
         TZVExtraFieldDataBlock block;

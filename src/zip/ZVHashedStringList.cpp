@@ -20,11 +20,16 @@ void TZVHashedStringList::SetCaseSensitive(bool v)
 
 int TZVHashedStringList::Add(const std::string& S)
 {
-    FStrings.push_back(S);
+    return Add(std::string(S));
+}
+
+int TZVHashedStringList::Add(std::string&& S)
+{
+    FStrings.push_back(std::move(S));
     const int index = Count() - 1;
     if (FValueHash && FValueHashValid) {
         // A repeated key stays found at its first index; the index then lacks the newcomer.
-        const std::string key = Key(S);
+        const std::string key = Key(FStrings.back());
         if (FValueHash->ValueOf(key) < 0)
             FValueHash->Add(key, index);
         else

@@ -18,6 +18,7 @@ public:
     void SetCaseSensitive(bool v);
 
     int Add(const std::string& S);
+    int Add(std::string&& S);
     void Update(int Index, const std::string& NewValue);
     void Delete(int Index);
     void Clear();

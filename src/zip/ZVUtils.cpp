@@ -14,7 +14,7 @@ template <typename Char> Char Lower(Char c)
     return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
-bool IsAscii(const std::string& s)
+bool IsAscii(std::string_view s)
 {
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -30,7 +30,7 @@ constexpr size_t kMaxMaskLength = 259;
 // One quirk is kept: a run of two or more '*' ending the mask needs a character, so it is
 // matched as "?*".
 // Code points, or bytes when both strings are ASCII (the common case, without conversions).
-template <typename String> bool GlobMatch(const String& name, String mask, bool ignoreCase)
+template <typename Name, typename String> bool GlobMatch(const Name& name, String mask, bool ignoreCase)
 {
     using Char = typename String::value_type;
     if (mask.size() >= 2 && mask[mask.size() - 1] == Char('*') && mask[mask.size() - 2] == Char('*')) {
@@ -70,7 +70,7 @@ bool IsSeparator(char c)
 
 } // namespace
 
-bool MatchWildcard(const std::string& name, const std::string& mask, bool ignoreCase)
+bool MatchWildcard(std::string_view name, const std::string& mask, bool ignoreCase)
 {
     if (mask == "*.*")
         return true;
@@ -79,7 +79,7 @@ bool MatchWildcard(const std::string& name, const std::string& mask, bool ignore
     const std::u32string m = Utf8ToCodePoints(mask);
     if (m.size() > kMaxMaskLength)
         return false;
-    return GlobMatch(Utf8ToCodePoints(name), m, ignoreCase);
+    return GlobMatch(Utf8ToCodePoints(std::string(name)), m, ignoreCase);
 }
 
 std::string ExpandAgainstFolder(

@@ -5,10 +5,11 @@
 #include "zip/ZVTypes.h"
 
 #include <string>
+#include <string_view>
 
 // True when the name matches the mask: "*" matches any run of characters (inside the mask never
 // all that remain), "?" one character; the whole mask "*.*" matches every name.
-bool MatchWildcard(const std::string& name, const std::string& mask, bool ignoreCase);
+bool MatchWildcard(std::string_view name, const std::string& mask, bool ignoreCase);
 // A stored name with this host's separators: stored names use "/", so does this host, and "\"
 // is read as a separator too.
 std::string ToNative(std::string name);

@@ -125,6 +125,41 @@ TEST_F(Extraction, SearchRecords)
     EXPECT_FALSE(empty->FindFirst("*.*", F, kAllAttributes, ""));
 }
 
+// Names written on DOS hosts use backslashes: the search records give them with "/". A search
+// without recursion compares the folder without regard to case.
+struct SearchRecordCase {
+    const char* name;
+    const char* mask;
+    bool recurse;
+    const char* expected; // StoredPath|FileName of each record found, ";"-separated
+};
+
+class SearchRecordNames : public Extraction, public ::testing::WithParamInterface<SearchRecordCase> { };
+
+TEST_P(SearchRecordNames, PathAndName)
+{
+    const Archive mixed { { Entry { "Dos\\Path\\File.TXT", "one" }, Entry { "Dos\\Folder\\", "", 0, 0x10 },
+        Entry { "Unix/Sub/y.TXT", "two" }, Entry { "Unix/Sub/", "", 0, 0x10 },
+        Entry { "top.txt", "three" } } };
+    const auto& c = GetParam();
+    auto zv = Open(mixed);
+    zv->Options().SetRecurse(c.recurse);
+    TZVArchiveItem F;
+    std::string got;
+    for (bool found = zv->FindFirst(c.mask, F, kAllAttributes, ""); found; found = zv->FindNext(F))
+        got += F.StoredPath + "|" + F.FileName + ";";
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchRecordNames,
+    ::testing::Values(SearchRecordCase { "Everything", "*", true,
+                          "Dos/Path/|File.TXT;Dos/|Folder;Unix/Sub/|y.TXT;Unix/|Sub;|top.txt;" },
+        SearchRecordCase { "LastPartOfABackslashName", "file.*", true, "Dos/Path/|File.TXT;" },
+        SearchRecordCase { "FolderInOtherCase", "unix/SUB/*.txt", false, "Unix/Sub/|y.TXT;" },
+        SearchRecordCase { "FolderEntryByItsParent", "UNIX/*", false, "Unix/|Sub;" },
+        SearchRecordCase { "RootOnly", "*.txt", false, "|top.txt;" }),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(Extraction, ToStreamBufferAndString)
 {
     auto zv = Open(kTree);
