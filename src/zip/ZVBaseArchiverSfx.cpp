@@ -121,6 +121,8 @@ void TZVBaseArchiver::MakeSFX(const std::string& SFXFileName)
     out.StubSize = stubSize;
     out.ApplyStubOffset();
     out.SaveDir(false, nullptr);
+    // The stub is the program: the copy may be run by whoever may run the stub.
+    fresh->SetPermissions(plat::PathInfo(FSFXStub).mode & 0777);
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
 }
 

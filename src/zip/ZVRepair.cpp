@@ -222,7 +222,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         [](const TCandidate& a, const TCandidate& b) { return a.At < b.At; });
     plat::TFileStream& out = fresh->Stream();
     const int64_t stub = haveCentral ? central.StubSize : 0;
-    if (stub > 0 && run.Kept.front().At >= stub)
+    if (stub > 0 && !run.Kept.empty() && run.Kept.front().At >= stub)
         fresh->CopyFront(*file, stub);
     TZVDirManager rebuilt(&out, Context(), false, true);
     rebuilt.CDir.SetCount(static_cast<int>(run.Kept.size()));
