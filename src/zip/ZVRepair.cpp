@@ -177,13 +177,21 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
             throw; // no directory and no local header: nothing to rebuild from
     }
 
+    // A directory that lies inside an entry's data is a stored archive's, not this one's.
+    for (int i = 0; haveCentral && i < scan.CDir.Count(); ++i) {
+        const TDirItem& item = scan.CDir.GetItemPtr(i);
+        const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
+        const int64_t data = at + TZVLocalHeader::kSize + item.CentralDir.nameLength + item.CentralDir.extraLength;
+        if (central.CentralDirOffset >= data
+            && static_cast<uint64_t>(central.CentralDirOffset - data) < item.CompressedSize())
+            haveCentral = false;
+    }
+
     TRepairRun run(*this, *file);
     std::unordered_map<std::string, std::vector<int>> scannedByName;
-    std::unordered_map<int64_t, int> scannedAt;
     for (int i = 0; i < scan.CDir.Count(); ++i) {
         const TDirItem& item = scan.CDir.GetItemPtr(i);
         scannedByName[item.StoredName].push_back(i);
-        scannedAt[static_cast<int64_t>(item.LocalHeaderOffset())] = i;
     }
     std::vector<bool> used(static_cast<size_t>(scan.CDir.Count()), false);
     // The directory's entries keep what only it records (attributes, comments); one whose
@@ -196,12 +204,11 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
             if (!used[static_cast<size_t>(k)] && at != places[0])
                 places.push_back(at);
         }
-        // Every header tried for this entry is its own, whether it passed or not.
-        for (const int64_t at : places) {
-            auto found = scannedAt.find(at);
-            if (found != scannedAt.end())
-                used[static_cast<size_t>(found->second)] = true;
-        }
+        // The headers of this name tried for this entry are its own, whether they passed or not;
+        // a header of another name at the directory's offset stays a candidate of its own.
+        for (const int k : scannedByName[item.StoredName])
+            if (std::find(places.begin(), places.end(), scan.CDir.GetItemPtr(k).LocalHeaderOffset()) != places.end())
+                used[static_cast<size_t>(k)] = true;
         if (!run.Consider(item, places))
             break;
     }
