@@ -184,7 +184,8 @@ public:
     // A self-extracting copy, appending one file to another, and rebuilding a damaged archive
     // (ZVBaseArchiverSfx.cpp, ZVRepair.cpp). Each writes its result beside the target first.
     void MakeSFX(const std::string& SFXFileName);
-    bool FastFileAppend(plat::TStream& OutFileStream, plat::TStream& InFileStream, const std::string& FileName);
+    bool FastFileAppend(
+        plat::TStream& OutFileStream, plat::TStream& InFileStream, const std::string& FileName);
     void RepairArchive(const std::string& OutputFileName);
     // What the last repair left out or kept unverified, also told to OnProcessFileFailure.
     const std::vector<TZVRepairNote>& RepairNotes() const { return FRepairNotes; }

@@ -51,7 +51,8 @@ bool TZVBaseArchiver::FastFileAppend(
         std::vector<uint8_t> block(static_cast<size_t>(std::clamp<int64_t>(total, 1, kAppendBlock)));
         report(TZVProgressPhase::ppStart, 0.0);
         for (int64_t done = 0; done < total;) {
-            report(TZVProgressPhase::ppProcess, static_cast<double>(done) / static_cast<double>(total) * 100.0);
+            report(
+                TZVProgressPhase::ppProcess, static_cast<double>(done) / static_cast<double>(total) * 100.0);
             // A cancelled copy is a failed one: half an archive is no archive.
             if (cancel)
                 return false;
@@ -86,7 +87,8 @@ void TZVBaseArchiver::MakeSFX(const std::string& SFXFileName)
     if (!FActive) {
         if (!plat::FileExists(FFileName))
             throw EZVException(zneArchiveNotFound, { FFileName }, this);
-        closedSource = std::make_unique<plat::TFileStream>(FFileName, plat::fmOpenRead | plat::fmShareDenyNone);
+        closedSource
+            = std::make_unique<plat::TFileStream>(FFileName, plat::fmOpenRead | plat::fmShareDenyNone);
         closedDir = std::make_unique<TZVDirManager>(closedSource.get(), Context(), false, true);
         if (OnSeveralVolumes(*closedDir))
             throw EZVException(zneSFXMultiVolume, this);

@@ -123,7 +123,8 @@ struct TZVBaseArchiver::TRepairRun {
     {
         std::vector<std::pair<const TDirItem*, int64_t>> work;
         for (int i = 0; i < entries.Count(); ++i)
-            work.emplace_back(&entries.GetItemPtr(i), static_cast<int64_t>(entries.GetItemPtr(i).LocalHeaderOffset()));
+            work.emplace_back(
+                &entries.GetItemPtr(i), static_cast<int64_t>(entries.GetItemPtr(i).LocalHeaderOffset()));
         const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
         if (threads < 2 || work.size() < 2)
             return;
@@ -155,7 +156,8 @@ struct TZVBaseArchiver::TRepairRun {
     int Verify(TCandidate& c, std::string& message)
     {
         auto ahead = Checked.find({ c.Source, c.At });
-        TCheck r = ahead != Checked.end() ? std::move(ahead->second) : CheckData(Arc, Source, Reader, c.Item, c.At);
+        TCheck r = ahead != Checked.end() ? std::move(ahead->second)
+                                          : CheckData(Arc, Source, Reader, c.Item, c.At);
         c.Span = r.Span;
         message = r.Message;
         if (r.Native == 0 || r.Native == zneNoPassword) {
@@ -353,7 +355,8 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     for (int i = 0; haveCentral && i < scan.CDir.Count(); ++i) {
         const TDirItem& item = scan.CDir.GetItemPtr(i);
         const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
-        const int64_t data = at + TZVLocalHeader::kSize + item.CentralDir.nameLength + item.CentralDir.extraLength;
+        const int64_t data
+            = at + TZVLocalHeader::kSize + item.CentralDir.nameLength + item.CentralDir.extraLength;
         if (central.CentralDirOffset >= data
             && static_cast<uint64_t>(central.CentralDirOffset - data) < item.CompressedSize())
             phantom = true;
@@ -368,7 +371,8 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         return; // the target stays as it was
     if (run.Kept.empty() && !FRepairNotes.empty())
         throw EZVException(zneArchiveDamaged, this); // nothing worth replacing the original by
-    run.Write(*fresh, haveCentral ? central.StubSize : 0, haveCentral ? central.ArchiveComment : std::string());
+    run.Write(
+        *fresh, haveCentral ? central.StubSize : 0, haveCentral ? central.ArchiveComment : std::string());
     file.reset();
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
 }

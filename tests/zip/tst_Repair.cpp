@@ -82,7 +82,8 @@ protected:
         Shell("cd " + Quote(tree) + " && touch -d '2019-03-04 05:06:08' a.txt d/r.bin d/e/c.txt z.txt d/e d");
         ASSERT_EQ(Shell("cd " + Quote(tree) + " && zip -qrX ../plain.zip a.txt d z.txt"), 0);
         // A stored archive holding another archive, whose headers must not become entries.
-        ASSERT_EQ(Shell("cd " + Quote(tree) + " && zip -q0X ../inner.zip a.txt d/e/c.txt && cp ../inner.zip . "
+        ASSERT_EQ(Shell("cd " + Quote(tree)
+                      + " && zip -q0X ../inner.zip a.txt d/e/c.txt && cp ../inner.zip . "
                         "&& zip -q0X ../outer.zip inner.zip z.txt && rm inner.zip"),
             0);
     }
@@ -191,7 +192,8 @@ TEST_F(RepairTest, HandlerHearsEachLossAndAbortLeavesTheOriginal)
     for (const std::string name : { "a.txt", "d/e/c.txt" }) {
         // The first occurrence of a name is in its local header.
         const size_t local = bytes.find(name) - 30;
-        const size_t extra = static_cast<uint8_t>(bytes[local + 28]) | static_cast<uint8_t>(bytes[local + 29]) << 8;
+        const size_t extra
+            = static_cast<uint8_t>(bytes[local + 28]) | static_cast<uint8_t>(bytes[local + 29]) << 8;
         bytes.replace(local + 30 + name.size() + extra + 100, 8, "DAMAGED!");
     }
     const std::string arc = Damaged("two.zip", bytes);
@@ -273,7 +275,8 @@ TEST_F(RepairTest, RefusalsCarryTheirCodesAndLeaveTheArchive)
     Vault open = OpenFile(arc);
     EXPECT_EQ(native([&] { open->RepairArchive(dir.file("x.zip")); }), zneRepairOpenArchive);
     EXPECT_EQ(native([&] { Closed(arc)->RepairArchive(dir.file("no/such/folder/x.zip")); }), zneRepairTarget);
-    EXPECT_EQ(native([&] { Closed(dir.file("missing.zip"))->RepairArchive(dir.file("x.zip")); }), zneRepairTarget);
+    EXPECT_EQ(
+        native([&] { Closed(dir.file("missing.zip"))->RepairArchive(dir.file("x.zip")); }), zneRepairTarget);
     // Not an archive at all: nothing to rebuild from, and nothing is written.
     const std::string text = Damaged("text.zip", Text(100));
     EXPECT_EQ(native([&] { Closed(text)->RepairArchive(""); }), zneNoLocalHeader);

@@ -171,11 +171,11 @@ TEST_F(SfxTest, CancelOrFailedAppendLeavesNoPartialFile)
                 cancel = true;
         };
         if (overall)
-            zv->OnOverallProgress = [&](plat::TObject*, double, TZVProcessOperation op, TZVProgressPhase phase,
-                                        bool& cancel) {
-                EXPECT_EQ(op, TZVProcessOperation::poMakeSFX);
-                cancelSecond(phase, cancel);
-            };
+            zv->OnOverallProgress
+                = [&](plat::TObject*, double, TZVProcessOperation op, TZVProgressPhase phase, bool& cancel) {
+                      EXPECT_EQ(op, TZVProcessOperation::poMakeSFX);
+                      cancelSecond(phase, cancel);
+                  };
         else
             zv->OnFileProgress = [&](plat::TObject*, const std::string&, double, TZVProcessOperation,
                                      TZVProgressPhase phase, bool& cancel) { cancelSecond(phase, cancel); };
@@ -338,8 +338,9 @@ TEST_F(MergeTest, CancelOrAbortLeavesThisArchiveByteForByte)
             } },
         { "abort on a damaged entry", dir.file("damaged.zip"),
             [](TZipVault& zv) {
-                zv.OnProcessFileFailure = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
-                                              const std::string&, TZVAction& action) { action = TZVAction::fxaAbort; };
+                zv.OnProcessFileFailure
+                    = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
+                          const std::string&, TZVAction& action) { action = TZVAction::fxaAbort; };
             } },
     };
     for (const Case& c : cases) {
