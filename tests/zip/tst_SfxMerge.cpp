@@ -6,7 +6,9 @@
 #include "EditPeers.h"
 #include "zip/ZVException.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace ziptest;
@@ -32,6 +34,30 @@ int NativeOf(const std::function<void()>& f)
     }
     return -1;
 }
+
+// From here on, writes that would make a file larger than the limit fail (EFBIG), as on a full
+// disk; the old limit and signal disposition come back at the end of the scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(int64_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit now { static_cast<rlim_t>(limit), FOld.rlim_max };
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &now), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit FOld {};
+    void (*FOldHandler)(int) = nullptr;
+};
 
 class SfxTest : public ArchiveTest {
 protected:
@@ -185,6 +211,13 @@ TEST_F(SfxTest, CancelOrFailedAppendLeavesNoPartialFile)
         EXPECT_EQ(NativeOf([&] { zv->MakeSFX(dir.file("new.exe")); }), zneSFXAppend);
         EXPECT_FALSE(fs::exists(dir.file("new.exe")));
     }
+    // A write that fails in the middle of the archive, as on a full disk.
+    {
+        Vault zv = Closed(arc);
+        const FileSizeLimit limit(fs::file_size(kStub) + (1 << 20));
+        EXPECT_EQ(NativeOf([&] { zv->MakeSFX(dir.file("old.exe")); }), zneSFXAppend);
+    }
+    EXPECT_EQ(Sha(dir.file("old.exe")), old);
     // Nothing half-written stays beside the targets either.
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().rfind('.', 0), std::string::npos) << e.path();
@@ -336,6 +369,12 @@ TEST_F(MergeTest, CancelOrAbortLeavesThisArchiveByteForByte)
                     cancel = phase == TZVProgressPhase::ppStart && ++*n == 2;
                 };
             } },
+        { "abort on a full disk", "",
+            [](TZipVault& zv) {
+                zv.OnProcessFileFailure
+                    = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
+                          const std::string&, TZVAction& action) { action = TZVAction::fxaAbort; };
+            } },
         { "abort on a damaged entry", dir.file("damaged.zip"),
             [](TZipVault& zv) {
                 zv.OnProcessFileFailure
@@ -348,7 +387,13 @@ TEST_F(MergeTest, CancelOrAbortLeavesThisArchiveByteForByte)
         {
             Vault zv = OpenMine(TZVOverwriteMode::omAlways);
             c.attach(*zv);
-            EXPECT_EQ(NativeOf([&] { zv->MergeWith(c.other); }), zneMergeStopped);
+            // The disk fills up while the taken entries are written.
+            std::unique_ptr<FileSizeLimit> full;
+            if (c.other.empty())
+                full = std::make_unique<FileSizeLimit>(fs::file_size(Mine()) + 10);
+            EXPECT_EQ(NativeOf([&] { zv->MergeWith(c.other.empty() ? dir.file("other.zip") : c.other); }),
+                zneMergeStopped);
+            full.reset();
             EXPECT_EQ(Names(*zv), (std::vector<std::string> { "both.txt", "older.txt", "only-mine.txt" }));
         }
         EXPECT_EQ(Sha(Mine()), before);
