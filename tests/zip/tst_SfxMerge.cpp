@@ -91,7 +91,8 @@ protected:
     {
         std::string log;
         EXPECT_EQ(Shell("unzip -t " + Quote(sfx), &log), 0) << log;
-        EXPECT_EQ(log.find("extra bytes"), std::string::npos) << log;
+        for (const char* complaint : { "extra bytes", "prepended", "warning", "error:" })
+            EXPECT_EQ(log.find(complaint), std::string::npos) << log;
         EXPECT_EQ(Shell("7z t " + Quote(sfx), &log), 0) << log;
         struct stat st { };
         ASSERT_EQ(::stat(sfx.c_str(), &st), 0);
