@@ -323,6 +323,12 @@ TEST_F(MergeTest, EveryOverwriteModePassesPeersAndStreamsOnlyTakenEntries)
             EXPECT_TRUE(asked.empty());
         const std::string report = CheckWithPeers(Mine(), dir.path(), Expected(c.both, c.older));
         EXPECT_EQ(report, "");
+        const PeerView python = ReadWithPython(Mine());
+        EXPECT_EQ(python.error, "");
+        std::map<std::string, std::string> read;
+        for (const auto& [name, entry] : python.entries)
+            read[name] = entry.data;
+        EXPECT_EQ(read, Expected(c.both, c.older));
     }
 }
 
