@@ -260,6 +260,29 @@ TEST_F(RepairTest, EncryptedEntriesAreCheckedWithThePasswordOrKeptAndReported)
     }
 }
 
+TEST_F(RepairTest, SelfExtractingArchiveKeepsItsStub)
+{
+    const std::string stub = "/usr/bin/unzipsfx";
+    if (!fs::exists(stub))
+        GTEST_SKIP() << "unzipsfx missing";
+    Vault plain = Closed(dir.file("plain.zip"));
+    plain->SetSFXStub(stub);
+    plain->MakeSFX(dir.file("s.exe"));
+    std::string bytes = testenv::readFile(dir.file("s.exe"));
+    const size_t name = bytes.find("d/r.bin");
+    bytes.replace(name + 200, 9, "damaged!!");
+    const std::string arc = Damaged("s.exe", bytes);
+    Vault zv = Closed(arc);
+    zv->RepairArchive(dir.file("r.exe"));
+    EXPECT_EQ(NoteNames(*zv), std::vector<std::string> { "d/r.bin" });
+    const std::string repaired = testenv::readFile(dir.file("r.exe"));
+    EXPECT_EQ(repaired.substr(0, fs::file_size(stub)), testenv::readFile(stub));
+    std::string log;
+    EXPECT_EQ(Shell("unzip -t " + Quote(dir.file("r.exe")), &log), 0) << log;
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+    EXPECT_EQ(IntactEntries(dir.file("r.exe")).size(), 5u); // all but d/r.bin
+}
+
 TEST_F(RepairTest, RefusalsCarryTheirCodesAndLeaveTheArchive)
 {
     const std::string arc = dir.file("plain.zip");
