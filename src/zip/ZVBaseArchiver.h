@@ -181,7 +181,18 @@ public:
     void EndUpdate();
     void CancelUpdate();
 
+    // A self-extracting copy, appending one file to another, and rebuilding a damaged archive
+    // (ZVBaseArchiverSfx.cpp, ZVRepair.cpp). Each writes its result beside the target first.
+    void MakeSFX(const std::string& SFXFileName);
+    bool FastFileAppend(
+        plat::TStream& OutFileStream, plat::TStream& InFileStream, const std::string& FileName);
+    void RepairArchive(const std::string& OutputFileName);
+    // What the last repair left out or kept unverified, also told to OnProcessFileFailure.
+    const std::vector<TZVRepairNote>& RepairNotes() const { return FRepairNotes; }
+
 protected:
+    // Takes the entries of another archive through one transaction of this one.
+    void MergeArchive(const std::string& ArchiveFileName);
     virtual void UpdateCompressionMethod();
     virtual void DoOverallProgress(
         TZVProcessOperation Operation, TZVProgressPhase Phase, bool& Cancel, double Progress);
@@ -320,6 +331,9 @@ private:
     bool RewriteEntries(TCommit& C);
     bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
     void CopyEntry(TCommit& C, int Index);
+    bool CopyMergedEntry(TCommit& C, int Index, TZVAction& Action);
+    struct TRepairRun;
+    std::vector<TZVRepairNote> FRepairNotes;
     bool KeepOldOrDrop(TCommit& C, int& Index);
     void CommitToFile(TCommit& C);
     void CommitInPlace(TCommit& C);

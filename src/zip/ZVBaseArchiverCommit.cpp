@@ -166,6 +166,49 @@ std::string ExtraWithoutNameFields(const std::string& extra)
 
 } // namespace
 
+int64_t StoredEntrySpan(
+    plat::TStream& Source, int64_t At, const TDirItem& Item, const plat::TComponent* ErrorSource)
+{
+    uint8_t raw[TZVLocalHeader::kSize];
+    const int64_t size = Source.Size();
+    if (At < 0 || size - At < TZVLocalHeader::kSize)
+        throw EZVException(zneEntryDamaged, ErrorSource);
+    Source.SetPosition(At);
+    Source.ReadBuffer(raw, sizeof raw);
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    if (lh.signature != kLocalHeaderSignature)
+        throw EZVException(zneArchiveDamaged, ErrorSource);
+    const uint64_t data = Item.CompressedSize();
+    const int64_t dataStart = At + TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    if (dataStart > size || data > static_cast<uint64_t>(size - dataStart))
+        throw EZVException(zneEntryDamaged, ErrorSource);
+    int64_t span = dataStart - At + static_cast<int64_t>(data);
+    if (lh.genPurposeFlag & kFlagDataDescriptor) {
+        uint8_t d[24] = {};
+        Source.SetPosition(At + span);
+        const int64_t got = Source.Read(d, sizeof d);
+        const bool zip64 = Item.bHugeFile || lh.compSize == kMarker32 || lh.unCompSize == kMarker32;
+        const int length = DescriptorLength(d, got, Item, zip64);
+        if (length < 0)
+            throw EZVException(
+                zneEntryDamaged, ErrorSource); // without its descriptor the entry breaks streaming readers
+        span += length;
+    }
+    return span;
+}
+
+void SetLocalHeaderOffset(TDirItem& Item, int64_t Offset)
+{
+    if (Offset >= kLimit32 || Item.CentralDir.relOffsetLH == kMarker32) {
+        Item.bHugeFile = true;
+        Item.CentralDir.relOffsetLH = kMarker32;
+        Item.Zip64ExtInfo.relOffsetLH = static_cast<uint64_t>(Offset);
+    } else {
+        Item.CentralDir.relOffsetLH = static_cast<uint32_t>(Offset);
+    }
+}
+
 void TZVBaseArchiver::BeginUpdate()
 {
     if (FSpanningMode != TZVSpanningMode::smNone && FUpdated)
@@ -293,6 +336,7 @@ void TZVBaseArchiver::CommitUpdate()
     bool cancel = false;
     DoOverallProgress(C.Operation, TZVProgressPhase::ppStart, cancel, 0.0);
     if (cancel) {
+        FProgressCancel = true; // the caller can tell a refused commit from an empty one
         DropChanges();
         FinishTransaction();
         return;
@@ -523,6 +567,8 @@ bool TZVBaseArchiver::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
             return false;
         }
     }
+    if (item.Operation == TZVProcessOperation::poMerge)
+        return CopyMergedEntry(C, Index, Action);
     C.Flush();
     const int64_t start = C.Out->Position();
     try {
@@ -555,39 +601,19 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
     if (!C.Old)
         throw EZVException(zneNoOldEntry, this);
     const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
+    const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, this);
+    SetLocalHeaderOffset(item, C.OutPosition());
+    if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
+        C.Keep(oldPos, span);
+        return;
+    }
+    C.Flush();
     uint8_t raw[TZVLocalHeader::kSize];
     C.Old->SetPosition(oldPos);
     C.Old->ReadBuffer(raw, sizeof raw);
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (lh.signature != kLocalHeaderSignature)
-        throw EZVException(zneArchiveDamaged, this);
     const int64_t headerLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
-    int64_t dataLength = static_cast<int64_t>(item.CompressedSize());
-    if (lh.genPurposeFlag & kFlagDataDescriptor) {
-        uint8_t d[24] = {};
-        C.Old->SetPosition(oldPos + headerLength + dataLength);
-        const int64_t got = C.Old->Read(d, sizeof d);
-        const bool zip64 = item.bHugeFile || lh.compSize == kMarker32 || lh.unCompSize == kMarker32;
-        const int length = DescriptorLength(d, got, item, zip64);
-        if (length < 0)
-            throw EZVException(
-                zneEntryDamaged, this); // without its descriptor the entry breaks streaming readers
-        dataLength += length;
-    }
-    const int64_t pos = C.OutPosition();
-    if (pos >= kLimit32 || item.CentralDir.relOffsetLH == kMarker32) {
-        item.bHugeFile = true;
-        item.CentralDir.relOffsetLH = kMarker32;
-        item.Zip64ExtInfo.relOffsetLH = static_cast<uint64_t>(pos);
-    } else {
-        item.CentralDir.relOffsetLH = static_cast<uint32_t>(pos);
-    }
-    if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
-        C.Keep(oldPos, headerLength + dataLength);
-        return;
-    }
-    C.Flush();
     std::string extra(lh.extraLength, '\0');
     C.Old->SetPosition(oldPos + TZVLocalHeader::kSize + lh.nameLength);
     if (!extra.empty())
@@ -604,7 +630,34 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
     C.Out->WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
     if (!extra.empty())
         C.Out->WriteBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-    C.Out->CopyFrom(*C.Old, dataLength);
+    C.Out->CopyFrom(*C.Old, span - headerLength);
+}
+
+bool TZVBaseArchiver::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
+{
+    // An entry taken from another archive is copied as it stands there, from its local header
+    // to its data descriptor; only its place in this archive changes.
+    TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
+    C.Flush();
+    const int64_t start = C.Out->Position();
+    try {
+        EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
+        if (FProgressCancel)
+            return false;
+        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, this);
+        item.Stream->SetPosition(item.Position);
+        C.Out->CopyFrom(*item.Stream, span);
+        SetLocalHeaderOffset(item, start);
+        EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
+        return !FProgressCancel;
+    } catch (const std::exception& e) {
+        C.Out->SetSize(start);
+        C.Out->SetPosition(start);
+        const auto* z = dynamic_cast<const EZVException*>(&e);
+        DoProcessFileFailure(item.Name, TZVProcessOperation::poMerge, z ? z->NativeError() : zneWriteError,
+            z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError), e.what(), Action);
+        return false;
+    }
 }
 
 void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources)

@@ -32,6 +32,9 @@ public:
     bool IsSFXArchive();
     bool IsEncrypted();
     void ApplyStubOffset();
+    // Takes the tagged entries of Other: each replaces the entry of its name or is appended,
+    // and is tagged here as a merge whose data a commit copies from Other's stream.
+    void MergeWith(TZVDirManager& Other);
     void OpenDirVolume(const TZVVolumeNumberInfo& Info);
 
     // The rebuild from local headers.

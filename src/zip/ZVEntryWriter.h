@@ -37,6 +37,13 @@ std::string StoredNameBytes(const std::string& Name, uint16_t& Flags);
 // not fit the name fields: empty, absolute, with a drive, a ".." part or a NUL, or longer than
 // 65,535 bytes.
 void CheckStoredName(const std::string& Name, const plat::TComponent* Source);
+// The bytes an existing entry takes at At in Source: local header, name, extra field, data and
+// data descriptor. Raises EZVException (code 8) when no local header stands there, the data
+// runs past the end, or the descriptor does not agree with the directory.
+int64_t StoredEntrySpan(
+    plat::TStream& Source, int64_t At, const TDirItem& Item, const plat::TComponent* ErrorSource);
+// Points the entry at its local header at Offset, in the Zip64 field when it does not fit.
+void SetLocalHeaderOffset(TDirItem& Item, int64_t Offset);
 
 class TZVEntryWriter {
 public:

@@ -53,6 +53,10 @@ enum TZVNativeError : int {
     zneCannotOpenSource = 33, // the source file of a new entry cannot be opened
     zneCompressedSize = 34, // a compressor read fewer bytes than the source has
     zneNoLocalHeader = 35, // a rebuild finds no local header at all
+    zneNoSFXStub = 17, // MakeSFX without a stub file name
+    zneStubNotFound = 18, // MakeSFX: the stub file does not exist
+    zneRepairTarget = 36, // RepairArchive: the output or the archive cannot be written or read
+    zneRepairOpenArchive = 37, // RepairArchive on an open archive
     zneIntAttrNotFound = 38, // ChangeFilesIntAttr: no entry matches
     zneNoZip64EndRecord = 40, // the Zip64 locator leads to no Zip64 end record
     zneZip64NeededAfter = 41, // an entry turned out to need Zip64 while it is disabled
@@ -63,9 +67,12 @@ enum TZVNativeError : int {
     zneWriteError = 46, // a short write of the directory
     zneStubTooLarge = 47, // the stub does not fit the first volume
     zneNoEndRecord = 48, // no end record and damaged archives are not opened
+    zneSFXMultiVolume = 49, // MakeSFX on a multi-volume archive
+    zneAlreadySFX = 50, // MakeSFX on an archive that already has a stub
     zneStreamMultiVolume = 51, // a multi-volume archive on a caller's stream
     zneMultiVolumeModify = 52, // changing a finished multi-volume archive
     zneDeflate64 = 55, // an entry compressed with Deflate64
+    zneSFXAppend = 56, // MakeSFX: appending the archive failed or was cancelled
     zneArchiveDamaged = 57, // the directory does not fit the archive
     zneNameKeyGap = 58, // entry array: a name key beyond the list's end
     zneNameTaken = 59, // entry array: the entry's name belongs to another index
@@ -73,13 +80,15 @@ enum TZVNativeError : int {
     zneNameTooLong = 61, // a name or path is too long
     zneMultipleTransactions = 62, // a second transaction on a multi-volume archive
     zneDiskFull = 65, // the disk is full and nobody may be asked
+    zneNoPassword = 67, // an encrypted entry without the password that opens it
     zneEntryExists = 68, // a new name that another entry already has
+    zneMergeStopped = 69, // MergeWith cancelled or aborted: the archive is unchanged
 };
 
-constexpr int kZVMessageCount = 42;
-constexpr int kZVNativeCodeCount = 69;
+constexpr int kZVMessageCount = 43;
+constexpr int kZVNativeCodeCount = 70;
 
-// Message text of a message id (0..41); "" outside.
+// Message text of a message id (0..42); "" outside.
 const char* ZVMessageText(int errorCode);
 // Message id of a native code; 0 when the code is not in the map.
 int ZVErrorCodeOf(int nativeError);

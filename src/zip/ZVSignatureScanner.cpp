@@ -7,6 +7,8 @@
 
 namespace {
 constexpr int64_t kWindow = 0x40000;
+// A jump over an entry's data needs its header and name, seldom more.
+constexpr int64_t kFirstRead = 0x1000;
 } // namespace
 
 TZVSignatureScanner::TZVSignatureScanner(plat::TStream& Stream)
@@ -23,9 +25,12 @@ bool TZVSignatureScanner::Cover(int64_t At, int64_t Count)
     if (At >= FStart && At + Count <= FStart + FLength)
         return true;
     const int64_t keep = FStream.Position();
+    const bool onward = FLength > 0 && At >= FStart + FLength - 3 && At <= FStart + FLength;
+    FChunk = onward ? std::min(FChunk * 2, kWindow) : kFirstRead;
+    const int64_t want = std::min<int64_t>(std::max(FChunk, Count), static_cast<int64_t>(FBuffer.size()));
     FStart = At;
     FStream.SetPosition(At);
-    FLength = std::max<int64_t>(FStream.Read(FBuffer.data(), std::min(kWindow, FSize - At)), 0);
+    FLength = std::max<int64_t>(FStream.Read(FBuffer.data(), std::min(want, FSize - At)), 0);
     FStream.SetPosition(keep);
     return At + Count <= FStart + FLength;
 }

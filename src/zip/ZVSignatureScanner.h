@@ -31,4 +31,5 @@ private:
     std::vector<uint8_t> FBuffer;
     int64_t FStart = 0; // stream position of FBuffer[0]
     int64_t FLength = 0; // valid bytes in FBuffer
+    int64_t FChunk = 0; // how much the next read takes: small after a jump, growing while a search goes on
 };

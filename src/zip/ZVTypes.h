@@ -264,3 +264,11 @@ struct TDirItem {
         return CentralDir.relOffsetLH == kMarker32 ? Zip64ExtInfo.relOffsetLH : CentralDir.relOffsetLH;
     }
 };
+
+// An entry a repair left out, or kept without being able to check its data.
+struct TZVRepairNote {
+    std::string Name;
+    int NativeError = 0;
+    std::string Message;
+    bool Kept = false; // kept unverified (encrypted without a password that opens it)
+};

@@ -16,6 +16,10 @@ public:
 
     void SetPassword(const std::string& Value) override;
 
+    // Takes the entries of another archive (which may carry a stub) into this open one; the
+    // overwrite mode decides between entries of the same name. Nothing changes when it fails.
+    void MergeWith(const std::string& ArchiveFileName) { MergeArchive(ArchiveFileName); }
+
     // The zip compression method new entries get: 8 (deflate), or 0 (stored) at mode 0.
     uint16_t CompressionMethod() const { return FCompressionMethod; }
 

@@ -15,7 +15,7 @@ plat::TComponent* Named(const std::string& name)
 
 TEST(EZVException, NativeCodesMapToTheirMessages)
 {
-    // The map as the message side lists it: every native code 0..68 occurs exactly once.
+    // The map as the message side lists it: every native code 0..69 occurs exactly once.
     const std::map<int, std::vector<int>> byMessage = { { 0, { 0 } }, { 1, { 1, 2, 3, 4, 7, 16, 21, 24 } },
         { 2, { 5 } }, { 3, { 6 } }, { 4, { 8 } }, { 5, { 9, 10, 29 } },
         { 6, { 11, 12, 15, 18, 30, 31, 38, 42, 53, 54 } }, { 7, { 13, 14 } }, { 8, { 17 } },
@@ -24,7 +24,7 @@ TEST(EZVException, NativeCodesMapToTheirMessages)
         { 21, { 39 } }, { 22, { 40 } }, { 23, { 41, 43 } }, { 24, { 44, 45 } }, { 25, { 46 } },
         { 26, { 47 } }, { 27, { 48, 57 } }, { 28, { 49 } }, { 29, { 50 } }, { 30, { 51 } }, { 31, { 52 } },
         { 32, { 55 } }, { 33, { 56 } }, { 34, { 58, 59 } }, { 35, { 60 } }, { 36, { 61 } }, { 37, { 62 } },
-        { 38, { 63, 64 } }, { 39, { 65, 66 } }, { 40, { 67 } }, { 41, { 68 } } };
+        { 38, { 63, 64 } }, { 39, { 65, 66 } }, { 40, { 67 } }, { 41, { 68 } }, { 42, { 69 } } };
     std::set<int> seen;
     for (const auto& [message, natives] : byMessage)
         for (int native : natives) {
@@ -32,7 +32,7 @@ TEST(EZVException, NativeCodesMapToTheirMessages)
             EXPECT_TRUE(seen.insert(native).second);
             EXPECT_EQ(EZVException(native, nullptr).ErrorCode(), message);
         }
-    EXPECT_EQ(seen.size(), 69u);
+    EXPECT_EQ(seen.size(), 70u);
 }
 
 TEST(EZVException, TextCarriesNameAndZeroPaddedCode)
@@ -46,10 +46,12 @@ TEST(EZVException, TextCarriesNameAndZeroPaddedCode)
         "N: Deflate64 compression method is not supported - Native error: 00055");
     EXPECT_EQ(EZVException(55, unnamed.get()).Message(),
         "Deflate64 compression method is not supported - Native error: 00055");
-    const EZVException unknown(69, nullptr);
+    const EZVException unknown(70, nullptr);
     EXPECT_EQ(unknown.ErrorCode(), 0);
-    EXPECT_EQ(unknown.NativeError(), 69);
-    EXPECT_EQ(unknown.Message(), "Unknown error - Native error: 00069");
+    EXPECT_EQ(unknown.NativeError(), 70);
+    EXPECT_EQ(unknown.Message(), "Unknown error - Native error: 00070");
+    EXPECT_EQ(EZVException(69, { "b.zip" }, nullptr).Message(),
+        "Merging \"b.zip\" did not complete. The archive is unchanged - Native error: 00069");
     EXPECT_EQ(EZVException(123456, nullptr).Message(), "Unknown error - Native error: 123456");
 }
 

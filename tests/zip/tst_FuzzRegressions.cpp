@@ -93,4 +93,34 @@ TEST(FuzzRegressions, EditHarnessOverBuiltArchivesAndTheirCuts)
     }
 }
 
+TEST(FuzzRegressions, RepairHarnessOverBuiltArchivesAndTheirDamage)
+{
+    // Each archive whole, cut short and with a byte changed here and there; the harness aborts
+    // when the input changed or a kept entry that was not reported fails its test.
+    using namespace ziptest;
+    Entry secret { "s.txt", "secret data" };
+    secret.password = "secret";
+    secret.dataDescriptor = true;
+    Entry z64 { "z.txt", std::string(3000, 'z') };
+    z64.zip64 = true;
+    auto run = [](const std::string& input) {
+        FuzzRepair(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    };
+    for (const Archive& a : { Archive { { Entry { "a.txt", "abc" }, Entry { "d/", "", 0, 0x10 }, secret } },
+             Archive { { z64, Entry { "b.txt", "b", 0 } }, "comment", "stub", false, true } }) {
+        const std::string bytes = Build(a);
+        for (size_t cut = bytes.size(); cut > 0; cut = cut > 37 ? cut - 37 : 0)
+            run(bytes.substr(0, cut));
+        for (size_t at = 0; at < bytes.size(); at += 13) {
+            std::string changed = bytes;
+            changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+            run(changed);
+        }
+    }
+    for (const auto& path : RegressionInputs()) {
+        SCOPED_TRACE(path);
+        run(testenv::readFile(path));
+    }
+}
+
 } // namespace

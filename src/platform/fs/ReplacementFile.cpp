@@ -129,6 +129,12 @@ void TReplacementFile::CopyRange(TFileStream& source, int64_t from, int64_t coun
     FStream->SetPosition(outPos);
 }
 
+void TReplacementFile::SetPermissions(uint32_t mode)
+{
+    if (::fchmod(FStream->Handle(), static_cast<mode_t>(mode & 07777)) != 0)
+        throw EStreamError(ErrnoText("Cannot set the permissions of the new file for", FTarget));
+}
+
 std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
 {
     if (!FStream->FlushBuffers())

@@ -33,6 +33,9 @@ public:
     // The same for count bytes of source from position from, written at the new file's position.
     void CopyRange(TFileStream& source, int64_t from, int64_t count);
 
+    // Gives the new file these permission bits instead of the target's (or 0644).
+    void SetPermissions(uint32_t mode);
+
     // Flushes the new file, takes the share locks of shareMode on it, renames it over the target
     // and flushes the folder. Answers the new file's stream; raises EStreamError and leaves the
     // target untouched when any step before the rename fails.

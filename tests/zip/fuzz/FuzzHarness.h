@@ -15,3 +15,6 @@ void FuzzRoundTrip(const uint8_t* data, size_t size);
 // Opens the archive on a caller's stream (the first two bytes choose the edits and an entry),
 // edits it in one transaction and aborts when a failed commit did not put the stream back.
 void FuzzEdit(const uint8_t* data, size_t size);
+// Repairs the input as an archive file and aborts when the damaged file changed, a failed repair
+// left output behind, or a kept entry that was not reported as unchecked fails its test.
+void FuzzRepair(const uint8_t* data, size_t size);

@@ -1,0 +1,378 @@
+// Rebuilding a damaged archive. Every entry whose data still verifies is copied as it stands
+// (headers, dates, attributes, method, encryption); entries that fail are left out, encrypted
+// ones that cannot be checked are kept, and each of those is reported. Candidates come from the
+// central directory when it can be read, and from a scan of the local headers, which finds
+// entries moved by inserted bytes and those a lost directory no longer names. The result is
+// written beside its target and renamed into place, so an abort or a failure changes nothing.
+
+#include "platform/classes/ScopedRestore.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/ReplacementFile.h"
+#include "zip/ZVBaseArchiver.h"
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEntryReader.h"
+#include "zip/ZVEntryWriter.h"
+#include "zip/ZVException.h"
+#include "zip/ZVNullStream.h"
+#include "zip/ZVReadBuffer.h"
+#include "zip/ZVUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+constexpr int64_t kRepairReadBuffer = 1 << 20;
+
+// A candidate entry and where its local header stands in the damaged file.
+struct TCandidate {
+    TDirItem Item;
+    int64_t At = 0;
+    int64_t Span = 0;
+    const TDirItem* Source = nullptr; // the directory's or the scan's entry it was made from
+};
+
+int NativeOf(TZVEntryStatus status)
+{
+    return status == TZVEntryStatus::esDeflate64 ? zneDeflate64 : zneEntryDamaged;
+}
+
+} // namespace
+
+// What checking one candidate found: native code 0 when its data verifies, zneNoPassword when
+// it is encrypted and no password is given, else the failure and its message.
+struct TCheck {
+    int Native = 0;
+    std::string Message;
+    int64_t Span = 0;
+};
+
+struct TZVBaseArchiver::TRepairRun {
+    TZVBaseArchiver& Arc;
+    plat::TFileStream& File;
+    TZVReadBuffer Source;
+    TZVEntryReader Reader;
+    std::map<int64_t, int64_t> Taken; // spans of kept entries: start, end
+    std::vector<TCandidate> Kept;
+    // Checks done ahead, by the candidate's entry and place.
+    std::map<std::pair<const TDirItem*, int64_t>, TCheck> Checked;
+    bool Aborted = false;
+
+    TRepairRun(TZVBaseArchiver& arc, plat::TFileStream& file)
+        : Arc(arc)
+        , File(file)
+        , Source(file, kRepairReadBuffer)
+        , Reader(arc.Context())
+    {
+    }
+
+    bool Overlaps(int64_t at, int64_t end) const
+    {
+        auto next = Taken.lower_bound(at);
+        if (next != Taken.end() && next->first < end)
+            return true;
+        return next != Taken.begin() && std::prev(next)->second > at;
+    }
+
+    // Reads only: the component's state it consults (password, progress and cancel flags)
+    // does not change while a repair runs, so workers may check at once.
+    static TCheck CheckData(
+        TZVBaseArchiver& arc, TZVReadBuffer& source, TZVEntryReader& reader, const TDirItem& item, int64_t at)
+    {
+        TCheck r;
+        try {
+            r.Span = StoredEntrySpan(source, at, item, &arc);
+            uint8_t raw[TZVLocalHeader::kSize];
+            source.SetPosition(at);
+            source.ReadBuffer(raw, sizeof raw);
+            TZVLocalHeader lh;
+            lh.Load(raw);
+            std::string name(lh.nameLength, '\0');
+            if (!name.empty())
+                source.ReadBuffer(name.data(), lh.nameLength);
+            if (!item.StoredName.empty() && name != item.StoredName)
+                throw EZVException(zneArchiveDamaged, &arc); // another entry's header
+            if (item.IsEncrypted() && arc.FPassword.empty()) {
+                r.Native = zneNoPassword;
+                r.Message = EZVException(zneNoPassword, &arc).what();
+                return r;
+            }
+            source.SetPosition(at);
+            TNullStream none;
+            const TZVEntryStatus status = reader.DecompressEntry(source, none, 0, 0, item, source.Size());
+            if (status != TZVEntryStatus::esOk) {
+                r.Native = NativeOf(status);
+                r.Message = EZVException(r.Native, &arc).what();
+            }
+        } catch (const EZVException& e) {
+            r.Native = e.NativeError();
+            r.Message = e.what();
+        } catch (const std::exception& e) {
+            r.Native = zneArchiveDamaged;
+            r.Message = e.what();
+        }
+        return r;
+    }
+
+    // Checks the first place of every candidate ahead on worker threads, each with its own
+    // view of the file; the decisions that depend on each other stay on this thread.
+    void CheckAhead(TZVDirArray& entries)
+    {
+        std::vector<std::pair<const TDirItem*, int64_t>> work;
+        for (int i = 0; i < entries.Count(); ++i)
+            work.emplace_back(
+                &entries.GetItemPtr(i), static_cast<int64_t>(entries.GetItemPtr(i).LocalHeaderOffset()));
+        const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
+        if (threads < 2 || work.size() < 2)
+            return;
+        std::vector<TCheck> results(work.size());
+        std::vector<char> done(work.size(), 0);
+        std::atomic<size_t> next { 0 };
+        auto worker = [&] {
+            std::unique_ptr<plat::TFileStream> file(
+                plat::TFileStream::TryOpen(Arc.FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
+            if (!file)
+                return; // left to the sequential pass
+            TZVReadBuffer source(*file, kRepairReadBuffer);
+            TZVEntryReader reader(Arc.Context());
+            for (size_t i = next++; i < work.size(); i = next++) {
+                results[i] = CheckData(Arc, source, reader, *work[i].first, work[i].second);
+                done[i] = 1;
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back(worker);
+        for (std::thread& t : pool)
+            t.join();
+        for (size_t i = 0; i < work.size(); ++i)
+            if (done[i])
+                Checked.emplace(work[i], std::move(results[i]));
+    }
+
+    int Verify(TCandidate& c, std::string& message)
+    {
+        auto ahead = Checked.find({ c.Source, c.At });
+        TCheck r = ahead != Checked.end() ? std::move(ahead->second)
+                                          : CheckData(Arc, Source, Reader, c.Item, c.At);
+        c.Span = r.Span;
+        message = r.Message;
+        if (r.Native == 0 || r.Native == zneNoPassword) {
+            if (Overlaps(c.At, c.At + c.Span)) {
+                message = EZVException(zneArchiveDamaged, &Arc).what(); // inside an entry already kept
+                return zneArchiveDamaged;
+            }
+        }
+        return r.Native;
+    }
+
+    void Keep(TCandidate&& c)
+    {
+        Taken.emplace(c.At, c.At + c.Span);
+        Kept.push_back(std::move(c));
+    }
+
+    // Tells the caller; without a handler the note waits in RepairNotes. False after an Abort.
+    bool Report(const std::string& stored, int native, const std::string& message, bool kept)
+    {
+        const std::string name = ToNative(stored);
+        Arc.FRepairNotes.push_back({ name, native, message, kept });
+        if (!Arc.OnProcessFileFailure)
+            return true;
+        TZVAction action = TZVAction::fxaIgnore;
+        Arc.OnProcessFileFailure(
+            &Arc, name, TZVProcessOperation::poTest, native, ZVErrorCodeOf(native), message, action);
+        Aborted = Aborted || action == TZVAction::fxaAbort;
+        return !Aborted;
+    }
+
+    // Keeps the entry when it verifies at one of the places (its own first); answers false after an Abort.
+    bool Consider(const TDirItem& item, const std::vector<int64_t>& places)
+    {
+        std::string message;
+        int failure = zneArchiveDamaged;
+        for (const int64_t at : places) {
+            TCandidate c { item, at, 0, &item };
+            const int native = Verify(c, message);
+            if (native == 0 || native == zneNoPassword) {
+                Keep(std::move(c));
+                return native == 0 || Report(item.Name, native, message, true);
+            }
+            failure = native;
+        }
+        return Report(item.Name, failure, message, false);
+    }
+
+    // True when every entry of the directory verified where it says, and the entries fill the
+    // file from its start to the directory without a gap a lost entry could hide in (a stub in
+    // front is looked through too: it may be the header of an archive this one is stored in).
+    bool Seamless(TZVDirArray& central, int64_t DirStart) const
+    {
+        std::vector<std::pair<int64_t, int64_t>> spans;
+        for (int i = 0; i < central.Count(); ++i) {
+            const TDirItem& item = central.GetItemPtr(i);
+            auto found = Checked.find({ &item, static_cast<int64_t>(item.LocalHeaderOffset()) });
+            if (found == Checked.end() || found->second.Native != 0)
+                return false;
+            spans.emplace_back(static_cast<int64_t>(item.LocalHeaderOffset()), found->second.Span);
+        }
+        std::sort(spans.begin(), spans.end());
+        int64_t at = 0;
+        for (const auto& [start, length] : spans) {
+            if (start != at)
+                return false;
+            at += length;
+        }
+        return at == DirStart;
+    }
+
+    // Candidates from the directory (when it can be trusted) and from the local-header scan.
+    void Gather(TZVDirArray* central, TZVDirArray& scanned)
+    {
+        if (Checked.empty())
+            CheckAhead(central ? *central : scanned);
+        std::unordered_map<std::string, std::vector<int>> byName;
+        for (int i = 0; i < scanned.Count(); ++i)
+            byName[scanned.GetItemPtr(i).StoredName].push_back(i);
+        std::vector<bool> used(static_cast<size_t>(scanned.Count()), false);
+        // The directory's entries keep what only it records (attributes, comments); one whose
+        // header is not where the directory says may have been moved by bytes put in front of it.
+        for (int i = 0; central && i < central->Count() && !Aborted; ++i) {
+            const TDirItem& item = central->GetItemPtr(i);
+            std::vector<int64_t> places { static_cast<int64_t>(item.LocalHeaderOffset()) };
+            for (const int k : byName[item.StoredName]) {
+                const auto at = static_cast<int64_t>(scanned.GetItemPtr(k).LocalHeaderOffset());
+                // The headers of this name are this entry's, whether they pass or not; a header
+                // of another name at the directory's offset stays a candidate of its own.
+                if (!used[static_cast<size_t>(k)] && at != places[0])
+                    places.push_back(at);
+                used[static_cast<size_t>(k)] = true;
+            }
+            Consider(item, places);
+        }
+        // Local headers the directory does not name, outside every kept entry.
+        for (int i = 0; i < scanned.Count() && !Aborted; ++i)
+            if (!used[static_cast<size_t>(i)]) {
+                const TDirItem& item = scanned.GetItemPtr(i);
+                Consider(item, { static_cast<int64_t>(item.LocalHeaderOffset()) });
+            }
+    }
+
+    // The kept entries in the file's order, the runs of neighbours copied in one go, and a
+    // directory for them.
+    void Write(plat::TReplacementFile& fresh, int64_t stub, const std::string& comment)
+    {
+        std::stable_sort(
+            Kept.begin(), Kept.end(), [](const TCandidate& a, const TCandidate& b) { return a.At < b.At; });
+        plat::TFileStream& out = fresh.Stream();
+        if (stub > 0 && !Kept.empty() && Kept.front().At >= stub)
+            fresh.CopyFront(File, stub);
+        TZVDirManager rebuilt(&out, Arc.Context(), false, true);
+        rebuilt.CDir.SetCount(static_cast<int>(Kept.size()));
+        int64_t runStart = 0, runLength = 0;
+        for (size_t i = 0; i < Kept.size(); ++i) {
+            TCandidate& c = Kept[i];
+            if (runLength > 0 && runStart + runLength != c.At) {
+                fresh.CopyRange(File, runStart, runLength);
+                runLength = 0;
+            }
+            if (runLength == 0)
+                runStart = c.At;
+            SetLocalHeaderOffset(c.Item, out.Position() + runLength);
+            runLength += c.Span;
+            c.Item.Tagged = c.Item.Modified = false;
+            rebuilt.CDir.SetItem(static_cast<int>(i), std::move(c.Item));
+        }
+        if (runLength > 0)
+            fresh.CopyRange(File, runStart, runLength);
+        rebuilt.ArchiveComment = comment;
+        rebuilt.SaveDir(true, &out);
+        // Bytes copied from the damaged archive (comments, extra fields) can pose as end
+        // records; a result that does not read back as written is not put in place.
+        const plat::TScopedRestore<bool> strict(Arc.FOpenCorruptedArchives, false);
+        TZVDirManager check(&out, Arc.Context(), false, true);
+        try {
+            check.LoadDir();
+        } catch (const std::exception&) {
+            check.CDir.Clear();
+        }
+        if (check.CDir.Count() != static_cast<int>(Kept.size()) || check.Rebuilt)
+            throw EZVException(zneArchiveDamaged, &Arc);
+    }
+};
+
+void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
+{
+    if (FActive)
+        throw EZVException(zneRepairOpenArchive, this);
+    FRepairNotes.clear();
+    const std::string target = OutputFileName.empty() ? FFileName : OutputFileName;
+    std::unique_ptr<plat::TFileStream> file(
+        plat::TFileStream::TryOpen(FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
+    if (!file)
+        throw EZVException(zneRepairTarget, { FFileName }, this);
+    std::unique_ptr<plat::TReplacementFile> fresh;
+    try {
+        fresh = std::make_unique<plat::TReplacementFile>(target);
+    } catch (const plat::EFCreateError&) {
+        throw EZVException(zneRepairTarget, { target }, this);
+    }
+    const plat::TScopedRestore<bool> corrupted(FOpenCorruptedArchives, true);
+    const plat::TScopedRestore<bool> quiet(FSuppressPasswordEvent, true);
+    const plat::TScopedRestore<bool> progress(FProgressEnabled, false);
+    FProgressCancel = false;
+
+    TZVDirManager central(file.get(), Context(), false, true);
+    bool haveCentral = false, scanned = false;
+    try {
+        central.LoadDir();
+        haveCentral = !central.Rebuilt;
+        scanned = central.Rebuilt;
+    } catch (const std::exception&) {
+        central.CDir.Clear(); // a directory that contradicts itself is no guide
+    }
+    // Without a directory the load has scanned the local headers already; with one whose
+    // entries all verify and fill the file, there is nothing a scan could add.
+    TRepairRun run(*this, *file);
+    TZVDirManager scan(file.get(), Context(), false, true);
+    if (haveCentral)
+        run.CheckAhead(central.CDir);
+    if (scanned) {
+        scan.CDir.Assign(central.CDir);
+    } else if (!haveCentral || !run.Seamless(central.CDir, central.CentralDirOffset)) {
+        try {
+            scan.RebuildDirectory();
+        } catch (const EZVException&) {
+            if (!haveCentral)
+                throw; // no directory and no local header: nothing to rebuild from
+        }
+    }
+    // A directory that lies inside an entry's data is a stored archive's, not this one's.
+    bool phantom = false;
+    for (int i = 0; haveCentral && i < scan.CDir.Count(); ++i) {
+        const TDirItem& item = scan.CDir.GetItemPtr(i);
+        const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
+        const int64_t data
+            = at + TZVLocalHeader::kSize + item.CentralDir.nameLength + item.CentralDir.extraLength;
+        if (central.CentralDirOffset >= data
+            && static_cast<uint64_t>(central.CentralDirOffset - data) < item.CompressedSize())
+            phantom = true;
+    }
+    if (phantom) {
+        haveCentral = false;
+        run.Checked.clear();
+    }
+
+    run.Gather(haveCentral ? &central.CDir : nullptr, scan.CDir);
+    if (run.Aborted)
+        return; // the target stays as it was
+    if (run.Kept.empty() && !FRepairNotes.empty())
+        throw EZVException(zneArchiveDamaged, this); // nothing worth replacing the original by
+    run.Write(
+        *fresh, haveCentral ? central.StubSize : 0, haveCentral ? central.ArchiveComment : std::string());
+    file.reset();
+    fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
+}

@@ -1,0 +1,311 @@
+// Repairing damaged archives, compared with Info-ZIP's "zip -FF" on the same damage: every entry
+// zip -FF recovers intact is recovered here too, with its date and bytes, the result passes
+// unzip -t, and every entry left out is reported, to the handler or in the list.
+
+#include "ArchiveFixture.h"
+#include "zip/ZVException.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+using namespace ziptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Name to "date sha256" of every entry Python reads intact; entries that fail are left out.
+std::map<std::string, std::string> IntactEntries(const std::string& arc)
+{
+    const char* script = R"(
+import sys, zipfile, hashlib
+try:
+    z = zipfile.ZipFile(sys.argv[1])
+    entries = z.infolist()
+except Exception:
+    entries = []
+for i in entries:
+    try:
+        data = z.read(i)
+    except Exception:
+        continue
+    print(i.filename + '\t' + '%04d%02d%02d%02d%02d%02d' % i.date_time + ' ' + hashlib.sha256(data).hexdigest())
+)";
+    std::string out;
+    Shell("python3 -c " + Quote(script) + " " + Quote(arc), &out);
+    std::map<std::string, std::string> entries;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            entries[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return entries;
+}
+
+std::string Sha(const std::string& path)
+{
+    std::string out;
+    Shell("sha256sum " + Quote(path), &out);
+    return out.substr(0, 64);
+}
+
+// Offsets of every occurrence of a signature.
+std::vector<size_t> Find(const std::string& bytes, const std::string& signature)
+{
+    std::vector<size_t> at;
+    for (size_t p = bytes.find(signature); p != std::string::npos; p = bytes.find(signature, p + 1))
+        at.push_back(p);
+    return at;
+}
+
+const std::string kLocal("PK\x03\x04", 4), kCentral("PK\x01\x02", 4);
+
+class RepairTest : public ArchiveTest {
+protected:
+    void SetUp() override
+    {
+        if (Shell("command -v zip unzip python3") != 0)
+            GTEST_SKIP() << "zip, unzip or python3 missing";
+        tree = dir.file("tree");
+        fs::create_directories(tree + "/d/e");
+        testenv::writeFile(tree + "/a.txt", Text(900));
+        std::string noise(20000, '\0');
+        uint32_t x = 7;
+        for (char& c : noise)
+            c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+        testenv::writeFile(tree + "/d/r.bin", noise);
+        testenv::writeFile(tree + "/d/e/c.txt", Text(300));
+        testenv::writeFile(tree + "/z.txt", Text(50));
+        // Dates of their own, so a repair that dated entries anew would show.
+        Shell("cd " + Quote(tree) + " && touch -d '2019-03-04 05:06:08' a.txt d/r.bin d/e/c.txt z.txt d/e d");
+        ASSERT_EQ(Shell("cd " + Quote(tree) + " && zip -qrX ../plain.zip a.txt d z.txt"), 0);
+        // A stored archive holding another archive, whose headers must not become entries.
+        ASSERT_EQ(Shell("cd " + Quote(tree)
+                      + " && zip -q0X ../inner.zip a.txt d/e/c.txt && cp ../inner.zip . "
+                        "&& zip -q0X ../outer.zip inner.zip z.txt && rm inner.zip"),
+            0);
+    }
+    std::string Damaged(const std::string& name, const std::string& bytes)
+    {
+        testenv::writeFile(dir.file(name), bytes);
+        return dir.file(name);
+    }
+    // zip -FF's repair of arc; with its input closed it asks for ever, so it is answered "y".
+    std::string InfoZipRepair(const std::string& arc)
+    {
+        const std::string out = arc + ".ff.zip";
+        Shell("yes | timeout 20 zip -FF " + Quote(arc) + " --out " + Quote(out) + " >/dev/null 2>&1");
+        return out;
+    }
+    Vault Closed(const std::string& arc)
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(arc);
+        return zv;
+    }
+    static std::vector<std::string> NoteNames(const TZipVault& zv)
+    {
+        std::vector<std::string> names;
+        for (const TZVRepairNote& n : zv.RepairNotes())
+            names.push_back(n.Name);
+        return names;
+    }
+    std::string tree;
+};
+
+TEST_F(RepairTest, KeepsEveryEntryInfoZipRecoversWithItsDateAndBytes)
+{
+    const std::string plain = testenv::readFile(dir.file("plain.zip"));
+    const std::vector<size_t> locals = Find(plain, kLocal);
+    const size_t central = Find(plain, kCentral).front();
+    const size_t cPos = plain.find("d/e/c.txt");
+    const std::string outer = testenv::readFile(dir.file("outer.zip"));
+    // The outer directory starts behind the last local header (the inner archive has its own).
+    const size_t outerCentral = outer.find(kCentral, Find(outer, kLocal).back());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string original; // the undamaged archive
+    };
+    std::string overwritten = plain;
+    overwritten.replace(cPos + 40, 12, "overwritten!");
+    std::string zeroedEnd = plain;
+    zeroedEnd.replace(zeroedEnd.size() - 22, 22, std::string(22, '\0'));
+    const Case cases[] = {
+        { "directory cut off", plain.substr(0, central), plain },
+        { "last entry cut", plain.substr(0, (locals.back() + central) / 2), plain },
+        { "bytes overwritten in one entry", overwritten, plain },
+        { "garbage between entries",
+            plain.substr(0, locals[2]) + std::string(333, 'G') + plain.substr(locals[2]), plain },
+        { "zeroed end record", zeroedEnd, plain },
+        { "stored archive inside, directory cut off", outer.substr(0, outerCentral), outer },
+    };
+    testenv::writeFile(dir.file("original.zip"), plain);
+    DialogScope dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string damaged = Damaged("damaged.zip", c.bytes);
+        testenv::writeFile(dir.file("original.zip"), c.original);
+        const std::map<std::string, std::string> original = IntactEntries(dir.file("original.zip"));
+        const std::map<std::string, std::string> infoZip = IntactEntries(InfoZipRepair(damaged));
+        fs::remove(dir.file("repaired.zip"));
+        Vault zv = Closed(damaged);
+        try {
+            zv->RepairArchive(dir.file("repaired.zip"));
+        } catch (const std::exception& e) {
+            std::string notes;
+            for (const TZVRepairNote& n : zv->RepairNotes())
+                notes += "\n" + n.Name + ": " + n.Message;
+            ADD_FAILURE() << e.what() << notes;
+            continue;
+        }
+        std::string log;
+        EXPECT_EQ(Shell("unzip -t " + Quote(dir.file("repaired.zip")), &log), 0) << log;
+        const std::map<std::string, std::string> ours = IntactEntries(dir.file("repaired.zip"));
+        // zip -FF's entries that are entries of the archive (not headers found inside one).
+        for (const auto& [name, dateAndSha] : infoZip)
+            if (original.count(name)) {
+                EXPECT_TRUE(ours.count(name)) << name << " is recovered by zip -FF";
+                EXPECT_EQ(dateAndSha, original.at(name)) << name;
+            }
+        // Nothing here but the archive's own entries, unchanged; the rest is reported.
+        std::vector<std::string> missing;
+        for (const auto& [name, dateAndSha] : original) {
+            if (ours.count(name))
+                EXPECT_EQ(ours.at(name), dateAndSha) << name;
+            else
+                missing.push_back(name);
+        }
+        for (const auto& [name, dateAndSha] : ours)
+            EXPECT_TRUE(original.count(name)) << name << " is no entry of the archive";
+        EXPECT_EQ(NoteNames(*zv), missing);
+        EXPECT_EQ(testenv::readFile(damaged), c.bytes) << "the damaged archive is only read";
+    }
+    EXPECT_TRUE(dialogs->messages.empty()) << "without a handler nothing is shown";
+}
+
+TEST_F(RepairTest, HandlerHearsEachLossAndAbortLeavesTheOriginal)
+{
+    std::string bytes = testenv::readFile(dir.file("plain.zip"));
+    for (const std::string name : { "a.txt", "d/e/c.txt" }) {
+        // The first occurrence of a name is in its local header.
+        const size_t local = bytes.find(name) - 30;
+        const size_t extra
+            = static_cast<uint8_t>(bytes[local + 28]) | static_cast<uint8_t>(bytes[local + 29]) << 8;
+        bytes.replace(local + 30 + name.size() + extra + 100, 8, "DAMAGED!");
+    }
+    const std::string arc = Damaged("two.zip", bytes);
+    const std::string before = Sha(arc);
+    FailureLog log;
+    log.answers = { TZVAction::fxaIgnore, TZVAction::fxaIgnore };
+    {
+        Vault zv = Closed(arc);
+        log.Attach(*zv);
+        zv->RepairArchive(dir.file("kept.zip"));
+        EXPECT_EQ(log.names, (std::vector<std::string> { "a.txt", "d/e/c.txt" }));
+        EXPECT_EQ(log.natives, (std::vector<int> { zneEntryDamaged, zneEntryDamaged }));
+        EXPECT_EQ(NoteNames(*zv), log.names);
+    }
+    std::map<std::string, std::string> kept = IntactEntries(dir.file("kept.zip"));
+    EXPECT_EQ(kept.size(), 4u); // d/, d/e/, d/r.bin, z.txt
+
+    // Abort at the first loss, in place and into another file: nothing is written.
+    FailureLog aborting;
+    for (const std::string& target : { std::string(), dir.file("never.zip") }) {
+        aborting.names.clear();
+        aborting.answers = { TZVAction::fxaAbort };
+        Vault zv = Closed(arc);
+        aborting.Attach(*zv);
+        zv->RepairArchive(target);
+        EXPECT_EQ(aborting.names.size(), 1u);
+        EXPECT_EQ(Sha(arc), before);
+        EXPECT_FALSE(fs::exists(dir.file("never.zip")));
+    }
+    // In place without a handler: the archive is replaced by the repaired one.
+    Vault zv = Closed(arc);
+    zv->RepairArchive("");
+    EXPECT_EQ(IntactEntries(arc), kept);
+    EXPECT_EQ(NoteNames(*zv).size(), 2u);
+}
+
+TEST_F(RepairTest, EncryptedEntriesAreCheckedWithThePasswordOrKeptAndReported)
+{
+    Entry secret { "secret.txt", Text(40) };
+    secret.password = "pw";
+    Entry streamed = secret;
+    streamed.name = "streamed.txt";
+    streamed.dataDescriptor = true;
+    const std::string full = Build(Archive { { secret, streamed, Entry { "open.txt", "plain" } } });
+    const std::string cut = full.substr(0, Find(full, kCentral).front());
+    for (const std::string& password : { std::string(), std::string("pw") }) {
+        SCOPED_TRACE(password.empty() ? "no password" : "password");
+        Vault zv = Closed(Damaged("enc.zip", cut));
+        zv->SetPassword(password);
+        zv->RepairArchive(dir.file("enc-out.zip"));
+        Vault back = OpenFile(dir.file("enc-out.zip"));
+        EXPECT_EQ(Names(*back), (std::vector<std::string> { "secret.txt", "streamed.txt", "open.txt" }));
+        if (password.empty()) {
+            ASSERT_EQ(zv->RepairNotes().size(), 2u);
+            for (const TZVRepairNote& n : zv->RepairNotes()) {
+                EXPECT_TRUE(n.Kept) << n.Name;
+                EXPECT_EQ(n.NativeError, zneNoPassword);
+            }
+        } else {
+            EXPECT_TRUE(zv->RepairNotes().empty());
+        }
+        std::string log;
+        EXPECT_EQ(Shell("unzip -t -P pw " + Quote(dir.file("enc-out.zip")), &log), 0) << log;
+    }
+}
+
+TEST_F(RepairTest, SelfExtractingArchiveKeepsItsStub)
+{
+    const std::string stub = "/usr/bin/unzipsfx";
+    if (!fs::exists(stub))
+        GTEST_SKIP() << "unzipsfx missing";
+    Vault plain = Closed(dir.file("plain.zip"));
+    plain->SetSFXStub(stub);
+    plain->MakeSFX(dir.file("s.exe"));
+    std::string bytes = testenv::readFile(dir.file("s.exe"));
+    const size_t name = bytes.find("d/r.bin");
+    bytes.replace(name + 200, 9, "damaged!!");
+    const std::string arc = Damaged("s.exe", bytes);
+    Vault zv = Closed(arc);
+    zv->RepairArchive(dir.file("r.exe"));
+    EXPECT_EQ(NoteNames(*zv), std::vector<std::string> { "d/r.bin" });
+    const std::string repaired = testenv::readFile(dir.file("r.exe"));
+    EXPECT_EQ(repaired.substr(0, fs::file_size(stub)), testenv::readFile(stub));
+    std::string log;
+    EXPECT_EQ(Shell("unzip -t " + Quote(dir.file("r.exe")), &log), 0) << log;
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
+    EXPECT_EQ(IntactEntries(dir.file("r.exe")).size(), 5u); // all but d/r.bin
+}
+
+TEST_F(RepairTest, RefusalsCarryTheirCodesAndLeaveTheArchive)
+{
+    const std::string arc = dir.file("plain.zip");
+    const std::string before = Sha(arc);
+    auto native = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EZVException& e) {
+            return e.NativeError();
+        }
+        return -1;
+    };
+    Vault open = OpenFile(arc);
+    EXPECT_EQ(native([&] { open->RepairArchive(dir.file("x.zip")); }), zneRepairOpenArchive);
+    EXPECT_EQ(native([&] { Closed(arc)->RepairArchive(dir.file("no/such/folder/x.zip")); }), zneRepairTarget);
+    EXPECT_EQ(
+        native([&] { Closed(dir.file("missing.zip"))->RepairArchive(dir.file("x.zip")); }), zneRepairTarget);
+    // Not an archive at all: nothing to rebuild from, and nothing is written.
+    const std::string text = Damaged("text.zip", Text(100));
+    EXPECT_EQ(native([&] { Closed(text)->RepairArchive(""); }), zneNoLocalHeader);
+    EXPECT_EQ(testenv::readFile(text), Text(100));
+    EXPECT_FALSE(fs::exists(dir.file("x.zip")));
+    EXPECT_EQ(Sha(arc), before);
+}
+
+} // namespace
