@@ -1,5 +1,7 @@
 #include "CustomizerFuzz.h"
 
+#include "platform/classes/Log.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(*argc, *argv); // the toolbar's controls are widgets
+    plat::SetLogLevel(plat::TLogLevel::Error); // skipped entries are reported as warnings
     return 0;
 }
 
