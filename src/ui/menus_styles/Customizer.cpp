@@ -98,8 +98,8 @@ TZuzAdirAdoCustomizer::TZuzAdirAdoCustomizer(plat::TComponent* AOwner)
     , FDialogSettings(std::make_unique<TDialogSettings>())
     , FOptions(std::make_unique<TCustomizedOptions>())
 {
-    FButtonProperties->OnChange = [](plat::TObject*) { };
-    FOptions->OnChange = [](plat::TObject*) { };
+    FButtonProperties->OnChange = [](plat::TObject*) {};
+    FOptions->OnChange = [](plat::TObject*) {};
 }
 
 TZuzAdirAdoCustomizer::~TZuzAdirAdoCustomizer()
@@ -376,13 +376,15 @@ void TZuzAdirAdoCustomizer::ReadItemProperties(plat::TControl* Control, const TZ
         if (b) {
             b->SetImageIndex(Section.ReadInteger(ZADItemKey(Index, SuffixImageIndex), b->ImageIndex()));
             b->SetForceImageIndex(
-                Section.ReadInteger(ZADItemKey(Index, SuffixForceImageIndex), b->ForceImageIndex() ? 1 : 0) != 0);
+                Section.ReadInteger(ZADItemKey(Index, SuffixForceImageIndex), b->ForceImageIndex() ? 1 : 0)
+                != 0);
         } else if (g->CustomizerCreated) {
             g->SetImageIndex(Section.ReadInteger(ZADItemKey(Index, SuffixImageIndex), g->ImageIndex()));
         }
     }
     if (props.Visible())
-        Control->SetVisible(Section.ReadInteger(ZADItemKey(Index, SuffixVisible), Control->Visible() ? 1 : 0) != 0);
+        Control->SetVisible(
+            Section.ReadInteger(ZADItemKey(Index, SuffixVisible), Control->Visible() ? 1 : 0) != 0);
     if (props.ShowCaption()) {
         const bool current = b ? b->ShowCaption() : g->ShowCaption();
         const bool show = Section.ReadInteger(ZADItemKey(Index, SuffixShowCaption), current ? 1 : 0) == 1;
