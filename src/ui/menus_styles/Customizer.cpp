@@ -3,7 +3,6 @@
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/classes/Log.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 
@@ -544,7 +543,17 @@ void TZuzAdirAdoCustomizer::ShowCustomizerDialog()
 {
     if (!FZuzAdirAdo || !CustomizerDialogFactory() || FDialogShowing)
         return;
-    const plat::TScopedRestore<bool> showing(FDialogShowing, true);
+    // Cleared on the way out unless a handler freed the customizer meanwhile.
+    struct TShowing {
+        TZuzAdirAdoCustomizer& Owner;
+        plat::TAliveToken Alive;
+        ~TShowing()
+        {
+            if (Alive)
+                Owner.FDialogShowing = false;
+        }
+    } showing { *this, AliveToken() };
+    FDialogShowing = true;
     const std::unique_ptr<ICustomizerDialog> dialog = CustomizerDialogFactory()(*this);
     if (!dialog)
         return;

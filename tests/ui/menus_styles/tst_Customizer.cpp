@@ -330,6 +330,20 @@ TEST_F(CustomizerTest, ANewFileNameGetsTheOriginalLayoutNotTheCustomizedOne)
         t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
 }
 
+TEST_F(CustomizerTest, TheOriginalLayoutIsTakenAtTheEndOfLoadingEvenWithoutAFileName)
+{
+    t.customizer->SetFileName("");
+    t.bar->EndLoading();
+    t.bar->MoveToolBarControl(4, 0); // the program changes its toolbar afterwards
+    t.customizer->SetFileName(File());
+    EXPECT_EQ(PythonSection(File(), "Cust1Org"), kOriginal);
+    EXPECT_EQ(
+        t.bar->Order(), "Panel1,ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1");
+    t.customizer->RestoreOriginalLayout();
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+}
+
 TEST_F(CustomizerTest, WithoutPersistenceNothingIsReadOrWritten)
 {
     t.customizer->SetEnablePersistence(false);
