@@ -195,8 +195,7 @@ void TZuzAdirAdoCustomizer::Notification(plat::TComponent* AComponent, plat::TOp
         if (static_cast<plat::TComponent*>(FDeletedControls[i]) == AComponent)
             FDeletedControls.Delete(i);
     std::erase_if(FCreatedControls, [&](const plat::TControl* c) { return c == AComponent; });
-    if (auto* action = dynamic_cast<plat::TBasicAction*>(AComponent))
-        FCommands->ActionRemoved(action);
+    FCommands->ComponentRemoved(AComponent);
 }
 
 bool TZuzAdirAdoCustomizer::CanPersist() const

@@ -374,6 +374,31 @@ TEST_F(CustomizerTest, TheLinksBetweenToolBarCustomizerAndImageListsFollowTheirL
     EXPECT_THROW(TZuzAdirAdoCustomizer(nullptr).Assign(&t.customizer->Options()), plat::EConvertError);
 }
 
+TEST(CustomizerSettings, CommandsKeepTheirOrderAndForgetAnActionThatGoes)
+{
+    TZuzAdirAdoCustomizer c(nullptr);
+    TZADCommands& commands = c.Commands();
+    commands.Add()->SetCaption("b");
+    commands.Insert(0)->SetCaption("a");
+    commands.Insert(99)->SetCaption("c");
+    ASSERT_EQ(commands.Count(), 3);
+    EXPECT_EQ(
+        commands.Items(0)->Caption() + commands.Items(1)->Caption() + commands.Items(2)->Caption(), "abc");
+    EXPECT_EQ(commands.Items(2)->Index(), 2);
+    auto* action = new plat::TAction(nullptr);
+    action->SetCaption("B b");
+    commands.Items(1)->SetAction(action);
+    EXPECT_EQ(commands.Items(1)->Caption(), "B_b");
+    plat::Free(action);
+    EXPECT_EQ(commands.Items(1)->Action(), nullptr);
+    TZADCommands copy;
+    copy.Assign(&commands);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.Items(0)->Caption(), "a");
+    commands.Delete(0);
+    EXPECT_EQ(commands.Items(0)->Caption(), "B_b");
+}
+
 TEST(CustomizerSettings, InitialValuesAndCopies)
 {
     TZuzAdirAdoCustomizer c(nullptr);
