@@ -371,7 +371,8 @@ TEST_F(CustomizerTest, TheLinksBetweenToolBarCustomizerAndImageListsFollowTheirL
     EXPECT_EQ(second.Customizer(), t.customizer);
     plat::Free(t.customizer);
     EXPECT_EQ(second.Customizer(), nullptr);
-    EXPECT_THROW(TZuzAdirAdoCustomizer(nullptr).Assign(&t.customizer->Options()), plat::EConvertError);
+    TZuzAdirAdoCustomizer other(nullptr);
+    EXPECT_THROW(other.Assign(&other.Options()), plat::EConvertError);
 }
 
 TEST(CustomizerSettings, CommandsKeepTheirOrderAndForgetAnActionThatGoes)
