@@ -123,6 +123,13 @@ void TZuzAdirAdoCustomizer::SetZuzAdirAdo(ICustomizedToolBar* Value)
             FZuzAdirAdo->SetCustomizer(nullptr);
         Untrack(FToolBarComponent);
     }
+    // What was taken off or made for the old toolbar stays with it.
+    for (int i = 0; i < FDeletedControls.Count(); ++i)
+        Untrack(FDeletedControls[i]);
+    for (plat::TControl* c : FCreatedControls)
+        Untrack(c);
+    FDeletedControls.Clear();
+    FCreatedControls.clear();
     FZuzAdirAdo = Value;
     FToolBarComponent = Value ? Value->StyledComponent() : nullptr;
     FOriginalLayout.reset();

@@ -365,8 +365,12 @@ TEST_F(CustomizerTest, TheLinksBetweenToolBarCustomizerAndImageListsFollowTheirL
     t.customizer->SetSmallImages(images);
     plat::Free(images);
     EXPECT_EQ(t.customizer->SmallImages(), nullptr);
+    WriteCustomized("ToolBarItemCount=1\nName0=Panel1\nName0.ClassName=-1\n");
+    t.customizer->LoadCustomizedLayout();
+    ASSERT_EQ(t.customizer->DeletedControls().Count(), 4);
     TestToolBar second(nullptr);
     t.customizer->SetZuzAdirAdo(&second);
+    EXPECT_EQ(t.customizer->DeletedControls().Count(), 0); // they stay with the first toolbar
     EXPECT_EQ(t.bar->Customizer(), nullptr);
     EXPECT_EQ(second.Customizer(), t.customizer);
     plat::Free(t.customizer);
