@@ -330,7 +330,7 @@ void fillSection(
 {
     strings.Clear();
     for (const auto& [name, value] : doc.Entries(section)) {
-        if (strings.IndexOf(name) >= 0 && !withValues)
+        if (!withValues && strings.IndexOf(name) >= 0)
             continue;
         strings.Add(withValues ? name + "=" + (unquoted ? unquote(value) : value) : name);
     }
