@@ -7,18 +7,34 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 
 namespace {
 
-// A private folder, on tmpfs where there is one (every run replaces the file).
+char FolderPath[4096];
+
+// The folder and its file go when the process ends normally.
+void RemoveFuzzFolder()
+{
+    const std::string folder = FolderPath;
+    ::unlink((folder + "/layout.ini").c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A private folder under TMPDIR, else on tmpfs where there is one (every run replaces the file).
 const std::string& FuzzFolder()
 {
     static const std::string folder = [] {
-        std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string pattern = base + "/tessaly-custfuzz-XXXXXX";
         const char* made = mkdtemp(pattern.data());
-        testenv::fuzzRequire(made != nullptr, "no temporary folder");
+        testenv::fuzzRequire(made != nullptr && pattern.size() < sizeof FolderPath, "no temporary folder");
+        std::snprintf(FolderPath, sizeof FolderPath, "%s", made);
+        std::atexit(RemoveFuzzFolder);
         return std::string(made);
     }();
     return folder;
