@@ -7,10 +7,11 @@ namespace plat {
 namespace {
 
 // The disabled look of a single picture: its shape etched in highlight, then in shadow.
-std::unique_ptr<TBitmap> EtchedCopy(const TBitmap& up)
+std::unique_ptr<TBitmap> EtchedCopy(const TBitmap& up, TColor ground)
 {
     const QImage source = up.Image().convertToFormat(QImage::Format_RGB32);
-    const QRgb hole = source.pixel(0, source.height() - 1);
+    const TColor g = ColorToRGB(ground);
+    const QRgb hole = qRgb(static_cast<int>(g & 0xFF), static_cast<int>(g >> 8 & 0xFF), static_cast<int>(g >> 16 & 0xFF));
     const auto rgb = [](TColor c) {
         const TColor v = ColorToRGB(c);
         return qRgb(
@@ -72,6 +73,8 @@ void TSpeedButton::SplitGlyph()
     if (FGlyph.Empty())
         return;
     const QImage all = FGlyph.Image();
+    // The whole strip's see-through colour holds for each picture in it.
+    const TColor ground = FGlyph.TransparentColor();
     const int width = all.width() / FNumGlyphs;
     for (int i = 0; i < FNumGlyphs && width > 0; ++i) {
         auto part = std::make_unique<TBitmap>();
@@ -79,9 +82,12 @@ void TSpeedButton::SplitGlyph()
         FParts.push_back(std::move(part));
     }
     if (FParts.size() == 1)
-        FParts.push_back(EtchedCopy(*FParts[0]));
-    for (auto& part : FParts)
+        FParts.push_back(EtchedCopy(*FParts[0], ground));
+    for (auto& part : FParts) {
+        part->SetTransparentMode(TTransparentMode::tmFixed);
+        part->SetTransparentColor(ground);
         part->SetTransparent(true);
+    }
 }
 
 void TSpeedButton::WndProc(TMessage& Message)

@@ -55,6 +55,15 @@ void TLabel::CaptionChanged()
     QString text = QString::fromStdString(Caption());
     text.replace("\r\n", "\n");
     static_cast<QLabel*>(Widget())->setText(text);
+    if (FAutoSize)
+        Widget()->adjustSize();
+}
+
+void TLabel::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    if (value)
+        Widget()->adjustSize();
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner)

@@ -49,9 +49,16 @@ public:
     void SetWordWrap(bool value);
     // The control that the caption's '&' key focuses.
     void SetFocusControl(TControl* control);
+    // While set, the label takes the size of its text whenever the caption changes (off here,
+    // since most forms give their labels fixed bounds).
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
 
 protected:
     void CaptionChanged() override;
+
+private:
+    bool FAutoSize = false;
 };
 
 // OnChange fires for every change of the text, also when code sets it.
