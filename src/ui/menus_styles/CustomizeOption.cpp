@@ -1,0 +1,147 @@
+#include "ui/menus_styles/CustomizeOption.h"
+
+#include "ui/menus_styles/DizMenuStyler.h"
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/support/DrawTextFlags.h"
+#include "ui/support/DrawingPrimitives.h"
+
+#include "platform/canvas/Gdi.h"
+
+namespace {
+
+bool Inside(const plat::TRect& R, int X, int Y)
+{
+    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+} // namespace
+
+TOptionSelectorPanel::TOptionSelectorPanel(plat::TComponent* AOwner)
+    : plat::TCustomControl(AOwner)
+{
+}
+
+void TOptionSelectorPanel::Paint()
+{
+    Canvas()->Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+}
+
+TOptionSelectorWindow::TOptionSelectorWindow(plat::TComponent* AOwner)
+    : plat::TCustomControl(AOwner)
+{
+    MakePopup();
+}
+
+TCustomizeOption::TCustomizeOption(plat::TComponent* AOwner)
+    : TOptionSelectorPanel(AOwner)
+    , FOwner(AOwner)
+{
+}
+
+void TCustomizeOption::SetText(const std::string& Value)
+{
+    if (Value == FText)
+        return;
+    FText = Value;
+    Invalidate();
+}
+
+void TCustomizeOption::UpdateSize()
+{
+    SetBounds(Left(), Top(), Canvas()->TextWidth(FText) + 2 * MarginX + 12, 25);
+}
+
+plat::TRect TCustomizeOption::ButtonRect() const
+{
+    return plat::Rect(MarginX, MarginY, Width() - MarginX, Height() - MarginY);
+}
+
+void TCustomizeOption::SetState(bool On)
+{
+    FHot = On;
+    FPressed = On;
+    Invalidate();
+}
+
+void TCustomizeOption::MouseMove(plat::TShiftState Shift, int X, int Y)
+{
+    TOptionSelectorPanel::MouseMove(Shift, X, Y);
+    const bool inside = Inside(ButtonRect(), X, Y);
+    if (inside && !FHot && (Shift & plat::ssLeft) == 0)
+        SetState(true);
+    else if (!inside && FHot)
+        SetState(false);
+}
+
+void TCustomizeOption::MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
+{
+    TOptionSelectorPanel::MouseDown(Button, Shift, X, Y);
+    if (Inside(ButtonRect(), X, Y) && !FPressed)
+        SetState(true);
+}
+
+void TCustomizeOption::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
+{
+    TOptionSelectorPanel::MouseUp(Button, Shift, X, Y);
+    if (!FPressed || !Inside(ButtonRect(), X, Y))
+        return;
+    SetState(false);
+    if (auto* window = dynamic_cast<TOptionSelectorWindow*>(FOwner))
+        window->Hide();
+    if (ICustomizedToolBar* bar = ZuzAdirAdo())
+        bar->ShowCustomizer();
+}
+
+void TCustomizeOption::WndProc(plat::TMessage& Message)
+{
+    TOptionSelectorPanel::WndProc(Message);
+    if (Message.Msg == plat::CM_MOUSELEAVE && (FHot || FPressed))
+        SetState(false);
+}
+
+void TCustomizeOption::Paint()
+{
+    TOptionSelectorPanel::Paint();
+    ICustomizedToolBar* bar = ZuzAdirAdo();
+    TCustomZuzAdirAdoStyler* styler = bar ? bar->CurrentStyler() : nullptr;
+    if (!styler)
+        return;
+    TCustomDizMenuStyler* menuStyler = bar->HasMenu() ? styler->CurrentDizMenuStyler() : nullptr;
+    plat::TColor from = plat::clNone;
+    plat::TColor to = plat::clNone;
+    plat::TColor text = plat::clNone;
+    if (menuStyler) {
+        TRootItem& root = menuStyler->RootItem();
+        text = root.SelectedTextColor;
+        if (FPressed) {
+            from = root.GetSelectedColor(0);
+            to = root.GetSelectedColor(1);
+        }
+    } else {
+        TButtonAppearance& look = styler->ButtonAppearance();
+        text = FPressed ? look.CaptionTextColorDown() : look.CaptionTextColor();
+        if (FPressed) {
+            from = look.ColorDown();
+            to = look.ColorDownTo();
+        }
+    }
+    plat::TCanvas& canvas = *Canvas();
+    const plat::TRect r = ButtonRect();
+    if (from != plat::clNone && to != plat::clNone) {
+        DrawSteppedGradient(canvas, from, to, 40, r, false);
+        canvas.Brush()->SetColor(0x000000);
+        canvas.FrameRect(r);
+    } else if (from != plat::clNone) {
+        canvas.Brush()->SetColor(from);
+        canvas.FillRect(r);
+    }
+    canvas.Font()->SetColor(text);
+    plat::HDC dc = canvas.Handle();
+    plat::SelectObject(dc, canvas.Font()->Handle());
+    plat::SetTextColor(dc, static_cast<plat::COLORREF>(plat::ColorToRGB(text)));
+    plat::SetBkMode(dc, plat::TRANSPARENT);
+    plat::TRect t = plat::Rect(r.Left + 4, r.Top, r.Right - 4, r.Bottom);
+    plat::DrawText(dc, FText, t, kDrawTextCentredLine);
+}
