@@ -11,7 +11,8 @@ std::unique_ptr<TBitmap> EtchedCopy(const TBitmap& up, TColor ground)
 {
     const QImage source = up.Image().convertToFormat(QImage::Format_RGB32);
     const TColor g = ColorToRGB(ground);
-    const QRgb hole = qRgb(static_cast<int>(g & 0xFF), static_cast<int>(g >> 8 & 0xFF), static_cast<int>(g >> 16 & 0xFF));
+    const QRgb hole
+        = qRgb(static_cast<int>(g & 0xFF), static_cast<int>(g >> 8 & 0xFF), static_cast<int>(g >> 16 & 0xFF));
     const auto rgb = [](TColor c) {
         const TColor v = ColorToRGB(c);
         return qRgb(

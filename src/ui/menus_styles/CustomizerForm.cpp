@@ -3,10 +3,10 @@
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/canvas/Font.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/Dialogs.h"
 
 #include <algorithm>
-#include <cctype>
 
 using namespace plat;
 
@@ -22,13 +22,6 @@ TCusBtnFormHandler& BtnFormShownHandler()
 {
     static TCusBtnFormHandler handler;
     return handler;
-}
-
-bool SameText(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // The dialogs' look: a fixed tool window in the button face colour with the dialog font.
@@ -57,7 +50,8 @@ TLabel* PlaceLabel(TComponent* owner, TControl* parent, int left, int top)
     return label;
 }
 
-TButton* PlaceButton(TComponent* owner, TControl* parent, int left, int top, int width, int height, int result)
+TButton* PlaceButton(
+    TComponent* owner, TControl* parent, int left, int top, int width, int height, int result)
 {
     auto* button = Place<TButton>(owner, parent, left, top, width, height);
     button->ModalResult = result;
@@ -195,9 +189,10 @@ void TCustomizerForm::BuildControls()
         if (BtnEdit->Enabled() && BtnEdit->Visible())
             EditItem();
     };
-    LstBxToolBarItems->OnDragOver
-        = [this](TObject*, TObject* source, int x, int y, TDragState, bool& accept) { ItemDragOver(source, x, y, accept); };
-    LstBxToolBarItems->OnDragDrop = [this](TObject*, TObject* source, int x, int y) { ItemDragDrop(source, x, y); };
+    LstBxToolBarItems->OnDragOver = [this](TObject*, TObject* source, int x, int y, TDragState,
+                                        bool& accept) { ItemDragOver(source, x, y, accept); };
+    LstBxToolBarItems->OnDragDrop
+        = [this](TObject*, TObject* source, int x, int y) { ItemDragDrop(source, x, y); };
     LstBxToolBarItems->OnDrawItem
         = [this](TObject*, int index, const TRect& r, TOwnerDrawState) { DrawItem(index, r); };
     LstBxCommand->OnClick = [this](TObject*) { CommandClick(); };
@@ -359,7 +354,8 @@ void TCustomizerForm::ApplyOptions()
     BtnEdit->SetVisible(options.EditButton());
     // The shown buttons close ranks below the move buttons, or from the top without them.
     int top = options.ReOrder() ? BottomButton->Top() + BottomButton->Height() : TopButton->Top();
-    for (TSpeedButton* button : { AddButton, AddGlowButton, SeparatorButton, DeleteButton, ClearButton, BtnEdit }) {
+    for (TSpeedButton* button :
+        { AddButton, AddGlowButton, SeparatorButton, DeleteButton, ClearButton, BtnEdit }) {
         if (!button->Visible())
             continue;
         button->SetTop(top);
@@ -372,7 +368,8 @@ void TCustomizerForm::ArrangeToolBarOptions()
 {
     LblCaption->SetVisible(EdtCaption->Visible());
     LblGlphPos->SetVisible(CmBxGlphPos->Visible());
-    const auto moveTo = [](TControl* c, int left, int top) { c->SetBounds(left, top, c->Width(), c->Height()); };
+    const auto moveTo
+        = [](TControl* c, int left, int top) { c->SetBounds(left, top, c->Width(), c->Height()); };
     if (ChkLargeIcon->Visible())
         moveTo(ChkLargeIcon, 50, 43);
     if (!EdtCaption->Visible() && CmBxGlphPos->Visible()) {
@@ -543,7 +540,8 @@ void TCustomizerForm::DeleteItem()
 
 void TCustomizerForm::ClearItems()
 {
-    if (MessageBox("Are you sure that you want to clear ToolBar?", "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (MessageBox("Are you sure that you want to clear ToolBar?", "Confirm", MB_YESNO | MB_ICONQUESTION)
+        == IDYES) {
         LstBxToolBarItems->Clear();
         MarkModified();
     }
@@ -658,7 +656,8 @@ void TCustomizerForm::SaveCustomizedLayout()
             for (int i = 0; i < toolbar->ComponentCount(); ++i)
                 if (SameText(toolbar->Components(i)->Name(), n))
                     return true;
-            return std::any_of(names.begin(), names.end(), [&](const std::string& k) { return SameText(k, n); });
+            return std::any_of(
+                names.begin(), names.end(), [&](const std::string& k) { return SameText(k, n); });
         });
         names.push_back(name);
         return name;
