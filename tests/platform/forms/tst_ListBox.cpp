@@ -87,6 +87,9 @@ TEST_F(ListFixture, OwnerDrawnRowsHaveTheFixedHeightAndArePaintedByTheHandler)
     EXPECT_EQ(second.Bottom - second.Top, 23);
     const TRect r = list->ItemRect(2);
     EXPECT_EQ(shot.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), QColor(Qt::red));
+    const QColor empty = shot.pixelColor(20, r.Bottom + 20);
+    EXPECT_EQ(empty, list->Widget()->palette().color(QPalette::Base))
+        << "below the rows: the list's own ground";
     EXPECT_EQ(list->ItemAtPos(TPoint { r.Left + 3, r.Top + 3 }, true), 2);
     EXPECT_EQ(list->ItemAtPos(TPoint { r.Left + 3, r.Bottom + 40 }, true), -1);
     EXPECT_EQ(list->ItemAtPos(TPoint { r.Left + 3, r.Bottom + 40 }, false), 3);
@@ -142,4 +145,14 @@ TEST(ComboBox, AnOwnerDrawnBoxPaintsItsItemsAndItsFaceThroughTheHandler)
     EXPECT_EQ(box->ItemCount(), 2);
     box->Clear();
     EXPECT_EQ(box->ItemCount(), 0);
+}
+
+TEST(FormColor, AFormsColourIsItsGroundNotThatOfItsListsAndEdits)
+{
+    TForm form(nullptr);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    form.SetColor(clBtnFace);
+    EXPECT_EQ(form.Widget()->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(list->Widget()->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 }

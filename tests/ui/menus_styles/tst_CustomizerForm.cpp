@@ -188,6 +188,8 @@ TEST_F(FormTest, OpensWithTheToolBarsItemsTheCommandsAndTheFixedLayout)
         const QImage list = f.LstBxToolBarItems->Widget()->grab().toImage();
         const TRect row = f.LstBxToolBarItems->ItemRect(0);
         EXPECT_EQ(list.pixelColor(row.Left + 8, row.Top + 8), QColor(Qt::red));
+        // The list keeps the window colour below its rows, though the dialog is button face.
+        EXPECT_EQ(list.pixelColor(20, list.height() - 10), QColor(Qt::white));
         SaveShot(f.Widget()->grab().toImage(), "customizer_dialog");
     });
     EXPECT_EQ(result, mrCancel);
