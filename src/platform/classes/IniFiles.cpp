@@ -1,5 +1,6 @@
 #include "platform/classes/IniFiles.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -17,6 +18,8 @@ public:
 
     // Each answers whether the document changed.
     bool SetValue(const std::string& section, const std::string& ident, const std::string& value);
+    // SetValue for each pair in order, in one pass over the section.
+    bool SetValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
     bool EraseSection(const std::string& section);
     bool DeleteKey(const std::string& section, const std::string& ident);
 
@@ -188,6 +191,53 @@ bool IniDocument::SetValue(const std::string& section, const std::string& ident,
     return true;
 }
 
+bool IniDocument::SetValues(
+    const std::string& section, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    if (values.empty())
+        return false;
+    if (!Body(section)) {
+        if (!FLines.empty() && !Trim(FLines.back().text).empty())
+            FLines.push_back(Line {});
+        FLines.push_back(Line { "[" + section + "]", Kind::Section, Trim(section), {} });
+    }
+    const auto body = Body(section);
+    // Where each key stands now (its first line, as SetValue finds it), by upper-case name.
+    std::unordered_map<std::string, size_t> existing;
+    size_t insertAt = body->first;
+    for (size_t i = body->first; i < body->second; ++i) {
+        if (FLines[i].kind != Kind::Entry)
+            continue;
+        existing.emplace(UpperCase(FLines[i].name), i);
+        insertAt = i + 1;
+    }
+    bool changed = false;
+    std::vector<Line> added;
+    std::unordered_map<std::string, size_t> addedAt;
+    for (const auto& [ident, value] : values) {
+        const std::string key = Trim(ident);
+        Line entry { key + "=" + value, Kind::Entry, key, value };
+        const std::string upper = UpperCase(key);
+        if (const auto it = existing.find(upper); it != existing.end()) {
+            if (FLines[it->second].text != entry.text) {
+                FLines[it->second] = std::move(entry);
+                changed = true;
+            }
+        } else if (const auto at = addedAt.find(upper); at != addedAt.end()) {
+            added[at->second] = std::move(entry);
+        } else {
+            addedAt.emplace(upper, added.size());
+            added.push_back(std::move(entry));
+        }
+    }
+    if (!added.empty()) {
+        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::make_move_iterator(added.begin()),
+            std::make_move_iterator(added.end()));
+        changed = true;
+    }
+    return changed;
+}
+
 bool IniDocument::EraseSection(const std::string& section)
 {
     bool changed = false;
@@ -340,6 +390,14 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     Modify([&](IniDocument& doc) { return doc.SetValue(Section, Ident, Value); });
 }
 
+void TIniFile::WriteValues(
+    const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values)
+{
+    for (const auto& [ident, value] : Values)
+        checkWritable(FileName(), Section, ident, value);
+    Modify([&](IniDocument& doc) { return doc.SetValues(Section, Values); });
+}
+
 void TIniFile::ReadSection(const std::string& Section, TStringList& Strings)
 {
     fillSection(Current(), Section, Strings, false, true);
@@ -387,6 +445,14 @@ void TMemIniFile::WriteString(const std::string& Section, const std::string& Ide
 {
     checkWritable(FileName(), Section, Ident, Value);
     FDoc->SetValue(Section, Ident, Value);
+}
+
+void TMemIniFile::WriteValues(
+    const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values)
+{
+    for (const auto& [ident, value] : Values)
+        checkWritable(FileName(), Section, ident, value);
+    FDoc->SetValues(Section, Values);
 }
 
 void TMemIniFile::ReadSection(const std::string& Section, TStringList& Strings)

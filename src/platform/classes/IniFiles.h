@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -38,6 +40,10 @@ public:
     // Raises EIniFileException when the file cannot be written or a name or value would break
     // the file's line structure (a line break, "=" in a key, "]" in a section name).
     virtual void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+        = 0;
+    // WriteString for each pair in order, in one pass over the section (a whole layout at once).
+    virtual void WriteValues(
+        const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values)
         = 0;
     // Decimal or hexadecimal ("$1F", "0x1F") text; Default when missing or not a 32-bit number.
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default);
@@ -77,6 +83,8 @@ public:
     std::string ReadString(
         const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    void WriteValues(
+        const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values) override;
     void ReadSection(const std::string& Section, TStringList& Strings) override;
     void ReadSections(TStringList& Strings) override;
     void ReadSectionValues(const std::string& Section, TStringList& Strings) override;
@@ -102,6 +110,8 @@ public:
     std::string ReadString(
         const std::string& Section, const std::string& Ident, const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    void WriteValues(
+        const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values) override;
     void ReadSection(const std::string& Section, TStringList& Strings) override;
     void ReadSections(TStringList& Strings) override;
     void ReadSectionValues(const std::string& Section, TStringList& Strings) override;

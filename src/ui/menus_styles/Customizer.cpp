@@ -8,6 +8,8 @@
 #include "platform/forms/Dialogs.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace zadlayout;
 
@@ -39,6 +41,32 @@ TGlyphPosition GlyphPositionOf(int Value)
 {
     return Value >= 0 && Value <= 3 ? static_cast<TGlyphPosition>(Value) : TGlyphPosition::gpLeft;
 }
+
+// The toolbar's controls by lower-case name, the first of equal names winning (as a search in
+// order finds them).
+class TControlsByName {
+public:
+    explicit TControlsByName(const ICustomizedToolBar& Bar)
+    {
+        const int n = Bar.GetToolBarControlCount();
+        for (int i = 0; i < n; ++i)
+            if (plat::TControl* c = Bar.GetToolBarControls(i))
+                Add(c);
+    }
+    void Add(plat::TControl* Control)
+    {
+        if (!Control->Name().empty())
+            FMap.emplace(plat::LowerCase(Control->Name()), Control);
+    }
+    plat::TControl* Find(const std::string& Name) const
+    {
+        const auto it = FMap.find(plat::LowerCase(Name));
+        return it == FMap.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, plat::TControl*> FMap;
+};
 
 } // namespace
 
@@ -419,12 +447,14 @@ void TZuzAdirAdoCustomizer::LoadCustomizedLayout()
     const int count = section.ReadInteger(KeyItemCount, -1);
     if (count > 0) {
         std::vector<plat::TControl*> list;
+        std::unordered_set<const plat::TControl*> listed;
+        TControlsByName onBar(*FZuzAdirAdo);
         for (const int i : section.ItemIndices(count)) {
             const std::string name = section.ReadString(ZADItemKey(i), "");
             const std::string className = section.ReadString(ZADItemKey(i, SuffixClassName), "");
             if (className.empty())
                 continue;
-            plat::TControl* c = FindToolBarControl(name);
+            plat::TControl* c = onBar.Find(name);
             if (!c)
                 c = TakeBackDeleted(name);
             if (!c) {
@@ -434,7 +464,8 @@ void TZuzAdirAdoCustomizer::LoadCustomizedLayout()
                     continue;
                 LinkCommand(c, section, i);
             }
-            if (std::find(list.begin(), list.end(), c) != list.end()) {
+            onBar.Add(c);
+            if (!listed.insert(c).second) {
                 plat::LogWarning("Toolbar customizer " + Name() + ": \"" + name
                     + "\" is listed twice; the later entry is skipped");
                 continue;
@@ -471,11 +502,13 @@ void TZuzAdirAdoCustomizer::RestoreOriginalLayout()
             FDeletedControls[i]->SetParent(bar);
         FDeletedControls.Clear();
         std::vector<plat::TControl*> list;
+        std::unordered_set<const plat::TControl*> listed;
+        const TControlsByName onBar(*FZuzAdirAdo);
         for (const int i : section.ItemIndices(count)) {
             if (section.ReadString(ZADItemKey(i, SuffixClassName), "").empty())
                 continue;
-            plat::TControl* c = FindToolBarControl(section.ReadString(ZADItemKey(i), ""));
-            if (!c || std::find(list.begin(), list.end(), c) != list.end())
+            plat::TControl* c = onBar.Find(section.ReadString(ZADItemKey(i), ""));
+            if (!c || !listed.insert(c).second)
                 continue;
             if (IZuzAdirAdoButton* b = AsToolBarButton(c)) {
                 b->SetImageIndex(section.ReadInteger(ZADItemKey(i, SuffixImageIndex), b->ImageIndex()));

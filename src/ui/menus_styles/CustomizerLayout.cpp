@@ -61,37 +61,42 @@ std::string SmallestFreeName(const std::string& Prefix, const std::function<bool
 void WriteZADLayoutSection(plat::TCustomIniFile& Ini, const std::string& Section, const TZADLayout& Layout,
     const TButtonProperties* Properties)
 {
+    std::vector<std::pair<std::string, std::string>> keys;
+    const auto text = [&keys](std::string key, std::string value) { keys.emplace_back(std::move(key), std::move(value)); };
+    const auto number = [&text](std::string key, int value) { text(std::move(key), std::to_string(value)); };
+    const auto flag = [&text](std::string key, bool value) { text(std::move(key), value ? "1" : "0"); };
     if (Layout.Caption)
-        Ini.WriteString(Section, KeyCaption, *Layout.Caption);
+        text(KeyCaption, *Layout.Caption);
     if (Layout.GlyphPosition)
-        Ini.WriteInteger(Section, KeyGlyphPosition, *Layout.GlyphPosition);
+        number(KeyGlyphPosition, *Layout.GlyphPosition);
     if (Layout.LargeIcon)
-        Ini.WriteBool(Section, KeyLargeIcon, *Layout.LargeIcon);
-    Ini.WriteInteger(Section, KeyItemCount, static_cast<int>(Layout.Items.size()));
+        flag(KeyLargeIcon, *Layout.LargeIcon);
+    number(KeyItemCount, static_cast<int>(Layout.Items.size()));
     const bool original = Properties == nullptr;
     for (size_t n = 0; n < Layout.Items.size(); ++n) {
         const TZADLayoutItem& item = Layout.Items[n];
         const int i = static_cast<int>(n);
-        Ini.WriteString(Section, ZADItemKey(i), item.Name);
-        Ini.WriteString(Section, ZADItemKey(i, SuffixClassName), ZADClassKey(item.Class));
+        text(ZADItemKey(i), item.Name);
+        text(ZADItemKey(i, SuffixClassName), ZADClassKey(item.Class));
         if (item.Class != TZADItemClass::icButton && item.Class != TZADItemClass::icGlowButton)
             continue;
         if (!original && item.HasCommandID)
-            Ini.WriteInteger(Section, ZADItemKey(i, SuffixCommandID), item.CommandID);
+            number(ZADItemKey(i, SuffixCommandID), item.CommandID);
         if (original || Properties->Glyph()) {
-            Ini.WriteInteger(Section, ZADItemKey(i, SuffixImageIndex), item.ImageIndex);
+            number(ZADItemKey(i, SuffixImageIndex), item.ImageIndex);
             if (!original)
-                Ini.WriteBool(Section, ZADItemKey(i, SuffixForceImageIndex), item.ForceImageIndex);
+                flag(ZADItemKey(i, SuffixForceImageIndex), item.ForceImageIndex);
         }
         if (original || Properties->Visible())
-            Ini.WriteBool(Section, ZADItemKey(i, SuffixVisible), item.Visible);
+            flag(ZADItemKey(i, SuffixVisible), item.Visible);
         if (original || Properties->ShowCaption())
-            Ini.WriteBool(Section, ZADItemKey(i, SuffixShowCaption), item.ShowCaption);
+            flag(ZADItemKey(i, SuffixShowCaption), item.ShowCaption);
         if (original || Properties->Caption())
-            Ini.WriteString(Section, ZADItemKey(i, SuffixCaption), item.Caption);
+            text(ZADItemKey(i, SuffixCaption), item.Caption);
         if (original || Properties->Hint())
-            Ini.WriteString(Section, ZADItemKey(i, SuffixHint), item.Hint);
+            text(ZADItemKey(i, SuffixHint), item.Hint);
     }
+    Ini.WriteValues(Section, keys);
 }
 
 TZADSection::TZADSection(plat::TCustomIniFile& Ini, const std::string& Section)

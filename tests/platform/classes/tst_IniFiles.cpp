@@ -181,6 +181,31 @@ TEST_P(IniCommonTest, WriteUpdatesTheExistingLineWhateverItsCase)
     EXPECT_EQ(again->ReadString("new", "K", ""), "v");
 }
 
+TEST_P(IniCommonTest, WriteValuesGivesWhatWriteStringInTurnGives)
+{
+    const std::string start = "; keep me\n[Main]\nWidth=1\n; trailing note\n\n[Other]\nx=1\n";
+    const std::vector<std::pair<std::string, std::string>> values
+        = { { "width", "2" }, { "Flag", "1" }, { " flag ", "0" }, { "Width", "2" }, { "Tail", "" } };
+    std::string oneByOne;
+    for (const std::string section : { "MAIN", "New" }) {
+        testenv::writeFile(file, start);
+        auto ini = open();
+        for (const auto& [key, value] : values)
+            ini->WriteString(section, key, value);
+        ini->UpdateFile();
+        oneByOne = testenv::readFile(file);
+        testenv::writeFile(file, start);
+        auto together = open();
+        together->WriteValues(section, values);
+        together->UpdateFile();
+        EXPECT_EQ(testenv::readFile(file), oneByOne) << section;
+    }
+    EXPECT_EQ(oneByOne, start + "\n[New]\nWidth=2\nflag=0\nTail=\n");
+    auto ini = open();
+    EXPECT_THROW(ini->WriteValues("Main", { { "ok", "1" }, { "bad=key", "1" } }), EIniFileException);
+    EXPECT_FALSE(ini->ValueExists("Main", "ok")); // checked whole before anything changes
+}
+
 TEST_P(IniCommonTest, EraseSectionAndDeleteKey)
 {
     testenv::writeFile(file, "[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n");

@@ -2,7 +2,7 @@
 // A toolbar double with a customizer, the layout file in a private folder, and readers of the file
 // (ours and Python's configparser as a second reader).
 
-#include "ToolBarDouble.h"
+#include "CustomizedBar.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/Customizer.h"
@@ -28,53 +28,6 @@ class ScopedDialogFactory {
 public:
     explicit ScopedDialogFactory(TCustomizerDialogFactory f) { SetCustomizerDialogFactory(std::move(f)); }
     ~ScopedDialogFactory() { SetCustomizerDialogFactory({}); }
-};
-
-// The toolbar: two buttons around a separator, a glow button and a control of another kind.
-struct CustomizedBar {
-    explicit CustomizedBar(const std::string& fileName)
-    {
-        owner = std::unique_ptr<plat::TComponent, plat::ComponentDeleter>(new plat::TComponent(nullptr));
-        bar = new TestToolBar(owner.get());
-        bar->SetName("ZuzAdirAdo1");
-        bar->SetToolBarCaption("Standard");
-        open = AddButton("ZuzAdirAdoButton1", "Open", 0);
-        separator = new TestToolBarSeparator(bar);
-        separator->SetName("ZuzAdirAdoSeparator1");
-        separator->SetParent(bar);
-        save = AddButton("ZuzAdirAdoButton2", "Save", 1);
-        save->SetGlyphPosition(TGlyphPosition::gpTop);
-        glow = new TDizGlowButton(bar);
-        glow->SetName("DizGlowButton1");
-        glow->SetCaption("Glow");
-        glow->SetParent(bar);
-        other = new plat::TCustomControl(bar);
-        other->SetName("Panel1");
-        other->SetParent(bar);
-        customizer = new TZuzAdirAdoCustomizer(owner.get());
-        customizer->SetName("Cust1");
-        customizer->SetFileName(fileName);
-        customizer->SetZuzAdirAdo(bar);
-    }
-    TestToolBarButton* AddButton(const std::string& name, const std::string& caption, int image)
-    {
-        auto* b = new TestToolBarButton(bar);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetHint(caption + " file");
-        b->SetImageIndex(image);
-        b->SetParent(bar);
-        return b;
-    }
-
-    std::unique_ptr<plat::TComponent, plat::ComponentDeleter> owner;
-    TestToolBar* bar;
-    TestToolBarButton* open;
-    TestToolBarSeparator* separator;
-    TestToolBarButton* save;
-    TDizGlowButton* glow;
-    plat::TCustomControl* other;
-    TZuzAdirAdoCustomizer* customizer;
 };
 
 inline std::string ReadAll(const std::string& path)

@@ -152,12 +152,21 @@ protected:
     }
 
 private:
-    // The list follows the children: orphans leave, new children join the end.
+    // The list follows the children: orphans leave, new children join the end. Unchanged children
+    // (the usual case) cost one pass of pointer compares.
     const std::vector<plat::TControl*>& Items() const
     {
+        bool same = ControlCount() == static_cast<int>(FSeen.size());
+        for (int i = 0; same && i < ControlCount(); ++i)
+            same = Controls(i) == FSeen[static_cast<size_t>(i)];
+        if (same)
+            return FItems;
         std::unordered_set<const plat::TControl*> children;
-        for (int i = 0; i < ControlCount(); ++i)
+        FSeen.clear();
+        for (int i = 0; i < ControlCount(); ++i) {
             children.insert(Controls(i));
+            FSeen.push_back(Controls(i));
+        }
         std::vector<plat::TControl*> kept;
         std::unordered_set<const plat::TControl*> listed;
         for (plat::TControl* c : FItems)
@@ -183,4 +192,5 @@ private:
     TCustomZuzAdirAdoStyler* FStyler;
     plat::TCustomImageList* FImages = nullptr;
     mutable std::vector<plat::TControl*> FItems;
+    mutable std::vector<plat::TControl*> FSeen; // the children when FItems was last brought up to date
 };
