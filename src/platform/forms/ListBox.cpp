@@ -2,6 +2,7 @@
 
 #include "platform/canvas/Font.h"
 #include "platform/classes/ScopedRestore.h"
+#include "platform/forms/InputQt.h"
 #include "platform/forms/OwnerDrawQt.h"
 
 #include <QListWidget>
@@ -69,14 +70,7 @@ namespace {
 
 TShiftState ShiftOf(const QMouseEvent* e)
 {
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers m = e->modifiers();
-    if (m & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (m & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (m & Qt::AltModifier)
-        shift |= ssAlt;
+    TShiftState shift = ShiftFromModifiers(e->modifiers());
     if (e->buttons() & Qt::LeftButton)
         shift |= ssLeft;
     if (e->buttons() & Qt::RightButton)

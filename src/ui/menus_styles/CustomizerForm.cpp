@@ -43,11 +43,22 @@ template <class T> T* Place(TComponent* owner, TControl* parent, int left, int t
     return control;
 }
 
-TLabel* PlaceLabel(TComponent* owner, TControl* parent, int left, int top)
+// A label sized to its text; its accelerator focuses Focus.
+TLabel* PlaceLabel(TComponent* owner, TControl* parent, int left, int top, TControl* focus)
 {
     auto* label = Place<TLabel>(owner, parent, left, top, 40, 13);
     label->SetAutoSize(true);
+    label->SetFocusControl(focus);
     return label;
+}
+
+TComboBox* PlaceIconBox(
+    TComponent* owner, TControl* parent, int left, int top, int width, int height, int itemHeight)
+{
+    auto* box = Place<TComboBox>(owner, parent, left, top, width, height);
+    box->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    box->SetItemHeight(itemHeight);
+    return box;
 }
 
 TButton* PlaceButton(
@@ -127,12 +138,11 @@ void TCustomizerForm::BuildControls()
 {
     DialogLook(*this, 387, 363);
     GroupBox1 = Place<TGroupBox>(this, this, 9, 3, 369, 253);
-    LblToolbarItems = PlaceLabel(this, GroupBox1, 9, 10);
     LstBxToolBarItems = Place<TListBox>(this, GroupBox1, 7, 26, 162, 219);
     LstBxToolBarItems->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
     LstBxToolBarItems->SetItemHeight(20);
     LstBxToolBarItems->SetDragMode(TDragMode::dmAutomatic);
-    LblToolbarItems->SetFocusControl(LstBxToolBarItems);
+    LblToolbarItems = PlaceLabel(this, GroupBox1, 9, 10, LstBxToolBarItems);
 
     TSpeedButton** column[] = { &TopButton, &UpButton, &DownButton, &BottomButton, &AddButton, &AddGlowButton,
         &SeparatorButton, &DeleteButton, &ClearButton, &BtnEdit };
@@ -144,23 +154,18 @@ void TCustomizerForm::BuildControls()
         button->SetGlyph(CustomizerButtonGlyph(i));
         *column[i] = button;
     }
-    LblCommands = PlaceLabel(this, GroupBox1, 201, 10);
     LstBxCommand = Place<TListBox>(this, GroupBox1, 199, 26, 162, 193);
     LstBxCommand->SetItemHeight(13);
     LstBxCommand->SetDragMode(TDragMode::dmAutomatic);
-    LblCommands->SetFocusControl(LstBxCommand);
-    CmBxIcon = Place<TComboBox>(this, GroupBox1, 199, 223, 162, 22);
-    CmBxIcon->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
-    CmBxIcon->SetItemHeight(16);
+    LblCommands = PlaceLabel(this, GroupBox1, 201, 10, LstBxCommand);
+    CmBxIcon = PlaceIconBox(this, GroupBox1, 199, 223, 162, 22, 16);
 
     GroupBox2 = Place<TGroupBox>(this, this, 9, 258, 369, 65);
-    LblCaption = PlaceLabel(this, GroupBox2, 7, 20);
     EdtCaption = Place<TEdit>(this, GroupBox2, 64, 16, 103, 21);
-    LblCaption->SetFocusControl(EdtCaption);
-    LblGlphPos = PlaceLabel(this, GroupBox2, 200, 21);
+    LblCaption = PlaceLabel(this, GroupBox2, 7, 20, EdtCaption);
     CmBxGlphPos = Place<TComboBox>(this, GroupBox2, 301, 16, 60, 21);
     CmBxGlphPos->SetStyle(TComboBoxStyle::csDropDownList);
-    LblGlphPos->SetFocusControl(CmBxGlphPos);
+    LblGlphPos = PlaceLabel(this, GroupBox2, 200, 21, CmBxGlphPos);
     ChkLargeIcon = Place<TCheckBox>(this, GroupBox2, 7, 43, 162, 16);
 
     BtnOk = PlaceButton(this, this, 122, 333, 75, 25, mrNone);
@@ -712,17 +717,12 @@ TCusBtnForm::TCusBtnForm(TComponent* AOwner)
     BeginLoading();
     DialogLook(*this, 248, 140);
     GroupBox1 = Place<TGroupBox>(this, this, 8, 0, 233, 102);
-    LblBtnCaption = PlaceLabel(this, GroupBox1, 9, 17);
     EdtBtnCaption = Place<TEdit>(this, GroupBox1, 50, 14, 73, 21);
-    LblBtnCaption->SetFocusControl(EdtBtnCaption);
-    LblBtnHint = PlaceLabel(this, GroupBox1, 26, 42);
+    LblBtnCaption = PlaceLabel(this, GroupBox1, 9, 17, EdtBtnCaption);
     EdtBtnHint = Place<TEdit>(this, GroupBox1, 50, 38, 73, 21);
-    LblBtnHint->SetFocusControl(EdtBtnHint);
-    LblGlyph = PlaceLabel(this, GroupBox1, 23, 67);
-    CmBxGlyph = Place<TComboBox>(this, GroupBox1, 50, 62, 74, 19);
-    CmBxGlyph->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
-    CmBxGlyph->SetItemHeight(13);
-    LblGlyph->SetFocusControl(CmBxGlyph);
+    LblBtnHint = PlaceLabel(this, GroupBox1, 26, 42, EdtBtnHint);
+    CmBxGlyph = PlaceIconBox(this, GroupBox1, 50, 62, 74, 19, 13);
+    LblGlyph = PlaceLabel(this, GroupBox1, 23, 67, CmBxGlyph);
     ChkBtnShowCap = Place<TCheckBox>(this, GroupBox1, 129, 17, 100, 17);
     ChkBtnVis = Place<TCheckBox>(this, GroupBox1, 129, 38, 99, 17);
     BtnOk = PlaceButton(this, this, 49, 109, 75, 25, mrOk);
