@@ -425,8 +425,8 @@ TEST_F(FormTest, OkCancelAndResetEndWithTheirModalResults)
         { [](TCustomizerForm& f) { return f.BtnCancel; }, mrCancel },
         { [](TCustomizerForm& f) { return f.BtnReset; }, mrCustomizerReset },
     };
-    for (const auto& [button, expected] : cases)
-        EXPECT_EQ(Run([&](TCustomizerForm& f) { Click(button(f)); }), expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(Run([&](TCustomizerForm& f) { Click(c.first(f)); }), c.second);
 }
 
 TEST_F(FormTest, CancelLeavesTheToolBarAndTheFileAlone)
