@@ -6,7 +6,10 @@
 #include "platform/forms/GroupBox.h"
 #include "platform/forms/StdCtrls.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +85,14 @@ TEST_F(SpeedFixture, PressAndReleaseInsideClickOnceAndShowThePressedFrame)
     QTest::mousePress(button->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(button->Widget(), Qt::LeftButton, {}, QPoint(60, 40));
     EXPECT_EQ(clicks, 1) << "released outside";
+}
+
+TEST_F(SpeedFixture, ThePointerRestingOnTheButtonShowsItsHint)
+{
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->Widget()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button->Widget(), &help);
+    EXPECT_EQ(QToolTip::text(), "Move Up");
+    QToolTip::hideText();
 }
 
 TEST_F(SpeedFixture, OneGlyphMakesItsOwnEtchedDisabledPicture)
