@@ -258,6 +258,17 @@ TEST_F(FormTest, DragAndDropMovesRowsAndAddsDroppedCommands)
     EXPECT_EQ(t.bar->GetToolBarControls(1)->Caption(), "Print");
 }
 
+TEST_F(FormTest, WithoutAddingCommandsADroppedCommandIsRefused)
+{
+    t.customizer->Options().SetAddButton(false);
+    Run([&](TCustomizerForm& f) {
+        EXPECT_FALSE(f.AddButton->Visible());
+        DragRow(f.LstBxCommand, 0, f.LstBxToolBarItems, 1);
+        EXPECT_EQ(Rows(f.LstBxToolBarItems), kStartRows);
+        EXPECT_FALSE(f.Modified());
+    });
+}
+
 TEST_F(FormTest, AddedCommandsGlowButtonsAndSeparatorsGetFreeNamesAndTheirKeys)
 {
     // No component of the toolbar is called ZuzAdirAdoButton<n> now.
