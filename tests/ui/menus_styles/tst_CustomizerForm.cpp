@@ -440,6 +440,90 @@ TEST_F(FormTest, OkCancelAndResetEndWithTheirModalResults)
         EXPECT_EQ(Run([&](TCustomizerForm& f) { Click(c.first(f)); }), c.second);
 }
 
+TEST_F(FormTest, EscapeCancelsAndEnterIsOk)
+{
+    EXPECT_EQ(Run([](TCustomizerForm& f) { QTest::keyClick(f.Widget(), Qt::Key_Escape); }), mrCancel);
+    EXPECT_EQ(Run([](TCustomizerForm& f) { QTest::keyClick(f.Widget(), Qt::Key_Return); }), mrOk);
+    EXPECT_EQ(Key(Customized(), "ToolBarItemCount"), "5") << "Enter is the OK button: the section is written";
+}
+
+TEST_F(FormTest, WithoutCommandsNothingIsAddedFromThem)
+{
+    t.customizer->Commands().Clear();
+    Run([&](TCustomizerForm& f) {
+        EXPECT_FALSE(f.AddButton->Visible()) << "no commands to add";
+        EXPECT_TRUE(f.AddGlowButton->Visible());
+        EXPECT_FALSE(f.AddGlowButton->Enabled());
+        EXPECT_EQ(f.AddGlowButton->Top(), 114) << "it takes the hidden add button's place";
+        f.AddGlowButtonItem();
+        f.AddCommand();
+        EXPECT_EQ(Rows(f.LstBxToolBarItems), kStartRows);
+        EXPECT_FALSE(f.Modified());
+    });
+}
+
+// Which rows the item dialog shows follows the customizer's item properties.
+TEST_F(FormTest, TheItemDialogShowsTheRowsTheItemPropertiesAllow)
+{
+    struct Case {
+        bool hint, glyph, showCaption, visible;
+    };
+    for (const Case c : { Case { true, true, true, false }, Case { false, false, false, true },
+             Case { true, false, true, true } }) {
+        TButtonProperties& p = t.customizer->ButtonProperties();
+        p.SetHint(c.hint);
+        p.SetGlyph(c.glyph);
+        p.SetShowCaption(c.showCaption);
+        p.SetVisible(c.visible);
+        TCusBtnForm d(nullptr);
+        TZADItemProp rec;
+        rec.FZADItem = t.open;
+        rec.FImageIndex = 0;
+        d.Prepare(t.customizer, &rec);
+        const std::string name = std::to_string(c.hint) + std::to_string(c.glyph)
+            + std::to_string(c.showCaption) + std::to_string(c.visible);
+        EXPECT_EQ(d.EdtBtnHint->Visible(), c.hint) << name;
+        EXPECT_EQ(d.LblBtnHint->Visible(), c.hint) << name;
+        EXPECT_EQ(d.CmBxGlyph->Visible(), c.glyph) << name;
+        EXPECT_EQ(d.LblGlyph->Visible(), c.glyph) << name;
+        EXPECT_EQ(d.ChkBtnShowCap->Visible(), c.showCaption) << name;
+        EXPECT_EQ(d.ChkBtnVis->Visible(), c.visible) << name;
+        if (c.visible && !c.showCaption) {
+            EXPECT_EQ(d.ChkBtnVis->Top(), 11) << "the visible box moves up into the free row";
+        }
+        if (c.glyph) {
+            EXPECT_EQ(d.CmBxGlyph->ItemIndex(), 0);
+        }
+    }
+}
+
+TEST_F(FormTest, AGlowButtonOfTheProgramsOwnKeepsItsIcon)
+{
+    TCusBtnForm d(nullptr);
+    TZADItemProp rec;
+    rec.FZADItem = t.glow;
+    rec.FImageIndex = 1;
+    d.Prepare(t.customizer, &rec);
+    EXPECT_FALSE(d.CmBxGlyph->Enabled());
+    EXPECT_EQ(d.CmBxGlyph->ItemIndex(), -1);
+    ASSERT_TRUE(d.Store(&rec));
+    EXPECT_EQ(rec.FImageIndex, 1);
+    EXPECT_FALSE(rec.FForceImageIndex);
+    // One the customizer made takes a new icon.
+    rec.FCustomizerCreated = true;
+    TCusBtnForm made(nullptr);
+    made.Prepare(t.customizer, &rec);
+    EXPECT_TRUE(made.CmBxGlyph->Enabled());
+    made.CmBxGlyph->SetItemIndex(2);
+    ASSERT_TRUE(made.Store(&rec));
+    EXPECT_EQ(rec.FImageIndex, 2);
+    EXPECT_TRUE(rec.FForceImageIndex);
+    // A separator's record is not edited.
+    TZADItemProp separator;
+    separator.FZADItem = t.separator;
+    EXPECT_FALSE(made.Store(&separator));
+}
+
 TEST_F(FormTest, CancelLeavesTheToolBarAndTheFileAlone)
 {
     Run([](TCustomizerForm&) {});
