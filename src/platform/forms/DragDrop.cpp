@@ -25,6 +25,7 @@ struct TDragSession {
     int Threshold = 0;
     bool Active = false; // past the threshold
     bool Accepted = false;
+    bool CursorShown = false; // the drag cursor overrides the controls' own
 };
 
 TDragSession& Session()
@@ -57,6 +58,25 @@ void AskTarget(TControl* target, TDragState state, const QPoint& global)
         s.Accepted = accepted;
 }
 
+// The pointer says whether a drop here would be taken.
+void ShowDragCursor()
+{
+    TDragSession& s = Session();
+    const QCursor cursor(s.Accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    if (s.CursorShown)
+        QApplication::changeOverrideCursor(cursor);
+    else
+        QApplication::setOverrideCursor(cursor);
+    s.CursorShown = true;
+}
+
+void HideDragCursor(TDragSession& s)
+{
+    if (s.CursorShown)
+        QApplication::restoreOverrideCursor();
+    s.CursorShown = false;
+}
+
 void MoveTo(const QPoint& global)
 {
     TDragSession& s = Session();
@@ -73,11 +93,14 @@ void MoveTo(const QPoint& global)
     } else if (target) {
         AskTarget(target, TDragState::dsDragMove, global);
     }
+    if (Session().Source)
+        ShowDragCursor();
 }
 
 void Finish(const QPoint& global, bool drop)
 {
     TDragSession s = Session();
+    HideDragCursor(s);
     Session() = TDragSession {};
     if (!s.Active || !s.Target)
         return;
@@ -107,6 +130,7 @@ public:
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::LeftButton && control_->DragMode() == TDragMode::dmAutomatic
                 && control_->Enabled()) {
+                HideDragCursor(s);
                 s = TDragSession {};
                 s.Source = control_;
                 s.Start = me->globalPosition().toPoint();
@@ -159,9 +183,10 @@ private:
 void ForgetDragControl(TControl* control)
 {
     TDragSession& s = Session();
-    if (s.Source == control)
+    if (s.Source == control) {
+        HideDragCursor(s);
         s = TDragSession {};
-    else if (s.Target == control) {
+    } else if (s.Target == control) {
         s.Target = nullptr;
         s.Accepted = false;
     }
@@ -179,6 +204,7 @@ void TControl::BeginDrag(bool Immediate, int Threshold)
     if (!FDragWatcher)
         FDragWatcher = new DragWatcher(this);
     TDragSession& s = Session();
+    HideDragCursor(s);
     s = TDragSession {};
     s.Source = this;
     s.Start = QCursor::pos();

@@ -2,6 +2,8 @@
 #include "platform/forms/ListBox.h"
 #include "platform/forms/StdCtrls.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,9 +81,14 @@ TEST_F(DragFixture, LeavingTheTargetOrReleasingOverARefusingControlDropsNothing)
     QWidget* vp = Viewport(source);
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(10, 5));
     QTest::mouseMove(vp, From(target, QPoint(20, 30)));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor) << "a drop would be taken";
     QTest::mouseMove(vp, From(label, QPoint(10, 10)));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, From(label, QPoint(10, 10)));
     EXPECT_EQ(log, (std::vector<std::string> { "enter", "leave" }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the controls' own cursors are back";
 }
 
 TEST_F(DragFixture, ATargetThatRefusesGetsNoDrop)
