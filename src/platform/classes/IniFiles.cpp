@@ -19,7 +19,8 @@ public:
     // Each answers whether the document changed.
     bool SetValue(const std::string& section, const std::string& ident, const std::string& value);
     // SetValue for each pair in order, in one pass over the section.
-    bool SetValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
+    bool SetValues(
+        const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
     bool EraseSection(const std::string& section);
     bool DeleteKey(const std::string& section, const std::string& ident);
 
@@ -231,8 +232,8 @@ bool IniDocument::SetValues(
         }
     }
     if (!added.empty()) {
-        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::make_move_iterator(added.begin()),
-            std::make_move_iterator(added.end()));
+        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+            std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
         changed = true;
     }
     return changed;

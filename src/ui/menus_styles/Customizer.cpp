@@ -3,7 +3,6 @@
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/classes/Log.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 
@@ -98,8 +97,8 @@ TZuzAdirAdoCustomizer::TZuzAdirAdoCustomizer(plat::TComponent* AOwner)
     , FDialogSettings(std::make_unique<TDialogSettings>())
     , FOptions(std::make_unique<TCustomizedOptions>())
 {
-    FButtonProperties->OnChange = [](plat::TObject*) { };
-    FOptions->OnChange = [](plat::TObject*) { };
+    FButtonProperties->OnChange = [](plat::TObject*) {};
+    FOptions->OnChange = [](plat::TObject*) {};
 }
 
 TZuzAdirAdoCustomizer::~TZuzAdirAdoCustomizer()
@@ -124,6 +123,13 @@ void TZuzAdirAdoCustomizer::SetZuzAdirAdo(ICustomizedToolBar* Value)
             FZuzAdirAdo->SetCustomizer(nullptr);
         Untrack(FToolBarComponent);
     }
+    // What was taken off or made for the old toolbar stays with it.
+    for (int i = 0; i < FDeletedControls.Count(); ++i)
+        Untrack(FDeletedControls[i]);
+    for (plat::TControl* c : FCreatedControls)
+        Untrack(c);
+    FDeletedControls.Clear();
+    FCreatedControls.clear();
     FZuzAdirAdo = Value;
     FToolBarComponent = Value ? Value->StyledComponent() : nullptr;
     FOriginalLayout.reset();
@@ -196,8 +202,7 @@ void TZuzAdirAdoCustomizer::Notification(plat::TComponent* AComponent, plat::TOp
         if (static_cast<plat::TComponent*>(FDeletedControls[i]) == AComponent)
             FDeletedControls.Delete(i);
     std::erase_if(FCreatedControls, [&](const plat::TControl* c) { return c == AComponent; });
-    if (auto* action = dynamic_cast<plat::TBasicAction*>(AComponent))
-        FCommands->ActionRemoved(action);
+    FCommands->ComponentRemoved(AComponent);
 }
 
 bool TZuzAdirAdoCustomizer::CanPersist() const
@@ -376,13 +381,15 @@ void TZuzAdirAdoCustomizer::ReadItemProperties(plat::TControl* Control, const TZ
         if (b) {
             b->SetImageIndex(Section.ReadInteger(ZADItemKey(Index, SuffixImageIndex), b->ImageIndex()));
             b->SetForceImageIndex(
-                Section.ReadInteger(ZADItemKey(Index, SuffixForceImageIndex), b->ForceImageIndex() ? 1 : 0) != 0);
+                Section.ReadInteger(ZADItemKey(Index, SuffixForceImageIndex), b->ForceImageIndex() ? 1 : 0)
+                != 0);
         } else if (g->CustomizerCreated) {
             g->SetImageIndex(Section.ReadInteger(ZADItemKey(Index, SuffixImageIndex), g->ImageIndex()));
         }
     }
     if (props.Visible())
-        Control->SetVisible(Section.ReadInteger(ZADItemKey(Index, SuffixVisible), Control->Visible() ? 1 : 0) != 0);
+        Control->SetVisible(
+            Section.ReadInteger(ZADItemKey(Index, SuffixVisible), Control->Visible() ? 1 : 0) != 0);
     if (props.ShowCaption()) {
         const bool current = b ? b->ShowCaption() : g->ShowCaption();
         const bool show = Section.ReadInteger(ZADItemKey(Index, SuffixShowCaption), current ? 1 : 0) == 1;
@@ -542,7 +549,17 @@ void TZuzAdirAdoCustomizer::ShowCustomizerDialog()
 {
     if (!FZuzAdirAdo || !CustomizerDialogFactory() || FDialogShowing)
         return;
-    const plat::TScopedRestore<bool> showing(FDialogShowing, true);
+    // Cleared on the way out unless a handler freed the customizer meanwhile.
+    struct TShowing {
+        TZuzAdirAdoCustomizer& Owner;
+        plat::TAliveToken Alive;
+        ~TShowing()
+        {
+            if (Alive)
+                Owner.FDialogShowing = false;
+        }
+    } showing { *this, AliveToken() };
+    FDialogShowing = true;
     const std::unique_ptr<ICustomizerDialog> dialog = CustomizerDialogFactory()(*this);
     if (!dialog)
         return;

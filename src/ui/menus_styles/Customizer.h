@@ -137,8 +137,8 @@ private:
     bool NameTaken(const std::string& Name) const;
     void LinkCommand(plat::TControl* Control, const TZADSection& Section, int Index);
     void ReadItemProperties(plat::TControl* Control, const TZADSection& Section, int Index);
-    void ArrangeControls(const std::vector<plat::TControl*>& List, std::optional<TGlyphPosition> Glyph,
-        bool GlowButtonsToo);
+    void ArrangeControls(
+        const std::vector<plat::TControl*>& List, std::optional<TGlyphPosition> Glyph, bool GlowButtonsToo);
     void TakeOff(plat::TControl* Control);
     void ApplyImages(bool Large);
     void Track(plat::TComponent* Component);

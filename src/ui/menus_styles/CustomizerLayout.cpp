@@ -62,7 +62,9 @@ void WriteZADLayoutSection(plat::TCustomIniFile& Ini, const std::string& Section
     const TButtonProperties* Properties)
 {
     std::vector<std::pair<std::string, std::string>> keys;
-    const auto text = [&keys](std::string key, std::string value) { keys.emplace_back(std::move(key), std::move(value)); };
+    const auto text = [&keys](std::string key, std::string value) {
+        keys.emplace_back(std::move(key), std::move(value));
+    };
     const auto number = [&text](std::string key, int value) { text(std::move(key), std::to_string(value)); };
     const auto flag = [&text](std::string key, bool value) { text(std::move(key), value ? "1" : "0"); };
     if (Layout.Caption)

@@ -32,6 +32,7 @@ void TZADCommand::SetCaption(const std::string& Value)
 void TZADCommand::SetAction(plat::TBasicAction* Value)
 {
     FAction = Value;
+    FActionComponent = Value;
     if (Value && FCollection && FCollection->Owner())
         FCollection->Owner()->FreeNotification(Value);
     if (const auto* action = dynamic_cast<const plat::TCustomAction*>(Value))
@@ -87,11 +88,13 @@ int TZADCommands::IndexOf(const TZADCommand* Item) const
     return -1;
 }
 
-void TZADCommands::ActionRemoved(const plat::TBasicAction* Action)
+void TZADCommands::ComponentRemoved(const plat::TComponent* Component)
 {
     for (auto& item : FItems)
-        if (item->Action() == Action)
-            item->SetAction(nullptr);
+        if (item->FActionComponent == Component) {
+            item->FAction = nullptr;
+            item->FActionComponent = nullptr;
+        }
 }
 
 void TCustomizerFlags::Write(bool& Field, bool Value)

@@ -42,6 +42,9 @@ private:
     TZADCommands* FCollection;
     std::string FCaption;
     plat::TBasicAction* FAction = nullptr;
+    // The same, as a component: compared when it goes, when it is a whole action no more.
+    const plat::TComponent* FActionComponent = nullptr;
+    friend class TZADCommands;
 };
 
 class TZADCommands : public plat::TPersistent {
@@ -63,8 +66,8 @@ public:
     void Delete(int Index);
     void Clear() { FItems.clear(); }
     int IndexOf(const TZADCommand* Item) const;
-    // Forgets an action that is going away.
-    void ActionRemoved(const plat::TBasicAction* Action);
+    // Forgets a component that is going away where it is a command's action.
+    void ComponentRemoved(const plat::TComponent* Component);
 
 private:
     plat::TComponent* FOwner;

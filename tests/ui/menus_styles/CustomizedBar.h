@@ -55,4 +55,3 @@ struct CustomizedBar {
     plat::TCustomControl* other;
     TZuzAdirAdoCustomizer* customizer;
 };
-

@@ -47,7 +47,9 @@ inline KeyList PythonSection(const std::string& file, const std::string& section
     const char* source = std::getenv("TESSALY_SOURCE_DIR");
     const std::string script = std::string(source ? source : ".") + "/tests/ui/menus_styles/read_layout.py";
     const std::string out = dir.file("keys.txt");
-    EXPECT_EQ(testenv::runCommand("/usr/bin/python3 '" + script + "' '" + file + "' '" + section + "' '" + out + "'"), 0);
+    EXPECT_EQ(testenv::runCommand(
+                  "/usr/bin/python3 '" + script + "' '" + file + "' '" + section + "' '" + out + "'"),
+        0);
     KeyList keys;
     std::istringstream in(ReadAll(out));
     for (std::string line; std::getline(in, line);) {

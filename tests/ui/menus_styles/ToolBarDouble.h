@@ -81,7 +81,8 @@ public:
     plat::TControl* GetToolBarControls(int Index) const override
     {
         const auto& items = Items();
-        return Index >= 0 && Index < static_cast<int>(items.size()) ? items[static_cast<size_t>(Index)] : nullptr;
+        return Index >= 0 && Index < static_cast<int>(items.size()) ? items[static_cast<size_t>(Index)]
+                                                                    : nullptr;
     }
     int IndexOfToolBarControl(const plat::TControl* Control) const override
     {

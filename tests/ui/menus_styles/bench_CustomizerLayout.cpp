@@ -53,7 +53,8 @@ struct Setup {
         for (int i = 0; i < lines.Count(); ++i) {
             const std::string& line = lines[i];
             const size_t eq = line.find('=');
-            keys.emplace_back(QString::fromStdString(line.substr(0, eq)), QString::fromStdString(line.substr(eq + 1)));
+            keys.emplace_back(
+                QString::fromStdString(line.substr(0, eq)), QString::fromStdString(line.substr(eq + 1)));
         }
         ini = dir.path() + "/settings.ini";
     }

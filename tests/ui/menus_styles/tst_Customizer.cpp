@@ -16,7 +16,10 @@ class CustomizerTest : public ::testing::Test {
 protected:
     std::string File() const { return dir.file("layout.ini"); }
     // Writes [Cust1] (and keeps what else the file holds).
-    void WriteCustomized(const std::string& body) { WriteAll(File(), ReadAll(File()) + "\n[Cust1]\n" + body); }
+    void WriteCustomized(const std::string& body)
+    {
+        WriteAll(File(), ReadAll(File()) + "\n[Cust1]\n" + body);
+    }
 
     testenv::TempDir dir;
     CustomizedBar t { File() };
@@ -59,7 +62,8 @@ TEST_F(CustomizerTest, LoadingWritesTheOriginalSectionAndLeavesTheToolBarWithout
     t.bar->EndLoading();
     EXPECT_EQ(PythonSection(File(), "Cust1Org"), kOriginal);
     EXPECT_TRUE(PythonSection(File(), "Cust1").empty());
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
     EXPECT_EQ(t.bar->moves, 0);
 }
 
@@ -99,11 +103,12 @@ TEST_P(CustomizedKeysTest, WritesOnlyTheKeysTheSwitchesAllow)
         { ".Caption", "Open_File" },
         { ".Hint", "Open_File" },
     };
-    KeyList expected = { { "ZADCaption", "Mine" }, { "ToolBarItemCount", "2" }, { "Name0", "ZUZADIRADOBUTTON1" },
-        { "Name0.ClassName", "ZUZADIRADOBUTTON" } };
+    KeyList expected = { { "ZADCaption", "Mine" }, { "ToolBarItemCount", "2" },
+        { "Name0", "ZUZADIRADOBUTTON1" }, { "Name0.ClassName", "ZUZADIRADOBUTTON" } };
     for (const std::string& suffix : row.buttonSuffixes)
         expected.emplace_back("Name0" + suffix, values.at(suffix));
-    expected.insert(expected.end(), { { "Name1", "ZuzAdirAdoSeparator1" }, { "Name1.ClassName", "ZUZADIRADOSEPARATOR" } });
+    expected.insert(expected.end(),
+        { { "Name1", "ZuzAdirAdoSeparator1" }, { "Name1.ClassName", "ZUZADIRADOSEPARATOR" } });
     EXPECT_EQ(PythonSection(File(), "Cust1"), expected);
 }
 
@@ -113,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, CustomizedKeysTest,
             { ".CommandID", ".ImageIndex", ".ForceImageIndex", ".ShowCaption", ".Caption", ".Hint" } },
         PropertiesRow { "none", false, false, false, false, false, { ".CommandID" } },
         PropertiesRow { "caption", true, false, false, false, false, { ".CommandID", ".Caption" } },
-        PropertiesRow { "glyph", false, true, false, false, false, { ".CommandID", ".ImageIndex", ".ForceImageIndex" } },
+        PropertiesRow {
+            "glyph", false, true, false, false, false, { ".CommandID", ".ImageIndex", ".ForceImageIndex" } },
         PropertiesRow { "hint", false, false, true, false, false, { ".CommandID", ".Hint" } },
         PropertiesRow { "visible", false, false, false, true, false, { ".CommandID", ".Visible" } },
         PropertiesRow { "showCaption", false, false, false, false, true, { ".CommandID", ".ShowCaption" } }),
@@ -138,7 +144,8 @@ TEST_F(CustomizerTest, ACountOfZeroEmptiesTheToolBarAndResetBringsEveryItemBackI
     EXPECT_EQ(t.open->Parent(), nullptr);
 
     t.customizer->RestoreOriginalLayout();
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
     EXPECT_EQ(t.customizer->DeletedControls().Count(), 0);
     EXPECT_TRUE(PythonSection(File(), "Cust1").empty());
 }
@@ -150,15 +157,17 @@ TEST_F(CustomizerTest, ReordersCreatesAndDropsItemsFromTheCustomizedSection)
     cmd->SetCaption("Print it");
     int executed = 0;
     cmd->OnExecute = [&](plat::TObject*) { ++executed; };
-    WriteCustomized("GlyphPosition=2\nToolBarItemCount=4\n"
-                    "Name0=ZuzAdirAdoButton2\nName0.ClassName=ZUZADIRADOBUTTON\nName0.Caption=Store\n"
-                    "Name1=ZUZADIRADOBUTTON3\nName1.ClassName=ZUZADIRADOBUTTON\nName1.CommandID=0\n"
-                    "Name1.ImageIndex=-1\nName1.ForceImageIndex=1\nName1.Caption=Print_it\nName1.ShowCaption=1\n"
-                    "Name2=DIZCUSTOMGLOWBUTTON1\nName2.ClassName=DIZCUSTOMGLOWBUTTON\nName2.CommandID=0\n"
-                    "Name2.ImageIndex=3\n"
-                    "Name3=ZuzAdirAdoSeparator2\nName3.ClassName=ZUZADIRADOSEPARATOR\n");
+    WriteCustomized(
+        "GlyphPosition=2\nToolBarItemCount=4\n"
+        "Name0=ZuzAdirAdoButton2\nName0.ClassName=ZUZADIRADOBUTTON\nName0.Caption=Store\n"
+        "Name1=ZUZADIRADOBUTTON3\nName1.ClassName=ZUZADIRADOBUTTON\nName1.CommandID=0\n"
+        "Name1.ImageIndex=-1\nName1.ForceImageIndex=1\nName1.Caption=Print_it\nName1.ShowCaption=1\n"
+        "Name2=DIZCUSTOMGLOWBUTTON1\nName2.ClassName=DIZCUSTOMGLOWBUTTON\nName2.CommandID=0\n"
+        "Name2.ImageIndex=3\n"
+        "Name3=ZuzAdirAdoSeparator2\nName3.ClassName=ZUZADIRADOSEPARATOR\n");
     t.customizer->LoadCustomizedLayout();
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton2,ZUZADIRADOBUTTON3,DIZCUSTOMGLOWBUTTON1,ZuzAdirAdoSeparator2");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton2,ZUZADIRADOBUTTON3,DIZCUSTOMGLOWBUTTON1,ZuzAdirAdoSeparator2");
     EXPECT_EQ(t.save->Caption(), "Store");
     EXPECT_EQ(t.save->GlyphPosition(), TGlyphPosition::gpRight);
     auto* made = dynamic_cast<TestToolBarButton*>(t.bar->GetToolBarControls(1));
@@ -183,7 +192,8 @@ TEST_F(CustomizerTest, ReordersCreatesAndDropsItemsFromTheCustomizedSection)
     const plat::TAliveToken madeAlive = made->AliveToken();
     t.customizer->RestoreOriginalLayout();
     EXPECT_FALSE(madeAlive.Alive());
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
     EXPECT_EQ(t.save->Caption(), "Save");
     EXPECT_EQ(t.save->GlyphPosition(), TGlyphPosition::gpLeft);
 }
@@ -199,8 +209,9 @@ TEST_F(CustomizerTest, AClassKeyReusesAControlFoundByNameInOtherLetterCase)
 
 TEST_F(CustomizerTest, MinusOneEntriesKeepAFoundControlInPlaceAndSkipAnUnknownOne)
 {
-    WriteCustomized("ToolBarItemCount=3\nName0=Panel1\nName0.ClassName=-1\n"
-                    "Name1=Nowhere\nName1.ClassName=-1\nName2=ZuzAdirAdoButton1\nName2.ClassName=ZUZADIRADOBUTTON\n");
+    WriteCustomized(
+        "ToolBarItemCount=3\nName0=Panel1\nName0.ClassName=-1\n"
+        "Name1=Nowhere\nName1.ClassName=-1\nName2=ZuzAdirAdoButton1\nName2.ClassName=ZUZADIRADOBUTTON\n");
     t.customizer->LoadCustomizedLayout();
     EXPECT_EQ(t.bar->Order(), "Panel1,ZuzAdirAdoButton1");
     EXPECT_EQ(t.bar->FindComponent("Nowhere"), nullptr);
@@ -212,7 +223,8 @@ TEST_F(CustomizerTest, BadNamesAreSkippedAndReportedAndACountBeyondTheEntriesSto
     WriteCustomized("ToolBarItemCount=2000000000\nName0=1bad\nName0.ClassName=ZUZADIRADOBUTTON\n"
                     "Name1=Panel1\nName1.ClassName=-1\n"
                     "Name2=DizGlowButton1x\nName2.ClassName=ZUZADIRADOSEPARATOR\n"
-                    "Name3=ZuzAdirAdoBar\nName3.ClassName=ZUZADIRADOBUTTON\nName4=ZuzAdirAdoBar\nName4.ClassName=ZUZADIRADOBUTTON\n"
+                    "Name3=ZuzAdirAdoBar\nName3.ClassName=ZUZADIRADOBUTTON\nName4=ZuzAdirAdoBar\nName4."
+                    "ClassName=ZUZADIRADOBUTTON\n"
                     "Name5=Panel1\nName5.ClassName=-1\n");
     t.customizer->LoadCustomizedLayout();
     EXPECT_EQ(t.bar->Order(), "Panel1,DizGlowButton1x,ZuzAdirAdoBar");
@@ -251,7 +263,8 @@ TEST_F(CustomizerTest, ResetKeepsAControlTheProgramAddedInTheDeletedList)
 TEST_F(CustomizerTest, VisibleIsReadOnlyWhenSwitchedOnButResetAlwaysAppliesIt)
 {
     t.bar->EndLoading();
-    WriteCustomized("ToolBarItemCount=1\nName0=ZuzAdirAdoButton1\nName0.ClassName=ZUZADIRADOBUTTON\nName0.Visible=0\n");
+    WriteCustomized(
+        "ToolBarItemCount=1\nName0=ZuzAdirAdoButton1\nName0.ClassName=ZUZADIRADOBUTTON\nName0.Visible=0\n");
     t.customizer->LoadCustomizedLayout();
     EXPECT_TRUE(t.open->Visible());
     t.customizer->ButtonProperties().SetVisible(true);
@@ -277,7 +290,8 @@ TEST_F(CustomizerTest, SmallImagesAreTakenWithoutAnySectionAndLargeOnesOnlyWhenO
     t.customizer->LoadCustomizedLayout();
     EXPECT_EQ(t.bar->Images(), &large);
     // [NOrg] says LargeIcon=0: the toolbar had no list of its own at loading.
-    EXPECT_EQ(PythonSection(File(), "Cust1Org")[2], (std::pair<std::string, std::string> { "LargeIcon", "0" }));
+    EXPECT_EQ(
+        PythonSection(File(), "Cust1Org")[2], (std::pair<std::string, std::string> { "LargeIcon", "0" }));
     t.customizer->RestoreOriginalLayout();
     EXPECT_EQ(t.bar->Images(), &small);
 }
@@ -306,19 +320,36 @@ TEST_F(CustomizerTest, ANewFileNameGetsTheOriginalLayoutNotTheCustomizedOne)
     t.customizer->LoadCustomizedLayout();
     EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton2,ZuzAdirAdoButton1");
     const std::string second = dir.file("second.ini");
-    WriteAll(second, "[Cust1]\nToolBarItemCount=1\nName0=ZuzAdirAdoSeparator1\nName0.ClassName=ZUZADIRADOSEPARATOR\n");
+    WriteAll(second,
+        "[Cust1]\nToolBarItemCount=1\nName0=ZuzAdirAdoSeparator1\nName0.ClassName=ZUZADIRADOSEPARATOR\n");
     t.customizer->SetFileName(second);
     EXPECT_EQ(PythonSection(second, "Cust1Org"), kOriginal);
     EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoSeparator1");
     t.customizer->RestoreOriginalLayout();
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+}
+
+TEST_F(CustomizerTest, TheOriginalLayoutIsTakenAtTheEndOfLoadingEvenWithoutAFileName)
+{
+    t.customizer->SetFileName("");
+    t.bar->EndLoading();
+    t.bar->MoveToolBarControl(4, 0); // the program changes its toolbar afterwards
+    t.customizer->SetFileName(File());
+    EXPECT_EQ(PythonSection(File(), "Cust1Org"), kOriginal);
+    EXPECT_EQ(
+        t.bar->Order(), "Panel1,ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1");
+    t.customizer->RestoreOriginalLayout();
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
 }
 
 TEST_F(CustomizerTest, WithoutPersistenceNothingIsReadOrWritten)
 {
     t.customizer->SetEnablePersistence(false);
     t.bar->EndLoading();
-    WriteAll(File(), "[Cust1]\nToolBarItemCount=0\n[Cust1Org]\nToolBarItemCount=1\nName0=Panel1\nName0.ClassName=-1\n");
+    WriteAll(File(),
+        "[Cust1]\nToolBarItemCount=0\n[Cust1Org]\nToolBarItemCount=1\nName0=Panel1\nName0.ClassName=-1\n");
     const std::string before = ReadAll(File());
     t.customizer->LoadCustomizedLayout();
     t.customizer->RestoreOriginalLayout();
@@ -334,13 +365,43 @@ TEST_F(CustomizerTest, TheLinksBetweenToolBarCustomizerAndImageListsFollowTheirL
     t.customizer->SetSmallImages(images);
     plat::Free(images);
     EXPECT_EQ(t.customizer->SmallImages(), nullptr);
+    WriteCustomized("ToolBarItemCount=1\nName0=Panel1\nName0.ClassName=-1\n");
+    t.customizer->LoadCustomizedLayout();
+    ASSERT_EQ(t.customizer->DeletedControls().Count(), 4);
     TestToolBar second(nullptr);
     t.customizer->SetZuzAdirAdo(&second);
+    EXPECT_EQ(t.customizer->DeletedControls().Count(), 0); // they stay with the first toolbar
     EXPECT_EQ(t.bar->Customizer(), nullptr);
     EXPECT_EQ(second.Customizer(), t.customizer);
     plat::Free(t.customizer);
     EXPECT_EQ(second.Customizer(), nullptr);
-    EXPECT_THROW(TZuzAdirAdoCustomizer(nullptr).Assign(&t.customizer->Options()), plat::EConvertError);
+    TZuzAdirAdoCustomizer other(nullptr);
+    EXPECT_THROW(other.Assign(&other.Options()), plat::EConvertError);
+}
+
+TEST(CustomizerSettings, CommandsKeepTheirOrderAndForgetAnActionThatGoes)
+{
+    TZuzAdirAdoCustomizer c(nullptr);
+    TZADCommands& commands = c.Commands();
+    commands.Add()->SetCaption("b");
+    commands.Insert(0)->SetCaption("a");
+    commands.Insert(99)->SetCaption("c");
+    ASSERT_EQ(commands.Count(), 3);
+    EXPECT_EQ(
+        commands.Items(0)->Caption() + commands.Items(1)->Caption() + commands.Items(2)->Caption(), "abc");
+    EXPECT_EQ(commands.Items(2)->Index(), 2);
+    auto* action = new plat::TAction(nullptr);
+    action->SetCaption("B b");
+    commands.Items(1)->SetAction(action);
+    EXPECT_EQ(commands.Items(1)->Caption(), "B_b");
+    plat::Free(action);
+    EXPECT_EQ(commands.Items(1)->Action(), nullptr);
+    TZADCommands copy;
+    copy.Assign(&commands);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.Items(0)->Caption(), "a");
+    commands.Delete(0);
+    EXPECT_EQ(commands.Items(0)->Caption(), "B_b");
 }
 
 TEST(CustomizerSettings, InitialValuesAndCopies)

@@ -120,7 +120,8 @@ protected:
 TEST_F(ShowDialogTest, OpensBelowTheToolBarsRightEndAfterTheEvents)
 {
     t.customizer->OnCanShow = [&](plat::TObject*, int& X, int& Y, bool& CanShow) {
-        events.push_back("canShow " + std::to_string(X) + "," + std::to_string(Y) + (CanShow ? " yes" : " no"));
+        events.push_back(
+            "canShow " + std::to_string(X) + "," + std::to_string(Y) + (CanShow ? " yes" : " no"));
         Y += 5;
     };
     t.customizer->OnBeforeDisplay = [&](plat::TObject*) {
@@ -157,7 +158,8 @@ TEST_F(ShowDialogTest, OkWithAChangeRebuildsTheToolBarAndRaisesAfterPost)
     t.bar->ShowItsCustomizer();
     EXPECT_EQ(events,
         (std::vector<std::string> { "load", "modal",
-            "after Panel1,DizGlowButton1,ZuzAdirAdoButton2,ZuzAdirAdoSeparator1,ZuzAdirAdoButton1", "destroyed" }));
+            "after Panel1,DizGlowButton1,ZuzAdirAdoButton2,ZuzAdirAdoSeparator1,ZuzAdirAdoButton1",
+            "destroyed" }));
 }
 
 TEST_F(ShowDialogTest, OkWithoutAChangeRewritesTheSectionButDoesNotRebuild)
@@ -181,7 +183,8 @@ TEST_F(ShowDialogTest, ResetRestoresTheOriginalAndCancelChangesNothing)
     EXPECT_EQ(t.bar->Order(), reversed);
     script = [] { return mrCustomizerReset; };
     t.bar->ShowItsCustomizer();
-    EXPECT_EQ(t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
+    EXPECT_EQ(
+        t.bar->Order(), "ZuzAdirAdoButton1,ZuzAdirAdoSeparator1,ZuzAdirAdoButton2,DizGlowButton1,Panel1");
     EXPECT_TRUE(PythonSection(File(), "Cust1").empty());
 }
 
@@ -217,7 +220,8 @@ protected:
     QImage Grab() { return option->Widget()->grab().toImage(); }
     void Move(QPoint p)
     {
-        QMouseEvent e(QEvent::MouseMove, p, option->Widget()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, p, option->Widget()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
         QApplication::sendEvent(option->Widget(), &e);
     }
 
@@ -249,6 +253,33 @@ TEST_F(CustomizeOptionTest, SizesToItsTextAndGoesHotAndPressedUnderThePointer)
     EXPECT_FALSE(option->Hot());
     EXPECT_FALSE(option->Pressed());
     gallery::SaveSheet({ { "plain", plain }, { "hot and pressed", hot } }, "customize_option");
+}
+
+// Both fill colours set: a vertical gradient in the button rectangle with a black frame; with a
+// menu on the toolbar the colours come from the menu styler's root item.
+TEST_F(CustomizeOptionTest, ThePressedLookIsAFramedGradientFromTheButtonOrMenuColours)
+{
+    TButtonAppearance& look = t.bar->CurrentStyler()->ButtonAppearance();
+    look.SetColorDown(0x0000FF); // red
+    look.SetColorDownTo(0xFF0000); // blue
+    Move({ 10, 10 });
+    const QImage button = Grab();
+    const plat::TRect r = option->ButtonRect();
+    EXPECT_EQ(button.pixelColor(r.Left, r.Top + 5), QColor(0, 0, 0));
+    EXPECT_EQ(button.pixelColor(r.Right - 1, r.Top + 5), QColor(0, 0, 0));
+    const QColor top = button.pixelColor(r.Left + 2, r.Top + 1);
+    const QColor bottom = button.pixelColor(r.Left + 2, r.Bottom - 2);
+    EXPECT_GT(top.red(), top.blue());
+    EXPECT_GT(bottom.blue(), bottom.red());
+
+    t.bar->hasMenu = true;
+    option->Repaint();
+    const QImage menu = Grab();
+    const QColor menuTop = menu.pixelColor(r.Left + 2, r.Top + 1);
+    EXPECT_NEAR(menuTop.red(), 0xE8, 8); // the root item's selected colour $F2E8E8
+    EXPECT_NEAR(menuTop.blue(), 0xF2, 8);
+    EXPECT_EQ(menu.pixelColor(r.Left, r.Top + 5), QColor(0, 0, 0));
+    gallery::SaveSheet({ { "button", button }, { "menu", menu } }, "customize_option_pressed");
 }
 
 TEST_F(CustomizeOptionTest, AClickHidesTheDropDownAndOpensTheCustomizer)
