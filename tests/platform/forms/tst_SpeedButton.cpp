@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
