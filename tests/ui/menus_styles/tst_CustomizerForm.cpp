@@ -592,6 +592,50 @@ TEST_F(FormTest, TheLargeIconChoiceIsWrittenWhenOffered)
     EXPECT_EQ(t.bar->Images(), large);
 }
 
+// The option rows close up around what is shown.
+TEST_F(FormTest, TheOptionRowsArrangeAroundTheShownControls)
+{
+    auto* large = new TCustomImageList(t.owner.get());
+    t.customizer->SetLargeImages(large);
+    t.customizer->DialogSettings().LargeIcon = true;
+    struct Case {
+        bool caption, glyph;
+        int checkLeft, checkTop;
+    };
+    for (const Case c : { Case { true, true, 50, 43 }, Case { false, true, 200, 19 },
+             Case { true, false, 200, 19 }, Case { false, false, 7, 16 } }) {
+        t.customizer->DialogSettings().EditCaption = c.caption;
+        t.customizer->DialogSettings().EditGlyphPosition = c.glyph;
+        Run([&](TCustomizerForm& f) {
+            const std::string name = std::to_string(c.caption) + std::to_string(c.glyph);
+            EXPECT_TRUE(f.GroupBox2->Visible()) << name;
+            EXPECT_EQ(f.Height(), 363) << name;
+            EXPECT_EQ(f.LblCaption->Visible(), c.caption) << name;
+            EXPECT_EQ(f.LblGlphPos->Visible(), c.glyph) << name;
+            EXPECT_EQ(f.ChkLargeIcon->Left(), c.checkLeft) << name;
+            EXPECT_EQ(f.ChkLargeIcon->Top(), c.checkTop) << name;
+            EXPECT_EQ(f.EdtCaption->Left(), f.LblCaption->Left() + f.LblCaption->Width() + 5) << name;
+            EXPECT_EQ(f.LblGlphPos->Left() + f.LblGlphPos->Width() + 5, f.CmBxGlphPos->Left()) << name;
+            if (c.glyph && !c.caption) {
+                EXPECT_EQ(f.LblGlphPos->Left(), 6) << "the glyph row moves to the left edge";
+            } else {
+                EXPECT_EQ(f.CmBxGlphPos->Left(), 301) << name;
+            }
+        });
+    }
+}
+
+TEST_F(FormTest, TheIconBoxAndTheGlyphPositionFollowTheToolBar)
+{
+    t.open->SetGlyphPosition(TGlyphPosition::gpRight);
+    t.customizer->DialogSettings().EditGlyphVisible = false;
+    Run([&](TCustomizerForm& f) {
+        EXPECT_EQ(f.CmBxGlphPos->ItemIndex(), 2) << "the first button's glyph position";
+        EXPECT_FALSE(f.CmBxIcon->Visible());
+        EXPECT_EQ(f.LstBxCommand->Height(), 219) << "the command list takes the icon box's room";
+    });
+}
+
 TEST_F(FormTest, OkWithoutAChangeRewritesTheSectionButDoesNotRebuild)
 {
     int posts = 0;
