@@ -155,6 +155,12 @@ int TScreen::Height() const
     return screen ? screen->geometry().height() : 0;
 }
 
+TRect TScreen::WorkAreaRect() const
+{
+    const std::vector<TRect> areas = MonitorWorkAreas();
+    return areas.empty() ? TRect {} : areas.front();
+}
+
 std::vector<TRect> TScreen::MonitorWorkAreas() const
 {
     std::vector<TRect> areas;

@@ -75,6 +75,8 @@ public:
     int Height() const;
     // The usable area of every monitor (without task bars), the primary one first.
     std::vector<TRect> MonitorWorkAreas() const;
+    // The primary monitor's work area; an empty rectangle without any screen.
+    TRect WorkAreaRect() const;
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 

@@ -9,11 +9,29 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace plat {
+
+void ForgetDragControl(TControl* control);
+
+namespace {
+// The control a widget belongs to, for finding a drop target under the pointer.
+const char* const kControlProperty = "tessalyControlObject";
+} // namespace
+
+TControl* TControl::FromWidget(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        const QVariant v = widget->property(kControlProperty);
+        if (v.isValid())
+            return static_cast<TControl*>(v.value<void*>());
+    }
+    return nullptr;
+}
 
 Qt::CursorShape CursorShape(TCursor cursor)
 {
@@ -69,10 +87,13 @@ TControl::TControl(TComponent* AOwner, QWidget* widget)
     : TComponent(AOwner)
     , FWidget(widget)
 {
+    FWidget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
 }
 
 TControl::~TControl()
 {
+    ForgetDragControl(this);
+    delete FDragWatcher;
     if (FParent) {
         auto& siblings = FParent->FControls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

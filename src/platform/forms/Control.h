@@ -55,6 +55,16 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
+// Drag and drop between controls: an automatic-drag control starts a drag when the left button
+// goes down on it and the pointer moves a few pixels; the control under the pointer is asked
+// through OnDragOver (no handler: it refuses) and a release over one that accepted fires its
+// OnDragDrop. X and Y are in the target's client coordinates.
+enum class TDragMode { dmManual, dmAutomatic };
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent
+    = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -134,8 +144,23 @@ public:
     std::string HelpKeyword;
     THelpType HelpType = THelpType::htContext;
 
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode value);
+    // Starts a drag from this control: at once, or once the pointer has moved Threshold pixels
+    // (-1: the system's distance) with the left button still down.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // True while a drag from this control is under way (past its threshold).
+    bool Dragging() const;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    // Asked while a drag passes over the control; answers whether a drop would be taken.
+    virtual bool DragOver(TObject* Source, int X, int Y, TDragState State);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+
     // For the platform layer only.
     QWidget* Widget() const { return FWidget; }
+    // The control a widget (or a widget inside it) stands for, or null.
+    static TControl* FromWidget(QWidget* widget);
 
 protected:
     // Takes ownership of the widget; a derived class builds it and hands it over.
@@ -175,6 +200,8 @@ private:
     std::unique_ptr<TFont> FFont;
     TColor FColor = clDefault;
     std::unique_ptr<TControlActionLink> FActionLink;
+    TDragMode FDragMode = TDragMode::dmManual;
+    QObject* FDragWatcher = nullptr;
 };
 
 // Maps a cursor number to what the host shows; used by the screen and the controls.

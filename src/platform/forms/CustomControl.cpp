@@ -1,5 +1,7 @@
 #include "platform/forms/CustomControl.h"
 
+#include "platform/forms/InputQt.h"
+
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -19,6 +21,18 @@
 
 namespace plat {
 
+TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
+{
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    return shift;
+}
+
 namespace {
 
 // A canvas that measures outside a paint: a context with fonts and no surface.
@@ -37,18 +51,6 @@ const char* const kUIStateProperty = "tessalyUIState";
 
 // Private flag of a double-click message: the host delivered the second press on its own before.
 constexpr WPARAM kPressDelivered = 0x8000;
-
-TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
-{
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    return shift;
-}
 
 TShiftState ShiftFromMouseFlags(WPARAM flags)
 {

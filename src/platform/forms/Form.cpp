@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
@@ -255,6 +257,14 @@ void TForm::SetAlphaBlendValue(int value)
     FAlphaBlendValue = std::clamp(value, 0, 255);
     if (FAlphaBlend)
         Widget()->setWindowOpacity(FAlphaBlendValue / 255.0);
+}
+
+void TForm::SetColor(TColor value)
+{
+    TControl::SetColor(value);
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    Widget()->setPalette(palette);
 }
 
 void TForm::SetClientSize(int width, int height)

@@ -84,6 +84,9 @@ public:
     bool AlphaBlend() const { return FAlphaBlend; }
     int AlphaBlendValue() const { return FAlphaBlendValue; }
     void SetClientSize(int width, int height);
+    // The window's ground; the controls that show text on their own ground (edits, lists) keep
+    // the window text colours, as they do in the class library.
+    void SetColor(TColor value) override;
 
     // The window's message handle: messages posted here reach WndProc on the GUI thread.
     HWND Handle() const { return FHandle; }

@@ -1,6 +1,7 @@
 #include "platform/forms/StdCtrls.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/OwnerDrawQt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStylePainter>
 #include <QTextBlock>
 
 namespace plat {
@@ -53,6 +55,15 @@ void TLabel::CaptionChanged()
     QString text = QString::fromStdString(Caption());
     text.replace("\r\n", "\n");
     static_cast<QLabel*>(Widget())->setText(text);
+    if (FAutoSize)
+        Widget()->adjustSize();
+}
+
+void TLabel::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    if (value)
+        Widget()->adjustSize();
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner)
@@ -224,6 +235,33 @@ public:
         QComboBox::showPopup();
     }
 
+protected:
+    // An owner-drawn box paints its face through the item handler, on an empty frame.
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!FOwner->OwnerDrawn()) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (currentIndex() < 0)
+            return;
+        const QRect r
+            = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        TOwnerDrawState state = odComboBoxEdit;
+        if (hasFocus())
+            state |= odSelected | odFocused;
+        if (!isEnabled())
+            state |= odDisabled | odGrayed;
+        PaintOwnerDrawnItem(
+            FOwner, *FOwner->Canvas(), FOwner->OnDrawItem, &painter, currentIndex(), r, state, currentText());
+    }
+
 private:
     TComboBox* FOwner;
 };
@@ -242,7 +280,40 @@ TComboBox::TComboBox(TComponent* AOwner)
 
 void TComboBox::SetStyle(TComboBoxStyle style)
 {
-    static_cast<QComboBox*>(Widget())->setEditable(style == TComboBoxStyle::csDropDown);
+    auto* box = static_cast<QComboBox*>(Widget());
+    box->setEditable(style == TComboBoxStyle::csDropDown);
+    FOwnerDraw = style == TComboBoxStyle::csOwnerDrawFixed;
+    if (!FDelegate) {
+        FDelegate = new FixedItemDelegate(this, &FCanvas, box);
+        FDelegate->Handler = &OnDrawItem;
+        FDelegate->ItemHeight = FItemHeight;
+        box->setItemDelegate(FDelegate);
+    }
+    FDelegate->OwnerDraw = FOwnerDraw;
+    box->update();
+}
+
+void TComboBox::SetItemHeight(int value)
+{
+    if (value <= 0)
+        return;
+    FItemHeight = value;
+    if (FDelegate)
+        FDelegate->ItemHeight = value;
+}
+
+void TComboBox::AddItem(const std::string& item)
+{
+    auto* box = static_cast<QComboBox*>(Widget());
+    QSignalBlocker block(box);
+    box->addItem(QString::fromStdString(item));
+}
+
+void TComboBox::Clear()
+{
+    auto* box = static_cast<QComboBox*>(Widget());
+    QSignalBlocker block(box);
+    box->clear();
 }
 
 void TComboBox::SetItems(const std::vector<std::string>& items)

@@ -1,7 +1,9 @@
 #pragma once
 // Standard controls of the class library on Qt widgets.
 
+#include "platform/canvas/Canvas.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/OwnerDraw.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 class QAbstractScrollArea;
 
 namespace plat {
+
+class FixedItemDelegate;
 
 // Setting Checked from code fires OnClick, as a user's click does.
 class TCheckBox : public TControl {
@@ -45,9 +49,16 @@ public:
     void SetWordWrap(bool value);
     // The control that the caption's '&' key focuses.
     void SetFocusControl(TControl* control);
+    // While set, the label takes the size of its text whenever the caption changes (off here,
+    // since most forms give their labels fixed bounds).
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
 
 protected:
     void CaptionChanged() override;
+
+private:
+    bool FAutoSize = false;
 };
 
 // OnChange fires for every change of the text, also when code sets it.
@@ -85,7 +96,9 @@ public:
     void SetScrollBars(TScrollStyle value);
 };
 
-enum class TComboBoxStyle { csDropDown, csDropDownList };
+// csOwnerDrawFixed: a drop-down list whose items (and the closed box's face) are painted through
+// OnDrawItem, each of ItemHeight pixels.
+enum class TComboBoxStyle { csDropDown, csDropDownList, csOwnerDrawFixed };
 
 // OnChange fires when the user picks an item, not when code sets ItemIndex.
 class TComboBox : public TControl {
@@ -103,6 +116,21 @@ public:
     TNotifyEvent OnChange;
     // Fires before the list opens, so that the handler can still fill it.
     TNotifyEvent OnDropDown;
+
+    void AddItem(const std::string& item);
+    void Clear();
+    bool OwnerDrawn() const { return FOwnerDraw; }
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+    // Draws while OnDrawItem runs.
+    TCanvas* Canvas() { return &FCanvas; }
+    TDrawItemEvent OnDrawItem;
+
+private:
+    TCanvas FCanvas;
+    FixedItemDelegate* FDelegate = nullptr;
+    bool FOwnerDraw = false;
+    int FItemHeight = 16;
 };
 
 class TButton : public TControl {
