@@ -181,6 +181,11 @@ public:
     void EndUpdate();
     void CancelUpdate();
 
+    // Multi-volume archives (ZVBaseArchiverVolumes.cpp). The name of volume Index (0 the first,
+    // -1 the last) of the archive Name; with Check, a form of the name that exists is preferred.
+    std::string MakeVolumeFileName(const std::string& Name, int Index, bool Check) const;
+    const std::string& CurrentVolumeFileName() const { return VolumeFileName; }
+
 protected:
     virtual void UpdateCompressionMethod();
     virtual void DoOverallProgress(
@@ -195,6 +200,10 @@ protected:
     virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile);
     virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation,
         int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
+    virtual void DoRequestBlankVolume(int VolumeNumber, std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestFirstVolume(std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestLastVolume(std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestMiddleVolume(int VolumeNumber, std::string& VolumeName, bool& Cancel);
     virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeName, bool& Cancel);
     virtual void DoProcessVolumeFailure(
         TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeName, bool& Cancel);
@@ -224,6 +233,8 @@ private:
     plat::TStream* NextReadVolume() override;
     TZVSpanningMode Spanning() const override { return FSpanningMode; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
+    plat::TStream* PlaceOnVolume(int64_t Bytes) override;
+    void WriteOnVolumes(const void* Buffer, int64_t Count) override;
     bool OEMFileNames() const override { return FOptions.OEMFileNames(); }
     bool OpenCorrupted() const override { return FOpenCorruptedArchives; }
     std::string SFXStubFile() const override { return FSFXStub; }
@@ -236,7 +247,29 @@ private:
     // Opening.
     void InternalOpen();
     void OpenExistingArchive();
+    // Opens the last volume (or the only file) and searches its end record.
+    bool OpenLastVolumeAndSearch();
+
+    // Volumes (ZVBaseArchiverVolumes.cpp).
     void DetectSpanningMode();
+    bool OpenSfxArchive();
+    void OpenReadVolume(const TZVVolumeNumberInfo& R);
+    void OpenWriteVolume(const TZVVolumeNumberInfo& R);
+    bool SelfExtracting(const std::string& Name) const;
+    int64_t DiskFreeSpace(const std::string& FileName) const;
+    // Writes Count bytes onto the volumes, moving to the next volume when one is full; with a
+    // Reserve (-1: none) the bytes and that many more must fit on one volume, else they start
+    // the next one. Answers the bytes written.
+    int64_t WriteAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
+    // As above; fewer bytes than asked raise native code 46.
+    void WriteAllAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
+    // Copies Count bytes (-1: the rest) of Source onto the volumes in blocks of 1,000,000 bytes.
+    void CopyStreamWithProgress(plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
+    // Room left on the volume in use: its size limit and the free space of its disk.
+    int64_t RoomOnVolume() const;
+    void NextWriteVolume();
+    // The last volume takes the archive's last-volume name once the directory is written.
+    void RenameLastVolume();
     void ReleaseArchive();
     void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
     void CheckActive() const;
@@ -322,6 +355,8 @@ private:
     void CopyEntry(TCommit& C, int Index);
     bool KeepOldOrDrop(TCommit& C, int& Index);
     void CommitToFile(TCommit& C);
+    void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
+    bool StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item);
     void CommitInPlace(TCommit& C);
     void FinishTransaction();
     void DropChanges();

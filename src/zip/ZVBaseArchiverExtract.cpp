@@ -628,6 +628,12 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
         if (!shared)
             own = std::make_unique<TZVReadBuffer>(*FCompressedStream);
         source = shared ? shared : own.get();
+    } else if (!IsCustomStream) {
+        TZVVolumeNumberInfo volume;
+        const uint32_t disk = item.CentralDir.diskNumberStart == kMarker16 ? item.Zip64ExtInfo.diskNumberStart
+                                                                             : item.CentralDir.diskNumberStart;
+        volume.SetVolumeNumber(static_cast<int32_t>(std::min<uint32_t>(disk, INT32_MAX)));
+        source = OpenVolume(volume);
     }
     const uint64_t offset = item.LocalHeaderOffset();
     if (offset > static_cast<uint64_t>(source->Size()))
