@@ -12,7 +12,7 @@
 
 #include "TestEnv.h"
 
-#include <filesystem>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/mount.h>
@@ -45,9 +45,8 @@ protected:
     void SetUp() override
     {
         // Never mount where the rest of the system would see it.
-        std::error_code e1, e2;
-        if (std::filesystem::read_symlink("/proc/self/ns/mnt", e1) == std::filesystem::read_symlink("/proc/1/ns/mnt", e2)
-            && !e1 && !e2)
+        const char* own = std::getenv("TESSALY_OWN_MOUNT_NAMESPACE");
+        if (!own || std::string(own) != "1")
             GTEST_SKIP() << "not in a mount namespace of its own";
         drive = dir.file("drive");
         plat::ForceDirectories(drive);
