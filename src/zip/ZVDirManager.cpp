@@ -297,7 +297,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
 {
     // Every count and position is checked against the stream before anything is allocated:
     // each central header takes at least 46 bytes between the directory's start and its end.
-    if (start < 0 || start > dirEnd || count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize
+    if (start < 0 || start > dirEnd
+        || (!spanning && count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize)
         || count > static_cast<uint64_t>(INT32_MAX))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);

@@ -2,6 +2,9 @@
 // after its fault) through both harnesses, and the harnesses over a few built archives.
 
 #include "FuzzHarness.h"
+#include "FuzzVolumes.h"
+#include "platform/fs/FileStream.h"
+#include "zip/ZipVault.h"
 #include "ZipBuilder.h"
 
 #include "TestEnv.h"
@@ -90,6 +93,35 @@ TEST(FuzzRegressions, EditHarnessOverBuiltArchivesAndTheirCuts)
         SCOPED_TRACE(path);
         const std::string input = testenv::readFile(path);
         FuzzEdit(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
+}
+
+TEST(FuzzRegressions, VolumeSetsSplitForTheFuzzerReadWhole)
+{
+    // The seeds of the volume fuzzer are sound split archives: this engine tests them clean.
+    using namespace ziptest;
+    const std::string archive = Build(Archive { { Entry { "a.txt", std::string(700, 'a'), 0 },
+        Entry { "b.txt", std::string(400, 'b') }, Entry { "d/", "", 0, 0x10 } } });
+    for (size_t size : { 90u, 120u, 300u }) {
+        SCOPED_TRACE(size);
+        const std::vector<std::string> volumes = SplitIntoVolumes(archive, size);
+        ASSERT_GE(volumes.size(), 3u);
+        testenv::TempDir dir;
+        for (size_t k = 0; k < volumes.size(); ++k)
+            testenv::writeFile(dir.file(k + 1 == volumes.size() ? "v.zip"
+                                                                 : (k < 9 ? "v.z0" : "v.z") + std::to_string(k + 1)),
+                volumes[k]);
+        std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("v.zip"));
+        zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+        EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smSplitting);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        zv->CloseArchive();
+        // And the harness over the set and its cuts ends cleanly.
+        const std::string input = EncodeVolumeSet(volumes);
+        for (size_t cut = 1; cut <= input.size(); cut += 13)
+            FuzzVolumes(reinterpret_cast<const uint8_t*>(input.data()), cut);
     }
 }
 
