@@ -212,7 +212,7 @@ void TZVBaseArchiver::OpenExistingArchive()
         else
             do {
                 found = OpenLastVolumeAndSearch();
-                DetectSpanningMode();
+                DetectSpanningMode(found);
             } while (!found && FSpanningMode != TZVSpanningMode::smNone);
     } catch (...) {
         FOpenCorruptedArchives = openCorrupted;

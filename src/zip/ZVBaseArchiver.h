@@ -251,7 +251,7 @@ private:
     bool OpenLastVolumeAndSearch();
 
     // Volumes (ZVBaseArchiverVolumes.cpp).
-    void DetectSpanningMode();
+    void DetectSpanningMode(bool Found);
     bool OpenSfxArchive();
     void OpenReadVolume(const TZVVolumeNumberInfo& R);
     void OpenWriteVolume(const TZVVolumeNumberInfo& R);

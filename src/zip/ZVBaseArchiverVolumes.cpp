@@ -272,10 +272,11 @@ bool TZVBaseArchiver::OpenLastVolumeAndSearch()
     return DMHandle->HasCentralDirEnd();
 }
 
-void TZVBaseArchiver::DetectSpanningMode()
+void TZVBaseArchiver::DetectSpanningMode(bool Found)
 {
-    const TZVZipCentralDirEnd& r = DMHandle->CentralDirEnd;
-    if (r.signature != kEndRecordSignature) {
+    // Without an end record (the search may leave a rejected candidate's fields behind) only
+    // the drive can tell.
+    if (!Found) {
         FSpanningMode = IsRemovableDrive(FFileName) ? TZVSpanningMode::smSpanning : TZVSpanningMode::smNone;
         return;
     }
@@ -301,7 +302,7 @@ void TZVBaseArchiver::DetectSpanningMode()
 bool TZVBaseArchiver::OpenSfxArchive()
 {
     if (OpenLastVolumeAndSearch()) {
-        DetectSpanningMode();
+        DetectSpanningMode(true);
         return true;
     }
     // No directory behind the stub: the first volume of a split archive whose directory lies
@@ -310,7 +311,7 @@ bool TZVBaseArchiver::OpenSfxArchive()
     if (plat::FileExists(MakeVolumeFileName(FFileName, -1, true))) {
         ReleaseArchive();
         if (OpenLastVolumeAndSearch()) {
-            DetectSpanningMode();
+            DetectSpanningMode(true);
             if (FSpanningMode != TZVSpanningMode::smNone)
                 return true;
         }

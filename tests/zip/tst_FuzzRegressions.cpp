@@ -125,4 +125,16 @@ TEST(FuzzRegressions, VolumeSetsSplitForTheFuzzerReadWhole)
     }
 }
 
+TEST(FuzzRegressions, VolumeInputsThatOnceHungOrCrashedEndCleanly)
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/tests/zip/fuzz_regressions/volumes";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(e.path().string());
+        const std::string bytes = testenv::readFile(e.path().string());
+        FuzzVolumes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+}
+
 } // namespace
