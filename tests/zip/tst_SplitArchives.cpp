@@ -6,7 +6,10 @@
 #include "ZipTestSupport.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVVolumeNumberInfo.h"
 #include "zip/ZipVault.h"
 
 #include "TestEnv.h"
@@ -141,6 +144,7 @@ TEST_P(SplitWriting, SevenZipTestsAndExtractsByteExact)
         GTEST_SKIP() << "7z not installed";
     const SplitCase& c = GetParam();
     MakeSource(c.sizes);
+    testenv::writeFile(dir.file("data.zip"), "a stale last volume, replaced by the new one");
     WriteSplit("data.zip", c.volume);
     EXPECT_TRUE(plat::FileExists(dir.file("data.z01")));
     EXPECT_FALSE(plat::FileExists(dir.file("data.z01.tmp")));
@@ -268,6 +272,81 @@ TEST_F(SplitTest, MissingFirstVolumeOnOpenGivesCode45)
     zv->TestFiles("*.*", kAllAttributes, "");
     ASSERT_FALSE(failures.natives.empty());
     EXPECT_EQ(failures.natives[0], zneVolumeCancelled);
+}
+
+TEST_F(SplitTest, SelfExtractingSplitOpensFromItsFirstVolume)
+{
+    // The stub and the first entries in data.exe, the directory in data.zip.
+    MakeSource({ 150000 });
+    testenv::writeFile(dir.file("stub.bin"), std::string(500, 'S'));
+    {
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("data.exe"));
+        zv->SetSFXStub(dir.file("stub.bin"));
+        zv->SetSpanningMode(TZVSpanningMode::smSplitting);
+        zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
+        zv->SpanningOptions().SetCustomVolumeSize(65536);
+        zv->SetBaseDir(dir.file("src"));
+        zv->OpenArchive(plat::fmCreate);
+        zv->BeginUpdate();
+        zv->AddFiles("*.*", kAllAttributes, "");
+        zv->EndUpdate();
+    }
+    EXPECT_EQ(testenv::readFile(dir.file("data.exe")).substr(0, 500), std::string(500, 'S'));
+    EXPECT_TRUE(plat::FileExists(dir.file("data.z02")));
+    ASSERT_TRUE(plat::FileExists(dir.file("data.zip")));
+    Vault zv = OpenFile(dir.file("data.exe"));
+    EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smSplitting);
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    std::string report;
+    EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
+}
+
+// A context whose volume in use is a given number, for the directory writer alone.
+class VolumeContext : public TZVEngineContext {
+public:
+    const plat::TComponent* ErrorSource() const override { return nullptr; }
+    void EntryProgress(const std::string&, TZVProcessOperation, double) override { }
+    bool Cancelled() const override { return false; }
+    std::string EntryPassword() const override { return ""; }
+    TZVPasswordAnswer AskPassword(const std::string&, std::string&) override { return TZVPasswordAnswer::paSkip; }
+    bool RetryAfterDiskFull(int) override { return false; }
+    TZVVolumeNumberInfo& VolumeNumbers() override { return volume; }
+    plat::TStream* OpenVolume(const TZVVolumeNumberInfo&) override { return nullptr; }
+    plat::TStream* NextReadVolume() override { return nullptr; }
+    TZVSpanningMode Spanning() const override { return TZVSpanningMode::smNone; }
+    int64_t VolumeSizeLimit(const TZVVolumeNumberInfo&) const override { return -1; }
+    bool OEMFileNames() const override { return false; }
+    bool OpenCorrupted() const override { return false; }
+    std::string SFXStubFile() const override { return ""; }
+    TZVVolumeNumberInfo volume;
+};
+
+TEST(VolumeNumbers, From65535OnTheZip64EndRecordsHoldThem)
+{
+    for (const int32_t number : { 65534, 65535, 70000 }) {
+        SCOPED_TRACE(number);
+        plat::TMemoryStream m;
+        VolumeContext context;
+        {
+            TZVDirManager dm(&m, context, true, true); // starts on the first volume
+            context.volume.SetVolumeNumber(number);
+            dm.SaveDir(true, nullptr);
+        }
+        const std::string bytes = m.DataString();
+        const bool zip64 = number >= 65535;
+        ASSERT_EQ(bytes.size(), zip64 ? 22u + 56u + 20u : 22u);
+        const std::string end = bytes.substr(bytes.size() - 22);
+        const auto le16 = [](const std::string& s, size_t at) {
+            return static_cast<int>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+        };
+        EXPECT_EQ(le16(end, 4), zip64 ? 0xFFFF : number); // the disk of the end record
+        EXPECT_EQ(le16(end, 6), zip64 ? 0xFFFF : number); // the disk where the directory starts
+        TZVDirManager reader(&m, context, false, true);
+        ASSERT_TRUE(reader.HasCentralDirEnd());
+        EXPECT_EQ(reader.LastVolumeNumber(), number);
+    }
 }
 
 } // namespace
