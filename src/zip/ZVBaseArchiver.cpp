@@ -268,7 +268,8 @@ void TZVBaseArchiver::CloseArchive()
             failure = std::current_exception();
         }
         try {
-            if (!failure && FCompressedStream && DMHandle && FCompressedStream->Size() == DMHandle->StubSize) {
+            if (!failure && FCompressedStream && DMHandle
+                && FCompressedStream->Size() == DMHandle->StubSize) {
                 DMHandle->SaveDir(true, nullptr);
                 RenameLastVolume();
             }

@@ -181,10 +181,9 @@ public:
     void EndUpdate();
     void CancelUpdate();
 
-    // Multi-volume archives (ZVBaseArchiverVolumes.cpp). The name of volume Index (0 the first,
-    // -1 the last) of the archive Name; with Check, a form of the name that exists is preferred.
+    // The name of volume Index (0 the first, -1 the last) of the archive Name; with Check, a
+    // form of the name that exists is preferred (ZVBaseArchiverVolumes.cpp).
     std::string MakeVolumeFileName(const std::string& Name, int Index, bool Check) const;
-    const std::string& CurrentVolumeFileName() const { return VolumeFileName; }
 
 protected:
     virtual void UpdateCompressionMethod();
@@ -247,29 +246,24 @@ private:
     // Opening.
     void InternalOpen();
     void OpenExistingArchive();
-    // Opens the last volume (or the only file) and searches its end record.
+    // Volumes (ZVBaseArchiverVolumes.cpp): the last one (or the only file) opened and searched.
     bool OpenLastVolumeAndSearch();
-
-    // Volumes (ZVBaseArchiverVolumes.cpp).
     void DetectSpanningMode(bool Found);
     bool OpenSfxArchive();
     void OpenReadVolume(const TZVVolumeNumberInfo& R);
     void OpenWriteVolume(const TZVVolumeNumberInfo& R);
     bool SelfExtracting(const std::string& Name) const;
     int64_t DiskFreeSpace(const std::string& FileName) const;
-    // Writes Count bytes onto the volumes, moving to the next volume when one is full; with a
-    // Reserve (-1: none) the bytes and that many more must fit on one volume, else they start
-    // the next one. Answers the bytes written.
+    // Count bytes onto the volumes, moving on when one is full; a Reserve (-1: none) more must fit
+    // with them, else they start the next. The second form raises native code 46 when short.
     int64_t WriteAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
-    // As above; fewer bytes than asked raise native code 46.
     void WriteAllAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
     // Copies Count bytes (-1: the rest) of Source onto the volumes in blocks of 1,000,000 bytes.
-    void CopyStreamWithProgress(plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
-    // Room left on the volume in use: its size limit and the free space of its disk.
-    int64_t RoomOnVolume() const;
+    void CopyStreamWithProgress(
+        plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
+    int64_t RoomOnVolume() const; // by the size limit and the free space of the disk
     void NextWriteVolume();
-    // The last volume takes the archive's last-volume name once the directory is written.
-    void RenameLastVolume();
+    void RenameLastVolume(); // once the directory is written, to the archive's last-volume name
     void ReleaseArchive();
     void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
     void CheckActive() const;

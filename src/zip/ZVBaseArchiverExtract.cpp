@@ -631,7 +631,7 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     } else if (!IsCustomStream) {
         TZVVolumeNumberInfo volume;
         const uint32_t disk = item.CentralDir.diskNumberStart == kMarker16 ? item.Zip64ExtInfo.diskNumberStart
-                                                                             : item.CentralDir.diskNumberStart;
+                                                                           : item.CentralDir.diskNumberStart;
         volume.SetVolumeNumber(static_cast<int32_t>(std::min<uint32_t>(disk, INT32_MAX)));
         source = OpenVolume(volume);
     }

@@ -90,7 +90,8 @@ std::string TZVBaseArchiver::MakeVolumeFileName(const std::string& Name, int Ind
         return folder + base + advanced + ext;
     const std::string number = Numbered("%.2d", Index + 1);
     const std::string letter = FCompressionMethod > 251 ? ".f" : ".z";
-    return prefer(folder + base + cased(letter, capital) + number, folder + base + cased(letter, !capital) + number);
+    return prefer(
+        folder + base + cased(letter, capital) + number, folder + base + cased(letter, !capital) + number);
 }
 
 int64_t TZVBaseArchiver::DiskFreeSpace(const std::string& FileName) const
@@ -232,8 +233,9 @@ void TZVBaseArchiver::DoRequestLastVolume(std::string& VolumeName, bool& Cancel)
     } else if (FSpanningMode == TZVSpanningMode::smSpanning) {
         Cancel = !ConfirmOk("Please insert the last disk");
         while (!Cancel && !plat::FileExists(VolumeName))
-            Cancel = !ConfirmOk(ZVFormat(
-                "File '%s' not found on inserted disk. Please insert last disk with required file", { VolumeName }));
+            Cancel = !ConfirmOk(
+                ZVFormat("File '%s' not found on inserted disk. Please insert last disk with required file",
+                    { VolumeName }));
     } else if (!plat::FileExists(VolumeName)) {
         Cancel = true;
     }
@@ -263,7 +265,8 @@ bool TZVBaseArchiver::OpenLastVolumeAndSearch()
     if (FSpanningMode == TZVSpanningMode::smNone)
         ReleaseArchive();
     FVolumeNumberInfo.Init();
-    if (FSpanningMode == TZVSpanningMode::smNone && !plat::FileExists(FFileName) && IsRemovableDrive(FFileName))
+    if (FSpanningMode == TZVSpanningMode::smNone && !plat::FileExists(FFileName)
+        && IsRemovableDrive(FFileName))
         FSpanningMode = TZVSpanningMode::smSpanning;
     TZVVolumeNumberInfo last;
     last.SetLastVolume(true);
@@ -295,8 +298,9 @@ void TZVBaseArchiver::DetectSpanningMode(bool Found)
     if (plat::FileExists(MakeVolumeFileName(FFileName, before, true)))
         return;
     FSpanningOptions.SetAdvancedNaming(advanced);
-    FSpanningMode = plat::LowerCase(FFileName).find(".exe") != std::string::npos ? TZVSpanningMode::smNone
-                                                                       : TZVSpanningMode::smSpanning;
+    FSpanningMode = plat::LowerCase(FFileName).find(".exe") != std::string::npos
+        ? TZVSpanningMode::smNone
+        : TZVSpanningMode::smSpanning;
 }
 
 bool TZVBaseArchiver::OpenSfxArchive()
@@ -387,7 +391,8 @@ void TZVBaseArchiver::CopyStreamWithProgress(
         WriteAllAcrossVolumes(block.data(), n, Reserve);
         done += n;
         if (Progress)
-            DoCopyTempFileProgress(TZVProgressPhase::ppProcess, Cancel, static_cast<double>(done) / total * 100.0);
+            DoCopyTempFileProgress(
+                TZVProgressPhase::ppProcess, Cancel, static_cast<double>(done) / total * 100.0);
     }
     if (Progress && !Cancel)
         DoCopyTempFileProgress(TZVProgressPhase::ppEnd, Cancel, 100.0);
@@ -441,9 +446,10 @@ void TZVBaseArchiver::CommitToVolumes(
                 try {
                     written = StoreEntryOnVolumes(Writer, item);
                 } catch (const EZVException& e) {
-                    const bool update = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
-                    DoProcessFileFailure(update ? item.Name : item.SrcFileName, item.Operation, e.NativeError(),
-                        e.ErrorCode(), e.what(), action);
+                    const bool update
+                        = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
+                    DoProcessFileFailure(update ? item.Name : item.SrcFileName, item.Operation,
+                        e.NativeError(), e.ErrorCode(), e.what(), action);
                 }
             } while (!written && !FProgressCancel && action == TZVAction::fxaRetry);
             if (FProgressCancel || action == TZVAction::fxaAbort) {

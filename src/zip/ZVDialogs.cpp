@@ -23,5 +23,6 @@ bool ConfirmOk(const std::string& Msg)
 {
     auto dialogs = ZVDialogs();
     return dialogs
-        && dialogs->MessageDlg(Msg, { TZVModalResult::mrOk, TZVModalResult::mrCancel }) == TZVModalResult::mrOk;
+        && dialogs->MessageDlg(Msg, { TZVModalResult::mrOk, TZVModalResult::mrCancel })
+        == TZVModalResult::mrOk;
 }

@@ -764,7 +764,8 @@ void TZVDirManager::SaveDirOnVolumes()
         DirSize += one.Size();
     }
     const int64_t tail = TZVZipCentralDirEnd::kSize + TZVZip64CentralDirEnd::kSize
-        + TZVZip64CentralDirEndLocator::kSize + static_cast<int64_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
+        + TZVZip64CentralDirEndLocator::kSize
+        + static_cast<int64_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
     FCompressedStream = FContext.PlaceOnVolume(tail);
     if (DirStart < 0) {
         DirStart = FCompressedStream->Position();

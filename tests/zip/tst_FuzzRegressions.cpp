@@ -3,9 +3,9 @@
 
 #include "FuzzHarness.h"
 #include "FuzzVolumes.h"
+#include "ZipBuilder.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZipVault.h"
-#include "ZipBuilder.h"
 
 #include "TestEnv.h"
 
@@ -108,8 +108,9 @@ TEST(FuzzRegressions, VolumeSetsSplitForTheFuzzerReadWhole)
         ASSERT_GE(volumes.size(), 3u);
         testenv::TempDir dir;
         for (size_t k = 0; k < volumes.size(); ++k)
-            testenv::writeFile(dir.file(k + 1 == volumes.size() ? "v.zip"
-                                                                 : (k < 9 ? "v.z0" : "v.z") + std::to_string(k + 1)),
+            testenv::writeFile(
+                dir.file(
+                    k + 1 == volumes.size() ? "v.zip" : (k < 9 ? "v.z0" : "v.z") + std::to_string(k + 1)),
                 volumes[k]);
         std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
         zv->SetFileName(dir.file("v.zip"));

@@ -76,7 +76,9 @@ protected:
     {
         Eject();
         inserted = k;
-        ASSERT_EQ(::mount(dir.file("disk" + std::to_string(k)).c_str(), drive.c_str(), nullptr, MS_BIND, nullptr), 0);
+        ASSERT_EQ(
+            ::mount(dir.file("disk" + std::to_string(k)).c_str(), drive.c_str(), nullptr, MS_BIND, nullptr),
+            0);
     }
     void Eject()
     {
@@ -180,7 +182,8 @@ TEST_F(SpanTest, AlmostFullDiskAsksForAnotherOne)
         blank.push_back(n);
         Insert(++offered); // disk 1 first, then the next one on each request
     };
-    zv->OnDiskFull = [&](plat::TObject*, int n, const std::string& name, bool&) { full.emplace_back(n, name); };
+    zv->OnDiskFull
+        = [&](plat::TObject*, int n, const std::string& name, bool&) { full.emplace_back(n, name); };
     AddAll(*zv);
     zv->CloseArchive();
     ASSERT_EQ(full.size(), 1u);
@@ -196,7 +199,7 @@ TEST_F(SpanTest, CancelledDiskFullRequestGivesCode45)
     Insert(1);
     testenv::writeFile(drive + "/other.dat", std::string(kDiskSize - 65536, 'x'));
     Vault zv = NewArchive();
-    zv->OnRequestBlankVolume = [](plat::TObject*, int, std::string&, bool&) { };
+    zv->OnRequestBlankVolume = [](plat::TObject*, int, std::string&, bool&) {};
     zv->OnDiskFull = [](plat::TObject*, int, const std::string&, bool& cancel) { cancel = true; };
     try {
         zv->OpenArchive(plat::fmCreate);
@@ -249,9 +252,9 @@ TEST_F(SpanTest, WithoutHandlersTheDefaultBoxesAskForDisks)
         EXPECT_EQ(zv->FailedEntryCount(), 0);
     }
     SetZVDialogs(old);
-    const std::vector<std::string> expected { "Please insert a blank disk #1", "Please insert a blank disk #2",
-        "Please insert a blank disk #3", "Please insert the last disk", "Please insert the first disk",
-        "Please insert disk #2", "Please insert the last disk" };
+    const std::vector<std::string> expected { "Please insert a blank disk #1",
+        "Please insert a blank disk #2", "Please insert a blank disk #3", "Please insert the last disk",
+        "Please insert the first disk", "Please insert disk #2", "Please insert the last disk" };
     EXPECT_EQ(dialogs->messages, expected);
     std::string report;
     EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
@@ -283,7 +286,9 @@ TEST_F(SpanTest, DefaultDiskFullBoxNamesSizesAndWrongDiskIsAskedAgain)
     // Reading: the disk inserted first for the last one lacks the file, so the box asks again.
     const int lastDisk = next;
     dialogs->messages.clear();
-    dialogs->onMessage = [&](const std::string& text) { Insert(text.find("not found") != std::string::npos ? lastDisk : 1); };
+    dialogs->onMessage = [&](const std::string& text) {
+        Insert(text.find("not found") != std::string::npos ? lastDisk : 1);
+    };
     {
         Eject();
         Vault zv(new TZipVault(nullptr));
@@ -293,7 +298,8 @@ TEST_F(SpanTest, DefaultDiskFullBoxNamesSizesAndWrongDiskIsAskedAgain)
     }
     SetZVDialogs(old);
     const std::vector<std::string> expected { "Please insert the last disk",
-        "File '" + drive + "/data.zip' not found on inserted disk. Please insert last disk with required file" };
+        "File '" + drive
+            + "/data.zip' not found on inserted disk. Please insert last disk with required file" };
     EXPECT_EQ(dialogs->messages, expected);
 }
 

@@ -111,8 +111,8 @@ TEST_P(VolumeNames, FollowTheArchiveName)
     EXPECT_EQ(zv.MakeVolumeFileName(c.name, c.index, false), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VolumeNames, ::testing::ValuesIn(kNames), [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, VolumeNames, ::testing::ValuesIn(kNames),
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(SplitTest, ReadingFindsVolumesOfTheOtherCase)
 {
@@ -162,8 +162,8 @@ TEST_P(SplitWriting, SevenZipTestsAndExtractsByteExact)
     EXPECT_TRUE(SameTree(dir.file("src"), dir.file("out"), &report)) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, SplitWriting, ::testing::ValuesIn(kSplits), [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Volumes, SplitWriting, ::testing::ValuesIn(kSplits),
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(SplitTest, InfoZipJoinsOurSplitAndUnzipTestsIt)
 {
@@ -253,8 +253,8 @@ TEST_P(MissingVolume, EndsTheReadWithCode45)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MissingVolume,
-    ::testing::Values(MissingCase { "file_missing", 0 }, MissingCase { "cancelled", 1 },
-        MissingCase { "empty_name", 2 }),
+    ::testing::Values(
+        MissingCase { "file_missing", 0 }, MissingCase { "cancelled", 1 }, MissingCase { "empty_name", 2 }),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(SplitTest, MissingFirstVolumeOnOpenGivesCode45)
@@ -310,7 +310,10 @@ public:
     void EntryProgress(const std::string&, TZVProcessOperation, double) override { }
     bool Cancelled() const override { return false; }
     std::string EntryPassword() const override { return ""; }
-    TZVPasswordAnswer AskPassword(const std::string&, std::string&) override { return TZVPasswordAnswer::paSkip; }
+    TZVPasswordAnswer AskPassword(const std::string&, std::string&) override
+    {
+        return TZVPasswordAnswer::paSkip;
+    }
     bool RetryAfterDiskFull(int) override { return false; }
     TZVVolumeNumberInfo& VolumeNumbers() override { return volume; }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo&) override { return nullptr; }

@@ -1,7 +1,7 @@
 #include "FuzzVolumes.h"
 
-#include "platform/fs/FileSystem.h"
 #include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
 #include "zip/ZipVault.h"
 
 #include <cstdio>
@@ -90,7 +90,8 @@ std::vector<std::string> SplitIntoVolumes(const std::string& archive, size_t Vol
     std::vector<std::string> headers;
     size_t at = dirStart;
     for (size_t k = 0; k < count; ++k) {
-        const size_t length = 46 + Get16(archive, at + 28) + Get16(archive, at + 30) + Get16(archive, at + 32);
+        const size_t length
+            = 46 + Get16(archive, at + 28) + Get16(archive, at + 30) + Get16(archive, at + 32);
         headers.push_back(archive.substr(at, length));
         at += length;
     }
@@ -154,7 +155,8 @@ void FuzzVolumes(const uint8_t* data, size_t size)
         plat::DeleteFile(folder + "data.z0" + std::to_string(k));
     for (size_t k = 0; k < pieces.size(); ++k) {
         const bool last = k + 1 == pieces.size();
-        const std::string name = folder + (last ? std::string("data.zip") : "data.z0" + std::to_string(k + 1));
+        const std::string name
+            = folder + (last ? std::string("data.zip") : "data.z0" + std::to_string(k + 1));
         plat::DeleteFile(name);
         if (!pieces[k].empty() || last)
             std::ofstream(name, std::ios::binary) << pieces[k];
@@ -163,12 +165,14 @@ void FuzzVolumes(const uint8_t* data, size_t size)
         std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
         zv->SetFileName(folder + "data.zip");
         zv->OnPassword = [](plat::TObject*, const std::string&, std::string&, bool& skip) { skip = true; };
-        zv->OnProcessFileFailure = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
-                                       const std::string&, TZVAction& action) { action = TZVAction::fxaIgnore; };
+        zv->OnProcessFileFailure
+            = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int, const std::string&,
+                  TZVAction& action) { action = TZVAction::fxaIgnore; };
         zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
         TZVArchiveItem F;
         int n = 0;
-        for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 100000; found = zv->FindNext(F))
+        for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 100000;
+             found = zv->FindNext(F))
             ++n;
         zv->TestFiles("*.*", kAllAttributes, "");
         zv->CloseArchive();

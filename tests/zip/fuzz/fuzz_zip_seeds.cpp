@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     auto saveVolumes = [&](const std::string& name, std::vector<std::string> volumes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << EncodeVolumeSet(volumes);
     };
-    const std::string split = Build(Archive { { Entry { "a.txt", text.substr(0, 700), 0 }, deflated, folder } });
+    const std::string split
+        = Build(Archive { { Entry { "a.txt", text.substr(0, 700), 0 }, deflated, folder } });
     saveVolumes("volumes_300.zip", SplitIntoVolumes(split, 300));
     saveVolumes("volumes_120.zip", SplitIntoVolumes(split, 120));
     std::vector<std::string> missing = SplitIntoVolumes(split, 300);
