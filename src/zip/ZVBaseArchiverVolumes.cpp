@@ -436,6 +436,25 @@ void TZVBaseArchiver::CommitToVolumes(
     if (FileOpenMode != plat::fmCreate || First < DMHandle->RBCDir.Count())
         throw EZVException(zneMultiVolumeModify, this);
     TZVDirArray& dir = DMHandle->CDir;
+    // A commit that stops leaves what it began with: an empty archive (and the stub). Split
+    // volumes are ours to take back; those on disks taken out are not.
+    auto discard = [this, &dir] {
+        dir.Assign(DMHandle->RBCDir);
+        if (FSpanningMode != TZVSpanningMode::smSplitting)
+            return;
+        const int32_t written = FVolumeNumberInfo.VolumeNumber();
+        ReleaseArchive();
+        for (int32_t n = 1; n <= written; ++n)
+            plat::DeleteFile(MakeVolumeFileName(FFileName, n, false));
+        const std::string first = MakeVolumeFileName(FFileName, 0, false);
+        SetArchiveStream(
+            std::make_unique<plat::TFileStream>(first, plat::fmOpenReadWrite | plat::fmShareDenyNone),
+            nullptr);
+        FCompressedStream->SetSize(DMHandle->StubSize);
+        DMHandle->FCompressedStream = FCompressedStream;
+        VolumeFileName = first;
+        FVolumeNumberInfo.SetFirstVolume(true);
+    };
     try {
         for (int i = First; i < dir.Count();) {
             TDirItem& item = dir.GetItemPtr(i);
@@ -453,7 +472,7 @@ void TZVBaseArchiver::CommitToVolumes(
                 }
             } while (!written && !FProgressCancel && action == TZVAction::fxaRetry);
             if (FProgressCancel || action == TZVAction::fxaAbort) {
-                dir.Assign(DMHandle->RBCDir);
+                discard();
                 FProgressCancel = true;
                 return;
             }
@@ -469,7 +488,11 @@ void TZVBaseArchiver::CommitToVolumes(
         DMHandle->SaveDir(true, nullptr);
         RenameLastVolume();
     } catch (...) {
-        dir.Assign(DMHandle->RBCDir);
+        try {
+            discard();
+        } catch (...) {
+            // The failure that stopped the commit is the one to tell.
+        }
         throw;
     }
     // Later requests look for the volumes now written.

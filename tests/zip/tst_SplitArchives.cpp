@@ -352,4 +352,38 @@ TEST(VolumeNumbers, From65535OnTheZip64EndRecordsHoldThem)
     }
 }
 
+TEST_F(SplitTest, CopyProgressIsReportedAndItsCancelLeavesAnEmptyArchive)
+{
+    MakeSource({ 150000, 150000 });
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("data.zip"));
+    zv->SetSpanningMode(TZVSpanningMode::smSplitting);
+    zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
+    zv->SpanningOptions().SetCustomVolumeSize(65536);
+    zv->SetBaseDir(dir.file("src"));
+    std::vector<TZVProgressPhase> phases;
+    zv->OnCopyTempFileProgress = [&](plat::TObject*, double, TZVProgressPhase phase, bool& cancel) {
+        phases.push_back(phase);
+        // The second entry's copy is cancelled once it began.
+        cancel = phase == TZVProgressPhase::ppProcess
+            && std::count(phases.begin(), phases.end(), TZVProgressPhase::ppStart) == 2;
+    };
+    zv->OpenArchive(plat::fmCreate);
+    zv->BeginUpdate();
+    zv->AddFiles("*.bin", kAllAttributes, "");
+    zv->EndUpdate();
+    zv->CloseArchive();
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(phases[0], TZVProgressPhase::ppStart);
+    EXPECT_EQ(phases[1], TZVProgressPhase::ppProcess);
+    EXPECT_EQ(phases[2], TZVProgressPhase::ppEnd);
+    // Nothing of the stopped write is left: one volume with an empty directory.
+    EXPECT_FALSE(plat::FileExists(dir.file("data.z01")));
+    EXPECT_FALSE(plat::FileExists(dir.file("data.z02")));
+    ASSERT_TRUE(plat::FileExists(dir.file("data.zip")));
+    Vault again = OpenFile(dir.file("data.zip"));
+    EXPECT_EQ(again->SpanningMode(), TZVSpanningMode::smNone);
+    EXPECT_EQ(again->FileCount(), 0);
+}
+
 } // namespace
