@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/mount.h>
 
 using namespace ziptest;
@@ -23,15 +22,6 @@ namespace {
 
 constexpr int kDisks = 5;
 constexpr int64_t kDiskSize = 256 * 1024;
-
-std::string Random(size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(gen());
-    return s;
-}
 
 // The drive folder counts as removable; free space is the real one of the disk inserted.
 struct RemovableDrive : plat::IDriveQueries {
@@ -61,8 +51,8 @@ protected:
         queries.prefix = drive + "/";
         previous = plat::SetDriveQueries(&queries);
         plat::ForceDirectories(dir.file("src"));
-        testenv::writeFile(dir.file("src/a.bin"), Random(300000, 1));
-        testenv::writeFile(dir.file("src/b.bin"), Random(250000, 2));
+        testenv::writeFile(dir.file("src/a.bin"), IncompressibleBytes(300000, 1));
+        testenv::writeFile(dir.file("src/b.bin"), IncompressibleBytes(250000, 2));
         testenv::writeFile(dir.file("src/c.txt"), Text(3000));
     }
     void TearDown() override

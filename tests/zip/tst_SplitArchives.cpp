@@ -15,20 +15,10 @@
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 using namespace ziptest;
 
 namespace {
-
-std::string Random(size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(gen());
-    return s;
-}
 
 std::string Q(const std::string& s)
 {
@@ -43,7 +33,8 @@ protected:
     {
         plat::ForceDirectories(dir.file("src/sub"));
         for (size_t i = 0; i < sizes.size(); ++i)
-            testenv::writeFile(dir.file("src/r" + std::to_string(i) + ".bin"), Random(sizes[i], 7 + i));
+            testenv::writeFile(
+                dir.file("src/r" + std::to_string(i) + ".bin"), IncompressibleBytes(sizes[i], 7 + i));
         testenv::writeFile(dir.file("src/sub/notes.txt"), Text(2000));
     }
     // Splits "src" into volumes of VolumeSize bytes.
@@ -170,7 +161,7 @@ TEST_F(SplitTest, InfoZipJoinsOurSplitAndUnzipTestsIt)
     if (!testenv::haveProgram("zip") || !testenv::haveProgram("unzip"))
         GTEST_SKIP() << "Info-ZIP not installed";
     // Entries over at most two volumes: Info-ZIP 3.0's join cuts entries that cover three.
-    MakeSource({ 40000, 90000, 20000 });
+    MakeSource({ 30000, 60000, 50000 });
     WriteSplit("data.zip", 65536);
     EXPECT_TRUE(plat::FileExists(dir.file("data.z02")));
     EXPECT_EQ(Sh("zip -s 0 data.zip --out joined.zip"), "");
