@@ -38,9 +38,11 @@ protected:
         testenv::writeFile(dir.file("src/sub/notes.txt"), Text(2000));
     }
     // Splits "src" into volumes of VolumeSize bytes.
-    void WriteSplit(const std::string& name, int64_t VolumeSize, bool advanced = false)
+    void WriteSplit(
+        const std::string& name, int64_t VolumeSize, bool advanced = false, const std::string& password = "")
     {
         Vault zv(new TZipVault(nullptr));
+        zv->SetPassword(password);
         zv->SetFileName(dir.file(name));
         zv->SetSpanningMode(TZVSpanningMode::smSplitting);
         zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
@@ -375,6 +377,18 @@ TEST_F(SplitTest, CopyProgressIsReportedAndItsCancelLeavesAnEmptyArchive)
     Vault again = OpenFile(dir.file("data.zip"));
     EXPECT_EQ(again->SpanningMode(), TZVSpanningMode::smNone);
     EXPECT_EQ(again->FileCount(), 0);
+}
+
+TEST_F(SplitTest, PasswordsOfEntriesOnLaterVolumesAreChecked)
+{
+    MakeSource({ 100000, 100000 });
+    WriteSplit("data.zip", 65536, false, "pw");
+    Vault zv = OpenFile(dir.file("data.zip"));
+    for (const char* name : { "r0.bin", "r1.bin", "sub/notes.txt" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(zv->IsFilePasswordValid(name, "pw"));
+        EXPECT_FALSE(zv->IsFilePasswordValid(name, "wrong"));
+    }
 }
 
 } // namespace
