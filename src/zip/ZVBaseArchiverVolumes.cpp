@@ -78,7 +78,7 @@ std::string TZVBaseArchiver::MakeVolumeFileName(const std::string& Name, int Ind
             return Name;
         return prefer(folder + base + cased(".zip", capital), folder + base + cased(".zip", !capital));
     }
-    const std::string advanced = "_" + Numbered("%.3u", Index + 1);
+    const std::string advanced = "_" + Numbered("%.3d", Index + 1);
     if (FSpanningMode == TZVSpanningMode::smSpanning) {
         const std::string e = sfx ? cased(".exe", capital) : ext;
         const std::string numbered = folder + base + advanced + e, plain = folder + base + e;
@@ -298,7 +298,7 @@ void TZVBaseArchiver::DetectSpanningMode(bool Found)
     if (plat::FileExists(MakeVolumeFileName(FFileName, before, true)))
         return;
     FSpanningOptions.SetAdvancedNaming(advanced);
-    FSpanningMode = plat::LowerCase(FFileName).find(".exe") != std::string::npos
+    FSpanningMode = plat::LowerCase(plat::ExtractFileExt(FFileName)).find(".exe") != std::string::npos
         ? TZVSpanningMode::smNone
         : TZVSpanningMode::smSpanning;
 }
