@@ -23,6 +23,8 @@ namespace {
 // Bytes a disk must have free to take a volume of unknown size.
 constexpr int64_t kMinimumFreeSpace = 65536;
 constexpr int64_t kCopyBlock = 1000000;
+// Entries up to this size are made in memory before they go onto the volumes.
+constexpr int64_t kInMemoryEntry = 16 << 20;
 
 // An extension written in capitals (DATA.ZIP) gets volume extensions in capitals too.
 bool CapitalExtension(const std::string& ext)
@@ -501,29 +503,38 @@ void TZVBaseArchiver::CommitToVolumes(
 
 bool TZVBaseArchiver::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item)
 {
-    // The entry is made in a temporary file: its local header is completed only after its
-    // data, when the volume that holds the header may be on a disk already taken out.
-    std::unique_ptr<plat::TSafeFolder> folder
-        = plat::TSafeFolder::Open(FTempDir.empty() ? plat::GetTempDir() : FTempDir);
-    if (!folder)
-        throw plat::EFCreateError("Cannot create a temporary file in \"" + FTempDir + "\"");
+    // The entry is made apart first (in memory, or in a temporary file when large): its local
+    // header is completed only after its data, when the volume that holds the header may be on
+    // a disk already taken out.
+    const int64_t size = Item.SrcFileName.empty()
+        ? static_cast<int64_t>(std::min<uint64_t>(Item.UncompressedSize(), INT64_MAX))
+        : plat::FileSizeOf(Item.SrcFileName);
+    plat::TMemoryStream memory;
     TTempFile temp;
-    std::string name;
-    temp.Stream = folder->CreateTempFile("zvvol", name);
-    temp.Path = folder->Path() + name;
-    if (!Writer.StoreEntry(Item, *temp.Stream))
+    plat::TStream* entry = &memory;
+    if (size < 0 || size > kInMemoryEntry) {
+        std::unique_ptr<plat::TSafeFolder> folder
+            = plat::TSafeFolder::Open(FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+        if (!folder)
+            throw plat::EFCreateError("Cannot create a temporary file in \"" + FTempDir + "\"");
+        std::string name;
+        temp.Stream = folder->CreateTempFile("zvvol", name);
+        temp.Path = folder->Path() + name;
+        entry = temp.Stream.get();
+    }
+    if (!Writer.StoreEntry(Item, *entry))
         return false;
     FProcessedFilesSize = Writer.ProcessedBytes();
 
     // Header, name and local extra field go whole onto one volume.
     uint8_t raw[TZVLocalHeader::kSize];
-    temp.Stream->SetPosition(0);
-    temp.Stream->ReadBuffer(raw, sizeof raw);
+    entry->SetPosition(0);
+    entry->ReadBuffer(raw, sizeof raw);
     TZVLocalHeader lh;
     lh.Load(raw);
     std::vector<uint8_t> header(TZVLocalHeader::kSize + lh.nameLength + lh.extraLength);
-    temp.Stream->SetPosition(0);
-    temp.Stream->ReadBuffer(header.data(), static_cast<int64_t>(header.size()));
+    entry->SetPosition(0);
+    entry->ReadBuffer(header.data(), static_cast<int64_t>(header.size()));
     const int64_t at = PlaceOnVolume(static_cast<int64_t>(header.size()))->Position();
     const int32_t disk = std::max(FVolumeNumberInfo.VolumeNumber(), 0);
     TZVZipCentralDir& cd = Item.CentralDir;
@@ -543,7 +554,7 @@ bool TZVBaseArchiver::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item
     }
     WriteAllAcrossVolumes(header.data(), static_cast<int64_t>(header.size()), -1);
     bool cancel = false;
-    CopyStreamWithProgress(*temp.Stream, true, -1, -1, cancel);
+    CopyStreamWithProgress(*entry, true, -1, -1, cancel);
     if (cancel)
         FProgressCancel = true;
     return !cancel;

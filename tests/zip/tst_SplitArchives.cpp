@@ -127,6 +127,8 @@ const SplitCase kSplits[] = {
     { "v64k", 65536, { 1000, 70000, 150000 } },
     { "v256k", 262144, { 300000, 600000, 5 } },
     { "v1m", 1048576, { 2500000, 1200000 } },
+    // An entry too large to be made in memory goes through a temporary file.
+    { "v1m_large_entry", 1048576, { 17000000 } },
 };
 
 class SplitWriting : public SplitTest, public ::testing::WithParamInterface<SplitCase> { };
