@@ -435,9 +435,11 @@ void TZVBaseArchiver::CommitToVolumes(
 {
     // Volumes already written (perhaps on other disks) cannot be taken back or rewritten: a
     // multi-volume archive is only ever written new.
-    if (FileOpenMode != plat::fmCreate || First < DMHandle->RBCDir.Count())
-        throw EZVException(zneMultiVolumeModify, this);
     TZVDirArray& dir = DMHandle->CDir;
+    if (FileOpenMode != plat::fmCreate || First < DMHandle->RBCDir.Count()) {
+        dir.Assign(DMHandle->RBCDir);
+        throw EZVException(zneMultiVolumeModify, this);
+    }
     // A commit that stops leaves what it began with: an empty archive (and the stub). Split
     // volumes are ours to take back; those on disks taken out are not.
     auto discard = [this, &dir] {

@@ -393,4 +393,24 @@ TEST_F(SplitTest, PasswordsOfEntriesOnLaterVolumesAreChecked)
     }
 }
 
+TEST_F(SplitTest, ChangingAFinishedSplitIsRefusedWith52AndChangesNothing)
+{
+    MakeSource({ 100000 });
+    WriteSplit("data.zip", 65536);
+    const std::string before = testenv::readFile(dir.file("data.zip"));
+    Vault zv = OpenFile(dir.file("data.zip"), plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+    const int entries = zv->FileCount();
+    zv->BeginUpdate();
+    zv->AddFromString("new.txt", "new", 0x20, 0);
+    try {
+        zv->EndUpdate();
+        FAIL() << "a finished split archive took a change";
+    } catch (const EZVException& e) {
+        EXPECT_EQ(e.NativeError(), zneMultiVolumeModify);
+    }
+    EXPECT_EQ(zv->FileCount(), entries);
+    zv->CloseArchive();
+    EXPECT_EQ(testenv::readFile(dir.file("data.zip")), before);
+}
+
 } // namespace
