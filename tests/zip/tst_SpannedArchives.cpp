@@ -323,4 +323,30 @@ TEST_F(SpanTest, OneTransactionPerOpeningThenCode62)
     EXPECT_FALSE(zv->InUpdate());
 }
 
+TEST_F(SpanTest, SplittingOntoAFullDiskGivesCode46AndTakesItsVolumesBack)
+{
+    // Split volumes side by side on one small disk: it fills before the archive is written.
+    Insert(1);
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(drive + "/data.zip");
+    zv->SetSpanningMode(TZVSpanningMode::smSplitting);
+    zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
+    zv->SpanningOptions().SetCustomVolumeSize(65536);
+    zv->SetBaseDir(dir.file("src"));
+    zv->SetTempDir(dir.path());
+    FailureLog failures;
+    failures.answers = { TZVAction::fxaAbort };
+    failures.Attach(*zv);
+    AddAll(*zv);
+    zv->CloseArchive();
+    ASSERT_FALSE(failures.natives.empty());
+    EXPECT_EQ(failures.natives[0], zneWriteError);
+    // What is left is the empty archive the write began with.
+    EXPECT_EQ(ListTree(drive), std::vector<std::string> { "data.zip" });
+    Vault again(new TZipVault(nullptr));
+    again->SetFileName(drive + "/data.zip");
+    again->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+    EXPECT_EQ(again->FileCount(), 0);
+}
+
 } // namespace
