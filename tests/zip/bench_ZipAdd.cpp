@@ -3,6 +3,7 @@
 // in the same run. Each method runs three times, interleaved; the best time counts. Ratios are
 // engine / peer, for time and for archive size.
 
+#include "BenchRounds.h"
 #include "MixedCorpus.h"
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -86,20 +87,14 @@ void SevenZip(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int round = 0; round < 3; ++round) {
-        const std::string r = "/round" + std::to_string(round);
-        auto reg = [&](const std::string& name, auto fn) {
-            benchmark::RegisterBenchmark((name + r).c_str(), fn)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        };
-        reg("Engine1", [](benchmark::State& s) { Engine(s, 1); });
-        reg("Zip1", [](benchmark::State& s) { Zip(s, 1); });
-        reg("SevenZip1", [](benchmark::State& s) { SevenZip(s); });
-        reg("Engine6", [](benchmark::State& s) { Engine(s, 6); });
-        reg("Zip6", [](benchmark::State& s) { Zip(s, 6); });
-    }
+    ziptest::RegisterRounds(3,
+        {
+            { "Engine1", [](benchmark::State& s) { Engine(s, 1); } },
+            { "Zip1", [](benchmark::State& s) { Zip(s, 1); } },
+            { "SevenZip1", [](benchmark::State& s) { SevenZip(s); } },
+            { "Engine6", [](benchmark::State& s) { Engine(s, 6); } },
+            { "Zip6", [](benchmark::State& s) { Zip(s, 6); } },
+        });
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nbest of 3 (seconds, MB) and ratios engine / peer:\n");
     for (const auto& [name, s] : gBest)

@@ -2,6 +2,7 @@
 // against zip -1 -s 100m in the same run. Each runs three times, interleaved; the best time
 // counts. Ratios are engine / zip, for time and for the bytes of all volumes.
 
+#include "BenchRounds.h"
 #include "MixedCorpus.h"
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -83,17 +84,11 @@ void Zip(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int round = 0; round < 3; ++round) {
-        const std::string r = "/round" + std::to_string(round);
-        auto reg = [&](const std::string& name, auto fn) {
-            benchmark::RegisterBenchmark((name + r).c_str(), fn)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        };
-        reg("EngineSplit1", [](benchmark::State& s) { Engine(s); });
-        reg("ZipSplit1", [](benchmark::State& s) { Zip(s); });
-    }
+    ziptest::RegisterRounds(3,
+        {
+            { "EngineSplit1", [](benchmark::State& s) { Engine(s); } },
+            { "ZipSplit1", [](benchmark::State& s) { Zip(s); } },
+        });
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nbest of 3 (seconds, MB, volumes) and ratios engine / zip:\n");
     for (const auto& [name, s] : gBest)
