@@ -9,14 +9,15 @@ function(tessaly_add_subdirectories)
   endforeach()
 endfunction()
 
-# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [RUN_SERIAL])
+# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [RUN_SERIAL] [EMULATOR program])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
 # QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
 # label umockdev: they are listed and run through umockdev-wrapper, and the sanitizer stage of .ci/run
 # gives them ASAN_OPTIONS=verify_asan_link_order=0 (umockdev's preload library comes before the
-# sanitizer runtime).
+# sanitizer runtime). EMULATOR names a program that lists and runs the tests (the test program and its
+# arguments follow it).
 function(tessaly_add_gtest name)
-  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT;EMULATOR" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
   if(tessaly_sanitizers)
@@ -27,6 +28,9 @@ function(tessaly_add_gtest name)
   endif()
   if("umockdev" IN_LIST T_LABELS)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${UMOCKDEV_WRAPPER})
+  endif()
+  if(T_EMULATOR)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${T_EMULATOR})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

@@ -207,16 +207,13 @@ void TZVBaseArchiver::OpenExistingArchive()
     FOpenCorruptedArchives = false;
     bool found = false;
     try {
-        do {
-            DMHandle.reset();
-            FVolumeNumberInfo.Init();
-            TZVVolumeNumberInfo last;
-            last.SetLastVolume(true);
-            OpenVolume(last);
-            DMHandle = std::make_unique<TZVDirManager>(FCompressedStream, Context(), false, false);
-            found = DMHandle->HasCentralDirEnd();
-            DetectSpanningMode();
-        } while (!found && FSpanningMode != TZVSpanningMode::smNone);
+        if (plat::LowerCase(plat::ExtractFileExt(FFileName)).find(".exe") != std::string::npos)
+            found = OpenSfxArchive();
+        else
+            do {
+                found = OpenLastVolumeAndSearch();
+                DetectSpanningMode(found);
+            } while (!found && FSpanningMode != TZVSpanningMode::smNone);
     } catch (...) {
         FOpenCorruptedArchives = openCorrupted;
         DMHandle.reset();
@@ -230,34 +227,6 @@ void TZVBaseArchiver::OpenExistingArchive()
         throw EZVException(zneNoEndRecord, this);
     }
     DMHandle->LoadDir();
-}
-
-void TZVBaseArchiver::DetectSpanningMode()
-{
-    // An end record (or the last candidate for one) on a volume other than the first belongs to
-    // a multi-volume archive, which this engine does not open yet: that is the cancelled
-    // volume request.
-    const TZVZipCentralDirEnd& r = DMHandle->CentralDirEnd;
-    if (r.signature == kEndRecordSignature && r.diskNumber != 0)
-        throw EZVException(zneVolumeCancelled, this);
-    FSpanningMode = TZVSpanningMode::smNone;
-}
-
-plat::TStream* TZVBaseArchiver::OpenVolume(const TZVVolumeNumberInfo& R)
-{
-    if (FSpanningMode != TZVSpanningMode::smNone)
-        throw EZVException(zneVolumeCancelled, this);
-    if (!FCompressedStream) {
-        SetArchiveStream(std::make_unique<plat::TFileStream>(FFileName, FileOpenMode), nullptr);
-        VolumeFileName = FFileName;
-    }
-    FVolumeNumberInfo.TakeNumberAndKind(R);
-    return FCompressedStream;
-}
-
-plat::TStream* TZVBaseArchiver::NextReadVolume()
-{
-    return nullptr; // a single-file archive has no further volume
 }
 
 void TZVBaseArchiver::OpenArchive(plat::TStream* Stream, bool Create)
@@ -299,8 +268,11 @@ void TZVBaseArchiver::CloseArchive()
             failure = std::current_exception();
         }
         try {
-            if (!failure && FCompressedStream && DMHandle && FCompressedStream->Size() == DMHandle->StubSize)
+            if (!failure && FCompressedStream && DMHandle
+                && FCompressedStream->Size() == DMHandle->StubSize) {
                 DMHandle->SaveDir(true, nullptr);
+                RenameLastVolume();
+            }
         } catch (...) {
             // A new archive whose empty directory cannot be written is given up.
         }
@@ -451,7 +423,7 @@ void TZVBaseArchiver::DoDiskFull(int VolumeNumber, const std::string& VolumeName
         = ZVFormat("Disk is full. Required free space: %d bytes, but available only: %d bytes. Clean the "
                    "disk or find another blank disk",
             { FSpanningOptions.GetVolumeSize(volume), plat::DiskFree(VolumeName) });
-    Cancel = AskUser(text, { TZVModalResult::mrOk, TZVModalResult::mrCancel }) != TZVModalResult::mrOk;
+    Cancel = !ConfirmOk(text);
 }
 
 void TZVBaseArchiver::DoProcessVolumeFailure(

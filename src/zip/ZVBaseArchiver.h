@@ -190,6 +190,10 @@ public:
     // What the last repair left out or kept unverified, also told to OnProcessFileFailure.
     const std::vector<TZVRepairNote>& RepairNotes() const { return FRepairNotes; }
 
+    // The name of volume Index (0 the first, -1 the last) of the archive Name; with Check, a
+    // form of the name that exists is preferred (ZVBaseArchiverVolumes.cpp).
+    std::string MakeVolumeFileName(const std::string& Name, int Index, bool Check) const;
+
 protected:
     // Takes the entries of another archive through one transaction of this one.
     void MergeArchive(const std::string& ArchiveFileName);
@@ -206,6 +210,10 @@ protected:
     virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& SkipFile);
     virtual void DoProcessFileFailure(const std::string& FileName, TZVProcessOperation Operation,
         int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action);
+    virtual void DoRequestBlankVolume(int VolumeNumber, std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestFirstVolume(std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestLastVolume(std::string& VolumeName, bool& Cancel);
+    virtual void DoRequestMiddleVolume(int VolumeNumber, std::string& VolumeName, bool& Cancel);
     virtual void DoDiskFull(int VolumeNumber, const std::string& VolumeName, bool& Cancel);
     virtual void DoProcessVolumeFailure(
         TZVProcessOperation Operation, int VolumeNumber, const std::string& VolumeName, bool& Cancel);
@@ -235,6 +243,8 @@ private:
     plat::TStream* NextReadVolume() override;
     TZVSpanningMode Spanning() const override { return FSpanningMode; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
+    plat::TStream* PlaceOnVolume(int64_t Bytes) override;
+    void WriteOnVolumes(const void* Buffer, int64_t Count) override;
     bool OEMFileNames() const override { return FOptions.OEMFileNames(); }
     bool OpenCorrupted() const override { return FOpenCorruptedArchives; }
     std::string SFXStubFile() const override { return FSFXStub; }
@@ -247,7 +257,24 @@ private:
     // Opening.
     void InternalOpen();
     void OpenExistingArchive();
-    void DetectSpanningMode();
+    // Volumes (ZVBaseArchiverVolumes.cpp): the last one (or the only file) opened and searched.
+    bool OpenLastVolumeAndSearch();
+    void DetectSpanningMode(bool Found);
+    bool OpenSfxArchive();
+    void OpenReadVolume(const TZVVolumeNumberInfo& R);
+    void OpenWriteVolume(const TZVVolumeNumberInfo& R);
+    bool SelfExtracting(const std::string& Name) const;
+    int64_t DiskFreeSpace(const std::string& FileName) const;
+    // Count bytes onto the volumes, moving on when one is full; a Reserve (-1: none) more must fit
+    // with them, else they start the next. The second form raises native code 46 when short.
+    int64_t WriteAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
+    void WriteAllAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
+    // Copies Count bytes (-1: the rest) of Source onto the volumes in blocks of 1,000,000 bytes.
+    void CopyStreamWithProgress(
+        plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
+    int64_t RoomOnVolume() const; // by the size limit and the free space of the disk
+    void NextWriteVolume();
+    void RenameLastVolume(); // once the directory is written, to the archive's last-volume name
     void ReleaseArchive();
     void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
     void CheckActive() const;
@@ -336,6 +363,8 @@ private:
     std::vector<TZVRepairNote> FRepairNotes;
     bool KeepOldOrDrop(TCommit& C, int& Index);
     void CommitToFile(TCommit& C);
+    void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
+    bool StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item);
     void CommitInPlace(TCommit& C);
     void FinishTransaction();
     void DropChanges();

@@ -344,7 +344,9 @@ void TZVBaseArchiver::CommitUpdate()
     C.Base = CommitBase(C.First);
     C.Writer = std::make_unique<TZVEntryWriter>(Context());
     try {
-        if (!IsCustomStream && !FInMemory && dynamic_cast<plat::TFileStream*>(FCompressedStream))
+        if (FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream && !FInMemory)
+            CommitToVolumes(C.First, *C.Writer, C.Moved);
+        else if (!IsCustomStream && !FInMemory && dynamic_cast<plat::TFileStream*>(FCompressedStream))
             CommitToFile(C);
         else
             CommitInPlace(C);

@@ -30,6 +30,16 @@
 
 namespace {
 
+// Opens the volume that holds an entry's local header as the archive stream.
+plat::TStream* OpenEntryVolume(TZVEngineContext& Context, const TDirItem& Item)
+{
+    TZVVolumeNumberInfo volume;
+    const uint32_t disk = Item.CentralDir.diskNumberStart == kMarker16 ? Item.Zip64ExtInfo.diskNumberStart
+                                                                       : Item.CentralDir.diskNumberStart;
+    volume.SetVolumeNumber(static_cast<int32_t>(std::min<uint32_t>(disk, INT32_MAX)));
+    return Context.OpenVolume(volume);
+}
+
 constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
 
 constexpr uint32_t kTestedAttributes
@@ -656,6 +666,8 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
         if (!shared)
             own = std::make_unique<TZVReadBuffer>(*FCompressedStream);
         source = shared ? shared : own.get();
+    } else if (!IsCustomStream) {
+        source = OpenEntryVolume(Context(), item);
     }
     const uint64_t offset = item.LocalHeaderOffset();
     if (offset > static_cast<uint64_t>(source->Size()))
@@ -715,6 +727,8 @@ bool TZVBaseArchiver::IsFilePasswordValid(const std::string& FileName, const std
         return true;
     if (item.CompressionMethod != kMethodStored && item.CompressionMethod != kMethodDeflate)
         return false;
+    if (FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream)
+        OpenEntryVolume(Context(), item);
     uint8_t raw[TZVLocalHeader::kSize];
     FCompressedStream->SetPosition(
         static_cast<int64_t>(std::min<uint64_t>(item.LocalHeaderOffset(), INT64_MAX)));

@@ -18,3 +18,11 @@ void SetZVDialogs(std::shared_ptr<IZVDialogs> dialogs)
     std::lock_guard<std::mutex> g(gDialogsLock);
     gDialogs = std::move(dialogs);
 }
+
+bool ConfirmOk(const std::string& Msg)
+{
+    auto dialogs = ZVDialogs();
+    return dialogs
+        && dialogs->MessageDlg(Msg, { TZVModalResult::mrOk, TZVModalResult::mrCancel })
+        == TZVModalResult::mrOk;
+}

@@ -34,3 +34,6 @@ public:
 // The process-wide dialogs; nullptr when none is installed.
 std::shared_ptr<IZVDialogs> ZVDialogs();
 void SetZVDialogs(std::shared_ptr<IZVDialogs> dialogs);
+
+// A box with OK and Cancel: True when it was answered with OK.
+bool ConfirmOk(const std::string& Msg);

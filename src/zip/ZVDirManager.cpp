@@ -123,7 +123,9 @@ bool TZVDirManager::ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record)
     const int64_t E = P + TZVZipCentralDirEnd::kSize;
     if (Record.startDiskNumber > Record.diskNumber || Record.entriesOnDisk > Record.entriesCentralDir)
         return false;
-    if (Record.centralDirSize != kMarker32 && static_cast<int64_t>(Record.centralDirSize) >= E)
+    // A directory that starts on an earlier volume may be larger than this one.
+    if (Record.startDiskNumber == Record.diskNumber && Record.centralDirSize != kMarker32
+        && static_cast<int64_t>(Record.centralDirSize) >= E)
         return false;
     if (Record.startDiskNumber == Record.diskNumber && Record.offsetStartDir != kMarker32
         && static_cast<int64_t>(Record.offsetStartDir) + static_cast<int64_t>(Record.centralDirSize) >= E)
@@ -167,9 +169,16 @@ bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Recor
 
 bool TZVDirManager::HasCentralDirEnd()
 {
-    int64_t pos = -1;
-    const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, pos);
+    const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, FEndRecordPos);
     return FContext.OpenCorrupted() || found;
+}
+
+int64_t TZVDirManager::LastVolumeNumber()
+{
+    int64_t end = FEndRecordPos;
+    if (CentralDirEnd.diskNumber != kMarker16 || end < 0 || !ReadZip64Locator(end))
+        return CentralDirEnd.diskNumber;
+    return static_cast<int64_t>(Zip64CentralDirEndLocator.totalNumberOfDisks) - 1;
 }
 
 bool TZVDirManager::ReadZip64Locator(int64_t& EndPos)
@@ -293,7 +302,8 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
 {
     // Every count and position is checked against the stream before anything is allocated:
     // each central header takes at least 46 bytes between the directory's start and its end.
-    if (start < 0 || start > dirEnd || count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize
+    if (start < 0 || start > dirEnd
+        || (!spanning && count > static_cast<uint64_t>(dirEnd - start) / TZVZipCentralDir::kSize)
         || count > static_cast<uint64_t>(INT32_MAX))
         throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
     FCompressedStream->SetPosition(start);
@@ -308,7 +318,23 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         if (n == 0)
             return;
         if (spanning) {
-            FCompressedStream->ReadBuffer(out, static_cast<int64_t>(n));
+            // A header may go on in the next volume.
+            auto* p = static_cast<uint8_t*>(out);
+            size_t got = 0;
+            while (got < n) {
+                const int64_t r = FCompressedStream->Read(p + got, static_cast<int64_t>(n - got));
+                if (r > 0) {
+                    got += static_cast<size_t>(r);
+                    continue;
+                }
+                const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
+                if (current.LastVolumeNumber() >= 0 && current.VolumeNumber() >= current.LastVolumeNumber())
+                    throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
+                TZVVolumeNumberInfo next;
+                next.SetVolumeNumber(current.VolumeNumber() + 1);
+                OpenDirVolume(next);
+                FCompressedStream->SetPosition(0);
+            }
         } else {
             if (n > wholeSize - at)
                 throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -321,13 +347,21 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         take(bytes.data(), n);
         return bytes;
     };
-    CDir.SetCount(static_cast<int>(count));
+    // Across volumes the count cannot be checked against the bytes first: the array grows as
+    // entries are read, and the volumes running out ends a count that is too large.
+    CDir.SetCount(spanning ? 0 : static_cast<int>(count));
     std::vector<uint8_t> extra;
     for (int k = 0; k < static_cast<int>(count); ++k) {
-        if (spanning && FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize) {
-            TZVVolumeNumberInfo next;
-            next.SetVolumeNumber(FContext.VolumeNumbers().VolumeNumber() + 1);
-            OpenDirVolume(next);
+        if (spanning) {
+            const TZVVolumeNumberInfo& current = FContext.VolumeNumbers();
+            if (FCompressedStream->Size() - FCompressedStream->Position() < TZVZipCentralDir::kSize
+                && (current.LastVolumeNumber() < 0 || current.VolumeNumber() < current.LastVolumeNumber())) {
+                TZVVolumeNumberInfo next;
+                next.SetVolumeNumber(current.VolumeNumber() + 1);
+                OpenDirVolume(next);
+                FCompressedStream->SetPosition(0);
+            }
+            CDir.SetCount(k + 1);
         }
         if (k == 0)
             CentralDirOffset = spanning ? FCompressedStream->Position() : start;
@@ -665,9 +699,8 @@ void TZVDirManager::WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int3
     FZip64 = true;
 }
 
-void TZVDirManager::WriteEndRecords(int64_t DirStart, int32_t V0)
+void TZVDirManager::WriteEndRecords(int64_t DirStart, int32_t V0, int64_t DirSize)
 {
-    const int64_t DirSize = FCompressedStream->Position() - DirStart;
     const int64_t count = CDir.Count();
     CentralDirEnd.signature = kEndRecordSignature;
     CentralDirEnd.entriesOnDisk = CentralDirEnd.entriesCentralDir
@@ -677,7 +710,8 @@ void TZVDirManager::WriteEndRecords(int64_t DirStart, int32_t V0)
     CentralDirEnd.commentLength = static_cast<uint16_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
     const int32_t V1 = FContext.VolumeNumbers().VolumeNumber();
     CentralDirEnd.diskNumber = V1 < kLimit16 ? static_cast<uint16_t>(std::max(V1, 0)) : kMarker16;
-    if (FCompressedStream->Position() >= kLimit32 || count >= kLimit16)
+    // Volume numbers that the 16-bit fields cannot hold need the Zip64 records as well.
+    if (FCompressedStream->Position() >= kLimit32 || count >= kLimit16 || V0 >= kLimit16 || V1 >= kLimit16)
         WriteZip64EndRecords(DirStart, DirSize, V0, V1);
     uint8_t end[TZVZipCentralDirEnd::kSize];
     CentralDirEnd.Save(end);
@@ -690,6 +724,10 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
 {
     if (Stream)
         FCompressedStream = Stream;
+    if (Spanning() && !FIsCustomStream) {
+        SaveDirOnVolumes();
+        return;
+    }
     // The new directory replaces the old one where it stood, or goes behind the entries.
     const std::string comment = ArchiveComment;
     const int64_t oldStart = RecreateCDirEnd ? -1 : OldDirectoryStart();
@@ -705,11 +743,43 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
     CentralDirOffset = DirStart;
     const int32_t V0 = FContext.VolumeNumbers().VolumeNumber();
     CentralDirEnd.startDiskNumber = V0 < kLimit16 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
-
     plat::TMemoryStream dir;
     for (int i = 0; i < CDir.Count(); ++i)
         AppendCentralHeader(CDir.GetItemPtr(i), dir);
     if (FCompressedStream->Write(dir.Memory(), dir.Size()) != dir.Size())
         throw EZVException(zneWriteError, FContext.ErrorSource());
-    WriteEndRecords(DirStart, V0);
+    WriteEndRecords(DirStart, V0, FCompressedStream->Position() - DirStart);
+}
+
+void TZVDirManager::SaveDirOnVolumes()
+{
+    // Each central header stays whole on one volume; the directory starts on the volume of the
+    // first one, and the end records go together on the last.
+    FCompressedStream = FContext.PlaceOnVolume(0);
+    int64_t DirStart = -1, DirSize = 0;
+    int32_t V0 = FContext.VolumeNumbers().VolumeNumber();
+    plat::TMemoryStream one;
+    for (int i = 0; i < CDir.Count(); ++i) {
+        one.SetSize(0);
+        one.SetPosition(0);
+        AppendCentralHeader(CDir.GetItemPtr(i), one);
+        FCompressedStream = FContext.PlaceOnVolume(one.Size());
+        if (DirStart < 0) {
+            DirStart = FCompressedStream->Position();
+            V0 = FContext.VolumeNumbers().VolumeNumber();
+        }
+        FContext.WriteOnVolumes(one.Memory(), one.Size());
+        DirSize += one.Size();
+    }
+    const int64_t tail = TZVZipCentralDirEnd::kSize + TZVZip64CentralDirEnd::kSize
+        + TZVZip64CentralDirEndLocator::kSize
+        + static_cast<int64_t>(std::min<size_t>(ArchiveComment.size(), kLimit16));
+    FCompressedStream = FContext.PlaceOnVolume(tail);
+    if (DirStart < 0) {
+        DirStart = FCompressedStream->Position();
+        V0 = FContext.VolumeNumbers().VolumeNumber();
+    }
+    CentralDirOffset = DirStart;
+    CentralDirEnd.startDiskNumber = V0 < kLimit16 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
+    WriteEndRecords(DirStart, V0, DirSize);
 }

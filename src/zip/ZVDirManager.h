@@ -29,6 +29,9 @@ public:
     void LoadDir();
     void SaveDir(bool RecreateCDirEnd, plat::TStream* Stream);
     bool HasCentralDirEnd();
+    // The volume holding the end record that HasCentralDirEnd found (the Zip64 locator's count
+    // when the 16-bit field holds the marker).
+    int64_t LastVolumeNumber();
     bool IsSFXArchive();
     bool IsEncrypted();
     void ApplyStubOffset();
@@ -65,6 +68,7 @@ public:
 private:
     TZVEngineContext& FContext;
     std::unique_ptr<TZVSignatureScanner> FScanner; // during scans only
+    int64_t FEndRecordPos = -1; // where HasCentralDirEnd found the end record
     TZVSignatureScanner& Scanner();
 
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
@@ -85,7 +89,8 @@ private:
     int64_t OldDirectoryStart();
     void AppendCentralHeader(TDirItem& item, plat::TStream& dir);
     void AppendZip64Field(const TDirItem& item, size_t zip64Size, plat::TStream& dir);
-    void WriteEndRecords(int64_t DirStart, int32_t V0);
+    void WriteEndRecords(int64_t DirStart, int32_t V0, int64_t DirSize);
+    void SaveDirOnVolumes();
     void WriteZip64EndRecords(int64_t DirStart, int64_t DirSize, int32_t V0, int32_t V1);
     std::string DecodeName(const std::string& bytes, uint16_t flags, uint16_t madeBy) const;
     std::string EncodeName(const TDirItem& item, uint16_t& flags) const;

@@ -50,6 +50,16 @@ public:
     virtual TZVSpanningMode Spanning() const = 0;
     // Size limit of a volume in bytes; -1 when there is none.
     virtual int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const = 0;
+    // Writing a multi-volume archive: makes room for Bytes on the volume in use (moving to the
+    // next volume when they do not fit there) and answers the volume stream, positioned where
+    // they go; then writes bytes onto the volumes, moving on when one is full (a short write
+    // raises native code 46).
+    virtual plat::TStream* PlaceOnVolume(int64_t Bytes)
+    {
+        (void)Bytes;
+        return nullptr;
+    }
+    virtual void WriteOnVolumes(const void* Buffer, int64_t Count) { (void)Buffer, (void)Count; }
 
     // Name conversion: names without the UTF-8 flag are in the OEM code page (else ANSI).
     virtual bool OEMFileNames() const = 0;

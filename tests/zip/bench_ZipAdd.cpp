@@ -3,6 +3,8 @@
 // in the same run. Each method runs three times, interleaved; the best time counts. Ratios are
 // engine / peer, for time and for archive size.
 
+#include "BenchRounds.h"
+#include "MixedCorpus.h"
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
 #include "zip/ZipVault.h"
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <random>
 
 namespace {
 
@@ -23,55 +24,11 @@ namespace fs = std::filesystem;
 using ziptest::Quote;
 using ziptest::Shell;
 
-struct Corpus {
-    testenv::TempDir dir;
-    std::string source;
-    int64_t bytes = 0;
-    int files = 0;
-};
+using Corpus = ziptest::MixedCorpus;
 
 Corpus& TheCorpus()
 {
-    static Corpus c;
-    static bool made = [] {
-        Corpus& k = c;
-        const std::string src = k.dir.file("src");
-        std::mt19937_64 rng(42);
-        std::lognormal_distribution<double> size(10.0, 1.6);
-        const std::string words[]
-            = { "clock ", "display ", "matrix ", "firmware ", "bootloader ", "brightness ", "alarm " };
-        while (k.bytes < 220LL << 20) {
-            const std::string folder = src + "/d" + std::to_string(k.files / 100);
-            fs::create_directories(folder);
-            const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
-            std::string data(n, '\0');
-            switch (k.files % 3) {
-            case 0: // text
-                for (size_t i = 0; i < n;) {
-                    const std::string& w = words[rng() % 7];
-                    for (size_t j = 0; j < w.size() && i < n; ++j)
-                        data[i++] = w[j];
-                }
-                break;
-            case 1: // incompressible
-                for (auto& ch : data)
-                    ch = static_cast<char>(rng());
-                break;
-            default: // repeated blocks with noise
-                for (size_t i = 0; i < n; ++i)
-                    data[i] = static_cast<char>((i % 512) ^ ((rng() % 16) == 0 ? rng() : 0));
-                break;
-            }
-            testenv::writeFile(folder + "/f" + std::to_string(k.files) + ".dat", data);
-            k.bytes += static_cast<int64_t>(n);
-            ++k.files;
-        }
-        k.source = src;
-        std::printf("corpus: %d files, %lld MB\n", k.files, static_cast<long long>(k.bytes >> 20));
-        return true;
-    }();
-    (void)made;
-    return c;
+    return ziptest::TheMixedCorpus();
 }
 
 std::map<std::string, double> gBest; // seconds
@@ -130,20 +87,14 @@ void SevenZip(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int round = 0; round < 3; ++round) {
-        const std::string r = "/round" + std::to_string(round);
-        auto reg = [&](const std::string& name, auto fn) {
-            benchmark::RegisterBenchmark((name + r).c_str(), fn)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        };
-        reg("Engine1", [](benchmark::State& s) { Engine(s, 1); });
-        reg("Zip1", [](benchmark::State& s) { Zip(s, 1); });
-        reg("SevenZip1", [](benchmark::State& s) { SevenZip(s); });
-        reg("Engine6", [](benchmark::State& s) { Engine(s, 6); });
-        reg("Zip6", [](benchmark::State& s) { Zip(s, 6); });
-    }
+    ziptest::RegisterRounds(3,
+        {
+            { "Engine1", [](benchmark::State& s) { Engine(s, 1); } },
+            { "Zip1", [](benchmark::State& s) { Zip(s, 1); } },
+            { "SevenZip1", [](benchmark::State& s) { SevenZip(s); } },
+            { "Engine6", [](benchmark::State& s) { Engine(s, 6); } },
+            { "Zip6", [](benchmark::State& s) { Zip(s, 6); } },
+        });
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nbest of 3 (seconds, MB) and ratios engine / peer:\n");
     for (const auto& [name, s] : gBest)

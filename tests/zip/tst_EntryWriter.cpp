@@ -2,6 +2,7 @@
 // entry, read back by zlib and by the engine's own directory, the Zip64 decisions, names,
 // attributes, cancel and refusals.
 
+#include "ZipTestSupport.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/Stream.h"
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -89,15 +89,6 @@ public:
 private:
     int64_t FRoom;
 };
-
-std::string RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(rng());
-    return s;
-}
 
 TDirItem NewItem(const std::string& name, uint8_t mode)
 {
@@ -237,7 +228,7 @@ TEST_F(EntryWriterTest, AlwaysZip64MarksSmallEntriesAndFillsTheLocalField)
     plat::TMemoryStream out;
     out.WriteBuffer("stub", 4);
     TDirItem item = NewItem("a.bin", 1);
-    const std::string data = RandomBytes(5000, 1);
+    const std::string data = ziptest::IncompressibleBytes(5000, 1);
     ASSERT_TRUE(Store(item, data, out));
     const LocalEntry e = ReadLocal(out.DataString().substr(4));
     EXPECT_EQ(e.lh.versionNeeded, 45);
@@ -326,7 +317,7 @@ TEST_F(EntryWriterTest, CancelAtTheStartWritesNothing)
 
 TEST_F(EntryWriterTest, FullDiskAsksThePolicyAndStopsWhenItGivesUp)
 {
-    const std::string data = RandomBytes(100000, 2);
+    const std::string data = ziptest::IncompressibleBytes(100000, 2);
     FullDisk out(50000);
     ctx.diskFullRetries = 2;
     TDirItem item = NewItem("a.bin", 1);

@@ -2,7 +2,10 @@
 // after its fault) through both harnesses, and the harnesses over a few built archives.
 
 #include "FuzzHarness.h"
+#include "FuzzVolumes.h"
 #include "ZipBuilder.h"
+#include "platform/fs/FileStream.h"
+#include "zip/ZipVault.h"
 
 #include "TestEnv.h"
 
@@ -120,6 +123,48 @@ TEST(FuzzRegressions, RepairHarnessOverBuiltArchivesAndTheirDamage)
     for (const auto& path : RegressionInputs()) {
         SCOPED_TRACE(path);
         run(testenv::readFile(path));
+    }
+}
+
+TEST(FuzzRegressions, VolumeSetsSplitForTheFuzzerReadWhole)
+{
+    // The seeds of the volume fuzzer are sound split archives: this engine tests them clean.
+    using namespace ziptest;
+    const std::string archive = Build(Archive { { Entry { "a.txt", std::string(700, 'a'), 0 },
+        Entry { "b.txt", std::string(400, 'b') }, Entry { "d/", "", 0, 0x10 } } });
+    for (size_t size : { 90u, 120u, 300u }) {
+        SCOPED_TRACE(size);
+        const std::vector<std::string> volumes = SplitIntoVolumes(archive, size);
+        ASSERT_GE(volumes.size(), 3u);
+        testenv::TempDir dir;
+        for (size_t k = 0; k < volumes.size(); ++k)
+            testenv::writeFile(
+                dir.file(
+                    k + 1 == volumes.size() ? "v.zip" : (k < 9 ? "v.z0" : "v.z") + std::to_string(k + 1)),
+                volumes[k]);
+        std::unique_ptr<TZipVault, plat::ComponentDeleter> zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("v.zip"));
+        zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+        EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smSplitting);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        zv->CloseArchive();
+        // And the harness over the set and its cuts ends cleanly.
+        const std::string input = EncodeVolumeSet(volumes);
+        for (size_t cut = 1; cut <= input.size(); cut += 13)
+            FuzzVolumes(reinterpret_cast<const uint8_t*>(input.data()), cut);
+    }
+}
+
+TEST(FuzzRegressions, VolumeInputsThatOnceHungOrCrashedEndCleanly)
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string folder = std::string(source ? source : ".") + "/tests/zip/fuzz_regressions/volumes";
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(e.path().string());
+        const std::string bytes = testenv::readFile(e.path().string());
+        FuzzVolumes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
 }
 

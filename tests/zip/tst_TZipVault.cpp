@@ -226,7 +226,7 @@ TEST_F(TZipVaultTest, ValidArchiveCheck)
     EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smNone);
 }
 
-TEST_F(TZipVaultTest, MultiVolumeArchivesAreRefusedClearly)
+TEST_F(TZipVaultTest, LoneLastVolumeOpensAndItsEntriesAskForTheirVolumes)
 {
     std::string bytes = Build(Archive { { Entry { "a.txt", "a" } } });
     bytes.replace(bytes.size() - 22 + 4, 2, LE16(2)); // the end record sits on the third volume
@@ -234,8 +234,17 @@ TEST_F(TZipVaultTest, MultiVolumeArchivesAreRefusedClearly)
     testenv::writeFile(dir.file("part.zip"), bytes);
     Vault zv(new TZipVault(nullptr));
     zv->SetFileName(dir.file("part.zip"));
-    EXPECT_EQ(NativeOf([&] { zv->OpenArchive(0); }), zneVolumeCancelled);
-    EXPECT_FALSE(zv->Active());
+    // No volume files beside it: the other volumes are on other disks, which nobody inserts.
+    zv->OpenArchive(0);
+    EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smSpanning);
+    int native = 0;
+    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string&, TZVProcessOperation, int n, int,
+                                   const std::string&, TZVAction& action) {
+        native = n;
+        action = TZVAction::fxaAbort;
+    };
+    zv->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(native, zneVolumeCancelled);
 }
 
 } // namespace

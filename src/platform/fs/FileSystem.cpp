@@ -4,6 +4,7 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystemShared.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -221,7 +222,9 @@ std::string ExtractRelativePath(const std::string& baseFolder, const std::string
     return out + full.substr(common);
 }
 
-int64_t DiskFree(const std::string& path)
+namespace {
+
+int64_t HostDiskFree(const std::string& path)
 {
     std::string probe = path.empty() ? std::string(".") : path;
     while (!PathEntryExists(probe) && probe != "/" && !probe.empty())
@@ -234,7 +237,7 @@ int64_t DiskFree(const std::string& path)
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
-bool IsRemovablePath(const std::string& path)
+bool HostIsRemovablePath(const std::string& path)
 {
     std::string probe = path;
     while (!probe.empty() && !PathEntryExists(probe) && probe != "/")
@@ -248,6 +251,39 @@ bool IsRemovablePath(const std::string& path)
     if (flag.empty())
         flag = ReadSmallFile(dev + "/../removable"); // a partition: ask its disk
     return !flag.empty() && flag[0] == '1';
+}
+
+class THostDriveQueries : public IDriveQueries {
+public:
+    int64_t DiskFree(const std::string& path) override { return HostDiskFree(path); }
+    bool IsRemovablePath(const std::string& path) override { return HostIsRemovablePath(path); }
+};
+
+std::atomic<IDriveQueries*> gDriveQueries { nullptr };
+
+} // namespace
+
+IDriveQueries& HostDriveQueries()
+{
+    static THostDriveQueries host;
+    return host;
+}
+
+IDriveQueries* SetDriveQueries(IDriveQueries* queries)
+{
+    return gDriveQueries.exchange(queries);
+}
+
+int64_t DiskFree(const std::string& path)
+{
+    IDriveQueries* q = gDriveQueries.load();
+    return (q ? *q : HostDriveQueries()).DiskFree(path);
+}
+
+bool IsRemovablePath(const std::string& path)
+{
+    IDriveQueries* q = gDriveQueries.load();
+    return (q ? *q : HostDriveQueries()).IsRemovablePath(path);
 }
 
 bool CanWriteInFolder(const std::string& folder)

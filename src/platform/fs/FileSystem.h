@@ -48,6 +48,19 @@ int64_t DiskFree(const std::string& path);
 // True when the path lies on a block device that the kernel marks removable.
 bool IsRemovablePath(const std::string& path);
 
+// Where DiskFree and IsRemovablePath get their answers. Tests put in their own (a tmpfs is not a
+// block device, yet a test may need it to count as a removable disk).
+class IDriveQueries {
+public:
+    virtual ~IDriveQueries() = default;
+    virtual int64_t DiskFree(const std::string& path) = 0;
+    virtual bool IsRemovablePath(const std::string& path) = 0;
+};
+// The host's answers, whatever is installed.
+IDriveQueries& HostDriveQueries();
+// Installs queries (nullptr: the host's again) and answers the ones installed before.
+IDriveQueries* SetDriveQueries(IDriveQueries* queries);
+
 // Whether this process may make, rename and remove entries in the folder (a read-only mount says
 // no, also to root).
 bool CanWriteInFolder(const std::string& folder);

@@ -84,6 +84,25 @@ TEST(FileSystem, FreeSpaceAndRemovableAndUniqueFiles)
     EXPECT_EQ(CreateUniqueFile(dir.file("missing"), "ZV"), "");
 }
 
+TEST(FileSystem, InstalledDriveQueriesAnswerUntilRemoved)
+{
+    struct Fake : IDriveQueries {
+        int64_t DiskFree(const std::string& path) override { return path == "/media/disk/a.zip" ? 1234 : 0; }
+        bool IsRemovablePath(const std::string& path) override { return path.rfind("/media/", 0) == 0; }
+    } fake;
+    testenv::TempDir dir;
+    const int64_t hostFree = HostDriveQueries().DiskFree(dir.path());
+    EXPECT_EQ(SetDriveQueries(&fake), nullptr);
+    EXPECT_EQ(DiskFree("/media/disk/a.zip"), 1234);
+    EXPECT_TRUE(IsRemovablePath("/media/disk/a.zip"));
+    EXPECT_FALSE(IsRemovablePath(dir.path()));
+    EXPECT_GT(HostDriveQueries().DiskFree(dir.path()), 0); // the host's stay reachable
+    EXPECT_EQ(SetDriveQueries(nullptr), &fake);
+    EXPECT_FALSE(IsRemovablePath("/media/disk/a.zip"));
+    EXPECT_GT(DiskFree(dir.path()), 0);
+    EXPECT_GT(hostFree, 0);
+}
+
 TEST(FileSystem, ListFolderFiltersByMaskAndAttributes)
 {
     testenv::TempDir dir;

@@ -1,5 +1,6 @@
 // Writes a seed corpus for the zip fuzzers: small archives of every kind the engine reads.
 
+#include "FuzzVolumes.h"
 #include "ZipBuilder.h"
 
 #include <fstream>
@@ -39,5 +40,19 @@ int main(int argc, char** argv)
     save("stub.zip", Archive { { deflated }, "comment", std::string(100, 'S'), false });
     save("descriptor.zip", Archive { { Entry { "d.txt", text, 8, 0x20, 0, 0x6000, 0x52A1, 20, "", true } } });
     save("empty.zip", Archive {});
+    // Volume sets for the volume fuzzer (other fuzzers read them as damaged archives): entries
+    // flowing over volumes of 300 and 120 bytes, and one with its middle volume missing.
+    auto saveVolumes = [&](const std::string& name, std::vector<std::string> volumes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << EncodeVolumeSet(volumes);
+    };
+    const std::string split
+        = Build(Archive { { Entry { "a.txt", text.substr(0, 700), 0 }, deflated, folder } });
+    saveVolumes("volumes_300.zip", SplitIntoVolumes(split, 300));
+    saveVolumes("volumes_120.zip", SplitIntoVolumes(split, 120));
+    std::vector<std::string> missing = SplitIntoVolumes(split, 300);
+    if (missing.size() > 2)
+        missing[1].clear();
+    saveVolumes("volumes_middle_missing.zip", missing);
+    saveVolumes("volumes_encrypted.zip", SplitIntoVolumes(Build(Archive { { encrypted, stored } }), 200));
     return 0;
 }

@@ -155,4 +155,13 @@ void FailureLog::Attach(TZipVault& zv)
     };
 }
 
+std::string IncompressibleBytes(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(rng());
+    return s;
+}
+
 } // namespace ziptest

@@ -20,6 +20,8 @@ void MakeMixedTree(const std::string& root);
 // True when the two trees hold the same files with the same bytes ("diff -r"); the report
 // says what differs.
 bool SameTree(const std::string& a, const std::string& b, std::string* report = nullptr);
+// n bytes that do not compress, the same for the same seed.
+std::string IncompressibleBytes(size_t n, unsigned seed);
 // All paths below root, relative, sorted; folders end with "/".
 std::vector<std::string> ListTree(const std::string& root);
 
