@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,50 +250,102 @@ bool StartProgram(const std::string& program, const std::string& parameters)
 struct Item {
     std::string Source;
     std::string Target;
-    std::string New; // the copy beside the target
+    std::string New; // the new file beside the target
     std::string Backup; // the hard link to the old file
     bool Swapped = false;
+    bool InPlace = false; // an earlier run that was stopped had put this very file there
 };
 
-// The copy takes the old file's mode and, where allowed, its owner.
-bool CopyBeside(Item& item, mode_t mode, const struct stat* old, const std::string& suffix)
+// The name made beside a target: prefix, our process id, and the target's name, so that a later run
+// knows whose file it was; "#index" instead when the name would be too long.
+std::string BesideName(const char* prefix, const std::string& target, size_t index)
 {
-    const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    item.New = FolderOf(item.Target) + kNewPrefix + suffix;
-    ::unlink(item.New.c_str());
-    const int out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (out < 0) {
-        item.New.clear();
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
+    const std::string folder = FolderOf(target);
+    const std::string name = target.substr(folder.size());
+    std::string made = prefix + std::to_string(::getpid()) + "-" + name;
+    if (made.size() > NAME_MAX)
+        made = prefix + std::to_string(::getpid()) + "-#" + std::to_string(index);
+    return folder + made;
+}
+
+bool CopyData(int in, int out)
+{
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n == 0)
-            break;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
+            return true;
+        if (n > 0 || errno == EINTR)
             continue;
         // Not supported between these files: plain reads and writes.
         char block[1 << 16];
-        ssize_t r;
-        while (ok && (r = ::read(in, block, sizeof block)) != 0) {
+        for (;;) {
+            const ssize_t r = ::read(in, block, sizeof block);
+            if (r == 0)
+                return true;
             if (r < 0 && errno == EINTR)
                 continue;
-            ok = r > 0 && ::write(out, block, static_cast<size_t>(r)) == r;
+            if (r < 0 || ::write(out, block, static_cast<size_t>(r)) != r)
+                return false;
         }
-        break;
+    }
+}
+
+// Puts the new file beside its target with the old file's mode and, where allowed, its owner. On
+// the same file system the working folder's file (written through when it arrived) is linked
+// there; elsewhere it is copied and its write-back started. The data is made durable in one pass
+// over all files afterwards (FlushBeside).
+bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
+{
+    item.New = BesideName(kNewPrefix, item.Target, index);
+    ::unlink(item.New.c_str());
+    struct stat source { };
+    const bool linked = ::lstat(item.Source.c_str(), &source) == 0 && S_ISREG(source.st_mode)
+        && ::link(item.Source.c_str(), item.New.c_str()) == 0;
+    bool ok = true;
+    int out = -1;
+    if (linked) {
+        out = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    } else {
+        const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            item.New.clear();
+            return false;
+        }
+        out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ok = out >= 0 && CopyData(in, out);
+        if (ok)
+            ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(in);
+    }
+    if (out < 0) {
+        if (!linked)
+            item.New.clear();
+        return false;
     }
     if (old && ::fchown(out, old->st_uid, old->st_gid) != 0)
         Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
-    ok = ok && ::fchmod(out, mode) == 0 && ::fdatasync(out) == 0;
+    ok = ok && ::fchmod(out, mode) == 0;
     ok = ::close(out) == 0 && ok;
-    ::close(in);
     return ok;
+}
+
+// Waits until the data of every new file is on the disk; the write-back started for all of them
+// runs together, so this costs about one flush rather than one per file.
+bool FlushBeside(const std::vector<Item>& items)
+{
+    for (const Item& item : items) {
+        if (item.InPlace)
+            continue;
+        const int fd = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const bool ok = fd >= 0 && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok) {
+            Log("Cannot write " + item.New + " through: " + ErrorText());
+            return false;
+        }
+    }
+    return true;
 }
 
 void SyncFolder(const std::string& folder)
@@ -302,6 +355,55 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Files an earlier run left beside the targets when it was killed mid-swap, whose process is gone.
+// A new file goes; an old file's backup goes when its name holds a file, and takes the name back
+// when nothing does (a backup without a name to compare with stays).
+void CleanStale(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strncmp(entry->d_name, ".nusetup-", 9) == 0)
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    bool changed = false;
+    for (const std::string& name : names) {
+        const bool isNew = name.rfind(kNewPrefix, 0) == 0;
+        if (!isNew && name.rfind(kOldPrefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(std::strlen(kNewPrefix));
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::strtol(rest.c_str(), nullptr, 10));
+        if (owner == ::getpid() || !ProcessEnded(owner))
+            continue;
+        const std::string path = folder + name;
+        struct stat st { };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::string target = rest.substr(dash + 1);
+        if (isNew) {
+            changed = ::unlink(path.c_str()) == 0 || changed;
+            Log("Removed the stale " + path);
+            continue;
+        }
+        if (target.empty() || target[0] == '#')
+            continue;
+        struct stat placed { };
+        if (::lstat((folder + target).c_str(), &placed) == 0) {
+            changed = ::unlink(path.c_str()) == 0 || changed;
+            Log("Removed the stale " + path);
+        } else if (errno == ENOENT && ::rename(path.c_str(), (folder + target).c_str()) == 0) {
+            changed = true;
+            Log("Put the old " + folder + target + " back");
+        }
+    }
+    if (changed)
+        SyncFolder(folder);
 }
 
 // Puts every old file back as it was; the new copies go.
@@ -324,22 +426,30 @@ void RollBack(std::vector<Item>& items)
 // Copies, then swaps every component; false (everything as before) on any failure.
 bool Place(std::vector<Item>& items, const std::string& program)
 {
-    const std::string tag = std::to_string(::getpid()) + "-";
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
+        struct stat source { };
+        if (exists && ::stat(item.Source.c_str(), &source) == 0 && source.st_dev == old.st_dev
+            && source.st_ino == old.st_ino) {
+            item.InPlace = true;
+            continue;
+        }
         const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
             : item.Target == program                       ? 0755
                                                            : 0644;
-        if (!CopyBeside(
-                item, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr, tag + std::to_string(i))) {
+        if (!PutBeside(item, i, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr)) {
             Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
         }
     }
+    if (!FlushBeside(items))
+        return false;
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
+        if (item.InPlace)
+            continue;
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
         if (exists && S_ISDIR(old.st_mode)) {
@@ -347,7 +457,7 @@ bool Place(std::vector<Item>& items, const std::string& program)
             return false;
         }
         if (exists) {
-            item.Backup = FolderOf(item.Target) + kOldPrefix + tag + std::to_string(i);
+            item.Backup = BesideName(kOldPrefix, item.Target, i);
             ::unlink(item.Backup.c_str());
             if (::link(item.Target.c_str(), item.Backup.c_str()) != 0) {
                 Log("Cannot keep the old " + item.Target + ": " + ErrorText());
@@ -415,7 +525,7 @@ std::vector<Item> Components(
             if (std::any_of(
                     items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
                 continue;
-            items.push_back({ work + source, folder + name, "", "", false });
+            items.push_back({ work + source, folder + name, "", "", false, false });
         }
     }
     return items;
@@ -447,6 +557,7 @@ int main(int argc, char** argv)
         Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
         return 3;
     }
+    CleanStale(folder);
     std::vector<Item> items = Components(argc, argv, 6, work, folder);
     const bool placed = Place(items, program);
     if (!placed) {
