@@ -628,6 +628,8 @@ void TWUWIZ::RestartButtonClick(plat::TObject*)
     // The hand-over ends the program: the wizard's own loop must not keep it running.
     if (plat::Application && plat::Application->Terminated())
         UpdateDone();
+    else if (!FNetUpdate->RestartFailure().empty())
+        plat::MessageBox(FNetUpdate->RestartFailure(), Caption(), plat::MB_OK);
 }
 
 void TWUWIZ::CancelButtonClick(plat::TObject*)

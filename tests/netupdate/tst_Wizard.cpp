@@ -417,6 +417,28 @@ TEST_F(WizardRestart, DonePageWaitsForRestartUnlessSilent)
     }
 }
 
+// A restart that cannot go on tells why; the program and the wizard stay.
+TEST_F(WizardRestart, ARestartThatCannotReplaceTheProgramIsShown)
+{
+    LocalControl("");
+    update().OnAppRestart = [this](plat::TObject*, bool& allow) {
+        ++restarts;
+        allow = true;
+    };
+    fs::create_directories(app + "/a.exe/inside");
+    TWUWIZ& f = Started();
+    f.ControlButtonClick(f.ControlButton);
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet7);
+    boxes.clear();
+    f.RestartButtonClick(f.RestartButton);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(boxes,
+        std::vector<std::string>({ "The update cannot replace " + app + "/a.exe: a folder has its name." }));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(fs::is_directory(app + "/a.exe/inside"));
+    EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+}
+
 // Runs the whole wizard modally, as the main window does.
 class WizardRun : public Wizard {
 protected:

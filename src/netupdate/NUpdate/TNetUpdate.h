@@ -261,6 +261,9 @@ public:
     // cancelled or declined, when a component's place cannot be replaced, or when the restarter
     // does not start (950).
     virtual void DoRestart();
+    // Why the last DoRestart kept the program running although it was allowed to go on (refused,
+    // a place that cannot be replaced, a restarter that did not start); empty otherwise.
+    const std::string& RestartFailure() const { return FRestartFailure; }
     // Writes the carried restarter as "nusetup.ex_" into the working folder and expands it to
     // "nusetup.exe"; raises plat::EFCreateError when it cannot be written.
     virtual void ExtractRestarter();
@@ -373,6 +376,7 @@ private:
     std::shared_ptr<plat::TInternetSession> FInternet;
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
+    std::string FRestartFailure;
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;
