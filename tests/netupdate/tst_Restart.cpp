@@ -297,6 +297,22 @@ TEST_F(Restart, AControlFileFromElsewhereGetsNoRestart)
     ExpectProgramKeepsRunning();
 }
 
+// The restarter leaves a note when it put the old files back; the program started again takes it
+// once, and the rest of the hand-over file stays.
+TEST_F(Restart, TheRollBackNoteIsTakenOnce)
+{
+    const std::string ini = world.documents() + "/NUPDATE.INI";
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    testenv::writeFile(ini, "[CONFIG]\r\nLOGFILENAME=upd.log\r\n");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    testenv::writeFile(ini,
+        "[CONFIG]\r\nLOGFILENAME=upd.log\r\n\r\n[RESULT]\r\nROLLEDBACK=Cannot keep the old /a/tessaly\r\n");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "Cannot keep the old /a/tessaly");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    EXPECT_EQ(HandOver().find("RESULT"), std::string::npos) << HandOver();
+    EXPECT_NE(HandOver().find("LOGFILENAME=upd.log"), std::string::npos) << HandOver();
+}
+
 // ---- The carried restarter
 
 // A running program fetches its update, hands over to the carried restarter and ends; the

@@ -264,6 +264,9 @@ public:
     // Why the last DoRestart kept the program running although it was allowed to go on (refused,
     // a place that cannot be replaced, a restarter that did not start); empty otherwise.
     const std::string& RestartFailure() const { return FRestartFailure; }
+    // What the restarter left in the hand-over file when it had to put the old files back (the
+    // program it started again is this one); the note is removed. Empty when there is none.
+    static std::string TakeRollBackNote();
     // Writes the carried restarter as "nusetup.ex_" into the working folder and expands it to
     // "nusetup.exe"; raises plat::EFCreateError when it cannot be written.
     virtual void ExtractRestarter();

@@ -123,6 +123,19 @@ void TNetUpdate::WriteHandOver(const std::string& InstallFolder) const
         ini.DeleteKey("CONFIG", "INSTALLDIR");
 }
 
+std::string TNetUpdate::TakeRollBackNote()
+{
+    const std::string path = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder()) + kHandOverFile;
+    if (!plat::FileExists(path))
+        return std::string();
+    plat::TIniFile ini(path);
+    if (!ini.ValueExists("RESULT", "ROLLEDBACK"))
+        return std::string();
+    std::string note = ini.ReadString("RESULT", "ROLLEDBACK", "");
+    ini.EraseSection("RESULT");
+    return note.empty() ? std::string("the new files could not be put in place") : note;
+}
+
 void TNetUpdate::DoRestart()
 {
     FRestartFailure.clear();

@@ -64,6 +64,16 @@ void Log(const std::string& line)
     out << stamp << " : [nusetup] " << line << "\r\n";
 }
 
+// Why the swap stopped: the first failure, for the log and for the program started again.
+std::string gFailure;
+
+void Fail(const std::string& line)
+{
+    Log(line);
+    if (gFailure.empty())
+        gFailure = line;
+}
+
 std::string ErrorText()
 {
     return std::strerror(errno);
@@ -145,6 +155,17 @@ std::string HandOverValue(const std::string& key)
             return Trim(line.substr(eq + 1));
     }
     return "";
+}
+
+// Tells the program started again that its update was rolled back: a [RESULT] section at the end
+// of the hand-over file, which the program reads and removes.
+void RecordRollBack()
+{
+    std::ofstream ini(WithSlash(DocumentsFolder()) + "NUPDATE.INI", std::ios::binary | std::ios::app);
+    std::string reason = gFailure.empty() ? "the new files could not be put in place" : gFailure;
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    std::replace(reason.begin(), reason.end(), '\r', ' ');
+    ini << "\r\n[RESULT]\r\nROLLEDBACK=" << reason << "\r\n";
 }
 
 // The log file a name stands for: a bare name lies in the documents folder, "{APP}" is the
@@ -341,7 +362,7 @@ bool FlushBeside(const std::vector<Item>& items)
         if (fd >= 0)
             ::close(fd);
         if (!ok) {
-            Log("Cannot write " + item.New + " through: " + ErrorText());
+            Fail("Cannot write " + item.New + " through: " + ErrorText());
             return false;
         }
     }
@@ -440,7 +461,7 @@ bool Place(std::vector<Item>& items, const std::string& program)
             : item.Target == program                       ? 0755
                                                            : 0644;
         if (!PutBeside(item, i, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr)) {
-            Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
+            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
         }
     }
@@ -453,20 +474,20 @@ bool Place(std::vector<Item>& items, const std::string& program)
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
         if (exists && S_ISDIR(old.st_mode)) {
-            Log("Cannot replace " + item.Target + ": it is a folder");
+            Fail("Cannot replace " + item.Target + ": it is a folder");
             return false;
         }
         if (exists) {
             item.Backup = BesideName(kOldPrefix, item.Target, i);
             ::unlink(item.Backup.c_str());
             if (::link(item.Target.c_str(), item.Backup.c_str()) != 0) {
-                Log("Cannot keep the old " + item.Target + ": " + ErrorText());
+                Fail("Cannot keep the old " + item.Target + ": " + ErrorText());
                 item.Backup.clear();
                 return false;
             }
         }
         if (::rename(item.New.c_str(), item.Target.c_str()) != 0) {
-            Log("Cannot move the new " + item.Target + " in place: " + ErrorText());
+            Fail("Cannot move the new " + item.Target + " in place: " + ErrorText());
             if (!item.Backup.empty())
                 ::unlink(item.Backup.c_str());
             item.Backup.clear();
@@ -563,6 +584,7 @@ int main(int argc, char** argv)
     if (!placed) {
         RollBack(items);
         Log("Update rolled back; the old files are in place");
+        RecordRollBack();
     } else {
         SyncFolder(folder);
         for (Item& item : items) {

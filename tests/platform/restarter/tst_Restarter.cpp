@@ -108,6 +108,9 @@ TEST(Restarter, AComponentWhosePlaceIsAFolderRollsEveryFileBackAndStartsTheOldPr
     EXPECT_EQ(testenv::readFile(w.work("a.txt")), "new a");
     EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
     EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "old|" + w.appDir() + "|-x|");
+    // The program started again finds why in the hand-over file.
+    EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""),
+        "\r\n[RESULT]\r\nROLLEDBACK=Cannot replace " + w.app("sub") + ": it is a folder\r\n");
 }
 
 TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSecondArgument)
