@@ -313,3 +313,32 @@ TEST(Restarter, TheNextRunClearsWhatAKilledRunLeftAndPutsABackupWithoutItsNameBa
         EXPECT_EQ(fs::exists(w.app(c.leftover)), c.leftoverStays);
     }
 }
+
+// New files on another file system than the program's folder are copied beside their targets
+// (a link cannot cross), with the same result.
+TEST(Restarter, AWorkingFolderOnAnotherFileSystemIsCopied)
+{
+    RestarterWorld w;
+    w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
+    char pattern[] = "/dev/shm/nusetup-work-XXXXXX";
+    struct stat shm {
+    }, app {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(w.appDir().c_str(), &app) != 0 || shm.st_dev == app.st_dev
+        || !::mkdtemp(pattern))
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string work = pattern;
+    RestarterWorld::put(w.app("a.bin"), "old a", 0640);
+    const std::string big = std::string(3 << 20, 'n') + "end";
+    RestarterWorld::put(work + "/a.bin", big, 0600);
+    RestarterWorld::put(work + "/b.txt", "new b", 0600);
+    std::vector<std::string> command = w.command(EndedProcess(), "X", "null", " ", { "a.bin", "b.txt" });
+    command[5] = work + "/";
+    EXPECT_EQ(WaitExit(Spawn(command), Seconds(20)), 0);
+    EXPECT_TRUE(testenv::readFile(w.app("a.bin")) == big);
+    EXPECT_EQ(ModeOf(w.app("a.bin")), 0640u);
+    EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
+    EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+    EXPECT_FALSE(fs::exists(work + "/a.bin"));
+    fs::remove_all(work);
+}
