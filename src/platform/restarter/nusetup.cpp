@@ -311,6 +311,14 @@ bool CopyData(int in, int out)
     }
 }
 
+// A hard link to from at to; a file a dead run of the same process id left there is replaced.
+bool LinkReplacing(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return true;
+    return errno == EEXIST && ::unlink(to.c_str()) == 0 && ::link(from.c_str(), to.c_str()) == 0;
+}
+
 // Puts the new file beside its target with the old file's mode and, where allowed, its owner. On
 // the same file system the working folder's file (written through when it arrived) is linked
 // there; elsewhere it is copied and its write-back started. The data is made durable in one pass
@@ -318,10 +326,9 @@ bool CopyData(int in, int out)
 bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
 {
     item.New = BesideName(kNewPrefix, item.Target, index);
-    ::unlink(item.New.c_str());
     struct stat source { };
     const bool linked = ::lstat(item.Source.c_str(), &source) == 0 && S_ISREG(source.st_mode)
-        && ::link(item.Source.c_str(), item.New.c_str()) == 0;
+        && LinkReplacing(item.Source, item.New);
     bool ok = true;
     int out = -1;
     if (linked) {
@@ -332,6 +339,7 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
             item.New.clear();
             return false;
         }
+        ::unlink(item.New.c_str());
         out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         ok = out >= 0 && CopyData(in, out);
         if (ok)
@@ -343,29 +351,46 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
             item.New.clear();
         return false;
     }
-    if (old && ::fchown(out, old->st_uid, old->st_gid) != 0)
+    // Only what differs is set: each change is one more entry in the file system's journal.
+    struct stat now { };
+    ok = ok && ::fstat(out, &now) == 0;
+    if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+        && ::fchown(out, old->st_uid, old->st_gid) != 0)
         Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
-    ok = ok && ::fchmod(out, mode) == 0;
+    ok = ok && ((now.st_mode & 07777) == mode || ::fchmod(out, mode) == 0);
     ok = ::close(out) == 0 && ok;
     return ok;
 }
 
-// Waits until the data of every new file is on the disk; the write-back started for all of them
-// runs together, so this costs about one flush rather than one per file.
+// Waits until the data of every new file is on the disk. The flushes run side by side, so the
+// disk's cache flushes they ask for overlap instead of queueing one per file.
 bool FlushBeside(const std::vector<Item>& items)
 {
-    for (const Item& item : items) {
-        if (item.InPlace)
-            continue;
-        const int fd = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        const bool ok = fd >= 0 && ::fdatasync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok) {
-            Fail("Cannot write " + item.New + " through: " + ErrorText());
+    std::vector<int> errors(items.size(), 0);
+    const size_t workers = std::min<size_t>(8, items.size());
+    auto flush = [&](size_t first) {
+        for (size_t i = first; i < items.size(); i += workers) {
+            if (items[i].InPlace)
+                continue;
+            const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 || ::fdatasync(fd) != 0)
+                errors[i] = errno;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(flush, w);
+    if (workers > 0)
+        flush(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (errors[i] != 0) {
+            Fail("Cannot write " + items[i].New + " through: " + std::strerror(errors[i]));
             return false;
         }
-    }
     return true;
 }
 
@@ -479,8 +504,7 @@ bool Place(std::vector<Item>& items, const std::string& program)
         }
         if (exists) {
             item.Backup = BesideName(kOldPrefix, item.Target, i);
-            ::unlink(item.Backup.c_str());
-            if (::link(item.Target.c_str(), item.Backup.c_str()) != 0) {
+            if (!LinkReplacing(item.Target, item.Backup)) {
                 Fail("Cannot keep the old " + item.Target + ": " + ErrorText());
                 item.Backup.clear();
                 return false;
