@@ -30,6 +30,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -362,30 +363,37 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     return ok;
 }
 
-// Waits until the data of every new file is on the disk. The flushes run side by side, so the
-// disk's cache flushes they ask for overlap instead of queueing one per file.
-bool FlushBeside(const std::vector<Item>& items)
+// Runs work(0) .. work(count - 1) on a few threads. The file system's waits (the disk's cache
+// flushes, freeing an old file's blocks) then overlap instead of queueing one file after another.
+void SideBySide(size_t count, const std::function<void(size_t)>& work)
 {
-    std::vector<int> errors(items.size(), 0);
-    const size_t workers = std::min<size_t>(8, items.size());
-    auto flush = [&](size_t first) {
-        for (size_t i = first; i < items.size(); i += workers) {
-            if (items[i].InPlace)
-                continue;
-            const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0 || ::fdatasync(fd) != 0)
-                errors[i] = errno;
-            if (fd >= 0)
-                ::close(fd);
-        }
+    const size_t workers = std::min<size_t>(8, count);
+    auto run = [&](size_t first) {
+        for (size_t i = first; i < count; i += workers)
+            work(i);
     };
     std::vector<std::thread> threads;
     for (size_t w = 1; w < workers; ++w)
-        threads.emplace_back(flush, w);
+        threads.emplace_back(run, w);
     if (workers > 0)
-        flush(0);
+        run(0);
     for (std::thread& t : threads)
         t.join();
+}
+
+// Waits until the data of every new file is on the disk.
+bool FlushBeside(const std::vector<Item>& items)
+{
+    std::vector<int> errors(items.size(), 0);
+    SideBySide(items.size(), [&](size_t i) {
+        if (items[i].InPlace)
+            return;
+        const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 || ::fdatasync(fd) != 0)
+            errors[i] = errno;
+        if (fd >= 0)
+            ::close(fd);
+    });
     for (size_t i = 0; i < items.size(); ++i)
         if (errors[i] != 0) {
             Fail("Cannot write " + items[i].New + " through: " + std::strerror(errors[i]));
@@ -611,11 +619,11 @@ int main(int argc, char** argv)
         RecordRollBack();
     } else {
         SyncFolder(folder);
-        for (Item& item : items) {
-            if (!item.Backup.empty())
-                ::unlink(item.Backup.c_str());
-            ::unlink(item.Source.c_str());
-        }
+        SideBySide(items.size(), [&](size_t i) {
+            if (!items[i].Backup.empty())
+                ::unlink(items[i].Backup.c_str());
+            ::unlink(items[i].Source.c_str());
+        });
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
     const bool started = program.empty() || StartProgram(program, parameters);
