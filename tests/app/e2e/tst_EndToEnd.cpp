@@ -162,7 +162,8 @@ public:
         oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
         std::string main;
         ASSERT_TRUE(testenv::waitUntil(
-            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s));
+            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s))
+            << Out();
         ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 60s));
         std::this_thread::sleep_for(1s);
         Click(x.display, main, 260, 468); // status panel 2
