@@ -7,10 +7,12 @@
 // with its parameters unless the third argument is "null" (the program's folder then comes from
 // the hand-over file). With "L" it logs into the file the hand-over file names.
 //
-// The old program is never lost: every new file is first copied beside its target, flushed, with
-// the old file's mode; then the old file gets a hard-linked backup and the new one is renamed over
-// it, so every name exists at every moment and holds either the old or the new file whole. Any
-// failure puts every old file back and starts the old program.
+// The old program is never lost: every new file is first put beside its target (linked from the
+// working folder on the same file system, else copied), with the old file's mode, and written
+// through; then the old file gets a hard-linked backup and the new one is renamed over it, so every
+// name exists at every moment and holds either the old or the new file whole. Any failure puts
+// every old file back, leaves the reason in the hand-over file and starts the old program. What a
+// run killed on the way left beside the targets is cleared by the next run.
 //
 // A program of its own, with nothing but the C++ library and POSIX: it must run when the program
 // it replaces is gone.
