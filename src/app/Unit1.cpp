@@ -500,6 +500,10 @@ void TForm1::CheckForUpdate()
     if (FUpdateChecked)
         return;
     FUpdateChecked = true;
+    // Started again by the restarter after it had to put the old files back: say so once.
+    if (const std::string note = TNetUpdate::TakeRollBackNote(); !note.empty())
+        ShowAppMessageBox("The update was not installed; this is the previous version. " + note,
+            NetUpdateWizard1->Caption, MB_ICONWARNING);
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
     FUpdateChecking = true;

@@ -126,6 +126,11 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     WhatsNewMemo = TextMemo(this, TabSheet3);
     WhatsNewRichEdit = TextRichEdit(this, TabSheet3);
     NewButton = PageButton(this, TabSheet3);
+    PopupMenu1 = new plat::TPopupMenu(this);
+    ViewinNotepad1 = new plat::TMenuItem(this);
+    ViewinNotepad1->OnClick = [this](plat::TObject* s) { ViewinNotepad1Click(s); };
+    PopupMenu1->Items()->Add(ViewinNotepad1);
+    WhatsNewMemo->SetPopupMenu(PopupMenu1);
 
     Label4 = PageLabel(this, TabSheet6, 0, 8);
     Label5 = Place(TabSheet6, new plat::TLabel(this), 0, 56, 150, 16);
@@ -138,6 +143,11 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     Label2 = PageLabel(this, TabSheet4, 0, 8);
     EULAMemo = TextMemo(this, TabSheet4);
     EULARichEdit = TextRichEdit(this, TabSheet4);
+    PopupMenu2 = new plat::TPopupMenu(this);
+    ViewinNotepad2 = new plat::TMenuItem(this);
+    ViewinNotepad2->OnClick = [this](plat::TObject* s) { ViewinNotepad2Click(s); };
+    PopupMenu2->Items()->Add(ViewinNotepad2);
+    EULAMemo->SetPopupMenu(PopupMenu2);
     RAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 220, 210, 17);
     RNoAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 238, 210, 17);
     EULAButton = PageButton(this, TabSheet4);
@@ -300,8 +310,8 @@ void TWUWIZ::StartButtonClick(plat::TObject*)
     plat::Screen().SetCursor(plat::crHourGlass);
     StartButton->SetEnabled(false);
     ControlButton->SetEnabled(false);
-    ViewinNotepad1Caption = FStrWhatsNewPopup;
-    ViewinNotepad2Caption = FStrLicensePopup;
+    ViewinNotepad1->Caption = FStrWhatsNewPopup;
+    ViewinNotepad2->Caption = FStrLicensePopup;
     int connection = 0;
     if (!RunStep([&] { connection = FNetUpdate->StartConnection(); }))
         return;
@@ -628,6 +638,8 @@ void TWUWIZ::RestartButtonClick(plat::TObject*)
     // The hand-over ends the program: the wizard's own loop must not keep it running.
     if (plat::Application && plat::Application->Terminated())
         UpdateDone();
+    else if (!FNetUpdate->RestartFailure().empty())
+        plat::MessageBox(FNetUpdate->RestartFailure(), Caption(), plat::MB_OK);
 }
 
 void TWUWIZ::CancelButtonClick(plat::TObject*)

@@ -7,6 +7,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/ExtraControls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/RichEdit.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -50,8 +51,9 @@ public:
     plat::TButton* FilesButton;
     plat::TLabel *Label7, *Label8;
     plat::TButton* RestartButton;
-    // The captions of the two text views' pop-up items.
-    std::string ViewinNotepad1Caption, ViewinNotepad2Caption;
+    // The text views' pop-up menus, one item each (the form owns them).
+    plat::TPopupMenu *PopupMenu1, *PopupMenu2;
+    plat::TMenuItem *ViewinNotepad1, *ViewinNotepad2;
 
     // Texts from the language component.
     std::string FStrNewFound, FStrNoUpdate, FStrNoNewFiles, FStrGetUpdate, FStrNewVersion, FStrNext,

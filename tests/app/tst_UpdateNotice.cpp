@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 using namespace plat;
@@ -162,6 +163,27 @@ TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
         Form1->StatusBar1PanelClick(panel);
     EXPECT_FALSE(wizard);
     EXPECT_TRUE(boxes_.empty());
+}
+
+// Started again by a restarter that had to put the old files back: the check says so once and
+// takes the note out of the hand-over file.
+TEST_F(UpdateNotice, ARolledBackUpdateIsToldOnceAtTheCheck)
+{
+    ASSERT_TRUE(peer_.started());
+    testenv::ScopedEnv home("HOME", config_.path());
+    std::filesystem::create_directories(config_.file("Documents"));
+    const std::string handOver = config_.file("Documents/NUPDATE.INI");
+    testenv::writeFile(handOver,
+        "[CONFIG]\r\nLOGFILENAME=upd.log\r\n\r\n[RESULT]\r\nROLLEDBACK=Cannot keep the old "
+        "/a/tessaly.dat\r\n");
+    Serve("[update]\ndate=01/01/1970\n");
+    Start(ControlURL());
+    EXPECT_EQ(boxes_,
+        std::vector<std::string>({ "The update was not installed; this is the previous version. Cannot keep "
+                                   "the old /a/tessaly.dat" }));
+    EXPECT_EQ(Panel2(), "It's current ver. of Tessaly");
+    EXPECT_EQ(testenv::readFile(handOver).find("RESULT"), std::string::npos) << testenv::readFile(handOver);
+    EXPECT_NE(testenv::readFile(handOver).find("LOGFILENAME=upd.log"), std::string::npos);
 }
 
 TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)

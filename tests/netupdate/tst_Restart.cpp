@@ -143,6 +143,8 @@ TEST_F(Restart, StepsOfTheHandOver)
         EXPECT_EQ(screen.events(),
             c.asked ? std::vector<std::string>({ "query:Shutdown application to update executable files ?" })
                     : std::vector<std::string>());
+        // Declined or cancelled is no failure.
+        EXPECT_EQ(update.RestartFailure(), "");
         if (!c.started) {
             ExpectProgramKeepsRunning();
             EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
@@ -245,6 +247,8 @@ TEST_F(Restart, AComponentWhosePlaceIsAFolderIsRefusedBeforeTheProgramEnds)
     fs::create_directories(app + "/tessaly/inside");
     update.DoRestart();
     EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");
+    EXPECT_EQ(
+        update.RestartFailure(), "The update cannot replace " + app + "/tessaly: a folder has its name.");
     ExpectProgramKeepsRunning();
     EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
 }
@@ -261,6 +265,8 @@ TEST_F(Restart, AReadOnlyProgramFolderIsRefusedBeforeTheProgramEnds)
         0);
     update.DoRestart();
     EXPECT_EQ(Reported(972), "Cannot delete file : " + app + "/tessaly");
+    EXPECT_EQ(update.RestartFailure(),
+        "The update cannot replace " + app + "/tessaly: its folder cannot be written.");
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(fs::exists(world.work("nusetup.exe")));
     EXPECT_EQ(testenv::readFile(world.work("tessaly")), "new program");
@@ -276,6 +282,7 @@ TEST_F(Restart, ARestarterThatDoesNotStartIsReportedAndTheProgramKeepsRunning)
     EXPECT_EQ(Reported(950),
         "Failed to spawn updater process : " + world.workDir() + "/nusetup.exe " + pid + " X " + app
             + "/tessaly \" \" \"" + world.workDir() + "/\" tessaly tessaly.dat");
+    EXPECT_EQ(update.RestartFailure(), Reported(950));
     ExpectProgramKeepsRunning();
 }
 
@@ -286,7 +293,24 @@ TEST_F(Restart, AControlFileFromElsewhereGetsNoRestart)
     update.FControlSource = TNetUpdate::TControlSource::Other;
     update.DoRestart();
     EXPECT_EQ(Reported(kNuRefusedId), "Refused: restart needs a control file from a local folder or HTTPS");
+    EXPECT_EQ(update.RestartFailure(), Reported(kNuRefusedId));
     ExpectProgramKeepsRunning();
+}
+
+// The restarter leaves a note when it put the old files back; the program started again takes it
+// once, and the rest of the hand-over file stays.
+TEST_F(Restart, TheRollBackNoteIsTakenOnce)
+{
+    const std::string ini = world.documents() + "/NUPDATE.INI";
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    testenv::writeFile(ini, "[CONFIG]\r\nLOGFILENAME=upd.log\r\n");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    testenv::writeFile(ini,
+        "[CONFIG]\r\nLOGFILENAME=upd.log\r\n\r\n[RESULT]\r\nROLLEDBACK=Cannot keep the old /a/tessaly\r\n");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "Cannot keep the old /a/tessaly");
+    EXPECT_EQ(TNetUpdate::TakeRollBackNote(), "");
+    EXPECT_EQ(HandOver().find("RESULT"), std::string::npos) << HandOver();
+    EXPECT_NE(HandOver().find("LOGFILENAME=upd.log"), std::string::npos) << HandOver();
 }
 
 // ---- The carried restarter

@@ -15,6 +15,11 @@
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -361,6 +366,26 @@ TEST_F(Wizard, NoEntriesTellsSoAndCloses)
     EXPECT_FALSE(f.Visible());
 }
 
+// Right-clicks the text view as a person does and picks the first item of the menu that opens;
+// that item's caption, empty when no menu opened.
+std::string PickFromContextMenu(plat::TMemo& memo, plat::TPopupMenu& menu)
+{
+    std::string caption;
+    plat::TThread::Queue([&] {
+        auto* open = qobject_cast<QMenu*>(menu.MenuWidget());
+        if (!open || open->actions().empty())
+            return;
+        QAction* first = open->actions().front();
+        caption = first->text().toStdString();
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(first).center());
+    });
+    auto* area = qobject_cast<QAbstractScrollArea*>(memo.Widget());
+    QWidget* target = area ? area->viewport() : memo.Widget();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), target->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(target, &event);
+    return caption;
+}
+
 TEST_F(Wizard, ViewInNotepadSavesTheTextsInTheWorkingFolderAndOpensThem)
 {
     std::vector<std::string> opened;
@@ -371,11 +396,13 @@ TEST_F(Wizard, ViewInNotepadSavesTheTextsInTheWorkingFolderAndOpensThem)
     Control("[update]\nunconditional=1\n[whatsnew]\nfile=" + Serve("n.txt", "news 1\r\nnews 2")
         + "\n[eula]\nfile=" + Serve("e.txt", "terms") + "\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"));
     TWUWIZ& f = Started();
-    EXPECT_EQ(f.ViewinNotepad1Caption, "View in Notepad");
     f.ControlButtonClick(f.ControlButton);
-    f.ViewinNotepad1Click(nullptr);
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet3);
+    EXPECT_EQ(PickFromContextMenu(*f.WhatsNewMemo, *f.PopupMenu1), "View in Notepad");
+    EXPECT_EQ(f.PopupMenu1->PopupComponent(), f.WhatsNewMemo);
     f.NewButtonClick(f.NewButton);
-    f.ViewinNotepad2Click(nullptr);
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet4);
+    EXPECT_EQ(PickFromContextMenu(*f.EULAMemo, *f.PopupMenu2), "View in Notepad");
     EXPECT_EQ(testenv::readFile(world.work("whatsnew.txt")), "news 1\nnews 2\n");
     EXPECT_EQ(testenv::readFile(world.work("eula.txt")), "terms\n");
     plat::SetShellOpenHandler(oldShell);
@@ -415,6 +442,28 @@ TEST_F(WizardRestart, DonePageWaitsForRestartUnlessSilent)
             EXPECT_EQ(restarts, 1);
         }
     }
+}
+
+// A restart that cannot go on tells why; the program and the wizard stay.
+TEST_F(WizardRestart, ARestartThatCannotReplaceTheProgramIsShown)
+{
+    LocalControl("");
+    update().OnAppRestart = [this](plat::TObject*, bool& allow) {
+        ++restarts;
+        allow = true;
+    };
+    fs::create_directories(app + "/a.exe/inside");
+    TWUWIZ& f = Started();
+    f.ControlButtonClick(f.ControlButton);
+    ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheet7);
+    boxes.clear();
+    f.RestartButtonClick(f.RestartButton);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(boxes,
+        std::vector<std::string>({ "The update cannot replace " + app + "/a.exe: a folder has its name." }));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(fs::is_directory(app + "/a.exe/inside"));
+    EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
 }
 
 // Runs the whole wizard modally, as the main window does.

@@ -261,6 +261,12 @@ public:
     // cancelled or declined, when a component's place cannot be replaced, or when the restarter
     // does not start (950).
     virtual void DoRestart();
+    // Why the last DoRestart kept the program running although it was allowed to go on (refused,
+    // a place that cannot be replaced, a restarter that did not start); empty otherwise.
+    const std::string& RestartFailure() const { return FRestartFailure; }
+    // What the restarter left in the hand-over file when it had to put the old files back (the
+    // program it started again is this one); the note is removed. Empty when there is none.
+    static std::string TakeRollBackNote();
     // Writes the carried restarter as "nusetup.ex_" into the working folder and expands it to
     // "nusetup.exe"; raises plat::EFCreateError when it cannot be written.
     virtual void ExtractRestarter();
@@ -373,6 +379,7 @@ private:
     std::shared_ptr<plat::TInternetSession> FInternet;
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
+    std::string FRestartFailure;
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;

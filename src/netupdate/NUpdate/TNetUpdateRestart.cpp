@@ -123,8 +123,22 @@ void TNetUpdate::WriteHandOver(const std::string& InstallFolder) const
         ini.DeleteKey("CONFIG", "INSTALLDIR");
 }
 
+std::string TNetUpdate::TakeRollBackNote()
+{
+    const std::string path = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder()) + kHandOverFile;
+    if (!plat::FileExists(path))
+        return std::string();
+    plat::TIniFile ini(path);
+    if (!ini.ValueExists("RESULT", "ROLLEDBACK"))
+        return std::string();
+    std::string note = ini.ReadString("RESULT", "ROLLEDBACK", "");
+    ini.EraseSection("RESULT");
+    return note.empty() ? std::string("the new files could not be put in place") : note;
+}
+
 void TNetUpdate::DoRestart()
 {
+    FRestartFailure.clear();
     DoStatus(959, plat::GetCurrentDir(), 0, 0);
     bool cancel = false;
     DoProgressCancel(cancel);
@@ -141,7 +155,9 @@ void TNetUpdate::DoRestart()
         return;
     // The restarter puts files in place and may start them: only for a trusted control file.
     if (!ProgramsAllowed()) {
-        DoStatus(kNuRefusedId, "restart needs a control file from a local folder or HTTPS", 0, 0);
+        const char* const why = "restart needs a control file from a local folder or HTTPS";
+        DoStatus(kNuRefusedId, why, 0, 0);
+        FRestartFailure = NuFormatStatus(kNuRefusedId, why);
         return;
     }
     std::string work;
@@ -150,6 +166,9 @@ void TNetUpdate::DoRestart()
     std::string blocked;
     if (!ComponentsReplaceable(work, installFolder, blocked)) {
         DoStatus(972, blocked, 19, 6);
+        FRestartFailure = "The update cannot replace " + blocked
+            + (plat::DirectoryExists(blocked) ? ": a folder has its name."
+                                              : ": its folder cannot be written.");
         return;
     }
     ExtractRestarter();
@@ -161,6 +180,7 @@ void TNetUpdate::DoRestart()
     std::string error;
     if (!plat::StartDetachedProcess(args, error)) {
         DoStatus(950, work + kRestarterProgram + " " + line, 2, 0);
+        FRestartFailure = NuFormatStatus(950, work + kRestarterProgram + " " + line);
         return;
     }
     if (OnAppDoClose)

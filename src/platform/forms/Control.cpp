@@ -4,7 +4,9 @@
 #include "platform/canvas/Font.h"
 #include "platform/forms/ControlActionLink.h"
 #include "platform/forms/CursorShape.h"
+#include "platform/forms/Menus.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QEvent>
 #include <QPalette>
@@ -94,6 +96,8 @@ TControl::~TControl()
 {
     ForgetDragControl(this);
     delete FDragWatcher;
+    if (FPopupMenu)
+        RemoveFreeNotification(FPopupMenu);
     if (FParent) {
         auto& siblings = FParent->FControls;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -447,6 +451,42 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
         HelpKeyword = a->HelpKeyword();
     if (!CheckDefaults || HelpType == THelpType::htContext)
         HelpType = a->HelpType();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (Value == FPopupMenu)
+        return;
+    if (FPopupMenu)
+        RemoveFreeNotification(FPopupMenu);
+    FPopupMenu = Value;
+    if (FPopupMenu)
+        FreeNotification(FPopupMenu);
+    if (!FWidget)
+        return;
+    FWidget->setContextMenuPolicy(FPopupMenu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (FPopupHooked)
+        return;
+    FPopupHooked = true;
+    QObject::connect(FWidget, &QWidget::customContextMenuRequested, FWidget, [this](const QPoint& at) {
+        if (!FPopupMenu)
+            return;
+        // A scrolled control reports the point in its viewport.
+        const auto* area = qobject_cast<QAbstractScrollArea*>(FWidget);
+        const QPoint global = area ? area->viewport()->mapToGlobal(at) : FWidget->mapToGlobal(at);
+        FPopupMenu->SetPopupComponent(this);
+        FPopupMenu->Popup(global.x(), global.y());
+    });
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FPopupMenu) {
+        FPopupMenu = nullptr;
+        if (FWidget)
+            FWidget->setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
 }
 
 } // namespace plat

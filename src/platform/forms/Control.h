@@ -18,6 +18,7 @@ namespace plat {
 
 class TFont;
 class TControlActionLink;
+class TPopupMenu;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -135,6 +136,11 @@ public:
 
     TNotifyEvent OnClick;
 
+    // The menu a right click (or the menu key) on the control pops up at the pointer, with the
+    // control as its PopupComponent; null leaves the host's own. Cleared when the menu is freed.
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+
     // The linked action: the control follows its values and a click without an OnClick of the
     // control's own runs it. Null unlinks.
     TBasicAction* Action() const;
@@ -165,6 +171,7 @@ public:
 protected:
     // Takes ownership of the widget; a derived class builds it and hands it over.
     TControl(TComponent* AOwner, QWidget* widget);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // Lets a derived class mirror the caption into its widget.
     virtual void CaptionChanged() { }
     virtual void Click();
@@ -202,6 +209,8 @@ private:
     std::unique_ptr<TControlActionLink> FActionLink;
     TDragMode FDragMode = TDragMode::dmManual;
     QObject* FDragWatcher = nullptr;
+    TPopupMenu* FPopupMenu = nullptr;
+    bool FPopupHooked = false;
 };
 
 // Maps a cursor number to what the host shows; used by the screen and the controls.

@@ -7,10 +7,12 @@
 // with its parameters unless the third argument is "null" (the program's folder then comes from
 // the hand-over file). With "L" it logs into the file the hand-over file names.
 //
-// The old program is never lost: every new file is first copied beside its target, flushed, with
-// the old file's mode; then the old file gets a hard-linked backup and the new one is renamed over
-// it, so every name exists at every moment and holds either the old or the new file whole. Any
-// failure puts every old file back and starts the old program.
+// The old program is never lost: every new file is first put beside its target (linked from the
+// working folder on the same file system, else copied), with the old file's mode, and written
+// through; then the old file gets a hard-linked backup and the new one is renamed over it, so every
+// name exists at every moment and holds either the old or the new file whole. Any failure puts
+// every old file back, leaves the reason in the hand-over file and starts the old program. What a
+// run killed on the way left beside the targets is cleared by the next run.
 //
 // A program of its own, with nothing but the C++ library and POSIX: it must run when the program
 // it replaces is gone.
@@ -22,6 +24,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -61,6 +65,16 @@ void Log(const std::string& line)
     std::strftime(stamp, sizeof stamp, "%d/%m/%Y %H:%M:%S", &local);
     std::ofstream out(gLogPath, std::ios::binary | std::ios::app);
     out << stamp << " : [nusetup] " << line << "\r\n";
+}
+
+// Why the swap stopped: the first failure, for the log and for the program started again.
+std::string gFailure;
+
+void Fail(const std::string& line)
+{
+    Log(line);
+    if (gFailure.empty())
+        gFailure = line;
 }
 
 std::string ErrorText()
@@ -144,6 +158,17 @@ std::string HandOverValue(const std::string& key)
             return Trim(line.substr(eq + 1));
     }
     return "";
+}
+
+// Tells the program started again that its update was rolled back: a [RESULT] section at the end
+// of the hand-over file, which the program reads and removes.
+void RecordRollBack()
+{
+    std::ofstream ini(WithSlash(DocumentsFolder()) + "NUPDATE.INI", std::ios::binary | std::ios::app);
+    std::string reason = gFailure.empty() ? "the new files could not be put in place" : gFailure;
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    std::replace(reason.begin(), reason.end(), '\r', ' ');
+    ini << "\r\n[RESULT]\r\nROLLEDBACK=" << reason << "\r\n";
 }
 
 // The log file a name stands for: a bare name lies in the documents folder, "{APP}" is the
@@ -249,50 +274,134 @@ bool StartProgram(const std::string& program, const std::string& parameters)
 struct Item {
     std::string Source;
     std::string Target;
-    std::string New; // the copy beside the target
+    std::string New; // the new file beside the target
     std::string Backup; // the hard link to the old file
     bool Swapped = false;
+    bool InPlace = false; // an earlier run that was stopped had put this very file there
 };
 
-// The copy takes the old file's mode and, where allowed, its owner.
-bool CopyBeside(Item& item, mode_t mode, const struct stat* old, const std::string& suffix)
+// The name made beside a target: prefix, our process id, and the target's name, so that a later run
+// knows whose file it was; "#index" instead when the name would be too long.
+std::string BesideName(const char* prefix, const std::string& target, size_t index)
 {
-    const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    item.New = FolderOf(item.Target) + kNewPrefix + suffix;
-    ::unlink(item.New.c_str());
-    const int out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (out < 0) {
-        item.New.clear();
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
+    const std::string folder = FolderOf(target);
+    const std::string name = target.substr(folder.size());
+    std::string made = prefix + std::to_string(::getpid()) + "-" + name;
+    if (made.size() > NAME_MAX)
+        made = prefix + std::to_string(::getpid()) + "-#" + std::to_string(index);
+    return folder + made;
+}
+
+bool CopyData(int in, int out)
+{
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n == 0)
-            break;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
+            return true;
+        if (n > 0 || errno == EINTR)
             continue;
         // Not supported between these files: plain reads and writes.
         char block[1 << 16];
-        ssize_t r;
-        while (ok && (r = ::read(in, block, sizeof block)) != 0) {
+        for (;;) {
+            const ssize_t r = ::read(in, block, sizeof block);
+            if (r == 0)
+                return true;
             if (r < 0 && errno == EINTR)
                 continue;
-            ok = r > 0 && ::write(out, block, static_cast<size_t>(r)) == r;
+            if (r < 0 || ::write(out, block, static_cast<size_t>(r)) != r)
+                return false;
         }
-        break;
     }
-    if (old && ::fchown(out, old->st_uid, old->st_gid) != 0)
+}
+
+// A hard link to from at to; a file a dead run of the same process id left there is replaced.
+bool LinkReplacing(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return true;
+    return errno == EEXIST && ::unlink(to.c_str()) == 0 && ::link(from.c_str(), to.c_str()) == 0;
+}
+
+// Puts the new file beside its target with the old file's mode and, where allowed, its owner. On
+// the same file system the working folder's file (written through when it arrived) is linked
+// there; elsewhere it is copied and its write-back started. The data is made durable in one pass
+// over all files afterwards (FlushBeside).
+bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
+{
+    item.New = BesideName(kNewPrefix, item.Target, index);
+    struct stat source { };
+    const bool linked = ::lstat(item.Source.c_str(), &source) == 0 && S_ISREG(source.st_mode)
+        && LinkReplacing(item.Source, item.New);
+    bool ok = true;
+    int out = -1;
+    if (linked) {
+        out = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    } else {
+        const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) {
+            item.New.clear();
+            return false;
+        }
+        ::unlink(item.New.c_str());
+        out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ok = out >= 0 && CopyData(in, out);
+        if (ok)
+            ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(in);
+    }
+    if (out < 0) {
+        if (!linked)
+            item.New.clear();
+        return false;
+    }
+    // Only what differs is set: each change is one more entry in the file system's journal.
+    struct stat now { };
+    ok = ok && ::fstat(out, &now) == 0;
+    if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+        && ::fchown(out, old->st_uid, old->st_gid) != 0)
         Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
-    ok = ok && ::fchmod(out, mode) == 0 && ::fdatasync(out) == 0;
+    ok = ok && ((now.st_mode & 07777) == mode || ::fchmod(out, mode) == 0);
     ok = ::close(out) == 0 && ok;
-    ::close(in);
     return ok;
+}
+
+// Runs work(0) .. work(count - 1) on a few threads. The file system's waits (the disk's cache
+// flushes, freeing an old file's blocks) then overlap instead of queueing one file after another.
+void SideBySide(size_t count, const std::function<void(size_t)>& work)
+{
+    const size_t workers = std::min<size_t>(8, count);
+    auto run = [&](size_t first) {
+        for (size_t i = first; i < count; i += workers)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(run, w);
+    if (workers > 0)
+        run(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Waits until the data of every new file is on the disk.
+bool FlushBeside(const std::vector<Item>& items)
+{
+    std::vector<int> errors(items.size(), 0);
+    SideBySide(items.size(), [&](size_t i) {
+        if (items[i].InPlace)
+            return;
+        const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 || ::fdatasync(fd) != 0)
+            errors[i] = errno;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    for (size_t i = 0; i < items.size(); ++i)
+        if (errors[i] != 0) {
+            Fail("Cannot write " + items[i].New + " through: " + std::strerror(errors[i]));
+            return false;
+        }
+    return true;
 }
 
 void SyncFolder(const std::string& folder)
@@ -302,6 +411,55 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Files an earlier run left beside the targets when it was killed mid-swap, whose process is gone.
+// A new file goes; an old file's backup goes when its name holds a file, and takes the name back
+// when nothing does (a backup without a name to compare with stays).
+void CleanStale(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strncmp(entry->d_name, ".nusetup-", 9) == 0)
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    bool changed = false;
+    for (const std::string& name : names) {
+        const bool isNew = name.rfind(kNewPrefix, 0) == 0;
+        if (!isNew && name.rfind(kOldPrefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(std::strlen(kNewPrefix));
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::strtol(rest.c_str(), nullptr, 10));
+        if (owner == ::getpid() || !ProcessEnded(owner))
+            continue;
+        const std::string path = folder + name;
+        struct stat st { };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::string target = rest.substr(dash + 1);
+        if (isNew) {
+            changed = ::unlink(path.c_str()) == 0 || changed;
+            Log("Removed the stale " + path);
+            continue;
+        }
+        if (target.empty() || target[0] == '#')
+            continue;
+        struct stat placed { };
+        if (::lstat((folder + target).c_str(), &placed) == 0) {
+            changed = ::unlink(path.c_str()) == 0 || changed;
+            Log("Removed the stale " + path);
+        } else if (errno == ENOENT && ::rename(path.c_str(), (folder + target).c_str()) == 0) {
+            changed = true;
+            Log("Put the old " + folder + target + " back");
+        }
+    }
+    if (changed)
+        SyncFolder(folder);
 }
 
 // Puts every old file back as it was; the new copies go.
@@ -324,39 +482,46 @@ void RollBack(std::vector<Item>& items)
 // Copies, then swaps every component; false (everything as before) on any failure.
 bool Place(std::vector<Item>& items, const std::string& program)
 {
-    const std::string tag = std::to_string(::getpid()) + "-";
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
+        struct stat source { };
+        if (exists && ::stat(item.Source.c_str(), &source) == 0 && source.st_dev == old.st_dev
+            && source.st_ino == old.st_ino) {
+            item.InPlace = true;
+            continue;
+        }
         const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
             : item.Target == program                       ? 0755
                                                            : 0644;
-        if (!CopyBeside(
-                item, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr, tag + std::to_string(i))) {
-            Log("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
+        if (!PutBeside(item, i, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr)) {
+            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
         }
     }
+    if (!FlushBeside(items))
+        return false;
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
+        if (item.InPlace)
+            continue;
         struct stat old { };
         const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
         if (exists && S_ISDIR(old.st_mode)) {
-            Log("Cannot replace " + item.Target + ": it is a folder");
+            Fail("Cannot replace " + item.Target + ": it is a folder");
             return false;
         }
         if (exists) {
-            item.Backup = FolderOf(item.Target) + kOldPrefix + tag + std::to_string(i);
-            ::unlink(item.Backup.c_str());
-            if (::link(item.Target.c_str(), item.Backup.c_str()) != 0) {
-                Log("Cannot keep the old " + item.Target + ": " + ErrorText());
+            item.Backup = BesideName(kOldPrefix, item.Target, i);
+            if (!LinkReplacing(item.Target, item.Backup)) {
+                Fail("Cannot keep the old " + item.Target + ": " + ErrorText());
                 item.Backup.clear();
                 return false;
             }
         }
         if (::rename(item.New.c_str(), item.Target.c_str()) != 0) {
-            Log("Cannot move the new " + item.Target + " in place: " + ErrorText());
+            Fail("Cannot move the new " + item.Target + " in place: " + ErrorText());
             if (!item.Backup.empty())
                 ::unlink(item.Backup.c_str());
             item.Backup.clear();
@@ -415,7 +580,7 @@ std::vector<Item> Components(
             if (std::any_of(
                     items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
                 continue;
-            items.push_back({ work + source, folder + name, "", "", false });
+            items.push_back({ work + source, folder + name, "", "", false, false });
         }
     }
     return items;
@@ -447,18 +612,20 @@ int main(int argc, char** argv)
         Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
         return 3;
     }
+    CleanStale(folder);
     std::vector<Item> items = Components(argc, argv, 6, work, folder);
     const bool placed = Place(items, program);
     if (!placed) {
         RollBack(items);
         Log("Update rolled back; the old files are in place");
+        RecordRollBack();
     } else {
         SyncFolder(folder);
-        for (Item& item : items) {
-            if (!item.Backup.empty())
-                ::unlink(item.Backup.c_str());
-            ::unlink(item.Source.c_str());
-        }
+        SideBySide(items.size(), [&](size_t i) {
+            if (!items[i].Backup.empty())
+                ::unlink(items[i].Backup.c_str());
+            ::unlink(items[i].Source.c_str());
+        });
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
     const bool started = program.empty() || StartProgram(program, parameters);

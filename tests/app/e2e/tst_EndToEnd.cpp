@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,14 +78,25 @@ public:
     bool started = false;
 };
 
-// The copy, its server and its screen; Run() drives the program up to the wizard's second click.
+// What the server offers: the same update over HTTPS or plain HTTP, extra lines for the program's
+// entry, the route the program is served from (the peer's "paced" route sends it slowly), and a
+// data file that goes with the program as a second application component.
+struct Offer {
+    bool https = true;
+    std::string entryExtra;
+    std::string route = "files";
+    bool dataFile = false;
+};
+
+// The copy, its server and its screen; Start() drives the program up to the wizard's first click,
+// Run() on to its second.
 class EndToEnd {
 public:
-    // entryExtra: more lines for the program's file entry.
-    explicit EndToEnd(bool overHttps, const std::string& entryExtra = "")
+    explicit EndToEnd(const Offer& offer = {})
         : app(root.file("app"))
         , srv(root.file("srv"))
         , home(root.file("home"))
+        , dataFile(offer.dataFile)
     {
         for (const std::string& d : { app, srv, home + "/.config", root.file("tmp") })
             fs::create_directories(d);
@@ -98,15 +110,22 @@ public:
             0);
         EXPECT_TRUE(nutest::makeCertificate(root.path(), cert, key));
         std::vector<std::string> args { "--root", srv };
-        if (overHttps)
+        if (offer.https)
             args.insert(args.end(), { "--tls", cert, key });
         peer = std::make_unique<nutest::Peer>("http", args);
-        base = peer->base(overHttps ? "https" : "http") + "/files/";
-        testenv::writeFile(srv + "/tessaly.ini",
-            "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
-                + "/tessaly\n[application]\nappupdate=1\nappname=" + app
-                + "/tessaly\nappcomps=tessaly\n[files]\ncount=1\n[file1]\nurl=" + base
-                + "tessaly\ntargetdir=" + app + "\nhidden=1\n" + entryExtra);
+        const std::string server = peer->base(offer.https ? "https" : "http");
+        base = server + "/files/";
+        std::string control = "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
+            + "/tessaly\n[application]\nappupdate=1\nappname=" + app + "/tessaly\nappcomps=tessaly"
+            + (dataFile ? " tessaly.dat" : "") + "\n[files]\ncount=" + (dataFile ? "2" : "1")
+            + "\n[file1]\nurl=" + server + "/" + offer.route + "/tessaly\ntargetdir=" + app + "\nhidden=1\n"
+            + offer.entryExtra;
+        if (dataFile) {
+            testenv::writeFile(app + "/tessaly.dat", "old data");
+            testenv::writeFile(srv + "/tessaly.dat", "new data");
+            control += "[file2]\nurl=" + base + "tessaly.dat\ntargetdir=" + app + "\nhidden=1\n";
+        }
+        testenv::writeFile(srv + "/tessaly.ini", control);
         original = testenv::readFile(app + "/tessaly");
     }
     ~EndToEnd()
@@ -116,11 +135,21 @@ public:
                 !w.empty())
                 kill(std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + w).c_str()),
                     SIGKILL);
+        // Lazily: a killed program may still hold its folder for a moment.
+        for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
+            testenv::runCommand("umount -l '" + *it + "'");
     }
-    // Starts the copy, clicks panel 2, then the wizard's button twice (Get update, then Restart or
-    // Exit). With placed, the second click waits until the new program sits in the working folder
-    // (the download page's Cancel button is where Restart will be).
-    void Run(bool placed = true)
+    // Binds from over onto (inside the test's own mount namespace), read-only when asked; 0 when done.
+    int Mount(const std::string& from, const std::string& onto, bool readOnly)
+    {
+        const int rc = testenv::runCommand("mount --bind '" + from + "' '" + onto + "'"
+            + (readOnly ? " && mount -o remount,bind,ro '" + onto + "'" : std::string()));
+        if (rc == 0)
+            mounts.push_back(onto);
+        return rc;
+    }
+    // Starts the copy, clicks panel 2, waits for the wizard's check and clicks Get update.
+    void Start()
     {
         ASSERT_TRUE(peer->started());
         ASSERT_TRUE(x.started);
@@ -133,11 +162,11 @@ public:
         oldPid = std::atoi(testenv::readFile(root.file("pid")).c_str());
         std::string main;
         ASSERT_TRUE(testenv::waitUntil(
-            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s));
+            [&] { return !(main = Window(x.display, "Tessaly  ver: 1.0.0 build 1")).empty(); }, 60s))
+            << Out();
         ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 1; }, 60s));
         std::this_thread::sleep_for(1s);
         Click(x.display, main, 260, 468); // status panel 2
-        std::string wizard;
         ASSERT_TRUE(
             testenv::waitUntil([&] { return !(wizard = Window(x.display, "Tessaly update")).empty(); }, 60s));
         // The wizard checks by itself; its button is ready once it has read the control file.
@@ -145,13 +174,28 @@ public:
         std::this_thread::sleep_for(1s);
         Click(x.display, wizard, 407, 246); // Get update
         ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 60s));
+    }
+    // Start(), then the wizard's button again (Restart, or Exit). With placed, the second click
+    // waits until the new files sit in the working folder (the download page's Cancel button is
+    // where Restart will be).
+    void Run(bool placed = true)
+    {
+        Start();
+        if (::testing::Test::HasFatalFailure())
+            return;
         if (placed) {
-            const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/tessaly";
-            const auto size = fs::file_size(srv + "/tessaly");
+            const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/";
+            std::vector<std::string> names { "tessaly" };
+            if (dataFile)
+                names.push_back("tessaly.dat");
             ASSERT_TRUE(testenv::waitUntil(
                 [&] {
-                    std::error_code ec;
-                    return fs::file_size(staged, ec) == size && !ec;
+                    for (const std::string& name : names) {
+                        std::error_code ec;
+                        if (fs::file_size(staged + name, ec) != fs::file_size(srv + "/" + name) || ec)
+                            return false;
+                    }
+                    return true;
                 },
                 60s));
         }
@@ -168,7 +212,7 @@ public:
     bool Fetched() const
     {
         for (const auto& r : peer->requests())
-            if (r.path == "/files/tessaly")
+            if (r.path.size() > 8 && r.path.substr(r.path.size() - 8) == "/tessaly")
                 return true;
         return false;
     }
@@ -177,12 +221,31 @@ public:
         const std::string stat = testenv::readFile("/proc/" + std::to_string(oldPid) + "/stat");
         return !stat.empty() && stat.find(") Z ") == std::string::npos;
     }
+    // How many windows on the screen show text in their title (a message box takes the wizard's).
+    int Shown(const std::string& text) const
+    {
+        const std::string ids = Output(
+            "DISPLAY=" + x.display + " xdotool search --onlyvisible --name '" + text + "' 2>/dev/null");
+        return ids.empty() ? 0 : static_cast<int>(std::count(ids.begin(), ids.end(), '\n')) + 1;
+    }
+    void PressReturn() const { testenv::runCommand("DISPLAY=" + x.display + " xdotool key Return"); }
+    std::string Out() const { return testenv::readFile(root.file("out")); }
+    // The old program still runs, no new one came, and its file is the one it started from.
+    void ExpectOldProgramKept() const
+    {
+        EXPECT_TRUE(
+            testenv::staysQuiet([&] { return OldRunning() && Window(x.display, "build 2").empty(); }, 3s));
+        EXPECT_TRUE(testenv::readFile(app + "/tessaly") == original);
+        EXPECT_TRUE(OldRunning());
+    }
 
     testenv::TempDir root;
-    std::string app, srv, home, cert, key, base, original;
+    std::string app, srv, home, cert, key, base, original, wizard;
+    bool dataFile = false;
     std::unique_ptr<nutest::Peer> peer;
     Xvfb x;
     int oldPid = 0;
+    std::vector<std::string> mounts;
 };
 
 bool ToolsMissing()
@@ -195,7 +258,7 @@ TEST(EndToEnd, WizardReplacesTheRunningProgramAndStartsTheNewOne)
     if (ToolsMissing())
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     TESSALY_REQUIRE_PRIVATE_NETWORK();
-    EndToEnd e(true);
+    EndToEnd e;
     e.Run();
     std::string fresh;
     ASSERT_TRUE(testenv::waitUntil(
@@ -219,16 +282,15 @@ TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
     if (ToolsMissing())
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     TESSALY_REQUIRE_PRIVATE_NETWORK();
-    EndToEnd e(true, "newchecksum=1\n");
+    Offer offer;
+    offer.entryExtra = "newchecksum=1\n";
+    EndToEnd e(offer);
     e.Run(false);
     // The message box "Failed to download updates" takes the Enter key.
     std::this_thread::sleep_for(1s);
-    testenv::runCommand("DISPLAY=" + e.x.display + " xdotool key Return");
-    EXPECT_TRUE(
-        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
-    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
-    EXPECT_NE(testenv::readFile(e.root.file("out")).find("checksum"), std::string::npos)
-        << testenv::readFile(e.root.file("out"));
+    e.PressReturn();
+    e.ExpectOldProgramKept();
+    EXPECT_NE(e.Out().find("checksum"), std::string::npos) << e.Out();
 }
 
 // The same update over plain HTTP: the gate refuses to replace the program, which keeps running
@@ -238,12 +300,81 @@ TEST(EndToEnd, PlainHttpUpdateLeavesTheProgramAsItWas)
     if (ToolsMissing())
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     TESSALY_REQUIRE_PRIVATE_NETWORK();
-    EndToEnd e(false);
+    Offer offer;
+    offer.https = false;
+    EndToEnd e(offer);
     e.Run();
-    EXPECT_TRUE(
-        testenv::staysQuiet([&] { return e.OldRunning() && Window(e.x.display, "build 2").empty(); }, 3s));
-    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    e.ExpectOldProgramKept();
+}
+
+// The server goes away while the new program comes in slowly: the wizard says the download
+// failed, and nothing is replaced.
+TEST(EndToEnd, ServerStoppingMidDownloadLeavesTheProgramAsItWas)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    Offer offer;
+    offer.route = "paced";
+    EndToEnd e(offer);
+    e.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    std::this_thread::sleep_for(1s);
+    e.peer->stop();
+    ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
+    e.PressReturn();
+    e.ExpectOldProgramKept();
+    EXPECT_NE(e.Out().find("Cannot download update file"), std::string::npos) << e.Out();
+}
+
+// A program folder the program may not write (a read-only mount): the restart is refused before
+// the program ends, and the wizard says why.
+TEST(EndToEnd, ReadOnlyProgramFolderIsRefusedAndTheProgramKeepsRunning)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e;
+    ASSERT_EQ(e.Mount(e.app, e.app, true), 0);
+    e.Run();
+    ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
     EXPECT_TRUE(e.OldRunning());
+    e.PressReturn();
+    e.ExpectOldProgramKept();
+    EXPECT_NE(e.Out().find("Cannot delete file : " + e.app + "/tessaly"), std::string::npos) << e.Out();
+}
+
+// The restarter replaces the program, then cannot set the old data file aside (its place is held
+// by a mount): it puts the old program back and starts it, which tells the user.
+TEST(EndToEnd, RestarterRollBackStartsTheOldProgramAgain)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    Offer offer;
+    offer.dataFile = true;
+    EndToEnd e(offer);
+    testenv::writeFile(e.root.file("held.dat"), "old data");
+    ASSERT_EQ(e.Mount(e.root.file("held.dat"), e.app + "/tessaly.dat", false), 0);
+    e.Run();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !e.OldRunning(); }, 60s)) << e.Out();
+    std::string again;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            again = Window(e.x.display, "Tessaly  ver: 1.0.0 build 1");
+            return !again.empty() && e.Shown("Tessaly update") >= 1;
+        },
+        90s))
+        << e.Out();
+    const int pid = std::atoi(Output("DISPLAY=" + e.x.display + " xdotool getwindowpid " + again).c_str());
+    EXPECT_NE(pid, e.oldPid);
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe").string(), e.app + "/tessaly");
+    EXPECT_TRUE(testenv::readFile(e.app + "/tessaly") == e.original);
+    EXPECT_EQ(testenv::readFile(e.app + "/tessaly.dat"), "old data");
+    for (const auto& entry : fs::directory_iterator(e.app))
+        EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
+    EXPECT_TRUE(Window(e.x.display, "build 2").empty());
+    e.PressReturn();
 }
 
 } // namespace

@@ -33,6 +33,8 @@ public:
     {
         return scheme + "://127.0.0.1:" + std::to_string(FPort);
     }
+    // Ends the peer as a server that goes away does: its connections close mid-answer.
+    void stop() { FProcess->Stop(); }
     // Every request the peer logged so far, oldest first.
     std::vector<PeerRequest> requests() const;
 

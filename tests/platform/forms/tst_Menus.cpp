@@ -5,10 +5,13 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/StdCtrls.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -370,3 +373,33 @@ TEST(Menus, FreedImagesAreDropped)
 }
 
 } // namespace
+
+// A control's pop-up menu opens at the point of a right click, for that control; once the menu is
+// freed, the control has none and a right click is the host's own again.
+TEST(PopupMenu, AControlsMenuOpensWhereItIsRightClickedUntilTheMenuIsFreed)
+{
+    Fixture f;
+    TMemo memo(&f.owner);
+    memo.SetBounds(0, 0, 200, 100);
+    memo.Show();
+    memo.SetPopupMenu(f.menu);
+    EXPECT_EQ(memo.PopupMenu(), f.menu);
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(memo.Widget())->viewport();
+    const QPoint global = viewport->mapToGlobal(QPoint(30, 40));
+    QPoint shownAt;
+    TThread::Queue([&] {
+        if (QMenu* m = f.OpenMenu()) {
+            shownAt = m->pos();
+            QTest::keyClick(m, Qt::Key_O);
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 40), global);
+    QApplication::sendEvent(viewport, &click);
+    EXPECT_EQ(f.clicked, std::vector<std::string>({ "&Open" }));
+    EXPECT_EQ(f.menu->PopupComponent(), &memo);
+    EXPECT_EQ(shownAt, global);
+
+    Free(f.menu);
+    EXPECT_EQ(memo.PopupMenu(), nullptr);
+    EXPECT_EQ(memo.Widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
+}

@@ -2,7 +2,8 @@
 // their targets followed by `mv` over them, in interleaved rounds of the same run. Counter
 // "x_cp_mv": the restarter's best round over the peers' best round (goal: at most 1.5). The restarter
 // writes every new file through before it renames it, which cp does not: "x_cp_sync_mv" compares it
-// with peers that do the same (`sync` of the copied files between cp and mv).
+// with peers that do the same (`sync` of the copied files between cp and mv). The working folder's
+// files are on the disk before each round, as the update leaves them.
 
 #include "RestarterSupport.h"
 
@@ -50,6 +51,9 @@ struct SwapBench {
             RestarterWorld::put(world.work(name), big ? program : small + "new", 0644);
         }
         fs::remove_all(world.app("stage"));
+        // The update writes every file it fetches through to the disk when it arrives, long
+        // before the swap; so does the setup here, outside the timed part.
+        benchmark::DoNotOptimize(std::system(("sync -f '" + world.workDir() + "'").c_str()));
     }
     static double Time(const std::function<void()>& run)
     {

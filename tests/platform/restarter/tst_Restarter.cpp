@@ -108,6 +108,9 @@ TEST(Restarter, AComponentWhosePlaceIsAFolderRollsEveryFileBackAndStartsTheOldPr
     EXPECT_EQ(testenv::readFile(w.work("a.txt")), "new a");
     EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
     EXPECT_EQ(testenv::readFile(w.app("ran.txt")), "old|" + w.appDir() + "|-x|");
+    // The program started again finds why in the hand-over file.
+    EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""),
+        "\r\n[RESULT]\r\nROLLEDBACK=Cannot replace " + w.app("sub") + ": it is a folder\r\n");
 }
 
 TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSecondArgument)
@@ -236,6 +239,7 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     std::mt19937 random(20261212);
     int killed = 0;
     int mixed = 0;
+    int leftBehind = 0;
     for (int round = 0; round < 21; ++round) {
         SCOPED_TRACE(round);
         reset();
@@ -258,10 +262,83 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
             fresh += now == content("new", i);
         }
         mixed += fresh > 0 && fresh < kFiles;
-        for (const std::string& name : Leftovers(w.appDir()))
-            fs::remove(w.app(name));
+        leftBehind += !Leftovers(w.appDir()).empty();
+        // The next run clears what the killed one left and completes the update.
+        ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", names)), Seconds(20)), 0);
+        EXPECT_TRUE(Leftovers(w.appDir()).empty());
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(ReadOr(w.app(names[i]), "missing"), content("new", i)) << names[i];
     }
     // The kills did land inside runs, some of them between the first and the last renamed file.
     EXPECT_GT(killed, 8);
     EXPECT_GT(mixed, 0);
+    EXPECT_GT(leftBehind, 0);
+}
+
+// What a killed run leaves beside the targets, cleared by the next run once its owner is gone:
+// never a file that is the only copy of a name.
+TEST(Restarter, TheNextRunClearsWhatAKilledRunLeftAndPutsABackupWithoutItsNameBack)
+{
+    RestarterWorld w;
+    w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string live = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        std::string target; // "" when the name is absent beforehand
+        std::string leftover;
+        std::string targetAfter; // "" when the name stays absent
+        bool leftoverStays;
+    };
+    const Case cases[] = {
+        { "backup of a replaced file", "a new", ".nusetup-old-" + dead + "-a.txt", "a new", false },
+        { "backup whose name is missing", "", ".nusetup-old-" + dead + "-b.txt", "b old", false },
+        { "new file never renamed", "c old", ".nusetup-new-" + dead + "-c.txt", "c old", false },
+        { "backup of a running restarter", "", ".nusetup-old-" + live + "-d.txt", "", true },
+        { "new file of a running restarter", "e old", ".nusetup-new-" + live + "-e.txt", "e old", true },
+        { "backup without a name", "", ".nusetup-old-" + dead + "-#3", "", true },
+        { "not one of ours", "", ".nusetup-old-x-g.txt", "", true },
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.leftover.substr(c.leftover.rfind('-') + 1);
+        if (!c.target.empty())
+            RestarterWorld::put(w.app(name), c.target, 0644);
+        RestarterWorld::put(w.app(c.leftover), name.substr(0, 1) + " old", 0644);
+    }
+    ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", { "none" })), Seconds(10)), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.leftover.substr(c.leftover.rfind('-') + 1);
+        EXPECT_EQ(ReadOr(w.app(name), ""), c.targetAfter);
+        EXPECT_EQ(fs::exists(w.app(c.leftover)), c.leftoverStays);
+    }
+}
+
+// New files on another file system than the program's folder are copied beside their targets
+// (a link cannot cross), with the same result.
+TEST(Restarter, AWorkingFolderOnAnotherFileSystemIsCopied)
+{
+    RestarterWorld w;
+    w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
+    char pattern[] = "/dev/shm/nusetup-work-XXXXXX";
+    struct stat shm {
+    }, app {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(w.appDir().c_str(), &app) != 0 || shm.st_dev == app.st_dev
+        || !::mkdtemp(pattern))
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string work = pattern;
+    RestarterWorld::put(w.app("a.bin"), "old a", 0640);
+    const std::string big = std::string(3 << 20, 'n') + "end";
+    RestarterWorld::put(work + "/a.bin", big, 0600);
+    RestarterWorld::put(work + "/b.txt", "new b", 0600);
+    std::vector<std::string> command = w.command(EndedProcess(), "X", "null", " ", { "a.bin", "b.txt" });
+    command[5] = work + "/";
+    EXPECT_EQ(WaitExit(Spawn(command), Seconds(20)), 0);
+    EXPECT_TRUE(testenv::readFile(w.app("a.bin")) == big);
+    EXPECT_EQ(ModeOf(w.app("a.bin")), 0640u);
+    EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
+    EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+    EXPECT_FALSE(fs::exists(work + "/a.bin"));
+    fs::remove_all(work);
 }
