@@ -31,9 +31,20 @@ struct TZVBaseArchiver::TCommit {
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
     plat::TFileStream* OldFile = nullptr;
+    // Out's real end while only kept entries are written, so that placing each of them costs no
+    // system call; -1 once something else may have written to Out.
+    int64_t Written = -1;
     static constexpr size_t kPendingLimit = 1 << 20;
     static constexpr int64_t kSmallEntry = 1 << 16;
-    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()) + RunLength; }
+    // A file commit copies large entries in the kernel and reads only their headers, so the old
+    // file is read in small pieces.
+    static constexpr int64_t kHeaderRead = 1 << 12;
+    int64_t OutPosition()
+    {
+        if (Written < 0)
+            Written = Out->Position();
+        return Written + static_cast<int64_t>(Pending.size()) + RunLength;
+    }
     void Keep(int64_t OldPos, int64_t Length)
     {
         if (Length < kSmallEntry) {
@@ -59,25 +70,31 @@ struct TZVBaseArchiver::TCommit {
     {
         if (Pending.empty())
             return;
+        OutPosition();
         Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
+        Written += static_cast<int64_t>(Pending.size());
         Pending.clear();
     }
     void FlushRun()
     {
         if (RunLength == 0)
             return;
+        OutPosition();
         if (Fresh) {
             Fresh->CopyRange(*OldFile, RunStart + OldBase, RunLength);
         } else {
             Old->SetPosition(RunStart);
             Out->CopyFrom(*Old, RunLength);
         }
+        Written += RunLength;
         RunLength = 0;
     }
+    // Writes what is gathered, before anything is written to Out directly.
     void Flush()
     {
         FlushPending();
         FlushRun();
+        Written = -1;
     }
 };
 
@@ -329,7 +346,7 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         plat::TReplacementFile fresh(FFileName);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
-        TZVReadBuffer oldReader(*oldFile, TCommit::kPendingLimit);
+        TZVReadBuffer oldReader(*oldFile, TCommit::kHeaderRead);
         C.Old = &oldReader;
         C.Fresh = &fresh;
         C.OldFile = oldFile;
