@@ -24,9 +24,9 @@ struct TZVBaseArchiver::TCommit {
     TZVProcessOperation Operation = TZVProcessOperation::poDelete;
     std::unique_ptr<TZVEntryWriter> Writer;
     std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
-    // Kept entries not yet written: small ones gathered in memory for one write, larger ones
-    // that lie one after the other in the old archive as one run (copied in the kernel when
-    // both sides are files). Out's real end is behind them.
+    // Kept entries not yet written: small ones gathered in memory for one write; from a large
+    // one on, entries that lie one after the other in the old archive as one run (copied in the
+    // kernel when both sides are files). Out's real end is behind them.
     std::string Pending;
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
@@ -47,6 +47,10 @@ struct TZVBaseArchiver::TCommit {
     }
     void Keep(int64_t OldPos, int64_t Length)
     {
+        if (RunLength > 0 && RunStart + RunLength == OldPos) {
+            RunLength += Length; // small entries too, once a run is under way
+            return;
+        }
         if (Length < kSmallEntry) {
             FlushRun();
             const size_t at = Pending.size();
@@ -58,10 +62,6 @@ struct TZVBaseArchiver::TCommit {
             return;
         }
         FlushPending();
-        if (RunLength > 0 && RunStart + RunLength == OldPos) {
-            RunLength += Length;
-            return;
-        }
         FlushRun();
         RunStart = OldPos;
         RunLength = Length;
