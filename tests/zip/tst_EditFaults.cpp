@@ -172,6 +172,59 @@ TEST_P(DescriptorForms, AKeptEntryIsCopiedWholeWithItsDescriptor)
 INSTANTIATE_TEST_SUITE_P(Table, DescriptorForms, ::testing::ValuesIn(kForms),
     [](const ::testing::TestParamInfo<DescriptorForm>& p) { return std::string(p.param.name); });
 
+TEST_F(ArchiveTest, KeptEntriesOfEverySizeKeepTheirBytesInTheirNewPlaces)
+{
+    // Large entries are copied as runs and small ones gathered; a run takes the small entries
+    // behind it, and a gap (a deleted entry) ends it.
+    std::string big(100000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<Entry> entries { { "first.txt", "first", 0 }, { "small1.txt", "small one", 0 },
+        { "big1.bin", big, 0 }, { "small2.txt", "small two", 0 }, { "big2.bin", big.substr(7), 0 },
+        { "gone.txt", "deleted", 0 }, { "small3.txt", "small three", 0 }, { "big3.bin", big.substr(11), 0 },
+        { "small4.txt", "small four", 0 } };
+    const std::string bytes = Build(Archive { entries });
+    // Each kept entry's record: from its local header to the next one.
+    std::vector<std::string> records;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = bytes.find(entries[i].name) - 30;
+        const size_t to = bytes.find(std::string("PK\x03\x04", 4), at + 4);
+        const std::string record = bytes.substr(
+            at, (to == std::string::npos ? bytes.find(std::string("PK\x01\x02", 4)) : to) - at);
+        if (entries[i].name != "first.txt" && entries[i].name != "gone.txt")
+            records.push_back(record);
+    }
+    plat::TMemoryStream stream;
+    stream.LoadFromString(bytes);
+    testenv::writeFile(dir.file("a.zip"), bytes);
+    for (const bool onStream : { false, true }) {
+        SCOPED_TRACE(onStream);
+        Vault zv(new TZipVault(nullptr));
+        if (onStream) {
+            zv->OpenArchive(&stream, false);
+        } else {
+            zv->SetFileName(dir.file("a.zip"));
+            zv->OpenArchive();
+        }
+        zv->BeginUpdate();
+        zv->DeleteFiles("first.txt", kAllAttributes, "");
+        zv->DeleteFiles("gone.txt", kAllAttributes, "");
+        zv->EndUpdate();
+        zv->CloseArchive();
+        const std::string edited = onStream ? stream.DataString() : testenv::readFile(dir.file("a.zip"));
+        std::string expected;
+        for (const std::string& r : records)
+            expected += r;
+        EXPECT_EQ(edited.substr(0, expected.size()), expected) << "every kept record, in order, without gaps";
+        testenv::writeFile(dir.file("check.zip"), edited);
+        EXPECT_EQ(CheckWithPeers(dir.file("check.zip"), dir.file("check"),
+                      { { "small1.txt", "small one" }, { "big1.bin", big }, { "small2.txt", "small two" },
+                          { "big2.bin", big.substr(7) }, { "small3.txt", "small three" },
+                          { "big3.bin", big.substr(11) }, { "small4.txt", "small four" } }),
+            "");
+    }
+}
+
 TEST_F(ArchiveTest, AKeptEntryWhoseDescriptorDisagreesGoesToTheFailureEvent)
 {
     Entry odd { "odd.txt", "odd data", 0 };
