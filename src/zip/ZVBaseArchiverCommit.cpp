@@ -36,8 +36,8 @@ struct TZVBaseArchiver::TCommit {
     int64_t Written = -1;
     static constexpr size_t kPendingLimit = 1 << 20;
     static constexpr int64_t kSmallEntry = 1 << 16;
-    // A file commit copies large entries in the kernel and reads only their headers, so the old
-    // file is read in small pieces.
+    // A file commit copies large entries in the kernel and reads only their headers, so an old
+    // file of such entries is read in small pieces.
     static constexpr int64_t kHeaderRead = 1 << 12;
     int64_t OutPosition()
     {
@@ -346,7 +346,11 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         plat::TReplacementFile fresh(FFileName);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
-        TZVReadBuffer oldReader(*oldFile, TCommit::kHeaderRead);
+        // Where entries are small on average, their headers and data come in large reads.
+        const int kept = DMHandle->RBCDir.Count() - C.First;
+        const int64_t average = kept > 0 ? (DMHandle->CentralDirOffset - C.Base) / kept : 0;
+        TZVReadBuffer oldReader(
+            *oldFile, average < TCommit::kHeaderRead ? TCommit::kPendingLimit : TCommit::kHeaderRead);
         C.Old = &oldReader;
         C.Fresh = &fresh;
         C.OldFile = oldFile;
