@@ -24,18 +24,33 @@ struct TZVBaseArchiver::TCommit {
     TZVProcessOperation Operation = TZVProcessOperation::poDelete;
     std::unique_ptr<TZVEntryWriter> Writer;
     std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
-    // Kept entries not yet written: small ones gathered in memory for one write, larger ones
-    // that lie one after the other in the old archive as one run (copied in the kernel when
-    // both sides are files). Out's real end is behind them.
+    // Kept entries not yet written: small ones gathered in memory for one write; from a large
+    // one on, entries that lie one after the other in the old archive as one run (copied in the
+    // kernel when both sides are files). Out's real end is behind them.
     std::string Pending;
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
     plat::TFileStream* OldFile = nullptr;
+    // Out's real end while only kept entries are written, so that placing each of them costs no
+    // system call; -1 once something else may have written to Out.
+    int64_t Written = -1;
     static constexpr size_t kPendingLimit = 1 << 20;
     static constexpr int64_t kSmallEntry = 1 << 16;
-    int64_t OutPosition() const { return Out->Position() + static_cast<int64_t>(Pending.size()) + RunLength; }
+    // A file commit copies large entries in the kernel and reads only their headers, so an old
+    // file of such entries is read in small pieces.
+    static constexpr int64_t kHeaderRead = 1 << 12;
+    int64_t OutPosition()
+    {
+        if (Written < 0)
+            Written = Out->Position();
+        return Written + static_cast<int64_t>(Pending.size()) + RunLength;
+    }
     void Keep(int64_t OldPos, int64_t Length)
     {
+        if (RunLength > 0 && RunStart + RunLength == OldPos) {
+            RunLength += Length; // small entries too, once a run is under way
+            return;
+        }
         if (Length < kSmallEntry) {
             FlushRun();
             const size_t at = Pending.size();
@@ -47,10 +62,6 @@ struct TZVBaseArchiver::TCommit {
             return;
         }
         FlushPending();
-        if (RunLength > 0 && RunStart + RunLength == OldPos) {
-            RunLength += Length;
-            return;
-        }
         FlushRun();
         RunStart = OldPos;
         RunLength = Length;
@@ -59,25 +70,31 @@ struct TZVBaseArchiver::TCommit {
     {
         if (Pending.empty())
             return;
+        OutPosition();
         Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
+        Written += static_cast<int64_t>(Pending.size());
         Pending.clear();
     }
     void FlushRun()
     {
         if (RunLength == 0)
             return;
+        OutPosition();
         if (Fresh) {
             Fresh->CopyRange(*OldFile, RunStart + OldBase, RunLength);
         } else {
             Old->SetPosition(RunStart);
             Out->CopyFrom(*Old, RunLength);
         }
+        Written += RunLength;
         RunLength = 0;
     }
+    // Writes what is gathered, before anything is written to Out directly.
     void Flush()
     {
         FlushPending();
         FlushRun();
+        Written = -1;
     }
 };
 
@@ -375,7 +392,11 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         plat::TReplacementFile fresh(FFileName);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
-        TZVReadBuffer oldReader(*oldFile, TCommit::kPendingLimit);
+        // Where entries are small on average, their headers and data come in large reads.
+        const int kept = DMHandle->RBCDir.Count() - C.First;
+        const int64_t average = kept > 0 ? (DMHandle->CentralDirOffset - C.Base) / kept : 0;
+        TZVReadBuffer oldReader(
+            *oldFile, average < TCommit::kHeaderRead ? TCommit::kPendingLimit : TCommit::kHeaderRead);
         C.Old = &oldReader;
         C.Fresh = &fresh;
         C.OldFile = oldFile;

@@ -98,8 +98,13 @@ void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
     }
     if (kept == static_cast<size_t>(ItemCount))
         return;
+    const bool aligned = FItemNamesList.Count() == ItemCount;
     FItems.resize(kept);
     SetCount(static_cast<int>(kept));
+    if (aligned) {
+        FItemNamesList.Delete(Gone);
+        return;
+    }
     FItemNamesList.Clear();
     for (size_t i = 0; i < kept; ++i)
         FItemNamesList.Add(plat::LowerCase(FItems[i].Name));
@@ -137,9 +142,17 @@ void TZVDirArray::Assign(const TZVDirArray& Other)
     if (&Other == this)
         return;
     Clear();
+    if (Other.FItemNamesList.Count() != Other.Count()) {
+        SetCount(Other.Count());
+        for (int i = 0; i < Other.Count(); ++i)
+            SetItem(i, Other.FItems[static_cast<size_t>(i)]);
+        return;
+    }
+    // The entries are copied in one go and the other index's keys taken as they are; the lookup
+    // table follows at the first lookup.
+    FItems.assign(Other.FItems.begin(), Other.FItems.begin() + Other.Count());
     SetCount(Other.Count());
-    for (int i = 0; i < Other.Count(); ++i)
-        SetItem(i, Other.FItems[static_cast<size_t>(i)]);
+    FItemNamesList.Assign(Other.FItemNamesList);
 }
 
 void TZVDirArray::Append(const TZVDirArray& Other)

@@ -70,6 +70,21 @@ void TZVHashedStringList::Delete(int Index)
     FNameHashValid = false;
 }
 
+void TZVHashedStringList::Delete(const std::vector<bool>& Gone)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < FStrings.size(); ++i) {
+        if (i < Gone.size() && Gone[i])
+            continue;
+        if (kept != i)
+            FStrings[kept] = std::move(FStrings[i]);
+        ++kept;
+    }
+    FStrings.resize(kept);
+    FValueHashValid = false;
+    FNameHashValid = false;
+}
+
 void TZVHashedStringList::Clear()
 {
     FStrings.clear();
@@ -78,6 +93,16 @@ void TZVHashedStringList::Clear()
         FValueHashValid = true;
         FValueHashIncomplete = false;
     }
+    FNameHashValid = false;
+}
+
+void TZVHashedStringList::Assign(const TZVHashedStringList& Other)
+{
+    if (&Other == this)
+        return;
+    FStrings = Other.FStrings;
+    FCaseSensitive = Other.FCaseSensitive;
+    FValueHashValid = false;
     FNameHashValid = false;
 }
 

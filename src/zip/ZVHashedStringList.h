@@ -21,7 +21,11 @@ public:
     int Add(std::string&& S);
     void Update(int Index, const std::string& NewValue);
     void Delete(int Index);
+    // Removes every string whose flag in Gone is set; the indexes are rebuilt at the next lookup.
+    void Delete(const std::vector<bool>& Gone);
     void Clear();
+    // The other list's strings; the indexes are rebuilt at the next lookup.
+    void Assign(const TZVHashedStringList& Other);
     int IndexOf(const std::string& S);
     int IndexOfName(const std::string& Name);
 

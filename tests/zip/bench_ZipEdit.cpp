@@ -2,7 +2,9 @@
 // archive (about 100 MB in 1,500 files, made by zip), freshening it after one file changed, and
 // deleting half of 70,000 small entries by a mask. Each method runs three times, interleaved, on
 // a fresh copy of the archive (the copy is not timed); the best time counts. Ratios are
-// engine / peer.
+// engine / peer. The engine flushes the new archive to the disk before it takes the old one's
+// place, which zip does not: zip followed by a sync of the archive is measured too. The first
+// argument, when given, is the number of rounds.
 
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -10,8 +12,10 @@
 
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -88,13 +92,14 @@ void Time(const std::string& name, const std::string& from, const std::string& w
         gBest[name] = s;
     std::string count;
     Shell("unzip -Z1 " + Quote(work) + " | wc -l", &count);
-    std::printf("%-18s %8.3f s  %s", name.c_str(), s, count.c_str());
+    std::printf("%-22s %8.3f s  %s", name.c_str(), s, count.c_str());
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     Setup s;
     MakeCorpus(s);
     const std::string work = s.work;
@@ -115,11 +120,14 @@ int main()
         };
         ::utime(changedPath.c_str(), &t);
     };
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         Time("delete first/us", s.corpus, work, none,
             [&] { engine([&](TZipVault& zv) { zv.DeleteFiles(s.firstName, kAllAttributes, ""); }); });
         Time("delete first/zip", s.corpus, work, none,
             [&] { Shell("zip -q -d " + Quote(work) + " " + Quote(s.firstName)); });
+        Time("delete first/zip+sync", s.corpus, work, none, [&] {
+            Shell("zip -q -d " + Quote(work) + " " + Quote(s.firstName) + " && sync " + Quote(work));
+        });
         Time("delete first/7z", s.corpus, work, none,
             [&] { Shell("7z d -bd " + Quote(work) + " " + Quote(s.firstName) + " > /dev/null"); });
         Time("freshen/us", s.corpus, work, touch, [&] {
@@ -133,15 +141,20 @@ int main()
         });
         Time("freshen/zip", s.corpus, work, touch,
             [&] { Shell("cd " + Quote(s.source) + " && zip -q -f -1 " + Quote(work)); });
+        Time("freshen/zip+sync", s.corpus, work, touch, [&] {
+            Shell("cd " + Quote(s.source) + " && zip -q -f -1 " + Quote(work) + " && sync " + Quote(work));
+        });
         Time("delete half/us", s.many, work, none,
             [&] { engine([&](TZipVault& zv) { zv.DeleteFiles("drop/*", kAllAttributes, ""); }); });
         Time("delete half/zip", s.many, work, none, [&] { Shell("zip -q -d " + Quote(work) + " 'drop/*'"); });
     }
-    std::printf("\nbest of 3, ratios engine / peer:\n");
-    std::printf("delete first entry: /zip %.2f, /7z %.2f\n",
+    std::printf("\nbest of %d, ratios engine / peer:\n", rounds);
+    std::printf("delete first entry: /zip %.2f, /7z %.2f, /zip+sync %.2f\n",
         gBest["delete first/us"] / gBest["delete first/zip"],
-        gBest["delete first/us"] / gBest["delete first/7z"]);
-    std::printf("freshen one changed file: /zip %.2f\n", gBest["freshen/us"] / gBest["freshen/zip"]);
+        gBest["delete first/us"] / gBest["delete first/7z"],
+        gBest["delete first/us"] / gBest["delete first/zip+sync"]);
+    std::printf("freshen one changed file: /zip %.2f, /zip+sync %.2f\n",
+        gBest["freshen/us"] / gBest["freshen/zip"], gBest["freshen/us"] / gBest["freshen/zip+sync"]);
     std::printf("delete half of 70,000: /zip %.2f\n", gBest["delete half/us"] / gBest["delete half/zip"]);
     return 0;
 }

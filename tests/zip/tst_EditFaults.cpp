@@ -1,10 +1,11 @@
-// What edits leave when things go wrong, on archive files and on caller streams: kept entries
-// with data descriptors in every form are copied whole; Retry, Ignore and Abort on a failing
-// replacement or move; a cancel at the start; a failure at any one write or read of a commit.
-// Each leaves the expected archive or the old one byte for byte, and moved sources stay unless
-// the new archive holds them.
+// What edits leave when things go wrong, on archive files, on memory archives and on caller
+// streams: kept entries with data descriptors in every form are copied whole; Retry, Ignore and
+// Abort on a failing replacement or move; a cancel at the start; a failure at any one write,
+// read or rename of a commit. Each leaves the expected archive or the old one byte for byte,
+// and moved sources stay unless the new archive holds them.
 
 #include "ArchiveFixture.h"
+#include "CallFaults.h"
 #include "ChildProcess.h"
 #include "EditPeers.h"
 #include "platform/fs/DosTime.h"
@@ -49,6 +50,44 @@ public:
     }
     int writes = 0, reads = 0, failWrite = -1, failRead = -1, failWritesFrom = -1;
 };
+
+using Contents = std::vector<std::pair<std::string, std::string>>;
+
+// An archive the engine makes in memory, in one commit.
+Vault MemoryArchive(const Contents& entries)
+{
+    Vault zv(new TZipVault(nullptr));
+    zv->SetInMemory(true);
+    zv->OpenArchive();
+    zv->BeginUpdate();
+    for (const auto& [name, data] : entries)
+        zv->AddFromString(name, data, plat::faArchive, kStamp);
+    zv->EndUpdate();
+    return zv;
+}
+
+// A memory archive's bytes, written out to path; the archive is that file's from then on.
+std::string SavedBytes(TZipVault& zv, const std::string& path)
+{
+    zv.SetFileName(path);
+    zv.SetInMemory(false);
+    return testenv::readFile(path);
+}
+
+// Answers every failure of an entry with Abort, so that a failed commit leaves the old archive.
+void AbortOnFailure(TZipVault& zv)
+{
+    zv.OnProcessFileFailure = [](plat::TObject*, const std::string&, TZVProcessOperation, int, int,
+                                  const std::string&, TZVAction& action) { action = TZVAction::fxaAbort; };
+}
+
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
 
 // ---- Data descriptors of kept entries ----
 
@@ -133,6 +172,59 @@ TEST_P(DescriptorForms, AKeptEntryIsCopiedWholeWithItsDescriptor)
 INSTANTIATE_TEST_SUITE_P(Table, DescriptorForms, ::testing::ValuesIn(kForms),
     [](const ::testing::TestParamInfo<DescriptorForm>& p) { return std::string(p.param.name); });
 
+TEST_F(ArchiveTest, KeptEntriesOfEverySizeKeepTheirBytesInTheirNewPlaces)
+{
+    // Large entries are copied as runs and small ones gathered; a run takes the small entries
+    // behind it, and a gap (a deleted entry) ends it.
+    std::string big(100000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<Entry> entries { { "first.txt", "first", 0 }, { "small1.txt", "small one", 0 },
+        { "big1.bin", big, 0 }, { "small2.txt", "small two", 0 }, { "big2.bin", big.substr(7), 0 },
+        { "gone.txt", "deleted", 0 }, { "small3.txt", "small three", 0 }, { "big3.bin", big.substr(11), 0 },
+        { "small4.txt", "small four", 0 } };
+    const std::string bytes = Build(Archive { entries });
+    // Each kept entry's record: from its local header to the next one.
+    std::vector<std::string> records;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = bytes.find(entries[i].name) - 30;
+        const size_t to = bytes.find(std::string("PK\x03\x04", 4), at + 4);
+        const std::string record = bytes.substr(
+            at, (to == std::string::npos ? bytes.find(std::string("PK\x01\x02", 4)) : to) - at);
+        if (entries[i].name != "first.txt" && entries[i].name != "gone.txt")
+            records.push_back(record);
+    }
+    plat::TMemoryStream stream;
+    stream.LoadFromString(bytes);
+    testenv::writeFile(dir.file("a.zip"), bytes);
+    for (const bool onStream : { false, true }) {
+        SCOPED_TRACE(onStream);
+        Vault zv(new TZipVault(nullptr));
+        if (onStream) {
+            zv->OpenArchive(&stream, false);
+        } else {
+            zv->SetFileName(dir.file("a.zip"));
+            zv->OpenArchive();
+        }
+        zv->BeginUpdate();
+        zv->DeleteFiles("first.txt", kAllAttributes, "");
+        zv->DeleteFiles("gone.txt", kAllAttributes, "");
+        zv->EndUpdate();
+        zv->CloseArchive();
+        const std::string edited = onStream ? stream.DataString() : testenv::readFile(dir.file("a.zip"));
+        std::string expected;
+        for (const std::string& r : records)
+            expected += r;
+        EXPECT_EQ(edited.substr(0, expected.size()), expected) << "every kept record, in order, without gaps";
+        testenv::writeFile(dir.file("check.zip"), edited);
+        EXPECT_EQ(CheckWithPeers(dir.file("check.zip"), dir.file("check"),
+                      { { "small1.txt", "small one" }, { "big1.bin", big }, { "small2.txt", "small two" },
+                          { "big2.bin", big.substr(7) }, { "small3.txt", "small three" },
+                          { "big3.bin", big.substr(11) }, { "small4.txt", "small four" } }),
+            "");
+    }
+}
+
 TEST_F(ArchiveTest, AKeptEntryWhoseDescriptorDisagreesGoesToTheFailureEvent)
 {
     Entry odd { "odd.txt", "odd data", 0 };
@@ -194,7 +286,7 @@ TEST_F(ArchiveTest, AnAbortWhileMovedSourcesAreDeletedKeepsTheWrittenArchive)
 // ---- Failing stores: Retry, Ignore, Abort ----
 
 enum class Kind { Replacement, MovedNew, MovedReplacement };
-enum class Where { File, Stream };
+enum class Where { File, Stream, Memory };
 
 struct StoreCase {
     const char* name;
@@ -210,6 +302,8 @@ protected:
         source = dir.file("src");
         fs::create_directories(source);
         oldBytes = Build(Archive { { { "one.txt", "old one" }, { "two.txt", "old two" } } });
+        if (GetParam().where == Where::Memory)
+            oldBytes = SavedBytes(*MemoryArchive(kOld), dir.file("reference.zip"));
     }
     std::string Name() const { return GetParam().kind == Kind::MovedNew ? "new.txt" : "two.txt"; }
     // The source file; while another holder denies reading it, its store fails (code 33) and
@@ -227,6 +321,7 @@ protected:
         holder.reset(new plat::TFileStream(source + "/" + Name(), plat::fmOpenRead | plat::fmShareExclusive));
     }
 
+    inline static const Contents kOld { { "one.txt", "old one" }, { "two.txt", "old two" } };
     std::unique_ptr<plat::TFileStream> holder;
     std::string source, oldBytes;
 };
@@ -241,11 +336,16 @@ TEST_P(StoreFailures, LeaveTheExpectedArchiveOrTheOldOne)
     if (c.where == Where::File) {
         zv->SetFileName(dir.file("a.zip"));
         zv->OpenArchive();
-    } else {
+    } else if (c.where == Where::Stream) {
         zv->OpenArchive(&stream, false);
+    } else {
+        zv = MemoryArchive(kOld);
     }
-    auto bytes
-        = [&] { return c.where == Where::File ? testenv::readFile(dir.file("a.zip")) : stream.DataString(); };
+    auto bytes = [&] {
+        if (c.where == Where::Memory)
+            return SavedBytes(*zv, dir.file("a.zip"));
+        return c.where == Where::File ? testenv::readFile(dir.file("a.zip")) : stream.DataString();
+    };
     WriteSource();
     FailureLog log;
     log.Attach(*zv);
@@ -290,13 +390,15 @@ TEST_P(StoreFailures, LeaveTheExpectedArchiveOrTheOldOne)
     EXPECT_EQ(text, "old two");
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "one.txt", "two.txt" }));
     EXPECT_TRUE(fs::exists(path));
+    if (c.where == Where::Memory)
+        bytes();
     zv->CloseArchive();
     Vault again(new TZipVault(nullptr));
-    if (c.where == Where::File) {
+    if (c.where == Where::Stream) {
+        again->OpenArchive(&stream, false);
+    } else {
         again->SetFileName(dir.file("a.zip"));
         again->OpenArchive(0);
-    } else {
-        again->OpenArchive(&stream, false);
     }
     again->TestFiles("*", kAllAttributes, "");
     EXPECT_EQ(again->FailedEntryCount(), 0);
@@ -306,13 +408,14 @@ std::vector<StoreCase> StoreCases()
 {
     static const char* const kinds[] = { "Replacement", "MovedNew", "MovedReplacement" };
     static const char* const answers[] = { "Retry", "Ignore", "Abort" };
+    static const char* const wheres[] = { "OnFile", "OnStream", "OnMemory" };
     static std::vector<std::string> names;
     std::vector<StoreCase> cases;
-    names.reserve(18);
-    for (int w = 0; w < 2; ++w)
+    names.reserve(27);
+    for (int w = 0; w < 3; ++w)
         for (int k = 0; k < 3; ++k)
             for (int a = 0; a < 3; ++a) {
-                names.push_back(std::string(kinds[k]) + answers[a] + (w ? "OnStream" : "OnFile"));
+                names.push_back(std::string(kinds[k]) + answers[a] + wheres[w]);
                 const TZVAction action = a == 0 ? TZVAction::fxaRetry
                     : a == 1                    ? TZVAction::fxaIgnore
                                                 : TZVAction::fxaAbort;
@@ -332,8 +435,16 @@ protected:
     void SetUp() override
     {
         source = dir.file("src");
-        oldBytes = Build(Archive { { { "one.txt", Text(300) }, { "two.txt", "two" },
-            { "three.txt", Text(50) }, { "four.txt", "four" } } });
+        Archive a;
+        for (const auto& [name, data] : OldContents())
+            a.entries.push_back(Entry { name, data });
+        oldBytes = Build(a);
+    }
+    static const Contents& OldContents()
+    {
+        static const Contents c { { "one.txt", Text(300) }, { "two.txt", "two" }, { "three.txt", Text(50) },
+            { "four.txt", "four" } };
+        return c;
     }
     void WriteSources() const
     {
@@ -375,25 +486,32 @@ protected:
 
 TEST_F(InterruptedEdits, ACancelAtTheStartChangesNothing)
 {
-    for (const bool onStream : { false, true }) {
-        SCOPED_TRACE(onStream);
+    const std::string memoryBytes = SavedBytes(*MemoryArchive(OldContents()), dir.file("reference.zip"));
+    for (const Where where : { Where::File, Where::Stream, Where::Memory }) {
+        SCOPED_TRACE(static_cast<int>(where));
         WriteSources();
         testenv::writeFile(dir.file("a.zip"), oldBytes);
         plat::TMemoryStream stream;
         stream.LoadFromString(oldBytes);
         Vault zv(new TZipVault(nullptr));
-        if (onStream) {
+        if (where == Where::Stream) {
             zv->OpenArchive(&stream, false);
-        } else {
+        } else if (where == Where::File) {
             zv->SetFileName(dir.file("a.zip"));
             zv->OpenArchive();
+        } else {
+            zv = MemoryArchive(OldContents());
         }
         zv->OnOverallProgress = [](plat::TObject*, double, TZVProcessOperation, TZVProgressPhase p,
                                     bool& cancel) { cancel = p == TZVProgressPhase::ppStart; };
         Edit(*zv);
         EXPECT_EQ(Names(*zv), OldNames());
         EXPECT_EQ(zv->Comment(), "");
-        EXPECT_EQ(onStream ? stream.DataString() : testenv::readFile(dir.file("a.zip")), oldBytes);
+        if (where == Where::Memory)
+            EXPECT_EQ(SavedBytes(*zv, dir.file("memory.zip")), memoryBytes);
+        else
+            EXPECT_EQ(where == Where::Stream ? stream.DataString() : testenv::readFile(dir.file("a.zip")),
+                oldBytes);
         EXPECT_TRUE(SourcesThere());
     }
 }
@@ -495,6 +613,106 @@ TEST_F(InterruptedEdits, AFullDiskAtAnyPointOfAFileCommitLeavesTheOldOrTheNewArc
         for (const auto& e : fs::directory_iterator(dir.path()))
             beside.insert(e.path().filename().string());
         EXPECT_EQ(beside, (std::set<std::string> { "a.zip", "src" })) << "nothing is left beside the archive";
+    }
+}
+
+TEST_F(InterruptedEdits, AFailureAtAnyRenameOfAFileCommitLeavesTheOldOrTheNewArchive)
+{
+    // The new file is named beside the archive and renamed over it; either step may fail.
+    auto run = [&](int failAt) {
+        WriteSources();
+        testenv::writeFile(dir.file("a.zip"), oldBytes);
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("a.zip"));
+        zv->OpenArchive();
+        AbortOnFailure(*zv);
+        callfaults::Arm(callfaults::Kind::Rename, failAt);
+        bool threw = false;
+        try {
+            Edit(*zv);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        const int renames = callfaults::Disarm();
+        const std::vector<std::string> names = Names(*zv);
+        std::string two;
+        zv->ExtractToString(names == OldNames() ? "two.txt" : "deux.txt", two);
+        EXPECT_EQ(two, "two") << "the archive the vault holds still reads";
+        return std::make_tuple(threw, names, renames);
+    };
+    const auto [threw, names, renames] = run(-1);
+    ASSERT_FALSE(threw);
+    const std::string newBytes = testenv::readFile(dir.file("a.zip"));
+    ASSERT_NE(newBytes, oldBytes);
+    ASSERT_FALSE(SourcesThere());
+    ASSERT_GE(renames, 1);
+    int failedCommits = 0;
+    for (int n = 1; n <= renames; ++n) {
+        SCOPED_TRACE("rename " + std::to_string(n));
+        const auto [failed, after, _] = run(n);
+        const std::string now = testenv::readFile(dir.file("a.zip"));
+        if (now == newBytes) {
+            EXPECT_FALSE(SourcesThere());
+            continue;
+        }
+        ASSERT_EQ(now, oldBytes);
+        ++failedCommits;
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(after, OldNames()) << "CDir is the old directory again";
+        EXPECT_TRUE(SourcesThere());
+        EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string> { "a.zip", "src" }))
+            << "nothing is left beside the archive";
+    }
+    EXPECT_EQ(failedCommits, renames) << "every rename of the commit is needed";
+}
+
+TEST_F(InterruptedEdits, AFailureAtAnyWriteOrReadOfAMemoryCommitLeavesTheOldOrTheNewArchive)
+{
+    // A commit in memory writes the old tail to a backup file and reads it back, and reads the
+    // moved sources: each of those calls may fail.
+    const std::string memOld = SavedBytes(*MemoryArchive(OldContents()), dir.file("old.zip"));
+    ASSERT_EQ(SavedBytes(*MemoryArchive(OldContents()), dir.file("old.zip")), memOld)
+        << "made alike each time";
+    const std::string temp = dir.file("tmp");
+    fs::create_directories(temp);
+    for (const auto kind : { callfaults::Kind::Write, callfaults::Kind::Read }) {
+        SCOPED_TRACE(kind == callfaults::Kind::Write ? "write" : "read");
+        auto run = [&](int failAt) {
+            WriteSources();
+            Vault zv = MemoryArchive(OldContents());
+            zv->SetTempDir(temp);
+            AbortOnFailure(*zv);
+            callfaults::Arm(kind, failAt);
+            bool threw = false;
+            try {
+                Edit(*zv);
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            const int calls = callfaults::Disarm();
+            std::vector<std::string> names = Names(*zv);
+            return std::make_tuple(threw, names, calls, SavedBytes(*zv, dir.file("edited.zip")));
+        };
+        const auto [threw, names, calls, newBytes] = run(-1);
+        ASSERT_FALSE(threw);
+        ASSERT_NE(newBytes, memOld);
+        ASSERT_FALSE(SourcesThere());
+        ASSERT_GE(calls, 1);
+        int failedCommits = 0;
+        for (int n = 1; n <= calls; ++n) {
+            SCOPED_TRACE(n);
+            const auto [failed, after, _, bytes] = run(n);
+            EXPECT_TRUE(FolderNames(temp).empty()) << "no backup is left";
+            if (bytes == newBytes) {
+                EXPECT_FALSE(SourcesThere());
+                continue;
+            }
+            ASSERT_EQ(bytes, memOld);
+            ++failedCommits;
+            EXPECT_EQ(after, OldNames()) << "CDir is the old directory again";
+            EXPECT_TRUE(SourcesThere());
+        }
+        EXPECT_GT(failedCommits, 0);
     }
 }
 

@@ -76,6 +76,37 @@ TEST(TZVDirArray, FindsNamesAfterDeletes)
     EXPECT_EQ(a.GetItem(2).Name, "dup");
 }
 
+TEST(TZVDirArray, ACopyAndABatchDeleteKeepTheNameIndex)
+{
+    TZVDirArray a;
+    Fill(a, { "A.txt", "b.txt", "Dup", "c.txt", "dup" });
+    int no = -1;
+    ASSERT_TRUE(a.FileExists("b.txt", no)); // the index is built before the copy
+    TZVDirArray b;
+    b.Assign(a);
+    EXPECT_TRUE(b.FileExists("DUP", no));
+    EXPECT_EQ(no, 2) << "of equal names the first is found";
+    b.SetItemName(1, "B2.txt");
+    EXPECT_FALSE(b.FileExists("b.txt", no));
+    EXPECT_TRUE(a.FileExists("b.txt", no)) << "the original keeps its names";
+
+    a.DeleteItems({ false, true, true, false, false });
+    ASSERT_EQ(a.Count(), 3);
+    EXPECT_EQ(a.GetItem(2).Name, "dup");
+    EXPECT_FALSE(a.FileExists("b.txt", no));
+    EXPECT_TRUE(a.FileExists("C.TXT", no));
+    EXPECT_EQ(no, 1);
+    EXPECT_TRUE(a.FileExists("dup", no));
+    EXPECT_EQ(no, 2);
+    a.SetItemName(2, "last"); // keys and entries stay aligned
+    EXPECT_TRUE(a.FileExists("LAST", no));
+    EXPECT_EQ(no, 2);
+    a.SetCount(4);
+    a.SetItem(3, Item("new"));
+    EXPECT_TRUE(a.FileExists("new", no));
+    EXPECT_EQ(no, 3);
+}
+
 TEST(TZVDirArray, OnlyAsciiLettersIgnoreCase)
 {
     TZVDirArray a;

@@ -1,6 +1,7 @@
 #include "platform/fs/ReplacementFile.h"
 #include "platform/classes/RandomBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -34,6 +35,8 @@ std::string ErrnoText(const std::string& what, const std::string& path)
 {
     return what + " \"" + path + "\". " + std::strerror(errno);
 }
+
+constexpr int64_t kWritebackPiece = 8 << 20;
 
 void SyncFolder(const std::string& folder)
 {
@@ -104,10 +107,15 @@ void TReplacementFile::CopyRange(TFileStream& source, int64_t from, int64_t coun
     off_t inPos = from, outPos = FStream->Position();
     const int64_t end = from + count;
     while (inPos < end) {
-        const ssize_t n
-            = ::copy_file_range(source.Handle(), &inPos, out, &outPos, static_cast<size_t>(end - inPos), 0);
-        if (n > 0)
+        // In pieces, each sent on its way to the disk at once, so that the flush before the
+        // rename finds little left to write.
+        const off_t at = outPos;
+        const ssize_t n = ::copy_file_range(source.Handle(), &inPos, out, &outPos,
+            static_cast<size_t>(std::min(end - inPos, kWritebackPiece)), 0);
+        if (n > 0) {
+            ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
             continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)

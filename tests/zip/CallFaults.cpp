@@ -1,0 +1,87 @@
+// The definitions here stand in front of the C library's for the whole test binary (the first
+// definition of a name wins), and hand each call on to the next one (the library's, or a
+// sanitizer's) unless it is the one to fail. The system headers that declare these calls are
+// left out on purpose: their declarations differ in exception specifications and attributes.
+
+#include "CallFaults.h"
+
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
+#include <sys/types.h>
+
+namespace {
+
+std::atomic<bool> gArmed { false };
+std::atomic<int> gKind { 0 };
+std::atomic<int> gCount { 0 };
+std::atomic<int> gFailAt { -1 };
+
+bool Fails(callfaults::Kind kind)
+{
+    if (!gArmed.load() || gKind.load() != static_cast<int>(kind))
+        return false;
+    if (++gCount != gFailAt.load())
+        return false;
+    errno = EIO;
+    return true;
+}
+
+template <typename F> F Next(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+namespace callfaults {
+
+void Arm(Kind kind, int failAt)
+{
+    gKind = static_cast<int>(kind);
+    gFailAt = failAt;
+    gCount = 0;
+    gArmed = true;
+}
+
+int Disarm()
+{
+    gArmed = false;
+    return gCount.load();
+}
+
+} // namespace callfaults
+
+extern "C" {
+
+int rename(const char* from, const char* to)
+{
+    static const auto next = Next<int (*)(const char*, const char*)>("rename");
+    return Fails(callfaults::Kind::Rename) ? -1 : next(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    return Fails(callfaults::Kind::Rename) ? -1 : next(fromDir, from, toDir, to);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return Fails(callfaults::Kind::Rename) ? -1 : next(fromDir, from, toDir, to, flags);
+}
+
+ssize_t read(int fd, void* buffer, size_t count)
+{
+    static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
+    return fd > 2 && Fails(callfaults::Kind::Read) ? -1 : next(fd, buffer, count);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count)
+{
+    static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    return fd > 2 && Fails(callfaults::Kind::Write) ? -1 : next(fd, buffer, count);
+}
+
+} // extern "C"

@@ -1,0 +1,15 @@
+#pragma once
+// Failures injected into this test process's own system calls. While armed for a kind, calls of
+// that kind are counted and the Nth one fails with EIO. rename, renameat and linkat (the naming
+// of a nameless file) count as renames; read and write count only on descriptors above 2.
+
+namespace callfaults {
+
+enum class Kind { Rename, Read, Write };
+
+// failAt -1 only counts.
+void Arm(Kind kind, int failAt);
+// Stops counting; answers the calls of the armed kind seen since Arm.
+int Disarm();
+
+} // namespace callfaults
