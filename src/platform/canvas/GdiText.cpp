@@ -298,10 +298,9 @@ bool AsItStands(const std::string& utf8, unsigned format)
     return true;
 }
 
-// Draws a shaped line in a plain font at (x, y) when everything it puts down (glyphs with a pixel
-// of antialiasing and more around their outlines, the background box) falls inside rect, so that
-// clipping to rect would change nothing: then no painter state needs keeping but the pen. False
-// when it drew nothing.
+// Draws a shaped line in a plain font at (x, y) when everything it puts down (its glyphs' pixels,
+// the background box) falls inside rect, so that clipping to rect would change nothing: then no
+// painter state needs keeping but the pen. False when it drew nothing.
 bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
 {
     const QFont& font = DCFont(dc);
@@ -312,13 +311,22 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     if (!p || !CanDrawShaped(p))
         return false;
     const TEXTMETRIC tm = Metrics(dc);
-    const QRectF box(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const QRect box(rect.Left, rect.Top, rect.Width(), rect.Height());
     const QPointF baseline(x, y + tm.tmAscent);
     const QRect cell(x, y, line.size.cx, tm.tmHeight);
     const bool opaque = dc->state.bkMode == OPAQUE;
-    if (!box.contains(line.shaped->ink.translated(baseline).adjusted(-2, -2, 2, 2))
-        || (opaque && !box.contains(cell)))
+    if (opaque && !box.contains(cell))
         return false;
+    if (const QRectF ink = line.shaped->ink.translated(baseline); !ink.isEmpty()) {
+        // A glyph's pixels start at its box's left pixel and may reach one past its right one
+        // once it is shifted to a fraction of a pixel.
+        const QRect pixels(
+            QPoint(static_cast<int>(std::floor(ink.left())), static_cast<int>(std::floor(ink.top())) - 1),
+            QPoint(
+                static_cast<int>(std::ceil(ink.right())) + 1, static_cast<int>(std::ceil(ink.bottom())) + 1));
+        if (!box.contains(pixels))
+            return false;
+    }
     const QPoint origin(
         dc->state.viewportOrg.X - dc->state.windowOrg.X, dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
     if (opaque)

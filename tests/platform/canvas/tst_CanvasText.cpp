@@ -225,6 +225,8 @@ TEST(CanvasText, KeptShapingDrawsTheSamePixelsAsDrawText)
         { "Segoe UI", -12, FW_NORMAL, false, true, false, DEFAULT_QUALITY, "underlined link " },
         { "Liberation Sans", -15, FW_BOLD, false, true, true, DEFAULT_QUALITY, "192.168.1.10 struck" },
         { "Liberation Serif", 17, FW_NORMAL, true, false, true, DEFAULT_QUALITY, "jagged strike" },
+        { "Liberation Serif", -16, FW_NORMAL, true, false, false, DEFAULT_QUALITY, "jiff of" },
+        { "DejaVu Serif", -15, FW_BOLD, true, false, false, DEFAULT_QUALITY, "jump ff" },
         { "Liberation Sans", -12, FW_NORMAL, false, true, false, DEFAULT_QUALITY,
             "arrows \u2192 \u2713 and \u2603" },
         { "Liberation Sans", -12, FW_NORMAL, false, false, false, DEFAULT_QUALITY,
@@ -243,27 +245,33 @@ TEST(CanvasText, KeptShapingDrawsTheSamePixelsAsDrawText)
         const QFont font = FontFromLogFont(lf);
         const QString text = QString::fromUtf8(c.text);
         for (const TPoint origin : { TPoint { 0, 0 }, TPoint { 7, 3 } }) {
-            // Rows 0 and 1 by TextOut, row 2 by DrawText inside a wide box, row 3 in a narrow one.
-            const int top[] = { 5, 30, 55, 80 };
-            const TRect boxes[] = { Rect(3, top[2], 250, top[2] + 25), Rect(3, top[3], 43, top[3] + 25) };
-            QImage expected(260, 110, QImage::Format_ARGB32_Premultiplied);
+            // Rows 0 and 1 by TextOut; by DrawText row 2 inside a wide box, row 3 in a narrow one,
+            // row 4 in its own width, row 5 right-aligned in a narrow one.
+            const QFontMetrics fm(font);
+            const int top[] = { 5, 30, 55, 80, 105, 130 };
+            const int extent = fm.horizontalAdvance(text);
+            const TRect boxes[] = { Rect(3, top[2], 250, top[2] + 25), Rect(3, top[3], 43, top[3] + 25),
+                Rect(3, top[4], 3 + extent, top[4] + 25),
+                Rect(3 + extent - 40, top[5], 3 + extent, top[5] + 25) };
+            QImage expected(260, 160, QImage::Format_ARGB32_Premultiplied);
             expected.fill(Qt::white);
             {
                 QPainter p(&expected);
                 p.setFont(font);
                 p.setPen(QColor(0, 0, 160));
                 p.translate(origin.X, origin.Y);
-                for (int row = 0; row < 4; ++row) {
+                for (int row = 0; row < 6; ++row) {
                     p.save();
                     if (row >= 2) {
                         const TRect& b = boxes[row - 2];
                         p.setClipRect(QRect(b.Left, b.Top, b.Width(), b.Height()));
                     }
-                    p.drawText(QPointF(3, top[row] + QFontMetrics(font).ascent()), text);
+                    const int left = row == 5 ? boxes[3].Right - extent : 3;
+                    p.drawText(QPointF(left, top[row] + fm.ascent()), text);
                     p.restore();
                 }
             }
-            Surface s(260, 110);
+            Surface s(260, 160);
             HDC dc = s.canvas.Handle();
             HFONT handle = CreateFontIndirect(lf);
             HFONT old = SelectObject(dc, handle);
@@ -273,7 +281,7 @@ TEST(CanvasText, KeptShapingDrawsTheSamePixelsAsDrawText)
             for (int row = 0; row < 2; ++row)
                 TextOut(dc, 3, top[row], c.text);
             for (TRect box : boxes)
-                DrawText(dc, c.text, box, DT_SINGLELINE | DT_NOPREFIX);
+                DrawText(dc, c.text, box, DT_SINGLELINE | DT_NOPREFIX | (box.Top == top[5] ? DT_RIGHT : 0));
             SetViewportOrgEx(dc, 0, 0, nullptr);
             SelectObject(dc, old);
             DeleteObject(handle);
