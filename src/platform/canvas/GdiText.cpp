@@ -298,18 +298,17 @@ bool AsItStands(const std::string& utf8, unsigned format)
     return true;
 }
 
-// Draws a shaped line in a plain font at (x, y) when everything it puts down (its glyphs' pixels,
-// the background box) falls inside rect, so that clipping to rect would change nothing: then no
-// painter state needs keeping but the pen. False when it drew nothing.
+// Draws a shaped line at (x, y) when everything it puts down (its glyphs' pixels, the lines of a
+// decorated font, the background box) falls inside rect, so that clipping to rect would change nothing: then
+// no painter state needs keeping but the pen. False when it drew nothing.
 bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
 {
-    const QFont& font = DCFont(dc);
-    if (!line.shaped || dc->state.clip || Escapement(dc) || font.underline() || font.strikeOut()
-        || font.overline())
+    if (!line.shaped || dc->state.clip || Escapement(dc))
         return false;
     QPainter* p = dc->Painter();
     if (!p || !CanDrawShaped(p))
         return false;
+    const QFont& font = DCFont(dc);
     const TEXTMETRIC tm = Metrics(dc);
     const QRect box(rect.Left, rect.Top, rect.Width(), rect.Height());
     const QPointF baseline(x, y + tm.tmAscent);
@@ -318,13 +317,25 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     if (opaque && !box.contains(cell))
         return false;
     if (const QRectF ink = line.shaped->ink.translated(baseline); !ink.isEmpty()) {
-        // A glyph's pixels start at its box's left pixel and may reach one past its right one
-        // once it is shifted to a fraction of a pixel.
+        // The glyph boxes are whole pixels around the outlines; a glyph shifted right by a
+        // fraction of a pixel may reach into the pixel its box ends at. One more row is spare.
         const QRect pixels(
-            QPoint(static_cast<int>(std::floor(ink.left())), static_cast<int>(std::floor(ink.top())) - 1),
-            QPoint(
-                static_cast<int>(std::ceil(ink.right())) + 1, static_cast<int>(std::ceil(ink.bottom())) + 1));
+            QPoint(static_cast<int>(std::floor(ink.left())), static_cast<int>(std::floor(ink.top()))),
+            QPoint(static_cast<int>(std::ceil(ink.right())), static_cast<int>(std::ceil(ink.bottom()))));
         if (!box.contains(pixels))
+            return false;
+    }
+    const bool decorated = font.underline() || font.strikeOut() || font.overline();
+    if (decorated) {
+        // From the overline to the underline, which may lie below the descent in a small font.
+        const QFontMetricsF fm(font);
+        const qreal thick = std::ceil(fm.lineWidth()) + 1;
+        const qreal below = std::max(fm.descent(), std::ceil(fm.underlinePos()) + 0.5);
+        const QRect lines(QPoint(static_cast<int>(std::floor(baseline.x())),
+                              static_cast<int>(std::floor(baseline.y() - fm.ascent() - thick))),
+            QPoint(static_cast<int>(std::floor(baseline.x() + line.shaped->advance)),
+                static_cast<int>(std::ceil(baseline.y() + below + thick))));
+        if (!box.contains(lines))
             return false;
     }
     const QPoint origin(
@@ -335,6 +346,8 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     p->setPen(ToQColor(dc->state.textColor));
     for (const QGlyphRun& run : line.shaped->runs)
         p->drawGlyphRun(baseline + origin, run);
+    if (decorated)
+        DrawDecorations(p, font, baseline + origin, line.shaped->advance);
     p->setPen(old);
     return true;
 }
