@@ -24,11 +24,21 @@ const QFont& DCFont(HDC dc)
     return DCGdiFont(dc).font;
 }
 
+// Keeps a measure of a font description's, forgetting them all when there are many.
+template <typename Map, typename Key, typename Value>
+void Keep(TTextExtents& kept, Map& map, const Key& key, const Value& value)
+{
+    constexpr size_t kMaxKept = 2048;
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (map.size() >= kMaxKept)
+        map.clear();
+    map.insert_or_assign(key, value);
+}
+
 // A repaint measures the same words in the same fonts as the last one did, and shaping them is
 // most of its cost: extents are kept with the font description.
 TSize CachedExtent(HDC dc, const QString& text)
 {
-    constexpr size_t kMaxKept = 2048;
     const TGdiFont* font = dc->state.font ? dc->state.font : StockFont();
     TTextExtents* kept = font->extents.get();
     if (kept) {
@@ -38,12 +48,8 @@ TSize CachedExtent(HDC dc, const QString& text)
     }
     const QFontMetrics fm(font->font);
     const TSize size { fm.horizontalAdvance(text), fm.ascent() + fm.descent() };
-    if (kept) {
-        std::lock_guard<std::mutex> guard(kept->lock);
-        if (kept->sizes.size() >= kMaxKept)
-            kept->sizes.clear();
-        kept->sizes.emplace(text, size);
-    }
+    if (kept)
+        Keep(*kept, kept->sizes, text, size);
     return size;
 }
 
@@ -156,7 +162,6 @@ TShapedText Shape(const QFont& font, const QString& text)
 // text, when given, is utf8 already converted.
 TKeptLine KeptLine(HDC dc, const std::string& utf8, const QString* text, bool shape)
 {
-    constexpr size_t kMaxKept = 2048;
     const TGdiFont& font = DCGdiFont(dc);
     TTextExtents* kept = font.extents.get();
     if (kept) {
@@ -171,12 +176,8 @@ TKeptLine KeptLine(HDC dc, const std::string& utf8, const QString* text, bool sh
     TKeptLine line { { fm.horizontalAdvance(characters), fm.ascent() + fm.descent() }, shape, std::nullopt };
     if (shape && PlainLeftToRight(characters))
         line.shaped = Shape(font.font, characters);
-    if (kept) {
-        std::lock_guard<std::mutex> guard(kept->lock);
-        if (kept->lines.size() >= kMaxKept)
-            kept->lines.clear();
-        kept->lines.insert_or_assign(utf8, line);
-    }
+    if (kept)
+        Keep(*kept, kept->lines, utf8, line);
     return line;
 }
 
@@ -283,6 +284,26 @@ std::vector<TParagraph> SplitParagraphs(const QString& text)
     return out;
 }
 
+// Where a single line of lineHeight starts in rect, as the format places it.
+int LineTop(const TRect& rect, unsigned format, int lineHeight)
+{
+    if (format & DT_VCENTER)
+        return rect.Top + (rect.Height() - lineHeight) / 2;
+    if (format & DT_BOTTOM)
+        return rect.Bottom - lineHeight;
+    return rect.Top;
+}
+
+// Where a line of width starts in rect, as the format aligns it.
+int LineLeft(const TRect& rect, unsigned format, int width)
+{
+    if (format & DT_CENTER)
+        return rect.Left + (rect.Width() - width) / 2;
+    if (format & DT_RIGHT)
+        return rect.Right - width;
+    return rect.Left;
+}
+
 constexpr unsigned kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
 
 // A single line drawn as it stands: no hot-key marks to take out, no tabs to expand, no breaks.
@@ -362,16 +383,8 @@ int DrawOneLine(HDC dc, const std::string& utf8, const TKeptLine& line, TRect& r
         rect.Bottom = rect.Top + lineHeight;
         return lineHeight;
     }
-    int y = rect.Top;
-    if (format & DT_VCENTER)
-        y = rect.Top + (rect.Height() - lineHeight) / 2;
-    else if (format & DT_BOTTOM)
-        y = rect.Bottom - lineHeight;
-    int x = rect.Left;
-    if (format & DT_CENTER)
-        x = rect.Left + (rect.Width() - line.size.cx) / 2;
-    else if (format & DT_RIGHT)
-        x = rect.Right - line.size.cx;
+    const int y = LineTop(rect, format, lineHeight);
+    const int x = LineLeft(rect, format, line.size.cx);
     if (DrawInside(dc, x, y, line, rect))
         return y - rect.Top + lineHeight;
     TDCPaintScope scope(dc);
@@ -494,13 +507,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         return textHeight;
     }
 
-    int y = rect.Top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = rect.Top + (rect.Height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM)
-            y = rect.Bottom - lineHeight;
-    }
+    const int y = (format & DT_SINGLELINE) ? LineTop(rect, format, lineHeight) : rect.Top;
     TDCPaintScope scope(dc);
     if (!scope)
         return 0;
@@ -509,12 +516,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
     int lineTop = y;
     for (const Line& line : lines) {
-        const int w = Advance(dc, line.text);
-        int x = rect.Left;
-        if (format & DT_CENTER)
-            x = rect.Left + (width - w) / 2;
-        else if (format & DT_RIGHT)
-            x = rect.Right - w;
+        const int x = LineLeft(rect, format, Advance(dc, line.text));
         const std::string lineUtf8 = line.text.toStdString();
         PaintLine(p, dc, x, lineTop, KeptLine(dc, lineUtf8, &line.text, true), lineUtf8, &line.text,
             line.underline);
