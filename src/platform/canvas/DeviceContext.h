@@ -35,11 +35,20 @@ struct TGdiBrush {
 };
 
 // A line of text as Qt shaped it: its glyph runs, placed from the start of the baseline, its
-// advance with every blank, and the box of its glyphs' outlines.
+// advance with every blank, the box of its glyphs' outlines, and its font's decoration lines.
 struct TShapedText {
+    // Where drawText puts the lines of a decorated font: their width and their heights below the
+    // baseline (negative above it).
+    struct TLines {
+        qreal width = 1;
+        qreal under = 0;
+        qreal strike = 0;
+        qreal over = 0;
+    };
     QList<QGlyphRun> runs;
     qreal advance = 0;
     QRectF ink;
+    TLines lines;
 };
 
 // A text as one line: its extent, and once it was drawn its shaping (none where drawText lays it

@@ -139,7 +139,17 @@ TShapedText Shape(const QFont& font, const QString& text)
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    TShapedText shaped { line.glyphRuns(), line.cursorToX(static_cast<int>(text.size())), {} };
+    TShapedText shaped { line.glyphRuns(), line.cursorToX(static_cast<int>(text.size())), {}, {} };
+    if (font.underline() || font.strikeOut() || font.overline()) {
+        // drawText's geometry: the underline a whole pixel below its design place, but inside
+        // the descent when that has room.
+        const QFontMetricsF fm(font);
+        const qreal offset = fm.underlinePos();
+        qreal below = std::ceil(offset) + 0.5;
+        if (offset <= fm.descent())
+            below = std::min(below, fm.descent() - 0.5);
+        shaped.lines = { fm.lineWidth(), below, -fm.ascent() / 3.0, -fm.ascent() };
+    }
     const qreal ascent = line.ascent();
     for (QGlyphRun& run : shaped.runs) {
         QList<QPointF> positions = run.positions();
@@ -181,31 +191,25 @@ TKeptLine KeptLine(HDC dc, const std::string& utf8, const QString* text, bool sh
     return line;
 }
 
-// The lines drawText puts under, through and over a text in a decorated font, in its geometry:
-// whole-pixel ends, the underline a whole pixel below its design place but inside the descent.
-void DrawDecorations(QPainter* p, const QFont& font, QPointF baseline, qreal advance)
+// The lines drawText puts under, through and over a text in a decorated font, with whole-pixel
+// ends.
+void DrawDecorations(QPainter* p, const QFont& font, QPointF baseline, const TShapedText& shaped)
 {
-    const QFontMetricsF fm(font);
     const QPen old = p->pen();
     QPen pen = old;
     pen.setStyle(Qt::SolidLine);
-    pen.setWidthF(fm.lineWidth());
+    pen.setWidthF(shaped.lines.width);
     pen.setCapStyle(Qt::FlatCap);
     p->setPen(pen);
     const qreal left = std::floor(baseline.x());
-    const qreal right = std::floor(baseline.x() + advance);
-    const auto line = [&](qreal y) { p->drawLine(QLineF(left, y, right, y)); };
-    if (font.underline()) {
-        const qreal offset = fm.underlinePos();
-        qreal below = std::ceil(offset) + 0.5;
-        if (offset <= fm.descent())
-            below = std::min(below, fm.descent() - 0.5);
-        line(baseline.y() + below);
-    }
+    const qreal right = std::floor(baseline.x() + shaped.advance);
+    const auto line = [&](qreal y) { p->drawLine(QLineF(left, baseline.y() + y, right, baseline.y() + y)); };
+    if (font.underline())
+        line(shaped.lines.under);
     if (font.strikeOut())
-        line(baseline.y() - fm.ascent() / 3.0);
+        line(shaped.lines.strike);
     if (font.overline())
-        line(baseline.y() - fm.ascent());
+        line(shaped.lines.over);
     p->setPen(old);
 }
 
@@ -244,7 +248,7 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const TKeptLine& line, const s
         for (const QGlyphRun& run : line.shaped->runs)
             p->drawGlyphRun(baseline, run);
         if (font.underline() || font.strikeOut() || font.overline())
-            DrawDecorations(p, font, baseline, line.shaped->advance);
+            DrawDecorations(p, font, baseline, *line.shaped);
     } else {
         p->setFont(font);
         p->drawText(baseline, characters);
@@ -322,7 +326,7 @@ bool AsItStands(const std::string& utf8, unsigned format)
 // Draws a shaped line at (x, y) when everything it puts down (its glyphs' pixels, the lines of a
 // decorated font, the background box) falls inside rect, so that clipping to rect would change nothing: then
 // no painter state needs keeping but the pen. False when it drew nothing.
-bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
+bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect, const TEXTMETRIC& tm)
 {
     if (!line.shaped || dc->state.clip || Escapement(dc))
         return false;
@@ -330,7 +334,6 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     if (!p || !CanDrawShaped(p))
         return false;
     const QFont& font = DCFont(dc);
-    const TEXTMETRIC tm = Metrics(dc);
     const QRect box(rect.Left, rect.Top, rect.Width(), rect.Height());
     const QPointF baseline(x, y + tm.tmAscent);
     const QRect cell(x, y, line.size.cx, tm.tmHeight);
@@ -348,14 +351,13 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     }
     const bool decorated = font.underline() || font.strikeOut() || font.overline();
     if (decorated) {
-        // From the overline to the underline, which may lie below the descent in a small font.
-        const QFontMetricsF fm(font);
-        const qreal thick = std::ceil(fm.lineWidth()) + 1;
-        const qreal below = std::max(fm.descent(), std::ceil(fm.underlinePos()) + 0.5);
+        // From the overline to the underline.
+        const TShapedText::TLines& d = line.shaped->lines;
+        const qreal thick = std::ceil(d.width) + 1;
         const QRect lines(QPoint(static_cast<int>(std::floor(baseline.x())),
-                              static_cast<int>(std::floor(baseline.y() - fm.ascent() - thick))),
+                              static_cast<int>(std::floor(baseline.y() + d.over - thick))),
             QPoint(static_cast<int>(std::floor(baseline.x() + line.shaped->advance)),
-                static_cast<int>(std::ceil(baseline.y() + below + thick))));
+                static_cast<int>(std::ceil(baseline.y() + d.under + thick))));
         if (!box.contains(lines))
             return false;
     }
@@ -368,7 +370,7 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
     for (const QGlyphRun& run : line.shaped->runs)
         p->drawGlyphRun(baseline + origin, run);
     if (decorated)
-        DrawDecorations(p, font, baseline + origin, line.shaped->advance);
+        DrawDecorations(p, font, baseline + origin, *line.shaped);
     p->setPen(old);
     return true;
 }
@@ -377,7 +379,8 @@ bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect)
 // shortening it.
 int DrawOneLine(HDC dc, const std::string& utf8, const TKeptLine& line, TRect& rect, unsigned format)
 {
-    const int lineHeight = Metrics(dc).tmHeight;
+    const TEXTMETRIC tm = Metrics(dc);
+    const int lineHeight = tm.tmHeight;
     if (format & DT_CALCRECT) {
         rect.Right = rect.Left + line.size.cx;
         rect.Bottom = rect.Top + lineHeight;
@@ -385,7 +388,7 @@ int DrawOneLine(HDC dc, const std::string& utf8, const TKeptLine& line, TRect& r
     }
     const int y = LineTop(rect, format, lineHeight);
     const int x = LineLeft(rect, format, line.size.cx);
-    if (DrawInside(dc, x, y, line, rect))
+    if (DrawInside(dc, x, y, line, rect, tm))
         return y - rect.Top + lineHeight;
     TDCPaintScope scope(dc);
     if (!scope)

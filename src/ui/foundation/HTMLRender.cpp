@@ -218,8 +218,8 @@ private:
     void DrawFocus(TRect r);
     void EndLine(TLine& L);
     unsigned DrawFlags() const { return FFlags & ~DT_EXTERNALLEADING; }
-    // The current font's line height and blank width, measured once for each font the mark-up
-    // switches to: every run asks, and a text's height is its font's.
+    // The current font's line height and blank width, measured once for each font: every run
+    // asks, and a text's height is its font's.
     struct TFontMeasures {
         std::string name;
         int height = 0;
@@ -238,7 +238,6 @@ private:
     TFormat F;
     TFont FSavedFont;
     TCarry FMeasure, FDraw;
-    std::vector<TFontMeasures> FMeasures;
     TColor FStartBrush;
     TBrushStyle FStartBrushStyle;
     unsigned FFlags = kBaseFlags;
@@ -293,14 +292,17 @@ void THTMLRenderer::StoreCarry(TCarry& c)
 
 const THTMLRenderer::TFontMeasures& THTMLRenderer::Measures()
 {
+    // A font's measures do not change while the program runs; every draw of the same mark-up
+    // asks for the same few.
+    thread_local std::vector<TFontMeasures> known;
     TFont& f = *C.Font();
-    for (const TFontMeasures& m : FMeasures)
+    for (const TFontMeasures& m : known)
         if (f.Height() == m.height && f.Style() == m.style && f.Orientation() == m.orientation
             && f.Name() == m.name)
             return m;
-    if (FMeasures.size() >= 8)
-        FMeasures.clear();
-    return FMeasures.emplace_back(TFontMeasures {
+    if (known.size() >= 32)
+        known.clear();
+    return known.emplace_back(TFontMeasures {
         f.Name(), f.Height(), f.Style(), f.Orientation(), C.TextHeight("gh"), C.TextWidth(" ") });
 }
 
