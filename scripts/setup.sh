@@ -11,7 +11,7 @@ packages=(
   gcab cabextract mscompress
   libftdi1-dev libusb-1.0-0-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   clang clang-format
   python3 python3-pil python3-pyftpdlib openssl
   libcrypto++-dev python3-pycryptodome ziptool

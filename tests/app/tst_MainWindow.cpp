@@ -10,6 +10,8 @@
 #include "components/device/QxUDPS.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/FontResolver.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <regex>
@@ -787,4 +790,112 @@ TEST_F(MainWindow, PickerColumnsIconsAndCaptionButtons)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(frmWiFiList->Caption(), "WIFI List");
+}
+
+namespace {
+
+// A caption of the main window, the font it is drawn in, and the width its control leaves for it.
+struct CaptionRoom {
+    std::string where;
+    std::string text;
+    const TFont* font = nullptr;
+    int room = 0;
+};
+
+void collectCaptions(TComponent* owner, std::vector<CaptionRoom>& out)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(owner->Components(i));
+        if (!c || c->Caption().empty())
+            continue;
+        if (auto* glass = dynamic_cast<TDizGlassButton*>(c))
+            // The face's two frames and a pixel of air on either side.
+            out.push_back({ "button", c->Caption(), glass->Font(), c->Width() - 8 });
+        else if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c))
+            // The box, the gap after it and the focus frame around the text.
+            out.push_back({ "box", c->Caption(), &c->Font(), c->Width() - 20 });
+        else if (dynamic_cast<TLabel*>(c))
+            out.push_back({ "label", c->Caption(), &c->Font(), c->Width() });
+        else if (dynamic_cast<TTabSheet*>(c))
+            // The tab's own padding.
+            out.push_back({ "tab", c->Caption(), &c->Font(), 100 - 12 });
+    }
+}
+
+// Every caption of the filled main window, with the link texts of status panel 0: the panel's
+// frame takes 2 pixels a side, and a text that comes closer than 4 more to it touches the splitter.
+std::vector<CaptionRoom> windowCaptions()
+{
+    std::vector<CaptionRoom> captions;
+    collectCaptions(Form1, captions);
+    const int panel = Form1->StatusBar1->Panels().Items(0)->Width();
+    for (const char* text : { app_texts::LinkConnected, app_texts::LinkDisconnected })
+        captions.push_back({ "status panel", text, Form1->StatusBar1->Font(), panel - 12 });
+    return captions;
+}
+
+// Width of text in font, or in family at font's size and style.
+int captionWidth(const CaptionRoom& c, const std::string& family = {})
+{
+    TCanvas canvas; // no surface: measured in a context of its own
+    canvas.Font()->Assign(*c.font);
+    if (!family.empty())
+        canvas.Font()->SetName(family);
+    return canvas.TextWidth(c.text);
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryCaptionFitsItsControlInTheFontItResolvesTo)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    const std::vector<CaptionRoom> captions = windowCaptions();
+    ASSERT_GE(captions.size(), 30u);
+    for (const CaptionRoom& c : captions) {
+        SCOPED_TRACE(c.where + " \"" + c.text + "\" in " + c.font->Name() + " resolved to "
+            + ResolveFontFamily(c.font->Name()).value_or("nothing"));
+        EXPECT_LE(captionWidth(c), c.room);
+    }
+    EXPECT_EQ(ResolveFontFamily("Tahoma"), ResolveFontFamily("Segoe UI"));
+}
+
+// The design's UI fonts are not on the machine; the one drawn in their place is the installed
+// family whose widths on the window's own captions come closest to them: DejaVu Sans less the
+// 10-20 % (taken as 15 %) by which it is wider, caption by caption.
+TEST_F(MainWindow, TheDesignFontsResolveToTheFamilyClosestInWidth)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); })); // not closed while binding
+    std::vector<CaptionRoom> captions;
+    for (const CaptionRoom& c : windowCaptions())
+        if (c.font->Name() == "Tahoma" || c.font->Name() == "Segoe UI")
+            captions.push_back(c);
+    ASSERT_GE(captions.size(), 20u);
+    const char* families[]
+        = { "DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans", "Liberation Sans Narrow", "Arimo",
+              "FreeSans", "Open Sans", "Noto Sans", "Cantarell", "Roboto", "Lato" };
+    std::string best;
+    double bestScore = 1e9;
+    std::ostringstream table;
+    for (const char* family : families) {
+        if (ResolveFontFamily(family) != std::string(family))
+            continue; // not installed
+        double score = 0;
+        for (const CaptionRoom& c : captions) {
+            const double target = captionWidth(c, "DejaVu Sans") / 1.15;
+            score += std::abs(std::log(captionWidth(c, family) / target));
+        }
+        score /= static_cast<double>(captions.size());
+        table << family << ": " << score << "\n";
+        if (score < bestScore) {
+            bestScore = score;
+            best = family;
+        }
+    }
+    SCOPED_TRACE(table.str());
+    EXPECT_EQ(ResolveFontFamily("Tahoma"), best);
+    EXPECT_EQ(ResolveFontFamily("Segoe UI"), best);
 }

@@ -23,6 +23,12 @@ std::set<TDeviceContext*>& LiveContexts()
     return contexts;
 }
 
+TDeviceContext*& LastLiveContext()
+{
+    static TDeviceContext* last = nullptr;
+    return last;
+}
+
 template <typename Handle, typename Member> bool InUse(Handle object, Member member)
 {
     for (TDeviceContext* dc : LiveContexts()) {
@@ -64,6 +70,8 @@ TDeviceContext::~TDeviceContext()
     if (bitmap && bitmap != defaultBitmap.get())
         bitmap->selectedInto = nullptr;
     LiveContexts().erase(this);
+    if (LastLiveContext() == this)
+        LastLiveContext() = nullptr;
 }
 
 QPainter* TDeviceContext::Painter()
@@ -138,7 +146,15 @@ HDC CreateCompatibleDC(HDC)
 
 bool IsLiveDC(HDC dc)
 {
-    return dc && LiveContexts().count(dc) != 0;
+    // Every call on a context asks first; most ask about the one asked about last.
+    if (!dc)
+        return false;
+    if (dc == LastLiveContext())
+        return true;
+    if (LiveContexts().count(dc) == 0)
+        return false;
+    LastLiveContext() = dc;
+    return true;
 }
 
 bool DeleteDC(HDC dc)

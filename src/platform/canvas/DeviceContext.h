@@ -7,6 +7,7 @@
 #include "platform/canvas/Gdi.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -32,10 +34,37 @@ struct TGdiBrush {
     COLORREF color = 0xFFFFFF;
 };
 
-// Extents of texts measured in one font description, shared by every font object made from it.
+// A line of text as Qt shaped it: its glyph runs, placed from the start of the baseline, its
+// advance with every blank, the box of its glyphs' outlines, and its font's decoration lines.
+struct TShapedText {
+    // Where drawText puts the lines of a decorated font: their width and their heights below the
+    // baseline (negative above it).
+    struct TLines {
+        qreal width = 1;
+        qreal under = 0;
+        qreal strike = 0;
+        qreal over = 0;
+    };
+    QList<QGlyphRun> runs;
+    qreal advance = 0;
+    QRectF ink;
+    TLines lines;
+};
+
+// A text as one line: its extent, and once it was drawn its shaping (none where drawText lays it
+// out in ways a kept shaping cannot follow).
+struct TKeptLine {
+    TSize size;
+    bool shapeTried = false;
+    std::optional<TShapedText> shaped;
+};
+
+// Texts measured and drawn in one font description, shared by every font object made from it:
+// by their characters for the measures of lines being broken, by their UTF-8 for whole lines.
 struct TTextExtents {
     std::mutex lock;
     std::unordered_map<QString, TSize> sizes;
+    std::unordered_map<std::string, TKeptLine> lines;
     std::optional<TEXTMETRIC> metrics; // the font's, once asked
 };
 

@@ -1,5 +1,8 @@
 #include "platform/canvas/Font.h"
 
+#include "platform/canvas/DeviceContext.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -19,14 +22,23 @@ TFont::TFont() = default;
 TFont::~TFont()
 {
     DeleteObject(FHandle);
+    for (HFONT old : FKept)
+        DeleteObject(old);
     for (HFONT old : FRetired)
         DeleteObject(old);
 }
 
 void TFont::Changed()
 {
-    if (FHandle)
-        FRetired.push_back(std::exchange(FHandle, nullptr));
+    // Mark-up switches a font between a few styles many times a paint: the last handles stay at hand.
+    constexpr size_t kKeptHandles = 4;
+    if (FHandle) {
+        FKept.insert(FKept.begin(), std::exchange(FHandle, nullptr));
+        if (FKept.size() > kKeptHandles) {
+            FRetired.push_back(FKept.back());
+            FKept.pop_back();
+        }
+    }
     if (OnChange)
         OnChange(this);
 }
@@ -102,7 +114,18 @@ HFONT TFont::Handle()
         lf.lfUnderline = FStyle.Contains(TFontStyle::fsUnderline);
         lf.lfStrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         lf.lfFaceName = FName;
-        FHandle = CreateFontIndirect(lf);
+        const auto same = [&](HFONT kept) {
+            const LOGFONT& k = kept->lf;
+            return k.lfHeight == lf.lfHeight && k.lfEscapement == lf.lfEscapement && k.lfWeight == lf.lfWeight
+                && k.lfItalic == lf.lfItalic && k.lfUnderline == lf.lfUnderline
+                && k.lfStrikeOut == lf.lfStrikeOut && k.lfFaceName == lf.lfFaceName;
+        };
+        if (const auto it = std::find_if(FKept.begin(), FKept.end(), same); it != FKept.end()) {
+            FHandle = *it;
+            FKept.erase(it);
+        } else {
+            FHandle = CreateFontIndirect(lf);
+        }
         std::erase_if(FRetired, [](HFONT old) { return DeleteObject(old); });
     }
     return FHandle;

@@ -91,6 +91,7 @@ private:
     TFontPitch FPitch = TFontPitch::fpDefault;
     int FOrientation = 0;
     HFONT FHandle = nullptr;
+    std::vector<HFONT> FKept; // the last replaced handles, newest first, taken again for their description
     std::vector<HFONT> FRetired; // replaced handles, freed once no context holds them
 };
 

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -31,6 +32,23 @@ constexpr std::array<const char*, 13> kStandardFonts = {
     "Lucida Console",
 };
 
+// Names the design uses, each with the installed family it is drawn in: fontconfig's own choice
+// for a missing name moves with every font package installed, and for "Tahoma" and "Segoe UI" it
+// takes DejaVu Sans, 10-20 % wider, so captions crowd their controls. DejaVu Sans Condensed came
+// closest to that width on the main window's captions among the families Debian packages (the
+// main window's tests measure them and hold the choice); the others are metric-compatible.
+struct TSubstitute {
+    const char* name;
+    const char* family;
+};
+constexpr std::array<TSubstitute, 5> kSubstitutes = { {
+    { "Tahoma", "DejaVu Sans Condensed" },
+    { "Segoe UI", "DejaVu Sans Condensed" },
+    { "Arial", "Liberation Sans" },
+    { "Times New Roman", "Liberation Serif" },
+    { "Courier New", "Liberation Mono" },
+} };
+
 std::string Substitute(const QString& name)
 {
     QFont font(name);
@@ -50,7 +68,11 @@ std::optional<std::string> ResolveFontFamily(const std::string& name)
         return it->second;
     std::optional<std::string> result;
     const QString qname = QString::fromStdString(name);
-    if (!name.empty() && QFontDatabase::hasFamily(qname)) {
+    const auto own = std::find_if(kSubstitutes.begin(), kSubstitutes.end(),
+        [&](const TSubstitute& s) { return SameText(name, s.name); });
+    if (own != kSubstitutes.end() && QFontDatabase::hasFamily(QString::fromLatin1(own->family))) {
+        result = Substitute(QString::fromLatin1(own->family));
+    } else if (!name.empty() && QFontDatabase::hasFamily(qname)) {
         result = Substitute(qname);
     } else {
         for (const char* standard : kStandardFonts) {

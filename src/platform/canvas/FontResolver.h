@@ -1,7 +1,8 @@
 #pragma once
-// Which installed family stands for a font name. A family that is installed is itself; a name of
-// the desktop's standard fonts ("Segoe UI", "Tahoma", "Arial" ...) is whatever fontconfig offers
-// in its place, so metrics stay close; any other name is not installed.
+// Which installed family stands for a font name. A name of our own substitution table ("Tahoma",
+// "Segoe UI", "Arial" ...) is the family the table gives when that is installed; another family
+// that is installed is itself; another name of the desktop's standard fonts is whatever fontconfig
+// offers in its place; any other name is not installed.
 
 #include <optional>
 #include <string>

@@ -3,24 +3,42 @@
 #include "platform/canvas/TextSupport.h"
 
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QTextLayout>
+#include <QTextLine>
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
 namespace {
 
+const TGdiFont& DCGdiFont(HDC dc)
+{
+    return *(dc->state.font ? dc->state.font : StockFont());
+}
+
 const QFont& DCFont(HDC dc)
 {
-    return (dc->state.font ? dc->state.font : StockFont())->font;
+    return DCGdiFont(dc).font;
+}
+
+// Keeps a measure of a font description's, forgetting them all when there are many.
+template <typename Map, typename Key, typename Value>
+void Keep(TTextExtents& kept, Map& map, const Key& key, const Value& value)
+{
+    constexpr size_t kMaxKept = 2048;
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (map.size() >= kMaxKept)
+        map.clear();
+    map.insert_or_assign(key, value);
 }
 
 // A repaint measures the same words in the same fonts as the last one did, and shaping them is
 // most of its cost: extents are kept with the font description.
 TSize CachedExtent(HDC dc, const QString& text)
 {
-    constexpr size_t kMaxKept = 2048;
     const TGdiFont* font = dc->state.font ? dc->state.font : StockFont();
     TTextExtents* kept = font->extents.get();
     if (kept) {
@@ -30,12 +48,8 @@ TSize CachedExtent(HDC dc, const QString& text)
     }
     const QFontMetrics fm(font->font);
     const TSize size { fm.horizontalAdvance(text), fm.ascent() + fm.descent() };
-    if (kept) {
-        std::lock_guard<std::mutex> guard(kept->lock);
-        if (kept->sizes.size() >= kMaxKept)
-            kept->sizes.clear();
-        kept->sizes.emplace(text, size);
-    }
+    if (kept)
+        Keep(*kept, kept->sizes, text, size);
     return size;
 }
 
@@ -85,13 +99,135 @@ int Escapement(HDC dc)
     return dc->state.font ? dc->state.font->lf.lfEscapement : 0;
 }
 
+// Whether Qt's layout of the text is the one a single drawText call makes: nothing in it reads
+// right to left, changes the direction, or is a tab or another control character (one of them
+// ends the text Qt's metrics measure).
+bool PlainLeftToRight(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The glyphs of one left-to-right line as Qt shapes it for drawText.
+TShapedText Shape(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    TShapedText shaped { line.glyphRuns(), line.cursorToX(static_cast<int>(text.size())), {}, {} };
+    if (font.underline() || font.strikeOut() || font.overline()) {
+        // drawText's geometry: the underline a whole pixel below its design place, but inside
+        // the descent when that has room.
+        const QFontMetricsF fm(font);
+        const qreal offset = fm.underlinePos();
+        qreal below = std::ceil(offset) + 0.5;
+        if (offset <= fm.descent())
+            below = std::min(below, fm.descent() - 0.5);
+        shaped.lines = { fm.lineWidth(), below, -fm.ascent() / 3.0, -fm.ascent() };
+    }
+    const qreal ascent = line.ascent();
+    for (QGlyphRun& run : shaped.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& at : positions)
+            at.ry() -= ascent;
+        run.setPositions(positions);
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            shaped.ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+    }
+    return shaped;
+}
+
+// A text as one line in the context's font, measured once per text and font description and, when
+// it is to be drawn, shaped once: shaping is most of what measuring or drawing a short text costs.
+// text, when given, is utf8 already converted.
+TKeptLine KeptLine(HDC dc, const std::string& utf8, const QString* text, bool shape)
+{
+    const TGdiFont& font = DCGdiFont(dc);
+    TTextExtents* kept = font.extents.get();
+    if (kept) {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        if (const auto it = kept->lines.find(utf8);
+            it != kept->lines.end() && (!shape || it->second.shapeTried))
+            return it->second;
+    }
+    const QString converted = text ? QString() : QString::fromStdString(utf8);
+    const QString& characters = text ? *text : converted;
+    const QFontMetrics fm(font.font);
+    TKeptLine line { { fm.horizontalAdvance(characters), fm.ascent() + fm.descent() }, shape, std::nullopt };
+    if (shape && PlainLeftToRight(characters))
+        line.shaped = Shape(font.font, characters);
+    if (kept)
+        Keep(*kept, kept->lines, utf8, line);
+    return line;
+}
+
+// The lines drawText puts under, through and over a text in a decorated font, with whole-pixel
+// ends.
+void DrawDecorations(QPainter* p, const QFont& font, QPointF baseline, const TShapedText& shaped)
+{
+    const QPen old = p->pen();
+    QPen pen = old;
+    pen.setStyle(Qt::SolidLine);
+    pen.setWidthF(shaped.lines.width);
+    pen.setCapStyle(Qt::FlatCap);
+    p->setPen(pen);
+    const qreal left = std::floor(baseline.x());
+    const qreal right = std::floor(baseline.x() + shaped.advance);
+    const auto line = [&](qreal y) { p->drawLine(QLineF(left, baseline.y() + y, right, baseline.y() + y)); };
+    if (font.underline())
+        line(shaped.lines.under);
+    if (font.strikeOut())
+        line(shaped.lines.strike);
+    if (font.overline())
+        line(shaped.lines.over);
+    p->setPen(old);
+}
+
+// Glyphs drawn from their kept shaping land on the same pixels as drawText's, as long as the
+// painter only moves them.
+bool CanDrawShaped(const QPainter* p)
+{
+    return p->worldTransform().type() <= QTransform::TxTranslate && p->layoutDirection() != Qt::RightToLeft;
+}
+
 // One line at (x, y) (top left of its cell) with the context's font and text colour; the
-// character at underline gets a line under it. Called inside a paint scope.
-void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int underline)
+// character at underline gets a line under it. Called inside a paint scope. text, when given, is
+// utf8 already converted.
+void PaintLine(QPainter* p, HDC dc, int x, int y, const TKeptLine& line, const std::string& utf8,
+    const QString* text, int underline)
 {
     const QFont& font = DCFont(dc);
     const TEXTMETRIC tm = Metrics(dc);
-    const int width = Advance(dc, text);
     // Turned text draws in its own frame; level text at the cell's place, with no painter state
     // to keep (the caller's paint scope restores it).
     const int esc = Escapement(dc);
@@ -102,14 +238,25 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const QString& text, int under
         x = y = 0;
     }
     if (dc->state.bkMode == OPAQUE)
-        p->fillRect(QRect(x, y, width, tm.tmHeight), ToQColor(dc->state.bkColor));
-    p->setFont(font);
+        p->fillRect(QRect(x, y, line.size.cx, tm.tmHeight), ToQColor(dc->state.bkColor));
     p->setPen(ToQColor(dc->state.textColor));
-    p->drawText(QPointF(x, y + tm.tmAscent), text);
-    if (underline >= 0 && underline < text.size()) {
+    const QPointF baseline(x, y + tm.tmAscent);
+    const QString converted
+        = text || (line.shaped && !esc && underline < 0) ? QString() : QString::fromStdString(utf8);
+    const QString& characters = text ? *text : converted;
+    if (line.shaped && !esc && CanDrawShaped(p)) {
+        for (const QGlyphRun& run : line.shaped->runs)
+            p->drawGlyphRun(baseline, run);
+        if (font.underline() || font.strikeOut() || font.overline())
+            DrawDecorations(p, font, baseline, *line.shaped);
+    } else {
+        p->setFont(font);
+        p->drawText(baseline, characters);
+    }
+    if (underline >= 0 && underline < characters.size()) {
         QFontMetrics fm(font);
-        const int ux = fm.horizontalAdvance(text.left(underline));
-        const int uw = fm.horizontalAdvance(text.mid(underline, 1));
+        const int ux = fm.horizontalAdvance(characters.left(underline));
+        const int uw = fm.horizontalAdvance(characters.mid(underline, 1));
         const int uy = fm.ascent() + std::max(1, fm.underlinePos());
         p->fillRect(QRect(x + ux, y + uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
     }
@@ -141,6 +288,118 @@ std::vector<TParagraph> SplitParagraphs(const QString& text)
     return out;
 }
 
+// Where a single line of lineHeight starts in rect, as the format places it.
+int LineTop(const TRect& rect, unsigned format, int lineHeight)
+{
+    if (format & DT_VCENTER)
+        return rect.Top + (rect.Height() - lineHeight) / 2;
+    if (format & DT_BOTTOM)
+        return rect.Bottom - lineHeight;
+    return rect.Top;
+}
+
+// Where a line of width starts in rect, as the format aligns it.
+int LineLeft(const TRect& rect, unsigned format, int width)
+{
+    if (format & DT_CENTER)
+        return rect.Left + (rect.Width() - width) / 2;
+    if (format & DT_RIGHT)
+        return rect.Right - width;
+    return rect.Left;
+}
+
+constexpr unsigned kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
+
+// A single line drawn as it stands: no hot-key marks to take out, no tabs to expand, no breaks.
+bool AsItStands(const std::string& utf8, unsigned format)
+{
+    if (!(format & DT_SINGLELINE))
+        return false;
+    for (const char c : utf8) {
+        if (c == '\r' || c == '\n' || (c == '&' && !(format & DT_NOPREFIX))
+            || (c == '\t' && (format & DT_EXPANDTABS)))
+            return false;
+    }
+    return true;
+}
+
+// Draws a shaped line at (x, y) when everything it puts down (its glyphs' pixels, the lines of a
+// decorated font, the background box) falls inside rect, so that clipping to rect would change nothing: then
+// no painter state needs keeping but the pen. False when it drew nothing.
+bool DrawInside(HDC dc, int x, int y, const TKeptLine& line, const TRect& rect, const TEXTMETRIC& tm)
+{
+    if (!line.shaped || dc->state.clip || Escapement(dc))
+        return false;
+    QPainter* p = dc->Painter();
+    if (!p || !CanDrawShaped(p))
+        return false;
+    const QFont& font = DCFont(dc);
+    const QRect box(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const QPointF baseline(x, y + tm.tmAscent);
+    const QRect cell(x, y, line.size.cx, tm.tmHeight);
+    const bool opaque = dc->state.bkMode == OPAQUE;
+    if (opaque && !box.contains(cell))
+        return false;
+    if (const QRectF ink = line.shaped->ink.translated(baseline); !ink.isEmpty()) {
+        // The glyph boxes are whole pixels around the outlines; a glyph shifted right by a
+        // fraction of a pixel may reach into the pixel its box ends at. One more row is spare.
+        const QRect pixels(
+            QPoint(static_cast<int>(std::floor(ink.left())), static_cast<int>(std::floor(ink.top()))),
+            QPoint(static_cast<int>(std::ceil(ink.right())), static_cast<int>(std::ceil(ink.bottom()))));
+        if (!box.contains(pixels))
+            return false;
+    }
+    const bool decorated = font.underline() || font.strikeOut() || font.overline();
+    if (decorated) {
+        // From the overline to the underline.
+        const TShapedText::TLines& d = line.shaped->lines;
+        const qreal thick = std::ceil(d.width) + 1;
+        const QRect lines(QPoint(static_cast<int>(std::floor(baseline.x())),
+                              static_cast<int>(std::floor(baseline.y() + d.over - thick))),
+            QPoint(static_cast<int>(std::floor(baseline.x() + line.shaped->advance)),
+                static_cast<int>(std::ceil(baseline.y() + d.under + thick))));
+        if (!box.contains(lines))
+            return false;
+    }
+    const QPoint origin(
+        dc->state.viewportOrg.X - dc->state.windowOrg.X, dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
+    if (opaque)
+        p->fillRect(cell.translated(origin), ToQColor(dc->state.bkColor));
+    const QPen old = p->pen();
+    p->setPen(ToQColor(dc->state.textColor));
+    for (const QGlyphRun& run : line.shaped->runs)
+        p->drawGlyphRun(baseline + origin, run);
+    if (decorated)
+        DrawDecorations(p, font, baseline + origin, *line.shaped);
+    p->setPen(old);
+    return true;
+}
+
+// DrawText of a line as it stands that fits (or needs no ellipsis), without splitting or
+// shortening it.
+int DrawOneLine(HDC dc, const std::string& utf8, const TKeptLine& line, TRect& rect, unsigned format)
+{
+    const TEXTMETRIC tm = Metrics(dc);
+    const int lineHeight = tm.tmHeight;
+    if (format & DT_CALCRECT) {
+        rect.Right = rect.Left + line.size.cx;
+        rect.Bottom = rect.Top + lineHeight;
+        return lineHeight;
+    }
+    const int y = LineTop(rect, format, lineHeight);
+    const int x = LineLeft(rect, format, line.size.cx);
+    if (DrawInside(dc, x, y, line, rect, tm))
+        return y - rect.Top + lineHeight;
+    TDCPaintScope scope(dc);
+    if (!scope)
+        return 0;
+    QPainter* p = scope.painter();
+    if (!(format & DT_NOCLIP))
+        p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    PaintLine(p, dc, x, y, line, utf8, nullptr, -1);
+    return y - rect.Top + lineHeight;
+}
+
 } // namespace
 
 bool TextOut(HDC dc, int x, int y, const std::string& text)
@@ -158,7 +417,7 @@ bool ExtTextOut(HDC dc, int x, int y, unsigned options, const TRect* rect, const
         p->fillRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), ToQColor(dc->state.bkColor));
     if (rect && (options & ETO_CLIPPED))
         p->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
-    PaintLine(p, dc, x, y, QString::fromStdString(text), -1);
+    PaintLine(p, dc, x, y, KeptLine(dc, text, nullptr, true), text, nullptr, -1);
     return true;
 }
 
@@ -166,7 +425,7 @@ bool GetTextExtentPoint32(HDC dc, const std::string& text, TSize& size)
 {
     if (!IsLiveDC(dc))
         return false;
-    size = CachedExtent(dc, QString::fromStdString(text));
+    size = KeptLine(dc, text, nullptr, false).size;
     return true;
 }
 
@@ -182,6 +441,11 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
 {
     if (!IsLiveDC(dc))
         return 0;
+    if (AsItStands(utf8, format)) {
+        const TKeptLine line = KeptLine(dc, utf8, nullptr, !(format & DT_CALCRECT));
+        if (!(format & kEllipses) || line.size.cx <= rect.Width())
+            return DrawOneLine(dc, utf8, line, rect, format);
+    }
     const TTextMeasure measure = [dc](const QString& s) { return static_cast<double>(Advance(dc, s)); };
     const int lineHeight = Metrics(dc).tmHeight;
     const int width = rect.Width();
@@ -246,13 +510,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         return textHeight;
     }
 
-    int y = rect.Top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = rect.Top + (rect.Height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM)
-            y = rect.Bottom - lineHeight;
-    }
+    const int y = (format & DT_SINGLELINE) ? LineTop(rect, format, lineHeight) : rect.Top;
     TDCPaintScope scope(dc);
     if (!scope)
         return 0;
@@ -261,13 +519,10 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
         p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
     int lineTop = y;
     for (const Line& line : lines) {
-        const int w = Advance(dc, line.text);
-        int x = rect.Left;
-        if (format & DT_CENTER)
-            x = rect.Left + (width - w) / 2;
-        else if (format & DT_RIGHT)
-            x = rect.Right - w;
-        PaintLine(p, dc, x, lineTop, line.text, line.underline);
+        const int x = LineLeft(rect, format, Advance(dc, line.text));
+        const std::string lineUtf8 = line.text.toStdString();
+        PaintLine(p, dc, x, lineTop, KeptLine(dc, lineUtf8, &line.text, true), lineUtf8, &line.text,
+            line.underline);
         lineTop += lineHeight;
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))

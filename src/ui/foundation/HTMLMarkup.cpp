@@ -272,22 +272,22 @@ THTMLTagInfo ClassifyHTMLTag(std::string_view Text)
 
 std::string HTMLAttribute(const std::string& Attributes, const std::string& Name, bool KeepCase)
 {
-    const std::string upper = plat::UpperCase(Attributes);
-    const size_t at = upper.find(plat::UpperCase(Name));
+    const size_t at = Name.empty() ? 0 : FindNoCase(Attributes, Name);
     if (at == std::string::npos)
         return {};
-    const size_t open = upper.find('"', at + Name.size());
+    const size_t open = Attributes.find('"', at + Name.size());
     if (open == std::string::npos)
         return {};
-    const size_t close = upper.find('"', open + 1);
+    const size_t close = Attributes.find('"', open + 1);
     if (close == std::string::npos)
         return {};
-    return (KeepCase ? Attributes : upper).substr(open + 1, close - open - 1);
+    const std::string value = Attributes.substr(open + 1, close - open - 1);
+    return KeepCase ? value : plat::UpperCase(value);
 }
 
 bool HasHTMLAttribute(const std::string& Attributes, const std::string& Name)
 {
-    return plat::UpperCase(Attributes).find(plat::UpperCase(Name)) != std::string::npos;
+    return Name.empty() || FindNoCase(Attributes, Name) != std::string::npos;
 }
 
 std::optional<int> HTMLLetterValue(const std::string& Attributes, char Letter)

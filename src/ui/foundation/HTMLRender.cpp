@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace plat;
 
@@ -216,7 +218,18 @@ private:
     void DrawFocus(TRect r);
     void EndLine(TLine& L);
     unsigned DrawFlags() const { return FFlags & ~DT_EXTERNALLEADING; }
-    int TextHeightGH() { return C.TextHeight("gh"); }
+    // The current font's line height and blank width, measured once for each font: every run
+    // asks, and a text's height is its font's.
+    struct TFontMeasures {
+        std::string name;
+        int height = 0;
+        TFontStyles style;
+        int orientation = 0;
+        int line = 0;
+        int blank = 0;
+    };
+    const TFontMeasures& Measures();
+    int TextHeightGH() { return Measures().line; }
 
     TCanvas& C;
     const TRect FRect;
@@ -275,6 +288,22 @@ void THTMLRenderer::StoreCarry(TCarry& c)
     c.saved.Assign(FSavedFont);
     c.brush = BrushColorOf(C);
     c.fmt = F;
+}
+
+const THTMLRenderer::TFontMeasures& THTMLRenderer::Measures()
+{
+    // A font's measures do not change while the program runs; every draw of the same mark-up
+    // asks for the same few.
+    thread_local std::vector<TFontMeasures> known;
+    TFont& f = *C.Font();
+    for (const TFontMeasures& m : known)
+        if (f.Height() == m.height && f.Style() == m.style && f.Orientation() == m.orientation
+            && f.Name() == m.name)
+            return m;
+    if (known.size() >= 32)
+        known.clear();
+    return known.emplace_back(TFontMeasures {
+        f.Name(), f.Height(), f.Style(), f.Orientation(), C.TextHeight("gh"), C.TextWidth(" ") });
 }
 
 // Changes made between the passes apply to the live state and to both carries.
@@ -455,7 +484,7 @@ void THTMLRenderer::TakeRun(TLine& L, std::string_view& text, int a)
     if (n > 0) {
         if (L.H == 0)
             L.H = L.Hin;
-        const int th = C.TextHeight(run);
+        const int th = Measures().line;
         if (F.sub)
             s = std::max(s, th / 4);
         if (F.sup)
@@ -478,7 +507,7 @@ void THTMLRenderer::TakeRun(TLine& L, std::string_view& text, int a)
     if (fits || !O.WrapWords) {
         L.M.append(source);
         text.remove_prefix(n);
-        L.trailing = (run.size() == n && !run.empty() && run.back() == ' ') ? C.TextWidth(" ") : 0;
+        L.trailing = (run.size() == n && !run.empty() && run.back() == ' ') ? Measures().blank : 0;
     } else {
         L.eol = true;
         L.W -= L.w;

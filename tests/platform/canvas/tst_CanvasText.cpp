@@ -3,6 +3,7 @@
 
 #include "platform/canvas/CanvasClip.h"
 #include "platform/canvas/CanvasText.h"
+#include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/ImageList.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,93 @@ TEST(ImageList, ALinkOutlivingItsListIsLetGo)
         EXPECT_EQ(link.Sender(), &list);
     }
     EXPECT_EQ(link.Sender(), nullptr);
+}
+
+// Text drawn from its kept shaping lands on exactly the pixels of Qt's own drawText, in every
+// kind of font and text, twice in a row (the second draw uses the kept glyphs), under a context
+// origin that moves the painter, and by DrawText in a box that holds the line or cuts it.
+TEST(CanvasText, KeptShapingDrawsTheSamePixelsAsDrawText)
+{
+    struct Case {
+        const char* face;
+        int height;
+        int weight;
+        bool italic;
+        bool underline;
+        bool strikeOut;
+        int quality;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "Liberation Sans", -12, FW_NORMAL, false, false, false, DEFAULT_QUALITY,
+            "Clock: connected to 192.168.1.10" },
+        { "DejaVu Sans", -11, FW_BOLD, false, false, false, DEFAULT_QUALITY, "fi ffl AVAWAY To. Ty, 1.2.3" },
+        { "Liberation Serif", -13, FW_NORMAL, true, false, false, DEFAULT_QUALITY, "Zażółć gęślą jaźń ÄÖÜ" },
+        { "Tahoma", -11, FW_NORMAL, false, false, false, NONANTIALIASED_QUALITY, "  blanks around  " },
+        { "Segoe UI", -12, FW_NORMAL, false, true, false, DEFAULT_QUALITY, "underlined link " },
+        { "Liberation Sans", -15, FW_BOLD, false, true, true, DEFAULT_QUALITY, "192.168.1.10 struck" },
+        { "Liberation Serif", 17, FW_NORMAL, true, false, true, DEFAULT_QUALITY, "jagged strike" },
+        { "Liberation Serif", -16, FW_NORMAL, true, false, false, DEFAULT_QUALITY, "jiff of" },
+        { "DejaVu Serif", -15, FW_BOLD, true, false, false, DEFAULT_QUALITY, "jump ff" },
+        { "Liberation Sans", -12, FW_NORMAL, false, true, false, DEFAULT_QUALITY,
+            "arrows \u2192 \u2713 and \u2603" },
+        { "Liberation Sans", -12, FW_NORMAL, false, false, false, DEFAULT_QUALITY,
+            "mixed \u05e9\u05dc\u05d5\u05dd text" },
+        { "Liberation Sans", -12, FW_NORMAL, false, false, false, DEFAULT_QUALITY, "tab\there" },
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf;
+        lf.lfFaceName = c.face;
+        lf.lfHeight = c.height;
+        lf.lfWeight = c.weight;
+        lf.lfItalic = c.italic;
+        lf.lfUnderline = c.underline;
+        lf.lfStrikeOut = c.strikeOut;
+        lf.lfQuality = c.quality;
+        const QFont font = FontFromLogFont(lf);
+        const QString text = QString::fromUtf8(c.text);
+        for (const TPoint origin : { TPoint { 0, 0 }, TPoint { 7, 3 } }) {
+            // Rows 0 and 1 by TextOut; by DrawText row 2 inside a wide box, row 3 in a narrow one,
+            // row 4 in its own width, row 5 right-aligned in a narrow one.
+            const QFontMetrics fm(font);
+            const int top[] = { 5, 30, 55, 80, 105, 130 };
+            const int extent = fm.horizontalAdvance(text);
+            const TRect boxes[] = { Rect(3, top[2], 250, top[2] + 25), Rect(3, top[3], 43, top[3] + 25),
+                Rect(3, top[4], 3 + extent, top[4] + 25),
+                Rect(3 + extent - 40, top[5], 3 + extent, top[5] + 25) };
+            QImage expected(260, 160, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::white);
+            {
+                QPainter p(&expected);
+                p.setFont(font);
+                p.setPen(QColor(0, 0, 160));
+                p.translate(origin.X, origin.Y);
+                for (int row = 0; row < 6; ++row) {
+                    p.save();
+                    if (row >= 2) {
+                        const TRect& b = boxes[row - 2];
+                        p.setClipRect(QRect(b.Left, b.Top, b.Width(), b.Height()));
+                    }
+                    const int left = row == 5 ? boxes[3].Right - extent : 3;
+                    p.drawText(QPointF(left, top[row] + fm.ascent()), text);
+                    p.restore();
+                }
+            }
+            Surface s(260, 160);
+            HDC dc = s.canvas.Handle();
+            HFONT handle = CreateFontIndirect(lf);
+            HFONT old = SelectObject(dc, handle);
+            SetTextColor(dc, RGB(0, 0, 160));
+            SetBkMode(dc, TRANSPARENT);
+            SetViewportOrgEx(dc, origin.X, origin.Y, nullptr);
+            for (int row = 0; row < 2; ++row)
+                TextOut(dc, 3, top[row], c.text);
+            for (TRect box : boxes)
+                DrawText(dc, c.text, box, DT_SINGLELINE | DT_NOPREFIX | (box.Top == top[5] ? DT_RIGHT : 0));
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+            SelectObject(dc, old);
+            DeleteObject(handle);
+            EXPECT_TRUE(s.finish() == expected) << c.face << " \"" << c.text << "\" at " << origin.X;
+        }
+    }
 }
