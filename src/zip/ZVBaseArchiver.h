@@ -8,6 +8,7 @@
 #include "platform/fs/Stream.h"
 #include "zip/ZVArchiveItem.h"
 #include "zip/ZVEngineContext.h"
+#include "zip/ZVEvents.h"
 #include "zip/ZVOptions.h"
 #include "zip/ZVSpanningOptions.h"
 #include "zip/ZVTypes.h"
@@ -27,39 +28,6 @@ enum class TZVEntryStatus : uint8_t;
 namespace plat {
 class TSafeFolder;
 }
-
-using TZVProgressEvent = std::function<void(plat::TObject* Sender, double Progress,
-    TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVFileProgressEvent = std::function<void(plat::TObject* Sender, const std::string& FileName,
-    double Progress, TZVProcessOperation Operation, TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVCopyTempFileProgressEvent = std::function<void(
-    plat::TObject* Sender, double Progress, TZVProgressPhase ProgressPhase, bool& Cancel)>;
-using TZVConfirmOverwriteEvent = std::function<void(
-    plat::TObject* Sender, const std::string& SourceFileName, std::string& DestFileName, bool& Confirm)>;
-using TZVConfirmProcessFileEvent = std::function<void(
-    plat::TObject* Sender, const std::string& FileName, TZVProcessOperation Operation, bool& Confirm)>;
-using TZVOnPasswordEvent = std::function<void(
-    plat::TObject* Sender, const std::string& FileName, std::string& NewPassword, bool& SkipFile)>;
-using TZVProcessFileFailureEvent
-    = std::function<void(plat::TObject* Sender, const std::string& FileName, TZVProcessOperation Operation,
-        int NativeError, int ErrorCode, const std::string& ErrorMessage, TZVAction& Action)>;
-using TZVOnRequestBlankVolumeEvent
-    = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestFirstVolumeEvent
-    = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestLastVolumeEvent
-    = std::function<void(plat::TObject* Sender, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnRequestMiddleVolumeEvent
-    = std::function<void(plat::TObject* Sender, int VolumeNumber, std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnDiskFullEvent = std::function<void(
-    plat::TObject* Sender, int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
-using TZVProcessVolumeFailureEvent = std::function<void(plat::TObject* Sender, TZVProcessOperation Operation,
-    int VolumeNumber, const std::string& VolumeFileName, bool& Cancel)>;
-using TZVOnStoreFileEvent = std::function<void(plat::TObject* Sender, std::string& FileName, int& FileAttr,
-    std::string& Comment, const std::string& OriginalFileName)>;
-using TZVOnExtractFileEvent = std::function<void(
-    plat::TObject* Sender, std::string& FileName, uint32_t& FileAttr, const std::string& Comment)>;
-using TZVNotifyEvent = std::function<void(plat::TObject* Sender)>;
 
 // The archiver is the engine context of its directory manager and entry reader.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
