@@ -42,7 +42,7 @@ int64_t TZVAesDecryptStream::Read(void* buffer, int64_t count)
 bool TZVAesDecryptStream::Verify(const TDirItem& item, uint32_t crc)
 {
     // The code covers all the encrypted bytes, also those the inflater did not need.
-    std::vector<uint8_t> rest(65536);
+    std::vector<uint8_t> rest(FDone < FDataSize ? 65536 : 0);
     while (FDone < FDataSize)
         if (Read(rest.data(), static_cast<int64_t>(rest.size())) <= 0)
             return false;

@@ -37,6 +37,7 @@ struct TZVEntryReader::TOutput {
     int64_t OutTotal = 0;
     uint32_t Crc = 0xFFFFFFFF;
     bool RangeDone = false;
+    bool WantCrc = true; // AE-2 hides the CRC, so its entries skip it
     std::function<int64_t()> ProgressNow;
 };
 
@@ -64,7 +65,8 @@ TZVEntryStatus TZVEntryReader::Deliver(TOutput& out, const uint8_t* bytes, int64
         return TZVEntryStatus::esOk;
     if (static_cast<uint64_t>(out.OutTotal) + static_cast<uint64_t>(n) > out.Declared)
         return TZVEntryStatus::esCorruptData; // more data than the entry declares: never written
-    UpdateCrc32Ref(out.Crc, bytes, static_cast<size_t>(n));
+    if (out.WantCrc)
+        UpdateCrc32Ref(out.Crc, bytes, static_cast<size_t>(n));
     const int64_t before = out.OutTotal;
     out.OutTotal += n;
     int64_t from = 0, to = n;
@@ -243,7 +245,9 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
 
     TZVSourceWindow window(
         &Source, compSize, [this]() -> plat::TStream* { return FContext.NextReadVolume(); });
-    TOutput out { Dest, Item, Offset, Count, uncompSize, progressMax, 0, 0xFFFFFFFF, false, {} };
+    const bool crcHidden
+        = Item.IsEncrypted() && IsAesAlgorithm(Item.ZVEncryptionAlgorithm) && AesVersionOf(Item) != 1;
+    TOutput out { Dest, Item, Offset, Count, uncompSize, progressMax, 0, 0xFFFFFFFF, false, !crcHidden, {} };
     const TZVEntryStatus status = ReadEntryData(window, out, Item, lh);
     if (status != TZVEntryStatus::esOk)
         return status;
@@ -263,7 +267,7 @@ TZVEntryStatus TZVEntryReader::DecompressEntry(plat::TStream& Source, plat::TStr
     }
     // AE-2 hides the CRC (its code was checked instead); every other entry's CRC is checked
     // whatever version it claims to need.
-    if (Item.IsEncrypted() && IsAesAlgorithm(Item.ZVEncryptionAlgorithm) && AesVersionOf(Item) != 1)
+    if (!out.WantCrc)
         return TZVEntryStatus::esOk;
     return ~out.Crc == Item.CentralDir.crc32 ? TZVEntryStatus::esOk : TZVEntryStatus::esCrcMismatch;
 }

@@ -1,11 +1,13 @@
 // AES-256 against 7-Zip (one thread) in the same run: the test of a 7-Zip AES-256 archive of a
 // generated corpus (about 220 MB in some thousands of files), and adding that corpus at mode 1.
-// Methods run in interleaved rounds; the best time counts; ratios are engine / 7z.
+// Methods run in interleaved rounds; the best time counts; ratios are engine / 7z. The key
+// derivation of one entry is timed on its own to show its share of the test.
 //
 //   bench_zip_aes [--rounds=N]
 
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
+#include "zip/ZVAesCrypt.h"
 #include "zip/ZipVault.h"
 
 #include "TestEnv.h"
@@ -77,6 +79,18 @@ void EngineTest(const std::string& archive)
         std::abort();
 }
 
+// Seconds per AES-256 entry for the key material (keys and verifier) over a fresh salt.
+double KeyDerivation()
+{
+    constexpr int kRuns = 200;
+    const double total = Seconds([] {
+        for (int i = 0; i < kRuns; ++i)
+            if (TPBKDF2(kPassword, 16, kAesIterations).GetKeyBytes(2 * 32 + kAesPasswordVerifierSize).empty())
+                std::abort();
+    });
+    return total / kRuns;
+}
+
 void SevenZipAdd(const std::string& src, const std::string& archive)
 {
     fs::remove(archive);
@@ -97,11 +111,14 @@ int main(int argc, char** argv)
     testenv::TempDir dir;
     const std::string src = dir.file("src");
     const int64_t bytes = MakeCorpus(src);
+    int64_t files = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src))
+        files += e.is_regular_file() ? 1 : 0;
     const std::string ref = dir.file("7z.zip"), ours = dir.file("ours.zip");
     SevenZipAdd(src, ref);
     std::fprintf(stderr, "corpus: %lld MB, 7z archive %lld MB\n", static_cast<long long>(bytes >> 20),
         static_cast<long long>(fs::file_size(ref) >> 20));
-    double addE = 1e9, add7 = 1e9, testE = 1e9, test7 = 1e9;
+    double addE = 1e9, add7 = 1e9, testE = 1e9, test7 = 1e9, kdf = 1e9;
     for (int r = 0; r < rounds; ++r) {
         Shell("sync");
         addE = std::min(addE, Seconds([&] { EngineAdd(src, ours); }));
@@ -111,6 +128,7 @@ int main(int argc, char** argv)
             if (Shell("7z t -mmt1 -p" + Quote(kPassword) + " " + Quote(ref) + " > /dev/null") != 0)
                 std::abort();
         }));
+        kdf = std::min(kdf, KeyDerivation());
         std::fprintf(stderr, "round %d done\n", r + 1);
     }
     // Our archive passes 7-Zip's own test.
@@ -118,6 +136,10 @@ int main(int argc, char** argv)
         std::abort();
     std::printf("best of %d (seconds): AES-256 test engine %.3f  7z %.3f  engine/7z %.2f\n", rounds, testE,
         test7, testE / test7);
+    const double kdfAll = kdf * static_cast<double>(files);
+    std::printf("key derivation: %.3f ms per entry x %lld entries = %.3f s, %.0f%% of the engine's test, "
+                "alone %.2fx 7z's test\n",
+        kdf * 1e3, static_cast<long long>(files), kdfAll, 100 * kdfAll / testE, kdfAll / test7);
     std::printf("best of %d (seconds): AES-256 add mode 1 engine %.3f  7z %.3f  engine/7z %.2f\n", rounds,
         addE, add7, addE / add7);
     return 0;
