@@ -5,6 +5,7 @@
 
 #include "ArchiveFixture.h"
 #include "EditPeers.h"
+#include "NativeError.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVException.h"
@@ -28,15 +29,6 @@ protected:
         return zv;
     }
     std::string Bytes() const { return testenv::readFile(dir.file("a.zip")); }
-    static int NativeOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const EZVException& e) {
-            return e.NativeError();
-        }
-        return -1;
-    }
 };
 
 Archive Folders()

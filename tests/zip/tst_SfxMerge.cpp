@@ -4,6 +4,7 @@
 
 #include "ArchiveFixture.h"
 #include "EditPeers.h"
+#include "NativeError.h"
 #include "zip/ZVException.h"
 
 #include <csignal>
@@ -23,16 +24,6 @@ std::string Sha(const std::string& path)
     std::string out;
     Shell("sha256sum " + Quote(path), &out);
     return out.substr(0, 64);
-}
-
-int NativeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZVException& e) {
-        return e.NativeError();
-    }
-    return -1;
 }
 
 // From here on, writes that would make a file larger than the limit fail (EFBIG), as on a full

@@ -1,6 +1,7 @@
 // The archive component: defaults, opening and closing, guards and the validity check.
 
 #include "ArchiveFixture.h"
+#include "NativeError.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
@@ -11,16 +12,6 @@
 using namespace ziptest;
 
 namespace {
-
-int NativeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZVException& e) {
-        return e.NativeError();
-    }
-    return -1;
-}
 
 class TZipVaultTest : public ArchiveTest { };
 

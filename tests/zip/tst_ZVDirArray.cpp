@@ -1,3 +1,4 @@
+#include "NativeError.h"
 #include "zip/ZVDirArray.h"
 #include "zip/ZVException.h"
 
@@ -11,16 +12,6 @@ TDirItem Item(const std::string& name)
     d.Name = name;
     d.ExtraFields.push_back({ 0x1234, 3, { 1, 2, 3 } });
     return d;
-}
-
-int NativeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const EZVException& e) {
-        return e.NativeError();
-    }
-    return -1;
 }
 
 void Fill(TZVDirArray& a, const std::vector<std::string>& names)
