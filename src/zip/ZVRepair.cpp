@@ -29,7 +29,8 @@ namespace {
 
 constexpr int64_t kRepairReadBuffer = 1 << 20;
 constexpr uint64_t kThreadedBytes = 1 << 20; // less data than this is checked on the calling thread
-constexpr int64_t kCopyRun = 8 << 20; // the most the copy ahead gathers before it writes
+constexpr int64_t kCopyRun = 1 << 20; // the most the copy ahead gathers before it writes
+constexpr int64_t kHeaderReadBuffer = 4096; // a header, and no more of the entry behind it
 
 // A candidate entry and where its local header stands in the damaged file.
 struct TCandidate {
@@ -326,6 +327,12 @@ struct TZVBaseArchiver::TRepairRun {
                 return false;
             spans.emplace_back(static_cast<int64_t>(item.LocalHeaderOffset()), found->second.Span);
         }
+        return Fill(std::move(spans), DirStart);
+    }
+
+    // Whether the spans (start, length) fill the file from its start to end.
+    static bool Fill(std::vector<std::pair<int64_t, int64_t>> spans, int64_t end)
+    {
         std::sort(spans.begin(), spans.end());
         int64_t at = 0;
         for (const auto& [start, length] : spans) {
@@ -333,7 +340,26 @@ struct TZVBaseArchiver::TRepairRun {
                 return false;
             at += length;
         }
-        return at == DirStart;
+        return at == end;
+    }
+
+    // Whether the directory's entries, by their local headers alone, fill the file from its
+    // start to the directory: when they do not, the scan is needed whatever their data holds,
+    // and goes first, so that every place is checked in one pass.
+    bool Tiles(TZVDirArray& central, int64_t DirStart) const
+    {
+        TZVReadBuffer headers(File, kHeaderReadBuffer);
+        std::vector<std::pair<int64_t, int64_t>> spans;
+        try {
+            for (int i = 0; i < central.Count(); ++i) {
+                const TDirItem& item = central.GetItemPtr(i);
+                const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
+                spans.emplace_back(at, StoredEntrySpan(headers, at, item, &Arc));
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return Fill(std::move(spans), DirStart);
     }
 
     // Candidates from the directory (when it can be trusted) and from the local-header scan,
@@ -478,10 +504,11 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         central.CDir.Clear(); // a directory that contradicts itself is no guide
     }
     // Without a directory the load has scanned the local headers already; with one whose
-    // entries all verify and fill the file, there is nothing a scan could add.
+    // entries all verify and fill the file, there is nothing a scan could add. Otherwise every
+    // place the directory and the scan give is checked in one pass.
     TRepairRun run(*this, *file, *fresh, haveCentral ? central.StubSize : 0);
     TZVDirManager scan(file.get(), Context(), false, true);
-    if (haveCentral)
+    if (haveCentral && run.Tiles(central.CDir, central.CentralDirOffset))
         run.CheckAll(TRepairRun::FirstPlaces(central.CDir));
     if (scanned) {
         scan.CDir.Assign(central.CDir);
