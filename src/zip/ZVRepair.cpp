@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -53,6 +54,24 @@ struct TCheck {
     int Native = 0;
     std::string Message;
     int64_t Span = 0;
+};
+
+// One round of checks shared by the worker threads and the calling thread: each place is taken
+// once (Next), and its result is handed over under Lock.
+struct TCheckRound {
+    const std::vector<std::pair<const TDirItem*, int64_t>>& Work;
+    std::vector<TCheck> Results;
+    std::vector<char> Done;
+    std::atomic<size_t> Next { 0 };
+    std::mutex Lock;
+    std::condition_variable Arrived;
+
+    explicit TCheckRound(const std::vector<std::pair<const TDirItem*, int64_t>>& work)
+        : Work(work)
+        , Results(work.size())
+        , Done(work.size(), 0)
+    {
+    }
 };
 
 struct TZVBaseArchiver::TRepairRun {
@@ -130,6 +149,31 @@ struct TZVBaseArchiver::TRepairRun {
         return r;
     }
 
+    // In the file's order: while a result is not there, this thread checks too.
+    template <typename CheckOne> void Walk(TCheckRound& round, CheckOne& checkOne)
+    {
+        for (size_t i = 0; i < round.Work.size(); ++i) {
+            std::unique_lock<std::mutex> hold(round.Lock);
+            while (!round.Done[i]) {
+                hold.unlock();
+                const size_t k = round.Next++;
+                if (k < round.Work.size()) {
+                    FlushCopy();
+                    checkOne(Source, Reader, k);
+                    hold.lock();
+                    continue;
+                }
+                FlushCopy();
+                hold.lock();
+                round.Arrived.wait(hold, [&] { return round.Done[i] != 0; });
+            }
+            const TCheck& r = round.Results[i];
+            hold.unlock();
+            if (r.Native == 0 || r.Native == zneNoPassword)
+                CopyAhead(round.Work[i].second, r.Span);
+        }
+    }
+
     // Checks the places in work on up to four worker threads, each with its own view of the
     // file, and on this thread, which meanwhile copies the entries that verify, in the file's
     // order, into the new file ahead of the decisions (CopyAhead). The decisions that depend on
@@ -147,19 +191,15 @@ struct TZVBaseArchiver::TRepairRun {
         const unsigned threads = bytes < kThreadedBytes || work.size() < 2
             ? 0
             : std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
-        std::vector<TCheck> results(work.size());
-        std::vector<char> done(work.size(), 0);
-        std::atomic<size_t> next { 0 };
-        std::mutex lock;
-        std::condition_variable arrived;
+        TCheckRound round(work);
         auto checkOne = [&](TZVReadBuffer& source, TZVEntryReader& reader, size_t i) {
             TCheck r = CheckData(Arc, source, reader, *work[i].first, work[i].second);
             {
-                const std::lock_guard<std::mutex> hold(lock);
-                results[i] = std::move(r);
-                done[i] = 1;
+                const std::lock_guard<std::mutex> hold(round.Lock);
+                round.Results[i] = std::move(r);
+                round.Done[i] = 1;
             }
-            arrived.notify_one();
+            round.Arrived.notify_one();
         };
         auto worker = [&] {
             std::unique_ptr<plat::TFileStream> file(
@@ -168,38 +208,30 @@ struct TZVBaseArchiver::TRepairRun {
                 return; // left to the others
             TZVReadBuffer source(*file, kRepairReadBuffer);
             TZVEntryReader reader(Arc.Context());
-            for (size_t i = next++; i < work.size(); i = next++)
+            for (size_t i = round.Next++; i < work.size(); i = round.Next++)
                 checkOne(source, reader, i);
         };
         std::vector<std::thread> pool;
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back(worker);
-        // In the file's order: while a result is not there, this thread checks too.
-        for (size_t i = 0; i < work.size(); ++i) {
-            std::unique_lock<std::mutex> hold(lock);
-            while (!done[i]) {
-                hold.unlock();
-                const size_t k = next++;
-                if (k < work.size()) {
-                    FlushCopy();
-                    checkOne(Source, Reader, k);
-                    hold.lock();
-                    continue;
-                }
-                FlushCopy();
-                hold.lock();
-                arrived.wait(hold, [&] { return done[i] != 0; });
+        for (unsigned t = 0; t < threads; ++t) {
+            try {
+                pool.emplace_back(worker);
+            } catch (const std::system_error&) {
+                break; // fewer workers: this thread checks the rest
             }
-            const TCheck& r = results[i];
-            hold.unlock();
-            if (r.Native == 0 || r.Native == zneNoPassword)
-                CopyAhead(work[i].second, r.Span);
+        }
+        try {
+            Walk(round, checkOne);
+        } catch (...) {
+            round.Next = work.size(); // the workers stop after the entry they are at
+            for (std::thread& t : pool)
+                t.join();
+            throw;
         }
         for (std::thread& t : pool)
             t.join();
         FlushCopy();
         for (size_t i = 0; i < work.size(); ++i)
-            Checked.emplace(work[i], std::move(results[i]));
+            Checked.emplace(work[i], std::move(round.Results[i]));
     }
 
     // The copy ahead assumes each entry that verifies is kept unless it lies inside the one
