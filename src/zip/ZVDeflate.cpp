@@ -2,6 +2,9 @@
 
 #include <string>
 #include <zlib.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 int CheckCompressResult(int code)
 {
@@ -74,10 +77,11 @@ std::array<uint8_t, 2> ZlibHeaderForMode(uint8_t mode)
     }
 }
 
-uint32_t UpdateCrc32(uint32_t crc, const void* buffer, size_t count)
+namespace {
+
+// zlib's crc32 inverts before and after; undo both to update the bare register.
+uint32_t ZlibCrc32(uint32_t crc, const uint8_t* p, size_t count)
 {
-    // zlib's crc32 inverts before and after; undo both to update the bare register.
-    const auto* p = static_cast<const Bytef*>(buffer);
     uLong c = ~crc & 0xFFFFFFFFu;
     while (count > 0) {
         const uInt n = count > 0x40000000u ? 0x40000000u : static_cast<uInt>(count);
@@ -86,6 +90,55 @@ uint32_t UpdateCrc32(uint32_t crc, const void* buffer, size_t count)
         count -= n;
     }
     return ~static_cast<uint32_t>(c);
+}
+
+#if defined(__x86_64__)
+// Carry-less multiplication folds 64-byte blocks into four 128-bit lanes, then the lanes into
+// one, whose CRC from a zero register is the CRC of everything folded (the constants are
+// x^n mod P for the folding distances, bit-reflected). Several times zlib's table speed, which
+// matters where whole archives are checked.
+__attribute__((target("pclmul"))) __m128i Fold(__m128i x, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul"))) uint32_t FoldedCrc32(uint32_t crc, const uint8_t* p, size_t count)
+{
+    auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
+    p += 64;
+    count -= 64;
+    const __m128i by64 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    for (; count >= 64; p += 64, count -= 64) {
+        x0 = Fold(x0, by64, load(p));
+        x1 = Fold(x1, by64, load(p + 16));
+        x2 = Fold(x2, by64, load(p + 32));
+        x3 = Fold(x3, by64, load(p + 48));
+    }
+    const __m128i by16 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+    __m128i x = Fold(Fold(Fold(x0, by16, x1), by16, x2), by16, x3);
+    for (; count >= 16; p += 16, count -= 16)
+        x = Fold(x, by16, load(p));
+    uint8_t folded[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(folded), x);
+    return ZlibCrc32(ZlibCrc32(0, folded, sizeof folded), p, count);
+}
+
+const bool kFolding = __builtin_cpu_supports("pclmul");
+#endif
+
+} // namespace
+
+uint32_t UpdateCrc32(uint32_t crc, const void* buffer, size_t count)
+{
+    const auto* p = static_cast<const uint8_t*>(buffer);
+#if defined(__x86_64__)
+    if (count >= 256 && kFolding)
+        return FoldedCrc32(crc, p, count);
+#endif
+    return ZlibCrc32(crc, p, count);
 }
 
 void UpdateCrc32Ref(uint32_t& crc, const void* buffer, size_t count)

@@ -19,13 +19,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
 namespace {
 
 constexpr int64_t kRepairReadBuffer = 1 << 20;
+constexpr uint64_t kThreadedBytes = 1 << 20; // less data than this is checked on the calling thread
+constexpr int64_t kCopyRun = 1 << 20; // the most the copy ahead gathers before it writes
+constexpr int64_t kHeaderReadBuffer = 4096; // a header, and no more of the entry behind it
 
 // A candidate entry and where its local header stands in the damaged file.
 struct TCandidate {
@@ -50,9 +56,28 @@ struct TCheck {
     int64_t Span = 0;
 };
 
+// One round of checks shared by the worker threads and the calling thread: each place is taken
+// once (Next), and its result is handed over under Lock.
+struct TCheckRound {
+    const std::vector<std::pair<const TDirItem*, int64_t>>& Work;
+    std::vector<TCheck> Results;
+    std::vector<char> Done;
+    std::atomic<size_t> Next { 0 };
+    std::mutex Lock;
+    std::condition_variable Arrived;
+
+    explicit TCheckRound(const std::vector<std::pair<const TDirItem*, int64_t>>& work)
+        : Work(work)
+        , Results(work.size())
+        , Done(work.size(), 0)
+    {
+    }
+};
+
 struct TZVBaseArchiver::TRepairRun {
     TZVBaseArchiver& Arc;
     plat::TFileStream& File;
+    plat::TReplacementFile& Fresh;
     TZVReadBuffer Source;
     TZVEntryReader Reader;
     std::map<int64_t, int64_t> Taken; // spans of kept entries: start, end
@@ -60,12 +85,19 @@ struct TZVBaseArchiver::TRepairRun {
     // Checks done ahead, by the candidate's entry and place.
     std::map<std::pair<const TDirItem*, int64_t>, TCheck> Checked;
     bool Aborted = false;
+    // The copy ahead: the places and spans copied so far, in the new file's order.
+    int64_t Stub = 0;
+    std::vector<std::pair<int64_t, int64_t>> Copied;
+    int64_t AheadEnd = 0, RunStart = 0, RunLength = 0;
+    bool Ahead = true;
 
-    TRepairRun(TZVBaseArchiver& arc, plat::TFileStream& file)
+    TRepairRun(TZVBaseArchiver& arc, plat::TFileStream& file, plat::TReplacementFile& fresh, int64_t stub)
         : Arc(arc)
         , File(file)
+        , Fresh(fresh)
         , Source(file, kRepairReadBuffer)
         , Reader(arc.Context())
+        , Stub(stub)
     {
     }
 
@@ -117,40 +149,148 @@ struct TZVBaseArchiver::TRepairRun {
         return r;
     }
 
-    // Checks the first place of every candidate ahead on worker threads, each with its own
-    // view of the file; the decisions that depend on each other stay on this thread.
-    void CheckAhead(TZVDirArray& entries)
+    // In the file's order: while a result is not there, this thread checks too.
+    template <typename CheckOne> void Walk(TCheckRound& round, CheckOne& checkOne)
     {
-        std::vector<std::pair<const TDirItem*, int64_t>> work;
-        for (int i = 0; i < entries.Count(); ++i)
-            work.emplace_back(
-                &entries.GetItemPtr(i), static_cast<int64_t>(entries.GetItemPtr(i).LocalHeaderOffset()));
-        const unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
-        if (threads < 2 || work.size() < 2)
-            return;
-        std::vector<TCheck> results(work.size());
-        std::vector<char> done(work.size(), 0);
-        std::atomic<size_t> next { 0 };
+        for (size_t i = 0; i < round.Work.size(); ++i) {
+            std::unique_lock<std::mutex> hold(round.Lock);
+            while (!round.Done[i]) {
+                hold.unlock();
+                const size_t k = round.Next++;
+                if (k < round.Work.size()) {
+                    FlushCopy();
+                    checkOne(Source, Reader, k);
+                    hold.lock();
+                    continue;
+                }
+                FlushCopy();
+                hold.lock();
+                round.Arrived.wait(hold, [&] { return round.Done[i] != 0; });
+            }
+            const TCheck& r = round.Results[i];
+            hold.unlock();
+            if (r.Native == 0 || r.Native == zneNoPassword)
+                CopyAhead(round.Work[i].second, r.Span);
+        }
+    }
+
+    // Checks the places in work on up to four worker threads, each with its own view of the
+    // file, and on this thread, which meanwhile copies the entries that verify, in the file's
+    // order, into the new file ahead of the decisions (CopyAhead). The decisions that depend on
+    // each other stay on this thread and come later; Write keeps the copy when they agree.
+    void CheckAll(std::vector<std::pair<const TDirItem*, int64_t>> work)
+    {
+        std::erase_if(work, [this](const auto& w) { return Checked.count(w) > 0; });
+        // In the file's order, and at one place in the order the decisions take them.
+        std::stable_sort(
+            work.begin(), work.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        uint64_t bytes = 0;
+        for (const auto& w : work)
+            bytes += std::min<uint64_t>(w.first->CompressedSize(), UINT64_MAX / 2);
+        // Starting threads costs more than a small archive takes to check.
+        const unsigned threads = bytes < kThreadedBytes || work.size() < 2
+            ? 0
+            : std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
+        TCheckRound round(work);
+        auto checkOne = [&](TZVReadBuffer& source, TZVEntryReader& reader, size_t i) {
+            TCheck r = CheckData(Arc, source, reader, *work[i].first, work[i].second);
+            {
+                const std::lock_guard<std::mutex> hold(round.Lock);
+                round.Results[i] = std::move(r);
+                round.Done[i] = 1;
+            }
+            round.Arrived.notify_one();
+        };
         auto worker = [&] {
             std::unique_ptr<plat::TFileStream> file(
                 plat::TFileStream::TryOpen(Arc.FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
             if (!file)
-                return; // left to the sequential pass
+                return; // left to the others
             TZVReadBuffer source(*file, kRepairReadBuffer);
             TZVEntryReader reader(Arc.Context());
-            for (size_t i = next++; i < work.size(); i = next++) {
-                results[i] = CheckData(Arc, source, reader, *work[i].first, work[i].second);
-                done[i] = 1;
-            }
+            for (size_t i = round.Next++; i < work.size(); i = round.Next++)
+                checkOne(source, reader, i);
         };
         std::vector<std::thread> pool;
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back(worker);
+        for (unsigned t = 0; t < threads; ++t) {
+            try {
+                pool.emplace_back(worker);
+            } catch (const std::system_error&) {
+                break; // fewer workers: this thread checks the rest
+            }
+        }
+        try {
+            Walk(round, checkOne);
+        } catch (...) {
+            round.Next = work.size(); // the workers stop after the entry they are at
+            for (std::thread& t : pool)
+                t.join();
+            throw;
+        }
         for (std::thread& t : pool)
             t.join();
+        FlushCopy();
         for (size_t i = 0; i < work.size(); ++i)
-            if (done[i])
-                Checked.emplace(work[i], std::move(results[i]));
+            Checked.emplace(work[i], std::move(round.Results[i]));
+    }
+
+    // The copy ahead assumes each entry that verifies is kept unless it lies inside the one
+    // before; a failure to write leaves the copying to Write, which meets it again in its turn.
+    void CopyAhead(int64_t at, int64_t span)
+    {
+        if (!Ahead || at < AheadEnd)
+            return;
+        if (Copied.empty() && Stub > 0 && at >= Stub)
+            Guard([&] { Fresh.CopyFront(File, Stub); });
+        if (RunLength > 0 && RunStart + RunLength != at)
+            FlushCopy();
+        if (RunLength == 0)
+            RunStart = at;
+        RunLength += span;
+        Copied.emplace_back(at, span);
+        AheadEnd = at + span;
+        if (RunLength >= kCopyRun)
+            FlushCopy();
+    }
+
+    void FlushCopy()
+    {
+        if (RunLength == 0 || !Ahead)
+            return;
+        const int64_t from = RunStart, length = RunLength;
+        RunLength = 0;
+        Guard([&] { CopyRun(from, length); });
+    }
+
+    void CopyRun(int64_t from, int64_t length)
+    {
+        plat::TFileStream& out = Fresh.Stream();
+        const int64_t outStart = out.Position();
+        Fresh.CopyRange(File, from, length);
+        out.StartWriteBack(outStart, length); // so that the closing flush finds little left
+    }
+
+    template <typename F> void Guard(F&& step)
+    {
+        try {
+            if (Ahead)
+                step();
+        } catch (const std::exception&) {
+            Ahead = false;
+        }
+    }
+
+    // Starts the copy ahead anew, after the candidates' ground changed.
+    void RestartCopy(int64_t stub)
+    {
+        Stub = stub;
+        Copied.clear();
+        AheadEnd = RunStart = RunLength = 0;
+        Ahead = true;
+        Guard([&] {
+            Fresh.Stream().SetSize(0);
+            Fresh.Stream().SetPosition(0);
+        });
     }
 
     int Verify(TCandidate& c, std::string& message)
@@ -219,6 +359,12 @@ struct TZVBaseArchiver::TRepairRun {
                 return false;
             spans.emplace_back(static_cast<int64_t>(item.LocalHeaderOffset()), found->second.Span);
         }
+        return Fill(std::move(spans), DirStart);
+    }
+
+    // Whether the spans (start, length) fill the file from its start to end.
+    static bool Fill(std::vector<std::pair<int64_t, int64_t>> spans, int64_t end)
+    {
         std::sort(spans.begin(), spans.end());
         int64_t at = 0;
         for (const auto& [start, length] : spans) {
@@ -226,21 +372,41 @@ struct TZVBaseArchiver::TRepairRun {
                 return false;
             at += length;
         }
-        return at == DirStart;
+        return at == end;
     }
 
-    // Candidates from the directory (when it can be trusted) and from the local-header scan.
-    void Gather(TZVDirArray* central, TZVDirArray& scanned)
+    // Whether the directory's entries, by their local headers alone, fill the file from its
+    // start to the directory: when they do not, the scan is needed whatever their data holds,
+    // and goes first, so that every place is checked in one pass.
+    bool Tiles(TZVDirArray& central, int64_t DirStart) const
     {
-        if (Checked.empty())
-            CheckAhead(central ? *central : scanned);
+        TZVReadBuffer headers(File, kHeaderReadBuffer);
+        std::vector<std::pair<int64_t, int64_t>> spans;
+        try {
+            for (int i = 0; i < central.Count(); ++i) {
+                const TDirItem& item = central.GetItemPtr(i);
+                const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
+                spans.emplace_back(at, StoredEntrySpan(headers, at, item, &Arc));
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return Fill(std::move(spans), DirStart);
+    }
+
+    // Candidates from the directory (when it can be trusted) and from the local-header scan,
+    // each with the places it is tried at, in the order they are considered.
+    static std::vector<std::pair<const TDirItem*, std::vector<int64_t>>> Plan(
+        TZVDirArray* central, TZVDirArray& scanned)
+    {
+        std::vector<std::pair<const TDirItem*, std::vector<int64_t>>> plan;
         std::unordered_map<std::string, std::vector<int>> byName;
         for (int i = 0; i < scanned.Count(); ++i)
             byName[scanned.GetItemPtr(i).StoredName].push_back(i);
         std::vector<bool> used(static_cast<size_t>(scanned.Count()), false);
         // The directory's entries keep what only it records (attributes, comments); one whose
         // header is not where the directory says may have been moved by bytes put in front of it.
-        for (int i = 0; central && i < central->Count() && !Aborted; ++i) {
+        for (int i = 0; central && i < central->Count(); ++i) {
             const TDirItem& item = central->GetItemPtr(i);
             std::vector<int64_t> places { static_cast<int64_t>(item.LocalHeaderOffset()) };
             for (const int k : byName[item.StoredName]) {
@@ -251,43 +417,78 @@ struct TZVBaseArchiver::TRepairRun {
                     places.push_back(at);
                 used[static_cast<size_t>(k)] = true;
             }
-            Consider(item, places);
+            plan.emplace_back(&item, std::move(places));
         }
         // Local headers the directory does not name, outside every kept entry.
-        for (int i = 0; i < scanned.Count() && !Aborted; ++i)
+        for (int i = 0; i < scanned.Count(); ++i)
             if (!used[static_cast<size_t>(i)]) {
                 const TDirItem& item = scanned.GetItemPtr(i);
-                Consider(item, { static_cast<int64_t>(item.LocalHeaderOffset()) });
+                plan.emplace_back(
+                    &item, std::vector<int64_t> { static_cast<int64_t>(item.LocalHeaderOffset()) });
             }
+        return plan;
     }
 
-    // The kept entries in the file's order, the runs of neighbours copied in one go, and a
-    // directory for them.
-    void Write(plat::TReplacementFile& fresh, int64_t stub, const std::string& comment)
+    static std::vector<std::pair<const TDirItem*, int64_t>> FirstPlaces(TZVDirArray& entries)
+    {
+        std::vector<std::pair<const TDirItem*, int64_t>> work;
+        for (int i = 0; i < entries.Count(); ++i)
+            work.emplace_back(
+                &entries.GetItemPtr(i), static_cast<int64_t>(entries.GetItemPtr(i).LocalHeaderOffset()));
+        return work;
+    }
+
+    void Gather(TZVDirArray* central, TZVDirArray& scanned)
+    {
+        const auto plan = Plan(central, scanned);
+        std::vector<std::pair<const TDirItem*, int64_t>> work;
+        for (const auto& [item, places] : plan)
+            for (const int64_t at : places)
+                work.emplace_back(item, at);
+        CheckAll(std::move(work));
+        for (const auto& [item, places] : plan)
+            if (Aborted || !Consider(*item, places))
+                break;
+    }
+
+    // The kept entries in the file's order, the runs of neighbours copied in one go (unless the
+    // copy ahead holds just these), and a directory for them.
+    void Write(const std::string& comment)
     {
         std::stable_sort(
             Kept.begin(), Kept.end(), [](const TCandidate& a, const TCandidate& b) { return a.At < b.At; });
-        plat::TFileStream& out = fresh.Stream();
-        if (stub > 0 && !Kept.empty() && Kept.front().At >= stub)
-            fresh.CopyFront(File, stub);
+        FlushCopy();
+        bool copied = Ahead && Copied.size() == Kept.size();
+        for (size_t i = 0; copied && i < Kept.size(); ++i)
+            copied = Copied[i] == std::make_pair(Kept[i].At, Kept[i].Span);
+        plat::TFileStream& out = Fresh.Stream();
+        const bool withStub = Stub > 0 && !Kept.empty() && Kept.front().At >= Stub;
+        if (!copied) {
+            out.SetSize(0);
+            out.SetPosition(0);
+            if (withStub)
+                Fresh.CopyFront(File, Stub);
+        }
         TZVDirManager rebuilt(&out, Arc.Context(), false, true);
         rebuilt.CDir.SetCount(static_cast<int>(Kept.size()));
-        int64_t runStart = 0, runLength = 0;
+        int64_t at = withStub ? Stub : 0, runStart = 0, runLength = 0;
         for (size_t i = 0; i < Kept.size(); ++i) {
             TCandidate& c = Kept[i];
-            if (runLength > 0 && runStart + runLength != c.At) {
-                fresh.CopyRange(File, runStart, runLength);
+            if (!copied && runLength > 0 && runStart + runLength != c.At) {
+                CopyRun(runStart, runLength);
                 runLength = 0;
             }
             if (runLength == 0)
                 runStart = c.At;
-            SetLocalHeaderOffset(c.Item, out.Position() + runLength);
             runLength += c.Span;
+            SetLocalHeaderOffset(c.Item, at);
+            at += c.Span;
             c.Item.Tagged = c.Item.Modified = false;
             rebuilt.CDir.SetItem(static_cast<int>(i), std::move(c.Item));
         }
-        if (runLength > 0)
-            fresh.CopyRange(File, runStart, runLength);
+        if (!copied && runLength > 0)
+            CopyRun(runStart, runLength);
+        out.SetPosition(at);
         rebuilt.ArchiveComment = comment;
         rebuilt.SaveDir(true, &out);
         // Bytes copied from the damaged archive (comments, extra fields) can pose as end
@@ -335,11 +536,12 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         central.CDir.Clear(); // a directory that contradicts itself is no guide
     }
     // Without a directory the load has scanned the local headers already; with one whose
-    // entries all verify and fill the file, there is nothing a scan could add.
-    TRepairRun run(*this, *file);
+    // entries all verify and fill the file, there is nothing a scan could add. Otherwise every
+    // place the directory and the scan give is checked in one pass.
+    TRepairRun run(*this, *file, *fresh, haveCentral ? central.StubSize : 0);
     TZVDirManager scan(file.get(), Context(), false, true);
-    if (haveCentral)
-        run.CheckAhead(central.CDir);
+    if (haveCentral && run.Tiles(central.CDir, central.CentralDirOffset))
+        run.CheckAll(TRepairRun::FirstPlaces(central.CDir));
     if (scanned) {
         scan.CDir.Assign(central.CDir);
     } else if (!haveCentral || !run.Seamless(central.CDir, central.CentralDirOffset)) {
@@ -364,6 +566,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     if (phantom) {
         haveCentral = false;
         run.Checked.clear();
+        run.RestartCopy(0);
     }
 
     run.Gather(haveCentral ? &central.CDir : nullptr, scan.CDir);
@@ -371,8 +574,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         return; // the target stays as it was
     if (run.Kept.empty() && !FRepairNotes.empty())
         throw EZVException(zneArchiveDamaged, this); // nothing worth replacing the original by
-    run.Write(
-        *fresh, haveCentral ? central.StubSize : 0, haveCentral ? central.ArchiveComment : std::string());
+    run.Write(haveCentral ? central.ArchiveComment : std::string());
     file.reset();
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
 }

@@ -1,7 +1,10 @@
 // Repairing a damaged archive against "zip -FF" in the same run: a corpus archive (about 60 MB
 // in 700 files, made by zip) with its directory cut off, and the same with bytes inserted
-// between two entries while the directory stays. Each method runs three times, interleaved,
-// into a fresh output file; the best time counts. Ratios are engine / zip.
+// between two entries while the directory stays. Each method runs three times (or as many as the
+// first argument says), interleaved, into a fresh output file; the best time counts. Ratios are
+// engine / zip. Our repair makes its output durable before it renames it and zip does not, so
+// zip is also timed with a sync of its output; processor times (ours, and zip's with its shell
+// and "yes") are the best seen too.
 
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
@@ -11,10 +14,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,27 +52,45 @@ std::string MakeCorpus(const testenv::TempDir& dir)
     return corpus;
 }
 
-std::map<std::string, double> gBest;
+std::map<std::string, double> gBest, gBestCpu;
+
+double CpuSeconds(int who)
+{
+    rusage use {};
+    getrusage(who, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+        + static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+void Keep(std::map<std::string, double>& best, const std::string& name, double s)
+{
+    auto it = best.find(name);
+    if (it == best.end() || s < it->second)
+        best[name] = s;
+}
 
 void Time(const std::string& name, const std::string& out, const std::function<void()>& run)
 {
     fs::remove(out);
     Shell("sync");
+    const int who = name.ends_with("/us") ? RUSAGE_SELF : RUSAGE_CHILDREN;
+    const double cpu0 = CpuSeconds(who);
     const auto t0 = std::chrono::steady_clock::now();
     run();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    auto it = gBest.find(name);
-    if (it == gBest.end() || s < it->second)
-        gBest[name] = s;
+    const double cpu = CpuSeconds(who) - cpu0;
+    Keep(gBest, name, s);
+    Keep(gBestCpu, name, cpu);
     std::string count;
     Shell("unzip -Z1 " + Quote(out) + " | wc -l", &count);
-    std::printf("%-22s %8.3f s  %s", name.c_str(), s, count.c_str());
+    std::printf("%-22s %8.3f s  cpu %6.3f s  %s", name.c_str(), s, cpu, count.c_str());
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     testenv::TempDir dir;
     const std::string whole = testenv::readFile(MakeCorpus(dir));
     const size_t central = whole.rfind(std::string("PK\x05\x06", 4));
@@ -81,7 +104,9 @@ int main()
         { "bytes inserted", whole.substr(0, middle) + std::string(5000, 'G') + whole.substr(middle) },
     };
     const std::string in = dir.file("damaged.zip"), out = dir.file("out.zip");
-    for (int round = 0; round < 3; ++round)
+    const std::string zip
+        = "yes | timeout 120 zip -FF " + Quote(in) + " --out " + Quote(out) + " >/dev/null 2>&1";
+    for (int round = 0; round < rounds; ++round)
         for (const auto& [what, bytes] : damaged) {
             testenv::writeFile(in, bytes);
             Time(what + "/us", out, [&] {
@@ -89,12 +114,16 @@ int main()
                 zv->SetFileName(in);
                 zv->RepairArchive(out);
             });
-            Time(what + "/zip", out, [&] {
-                Shell("yes | timeout 120 zip -FF " + Quote(in) + " --out " + Quote(out) + " >/dev/null 2>&1");
-            });
+            Time(what + "/zip", out, [&] { Shell(zip); });
+            Time(what + "/zip+sync", out, [&] { Shell(zip + " && sync " + Quote(out)); });
         }
-    for (const auto& [what, bytes] : damaged)
-        std::printf("%-16s us %.3f s, zip -FF %.3f s: %.2fx zip\n", what.c_str(), gBest[what + "/us"],
-            gBest[what + "/zip"], gBest[what + "/us"] / gBest[what + "/zip"]);
+    for (const auto& [what, bytes] : damaged) {
+        const double us = gBest[what + "/us"], plain = gBest[what + "/zip"],
+                     synced = gBest[what + "/zip+sync"];
+        std::printf("%-16s us %.3f s, zip -FF %.3f s: %.2fx zip; zip -FF and sync %.3f s: %.2fx\n",
+            what.c_str(), us, plain, us / plain, synced, us / synced);
+        std::printf("%-16s processor: us %.3f s, zip -FF (with sh, yes) %.3f s\n", what.c_str(),
+            gBestCpu[what + "/us"], gBestCpu[what + "/zip"]);
+    }
     return 0;
 }

@@ -71,7 +71,8 @@ protected:
         tree = dir.file("tree");
         fs::create_directories(tree + "/d/e");
         testenv::writeFile(tree + "/a.txt", Text(900));
-        std::string noise(20000, '\0');
+        // Over a megabyte, so that the entries are checked on worker threads.
+        std::string noise(1200000, '\0');
         uint32_t x = 7;
         for (char& c : noise)
             c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(ZVDeflate, ModesAndLevels)
 {
     const TZVCompressionLevel levels[] = { TZVCompressionLevel::clNone, TZVCompressionLevel::clFastest,
@@ -48,6 +50,27 @@ TEST(ZVDeflate, Crc32CheckValueAndSplitUpdates)
     for (char c : std::string("123456789"))
         bytewise = Crc32Step(bytewise, static_cast<uint8_t>(c));
     EXPECT_EQ(~bytewise, 0xCBF43926u);
+}
+
+// Long buffers take the folding path where the processor has it: every length about its block
+// sizes, at odd addresses and from any register, agrees with the byte-by-byte table.
+TEST(ZVDeflate, Crc32OfLongBuffersAgreesWithTheTable)
+{
+    std::vector<uint8_t> bytes((1 << 20) + 100);
+    uint32_t x = 12345;
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 23);
+    std::vector<size_t> lengths { 0, 1, 15, 16, 63, 64, 65, 255, 256, 257, 1000, bytes.size() - 3 };
+    for (size_t n = 256; n < 600; n += 7)
+        lengths.push_back(n);
+    for (const size_t n : lengths)
+        for (const size_t offset : { 0, 1, 3 }) {
+            const uint32_t start = x = x * 1103515245 + 12345;
+            uint32_t table = start;
+            for (size_t i = 0; i < n; ++i)
+                table = Crc32Step(table, bytes[offset + i]);
+            EXPECT_EQ(UpdateCrc32(start, bytes.data() + offset, n), table) << n << " bytes at +" << offset;
+        }
 }
 
 TEST(ZVDeflate, ResultChecksRaiseTheirExceptions)
