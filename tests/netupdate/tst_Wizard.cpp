@@ -27,11 +27,6 @@
 #include <filesystem>
 #include <functional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace nutest;
 namespace fs = std::filesystem;
 
@@ -57,20 +52,6 @@ void ServeFor(int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     ServeUntil([&] { return std::chrono::steady_clock::now() >= until; });
-}
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
 }
 
 int ControlFileReads(const RecordingUpdate& update)
@@ -392,7 +373,7 @@ TEST_F(Wizard, AFailedDownloadNeverShowsAFullTotalBar)
     const std::vector<Case> cases {
         { "server stopping mid-answer", http + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
         { "wrong size", http + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
-        { "connection refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f.bin", -1 },
+        { "connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
     };
     for (const Case& c : cases) {
         for (const bool sized : { false, true }) {
