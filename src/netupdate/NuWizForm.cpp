@@ -76,6 +76,11 @@ std::string MemoText(const plat::TStringList& Lines)
     return text;
 }
 
+int BarValue(int64_t Value)
+{
+    return static_cast<int>(std::clamp<int64_t>(Value, 0, INT32_MAX));
+}
+
 std::string ShortDate(plat::TDateTime Value)
 {
     return plat::FormatDateTime(plat::ShortDateFormat(), Value);
@@ -582,10 +587,18 @@ void TWUWIZ::StartDownload()
     FileLabel->SetCaption("");
     FileProgress->SetPosition(0);
     TotalProgress->SetPosition(0);
+    FLastProgress = {};
     ShowPage(TabSheet6);
     CancelButton->SetEnabled(!FAutoRun);
     if (!FAutoRun)
         CancelButton->SetFocus();
+    // A refused application update fails here, before anything is fetched for it.
+    if (!FNetUpdate->UpdateRefusal().empty()) {
+        FNetUpdate->Cancel();
+        ShowDownloadFailure(FNetUpdate->UpdateRefusal());
+        UpdateDone();
+        return;
+    }
     plat::Screen().SetCursor(plat::crHourGlass);
     int fetched = 0;
     const bool whole = RunStep([&] {
@@ -594,7 +607,7 @@ void TWUWIZ::StartDownload()
             plat::Screen().SetCursor(plat::crDefault);
             FNetUpdate->Cancel();
             if (!FCloseWhenIdle)
-                plat::MessageBox(FFailedDownload, Caption(), plat::MB_OK);
+                ShowDownloadFailure("");
         }
         FNetUpdate->UpdateActions();
     });
@@ -649,24 +662,49 @@ void TWUWIZ::CancelButtonClick(plat::TObject*)
 
 void TWUWIZ::NetUpdateFileProgress(plat::TObject*, const std::string& FileName, int64_t Pos, int64_t Size)
 {
+    FLastProgress = { FileName, Pos, Size };
     // The page is redrawn some 50 times a second, not after every block; the loop runs every time.
     const auto now = std::chrono::steady_clock::now();
-    const std::string name = plat::ExtractFileName(FileName);
-    if (name != FileLabel->Caption() || Pos >= Size
+    if (plat::ExtractFileName(FileName) != FileLabel->Caption() || Pos >= Size
         || now - FLastProgressPaint >= std::chrono::milliseconds(20)) {
         FLastProgressPaint = now;
-        if (name != FileLabel->Caption())
-            FileLabel->SetCaption(name);
-        const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
-        FileProgress->SetMin(0);
-        FileProgress->SetMax(clamp(Size));
-        FileProgress->SetPosition(clamp(Pos));
-        const TFileList& files = FNetUpdate->FFileList;
-        TotalProgress->SetMin(0);
-        TotalProgress->SetMax(clamp(files.TotalSize()));
-        TotalProgress->SetPosition(clamp(Pos + files.CompletedSize()));
+        ShowFileProgress(FileName, Pos, Size);
     }
     plat::ProcessMessages();
+}
+
+void TWUWIZ::ShowFileProgress(const std::string& FileName, int64_t Pos, int64_t Size)
+{
+    const std::string name = plat::ExtractFileName(FileName);
+    if (name != FileLabel->Caption())
+        FileLabel->SetCaption(name);
+    FileProgress->SetMin(0);
+    FileProgress->SetMax(BarValue(Size));
+    FileProgress->SetPosition(BarValue(Pos));
+    const TFileList& files = FNetUpdate->FFileList;
+    TotalProgress->SetMin(0);
+    if (files.TotalSize() > 0) {
+        TotalProgress->SetMax(BarValue(files.TotalSize()));
+        TotalProgress->SetPosition(BarValue(Pos + files.CompletedSize()));
+        return;
+    }
+    // Without sizes in the control file each file is an equal share (an empty range would draw a
+    // busy bar that looks full).
+    constexpr int64_t kShare = 1000;
+    const int64_t part = Size > 0 ? std::clamp<int64_t>(Pos, 0, Size) * kShare / Size : 0;
+    TotalProgress->SetMax(BarValue(std::max(files.Count(), 1) * kShare));
+    TotalProgress->SetPosition(BarValue(files.FActiveItem * kShare + part));
+}
+
+void TWUWIZ::ShowDownloadFailure(const std::string& Reason)
+{
+    if (!FLastProgress.FileName.empty())
+        ShowFileProgress(FLastProgress.FileName, FLastProgress.Pos, FLastProgress.Size);
+    TotalProgress->SetMin(0);
+    TotalProgress->SetMax(std::max(TotalProgress->Max(), 1));
+    TotalProgress->SetPosition(0);
+    plat::MessageBox(
+        Reason.empty() ? FFailedDownload : FFailedDownload + "\n" + Reason, Caption(), plat::MB_OK);
 }
 
 void TWUWIZ::NetUpdateCancel(plat::TObject*, bool& Cancel)

@@ -106,6 +106,11 @@ private:
     void GoToComponents();
     // The done page offering only Exit.
     void ShowExitOnlyDonePage();
+    // Both bars of the download page for a file's progress.
+    void ShowFileProgress(const std::string& FileName, int64_t Pos, int64_t Size);
+    // The download page after a failure: the file bar shows what really arrived, the total bar
+    // starts again from nothing (no file of the update was put in place); then the message box.
+    void ShowDownloadFailure(const std::string& Reason);
 
     // Runs a step that may run the message loop; false when the wizard closed meanwhile (freed, or
     // a close asked for during the step, which then closes it).
@@ -115,6 +120,11 @@ private:
     bool FCancelled = false;
     int FBusyDepth = 0;
     std::chrono::steady_clock::time_point FLastProgressPaint;
+    struct TLastProgress {
+        std::string FileName;
+        int64_t Pos = 0;
+        int64_t Size = 0;
+    } FLastProgress;
     bool FCloseWhenIdle = false;
     bool FStarted = false;
     bool FClosing = false;

@@ -357,6 +357,71 @@ TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
     }
 }
 
+// A download that fails after a first file arrived: the total bar starts again from nothing (no
+// file of the update was put in place) and never draws a full or busy bar; the file bar shows what
+// really arrived of the file that failed.
+TEST_F(Wizard, AFailedDownloadNeverShowsAFullTotalBar)
+{
+    const std::string data = pattern(256 << 10);
+    peers().put(prefix + "f.bin", data);
+    struct Case {
+        const char* name;
+        std::string url;
+        int64_t arrived; // of f.bin; -1: no progress of it
+    };
+    const std::string http = peers().http->base("http") + "/";
+    const std::vector<Case> cases {
+        { "server stopping mid-answer", http + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
+        { "wrong size", http + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
+        { "connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
+    };
+    for (const Case& c : cases) {
+        for (const bool sized : { false, true }) {
+            const std::string at = std::string(c.name) + (sized ? " (sizes announced)" : "");
+            boxes.clear();
+            const auto size = [&](size_t n) { return sized ? "filesize=" + std::to_string(n) + "\n" : ""; };
+            Control("[update]\nunconditional=1\n[files]\ncount=2\n"
+                + Entry(1, "a.txt", "AAAA", "hidden=1\n" + size(4)) + "[file2]\nurl=" + c.url
+                + "\ntargetdir=" + app + "\nhidden=1\n" + size(data.size()));
+            TWUWIZ& f = Started();
+            f.ControlButtonClick(f.ControlButton);
+            EXPECT_EQ(boxes, std::vector<std::string>({ "Failed to download updates" })) << at;
+            EXPECT_FALSE(f.Visible()) << at;
+            EXPECT_GT(f.TotalProgress->Max(), f.TotalProgress->Min()) << at;
+            EXPECT_EQ(f.TotalProgress->Position(), 0) << at;
+            if (c.arrived >= 0) {
+                EXPECT_EQ(f.FileLabel->Caption(), prefix + "f.bin") << at;
+                EXPECT_EQ(f.FileProgress->Position(), c.arrived) << at;
+            }
+            EXPECT_FALSE(fs::exists(Placed("a.txt"))) << at;
+        }
+    }
+}
+
+// While the files come, the total bar follows them: by the announced sizes, or by file when the
+// control file gives none.
+TEST_F(Wizard, TotalBarFollowsTheFilesWithAndWithoutSizes)
+{
+    for (const bool sized : { false, true }) {
+        const std::string more = sized ? "hidden=1\nfilesize=4\n" : "hidden=1\n";
+        Control("[update]\nunconditional=1\n[files]\ncount=2\n" + Entry(1, "a.txt", "AAAA", more)
+            + Entry(2, "b.txt", "BBBB", more));
+        std::vector<std::pair<int, int>> totals;
+        TWUWIZ& f = Started();
+        const auto shown = update().OnFileProgress;
+        update().OnFileProgress
+            = [&f, &totals, shown](plat::TObject* s, const std::string& n, int64_t p, int64_t size) {
+                  shown(s, n, p, size);
+                  totals.emplace_back(f.TotalProgress->Position(), f.TotalProgress->Max());
+              };
+        f.ControlButtonClick(f.ControlButton);
+        ASSERT_EQ(totals.size(), 2U) << sized;
+        EXPECT_EQ(totals[0].first * 2, totals[0].second) << sized;
+        EXPECT_EQ(totals[1].first, totals[1].second) << sized;
+        EXPECT_GT(totals[1].second, 0) << sized;
+    }
+}
+
 TEST_F(Wizard, NoEntriesTellsSoAndCloses)
 {
     Control("[update]\nunconditional=1\n[files]\ncount=0\n");
@@ -464,6 +529,43 @@ TEST_F(WizardRestart, ARestartThatCannotReplaceTheProgramIsShown)
     EXPECT_TRUE(f.Visible());
     EXPECT_TRUE(fs::is_directory(app + "/a.exe/inside"));
     EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+}
+
+// An application update needs its control file from HTTPS (or a local folder): over plain HTTP the
+// wizard says why it fails on the download page, fetches nothing and closes; the program stays.
+TEST_F(WizardRestart, AnApplicationUpdateOverPlainHttpIsRefusedWithTheReason)
+{
+    testenv::writeFile(app + "/a.exe", "old program");
+    for (const Transport transport : { Transport::Http, Transport::Https }) {
+        const bool plain = transport == Transport::Http;
+        boxes.clear();
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", peers().cert);
+        peers().put(prefix + "a.exe", "new program");
+        peers().put(prefix + "update.ini",
+            "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps="
+                + prefix + "a.exe\n[files]\ncount=1\n[file1]\nurl=" + urlOf(transport, prefix + "a.exe")
+                + "\ntargetdir=" + app + "\nhidden=1\n");
+        update().UpdateType = httpUpdate;
+        update().URL = urlOf(transport, prefix + "update.ini");
+        TWUWIZ& f = Started();
+        f.ControlButtonClick(f.ControlButton);
+        if (plain) {
+            EXPECT_EQ(boxes,
+                std::vector<std::string>({ "Failed to download updates\nRefused: appupdate needs a control "
+                                           "file from a local folder or HTTPS" }));
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet6);
+            EXPECT_FALSE(f.Visible());
+            EXPECT_FALSE(fs::exists(world.work(prefix + "a.exe")));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet7);
+            EXPECT_TRUE(update().AppNeedsRestart());
+            EXPECT_EQ(testenv::readFile(world.work(prefix + "a.exe")), "new program");
+        }
+        EXPECT_EQ(restarts, 0);
+        EXPECT_EQ(testenv::readFile(app + "/a.exe"), "old program");
+        form.reset();
+    }
 }
 
 // Runs the whole wizard modally, as the main window does.

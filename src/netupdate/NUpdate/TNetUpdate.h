@@ -254,6 +254,9 @@ public:
     // Whether control-file actions may start programs: a control file from a local folder or
     // fetched over HTTPS with the certificate check on.
     bool ProgramsAllowed() const;
+    // Why the last control file's application update was refused (the status 980 text); empty
+    // when it was not.
+    const std::string& UpdateRefusal() const { return FUpdateRefusal; }
 
     // ---- Restart into the new version
     // Hands the application components waiting in the working folder to the restarter and ends
@@ -380,6 +383,7 @@ private:
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::string FRestartFailure;
+    std::string FUpdateRefusal;
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;

@@ -78,6 +78,7 @@ int TNetUpdate::GetControlFile()
         FControlFileName.clear();
     }
     FControlSource = TControlSource::None;
+    FUpdateRefusal.clear();
     std::string url;
     GetControlFileURL(url);
     const std::string fetched = url.empty() ? std::string() : FetchPrivate(url, kMaxTextBytes);
@@ -123,7 +124,9 @@ void TNetUpdate::ReadApplicationSection(plat::TCustomIniFile& ini)
     // The restarter would start the fetched components: only a trusted control file may ask it.
     if (FAppClose && !FAppComps.empty() && !ProgramsAllowed()) {
         FAppClose = false;
-        DoStatus(kNuRefusedId, "appupdate needs a control file from a local folder or HTTPS", 0, 0);
+        const char* const why = "appupdate needs a control file from a local folder or HTTPS";
+        DoStatus(kNuRefusedId, why, 0, 0);
+        FUpdateRefusal = NuFormatStatus(kNuRefusedId, why);
     }
 }
 

@@ -149,7 +149,8 @@ public:
         return rc;
     }
     // Starts the copy, clicks panel 2, waits for the wizard's check and clicks Get update.
-    void Start()
+    // Drives the wizard to its download; awaitFetch waits until the program is asked for.
+    void Start(bool awaitFetch = true)
     {
         ASSERT_TRUE(peer->started());
         ASSERT_TRUE(x.started);
@@ -173,7 +174,9 @@ public:
         ASSERT_TRUE(testenv::waitUntil([&] { return ControlReads() >= 2; }, 60s));
         std::this_thread::sleep_for(1s);
         Click(x.display, wizard, 407, 246); // Get update
-        ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 60s));
+        if (awaitFetch) {
+            ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 60s));
+        }
     }
     // Start(), then the wizard's button again (Restart, or Exit). With placed, the second click
     // waits until the new files sit in the working folder (the download page's Cancel button is
@@ -293,8 +296,8 @@ TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
     EXPECT_NE(e.Out().find("checksum"), std::string::npos) << e.Out();
 }
 
-// The same update over plain HTTP: the gate refuses to replace the program, which keeps running
-// byte-identical.
+// The same update over plain HTTP: the gate refuses it, the wizard says so in a message box
+// without fetching the program, which keeps running byte-identical.
 TEST(EndToEnd, PlainHttpUpdateLeavesTheProgramAsItWas)
 {
     if (ToolsMissing())
@@ -303,7 +306,11 @@ TEST(EndToEnd, PlainHttpUpdateLeavesTheProgramAsItWas)
     Offer offer;
     offer.https = false;
     EndToEnd e(offer);
-    e.Run();
+    e.Start(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
+    EXPECT_FALSE(e.Fetched());
+    e.PressReturn();
     e.ExpectOldProgramKept();
 }
 

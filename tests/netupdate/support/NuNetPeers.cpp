@@ -6,8 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <arpa/inet.h>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace nutest {
 
@@ -48,6 +52,19 @@ bool makeCertificate(const std::string& dir, std::string& cert, std::string& key
                                " -addext subjectAltName=IP:127.0.0.1 -keyout '"
                + key + "' -out '" + cert + "' >/dev/null 2>&1")
         == 0;
+}
+
+int closedPort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
 }
 
 std::string pattern(size_t size, unsigned seed)

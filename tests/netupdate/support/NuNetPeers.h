@@ -49,6 +49,9 @@ private:
 // when openssl failed.
 bool makeCertificate(const std::string& dir, std::string& cert, std::string& key);
 
+// A port on 127.0.0.1 where nothing listens.
+int closedPort();
+
 // Deterministic bytes.
 std::string pattern(size_t size, unsigned seed = 1);
 
