@@ -72,7 +72,14 @@ public:
             },
             30s);
     }
-    ~Xvfb() { kill(std::atoi(testenv::readFile(dir.file("pid")).c_str()), SIGTERM); }
+    ~Xvfb()
+    {
+        // Gone before the next test starts its own: a server still on its way out removes the
+        // socket of a display number that a new one has just taken.
+        const pid_t pid = std::atoi(testenv::readFile(dir.file("pid")).c_str());
+        if (pid > 0 && kill(pid, SIGTERM) == 0)
+            testenv::waitUntil([&] { return kill(pid, 0) != 0; }, 10s);
+    }
     testenv::TempDir dir;
     std::string display;
     bool started = false;
@@ -178,30 +185,27 @@ public:
             ASSERT_TRUE(testenv::waitUntil([&] { return Fetched(); }, 60s));
         }
     }
-    // Start(), then the wizard's button again (Restart, or Exit). With placed, the second click
-    // waits until the new files sit in the working folder (the download page's Cancel button is
-    // where Restart will be).
-    void Run(bool placed = true)
+    // Start(), then the wizard's button again (Restart, or Exit), once the new files sit in the
+    // working folder (the download page's Cancel button is where Restart will be).
+    void Run()
     {
         Start();
         if (::testing::Test::HasFatalFailure())
             return;
-        if (placed) {
-            const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/";
-            std::vector<std::string> names { "tessaly" };
-            if (dataFile)
-                names.push_back("tessaly.dat");
-            ASSERT_TRUE(testenv::waitUntil(
-                [&] {
-                    for (const std::string& name : names) {
-                        std::error_code ec;
-                        if (fs::file_size(staged + name, ec) != fs::file_size(srv + "/" + name) || ec)
-                            return false;
-                    }
-                    return true;
-                },
-                60s));
-        }
+        const std::string staged = root.file("tmp") + "/tessaly-" + std::to_string(getuid()) + "/";
+        std::vector<std::string> names { "tessaly" };
+        if (dataFile)
+            names.push_back("tessaly.dat");
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                for (const std::string& name : names) {
+                    std::error_code ec;
+                    if (fs::file_size(staged + name, ec) != fs::file_size(srv + "/" + name) || ec)
+                        return false;
+                }
+                return true;
+            },
+            60s));
         std::this_thread::sleep_for(2s);
         Click(x.display, wizard, 407, 246); // Restart, or Exit
     }
@@ -288,9 +292,11 @@ TEST(EndToEnd, WrongChecksumLeavesTheProgramAsItWas)
     Offer offer;
     offer.entryExtra = "newchecksum=1\n";
     EndToEnd e(offer);
-    e.Run(false);
-    // The message box "Failed to download updates" takes the Enter key.
-    std::this_thread::sleep_for(1s);
+    e.Start();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // No click until the failure box is up: the download page's Cancel button sits where the
+    // second click would land, and a slow check would be cancelled instead of failing.
+    ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
     e.PressReturn();
     e.ExpectOldProgramKept();
     EXPECT_NE(e.Out().find("checksum"), std::string::npos) << e.Out();
