@@ -374,9 +374,9 @@ Entry Dated(const std::string& name, const std::string& data, uint16_t method, u
 }
 
 // Repair keeps what it copied ahead of its decisions only when the kept entries are exactly
-// those; each of these archives makes the decisions differ from the copy, so that the new file
-// is emptied and the kept entries copied again. Each is compared byte for byte with the entries
-// the repair must keep, as they stood in the damaged file.
+// those. In the archives marked recopied the decisions differ from the copy, so the new file is
+// emptied and the kept entries copied again; the others show the copy kept. Each result is
+// compared byte for byte with the entries the repair must keep, as they stood in the damaged file.
 TEST_F(RepairTest, RecopiesTheKeptEntriesWhenTheyDifferFromTheCopyAhead)
 {
     // Over a megabyte in one entry, so that worker threads check while the copy runs ahead.
@@ -400,7 +400,7 @@ TEST_F(RepairTest, RecopiesTheKeptEntriesWhenTheyDifferFromTheCopyAhead)
     const std::string stub = "#!/bin/sh\nexit 0\n" + std::string(3000, '#');
     // Lost from the directory: an entry whose data holds inner.txt's record.
     const Records lost = Split(Build(Archive { { Dated("lost.bin", lb + big, 0, 0x5021), last } }));
-    // A real stored archive holding another, its directory naming the inner entries too.
+    // zip's stored archive holding another: a directory may name the inner entries.
     const Records outerZip = Split(testenv::readFile(dir.file("outer.zip")));
     const Records innerZip = Split(testenv::readFile(dir.file("inner.zip")));
     const size_t innerAt = DataStart(outerZip.local[0]);
