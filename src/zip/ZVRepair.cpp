@@ -362,6 +362,22 @@ struct TZVBaseArchiver::TRepairRun {
         return Fill(std::move(spans), DirStart);
     }
 
+    // Reports the entries of a refused directory that nothing kept or reported stands for.
+    void ReportRefused(const std::vector<std::string>& names)
+    {
+        std::unordered_map<std::string, int> told;
+        for (const TCandidate& c : Kept)
+            ++told[ToNative(c.Item.Name)];
+        for (const TZVRepairNote& n : Arc.FRepairNotes)
+            ++told[n.Name];
+        for (const std::string& name : names) {
+            if (told[ToNative(name)]-- > 0)
+                continue;
+            if (!Report(name, zneArchiveDamaged, EZVException(zneArchiveDamaged, &Arc).what(), false))
+                return;
+        }
+    }
+
     // Whether the spans (start, length) fill the file from its start to end.
     static bool Fill(std::vector<std::pair<int64_t, int64_t>> spans, int64_t end)
     {
@@ -528,12 +544,17 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
 
     TZVDirManager central(file.get(), Context(), false, true);
     bool haveCentral = false, scanned = false;
+    std::vector<std::string> refused; // the entries a directory names that is no guide
     try {
         central.LoadDir();
         haveCentral = !central.Rebuilt;
         scanned = central.Rebuilt;
     } catch (const std::exception&) {
-        central.CDir.Clear(); // a directory that contradicts itself is no guide
+        // A directory that contradicts itself (entries overlapping) is no guide, but those of
+        // its entries that the scan does not bring back are reported all the same.
+        for (int i = 0; i < central.CDir.Count(); ++i)
+            refused.push_back(central.CDir.GetItemPtr(i).Name);
+        central.CDir.Clear();
     }
     // Without a directory the load has scanned the local headers already; with one whose
     // entries all verify and fill the file, there is nothing a scan could add. Otherwise every
@@ -563,13 +584,22 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
             && static_cast<uint64_t>(central.CentralDirOffset - data) < item.CompressedSize())
             phantom = true;
     }
+    // Bytes in front of the first entry are a stub, unless a local header stands in them: then
+    // they are a lost entry's, which the scan has found, and are not copied as they are.
+    int64_t stub = run.Stub;
+    for (int i = 0; i < scan.CDir.Count(); ++i)
+        stub = std::min(stub, static_cast<int64_t>(scan.CDir.GetItemPtr(i).LocalHeaderOffset()));
     if (phantom) {
         haveCentral = false;
         run.Checked.clear();
         run.RestartCopy(0);
+    } else if (stub != run.Stub) {
+        run.RestartCopy(stub);
     }
 
     run.Gather(haveCentral ? &central.CDir : nullptr, scan.CDir);
+    if (!run.Aborted)
+        run.ReportRefused(refused);
     if (run.Aborted)
         return; // the target stays as it was
     if (run.Kept.empty() && !FRepairNotes.empty())

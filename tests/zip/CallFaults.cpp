@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace {
@@ -82,6 +83,14 @@ ssize_t write(int fd, const void* buffer, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
     return fd > 2 && Fails(callfaults::Kind::Write) ? -1 : next(fd, buffer, count);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    static const auto next = Next<int (*)(int, off_t)>("ftruncate");
+    struct stat st { };
+    const bool empties = length == 0 && fstat(fd, &st) == 0 && st.st_size > 0;
+    return empties && Fails(callfaults::Kind::Truncate) ? -1 : next(fd, length);
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 // unzip -t, and every entry left out is reported, to the handler or in the list.
 
 #include "ArchiveFixture.h"
+#include "CallFaults.h"
 #include "zip/ZVException.h"
 
 #include <filesystem>
@@ -307,6 +308,204 @@ TEST_F(RepairTest, RefusalsCarryTheirCodesAndLeaveTheArchive)
     EXPECT_EQ(testenv::readFile(text), Text(100));
     EXPECT_FALSE(fs::exists(dir.file("x.zip")));
     EXPECT_EQ(Sha(arc), before);
+}
+
+// An archive taken apart, in directory order: each entry's local record (header, data,
+// descriptor) and its central record. Archives without a comment only.
+struct Records {
+    std::vector<std::string> local, central;
+};
+
+size_t U16(const std::string& b, size_t at)
+{
+    return static_cast<uint8_t>(b[at]) | static_cast<size_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+}
+
+size_t U32(const std::string& b, size_t at)
+{
+    return U16(b, at) | U16(b, at + 2) << 16;
+}
+
+Records Split(const std::string& arc)
+{
+    const size_t end = arc.size() - 22, count = U16(arc, end + 10), dirAt = U32(arc, end + 16);
+    Records r;
+    std::vector<size_t> offsets;
+    for (size_t i = 0, at = dirAt; i < count; ++i) {
+        const size_t length = 46 + U16(arc, at + 28) + U16(arc, at + 30) + U16(arc, at + 32);
+        r.central.push_back(arc.substr(at, length));
+        offsets.push_back(U32(arc, at + 42));
+        at += length;
+    }
+    for (size_t i = 0; i < count; ++i)
+        r.local.push_back(arc.substr(offsets[i], (i + 1 < count ? offsets[i + 1] : dirAt) - offsets[i]));
+    return r;
+}
+
+// Where an entry's data starts in its local record.
+size_t DataStart(const std::string& local)
+{
+    return 30 + U16(local, 26) + U16(local, 28);
+}
+
+// The body followed by a directory of central records, each pointing at the offset given.
+std::string Assemble(const std::string& body, const std::vector<std::pair<std::string, size_t>>& directory)
+{
+    std::string central;
+    for (const auto& [record, at] : directory)
+        central += record.substr(0, 42) + LE32(static_cast<uint32_t>(at)) + record.substr(46);
+    const auto n = static_cast<uint16_t>(directory.size());
+    return body + central + std::string("PK\x05\x06", 4) + LE16(0) + LE16(0) + LE16(n) + LE16(n)
+        + LE32(static_cast<uint32_t>(central.size())) + LE32(static_cast<uint32_t>(body.size())) + LE16(0);
+}
+
+// A central record with its offset left out, to compare records wherever they stand.
+std::string Unplaced(const std::string& record)
+{
+    return record.substr(0, 42) + record.substr(46);
+}
+
+Entry Dated(const std::string& name, const std::string& data, uint16_t method, uint16_t date)
+{
+    Entry e { name, data };
+    e.method = method;
+    e.date = date;
+    return e;
+}
+
+// Repair keeps what it copied ahead of its decisions only when the kept entries are exactly
+// those. In the archives marked recopied the decisions differ from the copy, so the new file is
+// emptied and the kept entries copied again; the others show the copy kept. Each result is
+// compared byte for byte with the entries the repair must keep, as they stood in the damaged file.
+TEST_F(RepairTest, RecopiesTheKeptEntriesWhenTheyDifferFromTheCopyAhead)
+{
+    // Over a megabyte in one entry, so that worker threads check while the copy runs ahead.
+    const std::string big = IncompressibleBytes(1100000, 3);
+    const Entry inner = Dated("inner.txt", Text(120), 8, 0x4E21); // 2019-01-01
+    const Entry last = Dated("z.txt", Text(30), 8, 0x5A81); // 2025-04-01
+    const Records b = Split(Build(Archive { { inner } }));
+    const std::string& lb = b.local[0];
+    // An entry whose stored data holds inner.txt's whole record.
+    const Records around
+        = Split(Build(Archive { { Dated("outer.bin", "pre" + lb + big, 0, 0x5021), last } }));
+    const size_t inside = DataStart(around.local[0]) + 3;
+    // An entry whose stored data ends in the middle of inner.txt's header.
+    const Records head = Split(Build(Archive { { Dated("head.bin", "pre" + lb.substr(0, 20), 0, 0x5021) } }));
+    const size_t overlap = head.local[0].size() - 20;
+    const Records z = Split(Build(Archive { { last } }));
+    // An entry written again further on, its old copy still in the file.
+    const Entry oldA = Dated("a.txt", big, 0, 0x4A21), newA = Dated("a.txt", Text(80), 8, 0x5B21);
+    const Entry other = Dated("b.txt", Text(60), 8, 0x5321);
+    const Records rewritten = Split(Build(Archive { { oldA, other, newA } }));
+    const std::string stub = "#!/bin/sh\nexit 0\n" + std::string(3000, '#');
+    // Lost from the directory: an entry whose data holds inner.txt's record.
+    const Records lost = Split(Build(Archive { { Dated("lost.bin", lb + big, 0, 0x5021), last } }));
+    // zip's stored archive holding another: a directory may name the inner entries.
+    const Records outerZip = Split(testenv::readFile(dir.file("outer.zip")));
+    const Records innerZip = Split(testenv::readFile(dir.file("inner.zip")));
+    const size_t innerAt = DataStart(outerZip.local[0]);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string body; // what the repaired file holds in front of its directory
+        std::vector<std::string> central; // the kept entries' central records, in the file's order
+        std::vector<std::string> dropped;
+        bool recopied;
+    };
+    const Case cases[] = {
+        // Overlapping entries in the directory make it no guide: the scan decides, and the
+        // entries it does not bring back are reported.
+        { "directory naming an entry inside another's data",
+            Assemble(around.local[0] + around.local[1],
+                { { b.central[0], inside }, { around.central[0], 0 },
+                    { around.central[1], around.local[0].size() } }),
+            around.local[0] + around.local[1], { around.central[0], around.central[1] }, { "inner.txt" },
+            false },
+        { "directory naming entries that overlap part way",
+            Assemble(head.local[0] + lb.substr(20) + z.local[0],
+                { { b.central[0], overlap }, { head.central[0], 0 }, { z.central[0], overlap + lb.size() } }),
+            head.local[0] + z.local[0], { head.central[0], z.central[0] }, { "inner.txt" }, false },
+        // The old copy does not verify as the entry the directory names; it is no stub either.
+        { "old copy of a rewritten entry in front",
+            Assemble(rewritten.local[0] + rewritten.local[1] + rewritten.local[2],
+                { { rewritten.central[1], rewritten.local[0].size() },
+                    { rewritten.central[2], rewritten.local[0].size() + rewritten.local[1].size() } }),
+            rewritten.local[1] + rewritten.local[2], { rewritten.central[1], rewritten.central[2] }, {},
+            false },
+        // An entry the scan finds, copied ahead and then left out for the one the directory names.
+        { "lost entry around one the directory names",
+            Assemble(lost.local[0] + lost.local[1],
+                { { b.central[0], DataStart(lost.local[0]) }, { lost.central[1], lost.local[0].size() } }),
+            lb + lost.local[1], { b.central[0], lost.central[1] }, { "lost.bin" }, true },
+        { "lost entry around one the directory names, behind a stub",
+            Assemble(stub + lost.local[0] + lost.local[1],
+                { { b.central[0], stub.size() + DataStart(lost.local[0]) },
+                    { lost.central[1], stub.size() + lost.local[0].size() } }),
+            stub + lb + lost.local[1], { b.central[0], lost.central[1] }, { "lost.bin" }, true },
+        { "lost entry ending inside the header of one the directory names",
+            Assemble(head.local[0] + lb.substr(20) + z.local[0],
+                { { b.central[0], overlap }, { z.central[0], overlap + lb.size() } }),
+            lb + z.local[0], { b.central[0], z.central[0] }, { "head.bin" }, true },
+        { "zip's stored archive lost, the directory naming the entries inside it",
+            Assemble(outerZip.local[0] + outerZip.local[1],
+                { { innerZip.central[0], innerAt + U32(innerZip.central[0], 42) },
+                    { innerZip.central[1], innerAt + U32(innerZip.central[1], 42) },
+                    { outerZip.central[1], outerZip.local[0].size() } }),
+            innerZip.local[0] + innerZip.local[1] + outerZip.local[1],
+            { innerZip.central[0], innerZip.central[1], outerZip.central[1] }, { "inner.zip" }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string damaged = Damaged("fallback.zip", c.bytes);
+        const std::string out = dir.file("recopied.zip");
+        fs::remove(out);
+        Vault zv = Closed(damaged);
+        callfaults::Arm(callfaults::Kind::Truncate, -1);
+        try {
+            zv->RepairArchive(out);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        // The only file emptied after it held bytes is the new one, by the fallback.
+        EXPECT_EQ(callfaults::Disarm(), c.recopied ? 1 : 0);
+        EXPECT_EQ(NoteNames(*zv), c.dropped);
+        EXPECT_EQ(testenv::readFile(damaged), c.bytes) << "the damaged archive is only read";
+        const std::string repaired = testenv::readFile(out);
+        EXPECT_TRUE(repaired.compare(0, c.body.size(), c.body) == 0) << "the kept entries' bytes";
+        EXPECT_EQ(repaired.substr(std::min(c.body.size(), repaired.size()), 4), kCentral)
+            << "nothing between them and the directory";
+        const Records written = Split(repaired);
+        EXPECT_EQ(written.central.size(), c.central.size());
+        for (size_t i = 0; i < std::min(c.central.size(), written.central.size()); ++i)
+            EXPECT_EQ(Unplaced(written.central[i]), Unplaced(c.central[i])) << "dates, attributes, sizes";
+        std::string log;
+        EXPECT_EQ(Shell("unzip -t " + Quote(out), &log), 0) << log;
+        if (Shell("command -v 7z") == 0) {
+            EXPECT_EQ(Shell("7z t " + Quote(out), &log), 0) << log;
+        }
+    }
+}
+
+// The fallback empties the new file before it copies again; when that fails, nothing is put in
+// place and the archive is left as it was.
+TEST_F(RepairTest, FailedRecopyLeavesTheArchive)
+{
+    const Records inner = Split(Build(Archive { { Entry { "inner.txt", Text(50) } } }));
+    const Records around = Split(Build(Archive { { Dated("outer.bin", inner.local[0], 0, 0x5021) } }));
+    const std::string bytes = Assemble(around.local[0], { { inner.central[0], DataStart(around.local[0]) } });
+    const std::string arc = Damaged("inplace.zip", bytes);
+    const std::vector<std::string> before = ListTree(dir.path());
+    Vault zv = Closed(arc);
+    callfaults::Arm(callfaults::Kind::Truncate, 1);
+    EXPECT_THROW(zv->RepairArchive(""), std::exception);
+    EXPECT_EQ(callfaults::Disarm(), 1);
+    EXPECT_EQ(testenv::readFile(arc), bytes);
+    EXPECT_EQ(ListTree(dir.path()), before) << "no partial file beside it";
+    // Unhindered, the same repair keeps the entry the directory names.
+    Vault again = Closed(arc);
+    again->RepairArchive("");
+    EXPECT_EQ(Names(*OpenFile(arc)), std::vector<std::string> { "inner.txt" });
 }
 
 } // namespace
