@@ -6,6 +6,7 @@
 // place, which zip does not: zip followed by a sync of the archive is measured too. The first
 // argument, when given, is the number of rounds.
 
+#include "MixedCorpus.h"
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
 #include "zip/ZipVault.h"
@@ -38,21 +39,8 @@ struct Setup {
 void MakeCorpus(Setup& s)
 {
     s.source = s.dir.file("src");
-    std::mt19937_64 rng(42);
-    std::lognormal_distribution<double> size(10.0, 1.6);
     int64_t bytes = 0;
-    int files = 0;
-    while (bytes < 100LL << 20) {
-        const std::string folder = s.source + "/d" + std::to_string(files / 100);
-        fs::create_directories(folder);
-        const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
-        std::string data(n, '\0');
-        for (size_t i = 0; i < n; ++i)
-            data[i] = files % 2 ? static_cast<char>(rng()) : static_cast<char>('a' + (i * 7 + (i >> 5)) % 26);
-        testenv::writeFile(folder + "/f" + std::to_string(files) + ".dat", data);
-        bytes += static_cast<int64_t>(n);
-        ++files;
-    }
+    const int files = ziptest::WriteTwoKindTree(s.source, 100LL << 20, 10.0, bytes);
     s.corpus = s.dir.file("corpus.zip");
     Shell("cd " + Quote(s.source) + " && zip -q -r -1 " + Quote(s.corpus) + " .");
     std::string first;

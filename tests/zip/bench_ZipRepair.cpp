@@ -6,6 +6,7 @@
 // zip is also timed with a sync of its output; processor times (ours, and zip's with its shell
 // and "yes") are the best seen too.
 
+#include "MixedCorpus.h"
 #include "ZipTestSupport.h"
 #include "platform/classes/Component.h"
 #include "zip/ZipVault.h"
@@ -31,21 +32,8 @@ using Vault = std::unique_ptr<TZipVault, plat::ComponentDeleter>;
 std::string MakeCorpus(const testenv::TempDir& dir)
 {
     const std::string source = dir.file("src");
-    std::mt19937_64 rng(42);
-    std::lognormal_distribution<double> size(10.5, 1.6);
     int64_t bytes = 0;
-    int files = 0;
-    while (bytes < 60LL << 20) {
-        const std::string folder = source + "/d" + std::to_string(files / 100);
-        fs::create_directories(folder);
-        const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
-        std::string data(n, '\0');
-        for (size_t i = 0; i < n; ++i)
-            data[i] = files % 2 ? static_cast<char>(rng()) : static_cast<char>('a' + (i * 7 + (i >> 5)) % 26);
-        testenv::writeFile(folder + "/f" + std::to_string(files) + ".dat", data);
-        bytes += static_cast<int64_t>(n);
-        ++files;
-    }
+    const int files = ziptest::WriteTwoKindTree(source, 60LL << 20, 10.5, bytes);
     const std::string corpus = dir.file("corpus.zip");
     Shell("cd " + Quote(source) + " && zip -q -r -1 " + Quote(corpus) + " .");
     std::printf("corpus: %d files, %lld MB\n", files, static_cast<long long>(bytes >> 20));

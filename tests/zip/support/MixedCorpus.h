@@ -63,4 +63,27 @@ inline MixedCorpus& TheMixedCorpus()
     return c;
 }
 
+// Writes below source files of about total bytes in folders of 100: every other file random
+// bytes, the rest a letter pattern that deflates well; sizes are log-normal around e^logMedian.
+// Answers the number of files; bytes gets what was written.
+inline int WriteTwoKindTree(const std::string& source, int64_t total, double logMedian, int64_t& bytes)
+{
+    std::mt19937_64 rng(42);
+    std::lognormal_distribution<double> size(logMedian, 1.6);
+    bytes = 0;
+    int files = 0;
+    while (bytes < total) {
+        const std::string folder = source + "/d" + std::to_string(files / 100);
+        std::filesystem::create_directories(folder);
+        const size_t n = static_cast<size_t>(std::min(size(rng), 4e6));
+        std::string data(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            data[i] = files % 2 ? static_cast<char>(rng()) : static_cast<char>('a' + (i * 7 + (i >> 5)) % 26);
+        testenv::writeFile(folder + "/f" + std::to_string(files) + ".dat", data);
+        bytes += static_cast<int64_t>(n);
+        ++files;
+    }
+    return files;
+}
+
 } // namespace ziptest
