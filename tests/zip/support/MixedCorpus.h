@@ -1,6 +1,7 @@
 #pragma once
-// The benchmarks' corpus of about 220 MB in 3,000 files of mixed compressibility (text, random
-// bytes, repeated blocks with noise), made once per program in a private folder.
+// The benchmarks' corpora: about 220 MB in 3,000 files of mixed compressibility (text, random
+// bytes, repeated blocks with noise), made once per program in a private folder; and a smaller
+// tree of two kinds of file that the editing and repair benchmarks size themselves.
 
 #include "TestEnv.h"
 
