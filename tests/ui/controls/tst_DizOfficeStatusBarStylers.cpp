@@ -1,12 +1,11 @@
 // Status-bar stylers: defaults, scheme changes and the repaints they cause, component styles,
 // following the Office theme, and their life beside the bars they colour.
 
+#include "OfficeThemeFollowing.h"
 #include "StatusBarHost.h"
 
 #include "ui/controls/StatusBarSchemes.h"
 #include "ui/foundation/DizOfficeHint.h"
-
-#include "platform/win/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -206,38 +205,13 @@ TEST(DizOfficeStatusBarStylers, FollowsTheInstalledOfficeThemeThroughTheNotifier
 {
     testenv::TempDir dir;
     testenv::ScopedEnv env("XDG_CONFIG_HOME", dir.path());
-    const std::string common = "Software\\Microsoft\\Office\\16.0\\Common";
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(common + "\\General", true));
-        ASSERT_TRUE(reg.OpenKey("\\" + common, true));
-        reg.WriteInteger("UI Theme", 3);
-    }
+    officetheme::InstallOffice2016(3);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     controlstest::Host host(200, 80);
     auto* styler = new TDizOfficeStatusBarOfficeStyler(&host.form);
     styler->SetAutoThemeAdapt(true);
     EXPECT_EQ(styler->Style(), Style::psOffice2016White);
-    TThemeNotifier* notifier = GetThemeNotifier(&host.form);
-    ASSERT_NE(notifier, nullptr);
-    if (!notifier->RegMonitorThread)
-        GTEST_SKIP() << "an earlier test made the process-wide notifier without Office";
-    const HWND window = styler->NotifierWindow().Handle();
-    EXPECT_TRUE(notifier->RegMonitorThread->HasWindow(window));
-    ASSERT_TRUE(testenv::waitUntil([&] { return notifier->RegMonitorThread->Watching(); }));
-
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(common, false));
-        reg.WriteInteger("UI Theme", 5);
-    }
-    EXPECT_TRUE(testenv::waitUntil([&] { return styler->Style() == Style::psOffice2016Gray; }));
-
-    styler->SetAutoThemeAdapt(false);
-    EXPECT_FALSE(notifier->RegMonitorThread->HasWindow(window));
-    styler->SetAutoThemeAdapt(true);
-    EXPECT_TRUE(notifier->RegMonitorThread->HasWindow(window));
-    Free(styler);
-    EXPECT_FALSE(notifier->RegMonitorThread->HasWindow(window));
+    officetheme::ExpectFollowsThroughTheNotifier(styler, &host.form, Style::psOffice2016Gray);
 }
 
 TEST(DizOfficeStatusBarStylers, StylerListCountsLinkedBars)

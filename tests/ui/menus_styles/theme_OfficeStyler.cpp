@@ -3,13 +3,13 @@
 
 #include "StylerDoubles.h"
 
+#include "OfficeThemeFollowing.h"
 #include "TestEnv.h"
 
 #include "ui/foundation/DizOfficeHint.h"
 #include "ui/menus_styles/OfficeStyler.h"
 
 #include "platform/forms/Form.h"
-#include "platform/win/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -33,36 +33,13 @@ TEST(OfficeThemeTest, FollowsTheInstalledThemeThroughTheNotifier)
 {
     testenv::TempDir dir;
     testenv::ScopedEnv env("XDG_CONFIG_HOME", dir.path());
-    const std::string common = "Software\\Microsoft\\Office\\16.0\\Common";
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(common + "\\General", true));
-        ASSERT_TRUE(reg.OpenKey("\\" + common, true));
-        reg.WriteInteger("UI Theme", 3);
-    }
+    officetheme::InstallOffice2016(3);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     TForm form(nullptr);
     auto* s = new TZuzAdirAdoOfficeStyler(&form);
     s->SetAutoThemeAdapt(true);
     EXPECT_EQ(s->Style(), B::bsOffice2016White);
-    TThemeNotifier* notifier = GetThemeNotifier(&form);
-    ASSERT_NE(notifier, nullptr);
-    if (!notifier->RegMonitorThread)
-        GTEST_SKIP() << "an earlier test made the process-wide notifier without Office";
-    const HWND window = s->NotifierWindow().Handle();
-    EXPECT_TRUE(notifier->RegMonitorThread->HasWindow(window));
-    ASSERT_TRUE(testenv::waitUntil([&] { return notifier->RegMonitorThread->Watching(); }));
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(common, false));
-        reg.WriteInteger("UI Theme", 5);
-    }
-    EXPECT_TRUE(testenv::waitUntil([&] { return s->Style() == B::bsOffice2016Gray; }));
-    s->SetAutoThemeAdapt(false);
-    EXPECT_FALSE(notifier->RegMonitorThread->HasWindow(window));
-    s->SetAutoThemeAdapt(true);
-    EXPECT_TRUE(notifier->RegMonitorThread->HasWindow(window));
-    Free(s);
-    EXPECT_FALSE(notifier->RegMonitorThread->HasWindow(window));
+    officetheme::ExpectFollowsThroughTheNotifier(s, &form, B::bsOffice2016Gray);
 }
 
 TEST(OfficeThemeTest, ThemeMessagesReachTheStylerOnlyWhileFollowing)
