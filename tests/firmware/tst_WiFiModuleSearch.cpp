@@ -191,25 +191,32 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
         GTEST_SKIP();
     }
     auto bl = std::make_unique<TQxBootload>(nullptr);
-    // The search waits 31 rounds of 10 ms for the queries, the mute module's query 200 ms for "+ok" and as
-    // long for "AT+". The collection of answers waits half a second of silence, longer on slow builds: a
-    // search that missed the mute module's late answer would end without the timeout this test is about.
+    // The search waits 31 rounds of 10 ms for the queries; the mute module's query waits a second for "+ok"
+    // and as long for "AT+". Rounds stretched by a loaded machine still end long before that query.
     TBootloadTimings timings = shortTimings();
+    timings.ModuleAnswerMs = 1000;
     timings.SearchSilentPolls = static_cast<int>(25 * std::max(1.0, testenv::timeFactor()));
     bl->SetTimings(timings);
     BootEvents ev(*bl);
+    const auto firstSearch = Clock::now();
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     EXPECT_EQ(ev.statuses,
         (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
     // The mute module's query is still waiting for "AT+" and ends after the search; a second search
-    // meanwhile is not disturbed by it.
+    // meanwhile is not disturbed by it, nor by the first query's late result.
     ev.ends = 0;
     ev.statuses.clear();
     bl->GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
-    EXPECT_EQ(ev.statuses.size(), 1u);
+    const auto firstQueryEnded = firstSearch + 2 * std::chrono::milliseconds(timings.ModuleAnswerMs) + 500ms;
+    testenv::pumpFor(
+        std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(firstQueryEnded - Clock::now())));
+    EXPECT_EQ(ev.statuses,
+        (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
+    EXPECT_EQ(ev.ends, 1);
+    EXPECT_EQ(ev.wifiCount, -1);
     // Destroying the component ends the queries still running at once, long answer waits and all.
     TBootloadTimings longAnswers = timings;
     longAnswers.ModuleAnswerMs = 5000;
