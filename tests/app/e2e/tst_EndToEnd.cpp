@@ -58,9 +58,11 @@ class Xvfb {
 public:
     Xvfb()
     {
-        // Xvfb takes the first free display itself and writes its number once it listens.
-        testenv::runCommand("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + dir.file("display")
-            + "' >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
+        // Xvfb takes the first free display itself and writes its number once it listens. Without
+        // -noreset the server resets when its last client leaves, and a program started just after
+        // the old one ended (the restarter's) finds no display.
+        testenv::runCommand("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>'"
+            + dir.file("display") + "' >/dev/null 2>&1 & echo $! > '" + dir.file("pid") + "'");
         started = testenv::waitUntil(
             [&] {
                 const std::string number = testenv::readFile(dir.file("display"));
