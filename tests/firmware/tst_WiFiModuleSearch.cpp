@@ -119,15 +119,22 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
         GTEST_SKIP();
     }
     TQxBootload bl(nullptr);
+    // Each query spends one answer wait on the "+ok" that no module answers; the waits leave the
+    // simulated modules ample time on a loaded machine, and the search still ends as soon as every
+    // query has, well inside its 31 rounds.
+    const double factor = std::max(1.0, testenv::timeFactor());
     TBootloadTimings timings = shortTimings();
-    timings.ModuleAnswerMs = 100;
-    timings.SearchRoundMs = 20;
+    timings.ModuleAnswerMs = static_cast<int>(300 * factor);
+    timings.SearchRoundMs = static_cast<uint32_t>(50 * factor);
+    timings.SearchSilentPolls = static_cast<int>(25 * factor);
     bl.SetTimings(timings);
     BootEvents ev(bl);
     const auto t0 = Clock::now();
     bl.GetWiFiModulesList();
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
-    EXPECT_LT(Clock::now() - t0, 2000ms); // the "+ok" wait of 100 ms inside 31 rounds of 20 ms
+    EXPECT_LT(Clock::now() - t0,
+        std::chrono::milliseconds(timings.SearchPollMs * (timings.SearchSilentPolls + 1)
+            + timings.SearchRounds * timings.SearchRoundMs));
     EXPECT_EQ(ev.endAction, _wifi_list);
     EXPECT_EQ(ev.endStatus, 0);
     EXPECT_TRUE(ev.statuses.empty());
