@@ -738,8 +738,12 @@ void TZVDirManager::SaveDir(bool RecreateCDirEnd, plat::TStream* Stream)
     else
         FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
     const int64_t DirStart = FCompressedStream->Position();
-    FCompressedStream->SetSize(DirStart);
-    FCompressedStream->SetPosition(DirStart);
+    // Cutting a file to the length it has is not free: it waits for the pages on their way to
+    // the disk.
+    if (FCompressedStream->Size() != DirStart) {
+        FCompressedStream->SetSize(DirStart);
+        FCompressedStream->SetPosition(DirStart);
+    }
     CentralDirOffset = DirStart;
     const int32_t V0 = FContext.VolumeNumbers().VolumeNumber();
     CentralDirEnd.startDiskNumber = V0 < kLimit16 ? static_cast<uint16_t>(std::max(V0, 0)) : kMarker16;
