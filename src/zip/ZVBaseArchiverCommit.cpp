@@ -2,6 +2,7 @@
 // renamed over it, so a crash, a full disk or a failed entry leaves the old archive untouched;
 // memory and caller streams are written in place and put back byte for byte on failure.
 
+#include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/ReplacementFile.h"
@@ -388,8 +389,10 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
 {
     auto* oldFile = static_cast<plat::TFileStream*>(FCompressedStream);
     TDirState saved(*DMHandle);
+    std::unique_ptr<plat::TStream> replaced;
     try {
         plat::TReplacementFile fresh(FFileName);
+        fresh.SetDurable(FOptions.FlushBuffers());
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
         // Where entries are small on average, their headers and data come in large reads.
@@ -409,14 +412,19 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         }
         C.Flush();
         DMHandle->SaveDir(true, C.Out);
+        // Sources go once the archive holding them is on the disk, whatever the option says.
+        if (!C.Moved.empty())
+            fresh.SetDurable(true);
         std::unique_ptr<plat::TFileStream> stream = fresh.Commit(FileOpenMode);
         DMHandle->FCompressedStream = stream.get();
         // The old file, and its share lock, go only now that the new one holds the name.
+        replaced = std::move(FOwnedStream);
         SetArchiveStream(std::move(stream), nullptr);
     } catch (...) {
         saved.Restore();
         throw;
     }
+    plat::CloseInBackground(std::move(replaced));
 }
 
 namespace {

@@ -93,4 +93,16 @@ int ftruncate(int fd, off_t length)
     return empties && Fails(callfaults::Kind::Truncate) ? -1 : next(fd, length);
 }
 
+int fsync(int fd)
+{
+    static const auto next = Next<int (*)(int)>("fsync");
+    return Fails(callfaults::Kind::Sync) ? -1 : next(fd);
+}
+
+int fdatasync(int fd)
+{
+    static const auto next = Next<int (*)(int)>("fdatasync");
+    return Fails(callfaults::Kind::Sync) ? -1 : next(fd);
+}
+
 } // extern "C"

@@ -2,11 +2,12 @@
 // Failures injected into this test process's own system calls. While armed for a kind, calls of
 // that kind are counted and the Nth one fails with EIO. rename, renameat and linkat (the naming
 // of a nameless file) count as renames; read and write count only on descriptors above 2;
-// ftruncate counts only when it empties a file that holds bytes (written bytes thrown away).
+// ftruncate counts only when it empties a file that holds bytes (written bytes thrown away);
+// fsync and fdatasync count as syncs.
 
 namespace callfaults {
 
-enum class Kind { Rename, Read, Write, Truncate };
+enum class Kind { Rename, Read, Write, Truncate, Sync };
 
 // failAt -1 only counts.
 void Arm(Kind kind, int failAt);

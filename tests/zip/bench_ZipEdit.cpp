@@ -2,9 +2,9 @@
 // archive (about 100 MB in 1,500 files, made by zip), freshening it after one file changed, and
 // deleting half of 70,000 small entries by a mask. Each method runs three times, interleaved, on
 // a fresh copy of the archive (the copy is not timed); the best time counts. Ratios are
-// engine / peer. The engine flushes the new archive to the disk before it takes the old one's
-// place, which zip does not: zip followed by a sync of the archive is measured too. The first
-// argument, when given, is the number of rounds.
+// engine / peer. By default the engine flushes the new archive to the disk before it takes the
+// old one's place, which zip does not: the engine is measured both ways, against zip and against
+// zip followed by a sync of the archive. The first argument, when given, is the number of rounds.
 
 #include "MixedCorpus.h"
 #include "ZipTestSupport.h"
@@ -91,10 +91,12 @@ int main(int argc, char** argv)
     Setup s;
     MakeCorpus(s);
     const std::string work = s.work;
+    bool flush = true;
     auto engine = [&](const std::function<void(TZipVault&)>& edit) {
         Vault zv(new TZipVault(nullptr));
         zv->SetFileName(work);
         zv->OpenArchive();
+        zv->Options().SetFlushBuffers(flush);
         edit(*zv);
         zv->CloseArchive();
     };
@@ -108,9 +110,27 @@ int main(int argc, char** argv)
         };
         ::utime(changedPath.c_str(), &t);
     };
+    auto deleteFirst
+        = [&] { engine([&](TZipVault& zv) { zv.DeleteFiles(s.firstName, kAllAttributes, ""); }); };
+    auto freshen = [&] {
+        engine([&](TZipVault& zv) {
+            zv.SetBaseDir(s.source);
+            zv.Options().SetRecurse(true);
+            zv.Options().SetOverwriteMode(TZVOverwriteMode::omIfNewer);
+            zv.SetCompressionMode(1);
+            zv.UpdateFiles("*.*", kAllAttributes, "");
+        });
+    };
+    auto unflushed = [&](const std::function<void()>& run) {
+        return [&flush, run] {
+            flush = false;
+            run();
+            flush = true;
+        };
+    };
     for (int round = 0; round < rounds; ++round) {
-        Time("delete first/us", s.corpus, work, none,
-            [&] { engine([&](TZipVault& zv) { zv.DeleteFiles(s.firstName, kAllAttributes, ""); }); });
+        Time("delete first/us", s.corpus, work, none, deleteFirst);
+        Time("delete first/us -flush", s.corpus, work, none, unflushed(deleteFirst));
         Time("delete first/zip", s.corpus, work, none,
             [&] { Shell("zip -q -d " + Quote(work) + " " + Quote(s.firstName)); });
         Time("delete first/zip+sync", s.corpus, work, none, [&] {
@@ -118,31 +138,31 @@ int main(int argc, char** argv)
         });
         Time("delete first/7z", s.corpus, work, none,
             [&] { Shell("7z d -bd " + Quote(work) + " " + Quote(s.firstName) + " > /dev/null"); });
-        Time("freshen/us", s.corpus, work, touch, [&] {
-            engine([&](TZipVault& zv) {
-                zv.SetBaseDir(s.source);
-                zv.Options().SetRecurse(true);
-                zv.Options().SetOverwriteMode(TZVOverwriteMode::omIfNewer);
-                zv.SetCompressionMode(1);
-                zv.UpdateFiles("*.*", kAllAttributes, "");
-            });
-        });
+        Time("freshen/us", s.corpus, work, touch, freshen);
+        Time("freshen/us -flush", s.corpus, work, touch, unflushed(freshen));
         Time("freshen/zip", s.corpus, work, touch,
             [&] { Shell("cd " + Quote(s.source) + " && zip -q -f -1 " + Quote(work)); });
         Time("freshen/zip+sync", s.corpus, work, touch, [&] {
             Shell("cd " + Quote(s.source) + " && zip -q -f -1 " + Quote(work) + " && sync " + Quote(work));
         });
-        Time("delete half/us", s.many, work, none,
-            [&] { engine([&](TZipVault& zv) { zv.DeleteFiles("drop/*", kAllAttributes, ""); }); });
+        auto deleteHalf
+            = [&] { engine([&](TZipVault& zv) { zv.DeleteFiles("drop/*", kAllAttributes, ""); }); };
+        Time("delete half/us", s.many, work, none, deleteHalf);
+        Time("delete half/us -flush", s.many, work, none, unflushed(deleteHalf));
         Time("delete half/zip", s.many, work, none, [&] { Shell("zip -q -d " + Quote(work) + " 'drop/*'"); });
     }
-    std::printf("\nbest of %d, ratios engine / peer:\n", rounds);
-    std::printf("delete first entry: /zip %.2f, /7z %.2f, /zip+sync %.2f\n",
-        gBest["delete first/us"] / gBest["delete first/zip"],
-        gBest["delete first/us"] / gBest["delete first/7z"],
-        gBest["delete first/us"] / gBest["delete first/zip+sync"]);
-    std::printf("freshen one changed file: /zip %.2f, /zip+sync %.2f\n",
-        gBest["freshen/us"] / gBest["freshen/zip"], gBest["freshen/us"] / gBest["freshen/zip+sync"]);
-    std::printf("delete half of 70,000: /zip %.2f\n", gBest["delete half/us"] / gBest["delete half/zip"]);
+    std::printf(
+        "\nbest of %d, ratios engine / peer (flushed: the default; unflushed: FlushBuffers off):\n", rounds);
+    auto ratio = [](const char* us, const char* peer) { return gBest[us] / gBest[peer]; };
+    std::printf("delete first entry: unflushed/zip %.2f, flushed/(zip+sync) %.2f, flushed/zip %.2f, "
+                "flushed/7z %.2f\n",
+        ratio("delete first/us -flush", "delete first/zip"),
+        ratio("delete first/us", "delete first/zip+sync"), ratio("delete first/us", "delete first/zip"),
+        ratio("delete first/us", "delete first/7z"));
+    std::printf("freshen one changed file: unflushed/zip %.2f, flushed/(zip+sync) %.2f, flushed/zip %.2f\n",
+        ratio("freshen/us -flush", "freshen/zip"), ratio("freshen/us", "freshen/zip+sync"),
+        ratio("freshen/us", "freshen/zip"));
+    std::printf("delete half of 70,000: unflushed/zip %.2f, flushed/zip %.2f\n",
+        ratio("delete half/us -flush", "delete half/zip"), ratio("delete half/us", "delete half/zip"));
     return 0;
 }

@@ -666,6 +666,84 @@ TEST_F(InterruptedEdits, AFailureAtAnyRenameOfAFileCommitLeavesTheOldOrTheNewArc
     EXPECT_EQ(failedCommits, renames) << "every rename of the commit is needed";
 }
 
+TEST_F(InterruptedEdits, TheNewArchiveReachesTheDiskBeforeItsRenameWhenFlushingOrMoving)
+{
+    // Without FlushBuffers a commit is as safe as the program (a kill leaves the old or the new
+    // archive) but not flushed; moved sources are deleted only once the archive is flushed.
+    struct Case {
+        const char* what;
+        bool flush, move;
+        bool syncs;
+    };
+    for (const Case& c : { Case { "flush", true, false, true }, Case { "no flush", false, false, false },
+             Case { "no flush, a move", false, true, true } }) {
+        SCOPED_TRACE(c.what);
+        auto run = [&](int failAt) {
+            WriteSources();
+            testenv::writeFile(dir.file("a.zip"), oldBytes);
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(dir.file("a.zip"));
+            zv->OpenArchive();
+            AbortOnFailure(*zv);
+            zv->Options().SetFlushBuffers(c.flush);
+            callfaults::Arm(callfaults::Kind::Sync, failAt);
+            bool threw = false;
+            try {
+                if (c.move) {
+                    Edit(*zv);
+                } else {
+                    zv->DeleteFiles("one.txt", kAllAttributes, "");
+                }
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            const int syncs = callfaults::Disarm();
+            return std::make_tuple(threw, Names(*zv), syncs);
+        };
+        const auto [threw, names, syncs] = run(-1);
+        ASSERT_FALSE(threw);
+        ASSERT_NE(names, OldNames());
+        const std::string newBytes = testenv::readFile(dir.file("a.zip"));
+        ASSERT_NE(newBytes, oldBytes);
+        if (!c.syncs) {
+            EXPECT_EQ(syncs, 0);
+            continue;
+        }
+        ASSERT_GE(syncs, 1);
+        // A flush that fails keeps the old archive and the sources.
+        const auto [failed, after, _] = run(1);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(after, OldNames());
+        EXPECT_EQ(testenv::readFile(dir.file("a.zip")), oldBytes);
+        EXPECT_TRUE(SourcesThere());
+        EXPECT_EQ(FolderNames(dir.path()), (std::set<std::string> { "a.zip", "src" }));
+    }
+}
+
+TEST_F(InterruptedEdits, TheReplacedArchiveIsClosedSoonAfterTheCommit)
+{
+    // The old file's last close (which frees its blocks) happens after the commit has returned,
+    // but it does happen: no descriptor is left on the replaced archive.
+    auto replacedOpen = [] {
+        for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(fd.path(), ec).string();
+            if (target.find("a.zip (deleted)") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    testenv::writeFile(dir.file("a.zip"), oldBytes);
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("a.zip"));
+    zv->OpenArchive();
+    for (const char* name : { "one.txt", "two.txt" }) {
+        zv->DeleteFiles(name, kAllAttributes, "");
+        EXPECT_TRUE(testenv::waitUntil([&] { return !replacedOpen(); }, std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(Names(*zv), (std::vector<std::string> { "three.txt", "four.txt" }));
+}
+
 TEST_F(InterruptedEdits, AFailureAtAnyWriteOrReadOfAMemoryCommitLeavesTheOldOrTheNewArchive)
 {
     // A commit in memory writes the old tail to a backup file and reads it back, and reads the

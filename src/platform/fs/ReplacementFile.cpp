@@ -113,7 +113,8 @@ void TReplacementFile::CopyRange(TFileStream& source, int64_t from, int64_t coun
         const ssize_t n = ::copy_file_range(source.Handle(), &inPos, out, &outPos,
             static_cast<size_t>(std::min(end - inPos, kWritebackPiece)), 0);
         if (n > 0) {
-            ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
+            if (FDurable)
+                ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -145,7 +146,7 @@ void TReplacementFile::SetPermissions(uint32_t mode)
 
 std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
 {
-    if (!FStream->FlushBuffers())
+    if (FDurable && !FStream->FlushBuffers())
         throw EStreamError(ErrnoText("Cannot flush the new content of", FTarget));
     if (!FStream->LockShare(shareMode))
         throw EStreamError("Cannot lock the new content of \"" + FTarget + "\"");
@@ -172,7 +173,8 @@ std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
     if (std::rename(FNamed.c_str(), FTarget.c_str()) != 0)
         throw EStreamError(ErrnoText("Cannot put the new content in place of", FTarget));
     FNamed.clear();
-    SyncFolder(FFolder);
+    if (FDurable)
+        SyncFolder(FFolder);
     return std::move(FStream);
 }
 

@@ -33,12 +33,17 @@ public:
     // The same for count bytes of source from position from, written at the new file's position.
     void CopyRange(TFileStream& source, int64_t from, int64_t count);
 
+    // Whether Commit makes the new content durable: flushed before the rename, the folder after
+    // it, and copies sent to the disk as they go. On by default; without it a crash of the
+    // program still leaves the old or the new file, a crash of the system may not.
+    void SetDurable(bool durable) { FDurable = durable; }
+
     // Gives the new file these permission bits instead of the target's (or 0644).
     void SetPermissions(uint32_t mode);
 
-    // Flushes the new file, takes the share locks of shareMode on it, renames it over the target
-    // and flushes the folder. Answers the new file's stream; raises EStreamError and leaves the
-    // target untouched when any step before the rename fails.
+    // Flushes the new file (when durable), takes the share locks of shareMode on it, renames it over the
+    // target and flushes the folder (when durable). Answers the new file's stream; raises EStreamError and
+    // leaves the target untouched when any step before the rename fails.
     std::unique_ptr<TFileStream> Commit(uint16_t shareMode);
 
 private:
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<TFileStream> FStream;
     uint64_t FDevice = 0;
     uint64_t FInode = 0;
+    bool FDurable = true;
 };
 
 } // namespace plat
