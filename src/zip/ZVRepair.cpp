@@ -6,6 +6,7 @@
 // written beside its target and renamed into place, so an abort or a failure changes nothing.
 
 #include "platform/classes/ScopedRestore.h"
+#include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/ReplacementFile.h"
 #include "zip/ZVBaseArchiver.h"
@@ -262,13 +263,7 @@ struct TZVBaseArchiver::TRepairRun {
         Guard([&] { CopyRun(from, length); });
     }
 
-    void CopyRun(int64_t from, int64_t length)
-    {
-        plat::TFileStream& out = Fresh.Stream();
-        const int64_t outStart = out.Position();
-        Fresh.CopyRange(File, from, length);
-        out.StartWriteBack(outStart, length); // so that the closing flush finds little left
-    }
+    void CopyRun(int64_t from, int64_t length) { Fresh.CopyRange(File, from, length); }
 
     template <typename F> void Guard(F&& step)
     {
@@ -534,6 +529,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     std::unique_ptr<plat::TReplacementFile> fresh;
     try {
         fresh = std::make_unique<plat::TReplacementFile>(target);
+        fresh->SetDurable(FOptions.FlushBuffers());
     } catch (const plat::EFCreateError&) {
         throw EZVException(zneRepairTarget, { target }, this);
     }
@@ -605,6 +601,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     if (run.Kept.empty() && !FRepairNotes.empty())
         throw EZVException(zneArchiveDamaged, this); // nothing worth replacing the original by
     run.Write(haveCentral ? central.ArchiveComment : std::string());
-    file.reset();
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
+    // Repaired in place, the damaged file is gone from the folder now and its last close frees it.
+    plat::CloseInBackground(std::move(file));
 }

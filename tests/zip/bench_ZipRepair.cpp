@@ -2,9 +2,9 @@
 // in 700 files, made by zip) with its directory cut off, and the same with bytes inserted
 // between two entries while the directory stays. Each method runs three times (or as many as the
 // first argument says), interleaved, into a fresh output file; the best time counts. Ratios are
-// engine / zip. Our repair makes its output durable before it renames it and zip does not, so
-// zip is also timed with a sync of its output; processor times (ours, and zip's with its shell
-// and "yes") are the best seen too.
+// engine / zip. By default our repair makes its output durable before it renames it and zip does
+// not: ours is timed both ways (FlushBuffers on and off), and zip also with a sync of its output.
+// Processor times (ours, and zip's with its shell and "yes") are the best seen too.
 
 #include "MixedCorpus.h"
 #include "ZipTestSupport.h"
@@ -61,7 +61,7 @@ void Time(const std::string& name, const std::string& out, const std::function<v
 {
     fs::remove(out);
     Shell("sync");
-    const int who = name.ends_with("/us") ? RUSAGE_SELF : RUSAGE_CHILDREN;
+    const int who = name.find("/us") != std::string::npos ? RUSAGE_SELF : RUSAGE_CHILDREN;
     const double cpu0 = CpuSeconds(who);
     const auto t0 = std::chrono::steady_clock::now();
     run();
@@ -97,19 +97,23 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (const auto& [what, bytes] : damaged) {
             testenv::writeFile(in, bytes);
-            Time(what + "/us", out, [&] {
-                Vault zv(new TZipVault(nullptr));
-                zv->SetFileName(in);
-                zv->RepairArchive(out);
-            });
+            for (const bool flush : { true, false })
+                Time(what + (flush ? "/us" : "/us -flush"), out, [&] {
+                    Vault zv(new TZipVault(nullptr));
+                    zv->SetFileName(in);
+                    zv->Options().SetFlushBuffers(flush);
+                    zv->RepairArchive(out);
+                });
             Time(what + "/zip", out, [&] { Shell(zip); });
             Time(what + "/zip+sync", out, [&] { Shell(zip + " && sync " + Quote(out)); });
         }
     for (const auto& [what, bytes] : damaged) {
-        const double us = gBest[what + "/us"], plain = gBest[what + "/zip"],
-                     synced = gBest[what + "/zip+sync"];
-        std::printf("%-16s us %.3f s, zip -FF %.3f s: %.2fx zip; zip -FF and sync %.3f s: %.2fx\n",
-            what.c_str(), us, plain, us / plain, synced, us / synced);
+        const double us = gBest[what + "/us"], unflushed = gBest[what + "/us -flush"],
+                     plain = gBest[what + "/zip"], synced = gBest[what + "/zip+sync"];
+        std::printf(
+            "%-16s flushed %.3f s / (zip -FF and sync %.3f s): %.2fx; unflushed %.3f s / (zip -FF %.3f s): "
+            "%.2fx; flushed / zip -FF: %.2fx\n",
+            what.c_str(), us, synced, us / synced, unflushed, plain, unflushed / plain, us / plain);
         std::printf("%-16s processor: us %.3f s, zip -FF (with sh, yes) %.3f s\n", what.c_str(),
             gBestCpu[what + "/us"], gBestCpu[what + "/zip"]);
     }

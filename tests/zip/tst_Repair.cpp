@@ -508,4 +508,35 @@ TEST_F(RepairTest, FailedRecopyLeavesTheArchive)
     EXPECT_EQ(Names(*OpenFile(arc)), std::vector<std::string> { "inner.txt" });
 }
 
+// The repaired archive is flushed before it takes the damaged one's place unless FlushBuffers is
+// off; a flush that fails leaves the damaged archive as it was.
+TEST_F(RepairTest, FlushBuffersDecidesWhetherTheRepairIsFlushed)
+{
+    const std::string whole = testenv::readFile(dir.file("plain.zip"));
+    const std::string cut = whole.substr(0, whole.rfind(std::string("PK\x01\x02", 4)));
+    for (const bool flush : { true, false }) {
+        SCOPED_TRACE(flush ? "flush" : "no flush");
+        const std::string arc = Damaged("cut.zip", cut);
+        Vault zv = Closed(arc);
+        zv->Options().SetFlushBuffers(flush);
+        callfaults::Arm(callfaults::Kind::Sync, -1);
+        zv->RepairArchive("");
+        const int syncs = callfaults::Disarm();
+        EXPECT_EQ(Names(*OpenFile(arc)).size(), 6u);
+        if (!flush) {
+            EXPECT_EQ(syncs, 0);
+            continue;
+        }
+        EXPECT_GE(syncs, 1);
+        Damaged("cut.zip", cut);
+        const std::vector<std::string> before = ListTree(dir.path());
+        Vault failing = Closed(arc);
+        callfaults::Arm(callfaults::Kind::Sync, 1);
+        EXPECT_THROW(failing->RepairArchive(""), std::exception);
+        callfaults::Disarm();
+        EXPECT_EQ(testenv::readFile(arc), cut);
+        EXPECT_EQ(ListTree(dir.path()), before) << "no partial file beside it";
+    }
+}
+
 } // namespace
