@@ -475,6 +475,17 @@ protected:
         zv.SetComment("edited");
         zv.EndUpdate();
     }
+    // The old archive as a file beside fresh sources, opened, a failing entry aborting the commit.
+    Vault OpenOldFile()
+    {
+        WriteSources();
+        testenv::writeFile(dir.file("a.zip"), oldBytes);
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("a.zip"));
+        zv->OpenArchive();
+        AbortOnFailure(*zv);
+        return zv;
+    }
     static const std::vector<std::string>& OldNames()
     {
         static const std::vector<std::string> n { "one.txt", "two.txt", "three.txt", "four.txt" };
@@ -620,12 +631,7 @@ TEST_F(InterruptedEdits, AFailureAtAnyRenameOfAFileCommitLeavesTheOldOrTheNewArc
 {
     // The new file is named beside the archive and renamed over it; either step may fail.
     auto run = [&](int failAt) {
-        WriteSources();
-        testenv::writeFile(dir.file("a.zip"), oldBytes);
-        Vault zv(new TZipVault(nullptr));
-        zv->SetFileName(dir.file("a.zip"));
-        zv->OpenArchive();
-        AbortOnFailure(*zv);
+        Vault zv = OpenOldFile();
         callfaults::Arm(callfaults::Kind::Rename, failAt);
         bool threw = false;
         try {
@@ -679,12 +685,7 @@ TEST_F(InterruptedEdits, TheNewArchiveReachesTheDiskBeforeItsRenameWhenFlushingO
              Case { "no flush, a move", false, true, true } }) {
         SCOPED_TRACE(c.what);
         auto run = [&](int failAt) {
-            WriteSources();
-            testenv::writeFile(dir.file("a.zip"), oldBytes);
-            Vault zv(new TZipVault(nullptr));
-            zv->SetFileName(dir.file("a.zip"));
-            zv->OpenArchive();
-            AbortOnFailure(*zv);
+            Vault zv = OpenOldFile();
             zv->Options().SetFlushBuffers(c.flush);
             callfaults::Arm(callfaults::Kind::Sync, failAt);
             bool threw = false;
