@@ -1,38 +1,50 @@
 #include "platform/fs/BackgroundClose.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace plat {
 
 namespace {
 
+// The closer thread of the parent, as a forked child sees it: kept, never joined.
+std::thread* gParentsThread = nullptr;
+
 class TCloser {
 public:
     ~TCloser()
     {
+        if (FOwner.load() != ::getpid()) {
+            // A forked child: the thread lives in the parent only.
+            gParentsThread = FThread.release();
+            return;
+        }
         {
             const std::lock_guard<std::mutex> hold(FLock);
             FStopping = true;
         }
         FWake.notify_one();
-        if (FThread.joinable())
-            FThread.join();
+        FThread->join();
     }
 
     void Add(std::unique_ptr<TStream> stream)
     {
+        const pid_t self = ::getpid();
+        const pid_t owner = FOwner.load();
+        if (owner != 0 && owner != self)
+            return; // a forked child has no closer thread, and its lock may be held for ever: closed here
         std::unique_lock<std::mutex> hold(FLock);
-        if (!FThread.joinable()) {
+        if (!FThread) {
             try {
-                FThread = std::thread([this] { Run(); });
+                FThread = std::make_unique<std::thread>([this] { Run(); });
+                FOwner = self;
             } catch (const std::system_error&) {
-                hold.unlock();
-                stream.reset(); // no thread to be had: closed here
-                return;
+                return; // no thread to be had: closed here
             }
         }
         FQueue.push_back(std::move(stream));
@@ -59,7 +71,8 @@ private:
     std::mutex FLock;
     std::condition_variable FWake;
     std::deque<std::unique_ptr<TStream>> FQueue;
-    std::thread FThread;
+    std::unique_ptr<std::thread> FThread;
+    std::atomic<pid_t> FOwner { 0 }; // the process the thread was started in
     bool FStopping = false;
 };
 

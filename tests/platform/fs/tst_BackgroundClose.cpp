@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace plat;
@@ -64,4 +67,29 @@ TEST(BackgroundClose, StreamsAreClosedElsewhereInTheOrderGivenWithoutHoldingTheC
     EXPECT_EQ(log.order, (std::vector<int> { 1, 2, 3 }));
     for (const std::thread::id& id : log.threads)
         EXPECT_NE(id, std::this_thread::get_id());
+}
+
+TEST(BackgroundClose, AForkedChildClosesByItselfAndEndsNormally)
+{
+    Closings log;
+    CloseInBackground(std::make_unique<SlowStream>(log, 1)); // the closer thread runs now
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child has no closer thread: it closes at once, and its ending (static destructors
+        // and all) neither waits for the parent's thread nor fails.
+        Closings mine;
+        CloseInBackground(std::make_unique<SlowStream>(mine, 2));
+        std::exit(mine.order == std::vector<int> { 2 } ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            const std::lock_guard<std::mutex> hold(log.lock);
+            return log.order.size() == 1;
+        },
+        std::chrono::seconds(10)));
 }
