@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 // The closer thread of the parent, as a forked child sees it: kept, never joined.
-std::thread* gParentsThread = nullptr;
+std::atomic<std::thread*> gParentsThread { nullptr };
 
 class TCloser {
 public:
