@@ -240,7 +240,10 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     int killed = 0;
     int mixed = 0;
     int leftBehind = 0;
-    for (int round = 0; round < 21; ++round) {
+    // At least 21 rounds; on a loaded machine a kill meant for the swap can come too late for
+    // every one of them, so rounds go on until kills have landed everywhere the checks below ask.
+    auto landedEverywhere = [&] { return killed > 8 && mixed > 0 && leftBehind > 0; };
+    for (int round = 0; round < 21 || (round < 200 && !landedEverywhere()); ++round) {
         SCOPED_TRACE(round);
         reset();
         const uint64_t before = InodeOf(w.app(names.front()));
