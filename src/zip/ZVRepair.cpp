@@ -260,10 +260,8 @@ struct TZVBaseArchiver::TRepairRun {
             return;
         const int64_t from = RunStart, length = RunLength;
         RunLength = 0;
-        Guard([&] { CopyRun(from, length); });
+        Guard([&] { Fresh.CopyRange(File, from, length); });
     }
-
-    void CopyRun(int64_t from, int64_t length) { Fresh.CopyRange(File, from, length); }
 
     template <typename F> void Guard(F&& step)
     {
@@ -486,7 +484,7 @@ struct TZVBaseArchiver::TRepairRun {
         for (size_t i = 0; i < Kept.size(); ++i) {
             TCandidate& c = Kept[i];
             if (!copied && runLength > 0 && runStart + runLength != c.At) {
-                CopyRun(runStart, runLength);
+                Fresh.CopyRange(File, runStart, runLength);
                 runLength = 0;
             }
             if (runLength == 0)
@@ -498,7 +496,7 @@ struct TZVBaseArchiver::TRepairRun {
             rebuilt.CDir.SetItem(static_cast<int>(i), std::move(c.Item));
         }
         if (!copied && runLength > 0)
-            CopyRun(runStart, runLength);
+            Fresh.CopyRange(File, runStart, runLength);
         out.SetPosition(at);
         rebuilt.ArchiveComment = comment;
         rebuilt.SaveDir(true, &out);

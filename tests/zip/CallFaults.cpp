@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
+#include <exception>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -49,6 +50,19 @@ int Disarm()
 {
     gArmed = false;
     return gCount.load();
+}
+
+TOutcome Run(Kind kind, int failAt, const std::function<void()>& work)
+{
+    TOutcome outcome;
+    Arm(kind, failAt);
+    try {
+        work();
+    } catch (const std::exception&) {
+        outcome.threw = true;
+    }
+    outcome.calls = Disarm();
+    return outcome;
 }
 
 } // namespace callfaults

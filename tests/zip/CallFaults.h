@@ -5,6 +5,8 @@
 // ftruncate counts only when it empties a file that holds bytes (written bytes thrown away);
 // fsync and fdatasync count as syncs.
 
+#include <functional>
+
 namespace callfaults {
 
 enum class Kind { Rename, Read, Write, Truncate, Sync };
@@ -13,5 +15,13 @@ enum class Kind { Rename, Read, Write, Truncate, Sync };
 void Arm(Kind kind, int failAt);
 // Stops counting; answers the calls of the armed kind seen since Arm.
 int Disarm();
+
+// Runs work with calls of kind armed to fail at failAt: whether work threw, and how many calls
+// of that kind it made.
+struct TOutcome {
+    bool threw = false;
+    int calls = 0;
+};
+TOutcome Run(Kind kind, int failAt, const std::function<void()>& work);
 
 } // namespace callfaults

@@ -632,14 +632,7 @@ TEST_F(InterruptedEdits, AFailureAtAnyRenameOfAFileCommitLeavesTheOldOrTheNewArc
     // The new file is named beside the archive and renamed over it; either step may fail.
     auto run = [&](int failAt) {
         Vault zv = OpenOldFile();
-        callfaults::Arm(callfaults::Kind::Rename, failAt);
-        bool threw = false;
-        try {
-            Edit(*zv);
-        } catch (const std::exception&) {
-            threw = true;
-        }
-        const int renames = callfaults::Disarm();
+        const auto [threw, renames] = callfaults::Run(callfaults::Kind::Rename, failAt, [&] { Edit(*zv); });
         const std::vector<std::string> names = Names(*zv);
         std::string two;
         zv->ExtractToString(names == OldNames() ? "two.txt" : "deux.txt", two);
@@ -687,18 +680,12 @@ TEST_F(InterruptedEdits, TheNewArchiveReachesTheDiskBeforeItsRenameWhenFlushingO
         auto run = [&](int failAt) {
             Vault zv = OpenOldFile();
             zv->Options().SetFlushBuffers(c.flush);
-            callfaults::Arm(callfaults::Kind::Sync, failAt);
-            bool threw = false;
-            try {
-                if (c.move) {
+            const auto [threw, syncs] = callfaults::Run(callfaults::Kind::Sync, failAt, [&] {
+                if (c.move)
                     Edit(*zv);
-                } else {
+                else
                     zv->DeleteFiles("one.txt", kAllAttributes, "");
-                }
-            } catch (const std::exception&) {
-                threw = true;
-            }
-            const int syncs = callfaults::Disarm();
+            });
             return std::make_tuple(threw, Names(*zv), syncs);
         };
         const auto [threw, names, syncs] = run(-1);
@@ -761,16 +748,8 @@ TEST_F(InterruptedEdits, AFailureAtAnyWriteOrReadOfAMemoryCommitLeavesTheOldOrTh
             Vault zv = MemoryArchive(OldContents());
             zv->SetTempDir(temp);
             AbortOnFailure(*zv);
-            callfaults::Arm(kind, failAt);
-            bool threw = false;
-            try {
-                Edit(*zv);
-            } catch (const std::exception&) {
-                threw = true;
-            }
-            const int calls = callfaults::Disarm();
-            std::vector<std::string> names = Names(*zv);
-            return std::make_tuple(threw, names, calls, SavedBytes(*zv, dir.file("edited.zip")));
+            const auto [threw, calls] = callfaults::Run(kind, failAt, [&] { Edit(*zv); });
+            return std::make_tuple(threw, Names(*zv), calls, SavedBytes(*zv, dir.file("edited.zip")));
         };
         const auto [threw, names, calls, newBytes] = run(-1);
         ASSERT_FALSE(threw);

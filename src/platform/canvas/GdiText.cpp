@@ -288,24 +288,24 @@ std::vector<TParagraph> SplitParagraphs(const QString& text)
     return out;
 }
 
+// Where something of size starts between start and end: centred, at the end, or at the start.
+int Place(int start, int end, int size, bool centre, bool atEnd)
+{
+    if (centre)
+        return start + (end - start - size) / 2;
+    return atEnd ? end - size : start;
+}
+
 // Where a single line of lineHeight starts in rect, as the format places it.
 int LineTop(const TRect& rect, unsigned format, int lineHeight)
 {
-    if (format & DT_VCENTER)
-        return rect.Top + (rect.Height() - lineHeight) / 2;
-    if (format & DT_BOTTOM)
-        return rect.Bottom - lineHeight;
-    return rect.Top;
+    return Place(rect.Top, rect.Bottom, lineHeight, format & DT_VCENTER, format & DT_BOTTOM);
 }
 
 // Where a line of width starts in rect, as the format aligns it.
 int LineLeft(const TRect& rect, unsigned format, int width)
 {
-    if (format & DT_CENTER)
-        return rect.Left + (rect.Width() - width) / 2;
-    if (format & DT_RIGHT)
-        return rect.Right - width;
-    return rect.Left;
+    return Place(rect.Left, rect.Right, width, format & DT_CENTER, format & DT_RIGHT);
 }
 
 constexpr unsigned kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
