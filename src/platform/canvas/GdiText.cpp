@@ -308,6 +308,13 @@ int LineLeft(const TRect& rect, unsigned format, int width)
     return Place(rect.Left, rect.Right, width, format & DT_CENTER, format & DT_RIGHT);
 }
 
+// DrawText keeps to its rectangle unless the format says DT_NOCLIP.
+void ClipToRect(QPainter* p, const TRect& rect, unsigned format)
+{
+    if (!(format & DT_NOCLIP))
+        p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+}
+
 constexpr unsigned kEllipses = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
 
 // A single line drawn as it stands: no hot-key marks to take out, no tabs to expand, no breaks.
@@ -394,8 +401,7 @@ int DrawOneLine(HDC dc, const std::string& utf8, const TKeptLine& line, TRect& r
     if (!scope)
         return 0;
     QPainter* p = scope.painter();
-    if (!(format & DT_NOCLIP))
-        p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    ClipToRect(p, rect, format);
     PaintLine(p, dc, x, y, line, utf8, nullptr, -1);
     return y - rect.Top + lineHeight;
 }
@@ -515,8 +521,7 @@ int DrawText(HDC dc, const std::string& utf8, TRect& rect, unsigned format)
     if (!scope)
         return 0;
     QPainter* p = scope.painter();
-    if (!(format & DT_NOCLIP))
-        p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    ClipToRect(p, rect, format);
     int lineTop = y;
     for (const Line& line : lines) {
         const int x = LineLeft(rect, format, Advance(dc, line.text));
