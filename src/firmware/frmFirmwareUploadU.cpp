@@ -574,13 +574,11 @@ void TfrmFirmwareUpload::UploadFirmware()
     QxBootload1->SetOwnerHeader(rbM1284p->Checked() ? "!,*,&,256,0x1FC00" : "");
     QxBootload1->SetWsadBIN(image);
     QxBootload1->SetWsadHEX("");
-    FUploadStarted = false;
     QxBootload1->UploadBIN();
 }
 
 void TfrmFirmwareUpload::QxBootload1UploadStart(int)
 {
-    FUploadStarted = true;
     lbUploadStat1->SetCaption("uploading...");
     Log("uploading...");
     SetProgressColor(ProgressUploadColor);
@@ -613,18 +611,12 @@ void TfrmFirmwareUpload::QxBootload1InfoBLS(const TBLSINFO& InfoBLS, TMBaction m
             MB_OK | MB_ICONERROR);
 }
 
-bool TfrmFirmwareUpload::PortOpenFailure(const std::string& Description) const
-{
-    if (QxBootload1->UseBRENVIK_WIFI() || FUploadStarted)
-        return false;
-    return Description.rfind("Port " + QxBootload1->ComPort() + " error # ", 0) == 0;
-}
-
 void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int Error)
 {
     if (Error == 0)
         return;
-    if (Error == blstatus::BadPageSize || PortOpenFailure(Description))
+    // A port that cannot be opened is only reported: it says nothing about the bootloader.
+    if (Error == blstatus::BadPageSize)
         ProgramBootloaderHW();
     if (Error == blstatus::NoResponse && Description.find("no response from BLS") != std::string::npos)
         return;

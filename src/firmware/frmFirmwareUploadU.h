@@ -143,13 +143,9 @@ private:
     void Log(const std::string& line);
     void ShowStep(const std::string& step);
     void CopyProgrammersToCombo();
-    // The serial line could not be opened or configured for the running action.
-    bool PortOpenFailure(const std::string& Description) const;
     void MaskPasswordBox(plat::TMessage& Message);
 
     TMBaction FAction = _none;
-    // The running upload has reported its start: later port errors come from the page transfer.
-    bool FUploadStarted = false;
     // The programmer of the running hardware path.
     std::string FHWProgrammer;
 };

@@ -7,6 +7,7 @@
 #include "firmware/bxStorage.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/serial/BlockSerial.h"
 #include "platform/serial/SerialPorts.h"
 #include "ui/controls/DizGlassButton.h"
 #include "ui/controls/DizProgressBar.h"
@@ -19,7 +20,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace plat;
 using namespace std::chrono_literals;
@@ -222,21 +232,21 @@ TEST_F(FirmwareWindow, ProgrammerListStartsEmptyAndRemovesTheFirstMatch)
     EXPECT_EQ(w->lbProgCNT->Caption(), "0");
 }
 
-TEST_F(FirmwareWindow, PortErrorsBeforeAndAfterTheUploadStart)
+TEST_F(FirmwareWindow, OnlyABadPageSizeOrNoAnswerLeadsToTheHardwarePath)
 {
-    // The same text leads to the hardware path only while the upload has not started its pages.
+    // A port error says nothing about the bootloader, before or after the upload start.
     struct {
         bool started;
         const char* text;
         int error;
         int hw;
-        bool logged;
+        bool freed;
     } cases[] = {
-        { false, "Port /dev/ttyX9 error # No such device or address", 6, 1, true },
-        { false, "Port /dev/ttyX9 error # No such file or directory", 2, 1, true },
+        { false, "Port /dev/ttyX9 error # No such device or address", 6, 0, true },
+        { false, "Port /dev/ttyX9 error # No such file or directory", 2, 0, true },
+        { false, "Port /dev/ttyX9 error # Permission denied", 13, 0, true },
         { true, "Port /dev/ttyX9 error # No such device or address", 6, 0, true },
         { true, "Port /dev/ttyX9 error # Input/output error", 5, 0, true },
-        { false, "Port /dev/ttyX8 error # No such device or address", 6, 0, true }, // another port
         { true, "ERROR - Bad PageSize from BLS []", -101, 1, true },
         { false, "x - no response from BLS", -100, 0, false },
         { false, "WiFi Connected Success", 0, 0, false },
@@ -253,8 +263,140 @@ TEST_F(FirmwareWindow, PortErrorsBeforeAndAfterTheUploadStart)
             w->QxBootload1UploadStart(1024);
         w->QxBootload1Status(c.text, c.error);
         EXPECT_EQ(w->hw, c.hw);
-        EXPECT_EQ(w->btnUpload->Enabled(), c.logged);
+        EXPECT_EQ(w->btnUpload->Enabled(), c.freed);
     }
+}
+
+namespace {
+
+// A pseudo-terminal the test holds: its slave is the port the window is given.
+class Pty {
+public:
+    Pty()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            name_ = ptsname(master_);
+    }
+    ~Pty()
+    {
+        if (held_ >= 0)
+            close(held_);
+        if (master_ >= 0)
+            close(master_);
+    }
+    const std::string& name() const { return name_; }
+    // Another program holds the port: opened in exclusive mode, or locked as this program locks it.
+    bool holdExclusive() { return hold() && ioctl(held_, TIOCEXCL) == 0; }
+    bool holdLocked() { return hold() && flock(held_, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    bool hold()
+    {
+        held_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
+        return held_ >= 0;
+    }
+    int master_ = -1;
+    int held_ = -1;
+    std::string name_;
+};
+
+// File modes and exclusive mode deny nothing to root: as root, the process acts as nobody meanwhile
+// (the saved id stays, so the end gives the privileges back).
+class AsUnprivileged {
+public:
+    AsUnprivileged()
+    {
+        if (geteuid() == 0)
+            dropped_ = setresuid(static_cast<uid_t>(-1), 65534, 0) == 0;
+    }
+    ~AsUnprivileged()
+    {
+        if (dropped_) {
+            EXPECT_EQ(setresuid(static_cast<uid_t>(-1), 0, 0), 0);
+        }
+    }
+    bool ok() const { return geteuid() != 0; }
+
+private:
+    bool dropped_ = false;
+};
+
+} // namespace
+
+TEST_F(FirmwareWindow, APortThatCannotBeOpenedIsReportedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(Pty&)> port; // answers the port's name; empty: the set-up failed
+        bool unprivileged; // the program tries the port without root's privileges
+        int code;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        { "missing", [&](Pty&) { return dir.file("no-such-tty"); }, false, ENOENT,
+            "No such file or directory" },
+        { "held in exclusive mode",
+            [](Pty& pty) {
+                chmod(pty.name().c_str(), 0666);
+                return pty.holdExclusive() ? pty.name() : std::string();
+            },
+            true, EBUSY, "Device or resource busy" },
+        { "locked by another instance",
+            [](Pty& pty) { return pty.holdLocked() ? pty.name() : std::string(); }, false, ErrAlreadyOwned,
+            "Port owned by other process" },
+        { "without permission",
+            [](Pty& pty) { return chmod(pty.name().c_str(), 0) == 0 ? pty.name() : std::string(); }, true,
+            EACCES, "Permission denied" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        w->realHW = true;
+        w->ProgrammerList->Add("BRV-USBASP"); // a programmer is there: still nothing is offered
+        w->RemoveProgrammer("no such programmer");
+        answer = IDNO;
+        Pty pty;
+        ASSERT_FALSE(pty.name().empty());
+        const std::string port = c.port(pty);
+        ASSERT_FALSE(port.empty()) << strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(enterServiceMode());
+        w->cbComPort->SetText(port);
+        {
+            std::optional<AsUnprivileged> unprivileged;
+            if (c.unprivileged) {
+                unprivileged.emplace();
+                ASSERT_TRUE(unprivileged->ok());
+            }
+            click(w->btnUpload);
+            ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload ERROR"); }, 30s)) << joined();
+        }
+        const std::string expected
+            = "err#" + std::to_string(c.code) + " Port " + port + " error # " + c.reason;
+        EXPECT_TRUE(hasLine(expected)) << joined();
+        EXPECT_EQ(w->hw, 0);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(w->btnUpload->Enabled());
+        EXPECT_EQ(w->lbUploadStat1->Caption(), "Upload ERROR");
+    }
+
+    // The same window with a port whose bootloader does not answer: the hardware path is offered.
+    fresh();
+    w->realHW = true;
+    w->ProgrammerList->Add("BRV-USBASP");
+    w->RemoveProgrammer("no such programmer");
+    answer = IDNO;
+    SimProcess sim("bootsim.py", { "--pty", "--mode", "silent" });
+    ASSERT_TRUE(sim.Started());
+    ASSERT_NO_FATAL_FAILURE(enterServiceMode());
+    w->cbComPort->SetText(sim.Ready().at(1));
+    click(w->btnUpload);
+    ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload HW - user abort"); }, 30s)) << joined();
+    EXPECT_EQ(w->hw, 1);
+    EXPECT_EQ(boxes,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question" } }));
+    EXPECT_FALSE(hasLineStarting("err#")) << joined();
 }
 
 TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
@@ -267,7 +409,7 @@ TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
         std::string errPrefix; // a log line that starts so; empty for none
     };
     const std::vector<Case> cases = {
-        { "a port that cannot be opened", {}, 1, "Upload ERROR", "err#2 Port " },
+        { "a port that cannot be opened", {}, 0, "Upload ERROR", "err#2 Port " },
         { "-101 from the bootloader", { "--mode", "bad-page" }, 1, "Upload ERROR", "err#-101 " },
         { "no response from BLS", { "--mode", "silent" }, 1, "BLS error", "" },
         // The bootloader stops reading while the pages fill the line; then the line goes away under
