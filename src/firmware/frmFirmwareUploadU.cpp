@@ -13,6 +13,7 @@
 #include "platform/canvas/Font.h"
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/Log.h"
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -615,15 +616,19 @@ void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int E
 {
     if (Error == 0)
         return;
-    // A port that cannot be opened is only reported: it says nothing about the bootloader.
+    const bool noResponse
+        = Error == blstatus::NoResponse && Description.find("no response from BLS") != std::string::npos;
+    // Written before the hardware path asks anything: the worker's end may run while its box is open
+    // and end the action. A port that cannot be opened is only reported: it says nothing about the
+    // bootloader.
+    if (!noResponse && FAction == _upload)
+        Log("err#" + std::to_string(Error) + " " + Description);
     if (Error == blstatus::BadPageSize)
         ProgramBootloaderHW();
-    if (Error == blstatus::NoResponse && Description.find("no response from BLS") != std::string::npos)
+    if (noResponse)
         return;
     Screen().SetCursor(crDefault);
     btnUpload->SetEnabled(true);
-    if (FAction == _upload)
-        Log("err#" + std::to_string(Error) + " " + Description);
 }
 
 void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
@@ -728,8 +733,8 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
         btnUpload->SetEnabled(true);
         return;
     }
-    if (QxAvrDude1->Running())
-        return; // the run under way ends the path
+    if (QxAvrDude1->Running() || FAskingHW)
+        return; // the run under way, or the question already open, ends the path
     FHWProgrammer = ComboBox3->Text();
     lbUploadStat1->SetCaption("Prepare BLS HW");
     Log("Prepare BLS HW " + FHWProgrammer);
@@ -742,8 +747,12 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
         pbarUpload->SetStacked(!on);
     };
     marquee(true);
-    const int answer = ShowAppMessageBox(
-        "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question", 36);
+    int answer = IDNO;
+    {
+        const TScopedRestore<bool> asking(FAskingHW, true);
+        answer = ShowAppMessageBox(
+            "Would you like upload BLS with hardware programmer, and set Fusebits ?", "Question", 36);
+    }
     marquee(false);
     if (answer != IDYES) {
         EndHardwarePath("Upload HW - user abort");

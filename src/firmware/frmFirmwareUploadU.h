@@ -146,6 +146,8 @@ private:
     void MaskPasswordBox(plat::TMessage& Message);
 
     TMBaction FAction = _none;
+    // The hardware path's question is open; what runs inside its message loop does not ask again.
+    bool FAskingHW = false;
     // The programmer of the running hardware path.
     std::string FHWProgrammer;
 };

@@ -399,6 +399,49 @@ TEST_F(FirmwareWindow, APortThatCannotBeOpenedIsReportedWithItsReason)
     EXPECT_FALSE(hasLineStarting("err#")) << joined();
 }
 
+// The hardware path's question box keeps the message loop running, so the worker's end arrives while
+// it is open; the bad page size is in the log before that, and stays there.
+TEST_F(FirmwareWindow, ABadPageSizeIsLoggedBeforeTheHardwarePathAsks)
+{
+    w->realHW = true;
+    w->ProgrammerList->Add("BRV-USBASP");
+    w->RemoveProgrammer("no such programmer");
+    std::vector<std::string> logAtTheBox;
+    const TMessageBoxHandler recording
+        = SetMessageBoxHandler([&](const std::string& text, const std::string& caption, int) {
+              boxes.emplace_back(text, caption);
+              logAtTheBox = logLines();
+              // As a modal box does: the loop runs until the user answers, here once the action ended.
+              testenv::waitUntil([&] { return hasLine("Upload ERROR"); }, 30s);
+              return IDNO;
+          });
+    choose(w->rbM644P);
+    ASSERT_NO_FATAL_FAILURE(enterServiceMode());
+    SimProcess sim("bootsim.py", { "--pty", "--mode", "bad-page" });
+    ASSERT_TRUE(sim.Started());
+    w->cbComPort->SetText(sim.Ready().at(1));
+    click(w->btnUpload);
+    ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("Upload HW - user abort"); }, 30s)) << joined();
+    SetMessageBoxHandler(recording);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_FALSE(logAtTheBox.empty());
+    EXPECT_EQ(logAtTheBox[2], "err#-101 ERROR - Bad PageSize from BLS [BLS&0,F800,atmega644p,20000000,1.0]");
+    const std::vector<std::string> lines = logLines();
+    const auto at = [&](const std::string& start) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0;
+        }) - lines.begin();
+    };
+    const auto err = at("err#-101 ERROR - Bad PageSize from BLS");
+    ASSERT_LT(err, static_cast<long>(lines.size())) << joined();
+    EXPECT_LT(err, at("Prepare BLS HW"));
+    EXPECT_LT(at("Upload ERROR"), at("Upload HW - user abort"));
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("err#", 0) == 0; }),
+        1);
+    EXPECT_TRUE(w->btnUpload->Enabled());
+}
+
 TEST_F(FirmwareWindow, HardwarePathTriggersOnTheSimulatedBootloader)
 {
     struct Case {
