@@ -1,5 +1,6 @@
 #include "firmware/AvrDudeThread.h"
 
+#include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/win/ChildProcess.h"
 
@@ -9,20 +10,18 @@ constexpr std::chrono::milliseconds kReadWait { 100 };
 constexpr uint32_t kStepPauseMs = 500;
 constexpr std::chrono::milliseconds kFailureGrace { 1000 };
 
-bool namesBoard(const std::string& command)
+bool namesBoard(const TAvrDudeArgs& command)
 {
-    return command.find(kBoardProgrammerId) != std::string::npos;
-}
-
-bool blank(const std::string& command)
-{
-    return plat::Trim(command).empty();
+    for (const std::string& arg : command)
+        if (arg.find(kBoardProgrammerId) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
 
 TAvrDudeThread::TAvrDudeThread(
-    plat::HWND parent, std::string path, std::string fuse, std::string flash, std::string lock)
+    plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash, TAvrDudeArgs lock)
     : FParentHandle(parent)
     , FAvrDudePathName(std::move(path))
     , FAvrFuseBits(std::move(fuse))
@@ -63,17 +62,17 @@ void TAvrDudeThread::Execute()
         if (namesBoard(FAvrFuseBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
         Pause();
-        if (!blank(FAvrFuseBits) && !Terminated())
+        if (!BlankArgs(FAvrFuseBits) && !Terminated())
             ok = Run(FAvrFuseBits);
         if (namesBoard(FAvrFuseBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
         Pause();
-        if (ok && !blank(FAvrDudeParams))
+        if (ok && !BlankArgs(FAvrDudeParams))
             ok = !Terminated() && Run(FAvrDudeParams);
         if (namesBoard(FAvrDudeParams))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
         Pause();
-        if (ok && !blank(FAvrLockBits))
+        if (ok && !BlankArgs(FAvrLockBits))
             ok = !Terminated() && Run(FAvrLockBits);
         if (namesBoard(FAvrLockBits))
             plat::PostMessage(FParentHandle, WM_AVRDUDE_FT232RESET, 0, 0);
@@ -93,11 +92,12 @@ bool TAvrDudeThread::TakePiece(const std::string& piece)
     return seen.Failure;
 }
 
-bool TAvrDudeThread::Run(const std::string& command)
+bool TAvrDudeThread::Run(const TAvrDudeArgs& command)
 {
     FOutput.NewRun();
+    plat::LogInfo("programmer tool: " + QuotedCommandLine(FAvrDudePathName, command));
     plat::TChildProcess tool;
-    if (!tool.Start(FAvrDudePathName, plat::SplitCommandLine(command))) {
+    if (!tool.Start(FAvrDudePathName, command)) {
         plat::PostMessageText(FParentHandle, WM_AVRDUDE_CONSOLE, 0, "cannot start " + tool.Error() + "\n");
         return false;
     }

@@ -3,6 +3,7 @@
 // lines in that order, 500 ms apart, stops at the first failure, and posts what it sees to the
 // runner's hidden window.
 
+#include "firmware/AvrDudeCommands.h"
 #include "firmware/AvrDudeOutput.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Messages.h"
@@ -24,7 +25,7 @@ inline constexpr const char* kBoardProgrammerId = "BRV-FT232R";
 class TAvrDudeThread : public plat::TThread {
 public:
     TAvrDudeThread(
-        plat::HWND parent, std::string path, std::string fuse, std::string flash, std::string lock);
+        plat::HWND parent, std::string path, TAvrDudeArgs fuse, TAvrDudeArgs flash, TAvrDudeArgs lock);
     ~TAvrDudeThread() override;
 
     // Any thread: no further step starts; a tool still running is killed once killAt has passed.
@@ -38,16 +39,16 @@ protected:
 
 private:
     // One tool run; true when it ended by itself with exit code 0 and printed no failure word.
-    bool Run(const std::string& command);
+    bool Run(const TAvrDudeArgs& command);
     bool TakePiece(const std::string& piece);
     bool KillDue() const;
     void Pause();
 
     plat::HWND FParentHandle;
     std::string FAvrDudePathName;
-    std::string FAvrFuseBits;
-    std::string FAvrDudeParams;
-    std::string FAvrLockBits;
+    TAvrDudeArgs FAvrFuseBits;
+    TAvrDudeArgs FAvrDudeParams;
+    TAvrDudeArgs FAvrLockBits;
     TAvrDudeOutput FOutput;
     std::atomic<std::chrono::steady_clock::rep> FKillAt {
         std::chrono::steady_clock::time_point::max().time_since_epoch().count()

@@ -36,13 +36,13 @@ TQxAvrDude::~TQxAvrDude()
     FEndedThreads.clear();
 }
 
-void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const std::string& avrdude_params)
+void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDudeArgs& avrdude_params)
 {
     using plat::Trim;
     if (Trim(AvrDudePathName).empty() && Trim(avrdude_pathname).empty())
         return;
-    if (Trim(AvrDudeParams).empty() && Trim(avrdude_params).empty() && Trim(AvrFuseBits).empty()
-        && Trim(AvrLockBits).empty())
+    if (BlankArgs(AvrDudeParams) && BlankArgs(avrdude_params) && BlankArgs(AvrFuseBits)
+        && BlankArgs(AvrLockBits))
         return;
     if (Running())
         return; // one sequence at a time: two tools would fight over the programmer
@@ -51,7 +51,7 @@ void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const std::s
     FActionStatus = -1; // a sequence that reports no result has failed
     QxAvrDudeCanClose = false;
     const std::string path = Trim(avrdude_pathname).empty() ? AvrDudePathName : avrdude_pathname;
-    const std::string flash = Trim(avrdude_params).empty() ? AvrDudeParams : avrdude_params;
+    const TAvrDudeArgs flash = BlankArgs(avrdude_params) ? AvrDudeParams : avrdude_params;
     FAvrDudeThread = std::make_unique<TAvrDudeThread>(FHandle, path, AvrFuseBits, flash, AvrLockBits);
     FAvrDudeThread->OnTerminate = [this, alive = AliveToken()](plat::TThread*) {
         if (alive)

@@ -6,6 +6,7 @@
 // keeps the message loop running (the reset pulse) sees no later event, the end included, before it
 // has returned. It keeps its owner form from closing while a run goes on.
 
+#include "firmware/AvrDudeCommands.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/OrderedDispatch.h"
 #include "platform/forms/FormHook.h"
@@ -38,7 +39,7 @@ public:
 
     // Starts the sequence; empty arguments take the properties. Nothing happens when there is no
     // tool or no command line, or while a sequence runs.
-    void AVRDUDE_START(const std::string& avrdude_pathname, const std::string& avrdude_params);
+    void AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDudeArgs& avrdude_params);
 
     // A sequence runs: from AVRDUDE_START until the worker has finished.
     bool Running() const { return FRunning; }
@@ -46,17 +47,17 @@ public:
     int ActionStatus() const { return FActionStatus; }
     plat::HWND Handle() const { return FHandle; }
 
-    // Properties. The path is the tool's executable; the three command lines are split into
-    // arguments at blanks, double quotes grouping.
+    // Properties. The path is the tool's executable; the three command lines are the tool's
+    // arguments, each handed over as it stands.
     std::string AvrDudePathName;
     std::string Procesor;
     std::string Programator;
     TProgSpeed ProgSpeed = TProgSpeed::psNormal;
     std::string Ft232portFTx;
     std::string FlashFileName;
-    std::string AvrDudeParams;
-    std::string AvrFuseBits;
-    std::string AvrLockBits;
+    TAvrDudeArgs AvrDudeParams;
+    TAvrDudeArgs AvrFuseBits;
+    TAvrDudeArgs AvrLockBits;
     // How long destruction waits for a running tool before killing it.
     std::chrono::milliseconds ExitDeadline { 60000 };
 

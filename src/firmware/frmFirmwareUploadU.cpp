@@ -779,7 +779,7 @@ void TfrmFirmwareUpload::ProgramBootloaderHW()
     QxAvrDude1->AvrDudeParams = lines.Flash;
     QxAvrDude1->AvrLockBits = lines.Lock;
     QxAvrDude1->AvrFuseBits = lines.Fuse;
-    QxAvrDude1->AVRDUDE_START("", "");
+    QxAvrDude1->AVRDUDE_START("", {});
 }
 
 void TfrmFirmwareUpload::QxAvrDude1Console(const std::string&)

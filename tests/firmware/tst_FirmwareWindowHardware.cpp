@@ -10,6 +10,9 @@
 #include "firmware/QxAvrDude.h"
 #include "firmware/QxFT232a.h"
 #include "platform/win/ChildProcess.h"
+#include "platform/win/Process.h"
+
+#include "LogCapture.h"
 #include "ui/controls/DizProgressBar.h"
 
 #include <filesystem>
@@ -107,9 +110,9 @@ TEST_P(AvrDudeLines, ArgumentVectorsForEachChipAndProgrammer)
     flash.insert(flash.end(), { "-V", "-U", "flash:w:/t m p/BLS.hex:i" });
     Args lock = base;
     lock.insert(lock.end(), { "-V", "-U", "lock:w:0x3C:m" });
-    EXPECT_EQ(plat::SplitCommandLine(lines.Fuse), fuse);
-    EXPECT_EQ(plat::SplitCommandLine(lines.Flash), flash);
-    EXPECT_EQ(plat::SplitCommandLine(lines.Lock), lock);
+    EXPECT_EQ(lines.Fuse, fuse);
+    EXPECT_EQ(lines.Flash, flash);
+    EXPECT_EQ(lines.Lock, lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(HardwarePath, AvrDudeLines,
@@ -275,10 +278,9 @@ TEST_F(HardwarePath, TheStoredDefinitionGivesTheRealToolTheBoardsProgrammerId)
     dude.OnConsole = [&](plat::TObject*, const std::string& text) { console += text; };
     dude.OnActionEnd = [&](plat::TObject*, TADaction, int s) { status = s; };
     dude.AvrDudePathName = tool;
-    dude.AvrFuseBits = " -C +\"" + w->avrdude_path
-        + "programmer.conf\" -p atmega644p -c BRV-FT232R -P usb:TESSALY-NO-SUCH-SERIAL  -B 2400  -V  -U "
-          "lfuse:w:0xF7:m";
-    dude.AVRDUDE_START("", "");
+    dude.AvrFuseBits = { "-C", "+" + w->avrdude_path + "programmer.conf", "-p", "atmega644p", "-c",
+        "BRV-FT232R", "-P", "usb:TESSALY-NO-SUCH-SERIAL", "-B", "2400", "-V", "-U", "lfuse:w:0xF7:m" };
+    dude.AVRDUDE_START("", {});
     ASSERT_TRUE(testenv::waitUntil([&] { return status != 1; }, 60s));
     EXPECT_EQ(status, -1);
     EXPECT_NE(console.find("avrdude error: "), std::string::npos) << console;
@@ -323,3 +325,77 @@ TEST_F(BoardReset, WindowResetDrivesTheBoardThroughTheFt232Component)
 }
 
 } // namespace
+
+TEST(AvrDudeCommandLine, TheLoggedLineQuotesEachArgumentAndReadsBack)
+{
+    const struct {
+        const char* name;
+        Args args;
+        const char* line;
+    } cases[] = {
+        { "plain", { "-p", "atmega644p" }, R"("/usr/bin/avrdude" "-p" "atmega644p")" },
+        { "blanks", { "-C", "+/t m p/programmer.conf" },
+            R"("/usr/bin/avrdude" "-C" "+/t m p/programmer.conf")" },
+        { "quotes", { "flash:w:/a\"b/\"\"c.hex:i" }, R"("/usr/bin/avrdude" "flash:w:/a""b/""""c.hex:i")" },
+        { "backslashes", { "C:\\x\\", "\\\"" }, R"("/usr/bin/avrdude" "C:\x\" "\""")" },
+        { "empty", { "", " " }, R"("/usr/bin/avrdude" "" " ")" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = QuotedCommandLine("/usr/bin/avrdude", c.args);
+        EXPECT_EQ(line, c.line);
+        Args whole { "/usr/bin/avrdude" };
+        whole.insert(whole.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(plat::SplitCommandLine(line), whole);
+    }
+}
+
+// The private folder's name reaches the tool whole, whatever it holds: each argument the fake tool
+// receives is the one the path built, and the log shows each argument quoted.
+TEST_F(HardwarePath, AFolderWithBlanksQuotesAndBackslashesReachesTheToolWhole)
+{
+    namespace fs = std::filesystem;
+    const char* const folders[] = { "with blanks", "a\"quote", "back\\slash\\", "all \" \\ of \"\" them" };
+    for (const char* name : folders) {
+        SCOPED_TRACE(name);
+        renew();
+        FakeAvrDude fake;
+        fake.play(3, "exit 1\n"); // the lock step fails: the path ends without a new upload
+        const std::string folder = (fs::path(dir.path()) / name).string() + "/";
+        fs::create_directories(folder);
+        w->avrdude_path = folder;
+        choose(w->rbM644P);
+        listProgrammer("BRV-USBASP");
+        answer = plat::IDYES;
+        testenv::LogCapture log;
+        w->ProgramBootloaderHW();
+        ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("BRV-USBASP upload error"); }, 30s)) << joined();
+        ASSERT_EQ(fake.count(), 3);
+        const Args base { "-C", "+" + folder + "programmer.conf", "-p", "atmega644p", "-c", "USBASP" };
+        const auto with = [&base](const Args& step) {
+            Args all = base;
+            all.insert(all.end(), step.begin(), step.end());
+            return all;
+        };
+        const Args expected[] = {
+            with(
+                { "-B", "93", "-V", "-U", "lfuse:w:0xF7:m", "-U", "hfuse:w:0xDE:m", "-U", "efuse:w:0xFD:m" }),
+            with({ "-V", "-U", "flash:w:" + folder + "BLSm644P.hex:i" }),
+            with({ "-V", "-U", "lock:w:0x3C:m" }),
+        };
+        const std::vector<std::string> logged = log.lines("programmer tool: ");
+        ASSERT_EQ(logged.size(), 3u);
+        for (int call = 1; call <= 3; ++call) {
+            SCOPED_TRACE(call);
+            const Args& want = expected[call - 1];
+            const Args got = fake.args(call);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(got[i], want[i]) << "argument " << i;
+            Args line { fake.program() };
+            line.insert(line.end(), want.begin(), want.end());
+            EXPECT_EQ(plat::SplitCommandLine(logged[static_cast<size_t>(call) - 1].substr(17)), line);
+        }
+        EXPECT_TRUE(fake.hex(2) == testenv::readFile(folder + "BLSm644P.hex"));
+    }
+}

@@ -19,10 +19,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using Args = std::vector<std::string>;
+
 // Command lines as the hardware path gives them, without the board's reset requests.
-const char* const kFuse = " -p atmega644p -c USBASP  -B 93  -V  -U lfuse:w:0xF7:m ";
-const char* const kFlash = " -p atmega644p -c USBASP    -V -U flash:w:\"/tmp/x y/BLS.hex\":i ";
-const char* const kLock = " -p atmega644p -c USBASP  -V  -U lock:w:0x3C:m";
+const Args kFuse { "-p", "atmega644p", "-c", "USBASP", "-B", "93", "-V", "-U", "lfuse:w:0xF7:m" };
+const Args kFlash { "-p", "atmega644p", "-c", "USBASP", "-V", "-U", "flash:w:/tmp/x y/BLS.hex:i" };
+const Args kLock { "-p", "atmega644p", "-c", "USBASP", "-V", "-U", "lock:w:0x3C:m" };
+// The board's programmer arguments, then the step's own.
+const Args kBoard { "-p", "atmega644p", "-c", "BRV-FT232R", "-P", "ft0" };
+
+Args board(const Args& step)
+{
+    Args all = kBoard;
+    all.insert(all.end(), step.begin(), step.end());
+    return all;
+}
 
 struct Recorder {
     explicit Recorder(TQxAvrDude& dude)
@@ -74,12 +85,12 @@ protected:
         rec = std::make_unique<Recorder>(*dude);
         dude->AvrDudePathName = fake.program();
     }
-    void start(const std::string& fuse, const std::string& flash = kFlash, const std::string& lock = kLock)
+    void start(const Args& fuse, const Args& flash = kFlash, const Args& lock = kLock)
     {
         dude->AvrFuseBits = fuse;
         dude->AvrDudeParams = flash;
         dude->AvrLockBits = lock;
-        dude->AVRDUDE_START("", "");
+        dude->AVRDUDE_START("", {});
     }
     // Waits for the end event; answers its status.
     int finish()
@@ -157,7 +168,7 @@ TEST_F(AvrDudeRunner, ProgressGoesEightThenFifty)
         if (p == 8)
             fake.open("go");
     };
-    start(kFuse, "", "");
+    start(kFuse, {}, {});
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(rec->progress, (std::vector<int> { 8, 50 }));
     EXPECT_EQ(rec->console(), "Writing | #########################");
@@ -243,11 +254,11 @@ TEST_F(AvrDudeRunner, AGoodSequenceRunsFuseFlashLockInOrderWithTheirArguments)
     start(kFuse);
     EXPECT_EQ(finish(), 0);
     ASSERT_EQ(fake.count(), 3);
-    EXPECT_EQ(fake.args(1), plat::SplitCommandLine(kFuse));
+    EXPECT_EQ(fake.args(1), kFuse);
     EXPECT_EQ(fake.args(2),
         (std::vector<std::string> {
             "-p", "atmega644p", "-c", "USBASP", "-V", "-U", "flash:w:/tmp/x y/BLS.hex:i" }));
-    EXPECT_EQ(fake.args(3), plat::SplitCommandLine(kLock));
+    EXPECT_EQ(fake.args(3), kLock);
     EXPECT_EQ(rec->ends, (std::vector<std::pair<TADaction, int>> { { TADaction::adUpload, 0 } }));
     EXPECT_EQ(rec->resets, 0);
     EXPECT_NE(rec->console().find("avrdude done.  Thank you."), std::string::npos);
@@ -255,9 +266,8 @@ TEST_F(AvrDudeRunner, AGoodSequenceRunsFuseFlashLockInOrderWithTheirArguments)
 
 TEST_F(AvrDudeRunner, RunsOfTheBoardAreFramedByFourResetRequests)
 {
-    const std::string board = " -p atmega644p -c BRV-FT232R -P ft0 ";
-    start(board + " -B 2400  -V  -U lfuse:w:0xF7:m", board + " -V -U flash:w:x.hex:i",
-        board + " -V -U lock:w:0x3C:m");
+    start(board({ "-B", "2400", "-V", "-U", "lfuse:w:0xF7:m" }), board({ "-V", "-U", "flash:w:x.hex:i" }),
+        board({ "-V", "-U", "lock:w:0x3C:m" }));
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(rec->resets, 4);
     EXPECT_EQ(fake.count(), 3);
@@ -265,9 +275,9 @@ TEST_F(AvrDudeRunner, RunsOfTheBoardAreFramedByFourResetRequests)
 
 TEST_F(AvrDudeRunner, AFailedBoardRunStillAsksForEveryReset)
 {
-    const std::string board = " -p atmega644p -c BRV-FT232R -P ft0 ";
     fake.play(1, "exit 1\n");
-    start(board + "-U lfuse:w:0xF7:m", board + "-U flash:w:x.hex:i", board + "-U lock:w:0x3C:m");
+    start(board({ "-U", "lfuse:w:0xF7:m" }), board({ "-U", "flash:w:x.hex:i" }),
+        board({ "-U", "lock:w:0x3C:m" }));
     EXPECT_EQ(finish(), -1);
     EXPECT_EQ(rec->resets, 4);
     EXPECT_EQ(fake.count(), 1);
@@ -278,7 +288,6 @@ TEST_F(AvrDudeRunner, AFailedBoardRunStillAsksForEveryReset)
 // this sequence's status.
 TEST_F(AvrDudeRunner, TheEndEventFollowsTheLastResetPulseAndCarriesThePostedStatus)
 {
-    const std::string board = " -p atmega644p -c BRV-FT232R -P ft0 ";
     rec->onReset = [&] {
         rec->events.push_back("pulse begins");
         DelayWithMessages(40);
@@ -286,12 +295,13 @@ TEST_F(AvrDudeRunner, TheEndEventFollowsTheLastResetPulseAndCarriesThePostedStat
     };
     // A failed sequence first, so that a stale status would show.
     fake.play(1, "exit 1\n");
-    start(board + "-U lfuse:w:0xF7:m", "", "");
+    start(board({ "-U", "lfuse:w:0xF7:m" }), {}, {});
     EXPECT_EQ(finish(), -1);
     rec->ends.clear();
     rec->events.clear();
 
-    start(board + "-U lfuse:w:0xF7:m", board + "-U flash:w:x.hex:i", board + "-U lock:w:0x3C:m");
+    start(board({ "-U", "lfuse:w:0xF7:m" }), board({ "-U", "flash:w:x.hex:i" }),
+        board({ "-U", "lock:w:0x3C:m" }));
     EXPECT_EQ(finish(), 0);
     std::vector<std::string> expected;
     for (int i = 0; i < 4; ++i) {
@@ -305,9 +315,9 @@ TEST_F(AvrDudeRunner, TheEndEventFollowsTheLastResetPulseAndCarriesThePostedStat
 struct NothingCase {
     const char* name;
     const char* path;
-    const char* fuse;
-    const char* flash;
-    const char* lock;
+    Args fuse;
+    Args flash;
+    Args lock;
 };
 
 void PrintTo(const NothingCase& c, std::ostream* os)
@@ -328,12 +338,12 @@ TEST_P(AvrDudeRunnerIdle, StartDoesNothingWithoutToolOrCommand)
 
 INSTANTIATE_TEST_SUITE_P(AvrDudeRunner, AvrDudeRunnerIdle,
     ::testing::Values(NothingCase { "NoTool", "  ", kFuse, kFlash, kLock },
-        NothingCase { "NoCommand", "avrdude", " ", "", "\t" }),
+        NothingCase { "NoCommand", "avrdude", { " " }, {}, { "\t", "" } }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AvrDudeRunner, AnEmptyFuseCommandFailsWithoutStartingTheTool)
 {
-    start("  ");
+    start({ "  " });
     EXPECT_EQ(finish(), -1);
     EXPECT_EQ(fake.count(), 0);
 }
@@ -349,15 +359,15 @@ TEST_F(AvrDudeRunner, AToolThatCannotStartFails)
 TEST_F(AvrDudeRunner, ASecondStartWhileOneRunsIsRefused)
 {
     fake.play(1, "wait_for go\n");
-    start(kFuse, "", "");
+    start(kFuse, {}, {});
     ASSERT_TRUE(testenv::waitUntil([&] { return fake.count() == 1; }, 10s));
     EXPECT_TRUE(dude->Running());
-    start(kLock, "", "");
+    start(kLock, {}, {});
     fake.open("go");
     EXPECT_EQ(finish(), 0);
     EXPECT_TRUE(testenv::staysQuiet([&] { return rec->ends.size() == 1; }));
     EXPECT_EQ(fake.count(), 1);
-    EXPECT_EQ(fake.args(1), plat::SplitCommandLine(kFuse));
+    EXPECT_EQ(fake.args(1), kFuse);
 }
 
 TEST_F(AvrDudeRunner, AtExitAHangingToolIsKilledAfterTheDeadlineAndReaped)
@@ -406,7 +416,7 @@ TEST_F(AvrDudeRunner, CloseOfTheOwnerWaitsForTheRunThenHappens)
     form.Show();
     fake.play(1, "wait_for go\n");
     owned->AvrFuseBits = kFuse;
-    owned->AVRDUDE_START("", "");
+    owned->AVRDUDE_START("", {});
     form.Close();
     EXPECT_TRUE(earlierHookRan);
     EXPECT_EQ(boxes, std::vector<std::string> { "Wait for QxAvrDude Thread end" });
@@ -432,10 +442,11 @@ TEST(AvrDudeRunnerRealTool, AMissingUsbaspFailsWithTheToolsOwnWords)
     TQxAvrDude dude(nullptr);
     Recorder rec(dude);
     dude.AvrDudePathName = tool;
-    dude.AvrFuseBits
-        = " -p atmega644p -c usbasp -P usb:TESSALY-NO-SUCH-SERIAL  -B 93  -V  -U lfuse:w:0xF7:m ";
-    dude.AvrLockBits = " -p atmega644p -c usbasp -P usb:TESSALY-NO-SUCH-SERIAL -V -U lock:w:0x3C:m";
-    dude.AVRDUDE_START("", "");
+    dude.AvrFuseBits = { "-p", "atmega644p", "-c", "usbasp", "-P", "usb:TESSALY-NO-SUCH-SERIAL", "-B", "93",
+        "-V", "-U", "lfuse:w:0xF7:m" };
+    dude.AvrLockBits = { "-p", "atmega644p", "-c", "usbasp", "-P", "usb:TESSALY-NO-SUCH-SERIAL", "-V", "-U",
+        "lock:w:0x3C:m" };
+    dude.AVRDUDE_START("", {});
     ASSERT_TRUE(testenv::waitUntil([&] { return !rec.ends.empty(); }, 60s));
     EXPECT_EQ(rec.ends.back().second, -1);
     EXPECT_NE(rec.console().find("avrdude error: "), std::string::npos) << rec.console();
