@@ -664,24 +664,28 @@ void TfrmFirmwareUpload::RemoveProgrammer(const std::string& name)
 void TfrmFirmwareUpload::QxUsbDetector1UsbDetect(
     const std::string& UsbName, const std::string&, const std::string&, int inout)
 {
-    if (!ProgrammerList || LowerCase(UsbName).find("usbasp") == std::string::npos)
+    if (!ProgrammerList)
         return;
-    if (inout == 1) {
+    const bool usbAsp = LowerCase(UsbName).find("usbasp") != std::string::npos;
+    if (usbAsp && inout == 1) {
         Log(UsbName + " - connected");
         LastUsbAspName = UsbName;
-        if (ProgrammerList->Text().find(UsbName) == std::string::npos) {
-            if (ProgrammerList->Empty())
-                ProgrammerList->Add(UsbName);
-            else
-                ProgrammerList->Insert(0, UsbName);
-            CopyProgrammersToCombo();
-        }
-    } else {
-        // An empty name would match the first entry, whatever it is.
-        if (!LastUsbAspName.empty())
-            RemoveProgrammer(LastUsbAspName);
-        Log(UsbName + " - disconnected");
     }
+    // Presence follows the devices attached now, whichever came or went: with two USBasps one
+    // leaving keeps the entry, and a device the notice does not name still counts.
+    const bool attached = QxUsbDetector1->UsbAspAttached();
+    const bool listed = ProgrammerList->IndexOf(TQxUsbDetector::UsbAspName) >= 0;
+    if (attached && !listed) {
+        if (ProgrammerList->Empty())
+            ProgrammerList->Add(TQxUsbDetector::UsbAspName);
+        else
+            ProgrammerList->Insert(0, TQxUsbDetector::UsbAspName);
+        CopyProgrammersToCombo();
+    } else if (!attached && listed) {
+        RemoveProgrammer(TQxUsbDetector::UsbAspName);
+    }
+    if (usbAsp && inout != 1)
+        Log(UsbName + " - disconnected");
     ComboBox3->Repaint();
     lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));
 }

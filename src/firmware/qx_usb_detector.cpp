@@ -148,8 +148,7 @@ void TQxUsbDetector::UsbDeviceChange(const TDeviceNotice& notice)
 {
     const std::string vid = "VID_" + notice.Usb.Vid;
     const std::string pid = "PID_" + notice.Usb.Pid;
-    const std::string name
-        = notice.Usb.Vid == kUsbAspVid && notice.Usb.Pid == kUsbAspPid ? UsbAspName : notice.Usb.Serial;
+    const std::string name = IsUsbAsp(notice.Usb) ? UsbAspName : notice.Usb.Serial;
     if (notice.Arrival) {
         FLastArrivalAName.Add(name);
     } else {
@@ -161,20 +160,20 @@ void TQxUsbDetector::UsbDeviceChange(const TDeviceNotice& notice)
         OnUsbDetect(this, name, vid, pid, notice.Arrival ? 1 : 0);
 }
 
-void TQxUsbDetector::CheckUSBasp()
+bool TQxUsbDetector::UsbAspAttached() const
 {
     try {
-        for (const TUsbDeviceInfo& device : ListUsbDevices()) {
-            if (IsUsbAsp(device)) {
-                if (OnUsbDetect)
-                    OnUsbDetect(this, UsbAspName, std::string("VID_") + kUsbAspVid,
-                        std::string("PID_") + kUsbAspPid, 1);
-                return;
-            }
-        }
+        const std::vector<TUsbDeviceInfo> devices = ListUsbDevices();
+        return std::any_of(devices.begin(), devices.end(), IsUsbAsp);
     } catch (const std::exception&) {
-        // A failed query means no programmer found, as at start-up without one.
+        return false; // a failed query means no programmer found, as at start-up without one
     }
+}
+
+void TQxUsbDetector::CheckUSBasp()
+{
+    if (UsbAspAttached() && OnUsbDetect)
+        OnUsbDetect(this, UsbAspName, std::string("VID_") + kUsbAspVid, std::string("PID_") + kUsbAspPid, 1);
 }
 
 void TQxUsbDetector::GetAvailableComPorts(TStringList& Ports, bool WithNames)

@@ -71,6 +71,9 @@ public:
 
     // Fires OnUsbDetect(UsbAspName, "VID_16C0", "PID_05DC", 1) when a USBasp is attached.
     void CheckUSBasp();
+    // Asks the host now whether a USBasp (by its ids, or a clone by its product name) is attached;
+    // the same matching names an arriving device UsbAspName.
+    bool UsbAspAttached() const;
     // The serial ports, sorted; WithNames adds each port's kind. Each entry carries a TQxComPortNumber.
     void GetAvailableComPorts(plat::TStringList& Ports, bool WithNames);
     // Every serial port into QxComInfo; answers their number.

@@ -5,6 +5,9 @@
 #include "UsbTestBed.h"
 
 #include "firmware/QxFT232a.h"
+#include "firmware/qx_usb_detector.h"
+
+#include <functional>
 
 namespace {
 
@@ -58,6 +61,55 @@ TEST_F(FirmwareWindowUsb, ArrivingUsbAspGoesFirstAndItsRemovalSelectsTheBoard)
     EXPECT_EQ(w->lbProgCNT->Caption(), "1");
     EXPECT_TRUE(hasLine("BRV-USBASP - disconnected"));
     EXPECT_FALSE(hasLineStarting("A50285BI"));
+}
+
+TEST_F(FirmwareWindowUsb, UsbAspEntryFollowsTheDevicesAttached)
+{
+    // Each step: what is plugged or unplugged, then the list and the count it leaves.
+    std::vector<testenv::UsbTestBed::Device> asps;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> listed;
+    } steps[] = {
+        { "a first USBasp", [&] { asps.push_back(bed.addUsbAsp("1-1")); }, { "BRV-USBASP" } },
+        { "a second USBasp", [&] { asps.push_back(bed.addUsbAsp("1-4")); }, { "BRV-USBASP" } },
+        { "one of two unplugged", [&] { bed.unplug(asps[0]); }, { "BRV-USBASP" } },
+        { "the last one unplugged", [&] { bed.unplug(asps[1]); }, {} },
+        { "a clone known by its product name",
+            [&] { asps.push_back(bed.addUsbDevice("1-5", "1781", "0c9f", "my usbASP clone")); },
+            { "BRV-USBASP" } },
+        { "the clone unplugged", [&] { bed.unplug(asps[2]); }, {} },
+    };
+    size_t events = 0;
+    const TOnUSBDetect windowHandler = w->QxUsbDetector1->OnUsbDetect;
+    w->QxUsbDetector1->OnUsbDetect = [&](plat::TObject* sender, const std::string& name,
+                                         const std::string& vid, const std::string& pid, int inout) {
+        ++events;
+        windowHandler(sender, name, vid, pid, inout);
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t before = events;
+        step.act();
+        ASSERT_TRUE(testenv::waitUntil([&] { return events > before; }));
+        EXPECT_EQ(programmers(), step.listed);
+        EXPECT_EQ(w->lbProgCNT->Caption(), std::to_string(step.listed.size()));
+    }
+    EXPECT_EQ(logLines(),
+        (std::vector<std::string> { "BRV-USBASP - connected", "BRV-USBASP - connected",
+            "BRV-USBASP - disconnected", "BRV-USBASP - disconnected", "BRV-USBASP - connected",
+            "BRV-USBASP - disconnected" }));
+}
+
+TEST_F(FirmwareWindowUsb, UsbAspCloneAttachedAtStartIsListedAndLeaves)
+{
+    const testenv::UsbTestBed::Device clone = bed.addUsbDevice("1-5", "1781", "0c9f", "my usbASP clone");
+    fresh();
+    EXPECT_EQ(programmers(), std::vector<std::string> { "BRV-USBASP" });
+    bed.unplug(clone);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->ComboBox3->ItemCount() == 0; }));
+    EXPECT_EQ(w->lbProgCNT->Caption(), "0");
 }
 
 TEST_F(FirmwareWindowUsb, Ft232BoardIsListedLastOnceItsPortIsKnownAndLeavesWithIt)

@@ -108,6 +108,19 @@ TEST_F(UsbDetector, ArrivalAndRemovalNameTheDevices)
         ports, (std::vector<std::pair<std::string, int>> { { "/dev/ttyUSB0", 1 }, { "/dev/ttyUSB0", 0 } }));
 }
 
+TEST_F(UsbDetector, AnArrivingCloneIsMatchedAsAtStart)
+{
+    create();
+    const testenv::UsbTestBed::Device clone = bed.addUsbDevice("1-5", "1781", "0c9f", "my usbASP clone");
+    ASSERT_TRUE(testenv::waitUntil([&] { return usb.size() == 1; }));
+    EXPECT_EQ(usb[0], UsbEvent("BRV-USBASP", "VID_1781", "PID_0C9F", 1));
+    EXPECT_TRUE(detector->UsbAspAttached());
+    bed.unplug(clone);
+    ASSERT_TRUE(testenv::waitUntil([&] { return usb.size() == 2; }));
+    EXPECT_EQ(usb[1], UsbEvent("BRV-USBASP", "VID_1781", "PID_0C9F", 0));
+    EXPECT_FALSE(detector->UsbAspAttached());
+}
+
 TEST_F(UsbDetector, NewPortLookUpDescribesTheFt232)
 {
     create();
