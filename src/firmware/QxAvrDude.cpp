@@ -60,6 +60,20 @@ void TQxAvrDude::AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDu
     FAvrDudeThread->Start();
 }
 
+void TQxAvrDude::FinishAtExit()
+{
+    FQuiet = true;
+    // The end handler may move the worker aside meanwhile; it stays alive until destruction.
+    TAvrDudeThread* const worker = FAvrDudeThread.get();
+    if (!worker)
+        return;
+    worker->StopBy(std::chrono::steady_clock::now() + ExitDeadline);
+    while (!worker->Finished()) {
+        plat::ProcessMessages();
+        plat::Sleep(10);
+    }
+}
+
 void TQxAvrDude::WndProc(plat::TMessage& Message)
 {
     FEvents.Run([this, Message] { Dispatch(Message); });
@@ -67,6 +81,8 @@ void TQxAvrDude::WndProc(plat::TMessage& Message)
 
 void TQxAvrDude::Dispatch(const plat::TMessage& Message)
 {
+    if (FQuiet)
+        return;
     plat::HandleHookException([&] {
         switch (Message.Msg) {
         case WM_AVRDUDE_CONSOLE:
@@ -104,6 +120,8 @@ void TQxAvrDude::ThreadEnded()
     QxAvrDudeCanClose = true;
     FRunning = false;
     FEndedThreads.push_back(std::move(FAvrDudeThread));
+    if (FQuiet)
+        return;
     plat::HandleHookException([&] {
         if (OnActionEnd)
             OnActionEnd(this, FAction, FActionStatus);

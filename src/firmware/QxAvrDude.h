@@ -41,6 +41,11 @@ public:
     // tool or no command line, or while a sequence runs.
     void AVRDUDE_START(const std::string& avrdude_pathname, const TAvrDudeArgs& avrdude_params);
 
+    // At program end: no event fires any more, and a run still going finishes the step under way
+    // (a fuse write must not be cut; killed once ExitDeadline has passed) while the message loop
+    // runs. Answers once the tool has ended and been reaped.
+    void FinishAtExit();
+
     // A sequence runs: from AVRDUDE_START until the worker has finished.
     bool Running() const { return FRunning; }
     TADaction Action() const { return FAction; }
@@ -80,6 +85,7 @@ private:
     // Workers of ended sequences; joined at destruction, since joining on the GUI thread serves calls.
     std::vector<std::unique_ptr<TAvrDudeThread>> FEndedThreads;
     bool FRunning = false;
+    bool FQuiet = false;
     plat::TOrderedDispatch FEvents;
     bool FWaitOnClose = false;
     bool FInCloseQuery = false;

@@ -19,6 +19,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/serial/SerialPorts.h"
 #include "platform/win/ChildProcess.h"
 #include "ui/controls/DizGlassButton.h"
@@ -186,7 +187,40 @@ TfrmFirmwareUpload::TfrmFirmwareUpload(TComponent* AOwner)
 
 TfrmFirmwareUpload::~TfrmFirmwareUpload()
 {
+    FinishProgrammerTool();
     delete ProgrammerList;
+}
+
+void TfrmFirmwareUpload::FinishProgrammerTool()
+{
+    if (QxAvrDude1->Running()) {
+        // The program's windows are gone already; a fuse write must not be cut, so the end waits
+        // for the tool and says why.
+        const std::unique_ptr<TForm> notice = ShowWaitNotice();
+        QxAvrDude1->FinishAtExit();
+    } else {
+        QxAvrDude1->FinishAtExit();
+    }
+}
+
+std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
+{
+    auto notice = std::make_unique<TForm>(nullptr);
+    notice->SetBorderStyle(TFormBorderStyle::bsToolWindow);
+    notice->SetCaption(Application && !Application->Title.empty() ? Application->Title : "tessaly");
+    notice->SetColor(clWhite);
+    notice->SetClientSize(320, 48);
+    auto* text = new TLabel(notice.get());
+    text->SetParent(notice.get());
+    text->SetBounds(16, 16, 288, 16);
+    text->SetCaption(WaitNoticeText);
+    const TRect area = Screen().WorkAreaRect();
+    notice->SetBounds(area.Left + (area.Width() - notice->Width()) / 2,
+        area.Top + (area.Height() - notice->Height()) / 2, notice->Width(), notice->Height());
+    notice->Show();
+    LogInfo(WaitNoticeText);
+    ProcessMessages();
+    return notice;
 }
 
 void TfrmFirmwareUpload::BuildChipPanel()
@@ -318,7 +352,10 @@ void TfrmFirmwareUpload::FormCreate()
     ProgrammerList = new TStringList;
     QxFT232a->SetActive(true);
     QxUsbDetector1->CheckUSBasp();
-    avrdude_path = GetTempFolder();
+    // A folder of this instance's own: another instance starting meanwhile unpacks into its own.
+    const std::string temp = GetTempFolder();
+    FPrivateFolder = temp.empty() ? std::string() : CreateUniqueFolder(temp, "avrdude-");
+    avrdude_path = FPrivateFolder.empty() ? temp : FPrivateFolder + "/";
     UnpackProgrammerTool();
     lbver->SetCaption(GetFirmwareVersion());
     QxBootload1->SetLocalIP(QxUDPS1->pcIP());

@@ -76,7 +76,8 @@ public:
     plat::TStringList* ProgrammerList = nullptr;
     std::string LastUsbAspName;
     std::string FT232Label;
-    // The temporary folder where the programmer tool lives.
+    // This instance's private folder in the temporary folder, where the programmer tool lives;
+    // removed with the window.
     std::string avrdude_path;
 
     // True while the bootloader component holds the WiFi bridge module.
@@ -130,6 +131,8 @@ public:
     static constexpr plat::UINT WM_MASK_PASSWORD = plat::WM_USER + 250;
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
     static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;
+    // Shown while the program's end waits for the programmer tool.
+    static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
 
 private:
     void BuildChipPanel();
@@ -139,6 +142,9 @@ private:
     // The hardware path ends without a new upload.
     void EndHardwarePath(const std::string& step);
     void UnpackProgrammerTool();
+    // At the window's end: waits for a programmer tool still running, then removes the private folder.
+    void FinishProgrammerTool();
+    std::unique_ptr<plat::TForm> ShowWaitNotice();
     void ShowUploadReady(bool ready);
     void Log(const std::string& line);
     void ShowStep(const std::string& step);
@@ -146,6 +152,7 @@ private:
     void MaskPasswordBox(plat::TMessage& Message);
 
     TMBaction FAction = _none;
+    std::string FPrivateFolder;
     // The hardware path's question is open; what runs inside its message loop does not ask again.
     bool FAskingHW = false;
     // The programmer of the running hardware path.

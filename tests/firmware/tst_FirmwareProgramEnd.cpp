@@ -1,0 +1,109 @@
+// The program's end while the programmer tool runs, and two instances side by side: a program of
+// its own made as the real one is (FirmwareProgram.cpp), the fake tool first on PATH.
+#include "FakeAvrDude.h"
+#include "SimProcess.h"
+
+#include "TestEnv.h"
+#include "TimeFactor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds bound)
+{
+    return std::chrono::milliseconds(
+        static_cast<long>(static_cast<double>(bound.count()) * testenv::timeFactor()));
+}
+
+int ms(std::chrono::milliseconds d)
+{
+    return static_cast<int>(d.count());
+}
+
+class ProgramEnd : public ::testing::Test {
+protected:
+    std::unique_ptr<SimProcess> start(const std::string& mode, const std::string& gate = "")
+    {
+        std::vector<std::string> argv { FIRMWARE_PROGRAM, mode };
+        if (!gate.empty())
+            argv.push_back(gate);
+        return SimProcess::Program(argv);
+    }
+    // The folder the instance printed; empty when it printed none in time.
+    static std::string folderOf(SimProcess& program)
+    {
+        const std::vector<std::string> line = program.ReadLine(30000);
+        return line.size() == 2 && line[0] == "FOLDER" ? line[1] : std::string();
+    }
+
+    testenv::TempDir tmp;
+    testenv::ScopedEnv tmpdir { "TMPDIR", tmp.path() };
+    testenv::ScopedEnv qpa { "QT_QPA_PLATFORM", "offscreen" };
+    FakeAvrDude fake;
+};
+
+} // namespace
+
+TEST_F(ProgramEnd, QuitWhileTheToolRunsShowsWhyAndEndsRightAfterTheTool)
+{
+    fake.play(1, "wait_for go\n");
+    const std::unique_ptr<SimProcess> program = start("tool");
+    ASSERT_TRUE(program->Started());
+    const std::string folder = folderOf(*program);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(testenv::waitUntil([&] { return fake.pid(1) > 0; }, 30s));
+    const pid_t tool = fake.pid(1);
+
+    const Clock::time_point asked = Clock::now();
+    ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
+    EXPECT_EQ(program->ReadLine(ms(scaled(1000ms))), std::vector<std::string> { "NOTICE" });
+    EXPECT_LE(Clock::now() - asked, scaled(1000ms));
+    // The fuse write is not cut: tool and program wait on.
+    EXPECT_EQ(program->WaitExit(300), -1);
+    EXPECT_FALSE(FakeAvrDude::gone(tool));
+
+    fake.open("go");
+    const Clock::time_point toolEnd = Clock::now();
+    EXPECT_EQ(program->WaitExit(ms(scaled(2000ms))), 0);
+    EXPECT_LE(Clock::now() - toolEnd, scaled(2000ms));
+    EXPECT_TRUE(FakeAvrDude::gone(tool));
+    EXPECT_EQ(fake.count(), 1); // no later step started
+}
+
+TEST_F(ProgramEnd, TwoInstancesStartedTogetherUnpackIntoFoldersOfTheirOwn)
+{
+    const std::string gate = tmp.file("gate");
+    const std::unique_ptr<SimProcess> first = start("idle", gate);
+    const std::unique_ptr<SimProcess> second = start("idle", gate);
+    ASSERT_TRUE(first->Started());
+    ASSERT_TRUE(second->Started());
+    testenv::writeFile(gate, "");
+    const std::string folders[] = { folderOf(*first), folderOf(*second) };
+    EXPECT_NE(folders[0], folders[1]);
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        ASSERT_FALSE(folder.empty());
+        EXPECT_EQ(fs::path(folder).parent_path().parent_path().parent_path(), fs::path(tmp.path()));
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(testenv::readFile(folder + "programmer.conf").size(), 674u);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string> { "programmer.conf" });
+    }
+    for (SimProcess* program : { first.get(), second.get() }) {
+        ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
+        EXPECT_EQ(program->WaitExit(ms(scaled(10000ms))), 0);
+    }
+}
