@@ -201,6 +201,9 @@ void TfrmFirmwareUpload::FinishProgrammerTool()
     } else {
         QxAvrDude1->FinishAtExit();
     }
+    std::error_code ec;
+    if (!FPrivateFolder.empty())
+        std::filesystem::remove_all(FPrivateFolder, ec);
 }
 
 std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()

@@ -79,6 +79,7 @@ TEST_F(ProgramEnd, QuitWhileTheToolRunsShowsWhyAndEndsRightAfterTheTool)
     EXPECT_LE(Clock::now() - toolEnd, scaled(2000ms));
     EXPECT_TRUE(FakeAvrDude::gone(tool));
     EXPECT_EQ(fake.count(), 1); // no later step started
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(ProgramEnd, TwoInstancesStartedTogetherUnpackIntoFoldersOfTheirOwn)
@@ -106,4 +107,6 @@ TEST_F(ProgramEnd, TwoInstancesStartedTogetherUnpackIntoFoldersOfTheirOwn)
         ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
         EXPECT_EQ(program->WaitExit(ms(scaled(10000ms))), 0);
     }
+    for (const std::string& folder : folders)
+        EXPECT_FALSE(fs::exists(folder)) << folder;
 }

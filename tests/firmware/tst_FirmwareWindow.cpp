@@ -521,6 +521,10 @@ TEST_F(FirmwareWindow, ProgrammerToolIsUnpackedIntoThePrivateFolder)
     second.AfterConstruction();
     EXPECT_NE(second.avrdude_path, first);
     EXPECT_EQ(testenv::readFile(second.avrdude_path + "programmer.conf"), conf);
+    testenv::writeFile(first + "BLSm644P.hex", ":00000001FF\n");
+    w.reset();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second.avrdude_path + "programmer.conf"));
 }
 
 // With no programmer listed the hardware path says so and hands "UPLOAD" back, instead of leaving
