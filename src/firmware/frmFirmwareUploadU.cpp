@@ -193,14 +193,10 @@ TfrmFirmwareUpload::~TfrmFirmwareUpload()
 
 void TfrmFirmwareUpload::FinishProgrammerTool()
 {
-    if (QxAvrDude1->Running()) {
-        // The program's windows are gone already; a fuse write must not be cut, so the end waits
-        // for the tool and says why.
-        const std::unique_ptr<TForm> notice = ShowWaitNotice();
-        QxAvrDude1->FinishAtExit();
-    } else {
-        QxAvrDude1->FinishAtExit();
-    }
+    // The program's windows are gone already; a fuse write must not be cut, so the end waits for
+    // the tool and says why.
+    const std::unique_ptr<TForm> notice = QxAvrDude1->Running() ? ShowWaitNotice() : nullptr;
+    QxAvrDude1->FinishAtExit();
     std::error_code ec;
     if (!FPrivateFolder.empty())
         std::filesystem::remove_all(FPrivateFolder, ec);
