@@ -65,6 +65,8 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        // Files the update places in a folder come over HTTPS with the check on (the test's authority).
+        caFile = std::make_unique<testenv::ScopedEnv>("TESSALY_CA_FILE", peers().cert);
         app = world.home() + "/app";
         fs::create_directories(app);
         oldBox = plat::SetMessageBoxHandler([this](const std::string& text, const std::string&, int) {
@@ -87,7 +89,7 @@ protected:
     std::string Serve(const std::string& name, const std::string& data)
     {
         peers().put(prefix + name, data);
-        return urlOf(Transport::Http, prefix + name);
+        return urlOf(Transport::Https, prefix + name);
     }
     // The control file on the server, with entries fetched into the app folder.
     void Control(const std::string& text)
@@ -337,7 +339,7 @@ TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
         const std::string big(4 << 20, 'x');
         Control("[update]\nunconditional=1\n[files]\ncount=2\n" + Entry(1, "big.bin", big, "hidden=1\n")
             + (cancel ? Entry(2, "b.txt", "B", "hidden=1\n")
-                      : "[file2]\nurl=" + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app
+                      : "[file2]\nurl=" + urlOf(Transport::Https, prefix + "gone.txt") + "\ntargetdir=" + app
                         + "\nhidden=1\n"));
         TWUWIZ& f = Form();
         f.StartButtonClick(f.StartButton);
@@ -369,11 +371,11 @@ TEST_F(Wizard, AFailedDownloadNeverShowsAFullTotalBar)
         std::string url;
         int64_t arrived; // of f.bin; -1: no progress of it
     };
-    const std::string http = peers().http->base("http") + "/";
+    const std::string https = peers().https->base("https") + "/";
     const std::vector<Case> cases {
-        { "server stopping mid-answer", http + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
-        { "wrong size", http + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
-        { "connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
+        { "server stopping mid-answer", https + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
+        { "wrong size", https + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
+        { "connection refused", "https://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
     };
     for (const Case& c : cases) {
         for (const bool sized : { false, true }) {

@@ -297,6 +297,14 @@ int TInternetRequest::StatusCode() const
     return static_cast<int>(code);
 }
 
+std::string TInternetRequest::EffectiveUrl() const
+{
+    char* url = nullptr;
+    if (curl_easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url)
+        return FSetup.Url;
+    return url;
+}
+
 int64_t TInternetRequest::ContentLength() const
 {
     curl_off_t length = -1;
