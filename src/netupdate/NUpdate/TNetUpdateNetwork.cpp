@@ -236,12 +236,27 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
     const plat::TAliveToken alive = AliveToken();
     if (Authenticate == waAlways && (UserID.empty() || Password.empty()) && !AskLogin(url))
         return nullptr;
+    // While the server is awaited the loop runs, and a cancel (FCancelled, OnProgressCancel) ends
+    // the request.
+    const auto keepWaiting = [this, alive] {
+        if (!alive)
+            return false;
+        ProcessMessagesPaced();
+        bool cancel = alive && FCancelled;
+        if (alive)
+            DoProgressCancel(cancel);
+        if (!alive)
+            return false;
+        FCancelled = FCancelled || cancel;
+        return !cancel;
+    };
     for (;;) {
         if (!alive)
             return nullptr;
         plat::TRequestSetup setup;
         setup.Url = url;
         setup.NoCache = true;
+        setup.KeepWaiting = keepWaiting;
         setup.IgnoreCertificateErrors = CertCheck == ccDisable;
         if (!UserID.empty() || !Password.empty())
             setup.Headers.push_back(

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct TRequestSetup {
     std::string User; // FTP login; anonymous when empty
     std::string Password;
     bool Passive = true; // FTP data connection
+    // Called between the waits (10 ms at most each) while the request waits for the network, in
+    // Open and in Read; false ends the request at once as cancelled. The caller serves its message
+    // loop here, so a stalled server neither freezes its windows nor holds up its cancel.
+    std::function<bool()> KeepWaiting;
 };
 
 class TInternetRequest {
@@ -96,6 +101,11 @@ private:
     int FFailure = 0;
     bool FTruncated = false;
     bool FExcess = false;
+    // An HTTPS body without announced length ends only when the connection closes: whole only when
+    // the server said so (TLS close_notify) before it closed.
+    bool FChunked = false;
+    bool FCloseNotify = false;
+    bool EndedWithoutCloseNotify() const;
     bool FRedirectRefused = false;
     bool FHeadTooLong = false;
     size_t FHeadBytes = 0;
