@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <filesystem>
+
 namespace {
 
 // Old targets wait under this prefix beside their place until every new file is in.
@@ -32,6 +34,13 @@ std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::PlaceAll()
         if (!folder.empty() && !plat::DirectoryExists(folder))
             plat::ForceDirectories(folder);
         TDone step { item.To, std::string() };
+        // A replaced file keeps its mode; a new one gets what a new file gets under the umask.
+        std::error_code ec;
+        const auto old = std::filesystem::status(item.To, ec);
+        const auto mode = !ec && std::filesystem::is_regular_file(old)
+            ? old.permissions()
+            : static_cast<std::filesystem::perms>(plat::NewFileMode());
+        std::filesystem::permissions(item.From, mode, ec);
         if (plat::PathEntryExists(item.To)) {
             step.Backup = plat::CreateUniqueFile(folder.empty() ? "." : folder, kBackupPrefix);
             if (step.Backup.empty() || !plat::RenameFile(item.To, step.Backup)) {
