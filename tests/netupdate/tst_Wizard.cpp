@@ -150,7 +150,7 @@ TEST_F(Wizard, VersionPageTextsByCheckResult)
         const char* button;
     } rows[] = {
         { "date newer, no date stored", "[update]\ndate=04/03/2031\ndescr=Fixes\\nand more\n",
-            "New version found :\n\nNew version : " + date + "\n\nFixes\rand more", "Get update" },
+            "New version found :\n\nNew version : " + date + "\n\nFixes\nand more", "Get update" },
         { "date and time newer", "[update]\ndate=04/03/2031\ntime=10:30\n",
             "New version found :\n\nNew version : " + date + " "
                 + plat::FormatDateTime(plat::LongTimeFormat(), newTime) + "\n\n",
@@ -159,6 +159,10 @@ TEST_F(Wizard, VersionPageTextsByCheckResult)
         { "unconditional", "[update]\nunconditional=1\n", "New version available.", "Get update" },
         { "program version newer", "[update]\nnewversion=9.1\nlocalversion=" + local + "\ndescr=Big\n",
             "New version found :\nCurrent version : 1.2.3.4\nNew version : 9.1.0.0\n\nBig", "Get update" },
+        { "program version newer, three lines of news",
+            "[update]\nnewversion=9.1\nlocalversion=" + local + "\ndescr=One\\nTwo\\n\\nFour\n",
+            "New version found :\nCurrent version : 1.2.3.4\nNew version : 9.1.0.0\n\nOne\nTwo\n\nFour",
+            "Get update" },
         { "size differs", "[update]\nnewsize=3\nlocalversion=" + local + "\n", "New version available.",
             "Get update" },
     };
