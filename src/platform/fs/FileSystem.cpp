@@ -13,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -308,17 +307,6 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
         return std::string();
     ::close(fd);
     return std::string(buf.data());
-}
-
-unsigned NewFileMode()
-{
-    // Read, not set and put back: another thread may create a file meanwhile.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            return 0666u & ~static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    return 0644u;
 }
 
 TPathInfo PathInfo(const std::string& path)

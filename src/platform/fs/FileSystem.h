@@ -72,8 +72,6 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 // Creates an empty folder only this user may enter, with a fresh name starting with prefix in
 // folder; "" on failure.
 std::string CreateUniqueFolder(const std::string& folder, const std::string& prefix);
-// The permission bits a file created now gets: 0666 less the process's umask.
-unsigned NewFileMode();
 // Moves a file to newName, replacing it; across file systems the content is copied into a new
 // file beside newName that then takes its name, and the old one is removed.
 bool MoveFileReplacing(const std::string& oldName, const std::string& newName);
