@@ -29,15 +29,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool PlainName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\n") == std::string::npos;
@@ -82,6 +73,15 @@ bool ReadJournal(const std::string& path, pid_t& pid, std::vector<TSwapEntry>& e
 
 } // namespace
 
+void SyncSwapFolder(const std::string& Folder)
+{
+    const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool SwapOwnerEnded(pid_t Pid)
 {
     if (::kill(Pid, 0) != 0 && errno == ESRCH)
@@ -116,7 +116,7 @@ bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& 
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    SyncSwapFolder(folder);
     return true;
 }
 
@@ -124,7 +124,7 @@ void RemoveSwapJournal(const std::string& Folder)
 {
     const std::string folder = WithSlash(Folder);
     if (::unlink((folder + kSwapJournalName).c_str()) == 0)
-        SyncFolder(folder);
+        SyncSwapFolder(folder);
 }
 
 TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& RunningName, std::string& Note)
@@ -171,7 +171,7 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
             ::unlink((folder + e.New).c_str());
         }
     }
-    SyncFolder(folder);
+    SyncSwapFolder(folder);
     if (!done) {
         Note = "The interrupted swap in " + folder + " could not be finished";
         return TSwapReplay::Failed;

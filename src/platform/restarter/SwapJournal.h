@@ -20,6 +20,8 @@ struct TSwapEntry {
     std::string Backup; // a hard link to the old file; empty when the target did not exist
 };
 
+// Makes the folder's entries (new names, renames, removals) durable.
+void SyncSwapFolder(const std::string& Folder);
 // Whether the process has ended (gone, or a zombie nobody reaped yet).
 bool SwapOwnerEnded(pid_t Pid);
 // Writes the journal of this process's swap and makes it durable; false when it could not.

@@ -400,11 +400,7 @@ bool FlushBeside(const std::vector<Item>& items)
 
 void SyncFolder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    plat::SyncSwapFolder(folder);
 }
 
 // Files an earlier run left beside the targets when it was killed mid-swap, whose process is gone.
