@@ -254,6 +254,9 @@ TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
     };
     const std::vector<Case> cases = {
         { "body cut short", "/cut/mid.txt", "" },
+        { "body cut short, size announced", "/cut/mid.txt", "newsize=40011" },
+        { "no length, cut without close_notify", "/nolen-cut/mid.txt", "" },
+        { "no length, cut without close_notify, size announced", "/nolen-cut/mid.txt", "newsize=40011" },
         { "Content-Length too high", "/clhigh/mid.txt", "" },
         { "not found", "/files/absent.txt", "" },
         { "checksum mismatch", "/files/mid.txt", "newchecksum=1" },

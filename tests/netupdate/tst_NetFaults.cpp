@@ -249,6 +249,18 @@ TEST_F(Stalls, ACancelEndsAStalledTransferWithinASecond)
     EXPECT_GT(dialogs->passes - passesBefore, 10);
 }
 
+// Without an announced length an HTTPS body ends with the connection: it is whole when the server
+// said so (TLS close_notify) first, and cut otherwise (the fault table's row).
+TEST_F(Stalls, AnHttpsBodyWithoutLengthCountsWhenTheServerSaysItEnded)
+{
+    const std::string data = pattern(300000, 7);
+    peers().put("whole.bin", data);
+    ASSERT_TRUE(connect(Transport::Https));
+    EXPECT_TRUE(fetch(peers().https->base("https") + "/nolen-whole/whole.bin"));
+    EXPECT_TRUE(testenv::readFile(target("whole.bin")) == data);
+    EXPECT_EQ(world.workListing(), std::vector<std::string>({ "whole.bin" }));
+}
+
 // A server that takes the connection and never answers: the control-file request ends at the
 // component's receive time-out (from the connect to the first byte), the check fails with its status,
 // and the message loop keeps running meanwhile.
