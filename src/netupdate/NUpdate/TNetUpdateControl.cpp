@@ -148,7 +148,7 @@ void TNetUpdate::ReadApplicationSection(plat::TCustomIniFile& ini)
     if (FAppClose && !FAppComps.empty() && !ProgramsAllowed()) {
         FAppClose = false;
         const char* const why = "appupdate needs a control file from a local folder or HTTPS";
-        DoStatus(kNuRefusedId, why, 0, 0);
+        DoStatus(kNuRefusedId, why, 0, kNuRefusedId);
         FUpdateRefusal = NuFormatStatus(kNuRefusedId, why);
     }
 }

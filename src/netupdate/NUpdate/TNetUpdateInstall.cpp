@@ -365,15 +365,15 @@ int TNetUpdate::GetFileUpdates()
         const bool trusted = NeedsTrustedRoute(entry, name);
         std::string refusal;
         if (trusted && !TrustedRoute(name, url, refusal)) {
-            // Refused before a byte is fetched.
-            DoStatus(kNuRefusedId, refusal, 0, 0);
+            // Refused before a byte is fetched; reported as a download that failed.
+            DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;
         } else {
             FRequireSecureRoute = trusted;
             const bool arrived = URLGetFile(FHintConnect, url, folder, false);
             FRequireSecureRoute = false;
             if (arrived && trusted && FDeliveredByHandler) {
-                DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 0, 0);
+                DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
                 failed = true;
             } else if (!arrived) {
                 DoStatus(946, HideURLInLogFile ? name : url, 2, 9);

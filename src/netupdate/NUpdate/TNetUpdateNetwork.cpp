@@ -277,11 +277,11 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
             Error();
             DoStatus(917, url, 2, 1);
             if (FRequireSecureRoute && leftHttps)
-                DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 0, 0);
+                DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
         if (FRequireSecureRoute && !StartsWithNoCase(request->EffectiveUrl(), "https://")) {
-            DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 0, 0);
+            DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
         const int code = request->StatusCode();

@@ -195,7 +195,7 @@ void TNetUpdate::DoRestart()
     // The restarter puts files in place and may start them: only for a trusted control file.
     if (!ProgramsAllowed()) {
         const char* const why = "restart needs a control file from a local folder or HTTPS";
-        DoStatus(kNuRefusedId, why, 0, 0);
+        DoStatus(kNuRefusedId, why, 0, kNuRefusedId);
         FRestartFailure = NuFormatStatus(kNuRefusedId, why);
         return;
     }
