@@ -4,6 +4,7 @@
 #include "app/ZipDialogs.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NuFormDialogs.h"
 #include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
@@ -12,6 +13,8 @@ using namespace plat;
 
 int main(int argc, char** argv)
 {
+    // A swap of the program's files that was cut short is finished before anything of them runs.
+    NuFinishInterruptedSwap();
     RouteQtMessagesToLog(true);
     TApplication app(argc, argv);
     app.Initialize();

@@ -3,6 +3,7 @@
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
 #include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/NuVersionRoutines.h"
 #include "netupdate/NUpdate/TFileDescription.h"

@@ -68,6 +68,18 @@ std::string ReadAll(plat::TStream& Stream)
 }
 
 // The memo's text from downloaded plain text (any line ends).
+// The description's line breaks (CR, as the control file's "\n" became) as the label's own.
+std::string LabelLines(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i] == '\r' ? '\n' : text[i];
+    }
+    return out;
+}
+
 std::string MemoText(const plat::TStringList& Lines)
 {
     std::string text;
@@ -358,7 +370,7 @@ void TWUWIZ::StartButtonClick(plat::TObject*)
             if (date != std::floor(date))
                 newDate += " " + plat::FormatDateTime(plat::LongTimeFormat(), date);
             text = FStrNewFound + " :\n" + current + "\n" + FStrNewVersion + " : " + newDate + "\n\n"
-                + FNetUpdate->FUpdateDescription;
+                + LabelLines(FNetUpdate->FUpdateDescription);
             break;
         }
         case 7:
@@ -367,7 +379,7 @@ void TWUWIZ::StartButtonClick(plat::TObject*)
         case 11:
             text = FStrNewFound + " :\n" + FStrCurVersion + " : " + FNetUpdate->FCurVersionInfo + "\n"
                 + FStrNewVersion + " : " + FNetUpdate->FNewVersionInfo + "\n\n"
-                + FNetUpdate->FUpdateDescription;
+                + LabelLines(FNetUpdate->FUpdateDescription);
             break;
         default:
             text = FStrUCNewVersion;

@@ -27,7 +27,6 @@ struct World {
     NoProxyEnvironment noProxy;
     testenv::TempDir root;
     testenv::TempDir work;
-    testenv::TempDir target;
     std::unique_ptr<Peer> http;
     World()
     {
@@ -39,7 +38,7 @@ struct World {
         http = std::make_unique<Peer>("http", std::vector<std::string> { "--root", root.path() });
         std::ofstream(root.file("update.ini"))
             << "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" << url()
-            << "\ntargetdir=" << target.path() << "\nhidden=1\n";
+            << "\ntargetdir=" << work.path() << "\nhidden=1\n";
     }
     std::string url() const { return http->base("http") + "/files/package.bin"; }
 };
@@ -68,7 +67,8 @@ void WizardDownload(benchmark::State& state)
         const auto t0 = Clock::now();
         form.ControlButtonClick(form.ControlButton);
         const auto t1 = Clock::now();
-        const std::string placed = w.target.file("package.bin");
+        // Over plain HTTP a file may only stay in the working folder.
+        const std::string placed = w.work.file("package.bin");
         bool ok = form.PageControl1->ActivePage() == form.TabSheet7
             && plat::FileSizeOf(placed) == int64_t(kFileSize);
         plat::DeleteFile(placed);

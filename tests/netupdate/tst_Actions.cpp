@@ -167,10 +167,16 @@ TEST_F(Actions, ProgramsOnlyFromATrustedControlFile)
                 handled = success = true;
             };
         }
-        EXPECT_EQ(RunUpdate(), "done");
-        // The other files are placed either way; the component waits in the working folder.
-        EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
-        EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        EXPECT_EQ(RunUpdate(), c.allowed ? "done" : "files");
+        if (c.allowed) {
+            // The file is placed; the component waits in the working folder.
+            EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
+            EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        } else {
+            // Neither the file for the program's folder nor the program is taken.
+            EXPECT_FALSE(fs::exists(app + "/a.txt"));
+            EXPECT_FALSE(fs::exists(world.work("a.exe")));
+        }
         EXPECT_EQ(update().AppNeedsRestart(), c.allowed);
         if (c.allowed) {
             EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(mark); }));
@@ -179,7 +185,9 @@ TEST_F(Actions, ProgramsOnlyFromATrustedControlFile)
             EXPECT_EQ(Refusals(),
                 std::vector<std::string>(
                     { "Refused: appupdate needs a control file from a local folder or HTTPS",
-                        "Refused: runbefore needs a control file from a local folder or HTTPS" }));
+                        "Refused: runbefore needs a control file from a local folder or HTTPS",
+                        "Refused: a.txt needs a control file from a local folder or HTTPS",
+                        "Refused: a.exe needs a control file from a local folder or HTTPS" }));
             EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(mark); }));
         }
     }

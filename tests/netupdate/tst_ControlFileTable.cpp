@@ -272,6 +272,50 @@ TEST(ControlFile, OverFourMebibytesFailsLikeAMissingFile)
     EXPECT_TRUE(world.workListing().empty());
 }
 
+// What is not a control file at all (random bytes, a cut file, a page in its place) is a failed
+// check, never "no new version": nothing read, 925 as for a missing file, the file gone.
+TEST(ControlFile, AFileWithoutAnyOfItsSectionsIsNotAControlFile)
+{
+    std::string random;
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < 4096; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        random += static_cast<char>(x & 0xFF);
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        { "random bytes", random, 4 },
+        { "cut in its first section name", "[upd", 4 },
+        { "cut before its first section", "; control file\n", 4 },
+        { "a web page", "<html><body>Moved</body></html>\n", 4 },
+        { "an unknown section only", "[updates]\nunconditional=1\n", 4 },
+        { "only [files]", "[files]\ncount=0\n", 0 },
+        { "only [file1]", "[file1]\nurl=a\n", 0 },
+        { "only [whatsnew]", "[whatsnew]\nfile=a\n", 0 },
+        { "an [update] section, upper case", "[UPDATE]\nunconditional=1\n", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        world.writeControl(c.text);
+        EXPECT_EQ(world.update().GetControlFile(), c.result);
+        const std::vector<int> ids = world.update().Ids();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 926), c.result == 0 ? 1 : 0);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 925), c.result == 0 ? 0 : 1);
+        EXPECT_EQ(world.update().FControlFileName.empty(), c.result != 0);
+        if (c.result != 0) {
+            EXPECT_TRUE(world.workListing().empty());
+            EXPECT_FALSE(world.update().NewVersionAvailable(false));
+        }
+    }
+}
+
 TEST(ControlFile, RegistryDateMarksTheUpdateForSaving)
 {
     UpdateWorld world;

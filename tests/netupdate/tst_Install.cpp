@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace nutest;
 namespace fs = std::filesystem;
@@ -84,6 +85,43 @@ TEST_F(Install, PlainFilesReachTheirFolders)
     for (size_t i = 1; i < arrived.size(); ++i)
         EXPECT_EQ(arrived[i].rfind(world.workDir() + "/NUPD-stage-", 0), 0u) << arrived[i];
     ExpectNoStaging();
+}
+
+// A replaced file keeps its mode; a new one gets the mode a new file gets under the umask, whatever
+// mode the download or the source had.
+TEST_F(Install, APlacedFileKeepsTheModeOfTheFileItReplacesOrGetsTheUmasksMode)
+{
+    struct Case {
+        const char* name;
+        unsigned oldMode; // 0: no old file
+        unsigned umask;
+        unsigned expected;
+    };
+    const std::vector<Case> cases = {
+        { "replaces a 0644 file", 0644, 077, 0644 },
+        { "replaces a 0755 file", 0755, 022, 0755 },
+        { "replaces a 0600 file", 0600, 0, 0600 },
+        { "new, umask 022", 0, 022, 0644 },
+        { "new, umask 077", 0, 077, 0600 },
+        { "new, umask 002", 0, 002, 0664 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(app);
+        fs::create_directories(app);
+        if (c.oldMode != 0) {
+            testenv::writeFile(app + "/data.txt", "old");
+            fs::permissions(app + "/data.txt", static_cast<fs::perms>(c.oldMode));
+        }
+        const std::string source = Source("data.txt", "new");
+        fs::permissions(source, static_cast<fs::perms>(0700));
+        const mode_t before = ::umask(c.umask);
+        const int result = Run({ { source, app } });
+        ::umask(before);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(testenv::readFile(app + "/data.txt"), "new");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(app + "/data.txt").permissions()) & 07777, c.expected);
+    }
 }
 
 TEST_F(Install, CabinetGivesCabextractsTree)

@@ -87,13 +87,24 @@ protected:
         ASSERT_EQ(update.GetControlFile(), 0);
         ASSERT_EQ(update.HandleActions(), 0);
         ASSERT_GT(update.GetFileDetails(), 0);
-        ASSERT_EQ(update.GetFileUpdates(), 0);
+        ASSERT_EQ(update.GetFileUpdates(), row.allowed ? 0 : -1);
         ASSERT_EQ(update.UpdateActions(), 0);
         update.StopConnection();
 
-        // The other files are placed either way; the component waits in the working folder.
-        EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
-        EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        if (row.allowed) {
+            // The file is placed; the component waits in the working folder.
+            EXPECT_EQ(testenv::readFile(app + "/a.txt"), "A");
+            EXPECT_EQ(testenv::readFile(world.work("a.exe")), "new program");
+        } else {
+            // Neither the file for the program's folder nor the program is fetched at all.
+            EXPECT_FALSE(fs::exists(app + "/a.txt"));
+            EXPECT_FALSE(fs::exists(world.work("a.exe")));
+            for (const std::string& name : world.workListing())
+                EXPECT_TRUE(name.rfind("a.", 0) != 0 && name.rfind("NUPD", 0) != 0) << name;
+            for (const StatusReport& report : update.reports)
+                if (report.id == 915)
+                    EXPECT_NE(report.text.find("update.ini"), std::string::npos) << report.text;
+        }
         EXPECT_EQ(update.AppNeedsRestart(), row.allowed);
         EXPECT_EQ(update.FAppClose, row.allowed);
         std::vector<std::string> refusals;
@@ -107,8 +118,11 @@ protected:
         if (!row.allowed)
             expected.push_back("Refused: runbefore needs a control file from a local folder or HTTPS");
         expected.push_back("Refused: showURL takes http and https addresses only");
-        if (!row.allowed)
+        if (!row.allowed) {
+            expected.push_back("Refused: a.txt needs a control file from a local folder or HTTPS");
+            expected.push_back("Refused: a.exe needs a control file from a local folder or HTTPS");
             expected.push_back("Refused: runafter needs a control file from a local folder or HTTPS");
+        }
         EXPECT_EQ(refusals, expected);
         for (const std::string& event : screen.events())
             EXPECT_TRUE(event.rfind("htmldlg:", 0) != 0 && event.rfind("open:", 0) != 0) << event;
@@ -146,6 +160,91 @@ TEST_F(InstallNet, ProgramsAndTheApplicationUpdateOnlyFromALocalFolderOrCheckedH
     }
 }
 
+// Under a trusted control file, each file that leaves the working folder or that the program will run
+// needs a trusted route of its own; a file that stays in the working folder does not.
+TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedHttpsItself)
+{
+    enum class Place { WorkingFolder, ProgramFolder, Autostart };
+    struct Case {
+        const char* name;
+        bool component;
+        Place place;
+        bool https;
+        bool redirectToHttp;
+        std::string refusal; // "" when allowed; "<url>" stands for the entry's address
+    };
+    const std::vector<Case> cases = {
+        { "program over plain http", true, Place::WorkingFolder, false, false,
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+        { "file for the program's folder over plain http", false, Place::ProgramFolder, false, false,
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+        { "file for the autostart folder over plain http", false, Place::Autostart, false, false,
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+        { "program over https sent on to plain http", true, Place::WorkingFolder, true, true,
+            "b.exe was redirected away from HTTPS" },
+        { "file for the program's folder over https sent on to plain http", false, Place::ProgramFolder, true,
+            true, "b.exe was redirected away from HTTPS" },
+        { "file staying in the working folder over plain http", false, Place::WorkingFolder, false, false,
+            "" },
+        { "program over https", true, Place::WorkingFolder, true, false, "" },
+        { "file for the autostart folder over https", false, Place::Autostart, true, false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        const std::string autostart = world.home() + "/.config/autostart";
+        fs::create_directories(app);
+        fs::create_directories(autostart);
+        testenv::writeFile(app + "/b.exe", "old program");
+        const auto appBefore = tree(app);
+        testenv::writeFile(sPeers->root.file("b.exe"), "new program");
+        const std::string plain = sPeers->http->base("http") + "/files/b.exe";
+        const std::string secure = sPeers->https->base("https") + "/files/b.exe";
+        const std::string url = !c.https ? plain
+            : c.redirectToHttp           ? sPeers->https->base("https") + "/to/" + plain
+                                         : secure;
+        const std::string target = c.place == Place::ProgramFolder ? app
+            : c.place == Place::Autostart                          ? autostart
+                                                                   : world.workDir();
+        const std::string more = c.component
+            ? "[application]\nappupdate=1\nappname=" + app + "/b.exe\nappcomps=b.exe\n"
+            : std::string();
+        testenv::writeFile(sPeers->root.file("update.ini"), ControlWithFiles({ { url, target } }, more));
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.URL = sPeers->https->base("https") + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.GetFileDetails(), 1);
+        const bool allowed = c.refusal.empty();
+        EXPECT_EQ(update.GetFileUpdates(), allowed ? 0 : -1);
+        update.StopConnection();
+        std::vector<std::string> refusals;
+        for (const StatusReport& report : update.reports)
+            if (report.id == 980)
+                refusals.push_back(report.text);
+        std::string expected = c.refusal;
+        if (expected.find("<url>") != std::string::npos)
+            expected.replace(expected.find("<url>"), 5, url);
+        EXPECT_EQ(refusals,
+            allowed ? std::vector<std::string>() : std::vector<std::string>({ "Refused: " + expected }));
+        EXPECT_EQ(update.AppNeedsRestart(), allowed && c.component);
+        const bool inWork = allowed && (c.component || c.place == Place::WorkingFolder);
+        EXPECT_EQ(fs::exists(world.work("b.exe")), inWork);
+        if (inWork)
+            EXPECT_EQ(testenv::readFile(world.work("b.exe")), "new program");
+        for (const std::string& name : world.workListing())
+            EXPECT_TRUE(name == "b.exe" || name.rfind("NUPD", 0) != 0) << name;
+        EXPECT_EQ(fs::exists(autostart + "/b.exe"), allowed && c.place == Place::Autostart);
+        if (!(allowed && c.place == Place::ProgramFolder))
+            EXPECT_EQ(tree(app), appBefore);
+    }
+}
+
 TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
 {
     struct Case {
@@ -155,6 +254,9 @@ TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
     };
     const std::vector<Case> cases = {
         { "body cut short", "/cut/mid.txt", "" },
+        { "body cut short, size announced", "/cut/mid.txt", "newsize=40011" },
+        { "no length, cut without close_notify", "/nolen-cut/mid.txt", "" },
+        { "no length, cut without close_notify, size announced", "/nolen-cut/mid.txt", "newsize=40011" },
         { "Content-Length too high", "/clhigh/mid.txt", "" },
         { "not found", "/files/absent.txt", "" },
         { "checksum mismatch", "/files/mid.txt", "newchecksum=1" },

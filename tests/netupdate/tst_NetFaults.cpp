@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -103,6 +104,9 @@ std::vector<Fault> FaultTable()
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/clhigh/f.bin"); }, { 908 }, 10 },
         { "content_length_too_low", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cllow/s.bin"); }, { 908 }, 10 },
+        { "https_without_length_cut_without_close_notify", Transport::Https,
+            [](RecordingUpdate&, const NetPeers& p) { return p.https->base("https") + "/nolen-cut/f.bin"; },
+            { 908 }, 10 },
         { "endless_headers", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/endless-headers/f.bin"); },
             { 976, 917 }, 12152 },
@@ -208,6 +212,87 @@ TEST_F(ErrorBox, OnlyWithoutAStatusHandlerAndNotSilent)
     EXPECT_FALSE(fetch(url));
     EXPECT_EQ(dialogs->errors,
         std::vector<std::string>({ "A connection with the server could not be established" }));
+}
+
+} // namespace
+
+namespace {
+
+using Stalls = NetTest;
+
+// A server that stops sending mid-file: a cancel (the wizard's button hands it over through
+// OnProgressCancel) ends the transfer within a second, with no partial file and the cancel reported.
+TEST_F(Stalls, ACancelEndsAStalledTransferWithinASecond)
+{
+    peers().put("f.bin", pattern(20000));
+    ASSERT_TRUE(connect(Transport::Http)); // the receive time-out stays at its minute
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> firstAsk, cancelled;
+    update().OnProgressCancel = [&](plat::TObject*, bool& cancel) {
+        const Clock::time_point now = Clock::now();
+        if (!firstAsk)
+            firstAsk = now;
+        // Pressed well after the server went quiet.
+        cancel = now - *firstAsk > std::chrono::milliseconds(300);
+        if (cancel && !cancelled)
+            cancelled = now;
+    };
+    const int passesBefore = dialogs->passes;
+    EXPECT_FALSE(fetch(peers().http->base("http") + "/silent-body/f.bin"));
+    const Clock::time_point ended = Clock::now();
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_LT(ended - *cancelled, std::chrono::seconds(1) * testenv::timeFactor());
+    EXPECT_TRUE(update().FCancelled);
+    EXPECT_EQ(update().Ids().back(), 964);
+    EXPECT_TRUE(world.workListing().empty()) << "no partial file";
+    // The window was served while the server said nothing.
+    EXPECT_GT(dialogs->passes - passesBefore, 10);
+}
+
+// Without an announced length an HTTPS body ends with the connection: it is whole when the server
+// said so (TLS close_notify) first, and cut otherwise (the fault table's row).
+TEST_F(Stalls, AnHttpsBodyWithoutLengthCountsWhenTheServerSaysItEnded)
+{
+    const std::string data = pattern(300000, 7);
+    peers().put("whole.bin", data);
+    ASSERT_TRUE(connect(Transport::Https));
+    EXPECT_TRUE(fetch(peers().https->base("https") + "/nolen-whole/whole.bin"));
+    EXPECT_TRUE(testenv::readFile(target("whole.bin")) == data);
+    EXPECT_EQ(world.workListing(), std::vector<std::string>({ "whole.bin" }));
+}
+
+// A server that takes the connection and never answers: the control-file request ends at the
+// component's receive time-out (from the connect to the first byte), the check fails with its status,
+// and the message loop keeps running meanwhile.
+TEST_F(Stalls, ASilentServerFailsTheCheckWithinItsTimeOutWhileTheLoopRuns)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        { "no answer at all", "/never/update.ini" },
+        { "silent after the first bytes", "/silent-body/update.ini" },
+    };
+    peers().put("update.ini", "[update]\nunconditional=1\n" + std::string(20000, ';'));
+    ASSERT_TRUE(connect(Transport::Http));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        update().URL = peers().http->base("http") + c.path;
+        update().TimeOut = 2000;
+        update().ReceiveTimeOut = 700;
+        update().ClearReports();
+        const int passesBefore = dialogs->passes;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(update().NewVersionAvailable(false));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(600));
+        EXPECT_LT(took, std::chrono::milliseconds(700) + std::chrono::seconds(3) * testenv::timeFactor());
+        const std::vector<int> ids = update().Ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 925), ids.end());
+        EXPECT_GT(dialogs->passes - passesBefore, 20);
+        EXPECT_TRUE(world.workListing().empty());
+    }
 }
 
 } // namespace

@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        // Files the update places in a folder come over HTTPS with the check on (the test's authority).
+        caFile = std::make_unique<testenv::ScopedEnv>("TESSALY_CA_FILE", peers().cert);
         SetNUDialogs(texts);
         app = world.home() + "/app";
         fs::create_directories(app);
@@ -64,7 +66,7 @@ protected:
     std::string Serve(const std::string& name, const std::string& data)
     {
         peers().put(prefix + name, data);
-        return urlOf(Transport::Http, prefix + name);
+        return urlOf(Transport::Https, prefix + name);
     }
     void Control(TNetUpdate& u, const std::string& text)
     {
@@ -197,8 +199,8 @@ TEST_F(Flows, FreeingTheComponentMidRunCancelsAndWaits)
     u->TempDirectory = world.workDir();
     peers().put(prefix + "slow.bin", std::string(2 << 20, 's'));
     Control(*u,
-        "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().http->base("http") + "/paced/"
-            + prefix + "slow.bin\ntargetdir=" + app + "\n");
+        "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
+            + "/paced/" + prefix + "slow.bin\ntargetdir=" + app + "\n");
     std::atomic<int> blocks { 0 };
     u->OnFileProgress = [&](plat::TObject*, const std::string&, int64_t, int64_t) { ++blocks; };
     bool done = false;

@@ -65,6 +65,8 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        // Files the update places in a folder come over HTTPS with the check on (the test's authority).
+        caFile = std::make_unique<testenv::ScopedEnv>("TESSALY_CA_FILE", peers().cert);
         app = world.home() + "/app";
         fs::create_directories(app);
         oldBox = plat::SetMessageBoxHandler([this](const std::string& text, const std::string&, int) {
@@ -87,7 +89,7 @@ protected:
     std::string Serve(const std::string& name, const std::string& data)
     {
         peers().put(prefix + name, data);
-        return urlOf(Transport::Http, prefix + name);
+        return urlOf(Transport::Https, prefix + name);
     }
     // The control file on the server, with entries fetched into the app folder.
     void Control(const std::string& text)
@@ -148,7 +150,7 @@ TEST_F(Wizard, VersionPageTextsByCheckResult)
         const char* button;
     } rows[] = {
         { "date newer, no date stored", "[update]\ndate=04/03/2031\ndescr=Fixes\\nand more\n",
-            "New version found :\n\nNew version : " + date + "\n\nFixes\rand more", "Get update" },
+            "New version found :\n\nNew version : " + date + "\n\nFixes\nand more", "Get update" },
         { "date and time newer", "[update]\ndate=04/03/2031\ntime=10:30\n",
             "New version found :\n\nNew version : " + date + " "
                 + plat::FormatDateTime(plat::LongTimeFormat(), newTime) + "\n\n",
@@ -157,6 +159,10 @@ TEST_F(Wizard, VersionPageTextsByCheckResult)
         { "unconditional", "[update]\nunconditional=1\n", "New version available.", "Get update" },
         { "program version newer", "[update]\nnewversion=9.1\nlocalversion=" + local + "\ndescr=Big\n",
             "New version found :\nCurrent version : 1.2.3.4\nNew version : 9.1.0.0\n\nBig", "Get update" },
+        { "program version newer, three lines of news",
+            "[update]\nnewversion=9.1\nlocalversion=" + local + "\ndescr=One\\nTwo\\n\\nFour\n",
+            "New version found :\nCurrent version : 1.2.3.4\nNew version : 9.1.0.0\n\nOne\nTwo\n\nFour",
+            "Get update" },
         { "size differs", "[update]\nnewsize=3\nlocalversion=" + local + "\n", "New version available.",
             "Get update" },
     };
@@ -337,7 +343,7 @@ TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
         const std::string big(4 << 20, 'x');
         Control("[update]\nunconditional=1\n[files]\ncount=2\n" + Entry(1, "big.bin", big, "hidden=1\n")
             + (cancel ? Entry(2, "b.txt", "B", "hidden=1\n")
-                      : "[file2]\nurl=" + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app
+                      : "[file2]\nurl=" + urlOf(Transport::Https, prefix + "gone.txt") + "\ntargetdir=" + app
                         + "\nhidden=1\n"));
         TWUWIZ& f = Form();
         f.StartButtonClick(f.StartButton);
@@ -369,11 +375,11 @@ TEST_F(Wizard, AFailedDownloadNeverShowsAFullTotalBar)
         std::string url;
         int64_t arrived; // of f.bin; -1: no progress of it
     };
-    const std::string http = peers().http->base("http") + "/";
+    const std::string https = peers().https->base("https") + "/";
     const std::vector<Case> cases {
-        { "server stopping mid-answer", http + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
-        { "wrong size", http + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
-        { "connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
+        { "server stopping mid-answer", https + "cut/" + prefix + "f.bin", int64_t(data.size() / 2) },
+        { "wrong size", https + "clhigh/" + prefix + "f.bin", int64_t(data.size()) },
+        { "connection refused", "https://127.0.0.1:" + std::to_string(closedPort()) + "/f.bin", -1 },
     };
     for (const Case& c : cases) {
         for (const bool sized : { false, true }) {

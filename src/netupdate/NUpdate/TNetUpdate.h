@@ -13,6 +13,7 @@
 #include "netupdate/NUpdate/TFileList.h"
 #include "netupdate/NUpdate/TLastURLEntry.h"
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
+#include "netupdate/NUpdate/TNuFilePlacement.h"
 #include "netupdate/NUpdate/TPostUpdateInfo.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
@@ -31,7 +32,6 @@
 #include <string>
 #include <vector>
 
-class TNuFilePlacement;
 class TProgressForm;
 namespace plat {
 class TStream;
@@ -361,6 +361,10 @@ private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
     bool IsAppComponent(const std::string& Name) const;
+    // A file that is run or leaves the working folder needs a trusted control file and, for itself,
+    // a local folder or checked HTTPS (TrustedRoute: false with the reason).
+    bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
+    bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
     // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
     // folder parts.
     std::vector<std::string> AppComponentNames() const;
@@ -377,6 +381,8 @@ private:
     void WriteHandOver(const std::string& InstallFolder) const;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
+    bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
+    std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
     std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;

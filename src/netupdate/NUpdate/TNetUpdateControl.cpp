@@ -47,6 +47,22 @@ bool Flag(plat::TCustomIniFile& ini, const std::string& section, const std::stri
     return ini.ReadInteger(section, key, def) == 1;
 }
 
+// A control file holds at least one of the control file's own sections.
+bool IsControlFile(plat::TMemIniFile& Ini)
+{
+    plat::TStringList sections;
+    Ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string name = plat::LowerCase(sections[i]);
+        const bool numbered = name.size() > 4 && name.rfind("file", 0) == 0
+            && name.find_first_not_of("0123456789", 4) == std::string::npos;
+        if (name == "update" || name == "application" || name == "action" || name == "custom"
+            || name == "files" || numbered || name.rfind("whatsnew", 0) == 0 || name.rfind("eula", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
@@ -87,6 +103,13 @@ int TNetUpdate::GetControlFile()
         return 4;
     }
     FControlFileName = fetched;
+    if (!IsControlFile(*OpenControlFile())) {
+        // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
+        plat::DeleteFile(FControlFileName);
+        FControlFileName.clear();
+        DoStatus(925, "", 2, 0);
+        return 4;
+    }
     if (FDeliveredByHandler)
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)
@@ -125,7 +148,7 @@ void TNetUpdate::ReadApplicationSection(plat::TCustomIniFile& ini)
     if (FAppClose && !FAppComps.empty() && !ProgramsAllowed()) {
         FAppClose = false;
         const char* const why = "appupdate needs a control file from a local folder or HTTPS";
-        DoStatus(kNuRefusedId, why, 0, 0);
+        DoStatus(kNuRefusedId, why, 0, kNuRefusedId);
         FUpdateRefusal = NuFormatStatus(kNuRefusedId, why);
     }
 }

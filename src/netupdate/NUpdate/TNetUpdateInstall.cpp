@@ -11,9 +11,12 @@
 #include "netupdate/nucrc32.h"
 #include "platform/cab/MsCompressed.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
+#include "platform/restarter/Sha256.h"
 #include "platform/win/Process.h"
+#include "platform/win/ProcessInfo.h"
 
 #include <chrono>
 #include <filesystem>
@@ -47,6 +50,15 @@ bool SamePath(const std::string& a, const std::string& b)
     return !a.empty() && !b.empty() && plat::ExpandFileName(a) == plat::ExpandFileName(b);
 }
 
+// Folders compared as the file system resolves them (links followed, "." and ".." folded).
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ea, eb;
+    const auto ra = std::filesystem::weakly_canonical(a.empty() ? "." : a, ea);
+    const auto rb = std::filesystem::weakly_canonical(b.empty() ? "." : b, eb);
+    return !ea && !eb && (ra / "").lexically_normal() == (rb / "").lexically_normal();
+}
+
 // Whether the folders of a relative path below base can be made without passing a link.
 bool FoldersStayInside(const std::string& base, const std::string& relative)
 {
@@ -58,6 +70,22 @@ bool FoldersStayInside(const std::string& base, const std::string& relative)
     auto folder = plat::TSafeFolder::Open(base.empty() ? "." : base);
     std::string failed;
     return folder && folder->OpenSub(relative.substr(0, slash), true, failed) != nullptr;
+}
+
+// Removes the regular files of the working folder named like one of names (without regard to case);
+// the ones that could not be removed.
+std::vector<std::string> RemoveNamed(const std::string& Work, const std::vector<std::string>& names)
+{
+    std::vector<std::string> kept;
+    for (const plat::TSearchRec& entry : plat::ListFolder(Work, "*", plat::faHidden)) {
+        const std::string upper = plat::UpperCase(entry.Name);
+        const bool named = std::any_of(
+            names.begin(), names.end(), [&](const std::string& n) { return plat::UpperCase(n) == upper; });
+        if (named && plat::FileExists(Work + entry.Name) && !plat::IsSymLink(Work + entry.Name)
+            && !plat::DeleteFile(Work + entry.Name))
+            kept.push_back(Work + entry.Name);
+    }
+    return kept;
 }
 
 } // namespace
@@ -151,6 +179,37 @@ bool TNetUpdate::IsAppComponent(const std::string& Name) const
     return false;
 }
 
+bool TNetUpdate::NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name)
+{
+    if (IsAppComponent(Name))
+        return true;
+    const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
+    if ((ExtractCAB && Entry.FCompressed) || (ext == ".PAT" && ApplyPatch && !Entry.FLocalVersion.empty()))
+        return true;
+    std::string work;
+    WinTempDir(work);
+    const std::string folder
+        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (UseWinTempDir ? work : std::string());
+    return !SameFolder(folder, work) || SameFolder(work, plat::ExtractFilePath(plat::ApplicationExeName()))
+        || (!FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())));
+}
+
+bool TNetUpdate::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
+{
+    if (!ProgramsAllowed()) {
+        Why = Name + " needs a control file from a local folder or HTTPS";
+        return false;
+    }
+    if (UpdateType == fileUpdate)
+        return true;
+    if (UpdateType == httpUpdate && plat::UpperCase(Url.substr(0, 8)) == "HTTPS://" && CertCheck == ccEnable
+        && FInternet && !FInternet->Options().IgnoreCertificateErrors)
+        return true;
+    Why = Name
+        + " needs a local folder or HTTPS with the certificate check: " + (HideURLInLogFile ? Name : Url);
+    return false;
+}
+
 bool TNetUpdate::VerifyEntryFile(
     const TFileDescription& Entry, const std::string& File, const std::string& Url)
 {
@@ -203,6 +262,12 @@ bool TNetUpdate::StageEntry(TFileDescription& Entry, const std::string& Folder, 
         DoStatus(962, Name, 0, 0);
         if (!VerifyEntryFile(Entry, staged, Url))
             return false;
+        TNuCheckedFile arrived { Name, -1, std::string() };
+        if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size)) {
+            DoStatus(946, (HideURLInLogFile ? Name : Url) + " (it cannot be read)", 2, 9);
+            return false;
+        }
+        FArrivedComponents.push_back(arrived);
         Placement.Add(staged, work + Name);
         return true;
     }
@@ -275,6 +340,11 @@ int TNetUpdate::GetFileUpdates()
     }
     const auto dialogs = NUDialogs();
     const auto ask = [&](const std::string& text) { return dialogs && dialogs->AskYesNo(text); };
+    // Nothing an earlier, refused or failed update left for the restarter stays to be taken for this
+    // one's.
+    FArrivedComponents.clear();
+    for (const std::string& kept : RemoveNamed(work, AppComponentNames()))
+        LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement;
     bool failed = false;
     for (int i = 0; i < count; ++i) {
@@ -291,23 +361,40 @@ int TNetUpdate::GetFileUpdates()
             ForceFolders(entry.FTargetDir);
         const std::string folder = staging.Path() + "/" + std::to_string(i + 1) + "/";
         plat::CreateDir(folder);
-        if (!URLGetFile(FHintConnect, url, folder, false)) {
-            DoStatus(946, HideURLInLogFile ? URLtoFile(url) : url, 2, 9);
+        const std::string name = URLtoFile(url);
+        const bool trusted = NeedsTrustedRoute(entry, name);
+        std::string refusal;
+        if (trusted && !TrustedRoute(name, url, refusal)) {
+            // Refused before a byte is fetched; reported as a download that failed.
+            DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;
-        } else if (!StageEntry(entry, folder, URLtoFile(url), url, placement)) {
-            failed = true;
+        } else {
+            FRequireSecureRoute = trusted;
+            const bool arrived = URLGetFile(FHintConnect, url, folder, false);
+            FRequireSecureRoute = false;
+            if (arrived && trusted && FDeliveredByHandler) {
+                DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
+                failed = true;
+            } else if (!arrived) {
+                DoStatus(946, HideURLInLogFile ? name : url, 2, 9);
+                failed = true;
+            } else if (!StageEntry(entry, folder, name, url, placement)) {
+                failed = true;
+            }
         }
         if (mode == nuuPromptOnce)
             mode = nuuSilent;
     }
     if (failed) {
         FAppClose = false;
+        FArrivedComponents.clear();
         return -1;
     }
     if (const auto failure = placement.PlaceAll()) {
         DoStatus(failure->Id, failure->Arg, 19, failure->Id == 972 ? 6 : 7);
         LogFailure(failure->LogLine);
         FAppClose = false;
+        FArrivedComponents.clear();
         return -1;
     }
     for (const std::string& line : placement.Leftovers())

@@ -2,6 +2,7 @@
 // state), the HTTP, HTTPS and FTP downloads, the login, the transport's error report and the
 // update-information post.
 
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuDialogs.h"
 #include "netupdate/NuLogin.h"
@@ -50,6 +51,12 @@ private:
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
     return plat::UpperCase(text.substr(0, prefix.size())) == plat::UpperCase(prefix);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 } // namespace
@@ -229,12 +236,27 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
     const plat::TAliveToken alive = AliveToken();
     if (Authenticate == waAlways && (UserID.empty() || Password.empty()) && !AskLogin(url))
         return nullptr;
+    // While the server is awaited the loop runs, and a cancel (FCancelled, OnProgressCancel) ends
+    // the request.
+    const auto keepWaiting = [this, alive] {
+        if (!alive)
+            return false;
+        ProcessMessagesPaced();
+        bool cancel = alive && FCancelled;
+        if (alive)
+            DoProgressCancel(cancel);
+        if (!alive)
+            return false;
+        FCancelled = FCancelled || cancel;
+        return !cancel;
+    };
     for (;;) {
         if (!alive)
             return nullptr;
         plat::TRequestSetup setup;
         setup.Url = url;
         setup.NoCache = true;
+        setup.KeepWaiting = keepWaiting;
         setup.IgnoreCertificateErrors = CertCheck == ccDisable;
         if (!UserID.empty() || !Password.empty())
             setup.Headers.push_back(
@@ -245,8 +267,21 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
         else
             plat::SetInternetLastError(plat::inetInvalidHandle);
         if (!request) {
+            // A cancel while the server was awaited was reported as such (964).
+            if (FCancelled && plat::InternetLastError() == plat::inetOperationCancelled)
+                return nullptr;
+            const std::string answer = plat::InternetLastResponseInfo();
+            const bool leftHttps = plat::InternetLastError() == plat::inetRedirectFailed
+                && StartsWithNoCase(answer, "location:")
+                && !StartsWithNoCase(Trimmed(answer.substr(9)), "https:");
             Error();
             DoStatus(917, url, 2, 1);
+            if (FRequireSecureRoute && leftHttps)
+                DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
+            return nullptr;
+        }
+        if (FRequireSecureRoute && !StartsWithNoCase(request->EffectiveUrl(), "https://")) {
+            DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
         const int code = request->StatusCode();

@@ -3,6 +3,7 @@
 // program ends so that the restarter can put the components in place.
 
 #include "netupdate/NUpdate/NuCabinet.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuDialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/restarter/RestarterResource.h"
+#include "platform/restarter/SwapJournal.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
@@ -22,6 +24,8 @@ namespace {
 const char* const kRestarterPacked = "nusetup.ex_";
 const char* const kRestarterProgram = "nusetup.exe";
 const char* const kHandOverFile = "NUPDATE.INI";
+// The files the restarter may place, with their sizes and checksums.
+const char* const kFileListFile = "NUPDATE.LST";
 
 // A text with a blank goes in double quotes; so does one with a quote, whose quotes are doubled, so
 // that the command line gives the text back as it was.
@@ -49,7 +53,42 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
     return std::string();
 }
 
+// The list of files the restarter may place, with their sizes and checksums.
+void WriteFileList(const std::vector<TNuCheckedFile>& files)
+{
+    const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
+    std::string text;
+    for (const TNuCheckedFile& file : files)
+        text += std::to_string(file.Size) + " " + file.Sha256 + " " + file.Name + "\n";
+    const std::string fresh
+        = plat::CreateUniqueFile(plat::ExcludeTrailingPathDelimiter(documents), TNetUpdate::kTempPrefix);
+    bool written = false;
+    if (!fresh.empty()) {
+        plat::TFileStream out(fresh, plat::fmOpenWrite);
+        written
+            = out.Write(text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size())
+            && out.FlushBuffers();
+    }
+    if (!written || !plat::RenameFile(fresh, documents + kFileListFile)) {
+        if (!fresh.empty())
+            plat::DeleteFile(fresh);
+        throw plat::EFCreateError("Cannot create file \"" + documents + kFileListFile + "\"");
+    }
+}
+
 } // namespace
+
+std::string NuFinishInterruptedSwap()
+{
+    std::string program = plat::ApplicationExeName();
+    const std::string replaced = " (deleted)";
+    if (program.size() > replaced.size()
+        && program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
+        program.resize(program.size() - replaced.size());
+    std::string note;
+    plat::ReplaySwapJournal(plat::ExtractFilePath(program), plat::ExtractFileName(program), note);
+    return note;
+}
 
 std::string TNetUpdate::RestartApplication() const
 {
@@ -156,7 +195,7 @@ void TNetUpdate::DoRestart()
     // The restarter puts files in place and may start them: only for a trusted control file.
     if (!ProgramsAllowed()) {
         const char* const why = "restart needs a control file from a local folder or HTTPS";
-        DoStatus(kNuRefusedId, why, 0, 0);
+        DoStatus(kNuRefusedId, why, 0, kNuRefusedId);
         FRestartFailure = NuFormatStatus(kNuRefusedId, why);
         return;
     }
@@ -173,6 +212,7 @@ void TNetUpdate::DoRestart()
     }
     ExtractRestarter();
     WriteHandOver(installFolder);
+    WriteFileList(FArrivedComponents);
     const std::string line = RestarterCommandLine(work);
     DoStatus(958, line, 0, 0);
     std::vector<std::string> args = plat::SplitCommandLine(line);

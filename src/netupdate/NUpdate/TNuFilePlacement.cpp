@@ -2,10 +2,27 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // Old targets wait under this prefix beside their place until every new file is in.
 const char* const kBackupPrefix = ".NUPD-old-";
+
+// The permission bits a file created now gets: 0666 less the umask (read, not set and put back:
+// another thread may create a file meanwhile).
+std::filesystem::perms NewFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<std::filesystem::perms>(
+                0666u & ~static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8)));
+    return static_cast<std::filesystem::perms>(0644u);
+}
 
 } // namespace
 
@@ -32,6 +49,11 @@ std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::PlaceAll()
         if (!folder.empty() && !plat::DirectoryExists(folder))
             plat::ForceDirectories(folder);
         TDone step { item.To, std::string() };
+        // A replaced file keeps its mode; a new one gets what a new file gets under the umask.
+        std::error_code ec;
+        const auto old = std::filesystem::status(item.To, ec);
+        const auto mode = !ec && std::filesystem::is_regular_file(old) ? old.permissions() : NewFileMode();
+        std::filesystem::permissions(item.From, mode, ec);
         if (plat::PathEntryExists(item.To)) {
             step.Backup = plat::CreateUniqueFile(folder.empty() ? "." : folder, kBackupPrefix);
             if (step.Backup.empty() || !plat::RenameFile(item.To, step.Backup)) {

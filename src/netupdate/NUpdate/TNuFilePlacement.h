@@ -3,9 +3,17 @@
 // the old targets are kept aside until every file is placed, and any failure puts every old file
 // back as it was.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A file as it was checked: its name, size and SHA-256.
+struct TNuCheckedFile {
+    std::string Name;
+    int64_t Size;
+    std::string Sha256;
+};
 
 class TNuFilePlacement {
 public:

@@ -219,6 +219,10 @@ bool TInternetRequest::Drive()
         }
         waitMs = std::min(waitMs, left);
     }
+    if (FSetup.KeepWaiting && !FSetup.KeepWaiting()) {
+        Fail(inetOperationCancelled);
+        return false;
+    }
     curl_multi_poll(Multi(FMulti), nullptr, 0, waitMs, nullptr);
     return true;
 }
@@ -297,6 +301,14 @@ int TInternetRequest::StatusCode() const
     return static_cast<int>(code);
 }
 
+std::string TInternetRequest::EffectiveUrl() const
+{
+    char* url = nullptr;
+    if (curl_easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url)
+        return FSetup.Url;
+    return url;
+}
+
 int64_t TInternetRequest::ContentLength() const
 {
     curl_off_t length = -1;
@@ -341,7 +353,7 @@ int64_t TInternetRequest::Read(void* Buffer, int64_t Count)
                 SetInternetLastError(FFailure);
                 return -1;
             }
-            if (FResult == CURLE_PARTIAL_FILE) {
+            if (FResult == CURLE_PARTIAL_FILE || (FResult == CURLE_OK && EndedWithoutCloseNotify())) {
                 FTruncated = true;
             } else if (FResult != CURLE_OK) {
                 SetInternetLastError(ErrorFromResult(), FLastLine);
@@ -353,6 +365,15 @@ int64_t TInternetRequest::Read(void* Buffer, int64_t Count)
             return filled > 0 ? filled : -1;
     }
     return filled;
+}
+
+bool TInternetRequest::EndedWithoutCloseNotify() const
+{
+    long version = 0;
+    curl_easy_getinfo(Easy(FEasy), CURLINFO_HTTP_VERSION, &version);
+    const bool http1 = version == CURL_HTTP_VERSION_1_0 || version == CURL_HTTP_VERSION_1_1;
+    return http1 && !FSetup.NoBody && StartsWithNoCase(EffectiveUrl(), "https:") && ContentLength() < 0
+        && !FChunked && !FCloseNotify && FAnswerCode == 200;
 }
 
 size_t TInternetRequest::TakeBody(const char* Data, size_t Size)
@@ -389,6 +410,9 @@ size_t TInternetRequest::TakeHeader(const char* Data, size_t Size)
         const size_t space = trimmed.find(' ');
         FAnswerCode = space == std::string::npos ? 0 : std::atoi(trimmed.c_str() + space + 1);
         FAnswerHasLocation = false;
+        FChunked = false;
+    } else if (StartsWithNoCase(trimmed, "transfer-encoding:")) {
+        FChunked = Trimmed(trimmed.substr(18)).find("chunked") != std::string::npos;
     } else if (StartsWithNoCase(trimmed, "location:")) {
         FAnswerHasLocation = true;
         const std::string target = Trimmed(trimmed.substr(9));
@@ -413,6 +437,9 @@ void TInternetRequest::NoteDebug(int Type, const char* Data, size_t Size)
         FLastActivity = Clock::now();
     if (Type == CURLINFO_TEXT && std::string_view(Data, Size).find("Excess found") != std::string_view::npos)
         FExcess = true;
+    if (Type == CURLINFO_TEXT
+        && std::string_view(Data, Size).find("(IN), TLS alert, close notify") != std::string_view::npos)
+        FCloseNotify = true;
 }
 
 } // namespace plat

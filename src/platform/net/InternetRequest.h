@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct TRequestSetup {
     std::string User; // FTP login; anonymous when empty
     std::string Password;
     bool Passive = true; // FTP data connection
+    // Called between the waits (10 ms at most each) while the request waits for the network, in
+    // Open and in Read; false ends the request at once as cancelled. The caller serves its message
+    // loop here, so a stalled server neither freezes its windows nor holds up its cancel.
+    std::function<bool()> KeepWaiting;
 };
 
 class TInternetRequest {
@@ -57,9 +62,13 @@ public:
     // Count bytes, fewer only at the end of the body; 0 at the end, -1 on failure (the last error
     // set).
     int64_t Read(void* Buffer, int64_t Count);
-    // The body ended short of its announced length, or went on past it. A surplus is seen only
-    // when it comes in with the announced part: the transport reads no further than announced.
+    // The body ended short of its announced length, or went on past it; or, over HTTPS without an
+    // announced length, the connection closed without the server's TLS close_notify. A surplus is
+    // seen only when it comes in with the announced part: the transport reads no further than
+    // announced.
     bool LengthMismatch() const { return FTruncated || FExcess; }
+    // The address the answer came from, after redirects.
+    std::string EffectiveUrl() const;
     // The server's last answer line (FTP replies, HTTP status lines).
     const std::string& LastResponseLine() const { return FLastLine; }
 
@@ -92,6 +101,11 @@ private:
     int FFailure = 0;
     bool FTruncated = false;
     bool FExcess = false;
+    // An HTTPS body without announced length ends only when the connection closes: whole only when
+    // the server said so (TLS close_notify) before it closed.
+    bool FChunked = false;
+    bool FCloseNotify = false;
+    bool EndedWithoutCloseNotify() const;
     bool FRedirectRefused = false;
     bool FHeadTooLong = false;
     size_t FHeadBytes = 0;

@@ -42,6 +42,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/restarter/Sha256.h"
+#include "platform/restarter/SwapJournal.h"
+
 extern char** environ;
 
 namespace {
@@ -187,18 +190,9 @@ std::string LogPath(std::string name, const std::string& programFolder)
     return out;
 }
 
-// Whether the process has ended (gone, or a zombie nobody reaped yet).
 bool ProcessEnded(pid_t pid)
 {
-    if (::kill(pid, 0) != 0 && errno == ESRCH)
-        return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all;
-    if (!std::getline(stat, all))
-        return true;
-    const size_t close = all.rfind(')');
-    return close != std::string::npos && close + 2 < all.size()
-        && (all[close + 2] == 'Z' || all[close + 2] == 'X');
+    return plat::SwapOwnerEnded(pid);
 }
 
 bool WaitForExit(pid_t pid)
@@ -406,11 +400,7 @@ bool FlushBeside(const std::vector<Item>& items)
 
 void SyncFolder(const std::string& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    plat::SyncSwapFolder(folder);
 }
 
 // Files an earlier run left beside the targets when it was killed mid-swap, whose process is gone.
@@ -427,6 +417,15 @@ void CleanStale(const std::string& folder)
     }
     bool changed = false;
     for (const std::string& name : names) {
+        const std::string journalTemp = std::string(plat::kSwapJournalName) + "-";
+        if (name.rfind(journalTemp, 0) == 0) {
+            const std::string owner = name.substr(journalTemp.size());
+            if (!owner.empty() && owner.find_first_not_of("0123456789") == std::string::npos
+                && std::strtol(owner.c_str(), nullptr, 10) != ::getpid()
+                && ProcessEnded(static_cast<pid_t>(std::strtol(owner.c_str(), nullptr, 10))))
+                changed = ::unlink((folder + name).c_str()) == 0 || changed;
+            continue;
+        }
         const bool isNew = name.rfind(kNewPrefix, 0) == 0;
         if (!isNew && name.rfind(kOldPrefix, 0) != 0)
             continue;
@@ -480,7 +479,7 @@ void RollBack(std::vector<Item>& items)
 }
 
 // Copies, then swaps every component; false (everything as before) on any failure.
-bool Place(std::vector<Item>& items, const std::string& program)
+bool Place(std::vector<Item>& items, const std::string& program, const std::string& folder)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
@@ -502,6 +501,9 @@ bool Place(std::vector<Item>& items, const std::string& program)
     }
     if (!FlushBeside(items))
         return false;
+    // Every old file gets its backup before the journal is written, so that from the first rename on
+    // the swap can go either way.
+    std::vector<plat::TSwapEntry> journal;
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (item.InPlace)
@@ -520,11 +522,18 @@ bool Place(std::vector<Item>& items, const std::string& program)
                 return false;
             }
         }
+        journal.push_back({ item.New.substr(folder.size()), item.Target.substr(folder.size()),
+            item.Backup.empty() ? std::string() : item.Backup.substr(folder.size()) });
+    }
+    if (!journal.empty() && !plat::WriteSwapJournal(folder, journal)) {
+        Fail("Cannot write the swap journal in " + folder + ": " + ErrorText());
+        return false;
+    }
+    for (Item& item : items) {
+        if (item.InPlace)
+            continue;
         if (::rename(item.New.c_str(), item.Target.c_str()) != 0) {
             Fail("Cannot move the new " + item.Target + " in place: " + ErrorText());
-            if (!item.Backup.empty())
-                ::unlink(item.Backup.c_str());
-            item.Backup.clear();
             return false;
         }
         item.New.clear();
@@ -550,12 +559,47 @@ std::string NameIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
+// One file of the list the update hands over: what it checked before it started us.
+struct Listed {
+    std::string Name;
+    long long Size;
+    std::string Sha256;
+};
+
+// The hand-over list "NUPDATE.LST" beside the hand-over file: one "<size> <sha256> <name>" a line.
+// It is read once and removed, so that it never speaks for a later run.
+std::vector<Listed> TakeFileList()
+{
+    const std::string path = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
+    std::vector<Listed> list;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t a = line.find(' ');
+        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        if (b == std::string::npos || b + 1 >= line.size())
+            continue;
+        char* end = nullptr;
+        const long long size = std::strtoll(line.c_str(), &end, 10);
+        if (end != line.c_str() + a || size < 0)
+            continue;
+        list.push_back({ line.substr(b + 1), size, line.substr(a + 1, b - a - 1) });
+    }
+    ::unlink(path.c_str());
+    return list;
+}
+
 // The components named on the command line (blanks, commas or semicolons between them, any folder
-// part dropped) whose new file waits in the working folder.
-std::vector<Item> Components(
-    int argc, char** argv, int first, const std::string& work, const std::string& folder)
+// part dropped) whose new file waits in the working folder and is on the update's list with its
+// size and checksum. A name not on the list is left alone; a listed file that is not the one
+// checked stops the whole update (refused).
+std::vector<Item> Components(int argc, char** argv, int first, const std::string& work,
+    const std::string& folder, const std::vector<Listed>& listed, bool& refused)
 {
     std::vector<Item> items;
+    refused = false;
     for (int a = first; a < argc; ++a) {
         std::string list = argv[a];
         size_t i = 0;
@@ -566,7 +610,7 @@ std::vector<Item> Components(
             if (sep != std::string::npos)
                 name = name.substr(sep + 1);
             i = j + 1;
-            if (name.empty() || name == "." || name == "..")
+            if (name.empty() || name == "." || name == ".." || name.find('\n') != std::string::npos)
                 continue;
             // Names compare without regard to case, as the update matched them.
             const std::string source = NameIgnoringCase(work, name);
@@ -574,6 +618,19 @@ std::vector<Item> Components(
             if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
                 Log("No new " + name + " in " + work);
                 continue;
+            }
+            const auto entry = std::find_if(listed.begin(), listed.end(),
+                [&](const Listed& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
+            if (entry == listed.end()) {
+                Log("Left " + work + source + " alone: it is not a file of this update");
+                continue;
+            }
+            std::string sha;
+            int64_t size = -1;
+            if (!plat::FileSha256(work + source, sha, size) || size != entry->Size || sha != entry->Sha256) {
+                Fail("Refused " + work + source + ": it is not the file the update checked");
+                refused = true;
+                return {};
             }
             const std::string existing = NameIgnoringCase(folder, source);
             name = existing.empty() ? source : existing;
@@ -612,15 +669,27 @@ int main(int argc, char** argv)
         Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
         return 3;
     }
+    std::string note;
+    const plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note);
+    if (replay == plat::TSwapReplay::Busy) {
+        Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
+        return 3;
+    }
+    if (replay != plat::TSwapReplay::None)
+        Log(note);
     CleanStale(folder);
-    std::vector<Item> items = Components(argc, argv, 6, work, folder);
-    const bool placed = Place(items, program);
+    bool refused = false;
+    std::vector<Item> items = Components(argc, argv, 6, work, folder, TakeFileList(), refused);
+    const bool placed = !refused && Place(items, program, folder);
     if (!placed) {
         RollBack(items);
+        SyncFolder(folder);
+        plat::RemoveSwapJournal(folder);
         Log("Update rolled back; the old files are in place");
         RecordRollBack();
     } else {
         SyncFolder(folder);
+        plat::RemoveSwapJournal(folder);
         SideBySide(items.size(), [&](size_t i) {
             if (!items[i].Backup.empty())
                 ::unlink(items[i].Backup.c_str());

@@ -3,6 +3,7 @@
 // inside a private network namespace, finds a newer copy on a local HTTPS server, announces it in
 // its status bar, runs the wizard to Restart, ends, and the new program starts from the same path.
 
+#include "platform/restarter/Sha256.h"
 #include "platform/win/FileUtils.h"
 
 #include "NetNamespace.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <signal.h>
 #include <sys/stat.h>
@@ -95,6 +97,11 @@ struct Offer {
     std::string entryExtra;
     std::string route = "files";
     bool dataFile = false;
+    // Where the program's entry points, under an HTTPS control file: "" (the offer's own server),
+    // "plain" (a plain-HTTP server's copy) or "redirect" (HTTPS answering with a redirect to it).
+    std::string programRoute;
+    // In place of the application update, one entry that puts a file into the user's autostart folder.
+    bool autostart = false;
 };
 
 // The copy, its server and its screen; Start() drives the program up to the wizard's first click,
@@ -124,11 +131,24 @@ public:
         peer = std::make_unique<nutest::Peer>("http", args);
         const std::string server = peer->base(offer.https ? "https" : "http");
         base = server + "/files/";
+        std::string programUrl = server + "/" + offer.route + "/tessaly";
+        if (!offer.programRoute.empty()) {
+            plain = std::make_unique<nutest::Peer>("http", std::vector<std::string> { "--root", srv });
+            programUrl = offer.programRoute == "plain"
+                ? plain->base("http") + "/files/tessaly"
+                : server + "/to/" + plain->base("http") + "/files/tessaly";
+        }
+        const int count = 1 + (dataFile ? 1 : 0);
         std::string control = "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
             + "/tessaly\n[application]\nappupdate=1\nappname=" + app + "/tessaly\nappcomps=tessaly"
-            + (dataFile ? " tessaly.dat" : "") + "\n[files]\ncount=" + (dataFile ? "2" : "1")
-            + "\n[file1]\nurl=" + server + "/" + offer.route + "/tessaly\ntargetdir=" + app + "\nhidden=1\n"
-            + offer.entryExtra;
+            + (dataFile ? " tessaly.dat" : "") + "\n[files]\ncount=" + std::to_string(count)
+            + "\n[file1]\nurl=" + programUrl + "\ntargetdir=" + app + "\nhidden=1\n" + offer.entryExtra;
+        if (offer.autostart) {
+            testenv::writeFile(srv + "/run-me.desktop", "[Desktop Entry]\nExec=/bin/true\n");
+            control = "[update]\nnewversion=1.0.0.2\nlocalversion=" + app
+                + "/tessaly\n[files]\ncount=1\n[file1]\nurl=" + base + "run-me.desktop\ntargetdir=" + home
+                + "/.config/autostart\nhidden=1\n";
+        }
         if (dataFile) {
             testenv::writeFile(app + "/tessaly.dat", "old data");
             testenv::writeFile(srv + "/tessaly.dat", "new data");
@@ -252,10 +272,25 @@ public:
     std::string app, srv, home, cert, key, base, original, wizard;
     bool dataFile = false;
     std::unique_ptr<nutest::Peer> peer;
+    std::unique_ptr<nutest::Peer> plain;
     Xvfb x;
     int oldPid = 0;
     std::vector<std::string> mounts;
 };
+
+// The SHA-256 of every file below a folder, by relative path.
+std::map<std::string, std::string> Hashes(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        std::string sha;
+        int64_t size = 0;
+        if (entry.is_regular_file() && plat::FileSha256(entry.path().string(), sha, size))
+            out[fs::relative(entry.path(), folder).string()] = sha;
+    }
+    return out;
+}
 
 bool ToolsMissing()
 {
@@ -390,6 +425,91 @@ TEST(EndToEnd, RestarterRollBackStartsTheOldProgramAgain)
         EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
     EXPECT_TRUE(Window(e.x.display, "build 2").empty());
     e.PressReturn();
+}
+
+} // namespace
+
+namespace {
+
+// The ways around the program gate, each refused with its text: nothing is fetched for the program's
+// folder or run, nothing is written to the working folder or outside the install folder, and every
+// file of the install folder is what it was (SHA-256 before and after).
+TEST(EndToEnd, EveryRouteAroundTheGateIsRefusedAndWritesNothing)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    struct Row {
+        const char* name;
+        bool https;
+        std::string programRoute;
+        bool autostart;
+        std::string refusal;
+    };
+    const std::vector<Row> rows = {
+        { "plain-HTTP control file, application update", false, "", false,
+            "Refused: appupdate needs a control file from a local folder or HTTPS" },
+        { "HTTPS control file, program at a plain-HTTP address", true, "plain", false,
+            "Refused: tessaly needs a local folder or HTTPS with the certificate check: http://" },
+        { "HTTPS control file, program redirected to plain HTTP", true, "redirect", false,
+            "Refused: tessaly was redirected away from HTTPS" },
+        { "plain-HTTP control file, a file for the autostart folder", false, "", true,
+            "Refused: run-me.desktop needs a control file from a local folder or HTTPS" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Offer offer;
+        offer.https = row.https;
+        offer.programRoute = row.programRoute;
+        offer.autostart = row.autostart;
+        EndToEnd e(offer);
+        const auto before = Hashes(e.app);
+        e.Start(false);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
+        EXPECT_NE(e.Out().find(row.refusal), std::string::npos) << e.Out();
+        // (Under "redirect" the HTTPS server is asked, and answers with the redirect only.)
+        if (row.programRoute != "redirect")
+            EXPECT_FALSE(e.Fetched());
+        if (e.plain) {
+            for (const auto& r : e.plain->requests())
+                EXPECT_NE(r.path, "/files/tessaly");
+        }
+        e.PressReturn();
+        e.ExpectOldProgramKept();
+        EXPECT_EQ(Hashes(e.app), before);
+        const std::string work = e.root.file("tmp") + "/tessaly-" + std::to_string(getuid());
+        EXPECT_FALSE(fs::exists(work + "/tessaly"));
+        EXPECT_FALSE(fs::exists(e.home + "/.config/autostart/run-me.desktop"));
+    }
+}
+
+// What an earlier update left in the working folder (a program under a component's name that this
+// update does not bring) is never put in place by a later, legitimate update: only its own files are.
+TEST(EndToEnd, ALaterUpdatePlacesOnlyItsOwnFiles)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    EndToEnd e;
+    // The control file names a data component that this update does not fetch; a stale copy waits.
+    testenv::writeFile(e.app + "/tessaly.dat", "old data");
+    std::string control = testenv::readFile(e.srv + "/tessaly.ini");
+    control.replace(control.find("appcomps=tessaly"), 16, "appcomps=tessaly tessaly.dat");
+    testenv::writeFile(e.srv + "/tessaly.ini", control);
+    const std::string work = e.root.file("tmp") + "/tessaly-" + std::to_string(getuid());
+    fs::create_directories(work);
+    fs::permissions(work, fs::perms::owner_all);
+    testenv::writeFile(work + "/tessaly.dat", "planted data");
+    auto expected = Hashes(e.app);
+    expected["tessaly"] = plat::Sha256Hex(testenv::readFile(e.srv + "/tessaly"));
+    e.Run();
+    std::string fresh;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !(fresh = Window(e.x.display, "Tessaly  ver: 1.0.0 build 2")).empty(); }, 90s))
+        << e.Out();
+    EXPECT_EQ(Hashes(e.app), expected);
+    EXPECT_EQ(testenv::readFile(e.app + "/tessaly.dat"), "old data");
 }
 
 } // namespace

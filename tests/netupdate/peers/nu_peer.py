@@ -114,6 +114,24 @@ class Handler(BaseHTTPRequestHandler):
         self.head(200, len(data), close=True)
         self.raw(data[:len(data) // 2])
 
+    def route_nolen_cut(self, name):
+        # No length announced, half the body, then the connection goes without TLS close_notify.
+        data = self.body_of(name)
+        self.head(200, close=True)
+        self.raw(data[:len(data) // 2])
+
+    def route_nolen_whole(self, name):
+        # No length announced; over TLS the end is said with close_notify before the close.
+        data = self.body_of(name)
+        self.head(200, close=True)
+        self.raw(data)
+        if isinstance(self.connection, ssl.SSLSocket):
+            self.connection.settimeout(5)
+            try:
+                self.connection.unwrap()
+            except (OSError, ssl.SSLError):
+                pass
+
     def route_clhigh(self, name):
         data = self.body_of(name)
         self.head(200, len(data) + 10, close=True)

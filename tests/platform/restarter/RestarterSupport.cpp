@@ -1,5 +1,7 @@
 #include "RestarterSupport.h"
 
+#include "platform/restarter/Sha256.h"
+
 #include <chrono>
 #include <filesystem>
 #include <spawn.h>
@@ -79,7 +81,20 @@ std::vector<std::string> RestarterWorld::command(pid_t pid, const std::string& l
     std::vector<std::string> args { NUSETUP_PROGRAM, std::to_string(pid), log, program, parameters,
         FWork + "/" };
     args.insert(args.end(), components.begin(), components.end());
+    listWork();
     return args;
+}
+
+void RestarterWorld::listWork(const std::string& folder) const
+{
+    std::string list;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? FWork : folder)) {
+        std::string sha;
+        int64_t size = -1;
+        if (entry.is_regular_file() && plat::FileSha256(entry.path().string(), sha, size))
+            list += std::to_string(size) + " " + sha + " " + entry.path().filename().string() + "\n";
+    }
+    testenv::writeFile(documents("NUPDATE.LST"), list);
 }
 
 unsigned ModeOf(const std::string& path)

@@ -34,9 +34,12 @@ public:
     // ran.txt beside it.
     static void program(const std::string& path, const std::string& version);
     // The restarter's command line: pid, "L" or "X", program or "null", parameters, working folder,
-    // components.
+    // components. The hand-over list names every file the working folder holds now (listWork).
     std::vector<std::string> command(pid_t pid, const std::string& log, const std::string& program,
         const std::string& parameters, const std::vector<std::string>& components) const;
+    // Writes the hand-over list "NUPDATE.LST" with the size and checksum of every file in the
+    // working folder (or in folder).
+    void listWork(const std::string& folder = std::string()) const;
 
 private:
     testenv::TempDir FDir;

@@ -6,6 +6,7 @@
 #include "TimeFactor.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
@@ -336,6 +337,7 @@ TEST(Restarter, AWorkingFolderOnAnotherFileSystemIsCopied)
     RestarterWorld::put(work + "/b.txt", "new b", 0600);
     std::vector<std::string> command = w.command(EndedProcess(), "X", "null", " ", { "a.bin", "b.txt" });
     command[5] = work + "/";
+    w.listWork(work);
     EXPECT_EQ(WaitExit(Spawn(command), Seconds(20)), 0);
     EXPECT_TRUE(testenv::readFile(w.app("a.bin")) == big);
     EXPECT_EQ(ModeOf(w.app("a.bin")), 0640u);
@@ -344,4 +346,58 @@ TEST(Restarter, AWorkingFolderOnAnotherFileSystemIsCopied)
     EXPECT_TRUE(Leftovers(w.appDir()).empty());
     EXPECT_FALSE(fs::exists(work + "/a.bin"));
     fs::remove_all(work);
+}
+
+// The restarter places only the files of the update it was started for: those on the hand-over list
+// with the size and checksum the update checked. A name on the command line that is not on the list
+// is left alone; a listed file that is not the checked one stops the whole update.
+TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const RestarterWorld&)> after; // runs once the list is written
+        int exitCode;
+        bool progPlaced;
+        bool extraPlaced;
+        std::string refusal; // in the hand-over file's [RESULT], "" when none
+    };
+    const std::vector<Case> cases = {
+        { "every file as checked", [](const RestarterWorld&) {}, 0, true, true, "" },
+        { "a file not on the list",
+            [](const RestarterWorld& w) { RestarterWorld::put(w.work("evil.so"), "planted", 0755); }, 0, true,
+            true, "" },
+        { "a listed file changed, same size",
+            [](const RestarterWorld& w) { RestarterWorld::put(w.work("extra.txt"), "new EXTRA", 0644); }, 1,
+            false, false, "Refused <work>extra.txt: it is not the file the update checked" },
+        { "a listed file grew",
+            [](const RestarterWorld& w) { RestarterWorld::put(w.work("extra.txt"), "new extra!", 0644); }, 1,
+            false, false, "Refused <work>extra.txt: it is not the file the update checked" },
+        { "no list", [](const RestarterWorld& w) { fs::remove(w.documents("NUPDATE.LST")); }, 0, false, false,
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        RestarterWorld::program(w.app("prog"), "old");
+        RestarterWorld::put(w.app("extra.txt"), "old extra", 0644);
+        RestarterWorld::program(w.work("prog"), "new");
+        RestarterWorld::put(w.work("extra.txt"), "new extra", 0644);
+        const std::string oldProgram = testenv::readFile(w.app("prog"));
+        const std::string newProgram = testenv::readFile(w.work("prog"));
+        const auto command = w.command(EndedProcess(), "X", w.app("prog"), " ", { "prog,extra.txt,evil.so" });
+        c.after(w);
+        ASSERT_EQ(WaitExit(Spawn(command), Seconds(10)), c.exitCode);
+        EXPECT_EQ(testenv::readFile(w.app("prog")), c.progPlaced ? newProgram : oldProgram);
+        EXPECT_EQ(testenv::readFile(w.app("extra.txt")), c.extraPlaced ? "new extra" : "old extra");
+        EXPECT_FALSE(fs::exists(w.app("evil.so")));
+        EXPECT_FALSE(fs::exists(w.documents("NUPDATE.LST"))) << "a list speaks for one run only";
+        EXPECT_TRUE(Leftovers(w.appDir()).empty());
+        std::string expected;
+        if (!c.refusal.empty()) {
+            std::string note = c.refusal;
+            note.replace(note.find("<work>"), 6, w.workDir() + "/");
+            expected = "\r\n[RESULT]\r\nROLLEDBACK=" + note + "\r\n";
+        }
+        EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
+    }
 }

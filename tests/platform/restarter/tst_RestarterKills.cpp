@@ -1,0 +1,115 @@
+// The restarter's swap of several files (programs and data) stopped at every one of its steps: right
+// after the kill each name holds a whole old or new file, and the next start, of the program or of
+// the restarter, finishes the swap before anything runs: all old or all new, and the program that
+// runs is the one its data belongs to.
+
+#include "RestarterSupport.h"
+
+#include "TimeFactor.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <signal.h>
+
+using namespace restartertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(double s)
+{
+    return s * testenv::timeFactor();
+}
+
+const char* const kNames[] = { "prog", "data.bin", "helper", "lib.so" };
+
+std::string Content(const std::string& name, const std::string& version)
+{
+    if (name == "prog")
+        return testenv::readFile(SWAP_PROBE) + "\nTAG=" + version + "\n";
+    if (name == "data.bin")
+        return version + "\n" + std::string(20000, version[0]);
+    return name + " " + version + std::string(5000, 'x');
+}
+
+// "old" or "new" for every name (whole files), "" when some name holds anything else.
+std::string Version(const RestarterWorld& w, const std::string& name)
+{
+    if (!fs::exists(w.app(name)))
+        return "missing";
+    const std::string now = testenv::readFile(w.app(name));
+    return now == Content(name, "old") ? "old" : now == Content(name, "new") ? "new" : "torn";
+}
+
+void Reset(const RestarterWorld& w)
+{
+    for (const auto& entry : fs::directory_iterator(w.appDir()))
+        fs::remove_all(entry.path());
+    for (const char* name : kNames) {
+        RestarterWorld::put(w.app(name), Content(name, "old"), name == std::string("data.bin") ? 0644 : 0755);
+        RestarterWorld::put(w.work(name), Content(name, "new"), 0644);
+    }
+}
+
+int RunRestarter(const RestarterWorld& w, long killAt)
+{
+    std::vector<std::string> names(std::begin(kNames), std::end(kNames));
+    const std::vector<std::string> command = w.command(EndedProcess(), "X", w.app("prog"), " ", names);
+    pid_t pid = -1;
+    {
+        testenv::ScopedEnv preload("LD_PRELOAD", killAt > 0 ? KILL_INTERPOSER : "");
+        testenv::ScopedEnv at("NUSETUP_KILL_AT", std::to_string(killAt));
+        pid = Spawn(command);
+    }
+    return WaitExit(pid, Seconds(30));
+}
+
+} // namespace
+
+TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
+{
+    RestarterWorld w;
+    int mixed = 0;
+    long step = 1;
+    for (; step < 500; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        Reset(w);
+        const int code = RunRestarter(w, step);
+        if (code != 128 + SIGKILL) {
+            // The run had fewer steps: it went through.
+            ASSERT_EQ(code, 0);
+            break;
+        }
+        // Right after the kill every name holds a whole file.
+        std::set<std::string> seen;
+        for (const char* name : kNames) {
+            const std::string v = Version(w, name);
+            ASSERT_TRUE(v == "old" || v == "new") << name << " is " << v;
+            seen.insert(v);
+        }
+        mixed += seen.size() > 1;
+        if (step % 2 == 1) {
+            // The program starts next: it finishes the swap the way its own file went.
+            const std::string result = w.work("probe.txt");
+            fs::remove(result);
+            ASSERT_EQ(WaitExit(Spawn({ w.app("prog"), result }), Seconds(20)), 0);
+            const std::string ran = testenv::readFile(result);
+            const std::string version = ran.substr(0, 3);
+            EXPECT_EQ(ran, version + "|" + version) << "the program and its data differ";
+            for (const char* name : kNames)
+                EXPECT_EQ(Version(w, name), version) << name;
+            EXPECT_FALSE(fs::exists(w.app(".nusetup-journal")));
+        } else {
+            // The restarter starts again: the update ends complete.
+            ASSERT_EQ(RunRestarter(w, 0), 0);
+            for (const char* name : kNames)
+                EXPECT_EQ(Version(w, name), "new") << name;
+            for (const auto& entry : fs::directory_iterator(w.appDir()))
+                EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
+        }
+    }
+    EXPECT_LT(step, 500) << "the restarter never ran through";
+    // Some kills fell between the first and the last rename.
+    EXPECT_GT(mixed, 0);
+}
