@@ -102,8 +102,9 @@ protected:
             for (const std::string& name : world.workListing())
                 EXPECT_TRUE(name.rfind("a.", 0) != 0 && name.rfind("NUPD", 0) != 0) << name;
             for (const StatusReport& report : update.reports)
-                if (report.id == 915)
+                if (report.id == 915) {
                     EXPECT_NE(report.text.find("update.ini"), std::string::npos) << report.text;
+                }
         }
         EXPECT_EQ(update.AppNeedsRestart(), row.allowed);
         EXPECT_EQ(update.FAppClose, row.allowed);
@@ -235,13 +236,15 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         EXPECT_EQ(update.AppNeedsRestart(), allowed && c.component);
         const bool inWork = allowed && (c.component || c.place == Place::WorkingFolder);
         EXPECT_EQ(fs::exists(world.work("b.exe")), inWork);
-        if (inWork)
+        if (inWork) {
             EXPECT_EQ(testenv::readFile(world.work("b.exe")), "new program");
+        }
         for (const std::string& name : world.workListing())
             EXPECT_TRUE(name == "b.exe" || name.rfind("NUPD", 0) != 0) << name;
         EXPECT_EQ(fs::exists(autostart + "/b.exe"), allowed && c.place == Place::Autostart);
-        if (!(allowed && c.place == Place::ProgramFolder))
+        if (!(allowed && c.place == Place::ProgramFolder)) {
             EXPECT_EQ(tree(app), appBefore);
+        }
     }
 }
 

@@ -469,8 +469,9 @@ TEST(EndToEnd, EveryRouteAroundTheGateIsRefusedAndWritesNothing)
         ASSERT_TRUE(testenv::waitUntil([&] { return e.Shown("Tessaly update") >= 2; }, 60s)) << e.Out();
         EXPECT_NE(e.Out().find(row.refusal), std::string::npos) << e.Out();
         // (Under "redirect" the HTTPS server is asked, and answers with the redirect only.)
-        if (row.programRoute != "redirect")
+        if (row.programRoute != "redirect") {
             EXPECT_FALSE(e.Fetched());
+        }
         if (e.plain) {
             for (const auto& r : e.plain->requests())
                 EXPECT_NE(r.path, "/files/tessaly");
