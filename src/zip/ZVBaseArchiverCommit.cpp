@@ -15,6 +15,12 @@
 #include "zip/ZVUtils.h"
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+// A full disk that the user chose not to clear: the commit ends as cancelled.
+struct TCommitStopped { };
+} // namespace
 
 struct TZVBaseArchiver::TCommit {
     int First = 0; // first entry that changed
@@ -32,6 +38,8 @@ struct TZVBaseArchiver::TCommit {
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
     plat::TFileStream* OldFile = nullptr;
+    // After a short write: true to write again, or TCommitStopped.
+    std::function<bool()> DiskFull;
     // Out's real end while only kept entries are written, so that placing each of them costs no
     // system call; -1 once something else may have written to Out.
     int64_t Written = -1;
@@ -72,7 +80,16 @@ struct TZVBaseArchiver::TCommit {
         if (Pending.empty())
             return;
         OutPosition();
-        Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
+        const char* data = Pending.data();
+        for (int64_t left = static_cast<int64_t>(Pending.size()); left > 0;) {
+            const int64_t n = Out->Write(data, left);
+            if (n > 0) {
+                data += n;
+                left -= n;
+            } else {
+                DiskFull();
+            }
+        }
         Written += static_cast<int64_t>(Pending.size());
         Pending.clear();
     }
@@ -361,6 +378,11 @@ void TZVBaseArchiver::CommitUpdate()
     }
     C.Base = CommitBase(C.First);
     C.Writer = std::make_unique<TZVEntryWriter>(Context());
+    C.DiskFull = [this] {
+        if (!RetryAfterDiskFull(-1))
+            throw TCommitStopped();
+        return true;
+    };
     try {
         if (FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream && !FInMemory)
             CommitToVolumes(C.First, *C.Writer, C.Moved);
@@ -368,6 +390,8 @@ void TZVBaseArchiver::CommitUpdate()
             CommitToFile(C);
         else
             CommitInPlace(C);
+    } catch (const TCommitStopped&) {
+        FProgressCancel = true; // rolled back by the step that wrote
     } catch (...) {
         DMHandle->ArchiveComment = FOldComment;
         FinishTransaction();
@@ -391,8 +415,10 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
     TDirState saved(*DMHandle);
     std::unique_ptr<plat::TStream> replaced;
     try {
+        plat::TReplacementFile::RemoveLeftovers(FFileName);
         plat::TReplacementFile fresh(FFileName);
         fresh.SetDurable(FOptions.FlushBuffers());
+        fresh.SetDiskFullHandler(C.DiskFull);
         fresh.CopyFront(*oldFile, C.Base);
         C.Out = &fresh.Stream();
         // Where entries are small on average, their headers and data come in large reads.
