@@ -181,6 +181,9 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
     // A writer killed before its rename may have left its new file beside the archive.
     if (!FInMemory && (Mode == plat::fmCreate || (Mode & 0x3) != plat::fmOpenRead))
         plat::TReplacementFile::RemoveLeftovers(FFileName);
+    // So may a change of a split archive, which the opening finishes or drops.
+    if (!FInMemory)
+        SettleSplitRewrite();
     InternalOpen();
 }
 

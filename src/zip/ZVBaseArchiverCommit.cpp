@@ -20,6 +20,7 @@
 namespace {
 // A full disk that the user chose not to clear: the commit ends as cancelled.
 struct TCommitStopped { };
+
 } // namespace
 
 struct TZVBaseArchiver::TCommit {
@@ -149,13 +150,6 @@ struct TDirState {
     bool Zip64;
 };
 
-bool WritesData(const TDirItem& item)
-{
-    return item.Modified && item.Operation != TZVProcessOperation::poRename
-        && item.Operation != TZVProcessOperation::poChangeAttr
-        && item.Operation != TZVProcessOperation::poChangeComment;
-}
-
 // The length of the data descriptor at d (got bytes read) whose CRC and sizes are the central
 // ones: with or without its signature, with 4- or 8-byte sizes (the latter tried first for an
 // entry with Zip64 values); -1 when no form agrees.
@@ -231,6 +225,36 @@ int64_t StoredEntrySpan(
         span += length;
     }
     return span;
+}
+
+bool WritesData(const TDirItem& Item)
+{
+    return Item.Modified && Item.Operation != TZVProcessOperation::poRename
+        && Item.Operation != TZVProcessOperation::poChangeAttr
+        && Item.Operation != TZVProcessOperation::poChangeComment;
+}
+
+std::string RenamedLocalHeader(plat::TStream& Source, int64_t At, TDirItem& Item, int64_t& HeaderLength)
+{
+    uint8_t raw[TZVLocalHeader::kSize];
+    Source.SetPosition(At);
+    Source.ReadBuffer(raw, sizeof raw);
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    HeaderLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    std::string extra(lh.extraLength, '\0');
+    Source.SetPosition(At + TZVLocalHeader::kSize + lh.nameLength);
+    if (!extra.empty())
+        Source.ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    extra = ExtraWithoutNameFields(extra);
+    uint16_t flags = Item.CentralDir.genPurposeFlag;
+    const std::string name = StoredNameBytes(Item.Name, flags);
+    Item.CentralDir.genPurposeFlag = flags;
+    lh.genPurposeFlag = static_cast<uint16_t>(lh.genPurposeFlag | (flags & kFlagUtf8));
+    lh.nameLength = static_cast<uint16_t>(name.size());
+    lh.extraLength = static_cast<uint16_t>(extra.size());
+    lh.Save(raw);
+    return std::string(reinterpret_cast<const char*>(raw), sizeof raw) + name + extra;
 }
 
 void SetLocalHeaderOffset(TDirItem& Item, int64_t Offset)
@@ -665,28 +689,9 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
         return;
     }
     C.Flush();
-    uint8_t raw[TZVLocalHeader::kSize];
-    C.Old->SetPosition(oldPos);
-    C.Old->ReadBuffer(raw, sizeof raw);
-    TZVLocalHeader lh;
-    lh.Load(raw);
-    const int64_t headerLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
-    std::string extra(lh.extraLength, '\0');
-    C.Old->SetPosition(oldPos + TZVLocalHeader::kSize + lh.nameLength);
-    if (!extra.empty())
-        C.Old->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-    extra = ExtraWithoutNameFields(extra);
-    uint16_t flags = item.CentralDir.genPurposeFlag;
-    const std::string name = StoredNameBytes(item.Name, flags);
-    item.CentralDir.genPurposeFlag = flags;
-    lh.genPurposeFlag = static_cast<uint16_t>(lh.genPurposeFlag | (flags & kFlagUtf8));
-    lh.nameLength = static_cast<uint16_t>(name.size());
-    lh.extraLength = static_cast<uint16_t>(extra.size());
-    lh.Save(raw);
-    C.Out->WriteBuffer(raw, sizeof raw);
-    C.Out->WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
-    if (!extra.empty())
-        C.Out->WriteBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    int64_t headerLength = 0;
+    const std::string header = RenamedLocalHeader(*C.Old, oldPos, item, headerLength);
+    C.Out->WriteBuffer(header.data(), static_cast<int64_t>(header.size()));
     C.Out->CopyFrom(*C.Old, span - headerLength);
 }
 
