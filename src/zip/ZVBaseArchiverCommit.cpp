@@ -21,6 +21,38 @@ namespace {
 // A full disk that the user chose not to clear: the commit ends as cancelled.
 struct TCommitStopped { };
 
+// The new archive file as the commit writes it: a short write (a full disk) asks the disk-full
+// policy and is written again, so the directory and gathered entries are handled like entry data.
+class TRetryingStream : public plat::TStream {
+public:
+    TRetryingStream(plat::TStream& Out, const std::function<bool()>& DiskFull)
+        : FOut(Out)
+        , FDiskFull(DiskFull)
+    {
+    }
+    int64_t Read(void* Buffer, int64_t Count) override { return FOut.Read(Buffer, Count); }
+    int64_t Write(const void* Buffer, int64_t Count) override
+    {
+        const auto* p = static_cast<const uint8_t*>(Buffer);
+        for (int64_t left = Count; left > 0;) {
+            const int64_t n = FOut.Write(p, left);
+            if (n > 0) {
+                p += n;
+                left -= n;
+            } else {
+                FDiskFull();
+            }
+        }
+        return Count;
+    }
+    int64_t Seek(int64_t Offset, plat::TSeekOrigin Origin) override { return FOut.Seek(Offset, Origin); }
+    int64_t Size() override { return FOut.Size(); }
+    void SetSize(int64_t NewSize) override { FOut.SetSize(NewSize); }
+
+private:
+    plat::TStream& FOut;
+    const std::function<bool()>& FDiskFull;
+};
 } // namespace
 
 struct TZVBaseArchiver::TCommit {
@@ -39,7 +71,7 @@ struct TZVBaseArchiver::TCommit {
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
     plat::TFileStream* OldFile = nullptr;
-    // After a short write: true to write again, or TCommitStopped.
+    // After a short write to a new file: true to write again, or TCommitStopped.
     std::function<bool()> DiskFull;
     // Out's real end while only kept entries are written, so that placing each of them costs no
     // system call; -1 once something else may have written to Out.
@@ -81,16 +113,7 @@ struct TZVBaseArchiver::TCommit {
         if (Pending.empty())
             return;
         OutPosition();
-        const char* data = Pending.data();
-        for (int64_t left = static_cast<int64_t>(Pending.size()); left > 0;) {
-            const int64_t n = Out->Write(data, left);
-            if (n > 0) {
-                data += n;
-                left -= n;
-            } else {
-                DiskFull();
-            }
-        }
+        Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
         Written += static_cast<int64_t>(Pending.size());
         Pending.clear();
     }
@@ -444,7 +467,8 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         fresh.SetDurable(FOptions.FlushBuffers());
         fresh.SetDiskFullHandler(C.DiskFull);
         fresh.CopyFront(*oldFile, C.Base);
-        C.Out = &fresh.Stream();
+        TRetryingStream out(fresh.Stream(), C.DiskFull);
+        C.Out = &out;
         // Where entries are small on average, their headers and data come in large reads.
         const int kept = DMHandle->RBCDir.Count() - C.First;
         const int64_t average = kept > 0 ? (DMHandle->CentralDirOffset - C.Base) / kept : 0;

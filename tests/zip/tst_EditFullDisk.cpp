@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kDiskSize = 2 << 20;
-constexpr size_t kBig = 800000;
+constexpr size_t kBig = 200000;
+constexpr int kNotes = 300;
 
 class EditFullDisk : public ArchiveTest {
 protected:
@@ -46,9 +47,10 @@ protected:
         if (mounted)
             ::umount2(disk.c_str(), MNT_DETACH);
     }
-    // An archive whose large second entry must be copied when the first one goes, on a disk with
-    // less room than that copy needs.
-    void FillDisk()
+    // An archive whose commit, when "b.bin" goes, copies the first entry, gathers the small third,
+    // copies the large fourth and the notes behind it in the kernel and writes the directory; the disk
+    // keeps Free bytes.
+    void FillDisk(int64_t Free)
     {
         for (const auto& e : fs::directory_iterator(disk))
             fs::remove(e.path());
@@ -56,14 +58,20 @@ protected:
         zv->SetFileName(disk + "/a.zip");
         zv->OpenArchive(plat::fmCreate);
         zv->BeginUpdate();
-        zv->AddFromString("small.txt", Text(20), plat::faArchive, 1600000000);
-        zv->AddFromString("big.bin", IncompressibleBytes(kBig, 7), plat::faArchive, 1600000000);
-        zv->AddFromString("tail.txt", Text(30), plat::faArchive, 1600000000);
+        zv->AddFromString("a.txt", Text(20), plat::faArchive, 1600000000);
+        zv->AddFromString("b.bin", IncompressibleBytes(300000, 6), plat::faArchive, 1600000000);
+        zv->AddFromString("c.txt", Text(3000), plat::faArchive, 1600000000);
+        zv->AddFromString("d.bin", IncompressibleBytes(kBig, 7), plat::faArchive, 1600000000);
+        // A directory of several pages, so that the disk may fill while it is written.
+        for (int i = 0; i < kNotes; ++i)
+            zv->AddFromString("notes/a-long-name-for-a-short-note-" + std::to_string(i) + ".txt", "note",
+                plat::faArchive, 1600000000);
         zv->EndUpdate();
         zv->CloseArchive();
         oldBytes = testenv::readFile(disk + "/a.zip");
-        testenv::writeFile(disk + "/filler", std::string(kDiskSize - oldBytes.size() - 400000, 'f'));
+        testenv::writeFile(disk + "/filler", std::string(static_cast<size_t>(FreeNow() - Free), 'f'));
     }
+    int64_t FreeNow() const { return static_cast<int64_t>(fs::space(disk).available); }
     std::set<std::string> OnDisk() const
     {
         std::set<std::string> names;
@@ -76,61 +84,84 @@ protected:
     bool mounted = false;
 };
 
-TEST_F(EditFullDisk, AFullDiskInTheCommitsCopyAsksOnDiskFullOrRaisesCode65)
+TEST_F(EditFullDisk, AFullDiskAtAnyPointOfTheCommitsWritesAsksOnDiskFullOrRaisesCode65)
 {
     enum class Answer { None, FreeAndRetry, Cancel };
-    struct Row {
-        const char* name;
-        Answer answer;
-        int native; // of the exception, 0 for none
-        bool changed;
-    };
-    const Row rows[] = {
-        { "without a handler", Answer::None, zneDiskFull, false },
-        { "the handler makes room and retries", Answer::FreeAndRetry, 0, true },
-        { "the handler cancels", Answer::Cancel, 0, false },
-    };
-    const std::vector<std::string> oldNames { "small.txt", "big.bin", "tail.txt" };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        FillDisk();
-        Vault zv = OpenFile(disk + "/a.zip", plat::fmOpenReadWrite | plat::fmShareDenyWrite);
-        std::vector<std::pair<int, std::string>> asked;
-        if (row.answer != Answer::None)
-            zv->OnDiskFull = [&](plat::TObject*, int volume, const std::string& name, bool& cancel) {
-                asked.emplace_back(volume, name);
-                if (row.answer == Answer::FreeAndRetry)
-                    fs::remove(disk + "/filler");
-                cancel = row.answer == Answer::Cancel;
+    std::vector<std::string> oldNames { "a.txt", "b.bin", "c.txt", "d.bin" };
+    for (int i = 0; i < kNotes; ++i)
+        oldNames.push_back("notes/a-long-name-for-a-short-note-" + std::to_string(i) + ".txt");
+    std::vector<std::string> newNames = oldNames;
+    newNames.erase(newNames.begin() + 1);
+    int fullRuns = 0;
+    // From no room at all to room for the whole new archive, a page at a time.
+    for (int64_t free = 0; free <= static_cast<int64_t>(kBig) + 131072; free += 4096) {
+        SCOPED_TRACE("free " + std::to_string(free));
+        bool fullWithout = false; // whether the run without a handler found the disk full
+        for (const Answer answer : { Answer::None, Answer::FreeAndRetry, Answer::Cancel }) {
+            FillDisk(free);
+            Vault zv = OpenFile(disk + "/a.zip", plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+            std::vector<std::pair<int, std::string>> asked;
+            if (answer != Answer::None)
+                zv->OnDiskFull = [&](plat::TObject*, int volume, const std::string& name, bool& cancel) {
+                    asked.emplace_back(volume, name);
+                    if (answer == Answer::FreeAndRetry)
+                        fs::remove(disk + "/filler");
+                    cancel = answer == Answer::Cancel;
+                };
+            // A kept entry that cannot be copied is reported with its code; Abort keeps the old archive.
+            std::vector<int> failures;
+            zv->OnProcessFileFailure = [&](plat::TObject*, const std::string&, TZVProcessOperation,
+                                           int native, int, const std::string&, TZVAction& action) {
+                failures.push_back(native);
+                action = TZVAction::fxaAbort;
             };
-        int native = 0;
-        try {
-            zv->DeleteFiles("small.txt", kAllAttributes, "");
-        } catch (const EZVException& e) {
-            native = e.NativeError();
+            int code = 0;
+            try {
+                zv->DeleteFiles("b.bin", kAllAttributes, "");
+            } catch (const EZVException& e) {
+                code = e.NativeError();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "not the engine's failure: " << e.what();
+                code = -2;
+            }
+            bool changed = true;
+            if (answer == Answer::None) {
+                // Code 65, raised or handed to the failure event.
+                fullWithout = code == zneDiskFull || failures == std::vector<int> { zneDiskFull };
+                EXPECT_TRUE(fullWithout || (code == 0 && failures.empty())) << code << " " << failures.size();
+                changed = !fullWithout;
+                fullRuns += fullWithout ? 1 : 0;
+            } else {
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(failures, std::vector<int> {});
+                // Asked exactly where the handler-less run found the disk full, once.
+                EXPECT_EQ(asked.size(), fullWithout ? 1u : 0u);
+                if (!asked.empty()) {
+                    EXPECT_EQ(asked[0], std::make_pair(0, disk + "/a.zip"));
+                }
+                changed = answer == Answer::FreeAndRetry || asked.empty();
+            }
+            if (!changed) {
+                EXPECT_EQ(testenv::readFile(disk + "/a.zip"), oldBytes);
+                EXPECT_EQ(Names(*zv), oldNames) << "the vault describes the old archive";
+                EXPECT_EQ(OnDisk(), (std::set<std::string> { "a.zip", "filler" }))
+                    << "nothing is left beside it";
+                continue;
+            }
+            EXPECT_EQ(Names(*zv), newNames);
+            zv->CloseArchive();
+            Vault again = OpenFile(disk + "/a.zip");
+            plat::TMemoryStream big;
+            again->ExtractToStream("d.bin", big);
+            EXPECT_TRUE(big.Size() == static_cast<int64_t>(kBig)
+                && std::string(reinterpret_cast<const char*>(big.Memory()), kBig)
+                    == IncompressibleBytes(kBig, 7))
+                << "the kept entry reads byte for byte";
+            again->TestFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(again->FailedEntryCount(), 0);
         }
-        EXPECT_EQ(native, row.native);
-        if (row.answer != Answer::None) {
-            ASSERT_EQ(asked.size(), 1u) << "asked once for the disk";
-            EXPECT_EQ(asked[0], std::make_pair(0, disk + "/a.zip"));
-        }
-        if (!row.changed) {
-            EXPECT_EQ(testenv::readFile(disk + "/a.zip"), oldBytes);
-            EXPECT_EQ(Names(*zv), oldNames) << "the vault describes the old archive";
-            EXPECT_EQ(OnDisk(), (std::set<std::string> { "a.zip", "filler" })) << "nothing is left beside it";
-            continue;
-        }
-        EXPECT_EQ(Names(*zv), (std::vector<std::string> { "big.bin", "tail.txt" }));
-        EXPECT_EQ(OnDisk(), std::set<std::string> { "a.zip" });
-        zv->CloseArchive();
-        Vault again = OpenFile(disk + "/a.zip");
-        plat::TMemoryStream big;
-        again->ExtractToStream("big.bin", big);
-        EXPECT_TRUE(big.Size() == static_cast<int64_t>(kBig)
-            && std::string(reinterpret_cast<const char*>(big.Memory()), kBig) == IncompressibleBytes(kBig, 7))
-            << "the kept entry reads byte for byte";
-        EXPECT_EQ(again->FailedEntryCount(), 0);
     }
+    EXPECT_GT(fullRuns, 10) << "most of the sweep finds the disk full";
 }
 
 } // namespace
