@@ -98,6 +98,7 @@ void TZVBaseArchiver::RewriteSplitSet(
         FFileName = archive;
         FileOpenMode = mode;
         FSpanningOptions = options;
+        SettleSplitRewrite();
         OpenExistingArchive();
     };
     bool decided = false;

@@ -508,14 +508,20 @@ bool TZVBaseArchiver::WriteEntriesOnVolumes(
         if (FProgressCancel || action == TZVAction::fxaAbort)
             return false;
         if (!written) {
-            if (kept)
-                return false; // an entry kept from the old set cannot be left out
-            dir.DeleteItem(i); // ignored: a new entry is left out
+            // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot
+            // be copied, is left out.
+            int j = -1;
+            if (Old && !kept && item.Operation != TZVProcessOperation::poAdd
+                && DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j))
+                dir.SetItem(i, DMHandle->RBCDir.GetItem(j));
+            else
+                dir.DeleteItem(i);
             continue;
         }
         if (item.Modified && item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
             Moved.emplace_back(item.SrcFileName, item.IsFolder());
-        ++FProcessedFileNo;
+        if (!kept)
+            ++FProcessedFileNo;
         ++i;
     }
     return true;

@@ -478,6 +478,34 @@ TEST_F(SplitChange, OneChangeIsWrittenBesideAndRenamedIntoPlaceThenASecondTransa
     EXPECT_FALSE(Exists("r0.bin"));
 }
 
+TEST_F(SplitChange, AnIgnoredReplacementKeepsItsOldVersionWhileTheRestChanges)
+{
+    Vault zv = OpenForChange();
+    zv->Options().SetOverwriteMode(TZVOverwriteMode::omAlways);
+    zv->SetBaseDir(dir.file("src"));
+    std::vector<std::string> failed;
+    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string& name, TZVProcessOperation, int, int,
+                                   const std::string&, TZVAction& action) {
+        failed.push_back(name);
+        action = TZVAction::fxaIgnore;
+    };
+    testenv::writeFile(dir.file("src/r1.bin"), "replacement");
+    zv->BeginUpdate();
+    zv->AddFiles("r1.bin", kAllAttributes, "");
+    zv->AddFromString("new.txt", Text(300), 0x20, 1600000000);
+    std::filesystem::remove(dir.file("src/r1.bin")); // the replacement's source is gone by the commit
+    zv->EndUpdate();
+    EXPECT_EQ(failed.size(), 1u);
+    EXPECT_EQ(
+        Names(*zv), (std::vector<std::string> { "r0.bin", "r1.bin", "sub", "sub/notes.txt", "new.txt" }));
+    zv->CloseArchive();
+    Vault again = OpenFile(dir.file("data.zip"));
+    again->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(again->FailedEntryCount(), 0);
+    EXPECT_TRUE(Out("r1.bin") == IncompressibleBytes(70000, 8)) << "the old version is kept";
+    EXPECT_EQ(Out("new.txt"), Text(300));
+}
+
 TEST_F(SplitChange, AKillAtAnyRenameOfTheChangeLeavesTheOldSetOrTheNewOne)
 {
     Vault reference = OpenForChange();
