@@ -4,6 +4,7 @@
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/ReplacementFile.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVDialogs.h"
 #include "zip/ZVDirManager.h"
@@ -177,6 +178,12 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
     CloseArchive();
     IsCustomStream = false;
     FileOpenMode = Mode;
+    // A writer killed before its rename may have left its new file beside the archive.
+    if (!FInMemory && (Mode == plat::fmCreate || (Mode & 0x3) != plat::fmOpenRead))
+        plat::TReplacementFile::RemoveLeftovers(FFileName);
+    // So may a change of a split archive, which the opening finishes or drops.
+    if (!FInMemory)
+        SettleSplitRewrite();
     InternalOpen();
 }
 

@@ -24,6 +24,7 @@ class TZVDirManager;
 class TZVEntryReader;
 class TZVReadBuffer;
 class TZVEntryWriter;
+class TZVVolumeChain;
 enum class TZVEntryStatus : uint8_t;
 namespace plat {
 class TSafeFolder;
@@ -333,6 +334,18 @@ private:
     void CommitToFile(TCommit& C);
     void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
     bool StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item);
+    // The entries from First on onto the volumes; kept ones copied from Old when there is one.
+    // False when the commit is cancelled or aborted.
+    bool WriteEntriesOnVolumes(int First, TZVEntryWriter& Writer,
+        std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old);
+    bool CopyKeptEntryOnVolumes(TDirItem& Item, TZVVolumeChain& Old);
+    struct TTempFile;
+    plat::TStream& EntryBuffer(int64_t Size, plat::TMemoryStream& Memory, TTempFile& Temp);
+    bool PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry);
+    // A split archive changed (ZVBaseArchiverSplitEdit.cpp): the new set written in a folder
+    // beside and renamed into place; and an opening finishing or dropping one left by a kill.
+    void RewriteSplitSet(TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
+    void SettleSplitRewrite();
     void CommitInPlace(TCommit& C);
     void FinishTransaction();
     void DropChanges();

@@ -15,6 +15,45 @@
 #include "zip/ZVUtils.h"
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+// A full disk that the user chose not to clear: the commit ends as cancelled.
+struct TCommitStopped { };
+
+// The new archive file as the commit writes it: a short write (a full disk) asks the disk-full
+// policy and is written again, so the directory and gathered entries are handled like entry data.
+class TRetryingStream : public plat::TStream {
+public:
+    TRetryingStream(plat::TStream& Out, const std::function<bool()>& DiskFull)
+        : FOut(Out)
+        , FDiskFull(DiskFull)
+    {
+    }
+    int64_t Read(void* Buffer, int64_t Count) override { return FOut.Read(Buffer, Count); }
+    int64_t Write(const void* Buffer, int64_t Count) override
+    {
+        const auto* p = static_cast<const uint8_t*>(Buffer);
+        for (int64_t left = Count; left > 0;) {
+            const int64_t n = FOut.Write(p, left);
+            if (n > 0) {
+                p += n;
+                left -= n;
+            } else {
+                FDiskFull();
+            }
+        }
+        return Count;
+    }
+    int64_t Seek(int64_t Offset, plat::TSeekOrigin Origin) override { return FOut.Seek(Offset, Origin); }
+    int64_t Size() override { return FOut.Size(); }
+    void SetSize(int64_t NewSize) override { FOut.SetSize(NewSize); }
+
+private:
+    plat::TStream& FOut;
+    const std::function<bool()>& FDiskFull;
+};
+} // namespace
 
 struct TZVBaseArchiver::TCommit {
     int First = 0; // first entry that changed
@@ -32,6 +71,8 @@ struct TZVBaseArchiver::TCommit {
     int64_t RunStart = 0, RunLength = 0;
     plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
     plat::TFileStream* OldFile = nullptr;
+    // After a short write to a new file: true to write again, or TCommitStopped.
+    std::function<bool()> DiskFull;
     // Out's real end while only kept entries are written, so that placing each of them costs no
     // system call; -1 once something else may have written to Out.
     int64_t Written = -1;
@@ -132,13 +173,6 @@ struct TDirState {
     bool Zip64;
 };
 
-bool WritesData(const TDirItem& item)
-{
-    return item.Modified && item.Operation != TZVProcessOperation::poRename
-        && item.Operation != TZVProcessOperation::poChangeAttr
-        && item.Operation != TZVProcessOperation::poChangeComment;
-}
-
 // The length of the data descriptor at d (got bytes read) whose CRC and sizes are the central
 // ones: with or without its signature, with 4- or 8-byte sizes (the latter tried first for an
 // entry with Zip64 values); -1 when no form agrees.
@@ -214,6 +248,36 @@ int64_t StoredEntrySpan(
         span += length;
     }
     return span;
+}
+
+bool WritesData(const TDirItem& Item)
+{
+    return Item.Modified && Item.Operation != TZVProcessOperation::poRename
+        && Item.Operation != TZVProcessOperation::poChangeAttr
+        && Item.Operation != TZVProcessOperation::poChangeComment;
+}
+
+std::string RenamedLocalHeader(plat::TStream& Source, int64_t At, TDirItem& Item, int64_t& HeaderLength)
+{
+    uint8_t raw[TZVLocalHeader::kSize];
+    Source.SetPosition(At);
+    Source.ReadBuffer(raw, sizeof raw);
+    TZVLocalHeader lh;
+    lh.Load(raw);
+    HeaderLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
+    std::string extra(lh.extraLength, '\0');
+    Source.SetPosition(At + TZVLocalHeader::kSize + lh.nameLength);
+    if (!extra.empty())
+        Source.ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    extra = ExtraWithoutNameFields(extra);
+    uint16_t flags = Item.CentralDir.genPurposeFlag;
+    const std::string name = StoredNameBytes(Item.Name, flags);
+    Item.CentralDir.genPurposeFlag = flags;
+    lh.genPurposeFlag = static_cast<uint16_t>(lh.genPurposeFlag | (flags & kFlagUtf8));
+    lh.nameLength = static_cast<uint16_t>(name.size());
+    lh.extraLength = static_cast<uint16_t>(extra.size());
+    lh.Save(raw);
+    return std::string(reinterpret_cast<const char*>(raw), sizeof raw) + name + extra;
 }
 
 void SetLocalHeaderOffset(TDirItem& Item, int64_t Offset)
@@ -361,6 +425,11 @@ void TZVBaseArchiver::CommitUpdate()
     }
     C.Base = CommitBase(C.First);
     C.Writer = std::make_unique<TZVEntryWriter>(Context());
+    C.DiskFull = [this] {
+        if (!RetryAfterDiskFull(-1))
+            throw TCommitStopped();
+        return true;
+    };
     try {
         if (FSpanningMode != TZVSpanningMode::smNone && !IsCustomStream && !FInMemory)
             CommitToVolumes(C.First, *C.Writer, C.Moved);
@@ -368,6 +437,8 @@ void TZVBaseArchiver::CommitUpdate()
             CommitToFile(C);
         else
             CommitInPlace(C);
+    } catch (const TCommitStopped&) {
+        FProgressCancel = true; // rolled back by the step that wrote
     } catch (...) {
         DMHandle->ArchiveComment = FOldComment;
         FinishTransaction();
@@ -391,10 +462,13 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
     TDirState saved(*DMHandle);
     std::unique_ptr<plat::TStream> replaced;
     try {
+        plat::TReplacementFile::RemoveLeftovers(FFileName);
         plat::TReplacementFile fresh(FFileName);
         fresh.SetDurable(FOptions.FlushBuffers());
+        fresh.SetDiskFullHandler(C.DiskFull);
         fresh.CopyFront(*oldFile, C.Base);
-        C.Out = &fresh.Stream();
+        TRetryingStream out(fresh.Stream(), C.DiskFull);
+        C.Out = &out;
         // Where entries are small on average, their headers and data come in large reads.
         const int kept = DMHandle->RBCDir.Count() - C.First;
         const int64_t average = kept > 0 ? (DMHandle->CentralDirOffset - C.Base) / kept : 0;
@@ -639,28 +713,9 @@ void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
         return;
     }
     C.Flush();
-    uint8_t raw[TZVLocalHeader::kSize];
-    C.Old->SetPosition(oldPos);
-    C.Old->ReadBuffer(raw, sizeof raw);
-    TZVLocalHeader lh;
-    lh.Load(raw);
-    const int64_t headerLength = TZVLocalHeader::kSize + lh.nameLength + lh.extraLength;
-    std::string extra(lh.extraLength, '\0');
-    C.Old->SetPosition(oldPos + TZVLocalHeader::kSize + lh.nameLength);
-    if (!extra.empty())
-        C.Old->ReadBuffer(extra.data(), static_cast<int64_t>(extra.size()));
-    extra = ExtraWithoutNameFields(extra);
-    uint16_t flags = item.CentralDir.genPurposeFlag;
-    const std::string name = StoredNameBytes(item.Name, flags);
-    item.CentralDir.genPurposeFlag = flags;
-    lh.genPurposeFlag = static_cast<uint16_t>(lh.genPurposeFlag | (flags & kFlagUtf8));
-    lh.nameLength = static_cast<uint16_t>(name.size());
-    lh.extraLength = static_cast<uint16_t>(extra.size());
-    lh.Save(raw);
-    C.Out->WriteBuffer(raw, sizeof raw);
-    C.Out->WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
-    if (!extra.empty())
-        C.Out->WriteBuffer(extra.data(), static_cast<int64_t>(extra.size()));
+    int64_t headerLength = 0;
+    const std::string header = RenamedLocalHeader(*C.Old, oldPos, item, headerLength);
+    C.Out->WriteBuffer(header.data(), static_cast<int64_t>(header.size()));
     C.Out->CopyFrom(*C.Old, span - headerLength);
 }
 

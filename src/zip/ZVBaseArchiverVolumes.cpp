@@ -12,6 +12,7 @@
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
 #include "zip/ZVUtils.h"
+#include "zip/ZVVolumeChain.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,8 +41,10 @@ std::string Numbered(const char* format, int value)
     return text;
 }
 
+} // namespace
+
 // Deletes a temporary file when it goes out of scope.
-struct TTempFile {
+struct TZVBaseArchiver::TTempFile {
     std::string Path;
     std::unique_ptr<plat::TFileStream> Stream;
     ~TTempFile()
@@ -51,8 +54,6 @@ struct TTempFile {
             plat::DeleteFile(Path);
     }
 };
-
-} // namespace
 
 bool TZVBaseArchiver::SelfExtracting(const std::string& Name) const
 {
@@ -433,10 +434,15 @@ void TZVBaseArchiver::RenameLastVolume()
 void TZVBaseArchiver::CommitToVolumes(
     int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved)
 {
-    // Volumes already written (perhaps on other disks) cannot be taken back or rewritten: a
-    // multi-volume archive is only ever written new.
     TZVDirArray& dir = DMHandle->CDir;
     if (FileOpenMode != plat::fmCreate || First < DMHandle->RBCDir.Count()) {
+        // Split volumes side by side are written anew beside and renamed into place. Volumes on
+        // disks already taken out cannot be taken back or rewritten.
+        if (FSpanningMode == TZVSpanningMode::smSplitting && FileOpenMode != plat::fmCreate
+            && !SelfExtracting(FFileName)) {
+            RewriteSplitSet(Writer, Moved);
+            return;
+        }
         dir.Assign(DMHandle->RBCDir);
         throw EZVException(zneMultiVolumeModify, this);
     }
@@ -460,34 +466,10 @@ void TZVBaseArchiver::CommitToVolumes(
         FVolumeNumberInfo.SetFirstVolume(true);
     };
     try {
-        for (int i = First; i < dir.Count();) {
-            TDirItem& item = dir.GetItemPtr(i);
-            TZVAction action = TZVAction::fxaIgnore;
-            bool written = false;
-            do {
-                action = TZVAction::fxaIgnore;
-                try {
-                    written = StoreEntryOnVolumes(Writer, item);
-                } catch (const EZVException& e) {
-                    const bool update
-                        = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
-                    DoProcessFileFailure(update ? item.Name : item.SrcFileName, item.Operation,
-                        e.NativeError(), e.ErrorCode(), e.what(), action);
-                }
-            } while (!written && !FProgressCancel && action == TZVAction::fxaRetry);
-            if (FProgressCancel || action == TZVAction::fxaAbort) {
-                discard();
-                FProgressCancel = true;
-                return;
-            }
-            if (!written) {
-                dir.DeleteItem(i); // ignored: a new entry is left out
-                continue;
-            }
-            if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
-                Moved.emplace_back(item.SrcFileName, item.IsFolder());
-            ++FProcessedFileNo;
-            ++i;
+        if (!WriteEntriesOnVolumes(First, Writer, Moved, nullptr)) {
+            discard();
+            FProgressCancel = true;
+            return;
         }
         DMHandle->SaveDir(true, nullptr);
         RenameLastVolume();
@@ -503,6 +485,48 @@ void TZVBaseArchiver::CommitToVolumes(
     FileOpenMode = plat::fmOpenReadWrite | plat::fmShareDenyWrite;
 }
 
+bool TZVBaseArchiver::WriteEntriesOnVolumes(
+    int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old)
+{
+    TZVDirArray& dir = DMHandle->CDir;
+    for (int i = First; i < dir.Count();) {
+        TDirItem& item = dir.GetItemPtr(i);
+        TZVAction action = TZVAction::fxaIgnore;
+        bool written = false;
+        const bool kept = Old && !WritesData(item);
+        do {
+            action = TZVAction::fxaIgnore;
+            try {
+                written = kept ? CopyKeptEntryOnVolumes(item, *Old) : StoreEntryOnVolumes(Writer, item);
+            } catch (const EZVException& e) {
+                const bool update
+                    = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
+                DoProcessFileFailure(update ? item.Name : item.SrcFileName, item.Operation, e.NativeError(),
+                    e.ErrorCode(), e.what(), action);
+            }
+        } while (!written && !FProgressCancel && action == TZVAction::fxaRetry);
+        if (FProgressCancel || action == TZVAction::fxaAbort)
+            return false;
+        if (!written) {
+            // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot
+            // be copied, is left out.
+            int j = -1;
+            if (Old && !kept && item.Operation != TZVProcessOperation::poAdd
+                && DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j))
+                dir.SetItem(i, DMHandle->RBCDir.GetItem(j));
+            else
+                dir.DeleteItem(i);
+            continue;
+        }
+        if (item.Modified && item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
+            Moved.emplace_back(item.SrcFileName, item.IsFolder());
+        if (!kept)
+            ++FProcessedFileNo;
+        ++i;
+    }
+    return true;
+}
+
 bool TZVBaseArchiver::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item)
 {
     // The entry is made apart first (in memory, or in a temporary file when large): its local
@@ -513,21 +537,51 @@ bool TZVBaseArchiver::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item
         : plat::FileSizeOf(Item.SrcFileName);
     plat::TMemoryStream memory;
     TTempFile temp;
-    plat::TStream* entry = &memory;
-    if (size < 0 || size > kInMemoryEntry) {
-        std::unique_ptr<plat::TSafeFolder> folder
-            = plat::TSafeFolder::Open(FTempDir.empty() ? plat::GetTempDir() : FTempDir);
-        if (!folder)
-            throw plat::EFCreateError("Cannot create a temporary file in \"" + FTempDir + "\"");
-        std::string name;
-        temp.Stream = folder->CreateTempFile("zvvol", name);
-        temp.Path = folder->Path() + name;
-        entry = temp.Stream.get();
-    }
-    if (!Writer.StoreEntry(Item, *entry))
+    plat::TStream& entry = EntryBuffer(size, memory, temp);
+    if (!Writer.StoreEntry(Item, entry))
         return false;
     FProcessedFilesSize = Writer.ProcessedBytes();
+    return PlaceEntryOnVolumes(Item, entry);
+}
 
+bool TZVBaseArchiver::CopyKeptEntryOnVolumes(TDirItem& Item, TZVVolumeChain& Old)
+{
+    // A kept entry is copied from the old set whole, with its data descriptor, and under a new
+    // local header when it was renamed.
+    const uint32_t disk = Item.CentralDir.diskNumberStart == kMarker16 ? Item.Zip64ExtInfo.diskNumberStart
+                                                                       : Item.CentralDir.diskNumberStart;
+    const int64_t at = Old.Start(disk) + static_cast<int64_t>(Item.LocalHeaderOffset());
+    const int64_t span = StoredEntrySpan(Old, at, Item, this);
+    plat::TMemoryStream memory;
+    TTempFile temp;
+    plat::TStream& entry = EntryBuffer(span, memory, temp);
+    int64_t header = 0;
+    if (Item.Modified && Item.Operation == TZVProcessOperation::poRename) {
+        const std::string renamed = RenamedLocalHeader(Old, at, Item, header);
+        entry.WriteBuffer(renamed.data(), static_cast<int64_t>(renamed.size()));
+    }
+    Old.SetPosition(at + header);
+    entry.CopyFrom(Old, span - header);
+    return PlaceEntryOnVolumes(Item, entry);
+}
+
+plat::TStream& TZVBaseArchiver::EntryBuffer(int64_t Size, plat::TMemoryStream& Memory, TTempFile& Temp)
+{
+    if (Size >= 0 && Size <= kInMemoryEntry)
+        return Memory;
+    std::unique_ptr<plat::TSafeFolder> folder
+        = plat::TSafeFolder::Open(FTempDir.empty() ? plat::GetTempDir() : FTempDir);
+    if (!folder)
+        throw plat::EFCreateError("Cannot create a temporary file in \"" + FTempDir + "\"");
+    std::string name;
+    Temp.Stream = folder->CreateTempFile("zvvol", name);
+    Temp.Path = folder->Path() + name;
+    return *Temp.Stream;
+}
+
+bool TZVBaseArchiver::PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry)
+{
+    plat::TStream* entry = &Entry;
     // Header, name and local extra field go whole onto one volume.
     uint8_t raw[TZVLocalHeader::kSize];
     entry->SetPosition(0);

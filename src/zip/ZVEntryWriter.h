@@ -42,6 +42,11 @@ void CheckStoredName(const std::string& Name, const plat::TComponent* Source);
 // runs past the end, or the descriptor does not agree with the directory.
 int64_t StoredEntrySpan(
     plat::TStream& Source, int64_t At, const TDirItem& Item, const plat::TComponent* ErrorSource);
+// The local header, name and extra field of a renamed entry whose old header stands at At in
+// Source: the new name, without the old name's extra fields. HeaderLength: the old one's length.
+std::string RenamedLocalHeader(plat::TStream& Source, int64_t At, TDirItem& Item, int64_t& HeaderLength);
+// Whether the entry's data is written anew (not only its name, attributes or comment changed).
+bool WritesData(const TDirItem& Item);
 // Points the entry at its local header at Offset, in the Zip64 field when it does not fit.
 void SetLocalHeaderOffset(TDirItem& Item, int64_t Offset);
 

@@ -1,10 +1,11 @@
 #include "zip/ZVHashRegistry.h"
 
 #include <cryptopp/hmac.h>
-#include <cryptopp/pwdbased.h>
+#include <cryptopp/misc.h>
 #include <cryptopp/sha.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -74,6 +75,58 @@ std::string Upper(std::string s)
 bool IsSha1(PHashDesc Desc)
 {
     return Desc == &Sha1Descriptor();
+}
+
+// The library's PBKDF2 starts every HMAC afresh and so hashes both pads again in each round. The pads
+// never change: absorbed once, their hash states are copied per round, which halves the compressions.
+void Pbkdf2HmacSha1(const uint8_t* Password, size_t PasswordLength, const uint8_t* Salt, size_t SaltLength,
+    unsigned Iterations, uint8_t* Output, size_t OutputLength)
+{
+    using CryptoPP::SHA1;
+    std::array<uint8_t, SHA1::BLOCKSIZE> key {};
+    if (PasswordLength > key.size())
+        SHA1().CalculateDigest(key.data(), Password, PasswordLength);
+    else if (PasswordLength > 0)
+        std::memcpy(key.data(), Password, PasswordLength);
+    SHA1 inner, outer;
+    std::array<uint8_t, SHA1::BLOCKSIZE> pad;
+    for (size_t i = 0; i < pad.size(); ++i)
+        pad[i] = static_cast<uint8_t>(key[i] ^ 0x36);
+    inner.Update(pad.data(), pad.size());
+    for (size_t i = 0; i < pad.size(); ++i)
+        pad[i] = static_cast<uint8_t>(key[i] ^ 0x5c);
+    outer.Update(pad.data(), pad.size());
+    CryptoPP::SecureWipeBuffer(key.data(), key.size());
+    CryptoPP::SecureWipeBuffer(pad.data(), pad.size());
+    std::array<uint8_t, SHA1::DIGESTSIZE> u, sum;
+    SHA1 h;
+    for (uint32_t block = 1; OutputLength > 0; ++block) {
+        const uint8_t index[4] = { static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
+            static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block) };
+        h = inner;
+        h.Update(Salt, SaltLength);
+        h.Update(index, sizeof index);
+        h.Final(u.data());
+        h = outer;
+        h.Update(u.data(), u.size());
+        h.Final(u.data());
+        sum = u;
+        for (unsigned round = 1; round < Iterations; ++round) {
+            h = inner;
+            h.Update(u.data(), u.size());
+            h.Final(u.data());
+            h = outer;
+            h.Update(u.data(), u.size());
+            h.Final(u.data());
+            CryptoPP::xorbuf(sum.data(), u.data(), sum.size());
+        }
+        const size_t n = std::min(OutputLength, sum.size());
+        std::memcpy(Output, sum.data(), n);
+        Output += n;
+        OutputLength -= n;
+    }
+    CryptoPP::SecureWipeBuffer(u.data(), u.size());
+    CryptoPP::SecureWipeBuffer(sum.data(), sum.size());
 }
 
 } // namespace
@@ -151,9 +204,8 @@ int Pbkdf2Derive(PHashDesc Desc, const uint8_t* Password, uint16_t PasswordLengt
     std::memset(Output, 0, OutputLength);
     if (Iterations <= 0 || !IsSha1(Desc))
         return 0;
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA1> kdf;
-    kdf.DeriveKey(Output, OutputLength, 0, Password, PasswordLength, Salt, SaltLength,
-        static_cast<unsigned>(Iterations));
+    Pbkdf2HmacSha1(
+        Password, PasswordLength, Salt, SaltLength, static_cast<unsigned>(Iterations), Output, OutputLength);
     return 0;
 }
 

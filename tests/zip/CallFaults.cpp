@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <dlfcn.h>
 #include <exception>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@ std::atomic<bool> gArmed { false };
 std::atomic<int> gKind { 0 };
 std::atomic<int> gCount { 0 };
 std::atomic<int> gFailAt { -1 };
+std::atomic<int> gSignal { 0 };
 
 bool Fails(callfaults::Kind kind)
 {
@@ -25,6 +27,10 @@ bool Fails(callfaults::Kind kind)
         return false;
     if (++gCount != gFailAt.load())
         return false;
+    if (const int signal = gSignal.load(); signal != 0) {
+        std::raise(signal);
+        return false;
+    }
     errno = EIO;
     return true;
 }
@@ -43,7 +49,14 @@ void Arm(Kind kind, int failAt)
     gKind = static_cast<int>(kind);
     gFailAt = failAt;
     gCount = 0;
+    gSignal = 0;
     gArmed = true;
+}
+
+void ArmSignal(Kind kind, int at, int signal)
+{
+    Arm(kind, at);
+    gSignal = signal;
 }
 
 int Disarm()

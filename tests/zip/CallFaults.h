@@ -13,6 +13,9 @@ enum class Kind { Rename, Read, Write, Truncate, Sync };
 
 // failAt -1 only counts.
 void Arm(Kind kind, int failAt);
+// The Nth call of kind raises signal (SIGKILL, SIGSTOP) instead of failing; a call that comes back
+// from the signal goes on as usual.
+void ArmSignal(Kind kind, int at, int signal);
 // Stops counting; answers the calls of the armed kind seen since Arm.
 int Disarm();
 

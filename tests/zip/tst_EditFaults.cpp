@@ -12,9 +12,12 @@
 #include "platform/fs/FileStream.h"
 #include "zip/ZVException.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace ziptest;
@@ -663,6 +666,77 @@ TEST_F(InterruptedEdits, AFailureAtAnyRenameOfAFileCommitLeavesTheOldOrTheNewArc
             << "nothing is left beside the archive";
     }
     EXPECT_EQ(failedCommits, renames) << "every rename of the commit is needed";
+}
+
+TEST_F(InterruptedEdits, ANewFileLeftByAKilledWriterGoesWithTheNextOpenOrCommitButNotWhileItsWriterLives)
+{
+    // A file commit names its nameless new file (the first rename-like call) and renames it over
+    // the archive (the second): a writer stopped or killed between the two leaves a whole archive
+    // beside the old one.
+    struct Row {
+        const char* name;
+        int signal;
+        bool commitClears; // the next commit, of a vault opened before the kill, clears it
+    };
+    const Row rows[] = {
+        { "killed, then the archive is opened", SIGKILL, false },
+        { "killed while another vault has it open, then that vault commits", SIGKILL, true },
+        { "stopped: kept while it lives, cleared once it is killed", SIGSTOP, false },
+    };
+    const uint16_t shared = plat::fmOpenReadWrite | plat::fmShareDenyNone;
+    auto leftovers = [&] {
+        std::set<std::string> left;
+        for (const std::string& name : FolderNames(dir.path()))
+            if (name != "a.zip" && name != "src")
+                left.insert(name);
+        return left;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteSources();
+        testenv::writeFile(dir.file("a.zip"), oldBytes);
+        Vault early;
+        if (row.commitClears) {
+            early.reset(new TZipVault(nullptr));
+            early->SetFileName(dir.file("a.zip"));
+            early->OpenArchive(shared);
+        }
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            Vault zv(new TZipVault(nullptr));
+            zv->SetFileName(dir.file("a.zip"));
+            zv->OpenArchive(shared);
+            callfaults::ArmSignal(callfaults::Kind::Rename, 2, row.signal);
+            zv->DeleteFiles("one.txt", kAllAttributes, "");
+            ::_exit(3); // the signal never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+        ASSERT_TRUE(row.signal == SIGSTOP ? WIFSTOPPED(status) : WIFSIGNALED(status)) << status;
+        ASSERT_EQ(testenv::readFile(dir.file("a.zip")), oldBytes);
+        const std::set<std::string> left = leftovers();
+        ASSERT_EQ(left.size(), 1u) << "the writer's new file is beside the archive";
+        ASSERT_EQ(left.begin()->rfind(".zv-new-", 0), 0u) << *left.begin();
+        if (row.signal == SIGSTOP) {
+            Vault other(new TZipVault(nullptr));
+            other->SetFileName(dir.file("a.zip"));
+            other->OpenArchive(shared);
+            EXPECT_EQ(leftovers(), left) << "a live writer keeps its file";
+            ::kill(writer, SIGKILL);
+            ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        }
+        if (row.commitClears) {
+            early->DeleteFiles("four.txt", kAllAttributes, "");
+            EXPECT_EQ(Names(*early), (std::vector<std::string> { "one.txt", "two.txt", "three.txt" }));
+        } else {
+            Vault next(new TZipVault(nullptr));
+            next->SetFileName(dir.file("a.zip"));
+            next->OpenArchive();
+            EXPECT_EQ(Names(*next), OldNames());
+        }
+        EXPECT_EQ(leftovers(), std::set<std::string> {}) << "nothing is left beside the archive";
+        early.reset();
+    }
 }
 
 TEST_F(InterruptedEdits, TheNewArchiveReachesTheDiskBeforeItsRenameWhenFlushingOrMoving)

@@ -309,6 +309,38 @@ TEST_F(SpanTest, StubLargerThanTheFirstVolumeGivesCode47)
     }
 }
 
+TEST_F(SpanTest, AFinishedSpannedArchiveRefusesAChangeWith52AndKeepsItsDisks)
+{
+    // Disks already written may be anywhere: they are neither taken back nor rewritten.
+    Vault zv = NewArchive();
+    InsertOnRequest(*zv, 0);
+    AddAll(*zv);
+    zv->CloseArchive();
+    const int used = UsedDisks();
+    ASSERT_GE(used, 2);
+    std::vector<std::string> before;
+    for (int k = 1; k <= used; ++k)
+        before.push_back(testenv::readFile(dir.file("disk" + std::to_string(k) + "/data.zip")));
+    Insert(used);
+    Vault again(new TZipVault(nullptr));
+    InsertOnRequest(*again, used);
+    again->SetFileName(drive + "/data.zip");
+    again->OpenArchive(plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+    ASSERT_EQ(again->SpanningMode(), TZVSpanningMode::smSpanning);
+    const int entries = again->FileCount();
+    try {
+        again->DeleteFiles("c.txt", kAllAttributes, "");
+        FAIL() << "a finished spanned archive took a change";
+    } catch (const EZVException& e) {
+        EXPECT_EQ(e.NativeError(), zneMultiVolumeModify);
+    }
+    EXPECT_EQ(again->FileCount(), entries);
+    again->CloseArchive();
+    Eject();
+    for (int k = 1; k <= used; ++k)
+        EXPECT_EQ(testenv::readFile(dir.file("disk" + std::to_string(k) + "/data.zip")), before[k - 1]) << k;
+}
+
 TEST_F(SpanTest, OneTransactionPerOpeningThenCode62)
 {
     Vault zv = NewArchive();

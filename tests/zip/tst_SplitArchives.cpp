@@ -3,6 +3,7 @@
 // requests that end a read (code 45).
 
 #include "ArchiveFixture.h"
+#include "CallFaults.h"
 #include "ZipTestSupport.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -14,7 +15,12 @@
 
 #include "TestEnv.h"
 
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ziptest;
 
@@ -393,24 +399,152 @@ TEST_F(SplitTest, PasswordsOfEntriesOnLaterVolumesAreChecked)
     }
 }
 
-TEST_F(SplitTest, ChangingAFinishedSplitIsRefusedWith52AndChangesNothing)
-{
-    MakeSource({ 100000 });
-    WriteSplit("data.zip", 65536);
-    const std::string before = testenv::readFile(dir.file("data.zip"));
-    Vault zv = OpenFile(dir.file("data.zip"), plat::fmOpenReadWrite | plat::fmShareDenyWrite);
-    const int entries = zv->FileCount();
-    zv->BeginUpdate();
-    zv->AddFromString("new.txt", "new", 0x20, 0);
-    try {
-        zv->EndUpdate();
-        FAIL() << "a finished split archive took a change";
-    } catch (const EZVException& e) {
-        EXPECT_EQ(e.NativeError(), zneMultiVolumeModify);
+// A finished split archive of three volumes, changed in one transaction: an entry added, one
+// deleted, one renamed.
+class SplitChange : public SplitTest {
+protected:
+    void SetUp() override
+    {
+        MakeSource({ 70000, 70000 });
+        WriteSplit("data.zip", 65536);
+        oldSet = Volumes();
     }
-    EXPECT_EQ(zv->FileCount(), entries);
+    static void Change(TZipVault& zv)
+    {
+        zv.BeginUpdate();
+        zv.AddFromString("new.txt", Text(300), 0x20, 1600000000);
+        zv.DeleteFiles("r0.bin", kAllAttributes, "");
+        zv.RenameFile("sub/notes.txt", "sub/renamed.txt");
+        zv.EndUpdate();
+    }
+    static std::vector<std::string> NewNames() { return { "r1.bin", "sub", "sub/renamed.txt", "new.txt" }; }
+    // The archive's files in the folder, by name, and anything else beside them.
+    std::map<std::string, std::string> Volumes() const
+    {
+        std::map<std::string, std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            if (name != "src" && name != "out")
+                v[name] = testenv::readFile(e.path().string());
+        }
+        return v;
+    }
+    void PutBack(const std::map<std::string, std::string>& set) const
+    {
+        for (const auto& [name, bytes] : Volumes())
+            std::filesystem::remove(dir.file(name));
+        for (const auto& [name, bytes] : set)
+            testenv::writeFile(dir.file(name), bytes);
+    }
+    Vault OpenForChange()
+    {
+        return OpenFile(dir.file("data.zip"), plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+    }
+
+    std::map<std::string, std::string> oldSet;
+};
+
+TEST_F(SplitChange, OneChangeIsWrittenBesideAndRenamedIntoPlaceThenASecondTransactionGives62)
+{
+    ASSERT_EQ(oldSet.size(), 3u) << "three volumes";
+    Vault zv = OpenForChange();
+    Change(*zv);
+    EXPECT_EQ(Names(*zv), NewNames());
+    try {
+        zv->BeginUpdate();
+        FAIL() << "a second transaction began on a split archive";
+    } catch (const EZVException& e) {
+        EXPECT_EQ(e.NativeError(), zneMultipleTransactions);
+    }
+    EXPECT_FALSE(zv->InUpdate());
     zv->CloseArchive();
-    EXPECT_EQ(testenv::readFile(dir.file("data.zip")), before);
+    const std::map<std::string, std::string> now = Volumes();
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : now)
+        names.push_back(name);
+    // Volumes of the old size; the third is no longer needed.
+    EXPECT_EQ(names, (std::vector<std::string> { "data.z01", "data.zip" })) << "nothing is left beside";
+    EXPECT_EQ(now.at("data.z01").size(), oldSet.at("data.z01").size());
+    if (testenv::haveProgram("7z")) {
+        EXPECT_EQ(Sh("7z t data.zip"), "");
+    }
+    Vault again = OpenFile(dir.file("data.zip"));
+    EXPECT_EQ(again->SpanningMode(), TZVSpanningMode::smSplitting);
+    again->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(again->FailedEntryCount(), 0);
+    EXPECT_TRUE(Out("r1.bin") == IncompressibleBytes(70000, 8)) << "a kept entry reads byte for byte";
+    EXPECT_EQ(Out("sub/renamed.txt"), Text(2000));
+    EXPECT_EQ(Out("new.txt"), Text(300));
+    EXPECT_FALSE(Exists("r0.bin"));
+}
+
+TEST_F(SplitChange, AnIgnoredReplacementKeepsItsOldVersionWhileTheRestChanges)
+{
+    Vault zv = OpenForChange();
+    zv->Options().SetOverwriteMode(TZVOverwriteMode::omAlways);
+    zv->SetBaseDir(dir.file("src"));
+    std::vector<std::string> failed;
+    zv->OnProcessFileFailure = [&](plat::TObject*, const std::string& name, TZVProcessOperation, int, int,
+                                   const std::string&, TZVAction& action) {
+        failed.push_back(name);
+        action = TZVAction::fxaIgnore;
+    };
+    testenv::writeFile(dir.file("src/r1.bin"), "replacement");
+    zv->BeginUpdate();
+    zv->AddFiles("r1.bin", kAllAttributes, "");
+    zv->AddFromString("new.txt", Text(300), 0x20, 1600000000);
+    std::filesystem::remove(dir.file("src/r1.bin")); // the replacement's source is gone by the commit
+    zv->EndUpdate();
+    EXPECT_EQ(failed.size(), 1u);
+    EXPECT_EQ(
+        Names(*zv), (std::vector<std::string> { "r0.bin", "r1.bin", "sub", "sub/notes.txt", "new.txt" }));
+    zv->CloseArchive();
+    Vault again = OpenFile(dir.file("data.zip"));
+    again->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(again->FailedEntryCount(), 0);
+    EXPECT_TRUE(Out("r1.bin") == IncompressibleBytes(70000, 8)) << "the old version is kept";
+    EXPECT_EQ(Out("new.txt"), Text(300));
+}
+
+TEST_F(SplitChange, AKillAtAnyRenameOfTheChangeLeavesTheOldSetOrTheNewOne)
+{
+    Vault reference = OpenForChange();
+    const callfaults::TOutcome run
+        = callfaults::Run(callfaults::Kind::Rename, -1, [&] { Change(*reference); });
+    reference.reset();
+    ASSERT_FALSE(run.threw);
+    const std::map<std::string, std::string> newSet = Volumes();
+    ASSERT_NE(newSet, oldSet);
+    ASSERT_GE(run.calls, 3) << "the last volume's name, the journal and the volumes";
+    int oldOnes = 0, newOnes = 0;
+    for (int n = 1; n <= run.calls; ++n) {
+        SCOPED_TRACE("rename " + std::to_string(n));
+        PutBack(oldSet);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Vault zv = OpenForChange();
+            callfaults::ArmSignal(callfaults::Kind::Rename, n, SIGKILL);
+            Change(*zv);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        // The next opening finishes or drops what the kill left.
+        Vault next = OpenFile(dir.file("data.zip"));
+        const std::vector<std::string> names = Names(*next);
+        next.reset();
+        const std::map<std::string, std::string> now = Volumes();
+        if (now == newSet) {
+            ++newOnes;
+            EXPECT_EQ(names, NewNames());
+        } else {
+            EXPECT_TRUE(now == oldSet) << "neither the old set nor the new one";
+            ++oldOnes;
+        }
+    }
+    EXPECT_GT(oldOnes, 0);
+    EXPECT_GT(newOnes, 0) << "a kill after the journal still ends in the new set";
 }
 
 } // namespace

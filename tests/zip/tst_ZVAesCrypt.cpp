@@ -7,6 +7,8 @@
 #include "TestEnv.h"
 #include "ZipTestSupport.h"
 
+#include <cryptopp/pwdbased.h>
+#include <cryptopp/sha.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +150,43 @@ TEST(HashRegistry, Rfc6070Pbkdf2)
     EXPECT_EQ(Pbkdf2Sha1(nullptr, 0, out, 8, 0, 0, nullptr), 0);
     EXPECT_EQ(ToHex(out, 8), std::string(16, '0')) << "no iterations derive zeros";
     EXPECT_EQ(Pbkdf2Derive(nullptr, nullptr, 0, out, 8, 1, 0, nullptr), 1);
+}
+
+// Passwords and salts around the hash block (64 bytes: a longer password is hashed first), lengths
+// around the digest (20 bytes per block of output) and small and real iteration counts.
+TEST(HashRegistry, Pbkdf2AgreesWithTheLibraryDerivation)
+{
+    const std::string passwords[] = { "", "p", std::string("nul\0inside", 10), std::string(63, 'a'),
+        std::string(64, 'b'), std::string(65, 'c'), std::string(200, '\xfe') };
+    const std::string salts[] = { "", "s", std::string(16, '\x01'), std::string(60, 'x'),
+        std::string(64, 'y'), std::string(130, '\x80') };
+    const int lengths[] = { 1, 19, 20, 21, 40, 66, 101 };
+    const int iterations[] = { 1, 2, 3, 1000 };
+    int checked = 0;
+    for (const std::string& password : passwords)
+        for (const std::string& salt : salts)
+            for (int length : lengths)
+                for (int count : iterations) {
+                    // The costly count only over the AES key lengths.
+                    if (count == 1000 && length != 66 && length != 40)
+                        continue;
+                    std::vector<uint8_t> ours(static_cast<size_t>(length), 0xAA),
+                        library(static_cast<size_t>(length));
+                    ASSERT_EQ(Pbkdf2Sha1(reinterpret_cast<const uint8_t*>(password.data()),
+                                  static_cast<uint16_t>(password.size()), ours.data(),
+                                  static_cast<uint16_t>(length), count, static_cast<uint16_t>(salt.size()),
+                                  reinterpret_cast<const uint8_t*>(salt.data())),
+                        0);
+                    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA1>().DeriveKey(library.data(), library.size(), 0,
+                        reinterpret_cast<const CryptoPP::byte*>(password.data()), password.size(),
+                        reinterpret_cast<const CryptoPP::byte*>(salt.data()), salt.size(),
+                        static_cast<unsigned>(count));
+                    EXPECT_EQ(ToHex(ours), ToHex(library))
+                        << "password " << password.size() << " salt " << salt.size() << " length " << length
+                        << " count " << count;
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 7 * 6 * (7 * 3 + 2));
 }
 
 TEST(HashRegistry, Pbkdf2AgreesWithOpenssl)

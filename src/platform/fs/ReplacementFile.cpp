@@ -2,11 +2,13 @@
 #include "platform/classes/RandomBytes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +49,85 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// A lock byte beside TFileStream's share-lock bytes: written by the live writer, read by a cleaner.
+constexpr off_t kWriterLock = 0x7FFFFFFFFFFF0000LL + 16;
+
+bool LockWriterByte(int fd, short type, bool wait)
+{
+    struct flock fl { };
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kWriterLock;
+    fl.l_len = 1;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+const char kNamelessPrefix[] = ".zv-new-";
+constexpr size_t kRandomChars = 6;
+
+bool IsRandomTail(const std::string& name, size_t from)
+{
+    if (name.size() != from + kRandomChars)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name a writer of target gives its new file when the folder takes no nameless files.
+std::string NamedPrefix(const std::string& target)
+{
+    return "." + BaseName(target) + ".new-";
+}
+
+bool IsNewFileName(const std::string& name, const std::string& namedPrefix)
+{
+    const std::string nameless = kNamelessPrefix;
+    if (name.compare(0, nameless.size(), nameless) == 0 && IsRandomTail(name, nameless.size()))
+        return true;
+    return name.compare(0, namedPrefix.size(), namedPrefix) == 0 && IsRandomTail(name, namedPrefix.size());
+}
+
 } // namespace
+
+void TReplacementFile::RemoveLeftovers(const std::string& target)
+{
+    const std::string real = RealTarget(target);
+    const std::string folder = FolderOf(real);
+    const std::string namedPrefix = NamedPrefix(real);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    const int dirFd = ::dirfd(d);
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d))
+        if (e->d_name[0] == '.' && IsNewFileName(e->d_name, namedPrefix))
+            names.emplace_back(e->d_name);
+    for (const std::string& name : names) {
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st { };
+        struct stat now { };
+        // Ours: a regular file of this user with no other name. Unheld: its writer is gone; it is
+        // empty only in the moment between a named file's creation and its writer's lock.
+        if (LockWriterByte(fd, F_RDLCK, false) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && st.st_nlink == 1 && st.st_size > 0
+            && ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino
+            && now.st_dev == st.st_dev)
+            ::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(d);
+}
 
 TReplacementFile::TReplacementFile(const std::string& target)
     : FTarget(RealTarget(target))
@@ -59,14 +139,14 @@ TReplacementFile::TReplacementFile(const std::string& target)
     int fd = ::open(FFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) {
         // No nameless files here: a hidden unique name beside the target.
-        const size_t slash = FTarget.rfind('/');
-        std::string name
-            = FFolder + "/." + FTarget.substr(slash == std::string::npos ? 0 : slash + 1) + ".new-XXXXXX";
+        std::string name = FFolder + "/" + NamedPrefix(FTarget) + "XXXXXX";
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             throw EFCreateError(ErrnoText("Cannot create a new file beside", FTarget));
         FNamed = name;
     }
+    // Held until the file is closed, by this writer or by whoever takes its stream after the rename.
+    LockWriterByte(fd, F_WRLCK, true);
     // The new file keeps the old one's permissions and, where allowed, its owner.
     if (exists) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -106,34 +186,45 @@ void TReplacementFile::CopyRange(TFileStream& source, int64_t from, int64_t coun
     const int out = FStream->Handle();
     off_t inPos = from, outPos = FStream->Position();
     const int64_t end = from + count;
+    bool buffered = false;
+    std::vector<uint8_t> buf;
     while (inPos < end) {
-        // In pieces, each sent on its way to the disk at once, so that the flush before the
-        // rename finds little left to write.
         const off_t at = outPos;
-        const ssize_t n = ::copy_file_range(source.Handle(), &inPos, out, &outPos,
-            static_cast<size_t>(std::min(end - inPos, kWritebackPiece)), 0);
-        if (n > 0) {
-            if (FDurable)
-                ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            throw EReadError();
-        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)
-            throw EWriteError();
-        // The kernel cannot copy between these files: copy through a buffer.
-        std::vector<uint8_t> buf(1 << 20);
-        source.SetPosition(inPos);
-        FStream->SetPosition(outPos);
-        while (inPos < end) {
+        ssize_t n = 0;
+        if (!buffered) {
+            // In pieces, each sent on its way to the disk at once, so that the flush before the
+            // rename finds little left to write.
+            n = ::copy_file_range(source.Handle(), &inPos, out, &outPos,
+                static_cast<size_t>(std::min(end - inPos, kWritebackPiece)), 0);
+            if (n > 0) {
+                if (FDurable)
+                    ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                throw EReadError();
+            // The kernel cannot copy between these files: copy through a buffer.
+            buffered = errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL;
+            if (buffered) {
+                buf.resize(1 << 20);
+                continue;
+            }
+        } else {
             const int64_t want = std::min<int64_t>(static_cast<int64_t>(buf.size()), end - inPos);
+            source.SetPosition(inPos);
             source.ReadBuffer(buf.data(), want);
-            FStream->WriteBuffer(buf.data(), want);
-            inPos += want;
-            outPos += want;
+            FStream->SetPosition(outPos);
+            const int64_t done = FStream->Write(buf.data(), want);
+            inPos += done;
+            outPos += done;
+            if (done == want)
+                continue;
         }
+        const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+        if (!full || !FDiskFull || !FDiskFull())
+            throw EWriteError();
     }
     FStream->SetPosition(outPos);
 }
@@ -157,10 +248,10 @@ std::unique_ptr<TFileStream> TReplacementFile::Commit(uint16_t shareMode)
         const std::string self = "/proc/self/fd/" + std::to_string(FStream->Handle());
         std::string name;
         for (int attempt = 0;; ++attempt) {
-            uint8_t random[6];
+            uint8_t random[kRandomChars];
             RandomBytes(random, sizeof random);
             static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-            name = FFolder + "/.zv-new-";
+            name = FFolder + "/" + kNamelessPrefix;
             for (uint8_t b : random)
                 name += digits[b % 62];
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)

@@ -2,11 +2,14 @@
 // TReplacementFile: the new content of a file, written beside it and put in its place in one
 // rename, so that a crash or a full disk at any moment leaves either the old or the new file.
 // The new file has no name while it is written (O_TMPFILE) where the file system allows it,
-// else a hidden unique name that is removed when the replacement is given up.
+// else a hidden unique name that is removed when the replacement is given up. The writer holds a
+// lock on the new file for as long as it lives, which tells a file left by a killed writer from one
+// still being written.
 
 #include "platform/fs/FileStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,10 @@ public:
     // Creates the new file in the folder of target (of the file a symbolic link names) with
     // target's permission bits and owner. Raises EFCreateError when it cannot be made.
     explicit TReplacementFile(const std::string& target);
+    // Removes the new files that writers of target left beside it when they were killed before
+    // their rename: those of its folder that no live writer holds. Failures are ignored.
+    static void RemoveLeftovers(const std::string& target);
+
     // Gives the new file up unless Commit ran.
     ~TReplacementFile();
     TReplacementFile(const TReplacementFile&) = delete;
@@ -38,6 +45,10 @@ public:
     // program still leaves the old or the new file, a crash of the system may not.
     void SetDurable(bool durable) { FDurable = durable; }
 
+    // Asked when a copy finds the disk full: true to try again where it stopped, false to give up
+    // (EWriteError). Without one a full disk raises EWriteError at once.
+    void SetDiskFullHandler(std::function<bool()> retry) { FDiskFull = std::move(retry); }
+
     // Gives the new file these permission bits instead of the target's (or 0644).
     void SetPermissions(uint32_t mode);
 
@@ -56,6 +67,7 @@ private:
     uint64_t FDevice = 0;
     uint64_t FInode = 0;
     bool FDurable = true;
+    std::function<bool()> FDiskFull;
 };
 
 } // namespace plat

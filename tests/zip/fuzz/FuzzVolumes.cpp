@@ -171,11 +171,25 @@ void FuzzVolumes(const uint8_t* data, size_t size)
         zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
         TZVArchiveItem F;
         int n = 0;
+        std::string firstName;
         for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 100000;
-             found = zv->FindNext(F))
+             found = zv->FindNext(F)) {
+            if (n == 0)
+                firstName = F.StoredPath + F.FileName;
             ++n;
+        }
         zv->TestFiles("*.*", kAllAttributes, "");
         zv->CloseArchive();
+        // A change of the set: the new set written beside and renamed into place, or refused.
+        zv->OpenArchive(plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+        zv->BeginUpdate();
+        zv->AddFromString("added.txt", "added", 0x20, 0);
+        if (!firstName.empty())
+            zv->RenameFile(firstName, "renamed.bin");
+        zv->EndUpdate();
+        zv->CloseArchive();
+        zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+        zv->TestFiles("*.*", kAllAttributes, "");
     } catch (const std::exception&) {
         // Bad input ends in an exception with a message; only crashes are findings.
     }
