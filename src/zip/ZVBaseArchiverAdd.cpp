@@ -59,7 +59,7 @@ std::string ResolveSourceMask(const std::string& mask, const std::string& folder
 
 bool MatchesName(const std::string& name, const std::string& pattern)
 {
-    return pattern == "*.*" || pattern == "*" || MatchWildcard(name, pattern, true);
+    return pattern == "*.*" || pattern == "*" || MatchWildcard(name, pattern, false);
 }
 
 } // namespace
@@ -345,7 +345,7 @@ bool TZVBaseArchiver::DiskNameMatchesMask(
         path.pop_back();
     if (Mask.find('/') == std::string::npos) {
         // A bare name pattern: the item's own name, wherever it lies.
-        return MatchWildcard(FileNamePart(path), Mask, true);
+        return MatchWildcard(FileNamePart(path), Mask, false);
     }
     std::string pattern = ResolveSourceMask(Mask, S.Root);
     if (!pattern.empty() && pattern.back() == '/')
@@ -354,7 +354,7 @@ bool TZVBaseArchiver::DiskNameMatchesMask(
     const std::string patternName = FileNamePart(pattern);
     if ((patternName == "*.*" || patternName == "*") && Path.rfind(FolderPart(pattern), 0) == 0)
         return true;
-    return MatchWildcard(path, pattern, true);
+    return MatchWildcard(path, pattern, false);
 }
 
 void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)

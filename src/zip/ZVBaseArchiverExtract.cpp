@@ -62,14 +62,13 @@ size_t LastPartStart(std::string_view name)
     return i;
 }
 
-// Whether a stored name lies right in folder (native, lower case, with its trailing separator).
+// Whether a stored name lies right in folder (native, with its trailing separator).
 bool InFolder(std::string_view name, const std::string& folder)
 {
     name = WithoutTrailingSeparator(name);
     const std::string_view path = name.substr(0, LastPartStart(name));
-    return std::equal(path.begin(), path.end(), folder.begin(), folder.end(), [](char c, char f) {
-        return (c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == f;
-    });
+    return std::equal(path.begin(), path.end(), folder.begin(), folder.end(),
+        [](char c, char f) { return (c == '\\' ? '/' : c) == f; });
 }
 
 bool NameMatchesMask(std::string_view name, const std::string& mask)
@@ -87,7 +86,7 @@ bool NameMatchesMask(std::string_view name, const std::string& mask)
     std::string_view n = name;
     if (!n.empty() && n.back() == '.')
         n.remove_suffix(1);
-    if (!MatchWildcard(n, m, true))
+    if (!MatchWildcard(n, m, false))
         return false;
     if (mask.back() == '.') {
         const std::string ext = plat::ExtractFileExt(std::string(name));
@@ -240,9 +239,8 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
     int found = -1;
     if (rec.FWildCards || FOptions.Recurse()) {
         const bool maskFolderOnly = !FOptions.Recurse();
-        const std::string maskFolder = maskFolderOnly
-            ? plat::LowerCase(plat::ExtractFilePath(ToNative(rec.CFindMask)))
-            : std::string();
+        const std::string maskFolder
+            = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
         for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
             const TDirItem& item = dir.GetItemPtr(i);
             if (maskFolderOnly && !InFolder(item.Name, maskFolder))
