@@ -676,6 +676,10 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     const TZVEntryStatus status = FReader->DecompressEntry(*source, dest, start, count, item, dataEnd);
     if (status == TZVEntryStatus::esDeflate64)
         throw EZVException(zneDeflate64, this);
+    // An entry left unread for want of its password is a failure of that entry, not a success
+    // that wrote nothing.
+    if (status == TZVEntryStatus::esSkipped && !FProgressCancel)
+        throw EZVException(zneNoPassword, this);
     if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)
         throw EZVException(zneEntryDamaged, this);
     return status;

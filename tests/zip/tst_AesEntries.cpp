@@ -80,6 +80,13 @@ Outcome ExtractAll(TZipVault& zv, const std::string& Password, std::function<std
     return o;
 }
 
+// Whether every failure of an extraction was an entry skipped at the password prompt, one for
+// each question.
+bool OnlySkipped(const Outcome& o)
+{
+    return o.natives == std::vector<int>(static_cast<size_t>(o.asked), zneNoPassword);
+}
+
 struct PeerMaker {
     const char* name;
     const char* program;
@@ -126,8 +133,7 @@ protected:
                 0)
                 << log;
             auto zv = OpenFile(dir.file("enc.zip"));
-            if (ExtractAll(*zv, "not it").natives.empty()
-                && ExtractAll(*zv, "still not it").natives.empty()) {
+            if (OnlySkipped(ExtractAll(*zv, "not it")) && OnlySkipped(ExtractAll(*zv, "still not it"))) {
                 fs::remove_all(dir.file("out"));
                 return;
             }
@@ -163,7 +169,8 @@ TEST_P(PeerEncrypted, SkipAtThePromptLeavesNoFile)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
     const Outcome o = ExtractAll(*zv, "not it");
-    EXPECT_TRUE(o.natives.empty());
+    EXPECT_TRUE(OnlySkipped(o)) << "each skipped entry fails for its password";
+    EXPECT_EQ(zv->FailedEntryCount(), o.asked);
     EXPECT_GT(o.asked, 0);
     // Only entries without data may be there (some archivers leave empty files unencrypted).
     for (const std::string& rel : ListTree(dir.file("out")))
