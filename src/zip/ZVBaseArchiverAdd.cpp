@@ -384,7 +384,20 @@ void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)
     e.Attr = static_cast<int>((info.attr & 0xFFFF) | (info.mode & 0xFFFF) << 16);
     e.DosTime = info.time > 0 ? info.time : static_cast<int32_t>(plat::UnixToDosDateTime(time(nullptr)));
     e.Size = isFolder ? 0 : info.size;
-    const int index = AddEntry(e);
+    int index = -1;
+    try {
+        index = AddEntry(e);
+    } catch (const EZVException& refused) {
+        // A name that cannot be stored costs that entry alone; the rest of the tree goes in.
+        if (refused.NativeError() != zneCannotCreateFile && refused.NativeError() != zneNameTooLong)
+            throw;
+        TZVAction action = TZVAction::fxaIgnore;
+        DoProcessFileFailure(Path, TZVProcessOperation::poAdd, refused.NativeError(), refused.ErrorCode(),
+            refused.Message(), action);
+        if (action == TZVAction::fxaAbort)
+            throw;
+        return;
+    }
     if (index < 0)
         return;
     if (FMoving)

@@ -8,6 +8,7 @@
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 #include "zip/ZVPkCrypt.h"
+#include "zip/ZVPathResolver.h"
 #include "zip/ZVText.h"
 
 #include <algorithm>
@@ -83,14 +84,11 @@ void CheckStoredName(const std::string& Name, const plat::TComponent* Source)
 {
     if (static_cast<int64_t>(Name.size()) > kMaxStoredNameBytes)
         throw EZVException(zneNameTooLong, { Name }, Source);
-    bool bad = Name.empty() || Name.front() == '/' || Name.find('\0') != std::string::npos
-        || Name.find('\\') != std::string::npos || (Name.size() >= 2 && Name[1] == ':');
-    size_t start = 0;
-    while (!bad && start < Name.size()) {
-        const size_t end = std::min(Name.find('/', start), Name.size());
-        bad = Name.compare(start, end - start, "..") == 0;
-        start = end + 1;
-    }
+    // The rule is extraction's (a colon is an ordinary character; a drive's root points
+    // outside); a "\\" would be read back as a separator, so it is refused too.
+    std::string relative;
+    const bool bad
+        = Name.empty() || Name.find('\\') != std::string::npos || !ResolveEntryPath(Name, relative);
     // Extraction would refuse such a name: it is not stored in the first place.
     if (bad)
         throw EZVException(zneCannotCreateFile, { Name }, Source);

@@ -3,6 +3,7 @@
 // date from 2044 on (the top bit of the DOS date-time set) is kept and compared as it is.
 
 #include "ArchiveFixture.h"
+#include "zip/ZVException.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,20 @@ using namespace ziptest;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The name bytes and general-purpose flags of every central header, in directory order.
+std::vector<std::pair<std::string, uint16_t>> CentralNames(const std::string& zip)
+{
+    std::vector<std::pair<std::string, uint16_t>> out;
+    auto le16
+        = [&](size_t at) { return static_cast<uint16_t>(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8); };
+    for (size_t at = zip.find(std::string("PK\x01\x02", 4)); at != std::string::npos && at + 46 <= zip.size();
+         at = zip.find(std::string("PK\x01\x02", 4), at + 46)) {
+        const size_t nameLength = le16(at + 28);
+        out.emplace_back(zip.substr(at + 46, nameLength), le16(at + 8));
+    }
+    return out;
+}
 
 void Write(const std::string& path, const std::string& data)
 {
@@ -127,6 +142,43 @@ TEST_F(NameRules, AddingATreeKeepsBothCaseTwins)
     zv->AddFiles("*", kAllAttributes, "");
     EXPECT_EQ(Contents(*zv),
         (std::map<std::string, std::string> { { "README", "upper\n" }, { "readme", "lower\n" } }));
+}
+
+// A colon is an ordinary character: such names are stored as they are and come back. A name
+// that cannot be stored ("..\" reads back as a step out of the target) costs only its own entry.
+TEST_F(NameRules, ColonNamesAreStoredAndAnUnstorableNameSkipsOnlyItself)
+{
+    const std::map<std::string, std::string> files { { "a.txt", "a\n" }, { "d:e.txt", "colon\n" },
+        { "c:", "drive-like\n" }, { "sub/x:y.txt", "deeper\n" } };
+    for (const auto& [name, text] : files)
+        Write(dir.file("src/" + name), text);
+    Write(dir.file("src/..\\up.txt"), "refused\n");
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->OpenArchive();
+    zv->SetBaseDir(dir.file("src"));
+    FailureLog failures;
+    failures.Attach(*zv);
+    zv->AddFiles("*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneCannotCreateFile }));
+    ASSERT_EQ(failures.names.size(), 1u);
+    EXPECT_NE(failures.names[0].find("..\\up.txt"), std::string::npos) << failures.names[0];
+    zv->CloseArchive();
+
+    std::map<std::string, std::string> stored;
+    std::string listed;
+    for (const auto& [name, flags] : CentralNames(testenv::readFile(dir.file("t.zip")))) {
+        listed += name + ";";
+        if (name.back() != '/')
+            stored[name] = "";
+    }
+    EXPECT_EQ(stored.size(), files.size()) << listed;
+    for (const auto& [name, text] : files)
+        EXPECT_EQ(stored.count(name), 1u) << name;
+    Vault again = OpenFile(dir.file("t.zip"));
+    again->ExtractFiles("*", kAllAttributes, "");
+    for (const auto& [name, text] : files)
+        EXPECT_EQ(Out(name), text) << name;
 }
 
 } // namespace
