@@ -288,7 +288,7 @@ private:
         std::string Original; // the source path, or the name given
         std::string SrcFileName; // empty for stream sources
         int Attr = 0;
-        int32_t DosTime = 0;
+        uint32_t DosTime = 0; // unsigned: from 2044 on the top bit is set
         int64_t Size = 0;
         bool IsFolder = false;
         bool FromStream = false;

@@ -37,10 +37,9 @@ bool StartsWith(const std::string& name, const std::string& prefix)
     return name.compare(0, prefix.size(), prefix) == 0;
 }
 
-int32_t EntryDosTime(const TDirItem& item)
+uint32_t EntryDosTime(const TDirItem& item)
 {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime);
+    return static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
 }
 
 // External attributes after ChangeFilesAttr: a new value without a Unix mode keeps the
@@ -149,7 +148,7 @@ void TZVBaseArchiver::UpdateEntryIfNewer(int Index, const std::string& Target)
         return;
     if (!FOptions.ReplaceReadOnly() && (item.CentralDir.externalAttr & plat::faReadOnly))
         return;
-    const int32_t entryTime = EntryDosTime(item);
+    const uint32_t entryTime = EntryDosTime(item);
     bool replace = false;
     switch (FOptions.OverwriteMode()) {
     case TZVOverwriteMode::omPrompt: {

@@ -542,8 +542,10 @@ bool TZVBaseArchiver::MayReplaceExisting(
         return true;
     if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
         return false;
-    const int32_t entryTime
-        = static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+    const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
+    // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
+    // (-1) counts as older than any entry.
+    const int32_t age = plat::FileAge(output);
     switch (FOptions.OverwriteMode()) {
     case TZVOverwriteMode::omPrompt: {
         bool confirm = false;
@@ -566,9 +568,9 @@ bool TZVBaseArchiver::MayReplaceExisting(
     case TZVOverwriteMode::omAlways:
         return true;
     case TZVOverwriteMode::omIfNewer:
-        return plat::FileAge(output) < entryTime;
+        return age == -1 || static_cast<uint32_t>(age) < entryTime;
     case TZVOverwriteMode::omIfOlder:
-        return plat::FileAge(output) > entryTime;
+        return age != -1 && static_cast<uint32_t>(age) > entryTime;
     }
     return true;
 }
@@ -612,8 +614,7 @@ void TZVBaseArchiver::WriteEntryFile(
         && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
     if (removable)
         out->FlushBuffers();
-    out->SetFileDate(
-        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    out->SetFileDate(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
     out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);

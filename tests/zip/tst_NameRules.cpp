@@ -3,11 +3,15 @@
 // date from 2044 on (the top bit of the DOS date-time set) is kept and compared as it is.
 
 #include "ArchiveFixture.h"
+#include "platform/fs/DosTime.h"
 #include "zip/ZVException.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -32,6 +36,29 @@ void Write(const std::string& path, const std::string& data)
 {
     fs::create_directories(fs::path(path).parent_path());
     testenv::writeFile(path, data);
+}
+
+time_t LocalTime(int year, int month, int day, int hour = 12)
+{
+    struct tm tm { };
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
+void SetModified(const std::string& path, time_t t)
+{
+    struct timespec times[2] = { { 0, UTIME_OMIT }, { t, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+time_t Modified(const std::string& path)
+{
+    struct stat st { };
+    return stat(path.c_str(), &st) == 0 ? st.st_mtime : -1;
 }
 
 class NameRules : public ArchiveTest {
@@ -180,5 +207,72 @@ TEST_F(NameRules, ColonNamesAreStoredAndAnUnstorableNameSkipsOnlyItself)
     for (const auto& [name, text] : files)
         EXPECT_EQ(Out(name), text) << name;
 }
+
+// DOS date-times from 2044 on have the top bit set: they are dates like any other, stored,
+// restored and compared without a sign.
+TEST_F(NameRules, DatesFrom2044OnAreStoredRestoredAndCompared)
+{
+    const std::pair<const char*, time_t> dates[]
+        = { { "y2043.txt", LocalTime(2043, 12, 31) }, { "y2044.txt", LocalTime(2044, 1, 1) },
+              { "y2050.txt", LocalTime(2050, 6, 15) }, { "y2107.txt", LocalTime(2107, 12, 31, 23) } };
+    for (const auto& [name, t] : dates) {
+        Write(dir.file(std::string("src/") + name), name);
+        SetModified(dir.file(std::string("src/") + name), t);
+    }
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->OpenArchive();
+    zv->SetBaseDir(dir.file("src"));
+    zv->AddFiles("*", kAllAttributes, "");
+    for (const auto& [name, t] : dates) {
+        TZVArchiveItem f;
+        ASSERT_TRUE(zv->FindFirst(name, f, kAllAttributes, ""));
+        EXPECT_EQ(uint32_t(f.LastModFileDate) << 16 | f.LastModFileTime, plat::UnixToDosDateTime(t)) << name;
+    }
+    zv->SetBaseDir(dir.file("out"));
+    zv->ExtractFiles("*", kAllAttributes, "");
+    for (const auto& [name, t] : dates)
+        EXPECT_EQ(Modified(dir.file(std::string("out/") + name)), t) << name;
+}
+
+struct NewerCase {
+    const char* name;
+    TZVOverwriteMode mode;
+    int entryYear, otherYear;
+    bool replaced;
+};
+
+class NewerAcross2044 : public NameRules, public ::testing::WithParamInterface<NewerCase> { };
+
+// The newer/older choices of the overwrite modes across the top bit: adding over an entry, and
+// extracting over a file.
+TEST_P(NewerAcross2044, OverwriteModesCompareUnsigned)
+{
+    const NewerCase& c = GetParam();
+    Entry e { "f.txt", "entry\n" };
+    const uint32_t entryTime = plat::UnixToDosDateTime(LocalTime(c.entryYear, 3, 1));
+    e.date = static_cast<uint16_t>(entryTime >> 16);
+    e.time = static_cast<uint16_t>(entryTime);
+    Vault zv = Writable(Archive { { e } });
+    zv->Options().SetOverwriteMode(c.mode);
+
+    Put("f.txt", "file\n");
+    SetModified(dir.file("out/f.txt"), LocalTime(c.otherYear, 3, 1));
+    zv->ExtractFiles("f.txt", kAllAttributes, "");
+    EXPECT_EQ(Out("f.txt"), c.replaced ? "entry\n" : "file\n") << "extracting over a file";
+
+    zv->AddFromString("f.txt", "added\n", plat::faArchive, LocalTime(c.otherYear, 3, 1));
+    std::string text;
+    zv->ExtractToString("f.txt", text);
+    EXPECT_EQ(text, c.replaced ? "entry\n" : "added\n") << "adding over an entry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewerAcross2044,
+    ::testing::Values(NewerCase { "IfNewerEntry2050File2030", TZVOverwriteMode::omIfNewer, 2050, 2030, true },
+        NewerCase { "IfNewerEntry2030File2050", TZVOverwriteMode::omIfNewer, 2030, 2050, false },
+        NewerCase { "IfOlderEntry2030File2050", TZVOverwriteMode::omIfOlder, 2030, 2050, true },
+        NewerCase { "IfOlderEntry2050File2030", TZVOverwriteMode::omIfOlder, 2050, 2030, false },
+        NewerCase { "IfNewerBothPast2044", TZVOverwriteMode::omIfNewer, 2100, 2045, true }),
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
