@@ -1,14 +1,15 @@
 #include "zip/ZVEntryWriter.h"
 
 #include "platform/classes/RandomBytes.h"
+#include "platform/classes/Utf8.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVAesCrypt.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
-#include "zip/ZVPkCrypt.h"
 #include "zip/ZVPathResolver.h"
+#include "zip/ZVPkCrypt.h"
 #include "zip/ZVText.h"
 
 #include <algorithm>
@@ -75,7 +76,9 @@ uint32_t EntryAttributes(uint32_t Attr, bool IsFolder)
 
 std::string StoredNameBytes(const std::string& Name, uint16_t& Flags)
 {
-    if (!IsAscii(Name))
+    // A name that is not UTF-8 (from old media) keeps its bytes without the flag, as Unix
+    // archivers store it: with the flag, readers would refuse or rename it.
+    if (!IsAscii(Name) && plat::IsValidUtf8(Name))
         Flags |= kFlagUtf8;
     return Name;
 }
@@ -131,6 +134,9 @@ void TZVEntryWriter::ReleaseEntrySource(TDirItem& Item)
 
 void TZVEntryWriter::AppendUnicodeField(TDirItem& Item, std::string& LocalExtra) const
 {
+    // A name that is not UTF-8 has no UTF-16 form: its bytes alone name it.
+    if (!plat::IsValidUtf8(Item.Name))
+        return;
     const std::u16string units = Utf8ToUtf16(Item.Name);
     const size_t dataSize = 8 + 2 * units.size();
     // A name too long for the field is still stored whole in the name itself.

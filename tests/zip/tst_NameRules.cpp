@@ -208,6 +208,35 @@ TEST_F(NameRules, ColonNamesAreStoredAndAnUnstorableNameSkipsOnlyItself)
         EXPECT_EQ(Out(name), text) << name;
 }
 
+// Names from old media that are not UTF-8 are stored with their bytes and without the UTF-8
+// flag (readers would refuse or rename them), and come back as the same bytes; UTF-8 names
+// carry the flag.
+TEST_F(NameRules, NamesThatAreNotUtf8KeepTheirBytesWithoutTheFlag)
+{
+    const std::string latin1 = "caf\xE9.txt", utf8 = "caf\xC3\xA9.txt", mixed = "d\xFCr/\xE4.txt";
+    for (const std::string& name : { latin1, utf8, mixed, std::string("plain.txt") })
+        Write(dir.file("src/" + name), "bytes of " + name);
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->OpenArchive();
+    zv->SetBaseDir(dir.file("src"));
+    zv->AddFiles("*", kAllAttributes, "");
+    zv->CloseArchive();
+
+    std::map<std::string, bool> flagged;
+    for (const auto& [name, flags] : CentralNames(testenv::readFile(dir.file("t.zip"))))
+        flagged[name] = (flags & 0x0800) != 0;
+    const std::map<std::string, bool> expected { { latin1, false }, { utf8, true }, { "d\xFCr/", false },
+        { mixed, false }, { "plain.txt", false } };
+    EXPECT_EQ(flagged, expected);
+
+    Vault again = OpenFile(dir.file("t.zip"));
+    again->ExtractFiles("*", kAllAttributes, "");
+    for (const std::string& name : { latin1, utf8, mixed, std::string("plain.txt") })
+        EXPECT_EQ(Out(name), "bytes of " + name) << name;
+    EXPECT_EQ(ListTree(dir.file("out")), ListTree(dir.file("src")));
+}
+
 // DOS date-times from 2044 on have the top bit set: they are dates like any other, stored,
 // restored and compared without a sign.
 TEST_F(NameRules, DatesFrom2044OnAreStoredRestoredAndCompared)
