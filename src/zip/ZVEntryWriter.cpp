@@ -27,6 +27,7 @@ constexpr uint32_t kWriteBits = 0222;
 constexpr int kZip64LocalFieldSize = kExtraBlockHeaderSize + 16;
 // The most an encrypted entry adds to its data: the AES-256 start block and the code.
 constexpr uint64_t kMaxEncryptionOverhead = 18 + kAesAuthCodeSize;
+constexpr int64_t kAesPlainCrcFrom = 20; // AE-2 entries this long carry their CRC
 
 // The most raw deflate can make of Size bytes in chunks of ChunkSize: zlib's own bound plus the
 // empty stored block that ends each sync-flushed chunk.
@@ -371,7 +372,10 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         Item.CompressionMethod = kMethodStored;
     }
     if (FAes) {
-        cd.crc32 = 0; // AE-2: the code checks the data, and the CRC would tell about the plain text
+        // AE-2 hides the CRC only where it would give a short plain text away; readers check
+        // the real one on longer entries.
+        if (Size < kAesPlainCrcFrom)
+            cd.crc32 = 0;
         cd.compMethod = kMethodAes;
     }
     FAes.reset();

@@ -449,3 +449,46 @@ TEST(EncryptedWriting, ASourceThatChangesBetweenThePassesFailsTheEntry)
 }
 
 } // namespace
+
+// AE-2 entries hide the CRC only under 20 bytes, where it would give a short plain text away;
+// from 20 bytes on they carry the real one, which libzip checks. Each is read back by ziptool
+// byte for byte, and by us.
+TEST(EncryptedWriting, Ae2CarriesTheRealCrcFromTwentyBytesOn)
+{
+    testenv::TempDir dir;
+    const size_t sizes[] = { 1, 19, 20, 21, 70000 };
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->SetEncryptionMethod(TZVCryptoAlgorithm::caAES_256);
+    zv->SetPassword(kPassword);
+    zv->OpenArchive();
+    zv->BeginUpdate();
+    for (const size_t n : sizes)
+        zv->AddFromString("e" + std::to_string(n), IncompressibleBytes(n, static_cast<unsigned>(n)), 0, 0);
+    zv->EndUpdate();
+    for (const size_t n : sizes) {
+        const std::string name = "e" + std::to_string(n),
+                          data = IncompressibleBytes(n, static_cast<unsigned>(n));
+        SCOPED_TRACE(name);
+        TZVArchiveItem f;
+        ASSERT_TRUE(zv->FindFirst(name, f, kAllAttributes, ""));
+        EXPECT_EQ(f.CRC, n < 20 ? 0u : Crc32(data));
+        plat::TMemoryStream back;
+        zv->ExtractToStream(name, back);
+        EXPECT_TRUE(back.DataString() == data);
+    }
+    zv->CloseArchive();
+    if (!testenv::haveProgram("ziptool"))
+        GTEST_SKIP() << "ziptool is not installed";
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        testenv::writeFile(dir.file("want"), IncompressibleBytes(sizes[i], static_cast<unsigned>(sizes[i])));
+        std::string log;
+        EXPECT_EQ(Shell("ziptool " + Quote(dir.file("t.zip")) + " set_password " + Quote(kPassword) + " cat "
+                          + std::to_string(i) + " > " + Quote(dir.file("got")) + " && cmp "
+                          + Quote(dir.file("got")) + " " + Quote(dir.file("want")),
+                      &log),
+            0)
+            << log;
+    }
+}
