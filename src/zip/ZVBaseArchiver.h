@@ -327,6 +327,8 @@ private:
     bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
     void CopyEntry(TCommit& C, int Index);
     bool CopyMergedEntry(TCommit& C, int Index, TZVAction& Action);
+    // Raises when a merged entry's data fails its check; Span is its stored length.
+    void VerifyMergedData(const TDirItem& Item, int64_t Span);
     struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
     bool KeepOldOrDrop(TCommit& C, int& Index);

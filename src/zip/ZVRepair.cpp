@@ -15,6 +15,7 @@
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
 #include "zip/ZVNullStream.h"
+#include "zip/ZVPathResolver.h"
 #include "zip/ZVReadBuffer.h"
 #include "zip/ZVUtils.h"
 
@@ -116,6 +117,12 @@ struct TZVBaseArchiver::TRepairRun {
         TZVBaseArchiver& arc, TZVReadBuffer& source, TZVEntryReader& reader, const TDirItem& item, int64_t at)
     {
         TCheck r;
+        // A name extraction would refuse is left out however sound its data.
+        if (std::string relative; !ResolveEntryPath(item.Name, relative)) {
+            r.Native = zneCannotCreateFile;
+            r.Message = EZVException(zneCannotCreateFile, { ToNative(item.Name) }, &arc).what();
+            return r;
+        }
         try {
             r.Span = StoredEntrySpan(source, at, item, &arc);
             uint8_t raw[TZVLocalHeader::kSize];
