@@ -49,6 +49,8 @@ public:
     // may start), and the data descriptor that agrees with the data (answers its end, or -1).
     int64_t AddLocalEntry(int64_t P, const TZVLocalHeader& lh);
     int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
+    // Whether a record signature, or the end of the stream, is at At.
+    bool HeaderOrEndAt(int64_t At);
 
     plat::TStream* FCompressedStream;
     bool FCreate;

@@ -3,6 +3,7 @@
 
 #include "platform/fs/DosTime.h"
 #include "platform/fs/Stream.h"
+#include "zip/ZVDeflate.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
@@ -53,18 +54,49 @@ void TZVDirManager::RebuildDirectory()
     CentralDirOffset = FCompressedStream->Size();
 }
 
+bool TZVDirManager::HeaderOrEndAt(int64_t At)
+{
+    if (At == Scanner().Size())
+        return true;
+    uint8_t sig[4];
+    if (!Scanner().Peek(At, sig, 4))
+        return false;
+    const uint32_t s = GetLE32(sig);
+    return s == kLocalHeaderSignature || s == kCentralHeaderSignature || s == kEndRecordSignature
+        || s == kZip64EndRecordSignature;
+}
+
 int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd)
 {
-    // A descriptor counts only where its compressed size is the distance from the data's start:
-    // the same four bytes inside the data say nothing.
+    // A descriptor counts only where its compressed size is the distance from the data's start
+    // and the next header (or the end) follows it; for stored plain data its sizes must agree
+    // and its CRC be that of the bytes before it. The same bytes inside the data say nothing.
+    const bool plainStored = cd.compMethod == kMethodStored && !(cd.genPurposeFlag & kFlagEncrypted);
     const int64_t S = Scanner().Size();
+    uint32_t crc = 0xFFFFFFFF;
+    int64_t crcAt = DataStart;
+    std::vector<uint8_t> chunk;
     for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
          D = FindDataDescriptor(D + 1)) {
         uint8_t dd[kDataDescriptorSize];
         if (!Scanner().Peek(D, dd, kDataDescriptorSize))
             break;
-        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart)
+        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart || !HeaderOrEndAt(D + kDataDescriptorSize))
             continue;
+        if (plainStored) {
+            if (GetLE32(dd + 12) != GetLE32(dd + 8))
+                continue;
+            // The CRC runs on from the last candidate: one pass over the data in all.
+            FCompressedStream->SetPosition(crcAt);
+            while (crcAt < D) {
+                chunk.resize(static_cast<size_t>(std::min<int64_t>(D - crcAt, 0x10000)));
+                FCompressedStream->ReadBuffer(chunk.data(), static_cast<int64_t>(chunk.size()));
+                crc = UpdateCrc32(crc, chunk.data(), chunk.size());
+                crcAt += static_cast<int64_t>(chunk.size());
+            }
+            if (~crc != GetLE32(dd + 4))
+                continue;
+        }
         cd.crc32 = GetLE32(dd + 4);
         cd.compSize = GetLE32(dd + 8);
         cd.unCompSize = GetLE32(dd + 12);
