@@ -527,10 +527,11 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
 
 bool TZVDirManager::OffsetsIncludeStub()
 {
+    // The values as the Zip64 field gives them too: a 32-bit marker says nothing of the offset.
     for (int i = 0; i < CDir.Count(); ++i) {
-        const TZVZipCentralDir& cd = CDir.GetItemPtr(i).CentralDir;
-        if (cd.compSize > 0)
-            return cd.relOffsetLH >= StubSize;
+        const TDirItem& item = CDir.GetItemPtr(i);
+        if (item.CompressedSize() > 0)
+            return item.LocalHeaderOffset() >= static_cast<uint64_t>(StubSize);
     }
     return true;
 }
