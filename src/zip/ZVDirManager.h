@@ -42,6 +42,10 @@ public:
 
     // The rebuild from local headers.
     void RebuildDirectory();
+    // After a rebuild: takes attributes, comments, names and extra fields from the central
+    // headers found behind the entries that agree with them (a repair's way to keep what only
+    // a directory whose end record is lost records).
+    void AdoptCentralHeaders();
     void ScanLocalHeaders();
     int64_t FindLocalHeader(int64_t From);
     int64_t FindDataDescriptor(int64_t From);

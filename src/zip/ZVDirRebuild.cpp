@@ -10,6 +10,7 @@
 #include "zip/ZVSignatureScanner.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -186,4 +187,65 @@ void TZVDirManager::ScanLocalHeaders()
             next = std::max(next, AddLocalEntry(P, lh));
         P = next < S ? FindLocalHeader(next) : -1;
     }
+}
+
+void TZVDirManager::AdoptCentralHeaders()
+{
+    // A directory whose end record is lost still says what only it records: attributes,
+    // comments and the names as their writer meant them. A central header is taken for the
+    // entry whose local header it points at only when name, method, CRC and sizes agree.
+    if (CDir.Count() == 0)
+        return;
+    std::unordered_map<uint64_t, int> byOffset;
+    uint64_t last = 0;
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const uint64_t at = CDir.GetItemPtr(i).LocalHeaderOffset();
+        byOffset.emplace(at, i);
+        last = std::max(last, at);
+    }
+    const int64_t S = Scanner().Size();
+    std::vector<uint8_t> rest;
+    for (int64_t P = Scanner().Find(static_cast<int64_t>(last), kCentralHeaderSignature);
+         P >= 0 && S - P >= TZVZipCentralDir::kSize; P = Scanner().Find(P + 4, kCentralHeaderSignature)) {
+        uint8_t raw[TZVZipCentralDir::kSize];
+        if (!Scanner().Peek(P, raw, TZVZipCentralDir::kSize))
+            break;
+        TDirItem central;
+        central.CentralDir.Load(raw);
+        const TZVZipCentralDir& cd = central.CentralDir;
+        const size_t length = size_t(cd.nameLength) + cd.extraLength + cd.commentLength;
+        rest.resize(length);
+        if (!Scanner().Peek(P + TZVZipCentralDir::kSize, rest.data(), static_cast<int>(length)))
+            continue;
+        central.StoredName.assign(reinterpret_cast<const char*>(rest.data()), cd.nameLength);
+        central.Name = DecodeName(central.StoredName, cd.genPurposeFlag, cd.versionMadeBy);
+        ParseExtraFields(central, rest.data() + cd.nameLength, cd.extraLength, central.StoredName);
+        const auto found = byOffset.find(central.LocalHeaderOffset());
+        if (found == byOffset.end())
+            continue;
+        TDirItem& item = CDir.GetItemPtr(found->second);
+        if (item.Damaged || item.StoredName != central.StoredName
+            || item.CentralDir.compMethod != cd.compMethod || item.CentralDir.crc32 != cd.crc32
+            || item.CompressedSize() != central.CompressedSize()
+            || item.UncompressedSize() != central.UncompressedSize())
+            continue;
+        item.CentralDir.versionMadeBy = cd.versionMadeBy;
+        item.CentralDir.internalAttr = cd.internalAttr;
+        item.CentralDir.externalAttr = cd.externalAttr;
+        item.Comment.assign(
+            reinterpret_cast<const char*>(rest.data()) + cd.nameLength + cd.extraLength, cd.commentLength);
+        item.CentralDir.commentLength = cd.commentLength;
+        // Its fields go with it (a Zip64 field is written anew from the entry's own values).
+        item.ExtraFields = std::move(central.ExtraFields);
+        int other = -1;
+        if (central.Name != item.Name && !CDir.FileExists(central.Name, other)) {
+            try {
+                CDir.SetItemName(found->second, central.Name);
+            } catch (const EZVException&) {
+                // an entry of the same name keeps the index's slot: the local name stays
+            }
+        }
+        byOffset.erase(found);
+    }
+    FScanner.reset();
 }

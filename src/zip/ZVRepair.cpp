@@ -550,6 +550,8 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         central.LoadDir();
         haveCentral = !central.Rebuilt;
         scanned = central.Rebuilt;
+        if (scanned)
+            central.AdoptCentralHeaders();
     } catch (const std::exception&) {
         // A directory that contradicts itself (entries overlapping) is no guide, but those of
         // its entries that the scan does not bring back are reported all the same.
