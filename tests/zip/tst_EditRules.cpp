@@ -20,14 +20,6 @@ namespace {
 
 class EditRules : public ArchiveTest {
 protected:
-    Vault Writable(const Archive& a)
-    {
-        testenv::writeFile(dir.file("a.zip"), Build(a));
-        Vault zv(new TZipVault(nullptr));
-        zv->SetFileName(dir.file("a.zip"));
-        zv->OpenArchive();
-        return zv;
-    }
     std::string Bytes() const { return testenv::readFile(dir.file("a.zip")); }
 };
 

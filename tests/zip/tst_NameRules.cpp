@@ -64,15 +64,6 @@ time_t Modified(const std::string& path)
 class NameRules : public ArchiveTest {
 protected:
     // A writable archive holding both README and readme, as Info-ZIP stores them from Linux.
-    Vault Writable(const Archive& a)
-    {
-        testenv::writeFile(dir.file("a.zip"), Build(a));
-        Vault zv(new TZipVault(nullptr));
-        zv->SetFileName(dir.file("a.zip"));
-        zv->OpenArchive();
-        zv->SetBaseDir(dir.file("out"));
-        return zv;
-    }
     Vault CaseTwins()
     {
         return Writable(Archive { { Entry { "README", "upper\n" }, Entry { "readme", "lower\n" },
