@@ -369,6 +369,7 @@ private:
     bool FExtractCorruptedFiles = false;
     bool FOpenCorruptedArchives = true;
     bool FSuppressPasswordEvent = false;
+    bool FPasswordSkipPasses = false; // the validity check: a password skipped is no damage
     bool FUpdated = false;
     std::unique_ptr<TZVDirManager> DMHandle;
     uint8_t FCompressionMode = 1;

@@ -679,7 +679,7 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
         throw EZVException(zneDeflate64, this);
     // An entry left unread for want of its password is a failure of that entry, not a success
     // that wrote nothing.
-    if (status == TZVEntryStatus::esSkipped && !FProgressCancel)
+    if (status == TZVEntryStatus::esSkipped && !FProgressCancel && !FPasswordSkipPasses)
         throw EZVException(zneNoPassword, this);
     if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)
         throw EZVException(zneEntryDamaged, this);
@@ -803,6 +803,8 @@ bool TZVBaseArchiver::IsValidArchiveFile()
             FOpenCorruptedArchives = true;
             FSpanningMode = TZVSpanningMode::smNone;
             OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+            // Entries no password opens are not damaged: the check goes on past them.
+            const plat::TScopedRestore<bool> skipPasses(FPasswordSkipPasses, true);
             TestFiles("*.*", kAllAttributes, "");
             // A rebuilt directory or a test that found damaged entries does not make a usable
             // archive.

@@ -196,6 +196,11 @@ TEST_P(PasswordsWithoutHandler, EachSkippedEntryFailsAndNothingIsWritten)
     EXPECT_EQ(
         std::filesystem::exists(dir.file("out")) ? ListTree(dir.file("out")) : std::vector<std::string> {},
         written);
+    // Sound entries that no password opens still make a usable archive.
+    Vault check(new TZipVault(nullptr));
+    check->SetFileName(dir.file("a.zip"));
+    check->SetPassword(GetParam().password);
+    EXPECT_TRUE(check->IsValidArchiveFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PasswordsWithoutHandler,
