@@ -197,6 +197,7 @@ TEST_P(PasswordsWithoutHandler, EachSkippedEntryFailsAndNothingIsWritten)
         std::filesystem::exists(dir.file("out")) ? ListTree(dir.file("out")) : std::vector<std::string> {},
         written);
     // Sound entries that no password opens still make a usable archive.
+    zv->CloseArchive();
     Vault check(new TZipVault(nullptr));
     check->SetFileName(dir.file("a.zip"));
     check->SetPassword(GetParam().password);
