@@ -289,7 +289,7 @@ private:
         std::string Original; // the source path, or the name given
         std::string SrcFileName; // empty for stream sources
         int Attr = 0;
-        int32_t DosTime = 0;
+        uint32_t DosTime = 0; // unsigned: from 2044 on the top bit is set
         int64_t Size = 0;
         bool IsFolder = false;
         bool FromStream = false;
@@ -328,6 +328,8 @@ private:
     bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
     void CopyEntry(TCommit& C, int Index);
     bool CopyMergedEntry(TCommit& C, int Index, TZVAction& Action);
+    // Raises when a merged entry's data fails its check; Span is its stored length.
+    void VerifyMergedData(const TDirItem& Item, int64_t Span);
     struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
     bool KeepOldOrDrop(TCommit& C, int& Index);
@@ -380,6 +382,7 @@ private:
     bool FExtractCorruptedFiles = false;
     bool FOpenCorruptedArchives = true;
     bool FSuppressPasswordEvent = false;
+    bool FPasswordSkipPasses = false; // the validity check: a password skipped is no damage
     bool FUpdated = false;
     std::unique_ptr<TZVDirManager> DMHandle;
     uint8_t FCompressionMode = 1;

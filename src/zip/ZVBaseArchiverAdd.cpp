@@ -59,7 +59,7 @@ std::string ResolveSourceMask(const std::string& mask, const std::string& folder
 
 bool MatchesName(const std::string& name, const std::string& pattern)
 {
-    return pattern == "*.*" || pattern == "*" || MatchWildcard(name, pattern, true);
+    return pattern == "*.*" || pattern == "*" || MatchWildcard(name, pattern, false);
 }
 
 } // namespace
@@ -110,8 +110,8 @@ int TZVBaseArchiver::AddEntry(TNewEntry& E)
     TZVProcessOperation operation = TZVProcessOperation::poAdd;
     if (dir.FileExists(name, index)) {
         const TDirItem& old = dir.GetItemPtr(index);
-        const int32_t oldTime = static_cast<int32_t>(
-            static_cast<uint32_t>(old.CentralDir.lastModDate) << 16 | old.CentralDir.lastModTime);
+        const uint32_t oldTime
+            = static_cast<uint32_t>(old.CentralDir.lastModDate) << 16 | old.CentralDir.lastModTime;
         bool replace = false;
         switch (FOptions.OverwriteMode()) {
         case TZVOverwriteMode::omPrompt: {
@@ -161,7 +161,7 @@ TDirItem TZVBaseArchiver::NewDirItem(const TNewEntry& E, const std::string& Name
     cd.compMethod = item.CompressionMethod;
     item.Password = FPassword;
     cd.genPurposeFlag = E.IsFolder ? kFolderFlags : 0;
-    cd.lastModDate = static_cast<uint16_t>(static_cast<uint32_t>(E.DosTime) >> 16);
+    cd.lastModDate = static_cast<uint16_t>(E.DosTime >> 16);
     cd.lastModTime = static_cast<uint16_t>(E.DosTime);
     cd.crc32 = E.IsFolder ? 0 : 0xFFFFFFFF;
     if (E.Size >= kLimit32 || FZip64Mode == TZip64Mode::zmAlways) {
@@ -195,7 +195,7 @@ void TZVBaseArchiver::AddFromStream(const std::string& FileName, plat::TStream& 
         e.Original = FileName;
         e.Attr = Attr;
         e.FromStream = true;
-        e.DosTime = static_cast<int32_t>(plat::UnixToDosDateTime(DateTime ? DateTime : time(nullptr)));
+        e.DosTime = plat::UnixToDosDateTime(DateTime ? DateTime : time(nullptr));
         plat::TStream* source = &Stream;
         int64_t start = Position;
         if (CopyToBuffer) {
@@ -345,7 +345,7 @@ bool TZVBaseArchiver::DiskNameMatchesMask(
         path.pop_back();
     if (Mask.find('/') == std::string::npos) {
         // A bare name pattern: the item's own name, wherever it lies.
-        return MatchWildcard(FileNamePart(path), Mask, true);
+        return MatchWildcard(FileNamePart(path), Mask, false);
     }
     std::string pattern = ResolveSourceMask(Mask, S.Root);
     if (!pattern.empty() && pattern.back() == '/')
@@ -354,7 +354,7 @@ bool TZVBaseArchiver::DiskNameMatchesMask(
     const std::string patternName = FileNamePart(pattern);
     if ((patternName == "*.*" || patternName == "*") && Path.rfind(FolderPart(pattern), 0) == 0)
         return true;
-    return MatchWildcard(path, pattern, true);
+    return MatchWildcard(path, pattern, false);
 }
 
 void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)
@@ -382,9 +382,22 @@ void TZVBaseArchiver::ConsiderFoundItem(TScan& S, const std::string& Path)
     e.SrcFileName = isFolder ? Path.substr(0, Path.size() - 1) : Path;
     e.IsFolder = isFolder;
     e.Attr = static_cast<int>((info.attr & 0xFFFF) | (info.mode & 0xFFFF) << 16);
-    e.DosTime = info.time > 0 ? info.time : static_cast<int32_t>(plat::UnixToDosDateTime(time(nullptr)));
+    e.DosTime = info.time != 0 ? info.time : plat::UnixToDosDateTime(time(nullptr));
     e.Size = isFolder ? 0 : info.size;
-    const int index = AddEntry(e);
+    int index = -1;
+    try {
+        index = AddEntry(e);
+    } catch (const EZVException& refused) {
+        // A name that cannot be stored costs that entry alone; the rest of the tree goes in.
+        if (refused.NativeError() != zneCannotCreateFile && refused.NativeError() != zneNameTooLong)
+            throw;
+        TZVAction action = TZVAction::fxaIgnore;
+        DoProcessFileFailure(Path, TZVProcessOperation::poAdd, refused.NativeError(), refused.ErrorCode(),
+            refused.Message(), action);
+        if (action == TZVAction::fxaAbort)
+            throw;
+        return;
+    }
     if (index < 0)
         return;
     if (FMoving)

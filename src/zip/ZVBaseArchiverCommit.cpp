@@ -9,8 +9,10 @@
 #include "platform/fs/SafeFolder.h"
 #include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEntryReader.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVNullStream.h"
 #include "zip/ZVReadBuffer.h"
 #include "zip/ZVUtils.h"
 
@@ -731,6 +733,7 @@ bool TZVBaseArchiver::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
         if (FProgressCancel)
             return false;
         const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, this);
+        VerifyMergedData(item, span);
         item.Stream->SetPosition(item.Position);
         C.Out->CopyFrom(*item.Stream, span);
         SetLocalHeaderOffset(item, start);
@@ -744,6 +747,22 @@ bool TZVBaseArchiver::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
             z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError), e.what(), Action);
         return false;
     }
+}
+
+void TZVBaseArchiver::VerifyMergedData(const TDirItem& Item, int64_t Span)
+{
+    // Damaged data is not copied in silently. An encrypted entry is taken as it stands: its
+    // password belongs to the other archive.
+    if (Item.IsEncrypted())
+        return;
+    Item.Stream->SetPosition(Item.Position);
+    TNullStream none;
+    const TZVEntryStatus status
+        = FReader->DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
+    if (status == TZVEntryStatus::esDeflate64)
+        throw EZVException(zneDeflate64, this);
+    if (IsEntryFailure(status))
+        throw EZVException(zneEntryDamaged, this);
 }
 
 void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources)

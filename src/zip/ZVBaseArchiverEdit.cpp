@@ -32,17 +32,14 @@ std::string WithoutTrailingSlash(std::string name)
     return name;
 }
 
-// True when name begins with prefix, ASCII case ignored.
-bool StartsWithNoCase(const std::string& name, const std::string& prefix)
+bool StartsWith(const std::string& name, const std::string& prefix)
 {
-    return name.size() >= prefix.size()
-        && plat::LowerCase(name.substr(0, prefix.size())) == plat::LowerCase(prefix);
+    return name.compare(0, prefix.size(), prefix) == 0;
 }
 
-int32_t EntryDosTime(const TDirItem& item)
+uint32_t EntryDosTime(const TDirItem& item)
 {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime);
+    return static_cast<uint32_t>(item.CentralDir.lastModDate) << 16 | item.CentralDir.lastModTime;
 }
 
 // External attributes after ChangeFilesAttr: a new value without a Unix mode keeps the
@@ -151,7 +148,7 @@ void TZVBaseArchiver::UpdateEntryIfNewer(int Index, const std::string& Target)
         return;
     if (!FOptions.ReplaceReadOnly() && (item.CentralDir.externalAttr & plat::faReadOnly))
         return;
-    const int32_t entryTime = EntryDosTime(item);
+    const uint32_t entryTime = EntryDosTime(item);
     bool replace = false;
     switch (FOptions.OverwriteMode()) {
     case TZVOverwriteMode::omPrompt: {
@@ -207,7 +204,7 @@ void TZVBaseArchiver::RenameFile(const std::string& OldName, const std::string& 
         folder = !oldPrefix.empty();
         bool any = false;
         for (int i = 0; folder && i < dir.Count() && !any; ++i)
-            any = StartsWithNoCase(dir.GetItemPtr(i).Name, oldPrefix + "/");
+            any = StartsWith(dir.GetItemPtr(i).Name, oldPrefix + "/");
         if (!any)
             throw EZVException(zneRenameNotFound, { OldName }, this);
     }
@@ -219,10 +216,9 @@ void TZVBaseArchiver::RenameFile(const std::string& OldName, const std::string& 
     std::vector<std::pair<int, std::string>> renames;
     for (int i = 0; i < dir.Count(); ++i) {
         const std::string& name = dir.GetItemPtr(i).Name;
-        if (plat::LowerCase(WithoutTrailingSlash(name)) == plat::LowerCase(oldPrefix)
-            && (folder || WithoutTrailingSlash(name) == name))
+        if (WithoutTrailingSlash(name) == oldPrefix && (folder || WithoutTrailingSlash(name) == name))
             renames.emplace_back(i, newPrefix + name.substr(oldPrefix.size()));
-        else if (folder && StartsWithNoCase(name, oldPrefix + "/"))
+        else if (folder && StartsWith(name, oldPrefix + "/"))
             renames.emplace_back(i, newPrefix + name.substr(oldPrefix.size()));
     }
     if (!folder && renames.size() > 1)

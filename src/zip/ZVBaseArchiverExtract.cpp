@@ -62,14 +62,13 @@ size_t LastPartStart(std::string_view name)
     return i;
 }
 
-// Whether a stored name lies right in folder (native, lower case, with its trailing separator).
+// Whether a stored name lies right in folder (native, with its trailing separator).
 bool InFolder(std::string_view name, const std::string& folder)
 {
     name = WithoutTrailingSeparator(name);
     const std::string_view path = name.substr(0, LastPartStart(name));
-    return std::equal(path.begin(), path.end(), folder.begin(), folder.end(), [](char c, char f) {
-        return (c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == f;
-    });
+    return std::equal(path.begin(), path.end(), folder.begin(), folder.end(),
+        [](char c, char f) { return (c == '\\' ? '/' : c) == f; });
 }
 
 bool NameMatchesMask(std::string_view name, const std::string& mask)
@@ -87,7 +86,7 @@ bool NameMatchesMask(std::string_view name, const std::string& mask)
     std::string_view n = name;
     if (!n.empty() && n.back() == '.')
         n.remove_suffix(1);
-    if (!MatchWildcard(n, m, true))
+    if (!MatchWildcard(n, m, false))
         return false;
     if (mask.back() == '.') {
         const std::string ext = plat::ExtractFileExt(std::string(name));
@@ -240,9 +239,8 @@ bool TZVBaseArchiver::FindEntry(TZVArchiveItem& F)
     int found = -1;
     if (rec.FWildCards || FOptions.Recurse()) {
         const bool maskFolderOnly = !FOptions.Recurse();
-        const std::string maskFolder = maskFolderOnly
-            ? plat::LowerCase(plat::ExtractFilePath(ToNative(rec.CFindMask)))
-            : std::string();
+        const std::string maskFolder
+            = maskFolderOnly ? plat::ExtractFilePath(ToNative(rec.CFindMask)) : std::string();
         for (int i = std::max(rec.ItemNo, 0); i < dir.Count() && found < 0; ++i) {
             const TDirItem& item = dir.GetItemPtr(i);
             if (maskFolderOnly && !InFolder(item.Name, maskFolder))
@@ -544,8 +542,10 @@ bool TZVBaseArchiver::MayReplaceExisting(
         return true;
     if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
         return false;
-    const int32_t entryTime
-        = static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+    const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
+    // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
+    // (-1) counts as older than any entry.
+    const int32_t age = plat::FileAge(output);
     switch (FOptions.OverwriteMode()) {
     case TZVOverwriteMode::omPrompt: {
         bool confirm = false;
@@ -568,9 +568,9 @@ bool TZVBaseArchiver::MayReplaceExisting(
     case TZVOverwriteMode::omAlways:
         return true;
     case TZVOverwriteMode::omIfNewer:
-        return plat::FileAge(output) < entryTime;
+        return age == -1 || static_cast<uint32_t>(age) < entryTime;
     case TZVOverwriteMode::omIfOlder:
-        return plat::FileAge(output) > entryTime;
+        return age != -1 && static_cast<uint32_t>(age) > entryTime;
     }
     return true;
 }
@@ -614,8 +614,7 @@ void TZVBaseArchiver::WriteEntryFile(
         && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
     if (removable)
         out->FlushBuffers();
-    out->SetFileDate(
-        static_cast<int32_t>(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime));
+    out->SetFileDate(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
     out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);
@@ -678,6 +677,10 @@ TZVEntryStatus TZVBaseArchiver::ExtractEntryToStream(
     const TZVEntryStatus status = FReader->DecompressEntry(*source, dest, start, count, item, dataEnd);
     if (status == TZVEntryStatus::esDeflate64)
         throw EZVException(zneDeflate64, this);
+    // An entry left unread for want of its password is a failure of that entry, not a success
+    // that wrote nothing.
+    if (status == TZVEntryStatus::esSkipped && !FProgressCancel && !FPasswordSkipPasses)
+        throw EZVException(zneNoPassword, this);
     if (IsEntryFailure(status) && !FProgressCancel && !FExtractCorruptedFiles)
         throw EZVException(zneEntryDamaged, this);
     return status;
@@ -800,6 +803,8 @@ bool TZVBaseArchiver::IsValidArchiveFile()
             FOpenCorruptedArchives = true;
             FSpanningMode = TZVSpanningMode::smNone;
             OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+            // Entries no password opens are not damaged: the check goes on past them.
+            const plat::TScopedRestore<bool> skipPasses(FPasswordSkipPasses, true);
             TestFiles("*.*", kAllAttributes, "");
             // A rebuilt directory or a test that found damaged entries does not make a usable
             // archive.

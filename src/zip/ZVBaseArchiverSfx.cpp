@@ -9,6 +9,7 @@
 #include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVException.h"
+#include "zip/ZVPathResolver.h"
 
 #include <algorithm>
 #include <vector>
@@ -168,6 +169,17 @@ void TZVBaseArchiver::MergeArchive(const std::string& ArchiveFileName)
     theirs.ClearTags();
     for (int i = 0; i < theirs.Count(); ++i) {
         TDirItem& item = theirs.GetItemPtr(i);
+        // A name extraction would refuse (outside the target folder) is not taken in.
+        std::string relative;
+        if (!ResolveEntryPath(item.Name, relative)) {
+            TZVAction action = TZVAction::fxaIgnore;
+            const EZVException refused(zneCannotCreateFile, { item.Name }, this);
+            DoProcessFileFailure(item.Name, TZVProcessOperation::poMerge, refused.NativeError(),
+                refused.ErrorCode(), refused.Message(), action);
+            if (action == TZVAction::fxaAbort)
+                throw EZVException(zneMergeStopped, { ArchiveFileName }, this);
+            continue;
+        }
         int j = -1;
         if (!ours.FileExists(item.Name, j)) {
             item.Tagged = true;

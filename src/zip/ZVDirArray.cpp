@@ -44,7 +44,7 @@ void TZVDirArray::SetNameKey(int Index, const std::string& Name)
 {
     if (Index < 0 || Index >= ItemCount)
         throw EZVException(zneSetItemIndex, nullptr);
-    std::string key = plat::LowerCase(Name);
+    std::string key = Name;
     if (Index < FItemNamesList.Count())
         FItemNamesList.Update(Index, key);
     else if (Index == FItemNamesList.Count())
@@ -107,25 +107,25 @@ void TZVDirArray::DeleteItems(const std::vector<bool>& Gone)
     }
     FItemNamesList.Clear();
     for (size_t i = 0; i < kept; ++i)
-        FItemNamesList.Add(plat::LowerCase(FItems[i].Name));
+        FItemNamesList.Add(FItems[i].Name);
 }
 
 bool TZVDirArray::FileExists(const std::string& FileName, int& ItemNo)
 {
-    ItemNo = FItemNamesList.IndexOf(plat::LowerCase(FileName));
+    ItemNo = FItemNamesList.IndexOf(FileName);
     return ItemNo >= 0;
 }
 
 void TZVDirArray::SetItemName(int Index, const std::string& Name)
 {
     TDirItem& item = FItems.at(static_cast<size_t>(Index));
-    const int found = FItemNamesList.IndexOf(plat::LowerCase(item.Name));
+    const int found = FItemNamesList.IndexOf(item.Name);
     if (found < 0)
-        FItemNamesList.Add(plat::LowerCase(Name));
+        FItemNamesList.Add(Name);
     else if (found != Index)
         throw EZVException(zneNameTaken, nullptr);
     else
-        FItemNamesList.Update(Index, plat::LowerCase(Name));
+        FItemNamesList.Update(Index, Name);
     item.Name = Name;
 }
 

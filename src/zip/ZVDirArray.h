@@ -1,6 +1,7 @@
 #pragma once
-// TZVDirArray: the entries of one central directory with a hashed index of their lower-case
-// names, kept aligned with the entries so that the index of a name is its entry's index.
+// TZVDirArray: the entries of one central directory with a hashed index of their names, kept
+// aligned with the entries so that the index of a name is its entry's index. Names match exactly,
+// as the file system's do: "README" and "readme" are two entries.
 
 #include "zip/ZVHashedStringList.h"
 #include "zip/ZVTypes.h"
@@ -9,7 +10,7 @@
 
 class TZVDirArray {
 public:
-    TZVDirArray() = default;
+    TZVDirArray() { FItemNamesList.SetCaseSensitive(true); }
     ~TZVDirArray();
     TZVDirArray(const TZVDirArray&) = delete;
     TZVDirArray& operator=(const TZVDirArray&) = delete;

@@ -81,10 +81,11 @@ std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, 
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return bytes;
     // The OEM code page belongs to names from DOS and Windows hosts; other hosts (Unix above
-    // all) wrote their names' bytes as they are, and so they stay unless they are UTF-8.
+    // all) wrote their names' bytes as they are, and so they stay unless they are UTF-8 (also
+    // under a UTF-8 flag that some writers set on any name).
     const uint8_t host = static_cast<uint8_t>(madeBy >> 8);
     const bool dosHost = host == kHostDos || host == kHostNtfs || host == kHostVfat;
-    if (!(flags & kFlagUtf8) && !dosHost && !plat::IsValidUtf8(bytes))
+    if (!dosHost && !plat::IsValidUtf8(bytes))
         return bytes;
     // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
     // taken as UTF-8 before any OEM conversion could garble them.
@@ -527,10 +528,11 @@ void TZVDirManager::FindStubSize(int64_t EndPos)
 
 bool TZVDirManager::OffsetsIncludeStub()
 {
+    // The values as the Zip64 field gives them too: a 32-bit marker says nothing of the offset.
     for (int i = 0; i < CDir.Count(); ++i) {
-        const TZVZipCentralDir& cd = CDir.GetItemPtr(i).CentralDir;
-        if (cd.compSize > 0)
-            return cd.relOffsetLH >= StubSize;
+        const TDirItem& item = CDir.GetItemPtr(i);
+        if (item.CompressedSize() > 0)
+            return item.LocalHeaderOffset() >= static_cast<uint64_t>(StubSize);
     }
     return true;
 }

@@ -42,6 +42,10 @@ public:
 
     // The rebuild from local headers.
     void RebuildDirectory();
+    // After a rebuild: takes attributes, comments, names and extra fields from the central
+    // headers found behind the entries that agree with them (a repair's way to keep what only
+    // a directory whose end record is lost records).
+    void AdoptCentralHeaders();
     void ScanLocalHeaders();
     int64_t FindLocalHeader(int64_t From);
     int64_t FindDataDescriptor(int64_t From);
@@ -49,6 +53,8 @@ public:
     // may start), and the data descriptor that agrees with the data (answers its end, or -1).
     int64_t AddLocalEntry(int64_t P, const TZVLocalHeader& lh);
     int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
+    // Whether a record signature, or the end of the stream, is at At.
+    bool HeaderOrEndAt(int64_t At);
 
     plat::TStream* FCompressedStream;
     bool FCreate;

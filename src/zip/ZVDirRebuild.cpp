@@ -3,12 +3,14 @@
 
 #include "platform/fs/DosTime.h"
 #include "platform/fs/Stream.h"
+#include "zip/ZVDeflate.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 #include "zip/ZVSignatureScanner.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -53,18 +55,49 @@ void TZVDirManager::RebuildDirectory()
     CentralDirOffset = FCompressedStream->Size();
 }
 
+bool TZVDirManager::HeaderOrEndAt(int64_t At)
+{
+    if (At == Scanner().Size())
+        return true;
+    uint8_t sig[4];
+    if (!Scanner().Peek(At, sig, 4))
+        return false;
+    const uint32_t s = GetLE32(sig);
+    return s == kLocalHeaderSignature || s == kCentralHeaderSignature || s == kEndRecordSignature
+        || s == kZip64EndRecordSignature;
+}
+
 int64_t TZVDirManager::FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd)
 {
-    // A descriptor counts only where its compressed size is the distance from the data's start:
-    // the same four bytes inside the data say nothing.
+    // A descriptor counts only where its compressed size is the distance from the data's start
+    // and the next header (or the end) follows it; for stored plain data its sizes must agree
+    // and its CRC be that of the bytes before it. The same bytes inside the data say nothing.
+    const bool plainStored = cd.compMethod == kMethodStored && !(cd.genPurposeFlag & kFlagEncrypted);
     const int64_t S = Scanner().Size();
+    uint32_t crc = 0xFFFFFFFF;
+    int64_t crcAt = DataStart;
+    std::vector<uint8_t> chunk;
     for (int64_t D = FindDataDescriptor(DataStart); D >= 0 && S - D >= kDataDescriptorSize;
          D = FindDataDescriptor(D + 1)) {
         uint8_t dd[kDataDescriptorSize];
         if (!Scanner().Peek(D, dd, kDataDescriptorSize))
             break;
-        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart)
+        if (static_cast<int64_t>(GetLE32(dd + 8)) != D - DataStart || !HeaderOrEndAt(D + kDataDescriptorSize))
             continue;
+        if (plainStored) {
+            if (GetLE32(dd + 12) != GetLE32(dd + 8))
+                continue;
+            // The CRC runs on from the last candidate: one pass over the data in all.
+            FCompressedStream->SetPosition(crcAt);
+            while (crcAt < D) {
+                chunk.resize(static_cast<size_t>(std::min<int64_t>(D - crcAt, 0x10000)));
+                FCompressedStream->ReadBuffer(chunk.data(), static_cast<int64_t>(chunk.size()));
+                crc = UpdateCrc32(crc, chunk.data(), chunk.size());
+                crcAt += static_cast<int64_t>(chunk.size());
+            }
+            if (~crc != GetLE32(dd + 4))
+                continue;
+        }
         cd.crc32 = GetLE32(dd + 4);
         cd.compSize = GetLE32(dd + 8);
         cd.unCompSize = GetLE32(dd + 12);
@@ -154,4 +187,65 @@ void TZVDirManager::ScanLocalHeaders()
             next = std::max(next, AddLocalEntry(P, lh));
         P = next < S ? FindLocalHeader(next) : -1;
     }
+}
+
+void TZVDirManager::AdoptCentralHeaders()
+{
+    // A directory whose end record is lost still says what only it records: attributes,
+    // comments and the names as their writer meant them. A central header is taken for the
+    // entry whose local header it points at only when name, method, CRC and sizes agree.
+    if (CDir.Count() == 0)
+        return;
+    std::unordered_map<uint64_t, int> byOffset;
+    uint64_t last = 0;
+    for (int i = 0; i < CDir.Count(); ++i) {
+        const uint64_t at = CDir.GetItemPtr(i).LocalHeaderOffset();
+        byOffset.emplace(at, i);
+        last = std::max(last, at);
+    }
+    const int64_t S = Scanner().Size();
+    std::vector<uint8_t> rest;
+    for (int64_t P = Scanner().Find(static_cast<int64_t>(last), kCentralHeaderSignature);
+         P >= 0 && S - P >= TZVZipCentralDir::kSize; P = Scanner().Find(P + 4, kCentralHeaderSignature)) {
+        uint8_t raw[TZVZipCentralDir::kSize];
+        if (!Scanner().Peek(P, raw, TZVZipCentralDir::kSize))
+            break;
+        TDirItem central;
+        central.CentralDir.Load(raw);
+        const TZVZipCentralDir& cd = central.CentralDir;
+        const size_t length = size_t(cd.nameLength) + cd.extraLength + cd.commentLength;
+        rest.resize(length);
+        if (!Scanner().Peek(P + TZVZipCentralDir::kSize, rest.data(), static_cast<int>(length)))
+            continue;
+        central.StoredName.assign(reinterpret_cast<const char*>(rest.data()), cd.nameLength);
+        central.Name = DecodeName(central.StoredName, cd.genPurposeFlag, cd.versionMadeBy);
+        ParseExtraFields(central, rest.data() + cd.nameLength, cd.extraLength, central.StoredName);
+        const auto found = byOffset.find(central.LocalHeaderOffset());
+        if (found == byOffset.end())
+            continue;
+        TDirItem& item = CDir.GetItemPtr(found->second);
+        if (item.Damaged || item.StoredName != central.StoredName
+            || item.CentralDir.compMethod != cd.compMethod || item.CentralDir.crc32 != cd.crc32
+            || item.CompressedSize() != central.CompressedSize()
+            || item.UncompressedSize() != central.UncompressedSize())
+            continue;
+        item.CentralDir.versionMadeBy = cd.versionMadeBy;
+        item.CentralDir.internalAttr = cd.internalAttr;
+        item.CentralDir.externalAttr = cd.externalAttr;
+        item.Comment.assign(
+            reinterpret_cast<const char*>(rest.data()) + cd.nameLength + cd.extraLength, cd.commentLength);
+        item.CentralDir.commentLength = cd.commentLength;
+        // Its fields go with it (a Zip64 field is written anew from the entry's own values).
+        item.ExtraFields = std::move(central.ExtraFields);
+        int other = -1;
+        if (central.Name != item.Name && !CDir.FileExists(central.Name, other)) {
+            try {
+                CDir.SetItemName(found->second, central.Name);
+            } catch (const EZVException&) {
+                // an entry of the same name keeps the index's slot: the local name stays
+            }
+        }
+        byOffset.erase(found);
+    }
+    FScanner.reset();
 }

@@ -1,12 +1,14 @@
 #include "zip/ZVEntryWriter.h"
 
 #include "platform/classes/RandomBytes.h"
+#include "platform/classes/Utf8.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVAesCrypt.h"
 #include "zip/ZVDeflate.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
+#include "zip/ZVPathResolver.h"
 #include "zip/ZVPkCrypt.h"
 #include "zip/ZVText.h"
 
@@ -25,6 +27,7 @@ constexpr uint32_t kWriteBits = 0222;
 constexpr int kZip64LocalFieldSize = kExtraBlockHeaderSize + 16;
 // The most an encrypted entry adds to its data: the AES-256 start block and the code.
 constexpr uint64_t kMaxEncryptionOverhead = 18 + kAesAuthCodeSize;
+constexpr int64_t kAesPlainCrcFrom = 20; // AE-2 entries this long carry their CRC
 
 // The most raw deflate can make of Size bytes in chunks of ChunkSize: zlib's own bound plus the
 // empty stored block that ends each sync-flushed chunk.
@@ -74,7 +77,9 @@ uint32_t EntryAttributes(uint32_t Attr, bool IsFolder)
 
 std::string StoredNameBytes(const std::string& Name, uint16_t& Flags)
 {
-    if (!IsAscii(Name))
+    // A name that is not UTF-8 (from old media) keeps its bytes without the flag, as Unix
+    // archivers store it: with the flag, readers would refuse or rename it.
+    if (!IsAscii(Name) && plat::IsValidUtf8(Name))
         Flags |= kFlagUtf8;
     return Name;
 }
@@ -83,14 +88,11 @@ void CheckStoredName(const std::string& Name, const plat::TComponent* Source)
 {
     if (static_cast<int64_t>(Name.size()) > kMaxStoredNameBytes)
         throw EZVException(zneNameTooLong, { Name }, Source);
-    bool bad = Name.empty() || Name.front() == '/' || Name.find('\0') != std::string::npos
-        || Name.find('\\') != std::string::npos || (Name.size() >= 2 && Name[1] == ':');
-    size_t start = 0;
-    while (!bad && start < Name.size()) {
-        const size_t end = std::min(Name.find('/', start), Name.size());
-        bad = Name.compare(start, end - start, "..") == 0;
-        start = end + 1;
-    }
+    // The rule is extraction's (a colon is an ordinary character; a drive's root points
+    // outside); a "\\" would be read back as a separator, so it is refused too.
+    std::string relative;
+    const bool bad
+        = Name.empty() || Name.find('\\') != std::string::npos || !ResolveEntryPath(Name, relative);
     // Extraction would refuse such a name: it is not stored in the first place.
     if (bad)
         throw EZVException(zneCannotCreateFile, { Name }, Source);
@@ -133,6 +135,9 @@ void TZVEntryWriter::ReleaseEntrySource(TDirItem& Item)
 
 void TZVEntryWriter::AppendUnicodeField(TDirItem& Item, std::string& LocalExtra) const
 {
+    // A name that is not UTF-8 has no UTF-16 form: its bytes alone name it.
+    if (!plat::IsValidUtf8(Item.Name))
+        return;
     const std::u16string units = Utf8ToUtf16(Item.Name);
     const size_t dataSize = 8 + 2 * units.size();
     // A name too long for the field is still stored whole in the name itself.
@@ -367,7 +372,10 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         Item.CompressionMethod = kMethodStored;
     }
     if (FAes) {
-        cd.crc32 = 0; // AE-2: the code checks the data, and the CRC would tell about the plain text
+        // AE-2 hides the CRC only where it would give a short plain text away; readers check
+        // the real one on longer entries.
+        if (Size < kAesPlainCrcFrom)
+            cd.crc32 = 0;
         cd.compMethod = kMethodAes;
     }
     FAes.reset();

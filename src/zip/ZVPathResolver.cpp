@@ -5,7 +5,9 @@ bool ResolveEntryPath(const std::string& name, std::string& relative)
     relative.clear();
     if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
         return false;
-    if (name.size() >= 2 && name[1] == ':' && ((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z'))
+    // A drive's root ("c:/", "c:\\") points outside; "d:e.txt" is an ordinary name here.
+    if (name.size() >= 3 && name[1] == ':' && (name[2] == '/' || name[2] == '\\')
+        && ((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z'))
         return false;
     if (name.find('\0') != std::string::npos)
         return false;

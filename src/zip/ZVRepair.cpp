@@ -15,6 +15,7 @@
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
 #include "zip/ZVNullStream.h"
+#include "zip/ZVPathResolver.h"
 #include "zip/ZVReadBuffer.h"
 #include "zip/ZVUtils.h"
 
@@ -116,6 +117,12 @@ struct TZVBaseArchiver::TRepairRun {
         TZVBaseArchiver& arc, TZVReadBuffer& source, TZVEntryReader& reader, const TDirItem& item, int64_t at)
     {
         TCheck r;
+        // A name extraction would refuse is left out however sound its data.
+        if (std::string relative; !ResolveEntryPath(item.Name, relative)) {
+            r.Native = zneCannotCreateFile;
+            r.Message = EZVException(zneCannotCreateFile, { ToNative(item.Name) }, &arc).what();
+            return r;
+        }
         try {
             r.Span = StoredEntrySpan(source, at, item, &arc);
             uint8_t raw[TZVLocalHeader::kSize];
@@ -543,6 +550,8 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
         central.LoadDir();
         haveCentral = !central.Rebuilt;
         scanned = central.Rebuilt;
+        if (scanned)
+            central.AdoptCentralHeaders();
     } catch (const std::exception&) {
         // A directory that contradicts itself (entries overlapping) is no guide, but those of
         // its entries that the scan does not bring back are reported all the same.

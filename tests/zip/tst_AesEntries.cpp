@@ -80,6 +80,13 @@ Outcome ExtractAll(TZipVault& zv, const std::string& Password, std::function<std
     return o;
 }
 
+// Whether every failure of an extraction was an entry skipped at the password prompt, one for
+// each question.
+bool OnlySkipped(const Outcome& o)
+{
+    return o.natives == std::vector<int>(static_cast<size_t>(o.asked), zneNoPassword);
+}
+
 struct PeerMaker {
     const char* name;
     const char* program;
@@ -126,8 +133,7 @@ protected:
                 0)
                 << log;
             auto zv = OpenFile(dir.file("enc.zip"));
-            if (ExtractAll(*zv, "not it").natives.empty()
-                && ExtractAll(*zv, "still not it").natives.empty()) {
+            if (OnlySkipped(ExtractAll(*zv, "not it")) && OnlySkipped(ExtractAll(*zv, "still not it"))) {
                 fs::remove_all(dir.file("out"));
                 return;
             }
@@ -163,7 +169,8 @@ TEST_P(PeerEncrypted, SkipAtThePromptLeavesNoFile)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
     const Outcome o = ExtractAll(*zv, "not it");
-    EXPECT_TRUE(o.natives.empty());
+    EXPECT_TRUE(OnlySkipped(o)) << "each skipped entry fails for its password";
+    EXPECT_EQ(zv->FailedEntryCount(), o.asked);
     EXPECT_GT(o.asked, 0);
     // Only entries without data may be there (some archivers leave empty files unencrypted).
     for (const std::string& rel : ListTree(dir.file("out")))
@@ -442,3 +449,46 @@ TEST(EncryptedWriting, ASourceThatChangesBetweenThePassesFailsTheEntry)
 }
 
 } // namespace
+
+// AE-2 entries hide the CRC only under 20 bytes, where it would give a short plain text away;
+// from 20 bytes on they carry the real one, which libzip checks. Each is read back by ziptool
+// byte for byte, and by us.
+TEST(EncryptedWriting, Ae2CarriesTheRealCrcFromTwentyBytesOn)
+{
+    testenv::TempDir dir;
+    const size_t sizes[] = { 1, 19, 20, 21, 70000 };
+    Vault zv(new TZipVault(nullptr));
+    zv->SetFileName(dir.file("t.zip"));
+    zv->SetEncryptionMethod(TZVCryptoAlgorithm::caAES_256);
+    zv->SetPassword(kPassword);
+    zv->OpenArchive();
+    zv->BeginUpdate();
+    for (const size_t n : sizes)
+        zv->AddFromString("e" + std::to_string(n), IncompressibleBytes(n, static_cast<unsigned>(n)), 0, 0);
+    zv->EndUpdate();
+    for (const size_t n : sizes) {
+        const std::string name = "e" + std::to_string(n),
+                          data = IncompressibleBytes(n, static_cast<unsigned>(n));
+        SCOPED_TRACE(name);
+        TZVArchiveItem f;
+        ASSERT_TRUE(zv->FindFirst(name, f, kAllAttributes, ""));
+        EXPECT_EQ(f.CRC, n < 20 ? 0u : Crc32(data));
+        plat::TMemoryStream back;
+        zv->ExtractToStream(name, back);
+        EXPECT_TRUE(back.DataString() == data);
+    }
+    zv->CloseArchive();
+    if (!testenv::haveProgram("ziptool"))
+        GTEST_SKIP() << "ziptool is not installed";
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        testenv::writeFile(dir.file("want"), IncompressibleBytes(sizes[i], static_cast<unsigned>(sizes[i])));
+        std::string log;
+        EXPECT_EQ(Shell("ziptool " + Quote(dir.file("t.zip")) + " set_password " + Quote(kPassword) + " cat "
+                          + std::to_string(i) + " > " + Quote(dir.file("got")) + " && cmp "
+                          + Quote(dir.file("got")) + " " + Quote(dir.file("want")),
+                      &log),
+            0)
+            << log;
+    }
+}

@@ -34,6 +34,21 @@ std::string WithoutDirectory(const std::string& bytes)
         0, bytes.rfind(std::string("PK\x01\x02", 4), bytes.find(std::string("PK\x05\x06", 4))));
 }
 
+// A streamed stored entry whose data holds, 100 bytes in, a descriptor forged to fit those 100
+// bytes; with RealCrcDamaged the entry's own descriptor does not fit its data either.
+Entry ForgedDescriptor(bool RealCrcDamaged)
+{
+    const std::string prefix = Bytes(100, 3);
+    const std::string forged = LE32(0x08074b50) + LE32(Crc32(prefix)) + LE32(100) + LE32(100);
+    Entry s { "s.bin", prefix + forged + Bytes(300, 5), 0 };
+    s.dataDescriptor = true;
+    if (RealCrcDamaged) {
+        const auto size = static_cast<uint32_t>(s.data.size());
+        s.descriptor = LE32(0x08074b50) + LE32(Crc32(s.data) ^ 1) + LE32(size) + LE32(size);
+    }
+    return s;
+}
+
 struct DamagedCase {
     const char* name;
     std::string (*make)();
@@ -65,6 +80,18 @@ const DamagedCase kCases[] = {
             return WithoutDirectory(Build(Archive { { s } }));
         },
         { "s.bin" }, {}, true, { "s.bin" } },
+    { "forged descriptor inside stored data, directory cut",
+        [] {
+            return WithoutDirectory(
+                Build(Archive { { ForgedDescriptor(false), Entry { "t.txt", Text(5) } } }));
+        },
+        { "s.bin", "t.txt" }, {}, true, { "s.bin", "t.txt" } },
+    { "forged descriptor and a damaged real one, directory cut",
+        [] {
+            return WithoutDirectory(
+                Build(Archive { { ForgedDescriptor(true), Entry { "t.txt", Text(5) } } }));
+        },
+        { "s.bin", "t.txt" }, { zneEntryDamaged }, true, { "t.txt" } },
     { "size marker without a Zip64 value",
         [] {
             Entry m { "m.txt", Text(30) };
@@ -146,6 +173,20 @@ TEST_F(DamagedArchives, TheStrayDescriptorDoesNotCutTheEntry)
     auto zv = OpenFile(dir.file("s.zip"));
     zv->ExtractFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(Out("s.bin"), s.data);
+}
+
+// A descriptor counts only where its sizes and CRC fit the bytes before it and the next header
+// follows: the forged one inside the data does not cut the entry short.
+TEST_F(DamagedArchives, AForgedDescriptorDoesNotCutTheEntry)
+{
+    const Entry s = ForgedDescriptor(false);
+    testenv::writeFile(
+        dir.file("s.zip"), WithoutDirectory(Build(Archive { { s, Entry { "t.txt", Text(5) } } })));
+    auto zv = OpenFile(dir.file("s.zip"));
+    ASSERT_TRUE(zv->DirectoryRebuilt());
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_TRUE(Out("s.bin") == s.data) << Out("s.bin").size() << " bytes";
+    EXPECT_EQ(Out("t.txt"), Text(5));
 }
 
 } // namespace

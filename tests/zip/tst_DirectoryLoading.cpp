@@ -200,21 +200,48 @@ TEST_F(DirectoryLoading, SelfExtractingLayoutsBuilt)
     }
 }
 
+// Zip64 offsets behind a stub (as "zip -fz" writes them and "cat stub" puts them) move past the
+// stub as the 32-bit ones do.
+TEST_F(DirectoryLoading, Zip64LayoutsBehindAStub)
+{
+    const std::string stub(4096, 'S');
+    for (bool absolute : { true, false }) {
+        SCOPED_TRACE(absolute ? "offsets count the stub" : "offsets count from the archive");
+        Entry a { "a.txt", Text(5) }, b { "b.bin", std::string(3000, 'b'), 0 };
+        a.zip64 = b.zip64 = true;
+        Archive arc { { a, b }, "", stub, absolute };
+        arc.zip64End = true;
+        auto zv = Open(arc, "z64.exe");
+        FailureLog failures;
+        failures.Attach(*zv);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_TRUE(failures.natives.empty());
+        testenv::TempDir out;
+        zv->SetBaseDir(out.path());
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(testenv::readFile(out.file("a.txt")), Text(5));
+        EXPECT_EQ(testenv::readFile(out.file("b.bin")), std::string(3000, 'b'));
+    }
+}
+
 TEST_F(DirectoryLoading, SelfExtractingLayoutsWithInfoZip)
 {
     if (!testenv::haveProgram("zip"))
         GTEST_SKIP() << "zip is not installed";
     MakeMixedTree(dir.file("src"));
-    ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -q -r ../plain.zip ."), 0);
+    ASSERT_EQ(
+        Shell("cd " + Quote(dir.file("src")) + " && zip -q -r ../plain.zip . && zip -q -r -fz ../z64.zip ."),
+        0);
     std::string stub(20000, '\0');
     for (size_t i = 0; i < stub.size(); ++i)
         stub[i] = static_cast<char>(i * 7);
     stub.replace(5000, 4, std::string("PK\x03\x04", 4)); // a stub may hold the signature itself
     testenv::writeFile(dir.file("stub"), stub);
     ASSERT_EQ(Shell("cd " + Quote(dir.path())
-                  + " && cat stub plain.zip > cat.exe && cp cat.exe adjusted.exe && zip -q -A adjusted.exe"),
+                  + " && cat stub plain.zip > cat.exe && cp cat.exe adjusted.exe && zip -q -A adjusted.exe"
+                    " && cat stub z64.zip > cat64.exe"),
         0);
-    for (const char* name : { "cat.exe", "adjusted.exe" }) {
+    for (const char* name : { "cat.exe", "adjusted.exe", "cat64.exe" }) {
         auto zv = OpenFile(dir.file(name));
         testenv::TempDir out;
         zv->SetBaseDir(out.path());

@@ -70,7 +70,7 @@ const Edit kEdits[] = {
             zv.DeleteFiles("*.*", kAllAttributes, "");
         },
         [](Model& m, const EditContext&) { m.files.clear(); } },
-    { "RenameFile", [](TZipVault& zv, const EditContext&) { zv.RenameFile("A.TXT", "renamed/Ä.txt"); },
+    { "RenameFile", [](TZipVault& zv, const EditContext&) { zv.RenameFile("a.txt", "renamed/Ä.txt"); },
         [](Model& m, const EditContext&) { RenameIn(m, "a.txt", "renamed/Ä.txt"); } },
     { "RenameFolder", [](TZipVault& zv, const EditContext&) { zv.RenameFile("dir", "folder"); },
         [](Model& m, const EditContext&) {

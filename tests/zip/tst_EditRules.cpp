@@ -20,14 +20,6 @@ namespace {
 
 class EditRules : public ArchiveTest {
 protected:
-    Vault Writable(const Archive& a)
-    {
-        testenv::writeFile(dir.file("a.zip"), Build(a));
-        Vault zv(new TZipVault(nullptr));
-        zv->SetFileName(dir.file("a.zip"));
-        zv->OpenArchive();
-        return zv;
-    }
     std::string Bytes() const { return testenv::readFile(dir.file("a.zip")); }
 };
 
@@ -40,7 +32,8 @@ Archive Folders()
 TEST_F(EditRules, RenamingAFolderChangesOnlyTheLeadingFolderOfEachName)
 {
     Vault zv = Writable(Folders());
-    zv->RenameFile("A", "b");
+    EXPECT_EQ(NativeOf([&] { zv->RenameFile("A", "b"); }), zneRenameNotFound) << "names keep their case";
+    zv->RenameFile("a", "b");
     const std::vector<std::string> renamed { "b", "b/data.txt", "b/A/x.txt", "ab.txt", "keep/a/y.txt" };
     EXPECT_EQ(Names(*zv), renamed);
     zv->CloseArchive();
@@ -79,11 +72,11 @@ TEST_F(EditRules, RenamingOntoAnExistingNameIsRefusedAndChangesNothing)
         Archive { { { "x.txt", "x" }, { "y.txt", "y" }, { "a/1.txt", "1" }, { "b/1.txt", "2" } } });
     const std::string before = Bytes();
     try {
-        zv->RenameFile("x.txt", "Y.TXT");
+        zv->RenameFile("x.txt", "y.txt");
         FAIL() << "renamed onto an existing name";
     } catch (const EZVException& e) {
         EXPECT_EQ(e.NativeError(), zneEntryExists);
-        EXPECT_EQ(e.Message(), "Entry \"Y.TXT\" already exists in the archive - Native error: 00068");
+        EXPECT_EQ(e.Message(), "Entry \"y.txt\" already exists in the archive - Native error: 00068");
     }
     EXPECT_EQ(NativeOf([&] { zv->RenameFile("a", "b"); }), zneEntryExists)
         << "a folder onto a file below another";

@@ -388,7 +388,8 @@ TEST(EntryWriterUnits, AttributesCarryAUnixModeWithoutSpecialBits)
 
 TEST(EntryWriterUnits, StoredNamesThatExtractionWouldRefuseAreRefused)
 {
-    const std::string good[] = { "a", "a/b/c.txt", "a..b", "..a/b", "x/.../y", std::string(65535, 'n') };
+    const std::string good[]
+        = { "a", "a/b/c.txt", "a..b", "..a/b", "x/.../y", "d:e.txt", "c:", "a/b:c", std::string(65535, 'n') };
     for (const std::string& n : good)
         EXPECT_NO_THROW(CheckStoredName(n, nullptr)) << n.substr(0, 40);
     struct Bad {
@@ -396,7 +397,7 @@ TEST(EntryWriterUnits, StoredNamesThatExtractionWouldRefuseAreRefused)
         int code;
     } bad[] = { { "", zneCannotCreateFile }, { "/etc/passwd", zneCannotCreateFile },
         { "../up", zneCannotCreateFile }, { "a/../../b", zneCannotCreateFile },
-        { "a/..", zneCannotCreateFile }, { "C:/x", zneCannotCreateFile },
+        { "a/..", zneCannotCreateFile }, { "C:/x", zneCannotCreateFile }, { "..\\x", zneCannotCreateFile },
         { std::string("a\0b", 3), zneCannotCreateFile }, { std::string(65536, 'n'), zneNameTooLong } };
     for (const Bad& b : bad) {
         try {

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ZipSlip,
     ::testing::Values(SlipCase { "DotDotSlash", "../evil.txt" },
         SlipCase { "DotDotBackslash", "..\\evil.txt" }, SlipCase { "DeepDotDot", "a/b/../../../evil.txt" },
         SlipCase { "MixedSeparators", "a\\..\\../evil.txt" }, SlipCase { "Absolute", "/tmp/evil.txt" },
-        SlipCase { "AbsoluteBackslash", "\\evil.txt" }, SlipCase { "Drive", "C:evil.txt" },
-        SlipCase { "DriveRoot", "c:/evil.txt" }),
+        SlipCase { "AbsoluteBackslash", "\\evil.txt" }, SlipCase { "DriveRoot", "c:/evil.txt" },
+        SlipCase { "DriveRootBackslash", "c:\\evil.txt" }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)

@@ -125,8 +125,8 @@ TEST_F(Extraction, SearchRecords)
     EXPECT_FALSE(empty->FindFirst("*.*", F, kAllAttributes, ""));
 }
 
-// Names written on DOS hosts use backslashes: the search records give them with "/". A search
-// without recursion compares the folder without regard to case.
+// Names written on DOS hosts use backslashes: the search records give them with "/". Masks match
+// names and folders with their case, as the file system does.
 struct SearchRecordCase {
     const char* name;
     const char* mask;
@@ -154,9 +154,12 @@ TEST_P(SearchRecordNames, PathAndName)
 INSTANTIATE_TEST_SUITE_P(Table, SearchRecordNames,
     ::testing::Values(SearchRecordCase { "Everything", "*", true,
                           "Dos/Path/|File.TXT;Dos/|Folder;Unix/Sub/|y.TXT;Unix/|Sub;|top.txt;" },
-        SearchRecordCase { "LastPartOfABackslashName", "file.*", true, "Dos/Path/|File.TXT;" },
-        SearchRecordCase { "FolderInOtherCase", "unix/SUB/*.txt", false, "Unix/Sub/|y.TXT;" },
-        SearchRecordCase { "FolderEntryByItsParent", "UNIX/*", false, "Unix/|Sub;" },
+        SearchRecordCase { "LastPartOfABackslashName", "File.*", true, "Dos/Path/|File.TXT;" },
+        SearchRecordCase { "NameInOtherCase", "file.*", true, "" },
+        SearchRecordCase { "FolderWithoutRecursion", "Unix/Sub/*.TXT", false, "Unix/Sub/|y.TXT;" },
+        SearchRecordCase { "FolderInOtherCase", "unix/SUB/*.TXT", false, "" },
+        SearchRecordCase { "ExtensionInOtherCase", "Unix/Sub/*.txt", false, "" },
+        SearchRecordCase { "FolderEntryByItsParent", "Unix/*", false, "Unix/|Sub;" },
         SearchRecordCase { "RootOnly", "*.txt", false, "|top.txt;" }),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -45,7 +45,8 @@ protected:
                 skip = true;
             };
             zv->TestFiles("*.*", kAllAttributes, "");
-            if (asked != EncryptedFiles(*zv) || !failures.natives.empty())
+            // Each entry skipped at the prompt fails for its password, and for nothing else.
+            if (asked != EncryptedFiles(*zv) || failures.natives != std::vector<int>(asked, zneNoPassword))
                 return false;
         }
         return true;
@@ -80,6 +81,8 @@ TEST_F(Passwords, WrongPasswordAsksThenSkipsAndWritesNoFile)
 {
     auto zv = OpenFile(dir.file("enc.zip"));
     zv->SetPassword("wrong");
+    FailureLog failures; // each skipped entry is reported; the loop goes on to the next
+    failures.Attach(*zv);
     std::vector<std::string> asked;
     zv->OnPassword = [&](plat::TObject*, const std::string& name, std::string& pw, bool& skip) {
         asked.push_back(name + "|" + pw);
@@ -90,7 +93,7 @@ TEST_F(Passwords, WrongPasswordAsksThenSkipsAndWritesNoFile)
     EXPECT_EQ(asked[0].substr(asked[0].find('|')), "|wrong");
     for (const auto& p : ListTree(dir.file("out")))
         EXPECT_EQ(p.back(), '/') << p << " was written";
-    EXPECT_EQ(zv->FailedEntryCount(), 0) << "skipping is not a failure";
+    EXPECT_EQ(zv->FailedEntryCount(), static_cast<int>(asked.size())) << "a skipped entry is a failed one";
 }
 
 TEST_F(Passwords, PasswordDialogAnswerServesTheFollowingEntries)
@@ -131,10 +134,14 @@ TEST_F(Passwords, TestingWithSuppressedEventFailsCleanly)
     zv->SetPassword("wrong");
     zv->OnPassword = [](plat::TObject*, const std::string&, std::string&, bool& skip) { skip = true; };
     zv->TestFiles("*.*", kAllAttributes, "");
-    EXPECT_TRUE(failures.natives.empty());
+    const auto encrypted = EncryptedFiles(*zv);
+    EXPECT_EQ(failures.natives, std::vector<int>(encrypted, zneNoPassword));
+    EXPECT_EQ(zv->FailedEntryCount(), static_cast<int>(encrypted));
+    failures.natives.clear();
     zv->SetPassword("pa55 w\xF6rd");
     zv->TestFiles("*.*", kAllAttributes, "");
     EXPECT_TRUE(failures.natives.empty());
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
 }
 
 TEST_F(Passwords, EmptyPasswordAsksAtOnceAndTimeCheckWithDataDescriptor)
@@ -158,5 +165,49 @@ TEST_F(Passwords, EmptyPasswordAsksAtOnceAndTimeCheckWithDataDescriptor)
     EXPECT_TRUE(zv->IsFilePasswordValid("t.txt", "k"));
     EXPECT_FALSE(zv->IsFilePasswordValid("t.txt", "x"));
 }
+
+// A caller without a password handler and without dialogs: every encrypted entry the password
+// does not open fails, is counted and is reported, and nothing of it is written.
+struct NoHandlerCase {
+    const char* name;
+    const char* password;
+    bool test; // TestFiles, else ExtractFiles
+};
+
+class PasswordsWithoutHandler : public ArchiveTest, public ::testing::WithParamInterface<NoHandlerCase> { };
+
+TEST_P(PasswordsWithoutHandler, EachSkippedEntryFailsAndNothingIsWritten)
+{
+    Entry one { "one.txt", Text(40) }, two { "dir/two.txt", Text(50), 0 };
+    one.password = two.password = "right";
+    auto zv = Open(Archive { { one, Entry { "plain.txt", "plain\n" }, two } });
+    zv->SetPassword(GetParam().password);
+    FailureLog failures;
+    failures.Attach(*zv);
+    if (GetParam().test)
+        zv->TestFiles("*.*", kAllAttributes, "");
+    else
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneNoPassword, zneNoPassword }));
+    EXPECT_EQ(failures.names, (std::vector<std::string> { "one.txt", "dir/two.txt" }));
+    EXPECT_EQ(zv->FailedEntryCount(), 2);
+    const std::vector<std::string> written
+        = GetParam().test ? std::vector<std::string> {} : std::vector<std::string> { "dir/", "plain.txt" };
+    EXPECT_EQ(
+        std::filesystem::exists(dir.file("out")) ? ListTree(dir.file("out")) : std::vector<std::string> {},
+        written);
+    // Sound entries that no password opens still make a usable archive.
+    zv->CloseArchive();
+    Vault check(new TZipVault(nullptr));
+    check->SetFileName(dir.file("a.zip"));
+    check->SetPassword(GetParam().password);
+    EXPECT_TRUE(check->IsValidArchiveFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PasswordsWithoutHandler,
+    ::testing::Values(NoHandlerCase { "ExtractWrong", "wrong", false },
+        NoHandlerCase { "ExtractMissing", "", false }, NoHandlerCase { "TestWrong", "wrong", true },
+        NoHandlerCase { "TestMissing", "", true }),
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

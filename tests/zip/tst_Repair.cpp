@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace ziptest;
 namespace fs = std::filesystem;
@@ -536,6 +537,52 @@ TEST_F(RepairTest, FlushBuffersDecidesWhetherTheRepairIsFlushed)
         callfaults::Disarm();
         EXPECT_EQ(testenv::readFile(arc), cut);
         EXPECT_EQ(ListTree(dir.path()), before) << "no partial file beside it";
+    }
+}
+
+// With only the end record destroyed, the central headers are still there: the repair takes
+// each entry's attributes, comment and name from the one that agrees with its local header.
+class RepairKeepsDirectory : public ArchiveTest { };
+
+TEST_F(RepairKeepsDirectory, AttributesCommentsAndNamesComeFromTheCentralHeaders)
+{
+    Entry tool { "bin/tool", Text(20) }, data { "data.txt", Text(30), 0 }, folder { "bin/", "", 0 };
+    tool.externalAttr = 0100755u << 16 | 0x20;
+    tool.comment = "the tool";
+    data.externalAttr = 0100600u << 16 | 0x20;
+    data.comment = "kept private";
+    folder.externalAttr = 040750u << 16 | 0x10;
+    // A name the central header alone gives in UTF-8 (an Info-ZIP Unicode path field).
+    const std::string utf8 = "r\xC3\xA9sum\xC3\xA9.txt";
+    Entry named { "resume.txt", Text(3) };
+    named.centralExtra = LE16(0x7075) + LE16(static_cast<uint16_t>(5 + utf8.size())) + std::string(1, '\x01')
+        + LE32(Crc32("resume.txt")) + utf8;
+    const std::string whole = Build(Archive { { folder, tool, data, named } });
+    const size_t end = whole.rfind(std::string("PK\x05\x06", 4));
+    const std::pair<const char*, std::string> damages[] = {
+        { "end record zeroed", whole.substr(0, end) + std::string(whole.size() - end, '\0') },
+        { "end record cut", whole.substr(0, end) },
+    };
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        testenv::writeFile(dir.file("damaged.zip"), bytes);
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("damaged.zip"));
+        zv->RepairArchive(dir.file("repaired.zip"));
+        EXPECT_TRUE(zv->RepairNotes().empty());
+        Vault back = OpenFile(dir.file("repaired.zip"));
+        std::map<std::string, std::pair<uint32_t, std::string>> got;
+        TZVArchiveItem f;
+        for (bool found = back->FindFirst("*", f, kAllAttributes, ""); found; found = back->FindNext(f))
+            got[f.StoredPath + f.FileName] = { f.ExternalFileAttributes, f.Comment };
+        EXPECT_EQ(got,
+            (std::map<std::string, std::pair<uint32_t, std::string>> { { "bin", { folder.externalAttr, "" } },
+                { "bin/tool", { tool.externalAttr, "the tool" } },
+                { "data.txt", { data.externalAttr, "kept private" } }, { utf8, { 0x20, "" } } }));
+        back->ExtractFiles("*", kAllAttributes, "");
+        struct stat st { };
+        ASSERT_EQ(::stat(dir.file("out/bin/tool").c_str(), &st), 0);
+        EXPECT_NE(st.st_mode & 0100, 0u) << "still executable";
     }
 }
 

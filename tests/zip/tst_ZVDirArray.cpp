@@ -53,15 +53,19 @@ TEST(TZVDirArray, FindsNamesAfterDeletes)
     TZVDirArray a;
     Fill(a, { "A.txt", "b.txt", "Dup", "c.txt", "dup" });
     int no = -1;
-    EXPECT_TRUE(a.FileExists("a.TXT", no));
+    EXPECT_TRUE(a.FileExists("A.txt", no));
     EXPECT_EQ(no, 0);
-    EXPECT_TRUE(a.FileExists("DUP", no));
+    EXPECT_FALSE(a.FileExists("a.TXT", no));
+    EXPECT_TRUE(a.FileExists("Dup", no));
     EXPECT_EQ(no, 2);
+    EXPECT_TRUE(a.FileExists("dup", no));
+    EXPECT_EQ(no, 4);
     a.DeleteItem(1);
     EXPECT_EQ(a.Count(), 4);
     EXPECT_TRUE(a.FileExists("c.txt", no));
     EXPECT_EQ(no, 2);
-    a.DeleteItem(1); // the first "Dup"
+    a.DeleteItem(1); // "Dup"
+    EXPECT_FALSE(a.FileExists("Dup", no));
     EXPECT_TRUE(a.FileExists("dup", no));
     EXPECT_EQ(no, 2);
     EXPECT_EQ(a.GetItem(2).Name, "dup");
@@ -70,42 +74,60 @@ TEST(TZVDirArray, FindsNamesAfterDeletes)
 TEST(TZVDirArray, ACopyAndABatchDeleteKeepTheNameIndex)
 {
     TZVDirArray a;
-    Fill(a, { "A.txt", "b.txt", "Dup", "c.txt", "dup" });
+    Fill(a, { "A.txt", "b.txt", "Dup", "c.txt", "dup", "Dup" });
     int no = -1;
     ASSERT_TRUE(a.FileExists("b.txt", no)); // the index is built before the copy
     TZVDirArray b;
     b.Assign(a);
-    EXPECT_TRUE(b.FileExists("DUP", no));
+    EXPECT_TRUE(b.FileExists("Dup", no));
     EXPECT_EQ(no, 2) << "of equal names the first is found";
+    EXPECT_TRUE(b.FileExists("dup", no));
+    EXPECT_EQ(no, 4);
     b.SetItemName(1, "B2.txt");
     EXPECT_FALSE(b.FileExists("b.txt", no));
+    EXPECT_FALSE(b.FileExists("b2.txt", no));
     EXPECT_TRUE(a.FileExists("b.txt", no)) << "the original keeps its names";
 
-    a.DeleteItems({ false, true, true, false, false });
-    ASSERT_EQ(a.Count(), 3);
+    a.DeleteItems({ false, true, true, false, false, false });
+    ASSERT_EQ(a.Count(), 4);
     EXPECT_EQ(a.GetItem(2).Name, "dup");
     EXPECT_FALSE(a.FileExists("b.txt", no));
-    EXPECT_TRUE(a.FileExists("C.TXT", no));
+    EXPECT_TRUE(a.FileExists("c.txt", no));
     EXPECT_EQ(no, 1);
+    EXPECT_FALSE(a.FileExists("C.TXT", no));
     EXPECT_TRUE(a.FileExists("dup", no));
     EXPECT_EQ(no, 2);
-    a.SetItemName(2, "last"); // keys and entries stay aligned
-    EXPECT_TRUE(a.FileExists("LAST", no));
-    EXPECT_EQ(no, 2);
-    a.SetCount(4);
-    a.SetItem(3, Item("new"));
-    EXPECT_TRUE(a.FileExists("new", no));
+    EXPECT_TRUE(a.FileExists("Dup", no));
     EXPECT_EQ(no, 3);
+    a.SetItemName(2, "last"); // keys and entries stay aligned
+    EXPECT_TRUE(a.FileExists("last", no));
+    EXPECT_EQ(no, 2);
+    EXPECT_FALSE(a.FileExists("LAST", no));
+    a.SetCount(5);
+    a.SetItem(4, Item("new"));
+    EXPECT_TRUE(a.FileExists("new", no));
+    EXPECT_EQ(no, 4);
 }
 
-TEST(TZVDirArray, OnlyAsciiLettersIgnoreCase)
+// Names match as the file system's do: exactly, letter case included.
+TEST(TZVDirArray, NamesDifferingInCaseAreDifferentEntries)
 {
     TZVDirArray a;
-    Fill(a, { "ÉCOLE.txt" });
+    Fill(a, { "README", "readme", "ÉCOLE.txt", "école.txt" });
     int no = -1;
-    EXPECT_TRUE(a.FileExists("ÉcOlE.TxT", no));
+    const std::pair<const char*, int> lookups[] = { { "README", 0 }, { "readme", 1 }, { "ReadMe", -1 },
+        { "ÉCOLE.txt", 2 }, { "école.txt", 3 }, { "ÉcOlE.TxT", -1 }, { "École.txt", -1 } };
+    for (const auto& [name, index] : lookups) {
+        EXPECT_EQ(a.FileExists(name, no), index >= 0) << name;
+        EXPECT_EQ(no, index) << name;
+    }
+    // Renaming one twin to the other's name in another case is a free name.
+    a.SetItemName(1, "ReadMe");
+    EXPECT_TRUE(a.FileExists("ReadMe", no));
+    EXPECT_EQ(no, 1);
+    EXPECT_FALSE(a.FileExists("readme", no));
+    EXPECT_TRUE(a.FileExists("README", no));
     EXPECT_EQ(no, 0);
-    EXPECT_FALSE(a.FileExists("écOLE.txt", no)); // é and É differ
 }
 
 TEST(TZVDirArray, RenamingRules)

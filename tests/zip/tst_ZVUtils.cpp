@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EntryPaths,
         ResolveCase { "ParentAtEnd", "a/..", false, "" },
         ResolveCase { "LeadingSlash", "/etc/passwd", false, "" },
         ResolveCase { "LeadingBackslash", "\\windows\\x", false, "" },
-        ResolveCase { "DrivePrefix", "C:evil", false, "" },
+        ResolveCase { "ColonIsAnOrdinaryCharacter", "C:evil", true, "C:evil" },
+        ResolveCase { "ColonInAFolder", "d:e/f:g.txt", true, "d:e/f:g.txt" },
+        ResolveCase { "DriveRootSlash", "c:/evil", false, "" },
         ResolveCase { "DriveRoot", "c:\\evil", false, "" }),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -241,7 +241,7 @@ void TFileStream::StartWriteBack(int64_t offset, int64_t count)
         ::sync_file_range(FHandle, offset, count, SYNC_FILE_RANGE_WRITE);
 }
 
-bool TFileStream::SetFileDate(int32_t dosDateTime)
+bool TFileStream::SetFileDate(uint32_t dosDateTime)
 {
     struct timespec times[2];
     return ModificationTimes(dosDateTime, times) && ::futimens(FHandle, times) == 0;

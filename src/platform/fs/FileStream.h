@@ -52,7 +52,7 @@ public:
     void StartWriteBack(int64_t offset, int64_t count);
     // Sets the file's modification time to a DOS date-time (the access time stays); false when
     // the value is not a valid date or the time cannot be set.
-    bool SetFileDate(int32_t dosDateTime);
+    bool SetFileDate(uint32_t dosDateTime);
     // Takes the share locks that opening with mode would take; false on a conflict.
     bool LockShare(uint16_t mode);
 

@@ -122,7 +122,7 @@ int32_t FileAge(const std::string& path)
     return static_cast<int32_t>(UnixToDosDateTime(st.st_mtime));
 }
 
-bool FileSetDate(const std::string& path, int32_t dosDateTime)
+bool FileSetDate(const std::string& path, uint32_t dosDateTime)
 {
     struct timespec times[2];
     if (!ModificationTimes(dosDateTime, times))
@@ -325,7 +325,7 @@ TPathInfo PathInfo(const std::string& path)
     info.inode = st.st_ino;
     info.mode = st.st_mode;
     info.size = st.st_size;
-    info.time = static_cast<int32_t>(UnixToDosDateTime(st.st_mtime));
+    info.time = UnixToDosDateTime(st.st_mtime);
     const std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
     info.attr = AttributesForMode(name.c_str(), st.st_mode);
     return info;
@@ -387,7 +387,7 @@ std::vector<TSearchRec> ListFolder(const std::string& folder, const std::string&
         if ((rec.Attr & (faHidden | faSysFile | faDirectory)) & ~attr)
             continue;
         rec.Size = st.st_size;
-        rec.Time = static_cast<int32_t>(UnixToDosDateTime(st.st_mtime));
+        rec.Time = UnixToDosDateTime(st.st_mtime);
         out.push_back(rec);
     }
     ::closedir(dir);

@@ -29,7 +29,7 @@ int FileGetAttr(const std::string& path);
 bool FileSetAttr(const std::string& path, uint32_t attr);
 // Modification time as a DOS date-time (date in the high word), -1 when it cannot be read.
 int32_t FileAge(const std::string& path);
-bool FileSetDate(const std::string& path, int32_t dosDateTime);
+bool FileSetDate(const std::string& path, uint32_t dosDateTime);
 
 std::string GetCurrentDir();
 std::string ExpandFileName(const std::string& path); // absolute, "." and ".." folded
@@ -87,7 +87,7 @@ struct TPathInfo {
     uint64_t inode = 0;
     uint32_t mode = 0; // file type and permission bits
     int64_t size = 0;
-    int32_t time = 0; // DOS date-time
+    uint32_t time = 0; // DOS date-time (from 2044 on the top bit is set)
     int attr = 0; // DOS attributes
 };
 TPathInfo PathInfo(const std::string& path);
@@ -96,7 +96,7 @@ struct TSearchRec {
     std::string Name;
     int Attr = 0; // DOS attributes
     int64_t Size = 0;
-    int32_t Time = 0; // DOS date-time
+    uint32_t Time = 0; // DOS date-time
 };
 // Entries of a folder (without "." and ".."), whose names match mask ("*" for all; "*" and "?"
 // wildcards) and whose attributes pass attr (hidden, system and folder bits must be allowed).

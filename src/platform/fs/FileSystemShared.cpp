@@ -49,9 +49,9 @@ std::string ReadSmallFile(const std::string& path, size_t limit)
     return out;
 }
 
-bool ModificationTimes(int32_t dosDateTime, struct timespec (&times)[2])
+bool ModificationTimes(uint32_t dosDateTime, struct timespec (&times)[2])
 {
-    const time_t t = DosDateTimeToUnix(static_cast<uint32_t>(dosDateTime));
+    const time_t t = DosDateTimeToUnix(dosDateTime);
     if (t == static_cast<time_t>(-1))
         return false;
     times[0] = { 0, UTIME_OMIT };

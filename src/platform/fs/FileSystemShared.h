@@ -18,6 +18,6 @@ std::string ReadSmallFile(const std::string& path, size_t limit = 64);
 
 // The utimensat times that set the modification time to a DOS date-time and leave the access
 // time; false when the DOS value is not a valid date.
-bool ModificationTimes(int32_t dosDateTime, struct timespec (&times)[2]);
+bool ModificationTimes(uint32_t dosDateTime, struct timespec (&times)[2]);
 
 } // namespace plat

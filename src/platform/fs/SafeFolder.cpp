@@ -121,7 +121,7 @@ bool TSafeFolder::Remove(const std::string& name) const
     return ::unlinkat(FHandle, name.c_str(), 0) == 0;
 }
 
-bool TSafeFolder::SetFileDate(const std::string& name, int32_t dosDateTime) const
+bool TSafeFolder::SetFileDate(const std::string& name, uint32_t dosDateTime) const
 {
     struct timespec times[2];
     if (!ModificationTimes(dosDateTime, times))

@@ -34,7 +34,7 @@ public:
         const std::string& prefix, std::string& name, const uint32_t* attr = nullptr) const;
     bool Rename(const std::string& from, const std::string& to) const;
     bool Remove(const std::string& name) const;
-    bool SetFileDate(const std::string& name, int32_t dosDateTime) const;
+    bool SetFileDate(const std::string& name, uint32_t dosDateTime) const;
     bool SetFileAttr(const std::string& name, uint32_t attr) const;
 
     const std::string& Path() const { return FPath; } // with a trailing separator

@@ -40,6 +40,16 @@ protected:
         testenv::writeFile(dir.file(name), Build(a));
         return OpenFile(dir.file(name));
     }
+    // The archive written to "a.zip" and opened for changes.
+    Vault Writable(const Archive& a)
+    {
+        testenv::writeFile(dir.file("a.zip"), Build(a));
+        Vault zv(new TZipVault(nullptr));
+        zv->SetFileName(dir.file("a.zip"));
+        zv->OpenArchive();
+        zv->SetBaseDir(dir.file("out"));
+        return zv;
+    }
     std::string Out(const std::string& name) const { return testenv::readFile(dir.file("out/" + name)); }
     bool Exists(const std::string& name) const;
     // Every entry's stored path and name, in directory order.

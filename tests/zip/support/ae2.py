@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """An AE-2 reader and writer of its own, for checking the engine's AES entries from outside.
 
-  ae2.py read ARCHIVE PASSWORD OUTDIR   checks every AES entry (method 99, 0x9901 field, CRC 0,
-                                        password verifier, authentication code) and writes its
-                                        plain bytes below OUTDIR
+  ae2.py read ARCHIVE PASSWORD OUTDIR   checks every AES entry (method 99, 0x9901 field, CRC 0
+                                        under 20 bytes and the real one from 20 on, password
+                                        verifier, authentication code) and writes its plain bytes
+                                        below OUTDIR
   ae2.py write ARCHIVE NAME DATAFILE PASSWORD SALTHEX [STRENGTH]
                                         writes a one-entry stored AE-2 archive with the given salt
   ae2.py collide SALTHEX PASSWORD [STRENGTH]
@@ -60,12 +61,12 @@ def read(archive, password, outdir):
         if sig != 0x04034B50:
             fail(f"{info.filename}: no local header")
         local_extra = raw[off + 30 + nlen:off + 30 + nlen + xlen]
+        crcs = []
         for where, m, c, extra, fl in (("local", method, crc, local_extra, flags),
                                       ("central", info.compress_type, info.CRC, info.extra, info.flag_bits)):
             if m != 99 or not fl & 1:
                 fail(f"{info.filename}: {where} method {m} flags {fl:#x}, not AES")
-            if c != 0:
-                fail(f"{info.filename}: {where} CRC {c:#x}, AE-2 writes 0")
+            crcs.append((where, c))
             field = aes_field(extra)
             if field is None or len(field) != 7:
                 fail(f"{info.filename}: {where} header has no 0x9901 field")
@@ -85,6 +86,10 @@ def read(archive, password, outdir):
             plain = zlib.decompressobj(-15).decompress(plain)
         if len(plain) != info.file_size:
             fail(f"{info.filename}: {len(plain)} bytes, {info.file_size} declared")
+        want = 0 if len(plain) < 20 else zlib.crc32(plain)
+        for where, c in crcs:
+            if c != want:
+                fail(f"{info.filename}: {where} CRC {c:#x} for {len(plain)} bytes, wanted {want:#x}")
         target = os.path.join(outdir, info.filename)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         open(target, "wb").write(plain)
