@@ -58,7 +58,7 @@ void TNetUpdate::StopUpdateThread()
 {
     *FAlive = false;
     if (FUpdateThread) {
-        FCancelled = true;
+        CancelCheck();
         FUpdateThread.reset();
     }
 }

@@ -26,7 +26,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,6 +163,13 @@ public:
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
+    // NewVersionAvailable on the component's worker, so that a name look-up or a connect that
+    // takes long holds no window. Done runs on the GUI thread with the answer (Failure: the text of
+    // an exception that left the check), unless the component is freed first.
+    using TCheckDone = std::function<void(bool Available, const std::string& Failure)>;
+    void NewVersionAvailableThreaded(bool InitPath, TCheckDone Done);
+    // Ends a threaded check at its next step, a look-up or a connect in progress included.
+    void CancelCheck();
 
     // ---- The component's own flows
     // The what's-new text of an announced update; with showdialog in the built-in dialog. The
@@ -380,6 +389,12 @@ private:
     std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
+    // The open root handle as another thread may close it (CancelCheck); FInternet itself belongs
+    // to the thread that runs the flow.
+    std::mutex FCancelLock;
+    std::weak_ptr<plat::TInternetSession> FCancelSession;
+    std::atomic<bool> FCheckCancelled { false };
+    void ShareSessionForCancel();
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::string FRestartFailure;

@@ -31,6 +31,33 @@ private:
     bool FInitPath;
 };
 
+// Runs one check for its component and keeps the answer for the end handler.
+class TCheckThread : public plat::TThread {
+public:
+    TCheckThread(TNetUpdate& Update, bool InitPath)
+        : FNetUpdate(Update)
+        , FInitPath(InitPath)
+    {
+    }
+    ~TCheckThread() override { WaitFor(); }
+    bool Available = false;
+    std::string Failure;
+
+protected:
+    void Execute() override
+    {
+        try {
+            Available = FNetUpdate.NewVersionAvailable(FInitPath);
+        } catch (const std::exception& e) {
+            Failure = e.what();
+        }
+    }
+
+private:
+    TNetUpdate& FNetUpdate;
+    bool FInitPath;
+};
+
 // Ends the connection (deleting the control file) however the flow ends.
 class ConnectionEnd {
 public:
@@ -146,6 +173,45 @@ void TNetUpdate::DoThreadUpdate(bool InitPath)
     };
     FUpdateThread = std::move(thread);
     FUpdateThread->Start();
+}
+
+void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TCheckDone Done)
+{
+    if (FUpdateThread && FThreaded)
+        return;
+    FUpdateThread.reset();
+    FCheckCancelled = false;
+    auto thread = std::make_unique<TCheckThread>(*this, InitPath);
+    std::weak_ptr<std::atomic<bool>> alive = FAlive;
+    thread->OnTerminate = [this, alive, done = std::move(Done)](plat::TThread* ended) {
+        const auto flag = alive.lock();
+        if (!flag || !*flag)
+            return;
+        FCheckCancelled = false; // later flows keep their handles
+        const auto* check = static_cast<TCheckThread*>(ended);
+        if (done)
+            done(check->Available, check->Failure);
+    };
+    FUpdateThread = std::move(thread);
+    FUpdateThread->Start();
+}
+
+void TNetUpdate::CancelCheck()
+{
+    FCancelled = true;
+    FCheckCancelled = true;
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    if (const auto session = FCancelSession.lock())
+        session->Close();
+}
+
+void TNetUpdate::ShareSessionForCancel()
+{
+    const std::lock_guard<std::mutex> lock(FCancelLock);
+    FCancelSession = FInternet;
+    // A cancel that came before the handle existed still ends the flow at its first step.
+    if (FInternet && FCheckCancelled)
+        FInternet->Close();
 }
 
 void TNetUpdate::ThreadDone(plat::TObject*)
