@@ -779,6 +779,9 @@ void TForm1::BuildStatusBar()
         panel->SetAlignment(TAlignment::taCenter);
     }
     StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
+    TStringList notes;
+    notes.Add("STOP receiving file");
+    StatusBar1->Panels().Items(1)->OfficeHint().SetNotes(notes);
     StatusBar1->Panels().Items(2)->SetButton(true);
     StatusBar1->OnPanelClick = [this](TObject*, int PanelIndex) { StatusBar1PanelClick(PanelIndex); };
 }

@@ -4,6 +4,7 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuProgressForm.h"
 
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/Thread.h"
 #include "platform/fs/FileSystem.h"
@@ -12,6 +13,9 @@
 #include <filesystem>
 
 namespace {
+
+// The error code of a refused update's failure report.
+constexpr int kRefusedError = 11;
 
 // Runs DoUpdate for its component; the component owns it and waits for it when freed.
 class TInetThread : public plat::TThread {
@@ -133,6 +137,11 @@ void TNetUpdate::DoUpdate(bool InitPath)
 
     if (!(accepted && GetFileDetails() > 0 && ProcessFileDetails() == 0)) {
         FAppClose = false;
+        return;
+    }
+    // A refused application update fails before anything is fetched for it, as in the wizard.
+    if (!FUpdateRefusal.empty()) {
+        DoStatus(kNuRefusedId, FUpdateRefusal.substr(NuFormatStatus(kNuRefusedId, "").size()), 2, kRefusedError);
         return;
     }
     if (ShowDownloadProgress)
