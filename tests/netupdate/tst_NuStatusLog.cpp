@@ -49,13 +49,15 @@ TEST(StatusTexts, OSVersionFromTheOsReleaseFile)
         const char* content; // nullptr: no file
         const char* expected;
     } rows[] = {
-        { "pretty name", "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+        { "pretty name",
+            "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
             "Debian GNU/Linux 12 (bookworm)" },
         { "single quotes, CR LF", "PRETTY_NAME='Tessix 3'\r\n", "Tessix 3" },
         { "bare value", "PRETTY_NAME=Tessix\n", "Tessix" },
         { "escaped quote", "PRETTY_NAME=\"Say \\\"hi\\\" 1\"\n", "Say \"hi\" 1" },
         { "comment and last of two", "# PRETTY_NAME=\"no\"\nPRETTY_NAME=\"a\"\nPRETTY_NAME=\"b\"\n", "b" },
-        { "without PRETTY_NAME: NAME and VERSION", "NAME=\"Tessix\"\nVERSION=\"3 (cove)\"\n", "Tessix 3 (cove)" },
+        { "without PRETTY_NAME: NAME and VERSION", "NAME=\"Tessix\"\nVERSION=\"3 (cove)\"\n",
+            "Tessix 3 (cove)" },
         { "without PRETTY_NAME: NAME", "NAME=Tessix\n", "Tessix" },
         { "empty PRETTY_NAME", "PRETTY_NAME=\"\"\nNAME=Tessix\n", "Tessix" },
         { "neither", "ID=tessix\n", "Linux" },

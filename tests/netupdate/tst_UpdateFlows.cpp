@@ -172,8 +172,8 @@ TEST_F(Flows, DoUpdateEndsInRefusalFailureOrSuccess)
         int status;
         int error;
     };
-    const std::string missing = "[files]\ncount=1\n[file1]\nurl=" + urlOf(Transport::Http, prefix + "gone.txt")
-        + "\ntargetdir=" + app + "\n";
+    const std::string missing = "[files]\ncount=1\n[file1]\nurl="
+        + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app + "\n";
     const struct {
         const char* name;
         std::string control;
@@ -182,14 +182,16 @@ TEST_F(Flows, DoUpdateEndsInRefusalFailureOrSuccess)
         std::vector<Failure> failures; // the reports with an error code, in order
     } rows[] = {
         { "refused: plain HTTP may not replace the program",
-            "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app + "/prog\nappcomps=" + prefix
-                + "a.txt\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"),
+            "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app
+                + "/prog\nappcomps=" + prefix + "a.txt\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"),
             false, 0,
             { { 980, "Refused: appupdate needs a control file from a local folder or HTTPS", 2, 11 } } },
         { "failed: the file is not on the server", "[update]\nunconditional=1\n" + missing, false, 0,
             { { 916, "Http status : 404", 6, 404 },
-                { 946, "Cannot download update file : " + urlOf(Transport::Http, prefix + "gone.txt"), 2, 9 } } },
-        { "succeeded", "[update]\nunconditional=1\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"), true, 1, {} },
+                { 946, "Cannot download update file : " + urlOf(Transport::Http, prefix + "gone.txt"), 2,
+                    9 } } },
+        { "succeeded", "[update]\nunconditional=1\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"), true, 1,
+            {} },
     };
     for (const auto& r : rows) {
         Control(update(), r.control);

@@ -141,7 +141,8 @@ void TNetUpdate::DoUpdate(bool InitPath)
     }
     // A refused application update fails before anything is fetched for it, as in the wizard.
     if (!FUpdateRefusal.empty()) {
-        DoStatus(kNuRefusedId, FUpdateRefusal.substr(NuFormatStatus(kNuRefusedId, "").size()), 2, kRefusedError);
+        DoStatus(
+            kNuRefusedId, FUpdateRefusal.substr(NuFormatStatus(kNuRefusedId, "").size()), 2, kRefusedError);
         return;
     }
     if (ShowDownloadProgress)
