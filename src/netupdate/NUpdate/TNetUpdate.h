@@ -10,6 +10,7 @@
 // is complete and flushed: it replaces the target by a rename.
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
+#include "netupdate/NUpdate/NuCheckCancel.h"
 #include "netupdate/NUpdate/TFileList.h"
 #include "netupdate/NUpdate/TLastURLEntry.h"
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
@@ -26,9 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,12 +162,9 @@ public:
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
-    // NewVersionAvailable on the component's worker, so that a name look-up or a connect that
-    // takes long holds no window. Done runs on the GUI thread with the answer (Failure: the text of
-    // an exception that left the check), unless the component is freed first.
-    using TCheckDone = std::function<void(bool Available, const std::string& Failure)>;
-    void NewVersionAvailableThreaded(bool InitPath, TCheckDone Done);
-    // Ends a threaded check at its next step, a look-up or a connect in progress included.
+    // NewVersionAvailable on the component's worker; Done runs on the GUI thread unless the component
+    // goes first. CancelCheck ends it at its next step, a look-up or a connect included.
+    void NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done);
     void CancelCheck();
 
     // ---- The component's own flows
@@ -389,12 +385,7 @@ private:
     std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
-    // The open root handle as another thread may close it (CancelCheck); FInternet itself belongs
-    // to the thread that runs the flow.
-    std::mutex FCancelLock;
-    std::weak_ptr<plat::TInternetSession> FCancelSession;
-    std::atomic<bool> FCheckCancelled { false };
-    void ShareSessionForCancel();
+    TNuCheckCancel FCheckCancel;
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::string FRestartFailure;

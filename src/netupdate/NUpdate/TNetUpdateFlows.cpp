@@ -185,19 +185,19 @@ void TNetUpdate::DoThreadUpdate(bool InitPath)
     FUpdateThread->Start();
 }
 
-void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TCheckDone Done)
+void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done)
 {
     if (FUpdateThread && FThreaded)
         return;
     FUpdateThread.reset();
-    FCheckCancelled = false;
+    FCheckCancel.Cancelled = false;
     auto thread = std::make_unique<TCheckThread>(*this, InitPath);
     std::weak_ptr<std::atomic<bool>> alive = FAlive;
     thread->OnTerminate = [this, alive, done = std::move(Done)](plat::TThread* ended) {
         const auto flag = alive.lock();
         if (!flag || !*flag)
             return;
-        FCheckCancelled = false; // later flows keep their handles
+        FCheckCancel.Cancelled = false; // later flows keep their handles
         const auto* check = static_cast<TCheckThread*>(ended);
         if (done)
             done(check->Available, check->Failure);
@@ -209,19 +209,7 @@ void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TCheckDone Done)
 void TNetUpdate::CancelCheck()
 {
     FCancelled = true;
-    FCheckCancelled = true;
-    const std::lock_guard<std::mutex> lock(FCancelLock);
-    if (const auto session = FCancelSession.lock())
-        session->Close();
-}
-
-void TNetUpdate::ShareSessionForCancel()
-{
-    const std::lock_guard<std::mutex> lock(FCancelLock);
-    FCancelSession = FInternet;
-    // A cancel that came before the handle existed still ends the flow at its first step.
-    if (FInternet && FCheckCancelled)
-        FInternet->Close();
+    FCheckCancel.Cancel();
 }
 
 void TNetUpdate::ThreadDone(plat::TObject*)
