@@ -198,9 +198,12 @@ void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done)
         if (!flag || !*flag)
             return;
         FCheckCancel.Cancelled = false; // later flows keep their handles
+        // Copied out: the handler may start another run, which frees this thread.
         const auto* check = static_cast<TCheckThread*>(ended);
+        const bool available = check->Available;
+        const std::string failure = check->Failure;
         if (done)
-            done(check->Available, check->Failure);
+            done(available, failure);
     };
     FUpdateThread = std::move(thread);
     FUpdateThread->Start();

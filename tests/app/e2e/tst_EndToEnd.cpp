@@ -554,6 +554,8 @@ public:
             std::chrono::steady_clock::now() - mapped);
     }
     std::string Out() const { return testenv::readFile(root.file("out")); }
+    // The screen, the silent name server, the clock and the stored address are in place.
+    bool Ready() const { return x.started && resolverBound && stored; }
 
     testenv::TempDir root;
     std::string home = root.file("home");
@@ -577,9 +579,7 @@ TEST(EndToEnd, AnUnansweredNameLookUpHoldsNeitherTheWindowNorTheClockPoll)
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     OFFLINE_MACHINE();
     OfflineStart e;
-    ASSERT_TRUE(e.x.started);
-    ASSERT_TRUE(e.resolverBound);
-    ASSERT_TRUE(e.stored);
+    ASSERT_TRUE(e.Ready());
     const std::string window = e.Start();
     ASSERT_FALSE(window.empty()) << e.Out();
     Shot first;
@@ -619,9 +619,7 @@ TEST(EndToEnd, TerminationDuringAnUnansweredLookUpEndsTheProgramAtOnce)
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     OFFLINE_MACHINE();
     OfflineStart e;
-    ASSERT_TRUE(e.x.started);
-    ASSERT_TRUE(e.resolverBound);
-    ASSERT_TRUE(e.stored);
+    ASSERT_TRUE(e.Ready());
     ASSERT_FALSE(e.Start().empty()) << e.Out();
     ASSERT_TRUE(testenv::waitUntil([&] { return Waiting(e.nameServer) > 0; }, Scaled(10s)));
     EXPECT_TRUE(e.TerminatesWithin(Scaled(1s))) << e.Out();
