@@ -844,9 +844,11 @@ TEST(DizGlowButton, TouchAndPenPressesEnterFirstAndGlow)
         { "pen", Input::Pen, 20, { "enter", "down" }, true },
         { "pen, fading off", Input::Pen, 0, { "enter", "down" }, true },
     };
-    QPointingDevice* screen = QTest::createTouchDevice();
-    const QPointingDevice pen("test pen", 4242, QInputDevice::DeviceType::Stylus,
-        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 0);
+    // The host keeps every device it was told of for the program's life: made once.
+    static QPointingDevice* const screen = QTest::createTouchDevice();
+    static const QPointingDevice* const pen
+        = new QPointingDevice("test pen", 4242, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 0);
     for (const auto& r : rows) {
         SetGlowTimerInterval(r.interval);
         Fixture f;
@@ -863,7 +865,7 @@ TEST(DizGlowButton, TouchAndPenPressesEnterFirstAndGlow)
         } else {
             QMouseEvent press(QEvent::MouseButtonPress, at, at, f.W()->mapToGlobal(at), Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier,
-                r.input == Input::Pen ? &pen : QPointingDevice::primaryPointingDevice());
+                r.input == Input::Pen ? pen : QPointingDevice::primaryPointingDevice());
             QApplication::sendEvent(f.W(), &press);
         }
         EXPECT_EQ(events, r.events) << r.name;
