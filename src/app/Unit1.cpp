@@ -507,13 +507,18 @@ void TForm1::CheckForUpdate()
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
     FUpdateChecking = true;
-    try {
-        UpdateAvailable = NetUpdate1->NewVersionAvailable(false);
-    } catch (const std::exception& e) {
-        UpdateAvailable = false;
-        std::fprintf(stderr, "tessaly: update: %s\n", e.what());
-    }
+    // On the component's worker: a look-up or a connect that takes long holds neither the window
+    // nor the clock's poll.
+    NetUpdate1->NewVersionAvailableThreaded(
+        false, [this](bool Available, const std::string& Failure) { UpdateCheckDone(Available, Failure); });
+}
+
+void TForm1::UpdateCheckDone(bool Available, const std::string& Failure)
+{
     FUpdateChecking = false;
+    if (!Failure.empty())
+        std::fprintf(stderr, "tessaly: update: %s\n", Failure.c_str());
+    UpdateAvailable = Available;
     NewVersionText = NetUpdate1->FNewVersionInfo;
     TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
     if (UpdateAvailable) {
@@ -534,7 +539,7 @@ void TForm1::FormCloseQuery(bool& CanClose)
     if (!FUpdateChecking)
         return;
     FCloseAfterCheck = true;
-    NetUpdate1->Cancel();
+    NetUpdate1->CancelCheck();
     CanClose = false;
 }
 
@@ -774,6 +779,9 @@ void TForm1::BuildStatusBar()
         panel->SetAlignment(TAlignment::taCenter);
     }
     StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
+    TStringList notes;
+    notes.Add("STOP receiving file");
+    StatusBar1->Panels().Items(1)->OfficeHint().SetNotes(notes);
     StatusBar1->Panels().Items(2)->SetButton(true);
     StatusBar1->OnPanelClick = [this](TObject*, int PanelIndex) { StatusBar1PanelClick(PanelIndex); };
 }

@@ -9,6 +9,7 @@
 #include "platform/forms/Timer.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ private:
     void BuildUpdate();
     // The one-time update check (WM_USER+100).
     void CheckForUpdate();
+    // The check's answer, back on the GUI thread.
+    void UpdateCheckDone(bool Available, const std::string& Failure);
     void NetUpdate1AppRestart(bool& Allow);
     void PageControl1Change();
     void Timer1Timer();
@@ -160,8 +163,9 @@ private:
     bool FUpdateChecked = false;
     bool FUpdateChecking = false;
     // A close asked for while the check ran: the check is cancelled and the window closes after it.
-    bool FCloseAfterCheck = false;
-    bool FControlFileRead = false;
+    // Both are read by the check's worker (its cancel question and its status reports).
+    std::atomic<bool> FCloseAfterCheck { false };
+    std::atomic<bool> FControlFileRead { false };
 };
 
 extern TForm1* Form1;

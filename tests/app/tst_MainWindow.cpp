@@ -197,6 +197,25 @@ TEST_F(MainWindow, FirstStartHasNoAddressAndPollsAnyway)
     EXPECT_EQ(frmFirmwareUpload->Parent(), nullptr) << "a page set by code docks nothing";
 }
 
+TEST_F(MainWindow, StatusPanelsAndTheSecondPanelsRichHint)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    const struct {
+        int width;
+        const char* notes;
+        bool button;
+    } rows[] = { { 85, "", false }, { 140, "STOP receiving file\r\n", false }, { 50, "", true } };
+    ASSERT_EQ(Form1->StatusBar1->Panels().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(i);
+        EXPECT_EQ(panel->Width(), rows[i].width) << i;
+        EXPECT_EQ(panel->OfficeHint().Notes().Text(), rows[i].notes) << i;
+        EXPECT_EQ(panel->Button(), rows[i].button) << i;
+        EXPECT_EQ(panel->Alignment(), TAlignment::taCenter) << i;
+    }
+}
+
 TEST_F(MainWindow, PollsUntilTheClockAnswersThenShowsItsState)
 {
     PRIVATE_CLOCK_NETWORK();

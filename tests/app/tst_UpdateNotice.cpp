@@ -23,15 +23,26 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace plat;
 using namespace std::chrono_literals;
 
 namespace {
+
+std::chrono::milliseconds Scaled(std::chrono::milliseconds bound)
+{
+    return std::chrono::milliseconds(static_cast<long long>(bound.count() * testenv::timeFactor()));
+}
 
 class UpdateNotice : public ::testing::Test {
 protected:
@@ -215,6 +226,64 @@ TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
     EXPECT_FALSE(Form1->Visible());
     EXPECT_TRUE(app_->Terminated());
     EXPECT_LT(seconds, 3.0 * testenv::timeFactor());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// A server that takes the connection and never answers: the check waits on its worker, the window
+// goes on serving its queue, and a close ends the wait at once.
+TEST_F(UpdateNotice, AServerThatNeverAnswersHoldsNeitherTheWindowNorItsClose)
+{
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer { server };
+    testenv::ScopedEnv env(
+        "TESSALY_UPDATE_URL", "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/tessaly.ini");
+    app_ = std::make_unique<TApplication>();
+    app_->CreateForm(Form1);
+    app_->CreateForm(frmFirmwareUpload);
+    app_->CreateForm(frmWiFiList);
+    Form1->Show();
+    const auto connected = [&] {
+        pollfd p { server, POLLIN, 0 };
+        return poll(&p, 1, 0) == 1;
+    };
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            ProcessMessages();
+            return connected();
+        },
+        Scaled(10s)));
+    // Each pass of the loop comes back at once while the check waits for its answer.
+    for (int pass = 0; pass < 20; ++pass) {
+        bool served = false;
+        const auto queued = std::chrono::steady_clock::now();
+        TThread::Queue([&] { served = true; });
+        ProcessMessages();
+        EXPECT_TRUE(served);
+        EXPECT_LT(std::chrono::steady_clock::now() - queued, Scaled(100ms));
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(Panel2().empty());
+    const auto closing = std::chrono::steady_clock::now();
+    Form1->Close();
+    EXPECT_TRUE(testenv::waitUntil(
+        [] {
+            ProcessMessages();
+            return !Form1->Visible();
+        },
+        Scaled(1s)));
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, Scaled(1s));
+    EXPECT_EQ(Panel2(), "Update check failed");
+    EXPECT_TRUE(app_->Terminated());
     EXPECT_TRUE(boxes_.empty());
 }
 

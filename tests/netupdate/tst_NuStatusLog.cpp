@@ -40,6 +40,40 @@ TEST(StatusTexts, ById)
         EXPECT_FALSE(NuStatusText(id).empty()) << id;
 }
 
+// The system's name for the start-of-update report, read from an os-release file the test writes.
+TEST(StatusTexts, OSVersionFromTheOsReleaseFile)
+{
+    testenv::TempDir dir;
+    const struct {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* expected;
+    } rows[] = {
+        { "pretty name",
+            "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+            "Debian GNU/Linux 12 (bookworm)" },
+        { "single quotes, CR LF", "PRETTY_NAME='Tessix 3'\r\n", "Tessix 3" },
+        { "bare value", "PRETTY_NAME=Tessix\n", "Tessix" },
+        { "escaped quote", "PRETTY_NAME=\"Say \\\"hi\\\" 1\"\n", "Say \"hi\" 1" },
+        { "comment and last of two", "# PRETTY_NAME=\"no\"\nPRETTY_NAME=\"a\"\nPRETTY_NAME=\"b\"\n", "b" },
+        { "without PRETTY_NAME: NAME and VERSION", "NAME=\"Tessix\"\nVERSION=\"3 (cove)\"\n",
+            "Tessix 3 (cove)" },
+        { "without PRETTY_NAME: NAME", "NAME=Tessix\n", "Tessix" },
+        { "empty PRETTY_NAME", "PRETTY_NAME=\"\"\nNAME=Tessix\n", "Tessix" },
+        { "neither", "ID=tessix\n", "Linux" },
+        { "empty file", "", "Linux" },
+        { "missing", nullptr, "Unknown" },
+    };
+    for (const auto& r : rows) {
+        const std::string path = dir.file("os-release");
+        std::filesystem::remove(path);
+        if (r.content)
+            testenv::writeFile(path, r.content);
+        EXPECT_EQ(NuOSVersionText(path), r.expected) << r.name;
+    }
+    EXPECT_EQ(NuOSVersionText(dir.path()), "Unknown") << "a folder is no such file";
+}
+
 class UpdateLog : public testing::Test {
 protected:
     UpdateWorld world;

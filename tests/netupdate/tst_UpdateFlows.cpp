@@ -164,6 +164,61 @@ TEST_F(Flows, DoUpdateWithNothingNewerFetchesNothing)
     EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
 }
 
+// The unattended update's outcome: a refused application update fails with the refusal's text
+// before anything is fetched, a download that fails is no success, a whole one is.
+TEST_F(Flows, DoUpdateEndsInRefusalFailureOrSuccess)
+{
+    struct Failure {
+        int id;
+        std::string text;
+        int status;
+        int error;
+    };
+    const std::string missing = "[files]\ncount=1\n[file1]\nurl="
+        + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app + "\n";
+    const struct {
+        const char* name;
+        std::string control;
+        bool placed;
+        int successes;
+        std::vector<Failure> failures; // the reports with an error code, in order
+    } rows[] = {
+        { "refused: plain HTTP may not replace the program",
+            "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app
+                + "/prog\nappcomps=" + prefix + "a.txt\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"),
+            false, 0,
+            { { 980, "Refused: appupdate needs a control file from a local folder or HTTPS", 2, 11 } } },
+        { "failed: the file is not on the server", "[update]\nunconditional=1\n" + missing, false, 0,
+            { { 916, "Http status : 404", 6, 404 },
+                { 946, "Cannot download update file : " + urlOf(Transport::Http, prefix + "gone.txt"), 2,
+                    9 } } },
+        { "succeeded", "[update]\nunconditional=1\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"), true, 1,
+            {} },
+    };
+    for (const auto& r : rows) {
+        Control(update(), r.control);
+        update().ClearReports();
+        int successes = 0;
+        update().OnSuccess = [&](plat::TObject*) { ++successes; };
+        update().DoUpdate(false);
+        std::vector<Failure> failures;
+        for (const auto& report : update().reports)
+            if (report.error != 0)
+                failures.push_back({ report.id, report.text, report.status, report.error });
+        EXPECT_EQ(fs::exists(Placed("a.txt")), r.placed) << r.name;
+        EXPECT_EQ(successes, r.successes) << r.name;
+        EXPECT_EQ(failures.size(), r.failures.size()) << r.name;
+        for (size_t i = 0; i < std::min(failures.size(), r.failures.size()); ++i) {
+            EXPECT_EQ(failures[i].id, r.failures[i].id) << r.name;
+            EXPECT_EQ(failures[i].text, r.failures[i].text) << r.name;
+            EXPECT_EQ(failures[i].status, r.failures[i].status) << r.name;
+            EXPECT_EQ(failures[i].error, r.failures[i].error) << r.name;
+        }
+        EXPECT_FALSE(update().AppNeedsRestart()) << r.name;
+        fs::remove(Placed("a.txt"));
+    }
+}
+
 TEST_F(Flows, ThreadedUpdateAsksOnTheGuiThreadAndEndsThere)
 {
     SetNUDialogs(std::make_shared<TNuFormDialogs>());

@@ -5,7 +5,9 @@
 #include "platform/win/KnownFolders.h"
 #include "platform/win/ProcessInfo.h"
 
+#include <filesystem>
 #include <fstream>
+#include <istream>
 #include <map>
 #include <mutex>
 
@@ -179,4 +181,45 @@ bool WriteLogLine(const std::string& Line)
     out << Line << "\r\n";
     out.flush();
     return static_cast<bool>(out);
+}
+
+namespace {
+
+// One os-release value: quoted with " or ' (a backslash keeps the next character), or bare.
+std::string OsReleaseValue(const std::string& raw)
+{
+    if (raw.empty() || (raw[0] != '"' && raw[0] != '\''))
+        return raw;
+    std::string value;
+    for (size_t i = 1; i < raw.size() && raw[i] != raw[0]; ++i) {
+        if (raw[i] == '\\' && raw[0] == '"' && i + 1 < raw.size())
+            ++i;
+        value += raw[i];
+    }
+    return value;
+}
+
+} // namespace
+
+std::string NuOSVersionText(const std::string& OsReleaseFile)
+{
+    std::error_code ec;
+    std::ifstream in(OsReleaseFile);
+    if (!std::filesystem::is_regular_file(OsReleaseFile, ec) || !in)
+        return "Unknown";
+    std::map<std::string, std::string> values;
+    std::string line;
+    // The file is a few hundred bytes; anything much longer is not one.
+    for (int lines = 0; lines < 1000 && std::getline(in, line); ++lines) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string::npos)
+            continue;
+        values[line.substr(0, equals)] = OsReleaseValue(line.substr(equals + 1));
+    }
+    if (!values["PRETTY_NAME"].empty())
+        return values["PRETTY_NAME"];
+    const std::string name = values["NAME"].empty() ? "Linux" : values["NAME"];
+    return values["VERSION"].empty() ? name : name + " " + values["VERSION"];
 }

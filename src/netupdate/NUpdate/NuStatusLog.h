@@ -22,3 +22,8 @@ std::string NuLogFilePath(const std::string& Name);
 // Appends Line and CR LF to the log file, making its folder when missing. A line that cannot be
 // written is dropped (answers false): the update goes on without it.
 bool WriteLogLine(const std::string& Line);
+
+// The system's name and version for the start-of-update report, from an os-release file:
+// PRETTY_NAME, else NAME and VERSION ("Linux" when the file names neither); "Unknown" when the
+// file cannot be read.
+std::string NuOSVersionText(const std::string& OsReleaseFile);

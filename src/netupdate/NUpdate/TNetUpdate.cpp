@@ -58,7 +58,7 @@ void TNetUpdate::StopUpdateThread()
 {
     *FAlive = false;
     if (FUpdateThread) {
-        FCancelled = true;
+        CancelCheck();
         FUpdateThread.reset();
     }
 }
@@ -125,7 +125,9 @@ void TNetUpdate::LogFailure(const std::string& Line)
 
 std::string TNetUpdate::GetOSVersion()
 {
-    return "Unknown";
+    // Where systems keep the file, and where it stands when /etc has none.
+    const std::string text = NuOSVersionText("/etc/os-release");
+    return text != "Unknown" ? text : NuOSVersionText("/usr/lib/os-release");
 }
 
 std::string TNetUpdate::GetIEVersion()

@@ -10,6 +10,7 @@
 // is complete and flushed: it replaces the target by a rename.
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
+#include "netupdate/NUpdate/NuCheckCancel.h"
 #include "netupdate/NUpdate/TFileList.h"
 #include "netupdate/NUpdate/TLastURLEntry.h"
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
@@ -161,6 +162,10 @@ public:
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
+    // NewVersionAvailable on the component's worker; Done runs on the GUI thread unless the component
+    // goes first. CancelCheck ends it at its next step, a look-up or a connect included.
+    void NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done);
+    void CancelCheck();
 
     // ---- The component's own flows
     // The what's-new text of an announced update; with showdialog in the built-in dialog. The
@@ -386,6 +391,7 @@ private:
     std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
+    TNuCheckCancel FCheckCancel;
     std::unique_ptr<plat::TFtpConnection> FFtp;
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::string FRestartFailure;

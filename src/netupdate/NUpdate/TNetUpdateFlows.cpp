@@ -4,6 +4,7 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuProgressForm.h"
 
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/Thread.h"
 #include "platform/fs/FileSystem.h"
@@ -12,6 +13,9 @@
 #include <filesystem>
 
 namespace {
+
+// The error code of a refused update's failure report.
+constexpr int kRefusedError = 11;
 
 // Runs DoUpdate for its component; the component owns it and waits for it when freed.
 class TInetThread : public plat::TThread {
@@ -25,6 +29,33 @@ public:
 
 protected:
     void Execute() override { FNetUpdate.DoUpdate(FInitPath); }
+
+private:
+    TNetUpdate& FNetUpdate;
+    bool FInitPath;
+};
+
+// Runs one check for its component and keeps the answer for the end handler.
+class TCheckThread : public plat::TThread {
+public:
+    TCheckThread(TNetUpdate& Update, bool InitPath)
+        : FNetUpdate(Update)
+        , FInitPath(InitPath)
+    {
+    }
+    ~TCheckThread() override { WaitFor(); }
+    bool Available = false;
+    std::string Failure;
+
+protected:
+    void Execute() override
+    {
+        try {
+            Available = FNetUpdate.NewVersionAvailable(FInitPath);
+        } catch (const std::exception& e) {
+            Failure = e.what();
+        }
+    }
 
 private:
     TNetUpdate& FNetUpdate;
@@ -108,6 +139,12 @@ void TNetUpdate::DoUpdate(bool InitPath)
         FAppClose = false;
         return;
     }
+    // A refused application update fails before anything is fetched for it, as in the wizard.
+    if (!FUpdateRefusal.empty()) {
+        DoStatus(
+            kNuRefusedId, FUpdateRefusal.substr(NuFormatStatus(kNuRefusedId, "").size()), 2, kRefusedError);
+        return;
+    }
     if (ShowDownloadProgress)
         OnGui([this] {
             FProgressForm = std::make_unique<TProgressForm>(nullptr);
@@ -146,6 +183,36 @@ void TNetUpdate::DoThreadUpdate(bool InitPath)
     };
     FUpdateThread = std::move(thread);
     FUpdateThread->Start();
+}
+
+void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done)
+{
+    if (FUpdateThread && FThreaded)
+        return;
+    FUpdateThread.reset();
+    FCheckCancel.Cancelled = false;
+    auto thread = std::make_unique<TCheckThread>(*this, InitPath);
+    std::weak_ptr<std::atomic<bool>> alive = FAlive;
+    thread->OnTerminate = [this, alive, done = std::move(Done)](plat::TThread* ended) {
+        const auto flag = alive.lock();
+        if (!flag || !*flag)
+            return;
+        FCheckCancel.Cancelled = false; // later flows keep their handles
+        // Copied out: the handler may start another run, which frees this thread.
+        const auto* check = static_cast<TCheckThread*>(ended);
+        const bool available = check->Available;
+        const std::string failure = check->Failure;
+        if (done)
+            done(available, failure);
+    };
+    FUpdateThread = std::move(thread);
+    FUpdateThread->Start();
+}
+
+void TNetUpdate::CancelCheck()
+{
+    FCancelled = true;
+    FCheckCancel.Cancel();
 }
 
 void TNetUpdate::ThreadDone(plat::TObject*)

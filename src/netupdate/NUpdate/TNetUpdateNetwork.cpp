@@ -102,6 +102,7 @@ int TNetUpdate::StartConnection()
     options.ReceiveTimeoutMs = ReceiveTimeOut;
     options.IgnoreCertificateErrors = CertCheck == ccDisable;
     FInternet = plat::TInternetSession::Open(options);
+    FCheckCancel.Share(FInternet);
     if (!FInternet) {
         Error();
         DoStatus(922, "", 1, 0);

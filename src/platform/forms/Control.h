@@ -42,6 +42,8 @@ enum TShiftStateFlag : unsigned {
     ssRight = 1u << 4,
     ssMiddle = 1u << 5,
     ssDouble = 1u << 6,
+    ssTouch = 1u << 7, // the press came from a touch screen
+    ssPen = 1u << 8, // the press came from a pen
 };
 using TShiftState = unsigned;
 

@@ -51,6 +51,10 @@ const char* const kUIStateProperty = "tessalyUIState";
 
 // Private flag of a double-click message: the host delivered the second press on its own before.
 constexpr WPARAM kPressDelivered = 0x8000;
+// Private flags of a press: the pointer was a finger or a pen (the host made the mouse event from
+// a touch or tablet event).
+constexpr WPARAM kTouchInput = 0x10000;
+constexpr WPARAM kPenInput = 0x20000;
 
 TShiftState ShiftFromMouseFlags(WPARAM flags)
 {
@@ -67,7 +71,27 @@ TShiftState ShiftFromMouseFlags(WPARAM flags)
         shift |= ssMiddle;
     if (QApplication::keyboardModifiers() & Qt::AltModifier)
         shift |= ssAlt;
+    if (flags & kTouchInput)
+        shift |= ssTouch;
+    if (flags & kPenInput)
+        shift |= ssPen;
     return shift;
+}
+
+WPARAM InputKind(const QMouseEvent* e)
+{
+    const QPointingDevice* device = e->pointingDevice();
+    if (!device)
+        return 0;
+    switch (device->type()) {
+    case QInputDevice::DeviceType::TouchScreen:
+        return kTouchInput;
+    case QInputDevice::DeviceType::Stylus:
+    case QInputDevice::DeviceType::Airbrush:
+        return kPenInput;
+    default:
+        return 0;
+    }
 }
 
 WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -361,8 +385,8 @@ private:
         const QPoint p = e->position().toPoint();
         // Nothing a handler throws may cross the host's event loop.
         HandleHookException([&] {
-            control_->Perform(
-                msg, MouseFlags(e->buttons(), e->modifiers()) | extra, MakeLParam(p.x(), p.y()));
+            control_->Perform(msg, MouseFlags(e->buttons(), e->modifiers()) | InputKind(e) | extra,
+                MakeLParam(p.x(), p.y()));
         });
     }
 

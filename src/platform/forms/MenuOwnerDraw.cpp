@@ -170,7 +170,11 @@ void Paint(TMenuItem& item, QWidget& widget, QPainter& painter, const QStyleOpti
         if (const auto* action = qobject_cast<const QAction*>(option.styleObject))
             info.SetLastInRow(LastInRow(*bar, action));
     TMenuOwnerDrawState state = 0;
-    if (option.state & QStyle::State_Selected)
+    // The host marks a bar item selected when hovered and when open: open is selected, hovered is hot.
+    const bool bar = qobject_cast<QMenuBar*>(&widget) != nullptr;
+    if ((option.state & QStyle::State_Selected) && bar && !(option.state & QStyle::State_Sunken))
+        state |= odsMenuHotLight;
+    else if (option.state & QStyle::State_Selected)
         state |= odsMenuSelected;
     if (!(option.state & QStyle::State_Enabled))
         state |= odsMenuGrayed;

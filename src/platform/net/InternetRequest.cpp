@@ -116,6 +116,8 @@ bool TInternetRequest::Configure()
     curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(FSession->Share()));
     curl_easy_setopt(easy, CURLOPT_URL, FSetup.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A request ended during its name look-up leaves the look-up behind instead of waiting for it.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBuffer));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

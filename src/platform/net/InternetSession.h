@@ -4,6 +4,7 @@
 // connection stays logged in between the folder change, the size query and the download).
 // Closing it makes the requests still open fail at their next step; they free themselves.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ private:
     TInternetOptions FOptions;
     std::string FCAFile;
     void* FShare = nullptr;
-    bool FClosed = false;
+    std::atomic<bool> FClosed { false }; // closed from another thread to cancel
 };
 
 } // namespace plat

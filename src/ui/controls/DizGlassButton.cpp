@@ -26,24 +26,15 @@ void Outline(TGPGraphics& g, const TFigure& figure, TColor color)
     g.DrawPath(&pen, path.get());
 }
 
-// Milliseconds between checks for a pointer that left without a leave notice.
-constexpr unsigned kUnHotPollInterval = 100;
-
 } // namespace
 
 TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
     : TCustomControl(AOwner)
-    , FUnHotTimer(new TTimer(this))
     , FOfficeHint(std::make_unique<TDizHintInfo>())
     , FIPictureDown(std::make_unique<TDizGPPicture>())
     , FIPictureDisabled(std::make_unique<TDizGPPicture>())
     , FIPicture(std::make_unique<TDizGPPicture>())
 {
-    FUnHotTimer->SetEnabled(false);
-    // The leave notice does the work; the poll only catches a pointer that left without one,
-    // so it need not be fine-grained (a 1 ms poll woke the program thousands of times a second).
-    FUnHotTimer->SetInterval(kUnHotPollInterval);
-    FUnHotTimer->SetOnTimer([this](TObject*) { UnHotTimerTick(); });
     SetBounds(0, 0, 100, 32);
     SetParentFont(true);
     Font()->SetName("Tahoma");
@@ -55,7 +46,6 @@ TDizCustomGlassButton::TDizCustomGlassButton(TComponent* AOwner)
 
 TDizCustomGlassButton::~TDizCustomGlassButton()
 {
-    FUnHotTimer->SetEnabled(false);
     if (FShortCutHint)
         Free(FShortCutHint);
 }
@@ -250,8 +240,8 @@ void TDizCustomGlassButton::MouseEnter()
 {
     if (ComponentState().csDesigning)
         return;
+    // The host tells every leave, so a resting pointer costs nothing: no poll runs.
     FMouseInControl = true;
-    FUnHotTimer->SetEnabled(true);
     if (OnMouseEnter)
         OnMouseEnter(this);
 }
@@ -260,22 +250,9 @@ void TDizCustomGlassButton::MouseLeave()
 {
     if (ComponentState().csDesigning)
         return;
-    FUnHotTimer->SetEnabled(false);
     FMouseInControl = false;
     if (OnMouseLeave)
         OnMouseLeave(this);
-}
-
-void TDizCustomGlassButton::UnHotTimerTick()
-{
-    // Catches a pointer that left without a leave message.
-    const TPoint p = ScreenToClient(GetCursorPos());
-    if (p.X >= 0 && p.X < ClientWidth() && p.Y >= 0 && p.Y < ClientHeight())
-        return;
-    FUnHotTimer->SetEnabled(false);
-    FMouseInControl = false;
-    if (Enabled())
-        Invalidate();
 }
 
 void TDizCustomGlassButton::CheckMouseInControl()

@@ -106,7 +106,6 @@ public:
     bool MouseDownInControl() const { return FMouseDownInControl; }
     bool Active() const { return FActive; }
     TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
-    const plat::TTimer& UnHotTimer() const { return *FUnHotTimer; }
     // The picture the face shows now, or null when that picture is empty.
     TDizGPPicture* CurrentPicture();
 
@@ -146,7 +145,6 @@ private:
     void LeftButtonUp(plat::TMessage& Message);
     void MouseEnter();
     void MouseLeave();
-    void UnHotTimerTick();
     void CheckMouseInControl();
     bool InsideForState(int X, int Y) const;
 
@@ -158,7 +156,6 @@ private:
     TDizButtonState FState = TDizButtonState::absUp;
     bool FMouseDownInControl = false;
     bool FDragging = false;
-    plat::TTimer* FUnHotTimer; // owned as a component
     bool FInitialDown = false;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     std::unique_ptr<TDizGPPicture> FIPictureDown, FIPictureDisabled, FIPicture;

@@ -554,6 +554,12 @@ void TDizCustomGlowButton::Tracking()
 void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TAliveGuard alive(this);
+    // A finger or a pen arrives without a hover first.
+    const bool touch = (Shift & (ssTouch | ssPen)) != 0;
+    if (touch)
+        Perform(CM_MOUSEENTER, 0, 0);
+    if (!alive.Alive())
+        return;
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!alive.Alive() || Button != TMouseButton::mbLeft || !Enabled() || ComponentState().csDesigning)
         return;
@@ -577,6 +583,8 @@ void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if ((!FDropDownButton && IsMenuButton()) || (FDropDownButton && inDrop && DropDownSplit)
         || (FDropDownButton && !DropDownSplit && Style == TDizButtonStyle::bsButton && FGroupIndex < 1)) {
         DropMenu();
+        if (alive.Alive() && touch)
+            CreateTouchGlowTimer();
         return;
     }
     FDownBeforePress = FDownChecked;
@@ -588,6 +596,18 @@ void TDizCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     }
     Invalidate();
     FDragging = true;
+    if (touch)
+        CreateTouchGlowTimer();
+}
+
+void TDizCustomGlowButton::CreateTouchGlowTimer()
+{
+    // A press by finger or pen glows on a timer of its own, even where fading is off.
+    if (FTimer)
+        return;
+    FTimer = new TTimer(this);
+    FTimer->SetInterval(20);
+    FTimer->SetOnTimer([this](TObject*) { GlowTick(); });
 }
 
 void TDizCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y)

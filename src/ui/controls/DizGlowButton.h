@@ -253,6 +253,7 @@ private:
     void LeftButtonUp(plat::TMessage& Message);
     void Tracking();
     void CreateGlowTimer();
+    void CreateTouchGlowTimer();
     void StartGlow(TGlowState State, int Increment);
     void GlowTick();
     bool DialogChar(plat::TMessage& Message);

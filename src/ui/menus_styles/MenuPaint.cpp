@@ -152,11 +152,43 @@ void DrawMenuSeparator(ItemPaint& p, const TRect& R)
         sep.ColorTo(), sep.GradientDirection(), sep.GradientType, sep.GradientWidth, sep.Margin);
 }
 
+// The bar's gradient under the item's row from From to the item's right edge; the last item of a
+// row reaches on to the end of the bar. False when the bar's window does not exist.
+bool DrawBarGradient(ItemPaint& p, const TRect& R, int From)
+{
+    TRootItem& root = p.S.RootItem();
+    TRect CR;
+    if (!p.G.BarClientRect(CR))
+        return false;
+    CR.Top = R.Top;
+    CR.Bottom = R.Bottom;
+    TRect P = R;
+    P.Left = From;
+    TRect F = CR;
+    if (p.G.IsLastBarItemInRow()) {
+        P.Right = CR.Right;
+        if (const int D = p.G.OtherWindowClientWidth(); D > 0) {
+            P.Right += D - CR.Width();
+            F.Right = std::max(F.Right, F.Left + D + 50);
+        } else {
+            F.Right += 100;
+        }
+    } else {
+        F.Right += 100;
+    }
+    if (P.Left < P.Right)
+        DrawMenuGradientPart(nullptr, &p.C, F, P, root.Color(), root.ColorTo(), root.GradientDirection());
+    return true;
+}
+
 // False when the bar's window does not exist: then nothing more of the item is painted.
 bool DrawBarBackground(ItemPaint& p, const TRect& R)
 {
     TRootItem& root = p.S.RootItem();
     if (p.selected() || (p.State & odHotLight)) {
+        // The whole bar is painted anew each time: the rest of the row keeps its gradient.
+        if (root.Color() != clNone && p.G.IsLastBarItemInRow())
+            DrawBarGradient(p, R, R.Right);
         const bool sel = p.selected();
         const int base = 0;
         auto col
@@ -173,26 +205,7 @@ bool DrawBarBackground(ItemPaint& p, const TRect& R)
     }
     if (root.Color() == clNone)
         return true;
-    TRect CR;
-    if (!p.G.BarClientRect(CR))
-        return false;
-    CR.Top = R.Top;
-    CR.Bottom = R.Bottom;
-    TRect P = R;
-    TRect F = CR;
-    if (p.G.IsLastBarItemInRow()) {
-        P.Right = CR.Right;
-        if (const int D = p.G.OtherWindowClientWidth(); D > 0) {
-            P.Right += D - CR.Width();
-            F.Right = std::max(F.Right, F.Left + D + 50);
-        } else {
-            F.Right += 100;
-        }
-    } else {
-        F.Right += 100;
-    }
-    DrawMenuGradientPart(nullptr, &p.C, F, P, root.Color(), root.ColorTo(), root.GradientDirection());
-    return true;
+    return DrawBarGradient(p, R, R.Left);
 }
 
 void DrawMenuCheckGlyph(ItemPaint& p, const TRect& R, const TRect& IR, const TRect& GR)

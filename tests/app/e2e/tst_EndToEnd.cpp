@@ -5,14 +5,23 @@
 
 #include "platform/restarter/Sha256.h"
 #include "platform/win/FileUtils.h"
+#include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 
 #include "NetNamespace.h"
 #include "NuNetPeers.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +31,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <thread>
+
+// Last: Xlib's macros (None, Status) would change the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -425,6 +438,226 @@ TEST(EndToEnd, RestarterRollBackStartsTheOldProgramAgain)
         EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
     EXPECT_TRUE(Window(e.x.display, "build 2").empty());
     e.PressReturn();
+}
+
+// ---- The start-up check on a machine whose name server never answers
+
+// A window's pixels as the X server holds them (0xRRGGBB), row by row; empty when it cannot be read.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Shot Grab(const std::string& display, const std::string& window)
+{
+    Shot shot;
+    Display* dpy = XOpenDisplay(display.c_str());
+    if (!dpy)
+        return shot;
+    const ::Window id = std::strtoul(window.c_str(), nullptr, 10);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes(dpy, id, &attributes) && attributes.map_state == IsViewable) {
+        if (XImage* image
+            = XGetImage(dpy, id, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)) {
+            shot.width = attributes.width;
+            shot.height = attributes.height;
+            for (int y = 0; y < shot.height; ++y)
+                for (int x = 0; x < shot.width; ++x)
+                    shot.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(dpy);
+    return shot;
+}
+
+// How many pixels of the box differ between two shots of the same window.
+int Changed(const Shot& a, const Shot& b, int left, int top, int right, int bottom)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.empty())
+        return -1;
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, a.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, a.width); ++x)
+            n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return n;
+}
+
+// Painted: most of the window is something other than the black of a window nothing drew into.
+bool Painted(const Shot& shot)
+{
+    if (shot.pixels.empty())
+        return false;
+    const auto black = std::count(shot.pixels.begin(), shot.pixels.end(), 0u);
+    return black * 4 < static_cast<long>(shot.pixels.size());
+}
+
+// A bound UDP socket on 127.0.0.1 at port; -1 when it cannot be had.
+int LoopbackUdp(int port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int Waiting(int fd)
+{
+    int bytes = 0;
+    return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+}
+
+std::chrono::milliseconds Scaled(std::chrono::milliseconds bound)
+{
+    return std::chrono::milliseconds(static_cast<long long>(bound.count() * testenv::timeFactor()));
+}
+
+// The program as a new user starts it, its default update address unchanged, on a machine whose
+// name server takes every question and answers none (a socket on port 53 that nobody reads) and
+// whose default route leads to an address nobody holds. The simulated clock is a socket the
+// stored address points at.
+class OfflineStart {
+public:
+    OfflineStart()
+    {
+        for (const std::string& d : { home + "/.config", home + "/.local/state" })
+            fs::create_directories(d);
+        testenv::writeFile(root.file("resolv.conf"), "nameserver 127.0.0.1\n");
+        resolverBound = nameServer >= 0 && clock >= 0
+            && testenv::runCommand("mount --bind '" + root.file("resolv.conf") + "' /etc/resolv.conf") == 0;
+        plat::TRegistry reg(plat::RegistryStore::ForFile(home + "/.config/tessaly/registry.json"));
+        stored = reg.OpenKey("\\Software\\tessaly", true);
+        reg.WriteString("ip_addr", "127.0.0.1");
+        reg.WriteString("port", "8898");
+    }
+    ~OfflineStart()
+    {
+        if (pid > 0)
+            kill(pid, SIGKILL);
+        if (resolverBound)
+            testenv::runCommand("umount -l /etc/resolv.conf");
+        for (int fd : { nameServer, clock })
+            if (fd >= 0)
+                close(fd);
+    }
+    // Starts the program and waits until its window is on the screen; answers that window.
+    std::string Start()
+    {
+        const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+        testenv::runCommand("cd '" + root.path()
+            + "' && env -u QT_QPA_PLATFORM -u TESSALY_UPDATE_URL DISPLAY=" + x.display + " HOME='" + home
+            + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home + "/.local/state' '" + exe
+            + "' >'" + root.file("out") + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
+        pid = std::atoi(testenv::readFile(root.file("pid")).c_str());
+        std::string window;
+        testenv::waitUntil(
+            [&] {
+                window = Output("DISPLAY=" + x.display
+                    + " xdotool search --onlyvisible --name 'Tessaly  ver:'" + " 2>/dev/null | head -n1");
+                return !window.empty();
+            },
+            Scaled(60s));
+        mapped = std::chrono::steady_clock::now();
+        return window;
+    }
+    // Sends SIGTERM and answers whether the program ended within the bound.
+    bool TerminatesWithin(std::chrono::milliseconds bound)
+    {
+        kill(pid, SIGTERM);
+        // Started through a shell, it is not this process's child: gone, or a zombie, is ended.
+        const bool ended = testenv::waitUntil(
+            [&] {
+                const std::string stat = testenv::readFile("/proc/" + std::to_string(pid) + "/stat");
+                return stat.empty() || stat.find(") Z ") != std::string::npos;
+            },
+            bound);
+        if (ended)
+            pid = 0;
+        return ended;
+    }
+    std::chrono::milliseconds SinceMapped() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - mapped);
+    }
+    std::string Out() const { return testenv::readFile(root.file("out")); }
+    // The screen, the silent name server, the clock and the stored address are in place.
+    bool Ready() const { return x.started && resolverBound && stored; }
+
+    testenv::TempDir root;
+    std::string home = root.file("home");
+    int nameServer = LoopbackUdp(53);
+    int clock = LoopbackUdp(8898);
+    bool resolverBound = false;
+    bool stored = false;
+    Xvfb x;
+    pid_t pid = 0;
+    std::chrono::steady_clock::time_point mapped;
+};
+
+#define OFFLINE_MACHINE()                                                                                    \
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1",                                 \
+        "ip addr add 10.9.0.1/24 dev v0", "ip link set v0 up", "ip link set v1 up",                          \
+        "ip route add default via 10.9.0.254 dev v0")
+
+TEST(EndToEnd, AnUnansweredNameLookUpHoldsNeitherTheWindowNorTheClockPoll)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    OFFLINE_MACHINE();
+    OfflineStart e;
+    ASSERT_TRUE(e.Ready());
+    const std::string window = e.Start();
+    ASSERT_FALSE(window.empty()) << e.Out();
+    Shot first;
+    EXPECT_TRUE(testenv::waitUntil([&] { return Painted(first = Grab(e.x.display, window)); }, Scaled(1s)))
+        << e.Out();
+    ASSERT_FALSE(first.pixels.empty());
+    // Asked, and still unanswered: the check is waiting in its look-up.
+    ASSERT_TRUE(testenv::waitUntil([&] { return Waiting(e.nameServer) > 0; }, Scaled(10s)));
+
+    // A click on "Colors" at one second switches the page.
+    std::this_thread::sleep_for(std::max(0ms, 1000ms - e.SinceMapped()));
+    Click(e.x.display, window, 150, 197);
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return Changed(first, Grab(e.x.display, window), 4, 215, 529, 450) > 1000; }, Scaled(1s)));
+
+    // The poll reaches the clock on time.
+    EXPECT_TRUE(testenv::waitUntil([&] { return Waiting(e.clock) > 0; }, Scaled(2s) - e.SinceMapped()))
+        << e.SinceMapped().count() << " ms";
+    std::array<char, 64> poll {};
+    EXPECT_EQ(std::string(poll.data(), std::max<ssize_t>(0, recv(e.clock, poll.data(), poll.size(), 0))),
+        "AT+GCONF=?\r");
+
+    // The look-up gives up in the end: panel 2 gets its text, the failure goes to standard error.
+    const int h = first.height;
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return Changed(first, Grab(e.x.display, window), 230, h - 22, 520, h - 3) > 20; }, Scaled(60s)))
+        << e.Out();
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return e.Out().find("tessaly: update:") != std::string::npos; }, Scaled(5s)))
+        << e.Out();
+    EXPECT_TRUE(e.TerminatesWithin(Scaled(1s)));
+}
+
+TEST(EndToEnd, TerminationDuringAnUnansweredLookUpEndsTheProgramAtOnce)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    OFFLINE_MACHINE();
+    OfflineStart e;
+    ASSERT_TRUE(e.Ready());
+    ASSERT_FALSE(e.Start().empty()) << e.Out();
+    ASSERT_TRUE(testenv::waitUntil([&] { return Waiting(e.nameServer) > 0; }, Scaled(10s)));
+    EXPECT_TRUE(e.TerminatesWithin(Scaled(1s))) << e.Out();
 }
 
 } // namespace

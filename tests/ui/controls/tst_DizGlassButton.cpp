@@ -497,31 +497,43 @@ TEST(DizGlassButton, QuickSecondClickIsAClickUnlessDoubleClicksAreHandled)
     }
 }
 
-TEST(DizGlassButton, PointerTrackingAndTheLeaveTimer)
+// Every timer started here, on a clock the test moves.
+struct StartedTimers : TManualTickSource {
+    void Start(TTimer& Timer, unsigned Interval) override
+    {
+        ++starts;
+        TManualTickSource::Start(Timer, Interval);
+    }
+    int starts = 0;
+};
+
+TEST(DizGlassButton, PointerTrackingComesFromTheHostWithoutAPoll)
 {
+    StartedTimers ticks;
     ButtonFixture f;
     int enters = 0, leaves = 0;
     f.button.OnMouseEnter = [&](TObject*) { ++enters; };
     f.button.OnMouseLeave = [&](TObject*) { ++leaves; };
+    const QImage before = f.Face();
+    const int startsBefore = ticks.starts;
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(f.button.Widget(), &enter);
     EXPECT_EQ(enters, 1);
     EXPECT_TRUE(f.button.MouseInControl());
-    EXPECT_TRUE(f.button.UnHotTimer().Running());
-    EXPECT_GE(f.button.UnHotTimer().Interval(), 100u) << "a coarse poll: the leave notice does the work";
 
-    // The pointer is far away: the next tick notices that it left without a leave message.
-    QCursor::setPos(f.button.ClientToScreen({ 500, 500 }).X, f.button.ClientToScreen({ 500, 500 }).Y);
-    f.button.UnHotTimer().OnTimer()(nullptr);
-    EXPECT_FALSE(f.button.MouseInControl());
-    EXPECT_FALSE(f.button.UnHotTimer().Running());
-    EXPECT_EQ(leaves, 0) << "the timer fires no leave event";
+    // The pointer rests: nothing is started, nothing ticks, nothing is painted again.
+    f.button.invalidations = 0;
+    ticks.Advance(2000);
+    EXPECT_EQ(ticks.starts, startsBefore);
+    EXPECT_EQ(f.button.invalidations, 0);
+    EXPECT_TRUE(f.button.MouseInControl());
 
-    QApplication::sendEvent(f.button.Widget(), &enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.button.Widget(), &leave);
     EXPECT_EQ(leaves, 1);
-    EXPECT_FALSE(f.button.UnHotTimer().Running());
+    EXPECT_FALSE(f.button.MouseInControl());
+    EXPECT_EQ(ticks.starts, startsBefore);
+    EXPECT_TRUE(f.Face() == before) << "the look after the leave is the look before the enter";
 }
 
 TEST(DizGlassButton, PicturesChooseByStateAndOnlyTwoOfThemRepaint)

@@ -821,4 +821,69 @@ TEST(DizGlowButton, EnterAndLeaveComeFromTheHost)
     EXPECT_EQ(leaves, 2);
 }
 
+// A press by finger or pen has no hover before it: the button enters first, and its glow runs on
+// a 20 ms timer even where fading is off. Touch comes as the host's own touch events, pen as the
+// mouse events the host makes of a pen it was not asked to track.
+TEST(DizGlowButton, TouchAndPenPressesEnterFirstAndGlow)
+{
+    struct IntervalScope {
+        ~IntervalScope() { SetGlowTimerInterval(20); }
+    } restore;
+    enum class Input { Mouse, Touch, Pen };
+    const struct {
+        const char* name;
+        Input input;
+        int interval;
+        std::vector<std::string> events;
+        bool timer;
+    } rows[] = {
+        { "mouse", Input::Mouse, 20, { "down" }, true },
+        { "mouse, fading off", Input::Mouse, 0, { "down" }, false },
+        { "touch", Input::Touch, 20, { "enter", "down" }, true },
+        { "touch, fading off", Input::Touch, 0, { "enter", "down" }, true },
+        { "pen", Input::Pen, 20, { "enter", "down" }, true },
+        { "pen, fading off", Input::Pen, 0, { "enter", "down" }, true },
+    };
+    // The host keeps every device it was told of for the program's life: made once.
+    static QPointingDevice* const screen = QTest::createTouchDevice();
+    static const QPointingDevice* const pen
+        = new QPointingDevice("test pen", 4242, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 0);
+    for (const auto& r : rows) {
+        SetGlowTimerInterval(r.interval);
+        Fixture f;
+        std::vector<std::string> events;
+        TShiftState shift = 0;
+        f.button.OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+        f.button.OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, int, int) {
+            events.push_back("down");
+            shift = s;
+        };
+        const QPoint at(20, 20);
+        if (r.input == Input::Touch) {
+            QTest::touchEvent(f.W(), screen).press(0, at, f.W());
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, at, at, f.W()->mapToGlobal(at), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier,
+                r.input == Input::Pen ? pen : QPointingDevice::primaryPointingDevice());
+            QApplication::sendEvent(f.W(), &press);
+        }
+        EXPECT_EQ(events, r.events) << r.name;
+        EXPECT_EQ((shift & ssTouch) != 0, r.input == Input::Touch) << r.name;
+        EXPECT_EQ((shift & ssPen) != 0, r.input == Input::Pen) << r.name;
+        EXPECT_EQ(f.button.GlowState(), TGlowState::gsPush) << r.name;
+        EXPECT_TRUE(f.button.Pressed()) << r.name;
+        ASSERT_EQ(f.button.GlowTimer() != nullptr, r.timer) << r.name;
+        if (r.timer) {
+            EXPECT_EQ(f.ticks.IntervalOf(*f.button.GlowTimer()), 20u) << r.name;
+            f.ticks.Advance(20);
+            EXPECT_EQ(f.button.StepPush(), 20) << r.name;
+        }
+        if (r.input == Input::Touch)
+            QTest::touchEvent(f.W(), screen).release(0, at, f.W());
+        else
+            f.Release(at);
+    }
+}
+
 } // namespace

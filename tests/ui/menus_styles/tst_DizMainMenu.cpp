@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -99,6 +100,60 @@ TEST(DizMainMenu, ItemsGetHandlersAtEndUpdateAndTheBarPaintsNothingWhileUpdating
     const QImage updating = f.Bar().grab().toImage();
     EXPECT_NE(menutest::At(updating, item.right() - 2, item.center().y()), 0x2040E0);
     f.menu->EndUpdate();
+}
+
+// A bar item under the resting pointer shows the hover colours, an open one the selected look;
+// either way the bar keeps its gradient on to its end.
+TEST(DizMainMenu, HoveredAndOpenBarItemsAndTheGradientBeyondTheLast)
+{
+    const struct {
+        const char* name;
+        int item;
+        bool open;
+        TColor face;
+    } rows[] = {
+        { "hovered first", 0, false, 0x30C030 },
+        { "hovered last", 1, false, 0x30C030 },
+        { "open first", 0, true, 0xC03030 },
+        { "open last", 1, true, 0xC03030 },
+    };
+    for (const auto& r : rows) {
+        BarForm f;
+        TCustomDizMenuStyler& s = *f.menu->CurrentMenuStyler();
+        TRootItem& root = s.RootItem();
+        root.SetColor(0x2040E0);
+        root.SetColorTo(0x2040E0);
+        for (int i = 0; i < 2; ++i) {
+            root.SetHoverColor(i, 0x30C030);
+            root.SetSelectedColor(i, 0xC03030);
+        }
+        root.HoverBorderColor = 0x105010;
+        root.SelectedBorderColor = 0x501010;
+        const QRect item = f.Bar().actionGeometry(f.BarAction(r.item));
+        QMenu* menu = nullptr;
+        if (r.open) {
+            menu = f.Open(r.item);
+            ASSERT_NE(menu, nullptr) << r.name;
+        } else {
+            QMouseEvent move(QEvent::MouseMove, item.center(), f.Bar().mapToGlobal(item.center()),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&f.Bar(), &move);
+            ASSERT_EQ(f.Bar().activeAction(), f.BarAction(r.item)) << r.name;
+        }
+        const QImage bar = f.Bar().grab().toImage();
+        const int y = item.center().y();
+        EXPECT_EQ(menutest::At(bar, item.left() + 3, y), r.face) << r.name; // left of the caption
+        EXPECT_EQ(menutest::At(bar, item.left(), y), r.open ? 0x501010 : 0x105010) << r.name << ": border";
+        const QRect last = f.Bar().actionGeometry(f.BarAction(1));
+        for (int x : { last.right() + 3, (last.right() + bar.width()) / 2, bar.width() - 3 })
+            EXPECT_EQ(menutest::At(bar, x, y), 0x2040E0) << r.name << " at " << x;
+        if (r.item == 1) {
+            const QRect first = f.Bar().actionGeometry(f.BarAction(0));
+            EXPECT_EQ(menutest::At(bar, first.left() + 3, y), 0x2040E0) << r.name << ": the other item";
+        }
+        if (menu)
+            menu->close();
+    }
 }
 
 TEST(DizMainMenu, DropDownOpensFlushUnderItsBarItemWithItsTopEdgeOpen)
