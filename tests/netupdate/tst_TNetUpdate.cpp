@@ -231,8 +231,9 @@ TEST(TNetUpdate, EnvironmentTexts)
     // The system's own os-release file (the reading itself is tested over files of the test's own).
     const std::string system = NuOSVersionText("/etc/os-release");
     EXPECT_EQ(u.GetOSVersion(), system != "Unknown" ? system : NuOSVersionText("/usr/lib/os-release"));
-    if (std::filesystem::is_regular_file("/etc/os-release"))
+    if (std::filesystem::is_regular_file("/etc/os-release")) {
         EXPECT_NE(u.GetOSVersion(), "Unknown");
+    }
     EXPECT_EQ(u.GetIEVersion(), "(not found)");
     EXPECT_FALSE(u.GetIDE().empty());
     EXPECT_EQ(u.GetInstalledIDEs(), "");
