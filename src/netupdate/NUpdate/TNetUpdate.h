@@ -1,13 +1,11 @@
 #pragma once
-// The update component: fetches a control file (an INI file) from a URL into its working folder,
-// decides from it whether a newer version exists and which files an update brings, and reports
-// every step as a numbered status text (to OnStatus and, with Logging, to the update log).
-//
-// Control-file values hold Windows paths with '\'; where a value is used as a local path it reads
-// with '/'. Files this component fetches for itself (the control file, the what's-new and licence
-// texts) go to private names made exclusively in the working folder, so no download can replace
-// them and nothing else there is touched. A copy never touches its target until the new content
-// is complete and flushed: it replaces the target by a rename.
+// The update component: fetches a control file (an INI file) from a URL into its working folder, decides from
+// it whether a newer version exists and which files an update brings, and reports every step as a numbered
+// status text (to OnStatus and, with Logging, to the update log). Control-file values hold Windows paths with
+// '\'; where a value is used as a local path it reads with '/'. Files this component fetches for itself (the
+// control file, the what's-new and licence texts) go to private names made exclusively in the working folder,
+// so no download can replace them and nothing else there is touched. A copy never touches its target until
+// the new content is complete and flushed: it replaces the target by a rename.
 
 #include "netupdate/NUpdate/NUpdateTypes.h"
 #include "netupdate/NUpdate/NuCheckCancel.h"
@@ -162,8 +160,7 @@ public:
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
-    // NewVersionAvailable on the component's worker; Done runs on the GUI thread unless the component
-    // goes first. CancelCheck ends it at its next step, a look-up or a connect included.
+    // The check on the worker; Done runs on the GUI thread; CancelCheck ends it at its next step.
     void NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done);
     void CancelCheck();
 
@@ -264,10 +261,9 @@ public:
     const std::string& UpdateRefusal() const { return FUpdateRefusal; }
 
     // ---- Restart into the new version
-    // Hands the application components waiting in the working folder to the restarter and ends
-    // the program (or calls OnAppDoClose). Refuses, with the program left running, when it is
-    // cancelled or declined, when a component's place cannot be replaced, or when the restarter
-    // does not start (950).
+    // Hands the application components waiting in the working folder to the restarter and ends the program
+    // (or calls OnAppDoClose). Refuses, with the program left running, when it is cancelled or declined, when
+    // a component's place cannot be replaced, or when the restarter does not start (950).
     virtual void DoRestart();
     // Why the last DoRestart kept the program running although it was allowed to go on (refused,
     // a place that cannot be replaced, a restarter that did not start); empty otherwise.
@@ -335,9 +331,8 @@ private:
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
     // The message-loop pass after each 4 KiB block of a network download. The GUI side's whole pass
-    // (timers, input, the window system: a system call each time) runs at most every
-    // kMessagePassSlice; the passes in between serve the program's own queue, where posted
-    // messages and handed-over calls wait.
+    // (timers, input, the window system: a system call each time) runs at most every kMessagePassSlice; the
+    // passes in between serve the program's own queue, where posted messages and handed-over calls wait.
     static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
     void ProcessMessagesPaced();
     // "\n" (a backslash and the letter n) becomes CR.
@@ -366,8 +361,7 @@ private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
     bool IsAppComponent(const std::string& Name) const;
-    // A file that is run or leaves the working folder needs a trusted control file and, for itself,
-    // a local folder or checked HTTPS (TrustedRoute: false with the reason).
+    // Run or placed outside the working folder: trusted control file and route (false with the reason).
     bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
     bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
     // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
