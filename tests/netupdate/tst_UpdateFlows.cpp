@@ -175,10 +175,11 @@ TEST_F(Flows, DoUpdateEndsInRefusalFailureOrSuccess)
         int error;
     };
     const std::string missing = "[files]\ncount=1\n[file1]\nurl="
-        + urlOf(Transport::Http, prefix + "gone.txt") + "\ntargetdir=" + app + "\n";
+        + urlOf(Transport::Https, prefix + "gone.txt") + "\ntargetdir=" + app + "\n";
     const struct {
         const char* name;
         std::string control;
+        Transport controlOver;
         bool placed;
         int successes;
         std::vector<Failure> failures; // the reports with an error code, in order
@@ -186,17 +187,20 @@ TEST_F(Flows, DoUpdateEndsInRefusalFailureOrSuccess)
         { "refused: plain HTTP may not replace the program",
             "[update]\nunconditional=1\n[application]\nappupdate=1\nappname=" + app
                 + "/prog\nappcomps=" + prefix + "a.txt\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"),
+            Transport::Http, false, 0,
+            { { 980, "Refused: appupdate needs a control file from a local folder or HTTPS", 0, 980 },
+                { 980, "Refused: appupdate needs a control file from a local folder or HTTPS", 2, 11 } } },
+        { "failed: the file is not on the server", "[update]\nunconditional=1\n" + missing, Transport::Https,
             false, 0,
-            { { 980, "Refused: appupdate needs a control file from a local folder or HTTPS", 2, 11 } } },
-        { "failed: the file is not on the server", "[update]\nunconditional=1\n" + missing, false, 0,
             { { 916, "Http status : 404", 6, 404 },
-                { 946, "Cannot download update file : " + urlOf(Transport::Http, prefix + "gone.txt"), 2,
+                { 946, "Cannot download update file : " + urlOf(Transport::Https, prefix + "gone.txt"), 2,
                     9 } } },
-        { "succeeded", "[update]\nunconditional=1\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"), true, 1,
-            {} },
+        { "succeeded", "[update]\nunconditional=1\n[files]\ncount=1\n" + Entry(1, "a.txt", "A"),
+            Transport::Https, true, 1, {} },
     };
     for (const auto& r : rows) {
         Control(update(), r.control);
+        update().URL = urlOf(r.controlOver, prefix + "update.ini");
         update().ClearReports();
         int successes = 0;
         update().OnSuccess = [&](plat::TObject*) { ++successes; };
