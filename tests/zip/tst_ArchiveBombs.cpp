@@ -5,6 +5,8 @@
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
 
+#include "TimeFactor.h"
+
 #include <chrono>
 #include <sys/resource.h>
 
@@ -23,7 +25,8 @@ struct Clock {
             + std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
     }
 };
-constexpr auto kTimeBudget = std::chrono::seconds(1);
+// A bomb must stay far from seconds; the sanitizer builds get their usual allowance.
+const auto kTimeBudget = std::chrono::duration<double>(1.0 * testenv::timeFactor());
 constexpr long kMemoryBudgetKb = 100 * 1024;
 
 long PeakRssKb()
