@@ -3,6 +3,7 @@
 // another one goes away, and a loading bracket ends with Loaded() on every component of a form.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ enum class TOperation { opInsert, opRemove };
 
 // Tells whether a component is still whole: it goes dead as soon as the component's destruction
 // begins. Cheap to copy; a late caller (a handler that may have freed its component, a worker's
-// report, a queued call) keeps one and asks before it touches the component. Asked on the GUI thread.
+// report, a queued call) keeps one and asks before it touches the component. A worker may take and ask
+// one too, while the GUI thread begins the destruction.
 class TAliveToken {
 public:
     TAliveToken() = default;
@@ -54,7 +56,11 @@ public:
 
     const TComponentState& ComponentState() const { return FComponentState; }
     // Alive until this component's destruction begins.
-    TAliveToken AliveToken() const { return TAliveToken(FLife); }
+    TAliveToken AliveToken() const
+    {
+        const std::lock_guard<std::mutex> hold(FLifeLock);
+        return TAliveToken(FLife);
+    }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
     TComponent* FindComponent(const std::string& name) const;
@@ -82,6 +88,7 @@ protected:
     void MarkDestroying()
     {
         FComponentState.csDestroying = true;
+        const std::lock_guard<std::mutex> hold(FLifeLock);
         FLife.reset();
     }
 
@@ -93,6 +100,7 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     TComponentState FComponentState;
+    mutable std::mutex FLifeLock; // a worker's AliveToken() meets the GUI thread's MarkDestroying()
     std::shared_ptr<const void> FLife = std::make_shared<const bool>(true);
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
