@@ -4,6 +4,8 @@
 #include "firmware/FirmwareStoredData.h"
 #include "firmware/bxStorage.h"
 
+#include "TimeFactor.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -312,7 +314,7 @@ TEST_F(BootProtocolTest, EndlessOtherBytesGiveUpAtTheOverallLimit)
         = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
               .count();
     EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 3000);
+    EXPECT_LT(ms, 3000 * testenv::timeFactor());
     EXPECT_EQ(recorder.events.front(), "status -100 COM3 - no response from BLS");
 }
 
@@ -453,6 +455,6 @@ TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(run(upload(image(10))), -1);
     stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2) * testenv::timeFactor());
     EXPECT_TRUE(recorder.events.empty());
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(SerialUpload, SilentLineIsNoBootloaderAfterAbout36Rounds)
     ASSERT_TRUE(waitEnd());
     const auto took = Clock::now() - t0;
     EXPECT_GE(took, 660ms); // about 35 silent polls of 20 ms
-    EXPECT_LT(took, 1500ms);
+    EXPECT_LT(took, 1500ms * testenv::timeFactor());
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(sim->Ready().at(1) + " - no response from BLS", -100));
     // The worker reports the action as a failed check.
@@ -439,7 +440,7 @@ TEST(QxBootload, DestroyingTheComponentStopsItsWorkerAtOnce)
     // The worker waits for a prompt that never comes (up to 10 s); destruction stops it.
     const auto t0 = Clock::now();
     bl.reset();
-    EXPECT_LT(Clock::now() - t0, 1000ms);
+    EXPECT_LT(Clock::now() - t0, 1000ms * testenv::timeFactor());
     testenv::pumpFor(200ms);
     EXPECT_EQ(events, 0);
 }

@@ -6,6 +6,7 @@
 #include "firmware/QxBootLoad.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_F(WiFiUpload, SilentBootloaderIsNoResponse)
     bl.UploadBIN();
     ASSERT_TRUE(waitEnd());
     EXPECT_GE(Clock::now() - t0, 660ms); // about 35 silent polls of 20 ms
-    EXPECT_LT(Clock::now() - t0, 1500ms);
+    EXPECT_LT(Clock::now() - t0, 1500ms * testenv::timeFactor());
     ASSERT_EQ(ev.statuses.size(), 1u);
     EXPECT_EQ(ev.statuses[0], std::make_pair(ip + ":" + port + " - no response from BLS", -100));
     EXPECT_EQ(ev.endAction, _check_bls);
@@ -197,7 +198,7 @@ TEST_F(WiFiUpload, PasswordAnswerMustNameTheModuleExactly)
     const auto t0 = Clock::now();
     ASSERT_TRUE(testenv::waitUntil([&] { return !ev.connects.empty(); }, 10s));
     EXPECT_EQ(ev.connects, std::vector<bool> { false });
-    EXPECT_LT(Clock::now() - t0, 1500ms); // refused on the answer, not by a time-out
+    EXPECT_LT(Clock::now() - t0, 1500ms * testenv::timeFactor()); // refused on the answer, not by a time-out
 }
 
 TEST_F(WiFiUpload, MissingPortOrAddress)

@@ -9,6 +9,7 @@
 #include "firmware/bxStorage.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_F(SimulatedChip, AFiveKilobyteImageLandsWholeInAboutHalfASecond)
     EXPECT_EQ(ev.uploadStart, 5120);
     EXPECT_EQ(ev.progress.size(), 20u);
     // Drop before 'w' (up to 1 s) plus 20 pages at 115200 baud; a wide margin for a loaded machine.
-    EXPECT_LT(ms, 6000);
+    EXPECT_LT(ms, 6000 * testenv::timeFactor());
     ASSERT_NO_FATAL_FAILURE(waitApplication());
     expectFlash(m644p, image);
 }

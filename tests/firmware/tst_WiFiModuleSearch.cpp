@@ -176,7 +176,7 @@ TEST(WiFiModuleSearch, NoModuleEndsInTheTimeoutStatus)
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s));
     const auto took = Clock::now() - t0;
     EXPECT_GE(took, 420ms); // six silent polls of 20 ms and 31 rounds of 10 ms
-    EXPECT_LT(took, 2000ms);
+    EXPECT_LT(took, 2000ms * testenv::timeFactor());
     EXPECT_EQ(ev.statuses,
         (std::vector<std::pair<std::string, int>> { { "Get WiFi modules list - Timeout", -200 } }));
     EXPECT_EQ(ev.wifiCount, -1);
@@ -232,5 +232,5 @@ TEST(WiFiModuleSearch, ModuleThatFallsSilentMakesTheSearchTimeOutAndItsLateResul
     testenv::pumpFor(300ms);
     const auto t0 = Clock::now();
     bl.reset();
-    EXPECT_LT(Clock::now() - t0, 1000ms);
+    EXPECT_LT(Clock::now() - t0, 1000ms * testenv::timeFactor());
 }

@@ -66,7 +66,7 @@ TEST(Wildcards, MasksOverTheLimitMatchNothingAndLongNamesStayLinear)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchWildcard(name, std::string(30000, '*') + "b", false));
     EXPECT_FALSE(MatchWildcard(name, worst, false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1) * testenv::timeFactor());
 }
 
 struct StoredNameCase {

@@ -71,7 +71,7 @@ TEST(QxTools, DelayZeroHandlesWhatIsPendingOnceAndReturns)
     DelayWithMessages(0);
     EXPECT_EQ(handled, 2);
     DelayWithMessages(-5); // a negative wait is no wait
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200) * testenv::timeFactor());
     DeallocateHWnd(wnd);
 }
 

@@ -4,6 +4,7 @@
 
 #include "NetNamespace.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -387,7 +388,7 @@ TEST(QxUDPS, StopEndsTheThreadEvenWithALongReceiveLimit)
     testenv::pumpFor(100ms);
     const auto start = std::chrono::steady_clock::now();
     link.udp->SetUDPActive(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s * testenv::timeFactor());
     EXPECT_FALSE(link.udp->UDPActive());
     EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
     link.listen(self); // the port is free again
@@ -464,7 +465,7 @@ TEST(QxUDPS, HandlerMayStopTheLinkFromItsOwnEvent)
     const auto start = std::chrono::steady_clock::now();
     peer.sendTo(self, "8899", "stop");
     ASSERT_TRUE(testenv::waitUntil([&] { return link.statuses.size() == 2; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s * testenv::timeFactor());
     EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
     EXPECT_FALSE(link.udp->UDPActive());
 }

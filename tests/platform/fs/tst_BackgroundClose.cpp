@@ -1,6 +1,7 @@
 #include "platform/fs/BackgroundClose.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ TEST(BackgroundClose, StreamsAreClosedElsewhereInTheOrderGivenWithoutHoldingTheC
     for (int i = 1; i <= 3; ++i)
         CloseInBackground(std::make_unique<SlowStream>(log, i));
     CloseInBackground(nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms) << "the caller does not wait for a close";
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms * testenv::timeFactor())
+        << "the caller does not wait for a close";
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             const std::lock_guard<std::mutex> hold(log.lock);
