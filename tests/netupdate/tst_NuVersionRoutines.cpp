@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,12 @@ struct Row {
     const char* expected;
     const char* name; // of the CTest case
 };
+
+// The row as its CTest name shows it (gtest would print the pointers' bytes).
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
 
 class StrToVersionRows : public testing::TestWithParam<Row> { };
 
