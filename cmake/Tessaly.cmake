@@ -11,19 +11,20 @@ function(tessaly_add_subdirectories)
   endforeach()
 endfunction()
 
-# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [RUN_SERIAL] [EMULATOR program]
-#                   [LONG_CASES gtest-filter])
+# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS label] [TIMEOUT s] [RUN_SERIAL] [UMOCKDEV]
+#                   [EMULATOR program] [LONG_CASES gtest-filter])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
-# QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
-# label umockdev: they are listed and run through umockdev-wrapper, and the sanitizer stage of .ci/run
-# gives them ASAN_OPTIONS=verify_asan_link_order=0 (umockdev's preload library comes before the
-# sanitizer runtime). Test programs that start a thread (their own, a component's worker, a child
-# process's reader) carry the label threaded: the TSan stage of .ci/run builds and runs exactly those.
-# Each label has a target tests_<label> that builds its programs. EMULATOR names a program that lists
-# and runs the tests (the test program and its arguments follow it). LONG_CASES names the cases of an
-# otherwise quick program that carry the label long, with a time-out of 600 s.
+# QApplication) and registers each test case with CTest. UMOCKDEV: the tests run under umockdev,
+# listed and run through umockdev-wrapper (the sanitizer stages of .ci/run give every test
+# ASAN_OPTIONS=verify_asan_link_order=0, since umockdev's preload library comes before the sanitizer
+# runtime). A program carries one label at most (the discovery scripts flatten a list): long for a
+# program that runs long, threaded for one that starts a thread (its own, a component's worker, a
+# child process's reader), which the TSan stage of .ci/run builds and runs. Each label has a target
+# tests_<label> that builds its programs. EMULATOR names a program that lists and runs the tests (the
+# test program and its arguments follow it). LONG_CASES names the cases of an otherwise quick program
+# that carry the label long instead, with a time-out of 600 s.
 function(tessaly_add_gtest name)
-  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT;EMULATOR;LONG_CASES" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL;UMOCKDEV" "TIMEOUT;EMULATOR;LONG_CASES" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
   if(tessaly_sanitizers)
@@ -38,7 +39,7 @@ function(tessaly_add_gtest name)
     endif()
     add_dependencies(tests_${label} ${name})
   endforeach()
-  if("umockdev" IN_LIST T_LABELS)
+  if(T_UMOCKDEV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${UMOCKDEV_WRAPPER})
   endif()
   if(T_EMULATOR)
@@ -53,19 +54,23 @@ function(tessaly_add_gtest name)
     # Tests that drive a whole program and its update against the clock, with nothing beside them.
     list(APPEND props RUN_SERIAL TRUE)
   endif()
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    # The discovery scripts flatten a list value: a second label would become a property name.
+    message(FATAL_ERROR "${name}: one label a test program (LABELS ${T_LABELS})")
+  endif()
   set(filter "")
   if(T_LONG_CASES)
     set(filter "-${T_LONG_CASES}")
-    set(long_labels ${T_LABELS} long)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "${T_LONG_CASES}"
-      PROPERTIES ${props} TIMEOUT 600 LABELS "${long_labels}")
+      PROPERTIES ${props} TIMEOUT 600 LABELS long)
   endif()
   list(APPEND props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+    list(APPEND props LABELS ${T_LABELS})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
