@@ -1,23 +1,30 @@
 # Helpers shared by every folder: one static library per folder, tests mirror it.
 
-# Adds every listed sub-folder that holds a CMakeLists.txt, so folders can land one at a time.
+# Adds every listed sub-folder; a listed folder without a CMakeLists.txt stops the configure, so a
+# folder that lost its build file cannot drop out of the build unnoticed.
 function(tessaly_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} is listed for the build but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
-# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [RUN_SERIAL] [EMULATOR program])
+# tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS label] [TIMEOUT s] [RUN_SERIAL] [UMOCKDEV]
+#                   [EMULATOR program] [LONG_CASES gtest-filter])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
-# QApplication) and registers each test case with CTest. Tests that run under umockdev carry the
-# label umockdev: they are listed and run through umockdev-wrapper, and the sanitizer stage of .ci/run
-# gives them ASAN_OPTIONS=verify_asan_link_order=0 (umockdev's preload library comes before the
-# sanitizer runtime). EMULATOR names a program that lists and runs the tests (the test program and its
-# arguments follow it).
+# QApplication) and registers each test case with CTest. UMOCKDEV: the tests run under umockdev,
+# listed and run through umockdev-wrapper (the sanitizer stages of .ci/run give every test
+# ASAN_OPTIONS=verify_asan_link_order=0, since umockdev's preload library comes before the sanitizer
+# runtime). A program carries one label at most (the discovery scripts flatten a list): long for a
+# program that runs long, threaded for one that starts a thread (its own, a component's worker, a
+# child process's reader), which the TSan stage of .ci/run builds and runs. Each label has a target
+# tests_<label> that builds its programs. EMULATOR names a program that lists and runs the tests (the
+# test program and its arguments follow it). LONG_CASES names the cases of an otherwise quick program
+# that carry the label long instead, with a time-out of 600 s.
 function(tessaly_add_gtest name)
-  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT;EMULATOR" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL;UMOCKDEV" "TIMEOUT;EMULATOR;LONG_CASES" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
   if(tessaly_sanitizers)
@@ -26,7 +33,13 @@ function(tessaly_add_gtest name)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp PROPERTIES
       COMPILE_DEFINITIONS TESSALY_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/scripts/sanitizers")
   endif()
-  if("umockdev" IN_LIST T_LABELS)
+  foreach(label IN LISTS T_LABELS)
+    if(NOT TARGET tests_${label})
+      add_custom_target(tests_${label})
+    endif()
+    add_dependencies(tests_${label} ${name})
+  endforeach()
+  if(T_UMOCKDEV)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${UMOCKDEV_WRAPPER})
   endif()
   if(T_EMULATOR)
@@ -36,17 +49,33 @@ function(tessaly_add_gtest name)
     set(T_TIMEOUT 120)
   endif()
   # The test main sets the source and build folders; a list here would lose all but its first entry.
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${T_TIMEOUT})
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_RUN_SERIAL)
     # Tests that drive a whole program and its update against the clock, with nothing beside them.
     list(APPEND props RUN_SERIAL TRUE)
   endif()
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    # The discovery scripts flatten a list value: a second label would become a property name.
+    message(FATAL_ERROR "${name}: one label a test program (LABELS ${T_LABELS})")
+  endif()
+  set(filter "")
+  if(T_LONG_CASES)
+    set(filter "-${T_LONG_CASES}")
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${T_LONG_CASES}"
+      PROPERTIES ${props} TIMEOUT 600 LABELS long)
+  endif()
+  list(APPEND props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS ${T_LABELS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "${filter}"
     PROPERTIES ${props})
 endfunction()
 

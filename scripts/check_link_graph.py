@@ -8,8 +8,12 @@ more. A library belongs to the layer of the longest diagram folder its CMakeList
 The platform layer's own libraries may link one another, and so may the targets of one folder (the
 program and its library); every other link goes strictly down.
 
-Usage: check_link_graph.py [--dot FILE]   (without --dot, configures a scratch folder with
---graphviz; the tests are left out)
+The #include lines of src/ follow the same rule, so a header used without a link cannot go around
+it: a file includes only files of its own folder's layer (any platform folder from the platform) or
+of layers below.
+
+Usage: check_link_graph.py [--dot FILE] [--top FOLDER] [--includes-only]
+(without --dot, configures a scratch folder with --graphviz; the tests are left out)
 """
 
 import argparse
@@ -22,6 +26,8 @@ import tempfile
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Layers whose libraries may link each other (one layer made of several libraries).
 SHARED_LAYERS = {"platform"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
 
 
 def read_layers(doc):
@@ -36,6 +42,49 @@ def read_layers(doc):
         folders = re.split(r"\s{3,}", line.strip())[0].split()
         layers.append(folders)
     return layers  # top first
+
+
+def folder_layer(folder, rank):
+    """The longest diagram folder that holds folder (a path under src/), or None."""
+    parts = folder.split("/")
+    for n in range(len(parts), 0, -1):
+        if "/".join(parts[:n]) in rank:
+            return "/".join(parts[:n])
+    return None
+
+
+def include_problems(rank):
+    """One line per #include under src/ that goes up or sideways against the layers."""
+    problems = []
+    src = os.path.join(TOP, "src")
+    for root, _, names in os.walk(src):
+        for name in sorted(names):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            here = folder_layer(os.path.dirname(rel), rank)
+            if here is None:
+                continue  # reported with its library
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    header = m.group(1)
+                    if os.path.exists(os.path.join(root, header)):
+                        header = os.path.relpath(os.path.join(root, header), src).replace(os.sep, "/")
+                    there = folder_layer(os.path.dirname(header), rank)
+                    if there is None or there == here:
+                        continue
+                    if rank[there] > rank[here]:
+                        what = "an upward include"
+                    elif rank[there] == rank[here]:
+                        what = "a sideways include"
+                    else:
+                        continue
+                    problems.append(f"src/{rel}:{number} [{here}] includes {m.group(1)} [{there}]: {what}")
+    return problems
 
 
 def read_targets():
@@ -80,13 +129,28 @@ def graphviz():
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dot", help="a graph written by cmake --graphviz")
+    parser.add_argument("--top", help="the repository to check (default: the one holding this script)")
+    parser.add_argument("--includes-only", action="store_true", help="check the #include lines only")
     args = parser.parse_args()
+    if args.top:
+        global TOP
+        TOP = os.path.abspath(args.top)
 
     layers = read_layers(os.path.join(TOP, "docs", "ARCHITECTURE.md"))
     rank = {}
     for index, folders in enumerate(layers):
         for folder in folders:
             rank[folder] = len(layers) - index  # higher number, higher layer
+    includes = include_problems(rank)
+    for p in includes:
+        print(f"check_link_graph: {p}", file=sys.stderr)
+    if includes:
+        print("check_link_graph: each file includes only files of its own layer or of lower layers "
+              "(docs/ARCHITECTURE.md)", file=sys.stderr)
+    if args.includes_only:
+        if not includes:
+            print("check_link_graph: every #include goes down the layers")
+        return 1 if includes else 0
     targets = read_targets()
     if args.dot:
         links = read_dot(args.dot)
@@ -97,12 +161,7 @@ def main():
     problems = []
 
     def layer_of(target):
-        folder = targets[target]
-        parts = folder.split("/")
-        for n in range(len(parts), 0, -1):
-            if "/".join(parts[:n]) in rank:
-                return "/".join(parts[:n])
-        return None
+        return folder_layer(targets[target], rank)
 
     for target in sorted(targets):
         if layer_of(target) is None:
@@ -146,7 +205,9 @@ def main():
         print("check_link_graph: each library links only libraries of lower layers (docs/ARCHITECTURE.md)",
               file=sys.stderr)
         return 1
-    print("check_link_graph: every link goes down the layers")
+    if includes:
+        return 1
+    print("check_link_graph: every link and every #include goes down the layers")
     return 0
 
 

@@ -2,9 +2,10 @@
 """House rules of the sources, checked fast and without a build.
 
 - a .cpp file has at most 1,500 lines, a header at most 400, a function body at most 120;
-- only src/platform includes Qt, termios, sockets, libudev, libftdi, libcurl or libmspack
-  (zlib.h also in src/zip);
-- no #define in src.
+- only src/platform includes Qt, POSIX and Linux headers, termios, sockets, libudev, libftdi,
+  libcurl or libmspack (zlib.h also in src/zip);
+- no #define and no conditional compilation (#if, #ifdef, #ifndef, #elif) in src outside
+  src/platform, but for the conditions named in ALLOWED_CONDITIONS.
 
 Prints one line per breach (file:line: what) and exits 1 when there is any.
 Usage: check_sources.py [top folder]   (default: the repository holding this script)
@@ -30,10 +31,16 @@ PLATFORM_ONLY = [
     (re.compile(r"^(libftdi1/)?ftdi\.h$"), "libftdi"),
     (re.compile(r"^curl/"), "libcurl"),
     (re.compile(r"^(libmspack/)?mspack\.h$"), "libmspack"),
+    (re.compile(r"^(unistd|fcntl|dlfcn|poll|pthread)\.h$|^sys/|^linux/"), "POSIX/Linux"),
 ]
 ZLIB = re.compile(r"^zlib\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 DEFINE = re.compile(r"^\s*#\s*define\b")
+CONDITION = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)$")
+# Conditional compilation outside src/platform, each with its reason: (file, condition) -> why.
+ALLOWED_CONDITIONS = {
+    ("src/zip/ZVDeflate.cpp", "defined(__x86_64__)"): "the folded CRC's processor check (pclmul intrinsics)",
+}
 
 
 def strip_code(text):
@@ -168,6 +175,10 @@ def check_file(top, rel, problems):
     for number, source_line in enumerate(text.splitlines(), 1):
         if DEFINE.match(source_line):
             problems.append(f"{rel}:{number}: #define in src; use constexpr, an inline function or a template")
+        condition = CONDITION.match(source_line)
+        if condition and not in_platform and (rel, condition.group(2).strip()) not in ALLOWED_CONDITIONS:
+            problems.append(f"{rel}:{number}: #{condition.group(1)} outside src/platform; ask the platform layer, "
+                            "or name the condition in ALLOWED_CONDITIONS of scripts/check_sources.py")
         m = INCLUDE.match(source_line)
         if not m or in_platform:
             continue

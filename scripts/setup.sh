@@ -23,8 +23,11 @@ packages=(
 )
 
 missing=()
+# One query for the whole list (a query per package takes seconds).
+installed=$(dpkg-query -W -f='${Package}\t${Status}\n' "${packages[@]}" 2>/dev/null \
+  | awk -F'\t' '$2 == "install ok installed" { print $1 }' || true)
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF "$p" <<< "$installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"

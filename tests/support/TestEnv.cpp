@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,10 +49,11 @@ ScopedEnv::~ScopedEnv()
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds deadline)
 {
+    const double limit = static_cast<double>(deadline.count()) * timeFactor();
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {
-        if (timer.elapsed() >= deadline.count())
+        if (static_cast<double>(timer.elapsed()) >= limit)
             return pred();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);

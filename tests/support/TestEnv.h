@@ -40,7 +40,8 @@ private:
     std::optional<std::string> old_;
 };
 
-// Runs the GUI event loop until pred() holds or the deadline passes; answers pred()'s last value.
+// Runs the GUI event loop until pred() holds or the deadline (scaled by the time factor) passes;
+// answers pred()'s last value.
 bool waitUntil(
     const std::function<bool()>& pred, std::chrono::milliseconds deadline = std::chrono::seconds(5));
 

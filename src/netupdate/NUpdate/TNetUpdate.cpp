@@ -137,13 +137,7 @@ std::string TNetUpdate::GetIEVersion()
 
 std::string TNetUpdate::GetIDE()
 {
-#if defined(__clang__)
-    return "Clang " __clang_version__;
-#elif defined(__GNUC__)
-    return "GCC " __VERSION__;
-#else
-    return "C++ compiler";
-#endif
+    return plat::CompilerName();
 }
 
 std::string TNetUpdate::GetInstalledIDEs()

@@ -76,4 +76,15 @@ uint32_t GetCurrentProcessId()
     return static_cast<uint32_t>(::getpid());
 }
 
+std::string CompilerName()
+{
+#if defined(__clang__)
+    return "Clang " __clang_version__;
+#elif defined(__GNUC__)
+    return "GCC " __VERSION__;
+#else
+    return "C++ compiler";
+#endif
+}
+
 } // namespace plat

@@ -18,5 +18,7 @@ TFileVersion ApplicationFileVersion();
 uint32_t GetCurrentProcessId();
 // True for the superuser and for members of the administrators' groups ("sudo", "wheel", "admin").
 bool IsUserAdmin();
+// The compiler the program was built with and its version ("GCC 14.2.0", "Clang 19.1.7 ...").
+std::string CompilerName();
 
 } // namespace plat

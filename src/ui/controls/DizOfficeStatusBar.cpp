@@ -263,7 +263,7 @@ void TDizOfficeStatusBar::SetBiDiMode(TBiDiMode Value)
 
 bool TDizOfficeStatusBar::UseRightToLeftAlignment() const
 {
-    return SysLocaleMiddleEast() && FBiDiMode == bdRightToLeft;
+    return SysLocaleMiddleEast() && FBiDiMode == TBiDiMode::bdRightToLeft;
 }
 
 std::string TDizOfficeStatusBar::Version() const
@@ -404,7 +404,7 @@ THTMLRenderOptions TDizOfficeStatusBar::HTMLOptions(bool Simple) const
     o.ShadowColor = clGray;
     o.Container = FContainer;
     o.LineSpacing = 0;
-    o.BiDiMode = Simple ? FBiDiMode : bdLeftToRight;
+    o.BiDiMode = Simple ? FBiDiMode : TBiDiMode::bdLeftToRight;
     o.HighlightColor = clHighlight;
     o.HighlightTextColor = clHighlightText;
     return o;

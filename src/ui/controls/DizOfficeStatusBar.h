@@ -98,7 +98,7 @@ public:
     void SetPictureContainer(TDizPictureContainer* Value);
     TBiDiMode BiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
-    // True in a right-to-left locale with BiDiMode bdRightToLeft.
+    // True in a right-to-left locale with BiDiMode TBiDiMode::bdRightToLeft.
     bool UseRightToLeftAlignment() const;
     // "1.6.2.1"; the packed number is GetVersionNr.
     std::string Version() const;
@@ -229,7 +229,7 @@ private:
     bool FShowSplitter = true;
     bool FMetro = false;
     int FDTHeight = 19;
-    TBiDiMode FBiDiMode = bdLeftToRight;
+    TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
 
     plat::TCanvas* FPaintCanvas = nullptr;
     std::unique_ptr<plat::TTimer, plat::ComponentDeleter> FTimer;

@@ -348,7 +348,7 @@ void TDizOfficeStatusBar::PaintSimplePanel()
     c.Font()->SetColor(look.TextColor());
     THTMLRenderOptions o = HTMLOptions(true);
     TRect r = Rect(2, 2, w - 1, h - 1);
-    if (FBiDiMode == bdRightToLeft) {
+    if (FBiDiMode == TBiDiMode::bdRightToLeft) {
         THTMLRenderResult size;
         o.MeasureOnly = true;
         RenderHTML(c, FSimpleText, r, o, size);

@@ -16,7 +16,7 @@ class TDizPictureContainer;
 
 // Reading order of the text: 0 left to right, 1 right to left, 2 right to left without
 // alignment, 3 right-to-left reading only.
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 struct THTMLRenderOptions {
     plat::TCustomImageList* Images = nullptr; // pictures for "IDX:" sources
@@ -43,7 +43,7 @@ struct THTMLRenderOptions {
     TDizHTMLPictureCache* ImageCache = nullptr;
     TDizPictureContainer* Container = nullptr;
     int LineSpacing = 0;
-    TBiDiMode BiDiMode = bdLeftToRight;
+    TBiDiMode BiDiMode = TBiDiMode::bdLeftToRight;
     plat::TColor HighlightColor = plat::clHighlight;
     plat::TColor HighlightTextColor = plat::clHighlightText;
     plat::TFontStyles HighlightStyle;

@@ -206,7 +206,7 @@ private:
     int FYSize = 0;
     plat::TColor FColorTo = plat::clNone;
     bool FTransparent = true;
-    TBiDiMode FBiDiMode = bdLeftToRight;
+    TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
     plat::TControl* FFocusControl = nullptr;
     bool FShowAccelChar = true;
     plat::TPoint FMousePos { -1, -1 };

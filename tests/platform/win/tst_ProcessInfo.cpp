@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 using namespace plat;
@@ -35,6 +36,17 @@ TEST(ProcessInfo, ProgramNameOfCopiedExecutables)
         ASSERT_TRUE(p.waitForFinished(30000)) << c.file;
         EXPECT_EQ(p.readAllStandardOutput().trimmed().toStdString(), c.name) << c.file;
     }
+}
+
+// The compiler and its major version, as the update's status report names them.
+TEST(ProcessInfo, CompilerNameIsTheBuildingCompiler)
+{
+#if defined(__clang__)
+    const std::string expected = "Clang " + std::to_string(__clang_major__) + ".";
+#else
+    const std::string expected = "GCC " + std::to_string(__GNUC__) + ".";
+#endif
+    EXPECT_EQ(CompilerName().rfind(expected, 0), 0u) << CompilerName();
 }
 
 TEST(ProcessInfo, VersionIsTheBuildsProjectVersion)

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The rules .ci/run enforces, each against a small tree that breaks it and against this repository.
+
+Run by CTest (tests/scripts/CMakeLists.txt) or by hand: python3 -m unittest tests/scripts/test_ci_rules.py
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCRIPTS = os.path.join(TOP, "scripts")
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kwargs)
+
+
+class Tree:
+    """A scratch repository: files written from a {path: text} map, removed afterwards."""
+
+    def __init__(self, files):
+        self.top = tempfile.mkdtemp(prefix="tessaly-ci-rules-")
+        for path, text in files.items():
+            full = os.path.join(self.top, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(textwrap.dedent(text))
+
+    def __enter__(self):
+        return self.top
+
+    def __exit__(self, *_):
+        shutil.rmtree(self.top)
+
+
+class SourceRules(unittest.TestCase):
+    def check(self, files):
+        with Tree(files) as top:
+            return run(["python3", os.path.join(SCRIPTS, "check_sources.py"), top])
+
+    def test_platform_only_headers_and_conditions_outside_the_platform_fail(self):
+        cases = [
+            ("src/zip/A.cpp", "#include <unistd.h>\n", "POSIX/Linux"),
+            ("src/zip/A.cpp", "#include <fcntl.h>\n", "POSIX/Linux"),
+            ("src/app/A.h", "#include <dlfcn.h>\n", "POSIX/Linux"),
+            ("src/firmware/A.cpp", "#include <poll.h>\n", "POSIX/Linux"),
+            ("src/netupdate/A.cpp", "#include <pthread.h>\n", "POSIX/Linux"),
+            ("src/ui/controls/A.cpp", "#include <sys/stat.h>\n", "POSIX/Linux"),
+            ("src/components/device/A.cpp", "#include <linux/fs.h>\n", "POSIX/Linux"),
+            ("src/app/A.cpp", "#if defined(__linux__)\nint a;\n#endif\n", "#if outside src/platform"),
+            ("src/app/A.cpp", "#ifdef NDEBUG\nint a;\n#endif\n", "#ifdef outside src/platform"),
+            ("src/zip/A.h", "#ifndef A_H\nint a;\n#endif\n", "#ifndef outside src/platform"),
+            ("src/app/A.cpp", "#if 1\n#elif defined(X)\n#endif\n", "#elif outside src/platform"),
+            # The deflate code's processor check is named for that file and that condition only.
+            ("src/zip/ZVDeflate.cpp", "#if defined(__aarch64__)\n#endif\n", "#if outside src/platform"),
+            ("src/zip/ZVInflate.cpp", "#if defined(__x86_64__)\n#endif\n", "#if outside src/platform"),
+            ("src/app/A.cpp", "#define X 1\n", "#define in src"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, text=text):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{path}:", result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_the_platform_the_tests_and_the_named_condition_pass(self):
+        result = self.check({
+            "src/platform/fs/A.cpp": "#include <unistd.h>\n#include <sys/stat.h>\n#if defined(__linux__)\n#endif\n",
+            "src/zip/ZVDeflate.cpp": "#include <zlib.h>\n#if defined(__x86_64__)\n#include <immintrin.h>\n#endif\n",
+            "src/app/A.cpp": "#include <string>\n#include \"platform/fs/A.h\"\nint a; // #if in a comment\n",
+            "tests/zip/tst_A.cpp": "#include <unistd.h>\n#if defined(__clang__)\n#endif\n",
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_this_repository_passes(self):
+        result = run(["python3", os.path.join(SCRIPTS, "check_sources.py"), TOP])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+
+class IncludeLayers(unittest.TestCase):
+    def check(self, files):
+        with open(os.path.join(TOP, "docs", "ARCHITECTURE.md"), encoding="utf-8") as f:
+            files = dict(files, **{"docs/ARCHITECTURE.md": f.read()})
+        with Tree(files) as top:
+            return run(["python3", os.path.join(SCRIPTS, "check_link_graph.py"), "--includes-only", "--top", top])
+
+    def test_upward_and_sideways_includes_fail(self):
+        cases = [
+            ("src/zip/ZVA.h", '#include "app/Unit1.h"\n', "[zip] includes app/Unit1.h [app]: an upward include"),
+            ("src/ui/foundation/A.cpp", '#include "ui/controls/B.h"\n', "an upward include"),
+            ("src/platform/fs/A.cpp", '#include "zip/B.h"\n', "an upward include"),
+            ("src/firmware/A.h", '#include "netupdate/B.h"\n',
+             "[firmware] includes netupdate/B.h [netupdate]: a sideways include"),
+            ("src/netupdate/A.cpp", '  #  include "firmware/B.h"\n', "a sideways include"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, text=text):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"src/{path[4:]}:1", result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_downward_own_layer_and_platform_includes_pass(self):
+        result = self.check({
+            "src/app/A.cpp": '#include "zip/B.h"\n#include "firmware/C.h"\n#include "app/D.h"\n#include <vector>\n',
+            "src/platform/fs/A.cpp": '#include "platform/classes/B.h"\n',
+            "src/platform/classes/B.h": '#include "platform/win/C.h"\n',
+            "src/ui/controls/A.h": '#include "ui/foundation/B.h"\n#include "ui/support/C.h"\n',
+            "src/zip/A.cpp": '#include "A.h"\n',
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_this_repository_passes(self):
+        result = run(["python3", os.path.join(SCRIPTS, "check_link_graph.py"), "--includes-only"])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+
+class ListedFolders(unittest.TestCase):
+    def configure(self, listed):
+        with Tree({
+            "CMakeLists.txt": f"""\
+                cmake_minimum_required(VERSION 3.25)
+                project(fixture LANGUAGES NONE)
+                include({TOP}/cmake/Tessaly.cmake)
+                tessaly_add_subdirectories({listed})
+                """,
+            "present/CMakeLists.txt": "message(STATUS \"present is built\")\n",
+            "bare/README": "a folder whose CMakeLists.txt went missing\n",
+        }) as top:
+            return run(["cmake", "-S", top, "-B", os.path.join(top, "build")])
+
+    def test_a_listed_folder_without_a_build_file_stops_the_configure(self):
+        result = self.configure("present bare")
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertIn("bare is listed for the build but has no CMakeLists.txt", " ".join(result.stdout.split()))
+
+    def test_listed_folders_with_build_files_configure(self):
+        result = self.configure("present")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertIn("present is built", result.stdout)
+
+
+class SkippedStages(unittest.TestCase):
+    """.ci/run with some of its stages; a PATH without clang++ stands for a machine without clang."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.bin = tempfile.mkdtemp(prefix="tessaly-ci-path-")
+        for folder in os.environ["PATH"].split(os.pathsep):
+            if not os.path.isdir(folder):
+                continue
+            for name in os.listdir(folder):
+                target = os.path.join(cls.bin, name)
+                if name.startswith("clang++") or os.path.lexists(target):
+                    continue
+                os.symlink(os.path.join(folder, name), target)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.bin)
+
+    def ci(self, stages, ci=None, jobs=None):
+        env = dict(os.environ, PATH=self.bin)
+        env.pop("CI", None)
+        if ci:
+            env["CI"] = ci
+        if jobs:
+            env["TESSALY_CI_JOBS"] = str(jobs)
+        result = run([os.path.join(TOP, ".ci", "run")] + stages, env=env, timeout=600)
+        return result.returncode, result.stdout.rstrip("\n").splitlines()[-1]
+
+    def test_the_last_line_names_what_was_skipped_and_a_missing_clang_fails_under_ci(self):
+        cases = [
+            (["fuzz"], None, None, 0, "==== passed, 1 stage skipped: fuzz"),
+            (["fuzz"], "true", None, 1, "==== FAILED: fuzz"),
+            (["asan", "tsan"], None, 2, 0, "==== passed, 2 stages skipped: asan, tsan"),
+            # Too few cores stays a skip under CI; the missing clang does not.
+            (["asan", "tsan"], "true", 2, 0, "==== passed, 2 stages skipped: asan, tsan"),
+            (["tsan", "fuzz"], "true", 3, 1, "==== FAILED: fuzz; 1 stage skipped: tsan"),
+            (["tsan", "fuzz"], None, 3, 0, "==== passed, 2 stages skipped: tsan, fuzz"),
+        ]
+        for stages, ci, jobs, status, last in cases:
+            with self.subTest(stages=stages, ci=ci, jobs=jobs):
+                self.assertEqual(self.ci(stages, ci, jobs), (status, last))
+
+    def test_an_unknown_stage_is_refused(self):
+        status, last = self.ci(["fuzzz"])
+        self.assertEqual(status, 2)
+        self.assertIn("no stage fuzzz", last)
+
+
+if __name__ == "__main__":
+    unittest.main()
