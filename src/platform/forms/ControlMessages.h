@@ -47,10 +47,14 @@ constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
+// Showing changed (the control or a parent was shown or hidden).
+constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;
+// To a parent: the child in WParam joined (LParam 1) or is about to leave (LParam 0).
+constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 // Notifications reflected back to the control that caused them.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;

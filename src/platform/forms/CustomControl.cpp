@@ -2,6 +2,8 @@
 
 #include "platform/forms/InputQt.h"
 
+#include "platform/canvas/DeviceContext.h"
+
 #include "platform/forms/Application.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
@@ -334,6 +337,16 @@ protected:
         if (control_)
             control_->Resize();
     }
+    void showEvent(QShowEvent* e) override { ShowingMayHaveChanged(e); }
+    void hideEvent(QHideEvent* e) override { ShowingMayHaveChanged(e); }
+    void ShowingMayHaveChanged(QEvent* e)
+    {
+        // A minimized window's controls hear a spontaneous hide, yet they still show.
+        if (!control_ || e->spontaneous() || isVisible() == showing_)
+            return;
+        showing_ = isVisible();
+        HandleHookException([&] { control_->Perform(CM_SHOWINGCHANGED, 0, 0); });
+    }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void KeyPress(QKeyEvent* e);
@@ -368,6 +381,7 @@ private:
 
     TCustomControl* control_;
     bool lastWasPress_ = false;
+    bool showing_ = false;
 };
 
 namespace {
@@ -457,6 +471,19 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     // The host would otherwise show its own tool tip for Hint; CM_HINTSHOW decides here.
     Widget()->setToolTip(QString());
     FFont.OnChange = [this](TObject*) { FontChanged(); };
+    SetControlStyle(ControlStyle() | csParentBackground);
+}
+
+void TCustomControl::ApplyBackground()
+{
+    QWidget* w = Widget();
+    const bool fill = !(ControlStyle() & (csOpaque | csParentBackground));
+    if (fill) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, ToQColor(static_cast<COLORREF>(ColorToRGB(FColor))));
+        w->setPalette(palette);
+    }
+    w->setAutoFillBackground(fill);
 }
 
 TCustomControl::~TCustomControl()
@@ -483,6 +510,7 @@ void TCustomControl::SetColor(TColor value)
     if (value == FColor)
         return;
     FColor = value;
+    ApplyBackground();
     Perform(CM_COLORCHANGED, 0, 0);
     Invalidate();
 }
@@ -597,7 +625,7 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
     }
     if (Button == TMouseButton::mbLeft && FClicked) {
         FClicked = false;
-        if (x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight()) {
+        if ((ControlStyle() & csClickEvents) && x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight()) {
             QPointer<QWidget> self(Widget());
             Click();
             if (!self)

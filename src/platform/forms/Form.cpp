@@ -106,6 +106,7 @@ void TForm::BeforeDestruction()
     if (FDestroyFired)
         return;
     FDestroyFired = true;
+    TControl::BeforeDestruction();
     RunHooks(true, [this](TFormHook& h) {
         if (h.BeforeDestroy)
             HandleHookException([&] {
