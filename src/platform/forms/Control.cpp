@@ -20,6 +20,8 @@
 namespace plat {
 
 void ForgetDragControl(TControl* control);
+void CaptureControlHidden(TControl* Control);
+void CaptureControlReparented(TControl* Control);
 
 namespace {
 // The control a widget belongs to, for finding a drop target under the pointer.
@@ -171,6 +173,7 @@ void TControl::SetParent(TControl* AParent)
     FWidget->setGeometry(geometry);
     if (AParent) {
         FWidget->setVisible(FVisible);
+        CaptureControlReparented(this);
         RememberAnchorDistances();
         AParent->Realign();
         AParent->ControlNotice(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(this), 1);
@@ -403,6 +406,8 @@ void TControl::SetVisible(bool value)
     // A control without a parent waits for one; windows show themselves.
     if (FParent || IsWindowControl())
         FWidget->setVisible(value);
+    if (!value)
+        CaptureControlHidden(this);
     if (changed && FParent && !IsWindowControl())
         RequestAlign();
 }

@@ -236,6 +236,8 @@ public:
 
     // For the platform layer only.
     QWidget* Widget() const { return FWidget; }
+    // A notice to this control (a CM_ or WM_ message); only controls with a message model take them.
+    virtual void ControlNotice(UINT Msg, WPARAM WParam, LPARAM LParam) { }
     // The control a widget (or a widget inside it) stands for, or null.
     static TControl* FromWidget(QWidget* widget);
 
@@ -258,8 +260,6 @@ protected:
     // The widget is in one of its own event handlers: the destructor leaves its deletion to the
     // event loop, so that the handler returns into a whole widget.
     void DeferWidgetDelete() { FDeferWidgetDelete = true; }
-    // A notice to this control (a CM_ message); only controls with a message model take them.
-    virtual void ControlNotice(UINT Msg, WPARAM WParam, LPARAM LParam) { }
     // Sets the ground as the style and colour ask; a class that paints itself decides.
     virtual void ApplyBackground() { }
 

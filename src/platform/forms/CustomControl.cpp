@@ -5,6 +5,7 @@
 #include "platform/canvas/DeviceContext.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Capture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,59 +35,6 @@ TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         shift |= ssAlt;
     return shift;
-}
-
-namespace {
-
-// A canvas that measures outside a paint: a context with fonts and no surface.
-class ControlCanvas : public TCanvas {
-protected:
-    void CreateHandle() override { SetOwnedHandle(CreateCompatibleDC(nullptr)); }
-};
-
-std::vector<TCustomControl*>& LiveControls()
-{
-    static std::vector<TCustomControl*> controls;
-    return controls;
-}
-
-const char* const kUIStateProperty = "tessalyUIState";
-
-// Private flag of a double-click message: the host delivered the second press on its own before.
-constexpr WPARAM kPressDelivered = 0x8000;
-
-TShiftState ShiftFromMouseFlags(WPARAM flags)
-{
-    TShiftState shift = 0;
-    if (flags & MK_SHIFT)
-        shift |= ssShift;
-    if (flags & MK_CONTROL)
-        shift |= ssCtrl;
-    if (flags & MK_LBUTTON)
-        shift |= ssLeft;
-    if (flags & MK_RBUTTON)
-        shift |= ssRight;
-    if (flags & MK_MBUTTON)
-        shift |= ssMiddle;
-    if (QApplication::keyboardModifiers() & Qt::AltModifier)
-        shift |= ssAlt;
-    return shift;
-}
-
-WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    WPARAM flags = 0;
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
 }
 
 // The key's virtual-key code, 0 for keys the controls never look at.
@@ -147,6 +95,59 @@ unsigned short VirtualKey(const QKeyEvent* e)
     default:
         return 0;
     }
+}
+
+namespace {
+
+// A canvas that measures outside a paint: a context with fonts and no surface.
+class ControlCanvas : public TCanvas {
+protected:
+    void CreateHandle() override { SetOwnedHandle(CreateCompatibleDC(nullptr)); }
+};
+
+std::vector<TCustomControl*>& LiveControls()
+{
+    static std::vector<TCustomControl*> controls;
+    return controls;
+}
+
+const char* const kUIStateProperty = "tessalyUIState";
+
+// Private flag of a double-click message: the host delivered the second press on its own before.
+constexpr WPARAM kPressDelivered = 0x8000;
+
+TShiftState ShiftFromMouseFlags(WPARAM flags)
+{
+    TShiftState shift = 0;
+    if (flags & MK_SHIFT)
+        shift |= ssShift;
+    if (flags & MK_CONTROL)
+        shift |= ssCtrl;
+    if (flags & MK_LBUTTON)
+        shift |= ssLeft;
+    if (flags & MK_RBUTTON)
+        shift |= ssRight;
+    if (flags & MK_MBUTTON)
+        shift |= ssMiddle;
+    if (QApplication::keyboardModifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    return shift;
+}
+
+WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
 }
 
 // The character a key press types, or 0 when it types none we hand on (only 7-bit characters).
@@ -620,9 +621,15 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
     if (Down) {
         if (Button == TMouseButton::mbLeft)
             FClicked = true;
+        if (ControlStyle() & csCaptureMouse)
+            SetCaptureControl(this);
         MouseDown(Button, shift, x, y);
         return;
     }
+    // The last button up ends the press's capture.
+    if (!(Message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCaptureControl() == this
+        && (ControlStyle() & csCaptureMouse))
+        ReleaseCapture();
     if (Button == TMouseButton::mbLeft && FClicked) {
         FClicked = false;
         if ((ControlStyle() & csClickEvents) && x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight()) {
