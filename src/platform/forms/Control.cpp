@@ -412,6 +412,33 @@ void TControl::SetVisible(bool value)
         RequestAlign();
 }
 
+void TControl::ScaleBy(int M, int D)
+{
+    DisableAlign();
+    ChangeScale(M, D);
+    EnableAlign();
+}
+
+void TControl::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    // A docked child's share is set by its parent; scaling it here would be undone.
+    const int left = IsWindowControl() ? Left() : MulDiv(Left(), M, D);
+    const int top = IsWindowControl() ? Top() : MulDiv(Top(), M, D);
+    SetBounds(left, top, MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+    ScaleFont(M, D);
+    const std::vector<TControl*> children = FControls;
+    for (TControl* child : children)
+        child->ChangeScale(M, D);
+}
+
+void TControl::ScaleFont(int M, int D)
+{
+    if (FFont)
+        FFont->SetHeight(MulDiv(FFont->Height(), M, D));
+}
+
 void TControl::SetControlStyle(TControlStyle value)
 {
     FControlStyle = value;

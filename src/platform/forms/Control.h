@@ -231,6 +231,11 @@ public:
     virtual bool DragOver(TObject* Source, int X, int Y, TDragState State);
     virtual void DragDrop(TObject* Source, int X, int Y);
 
+    // Scales the control by M / D: its place and size (a window keeps its place), its font's
+    // height and, in turn, its children; MulDiv rounding.
+    void ScaleBy(int M, int D);
+    virtual void ChangeScale(int M, int D);
+
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle value);
 
@@ -260,6 +265,8 @@ protected:
     // The widget is in one of its own event handlers: the destructor leaves its deletion to the
     // event loop, so that the handler returns into a whole widget.
     void DeferWidgetDelete() { FDeferWidgetDelete = true; }
+    // Scales the font the control draws with (the class's own font where it has one).
+    virtual void ScaleFont(int M, int D);
     // Sets the ground as the style and colour ask; a class that paints itself decides.
     virtual void ApplyBackground() { }
 

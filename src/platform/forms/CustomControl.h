@@ -89,6 +89,12 @@ protected:
             value ? ControlStyle() | csDoubleClicks : ControlStyle() & ~TControlStyle(csDoubleClicks));
     }
     void ControlNotice(UINT Msg, WPARAM WParam, LPARAM LParam) override { Perform(Msg, WParam, LParam); }
+    // A font that follows the parent's is scaled with the parent's.
+    void ScaleFont(int M, int D) override
+    {
+        if (!FParentFont || !dynamic_cast<TCustomControl*>(Parent()))
+            FFont.SetHeight(MulDiv(FFont.Height(), M, D));
+    }
     // Without csParentBackground or csOpaque the control's Color fills its ground first.
     void ApplyBackground() override;
 

@@ -1,9 +1,11 @@
 #include "platform/forms/Form.h"
 
+#include "platform/canvas/Font.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/InputQt.h"
+#include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 
 #include <algorithm>
@@ -182,6 +184,7 @@ TForm::TForm(TComponent* AOwner)
 {
     static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
     (void)wheelFilter;
+    FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
 }
@@ -260,6 +263,14 @@ void TForm::BoundsMayHaveChanged()
         return;
     FLastBounds = now;
     RunNotifyHooks(&TFormHook::AfterBoundsChange);
+}
+
+void TForm::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    TControl::ChangeScale(M, D);
+    FPixelsPerInch = MulDiv(FPixelsPerInch, M, D);
 }
 
 void TForm::SetFormStyle(TFormStyle value)

@@ -83,6 +83,13 @@ public:
     void SetModalResult(int value) { FModalResult = value; }
     bool Modal() const { return FModal; }
 
+    // Scaled forms are drawn for PixelsPerInch (their screen's when made) and scaled when it
+    // changes; ChangeScale keeps it in step.
+    bool Scaled = true;
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+    void ChangeScale(int M, int D) override;
+
     TFormStyle FormStyle() const { return FFormStyle; }
     virtual void SetFormStyle(TFormStyle value);
 
@@ -163,6 +170,7 @@ private:
     bool FPopupWindow = false;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
+    int FPixelsPerInch = 96;
 };
 
 } // namespace plat
