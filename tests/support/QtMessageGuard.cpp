@@ -26,6 +26,9 @@ const AllowedQtMessage kAllowedQtMessages[] = {
         "the offscreen platform has no translucent windows; the fade is still asked for as on a desktop" },
     { "This plugin does not support grabbing the keyboard",
         "the offscreen platform has no keyboard grab; an open pop-up menu grabs it on a desktop" },
+    { "This plugin does not support grabbing the mouse",
+        "the offscreen platform has no pointer grab, yet the program routes the pointer to the grabbing "
+        "widget itself, which is what a capture needs" },
     { "This plugin does not support setting window masks",
         "the offscreen platform shapes no windows; a styled menu's shape is still set as on a desktop" },
 };

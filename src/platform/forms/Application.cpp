@@ -5,6 +5,7 @@
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Monitors.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -164,17 +165,15 @@ TRect TScreen::WorkAreaRect() const
 std::vector<TRect> TScreen::MonitorWorkAreas() const
 {
     std::vector<TRect> areas;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    const auto add = [&areas](const QScreen* screen) {
-        const QRect r = screen->availableGeometry();
-        areas.push_back(Bounds(r.x(), r.y(), r.width(), r.height()));
-    };
-    if (primary)
-        add(primary);
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != primary)
-            add(screen);
+    for (const TMonitor& m : Monitors())
+        areas.push_back(m.WorkareaRect);
     return areas;
+}
+
+int TScreen::PixelsPerInch() const
+{
+    const std::vector<TMonitor> monitors = Monitors();
+    return monitors.empty() ? 96 : monitors.front().PixelsPerInch;
 }
 
 void TScreen::SetCursor(TCursor value)

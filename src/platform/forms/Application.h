@@ -77,6 +77,8 @@ public:
     std::vector<TRect> MonitorWorkAreas() const;
     // The primary monitor's work area; an empty rectangle without any screen.
     TRect WorkAreaRect() const;
+    // Logical pixels per inch of the primary monitor (96 without any screen).
+    int PixelsPerInch() const;
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor value);
 

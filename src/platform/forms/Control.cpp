@@ -3,6 +3,7 @@
 #include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/Font.h"
 #include "platform/forms/ControlActionLink.h"
+#include "platform/forms/ControlMessages.h"
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Menus.h"
 
@@ -19,6 +20,8 @@
 namespace plat {
 
 void ForgetDragControl(TControl* control);
+void CaptureControlHidden(TControl* Control);
+void CaptureControlReparented(TControl* Control);
 
 namespace {
 // The control a widget belongs to, for finding a drop target under the pointer.
@@ -75,7 +78,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)
-            control_->AlignControls();
+            control_->Realign();
         return false;
     }
 
@@ -90,6 +93,7 @@ TControl::TControl(TComponent* AOwner, QWidget* widget)
     , FWidget(widget)
 {
     FWidget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    FConstraints.OnChange = [this] { ApplyConstraints(); };
 }
 
 TControl::~TControl()
@@ -98,12 +102,7 @@ TControl::~TControl()
     delete FDragWatcher;
     if (FPopupMenu)
         RemoveFreeNotification(FPopupMenu);
-    if (FParent) {
-        auto& siblings = FParent->FControls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        auto& tabs = FParent->FTabList;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
-    }
+    LeaveParent(false);
     for (TControl* child : FControls)
         child->FParent = nullptr;
     delete FResizeWatcher;
@@ -118,36 +117,66 @@ TControl::~TControl()
                 if (child->property("tessalyControl").toBool())
                     child->setParent(nullptr);
         }
-        delete FWidget;
+        if (FDeferWidgetDelete) {
+            FWidget->setProperty(kControlProperty, QVariant());
+            FWidget->hide();
+            FWidget->deleteLater();
+        } else {
+            delete FWidget;
+        }
     }
 }
 
-void TControl::SetParent(TControl* parent)
+void TControl::BeforeDestruction()
 {
-    if (parent == FParent)
+    TComponent::BeforeDestruction();
+    LeaveParent(true);
+}
+
+void TControl::LeaveParent(bool notify)
+{
+    if (!FParent)
         return;
-    if (FParent) {
-        auto& siblings = FParent->FControls;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        auto& tabs = FParent->FTabList;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+    TControl* parent = FParent;
+    if (notify && !parent->ComponentState().csDestroying) {
+        const TAliveToken alive = AliveToken();
+        parent->ControlNotice(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(this), 0);
+        if (!alive || FParent != parent)
+            return; // the handler freed this control or moved it itself
     }
-    FParent = parent;
-    if (parent) {
-        parent->FControls.push_back(this);
-        if (!parent->FResizeWatcher) {
-            parent->FResizeWatcher = new ResizeWatcher(parent);
-            parent->FWidget->installEventFilter(parent->FResizeWatcher);
+    auto& siblings = parent->FControls;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto& tabs = parent->FTabList;
+    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+    FParent = nullptr;
+}
+
+void TControl::SetParent(TControl* AParent)
+{
+    if (AParent == FParent)
+        return;
+    const TAliveToken alive = AliveToken();
+    LeaveParent(true);
+    if (!alive || FParent)
+        return;
+    FParent = AParent;
+    if (AParent) {
+        AParent->FControls.push_back(this);
+        if (!AParent->FResizeWatcher) {
+            AParent->FResizeWatcher = new ResizeWatcher(AParent);
+            AParent->FWidget->installEventFilter(AParent->FResizeWatcher);
         }
     }
-    FWidget->setProperty("tessalyControl", parent != nullptr);
+    FWidget->setProperty("tessalyControl", AParent != nullptr);
     const QRect geometry = FWidget->geometry();
-    FWidget->setParent(parent ? (parent->FContainer ? parent->FContainer : parent->FWidget) : nullptr);
+    FWidget->setParent(AParent ? (AParent->FContainer ? AParent->FContainer : AParent->FWidget) : nullptr);
     FWidget->setGeometry(geometry);
-    if (parent) {
+    if (AParent) {
         FWidget->setVisible(FVisible);
+        CaptureControlReparented(this);
         RememberAnchorDistances();
-        parent->AlignControls();
+        AParent->Realign();
+        AParent->ControlNotice(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(this), 1);
     }
 }
 
@@ -200,26 +229,68 @@ int TControl::ClientHeight() const
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    const QRect before = FWidget->geometry();
     ApplyBounds(ALeft, ATop, AWidth, AHeight);
     RememberAnchorDistances();
-    if (FParent && FAlign != TAlign::alNone)
-        FParent->AlignControls();
+    if (FParent && FWidget->geometry() != before)
+        RequestAlign();
 }
 
 void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     const QSize before = FWidget->size();
-    FWidget->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    const int width = FConstraints.ClampWidth(std::max(0, AWidth));
+    const int height = FConstraints.ClampHeight(std::max(0, AHeight));
+    FWidget->setGeometry(ALeft, ATop, width, height);
     // A hidden widget gets its resize event only when shown: lay the children out now.
     if (FWidget->size() != before && !FControls.empty())
-        AlignControls();
+        Realign();
+}
+
+void TSizeConstraints::Set(int& field, int value)
+{
+    value = std::max(0, value);
+    if (value == field)
+        return;
+    field = value;
+    if (OnChange)
+        OnChange();
+}
+
+int TSizeConstraints::ClampWidth(int w) const
+{
+    if (FMaxWidth > 0)
+        w = std::min(w, FMaxWidth);
+    return std::max(w, FMinWidth);
+}
+
+int TSizeConstraints::ClampHeight(int h) const
+{
+    if (FMaxHeight > 0)
+        h = std::min(h, FMaxHeight);
+    return std::max(h, FMinHeight);
 }
 
 void TControl::SetConstraints(int MinWidth, int MinHeight, int MaxWidth, int MaxHeight)
 {
-    FWidget->setMinimumSize(std::max(0, MinWidth), std::max(0, MinHeight));
-    FWidget->setMaximumSize(
-        MaxWidth > 0 ? MaxWidth : QWIDGETSIZE_MAX, MaxHeight > 0 ? MaxHeight : QWIDGETSIZE_MAX);
+    FConstraints.SetMinWidth(MinWidth);
+    FConstraints.SetMinHeight(MinHeight);
+    FConstraints.SetMaxWidth(MaxWidth);
+    FConstraints.SetMaxHeight(MaxHeight);
+}
+
+void TControl::ApplyConstraints()
+{
+    // Qt's own limits too, so that the user's resizing of a window keeps to them.
+    FWidget->setMinimumSize(FConstraints.MinWidth(), FConstraints.MinHeight());
+    FWidget->setMaximumSize(FConstraints.MaxWidth() > 0
+            ? std::max(FConstraints.MaxWidth(), FConstraints.MinWidth())
+            : QWIDGETSIZE_MAX,
+        FConstraints.MaxHeight() > 0 ? std::max(FConstraints.MaxHeight(), FConstraints.MinHeight())
+                                     : QWIDGETSIZE_MAX);
+    const QRect g = FWidget->geometry();
+    if (FConstraints.ClampWidth(g.width()) != g.width() || FConstraints.ClampHeight(g.height()) != g.height())
+        SetBounds(g.x(), g.y(), g.width(), g.height());
 }
 
 void TControl::RememberAnchorDistances()
@@ -236,7 +307,39 @@ void TControl::SetAlign(TAlign value)
         return;
     FAlign = value;
     if (FParent)
-        FParent->AlignControls();
+        RequestAlign();
+}
+
+void TControl::RequestAlign()
+{
+    if (FParent)
+        FParent->AlignFor(this);
+}
+
+void TControl::Realign()
+{
+    AlignFor(nullptr);
+}
+
+void TControl::AlignFor(TControl* AControl)
+{
+    // Placing a child may ask for placing again; that waits for the pass under way to end.
+    if (FAlignLevel > 0) {
+        FAlignNeeded = true;
+        return;
+    }
+    DisableAlign();
+    FAlignNeeded = false;
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    AlignControls(AControl, rect);
+    EnableAlign();
+}
+
+void TControl::EnableAlign()
+{
+    if (--FAlignLevel == 0 && FAlignNeeded)
+        AlignFor(nullptr);
 }
 
 void TControl::SetAnchors(TAnchors value)
@@ -245,10 +348,10 @@ void TControl::SetAnchors(TAnchors value)
     RememberAnchorDistances();
 }
 
-void TControl::AlignControls()
+void TControl::AlignControls(TControl* AControl, TRect& Rect)
 {
     // Docked children take their side in creation order; alClient fills what is left.
-    int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+    int left = Rect.Left, top = Rect.Top, right = Rect.Right, bottom = Rect.Bottom;
     for (TControl* c : FControls) {
         if (!c->FVisible)
             continue;
@@ -293,14 +396,54 @@ void TControl::AlignControls()
             c->ApplyBounds(l, t, w, h);
         }
     }
+    Rect = plat::Rect(left, top, right, bottom);
 }
 
 void TControl::SetVisible(bool value)
 {
+    const bool changed = value != FVisible;
     FVisible = value;
     // A control without a parent waits for one; windows show themselves.
     if (FParent || IsWindowControl())
         FWidget->setVisible(value);
+    if (!value)
+        CaptureControlHidden(this);
+    if (changed && FParent && !IsWindowControl())
+        RequestAlign();
+}
+
+void TControl::ScaleBy(int M, int D)
+{
+    DisableAlign();
+    ChangeScale(M, D);
+    EnableAlign();
+}
+
+void TControl::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    // A docked child's share is set by its parent; scaling it here would be undone.
+    const int left = IsWindowControl() ? Left() : MulDiv(Left(), M, D);
+    const int top = IsWindowControl() ? Top() : MulDiv(Top(), M, D);
+    SetBounds(left, top, MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+    ScaleFont(M, D);
+    const std::vector<TControl*> children = FControls;
+    for (TControl* child : children)
+        child->ChangeScale(M, D);
+}
+
+void TControl::ScaleFont(int M, int D)
+{
+    if (FFont)
+        FFont->SetHeight(MulDiv(FFont->Height(), M, D));
+}
+
+void TControl::SetControlStyle(TControlStyle value)
+{
+    FControlStyle = value;
+    FWidget->setAttribute(Qt::WA_OpaquePaintEvent, (value & csOpaque) != 0);
+    ApplyBackground();
 }
 
 bool TControl::Showing() const

@@ -3,8 +3,10 @@
 // hint and cursor follow the class library; the widget is an implementation detail of this layer.
 
 #include "platform/canvas/Colors.h"
+#include "platform/canvas/Types.h"
 #include "platform/classes/Component.h"
 #include "platform/forms/BasicAction.h"
+#include "platform/forms/Messages.h"
 
 #include <functional>
 #include <memory>
@@ -68,13 +70,66 @@ using TDragOverEvent
     = std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 
+// The class library's control styles: what a control of a class does by itself.
+enum TControlStyleFlag : unsigned {
+    csAcceptsControls = 1u << 0,
+    csCaptureMouse = 1u << 1, // a press captures the pointer until the release
+    csDesignInteractive = 1u << 2,
+    csClickEvents = 1u << 3, // a press and release on the control click it
+    csFramed = 1u << 4,
+    csSetCaption = 1u << 5,
+    csOpaque = 1u << 6, // paints its whole area: nothing is drawn under it
+    csDoubleClicks = 1u << 7, // a quick second press is a double click
+    csFixedWidth = 1u << 8,
+    csFixedHeight = 1u << 9,
+    csNoDesignVisible = 1u << 10,
+    csReplicatable = 1u << 11,
+    csNoStdEvents = 1u << 12,
+    csDisplayDragImage = 1u << 13,
+    csReflector = 1u << 14,
+    csActionClient = 1u << 15,
+    csMenuEvents = 1u << 16,
+    csNeedsBorderPaint = 1u << 17,
+    csParentBackground = 1u << 18, // the parent's ground shows through where it paints nothing
+    csPannable = 1u << 19,
+};
+using TControlStyle = unsigned;
+
+// Size limits of a control, each 0 for none; a change applies to the control at once.
+class TSizeConstraints {
+public:
+    int MinWidth() const { return FMinWidth; }
+    int MinHeight() const { return FMinHeight; }
+    int MaxWidth() const { return FMaxWidth; }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMinWidth(int v) { Set(FMinWidth, v); }
+    void SetMinHeight(int v) { Set(FMinHeight, v); }
+    void SetMaxWidth(int v) { Set(FMaxWidth, v); }
+    void SetMaxHeight(int v) { Set(FMaxHeight, v); }
+    // Width and height within the limits (a maximum below the minimum gives way to it).
+    int ClampWidth(int w) const;
+    int ClampHeight(int h) const;
+    std::function<void()> OnChange;
+
+private:
+    void Set(int& field, int value);
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+};
+
 class TControl : public TComponent {
 public:
     ~TControl() override;
+    // A freed control leaves its parent here, while it is still whole.
+    void BeforeDestruction() override;
 
-    // A control shows inside its parent; a control without a parent is a top-level window.
+    // A control shows inside its parent; a control without a parent is a top-level window. The
+    // parent hears of a child joining after the change and of one leaving before it
+    // (CM_CONTROLCHANGE). An override may refuse a parent by raising before it calls this one.
     TControl* Parent() const { return FParent; }
-    void SetParent(TControl* parent);
+    virtual void SetParent(TControl* AParent);
 
     int Left() const;
     int Top() const;
@@ -85,10 +140,13 @@ public:
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    // Size limits as the class library's Constraints; 0 means no limit.
+    // Size limits as the class library's Constraints; 0 means no limit. SetBounds keeps to them.
+    TSizeConstraints& Constraints() { return FConstraints; }
+    const TSizeConstraints& Constraints() const { return FConstraints; }
     void SetConstraints(int MinWidth, int MinHeight, int MaxWidth, int MaxHeight);
     int ClientWidth() const;
     int ClientHeight() const;
+    TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value);
@@ -120,8 +178,18 @@ public:
     void SetAlign(TAlign value);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors value);
-    // Places the aligned and anchored children again, as after a resize.
-    void AlignControls();
+    // Places the aligned and anchored children again, as after a resize: the client area, less
+    // what AdjustClientRect keeps for itself, goes to AlignControls.
+    void Realign();
+    // Places the children within Rect, docked ones taking their sides in order; AControl is the
+    // child whose change asked for it (null for a plain realign). Rect ends as what they leave.
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void AdjustClientRect(TRect& Rect) { }
+    // A child's Align, visibility or bounds changed: by default the parent places its children.
+    virtual void RequestAlign();
+    // Between these, requests to place the children wait; the last EnableAlign places them once.
+    void DisableAlign() { ++FAlignLevel; }
+    void EnableAlign();
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
@@ -165,8 +233,18 @@ public:
     virtual bool DragOver(TObject* Source, int X, int Y, TDragState State);
     virtual void DragDrop(TObject* Source, int X, int Y);
 
+    // Scales the control by M / D: its place and size (a window keeps its place), its font's
+    // height and, in turn, its children; MulDiv rounding.
+    void ScaleBy(int M, int D);
+    virtual void ChangeScale(int M, int D);
+
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle value);
+
     // For the platform layer only.
     QWidget* Widget() const { return FWidget; }
+    // A notice to this control (a CM_ or WM_ message); only controls with a message model take them.
+    virtual void ControlNotice(UINT Msg, WPARAM WParam, LPARAM LParam) { }
     // The control a widget (or a widget inside it) stands for, or null.
     static TControl* FromWidget(QWidget* widget);
 
@@ -186,8 +264,18 @@ protected:
     virtual bool IsWindowControl() const { return false; }
     // Children's widgets go into this one (a scrolled area) instead of the control's own.
     void SetContainerWidget(QWidget* container) { FContainer = container; }
+    // The widget is in one of its own event handlers: the destructor leaves its deletion to the
+    // event loop, so that the handler returns into a whole widget.
+    void DeferWidgetDelete() { FDeferWidgetDelete = true; }
+    // Scales the font the control draws with (the class's own font where it has one).
+    virtual void ScaleFont(int M, int D);
+    // Sets the ground as the style and colour ask; a class that paints itself decides.
+    virtual void ApplyBackground() { }
 
 private:
+    void LeaveParent(bool notify);
+    void AlignFor(TControl* AControl);
+    void ApplyConstraints();
     void RememberAnchorDistances();
     void ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
@@ -213,6 +301,11 @@ private:
     QObject* FDragWatcher = nullptr;
     TPopupMenu* FPopupMenu = nullptr;
     bool FPopupHooked = false;
+    TSizeConstraints FConstraints;
+    int FAlignLevel = 0;
+    bool FDeferWidgetDelete = false;
+    bool FAlignNeeded = false;
+    TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
 };
 
 // Maps a cursor number to what the host shows; used by the screen and the controls.

@@ -47,14 +47,29 @@ constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
 constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
+// Showing changed (the control or a parent was shown or hidden).
+constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;
+// To a parent: the child in WParam joined (LParam 1) or is about to leave (LParam 0).
+constexpr UINT CM_CONTROLCHANGE = CM_BASE + 54;
 // Notifications reflected back to the control that caused them.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr unsigned BN_CLICKED = 0;
+
+// Window messages of forms.
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// WM_SYSCOMMAND commands.
+constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
+                 SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
+// Where a point of a window lies (the answers of a hit test).
+constexpr int HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2, HTLEFT = 10, HTRIGHT = 11,
+              HTTOP = 12, HTTOPLEFT = 13, HTTOPRIGHT = 14, HTBOTTOM = 15, HTBOTTOMLEFT = 16,
+              HTBOTTOMRIGHT = 17;
 
 // Mouse-message key flags (WParam).
 constexpr WPARAM MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008,

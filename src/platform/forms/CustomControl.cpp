@@ -2,7 +2,10 @@
 
 #include "platform/forms/InputQt.h"
 
+#include "platform/canvas/DeviceContext.h"
+
 #include "platform/forms/Application.h"
+#include "platform/forms/Capture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
@@ -31,6 +35,66 @@ TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         shift |= ssAlt;
     return shift;
+}
+
+// The key's virtual-key code, 0 for keys the controls never look at.
+unsigned short VirtualKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<unsigned short>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    default:
+        return 0;
+    }
 }
 
 namespace {
@@ -108,66 +172,6 @@ WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
-}
-
-// The key's virtual-key code, 0 for keys the controls never look at.
-unsigned short VirtualKey(const QKeyEvent* e)
-{
-    const int key = e->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return static_cast<unsigned short>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
-    switch (key) {
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Shift:
-        return VK_SHIFT;
-    case Qt::Key_Control:
-        return VK_CONTROL;
-    case Qt::Key_Alt:
-        return VK_MENU;
-    case Qt::Key_Pause:
-        return VK_PAUSE;
-    case Qt::Key_CapsLock:
-        return VK_CAPITAL;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
-    case Qt::Key_NumLock:
-        return VK_NUMLOCK;
-    case Qt::Key_ScrollLock:
-        return VK_SCROLL;
-    default:
-        return 0;
-    }
 }
 
 // The character a key press types, or 0 when it types none we hand on (only 7-bit characters).
@@ -358,6 +362,16 @@ protected:
         if (control_)
             control_->Resize();
     }
+    void showEvent(QShowEvent* e) override { ShowingMayHaveChanged(e); }
+    void hideEvent(QHideEvent* e) override { ShowingMayHaveChanged(e); }
+    void ShowingMayHaveChanged(QEvent* e)
+    {
+        // A minimized window's controls hear a spontaneous hide, yet they still show.
+        if (!control_ || e->spontaneous() || isVisible() == showing_)
+            return;
+        showing_ = isVisible();
+        HandleHookException([&] { control_->Perform(CM_SHOWINGCHANGED, 0, 0); });
+    }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void KeyPress(QKeyEvent* e);
@@ -392,6 +406,7 @@ private:
 
     TCustomControl* control_;
     bool lastWasPress_ = false;
+    bool showing_ = false;
 };
 
 namespace {
@@ -481,6 +496,19 @@ TCustomControl::TCustomControl(TComponent* AOwner)
     // The host would otherwise show its own tool tip for Hint; CM_HINTSHOW decides here.
     Widget()->setToolTip(QString());
     FFont.OnChange = [this](TObject*) { FontChanged(); };
+    SetControlStyle(ControlStyle() | csParentBackground);
+}
+
+void TCustomControl::ApplyBackground()
+{
+    QWidget* w = Widget();
+    const bool fill = !(ControlStyle() & (csOpaque | csParentBackground));
+    if (fill) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, ToQColor(static_cast<COLORREF>(ColorToRGB(FColor))));
+        w->setPalette(palette);
+    }
+    w->setAutoFillBackground(fill);
 }
 
 TCustomControl::~TCustomControl()
@@ -507,6 +535,7 @@ void TCustomControl::SetColor(TColor value)
     if (value == FColor)
         return;
     FColor = value;
+    ApplyBackground();
     Perform(CM_COLORCHANGED, 0, 0);
     Invalidate();
 }
@@ -616,12 +645,18 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
     if (Down) {
         if (Button == TMouseButton::mbLeft)
             FClicked = true;
+        if (ControlStyle() & csCaptureMouse)
+            SetCaptureControl(this);
         MouseDown(Button, shift, x, y);
         return;
     }
+    // The last button up ends the press's capture.
+    if (!(Message.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCaptureControl() == this
+        && (ControlStyle() & csCaptureMouse))
+        ReleaseCapture();
     if (Button == TMouseButton::mbLeft && FClicked) {
         FClicked = false;
-        if (x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight()) {
+        if ((ControlStyle() & csClickEvents) && x >= 0 && x < ClientWidth() && y >= 0 && y < ClientHeight()) {
             QPointer<QWidget> self(Widget());
             Click();
             if (!self)

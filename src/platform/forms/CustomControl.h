@@ -45,7 +45,6 @@ public:
     // Visible and enabled up to the top-level window.
     virtual bool CanFocus() const;
 
-    TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
 
@@ -83,8 +82,21 @@ protected:
     void CaptionChanged() override;
 
     // The class library's double-click style: without it a quick second press is a plain press.
-    bool DoubleClicks() const { return FDoubleClicks; }
-    void SetDoubleClicks(bool value) { FDoubleClicks = value; }
+    bool DoubleClicks() const { return (ControlStyle() & csDoubleClicks) != 0; }
+    void SetDoubleClicks(bool value)
+    {
+        SetControlStyle(
+            value ? ControlStyle() | csDoubleClicks : ControlStyle() & ~TControlStyle(csDoubleClicks));
+    }
+    void ControlNotice(UINT Msg, WPARAM WParam, LPARAM LParam) override { Perform(Msg, WParam, LParam); }
+    // A font that follows the parent's is scaled with the parent's.
+    void ScaleFont(int M, int D) override
+    {
+        if (!FParentFont || !dynamic_cast<TCustomControl*>(Parent()))
+            FFont.SetHeight(MulDiv(FFont.Height(), M, D));
+    }
+    // Without csParentBackground or csOpaque the control's Color fills its ground first.
+    void ApplyBackground() override;
 
     // Makes the control a borderless top-most popup that never takes the focus (hint windows).
     void MakePopup();
@@ -100,7 +112,6 @@ private:
     TColor FColor = clBtnFace;
     bool FParentFont = true;
     bool FTabStop = false;
-    bool FDoubleClicks = true;
     bool FPopup = false;
     bool FClicked = false; // a left press began on the control and awaits its release
 };

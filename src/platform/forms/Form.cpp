@@ -1,8 +1,11 @@
 #include "platform/forms/Form.h"
 
+#include "platform/canvas/Font.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
+#include "platform/forms/InputQt.h"
+#include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 
 #include <algorithm>
@@ -13,12 +16,32 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace plat {
+
+namespace {
+
+TShiftState ShiftFromButtons(Qt::MouseButtons buttons)
+{
+    TShiftState shift = 0;
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+} // namespace
 
 class FormWidget : public QWidget {
 public:
@@ -27,8 +50,18 @@ public:
         , form_(form)
     {
     }
+    bool busy() const { return depth_ > 0; }
+    void detach() { form_ = nullptr; }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // A handler may free the form; the handlers below then find it detached.
+        ++depth_;
+        const bool result = form_ ? QWidget::event(event) : false;
+        --depth_;
+        return result;
+    }
     void closeEvent(QCloseEvent* event) override
     {
         // The form decides and hides itself; Qt must not close behind its back.
@@ -53,8 +86,36 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_->OnActivate)
-            HandleHookException([this] { form_->OnActivate(form_); });
+        if (event->type() == QEvent::ActivationChange)
+            form_->ActivationChanged(isActiveWindow());
+        else if (event->type() == QEvent::WindowStateChange)
+            form_->RunNotifyHooks(&TFormHook::AfterWindowStateChange);
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        form_->BoundsMayHaveChanged();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        form_->BoundsMayHaveChanged();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QWidget::mousePressEvent(event);
+        const TMouseButton button = event->button() == Qt::RightButton ? TMouseButton::mbRight
+            : event->button() == Qt::MiddleButton                      ? TMouseButton::mbMiddle
+                                                                       : TMouseButton::mbLeft;
+        const TShiftState shift = ShiftFromModifiers(event->modifiers()) | ShiftFromButtons(event->buttons());
+        const QPoint p = event->position().toPoint();
+        form_->RunHooks(false, [&](TFormHook& h) {
+            if (h.AfterMouseDown)
+                HandleHookException([&] {
+                    const TMouseEvent handler = h.AfterMouseDown;
+                    handler(form_, button, shift, p.x(), p.y());
+                });
+        });
     }
     void hideEvent(QHideEvent* event) override
     {
@@ -65,17 +126,75 @@ protected:
 
 private:
     TForm* form_;
+    int depth_ = 0;
 };
+
+namespace {
+
+// Offers every wheel turn to the hooks of the form it happens in, before any control sees it.
+class WheelHookFilter : public QObject {
+public:
+    WheelHookFilter() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel || !target->isWidgetType())
+            return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        // The host hands an unwanted turn on to each parent in turn: offer it once.
+        const Key key { wheel->timestamp(), wheel->globalPosition().toPoint(), wheel->angleDelta() };
+        if (key == last_)
+            return false;
+        last_ = key;
+        auto* form = dynamic_cast<TForm*>(TControl::FromWidget(static_cast<QWidget*>(target)->window()));
+        return form && form->OfferWheel(wheel);
+    }
+
+private:
+    struct Key {
+        quint64 time = 0;
+        QPoint at;
+        QPoint delta;
+        bool operator==(const Key&) const = default;
+    };
+    Key last_ { ~quint64(0), {}, {} };
+};
+
+} // namespace
+
+bool TForm::OfferWheel(QWheelEvent* wheel)
+{
+    if (FHooks.empty())
+        return false;
+    bool handled = false;
+    const int delta = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+    const QPoint at = wheel->globalPosition().toPoint();
+    const TShiftState shift = ShiftFromModifiers(wheel->modifiers()) | ShiftFromButtons(wheel->buttons());
+    RunHooks(true, [&](TFormHook& h) {
+        if (h.BeforeMouseWheel && !handled)
+            HandleHookException([&] {
+                const TMouseWheelEvent handler = h.BeforeMouseWheel;
+                handler(this, shift, delta, TPoint { at.x(), at.y() }, handled);
+            });
+    });
+    return handled;
+}
 
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWidget(this))
 {
+    static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
+    (void)wheelFilter;
+    FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
 }
 
 TForm::~TForm()
 {
+    auto* widget = static_cast<FormWidget*>(Widget());
+    if (widget->busy())
+        DeferWidgetDelete();
+    widget->detach();
     DeallocateHWnd(FHandle);
     FHandle = 0;
     // Owned components go while the form is whole; hooks that outlive it see no form any more.
@@ -90,9 +209,76 @@ template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)
     std::vector<TFormHook*> hooks = FHooks;
     if (latestFirst)
         std::reverse(hooks.begin(), hooks.end());
-    for (TFormHook* hook : hooks)
+    // A handler may free the form, or unhook another hook.
+    const TAliveToken alive = AliveToken();
+    for (TFormHook* hook : hooks) {
+        if (!alive)
+            return;
         if (std::find(FHooks.begin(), FHooks.end(), hook) != FHooks.end())
             fn(*hook);
+    }
+}
+
+void TForm::RunNotifyHooks(TNotifyEvent TFormHook::*event)
+{
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.*event)
+            HandleHookException([&] {
+                const TNotifyEvent handler = h.*event;
+                handler(this);
+            });
+    });
+}
+
+void TForm::ActivationChanged(bool active)
+{
+    if (active == FActive)
+        return;
+    FActive = active;
+    if (active) {
+        if (OnActivate)
+            HandleHookException([this] {
+                const TNotifyEvent handler = OnActivate;
+                handler(this);
+            });
+    } else {
+        DoDeactivate();
+    }
+}
+
+void TForm::DoDeactivate()
+{
+    if (OnDeactivate)
+        HandleHookException([this] {
+            const TNotifyEvent handler = OnDeactivate;
+            handler(this);
+        });
+}
+
+void TForm::BoundsMayHaveChanged()
+{
+    const QRect g = Widget()->geometry();
+    const TRect now = Bounds(g.x(), g.y(), g.width(), g.height());
+    if (now == FLastBounds)
+        return;
+    FLastBounds = now;
+    RunNotifyHooks(&TFormHook::AfterBoundsChange);
+}
+
+void TForm::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    TControl::ChangeScale(M, D);
+    FPixelsPerInch = MulDiv(FPixelsPerInch, M, D);
+}
+
+void TForm::SetFormStyle(TFormStyle value)
+{
+    if (value == FFormStyle)
+        return;
+    FFormStyle = value;
+    ApplyWindowFlags();
 }
 
 void TForm::AfterConstruction()
@@ -106,6 +292,7 @@ void TForm::BeforeDestruction()
     if (FDestroyFired)
         return;
     FDestroyFired = true;
+    TControl::BeforeDestruction();
     RunHooks(true, [this](TFormHook& h) {
         if (h.BeforeDestroy)
             HandleHookException([&] {
@@ -215,6 +402,13 @@ void TForm::SetBorderIcons(const TBorderIcons& icons)
 
 void TForm::ApplyWindowFlags()
 {
+    if (FPopupWindow) {
+        const bool shown = Widget()->isVisible();
+        Widget()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        if (shown)
+            Widget()->show();
+        return;
+    }
     Qt::WindowFlags flags = Qt::Window;
     switch (FBorderStyle) {
     case TFormBorderStyle::bsNone:
@@ -240,6 +434,8 @@ void TForm::ApplyWindowFlags()
         if (FBorderIcons.biMaximize)
             flags |= Qt::WindowMaximizeButtonHint;
     }
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
     const bool shown = Widget()->isVisible();
     Widget()->setWindowFlags(flags);
     if (shown)
@@ -321,8 +517,14 @@ void TForm::DoShow()
 
 void TForm::DoHide()
 {
+    const TAliveToken alive = AliveToken();
     if (OnHide)
-        HandleHookException([this] { OnHide(this); });
+        HandleHookException([this] {
+            const TNotifyEvent handler = OnHide;
+            handler(this);
+        });
+    if (alive)
+        RunNotifyHooks(&TFormHook::AfterHide);
 }
 
 int TForm::ShowModal()

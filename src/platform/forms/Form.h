@@ -5,12 +5,15 @@
 // form is whole (TApplication::CreateForm calls AfterConstruction).
 
 #include "platform/forms/Control.h"
+#include "platform/forms/ControlMessages.h"
 #include "platform/forms/Dialogs.h" // the modal results (mrOk, ...) forms and buttons answer
 #include "platform/forms/Messages.h"
 
 #include <functional>
 #include <map>
 #include <vector>
+
+class QWheelEvent;
 
 namespace plat {
 
@@ -35,7 +38,13 @@ struct TBorderIcons {
     bool operator==(const TBorderIcons&) const = default;
 };
 
+// What kind of window the form is: ordinary, kept above the others, or an MDI frame or child.
+enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+// MousePos is on the screen; a handler that takes the turn sets Handled.
+using TMouseWheelEvent
+    = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
@@ -49,8 +58,11 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
-    // Fires each time the window becomes the active one.
+    // Fire each time the window becomes the active one, and each time it stops being it.
     TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    // The window has the activation (the window manager's focus).
+    bool Active() const { return FActive; }
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnDestroy;
@@ -70,6 +82,16 @@ public:
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int value) { FModalResult = value; }
     bool Modal() const { return FModal; }
+
+    // Scaled forms are drawn for PixelsPerInch (their screen's when made) and scaled when it
+    // changes; ChangeScale keeps it in step.
+    bool Scaled = true;
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+    void ChangeScale(int M, int D) override;
+
+    TFormStyle FormStyle() const { return FFormStyle; }
+    virtual void SetFormStyle(TFormStyle value);
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
@@ -96,12 +118,29 @@ public:
     void SetMessageHandler(UINT msg, TWndMethod handler);
     LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // Where a point of the client area lies (HTCLIENT, HTCAPTION, an edge HT* value or
+    // HTTRANSPARENT); a left press on an edge starts that resize, on HTCAPTION a move. A control
+    // under the pointer is asked first (TControl::HitTest); HTTRANSPARENT from it asks the form.
+    virtual int HitTest(int X, int Y) const { return HTCLIENT; }
+
+    // For the platform layer: runs the wheel hooks; answers whether one took the turn.
+    bool OfferWheel(QWheelEvent* wheel);
+
 protected:
     bool IsWindowControl() const override { return true; }
     void CaptionChanged() override;
     virtual void DefaultHandler(TMessage& Message) { }
     virtual void DoShow();
     virtual void DoHide();
+    virtual void DoDeactivate();
+    // A popup: a frameless tool window above the others, transient for its parent's window.
+    void SetPopupWindow(bool value)
+    {
+        FPopupWindow = value;
+        ApplyWindowFlags();
+    }
+    bool PopupWindow() const { return FPopupWindow; }
+    void ApplyWindowFlags();
 
 private:
     friend class FormWidget;
@@ -110,7 +149,9 @@ private:
     template <class Fn> void RunHooks(bool latestFirst, Fn fn);
     // The close button and WM_CLOSE come here; answers whether the window may go.
     bool HandleCloseRequest();
-    void ApplyWindowFlags();
+    void ActivationChanged(bool active);
+    void BoundsMayHaveChanged();
+    void RunNotifyHooks(TNotifyEvent TFormHook::*event);
     // Clicks the visible, enabled default (or cancel) button; false when there is none.
     bool ClickDialogButton(bool isDefault);
 
@@ -125,6 +166,11 @@ private:
     bool FClosing = false;
     int FModalResult = mrNone;
     bool FModal = false;
+    bool FActive = false;
+    bool FPopupWindow = false;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
+    TRect FLastBounds;
+    int FPixelsPerInch = 96;
 };
 
 } // namespace plat

@@ -27,6 +27,15 @@ public:
     // Runs after the form's close query, whatever it answered; it may still refuse.
     TCloseQueryEvent AfterCloseQuery;
     TCloseEvent AfterClose;
+    TNotifyEvent AfterHide;
+    TNotifyEvent AfterWindowStateChange;
+    // The window moved or changed size (once for both at once).
+    TNotifyEvent AfterBoundsChange;
+    // A wheel turn over the form or any control in it, before the control sees it; a hook that
+    // sets Handled takes it.
+    TMouseWheelEvent BeforeMouseWheel;
+    // A press on the form's own area (not one a control took); X and Y in the form's client area.
+    TMouseEvent AfterMouseDown;
 
 private:
     friend class TForm;

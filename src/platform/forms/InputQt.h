@@ -5,8 +5,12 @@
 
 #include <Qt>
 
+class QKeyEvent;
+
 namespace plat {
 
 TShiftState ShiftFromModifiers(Qt::KeyboardModifiers modifiers);
+// The key's virtual-key code, 0 for keys the controls never look at.
+unsigned short VirtualKey(const QKeyEvent* e);
 
 } // namespace plat

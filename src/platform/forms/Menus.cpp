@@ -1,6 +1,7 @@
 #include "platform/forms/Menus.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/forms/Capture.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MenuOwnerDrawQt.h"
@@ -376,6 +377,7 @@ void TPopupMenu::Popup(int X, int Y)
 {
     if (FOpen)
         return;
+    ReleaseCapture(); // the menu takes the pointer
     const TAliveToken alive = AliveToken();
     DoPopup(this);
     if (!alive)
