@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -134,7 +135,11 @@ namespace {
 // Offers every wheel turn to the hooks of the form it happens in, before any control sees it.
 class WheelHookFilter : public QObject {
 public:
-    WheelHookFilter() { qApp->installEventFilter(this); }
+    explicit WheelHookFilter(QObject* app)
+        : QObject(app)
+    {
+        app->installEventFilter(this);
+    }
     bool eventFilter(QObject* target, QEvent* event) override
     {
         if (event->type() != QEvent::Wheel || !target->isWidgetType())
@@ -182,8 +187,10 @@ bool TForm::OfferWheel(QWheelEvent* wheel)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWidget(this))
 {
-    static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
-    (void)wheelFilter;
+    // One filter for each application object, which frees it.
+    static QPointer<WheelHookFilter> wheelFilter;
+    if (!wheelFilter && qApp)
+        wheelFilter = new WheelHookFilter(qApp);
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,7 +26,11 @@ std::vector<std::weak_ptr<TKeyWatch*>>& Watches()
 // on to its focused widget.
 class KeyWatchFilter : public QObject {
 public:
-    KeyWatchFilter() { qApp->installEventFilter(this); }
+    explicit KeyWatchFilter(QObject* app)
+        : QObject(app)
+    {
+        app->installEventFilter(this);
+    }
     bool eventFilter(QObject* target, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -63,8 +68,10 @@ TKeyWatch::TKeyWatch(TKeyWatchEvent AOnKey)
     : OnKey(std::move(AOnKey))
     , FSelf(std::make_shared<TKeyWatch*>(this))
 {
-    static KeyWatchFilter* filter = new KeyWatchFilter; // lives as long as the program
-    (void)filter;
+    // One filter for each application object, which frees it.
+    static QPointer<KeyWatchFilter> filter;
+    if (!filter && qApp)
+        filter = new KeyWatchFilter(qApp);
     Watches().push_back(FSelf);
 }
 
