@@ -195,8 +195,9 @@ TEST(FormHookEvents, DestroyHooksRunWhetherTheFormIsFreedOrItsOwnerIs)
         Log log;
         auto owner = std::make_unique<TComponent>(nullptr);
         auto* form = new TForm(r.owned ? owner.get() : nullptr);
-        auto* first = new TFormHook(form);
-        auto* second = new TFormHook(form);
+        // Hooks outlive their form.
+        const auto first = std::make_unique<TFormHook>(form);
+        const auto second = std::make_unique<TFormHook>(form);
         first->BeforeDestroy = [&](TObject*) { log.push_back("first"); };
         second->BeforeDestroy = [&](TObject*) { log.push_back("second"); };
         form->OnDestroy = [&](TObject*) { log.push_back("form"); };
