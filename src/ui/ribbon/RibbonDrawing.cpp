@@ -12,12 +12,10 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Form.h"
-#include "platform/gdiplus/ComStream.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace plat;
 
@@ -82,16 +80,6 @@ void SetPen(TCanvas& Canvas, TColor Color, int Width)
     Canvas.Pen()->SetWidth(Width);
 }
 
-// The bytes in a fresh memory stream for reading a pixel; null when they did not all arrive.
-std::unique_ptr<IStream> StreamOf(const std::string& bytes)
-{
-    auto stream = CreateStreamOnHGlobal();
-    if (!stream || stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
-        return nullptr;
-    stream->Seek(0, STREAM_SEEK_SET, nullptr);
-    return stream;
-}
-
 // Image-file bytes at P in their own size; the pixel at (KeyX, KeyY from the bottom when
 // KeyFromBottom) is left out when given.
 void DrawBytesKeyed(TGPGraphics& Graphics, const std::string& Bytes, TPoint P, bool Keyed, bool KeyFromBottom)
@@ -106,12 +94,9 @@ void DrawBytesKeyed(TGPGraphics& Graphics, const std::string& Bytes, TPoint P, b
         Graphics.DrawImage(image.get(), dest, 0, 0, w, h, Unit_::UnitPixel);
         return;
     }
-    auto stream = StreamOf(Bytes);
-    if (!stream)
-        return;
-    TGPBitmap pixels(stream.get());
     ARGB key = 0;
-    pixels.GetPixel(0, KeyFromBottom ? static_cast<int>(image->GetHeight()) - 1 : 0, key);
+    if (!ImageBytesPixel(Bytes, 0, KeyFromBottom ? static_cast<int>(image->GetHeight()) - 1 : 0, key))
+        return;
     TGPImageAttributes attributes;
     attributes.SetColorKey(key, key);
     Graphics.DrawImage(image.get(), dest, 0, 0, w, h, Unit_::UnitPixel, &attributes);

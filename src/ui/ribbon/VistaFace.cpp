@@ -68,6 +68,22 @@ void InnerLeftEdge(TGPGraphics& Graphics, TColor Color, int X, int Y, int H, boo
         OneSegment(Graphics, ScaleColor(clWhite, -10), X, Y + 2, X, Y + H - 2);
 }
 
+// The face's outline unless Color is clNone: radius 3, or square moved by SquareShift and widened
+// by SquareGrow.
+void FaceBorder(
+    TGPGraphics& Graphics, const TRect& R, TColor Color, bool Round, int SquareShift, int SquareGrow)
+{
+    if (Color == clNone)
+        return;
+    Graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
+    const TGPPen pen(ColorToArgb(Color), 1.0f);
+    const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+    if (Round)
+        DrawRoundRectPath(Graphics, pen, R.Left, R.Top, w - 1, h - 1, 3);
+    else
+        DrawRectPath(Graphics, pen, R.Left + SquareShift, R.Top, w - 1 + SquareGrow, h - 1);
+}
+
 } // namespace
 
 void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
@@ -82,14 +98,8 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
             TGPSolidBrush solid(ColorToArgb(Color));
             graphics.FillRectangle(&solid, F(R.Left - 1), F(R.Top), F(w), F(h));
         }
-        if (BorderColor != clNone) {
-            graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
-            TGPPen pen(ColorToArgb(BorderColor), 1.0f);
-            if (RoundEdges)
-                DrawRoundRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1, 3);
-            else
-                DrawRectPath(graphics, pen, R.Left - 2, R.Top, w + 1, h - 1);
-        }
+        // The flat face's square border starts two pixels left of R.
+        FaceBorder(graphics, R, BorderColor, RoundEdges, -2, 2);
         return;
     }
     // Lower half.
@@ -123,14 +133,7 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
                 ColorToArgb(Color), ColorToArgb(ColorTo), ModeOf(Gradient));
         graphics.FillRectangle(brush.get(), F(R.Left + 1), F(R.Top + 1), F(w - 1), F(h - h2 - 1));
     }
-    if (BorderColor != clNone) {
-        graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
-        TGPPen pen(ColorToArgb(BorderColor), 1.0f);
-        if (RoundEdges)
-            DrawRoundRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1, 3);
-        else
-            DrawRectPath(graphics, pen, R.Left, R.Top, w - 1, h - 1);
-    }
+    FaceBorder(graphics, R, BorderColor, RoundEdges, 0, 0);
 }
 
 void FillHalfGradient(TCanvas* Canvas, TGPGraphics* Graphics, const TRect& R, TColor Color1, TColor Color2,
