@@ -57,17 +57,17 @@ struct TGPTextFont {
     std::unique_ptr<TGPFontFamily> Family;
     std::unique_ptr<TGPFont> Font;
     int Style = 0;
-    TGPTextFont(TFont& Font, bool KeepStrikeOut)
+    TGPTextFont(TFont& Source, bool KeepStrikeOut)
     {
-        const TFontStyles s = Font.Style();
+        const TFontStyles s = Source.Style();
         Style = (s.Contains(TFontStyle::fsBold) ? 1 : 0) | (s.Contains(TFontStyle::fsItalic) ? 2 : 0)
             | (s.Contains(TFontStyle::fsUnderline) ? 4 : 0)
             | (KeepStrikeOut && s.Contains(TFontStyle::fsStrikeOut) ? 8 : 0);
-        Family = std::make_unique<TGPFontFamily>(Font.Name());
+        Family = std::make_unique<TGPFontFamily>(Source.Name());
         const Status status = Family->GetLastStatus();
         if (status == Status::FontFamilyNotFound || status == Status::FontStyleNotFound)
             Family = std::make_unique<TGPFontFamily>("Arial");
-        this->Font = std::make_unique<TGPFont>(Family.get(), F(Font.Size()), Style, Unit_::UnitPoint);
+        Font = std::make_unique<TGPFont>(Family.get(), F(Source.Size()), Style, Unit_::UnitPoint);
     }
 };
 
@@ -126,6 +126,28 @@ TGPRectF MeasureGlassOrShadow(TCanvas& Canvas, TGPGraphics& Graphics, const std:
     rc.Bottom = DrawTextEx(Canvas, T, rc, DT_CALCRECT | DT_WORDBREAK);
     return GPRectFFromXYWH(F(rc.Left), F(rc.Top), F(rc.Right - rc.Left), F(rc.Bottom - rc.Top));
 }
+
+// What the glass and the shadow text share: the graphics object, font, layout box and format,
+// and the text measured in them.
+struct TMeasuredText {
+    TGPGraphics Graphics;
+    TGPTextFont Font;
+    TGPRectF Layout;
+    TGPStringFormat Format { 0, 0 };
+    TGPRectF Box {};
+    TMeasuredText(TCanvas& Canvas, TAlignment Alignment, const TRect& R, const std::string& T, TFont& AFont,
+        TAntiAlias AntiAlias, bool Smooth)
+        : Graphics(Canvas.Handle())
+        , Font(AFont, false)
+        , Layout(BoxOf(R, F(R.Right - R.Left)))
+    {
+        if (Smooth)
+            Graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
+        PrepareFormat(Format, Alignment, true);
+        SetHint(Graphics, AntiAlias);
+        Box = MeasureGlassOrShadow(Canvas, Graphics, T, Font, Layout, Format, AntiAlias);
+    }
+};
 
 // A text outline in the layout box filled with Color.
 void FillTextPath(TGPGraphics& Graphics, const std::string& T, const TGPTextFont& Font, int Style,
@@ -192,16 +214,13 @@ TRect DrawGlassText(TCanvas& Canvas, TAlignment Alignment, const TRect& R, const
     const std::string& t = Caption.empty() ? WideCaption : Caption;
     if (t.empty())
         return {};
-    TGPGraphics graphics(Canvas.Handle());
-    const TGPTextFont font(Font, false);
-    if (!(OnGlass && RealDraw))
-        graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
-    const TGPRectF layout = BoxOf(R, F(R.Right - R.Left));
-    TGPStringFormat format(0, 0);
-    PrepareFormat(format, Alignment, true);
-    SetHint(graphics, AntiAlias);
+    TMeasuredText m(Canvas, Alignment, R, t, Font, AntiAlias, !(OnGlass && RealDraw));
+    TGPGraphics& graphics = m.Graphics;
+    const TGPTextFont& font = m.Font;
+    const TGPRectF& layout = m.Layout;
+    const TGPStringFormat& format = m.Format;
+    const TGPRectF& box = m.Box;
     const TColor color = TextColor(Font, Enabled);
-    const TGPRectF box = MeasureGlassOrShadow(Canvas, graphics, t, font, layout, format, AntiAlias);
     const TRect result = RectOfBox(box);
     if (!RealDraw)
         return result;
@@ -243,16 +262,12 @@ TRect DrawShadowText(TCanvas& Canvas, TAlignment Alignment, const TRect& R, cons
     const std::string& t = Caption.empty() ? WideCaption : Caption;
     if (t.empty())
         return {};
-    TGPGraphics graphics(Canvas.Handle());
-    const TGPTextFont font(Font, false);
-    if (!(Shadowed && RealDraw))
-        graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
-    const TGPRectF layout = BoxOf(R, F(R.Right - R.Left));
-    TGPStringFormat format(0, 0);
-    PrepareFormat(format, Alignment, true);
-    SetHint(graphics, AntiAlias);
-    const TRect result
-        = RectOfBox(MeasureGlassOrShadow(Canvas, graphics, t, font, layout, format, AntiAlias));
+    TMeasuredText m(Canvas, Alignment, R, t, Font, AntiAlias, !(Shadowed && RealDraw));
+    TGPGraphics& graphics = m.Graphics;
+    const TGPTextFont& font = m.Font;
+    const TGPRectF& layout = m.Layout;
+    const TGPStringFormat& format = m.Format;
+    const TRect result = RectOfBox(m.Box);
     if (!RealDraw)
         return result;
     const TColor color = TextColor(Font, Enabled);
