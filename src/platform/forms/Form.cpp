@@ -179,11 +179,16 @@ bool TForm::OfferWheel(QWheelEvent* wheel)
     return handled;
 }
 
+namespace {
+WheelHookFilter* gWheelFilter = nullptr;
+} // namespace
+
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWidget(this))
 {
-    static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
-    (void)wheelFilter;
+    // Lives as long as the program; held where the leak checker sees it.
+    if (!gWheelFilter)
+        gWheelFilter = new WheelHookFilter;
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
