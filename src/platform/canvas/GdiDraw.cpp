@@ -143,8 +143,19 @@ bool LineTo(HDC dc, int x, int y)
     QPainter* p = scope.painter();
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setCompositionMode(Rop2Mode(dc->state.rop2));
-    p->setPen(MakePen(dc));
-    p->drawLine(from.X, from.Y, x, y);
+    const QPen pen = MakePen(dc);
+    p->setPen(pen);
+    // A thin line leaves out the far end of its major axis, which is the start for a line running
+    // left or up; moving it one step along itself leaves out the end point instead.
+    const int dx = x - from.X, dy = y - from.Y;
+    const int major = std::max(std::abs(dx), std::abs(dy));
+    const bool backwards = std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
+    if (pen.isCosmetic() && backwards && major > 0) {
+        const QPointF step(-static_cast<double>(dx) / major, -static_cast<double>(dy) / major);
+        p->drawLine(QPointF(from.X, from.Y) + step, QPointF(x, y) + step);
+    } else {
+        p->drawLine(from.X, from.Y, x, y);
+    }
     return true;
 }
 

@@ -205,15 +205,18 @@ public:
 
     void WndProc(plat::TMessage& Message) override;
 
+    // A menu button drops its menu down without a DropDownMenu and on key-tip activation; a
+    // drop-down button always drops it. The ribbon asks both from outside.
+    virtual bool IsMenuButton() const { return false; }
+    virtual bool IsDropDown() const { return false; }
+
 protected:
     virtual void RepeatTimerExpired();
     virtual void AfterDrawButton() { }
     virtual void PrepareGlyph(plat::TBitmap&) { }
     virtual void PreparePicture(TDizGPPicture*&) { }
-    virtual bool IsMenuButton() const { return false; }
     virtual bool HasBorder() const { return FBorderStyle == TBorderStyle::bsSingle; }
     virtual bool HasFocusBorder() const;
-    virtual bool IsDropDown() const { return false; }
 
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;

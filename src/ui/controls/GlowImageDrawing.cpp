@@ -4,7 +4,6 @@
 #include "ui/foundation/DizImageBytes.h"
 
 #include "platform/canvas/Bitmap.h"
-#include "platform/gdiplus/ComStream.h"
 
 #include <memory>
 
@@ -17,16 +16,6 @@ void DrawWhole(TGPGraphics& g, TGPImage& image, TPoint p, TGPImageAttributes* at
     const float w = static_cast<float>(image.GetWidth()), h = static_cast<float>(image.GetHeight());
     g.DrawImage(&image, GPRectFFromXYWH(static_cast<float>(p.X), static_cast<float>(p.Y), w, h), 0, 0, w, h,
         Unit_::UnitPixel, attributes);
-}
-
-// The bytes in a fresh memory stream for reading a pixel; null when they did not all arrive.
-std::unique_ptr<IStream> StreamOf(const std::string& bytes)
-{
-    auto stream = CreateStreamOnHGlobal();
-    if (!stream || stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
-        return nullptr;
-    stream->Seek(0, STREAM_SEEK_SET, nullptr);
-    return stream;
 }
 
 } // namespace
@@ -56,12 +45,9 @@ void DrawImageListImageGDIP(
     std::unique_ptr<TGPImage> image = DecodeImageBytes(bytes, streamed);
     if (!image || !streamed)
         return;
-    auto stream = StreamOf(bytes);
-    if (!stream)
-        return;
-    TGPBitmap pixels(stream.get());
     ARGB key = 0;
-    pixels.GetPixel(0, static_cast<int>(image->GetHeight()) - 1, key);
+    if (!ImageBytesPixel(bytes, 0, static_cast<int>(image->GetHeight()) - 1, key))
+        return;
     TGPImageAttributes attributes;
     attributes.SetColorKey(key, key);
     DrawWhole(*Graphics, *image, P, &attributes);

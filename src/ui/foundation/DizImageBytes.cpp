@@ -127,3 +127,13 @@ void DrawImageBytesFrame(
         float(source.Left), float(source.Top), float(source.Width()), float(source.Height()),
         Unit_::UnitPixel);
 }
+
+bool ImageBytesPixel(const std::string& bytes, int x, int y, ARGB& color)
+{
+    auto stream = CreateStreamOnHGlobal();
+    if (!stream || stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != bytes.size())
+        return false;
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    TGPBitmap pixels(stream.get());
+    return pixels.GetPixel(x, y, color) == Status::Ok;
+}

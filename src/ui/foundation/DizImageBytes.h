@@ -22,6 +22,9 @@ struct TImageBytesInfo {
 // for the copy.
 std::unique_ptr<TGPImage> DecodeImageBytes(const std::string& bytes, bool& Streamed);
 TImageBytesInfo ImageBytesInfo(const std::string& bytes);
+// The colour of pixel (x, y) of the decoded bytes (for keying a colour out); false when the bytes
+// could not be streamed or decoded.
+bool ImageBytesPixel(const std::string& bytes, int x, int y, ARGB& color);
 // Draws the decoded image scaled into rect of the canvas; rotated by angle degrees about
 // (rect.Left + width / 2, rect.Top + height / 2) when angle is not 0. Answers what ImageBytesInfo
 // would. With skipBitmaps a BMP picture is left for the caller to draw its own way.

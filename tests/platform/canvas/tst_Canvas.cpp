@@ -96,6 +96,28 @@ TEST(Canvas, LineLeavesOutItsEndPointAndMovesThePen)
     EXPECT_EQ(img.pixel(10, 8), qRgb(255, 255, 255));
 }
 
+TEST(Canvas, LinesRunningLeftOrUpAlsoLeaveOutTheirEndPointAndKeepTheStart)
+{
+    const struct {
+        int x1, y1, x2, y2;
+    } cases[] = { { 10, 3, 2, 3 }, { 4, 9, 4, 1 }, { 9, 9, 2, 2 }, { 9, 2, 2, 9 }, { 2, 9, 6, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " -> " + std::to_string(c.x2) + ","
+            + std::to_string(c.y2));
+        Surface s;
+        s.canvas.MoveTo(c.x1, c.y1);
+        s.canvas.LineTo(c.x2, c.y2);
+        QImage& img = s.finish();
+        EXPECT_EQ(img.pixel(c.x1, c.y1), qRgb(0, 0, 0));
+        EXPECT_EQ(img.pixel(c.x2, c.y2), qRgb(255, 255, 255));
+        int ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ink += img.pixel(x, y) == qRgb(0, 0, 0);
+        EXPECT_EQ(ink, std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1))) << "one pixel per step";
+    }
+}
+
 TEST(Canvas, DottedPenAlternatesRuns)
 {
     Surface s;

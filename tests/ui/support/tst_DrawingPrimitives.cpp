@@ -44,6 +44,15 @@ TEST(DrawSteppedGradient, StackedBandsAndZeroStepsGiveOneBandOfTheStartColour)
     EXPECT_EQ(vi.pixelColor(5, 20), QColor(120, 120, 120));
 }
 
+TEST(DrawSteppedGradient, EqualColoursPaintEveryBandInThatColour)
+{
+    Surface s(50, 10);
+    DrawSteppedGradient(s.canvas, clTeal, clTeal, 5, Rect(0, 0, 50, 10), true);
+    const QImage& img = s.finish();
+    for (int x = 0; x < 50; ++x)
+        EXPECT_EQ(img.pixelColor(x, 5), QColor(0, 128, 128)) << "x " << x;
+}
+
 TEST(ApplySystemFont, PicksSegoeNineOrTahomaEightAndKeepsTheRest)
 {
     TFont font;
