@@ -204,6 +204,8 @@ public:
     TGlowFaceInputs FaceInputs();
 
     void WndProc(plat::TMessage& Message) override;
+    // A drop-down kind of glow button (a toolbar styles it like a menu glow button as well).
+    virtual bool IsDropDown() const { return false; }
 
 protected:
     virtual void RepeatTimerExpired();
@@ -213,7 +215,6 @@ protected:
     virtual bool IsMenuButton() const { return false; }
     virtual bool HasBorder() const { return FBorderStyle == TBorderStyle::bsSingle; }
     virtual bool HasFocusBorder() const;
-    virtual bool IsDropDown() const { return false; }
 
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
