@@ -82,9 +82,7 @@ void TDizCustomToolBar::ReleaseControls()
 
 std::string TDizCustomToolBar::Version() const
 {
-    const auto v = static_cast<unsigned>(GetVersionNr());
-    return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "."
-        + std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+    return VersionText(GetVersionNr());
 }
 
 void TDizCustomToolBar::Loaded()

@@ -58,9 +58,7 @@ TDizCustomToolBarButton::~TDizCustomToolBarButton()
 
 std::string TDizCustomToolBarButton::Version() const
 {
-    const auto v = static_cast<unsigned>(GetVersionNr());
-    return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "."
-        + std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+    return VersionText(GetVersionNr());
 }
 
 void TDizCustomToolBarButton::SetAutoSize(bool Value)

@@ -4,6 +4,13 @@
 
 #include <stdexcept>
 
+std::string VersionText(int VersionNr)
+{
+    const auto v = static_cast<unsigned>(VersionNr);
+    return std::to_string(v >> 24) + "." + std::to_string((v >> 16) & 0xFF) + "."
+        + std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+}
+
 TDizCustomToolBarControl::TDizCustomToolBarControl(plat::TComponent* AOwner)
     : plat::TGraphicControl(AOwner)
 {

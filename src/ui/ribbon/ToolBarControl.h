@@ -9,6 +9,8 @@
 
 #include "platform/forms/GraphicControl.h"
 
+#include <string>
+
 class TDizCustomToolBar;
 
 enum class TToolBarButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
@@ -21,6 +23,9 @@ inline bool IsHorizontalLayout(TDockAlign Position, bool CanRotate)
 {
     return Position == TDockAlign::daTop || Position == TDockAlign::daBottom || !CanRotate;
 }
+
+// The version text of the family: the number's four bytes, highest first, joined by ".".
+std::string VersionText(int VersionNr);
 
 class TDizCustomToolBarControl : public plat::TGraphicControl {
 public:

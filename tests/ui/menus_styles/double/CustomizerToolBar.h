@@ -3,7 +3,7 @@
 // its own header of this name first on the include path and runs the same tests on the real
 // toolbar.
 
-#include "ToolBarDouble.h"
+#include "../ToolBarDouble.h"
 
 using CustomizerBar = TestToolBar;
 using CustomizerButton = TestToolBarButton;
