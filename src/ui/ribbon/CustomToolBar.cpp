@@ -134,8 +134,11 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FMenu)
         SetMenu(nullptr);
-    if (AComponent == FToolBarStyler)
+    if (AComponent == FToolBarStyler) {
+        // The styler is half destroyed: it is not asked to unregister.
+        FToolBarStyler = nullptr;
         SetToolBarStyler(nullptr);
+    }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))

@@ -253,6 +253,7 @@ private:
     bool FShowClose = true;
     int FCaptionHeight = 16;
     plat::TCustomImageList* FImages = nullptr;
+    plat::TSize FImagesSize;
     plat::TMainMenu* FMenu = nullptr;
     bool FInternalControlPositioning = false;
     bool FAutoRUL = true;

@@ -169,6 +169,7 @@ void TDizCustomToolBar::SetMenu(plat::TMainMenu* Value)
         if (FImages)
             RemoveFreeNotification(FImages);
         FImages = Value->Images();
+        FImagesSize = FImages ? plat::TSize { FImages->Width(), FImages->Height() } : plat::TSize {};
         if (FImages)
             FreeNotification(FImages);
     }
@@ -179,9 +180,10 @@ void TDizCustomToolBar::ResizeForImages(plat::TCustomImageList* Old, plat::TCust
 {
     if (!Old)
         return;
+    // The old list's size as it was set: a list being freed is no longer whole.
     const bool floating = FToolBarState == TToolBarState::tsFloating && !ComponentState().csLoading;
-    const int dh = (New ? New->Height() : 0) - Old->Height();
-    const int dw = (New ? New->Width() : 0) - Old->Width();
+    const int dh = (New ? New->Height() : 0) - FImagesSize.cy;
+    const int dw = (New ? New->Width() : 0) - FImagesSize.cx;
     if (Horizontal())
         SetHeight(Height() + dh);
     else
@@ -199,6 +201,7 @@ void TDizCustomToolBar::SetImages(plat::TCustomImageList* Value)
     if (old)
         RemoveFreeNotification(old);
     FImages = Value;
+    FImagesSize = Value ? plat::TSize { Value->Width(), Value->Height() } : plat::TSize {};
     if (Value)
         FreeNotification(Value);
     {

@@ -129,7 +129,10 @@ TEST(ToolBarButton, FreeingTheToolBarsImageListClearsImageIndex)
     ProbeButton* b = f.AddButton();
     a->SetImageIndex(0);
     b->SetImageIndex(4);
+    const int height = f.bar->Height();
     plat::Free(list);
+    // The toolbar loses the freed list's height, read while the list was whole.
+    EXPECT_EQ(f.bar->Height(), height - 16);
     EXPECT_EQ(a->ImageIndex(), -1);
     EXPECT_EQ(b->ImageIndex(), -1);
     EXPECT_EQ(f.bar->Images(), nullptr);
