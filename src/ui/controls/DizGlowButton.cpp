@@ -3,6 +3,7 @@
 
 #include "ui/controls/GlowDrawing.h"
 #include "ui/controls/ShortCutHintWindow.h"
+#include "ui/support/ToolBarHost.h"
 
 #include "platform/classes/Thread.h"
 #include "platform/forms/Form.h"
@@ -779,7 +780,9 @@ void TDizCustomGlowButton::KeyPress(char& Key)
 
 bool TDizCustomGlowButton::DialogChar(TMessage& Message)
 {
-    if ((KeyDataToShiftState(Message.LParam) & ssAlt) == 0 || !CanFocus())
+    // On a ribbon toolbar the accelerator needs no Alt, as on a menu bar.
+    const bool altHeld = (KeyDataToShiftState(Message.LParam) & ssAlt) != 0;
+    if ((!altHeld && !IsRibbonToolBar(Parent())) || !CanFocus())
         return false;
     const auto ch = static_cast<unsigned>(Message.WParam);
     bool dropDown;

@@ -41,6 +41,20 @@ public:
         return index;
     }
     void Clear() { FItems.clear(); }
+    // Inserts before Index (Count appends).
+    void Insert(int Index, T* Item)
+    {
+        if (Index < 0 || Index > Count())
+            RaiseListIndexError(Index);
+        FItems.insert(FItems.begin() + Index, Item);
+    }
+    // Takes the item at CurIndex out and puts it at NewIndex.
+    void Move(int CurIndex, int NewIndex)
+    {
+        T* item = GetItemsEx(CurIndex);
+        Delete(CurIndex);
+        Insert(NewIndex, item);
+    }
     // Clear, then add every item of the other list in order.
     void AssignList(const TDbgList& ListA)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The customizer tests' toolbar with its customizer (used by the tests and the fuzz harness).
 
-#include "ToolBarDouble.h"
+#include "CustomizerToolBar.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/Customizer.h"
@@ -14,11 +14,11 @@ struct CustomizedBar {
     explicit CustomizedBar(const std::string& fileName)
     {
         owner = std::unique_ptr<plat::TComponent, plat::ComponentDeleter>(new plat::TComponent(nullptr));
-        bar = new TestToolBar(owner.get());
+        bar = new CustomizerBar(owner.get());
         bar->SetName("ZuzAdirAdo1");
         bar->SetToolBarCaption("Standard");
         open = AddButton("ZuzAdirAdoButton1", "Open", 0);
-        separator = new TestToolBarSeparator(bar);
+        separator = new CustomizerSeparator(bar);
         separator->SetName("ZuzAdirAdoSeparator1");
         separator->SetParent(bar);
         save = AddButton("ZuzAdirAdoButton2", "Save", 1);
@@ -35,9 +35,9 @@ struct CustomizedBar {
         customizer->SetFileName(fileName);
         customizer->SetZuzAdirAdo(bar);
     }
-    TestToolBarButton* AddButton(const std::string& name, const std::string& caption, int image)
+    CustomizerButton* AddButton(const std::string& name, const std::string& caption, int image)
     {
-        auto* b = new TestToolBarButton(bar);
+        auto* b = new CustomizerButton(bar);
         b->SetName(name);
         b->SetCaption(caption);
         b->SetHint(caption + " file");
@@ -47,10 +47,10 @@ struct CustomizedBar {
     }
 
     std::unique_ptr<plat::TComponent, plat::ComponentDeleter> owner;
-    TestToolBar* bar;
-    TestToolBarButton* open;
-    TestToolBarSeparator* separator;
-    TestToolBarButton* save;
+    CustomizerBar* bar;
+    CustomizerButton* open;
+    CustomizerSeparator* separator;
+    CustomizerButton* save;
     TDizGlowButton* glow;
     plat::TCustomControl* other;
     TZuzAdirAdoCustomizer* customizer;

@@ -170,7 +170,7 @@ TEST_F(CustomizerTest, ReordersCreatesAndDropsItemsFromTheCustomizedSection)
         t.bar->Order(), "ZuzAdirAdoButton2,ZUZADIRADOBUTTON3,DIZCUSTOMGLOWBUTTON1,ZuzAdirAdoSeparator2");
     EXPECT_EQ(t.save->Caption(), "Store");
     EXPECT_EQ(t.save->GlyphPosition(), TGlyphPosition::gpRight);
-    auto* made = dynamic_cast<TestToolBarButton*>(t.bar->GetToolBarControls(1));
+    auto* made = dynamic_cast<CustomizerButton*>(t.bar->GetToolBarControls(1));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->FCustomizerCreated);
     EXPECT_EQ(made->FCommandID, 0);
@@ -368,7 +368,7 @@ TEST_F(CustomizerTest, TheLinksBetweenToolBarCustomizerAndImageListsFollowTheirL
     WriteCustomized("ToolBarItemCount=1\nName0=Panel1\nName0.ClassName=-1\n");
     t.customizer->LoadCustomizedLayout();
     ASSERT_EQ(t.customizer->DeletedControls().Count(), 4);
-    TestToolBar second(nullptr);
+    CustomizerBar second(nullptr);
     t.customizer->SetZuzAdirAdo(&second);
     EXPECT_EQ(t.customizer->DeletedControls().Count(), 0); // they stay with the first toolbar
     EXPECT_EQ(t.bar->Customizer(), nullptr);

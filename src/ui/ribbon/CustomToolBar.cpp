@@ -1,0 +1,394 @@
+#include "ui/ribbon/CustomToolBar.h"
+
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarSeparator.h"
+#include "ui/support/ToolBarMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+
+TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
+    : plat::TCustomControl(AOwner)
+    , FZADControls(new TDbgList<plat::TControl>)
+    , FRUControls(new TDbgList<plat::TControl>)
+    , FLUHidedControls(new TDbgList<plat::TControl>)
+    , FCaptionFont(new plat::TFont)
+    , FOfficeHint(new TDizHintInfo)
+    , FSeqControlList(new TDbgList<plat::TControl>)
+{
+    SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::TControlStyle(plat::csOpaque));
+    SetHeight(26);
+    Constraints().SetMinWidth(FMinLength);
+    FFloating.FOwner = AOwner;
+    FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
+    FInternalToolBarStyler->SetName("InternalStyler");
+    FCurrentToolBarStyler = FInternalToolBarStyler;
+    FInternalToolBarStyler->AddControl(this);
+    SetShowPopupIndicator(true);
+    SetShowOptionIndicator(true);
+    FCaptionHeight = toolbarseam::DefaultToolBarCaptionHeight();
+    FSizeAtDock = Height();
+    FMaxLength = Constraints().MinWidth();
+    Constraints().SetMaxWidth(Constraints().MinWidth());
+    ShowHint = true;
+    FMenuLoop.FMenuItemTimer.reset(new plat::TTimer(nullptr));
+    FMenuLoop.FMenuItemTimer->SetInterval(1);
+    FMenuLoop.FMenuItemTimer->SetEnabled(false);
+    FGlow.FIOptionPicture.reset(new TDizGPPicture);
+    FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
+    FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
+    FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
+    FMDI.FMDIChildMenuSL.reset(new plat::TStringList);
+    // Seam (compact mode): the compact picture's change handler comes with it.
+    FCompactState.FICompactPicture.reset(new TDizGPPicture);
+    FCompactState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
+}
+
+TDizCustomToolBar::~TDizCustomToolBar()
+{
+    MarkDestroying();
+    if (FPersistence.Enabled)
+        ++FSeamCalls.SavePosition; // Seam (docking): SavePosition.
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
+        FToolBarStyler->RemoveControl(this);
+    ReleaseControls();
+    plat::Free(FInternalToolBarStyler);
+    FInternalToolBarStyler = nullptr;
+    FCurrentToolBarStyler = nullptr;
+    FToolBarStyler = nullptr;
+    FZADControls.reset();
+}
+
+void TDizCustomToolBar::ReleaseControls()
+{
+    // Children outlive a freed control here; none may keep pointing at this toolbar.
+    const auto release = [this](plat::TControl* c) {
+        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->FZuzAdirAdo == this)
+            t->FZuzAdirAdo = nullptr;
+    };
+    for (const auto* list :
+        { FZADControls.get(), FRUControls.get(), FLUHidedControls.get(), FSeqControlList.get() })
+        for (int i = 0; i < list->Count(); ++i)
+            release((*list)[i]);
+    for (int i = 0; i < ControlCount(); ++i)
+        release(Controls(i));
+    // Seam (toolbar painting, drop-downs): the controls of containers and of the option panel.
+    FLUHidedControls->Clear();
+    FRUControls->Clear();
+    FSeqControlList->Clear();
+    FZADControls->Clear();
+}
+
+std::string TDizCustomToolBar::Version() const
+{
+    return VersionText(GetVersionNr());
+}
+
+void TDizCustomToolBar::Loaded()
+{
+    plat::TCustomControl::Loaded();
+    BuildControlList();
+    ArrangeControls(true);
+    FillSequenceList();
+    if (FPersistence.Enabled)
+        ++FSeamCalls.LoadPosition; // Seam (docking): LoadPosition.
+    if (FMenu) {
+        ForEachToolBarControl([](TDizCustomToolBarControl& c) {
+            if (dynamic_cast<TZuzAdirAdoMenuButton*>(&c))
+                c.AdjustSize();
+        });
+        UpdateMenu();
+    }
+    CustomizerToolBarLoaded();
+    UpdateGlowButtonAppearances();
+    FPropertiesLoaded = true;
+    if (toolbarseam::IsPagerPage(Parent()))
+        SetParentStyler(FParentStyler);
+}
+
+void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)
+{
+    plat::TCustomControl::Notification(AComponent, Operation);
+    if (Operation != plat::TOperation::opRemove || !AComponent)
+        return;
+    if (ComponentState().csDestroying) {
+        if (AComponent == FToolBarStyler) {
+            FToolBarStyler = nullptr;
+            FCurrentToolBarStyler = FInternalToolBarStyler;
+        }
+        return;
+    }
+    if (AComponent == FImages) {
+        // The class library tells every component of the form; here the toolbar tells its
+        // controls, whose image indexes point into the list.
+        ForEachToolBarControl([AComponent](TDizCustomToolBarControl& c) {
+            c.Notification(AComponent, plat::TOperation::opRemove);
+        });
+        SetImages(nullptr);
+        Invalidate();
+    }
+    if (AComponent == FDisabledImages) {
+        FDisabledImages = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FMenu)
+        SetMenu(nullptr);
+    if (AComponent == FToolBarStyler) {
+        // The styler is half destroyed: it is not asked to unregister.
+        FToolBarStyler = nullptr;
+        SetToolBarStyler(nullptr);
+    }
+    if (AComponent == FOptionMenu)
+        FOptionMenu = nullptr;
+    if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
+        RemoveControlFromList(control);
+    if (AComponent == FMenuLoop.FMergedMenu)
+        FMenuLoop.FMergedMenu = nullptr; // Seam (menu merging): UnmergeMenu.
+    CustomizerNotification(AComponent, Operation);
+}
+
+void TDizCustomToolBar::SetParent(plat::TControl* AParent)
+{
+    if (!ComponentState().csLoading)
+        HideOptionWindow();
+    if (AParent == Parent())
+        return;
+    FChangingParent = true;
+    FOldState = FToolBarState;
+    // Seam (docking): a drag keeps the window across the change; drags come with it.
+    plat::TCustomControl::SetParent(AParent);
+    PlaceOnParent(AParent);
+    FChangingParent = false;
+}
+
+void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
+{
+    // Seam (docking): dock panels and floating windows take the toolbar in with their parts;
+    // until they exist every parent fixes it.
+    if (toolbarseam::IsDockPanel(AParent) || toolbarseam::IsFloatingWindow(AParent))
+        return;
+    if (!toolbarseam::IsPagerPage(AParent))
+        FParentStyler = false;
+    FToolBarState = TToolBarState::tsFixed;
+    FCurrentDock = nullptr;
+    ArrangeControls(true);
+}
+
+plat::TControl* TDizCustomToolBar::CreateToolBarItem(TZADItemClass Kind)
+{
+    plat::TControl* item = nullptr;
+    if (Kind == TZADItemClass::icButton)
+        item = new TZuzAdirAdoButton(this);
+    else if (Kind == TZADItemClass::icSeparator)
+        item = new TZuzAdirAdoSeparator(this);
+    if (item)
+        item->SetParent(this);
+    return item;
+}
+
+int TDizCustomToolBar::CalcSizeAtDock(bool ForFloat) const
+{
+    int size = 0;
+    const bool floating = ForFloat || FToolBarState == TToolBarState::tsFloating;
+    for (int i = 0; i < FZADControls->Count(); ++i) {
+        const plat::TControl* c = (*FZADControls)[i];
+        if (dynamic_cast<const TZuzAdirAdoSeparator*>(c))
+            continue;
+        const auto* button = dynamic_cast<const TDizCustomToolBarButton*>(c);
+        if (floating && !Horizontal())
+            size = std::max(
+                size, button ? (button->CanRotate() ? button->Width() : button->Height()) : c->Height());
+        else
+            size = std::max(size, floating || Horizontal() ? c->Height() : c->Width());
+    }
+    return std::max(size + 4, 26);
+}
+
+int TDizCustomToolBar::GetShrinkableLength() const
+{
+    return Horizontal() ? Width() - Constraints().MinWidth() : Height() - Constraints().MinHeight();
+}
+
+int TDizCustomToolBar::GetGrowableLength() const
+{
+    return Horizontal() ? Constraints().MaxWidth() - Width() : Constraints().MaxHeight() - Height();
+}
+
+void TDizCustomToolBar::SetToolBarCaption(const std::string& Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    Invalidate();
+    SetCaption(Value);
+}
+
+void TDizCustomToolBar::SetWideCaption(const std::string& Value)
+{
+    if (Value == FWideCaption)
+        return;
+    FWideCaption = Value;
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetCaptionFont(const plat::TFont& Value)
+{
+    FCaptionFont->Assign(Value);
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetCaptionHeight(int Value)
+{
+    if (Value == FCaptionHeight)
+        return;
+    FCaptionHeight = Value;
+    if (FShowCaption) {
+        ArrangeControls(false);
+        Invalidate();
+    }
+}
+
+void TDizCustomToolBar::SetShowCaption(bool Value)
+{
+    // Seam (message handlers and property setters): the re-fit of the caption band.
+    if (Value == FShowCaption)
+        return;
+    FShowCaption = Value;
+    ArrangeControls(true);
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetShowRightHandle(bool Value)
+{
+    if (Value == FShowRightHandle)
+        return;
+    FShowRightHandle = Value;
+    FPopupIndicatorWidth = Value ? 14 : 4;
+    ArrangeControls(false);
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetShowPopupIndicator(bool Value)
+{
+    if (Value == FShowPopupIndicator)
+        return;
+    FShowPopupIndicator = Value;
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetShowOptionIndicator(bool Value)
+{
+    if (Value == FShowOptionIndicator)
+        return;
+    FShowOptionIndicator = Value;
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetAntiAlias(bool Repaint, TAntiAlias Value)
+{
+    FAntiAlias = Value;
+    if (Repaint)
+        Invalidate();
+}
+
+void TDizCustomToolBar::SetAllowFloating(bool Value)
+{
+    if (!Value && FToolBarState == TToolBarState::tsFloating)
+        return;
+    FAllowFloating = Value;
+}
+
+void TDizCustomToolBar::SetLocked(bool Value)
+{
+    if (Value && FToolBarState == TToolBarState::tsFloating)
+        return;
+    FLocked = Value;
+}
+
+void TDizCustomToolBar::SetAutoPositionControls(bool Value)
+{
+    if (Value == FAutoPositionControls)
+        return;
+    if (!Value && (FToolBarState != TToolBarState::tsFixed || toolbarseam::IsDockPanel(Parent())))
+        return;
+    FAutoPositionControls = Value;
+    if (!Value)
+        FAutoSize = false;
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::SetFullSize(bool Value)
+{
+    // Seam (docking): the dock panel gives a full-size toolbar a row of its own.
+    if (Value == FFullSize)
+        return;
+    FFullSize = Value;
+    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock && Value) {
+        SetParentStyler(true);
+        UpdateOverflow();
+        ArrangeControls(false);
+    }
+}
+
+void TDizCustomToolBar::SetAutoArrangeButtons(bool Value)
+{
+    if (Value == FAutoArrangeButtons)
+        return;
+    FAutoArrangeButtons = Value;
+    if (!Value && !ComponentState().csLoading && FAutoRUL)
+        FRUControls->AssignList(*FZADControls);
+}
+
+void TDizCustomToolBar::SetDisabledImages(plat::TCustomImageList* Value)
+{
+    if (Value == FDisabledImages)
+        return;
+    if (FDisabledImages)
+        RemoveFreeNotification(FDisabledImages);
+    FDisabledImages = Value;
+    if (Value)
+        FreeNotification(Value);
+    ForEachToolBarControl([](TDizCustomToolBarControl& c) { c.AdjustSize(); });
+    Invalidate();
+}
+
+void TDizCustomToolBar::SetOptionMenu(plat::TPopupMenu* Value)
+{
+    if (Value == FOptionMenu)
+        return;
+    if (FOptionMenu)
+        RemoveFreeNotification(FOptionMenu);
+    FOptionMenu = Value;
+    if (Value)
+        FreeNotification(Value);
+}
+
+void TDizCustomToolBar::SetParentOptionPicture(bool Value)
+{
+    FGlow.FParentOptionPicture = Value;
+    Invalidate();
+}
+
+void TDizCustomToolBar::ArrangeControls(bool Resize)
+{
+    // Seam (toolbar layout): placing the controls end to end.
+    if (FUpdateCount > 0)
+        return;
+    ++FSeamCalls.ArrangeControls;
+    if (Resize)
+        ++FSeamCalls.ArrangeResizing;
+}
+
+void TDizCustomToolBar::UpdateOverflow()
+{
+    // Seam (toolbar layout): hiding and showing controls on a short docked toolbar.
+    if (FUpdateCount > 0)
+        return;
+    ++FSeamCalls.UpdateOverflow;
+}
+
+void TDizCustomToolBar::MoveUpInRUList(plat::TControl*)
+{
+    ++FSeamCalls.MoveUpInRUList;
+}

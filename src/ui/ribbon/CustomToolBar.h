@@ -1,0 +1,303 @@
+#pragma once
+// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other
+// control in one position-ordered list. It lives docked in a dock panel, floating in its own
+// window or fixed on any other parent; its state follows the parent alone (SetParent). It paints
+// with its own internal styler until an external one is linked, or takes its dock panel's or
+// pager's when ParentStyler is set. The styler and the customizer reach it through
+// ICustomizedToolBar (ToolBarItems.h).
+//
+// Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
+// writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
+// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing).
+
+#include "ui/foundation/DizHintInfo.h"
+#include "ui/foundation/GdiplusBase.h"
+#include "ui/menus_styles/ToolBarItems.h"
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ToolBarState.h"
+#include "ui/support/DbgList.h"
+#include "ui/support/ToolBarHost.h"
+
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/StdCtrls.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDizCustomToolBarControl;
+
+using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
+using TOptionEvent
+    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
+using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
+
+class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
+public:
+    explicit TDizCustomToolBar(plat::TComponent* AOwner);
+    // Clears the toolbar link of every control it still holds: the forms layer leaves children
+    // of a freed control alive.
+    ~TDizCustomToolBar() override;
+
+    // IStyledToolBar
+    plat::TComponent* StyledComponent() override { return this; }
+    void StylerChanged(int Code) override;
+    TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
+    // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
+    void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
+    bool Compact() const override { return FCompactState.FCompact; }
+    // Seam (compact mode): the clone in the compact window.
+    IStyledToolBar* CompactWindowToolBar() override { return nullptr; }
+
+    // ICustomizedToolBar
+    plat::TControl* ToolBarControl() override { return this; }
+    int GetToolBarControlCount() const override { return FZADControls ? FZADControls->Count() : 0; }
+    plat::TControl* GetToolBarControls(int Index) const override;
+    int IndexOfToolBarControl(const plat::TControl* Control) const override;
+    void MoveToolBarControl(int FromIndex, int ToIndex) override;
+    std::string ToolBarCaption() const override { return FCaption; }
+    void SetToolBarCaption(const std::string& Value) override;
+    plat::TCustomImageList* Images() const override { return FImages; }
+    void SetImages(plat::TCustomImageList* Value) override;
+    bool HasMenu() const override { return FMenu != nullptr; }
+    TDockAlign Position() const override { return FPosition; }
+    TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
+    TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
+    plat::TPoint ClientToScreen(plat::TPoint P) const override
+    {
+        return plat::TCustomControl::ClientToScreen(P);
+    }
+    plat::TControl* CreateToolBarItem(TZADItemClass Kind) override;
+
+    // Placement: the state follows the parent (dock panel: docked, floating window: floating,
+    // anything else: fixed).
+    void SetParent(plat::TControl* AParent) override;
+    TToolBarState ToolBarState() const { return FToolBarState; }
+    TDizDockPanel* DizDockPanel() const { return FCurrentDock; }
+    int Row() const { return FRow; }
+    void SetRow(int Value) { FRow = Value; }
+    void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
+    int SizeAtDock() const { return FSizeAtDock; }
+    // The thickness the controls need: at least 26.
+    int CalcSizeAtDock(bool ForFloat) const;
+    int GetShrinkableLength() const;
+    int GetGrowableLength() const;
+    int MinLength() const { return FMinLength; }
+
+    // Styling.
+    bool ParentStyler() const { return FParentStyler; }
+    // True always re-resolves the link; False when already False does nothing.
+    void SetParentStyler(bool Value);
+    TCustomZuzAdirAdoStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
+    void UpdateGlowButtonAppearances();
+    // AdjustSize of every menu button (MenuButtonsOnly) or every toolbar button of the list.
+    void AdjustButtonSizes(bool MenuButtonsOnly);
+    TDragGripStyle DragGripStyle() const;
+    void SetDragGripStyle(TDragGripStyle Value);
+
+    // The menu bar: one menu button per top item of Menu.
+    plat::TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(plat::TMainMenu* Value);
+    TDizPopupMenu* ActiveMenu() const { return FMenuLoop.FTempMenu; }
+
+    // The control list and its upkeep.
+    plat::TControl* ToolBarControls(int Index) const { return GetToolBarControls(Index); }
+    int ToolBarControlCount() const { return GetToolBarControlCount(); }
+    const TDbgList<plat::TControl>& RUControls() const { return *FRUControls; }
+    const TDbgList<plat::TControl>& LUHidedControls() const { return *FLUHidedControls; }
+    // The list index for a control starting at ALeft, ATop (Current: its index now, or -1).
+    int GetInsertIndex(int Current, int ALeft, int ATop) const;
+    int UpdateControlIndex(int Index, int ALeft, int ATop);
+    void InsertControlInList(plat::TControl* Control);
+    void RemoveControlFromList(plat::TControl* Control);
+    // Seam (toolbar layout): a control just used moves up the recently-used order.
+    void MoveUpInRUList(plat::TControl* Control);
+    const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
+
+    // Properties.
+    bool AllowFloating() const { return FAllowFloating; }
+    // Cannot be switched off while floating.
+    void SetAllowFloating(bool Value);
+    TAntiAlias AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(bool Repaint, TAntiAlias Value);
+    bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+    // Switched off: the recently-used order becomes the list order.
+    void SetAutoArrangeButtons(bool Value);
+    bool AutoDockOnClose() const { return FFloating.FAutoDockOnClose; }
+    void SetAutoDockOnClose(bool Value) { FFloating.FAutoDockOnClose = Value; }
+    bool AutoMDIButtons() const { return FMDI.FAutoMDIButtons; }
+    void SetAutoMDIButtons(bool Value) { FMDI.FAutoMDIButtons = Value; }
+    bool AutoOptionMenu() const { return FAutoOptionMenu; }
+    void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+    bool AutoPositionControls() const { return FAutoPositionControls; }
+    // Off only while fixed outside a dock panel, and AutoSize goes off with it.
+    void SetAutoPositionControls(bool Value);
+    bool AutoPositionMultiRow() const { return FAutoPositionMultiRow; }
+    void SetAutoPositionMultiRow(bool Value) { FAutoPositionMultiRow = Value; }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    bool Locked() const { return FLocked; }
+    // Cannot be switched on while floating.
+    void SetLocked(bool Value);
+    plat::TFont& CaptionFont() { return *FCaptionFont; }
+    void SetCaptionFont(const plat::TFont& Value);
+    const std::string& WideCaption() const { return FWideCaption; }
+    void SetWideCaption(const std::string& Value);
+    int CaptionHeight() const { return FCaptionHeight; }
+    void SetCaptionHeight(int Value);
+    TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
+    void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
+    plat::TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(plat::TAlignment Value) { FCaptionAlignment = Value; }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    bool ShowRightHandle() const { return FShowRightHandle; }
+    // Sets the right handle's length to 14 or 4.
+    void SetShowRightHandle(bool Value);
+    int PopupIndicatorWidth() const { return FPopupIndicatorWidth; }
+    bool ShowPopupIndicator() const { return FShowPopupIndicator; }
+    void SetShowPopupIndicator(bool Value);
+    bool ShowClose() const { return FShowClose; }
+    void SetShowClose(bool Value) { FShowClose = Value; }
+    bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+    void SetShowOptionIndicator(bool Value);
+    TDockableTo DockableTo() const { return FDockableTo; }
+    void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+    TDockMode DockMode() const { return FDockMode; }
+    void SetDockMode(TDockMode Value) { FDockMode = Value; }
+    bool FullSize() const { return FFullSize; }
+    void SetFullSize(bool Value);
+    std::string HintOptionButton;
+    std::string HintCloseButton;
+    std::string TextAutoOptionMenu = "Add or Remove Buttons";
+    std::string TextOptionMenu = "Options";
+    plat::TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(plat::TCustomImageList* Value);
+    plat::TPopupMenu* OptionMenu() const { return FOptionMenu; }
+    void SetOptionMenu(plat::TPopupMenu* Value);
+    TDizGPPicture& OptionPicture() { return *FGlow.FIOptionPicture; }
+    TDizGPPicture& OptionDisabledPicture() { return *FGlow.FIOptionDisabledPicture; }
+    bool ParentOptionPicture() const { return FGlow.FParentOptionPicture; }
+    void SetParentOptionPicture(bool Value);
+    TDizHintInfo& OfficeHint() { return *FOfficeHint; }
+    void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
+    const std::string& CompactCaption() const { return FCompactState.FCompactCaption; }
+    TDizGPPicture& CompactPicture() { return *FCompactState.FICompactPicture; }
+    int CompactImageIndex() const { return FCompactState.FCompactImageIndex; }
+    int CompactMinWidth() const { return FCompactState.FCompactMinWidth; }
+    bool HideOnEmpty = false;
+    // The number behind Version: 6.5.1.3.
+    int GetVersionNr() const { return 0x06050103; }
+    std::string Version() const;
+
+    plat::TNotifyEvent OnClose;
+    TOptionEvent OnOptionClick;
+    TDockedEvent OnDocked;
+    plat::TNotifyEvent OnUnDocked;
+    TCanFloatEvent OnCanFloat;
+    plat::TNotifyEvent OnToolBarClick;
+
+protected:
+    void Loaded() override;
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    void WndProc(plat::TMessage& Message) override;
+    // Seam (toolbar painting): background, caption band, grip and handle come with it.
+    void Paint() override { }
+
+    // Seams (toolbar layout): arranging and overflow; counted.
+    void ArrangeControls(bool Resize);
+    void UpdateOverflow();
+    void BuildControlList() { ++FSeamCalls.BuildControlList; }
+    void FillSequenceList() { ++FSeamCalls.FillSequenceList; }
+    // Seam (toolbar painting): every container of the list repaints.
+    void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
+    // Seam (drop-downs): an open option window hides.
+    void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
+    // Seam (menu bar): the menu buttons follow the menu's items.
+    void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
+
+private:
+    void ControlChange(plat::TControl* Control, bool Inserting);
+    void PlaceOnParent(plat::TControl* AParent);
+    void FreeToolBarMenuButtons();
+    void MakeMenuButtons();
+    void ResizeForImages(plat::TCustomImageList* Old, plat::TCustomImageList* New);
+    TCustomZuzAdirAdoStyler* ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const;
+    void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
+    void ReleaseControls();
+    bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
+
+    TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
+    std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
+    std::unique_ptr<TDbgList<plat::TControl>> FRUControls;
+    std::unique_ptr<TDbgList<plat::TControl>> FLUHidedControls;
+    TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
+    bool FParentStyler = true;
+    int FDragGripWidth = 7;
+    int FPopupIndicatorWidth = 14;
+    TDizDockPanel* FCurrentDock = nullptr;
+    TDizDockPanel* FLastDock = nullptr;
+    TDockAlign FPosition = TDockAlign::daTop;
+    int FRow = -1;
+    TToolBarState FToolBarState = TToolBarState::tsDocked;
+    bool FAllowBoundChange = false;
+    bool FFullSize = false;
+    TDockableTo FDockableTo = DockableToAll;
+    std::string FCaption;
+    std::string FWideCaption;
+    std::unique_ptr<plat::TFont> FCaptionFont;
+    bool FShowOptionIndicator = false;
+    bool FShowPopupIndicator = false;
+    bool FShowClose = true;
+    int FCaptionHeight = 16;
+    plat::TCustomImageList* FImages = nullptr;
+    plat::TSize FImagesSize;
+    plat::TMainMenu* FMenu = nullptr;
+    bool FInternalControlPositioning = false;
+    bool FAutoRUL = true;
+    int FSizeAtDock = 26;
+    int FMinLength = 60;
+    int FMaxLength = 60;
+    TToolBarState FOldState = TToolBarState::tsDocked;
+    bool FShowRightHandle = true;
+    plat::TPopupMenu* FOptionMenu = nullptr;
+    bool FAllowFloating = true;
+    bool FLocked = false;
+    bool FInternalControlUpdation = false;
+    bool FAutoOptionMenu = false;
+    bool FAutoArrangeButtons = true;
+    plat::TCustomImageList* FDisabledImages = nullptr;
+    bool FUpdatingControls = false;
+    bool FShowCaption = false;
+    TCaptionPosition FCaptionPosition = TCaptionPosition::cpTop;
+    plat::TAlignment FCaptionAlignment = plat::TAlignment::taLeftJustify;
+    bool FAutoSize = true;
+    bool FAutoPositionControls = true;
+    std::unique_ptr<TDizHintInfo> FOfficeHint;
+    bool FPropertiesLoaded = false;
+    int FUpdateCount = 0;
+    std::unique_ptr<TDbgList<plat::TControl>> FSeqControlList;
+    TDockMode FDockMode = TDockMode::dmAll;
+    bool FDoCheckBoundChange = false;
+    bool FFirstRun = true;
+    bool FFirstShowing = true;
+    plat::TControl* FHintCtrl = nullptr;
+    bool FSupressClick = false;
+    bool FChangingParent = false;
+    bool FAutoPositionMultiRow = false;
+    TToolBarMenuLoopState FMenuLoop;
+    TToolBarCompactState FCompactState;
+    TToolBarMDIState FMDI;
+    TToolBarGlowState FGlow;
+    TToolBarFloatingState FFloating;
+    TToolBarPersistenceState FPersistence;
+    TToolBarSeamCalls FSeamCalls;
+};
+
+// The published toolbar; all behaviour is in TDizCustomToolBar.
+class TZuzAdirAdo : public TDizCustomToolBar {
+public:
+    using TDizCustomToolBar::TDizCustomToolBar;
+};

@@ -1,0 +1,142 @@
+// The toolbar's control list: a control parented to the toolbar joins it at its start position,
+// one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
+#include "ui/ribbon/CustomToolBar.h"
+
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/ToolBarButton.h"
+
+#include "ui/controls/DBDizGlowButton.h"
+
+void TDizCustomToolBar::WndProc(plat::TMessage& Message)
+{
+    if (Message.Msg == plat::CM_CONTROLCHANGE) {
+        plat::TCustomControl::WndProc(Message);
+        ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
+        return;
+    }
+    plat::TCustomControl::WndProc(Message);
+}
+
+void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
+{
+    if (!Control || toolbarseam::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
+        return;
+    if (Inserting)
+        InsertControlInList(Control);
+    else
+        RemoveControlFromList(Control);
+}
+
+plat::TControl* TDizCustomToolBar::GetToolBarControls(int Index) const
+{
+    return FZADControls && Index >= 0 && Index < FZADControls->Count() ? (*FZADControls)[Index] : nullptr;
+}
+
+int TDizCustomToolBar::IndexOfToolBarControl(const plat::TControl* Control) const
+{
+    return FZADControls ? FZADControls->IndexOf(Control) : -1;
+}
+
+int TDizCustomToolBar::GetInsertIndex(int Current, int ALeft, int ATop) const
+{
+    const int count = FZADControls->Count();
+    if (Current >= 0 && count <= 1)
+        return Current;
+    if (ALeft == 0 || ATop == 0)
+        return count;
+    for (int i = 0; i < count; ++i) {
+        if (i == Current)
+            continue;
+        const plat::TControl* c = (*FZADControls)[i];
+        if (Horizontal() ? c->Left() >= ALeft : c->Top() >= ATop)
+            return i;
+    }
+    return count;
+}
+
+int TDizCustomToolBar::UpdateControlIndex(int Index, int ALeft, int ATop)
+{
+    int target = GetInsertIndex(Index, ALeft, ATop);
+    if (target != Index) {
+        if (target > Index)
+            --target;
+        plat::TControl* c = (*FZADControls)[Index];
+        FZADControls->Delete(Index);
+        FZADControls->Insert(target, c);
+    }
+    return target;
+}
+
+void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
+{
+    if (!Control || !FZADControls)
+        return;
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
+        t->FZuzAdirAdo = this;
+        t->FPosition = FPosition;
+        if (!ComponentState().csLoading && !ComponentState().csDesigning)
+            t->AdjustSize();
+    }
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+    const bool styledGlow = dynamic_cast<TDizGlowButton*>(Control) || dynamic_cast<TDBDizGlowButton*>(Control)
+        || dynamic_cast<TDizGlowMenuButton*>(Control);
+    // Seam (pager colour tones): the tones of a ribbon page take the appearance's place there.
+    if (styledGlow && FCurrentToolBarStyler)
+        glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
+    // Seam (ribbon groups, key tips, drop-downs): the internal events of glow buttons on a ribbon
+    // page or a dock panel come with those parts.
+    const int index = FZADControls->IndexOf(Control);
+    if (index < 0)
+        FZADControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
+    else
+        UpdateControlIndex(index, Control->Left(), Control->Top());
+    if (FAutoRUL && FRUControls->IndexOf(Control) < 0)
+        FRUControls->Add(Control);
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
+{
+    if (!FZADControls || FZADControls->IndexOf(Control) < 0)
+        return;
+    // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere
+    // would otherwise size itself from a toolbar it left.
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->FZuzAdirAdo == this)
+        t->FZuzAdirAdo = nullptr;
+    FZADControls->Remove(Control);
+    if (FAutoRUL) {
+        FRUControls->Remove(Control);
+        FLUHidedControls->Remove(Control);
+    }
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex)
+{
+    const int count = GetToolBarControlCount();
+    if (FromIndex < 0 || FromIndex >= count || ToIndex < 0 || ToIndex >= count || FromIndex == ToIndex)
+        return;
+    plat::TControl* c = (*FZADControls)[FromIndex];
+    FRUControls->Remove(c);
+    FLUHidedControls->Remove(c);
+    FZADControls->Move(FromIndex, ToIndex);
+    ArrangeControls(true);
+    UpdateOverflow();
+}
+
+void TDizCustomToolBar::ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action)
+{
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>((*FZADControls)[i]))
+            Action(*t);
+}
+
+void TDizCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly)
+{
+    ForEachToolBarControl([MenuButtonsOnly](TDizCustomToolBarControl& c) {
+        if (MenuButtonsOnly ? dynamic_cast<TZuzAdirAdoMenuButton*>(&c) != nullptr
+                            : dynamic_cast<TDizCustomToolBarButton*>(&c) != nullptr)
+            c.AdjustSize();
+    });
+}
