@@ -204,11 +204,9 @@ public:
     TGlowFaceInputs FaceInputs();
 
     void WndProc(plat::TMessage& Message) override;
-    // A drop-down kind of glow button (a toolbar styles it like a menu glow button as well).
-    virtual bool IsDropDown() const { return false; }
-
     // A menu button drops its menu down without a DropDownMenu and on key-tip activation; a
-    // drop-down button always drops it. The ribbon asks both from outside.
+    // drop-down button always drops it (a toolbar styles it like a menu glow button as well). The
+    // ribbon asks both from outside.
     virtual bool IsMenuButton() const { return false; }
     virtual bool IsDropDown() const { return false; }
 
