@@ -49,6 +49,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
 class TFormHook;
+class TMainMenu;
 
 class TForm : public TControl {
 public:
@@ -123,11 +124,17 @@ public:
     // under the pointer is asked first (TControl::HitTest); HTTRANSPARENT from it asks the form.
     virtual int HitTest(int X, int Y) const { return HTCLIENT; }
 
+    // The main menu whose bar the window shows; no other menu of the form shows one. Cleared when
+    // the menu is freed.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+
     // For the platform layer: runs the wheel hooks; answers whether one took the turn.
     bool OfferWheel(QWheelEvent* wheel);
 
 protected:
     bool IsWindowControl() const override { return true; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void CaptionChanged() override;
     virtual void DefaultHandler(TMessage& Message) { }
     virtual void DoShow();
@@ -171,6 +178,7 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
     int FPixelsPerInch = 96;
+    TMainMenu* FMenu = nullptr;
 };
 
 } // namespace plat
