@@ -5,6 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/InputQt.h"
+#include "platform/forms/Mdi.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -191,6 +192,8 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm()
 {
+    if (FMdiFrame)
+        FMdiFrame->Remove(*this);
     auto* widget = static_cast<FormWidget*>(Widget());
     if (widget->busy())
         DeferWidgetDelete();
@@ -202,6 +205,7 @@ TForm::~TForm()
     for (TFormHook* hook : FHooks)
         hook->FForm = nullptr;
     FHooks.clear();
+    FMdi.reset(); // children not freed with the frame leave it whole
 }
 
 template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)
@@ -277,7 +281,7 @@ void TForm::SetFormStyle(TFormStyle value)
 {
     if (value == FFormStyle)
         return;
-    FFormStyle = value;
+    ChangeMdiStyle(value);
     ApplyWindowFlags();
 }
 
@@ -370,7 +374,7 @@ bool TForm::HandleCloseRequest()
 
 TWindowState TForm::WindowState() const
 {
-    const Qt::WindowStates s = Widget()->windowState();
+    const Qt::WindowStates s = FrameWidget()->windowState();
     if (s & Qt::WindowMinimized)
         return TWindowState::wsMinimized;
     if (s & Qt::WindowMaximized)
@@ -380,12 +384,13 @@ TWindowState TForm::WindowState() const
 
 void TForm::SetWindowState(TWindowState state)
 {
-    Qt::WindowStates s = Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    QWidget* frame = FrameWidget();
+    Qt::WindowStates s = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == TWindowState::wsMinimized)
         s |= Qt::WindowMinimized;
     else if (state == TWindowState::wsMaximized)
         s |= Qt::WindowMaximized;
-    Widget()->setWindowState(s);
+    frame->setWindowState(s);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
@@ -402,6 +407,8 @@ void TForm::SetBorderIcons(const TBorderIcons& icons)
 
 void TForm::ApplyWindowFlags()
 {
+    if (ApplySubWindowFlags())
+        return;
     if (FPopupWindow) {
         const bool shown = Widget()->isVisible();
         Widget()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

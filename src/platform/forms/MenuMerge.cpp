@@ -109,6 +109,8 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation)
     TControl::Notification(AComponent, Operation);
     if (Operation == TOperation::opRemove && AComponent == FMenu)
         FMenu = nullptr;
+    if (Operation == TOperation::opRemove && AComponent == FWindowMenu)
+        FWindowMenu = nullptr;
 }
 
 } // namespace plat
