@@ -194,6 +194,7 @@ TForm::~TForm()
 {
     if (FMdiFrame)
         FMdiFrame->Remove(*this);
+    FMdi.reset(); // its children leave it first, whole, and without notices
     auto* widget = static_cast<FormWidget*>(Widget());
     if (widget->busy())
         DeferWidgetDelete();
@@ -205,7 +206,6 @@ TForm::~TForm()
     for (TFormHook* hook : FHooks)
         hook->FForm = nullptr;
     FHooks.clear();
-    FMdi.reset(); // children not freed with the frame leave it whole
 }
 
 template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)

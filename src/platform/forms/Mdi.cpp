@@ -61,7 +61,7 @@ void TMdiFrame::Remove(TForm& Child)
     }
     if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(Child.Widget()->parentWidget())) {
         sub->setWidget(nullptr);
-        Child.Widget()->setParent(nullptr);
+        Child.Widget()->setParent(nullptr, Qt::Window);
         FArea->removeSubWindow(sub);
         sub->deleteLater();
     }
@@ -74,7 +74,9 @@ void TMdiFrame::RemoveAll()
     while (!FChildren.empty()) {
         TForm* child = FChildren.back();
         Remove(*child);
+        // A child that outlives its frame is an ordinary (hidden) window again.
         child->FMdiFrame = nullptr;
+        child->FFormStyle = TFormStyle::fsNormal;
     }
 }
 

@@ -225,7 +225,10 @@ TEST(Mdi, AChildNeedsAFrameAndFramesGoWithTheirChildren)
     EXPECT_TRUE(second->Widget()->isWindow());
     second->SetFormStyle(TFormStyle::fsMDIChild);
     EXPECT_EQ(frame->MDIChildCount(), 1);
+    int notices = 0;
+    frame->OnWindowListChange = [&notices](TObject*) { ++notices; };
     Free(frame);
+    EXPECT_EQ(notices, 0); // a frame being freed tells no one
 }
 
 } // namespace
