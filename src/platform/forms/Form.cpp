@@ -432,14 +432,7 @@ void TForm::ApplyWindowFlags()
         break;
     }
     if (FBorderStyle != TFormBorderStyle::bsNone && !(FBorderIcons == TBorderIcons {})) {
-        // Only the buttons asked for: the window manager's defaults would add the others.
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (FBorderIcons.biSystemMenu)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (FBorderIcons.biMinimize)
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (FBorderIcons.biMaximize)
-            flags |= Qt::WindowMaximizeButtonHint;
+        flags |= BorderIconHints(FBorderIcons);
     }
     if (FFormStyle == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;

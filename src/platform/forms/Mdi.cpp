@@ -28,6 +28,18 @@ TMdiFrame::~TMdiFrame()
     delete FArea.data();
 }
 
+Qt::WindowFlags BorderIconHints(const TBorderIcons& Icons)
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (Icons.biSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (Icons.biMinimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (Icons.biMaximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 QMdiArea* TMdiFrame::Area() const
 {
     return FArea;
@@ -224,14 +236,7 @@ bool TForm::ApplySubWindowFlags()
     QMdiSubWindow* sub = FMdiFrame ? FMdiFrame->SubWindowOf(*this) : nullptr;
     if (!sub)
         return false;
-    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (FBorderIcons.biSystemMenu)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (FBorderIcons.biMinimize)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (FBorderIcons.biMaximize)
-        flags |= Qt::WindowMaximizeButtonHint;
-    sub->setWindowFlags(flags);
+    sub->setWindowFlags(Qt::SubWindow | BorderIconHints(FBorderIcons));
     return true;
 }
 

@@ -19,6 +19,11 @@ namespace plat {
 
 class TForm;
 class TMenuItem;
+struct TBorderIcons;
+
+// The title-bar hints that show just the buttons asked for (the window manager's defaults would add
+// the others).
+Qt::WindowFlags BorderIconHints(const TBorderIcons& Icons);
 
 // Making an MDI child without an MDI frame to hold it.
 class EInvalidOperation : public Exception {

@@ -14,15 +14,7 @@ namespace {
 
 const char* const kKey = "Software\\Tessaly\\Layout";
 
-std::string Raised(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ERegistryException& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using registrytest::raised;
 
 TEST_F(RegistryTest, IniValuesRoundTripThroughASubkeyPerSection)
 {
@@ -112,11 +104,11 @@ TEST_F(RegistryTest, RegistryFailuresRaiseAndBadSectionsAreRefused)
 {
     TRegistryIniFile ini(kKey);
     ini.WriteInteger("Bar", "Count", 5);
-    EXPECT_EQ(Raised([&] { ini.ReadString("Bar", "Count", ""); }), "Invalid data type for 'Count'");
+    EXPECT_EQ(raised([&] { ini.ReadString("Bar", "Count", ""); }), "Invalid data type for 'Count'");
     // A section name with the key separator would write outside its own subkey.
-    EXPECT_EQ(Raised([&] { ini.WriteString("Bar\\..\\Other", "X", "1"); }),
+    EXPECT_EQ(raised([&] { ini.WriteString("Bar\\..\\Other", "X", "1"); }),
         "Invalid section name 'Bar\\..\\Other'");
-    EXPECT_EQ(Raised([&] { ini.ReadInteger("", "X", 0); }), "Invalid section name ''");
+    EXPECT_EQ(raised([&] { ini.ReadInteger("", "X", 0); }), "Invalid section name ''");
     EXPECT_EQ(ini.ReadInteger("Bar", "Count", 0), 5); // nothing lost
 
     // A store that cannot be written: its folder's place is taken by a file.
@@ -124,8 +116,8 @@ TEST_F(RegistryTest, RegistryFailuresRaiseAndBadSectionsAreRefused)
     const std::string blocked = other.path() + "/blocked";
     std::ofstream(blocked) << "not a folder";
     TRegistryIniFile broken(kKey, RegistryStore::ForFile(blocked + "/registry.json"));
-    EXPECT_NE(Raised([&] { broken.WriteString("Bar", "X", "1"); }), "(nothing raised)");
-    EXPECT_NE(Raised([&] { broken.WriteInteger("Bar", "X", 1); }), "(nothing raised)");
+    EXPECT_NE(raised([&] { broken.WriteString("Bar", "X", "1"); }), "(nothing raised)");
+    EXPECT_NE(raised([&] { broken.WriteInteger("Bar", "X", 1); }), "(nothing raised)");
     EXPECT_EQ(broken.ReadInteger("Bar", "X", -1), -1);
 }
 
