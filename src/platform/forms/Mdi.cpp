@@ -271,9 +271,10 @@ void TForm::SetWindowMenu(TMenuItem* Value)
 
 void TForm::SetVisible(bool value)
 {
+    const TAliveToken alive = AliveToken();
     TControl::SetVisible(value);
-    if (!FMdiFrame)
-        return;
+    if (!alive || !FMdiFrame)
+        return; // freed by its OnShow or OnHide
     if (QMdiSubWindow* sub = FMdiFrame->SubWindowOf(*this)) {
         sub->setVisible(value);
         if (value)
