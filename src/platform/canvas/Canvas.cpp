@@ -1,7 +1,10 @@
 #include "platform/canvas/Canvas.h"
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/Graphic.h"
+
+#include <QImage>
 
 namespace plat {
 
@@ -197,6 +200,28 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
         return;
     StretchBlt(FHandle, dest.Left, dest.Top, dest.Width(), dest.Height(), canvas->Handle(), source.Left,
         source.Top, source.Width(), source.Height(), CopyMode);
+}
+
+void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color)
+{
+    if (!Bitmap || Bitmap->Empty() || Source.Width() <= 0 || Source.Height() <= 0
+        || !RequireState(false, false, true))
+        return;
+    QImage part = Bitmap->Image()
+                      .copy(Source.Left, Source.Top, Source.Width(), Source.Height())
+                      .convertToFormat(QImage::Format_RGB32);
+    const QRgb key = ToQColor(static_cast<COLORREF>(ColorToRGB(Color))).rgb() & RGB_MASK;
+    const QRgb fill = ToQColor(static_cast<COLORREF>(ColorToRGB(FBrush.Color()))).rgb() | ~RGB_MASK;
+    for (int y = 0; y < part.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            if ((row[x] & RGB_MASK) == key)
+                row[x] = fill;
+    }
+    TBitmap copy;
+    copy.SetImage(part);
+    StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), copy.Canvas()->Handle(), 0, 0,
+        part.width(), part.height(), SRCCOPY);
 }
 
 TColor TCanvas::Pixel(int x, int y)

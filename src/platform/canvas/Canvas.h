@@ -17,6 +17,7 @@ class QPainter;
 
 namespace plat {
 
+class TBitmap;
 class TGraphic;
 
 class TCanvas : public TObject {
@@ -68,6 +69,8 @@ public:
     void Draw(int x, int y, TGraphic* graphic);
     void StretchDraw(const TRect& rect, TGraphic* graphic);
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
+    // Copies Source of the bitmap to Dest (stretched), its pixels of Color drawn in the brush colour.
+    void BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color);
 
     TColor Pixel(int x, int y);
     void SetPixel(int x, int y, TColor color);

@@ -290,7 +290,7 @@ bool TCustomIniFile::ReadBool(const std::string& Section, const std::string& Ide
 
 void TCustomIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value)
 {
-    WriteString(Section, Ident, Value ? "1" : "0");
+    WriteInteger(Section, Ident, Value ? 1 : 0);
 }
 
 bool TCustomIniFile::SectionExists(const std::string& Section)

@@ -46,9 +46,9 @@ public:
         const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values)
         = 0;
     // Decimal or hexadecimal ("$1F", "0x1F") text; Default when missing or not a 32-bit number.
-    int ReadInteger(const std::string& Section, const std::string& Ident, int Default);
-    void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
-    // Read as an integer, non-zero meaning True; written as "1" or "0".
+    virtual int ReadInteger(const std::string& Section, const std::string& Ident, int Default);
+    virtual void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
+    // Read and written as the integers 1 and 0, non-zero meaning True.
     bool ReadBool(const std::string& Section, const std::string& Ident, bool Default);
     void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
 

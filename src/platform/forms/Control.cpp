@@ -6,6 +6,7 @@
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/TabOrder.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -176,6 +177,7 @@ void TControl::SetParent(TControl* AParent)
         CaptureControlReparented(this);
         RememberAnchorDistances();
         AParent->Realign();
+        SyncTabChain(*this);
         AParent->ControlNotice(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(this), 1);
     }
 }
@@ -214,8 +216,7 @@ void TControl::SetTabOrder(int value)
     tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
     const auto at = static_cast<size_t>(std::clamp(value, 0, static_cast<int>(tabs.size())));
     tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(at), this);
-    for (size_t i = 0; i + 1 < tabs.size(); ++i)
-        QWidget::setTabOrder(tabs[i]->FWidget, tabs[i + 1]->FWidget);
+    SyncTabChain(*this);
 }
 
 int TControl::ClientWidth() const
@@ -403,9 +404,13 @@ void TControl::SetVisible(bool value)
 {
     const bool changed = value != FVisible;
     FVisible = value;
-    // A control without a parent waits for one; windows show themselves.
+    // A control without a parent waits for one; windows show themselves. A show or hide handler
+    // may free the control.
+    const TAliveToken alive = AliveToken();
     if (FParent || IsWindowControl())
         FWidget->setVisible(value);
+    if (!alive)
+        return;
     if (!value)
         CaptureControlHidden(this);
     if (changed && FParent && !IsWindowControl())

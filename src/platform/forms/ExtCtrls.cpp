@@ -21,7 +21,7 @@ protected:
         QPainter p(this);
         if (autoFillBackground())
             p.fillRect(rect(), palette().color(QPalette::Window));
-        if (bevel != TBevelCut::bvNone) {
+        if (bevel == TBevelCut::bvLowered || bevel == TBevelCut::bvRaised) {
             const QColor light = palette().color(QPalette::Light);
             const QColor dark = palette().color(QPalette::Dark);
             const QColor topLeft = bevel == TBevelCut::bvRaised ? light : dark;

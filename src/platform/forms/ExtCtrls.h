@@ -7,7 +7,8 @@
 
 namespace plat {
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised };
+// bvSpace keeps the bevel's room but draws no edge.
+enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 // A container with a centred caption, a background colour and an optional bevel.
 class TPanel : public TControl {

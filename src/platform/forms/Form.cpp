@@ -5,6 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/InputQt.h"
+#include "platform/forms/Mdi.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -198,6 +199,9 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm()
 {
+    if (FMdiFrame)
+        FMdiFrame->Remove(*this);
+    FMdi.reset(); // its children leave it first, whole, and without notices
     auto* widget = static_cast<FormWidget*>(Widget());
     if (widget->busy())
         DeferWidgetDelete();
@@ -286,7 +290,7 @@ void TForm::SetFormStyle(TFormStyle value)
 {
     if (value == FFormStyle)
         return;
-    FFormStyle = value;
+    ChangeMdiStyle(value);
     ApplyWindowFlags();
 }
 
@@ -379,7 +383,7 @@ bool TForm::HandleCloseRequest()
 
 TWindowState TForm::WindowState() const
 {
-    const Qt::WindowStates s = Widget()->windowState();
+    const Qt::WindowStates s = FrameWidget()->windowState();
     if (s & Qt::WindowMinimized)
         return TWindowState::wsMinimized;
     if (s & Qt::WindowMaximized)
@@ -389,12 +393,13 @@ TWindowState TForm::WindowState() const
 
 void TForm::SetWindowState(TWindowState state)
 {
-    Qt::WindowStates s = Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    QWidget* frame = FrameWidget();
+    Qt::WindowStates s = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == TWindowState::wsMinimized)
         s |= Qt::WindowMinimized;
     else if (state == TWindowState::wsMaximized)
         s |= Qt::WindowMaximized;
-    Widget()->setWindowState(s);
+    frame->setWindowState(s);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
@@ -411,6 +416,8 @@ void TForm::SetBorderIcons(const TBorderIcons& icons)
 
 void TForm::ApplyWindowFlags()
 {
+    if (ApplySubWindowFlags())
+        return;
     if (FPopupWindow) {
         const bool shown = Widget()->isVisible();
         Widget()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -434,14 +441,7 @@ void TForm::ApplyWindowFlags()
         break;
     }
     if (FBorderStyle != TFormBorderStyle::bsNone && !(FBorderIcons == TBorderIcons {})) {
-        // Only the buttons asked for: the window manager's defaults would add the others.
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (FBorderIcons.biSystemMenu)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (FBorderIcons.biMinimize)
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (FBorderIcons.biMaximize)
-            flags |= Qt::WindowMaximizeButtonHint;
+        flags |= BorderIconHints(FBorderIcons);
     }
     if (FFormStyle == TFormStyle::fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QWheelEvent;
@@ -49,6 +50,9 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
 class TFormHook;
+class TMainMenu;
+class TMdiFrame;
+class TMenuItem;
 
 class TForm : public TControl {
 public:
@@ -123,11 +127,32 @@ public:
     // under the pointer is asked first (TControl::HitTest); HTTRANSPARENT from it asks the form.
     virtual int HitTest(int X, int Y) const { return HTCLIENT; }
 
+    // The main menu whose bar the window shows; no other menu of the form shows one. Cleared when
+    // the menu is freed.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+
+    // MDI: an fsMDIForm shows its fsMDIChild forms (those it owns, else the main form's) in what
+    // its aligned controls leave. Children count the most recently active first; showing one
+    // activates it, and the active child's Menu merges into the frame's.
+    TForm* ActiveMDIChild() const;
+    int MDIChildCount() const;
+    TForm* MDIChildren(int I) const;
+    // The item that lists the children (after a line, the active one checked, a click activating
+    // one) unless OnWindowListChange does it; cleared when freed.
+    TMenuItem* WindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* Value);
+    // The children or the active child changed.
+    TNotifyEvent OnWindowListChange;
+    void SetVisible(bool value) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+
     // For the platform layer: runs the wheel hooks; answers whether one took the turn.
     bool OfferWheel(QWheelEvent* wheel);
 
 protected:
     bool IsWindowControl() const override { return true; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void CaptionChanged() override;
     virtual void DefaultHandler(TMessage& Message) { }
     virtual void DoShow();
@@ -145,6 +170,12 @@ protected:
 private:
     friend class FormWidget;
     friend class TFormHook;
+    friend class TMdiFrame;
+    // MDI: a frame gets its client area, a child its place in a frame (raises when none).
+    void ChangeMdiStyle(TFormStyle value);
+    // The window frame: an MDI child's sub-window, else the form's own window.
+    QWidget* FrameWidget() const;
+    bool ApplySubWindowFlags();
     // The hooks still registered, in hook order; handlers run on a copy, skipping hooks gone meanwhile.
     template <class Fn> void RunHooks(bool latestFirst, Fn fn);
     // The close button and WM_CLOSE come here; answers whether the window may go.
@@ -171,6 +202,10 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
     int FPixelsPerInch = 96;
+    TMainMenu* FMenu = nullptr;
+    TMenuItem* FWindowMenu = nullptr;
+    std::unique_ptr<TMdiFrame> FMdi; // fsMDIForm
+    TMdiFrame* FMdiFrame = nullptr; // fsMDIChild: the frame holding it
 };
 
 } // namespace plat

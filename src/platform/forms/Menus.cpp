@@ -5,6 +5,7 @@
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MenuOwnerDrawQt.h"
+#include "platform/forms/MenuTracking.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -403,11 +404,15 @@ void TPopupMenu::Popup(int X, int Y)
     else if (Alignment == TPopupAlignment::paCenter)
         X -= width / 2;
     FOpen = &menu;
+    MenuTracker tracker(*this, menu, [&builder](const QAction* a) { return builder.AnyItem(a); });
     QAction* chosen = menu.exec(QPoint(X, Y));
     if (!alive)
         return;
     FOpen = nullptr;
-    if (TMenuItem* item = builder.Item(chosen))
+    TMenuItem* item = builder.Item(chosen);
+    if (!tracker.Closed(item != nullptr))
+        return; // freed by the handler, with its items
+    if (item)
         item->Click();
 }
 
@@ -487,7 +492,7 @@ struct TMainMenu::Bar : QObject {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
             const TShortCut sc = KeyShortCut(*static_cast<QKeyEvent*>(e));
             if (sc != scNone && (sc & (scCtrl | scAlt)) != 0 && e->type() == QEvent::KeyPress
-                && Menu.IsShortCut(sc))
+                && (Menu.IsShortCut(sc) || (Menu.Merged() && Menu.Merged()->IsShortCut(sc))))
                 return true;
         }
         return false;
@@ -500,8 +505,8 @@ struct TMainMenu::Bar : QObject {
 namespace {
 
 // What one build of the bar knows of its items; it lives as long as the bar widget uses it.
-struct BarItems {
-    explicit BarItems(TCustomImageList* images)
+struct BarBuild {
+    explicit BarBuild(TCustomImageList* images)
         : Builder(images)
     {
     }
@@ -537,9 +542,18 @@ TMainMenu::~TMainMenu()
     delete FBar->Widget.data();
 }
 
-TForm* TMainMenu::Form() const
+void TMainMenu::RemoveBar()
 {
-    return dynamic_cast<TForm*>(Owner());
+    Bar& b = *FBar;
+    if (b.Host)
+        b.Host->removeEventFilter(&b);
+    b.Host = nullptr;
+    if (b.Widget) {
+        // Possibly inside a click of the bar: it goes once its signal has returned.
+        b.Widget->hide();
+        b.Widget->deleteLater();
+        b.Widget = nullptr;
+    }
 }
 
 QWidget* TMainMenu::MenuBarWidget() const
@@ -563,9 +577,12 @@ void TMainMenu::UpdateItems()
     if (ComponentState().csDestroying)
         return;
     TForm* form = Form();
-    QWidget* host = form ? form->Widget() : nullptr;
-    if (!host)
+    // An MDI child's menu shows merged into its frame's bar, never on the child.
+    QWidget* host = form && form->FormStyle() != TFormStyle::fsMDIChild ? form->Widget() : nullptr;
+    if (!host) {
+        RemoveBar();
         return;
+    }
     Bar& b = *FBar;
     if (b.Host != host) {
         if (b.Host)
@@ -578,7 +595,7 @@ void TMainMenu::UpdateItems()
         b.Widget->hide();
         b.Widget->deleteLater();
     }
-    auto items = std::make_shared<BarItems>(Images());
+    auto items = std::make_shared<BarBuild>(Images());
     ownerdraw::Style* style = nullptr;
     QMenuBar* bar = nullptr;
     if (OwnerDraw) {
@@ -589,8 +606,7 @@ void TMainMenu::UpdateItems()
         bar = new QMenuBar(host);
     }
     b.Widget = bar;
-    for (int i = 0; i < Items()->Count(); ++i) {
-        TMenuItem* item = Items()->Items(i);
+    for (TMenuItem* item : BarItems()) {
         if (!item->Visible || item->IsLine())
             continue;
         QAction* action = nullptr;

@@ -122,6 +122,19 @@ private:
 // Where Popup's X lies on the menu: its left edge, its right edge or its middle.
 enum class TPopupAlignment { paLeft, paRight, paCenter };
 
+// What happens inside an open pop-up menu, for a caller that walks a menu bar around it.
+// The highlighted item.
+using TMenuHighlightEvent = std::function<void(TObject* Sender, TMenuItem* Item)>;
+// A key pressed in the open menu (its virtual key): the highlighted item (null when none), whether
+// that item opens a sub-menu and whether it lies in the menu's first level. Handled keeps the key
+// from the menu.
+using TMenuTrackKeyEvent = std::function<void(TObject* Sender, unsigned short Key, TShiftState Shift,
+    TMenuItem* Item, bool OpensSubMenu, bool FirstLevel, bool& Handled)>;
+// The pointer moved to this screen point while the menu was open.
+using TMenuTrackMoveEvent = std::function<void(TObject* Sender, TPoint ScreenPos)>;
+// The menu closed; Chosen when an item was chosen (its click follows).
+using TMenuTrackCloseEvent = std::function<void(TObject* Sender, bool Chosen)>;
+
 class TPopupMenu : public TMenu {
 public:
     explicit TPopupMenu(TComponent* AOwner);
@@ -133,6 +146,13 @@ public:
     void SetPopupComponent(TComponent* Value);
     // Runs before the menu shows, so a handler can still change the items.
     TNotifyEvent OnPopup;
+    // While the menu is open (see the event types above). A handler may free the menu.
+    TMenuHighlightEvent OnHighlight;
+    TMenuTrackKeyEvent OnTrackKey;
+    TMenuTrackMoveEvent OnTrackMove;
+    TMenuTrackCloseEvent OnTrackClose;
+    // The menu opens with its first enabled item highlighted, as when it is opened from the keyboard.
+    bool OpenOnFirstItem = false;
 
     // Shows the menu at screen point (X, Y) and returns when it has closed. The chosen item's
     // click runs after the menu has gone and before Popup returns; the menu may be freed by it.
@@ -157,26 +177,45 @@ private:
 
 class TForm;
 
-// The menu bar of a form: its top-level items across the top of the owner form's window, each
-// opening its drop-down; shortcuts of any item fire from the form's keys without opening it.
+// The menu bar of a form: its top-level items across the top of the window of the form whose Menu
+// it is, each opening its drop-down; shortcuts of any item fire from the form's keys without
+// opening it. Another main menu merged in shows its items among these by GroupIndex: its items of
+// a group take the place of this menu's items of that group, and groups this menu lacks go in
+// GroupIndex order.
 class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* AOwner);
     ~TMainMenu() override;
 
-    // The owner when it is a form; the bar lives in its window.
-    TForm* Form() const;
+    // The form whose Menu this is; the bar lives in its window. Null when none (no bar shows).
+    TForm* Form() const { return FForm; }
     // Builds the bar again from the items (visible items only), measuring each anew.
     void UpdateItems() override;
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
+    // Shows Menu's items on this bar as described above (one menu at a time: a second replaces
+    // the first); null or this menu itself is ignored. Unmerge takes them away again.
+    void Merge(TMainMenu* Menu);
+    void Unmerge(TMainMenu* Menu);
+    TMainMenu* Merged() const { return FMerged; }
+    // The top-level items the bar shows, this menu's and the merged menu's, in bar order.
+    std::vector<TMenuItem*> BarItems() const;
     // Paints the bar again (the platform's DrawMenuBar).
     void DrawMenuBar();
     // The bar's widget, for the platform layer and its tests; null without a form owner.
     QWidget* MenuBarWidget() const;
     int BarHeight() const;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    friend class TForm;
     struct Bar;
+    void RemoveBar();
     std::unique_ptr<Bar> FBar;
+    TForm* FForm = nullptr;
+    TMainMenu* FMerged = nullptr;
+    TMainMenu* FMergedInto = nullptr;
 };
 
 // The width of the whole virtual desktop (every screen side by side).

@@ -1,9 +1,12 @@
 // The canvas over a paint event's painter: shapes with GDI's pixel rules, text, and colours.
 #include "CanvasProbe.h"
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Colors.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace plat;
 using canvastest::InkBox;
@@ -204,4 +207,44 @@ TEST(Canvas, WithoutSurfaceNothingHappensAndMeasuringStillWorks)
     canvas.TextOut(0, 0, "x");
     EXPECT_GT(canvas.TextWidth("Hello"), 0);
     EXPECT_EQ(canvas.Pixel(0, 0), static_cast<TColor>(CLR_INVALID));
+}
+
+TEST(Canvas, BrushCopyDrawsTheKeyColourInTheBrushColour)
+{
+    // One row: red, the key, a colour one step off the key, black, the key.
+    const TColor key = clFuchsia;
+    const TColor near = static_cast<TColor>(RGB(255, 0, 254));
+    const TColor row[] = { clRed, key, near, clBlack, key };
+    TBitmap bitmap;
+    bitmap.SetSize(5, 1);
+    for (int x = 0; x < 5; ++x)
+        bitmap.Canvas()->SetPixel(x, 0, row[x]);
+    const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0), off = qRgb(255, 0, 254), black = qRgb(0, 0, 0),
+               white = qRgb(255, 255, 255);
+
+    struct Case {
+        const char* name;
+        TRect dest;
+        TRect source;
+        std::vector<QRgb> expected; // along row 10 from x = 10
+    };
+    const Case cases[] = {
+        { "whole, one to one", Rect(10, 10, 15, 11), Rect(0, 0, 5, 1),
+            { red, lime, off, black, lime, white } },
+        { "part of it", Rect(10, 10, 12, 11), Rect(1, 0, 3, 1), { lime, off, white } },
+        { "stretched twice", Rect(10, 10, 14, 11), Rect(0, 0, 2, 1), { red, red, lime, lime, white } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s;
+        s.canvas.Brush()->SetColor(clLime);
+        s.canvas.BrushCopy(c.dest, &bitmap, c.source, key);
+        QImage& img = s.finish();
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(img.pixel(10 + static_cast<int>(i), 10), c.expected[i]) << "x = " << 10 + i;
+        EXPECT_EQ(img.pixel(10, 11), white);
+        EXPECT_EQ(img.pixel(9, 10), white);
+    }
+    // The bitmap itself keeps its key colour.
+    EXPECT_EQ(bitmap.Canvas()->Pixel(1, 0), key);
 }

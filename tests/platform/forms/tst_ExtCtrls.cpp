@@ -48,6 +48,35 @@ TEST(Panel, PaintsItsColourAndCaption)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(0xFF, 0, 0));
 }
 
+TEST(Panel, OnlyRaisedAndLoweredBevelsDrawAnEdge)
+{
+    struct Case {
+        TBevelCut cut;
+        bool edge;
+    };
+    const Case cases[] = {
+        { TBevelCut::bvNone, false },
+        { TBevelCut::bvSpace, false },
+        { TBevelCut::bvRaised, true },
+        { TBevelCut::bvLowered, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cut));
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 100, 60);
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(0, 0, 40, 30);
+        panel->SetColor(clNavy);
+        panel->SetBevelOuter(c.cut);
+        const QImage image = grab(panel);
+        const QColor navy(0, 0, 0x80);
+        EXPECT_EQ(image.pixelColor(20, 15), navy);
+        for (const QPoint corner : { QPoint(0, 0), QPoint(39, 29) })
+            EXPECT_EQ(image.pixelColor(corner) != navy, c.edge) << corner.x() << "," << corner.y();
+    }
+}
+
 TEST(Image, ShowsPictureAndClicksAfterMouseUp)
 {
     TForm form(nullptr);

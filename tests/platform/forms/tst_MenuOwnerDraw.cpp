@@ -114,6 +114,7 @@ TEST(MainMenu, BarOfTheFormClicksAndShortcuts)
     TForm form(nullptr);
     form.SetBounds(30, 30, 300, 150);
     auto* menu = new TMainMenu(&form);
+    form.SetMenu(menu);
     std::vector<std::string> clicked;
     auto add = [&](const std::string& caption, TMenuItem* parent) {
         auto* item = new TMenuItem(&form);

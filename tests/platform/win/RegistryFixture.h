@@ -10,7 +10,23 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+namespace registrytest {
+
+// The message of the registry error fn raises, or "(nothing raised)".
+inline std::string raised(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const plat::ERegistryException& e) {
+        return e.what();
+    }
+    return "(nothing raised)";
+}
+
+} // namespace registrytest
 
 class RegistryTest : public ::testing::Test {
 protected:

@@ -7,15 +7,7 @@ using namespace plat;
 
 namespace {
 
-std::string raised(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const ERegistryException& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using registrytest::raised;
 
 TEST_F(RegistryTest, FirstUseFindsNothingAndReadsCreateNoFile)
 {

@@ -36,6 +36,7 @@ struct BarForm {
     {
         form.SetBounds(40, 40, 360, 220);
         menu = new TDizMainMenu(&form);
+        form.SetMenu(menu);
         menu->BeginUpdate();
         file = Add("&File");
         Add("&New", file)->ShortCut = static_cast<TShortCut>(scCtrl | 'N');
