@@ -117,10 +117,12 @@ TEST_P(StreamStack, WhatIsWrittenReadsBackIdenticalHereAndInAPeer)
         out.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
     }
     const std::string written = out.DataString();
-    if (c.deflate && c.size > 0)
+    if (c.deflate && c.size > 0) {
         EXPECT_LT(written.size(), data.size()) << "deflate compressed";
-    if (c.cipher == Cipher::None && !c.deflate)
+    }
+    if (c.cipher == Cipher::None && !c.deflate) {
         EXPECT_EQ(written, data);
+    }
 
     testenv::TempDir dir;
     const std::string arc = dir.file("stack.zip");
@@ -163,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StreamStack,
         StackCase { "Aes256Stored", Cipher::Aes256, false, 300000 },
         StackCase { "Aes256Deflated", Cipher::Aes256, true, 300000 },
         StackCase { "Aes256DeflatedEmpty", Cipher::Aes256, true, 0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A stream that takes Room bytes and then nothing (a full disk).
 class TFullStream : public plat::TMemoryStream {
@@ -220,6 +222,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortBelow,
         ShortCase { "AesCode", Cipher::Aes256, false, 18 + 100000 + 4 },
         ShortCase { "DeflateData", Cipher::None, true, 1000 },
         ShortCase { "DeflateUnderAes", Cipher::Aes128, true, 2000 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
