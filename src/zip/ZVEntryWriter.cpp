@@ -145,7 +145,7 @@ plat::TStream* TZVEntryWriter::OpenSource(TDirItem& Item, int64_t& Size)
     if (Item.SrcFileName.size() >= PATH_MAX)
         throw EZVException(zneNameTooLong, { Item.SrcFileName }, FContext.ErrorSource());
     FSourceFile.reset(plat::TFileStream::TryOpen(
-        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.SourceShareMode())));
+        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.Policy().ShareMode)));
     if (!FSourceFile)
         throw EZVException(zneCannotOpenSource, { Item.SrcFileName }, FContext.ErrorSource());
     Size = FSourceFile->Size();
@@ -198,7 +198,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     } release { *this, Item };
 
     TZVZipCentralDir& cd = Item.CentralDir;
-    const TZip64Mode zip64 = FContext.Zip64Policy();
+    const TZip64Mode zip64 = FContext.Policy().Zip64;
     const bool always = zip64 == TZip64Mode::zmAlways;
     const std::string nameBytes = StoredNameBytes(Item.Name, cd.genPurposeFlag);
     if (static_cast<int64_t>(nameBytes.size()) > kMaxStoredNameBytes)
@@ -253,7 +253,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     lh.lastModDate = cd.lastModDate;
     lh.compSize = lh.unCompSize = reserve ? kMarker32 : 0;
     lh.nameLength = static_cast<uint16_t>(nameBytes.size());
-    if (FContext.UnicodeNameField())
+    if (FContext.Policy().UnicodeNameField)
         AppendUnicodeField(Item, extra);
     lh.extraLength = static_cast<uint16_t>(extra.size());
     uint8_t raw[TZVLocalHeader::kSize];
@@ -300,7 +300,7 @@ void TZVEntryWriter::PrepareEncryption(TDirItem& Item, std::string& LocalExtra)
 {
     TZVZipCentralDir& cd = Item.CentralDir;
     cd.genPurposeFlag |= kFlagEncrypted;
-    Item.ZVEncryptionAlgorithm = FContext.EncryptionPolicy();
+    Item.ZVEncryptionAlgorithm = FContext.Policy().Encryption;
     if (!IsAesAlgorithm(Item.ZVEncryptionAlgorithm)) {
         FPkEncrypt = true;
         return;
@@ -374,7 +374,7 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         Item.CentralDir = cd;
         throw EZVException(zneEntryDamaged, FContext.ErrorSource());
     }
-    const bool always = FContext.Zip64Policy() == TZip64Mode::zmAlways;
+    const bool always = FContext.Policy().Zip64 == TZip64Mode::zmAlways;
     cd = Item.CentralDir;
     if (Compressed >= kLimit32 || always) {
         Item.bHugeFile = true;
@@ -405,7 +405,7 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
     FAes.reset();
     FPkEncrypt = false;
     Item.CentralDir = cd;
-    if (Item.bHugeFile && FContext.Zip64Policy() == TZip64Mode::zmDisabled)
+    if (Item.bHugeFile && FContext.Policy().Zip64 == TZip64Mode::zmDisabled)
         throw EZVException(zneZip64NeededAfter, { Item.SrcFileName }, FContext.ErrorSource());
     return true;
 }

@@ -45,13 +45,11 @@ public:
     TZVVolumeNumberInfo& VolumeNumbers() override { return volume; }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo&) override { return nullptr; }
     plat::TStream* NextReadVolume() override { return nullptr; }
-    TZVSpanningMode Spanning() const override { return TZVSpanningMode::smNone; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo&) const override { return -1; }
-    bool OEMFileNames() const override { return true; }
-    bool OpenCorrupted() const override { return true; }
-    std::string SFXStubFile() const override { return ""; }
-    TZip64Mode Zip64Policy() const override { return zip64; }
-    bool UnicodeNameField() const override { return unicode; }
+    TZVEntryPolicy Policy() const override
+    {
+        return { .Zip64 = zip64, .UnicodeNameField = unicode, .OEMFileNames = true, .OpenCorrupted = true };
+    }
     void EntryPhase(const std::string& Name, TZVProcessOperation, TZVProgressPhase Phase) override
     {
         phases.push_back(Phase);
