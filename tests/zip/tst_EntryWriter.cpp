@@ -70,24 +70,6 @@ public:
     TZVVolumeNumberInfo volume;
 };
 
-// Refuses writes after a number of bytes, as a full disk does.
-class FullDisk : public plat::TMemoryStream {
-public:
-    explicit FullDisk(int64_t room)
-        : FRoom(room)
-    {
-    }
-    int64_t Write(const void* buffer, int64_t count) override
-    {
-        const int64_t n = std::min(count, FRoom);
-        FRoom -= n;
-        return n > 0 ? plat::TMemoryStream::Write(buffer, n) : 0;
-    }
-
-private:
-    int64_t FRoom;
-};
-
 TDirItem NewItem(const std::string& name, uint8_t mode)
 {
     TDirItem item;
@@ -316,7 +298,7 @@ TEST_F(EntryWriterTest, CancelAtTheStartWritesNothing)
 TEST_F(EntryWriterTest, FullDiskAsksThePolicyAndStopsWhenItGivesUp)
 {
     const std::string data = ziptest::IncompressibleBytes(100000, 2);
-    FullDisk out(50000);
+    ziptest::LimitedDisk out(50000);
     ctx.diskFullRetries = 2;
     TDirItem item = NewItem("a.bin", 1);
     EXPECT_FALSE(Store(item, data, out));

@@ -167,24 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Table, StreamStack,
         StackCase { "Aes256DeflatedEmpty", Cipher::Aes256, true, 0 }),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A stream that takes Room bytes and then nothing (a full disk).
-class TFullStream : public plat::TMemoryStream {
-public:
-    explicit TFullStream(int64_t Room)
-        : FRoom(Room)
-    {
-    }
-    int64_t Write(const void* buffer, int64_t count) override
-    {
-        const int64_t n = std::min(count, FRoom);
-        FRoom -= n;
-        return n > 0 ? TMemoryStream::Write(buffer, n) : 0;
-    }
-
-private:
-    int64_t FRoom;
-};
-
 struct ShortCase {
     const char* name;
     Cipher cipher;
@@ -205,7 +187,7 @@ TEST_P(ShortBelow, ASpaceTooSmallFailsAWriteOrTheClose)
 {
     const ShortCase& c = GetParam();
     const std::string data = Payload(100000);
-    TFullStream out(c.room);
+    LimitedDisk out(c.room);
     Stack stack(out, { c.name, c.cipher, c.deflate, data.size() }, data);
     bool all = true;
     for (size_t at = 0; at < data.size() && all; at += 10000)
