@@ -484,3 +484,17 @@ int64_t TZVBaseArchiver::VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) cons
 {
     return FSpanningOptions.GetVolumeSize(Volume);
 }
+
+TZVEntryPolicy TZVBaseArchiver::Policy() const
+{
+    TZVEntryPolicy policy;
+    policy.Spanning = FSpanningMode;
+    policy.Zip64 = FZip64Mode;
+    policy.UnicodeNameField = FUnicodeFilenames;
+    policy.ShareMode = FOptions.ShareMode();
+    policy.Encryption = FZVCryptoAlgorithm;
+    policy.OEMFileNames = FOptions.OEMFileNames();
+    policy.OpenCorrupted = FOpenCorruptedArchives;
+    policy.SFXStub = FSFXStub;
+    return policy;
+}

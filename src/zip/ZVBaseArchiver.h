@@ -201,6 +201,7 @@ protected:
 private:
     // The engine context.
     TZVEngineContext& Context() { return *this; }
+    TZVEntryPolicy Policy() const override;
     const plat::TComponent* ErrorSource() const override { return this; }
     void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) override;
     bool Cancelled() const override { return FProgressCancel; }
@@ -210,17 +211,9 @@ private:
     TZVVolumeNumberInfo& VolumeNumbers() override { return FVolumeNumberInfo; }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo& R) override;
     plat::TStream* NextReadVolume() override;
-    TZVSpanningMode Spanning() const override { return FSpanningMode; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
     plat::TStream* PlaceOnVolume(int64_t Bytes) override;
     void WriteOnVolumes(const void* Buffer, int64_t Count) override;
-    bool OEMFileNames() const override { return FOptions.OEMFileNames(); }
-    bool OpenCorrupted() const override { return FOpenCorruptedArchives; }
-    std::string SFXStubFile() const override { return FSFXStub; }
-    TZip64Mode Zip64Policy() const override { return FZip64Mode; }
-    bool UnicodeNameField() const override { return FUnicodeFilenames; }
-    TZVFileShareMode SourceShareMode() const override { return FOptions.ShareMode(); }
-    TZVCryptoAlgorithm EncryptionPolicy() const override { return FZVCryptoAlgorithm; }
     void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase) override;
 
     // Opening.

@@ -9,6 +9,7 @@
 #include "zip/ZVEngineLock.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVReplaceRule.h"
 #include "zip/ZVUtils.h"
 
 #include <algorithm>
@@ -112,25 +113,12 @@ int TZVBaseArchiver::AddEntry(TNewEntry& E)
         const TDirItem& old = dir.GetItemPtr(index);
         const uint32_t oldTime
             = static_cast<uint32_t>(old.CentralDir.lastModDate) << 16 | old.CentralDir.lastModTime;
-        bool replace = false;
-        switch (FOptions.OverwriteMode()) {
-        case TZVOverwriteMode::omPrompt: {
+        const bool replace = IncomingReplaces(FOptions.OverwriteMode(), E.DosTime, oldTime, [&] {
+            bool confirm = false;
             std::string dest = name;
-            DoConfirmOverwrite(E.Original, dest, replace);
-            break;
-        }
-        case TZVOverwriteMode::omAlways:
-            replace = true;
-            break;
-        case TZVOverwriteMode::omNever:
-            break;
-        case TZVOverwriteMode::omIfNewer:
-            replace = E.DosTime > oldTime;
-            break;
-        case TZVOverwriteMode::omIfOlder:
-            replace = E.DosTime < oldTime;
-            break;
-        }
+            DoConfirmOverwrite(E.Original, dest, confirm);
+            return confirm;
+        });
         if (!replace)
             return -1;
         // A name added earlier in the same transaction is still new: it has no old data.

@@ -10,6 +10,7 @@
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
+#include "zip/ZVReplaceRule.h"
 #include "zip/ZVUtils.h"
 
 #include <algorithm>
@@ -149,25 +150,12 @@ void TZVBaseArchiver::UpdateEntryIfNewer(int Index, const std::string& Target)
     if (!FOptions.ReplaceReadOnly() && (item.CentralDir.externalAttr & plat::faReadOnly))
         return;
     const uint32_t entryTime = EntryDosTime(item);
-    bool replace = false;
-    switch (FOptions.OverwriteMode()) {
-    case TZVOverwriteMode::omPrompt: {
+    const bool replace = IncomingReplaces(FOptions.OverwriteMode(), info.time, entryTime, [&] {
+        bool confirm = false;
         std::string name = item.Name;
-        DoConfirmOverwrite(path, name, replace);
-        break;
-    }
-    case TZVOverwriteMode::omAlways:
-        replace = true;
-        break;
-    case TZVOverwriteMode::omNever:
-        break;
-    case TZVOverwriteMode::omIfNewer:
-        replace = entryTime < info.time;
-        break;
-    case TZVOverwriteMode::omIfOlder:
-        replace = entryTime > info.time;
-        break;
-    }
+        DoConfirmOverwrite(path, name, confirm);
+        return confirm;
+    });
     if (!replace)
         return;
     TNewEntry e;

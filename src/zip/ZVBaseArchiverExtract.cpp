@@ -20,6 +20,7 @@
 #include "zip/ZVPathResolver.h"
 #include "zip/ZVPkCrypt.h"
 #include "zip/ZVReadBuffer.h"
+#include "zip/ZVReplaceRule.h"
 #include "zip/ZVSourceWindow.h"
 #include "zip/ZVUtils.h"
 
@@ -546,14 +547,13 @@ bool TZVBaseArchiver::MayReplaceExisting(
     // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
     // (-1) counts as older than any entry.
     const int32_t age = plat::FileAge(output);
-    switch (FOptions.OverwriteMode()) {
-    case TZVOverwriteMode::omPrompt: {
+    const std::optional<uint32_t> existing
+        = age == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(age));
+    return IncomingReplaces(FOptions.OverwriteMode(), entryTime, existing, [&] {
         bool confirm = false;
         std::string dest = output;
         DoConfirmOverwrite(original, dest, confirm);
-        if (!confirm)
-            return false;
-        if (dest != output) {
+        if (confirm && dest != output) {
             // The handler chose another file: written exactly there.
             target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
             target.Kept = false;
@@ -561,18 +561,8 @@ bool TZVBaseArchiver::MayReplaceExisting(
                 throw EZVException(zneCannotCreateFile, { dest }, this);
             target.FileName = plat::ExtractFileName(dest);
         }
-        return true;
-    }
-    case TZVOverwriteMode::omNever:
-        return false;
-    case TZVOverwriteMode::omAlways:
-        return true;
-    case TZVOverwriteMode::omIfNewer:
-        return age == -1 || static_cast<uint32_t>(age) < entryTime;
-    case TZVOverwriteMode::omIfOlder:
-        return age != -1 && static_cast<uint32_t>(age) > entryTime;
-    }
-    return true;
+        return confirm;
+    });
 }
 
 void TZVBaseArchiver::WriteEntryFile(

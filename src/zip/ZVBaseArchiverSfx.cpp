@@ -10,6 +10,7 @@
 #include "zip/ZVDirManager.h"
 #include "zip/ZVException.h"
 #include "zip/ZVPathResolver.h"
+#include "zip/ZVReplaceRule.h"
 
 #include <algorithm>
 #include <vector>
@@ -186,26 +187,12 @@ void TZVBaseArchiver::MergeArchive(const std::string& ArchiveFileName)
             continue;
         }
         const uint32_t mine = DosDateTime(ours.GetItemPtr(j)), incoming = DosDateTime(item);
-        switch (FOptions.OverwriteMode()) {
-        case TZVOverwriteMode::omPrompt: {
+        item.Tagged = IncomingReplaces(FOptions.OverwriteMode(), incoming, mine, [&] {
             std::string dest = FFileName + "/" + item.Name;
             bool confirm = false;
             DoConfirmOverwrite(ArchiveFileName + "/" + item.Name, dest, confirm);
-            item.Tagged = confirm;
-            break;
-        }
-        case TZVOverwriteMode::omAlways:
-            item.Tagged = true;
-            break;
-        case TZVOverwriteMode::omNever:
-            break;
-        case TZVOverwriteMode::omIfNewer:
-            item.Tagged = incoming > mine;
-            break;
-        case TZVOverwriteMode::omIfOlder:
-            item.Tagged = incoming < mine;
-            break;
-        }
+            return confirm;
+        });
     }
     BeginUpdate();
     try {

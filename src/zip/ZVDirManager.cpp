@@ -56,7 +56,7 @@ TZVDirManager::TZVDirManager(
     InitCentralDir();
     if (bCreate) {
         FContext.VolumeNumbers().SetFirstVolume(true);
-        if (!FContext.SFXStubFile().empty())
+        if (!FContext.Policy().SFXStub.empty())
             WriteSFXStub();
     }
 }
@@ -65,7 +65,7 @@ TZVDirManager::~TZVDirManager() = default;
 
 bool TZVDirManager::Spanning() const
 {
-    return FContext.Spanning() != TZVSpanningMode::smNone;
+    return FContext.Policy().Spanning != TZVSpanningMode::smNone;
 }
 
 void TZVDirManager::InitCentralDir()
@@ -90,7 +90,7 @@ std::string TZVDirManager::DecodeName(const std::string& bytes, uint16_t flags, 
     // Archivers on POSIX systems store UTF-8 without setting the UTF-8 flag; such names are
     // taken as UTF-8 before any OEM conversion could garble them.
     bool utf8 = false;
-    if (!(flags & kFlagUtf8) && dosHost && FContext.OEMFileNames()) {
+    if (!(flags & kFlagUtf8) && dosHost && FContext.Policy().OEMFileNames) {
         bool high = false;
         for (unsigned char c : bytes)
             high |= c >= 0x80;
@@ -171,7 +171,7 @@ bool TZVDirManager::FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Recor
 bool TZVDirManager::HasCentralDirEnd()
 {
     const bool found = FindEndRecord(kEndRecordSignature, CentralDirEnd, FEndRecordPos);
-    return FContext.OpenCorrupted() || found;
+    return FContext.Policy().OpenCorrupted || found;
 }
 
 int64_t TZVDirManager::LastVolumeNumber()
@@ -263,12 +263,12 @@ void TZVDirManager::LoadDir()
     try {
         LoadEntries(start, count, spanning ? FCompressedStream->Size() : EndPos, spanning);
     } catch (const std::exception&) {
-        if (!FContext.OpenCorrupted())
+        if (!FContext.Policy().OpenCorrupted)
             throw;
         RebuildDirectory();
         return;
     }
-    if (!FContext.OpenCorrupted() && !spanning)
+    if (!FContext.Policy().OpenCorrupted && !spanning)
         CheckCompressedSizes();
     if (last == 0)
         FindStubSize(EndPos);
@@ -574,7 +574,7 @@ void TZVDirManager::OpenDirVolume(const TZVVolumeNumberInfo& Info)
 
 void TZVDirManager::WriteSFXStub()
 {
-    plat::TFileStream stub(FContext.SFXStubFile(), plat::fmOpenRead | plat::fmShareDenyNone);
+    plat::TFileStream stub(FContext.Policy().SFXStub, plat::fmOpenRead | plat::fmShareDenyNone);
     if (Spanning()) {
         TZVVolumeNumberInfo first;
         first.SetFirstVolume(true);

@@ -1,8 +1,9 @@
 #pragma once
 // TZVEngineContext: what the engine's working parts (the directory manager, the entry reader and
-// the writer) need from the archive component that drives them: where progress goes, whether
-// to stop, passwords, the disk-full policy, volumes and how stored names are read. The archive
-// component implements it; a test can drive a part through a fake of its own.
+// the writer) need from the archive component that drives them: the entry policy, a plain value
+// of how archives and entries are written and read, and the callbacks: where progress goes,
+// whether to stop, passwords, the disk-full answer and volumes. The archive component implements
+// it; a test can drive a part through a fake of its own.
 
 #include "zip/ZVTypes.h"
 
@@ -15,6 +16,25 @@ class TStream;
 } // namespace plat
 class TZVVolumeNumberInfo;
 
+// How archives and entries are written and read, as the archive component's properties set it.
+struct TZVEntryPolicy {
+    TZVSpanningMode Spanning = TZVSpanningMode::smNone;
+    // When sizes and offsets take Zip64 form.
+    TZip64Mode Zip64 = TZip64Mode::zmAuto;
+    // Names also go into the engine's Unicode name field.
+    bool UnicodeNameField = false;
+    // How source files are shared while they are read.
+    TZVFileShareMode ShareMode = TZVFileShareMode::smShareDenyNone;
+    // How entries with a password are encrypted.
+    TZVCryptoAlgorithm Encryption = TZVCryptoAlgorithm::caPkzipClassic;
+    // Names without the UTF-8 flag are in the OEM code page (else ANSI).
+    bool OEMFileNames = false;
+    // A damaged directory is rebuilt from the local headers instead of failing.
+    bool OpenCorrupted = false;
+    // The self-extractor stub written in front of a new archive ("" for none).
+    std::string SFXStub;
+};
+
 // What the user said when a password did not fit.
 enum class TZVPasswordAnswer : uint8_t {
     paRetry, // try the new password
@@ -26,11 +46,18 @@ class TZVEngineContext {
 public:
     virtual ~TZVEngineContext() = default;
 
+    virtual TZVEntryPolicy Policy() const = 0;
+
     // The component named in the messages of raised exceptions (nullptr: none).
     virtual const plat::TComponent* ErrorSource() const = 0;
 
-    // Progress sink: Share (0..1) of the entry Name processed so far. The sink may cancel.
+    // Progress sink: Share (0..1) of the entry Name processed so far, and the start and end of
+    // one entry written. The sink may cancel.
     virtual void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) = 0;
+    virtual void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase)
+    {
+        (void)Name, (void)Operation, (void)Phase;
+    }
     // True once the running operation is to stop.
     virtual bool Cancelled() const = 0;
 
@@ -38,8 +65,8 @@ public:
     virtual std::string EntryPassword() const = 0;
     virtual TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) = 0;
 
-    // Disk-full policy: after a short write, true to write again, false to give up (which
-    // cancels the operation). VolumeNumber is -1 outside multi-volume archives.
+    // Disk full: after a short write, true to write again, false to give up (which cancels the
+    // operation). VolumeNumber is -1 outside multi-volume archives.
     virtual bool RetryAfterDiskFull(int VolumeNumber) = 0;
 
     // Volumes: the number of the volume in use, opening another one, and the next one for a
@@ -47,7 +74,6 @@ public:
     virtual TZVVolumeNumberInfo& VolumeNumbers() = 0;
     virtual plat::TStream* OpenVolume(const TZVVolumeNumberInfo& Volume) = 0;
     virtual plat::TStream* NextReadVolume() = 0;
-    virtual TZVSpanningMode Spanning() const = 0;
     // Size limit of a volume in bytes; -1 when there is none.
     virtual int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const = 0;
     // Writing a multi-volume archive: makes room for Bytes on the volume in use (moving to the
@@ -60,25 +86,4 @@ public:
         return nullptr;
     }
     virtual void WriteOnVolumes(const void* Buffer, int64_t Count) { (void)Buffer, (void)Count; }
-
-    // Name conversion: names without the UTF-8 flag are in the OEM code page (else ANSI).
-    virtual bool OEMFileNames() const = 0;
-
-    // Directory policy: a damaged directory is rebuilt from the local headers instead of failing.
-    virtual bool OpenCorrupted() const = 0;
-    // The self-extractor stub written in front of a new archive ("" for none).
-    virtual std::string SFXStubFile() const = 0;
-
-    // Writing entries: when sizes and offsets take Zip64 form, whether names also go into the
-    // engine's Unicode name field, how source files are shared while they are read, and the
-    // start and end of one entry (the sink may cancel at either).
-    virtual TZip64Mode Zip64Policy() const { return TZip64Mode::zmAuto; }
-    virtual bool UnicodeNameField() const { return false; }
-    virtual TZVFileShareMode SourceShareMode() const { return TZVFileShareMode::smShareDenyNone; }
-    // How entries with a password are encrypted.
-    virtual TZVCryptoAlgorithm EncryptionPolicy() const { return TZVCryptoAlgorithm::caPkzipClassic; }
-    virtual void EntryPhase(const std::string& Name, TZVProcessOperation Operation, TZVProgressPhase Phase)
-    {
-        (void)Name, (void)Operation, (void)Phase;
-    }
 };

@@ -5,18 +5,20 @@
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZVAesCrypt.h"
+#include "zip/ZVAesEncryptStream.h"
 #include "zip/ZVDeflate.h"
+#include "zip/ZVDeflateStream.h"
 #include "zip/ZVEngineContext.h"
 #include "zip/ZVException.h"
 #include "zip/ZVPathResolver.h"
-#include "zip/ZVPkCrypt.h"
+#include "zip/ZVPkEncryptStream.h"
 #include "zip/ZVText.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -29,13 +31,37 @@ constexpr int kZip64LocalFieldSize = kExtraBlockHeaderSize + 16;
 constexpr uint64_t kMaxEncryptionOverhead = 18 + kAesAuthCodeSize;
 constexpr int64_t kAesPlainCrcFrom = 20; // AE-2 entries this long carry their CRC
 
-// The most raw deflate can make of Size bytes in chunks of ChunkSize: zlib's own bound plus the
-// empty stored block that ends each sync-flushed chunk.
-uint64_t CompressedBound(uint64_t Size, uint64_t ChunkSize)
-{
-    const uint64_t chunks = Size / ChunkSize + 1;
-    return Size + (Size >> 12) + (Size >> 14) + (Size >> 25) + 13 + 5 * chunks;
-}
+// The bottom of an entry's stream stack: a write the disk was too full for is tried again
+// while the disk-full policy says so.
+class TDiskFullRetryStream : public plat::TWriteFilterStream {
+public:
+    TDiskFullRetryStream(plat::TStream& dest, TZVEngineContext& Context)
+        : TWriteFilterStream(dest)
+        , FDest(dest)
+        , FContext(Context)
+    {
+    }
+
+protected:
+    bool Put(const void* buffer, int64_t count) override
+    {
+        const auto* data = static_cast<const uint8_t*>(buffer);
+        while (count > 0) {
+            const int64_t n = FDest.Write(data, count);
+            if (n > 0) {
+                data += n;
+                count -= n;
+            } else if (!FContext.RetryAfterDiskFull(-1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    plat::TStream& FDest;
+    TZVEngineContext& FContext;
+};
 
 bool IsAscii(const std::string& s)
 {
@@ -119,7 +145,7 @@ plat::TStream* TZVEntryWriter::OpenSource(TDirItem& Item, int64_t& Size)
     if (Item.SrcFileName.size() >= PATH_MAX)
         throw EZVException(zneNameTooLong, { Item.SrcFileName }, FContext.ErrorSource());
     FSourceFile.reset(plat::TFileStream::TryOpen(
-        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.SourceShareMode())));
+        Item.SrcFileName, plat::fmOpenRead | ShareModeFlags(FContext.Policy().ShareMode)));
     if (!FSourceFile)
         throw EZVException(zneCannotOpenSource, { Item.SrcFileName }, FContext.ErrorSource());
     Size = FSourceFile->Size();
@@ -172,7 +198,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     } release { *this, Item };
 
     TZVZipCentralDir& cd = Item.CentralDir;
-    const TZip64Mode zip64 = FContext.Zip64Policy();
+    const TZip64Mode zip64 = FContext.Policy().Zip64;
     const bool always = zip64 == TZip64Mode::zmAlways;
     const std::string nameBytes = StoredNameBytes(Item.Name, cd.genPurposeFlag);
     if (static_cast<int64_t>(nameBytes.size()) > kMaxStoredNameBytes)
@@ -191,7 +217,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     // The local Zip64 field is reserved whenever the sizes may need it.
     const bool localZip64 = source
         && (always || Size >= kLimit32
-            || CompressedBound(static_cast<uint64_t>(Size), chunk) + kMaxEncryptionOverhead >= kLimit32);
+            || DeflateChunkBound(static_cast<uint64_t>(Size), chunk) + kMaxEncryptionOverhead >= kLimit32);
     const bool needsZip64 = hugeOffset || (source && (always || Size >= kLimit32));
     if (zip64 == TZip64Mode::zmDisabled && needsZip64)
         throw EZVException(zneZip64NeededBefore, { progressName }, FContext.ErrorSource());
@@ -212,7 +238,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
 
     std::string extra(reserve ? kZip64LocalFieldSize : 0, '\0');
     FAes.reset();
-    FPkKeys.reset();
+    FPkEncrypt = false;
     if (source && !Item.Password.empty())
         PrepareEncryption(Item, extra);
     else
@@ -227,7 +253,7 @@ bool TZVEntryWriter::StoreEntry(TDirItem& Item, plat::TStream& Output)
     lh.lastModDate = cd.lastModDate;
     lh.compSize = lh.unCompSize = reserve ? kMarker32 : 0;
     lh.nameLength = static_cast<uint16_t>(nameBytes.size());
-    if (FContext.UnicodeNameField())
+    if (FContext.Policy().UnicodeNameField)
         AppendUnicodeField(Item, extra);
     lh.extraLength = static_cast<uint16_t>(extra.size());
     uint8_t raw[TZVLocalHeader::kSize];
@@ -274,9 +300,9 @@ void TZVEntryWriter::PrepareEncryption(TDirItem& Item, std::string& LocalExtra)
 {
     TZVZipCentralDir& cd = Item.CentralDir;
     cd.genPurposeFlag |= kFlagEncrypted;
-    Item.ZVEncryptionAlgorithm = FContext.EncryptionPolicy();
+    Item.ZVEncryptionAlgorithm = FContext.Policy().Encryption;
     if (!IsAesAlgorithm(Item.ZVEncryptionAlgorithm)) {
-        FPkKeys = std::make_unique<TZVPkKeys>();
+        FPkEncrypt = true;
         return;
     }
     // AE-2: method 99 in the headers, the real one in the 0x9901 field (also for an empty
@@ -296,47 +322,45 @@ void TZVEntryWriter::PrepareEncryption(TDirItem& Item, std::string& LocalExtra)
     Item.ExtraFields.push_back(std::move(block));
 }
 
-bool TZVEntryWriter::WriteEncryptionHeader(plat::TStream& Source, plat::TStream& Dest, int64_t Size,
-    TDirItem& Item, int64_t& Compressed, uint32_t& PlainCrc)
+bool TZVEntryWriter::PlainCrc(plat::TStream& Source, int64_t Size, uint32_t& Crc)
 {
-    std::vector<uint8_t> header;
-    if (FAes) {
-        header = FAes->GetFileStorageStartBlock();
-    } else {
-        // The check byte needs the CRC-32 before the data: a first pass over the source.
-        const int64_t start = Source.Position();
-        std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(Size, 1, 0x100000)));
-        for (int64_t done = 0; done < Size;) {
-            const int64_t n = std::min<int64_t>(static_cast<int64_t>(buffer.size()), Size - done);
-            if (Source.Read(buffer.data(), n) != n)
-                return false;
-            PlainCrc = UpdateCrc32(PlainCrc, buffer.data(), static_cast<size_t>(n));
-            done += n;
-        }
-        Source.SetPosition(start);
-        header.resize(kPkEncryptionHeaderSize);
-        plat::RandomBytes(header.data(), 10);
-        header[10] = static_cast<uint8_t>(~PlainCrc >> 16);
-        header[11] = static_cast<uint8_t>(~PlainCrc >> 24);
-        PkInitKeys(Item.Password, *FPkKeys);
-        PkEncryptRange(header.size(), 0, header.data(), *FPkKeys);
+    // The traditional header's check byte needs the CRC-32 before the data: a first pass.
+    const int64_t start = Source.Position();
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(Size, 1, 0x100000)));
+    Crc = 0xFFFFFFFF;
+    for (int64_t done = 0; done < Size;) {
+        const int64_t n = std::min<int64_t>(static_cast<int64_t>(buffer.size()), Size - done);
+        if (Source.Read(buffer.data(), n) != n)
+            return false;
+        Crc = UpdateCrc32(Crc, buffer.data(), static_cast<size_t>(n));
+        done += n;
     }
-    Compressed += static_cast<int64_t>(header.size());
-    return WriteWithDiskFullRetry(Dest, header.data(), static_cast<int64_t>(header.size()));
+    Source.SetPosition(start);
+    Crc = ~Crc;
+    return true;
 }
 
 bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item)
 {
     TZVZipCentralDir cd = Item.CentralDir;
     int64_t Processed = 0, Compressed = 0;
-    uint32_t Crc = 0xFFFFFFFF, PlainCrc = 0xFFFFFFFF;
-    const bool encrypted = FAes || FPkKeys;
-    bool done = !encrypted || WriteEncryptionHeader(Source, Dest, Size, Item, Compressed, PlainCrc);
-    done = done && DeflateEntryData(Source, Dest, Size, Item, Processed, Compressed, Crc);
-    if (done && FAes) {
-        std::vector<uint8_t> code = FAes->GetFileStorageEndBlock();
-        done = WriteWithDiskFullRetry(Dest, code.data(), static_cast<int64_t>(code.size()));
-        Compressed += static_cast<int64_t>(code.size());
+    uint32_t Crc = 0, PlainCrcValue = 0;
+    bool done = !FPkEncrypt || PlainCrc(Source, Size, PlainCrcValue);
+    if (done) {
+        // Output goes through the disk-full policy, encryption and deflate, in that order up.
+        TDiskFullRetryStream sink(Dest, FContext);
+        std::optional<TZVAesEncryptStream> aes;
+        std::optional<TZVPkEncryptStream> pk;
+        std::optional<TZVDeflateStream> deflate;
+        plat::TWriteFilterStream* top = &sink;
+        if (FAes)
+            top = &aes.emplace(*top, *FAes);
+        else if (FPkEncrypt)
+            top = &pk.emplace(*top, Item.Password, PlainCrcValue);
+        if (Item.CompressionMethod != kMethodStored && Item.CompressionMode != 0)
+            top = &deflate.emplace(*top, Item.CompressionMode, Size);
+        done = CopyEntryData(Source, *top, Size, Item, Processed, Crc) && top->Close();
+        Compressed = sink.Position();
     }
     FProcessedBytes += Processed;
     if (!done || Processed != Size) {
@@ -346,11 +370,11 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         throw EZVException(zneCompressedSize, { Size, Processed }, FContext.ErrorSource());
     }
     // The check byte came from the first pass: a source that changed since does not pass.
-    if (FPkKeys && PlainCrc != Crc) {
+    if (FPkEncrypt && PlainCrcValue != Crc) {
         Item.CentralDir = cd;
         throw EZVException(zneEntryDamaged, FContext.ErrorSource());
     }
-    const bool always = FContext.Zip64Policy() == TZip64Mode::zmAlways;
+    const bool always = FContext.Policy().Zip64 == TZip64Mode::zmAlways;
     cd = Item.CentralDir;
     if (Compressed >= kLimit32 || always) {
         Item.bHugeFile = true;
@@ -366,7 +390,7 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
     } else {
         cd.unCompSize = static_cast<uint32_t>(Size);
     }
-    cd.crc32 = ~Crc;
+    cd.crc32 = Crc;
     if (Size == 0) {
         cd.compMethod = kMethodStored;
         Item.CompressionMethod = kMethodStored;
@@ -379,69 +403,21 @@ bool TZVEntryWriter::CompressEntry(plat::TStream& Source, plat::TStream& Dest, i
         cd.compMethod = kMethodAes;
     }
     FAes.reset();
-    FPkKeys.reset();
+    FPkEncrypt = false;
     Item.CentralDir = cd;
-    if (Item.bHugeFile && FContext.Zip64Policy() == TZip64Mode::zmDisabled)
+    if (Item.bHugeFile && FContext.Policy().Zip64 == TZip64Mode::zmDisabled)
         throw EZVException(zneZip64NeededAfter, { Item.SrcFileName }, FContext.ErrorSource());
     return true;
 }
 
-bool TZVEntryWriter::WriteEntryBytes(plat::TStream& Dest, uint8_t* Data, int64_t Count)
+bool TZVEntryWriter::CopyEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size,
+    const TDirItem& Item, int64_t& Processed, uint32_t& Crc)
 {
-    if (FAes)
-        FAes->EncryptBuffer(Data, 0, Count, Data, 0);
-    else if (FPkKeys)
-        PkEncryptRange(static_cast<size_t>(Count), 0, Data, *FPkKeys);
-    return WriteWithDiskFullRetry(Dest, Data, Count);
-}
-
-bool TZVEntryWriter::WriteWithDiskFullRetry(plat::TStream& Dest, const uint8_t* Data, int64_t Count)
-{
-    while (Count > 0) {
-        const int64_t n = Dest.Write(Data, Count);
-        if (n > 0) {
-            Data += n;
-            Count -= n;
-            continue;
-        }
-        if (!FContext.RetryAfterDiskFull(-1))
-            return false;
-    }
-    return true;
-}
-
-// One raw deflate stream (no zlib header or trailer) kept across the chunks of an entry.
-struct TZVEntryWriter::TDeflater {
-    z_stream zs {};
-    bool open = false;
-    explicit TDeflater(int level)
-    {
-        open = deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~TDeflater()
-    {
-        if (open)
-            deflateEnd(&zs);
-    }
-    TDeflater(const TDeflater&) = delete;
-    TDeflater& operator=(const TDeflater&) = delete;
-};
-
-bool TZVEntryWriter::DeflateEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size,
-    TDirItem& Item, int64_t& Processed, int64_t& Compressed, uint32_t& Crc)
-{
-    const bool stored = Item.CompressionMethod == kMethodStored || Item.CompressionMode == 0;
+    // Deflate flushes each chunk: the mode's chunk size keeps its output as it always was.
     const int64_t chunk = BufferSizeForMode(Item.CompressionMode);
     std::vector<uint8_t> in(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(Size, 1), chunk)));
-    std::vector<uint8_t> out;
-    std::unique_ptr<TDeflater> deflater;
-    if (!stored) {
-        deflater = std::make_unique<TDeflater>(Item.CompressionMode);
-        if (!deflater->open)
-            return false;
-        out.resize(static_cast<size_t>(CompressedBound(in.size(), in.size())));
-    }
     const std::string name = Item.SrcFileName.empty() ? Item.Name : Item.SrcFileName;
+    uint32_t crc = 0xFFFFFFFF;
     while (Processed < Size) {
         if (Processed > 0)
             FContext.EntryProgress(name, Item.Operation, static_cast<double>(Processed) / Size);
@@ -450,29 +426,11 @@ bool TZVEntryWriter::DeflateEntryData(plat::TStream& Source, plat::TStream& Dest
         const int64_t n = std::min<int64_t>(chunk, Size - Processed);
         if (Source.Read(in.data(), n) != n)
             return false;
-        Crc = UpdateCrc32(Crc, in.data(), static_cast<size_t>(n));
-        const bool last = Processed + n == Size;
-        if (stored) {
-            if (!WriteEntryBytes(Dest, in.data(), n))
-                return false;
-            Compressed += n;
-            Processed += n;
-            continue;
-        }
-        z_stream& zs = deflater->zs;
-        zs.next_in = in.data();
-        zs.avail_in = static_cast<uInt>(n);
-        int rc;
-        do {
-            zs.next_out = out.data();
-            zs.avail_out = static_cast<uInt>(out.size());
-            rc = CheckCompressResult(deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH));
-            const int64_t made = static_cast<int64_t>(out.size() - zs.avail_out);
-            if (!WriteEntryBytes(Dest, out.data(), made))
-                return false;
-            Compressed += made;
-        } while (last ? rc != Z_STREAM_END : zs.avail_out == 0);
+        crc = UpdateCrc32(crc, in.data(), static_cast<size_t>(n));
+        if (Dest.Write(in.data(), n) != n)
+            return false;
         Processed += n;
     }
+    Crc = ~crc;
     return true;
 }

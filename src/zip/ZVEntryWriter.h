@@ -16,7 +16,6 @@ class TStream;
 } // namespace plat
 class TZVEngineContext;
 class TAESCryptoTransform;
-struct TZVPkKeys;
 
 // The class library's sharing flags for opening a source file.
 uint16_t ShareModeFlags(TZVFileShareMode ShareMode);
@@ -71,23 +70,21 @@ public:
     int64_t ProcessedBytes() const { return FProcessedBytes; }
 
 private:
-    struct TDeflater;
     plat::TStream* OpenSource(TDirItem& Item, int64_t& Size);
-    bool DeflateEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item,
-        int64_t& Processed, int64_t& Compressed, uint32_t& Crc);
-    bool WriteWithDiskFullRetry(plat::TStream& Dest, const uint8_t* Data, int64_t Count);
-    // Encrypts the entry's bytes in place (when the entry is encrypted) and writes them.
-    bool WriteEntryBytes(plat::TStream& Dest, uint8_t* Data, int64_t Count);
+    // Copies Size bytes of Source into the top of the entry's stream stack, with progress;
+    // Crc: the CRC-32 of the bytes copied. False when cancelled or either side fell short.
+    bool CopyEntryData(plat::TStream& Source, plat::TStream& Dest, int64_t Size, const TDirItem& Item,
+        int64_t& Processed, uint32_t& Crc);
+    // The CRC-32 of Size bytes of Source, read ahead; Source is put back.
+    static bool PlainCrc(plat::TStream& Source, int64_t Size, uint32_t& Crc);
     void PrepareEncryption(TDirItem& Item, std::string& LocalExtra);
-    bool WriteEncryptionHeader(plat::TStream& Source, plat::TStream& Dest, int64_t Size, TDirItem& Item,
-        int64_t& Compressed, uint32_t& PlainCrc);
     void AppendUnicodeField(TDirItem& Item, std::string& LocalExtra) const;
 
     TZVEngineContext& FContext;
     std::unique_ptr<plat::TStream> FSourceFile;
     int64_t FSourceKeptPosition = 0;
     int64_t FProcessedBytes = 0;
-    // The running entry's encryption: the AES transform or the traditional keys (or neither).
+    // The running entry's encryption: the AES transform or the traditional cipher (or neither).
     std::unique_ptr<TAESCryptoTransform> FAes;
-    std::unique_ptr<TZVPkKeys> FPkKeys;
+    bool FPkEncrypt = false;
 };

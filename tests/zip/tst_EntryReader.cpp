@@ -56,11 +56,8 @@ public:
         nextVolumes.pop_front();
         return next;
     }
-    TZVSpanningMode Spanning() const override { return TZVSpanningMode::smNone; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo&) const override { return -1; }
-    bool OEMFileNames() const override { return true; }
-    bool OpenCorrupted() const override { return true; }
-    std::string SFXStubFile() const override { return ""; }
+    TZVEntryPolicy Policy() const override { return { .OEMFileNames = true, .OpenCorrupted = true }; }
 
     std::string password;
     std::deque<std::string> passwords; // answers to AskPassword; skip when used up

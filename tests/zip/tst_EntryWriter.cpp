@@ -45,13 +45,11 @@ public:
     TZVVolumeNumberInfo& VolumeNumbers() override { return volume; }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo&) override { return nullptr; }
     plat::TStream* NextReadVolume() override { return nullptr; }
-    TZVSpanningMode Spanning() const override { return TZVSpanningMode::smNone; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo&) const override { return -1; }
-    bool OEMFileNames() const override { return true; }
-    bool OpenCorrupted() const override { return true; }
-    std::string SFXStubFile() const override { return ""; }
-    TZip64Mode Zip64Policy() const override { return zip64; }
-    bool UnicodeNameField() const override { return unicode; }
+    TZVEntryPolicy Policy() const override
+    {
+        return { .Zip64 = zip64, .UnicodeNameField = unicode, .OEMFileNames = true, .OpenCorrupted = true };
+    }
     void EntryPhase(const std::string& Name, TZVProcessOperation, TZVProgressPhase Phase) override
     {
         phases.push_back(Phase);
@@ -70,24 +68,6 @@ public:
     std::vector<TZVProgressPhase> phases;
     std::vector<std::string> names;
     TZVVolumeNumberInfo volume;
-};
-
-// Refuses writes after a number of bytes, as a full disk does.
-class FullDisk : public plat::TMemoryStream {
-public:
-    explicit FullDisk(int64_t room)
-        : FRoom(room)
-    {
-    }
-    int64_t Write(const void* buffer, int64_t count) override
-    {
-        const int64_t n = std::min(count, FRoom);
-        FRoom -= n;
-        return n > 0 ? plat::TMemoryStream::Write(buffer, n) : 0;
-    }
-
-private:
-    int64_t FRoom;
 };
 
 TDirItem NewItem(const std::string& name, uint8_t mode)
@@ -318,7 +298,7 @@ TEST_F(EntryWriterTest, CancelAtTheStartWritesNothing)
 TEST_F(EntryWriterTest, FullDiskAsksThePolicyAndStopsWhenItGivesUp)
 {
     const std::string data = ziptest::IncompressibleBytes(100000, 2);
-    FullDisk out(50000);
+    ziptest::LimitedDisk out(50000);
     ctx.diskFullRetries = 2;
     TDirItem item = NewItem("a.bin", 1);
     EXPECT_FALSE(Store(item, data, out));

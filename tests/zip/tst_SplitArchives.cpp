@@ -319,11 +319,8 @@ public:
     TZVVolumeNumberInfo& VolumeNumbers() override { return volume; }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo&) override { return nullptr; }
     plat::TStream* NextReadVolume() override { return nullptr; }
-    TZVSpanningMode Spanning() const override { return TZVSpanningMode::smNone; }
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo&) const override { return -1; }
-    bool OEMFileNames() const override { return false; }
-    bool OpenCorrupted() const override { return false; }
-    std::string SFXStubFile() const override { return ""; }
+    TZVEntryPolicy Policy() const override { return {}; }
     TZVVolumeNumberInfo volume;
 };
 

@@ -2,7 +2,11 @@
 // Shared helpers of the zip tests: the peer archivers run on generated trees, a scripted
 // dialog policy, and small file utilities.
 
+#include "platform/fs/Stream.h"
 #include "zip/ZVDialogs.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <deque>
 #include <string>
@@ -24,6 +28,24 @@ bool SameTree(const std::string& a, const std::string& b, std::string* report = 
 std::string IncompressibleBytes(size_t n, unsigned seed);
 // All paths below root, relative, sorted; folders end with "/".
 std::vector<std::string> ListTree(const std::string& root);
+
+// Refuses writes after a number of bytes, as a full disk does.
+class LimitedDisk : public plat::TMemoryStream {
+public:
+    explicit LimitedDisk(int64_t room)
+        : FRoom(room)
+    {
+    }
+    int64_t Write(const void* buffer, int64_t count) override
+    {
+        const int64_t n = std::min(count, FRoom);
+        FRoom -= n;
+        return n > 0 ? plat::TMemoryStream::Write(buffer, n) : 0;
+    }
+
+private:
+    int64_t FRoom;
+};
 
 // Answers message boxes and password dialogs from a script, and records what was asked.
 class ScriptedDialogs : public IZVDialogs {
