@@ -1,6 +1,8 @@
 // Start-up figures of the program: milliseconds from the process start to the main window shown,
 // and resident memory after two idle seconds. With --bare it does the same for a plain Qt window,
-// the peer the figures are compared with. Run it several times (see tests/app/bench_startup.sh).
+// the peer the figures are compared with. With --idle N it then counts the wake-ups of all its
+// threads over N idle seconds; --clock sets the clock's address (a silent one: the poll goes on).
+// Run it several times (see tests/app/bench_startup.sh).
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
@@ -11,7 +13,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,26 +51,80 @@ long residentKiB()
     return -1;
 }
 
-void reportLater(const char* what, double shownAt)
+// Times any thread of this process went to sleep so far: each is followed by a wake-up.
+long long wakeups()
 {
-    QTimer::singleShot(2000, [what, shownAt] {
-        std::printf("%s shown_ms=%.1f idle_rss_kib=%ld\n", what, shownAt, residentKiB());
-        QCoreApplication::exit(0);
+    long long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stoll(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+constexpr int kSettleMs = 5000;
+
+struct Options {
+    bool bare = false;
+    int idleSeconds = 0;
+    std::string clockIP, clockPort;
+};
+
+void reportLater(const char* what, double shownAt, int idleSeconds)
+{
+    QTimer::singleShot(2000, [what, shownAt, idleSeconds] {
+        const long rss = residentKiB();
+        if (idleSeconds <= 0) {
+            std::printf("%s shown_ms=%.1f idle_rss_kib=%ld\n", what, shownAt, rss);
+            QCoreApplication::exit(0);
+            return;
+        }
+        // Counted once the start-up's own timers (the caret's first blinks among them) are over.
+        QTimer::singleShot(kSettleMs, [=] {
+            const long long before = wakeups();
+            QTimer::singleShot(idleSeconds * 1000, [=] {
+                const double perSecond = double(wakeups() - before) / idleSeconds;
+                std::printf(
+                    "%s shown_ms=%.1f idle_rss_kib=%ld wakeups_per_s=%.2f\n", what, shownAt, rss, perSecond);
+                QCoreApplication::exit(0);
+            });
+        });
     });
+}
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--bare") {
+            o.bare = true;
+        } else if (a == "--idle" && i + 1 < argc) {
+            o.idleSeconds = std::atoi(argv[++i]);
+        } else if (a == "--clock" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            o.clockIP = v.substr(0, v.find(':'));
+            o.clockPort = v.find(':') == std::string::npos ? "8899" : v.substr(v.find(':') + 1);
+        }
+    }
+    return o;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
-    if (bare) {
+    const Options o = parse(argc, argv);
+    if (o.bare) {
         QApplication app(argc, argv);
         QWidget window;
         window.resize(533, 481);
         window.show();
         QCoreApplication::processEvents();
-        reportLater("bare-qt", processAgeMs());
+        reportLater("bare-qt", processAgeMs(), o.idleSeconds);
         return app.exec();
     }
     // The start-up update check asks a closed loopback port: nothing leaves the machine.
@@ -81,7 +139,11 @@ int main(int argc, char** argv)
         if (previous)
             previous(sender);
         shownAt = processAgeMs();
-        reportLater("tessaly", shownAt);
+        if (!o.clockIP.empty()) {
+            Form1->edIP->SetText(o.clockIP);
+            Form1->edPort->SetText(o.clockPort);
+        }
+        reportLater("tessaly", shownAt, o.idleSeconds);
     };
     return app.Run();
 }
