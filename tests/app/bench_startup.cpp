@@ -1,16 +1,14 @@
 // Start-up figures of the program: milliseconds from the process start to the main window shown,
-// and resident memory after two idle seconds. With --bare it does the same for a plain Qt window,
-// the peer the figures are compared with. With --idle N it then counts the wake-ups of all its
-// threads over N idle seconds; --clock sets the clock's address (a silent one: the poll goes on).
-// Run it several times (see tests/app/bench_startup.sh).
+// and resident memory after two idle seconds; its peer is bench_bare_window. With --idle N it then
+// counts the wake-ups of all its threads over N idle seconds; --clock sets the clock's address (a
+// silent one: the poll goes on). Run it several times (see tests/app/bench_startup.sh).
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/forms/Application.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +66,6 @@ long long wakeups()
 constexpr int kSettleMs = 5000;
 
 struct Options {
-    bool bare = false;
     int idleSeconds = 0;
     std::string clockIP, clockPort;
 };
@@ -100,9 +97,7 @@ Options parse(int argc, char** argv)
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--bare") {
-            o.bare = true;
-        } else if (a == "--idle" && i + 1 < argc) {
+        if (a == "--idle" && i + 1 < argc) {
             o.idleSeconds = std::atoi(argv[++i]);
         } else if (a == "--clock" && i + 1 < argc) {
             const std::string v = argv[++i];
@@ -118,15 +113,6 @@ Options parse(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const Options o = parse(argc, argv);
-    if (o.bare) {
-        QApplication app(argc, argv);
-        QWidget window;
-        window.resize(533, 481);
-        window.show();
-        QCoreApplication::processEvents();
-        reportLater("bare-qt", processAgeMs(), o.idleSeconds);
-        return app.exec();
-    }
     // The start-up update check asks a closed loopback port: nothing leaves the machine.
     setenv("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini", 0);
     plat::TApplication app(argc, argv);

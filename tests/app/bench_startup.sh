@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs the start-up benchmark several times for the program and for a bare Qt window, offscreen,
+# Runs the start-up benchmark several times for the program and for a bare Qt window (a program of
+# its own that links only Qt's widgets), offscreen, interleaved,
 # each with a private settings folder, and prints the medians and their ratio. IDLE=N adds a count
 # of wake-ups over N idle seconds, with the clock's address set to a silent loopback port.
 set -euo pipefail
 bench=${1:-build/tests/app/bench_startup}
+bare=${2:-$(dirname "$bench")/bench_bare_window}
 runs=${RUNS:-7}
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME=$(mktemp -d)
@@ -15,7 +17,7 @@ if [ "$idle" -gt 0 ]; then extra=(--idle "$idle"); clock=(--clock 127.0.0.1:9); 
 # Interleaved: the program, then the peer, in each round.
 for _ in $(seq "$runs"); do
   "$bench" "${extra[@]}" "${clock[@]}"
-  "$bench" --bare "${extra[@]}"
+  "$bare" "${extra[@]}"
 done > /tmp/bench_startup.$$ 2>/dev/null
 app_ms=$(grep '^tessaly' /tmp/bench_startup.$$ | sed 's/.*shown_ms=\([0-9.]*\).*/\1/' | median)
 bare_ms=$(grep '^bare-qt' /tmp/bench_startup.$$ | sed 's/.*shown_ms=\([0-9.]*\).*/\1/' | median)
