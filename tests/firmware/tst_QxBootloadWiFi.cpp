@@ -1,6 +1,7 @@
 // The bootloader component over UDP, against the simulated bootloader behind a simulated bridge
 // module on a loopback address of its own (127.x.y.z), with the module's configuration channel.
 #include "BootSimFixture.h"
+#include "NetNamespace.h"
 #include "ShortTimings.h"
 
 #include "firmware/QxBootLoad.h"
@@ -168,6 +169,9 @@ TEST_F(WiFiUpload, BadPageSizeRefusedChipAndStall)
 
 TEST_F(WiFiUpload, ConnectionTestWithoutAModuleFails)
 {
+    // On the host's loopback another test's late datagram may reach the test's free port and end the
+    // wait early.
+    TESSALY_PREFER_PRIVATE_NETWORK();
     bl.SetRemoteIP(randomLoopback());
     const auto t0 = Clock::now();
     bl.SetWiFiActive(true);

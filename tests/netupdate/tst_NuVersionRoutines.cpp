@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StrToVersionRows,
         Row { "1.70000", "1.4464.0.0", "PartOver16Bits" }, Row { "", "65535.65535.65535.65535", "Empty" },
         Row { "abc", "65535.65535.65535.65535", "Letters" }, Row { "1.2.3.4.5", "1.2.3.4", "FiveParts" },
         Row { "x.2.3.4", "0.2.0.0", "LetterInMajor" }, Row { "1.x.3.4", "1.0.3.0", "LetterInMinor" }),
-    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 TEST(FileVersions, RecordOfABuiltProgramAndOfAFileWithout)
 {

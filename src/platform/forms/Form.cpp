@@ -209,10 +209,12 @@ template <class Fn> void TForm::RunHooks(bool latestFirst, Fn fn)
     std::vector<TFormHook*> hooks = FHooks;
     if (latestFirst)
         std::reverse(hooks.begin(), hooks.end());
-    // A handler may free the form, or unhook another hook.
+    // A handler may free the form, or unhook another hook. Once the form's destruction has begun its
+    // token is dead already, and the destroy hooks still run.
     const TAliveToken alive = AliveToken();
+    const bool watch = alive.Alive();
     for (TFormHook* hook : hooks) {
-        if (!alive)
+        if (watch && !alive)
             return;
         if (std::find(FHooks.begin(), FHooks.end(), hook) != FHooks.end())
             fn(*hook);

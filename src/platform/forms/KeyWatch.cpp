@@ -59,8 +59,8 @@ public:
 
 } // namespace
 
-TKeyWatch::TKeyWatch(TKeyWatchEvent OnKey)
-    : OnKey(std::move(OnKey))
+TKeyWatch::TKeyWatch(TKeyWatchEvent AOnKey)
+    : OnKey(std::move(AOnKey))
     , FSelf(std::make_shared<TKeyWatch*>(this))
 {
     static KeyWatchFilter* filter = new KeyWatchFilter; // lives as long as the program

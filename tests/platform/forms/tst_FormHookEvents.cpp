@@ -183,3 +183,27 @@ TEST(FormHookEvents, StayOnTopIsTheWindowSystemsHint)
     form.SetFormStyle(TFormStyle::fsNormal);
     EXPECT_FALSE(form.Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
+
+TEST(FormHookEvents, DestroyHooksRunWhetherTheFormIsFreedOrItsOwnerIs)
+{
+    struct Row {
+        const char* name;
+        bool owned; // freed by its owner's destruction rather than by Free
+    } rows[] = { { "freed", false }, { "freed by its owner", true } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Log log;
+        auto owner = std::make_unique<TComponent>(nullptr);
+        auto* form = new TForm(r.owned ? owner.get() : nullptr);
+        auto* first = new TFormHook(form);
+        auto* second = new TFormHook(form);
+        first->BeforeDestroy = [&](TObject*) { log.push_back("first"); };
+        second->BeforeDestroy = [&](TObject*) { log.push_back("second"); };
+        form->OnDestroy = [&](TObject*) { log.push_back("form"); };
+        if (r.owned)
+            owner.reset();
+        else
+            Free(form);
+        EXPECT_EQ(log, (Log { "second", "first", "form" })); // latest hook first, then the form's own
+    }
+}
