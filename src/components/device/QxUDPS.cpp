@@ -207,15 +207,16 @@ bool TUDPThread::Bind()
 
 void TUDPThread::ReceiveOne()
 {
-    TQxUDPSShared::Settings s = FShared->Snapshot();
     bool sendWaiting;
     {
         std::lock_guard<plat::TCriticalSection> lock(gSendLock);
         sendWaiting = !FUDPSendList.Empty();
     }
     // Sleeps on the socket until a datagram, a queued send (it wakes the wait) or the stop.
-    if (!FSock.CanRead(sendWaiting ? 0 : s.Timings.IdleWaitMs))
+    if (!FSock.CanRead(sendWaiting ? 0 : FShared->Snapshot().Timings.IdleWaitMs))
         return;
+    // Taken after the wait: settings changed while the link slept apply to this datagram.
+    TQxUDPSShared::Settings s = FShared->Snapshot();
     if (s.RxTimeout < 1) {
         s.RxTimeout = 1;
         FShared->Change([](TQxUDPSShared::Settings& w) { w.RxTimeout = std::max(w.RxTimeout, 1); });
@@ -539,10 +540,14 @@ void TQxUDPS::StopListening()
 void TQxUDPS::UDPServerSendTo(const std::string& ip, const std::string& port, const std::string& data)
 {
     const std::string text = toWire(data, UTF8()) + lineEnd(FUDPLineEndTx);
-    if (!FUDPThread)
+    // Without a destination nothing would leave: the sleeping listener is not woken for it.
+    if (!FUDPThread || ip.empty())
         return;
-    std::lock_guard<plat::TCriticalSection> lock(gSendLock);
-    FUDPThread->FUDPSendList.AddObject(text, std::make_unique<TmyData>(text, ip, port));
+    {
+        std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+        FUDPThread->FUDPSendList.AddObject(text, std::make_unique<TmyData>(text, ip, port));
+    }
+    // Woken after the lock is let go, so that it does not wake only to wait for the lock.
     FUDPThread->FSock.Wake();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/StringList.h"
 #include "platform/forms/FormHook.h"
+#include "platform/net/UDPBlockSocket.h"
 
 #include <functional>
 #include <memory>
@@ -24,8 +25,9 @@
 // The link's waits, in ms. The defaults are the device's; tests shorten them.
 struct TQxUDPSTimings {
     int PollMs = 10; // limit of reading the rest of a CR-ended line
-    // Longest wait of the listening thread for a datagram; a queued send or a stop wakes it at once.
-    int IdleWaitMs = 1000;
+    // Longest wait of the listening thread for a datagram; a queued send or a stop wakes it at once,
+    // so by default it sleeps until one of them comes (an idle link costs no wake-ups).
+    int IdleWaitMs = plat::TUDPBlockSocket::kNoLimit;
     int ClientReplyWindowMs = 1000; // a client send collects replies until this long passes without one
     int ClientReadMs = 5000; // limit of reading one reply
     int StopDeadlineMs = 30000; // switching off waits this long for the listening thread to end

@@ -1,6 +1,7 @@
 #include "platform/canvas/Bitmap.h"
 
 #include "platform/canvas/DeviceContext.h"
+#include "platform/canvas/PictureFormat.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -164,8 +165,8 @@ void TBitmap::Assign(const TBitmap& source)
 
 bool TBitmap::LoadFromBytes(const std::string& bytes)
 {
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    const QImage image = DecodePicture(bytes.data(), bytes.size());
+    if (image.isNull())
         return false;
     SetImage(image);
     return true;

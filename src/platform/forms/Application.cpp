@@ -2,6 +2,7 @@
 
 #include "platform/classes/Log.h"
 #include "platform/classes/Thread.h"
+#include "platform/forms/CaretTimeout.h"
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -91,6 +92,7 @@ void TApplication::CloseOnTerminationSignals()
 int TApplication::Run()
 {
     CloseOnTerminationSignals();
+    FCaretTimeout = std::make_unique<TCaretTimeout>();
     if (FMainForm)
         FMainForm->Show();
     if (FTerminated)

@@ -18,6 +18,7 @@ class QSocketNotifier;
 namespace plat {
 
 class TForm;
+class TCaretTimeout;
 
 class TApplication : public TComponent {
 public:
@@ -56,6 +57,7 @@ private:
 
     std::unique_ptr<QApplication> FOwnedApp;
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
+    std::unique_ptr<TCaretTimeout> FCaretTimeout;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/forms/ExtCtrls.h"
 
+#include "platform/canvas/PictureFormat.h"
+
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -154,8 +156,7 @@ bool TImage::LoadFromFile(const std::string& path)
 
 bool TImage::LoadFromBytes(const std::string& bytes)
 {
-    QImage image
-        = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    QImage image = DecodePicture(bytes.data(), bytes.size());
     if (image.isNull())
         return false;
     view(this)->image = image;

@@ -2,6 +2,8 @@
 // rotation, conversion to a device-context bitmap, and drawing on a surface.
 #include "platform/gdiplus/GpObjects.h"
 
+#include "platform/canvas/PictureFormat.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -77,6 +79,7 @@ template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T*
     // Readers that cannot tell the size before decoding (GIF's logical screen) stop at the same budget.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedPixels * 4 / (1024 * 1024)));
     QImageReader reader(&buffer);
+    NameFormat(reader, bytes.constData(), static_cast<size_t>(bytes.size()));
     const QByteArray format = reader.format();
     // A few header bytes can claim a picture of gigabytes, which every draw would decode again.
     const QSize claimed = reader.size();
@@ -239,6 +242,7 @@ GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, std
     buffer.setData(image->source);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    NameFormat(reader, image->source.constData(), static_cast<size_t>(image->source.size()));
     QImage frame;
     for (std::uint32_t i = 0; i <= frameIndex; ++i)
         frame = reader.read();

@@ -236,7 +236,7 @@ bool TUDPBlockSocket::WaitReadable(int timeoutMs, bool wakeable)
     for (;;) {
         pollfd fds[3] = { { FSocket, POLLIN, 0 }, { FAbortEvent, POLLIN, 0 }, { FWakeEvent, POLLIN, 0 } };
         const nfds_t count = FAbortEvent < 0 ? 1 : (wakeable && FWakeEvent >= 0 ? 3 : 2);
-        const int n = ::poll(fds, count, msLeft(deadline));
+        const int n = ::poll(fds, count, timeoutMs == kNoLimit ? -1 : msLeft(deadline));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -37,9 +37,10 @@ public:
     void SendString(const std::string& Data);
     void SendByte(uint8_t Data);
 
-    // True when a datagram (or a buffered rest of one) can be read within Timeout ms. A Wake
-    // ends the wait early with false and no error.
+    // True when a datagram (or a buffered rest of one) can be read within Timeout ms (kNoLimit:
+    // however long it takes). A Wake ends the wait early with false and no error.
     bool CanRead(int Timeout);
+    static constexpr int kNoLimit = -1;
     // One datagram, or the buffered rest of the last one. Empty with ETIMEDOUT when none came.
     std::string RecvPacket(int Timeout);
     // Text up to (without) Terminator; the terminator is consumed, the rest stays buffered. A line may

@@ -271,7 +271,8 @@ private:
     // The inputs every face of this button shares.
     void ButtonInputs(TGlowFaceInputs& In);
     void MeasureAndResize();
-    void PaintCorners(const TGlowFaceInputs& In);
+    // The corner pixels the face leaves to the parent.
+    std::vector<plat::TPoint> PaintCorners(const TGlowFaceInputs& In) const;
     int ScaledWidth(int Pixels) const;
 
     TGlowButtonAppearance FAppearance;

@@ -384,7 +384,7 @@ void TDizCustomGlowButton::Paint()
     TCanvas& canvas = *Canvas();
     {
         TCanvasClip clip(canvas, ClientRect());
-        PaintCorners(in);
+        TCanvasKeptPixels corners(canvas, PaintCorners(in));
         PaintGlowButtonFace(canvas, in);
     }
     AfterDrawButton();
@@ -396,15 +396,16 @@ void TDizCustomGlowButton::Paint()
     }
 }
 
-void TDizCustomGlowButton::PaintCorners(const TGlowFaceInputs& In)
+std::vector<TPoint> TDizCustomGlowButton::PaintCorners(const TGlowFaceInputs& In) const
 {
-    // The parent shows in the corner pixels outside the rounded frame: they are left unpainted.
-    if (!Parent() || !FRounded || FPosition == TButtonPosition::bpMiddle)
-        return;
-    if (FTransparent && !FMouseEnter && FState != TDizButtonState::absDown && !FHot)
-        return;
-    const int r = In.R.Right - 1, b = In.R.Bottom - 1;
+    // The parent shows in the corner pixels outside the rounded frame: the face leaves them as the
+    // parent painted them.
     std::vector<TPoint> corners;
+    if (!Parent() || !FRounded || FPosition == TButtonPosition::bpMiddle)
+        return corners;
+    if (FTransparent && !FMouseEnter && FState != TDizButtonState::absDown && !FHot)
+        return corners;
+    const int r = In.R.Right - 1, b = In.R.Bottom - 1;
     corners.push_back(FPosition == TButtonPosition::bpRight ? TPoint { r, 0 } : TPoint { 0, 0 });
     if (FPosition == TButtonPosition::bpStandalone)
         corners.push_back({ r, 0 });
@@ -412,8 +413,7 @@ void TDizCustomGlowButton::PaintCorners(const TGlowFaceInputs& In)
         corners.push_back({ 0, b });
     if (FPosition == TButtonPosition::bpStandalone || FPosition == TButtonPosition::bpRight)
         corners.push_back({ r, b });
-    for (const TPoint& p : corners)
-        ExcludeClipRect(Canvas()->Handle(), p.X, p.Y, p.X + 1, p.Y + 1);
+    return corners;
 }
 
 void TDizCustomGlowButton::MeasureAndResize()

@@ -3,6 +3,9 @@
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/DeviceContext.h"
+#include "platform/canvas/PictureFormat.h"
+
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +120,84 @@ TEST(Bitmap, ThinFramesKeepTheirSides)
     for (int y = 4; y < 8; ++y)
         EXPECT_EQ(bmp.Canvas()->Pixel(1, y), clBlue) << y;
     EXPECT_EQ(bmp.Canvas()->Pixel(2, 5), clWhite);
+}
+
+namespace {
+
+// 2 x 2 pictures of RGB (10, 200, 30), written by hand: the image writer would load the plugins.
+const std::string kPng(
+    "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08"
+    "\x02\x00\x00\x00\xFD\xD4\x9A\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9C\x63\xE0\x3A\x21\x07\x44\x0C"
+    "\x10\x0A\x00\x19\xFE\x03\xC1\xAB\x30\x1F\x52\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+    73);
+
+std::string Bmp()
+{
+    std::string b;
+    const auto put = [&b](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b += "BM";
+    put(14 + 40 + 16, 4);
+    put(0, 4);
+    put(14 + 40, 4);
+    for (uint32_t v : { 40u, 2u, 2u })
+        put(v, 4);
+    put(1, 2);
+    put(24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    for (int row = 0; row < 2; ++row) {
+        for (int px = 0; px < 2; ++px)
+            b += std::string("\x1E\xC8\x0A", 3); // blue, green, red
+        b += std::string(2, '\0');
+    }
+    return b;
+}
+
+// Whether any image-format plugin is loaded into this process.
+bool ImagePluginsLoaded()
+{
+    return testenv::readFile("/proc/self/maps").find("plugins/imageformats/") != std::string::npos;
+}
+
+} // namespace
+
+// A picture the program carries (PNG, BMP) is decoded without loading the image plugins; the
+// formats the first bytes name, and none for other bytes.
+TEST(PictureFormat, KnownPicturesDecodeWithoutLoadingEveryImagePlugin)
+{
+    if (ImagePluginsLoaded())
+        GTEST_SKIP() << "an earlier test of this process loaded the image plugins";
+    for (const std::string& bytes : { kPng, Bmp() }) {
+        SCOPED_TRACE(bytes.substr(0, 2));
+        TBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadFromBytes(bytes));
+        EXPECT_EQ(bitmap.Width(), 2);
+        EXPECT_EQ(bitmap.Canvas()->Pixel(1, 1), TColor(RGB(10, 200, 30)));
+    }
+    EXPECT_FALSE(ImagePluginsLoaded());
+
+    struct Row {
+        std::string bytes;
+        const char* format;
+    };
+    const Row rows[] = {
+        { kPng, "png" },
+        { Bmp(), "bmp" },
+        { std::string("\xFF\xD8\xFF\xE0", 4), "jpeg" },
+        { "GIF89a\x06\x00", "gif" },
+        { "GIF87a", "gif" },
+        { std::string("\0\0\1\0\1\0", 6), "ico" },
+        { std::string("\0\0\2\0", 4), nullptr }, // a cursor file: the reader decides
+        { "<svg/>", nullptr },
+        { "", nullptr },
+        { "B", nullptr },
+    };
+    for (const Row& r : rows) {
+        const char* got = PictureFormatOf(r.bytes.data(), r.bytes.size());
+        EXPECT_EQ(got ? std::string(got) : "(none)", r.format ? std::string(r.format) : "(none)") << r.bytes;
+    }
+    EXPECT_EQ(PictureFormatOf(nullptr, 8), nullptr);
 }

@@ -151,6 +151,61 @@ TEST(CanvasClip, DrawingStaysInsideAndTheOldClippingComesBack)
     EXPECT_EQ(img.pixel(32, 32), qRgb(255, 0, 0));
 }
 
+// Kept pixels come out exactly as they went in, whether read back from the surface or cut out of
+// the clipping, on a painter placed and scaled as a paint event's may be; the pixels around them
+// take the drawing.
+TEST(CanvasKeptPixels, KeptPixelsSurviveDrawingOverThemOnEverySurface)
+{
+    struct Row {
+        const char* name;
+        QImage::Format format;
+        QPoint origin; // where the painter's (0, 0) falls on the surface
+        qreal scale;
+        bool readBack;
+    };
+    const Row rows[] = {
+        { "RGB32", QImage::Format_RGB32, { 0, 0 }, 1, true },
+        { "premultiplied, placed", QImage::Format_ARGB32_Premultiplied, { 7, 3 }, 1, true },
+        { "24-bit", QImage::Format_RGB888, { 7, 3 }, 1, false },
+        { "scaled", QImage::Format_RGB32, { 0, 0 }, 2, false },
+    };
+    const std::vector<TPoint> kept = { { 0, 0 }, { 29, 0 }, { 0, 19 }, { 29, 19 }, { 12, 9 } };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QImage image(100, 50, r.format);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 3, y * 5, (x * y) % 256));
+        const QImage before = image.copy();
+        const auto at = [&](TPoint p) { return (QPointF(p.X, p.Y) * r.scale + r.origin).toPoint(); };
+        {
+            QPainter painter(&image);
+            painter.translate(r.origin);
+            painter.scale(r.scale, r.scale);
+            TCanvas canvas;
+            canvas.BeginPaint(&painter);
+            {
+                TCanvasClip clip(canvas, Rect(0, 0, 30, 20));
+                TCanvasKeptPixels keep(canvas, kept);
+                EXPECT_EQ(keep.ReadBack(), r.readBack);
+                canvas.Brush()->SetColor(clRed);
+                canvas.Pen()->SetColor(clBlue);
+                canvas.Rectangle(-5, -5, 40, 25);
+                canvas.Ellipse(2, 2, 28, 18);
+            }
+            canvas.Brush()->SetColor(clLime);
+            canvas.FillRect(Rect(40, 0, 45, 5));
+            canvas.EndPaint();
+        }
+        for (const TPoint& p : kept)
+            EXPECT_EQ(image.pixel(at(p)), before.pixel(at(p))) << p.X << "," << p.Y;
+        EXPECT_NE(image.pixel(at({ 1, 0 })), before.pixel(at({ 1, 0 }))) << "next to a kept pixel";
+        EXPECT_NE(image.pixel(at({ 12, 8 })), before.pixel(at({ 12, 8 })));
+        EXPECT_EQ(image.pixel(at({ 42, 2 })), qRgb(0, 255, 0)) << "after the scope nothing is kept";
+        EXPECT_EQ(image.pixel(at({ 35, 10 })), before.pixel(at({ 35, 10 }))) << "the clip still holds";
+    }
+}
+
 TEST(ImageList, AddCutsPiecesAndDrawsWithTransparency)
 {
     TCustomImageList list(nullptr);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using plat::TUDPBlockSocket;
@@ -251,6 +252,41 @@ TEST(UDPBlockSocket, WakeEndsOneReadinessWaitWithoutAnError)
     peer.SendString("after");
     EXPECT_TRUE(s.CanRead(5000)) << "a datagram still wins over a pending wake";
     EXPECT_EQ(s.RecvPacket(0), "after");
+}
+
+// A wait without a limit sleeps until a datagram, a wake or an abort ends it.
+TEST(UDPBlockSocket, WaitWithoutALimitEndsOnlyByWhatComes)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TUDPBlockSocket&, const std::string& ip)> end;
+        bool readable;
+        int error;
+    };
+    const Row rows[] = {
+        { "datagram",
+            [](TUDPBlockSocket&, const std::string& ip) {
+                TUDPBlockSocket peer;
+                peer.Connect(ip, "7109");
+                peer.SendString("in");
+            },
+            true, 0 },
+        { "wake", [](TUDPBlockSocket& s, const std::string&) { s.Wake(); }, false, 0 },
+        { "abort", [](TUDPBlockSocket& s, const std::string&) { s.Abort(); }, false, ECANCELED },
+    };
+    int host = 1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string ip = address(15, host++);
+        TUDPBlockSocket s;
+        s.Bind(ip, "7109");
+        ASSERT_EQ(s.LastError(), 0) << s.LastErrorDesc();
+        testenv::BlockingCall<bool> wait([&] { return s.CanRead(TUDPBlockSocket::kNoLimit); });
+        ASSERT_TRUE(wait.waitUntilWaiting());
+        r.end(s, ip);
+        EXPECT_EQ(wait.get(), r.readable);
+        EXPECT_EQ(s.LastError(), r.error);
+    }
 }
 
 TEST(UDPBlockSocket, OptionsCreateTheSocketWhenNeeded)

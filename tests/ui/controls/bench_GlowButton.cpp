@@ -2,6 +2,11 @@
 // control, and one hover fade of five glow ticks with a paint after each; against a QWidget that
 // draws the same face (two gradient halves, rounded frame, caption) with QPainter, rendered the
 // same way in the same run.
+// A panel of 20 glow buttons against a QToolBar of 20 actions of the same size: run both
+// interleaved and take the best of several,
+//   bench_glow_button --benchmark_filter='Row20' --benchmark_repetitions=9
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// and compare the two "_min" lines.
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/canvas/Bitmap.h"
@@ -13,10 +18,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolBar>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -165,5 +174,59 @@ void BM_PlainQPainterHoverFade(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainQPainterHoverFade)->Unit(benchmark::kMicrosecond);
+
+constexpr int kRow = 20, kRowW = 64, kRowH = 24;
+
+double Best(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+std::string RowCaption(int i)
+{
+    return "Item " + std::to_string(i + 1);
+}
+
+void BM_GlowButtonRow20(benchmark::State& state)
+{
+    plat::TManualTickSource ticks;
+    plat::TForm form { nullptr };
+    form.SetBounds(0, 0, kRow * kRowW, kRowH);
+    auto* panel = new plat::TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, kRow * kRowW, kRowH);
+    for (int i = 0; i < kRow; ++i) {
+        auto* button = new TDizGlowButton(&form);
+        button->SetParent(panel);
+        button->SetBounds(i * kRowW, 0, kRowW, kRowH);
+        button->SetCaption(RowCaption(i));
+        button->SetComponentStyle(TKelStyle::tsOffice2007Luna);
+    }
+    QImage image(kRow * kRowW, kRowH, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        panel->Widget()->render(&image);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRow);
+}
+BENCHMARK(BM_GlowButtonRow20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Best);
+
+// The peer: Qt's own toolbar with 20 text actions, at the panel's size.
+void BM_QToolBarRow20(benchmark::State& state)
+{
+    QToolBar bar;
+    bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int i = 0; i < kRow; ++i)
+        bar.addAction(QString::fromStdString(RowCaption(i)));
+    bar.setFixedSize(kRow * kRowW, kRowH);
+    bar.ensurePolished();
+    QImage image(kRow * kRowW, kRowH, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        bar.render(&image);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRow);
+}
+BENCHMARK(BM_QToolBarRow20)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Best);
 
 } // namespace

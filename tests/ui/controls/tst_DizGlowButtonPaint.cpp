@@ -283,6 +283,56 @@ TEST(DizGlowButtonPaint, RoundedFrameLeavesTheCornersToTheParent)
     EXPECT_NE(f.Face().pixelColor(0, 0), kFormColor) << "square corners are painted";
 }
 
+// The face painted straight over the parent's pixels (read back and restored at the corners)
+// matches, pixel for pixel, the face painted through a clipping that cuts the corners out (what a
+// surface that cannot be read back gets), for each position and state; the corners keep the
+// parent's pixels exactly.
+TEST(DizGlowButtonPaint, CornersKeptByReadingBackMatchTheCutOutClipping)
+{
+    IntervalScope noFade(0);
+    struct Row {
+        TButtonPosition position;
+        bool hot;
+        bool transparent;
+    };
+    const Row rows[] = {
+        { TButtonPosition::bpStandalone, false, false },
+        { TButtonPosition::bpStandalone, true, false },
+        { TButtonPosition::bpLeft, false, false },
+        { TButtonPosition::bpRight, true, false },
+        { TButtonPosition::bpMiddle, false, false },
+        { TButtonPosition::bpStandalone, true, true },
+    };
+    // A parent whose every pixel differs from its neighbours.
+    const auto parent = [](QImage::Format format) {
+        QImage image(100, 41, format);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 2, y * 6, 255 - x));
+        return image;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.position) * 4 + r.hot * 2 + r.transparent);
+        Fixture f("&Save");
+        f.button.SetComponentStyle(TKelStyle::tsOffice2007Luna);
+        f.button.SetPosition(r.position);
+        f.button.SetTransparent(r.transparent);
+        if (r.hot)
+            f.Enter();
+        QImage readBack = parent(QImage::Format_RGB32);
+        QImage cutOut = parent(QImage::Format_RGB888);
+        const QImage under = readBack.copy();
+        f.W()->render(&readBack, {}, {}, QWidget::DrawChildren);
+        f.W()->render(&cutOut, {}, {}, QWidget::DrawChildren);
+        cutOut.convertTo(QImage::Format_RGB32);
+        ASSERT_NE(readBack, under) << "the face is painted";
+        EXPECT_EQ(readBack, cutOut);
+        for (const QPoint c : { QPoint(0, 0), QPoint(99, 0), QPoint(0, 40), QPoint(99, 40) })
+            if (r.position == TButtonPosition::bpStandalone)
+                EXPECT_EQ(readBack.pixel(c), under.pixel(c)) << c.x() << "," << c.y();
+    }
+}
+
 // Records whether a resize ever happens inside a paint.
 class WatchedButton : public TDizGlowButton {
 public:

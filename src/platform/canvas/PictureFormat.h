@@ -1,0 +1,23 @@
+#pragma once
+// The format of a picture by its first bytes. Named to the image reader, it spares loading every
+// image plugin (and the libraries behind them) only to ask each one whether it knows the bytes.
+
+#include <QImage>
+
+#include <cstddef>
+
+class QImageReader;
+
+namespace plat {
+
+// "png", "bmp", "jpeg", "gif" or "ico"; null when the bytes start as none of them.
+const char* PictureFormatOf(const void* data, size_t size);
+
+// Has the reader of these bytes use the handler of the format they name alone; it finds the format
+// itself, as before, when they name none or that handler refuses them.
+void NameFormat(QImageReader& reader, const void* data, size_t size);
+
+// The picture the bytes hold (null when they hold none).
+QImage DecodePicture(const void* data, size_t size);
+
+} // namespace plat
