@@ -7,6 +7,7 @@
 #include "platform/forms/InputQt.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/WindowResize.h"
 
 #include <algorithm>
 
@@ -184,6 +185,7 @@ TForm::TForm(TComponent* AOwner)
 {
     static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
     (void)wheelFilter;
+    WatchFormHitTests();
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
@@ -479,6 +481,8 @@ void TForm::WndProc(TMessage& Message)
         Close();
         return;
     }
+    if (Message.Msg == WM_SYSCOMMAND && SystemCommand(Message.WParam))
+        return;
     DefaultHandler(Message);
 }
 

@@ -121,7 +121,12 @@ public:
     // Where a point of the client area lies (HTCLIENT, HTCAPTION, an edge HT* value or
     // HTTRANSPARENT); a left press on an edge starts that resize, on HTCAPTION a move. A control
     // under the pointer is asked first (TControl::HitTest); HTTRANSPARENT from it asks the form.
-    virtual int HitTest(int X, int Y) const { return HTCLIENT; }
+    int HitTest(int X, int Y) const override { return HTCLIENT; }
+
+    // Carries out a window command (SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE,
+    // SC_CLOSE; WM_SYSCOMMAND comes here); false for any other. Restore from minimized brings the
+    // window back as it was before.
+    virtual bool SystemCommand(WPARAM Command);
 
     // For the platform layer: runs the wheel hooks; answers whether one took the turn.
     bool OfferWheel(QWheelEvent* wheel);
