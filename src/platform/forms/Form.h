@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QWheelEvent;
@@ -49,6 +50,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
 class TFormHook;
+class TIcon;
 
 class TForm : public TControl {
 public:
@@ -128,6 +130,12 @@ public:
     // window back as it was before.
     virtual bool SystemCommand(WPARAM Command);
 
+    // The form's own icon; empty (the default) shows the application's. WindowIcon answers the
+    // one the window shows.
+    const TIcon& Icon() const;
+    void SetIcon(const TIcon& Value);
+    const TIcon& WindowIcon() const;
+
     // For the platform layer: runs the wheel hooks; answers whether one took the turn.
     bool OfferWheel(QWheelEvent* wheel);
 
@@ -176,6 +184,7 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
     int FPixelsPerInch = 96;
+    std::shared_ptr<const TIcon> FIcon;
 };
 
 } // namespace plat
