@@ -120,8 +120,9 @@ bool StartDrag(TControl* Control, bool Move, TWindowEdges Edges)
 {
     if (!Control || !Control->Widget() || (!Move && Edges == 0))
         return false;
-    if (Handler())
-        return Handler()(Control, Move, Edges);
+    // A copy: the handler may replace itself.
+    if (const TWindowDragHandler handler = Handler())
+        return handler(Control, Move, Edges);
     QWidget* window = Control->Widget()->window();
     QWindow* handle = window->windowHandle();
     if (!handle)

@@ -354,3 +354,18 @@ TEST(SystemMenu, TheDefaultTrackerPopsTheMenuUpAndAnswersTheClickedItem)
     EXPECT_EQ(TrackSystemMenu(&form, 60, 60), SC_MOVE);
     ASSERT_NE(open, nullptr);
 }
+
+TEST(WindowDrag, AHandlerMayPutAnotherInItsPlaceWhileItRuns)
+{
+    FramelessScene s;
+    int calls = 0;
+    const TWindowDragHandler old = SetWindowDragHandler([&](TControl*, bool, TWindowEdges) {
+        SetWindowDragHandler([](TControl*, bool, TWindowEdges) { return false; });
+        ++calls;
+        return true;
+    });
+    EXPECT_TRUE(StartWindowMove(&s.form));
+    EXPECT_FALSE(StartWindowMove(&s.form)); // the replacement answers now
+    EXPECT_EQ(calls, 1);
+    SetWindowDragHandler(old);
+}
