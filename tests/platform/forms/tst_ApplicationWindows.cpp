@@ -89,11 +89,16 @@ TEST(ApplicationWindows, HandleMessageDoesNothingOnceTerminated)
 {
     TApplication app;
     bool ran = false;
-    QMetaObject::invokeMethod(
-        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
-    app.Terminate();
-    app.HandleMessage(); // would sleep for ever without the pending call
-    EXPECT_FALSE(ran);
+    // Inside the program's loop, as it is terminated there: the host's quit flag goes with the loop.
+    QTimer::singleShot(0, qApp, [&] {
+        QMetaObject::invokeMethod(
+            qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        app.Terminate();
+        app.HandleMessage(); // would handle the pending call
+        EXPECT_FALSE(ran);
+    });
+    QApplication::exec();
+    EXPECT_TRUE(app.Terminated());
     testenv::waitUntil([&] { return ran; });
 }
 
