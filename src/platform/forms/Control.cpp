@@ -404,8 +404,13 @@ void TControl::SetVisible(bool value)
     const bool changed = value != FVisible;
     FVisible = value;
     // A control without a parent waits for one; windows show themselves.
-    if (FParent || IsWindowControl())
+    if (FParent || IsWindowControl()) {
+        // A hide handler may free the control.
+        const TAliveToken alive = AliveToken();
         FWidget->setVisible(value);
+        if (!alive)
+            return;
+    }
     if (!value)
         CaptureControlHidden(this);
     if (changed && FParent && !IsWindowControl())

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -135,7 +136,11 @@ namespace {
 // Offers every wheel turn to the hooks of the form it happens in, before any control sees it.
 class WheelHookFilter : public QObject {
 public:
-    WheelHookFilter() { qApp->installEventFilter(this); }
+    WheelHookFilter()
+        : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* target, QEvent* event) override
     {
         if (event->type() != QEvent::Wheel || !target->isWidgetType())
@@ -183,8 +188,10 @@ bool TForm::OfferWheel(QWheelEvent* wheel)
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWidget(this))
 {
-    static WheelHookFilter* wheelFilter = new WheelHookFilter; // lives as long as the program
-    (void)wheelFilter;
+    // Goes with the application object.
+    static QPointer<WheelHookFilter> wheelFilter;
+    if (!wheelFilter)
+        wheelFilter = new WheelHookFilter;
     WatchFormHitTests();
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);

@@ -52,8 +52,9 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // A drag begun without a button held (from the window menu) ends with the next click or key.
         if (!window_ || event->type() == QEvent::MouseButtonRelease
-            || event->type() == QEvent::MouseButtonPress) {
+            || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             qApp->removeEventFilter(this);
             deleteLater();
             return false;
@@ -145,7 +146,11 @@ bool StartDrag(TControl* Control, bool Move, TWindowEdges Edges)
 // Asks the hit tests on each left press inside a form's window.
 class HitTestWatch : public QObject {
 public:
-    HitTestWatch() { qApp->installEventFilter(this); }
+    HitTestWatch()
+        : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* target, QEvent* event) override
     {
         if (event->type() != QEvent::MouseButtonPress || !target->isWidgetType())
@@ -239,8 +244,10 @@ TWindowDragHandler SetWindowDragHandler(TWindowDragHandler Handler_)
 
 void WatchFormHitTests()
 {
-    static HitTestWatch* watch = new HitTestWatch; // lives as long as the program
-    (void)watch;
+    // Goes with the application object.
+    static QPointer<HitTestWatch> watch;
+    if (!watch && qApp)
+        watch = new HitTestWatch;
 }
 
 } // namespace plat

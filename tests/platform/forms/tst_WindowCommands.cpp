@@ -5,6 +5,7 @@
 #include "platform/forms/SystemMenu.h"
 #include "platform/forms/WindowResize.h"
 
+#include "FramelessForm.h"
 #include "QtMessageGuard.h"
 #include "TestEnv.h"
 
@@ -43,34 +44,6 @@ struct DragLog {
     ~DragLog() { SetWindowDragHandler(old); }
 };
 
-// A frameless form that draws its own frame: 5-pixel edges, a 30-pixel caption.
-class FramelessForm : public TForm {
-public:
-    FramelessForm()
-        : TForm(nullptr)
-    {
-        SetBorderStyle(TFormBorderStyle::bsNone);
-        SetBounds(100, 100, 400, 300);
-    }
-    int HitTest(int X, int Y) const override
-    {
-        const bool left = X < 5, right = X >= Width() - 5, top = Y < 5, bottom = Y >= Height() - 5;
-        if (top && left)
-            return HTTOPLEFT;
-        if (bottom && right)
-            return HTBOTTOMRIGHT;
-        if (left)
-            return HTLEFT;
-        if (right)
-            return HTRIGHT;
-        if (top)
-            return HTTOP;
-        if (bottom)
-            return HTBOTTOM;
-        return Y < 30 ? HTCAPTION : HTCLIENT;
-    }
-};
-
 // A control over the caption that lets its 5-pixel edges through to the form.
 class Pager : public TCustomControl {
 public:
@@ -88,7 +61,7 @@ public:
 };
 
 struct FramelessScene {
-    FramelessForm form;
+    testforms::FramelessForm form;
     Pager* pager = nullptr;
     FramelessScene()
     {
@@ -171,6 +144,26 @@ TEST(WindowDrag, WithoutAWindowSystemDragTheWindowFollowsThePointerUntilTheRelea
         EXPECT_EQ(s.form.Width(), r.bounds.Width());
         EXPECT_EQ(s.pager->presses, 0);
     }
+}
+
+TEST(WindowDrag, StartedFromTheWindowMenuTheWindowFollowsThePointerUntilAClick)
+{
+    testforms::FramelessForm form;
+    form.Show();
+    QWindow* handle = form.Widget()->windowHandle();
+    const auto moveTo = [&](QPoint global) { QTest::mouseMove(handle, handle->mapFromGlobal(global)); };
+    const QPoint start = form.Widget()->mapToGlobal(QPoint(200, 150));
+    moveTo(start);
+    form.Perform(WM_SYSCOMMAND, SC_MOVE, 0);
+    // No button is held: the travel counts from the pointer's first move.
+    moveTo(start + QPoint(10, 5));
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(100, 100));
+    moveTo(start + QPoint(30, 25));
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(120, 120));
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(start + QPoint(30, 25)));
+    moveTo(start + QPoint(60, 60));
+    EXPECT_EQ(QPoint(form.Left(), form.Top()), QPoint(120, 120));
+    EXPECT_EQ(QSize(form.Width(), form.Height()), QSize(400, 300));
 }
 
 TEST(WindowDrag, SizeGripDragsTheBottomRightCornerOfTheControlsWindow)

@@ -6,6 +6,7 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/WindowResize.h"
 
+#include "../FramelessForm.h"
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
@@ -51,23 +52,6 @@ bool PointerTo(QPoint global, const std::function<bool()>& Arrived)
         20s);
 }
 
-// Draws its own frame: 5-pixel edges, a 30-pixel caption.
-class FramelessForm : public TForm {
-public:
-    FramelessForm()
-        : TForm(nullptr)
-    {
-        SetBorderStyle(TFormBorderStyle::bsNone);
-        SetBounds(100, 100, 400, 300);
-    }
-    int HitTest(int X, int Y) const override
-    {
-        if (X >= Width() - 5)
-            return HTRIGHT;
-        return Y < 30 ? HTCAPTION : HTCLIENT;
-    }
-};
-
 } // namespace
 
 TEST(FormsOnXvfb, APopupHidesAfterARealClickOnItsOwner)
@@ -112,7 +96,7 @@ TEST(FormsOnXvfb, TheWindowManagerMovesByTheCaptionAndResizesByTheRightEdge)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        FramelessForm form;
+        testforms::FramelessForm form;
         form.Show();
         ASSERT_TRUE(testenv::waitUntil([&] { return Exposed(form); }, 20s));
         const testenv::XGeometry before = testenv::XWindowGeometry(XId(form));
