@@ -1,16 +1,11 @@
 #include "ScreenSetup.h"
 
-#include "TimeFactor.h"
+#include "ChildRun.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace testenv {
 
@@ -20,9 +15,7 @@ const char* const kChildVariable = "TESSALY_SCREEN_SET_TEST";
 
 bool RunWithScreens(const std::vector<ScreenSpec>& screens)
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    if (const char* running = std::getenv(kChildVariable); running && name == running)
+    if (InChildRun(kChildVariable))
         return true;
 
     QTemporaryDir dir;
@@ -41,21 +34,12 @@ bool RunWithScreens(const std::vector<ScreenSpec>& screens)
     config.write(json.c_str());
     config.close();
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
-    env.insert(kChildVariable, QString::fromStdString(name));
-    // Qt's own scaling would turn a screen's dots per inch into a pixel ratio over 96.
-    env.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(), { QString::fromStdString("--gtest_filter=" + name) });
-    const bool finished = child.waitForFinished(static_cast<int>(60000 * timeFactor()));
-    const std::string out = child.readAll().toStdString();
-    EXPECT_TRUE(finished) << out;
-    EXPECT_EQ(child.exitCode(), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    RunCurrentTestInChild(kChildVariable,
+        {
+            { "QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toStdString() },
+            // Qt's own scaling would turn a screen's dots per inch into a pixel ratio over 96.
+            { "QT_ENABLE_HIGHDPI_SCALING", "0" },
+        });
     return false;
 }
 

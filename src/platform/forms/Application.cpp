@@ -6,6 +6,7 @@
 #include "platform/forms/CursorShape.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Icon.h"
 #include "platform/forms/Monitors.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ TApplication::TApplication(int& argc, char** argv)
     if (!QApplication::instance())
         FOwnedApp = std::make_unique<QApplication>(argc, argv);
     Application = this;
+    SetIcon(DefaultApplicationIcon());
 }
 
 TApplication::TApplication()

@@ -19,6 +19,7 @@ namespace plat {
 
 class TForm;
 class TCaretTimeout;
+class TIcon;
 
 class TApplication : public TComponent {
 public:
@@ -44,6 +45,21 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
     void ProcessMessages();
+    // Handles what is pending, first waiting for something to arrive when nothing is; returns at
+    // once when the program is terminated. A modal loop of its own calls it until it ends.
+    void HandleMessage();
+
+    // Minimizes every shown form; Restore brings each minimized one back as it was (maximized
+    // or normal).
+    void Minimize();
+    void Restore();
+
+    // The program's icon (its own art by default): every window shows it unless its form has an
+    // icon of its own.
+    const TIcon& Icon() const;
+    void SetIcon(const TIcon& Value);
+    // Hides the hint on show, so that the next one shows afresh.
+    void CancelHint();
 
     // The default exception box, or OnException when assigned.
     void HandleException(const std::exception& e);
@@ -60,6 +76,7 @@ private:
     std::unique_ptr<TCaretTimeout> FCaretTimeout;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::unique_ptr<TIcon> FIcon;
 };
 
 extern TApplication* Application;

@@ -238,6 +238,10 @@ public:
     void ScaleBy(int M, int D);
     virtual void ChangeScale(int M, int D);
 
+    // Where a point of the client area lies when the pointer's left button goes down on it
+    // (HTCLIENT by default, HTCAPTION, an edge HT* value, or HTTRANSPARENT to let the form answer).
+    virtual int HitTest(int X, int Y) const;
+
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle value);
 

@@ -8,6 +8,7 @@
 #include "platform/forms/Mdi.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/forms/WindowResize.h"
 
 #include <algorithm>
 
@@ -192,6 +193,7 @@ TForm::TForm(TComponent* AOwner)
     static QPointer<WheelHookFilter> wheelFilter;
     if (!wheelFilter && qApp)
         wheelFilter = new WheelHookFilter(qApp);
+    WatchFormHitTests();
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
     FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
@@ -488,6 +490,8 @@ void TForm::WndProc(TMessage& Message)
         Close();
         return;
     }
+    if (Message.Msg == WM_SYSCOMMAND && SystemCommand(Message.WParam))
+        return;
     DefaultHandler(Message);
 }
 

@@ -50,6 +50,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class FormWidget;
 class TFormHook;
+class TIcon;
 class TMainMenu;
 class TMdiFrame;
 class TMenuItem;
@@ -125,7 +126,18 @@ public:
     // Where a point of the client area lies (HTCLIENT, HTCAPTION, an edge HT* value or
     // HTTRANSPARENT); a left press on an edge starts that resize, on HTCAPTION a move. A control
     // under the pointer is asked first (TControl::HitTest); HTTRANSPARENT from it asks the form.
-    virtual int HitTest(int X, int Y) const { return HTCLIENT; }
+    int HitTest(int X, int Y) const override { return HTCLIENT; }
+
+    // Carries out a window command (SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE,
+    // SC_CLOSE; WM_SYSCOMMAND comes here); false for any other. Restore from minimized brings the
+    // window back as it was before.
+    virtual bool SystemCommand(WPARAM Command);
+
+    // The form's own icon; empty (the default) shows the application's. WindowIcon answers the
+    // one the window shows.
+    const TIcon& Icon() const;
+    void SetIcon(const TIcon& Value);
+    const TIcon& WindowIcon() const;
 
     // The main menu whose bar the window shows; no other menu of the form shows one. Cleared when
     // the menu is freed.
@@ -202,6 +214,7 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TRect FLastBounds;
     int FPixelsPerInch = 96;
+    std::shared_ptr<const TIcon> FIcon;
     TMainMenu* FMenu = nullptr;
     TMenuItem* FWindowMenu = nullptr;
     std::unique_ptr<TMdiFrame> FMdi; // fsMDIForm

@@ -1,7 +1,8 @@
 #pragma once
-// A size grip's drag: the window that holds a control is resized by the user from its
-// bottom-right corner, the way the window frame's corner does it. Tests put a handler of their
-// own in place of the window system.
+// Moving and resizing a window from inside it: a frameless form's caption and edges, a size grip.
+// The window system does the drag where it can (the pointer's button going on as the drag); where
+// it refuses (no window manager, the offscreen platform) the window follows the pointer itself
+// until the button goes up. Tests put a handler of their own in place of both.
 
 #include "platform/forms/Control.h"
 
@@ -9,13 +10,28 @@
 
 namespace plat {
 
-// Starts the resize at once (the press on the grip goes on as the drag); false when the window
-// system cannot resize the window this way.
+// The sides of a window a resize drags; a corner is two of them.
+enum TWindowEdge : unsigned { weLeft = 1, weTop = 2, weRight = 4, weBottom = 8 };
+using TWindowEdges = unsigned;
+
+// Starts moving, or resizing by the given edges, the window that holds Control; false when there
+// is no such window (or no edge).
+bool StartWindowMove(TControl* Control);
+bool StartWindowResize(TControl* Control, TWindowEdges Edges);
+// A size grip's drag: the bottom-right corner.
 bool StartSizeGripDrag(TControl* Control);
 
-using TSizeGripDragHandler = std::function<bool(TControl* Control)>;
-// Replaces how the drag is started (an empty handler brings the window system back); answers the
-// handler it replaced.
-TSizeGripDragHandler SetSizeGripDragHandler(TSizeGripDragHandler Handler);
+// The edges a hit-test answer (HTLEFT .. HTBOTTOMRIGHT) stands for; 0 for any other answer.
+TWindowEdges EdgesOfHitTest(int Hit);
+
+// Move is true for a move (Edges then 0).
+using TWindowDragHandler = std::function<bool(TControl* Control, bool Move, TWindowEdges Edges)>;
+// Replaces how a move or resize is started (an empty handler brings the window system back);
+// answers the handler it replaced.
+TWindowDragHandler SetWindowDragHandler(TWindowDragHandler Handler);
+
+// For the platform layer: makes a left press inside a form ask its hit tests (the control under
+// the pointer, then the form) and start the move or resize they answer. Idempotent.
+void WatchFormHitTests();
 
 } // namespace plat

@@ -684,7 +684,9 @@ TEST(DizOfficeStatusBar, PressOnTheGripResizesTheFormInsteadOfClicking)
 {
     MainWindowBar w;
     std::vector<TControl*> drags;
-    const TSizeGripDragHandler old = SetSizeGripDragHandler([&](TControl* c) {
+    const TWindowDragHandler old = SetWindowDragHandler([&](TControl* c, bool move, TWindowEdges edges) {
+        EXPECT_FALSE(move);
+        EXPECT_EQ(edges, weRight | weBottom);
         drags.push_back(c);
         return true;
     });
@@ -702,7 +704,7 @@ TEST(DizOfficeStatusBar, PressOnTheGripResizesTheFormInsteadOfClicking)
     w.bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(528, 20));
     EXPECT_EQ(clicks, (std::vector<int> { 2, 2 }));
     EXPECT_EQ(drags.size(), 1u);
-    SetSizeGripDragHandler(old);
+    SetWindowDragHandler(old);
 }
 
 TEST(DizOfficeStatusBar, OwnerDrawPanelsGetTheirUnshrunkRectangle)

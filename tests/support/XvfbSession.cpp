@@ -1,0 +1,130 @@
+#include "XvfbSession.h"
+
+#include "ChildRun.h"
+#include "TestEnv.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+
+namespace testenv {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kChildVariable = "TESSALY_XVFB_TEST";
+
+// A background process started by the shell, stopped by its process id.
+class Background {
+public:
+    Background(const std::string& command, const std::string& pidFile)
+        : pidFile_(pidFile)
+    {
+        runCommand(command + " & echo $! > '" + pidFile + "'");
+    }
+    ~Background()
+    {
+        const pid_t pid = std::atoi(readFile(pidFile_).c_str());
+        if (pid > 0 && kill(pid, SIGTERM) == 0)
+            waitUntil([&] { return kill(pid, 0) != 0; }, 10s);
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+private:
+    std::string pidFile_;
+};
+
+void Skip(const char* program)
+{
+    GTEST_SKIP() << program << " is missing: Xvfb, openbox and xdotool are needed (scripts/setup.sh)";
+}
+
+} // namespace
+
+bool RunUnderXvfb()
+{
+    if (InChildRun(kChildVariable))
+        return true;
+    for (const char* program : { "Xvfb", "openbox", "xdotool" })
+        if (!haveProgram(program)) {
+            Skip(program);
+            return false;
+        }
+    TempDir dir;
+    // Xvfb takes the first free display itself and writes its number once it listens; without
+    // -noreset it would reset when its last client (the window manager) leaves.
+    const Background xvfb("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>'"
+            + dir.file("display") + "' >/dev/null 2>&1",
+        dir.file("xvfb.pid"));
+    std::string display;
+    const bool listening = waitUntil(
+        [&] {
+            const std::string number = readFile(dir.file("display"));
+            if (number.empty() || number.back() != '\n')
+                return false;
+            display = ":" + number.substr(0, number.size() - 1);
+            return true;
+        },
+        30s);
+    if (!listening) {
+        ADD_FAILURE() << "Xvfb did not start";
+        return false;
+    }
+    const Background openbox(
+        "DISPLAY=" + display + " openbox --sm-disable >/dev/null 2>&1", dir.file("openbox.pid"));
+    // The desktops are the window manager's: once it answers for them it manages the windows.
+    const bool managing = waitUntil(
+        [&] { return runCommand("DISPLAY=" + display + " xdotool get_num_desktops >/dev/null 2>&1") == 0; },
+        30s);
+    if (!managing) {
+        ADD_FAILURE() << "openbox did not start on " << display;
+        return false;
+    }
+    RunCurrentTestInChild(kChildVariable, { { "DISPLAY", display }, { "QT_QPA_PLATFORM", "xcb" } });
+    return false;
+}
+
+std::string XdoTool(const std::string& Args)
+{
+    QProcess process;
+    process.startCommand(QString::fromStdString("xdotool " + Args));
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+XGeometry XWindowGeometry(unsigned long Window)
+{
+    // X=.., Y=.., WIDTH=.., HEIGHT=.. lines
+    std::istringstream lines(XdoTool("getwindowgeometry --shell " + std::to_string(Window)));
+    XGeometry g;
+    for (std::string line; std::getline(lines, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g;
+}
+
+std::string ToString(const XGeometry& g)
+{
+    return std::to_string(g.width) + "x" + std::to_string(g.height) + "+" + std::to_string(g.x) + "+"
+        + std::to_string(g.y);
+}
+
+} // namespace testenv

@@ -1,0 +1,27 @@
+#pragma once
+// Runs the current test again in a child on a private X server (Xvfb) with a window manager
+// (openbox), for what the offscreen platform cannot show: real pointer clicks and drags (xdotool),
+// the window manager's activation, moves and resizes. The parent starts both servers, runs the
+// child on the xcb platform and stops both by their process ids.
+
+#include <string>
+
+namespace testenv {
+
+// In the parent: runs the current test in the child, reports its failures as this test's and
+// answers false (the caller returns); skips the test with a message when Xvfb, openbox or xdotool
+// is missing. In the child: answers true (the caller goes on with the test body).
+bool RunUnderXvfb();
+
+// In the child: runs xdotool with these arguments on the test's display; answers what it printed.
+std::string XdoTool(const std::string& Args);
+
+// In the child: a window's place and size on the screen as the X server has them.
+struct XGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const XGeometry&) const = default;
+};
+XGeometry XWindowGeometry(unsigned long Window);
+std::string ToString(const XGeometry& g);
+
+} // namespace testenv
