@@ -327,9 +327,11 @@ TEST(DizGlowButtonPaint, CornersKeptByReadingBackMatchTheCutOutClipping)
         cutOut.convertTo(QImage::Format_RGB32);
         ASSERT_NE(readBack, under) << "the face is painted";
         EXPECT_EQ(readBack, cutOut);
-        for (const QPoint c : { QPoint(0, 0), QPoint(99, 0), QPoint(0, 40), QPoint(99, 40) })
-            if (r.position == TButtonPosition::bpStandalone)
+        for (const QPoint c : { QPoint(0, 0), QPoint(99, 0), QPoint(0, 40), QPoint(99, 40) }) {
+            if (r.position == TButtonPosition::bpStandalone) {
                 EXPECT_EQ(readBack.pixel(c), under.pixel(c)) << c.x() << "," << c.y();
+            }
+        }
     }
 }
 
