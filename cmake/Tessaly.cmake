@@ -11,6 +11,23 @@ function(tessaly_add_subdirectories)
   endforeach()
 endfunction()
 
+# tessaly_embed_file(<target> <file> <function> <header>)
+# Adds to target a source made at build time from file (a picture, say): function, declared in header
+# as "const std::string& function();", returns the file's bytes. The file stays the one copy.
+set(TESSALY_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedFile.cmake)
+function(tessaly_embed_file target file function header)
+  set(input ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/embedded/${function}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DFUNCTION=${function} -DHEADER=${header}
+      -P ${TESSALY_EMBED_SCRIPT}
+    DEPENDS ${input} ${TESSALY_EMBED_SCRIPT}
+    COMMENT "Embedding ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
+
 # tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS label] [TIMEOUT s] [RUN_SERIAL] [UMOCKDEV]
 #                   [EMULATOR program] [LONG_CASES gtest-filter])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless

@@ -15,6 +15,7 @@
 #include "netupdate/NUpdateLanguagesU.h"
 #include "netupdate/NUpdateWiz.h"
 #include "platform/canvas/Font.h"
+#include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
@@ -25,7 +26,6 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,17 +46,9 @@ TColor hueColor(int hue)
     return static_cast<TColor>(cp::HsvToColor(hue, 255, 255));
 }
 
-template <class T> T* place(TForm* owner, TControl* parent, int left, int top, int width, int height)
-{
-    auto* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* label(TForm* owner, TControl* parent, const std::string& caption, int left, int top, int width = 60)
 {
-    auto* l = place<TLabel>(owner, parent, left, top, width, 14);
+    auto* l = Place<TLabel>(owner, parent, left, top, width, 14);
     l->SetCaption(caption);
     return l;
 }
@@ -118,7 +110,7 @@ TForm1::TForm1(TComponent* AOwner)
     BuildSettingsPanels();
     BuildStatusBar();
 
-    PageControl1 = place<TPageControl>(this, this, 0, 185, 533, 271);
+    PageControl1 = Place<TPageControl>(this, this, 0, 185, 533, 271);
     PageControl1->SetAnchors(akLeft | akTop | akRight | akBottom);
     PageControl1->SetTabSize(100, 25);
     auto sheet = [this](const char* name, const char* caption) {
@@ -154,7 +146,7 @@ TForm1::TForm1(TComponent* AOwner)
 
 void TForm1::BuildHeader()
 {
-    auto* banner = place<TPanel>(this, this, 0, 0, 533, 72);
+    auto* banner = Place<TPanel>(this, this, 0, 0, 533, 72);
     banner->SetBevelOuter(TBevelCut::bvNone);
     banner->SetColor(0x5A3A1E);
     banner->SetAnchors(akLeft | akTop | akRight);
@@ -169,16 +161,16 @@ void TForm1::BuildHeader()
     lbVer->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     lbVer->Font().SetColor(clWhite);
 
-    auto* separator = place<TPanel>(this, this, 0, 72, 533, 1);
+    auto* separator = Place<TPanel>(this, this, 0, 72, 533, 1);
     separator->SetBevelOuter(TBevelCut::bvNone);
     separator->SetColor(clGray);
 
-    auto* address = place<TPanel>(this, this, 0, 73, 533, 56);
+    auto* address = Place<TPanel>(this, this, 0, 73, 533, 56);
     address->SetBevelOuter(TBevelCut::bvNone);
-    pnlSrv = place<TPanel>(this, address, 4, 4, 10, 10);
+    pnlSrv = Place<TPanel>(this, address, 4, 4, 10, 10);
     pnlSrv->SetBevelOuter(TBevelCut::bvNone);
     pnlSrv->SetColor(clNavy);
-    imgLupa = place<TImage>(this, address, 20, 16, 28, 28);
+    imgLupa = Place<TImage>(this, address, 20, 16, 28, 28);
     imgLupa->LoadFromBytes(SearchIconPng());
     imgLupa->SetHint(" Search WiFi ");
     imgLupa->ShowHint = true;
@@ -191,9 +183,9 @@ void TForm1::BuildHeader()
     };
     imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
     lbIpName = label(this, address, "IP address", 56, 6, 130);
-    edIP = place<TEdit>(this, address, 56, 22, 104, 21);
+    edIP = Place<TEdit>(this, address, 56, 22, 104, 21);
     label(this, address, "Port", 166, 6, 50);
-    edPort = place<TEdit>(this, address, 166, 22, 48, 21);
+    edPort = Place<TEdit>(this, address, 166, 22, 48, 21);
     edIP->OnChange = [this](TObject*) {
         Timer2->SetEnabled(false);
         Timer2->SetEnabled(true);
@@ -221,15 +213,15 @@ void TForm1::BuildHeader()
 
 void TForm1::BuildSettingsPanels()
 {
-    auto* brightness = place<TPanel>(this, this, 0, 129, 266, 56);
+    auto* brightness = Place<TPanel>(this, this, 0, 129, 266, 56);
     brightness->SetBevelOuter(TBevelCut::bvLowered);
-    cbxAbri = place<TCheckBox>(this, brightness, 8, 4, 200, 17);
+    cbxAbri = Place<TCheckBox>(this, brightness, 8, 4, 200, 17);
     cbxAbri->SetCaption("Auto Brightness");
     cbxAbri->OnClick = [this](TObject*) {
         SendCommand(cbxAbri->Checked() ? "AT+ABRI=1" : "AT+ABRI=0");
         TrackBar1->SetEnabled(!cbxAbri->Checked());
     };
-    TrackBar1 = place<TTrackBar>(this, brightness, 4, 24, 258, 28);
+    TrackBar1 = Place<TTrackBar>(this, brightness, 4, 24, 258, 28);
     TrackBar1->SetMin(1);
     TrackBar1->SetMax(255);
     TrackBar1->SetFrequency(16);
@@ -239,14 +231,14 @@ void TForm1::BuildSettingsPanels()
             Timer1->SetEnabled(true); // already running: the 50 ms period goes on
     };
 
-    auto* rainbow = place<TPanel>(this, this, 266, 129, 267, 56);
+    auto* rainbow = Place<TPanel>(this, this, 266, 129, 267, 56);
     rainbow->SetBevelOuter(TBevelCut::bvLowered);
     rainbow->SetAnchors(akLeft | akTop | akRight);
-    cbxRainbow = place<TCheckBox>(this, rainbow, 8, 8, 200, 17);
+    cbxRainbow = Place<TCheckBox>(this, rainbow, 8, 8, 200, 17);
     cbxRainbow->SetCaption("Rainbow Clock");
     cbxRainbow->OnClick
         = [this](TObject*) { SendCommand(cbxRainbow->Checked() ? "AT+RAINBOW=1" : "AT+RAINBOW=0"); };
-    cbxRainbowDate = place<TCheckBox>(this, rainbow, 8, 30, 200, 17);
+    cbxRainbowDate = Place<TCheckBox>(this, rainbow, 8, 30, 200, 17);
     cbxRainbowDate->SetCaption("Rainbow Date");
     cbxRainbowDate->OnClick
         = [this](TObject*) { SendCommand(cbxRainbowDate->Checked() ? "AT+DRAIN=1" : "AT+DRAIN=0"); };
@@ -255,18 +247,18 @@ void TForm1::BuildSettingsPanels()
 void TForm1::BuildAlarmTab()
 {
     label(this, Alarm, "Alarm time (HH : MM)", 16, 16, 160);
-    edHH = place<TEdit>(this, Alarm, 16, 34, 40, 21);
+    edHH = Place<TEdit>(this, Alarm, 16, 34, 40, 21);
     label(this, Alarm, ":", 60, 37, 8);
-    edMM = place<TEdit>(this, Alarm, 70, 34, 40, 21);
-    cbxAlarmOn = place<TCheckBox>(this, Alarm, 16, 66, 200, 17);
+    edMM = Place<TEdit>(this, Alarm, 70, 34, 40, 21);
+    cbxAlarmOn = Place<TCheckBox>(this, Alarm, 16, 66, 200, 17);
     cbxAlarmOn->SetCaption("Enabled / disabled");
     label(this, Alarm, "Snooze count", 200, 16, 120);
-    cbSnoozeCnt = place<TComboBox>(this, Alarm, 200, 34, 90, 21);
+    cbSnoozeCnt = Place<TComboBox>(this, Alarm, 200, 34, 90, 21);
     cbSnoozeCnt->SetStyle(TComboBoxStyle::csDropDownList);
     cbSnoozeCnt->SetItems({ "1x", "2x", "3x", "4x", "5x", "6x", "7x", "8x" });
     cbSnoozeCnt->SetItemIndex(4);
     label(this, Alarm, "Snooze time", 310, 16, 120);
-    cbSnoozeTime = place<TComboBox>(this, Alarm, 310, 34, 90, 21);
+    cbSnoozeTime = Place<TComboBox>(this, Alarm, 310, 34, 90, 21);
     cbSnoozeTime->SetStyle(TComboBoxStyle::csDropDownList);
     cbSnoozeTime->SetItems({ "2 min", "3 min", "4 min", "5 min", "6 min", "7 min", "8 min", "9 min", "10 min",
         "15 min", "20 min", "30 min" });
@@ -287,7 +279,7 @@ void TForm1::BuildColorsTab()
     const char* captions[] = { "Time", "Colon", "Sec bar", "Temp", "Celsius", "Date" };
     TRadioButton** buttons[] = { &rbTime, &rbColon, &rbSecBar, &rbTemp, &rbCelsius, &rbDate };
     for (int i = 0; i < cp::ElementCount; ++i) {
-        *buttons[i] = place<TRadioButton>(this, TabSheet2, 16 + (i % 3) * 90, 14 + (i / 3) * 24, 86, 17);
+        *buttons[i] = Place<TRadioButton>(this, TabSheet2, 16 + (i % 3) * 90, 14 + (i / 3) * 24, 86, 17);
         (*buttons[i])->SetCaption(captions[i]);
         (*buttons[i])->OnClick = [this, i](TObject*) {
             CurrentHue = ElementHues[static_cast<size_t>(i)];
@@ -295,14 +287,14 @@ void TForm1::BuildColorsTab()
         };
     }
     rbTime->SetChecked(true);
-    sbHsv = place<TScrollBar>(this, TabSheet2, 16, 70, 380, 17);
+    sbHsv = Place<TScrollBar>(this, TabSheet2, 16, 70, 380, 17);
     sbHsv->SetMax(360);
     sbHsv->SetPosition(180);
     sbHsv->OnChange = [this](TObject*) {
         CurrentHue = cp::SliderToHue(sbHsv->Position());
         pnlHsvColor->SetColor(hueColor(CurrentHue));
     };
-    pnlHsvColor = place<TPanel>(this, TabSheet2, 404, 62, 100, 32);
+    pnlHsvColor = Place<TPanel>(this, TabSheet2, 404, 62, 100, 32);
     pnlHsvColor->SetColor(clRed);
     DizGlassButton4 = MakeButton(TabSheet2, "Set color", 16, 110);
     DizGlassButton4->OnClick
@@ -314,7 +306,7 @@ void TForm1::BuildColorsTab()
 void TForm1::BuildOtherTab()
 {
     label(this, TabSheet3, "Scroll speed", 16, 14, 120);
-    sbSpeed = place<TScrollBar>(this, TabSheet3, 16, 32, 300, 17);
+    sbSpeed = Place<TScrollBar>(this, TabSheet3, 16, 32, 300, 17);
     sbSpeed->SetMin(30);
     sbSpeed->SetMax(140);
     sbSpeed->SetPageSize(5);
@@ -324,15 +316,15 @@ void TForm1::BuildOtherTab()
     DizGlassButton7 = MakeButton(TabSheet3, "SAVE SPEED", 410, 16);
     DizGlassButton7->OnClick = [this](TObject*) { SendCommand("AT+SPEED=" + IntToStr(sbSpeed->Position())); };
 
-    cbxTimeVoice = place<TCheckBox>(this, TabSheet3, 16, 80, 200, 17);
+    cbxTimeVoice = Place<TCheckBox>(this, TabSheet3, 16, 80, 200, 17);
     cbxTimeVoice->SetCaption("Use voice for clock");
-    auto* modes = place<TPanel>(this, TabSheet3, 16, 100, 300, 70);
+    auto* modes = Place<TPanel>(this, TabSheet3, 16, 100, 300, 70);
     modes->SetBevelOuter(TBevelCut::bvNone);
-    rbEveryMin = place<TRadioButton>(this, modes, 16, 2, 200, 17);
+    rbEveryMin = Place<TRadioButton>(this, modes, 16, 2, 200, 17);
     rbEveryMin->SetCaption("Every minute");
-    rbEvery15min = place<TRadioButton>(this, modes, 16, 24, 200, 17);
+    rbEvery15min = Place<TRadioButton>(this, modes, 16, 24, 200, 17);
     rbEvery15min->SetCaption("Every 15 min");
-    rbEveryHour = place<TRadioButton>(this, modes, 16, 46, 200, 17);
+    rbEveryHour = Place<TRadioButton>(this, modes, 16, 46, 200, 17);
     rbEveryHour->SetCaption("Every hour");
     cbxTimeVoice->OnClick = [this](TObject*) {
         if (cbxTimeVoice->Checked()) {
@@ -362,12 +354,12 @@ void TForm1::BuildOtherTab()
 void TForm1::BuildTextTab()
 {
     label(this, TabSheet1, "Text", 16, 14, 120);
-    edTEXT = place<TEdit>(this, TabSheet1, 16, 32, 490, 21);
+    edTEXT = Place<TEdit>(this, TabSheet1, 16, 32, 490, 21);
     edTEXT->SetText("przyk\u0142adowy tekst");
-    sbHsvTXT = place<TScrollBar>(this, TabSheet1, 16, 70, 380, 17);
+    sbHsvTXT = Place<TScrollBar>(this, TabSheet1, 16, 70, 380, 17);
     sbHsvTXT->SetMax(360);
     sbHsvTXT->SetPosition(180);
-    pnlHsvTXT = place<TPanel>(this, TabSheet1, 404, 62, 100, 32);
+    pnlHsvTXT = Place<TPanel>(this, TabSheet1, 404, 62, 100, 32);
     pnlHsvTXT->SetColor(clRed);
     sbHsvTXT->OnChange = [this](TObject*) {
         TextHue = cp::SliderToHue(sbHsvTXT->Position());
@@ -389,7 +381,7 @@ TDizGlassButton* TForm1::MakeButton(TControl* parent, const std::string& caption
     const TGlassButtonLook* look = FindMainWindowButtonLook(caption);
     if (!look)
         throw Exception("no stored look for the button " + caption);
-    auto* button = place<TDizGlassButton>(this, parent, left, top, look->width, look->height);
+    auto* button = Place<TDizGlassButton>(this, parent, left, top, look->width, look->height);
     ApplyGlassButtonLook(*button, *look);
     button->SetCursor(crHandPoint);
     return button;
@@ -453,7 +445,7 @@ void TForm1::BuildUpdate()
         if (Text.rfind(NuStatusText(926), 0) == 0)
             FControlFileRead = true;
         if (ErrCode != 0)
-            std::fprintf(stderr, "tessaly: update: %s\n", Text.c_str());
+            LogWarning("tessaly: update: " + Text);
     };
     // Closing the window during the check ends its transfer.
     NetUpdate1->OnProgressCancel = [this](TObject*, bool& Cancel) { Cancel = Cancel || FCloseAfterCheck; };
@@ -517,7 +509,7 @@ void TForm1::UpdateCheckDone(bool Available, const std::string& Failure)
 {
     FUpdateChecking = false;
     if (!Failure.empty())
-        std::fprintf(stderr, "tessaly: update: %s\n", Failure.c_str());
+        LogWarning("tessaly: update: " + Failure);
     UpdateAvailable = Available;
     NewVersionText = NetUpdate1->FNewVersionInfo;
     TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);

@@ -1,6 +1,7 @@
 #include "firmware/bxStorage.h"
 
 #include "platform/classes/LocaleText.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/ZCompressionStream.h"
@@ -595,7 +596,8 @@ void TbxStorage::ReadStoredData(plat::TStream& Data)
     // Read into a storage of its own first, so a damaged one leaves these items whole.
     TbxStorage fresh(nullptr);
     fresh.BeginLoading();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { fresh.EndLoading(); });
         char magic[4] = {};
         if (ReadFully(Data, magic, 4) != 4 || !std::equal(magic, magic + 4, StoredDataMagic))
             Damaged("it does not start with its mark");
@@ -604,9 +606,6 @@ void TbxStorage::ReadStoredData(plat::TStream& Data)
             Damaged("it counts more items than it can hold");
         for (uint32_t i = 0; i < count; ++i)
             ReadItem(Data, *fresh.FStoredItems->Add());
-    } catch (...) {
-        fresh.EndLoading();
-        throw;
     }
     fresh.EndLoading();
     std::swap(FStoredItems, fresh.FStoredItems);

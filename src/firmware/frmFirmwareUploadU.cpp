@@ -58,17 +58,9 @@ constexpr TColor ProgressProgrammerColor = 0xFF80FF;
 constexpr uint8_t kBoardResetLine = 128;
 const char* const kProgrammerConfig = "programmer.conf";
 
-template <class T> T* place(TForm* owner, int left, int top, int width, int height)
-{
-    auto* control = new T(owner);
-    control->SetParent(owner);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel* label(TForm* owner, const std::string& caption, int left, int top, int width)
 {
-    auto* l = place<TLabel>(owner, left, top, width, 15);
+    auto* l = Place<TLabel>(owner, owner, left, top, width, 15);
     l->SetCaption(caption);
     return l;
 }
@@ -225,22 +217,22 @@ std::unique_ptr<TForm> TfrmFirmwareUpload::ShowWaitNotice()
 void TfrmFirmwareUpload::BuildChipPanel()
 {
     Label3 = label(this, "Select chip", 8, 6, 100);
-    rbM1284p = place<TRadioButton>(this, 8, 24, 152, 18);
+    rbM1284p = Place<TRadioButton>(this, this, 8, 24, 152, 18);
     rbM1284p->SetCaption("ATmega1284P");
-    rbM644P = place<TRadioButton>(this, 8, 44, 152, 18);
+    rbM644P = Place<TRadioButton>(this, this, 8, 44, 152, 18);
     rbM644P->SetCaption("ATmega644P DEMO");
-    rbM328p = place<TRadioButton>(this, 8, 64, 152, 18);
+    rbM328p = Place<TRadioButton>(this, this, 8, 64, 152, 18);
     rbM328p->SetCaption("ATmega328P DEMO");
     rbM1284p->SetChecked(true);
     rbM1284p->Font().SetStyle({ TFontStyle::fsBold });
     for (TRadioButton* rb : { rbM1284p, rbM644P, rbM328p })
         rb->OnClick = [this](TObject*) { rbM644PClick(); };
 
-    Image1 = place<TImage>(this, 10, 92, 60, 44);
+    Image1 = Place<TImage>(this, this, 10, 92, 60, 44);
     Image1->LoadFromBytes(chipPicture());
     Image1->OnMouseDown
         = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { Image1MouseDown(b, s, x, y); };
-    imgFish = place<TImage>(this, 86, 104, 32, 24);
+    imgFish = Place<TImage>(this, this, 86, 104, 32, 24);
     imgFish->LoadFromBytes(fishPicture(true));
     imgFish->SetHint(" Works with the audio player module ");
     imgFish->ShowHint = true;
@@ -252,7 +244,7 @@ void TfrmFirmwareUpload::BuildChipPanel()
     imgFish->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         imgFish->SetBounds(imgFish->Left() - 1, imgFish->Top() - 1, imgFish->Width(), imgFish->Height());
     };
-    imgFishDisabled = place<TImage>(this, 86, 104, 32, 24);
+    imgFishDisabled = Place<TImage>(this, this, 86, 104, 32, 24);
     imgFishDisabled->LoadFromBytes(fishPicture(false));
     imgFishDisabled->SetHint(" Does not work with the audio player module ");
     imgFishDisabled->ShowHint = true;
@@ -260,7 +252,7 @@ void TfrmFirmwareUpload::BuildChipPanel()
 
     Label18 = label(this, "prog cnt:", 8, 146, 64);
     lbProgCNT = label(this, "0", 74, 146, 40);
-    ComboBox3 = place<TComboBox>(this, 8, 164, 140, 21);
+    ComboBox3 = Place<TComboBox>(this, this, 8, 164, 140, 21);
     ComboBox3->SetStyle(TComboBoxStyle::csDropDownList);
     ComboBox3->Font().SetStyle({ TFontStyle::fsItalic });
 }
@@ -274,24 +266,24 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     lbver->Font().SetStyle({ TFontStyle::fsBold });
     lbver->Font().SetColor(clNavy);
 
-    btnWiFi = place<TDizGlassButton>(this, 168, 26, 120, 32);
+    btnWiFi = Place<TDizGlassButton>(this, this, 168, 26, 120, 32);
     btnWiFi->SetCaption("Start WIFI");
     btnWiFi->SetBackColor(WiFiStartColor);
     btnWiFi->SetGlowColor(clRed);
     btnWiFi->SetCursor(crHandPoint);
     btnWiFi->OnClick = [this](TObject*) { btnWiFiClick(); };
-    btnUpload = place<TDizGlassButton>(this, 296, 26, 120, 32);
+    btnUpload = Place<TDizGlassButton>(this, this, 296, 26, 120, 32);
     btnUpload->SetCaption("UPLOAD");
     btnUpload->SetButtonShape(TButtonShape::btsCurvedRectangle);
     btnUpload->SetGlowColor(clRed);
     ShowUploadReady(false);
     btnUpload->OnClick = [this](TObject*) { btnUploadClick(); };
 
-    cbComPort = place<TComboBox>(this, 168, 64, 120, 22);
+    cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
     cbComPort->OnDropDown = [this](TObject*) { cbComPortDropDown(); };
 
-    pbarUpload = place<TDizProgressBar>(this, 168, 94, 248, 18);
+    pbarUpload = Place<TDizProgressBar>(this, this, 168, 94, 248, 18);
     pbarUpload->SetStacked(true);
     pbarUpload->SetCompletionSmooth(true);
     pbarUpload->SetShowBorder(true);
@@ -300,7 +292,7 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     pbarUpload->SetLevel0ColorTo(clWhite);
     lbUploadStat1 = label(this, "status", 168, 114, 248);
 
-    Memo3 = place<TMemo>(this, 168, 132, 248, 62);
+    Memo3 = Place<TMemo>(this, this, 168, 132, 248, 62);
     Memo3->SetReadOnly(true);
 }
 

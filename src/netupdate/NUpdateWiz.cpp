@@ -2,10 +2,10 @@
 
 #include "netupdate/NuWizForm.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/ProcessInfo.h"
 
-#include <filesystem>
 #include <memory>
 
 TNetUpdateWizardLanguage::TNetUpdateWizardLanguage(plat::TComponent* AOwner)
@@ -128,10 +128,8 @@ void TNetUpdateWizard::Execute(bool InitPath)
 {
     if (!FNetUpdate)
         throw plat::Exception("No NetUpdate component assigned");
-    if (InitPath) {
-        std::error_code ec;
-        std::filesystem::current_path(plat::ExtractFilePath(plat::ApplicationExeName()), ec);
-    }
+    if (InitPath)
+        TNetUpdate::EnterProgramFolder();
     auto form = std::make_unique<TWUWIZ>(this);
     form->SetBorderStyle(BorderStyle);
     if (!BillBoard.empty())
@@ -166,13 +164,11 @@ void TNetUpdateWizard::Execute(bool InitPath)
         update->OnFileProgress = progress;
         update->OnProgressCancel = cancel;
     };
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { restore(); });
         if (OnFormCreated)
             OnFormCreated(*form);
         form->ShowModal();
-    } catch (...) {
-        restore();
-        throw;
     }
     restore();
 }

@@ -1,11 +1,13 @@
 #include "netupdate/NuWizForm.h"
 
+#include "netupdate/NUpdate/NuFileReader.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuWizPicture.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/StringList.h"
 #include "platform/classes/Thread.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
@@ -22,26 +24,19 @@ constexpr int kButtonWidth = 91;
 constexpr int kButtonHeight = 25;
 constexpr int kPause = 350;
 
-template <class T> T* Place(plat::TControl* Parent, T* Control, int Left, int Top, int Width, int Height)
-{
-    Control->SetParent(Parent);
-    Control->SetBounds(Left, Top, Width, Height);
-    return Control;
-}
-
 plat::TButton* PageButton(plat::TForm* Owner, plat::TControl* Page)
 {
-    return Place(Page, new plat::TButton(Owner), 224, 224, kButtonWidth, kButtonHeight);
+    return plat::Place<plat::TButton>(Owner, Page, 224, 224, kButtonWidth, kButtonHeight);
 }
 
 plat::TLabel* PageLabel(plat::TForm* Owner, plat::TControl* Page, int Left, int Top)
 {
-    return Place(Page, new plat::TLabel(Owner), Left, Top, 305, 16);
+    return plat::Place<plat::TLabel>(Owner, Page, Left, Top, 305, 16);
 }
 
 plat::TMemo* TextMemo(plat::TForm* Owner, plat::TControl* Page)
 {
-    auto* memo = Place(Page, new plat::TMemo(Owner), 0, 24, 313, 193);
+    auto* memo = plat::Place<plat::TMemo>(Owner, Page, 0, 24, 313, 193);
     memo->SetReadOnly(true);
     memo->SetScrollBars(plat::TScrollStyle::ssBoth);
     memo->SetWordWrap(false);
@@ -50,21 +45,11 @@ plat::TMemo* TextMemo(plat::TForm* Owner, plat::TControl* Page)
 
 plat::TRichEdit* TextRichEdit(plat::TForm* Owner, plat::TControl* Page)
 {
-    auto* edit = Place(Page, new plat::TRichEdit(Owner), 0, 24, 313, 193);
+    auto* edit = plat::Place<plat::TRichEdit>(Owner, Page, 0, 24, 313, 193);
     edit->SetReadOnly(true);
     edit->SetScrollBars(plat::TScrollStyle::ssBoth);
     edit->Hide();
     return edit;
-}
-
-std::string ReadAll(plat::TStream& Stream)
-{
-    Stream.SetPosition(0);
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(Stream.Size(), 0)), '\0');
-    bytes.resize(static_cast<size_t>(
-        std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
-    Stream.SetPosition(0);
-    return bytes;
 }
 
 // The memo's text from downloaded plain text (any line ends).
@@ -108,12 +93,12 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     SetClientSize(474, 284);
     Font().SetName("Verdana");
     Font().SetHeight(-12);
-    Shape1 = Place(this, new plat::TShape(this), 2, 1, 471, 281);
+    Shape1 = plat::Place<plat::TShape>(this, this, 2, 1, 471, 281);
     Shape1->SetBrush(plat::clBtnFace);
-    Billboard = Place(this, new plat::TImage(this), 9, 27, 116, 201);
+    Billboard = plat::Place<plat::TImage>(this, this, 9, 27, 116, 201);
     Billboard->SetStretch(true);
     Billboard->LoadFromBytes(WizardBillboardPng());
-    PageControl1 = Place(this, new plat::TPageControl(this), 136, 8, 329, 265);
+    PageControl1 = plat::Place<plat::TPageControl>(this, this, 136, 8, 329, 265);
     PageControl1->SetTabsVisible(false);
     const auto page = [this](const char* Name) {
         auto* sheet = new plat::TTabSheet(this);
@@ -129,12 +114,12 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     TabSheet5 = page("TabSheet5");
     TabSheet7 = page("TabSheet7");
 
-    WelcomeLabel = Place(TabSheet1, new plat::TLabel(this), 0, 24, 263, 28);
+    WelcomeLabel = plat::Place<plat::TLabel>(this, TabSheet1, 0, 24, 263, 28);
     WelcomeLabel->SetWordWrap(true);
     StartButton = PageButton(this, TabSheet1);
     StartButton->SetDefault(true);
 
-    VersionInfoLabel = Place(TabSheet2, new plat::TLabel(this), 0, 16, 305, 85);
+    VersionInfoLabel = plat::Place<plat::TLabel>(this, TabSheet2, 0, 16, 305, 85);
     VersionInfoLabel->SetWordWrap(true);
     ControlButton = PageButton(this, TabSheet2);
     ControlButton->SetEnabled(false);
@@ -150,11 +135,11 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     WhatsNewMemo->SetPopupMenu(PopupMenu1);
 
     Label4 = PageLabel(this, TabSheet6, 0, 8);
-    Label5 = Place(TabSheet6, new plat::TLabel(this), 0, 56, 150, 16);
-    FileLabel = Place(TabSheet6, new plat::TLabel(this), 152, 56, 161, 16);
-    FileProgress = Place(TabSheet6, new plat::TProgressBar(this), 0, 80, 313, 17);
+    Label5 = plat::Place<plat::TLabel>(this, TabSheet6, 0, 56, 150, 16);
+    FileLabel = plat::Place<plat::TLabel>(this, TabSheet6, 152, 56, 161, 16);
+    FileProgress = plat::Place<plat::TProgressBar>(this, TabSheet6, 0, 80, 313, 17);
     Label6 = PageLabel(this, TabSheet6, 0, 136);
-    TotalProgress = Place(TabSheet6, new plat::TProgressBar(this), 0, 160, 313, 17);
+    TotalProgress = plat::Place<plat::TProgressBar>(this, TabSheet6, 0, 160, 313, 17);
     CancelButton = PageButton(this, TabSheet6);
 
     Label2 = PageLabel(this, TabSheet4, 0, 8);
@@ -165,17 +150,17 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     ViewinNotepad2->OnClick = [this](plat::TObject* s) { ViewinNotepad2Click(s); };
     PopupMenu2->Items()->Add(ViewinNotepad2);
     EULAMemo->SetPopupMenu(PopupMenu2);
-    RAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 220, 210, 17);
-    RNoAccept = Place(TabSheet4, new plat::TRadioButton(this), 1, 238, 210, 17);
+    RAccept = plat::Place<plat::TRadioButton>(this, TabSheet4, 1, 220, 210, 17);
+    RNoAccept = plat::Place<plat::TRadioButton>(this, TabSheet4, 1, 238, 210, 17);
     EULAButton = PageButton(this, TabSheet4);
     EULAButton->SetEnabled(false);
 
     Label3 = PageLabel(this, TabSheet5, 0, 8);
-    CheckListBox1 = Place(TabSheet5, new plat::TCheckListBox(this), 0, 24, 313, 193);
+    CheckListBox1 = plat::Place<plat::TCheckListBox>(this, TabSheet5, 0, 24, 313, 193);
     FilesButton = PageButton(this, TabSheet5);
 
     Label7 = PageLabel(this, TabSheet7, 0, 8);
-    Label8 = Place(TabSheet7, new plat::TLabel(this), 0, 96, 313, 48);
+    Label8 = plat::Place<plat::TLabel>(this, TabSheet7, 0, 96, 313, 48);
     Label8->SetWordWrap(true);
     RestartButton = PageButton(this, TabSheet7);
 
@@ -195,7 +180,7 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
 
 TWUWIZ::~TWUWIZ()
 {
-    *FAlive = false;
+    MarkDestroying();
 }
 
 void TWUWIZ::SetNetUpdate(TNetUpdate* Value)
@@ -225,13 +210,13 @@ void TWUWIZ::FormActivate(plat::TObject*)
         return;
     FStarted = true;
     // Started from the message loop, not from inside the activation itself.
-    std::weak_ptr<bool> alive = FAlive;
+    const plat::TAliveToken alive = AliveToken();
     plat::TThread::Queue([this, alive] {
-        if (alive.expired())
+        if (!alive)
             return;
         ShowPage(TabSheet2);
         PauseBriefly();
-        if (!alive.expired() && !FClosing)
+        if (alive && !FClosing)
             StartButtonClick(StartButton);
     });
 }
@@ -271,8 +256,8 @@ bool TWUWIZ::CheckFileCount()
 void TWUWIZ::PauseBriefly()
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPause);
-    std::weak_ptr<bool> alive = FAlive;
-    while (!alive.expired() && std::chrono::steady_clock::now() < until) {
+    const plat::TAliveToken alive = AliveToken();
+    while (alive && std::chrono::steady_clock::now() < until) {
         plat::ProcessMessages();
         plat::Sleep(10);
     }
@@ -304,15 +289,15 @@ void TWUWIZ::FitButtonWidth(plat::TButton* Button)
 bool TWUWIZ::RunStep(const std::function<void()>& Step)
 {
     ++FBusyDepth;
-    std::weak_ptr<bool> alive = FAlive;
-    try {
+    const plat::TAliveToken alive = AliveToken();
+    {
+        const plat::TUndoOnThrow undo([&] {
+            if (alive)
+                --FBusyDepth;
+        });
         Step();
-    } catch (...) {
-        if (!alive.expired())
-            --FBusyDepth;
-        throw;
     }
-    if (alive.expired())
+    if (!alive)
         return false;
     --FBusyDepth;
     if (FBusyDepth == 0 && FCloseWhenIdle) {
@@ -423,7 +408,7 @@ void TWUWIZ::ControlButtonClick(plat::TObject*)
         std::string plain;
         if (!rtf) {
             plat::TStringList lines;
-            lines.SetText(ReadAll(*whatsNew));
+            lines.SetText(NuReadAll(*whatsNew));
             if (FNetUpdate->OnDownloadedWhatsNew)
                 FNetUpdate->OnDownloadedWhatsNew(FNetUpdate, lines, Res);
             plain = MemoText(lines);
@@ -432,7 +417,7 @@ void TWUWIZ::ControlButtonClick(plat::TObject*)
             WhatsNewRichEdit->SetVisible(rtf);
             WhatsNewMemo->SetVisible(!rtf);
             if (rtf)
-                WhatsNewRichEdit->LoadRtf(ReadAll(*whatsNew));
+                WhatsNewRichEdit->LoadRtf(NuReadAll(*whatsNew));
             else
                 WhatsNewMemo->SetText(plain);
             ShowPage(TabSheet3);
@@ -467,10 +452,10 @@ bool TWUWIZ::ShowLicence(bool WithEvent)
     if (TNetUpdate::IsRTFStream(*eula)) {
         EULAMemo->Hide();
         EULARichEdit->Show();
-        EULARichEdit->LoadRtf(ReadAll(*eula));
+        EULARichEdit->LoadRtf(NuReadAll(*eula));
     } else {
         plat::TStringList lines;
-        lines.SetText(ReadAll(*eula));
+        lines.SetText(NuReadAll(*eula));
         if (WithEvent && FNetUpdate->OnDownloadedEULA) {
             int Res = 1;
             FNetUpdate->OnDownloadedEULA(FNetUpdate, lines, Res);

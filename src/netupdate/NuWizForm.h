@@ -128,5 +128,4 @@ private:
     bool FCloseWhenIdle = false;
     bool FStarted = false;
     bool FClosing = false;
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

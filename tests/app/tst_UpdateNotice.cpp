@@ -8,6 +8,7 @@
 #include "netupdate/NUpdateWiz.h"
 #include "netupdate/NuFormDialogs.h"
 #include "netupdate/NuWizForm.h"
+#include "platform/classes/Log.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
@@ -28,11 +29,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace plat;
 using namespace std::chrono_literals;
@@ -207,6 +211,25 @@ TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)
     EXPECT_FALSE(Form1->UpdateAvailable);
     EXPECT_TRUE(boxes_.empty());
     EXPECT_NE(errors.find("tessaly: update:"), std::string::npos) << errors;
+}
+
+TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)
+{
+    std::mutex lock;
+    std::vector<plat::TLogLevel> levels;
+    plat::SetLogSink([&](plat::TLogLevel level, const std::string& line) {
+        if (line.rfind("tessaly: update: ", 0) == 0) {
+            const std::lock_guard<std::mutex> hold(lock);
+            levels.push_back(level);
+        }
+    });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { plat::SetLogSink(nullptr); });
+    Start("http://127.0.0.1:1/tessaly.ini");
+    EXPECT_EQ(Panel2(), "Update check failed");
+    const std::lock_guard<std::mutex> hold(lock);
+    ASSERT_FALSE(levels.empty());
+    for (plat::TLogLevel level : levels)
+        EXPECT_EQ(level, plat::TLogLevel::Warning);
 }
 
 TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)

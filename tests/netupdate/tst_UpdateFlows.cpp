@@ -10,12 +10,16 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/win/ProcessInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 using namespace nutest;
 namespace fs = std::filesystem;
@@ -162,6 +166,33 @@ TEST_F(Flows, DoUpdateWithNothingNewerFetchesNothing)
     update().ForceUpdate = true;
     update().DoUpdate(false);
     EXPECT_EQ(testenv::readFile(Placed("a.txt")), "A");
+}
+
+// InitPath makes the program's own folder the current one before a flow starts; without it the
+// current folder stays.
+TEST_F(Flows, InitPathEntersTheProgramsFolder)
+{
+    const fs::path before = fs::current_path();
+    const std::shared_ptr<void> back(nullptr, [before](void*) {
+        std::error_code ec;
+        fs::current_path(before, ec);
+    });
+    const fs::path program = fs::canonical(plat::ExtractFilePath(plat::ApplicationExeName()));
+    const fs::path elsewhere = fs::canonical(world.home());
+    const struct {
+        const char* name;
+        std::function<void(TNetUpdate&, bool)> run;
+    } rows[] = {
+        { "NewVersionAvailable", [](TNetUpdate& u, bool initPath) { u.NewVersionAvailable(initPath); } },
+        { "DoUpdate", [](TNetUpdate& u, bool initPath) { u.DoUpdate(initPath); } },
+    };
+    for (const auto& r : rows)
+        for (const bool initPath : { false, true }) {
+            fs::current_path(elsewhere);
+            Control(update(), "[update]\ndate=01/01/1970\n");
+            r.run(update(), initPath);
+            EXPECT_EQ(fs::current_path(), initPath ? program : elsewhere) << r.name << " " << initPath;
+        }
 }
 
 // The unattended update's outcome: a refused application update fails with the refusal's text

@@ -2,6 +2,9 @@
 
 #include "NuTestSupport.h"
 
+#include "netupdate/NUpdate/NuFileReader.h"
+#include "platform/fs/Stream.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +57,18 @@ TEST(FileChecksums, WhatCannotBeReadGivesTheMarkers)
         EXPECT_EQ(FileCRC32(path), 0);
         EXPECT_EQ(FileByteSum(path), -1);
         EXPECT_EQ(NuFileSize32(path), -1);
+    }
+}
+
+TEST(StreamBytes, ReadAllTakesEveryByteFromTheStartAndRewinds)
+{
+    const std::string bytes = std::string("head\0tail", 9) + std::string(70000, 'x');
+    for (const std::string& data : { std::string(), bytes }) {
+        plat::TMemoryStream stream;
+        stream.LoadFromString(data);
+        stream.SetPosition(static_cast<int64_t>(data.size() / 2));
+        EXPECT_EQ(NuReadAll(stream), data) << data.size();
+        EXPECT_EQ(stream.Position(), 0) << data.size();
     }
 }
 

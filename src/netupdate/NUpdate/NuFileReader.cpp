@@ -1,7 +1,9 @@
 #include "netupdate/NUpdate/NuFileReader.h"
 
 #include "platform/fs/FileStream.h"
+#include "platform/fs/Stream.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -29,4 +31,14 @@ bool NuReadRegularFile(const std::string& path, const std::function<void(const u
     } catch (const plat::Exception&) {
         return false;
     }
+}
+
+std::string NuReadAll(plat::TStream& Stream)
+{
+    Stream.SetPosition(0);
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(Stream.Size(), 0)), '\0');
+    bytes.resize(static_cast<size_t>(
+        std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
+    Stream.SetPosition(0);
+    return bytes;
 }

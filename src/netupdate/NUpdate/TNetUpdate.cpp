@@ -1,4 +1,6 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuInstall.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuProgressForm.h"
 
 #include "netupdate/NUpdate/NuStatusLog.h"
@@ -42,6 +44,8 @@ private:
 
 TNetUpdate::TNetUpdate(plat::TComponent* AOwner)
     : plat::TComponent(AOwner)
+    , FTransfer(std::make_unique<TNuTransfer>(*this))
+    , FInstall(std::make_unique<TNuInstall>(*this))
     , FLastURLEntry(std::make_unique<TLastURLEntry>())
     , FPostUpdateInfo(std::make_unique<TPostUpdateInfo>())
 {
@@ -56,7 +60,7 @@ TNetUpdate::~TNetUpdate()
 
 void TNetUpdate::StopUpdateThread()
 {
-    *FAlive = false;
+    MarkDestroying();
     if (FUpdateThread) {
         CancelCheck();
         FUpdateThread.reset();
@@ -147,12 +151,16 @@ std::string TNetUpdate::GetInstalledIDEs()
 
 // ---- The check
 
+void TNetUpdate::EnterProgramFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(plat::ExtractFilePath(plat::ApplicationExeName()), ec);
+}
+
 bool TNetUpdate::NewVersionAvailable(bool InitPath)
 {
-    if (InitPath) {
-        std::error_code ec;
-        std::filesystem::current_path(plat::ExtractFilePath(plat::ApplicationExeName()), ec);
-    }
+    if (InitPath)
+        EnterProgramFolder();
     FCancelled = false;
     if (StartConnection() != 0)
         return false;
@@ -189,7 +197,7 @@ void TNetUpdate::ProcessMessages()
         dialogs->ProcessMessages();
 }
 
-void TNetUpdate::ProcessMessagesPaced()
+void TNuTransfer::ProcessMessagesPaced()
 {
     const auto dialogs = NUDialogs();
     if (!dialogs)

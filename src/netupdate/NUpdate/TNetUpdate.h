@@ -12,7 +12,6 @@
 #include "netupdate/NUpdate/TFileList.h"
 #include "netupdate/NUpdate/TLastURLEntry.h"
 #include "netupdate/NUpdate/TNetUpdateUtility.h"
-#include "netupdate/NUpdate/TNuFilePlacement.h"
 #include "netupdate/NUpdate/TPostUpdateInfo.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
@@ -31,6 +30,8 @@
 #include <string>
 #include <vector>
 
+class TNuInstall;
+class TNuTransfer;
 class TProgressForm;
 namespace plat {
 class TStream;
@@ -157,6 +158,8 @@ public:
     bool UACEnabled() const { return true; }
 
     // ---- The check (this program's use of the component)
+    // What an InitPath of true does first: the program's own folder becomes the current one.
+    static void EnterProgramFolder();
     // True when the control file announces an update (after StartConnection, GetControlFile and
     // DoVersionCheck); always ends with StopConnection.
     bool NewVersionAvailable(bool InitPath);
@@ -310,79 +313,27 @@ protected:
     void StopUpdateThread();
 
 private:
+    // The halves that fetch and that install, acting on this component's settings and events.
+    friend class TNuTransfer;
+    friend class TNuInstall;
+    std::unique_ptr<TNuTransfer> FTransfer;
+    std::unique_ptr<TNuInstall> FInstall;
+
     // The built-in dialog's texts from the plain section (whatever LanguageID says).
     TNuTextDialog TextDialogTexts(const std::string& Section, plat::TMemoryStream& Text);
     // The control file as it is now; an empty document when it is missing or too large.
     std::unique_ptr<plat::TMemIniFile> OpenControlFile() const;
     // A local path from a control-file value: macros expanded, '\' as '/'.
     std::string LocalPathValue(const std::string& Text);
-    // Fetches url into a fresh private file in the working folder, refusing sources larger than
-    // maxBytes (0: no limit); the file's path, empty when nothing arrived.
-    std::string FetchPrivate(const std::string& url, int64_t maxBytes);
-    bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
-        const std::string& privateTarget, int64_t maxBytes);
     void ReadApplicationSection(plat::TCustomIniFile& ini);
     void ReadFileEntry(plat::TCustomIniFile& ini, int number);
-    std::string TextSectionURL(const std::string& section);
-    // The what's-new text's address after the before-download event, announced with 937; none without the
-    // section.
-    std::optional<std::string> WhatsNewURL();
     // Last-write time of a local file as local date-time; nullopt when it has none.
     static std::optional<plat::TDateTime> FileDateTime(const std::string& path);
     void ProcessMessages();
-    // The message-loop pass after each 4 KiB block of a network download. The GUI side's whole pass
-    // (timers, input, the window system: a system call each time) runs at most every kMessagePassSlice; the
-    // passes in between serve the program's own queue, where posted messages and handed-over calls wait.
-    static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
-    void ProcessMessagesPaced();
     // "\n" (a backslash and the letter n) becomes CR.
     static std::string WithLineBreaks(const std::string& text);
-    // What became of a network download.
-    enum class TArrival { None, Placed, NotPlaced };
-    // The HTTP, HTTPS or FTP transfer of url onto target (through a temporary file beside it).
-    TArrival NetDownload(void* hfile, const std::string& url, const std::string& name,
-        const std::string& target, int64_t maxBytes);
-    std::unique_ptr<plat::TInternetRequest> OpenHttp(void* hfile, const std::string& url);
-    std::unique_ptr<plat::TInternetRequest> OpenFtp(
-        void* hfile, const std::string& url, const std::string& name, int64_t& expected);
-    // The login dialog for url's host; false after Cancel (reported).
-    bool AskLogin(const std::string& url);
-    // What follows a file's arrival in its place: the delivery event, then unpacking beside it.
-    void AfterDownload(const std::string& target, bool uncompress);
     // A direct log line, written whatever Logging says.
     void LogFailure(const std::string& Line);
-    // URLGetFile's own unpacking of a file that arrived in the folder tgt.
-    void UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce);
-    bool RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile, bool ShowAnimation,
-        const std::string& Message, const std::string& Caption);
-    // Checks a fetched entry and lines up where its files go; false (reported) when it fails.
-    bool StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
-        const std::string& Url, TNuFilePlacement& Placement);
-    bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
-    bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
-    bool IsAppComponent(const std::string& Name) const;
-    // Run or placed outside the working folder: trusted control file and route (false with the reason).
-    bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
-    bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
-    // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
-    // folder parts.
-    std::vector<std::string> AppComponentNames() const;
-    // Starts an action program or opens a document; the update does not wait.
-    void StartActionProgram(const std::string& Key, const std::string& Program, const std::string& Params);
-    // The application the restarter starts: an absolute "appname" as it stands, a bare one in the
-    // current folder.
-    std::string RestartApplication() const;
-    // The restarter's parameters; the program's files are those of InstallFolder.
-    std::string RestarterCommandLine(const std::string& Work) const;
-    // The downloaded components' places; false with the first one that cannot be replaced.
-    bool ComponentsReplaceable(
-        const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
-    void WriteHandOver(const std::string& InstallFolder) const;
-    // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
-    bool FDeliveredByHandler = false;
-    bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
-    std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
-    std::chrono::steady_clock::time_point FLastMessagePass;
 
     std::shared_ptr<plat::TInternetSession> FInternet;
     TNuCheckCancel FCheckCancel;
@@ -393,8 +344,7 @@ private:
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;
-    // The update worker (owned, so that freeing the component can wait for it) and the flag its
-    // end handler reads to know whether the component still exists.
+    // The update worker, owned so that freeing the component can wait for it; its end handler asks the
+    // component's AliveToken() whether the component still exists.
     std::unique_ptr<plat::TThread> FUpdateThread;
-    std::shared_ptr<std::atomic<bool>> FAlive = std::make_shared<std::atomic<bool>>(true);
 };

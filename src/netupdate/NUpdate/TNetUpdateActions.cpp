@@ -4,6 +4,7 @@
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuInstall.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/SysUtils.h"
@@ -24,17 +25,17 @@ bool TNetUpdate::ProgramsAllowed() const
     return FControlSource == TControlSource::LocalFolder || FControlSource == TControlSource::Https;
 }
 
-void TNetUpdate::StartActionProgram(
+void TNuInstall::StartActionProgram(
     const std::string& Key, const std::string& Program, const std::string& Params)
 {
-    if (!ProgramsAllowed()) {
-        DoStatus(kNuRefusedId, Key + " needs a control file from a local folder or HTTPS", 0, 0);
+    if (!U.ProgramsAllowed()) {
+        U.DoStatus(kNuRefusedId, Key + " needs a control file from a local folder or HTTPS", 0, 0);
         return;
     }
     if (!plat::IsExecutableFile(Program)) {
         // A document: the desktop opens it with its program.
         if (!plat::ShellExecuteOpen(Program))
-            DoStatus(976, Program + " cannot be opened", 1, 0);
+            U.DoStatus(976, Program + " cannot be opened", 1, 0);
         return;
     }
     std::vector<std::string> args { Program };
@@ -42,7 +43,7 @@ void TNetUpdate::StartActionProgram(
         args.push_back(arg);
     std::string error;
     if (!plat::StartDetachedProcess(args, error))
-        DoStatus(976, error, 1, 0);
+        U.DoStatus(976, error, 1, 0);
 }
 
 int TNetUpdate::HandleActions()
@@ -68,7 +69,7 @@ int TNetUpdate::HandleActions()
     if (OnSetAppParamBefore)
         OnSetAppParamBefore(this, beforeParams);
     if (!before.empty())
-        StartActionProgram("runbefore", before, beforeParams);
+        FInstall->StartActionProgram("runbefore", before, beforeParams);
     if (OnCustomProcess)
         OnCustomProcess(
             this, ini->ReadString("custom", "processmsg", ""), ini->ReadString("custom", "processparam", ""));
@@ -123,7 +124,7 @@ int TNetUpdate::UpdateActions()
     if (OnSetAppParamAfter)
         OnSetAppParamAfter(this, afterParams);
     if (!after.empty())
-        StartActionProgram("runafter", after, afterParams);
+        FInstall->StartActionProgram("runafter", after, afterParams);
     DoStatus(948, "", 3, 0);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "netupdate/NUpdate/NuDateParse.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/KnownFolders.h"
@@ -97,7 +98,7 @@ int TNetUpdate::GetControlFile()
     FUpdateRefusal.clear();
     std::string url;
     GetControlFileURL(url);
-    const std::string fetched = url.empty() ? std::string() : FetchPrivate(url, kMaxTextBytes);
+    const std::string fetched = url.empty() ? std::string() : FTransfer->FetchPrivate(url, kMaxTextBytes);
     if (fetched.empty()) {
         DoStatus(925, "", 2, 0);
         return 4;
@@ -110,7 +111,7 @@ int TNetUpdate::GetControlFile()
         DoStatus(925, "", 2, 0);
         return 4;
     }
-    if (FDeliveredByHandler)
+    if (FTransfer->FDeliveredByHandler)
         FControlSource = TControlSource::Other;
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;

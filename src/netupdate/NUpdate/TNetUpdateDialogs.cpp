@@ -1,25 +1,17 @@
 // What's-new and licence texts and HTML pages: the engine decides what to show and asks the GUI
 // side (NuDialogs) to show it.
 
+#include "netupdate/NUpdate/NuFileReader.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NuProgressForm.h"
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Control.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-std::string ReadAll(plat::TStream& Stream)
-{
-    Stream.SetPosition(0);
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(Stream.Size(), 0)), '\0');
-    bytes.resize(static_cast<size_t>(
-        std::max<int64_t>(Stream.Read(bytes.data(), static_cast<int64_t>(bytes.size())), 0)));
-    Stream.SetPosition(0);
-    return bytes;
-}
 
 std::unique_ptr<plat::TStringList> Lines(const std::string& Text)
 {
@@ -47,7 +39,7 @@ bool TNetUpdate::IsRTFStream(plat::TStream& Stream)
 bool TNetUpdate::IsHTMLStream(plat::TStream& Stream)
 {
     // "</" has no letters, so upper-casing the text changes nothing for it.
-    return ReadAll(Stream).find("</") != std::string::npos;
+    return NuReadAll(Stream).find("</") != std::string::npos;
 }
 
 TNuTextDialog TNetUpdate::TextDialogTexts(const std::string& Section, plat::TMemoryStream& Text)
@@ -68,7 +60,7 @@ TNuTextDialog TNetUpdate::TextDialogTexts(const std::string& Section, plat::TMem
     dialog.Kind = IsRTFStream(Text) ? TNuTextKind::RTF
         : IsHTMLStream(Text)        ? TNuTextKind::HTML
                                     : TNuTextKind::Plain;
-    dialog.Text = ReadAll(Text);
+    dialog.Text = NuReadAll(Text);
     return dialog;
 }
 
@@ -76,7 +68,7 @@ int TNetUpdate::WhatsNewDialog(plat::TMemoryStream& ms)
 {
     const bool rtf = IsRTFStream(ms);
     if (OnDownloadedWhatsNew && !rtf) {
-        const auto text = Lines(ReadAll(ms));
+        const auto text = Lines(NuReadAll(ms));
         int Res = 1;
         OnDownloadedWhatsNew(this, *text, Res);
         return Res != 1 ? -1 : 0;
@@ -94,7 +86,7 @@ int TNetUpdate::EULADialog(plat::TMemoryStream& Stream)
     const bool rtf = IsRTFStream(Stream);
     int result = 0;
     if (OnDownloadedEULA) {
-        const auto text = Lines(ReadAll(Stream));
+        const auto text = Lines(NuReadAll(Stream));
         int Res = 1;
         OnDownloadedEULA(this, *text, Res);
         if (Res != 1)
@@ -120,7 +112,8 @@ std::unique_ptr<plat::TStringList> TNetUpdate::NewWhatsNew(bool showdialog)
     if (StartConnection() != 0)
         return nullptr;
     std::unique_ptr<plat::TStringList> result;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { StopConnection(); });
         if (UpdateType == ftpUpdate && FTPConnect() == -1)
             Error();
         auto stream
@@ -129,7 +122,7 @@ std::unique_ptr<plat::TStringList> TNetUpdate::NewWhatsNew(bool showdialog)
             : nullptr;
         if (stream && stream->Size() > 0) {
             if (!IsRTFStream(*stream)) {
-                result = Lines(ReadAll(*stream));
+                result = Lines(NuReadAll(*stream));
                 if (OnDownloadedWhatsNew && !showdialog) {
                     int Res = 1;
                     OnDownloadedWhatsNew(this, *result, Res);
@@ -140,9 +133,6 @@ std::unique_ptr<plat::TStringList> TNetUpdate::NewWhatsNew(bool showdialog)
             if (showdialog)
                 WhatsNewDialog(*stream);
         }
-    } catch (...) {
-        StopConnection();
-        throw;
     }
     StopConnection();
     return result;

@@ -7,10 +7,9 @@
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/Thread.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/ProcessInfo.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -97,10 +96,8 @@ void OnGui(const std::function<void()>& fn)
 void TNetUpdate::DoUpdate(bool InitPath)
 {
     FCancelled = false;
-    if (InitPath) {
-        std::error_code ec;
-        std::filesystem::current_path(plat::ExtractFilePath(plat::ApplicationExeName()), ec);
-    }
+    if (InitPath)
+        EnterProgramFolder();
     DoStatus(968, FThreaded ? "Threaded update" : "Non threaded update", 0, 0);
     DoStatus(966, GetOSVersion(), 0, 0);
     DoStatus(967, GetIEVersion(), 0, 0);
@@ -152,11 +149,9 @@ void TNetUpdate::DoUpdate(bool InitPath)
             FProgressForm->Show();
         });
     bool fetched = false;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { OnGui([this] { FProgressForm.reset(); }); });
         fetched = GetFileUpdates() == 0;
-    } catch (...) {
-        OnGui([this] { FProgressForm.reset(); });
-        throw;
     }
     OnGui([this] { FProgressForm.reset(); });
     UpdateActions();
@@ -175,10 +170,8 @@ void TNetUpdate::DoThreadUpdate(bool InitPath)
     FUpdateThread.reset();
     FThreaded = true;
     auto thread = std::make_unique<TInetThread>(*this, InitPath);
-    std::weak_ptr<std::atomic<bool>> alive = FAlive;
-    thread->OnTerminate = [this, alive](plat::TThread*) {
-        const auto flag = alive.lock();
-        if (flag && *flag)
+    thread->OnTerminate = [this, alive = AliveToken()](plat::TThread*) {
+        if (alive)
             ThreadDone(this);
     };
     FUpdateThread = std::move(thread);
@@ -192,10 +185,8 @@ void TNetUpdate::NewVersionAvailableThreaded(bool InitPath, TNuCheckDone Done)
     FUpdateThread.reset();
     FCheckCancel.Cancelled = false;
     auto thread = std::make_unique<TCheckThread>(*this, InitPath);
-    std::weak_ptr<std::atomic<bool>> alive = FAlive;
-    thread->OnTerminate = [this, alive, done = std::move(Done)](plat::TThread* ended) {
-        const auto flag = alive.lock();
-        if (!flag || !*flag)
+    thread->OnTerminate = [this, alive = AliveToken(), done = std::move(Done)](plat::TThread* ended) {
+        if (!alive)
             return;
         FCheckCancel.Cancelled = false; // later flows keep their handles
         // Copied out: the handler may start another run, which frees this thread.

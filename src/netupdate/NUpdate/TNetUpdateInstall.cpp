@@ -7,6 +7,8 @@
 #include "netupdate/NUpdate/NuVersionRoutines.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuFilePlacement.h"
+#include "netupdate/NUpdate/TNuInstall.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuDialogs.h"
 #include "netupdate/nucrc32.h"
 #include "platform/cab/MsCompressed.h"
@@ -92,30 +94,30 @@ std::vector<std::string> RemoveNamed(const std::string& Work, const std::vector<
 
 // ---- Unpacking on arrival
 
-void TNetUpdate::UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce)
+void TNuTransfer::UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce)
 {
     if (plat::UpperCase(Path).find(".CAB") == std::string::npos) {
-        if (KeepIntermediateFiles)
+        if (U.KeepIntermediateFiles)
             plat::ExpandSzddFile(Path, plat::ExtractFilePath(Path));
         else
             ExpandCompressedFile(Path, plat::ExtractFilePath(Path));
         return;
     }
     if (Announce)
-        DoStatus(965, Path, 3, 0);
-    if (ExtractCabinet(Path, tgt) == 0 && !KeepIntermediateFiles)
+        U.DoStatus(965, Path, 3, 0);
+    if (ExtractCabinet(Path, tgt) == 0 && !U.KeepIntermediateFiles)
         plat::DeleteFile(Path);
 }
 
 // ---- Programs
 
-bool TNetUpdate::RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile,
+bool TNuInstall::RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile,
     bool ShowAnimation, const std::string& Message, const std::string& Caption)
 {
     std::string line;
     for (const std::string& arg : Args)
         line += (line.empty() ? "" : " ") + (arg.find(' ') == std::string::npos ? arg : "\"" + arg + "\"");
-    DoStatus(18, "Exec: " + line, 18, 0);
+    U.DoStatus(18, "Exec: " + line, 18, 0);
     const auto dialogs = ShowAnimation ? NUDialogs() : nullptr;
     plat::TProcessResult result;
     if (dialogs) {
@@ -146,20 +148,21 @@ bool TNetUpdate::RunProgram(const std::vector<std::string>& Args, const std::str
 bool TNetUpdate::RunAndWait(const std::string& CommandLine, bool /*ShowWindow*/, const std::string& Message,
     const std::string& Caption, bool ShowAnimation)
 {
-    return RunProgram(plat::SplitCommandLine(CommandLine), std::string(), ShowAnimation, Message, Caption);
+    return FInstall->RunProgram(
+        plat::SplitCommandLine(CommandLine), std::string(), ShowAnimation, Message, Caption);
 }
 
 void TNetUpdate::ExtractPatcher() { }
 
 // ---- Fetching, checking and placing
 
-std::vector<std::string> TNetUpdate::AppComponentNames() const
+std::vector<std::string> TNuInstall::AppComponentNames() const
 {
     std::vector<std::string> names;
     size_t i = 0;
-    while (i < FAppComps.size()) {
-        const size_t j = std::min(FAppComps.find_first_of(" \t,;", i), FAppComps.size());
-        std::string token = FAppComps.substr(i, j - i);
+    while (i < U.FAppComps.size()) {
+        const size_t j = std::min(U.FAppComps.find_first_of(" \t,;", i), U.FAppComps.size());
+        std::string token = U.FAppComps.substr(i, j - i);
         const size_t sep = token.find_last_of("/\\");
         if (sep != std::string::npos)
             token = token.substr(sep + 1);
@@ -170,7 +173,7 @@ std::vector<std::string> TNetUpdate::AppComponentNames() const
     return names;
 }
 
-bool TNetUpdate::IsAppComponent(const std::string& Name) const
+bool TNuInstall::IsAppComponent(const std::string& Name) const
 {
     const std::string wanted = plat::UpperCase(Name);
     for (const std::string& name : AppComponentNames())
@@ -179,38 +182,39 @@ bool TNetUpdate::IsAppComponent(const std::string& Name) const
     return false;
 }
 
-bool TNetUpdate::NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name)
+bool TNuInstall::NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name)
 {
     if (IsAppComponent(Name))
         return true;
     const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
-    if ((ExtractCAB && Entry.FCompressed) || (ext == ".PAT" && ApplyPatch && !Entry.FLocalVersion.empty()))
+    if ((U.ExtractCAB && Entry.FCompressed)
+        || (ext == ".PAT" && U.ApplyPatch && !Entry.FLocalVersion.empty()))
         return true;
     std::string work;
-    WinTempDir(work);
+    U.WinTempDir(work);
     const std::string folder
-        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (UseWinTempDir ? work : std::string());
+        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
     return !SameFolder(folder, work) || SameFolder(work, plat::ExtractFilePath(plat::ApplicationExeName()))
-        || (!FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())));
+        || (!U.FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())));
 }
 
-bool TNetUpdate::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
+bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
 {
-    if (!ProgramsAllowed()) {
+    if (!U.ProgramsAllowed()) {
         Why = Name + " needs a control file from a local folder or HTTPS";
         return false;
     }
-    if (UpdateType == fileUpdate)
+    if (U.UpdateType == fileUpdate)
         return true;
-    if (UpdateType == httpUpdate && plat::UpperCase(Url.substr(0, 8)) == "HTTPS://" && CertCheck == ccEnable
-        && FInternet && !FInternet->Options().IgnoreCertificateErrors)
+    if (U.UpdateType == httpUpdate && plat::UpperCase(Url.substr(0, 8)) == "HTTPS://"
+        && U.CertCheck == ccEnable && U.FInternet && !U.FInternet->Options().IgnoreCertificateErrors)
         return true;
     Why = Name
-        + " needs a local folder or HTTPS with the certificate check: " + (HideURLInLogFile ? Name : Url);
+        + " needs a local folder or HTTPS with the certificate check: " + (U.HideURLInLogFile ? Name : Url);
     return false;
 }
 
-bool TNetUpdate::VerifyEntryFile(
+bool TNuInstall::VerifyEntryFile(
     const TFileDescription& Entry, const std::string& File, const std::string& Url)
 {
     std::string problem;
@@ -218,53 +222,53 @@ bool TNetUpdate::VerifyEntryFile(
         problem = "size " + std::to_string(plat::FileSizeOf(File)) + " where "
             + std::to_string(Entry.FNewSize) + " was announced";
     else if (Entry.FNewCheckSum != -1) {
-        const int32_t sum = UseCRC32 ? FileCRC32(File) : FileByteSum(File);
+        const int32_t sum = U.UseCRC32 ? FileCRC32(File) : FileByteSum(File);
         if (sum != Entry.FNewCheckSum)
             problem = "checksum " + std::to_string(sum) + " where " + std::to_string(Entry.FNewCheckSum)
                 + " was announced";
     }
     if (problem.empty())
         return true;
-    DoStatus(946, (HideURLInLogFile ? URLtoFile(Url) : Url) + " (" + problem + ")", 2, 9);
+    U.DoStatus(946, (U.HideURLInLogFile ? U.URLtoFile(Url) : Url) + " (" + problem + ")", 2, 9);
     return false;
 }
 
-bool TNetUpdate::ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy)
+bool TNuInstall::ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy)
 {
     const std::string tool = plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe";
-    if (FUtility && !plat::FileExists(tool))
-        ExtractPatcher();
+    if (U.FUtility && !plat::FileExists(tool))
+        U.ExtractPatcher();
     if (!plat::FileExists(Entry.FLocalVersion) || !plat::CopyFile(Entry.FLocalVersion, Copy, false))
         return false;
     std::vector<std::string> args { tool };
-    if (Logging)
+    if (U.Logging)
         args.push_back("-v");
     args.push_back(Patch);
     args.push_back(Copy);
-    const bool animation = FUtility ? FUtility->ShowAnimation : false;
-    const std::string message = FUtility ? FUtility->StatusMessage : std::string();
-    const std::string caption = FUtility ? FUtility->StatusCaption : std::string();
+    const bool animation = U.FUtility ? U.FUtility->ShowAnimation : false;
+    const std::string message = U.FUtility ? U.FUtility->StatusMessage : std::string();
+    const std::string caption = U.FUtility ? U.FUtility->StatusCaption : std::string();
     return RunProgram(
-        args, Logging ? NuLogFilePath(NuLogFileName()) : std::string(), animation, message, caption);
+        args, U.Logging ? NuLogFilePath(NuLogFileName()) : std::string(), animation, message, caption);
 }
 
-bool TNetUpdate::StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
+bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
     const std::string& Url, TNuFilePlacement& Placement)
 {
     const std::string staged = Folder + Name;
     const std::string unpacked = plat::ExcludeTrailingPathDelimiter(Folder) + "-unpacked/";
     std::string work;
-    WinTempDir(work);
+    U.WinTempDir(work);
     const std::string& target = Entry.FTargetDir;
-    const std::string download = UseWinTempDir ? work : target;
+    const std::string download = U.UseWinTempDir ? work : target;
     if (IsAppComponent(Name)) {
-        FAppCompsIncluded = true;
-        DoStatus(962, Name, 0, 0);
+        U.FAppCompsIncluded = true;
+        U.DoStatus(962, Name, 0, 0);
         if (!VerifyEntryFile(Entry, staged, Url))
             return false;
         TNuCheckedFile arrived { Name, -1, std::string() };
         if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size)) {
-            DoStatus(946, (HideURLInLogFile ? Name : Url) + " (it cannot be read)", 2, 9);
+            U.DoStatus(946, (U.HideURLInLogFile ? Name : Url) + " (it cannot be read)", 2, 9);
             return false;
         }
         FArrivedComponents.push_back(arrived);
@@ -273,7 +277,7 @@ bool TNetUpdate::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     }
     const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
     std::vector<std::pair<std::string, std::string>> places;
-    if (ext == ".CAB" && ExtractCAB && Entry.FCompressed) {
+    if (ext == ".CAB" && U.ExtractCAB && Entry.FCompressed) {
         const plat::TUnpackResult result = plat::ExtractCabinetFile(staged, unpacked);
         bool inside = result.Ok;
         for (size_t k = 0; inside && k < result.Files.size(); ++k) {
@@ -282,33 +286,33 @@ bool TNetUpdate::StageEntry(TFileDescription& Entry, const std::string& Folder, 
             places.emplace_back(result.Files[k], target + relative);
         }
         if (!inside) {
-            DoStatus(947, staged, 8, 0);
+            U.DoStatus(947, staged, 8, 0);
             return false;
         }
-        if (KeepIntermediateFiles)
+        if (U.KeepIntermediateFiles)
             places.emplace_back(staged, download + Name);
-    } else if (ext != ".CAB" && ExtractCAB && Entry.FCompressed) {
+    } else if (ext != ".CAB" && U.ExtractCAB && Entry.FCompressed) {
         const plat::TExpandResult result = plat::ExpandSzddFile(staged, unpacked);
         if (!result.Ok && !result.NotCompressed) {
-            DoStatus(947, staged, 8, 0);
+            U.DoStatus(947, staged, 8, 0);
             return false;
         }
         if (result.Ok) {
             places.emplace_back(result.Files.front(), target + plat::ExtractFileName(result.Files.front()));
-            if (KeepIntermediateFiles)
+            if (U.KeepIntermediateFiles)
                 places.emplace_back(staged, target + Name);
         } else {
             places.emplace_back(staged, target + Name);
         }
-    } else if (ext == ".PAT" && ApplyPatch && !Entry.FLocalVersion.empty()) {
+    } else if (ext == ".PAT" && U.ApplyPatch && !Entry.FLocalVersion.empty()) {
         plat::ForceDirectories(unpacked);
         const std::string copy = unpacked + plat::ExtractFileName(Entry.FLocalVersion);
         if (!ApplyPatchFile(Entry, staged, copy)) {
-            DoStatus(946, (HideURLInLogFile ? Name : Url) + " (the patch could not be applied)", 2, 9);
+            U.DoStatus(946, (U.HideURLInLogFile ? Name : Url) + " (the patch could not be applied)", 2, 9);
             return false;
         }
         places.emplace_back(copy, Entry.FLocalVersion);
-        if (KeepIntermediateFiles)
+        if (U.KeepIntermediateFiles)
             places.emplace_back(staged, download + Name);
     } else {
         places.emplace_back(staged, (target.empty() ? download : target) + Name);
@@ -342,8 +346,8 @@ int TNetUpdate::GetFileUpdates()
     const auto ask = [&](const std::string& text) { return dialogs && dialogs->AskYesNo(text); };
     // Nothing an earlier, refused or failed update left for the restarter stays to be taken for this
     // one's.
-    FArrivedComponents.clear();
-    for (const std::string& kept : RemoveNamed(work, AppComponentNames()))
+    FInstall->FArrivedComponents.clear();
+    for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement;
     bool failed = false;
@@ -362,23 +366,23 @@ int TNetUpdate::GetFileUpdates()
         const std::string folder = staging.Path() + "/" + std::to_string(i + 1) + "/";
         plat::CreateDir(folder);
         const std::string name = URLtoFile(url);
-        const bool trusted = NeedsTrustedRoute(entry, name);
+        const bool trusted = FInstall->NeedsTrustedRoute(entry, name);
         std::string refusal;
-        if (trusted && !TrustedRoute(name, url, refusal)) {
+        if (trusted && !FInstall->TrustedRoute(name, url, refusal)) {
             // Refused before a byte is fetched; reported as a download that failed.
             DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;
         } else {
-            FRequireSecureRoute = trusted;
+            FTransfer->FRequireSecureRoute = trusted;
             const bool arrived = URLGetFile(FHintConnect, url, folder, false);
-            FRequireSecureRoute = false;
-            if (arrived && trusted && FDeliveredByHandler) {
+            FTransfer->FRequireSecureRoute = false;
+            if (arrived && trusted && FTransfer->FDeliveredByHandler) {
                 DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
                 failed = true;
             } else if (!arrived) {
                 DoStatus(946, HideURLInLogFile ? name : url, 2, 9);
                 failed = true;
-            } else if (!StageEntry(entry, folder, name, url, placement)) {
+            } else if (!FInstall->StageEntry(entry, folder, name, url, placement)) {
                 failed = true;
             }
         }
@@ -387,14 +391,14 @@ int TNetUpdate::GetFileUpdates()
     }
     if (failed) {
         FAppClose = false;
-        FArrivedComponents.clear();
+        FInstall->FArrivedComponents.clear();
         return -1;
     }
     if (const auto failure = placement.PlaceAll()) {
         DoStatus(failure->Id, failure->Arg, 19, failure->Id == 972 ? 6 : 7);
         LogFailure(failure->LogLine);
         FAppClose = false;
-        FArrivedComponents.clear();
+        FInstall->FArrivedComponents.clear();
         return -1;
     }
     for (const std::string& line : placement.Leftovers())

@@ -4,6 +4,7 @@
 
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuDialogs.h"
 #include "netupdate/NuLogin.h"
 #include "platform/fs/FileStream.h"
@@ -224,18 +225,18 @@ void TNetUpdate::Error()
 
 // ---- Downloads
 
-bool TNetUpdate::AskLogin(const std::string& url)
+bool TNuTransfer::AskLogin(const std::string& url)
 {
-    if (ShowLoginDialog("Connect to " + URLToDomain(url), UserID, Password))
+    if (ShowLoginDialog("Connect to " + U.URLToDomain(url), U.UserID, U.Password))
         return true;
-    DoStatus(956, "Authentication cancelled", 0, 0);
+    U.DoStatus(956, "Authentication cancelled", 0, 0);
     return false;
 }
 
-std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const std::string& url)
+std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenHttp(void* hfile, const std::string& url)
 {
-    const plat::TAliveToken alive = AliveToken();
-    if (Authenticate == waAlways && (UserID.empty() || Password.empty()) && !AskLogin(url))
+    const plat::TAliveToken alive = U.AliveToken();
+    if (U.Authenticate == waAlways && (U.UserID.empty() || U.Password.empty()) && !AskLogin(url))
         return nullptr;
     // While the server is awaited the loop runs, and a cancel (FCancelled, OnProgressCancel) ends
     // the request.
@@ -243,12 +244,12 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
         if (!alive)
             return false;
         ProcessMessagesPaced();
-        bool cancel = alive && FCancelled;
+        bool cancel = alive && U.FCancelled;
         if (alive)
-            DoProgressCancel(cancel);
+            U.DoProgressCancel(cancel);
         if (!alive)
             return false;
-        FCancelled = FCancelled || cancel;
+        U.FCancelled = U.FCancelled || cancel;
         return !cancel;
     };
     for (;;) {
@@ -258,35 +259,35 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
         setup.Url = url;
         setup.NoCache = true;
         setup.KeepWaiting = keepWaiting;
-        setup.IgnoreCertificateErrors = CertCheck == ccDisable;
-        if (!UserID.empty() || !Password.empty())
+        setup.IgnoreCertificateErrors = U.CertCheck == ccDisable;
+        if (!U.UserID.empty() || !U.Password.empty())
             setup.Headers.push_back(
-                "Authorization: Basic " + Base64Encode(UserID + ":" + Password) + "\r\n\r\n");
+                "Authorization: Basic " + Base64Encode(U.UserID + ":" + U.Password) + "\r\n\r\n");
         std::unique_ptr<plat::TInternetRequest> request;
-        if (hfile && hfile == FHintConnect && FInternet)
-            request = plat::TInternetRequest::Open(FInternet, setup);
+        if (hfile && hfile == U.FHintConnect && U.FInternet)
+            request = plat::TInternetRequest::Open(U.FInternet, setup);
         else
             plat::SetInternetLastError(plat::inetInvalidHandle);
         if (!request) {
             // A cancel while the server was awaited was reported as such (964).
-            if (FCancelled && plat::InternetLastError() == plat::inetOperationCancelled)
+            if (U.FCancelled && plat::InternetLastError() == plat::inetOperationCancelled)
                 return nullptr;
             const std::string answer = plat::InternetLastResponseInfo();
             const bool leftHttps = plat::InternetLastError() == plat::inetRedirectFailed
                 && StartsWithNoCase(answer, "location:")
                 && !StartsWithNoCase(Trimmed(answer.substr(9)), "https:");
-            Error();
-            DoStatus(917, url, 2, 1);
+            U.Error();
+            U.DoStatus(917, url, 2, 1);
             if (FRequireSecureRoute && leftHttps)
-                DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
+                U.DoStatus(kNuRefusedId, U.URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
         if (FRequireSecureRoute && !StartsWithNoCase(request->EffectiveUrl(), "https://")) {
-            DoStatus(kNuRefusedId, URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
+            U.DoStatus(kNuRefusedId, U.URLtoFile(url) + " was redirected away from HTTPS", 2, 9);
             return nullptr;
         }
         const int code = request->StatusCode();
-        if (code == 401 && Authenticate == waAuto) {
+        if (code == 401 && U.Authenticate == waAuto) {
             request.reset();
             if (!AskLogin(url))
                 return nullptr;
@@ -294,51 +295,51 @@ std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenHttp(void* hfile, const 
         }
         if (code < 300)
             return request;
-        DoStatus(916, std::to_string(code), 6, code);
+        U.DoStatus(916, std::to_string(code), 6, code);
         return nullptr;
     }
 }
 
-std::unique_ptr<plat::TInternetRequest> TNetUpdate::OpenFtp(
+std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenFtp(
     void* hfile, const std::string& url, const std::string& name, int64_t& expected)
 {
     expected = 0;
-    if (!hfile || hfile != FHintConnect || !FFtp) {
+    if (!hfile || hfile != U.FHintConnect || !U.FFtp) {
         plat::SetInternetLastError(plat::inetInvalidHandle);
-        Error();
-        DoStatus(917, url, 2, 1);
+        U.Error();
+        U.DoStatus(917, url, 2, 1);
         return nullptr;
     }
-    if (!FTPDirectory.empty() && !FFTPDirSet) {
-        const std::string folder = ExpandMacros(FTPDirectory);
-        DoStatus(974, folder, 3, 0);
-        if (!FFtp->SetCurrentDirectory(folder)) {
-            DoStatus(975, folder, 3, 8);
+    if (!U.FTPDirectory.empty() && !U.FFTPDirSet) {
+        const std::string folder = U.ExpandMacros(U.FTPDirectory);
+        U.DoStatus(974, folder, 3, 0);
+        if (!U.FFtp->SetCurrentDirectory(folder)) {
+            U.DoStatus(975, folder, 3, 8);
             return nullptr;
         }
-        FFTPDirSet = true;
+        U.FFTPDirSet = true;
     }
-    if (!FFtp->FindFile(name, expected))
-        DoStatus(925, name, 11, plat::InternetLastError());
-    auto request = FFtp->OpenFile(name);
+    if (!U.FFtp->FindFile(name, expected))
+        U.DoStatus(925, name, 11, plat::InternetLastError());
+    auto request = U.FFtp->OpenFile(name);
     if (!request) {
         const int code = plat::InternetLastError();
         const std::string answer = plat::InternetLastResponseInfo();
-        DoStatus(946, name, 13, code);
+        U.DoStatus(946, name, 13, code);
         plat::SetInternetLastError(code, answer);
-        Error();
-        DoStatus(917, url, 2, 1);
+        U.Error();
+        U.DoStatus(917, url, 2, 1);
     }
     return request;
 }
 
-TNetUpdate::TArrival TNetUpdate::NetDownload(
+TNuTransfer::TArrival TNuTransfer::NetDownload(
     void* hfile, const std::string& url, const std::string& name, const std::string& target, int64_t maxBytes)
 {
-    const plat::TAliveToken alive = AliveToken();
+    const plat::TAliveToken alive = U.AliveToken();
     int64_t expected = 0;
     std::unique_ptr<plat::TInternetRequest> request;
-    if (UpdateType == httpUpdate) {
+    if (U.UpdateType == httpUpdate) {
         request = OpenHttp(hfile, url);
         if (request)
             expected = std::max<int64_t>(request->ContentLength(), 0);
@@ -349,7 +350,7 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
         return TArrival::None;
 
     const std::string folder = plat::ExtractFilePath(target);
-    TempFile temp(plat::CreateUniqueFile(folder.empty() ? "." : folder, kTempPrefix));
+    TempFile temp(plat::CreateUniqueFile(folder.empty() ? "." : folder, U.kTempPrefix));
     std::unique_ptr<plat::TFileStream> out;
     if (!temp.Path().empty())
         out.reset(plat::TFileStream::TryOpen(temp.Path(), plat::fmOpenWrite | plat::fmShareExclusive));
@@ -394,11 +395,11 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
             break;
         runFill += size_t(n);
         total += n;
-        DoFileProgress(target, total, expected);
+        U.DoFileProgress(target, total, expected);
         if (!alive)
             return TArrival::None;
-        cancel = FCancelled;
-        DoProgressCancel(cancel);
+        cancel = U.FCancelled;
+        U.DoProgressCancel(cancel);
         if (!alive)
             return TArrival::None;
         if (cancel)
@@ -414,20 +415,20 @@ TNetUpdate::TArrival TNetUpdate::NetDownload(
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
-    FCancelled = cancel;
+    U.FCancelled = cancel;
     if (failed)
-        Error();
+        U.Error();
     if (lengthWrong)
-        DoStatus(908, url, 20, 10);
+        U.DoStatus(908, url, 20, 10);
     if (cancel || failed || lengthWrong || total == 0) {
         const std::string path = temp.Path();
         if (!temp.Remove())
-            LogFailure("Unable to delete file " + path);
+            U.LogFailure("Unable to delete file " + path);
         return TArrival::None;
     }
     if (!plat::RenameFile(temp.Path(), target)) {
-        DoStatus(973, temp.Path() + " to " + target, 19, 7);
-        LogFailure("Unable to rename file " + temp.Path() + " to " + target);
+        U.DoStatus(973, temp.Path() + " to " + target, 19, 7);
+        U.LogFailure("Unable to rename file " + temp.Path() + " to " + target);
         return TArrival::NotPlaced;
     }
     temp.Release();

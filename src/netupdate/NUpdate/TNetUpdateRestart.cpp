@@ -6,6 +6,7 @@
 #include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuInstall.h"
 #include "netupdate/NuDialogs.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/SysUtils.h"
@@ -90,24 +91,24 @@ std::string NuFinishInterruptedSwap()
     return note;
 }
 
-std::string TNetUpdate::RestartApplication() const
+std::string TNuInstall::RestartApplication() const
 {
-    if (!FAppName.empty() && FAppName.front() == '/')
-        return FAppName;
-    return plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + FAppName;
+    if (!U.FAppName.empty() && U.FAppName.front() == '/')
+        return U.FAppName;
+    return plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + U.FAppName;
 }
 
-std::string TNetUpdate::RestarterCommandLine(const std::string& Work) const
+std::string TNuInstall::RestarterCommandLine(const std::string& Work) const
 {
     std::string line = std::to_string(plat::GetCurrentProcessId());
-    line += Logging ? " L " : " X ";
-    line += AutoRestart ? QuotedWhenBlank(RestartApplication()) : "null";
-    line += " " + QuotedWhenBlank(FAppParam);
+    line += U.Logging ? " L " : " X ";
+    line += U.AutoRestart ? QuotedWhenBlank(RestartApplication()) : "null";
+    line += " " + QuotedWhenBlank(U.FAppParam);
     line += " \"" + Work + "\" ";
-    return line + FAppComps;
+    return line + U.FAppComps;
 }
 
-bool TNetUpdate::ComponentsReplaceable(
+bool TNuInstall::ComponentsReplaceable(
     const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const
 {
     for (const std::string& name : AppComponentNames()) {
@@ -149,14 +150,14 @@ void TNetUpdate::ExtractRestarter()
         throw plat::EFCreateError("Cannot create file \"" + work + kRestarterProgram + "\"");
 }
 
-void TNetUpdate::WriteHandOver(const std::string& InstallFolder) const
+void TNuInstall::WriteHandOver(const std::string& InstallFolder) const
 {
     const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
     plat::ForceDirectories(documents);
     plat::TIniFile ini(documents + kHandOverFile);
-    ini.WriteString("CONFIG", "LOGFILENAME", FLogFileName);
+    ini.WriteString("CONFIG", "LOGFILENAME", U.FLogFileName);
     // With "null" the command line names no application, so its folder comes from here.
-    if (!AutoRestart)
+    if (!U.AutoRestart)
         ini.WriteString("CONFIG", "INSTALLDIR", InstallFolder);
     else
         ini.DeleteKey("CONFIG", "INSTALLDIR");
@@ -201,9 +202,9 @@ void TNetUpdate::DoRestart()
     }
     std::string work;
     WinTempDir(work);
-    const std::string installFolder = plat::ExtractFilePath(RestartApplication());
+    const std::string installFolder = plat::ExtractFilePath(FInstall->RestartApplication());
     std::string blocked;
-    if (!ComponentsReplaceable(work, installFolder, blocked)) {
+    if (!FInstall->ComponentsReplaceable(work, installFolder, blocked)) {
         DoStatus(972, blocked, 19, 6);
         FRestartFailure = "The update cannot replace " + blocked
             + (plat::DirectoryExists(blocked) ? ": a folder has its name."
@@ -211,9 +212,9 @@ void TNetUpdate::DoRestart()
         return;
     }
     ExtractRestarter();
-    WriteHandOver(installFolder);
-    WriteFileList(FArrivedComponents);
-    const std::string line = RestarterCommandLine(work);
+    FInstall->WriteHandOver(installFolder);
+    WriteFileList(FInstall->FArrivedComponents);
+    const std::string line = FInstall->RestarterCommandLine(work);
     DoStatus(958, line, 0, 0);
     std::vector<std::string> args = plat::SplitCommandLine(line);
     args.insert(args.begin(), work + kRestarterProgram);

@@ -2,6 +2,7 @@
 // downloads. The network transports are in TNetUpdateNetwork.cpp.
 
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuProgressForm.h"
 #include "platform/classes/Thread.h"
 #include "platform/fs/FileStream.h"
@@ -61,50 +62,50 @@ std::string TNetUpdate::URLtoFile(const std::string& url)
 
 bool TNetUpdate::URLGetFile(void* hfile, const std::string& url, const std::string& tgt, bool uncompress)
 {
-    return URLGetFileInto(hfile, url, tgt, uncompress, std::string(), 0);
+    return FTransfer->URLGetFileInto(hfile, url, tgt, uncompress, std::string(), 0);
 }
 
-bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
+bool TNuTransfer::URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
     const std::string& privateTarget, int64_t maxBytes)
 {
-    const std::string name = URLtoFile(url);
-    DoStatus(915, HideURLInLogFile ? name : url, 3, 0);
+    const std::string name = U.URLtoFile(url);
+    U.DoStatus(915, U.HideURLInLogFile ? name : url, 3, 0);
     FDeliveredByHandler = false;
     if (!IsPlainName(name)) {
-        if (UpdateType == fileUpdate)
-            DoStatus(913, url, 2, 1);
+        if (U.UpdateType == fileUpdate)
+            U.DoStatus(913, url, 2, 1);
         else
-            DoStatus(917, url, 2, 1);
+            U.DoStatus(917, url, 2, 1);
         return false;
     }
-    if (OnBeforeUrlToFile) {
+    if (U.OnBeforeUrlToFile) {
         bool handled = false;
         bool success = false;
-        OnBeforeUrlToFile(hfile, url, tgt, uncompress, handled, success);
+        U.OnBeforeUrlToFile(hfile, url, tgt, uncompress, handled, success);
         std::string delivered = tgt + name;
         if (handled && plat::FileExists(delivered)) {
             if (!privateTarget.empty() && delivered != privateTarget) {
                 if (!plat::RenameFile(delivered, privateTarget)) {
-                    DoStatus(973, delivered + " to " + privateTarget, 19, 7);
-                    LogFailure("Unable to rename file " + delivered + " to " + privateTarget);
+                    U.DoStatus(973, delivered + " to " + privateTarget, 19, 7);
+                    U.LogFailure("Unable to rename file " + delivered + " to " + privateTarget);
                     return false;
                 }
                 delivered = privateTarget;
             }
             FDeliveredByHandler = true;
-            CustomProcess(delivered);
+            U.CustomProcess(delivered);
             if (uncompress)
                 UnpackArrived(delivered, tgt, true);
             return success;
         }
     }
-    if (UpdateType != fileUpdate) {
+    if (U.UpdateType != fileUpdate) {
         const std::string target = privateTarget.empty() ? tgt + name : privateTarget;
         const TArrival arrival = NetDownload(hfile, url, name, target, maxBytes);
         if (arrival == TArrival::None)
             return false;
         if (arrival == TArrival::NotPlaced) {
-            CustomProcess(target);
+            U.CustomProcess(target);
             return false;
         }
         AfterDownload(target, uncompress);
@@ -115,18 +116,18 @@ bool TNetUpdate::URLGetFileInto(void* hfile, const std::string& url, const std::
         target = !tgt.empty() && tgt.back() != '/' ? tgt : tgt + name;
     const std::string source = LocalSource(url);
     if (maxBytes > 0 && plat::FileSizeOf(source) > maxBytes) {
-        DoStatus(913, source, 2, 1);
+        U.DoStatus(913, source, 2, 1);
         return false;
     }
-    if (!CopyLocalFile(source, target))
+    if (!U.CopyLocalFile(source, target))
         return false;
     AfterDownload(target, uncompress);
     return true;
 }
 
-void TNetUpdate::AfterDownload(const std::string& target, bool uncompress)
+void TNuTransfer::AfterDownload(const std::string& target, bool uncompress)
 {
-    CustomProcess(target);
+    U.CustomProcess(target);
     if (uncompress)
         UnpackArrived(target, plat::ExtractFilePath(target), true);
 }
@@ -230,14 +231,14 @@ void TNetUpdate::CustomProcess(const std::string& fn)
 
 // ---- Private fetches and text downloads
 
-std::string TNetUpdate::FetchPrivate(const std::string& url, int64_t maxBytes)
+std::string TNuTransfer::FetchPrivate(const std::string& url, int64_t maxBytes)
 {
     std::string folder;
-    WinTempDir(folder);
-    const std::string target = plat::CreateUniqueFile(folder.empty() ? "." : folder, kTempPrefix);
+    U.WinTempDir(folder);
+    const std::string target = plat::CreateUniqueFile(folder.empty() ? "." : folder, U.kTempPrefix);
     if (target.empty())
         return std::string();
-    const bool fetched = URLGetFileInto(FHintConnect, url, folder, false, target, maxBytes);
+    const bool fetched = URLGetFileInto(U.FHintConnect, url, folder, false, target, maxBytes);
     const int64_t size = plat::FileSizeOf(target);
     if (!fetched || size < 0 || (maxBytes > 0 && size > maxBytes)) {
         plat::DeleteFile(target);
@@ -248,7 +249,7 @@ std::string TNetUpdate::FetchPrivate(const std::string& url, int64_t maxBytes)
 
 std::unique_ptr<plat::TMemoryStream> TNetUpdate::DownloadToStream(const std::string& Url)
 {
-    const std::string file = FetchPrivate(Url, kMaxTextBytes);
+    const std::string file = FTransfer->FetchPrivate(Url, kMaxTextBytes);
     if (file.empty())
         return nullptr;
     auto stream = std::make_unique<plat::TMemoryStream>();
@@ -272,39 +273,39 @@ std::unique_ptr<plat::TStringList> TNetUpdate::DownloadToStrings(const std::stri
     return list;
 }
 
-std::string TNetUpdate::TextSectionURL(const std::string& section)
+std::string TNuTransfer::TextSectionURL(const std::string& section)
 {
-    return OpenControlFile()->ReadString(section + LanguageID, "file", "");
+    return U.OpenControlFile()->ReadString(section + U.LanguageID, "file", "");
 }
 
-std::optional<std::string> TNetUpdate::WhatsNewURL()
+std::optional<std::string> TNuTransfer::WhatsNewURL()
 {
     std::string url = TextSectionURL("whatsnew");
     if (url.empty())
         return std::nullopt;
-    if (OnBeforeFileDownload) {
+    if (U.OnBeforeFileDownload) {
         const std::string description = url;
-        OnBeforeFileDownload(this, 0, description, url);
+        U.OnBeforeFileDownload(&U, 0, description, url);
     }
-    DoStatus(937, "", 12, 0);
+    U.DoStatus(937, "", 12, 0);
     return url;
 }
 
 std::unique_ptr<plat::TStringList> TNetUpdate::GetWhatsNew()
 {
-    const std::optional<std::string> url = WhatsNewURL();
+    const std::optional<std::string> url = FTransfer->WhatsNewURL();
     return url ? DownloadToStrings(*url) : nullptr;
 }
 
 std::unique_ptr<plat::TMemoryStream> TNetUpdate::GetWhatsNewStream()
 {
-    const std::optional<std::string> url = WhatsNewURL();
+    const std::optional<std::string> url = FTransfer->WhatsNewURL();
     return url ? DownloadToStream(*url) : nullptr;
 }
 
 std::unique_ptr<plat::TStringList> TNetUpdate::GetEULA()
 {
-    const std::string url = TextSectionURL("eula");
+    const std::string url = FTransfer->TextSectionURL("eula");
     if (url.empty())
         return nullptr;
     DoStatus(939, "", 13, 0);
@@ -313,7 +314,7 @@ std::unique_ptr<plat::TStringList> TNetUpdate::GetEULA()
 
 std::unique_ptr<plat::TMemoryStream> TNetUpdate::GetEULAStream()
 {
-    const std::string url = TextSectionURL("eula");
+    const std::string url = FTransfer->TextSectionURL("eula");
     if (url.empty())
         return nullptr;
     DoStatus(939, "", 13, 0);

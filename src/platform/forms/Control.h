@@ -315,4 +315,14 @@ private:
 // Maps a cursor number to what the host shows; used by the screen and the controls.
 void ApplyCursor(QWidget* widget, TCursor cursor);
 
+// A new control of type T that owner frees, shown inside parent at the given bounds: how forms
+// built in code lay out their controls.
+template <class T> T* Place(TComponent* owner, TControl* parent, int left, int top, int width, int height)
+{
+    auto* control = new T(owner);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
 } // namespace plat

@@ -6,6 +6,7 @@
 #include "ui/support/ToolBarHost.h"
 
 #include "platform/classes/Thread.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/forms/Form.h"
 
 #include <cmath>
@@ -358,12 +359,12 @@ void TDizCustomGlowButton::RepeatTimerExpired()
     if (!FDown || !FMouseDown)
         return;
     TAliveGuard alive(this);
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] {
+            if (alive.Alive() && FRepeatTimer)
+                FRepeatTimer->SetEnabled(false);
+        });
         Click();
-    } catch (...) {
-        if (alive.Alive() && FRepeatTimer)
-            FRepeatTimer->SetEnabled(false);
-        throw;
     }
 }
 
@@ -674,12 +675,12 @@ void TDizCustomGlowButton::LeftButtonUp(TMessage& Message)
     bool released = false; // the inherited release has run
     auto inherited = [&] {
         released = true;
-        try {
+        {
+            const plat::TUndoOnThrow undo([&] {
+                if (alive.Alive() && FRepeatTimer)
+                    FRepeatTimer->SetEnabled(false);
+            });
             TCustomControl::WndProc(Message);
-        } catch (...) {
-            if (alive.Alive() && FRepeatTimer)
-                FRepeatTimer->SetEnabled(false);
-            throw;
         }
     };
     auto actionTies = [&] {
@@ -844,14 +845,13 @@ void TDizCustomGlowButton::WndProc(TMessage& Message)
     case WM_LBUTTONUP:
         LeftButtonUp(Message);
         return;
-    case WM_LBUTTONDOWN:
-        try {
-            TCustomControl::WndProc(Message);
-        } catch (...) {
+    case WM_LBUTTONDOWN: {
+        const plat::TUndoOnThrow undo([&] {
             if (alive.Alive() && FRepeatTimer)
                 FRepeatTimer->SetEnabled(false);
-            throw;
-        }
+        });
+        TCustomControl::WndProc(Message);
+    }
         return;
     case CM_BUTTONPRESSED:
         ButtonPressed(Message);

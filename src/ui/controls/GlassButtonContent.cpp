@@ -30,24 +30,6 @@ void DrawFigureOutline(TGPGraphics& g, const TFigure& figure, TColor color)
     g.DrawPath(&pen, path.get());
 }
 
-StringAlignment Horizontal(TButtonLayout layout)
-{
-    if (layout == TButtonLayout::blGlyphLeftAdjusted)
-        return StringAlignment::StringAlignmentNear;
-    if (layout == TButtonLayout::blGlyphRightAdjusted)
-        return StringAlignment::StringAlignmentFar;
-    return StringAlignment::StringAlignmentCenter;
-}
-
-StringAlignment Vertical(TButtonLayout layout)
-{
-    if (layout == TButtonLayout::blGlyphTopAdjusted)
-        return StringAlignment::StringAlignmentNear;
-    if (layout == TButtonLayout::blGlyphBottomAdjusted)
-        return StringAlignment::StringAlignmentFar;
-    return StringAlignment::StringAlignmentCenter;
-}
-
 unsigned GdiLayoutFlags(TButtonLayout layout)
 {
     switch (layout) {
@@ -84,6 +66,29 @@ int Height(const std::string& text, TCanvas& canvas, TRect r, unsigned flags)
 }
 
 } // namespace
+
+namespace {
+
+StringAlignment AdjustedTowards(TButtonLayout Layout, TButtonLayout NearSide, TButtonLayout FarSide)
+{
+    if (Layout == NearSide)
+        return StringAlignment::StringAlignmentNear;
+    if (Layout == FarSide)
+        return StringAlignment::StringAlignmentFar;
+    return StringAlignment::StringAlignmentCenter;
+}
+
+} // namespace
+
+StringAlignment LayoutHorizontal(TButtonLayout Layout)
+{
+    return AdjustedTowards(Layout, TButtonLayout::blGlyphLeftAdjusted, TButtonLayout::blGlyphRightAdjusted);
+}
+
+StringAlignment LayoutVertical(TButtonLayout Layout)
+{
+    return AdjustedTowards(Layout, TButtonLayout::blGlyphTopAdjusted, TButtonLayout::blGlyphBottomAdjusted);
+}
 
 std::string GlassCaptionText(const std::string& Caption, bool ShowCaption)
 {
@@ -291,8 +296,8 @@ void DrawButtonContent(TCanvas& Canvas, const TButtonContent& C)
             style |= plat::gdip::FontStyleUnderline;
         TGPFont gpFont(usedFamily, static_cast<float>(font.Size()), style, Unit_::UnitPoint);
         TGPStringFormat format(0, 0);
-        format.SetAlignment(Horizontal(C.Layout));
-        format.SetLineAlignment(Vertical(C.Layout));
+        format.SetAlignment(LayoutHorizontal(C.Layout));
+        format.SetLineAlignment(LayoutVertical(C.Layout));
         format.SetHotkeyPrefix(HotkeyPrefix::HotkeyPrefixShow);
         format.SetTrimming(StringTrimming::StringTrimmingNone);
         TGPSolidBrush brush(C.Enabled ? Outline(font.Color()) : Outline(0x808080));

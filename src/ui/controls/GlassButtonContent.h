@@ -38,6 +38,11 @@ struct TContentPlacement {
 TContentPlacement PlaceButtonContent(
     TButtonLayout Layout, bool GdiPlusText, bool Curved, const plat::TRect& R, int Z, int Y, const TBoxF& B);
 
+// Where a button's caption sits across and down: towards the side an adjusted layout names,
+// centred otherwise.
+StringAlignment LayoutHorizontal(TButtonLayout Layout);
+StringAlignment LayoutVertical(TButtonLayout Layout);
+
 // The caption with every "\n" (either case of the n) turned into a line break.
 std::string GlassCaptionText(const std::string& Caption, bool ShowCaption);
 // True when the caption is drawn with GDI+: anti-aliased text asked for and a scalable,

@@ -25,24 +25,6 @@ int RoundI(double v)
     return static_cast<int>(Round(v));
 }
 
-StringAlignment Horizontal(TButtonLayout l)
-{
-    if (l == TButtonLayout::blGlyphLeftAdjusted)
-        return StringAlignment::StringAlignmentNear;
-    if (l == TButtonLayout::blGlyphRightAdjusted)
-        return StringAlignment::StringAlignmentFar;
-    return StringAlignment::StringAlignmentCenter;
-}
-
-StringAlignment Vertical(TButtonLayout l)
-{
-    if (l == TButtonLayout::blGlyphTopAdjusted)
-        return StringAlignment::StringAlignmentNear;
-    if (l == TButtonLayout::blGlyphBottomAdjusted)
-        return StringAlignment::StringAlignmentFar;
-    return StringAlignment::StringAlignmentCenter;
-}
-
 int GPStyle(const TFont& font)
 {
     int style = 0;
@@ -348,8 +330,8 @@ bool SetUpText(TCanvas& canvas, TGPGraphics& g, const TGlowFaceInputs& In, TText
             GPStyle(*In.NotesFont), Unit_::UnitPoint);
     }
     t.Format = std::make_unique<TGPStringFormat>(In.WordWrap ? 0 : plat::gdip::StringFormatFlagsNoWrap);
-    t.Format->SetAlignment(Horizontal(In.Layout));
-    t.Format->SetLineAlignment(Vertical(In.Layout));
+    t.Format->SetAlignment(LayoutHorizontal(In.Layout));
+    t.Format->SetLineAlignment(LayoutVertical(In.Layout));
     t.Format->SetHotkeyPrefix(t.HidePrefix ? HotkeyPrefix::HotkeyPrefixHide : HotkeyPrefix::HotkeyPrefixShow);
     t.Format->SetTrimming(In.Trimming);
     if (In.AntiAlias == TAntiAlias::aaClearType)

@@ -35,14 +35,6 @@ void DialogLook(TForm& form, int width, int height)
     form.SetClientSize(width, height);
 }
 
-template <class T> T* Place(TComponent* owner, TControl* parent, int left, int top, int width, int height)
-{
-    auto* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 // A label sized to its text; its accelerator focuses Focus.
 TLabel* PlaceLabel(TComponent* owner, TControl* parent, int left, int top, TControl* focus)
 {

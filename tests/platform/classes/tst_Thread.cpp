@@ -2,6 +2,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/ScopedRestore.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/classes/WorkerReports.h"
 
 #include "TestEnv.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace plat;
@@ -222,4 +225,72 @@ TEST(ScopedRestore, PutsTheOldValueBackHoweverTheScopeEnds)
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(flag);
+}
+
+// A step guarded by TUndoOnThrow that ends by itself; counts its undos.
+struct GuardedStep {
+    int& undone;
+    void run(bool throwOut, bool throwInside) const
+    {
+        const TUndoOnThrow undo([this] { ++undone; });
+        if (throwInside)
+            try {
+                throw std::runtime_error("handled inside");
+            } catch (const std::runtime_error&) {
+            }
+        if (throwOut)
+            throw std::runtime_error("the step failed");
+    }
+};
+
+// A step that ends normally while another exception unwinds past it.
+struct StepInADestructor {
+    int& undone;
+    ~StepInADestructor() { GuardedStep { undone }.run(false, false); }
+};
+
+TEST(UndoOnThrow, UndoesOnlyWhenAnExceptionLeavesTheScope)
+{
+    const struct {
+        const char* name;
+        bool throwOut;
+        bool throwInside;
+        int undos;
+    } rows[] = {
+        { "ends normally", false, false, 0 },
+        { "an exception handled inside", false, true, 0 },
+        { "an exception leaves", true, false, 1 },
+        { "both", true, true, 1 },
+    };
+    for (const auto& r : rows) {
+        int undone = 0;
+        std::string arrived;
+        try {
+            GuardedStep { undone }.run(r.throwOut, r.throwInside);
+        } catch (const std::runtime_error& e) {
+            arrived = e.what();
+        }
+        EXPECT_EQ(undone, r.undos) << r.name;
+        EXPECT_EQ(arrived, r.throwOut ? "the step failed" : "") << r.name;
+    }
+
+    int undone = 0;
+    try {
+        StepInADestructor step { undone };
+        throw std::runtime_error("unwinding");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(undone, 0) << "a step that ends normally during unwinding";
+}
+
+TEST(UndoOnThrow, AFailingUndoLeavesTheStepsOwnExceptionToGoOn)
+{
+    std::string arrived;
+    try {
+        const TUndoOnThrow undo([] { throw std::logic_error("the undo failed"); });
+        throw std::runtime_error("the step failed");
+    } catch (const std::exception& e) {
+        arrived = e.what();
+    }
+    EXPECT_EQ(arrived, "the step failed");
 }

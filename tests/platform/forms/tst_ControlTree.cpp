@@ -128,6 +128,24 @@ TEST(ControlTree, ARefusingSetParentChangesNothing)
     EXPECT_TRUE(log.empty());
 }
 
+TEST(ControlTree, PlaceMakesAChildTheOwnerFreesInsideTheParentAtItsBounds)
+{
+    Log log;
+    TForm form(nullptr);
+    auto* home = new Recorder(&form, log, "H");
+    home->SetParent(&form);
+    const int owned = form.ComponentCount();
+
+    auto* edit = Place<TEdit>(&form, home, 5, 6, 30, 20);
+    EXPECT_EQ(edit->Owner(), &form);
+    EXPECT_EQ(form.ComponentCount(), owned + 1);
+    EXPECT_EQ(edit->Parent(), home);
+    EXPECT_EQ(home->Children(), (std::vector<TControl*> { edit }));
+    EXPECT_EQ(edit->Widget()->parentWidget(), home->Widget());
+    EXPECT_EQ((std::vector<int> { edit->Left(), edit->Top(), edit->Width(), edit->Height() }),
+        (std::vector<int> { 5, 6, 30, 20 }));
+}
+
 TEST(ControlTree, ShowingNoticesFollowTheWidgetsShowAndHide)
 {
     Log log;

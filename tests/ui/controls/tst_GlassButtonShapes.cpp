@@ -168,3 +168,26 @@ TEST(GlassButtonShapes, CaptionLineBreaksAndPicturePlaces)
     EXPECT_EQ(PlaceButtonContent(TButtonLayout::blGlyphBottomAdjusted, false, false, tall, 16, 16, b).Picture,
         (TPoint { 32, 42 }));
 }
+
+TEST(GlassButtonContent, CaptionAlignmentFollowsTheAdjustedSideOfTheLayout)
+{
+    using A = StringAlignment;
+    const struct {
+        TButtonLayout layout;
+        A across;
+        A down;
+    } rows[] = {
+        { TButtonLayout::blGlyphLeft, A::StringAlignmentCenter, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphTop, A::StringAlignmentCenter, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphRight, A::StringAlignmentCenter, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphBottom, A::StringAlignmentCenter, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphLeftAdjusted, A::StringAlignmentNear, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphRightAdjusted, A::StringAlignmentFar, A::StringAlignmentCenter },
+        { TButtonLayout::blGlyphTopAdjusted, A::StringAlignmentCenter, A::StringAlignmentNear },
+        { TButtonLayout::blGlyphBottomAdjusted, A::StringAlignmentCenter, A::StringAlignmentFar },
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LayoutHorizontal(row.layout), row.across) << static_cast<int>(row.layout);
+        EXPECT_EQ(LayoutVertical(row.layout), row.down) << static_cast<int>(row.layout);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The update component's install half, owned by the component: checking each fetched file and lining up
+// where it goes, the trusted route for files that run or land outside the working folder, the programs an
+// update starts, and the restarter's hand-over of the application components. It acts on its component's
+// settings and events.
+
+#include "netupdate/NUpdate/TFileDescription.h"
+#include "netupdate/NUpdate/TNuFilePlacement.h"
+#include "netupdate/NUpdate/TNuPart.h"
+
+#include <string>
+#include <vector>
+
+class TNuInstall : public TNuPart {
+public:
+    using TNuPart::TNuPart;
+
+    bool RunProgram(const std::vector<std::string>& Args, const std::string& OutputFile, bool ShowAnimation,
+        const std::string& Message, const std::string& Caption);
+    // Checks a fetched entry and lines up where its files go; false (reported) when it fails.
+    bool StageEntry(TFileDescription& Entry, const std::string& Folder, const std::string& Name,
+        const std::string& Url, TNuFilePlacement& Placement);
+    bool IsAppComponent(const std::string& Name) const;
+    // Run or placed outside the working folder: trusted control file and route (false with the reason).
+    bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
+    bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
+    // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
+    // folder parts.
+    std::vector<std::string> AppComponentNames() const;
+    // Starts an action program or opens a document; the update does not wait.
+    void StartActionProgram(const std::string& Key, const std::string& Program, const std::string& Params);
+    // The application the restarter starts: an absolute "appname" as it stands, a bare one in the
+    // current folder.
+    std::string RestartApplication() const;
+    // The restarter's parameters; the program's files are those of InstallFolder.
+    std::string RestarterCommandLine(const std::string& Work) const;
+    // The downloaded components' places; false with the first one that cannot be replaced.
+    bool ComponentsReplaceable(
+        const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
+    void WriteHandOver(const std::string& InstallFolder) const;
+
+    std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
+
+private:
+    bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
+    bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
+};

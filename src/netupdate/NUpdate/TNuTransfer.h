@@ -1,0 +1,55 @@
+#pragma once
+// The update component's transfer half, owned by the component: fetching a URL (HTTP, HTTPS, FTP or a
+// local copy) onto a file through a temporary one beside it, the login it may need, the unpacking after
+// arrival and the message-loop passes while it waits. It acts on its component's settings and events.
+
+#include "netupdate/NUpdate/TNuPart.h"
+#include "platform/net/InternetRequest.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TNuTransfer : public TNuPart {
+public:
+    using TNuPart::TNuPart;
+
+    // Fetches url into a fresh private file in the working folder, refusing sources larger than
+    // maxBytes (0: no limit); the file's path, empty when nothing arrived.
+    std::string FetchPrivate(const std::string& url, int64_t maxBytes);
+    bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
+        const std::string& privateTarget, int64_t maxBytes);
+    std::string TextSectionURL(const std::string& section);
+    // The what's-new text's address after the before-download event, announced with 937; none without the
+    // section.
+    std::optional<std::string> WhatsNewURL();
+    // URLGetFile's own unpacking of a file that arrived in the folder tgt.
+    void UnpackArrived(const std::string& Path, const std::string& tgt, bool Announce);
+    // The message-loop pass after each 4 KiB block of a network download. The GUI side's whole pass
+    // (timers, input, the window system: a system call each time) runs at most every kMessagePassSlice; the
+    // passes in between serve the program's own queue, where posted messages and handed-over calls wait.
+    static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
+    void ProcessMessagesPaced();
+
+    // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
+    bool FDeliveredByHandler = false;
+    bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
+
+private:
+    // What became of a network download.
+    enum class TArrival { None, Placed, NotPlaced };
+    // The HTTP, HTTPS or FTP transfer of url onto target (through a temporary file beside it).
+    TArrival NetDownload(void* hfile, const std::string& url, const std::string& name,
+        const std::string& target, int64_t maxBytes);
+    std::unique_ptr<plat::TInternetRequest> OpenHttp(void* hfile, const std::string& url);
+    std::unique_ptr<plat::TInternetRequest> OpenFtp(
+        void* hfile, const std::string& url, const std::string& name, int64_t& expected);
+    // The login dialog for url's host; false after Cancel (reported).
+    bool AskLogin(const std::string& url);
+    // What follows a file's arrival in its place: the delivery event, then unpacking beside it.
+    void AfterDownload(const std::string& target, bool uncompress);
+
+    std::chrono::steady_clock::time_point FLastMessagePass;
+};
