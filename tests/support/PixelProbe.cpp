@@ -1,5 +1,8 @@
 #include "PixelProbe.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 namespace testpaint {
 
 bool IsInk(QRgb c, int threshold)
@@ -16,6 +19,15 @@ QRect InkBox(const QImage& image, QRect within, int threshold)
             if (IsInk(image.pixel(x, y), threshold))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+std::string ImageBytes(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
 }
 
 } // namespace testpaint

@@ -7,12 +7,12 @@
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include "CanvasSurface.h"
+#include "PixelProbe.h"
 
 #include <memory>
 
@@ -21,6 +21,7 @@ using namespace plat;
 namespace {
 
 using Surface = testpaint::CanvasSurface;
+using testpaint::ImageBytes;
 
 // A surface with a GDI+ graphics object on its canvas.
 struct GPSurface : Surface {
@@ -36,15 +37,6 @@ struct GPSurface : Surface {
     }
     std::unique_ptr<TGPGraphics> graphics;
 };
-
-std::string ImageBytes(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
-}
 
 // 4 x 4: magenta bottom-left corner pixel (the bitmap's transparent colour), red elsewhere, a
 // blue right column.

@@ -10,7 +10,6 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/ImageList.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include <utility>
 
 using namespace plat;
+using testpaint::ImageBytes;
 using testpaint::IsInk;
 
 namespace {
@@ -47,15 +47,6 @@ Pixels Painted(const QImage& img, QRgb Background)
             if ((img.pixel(x, y) & 0xFFFFFF) != (Background & 0xFFFFFF))
                 p[{ x, y }] = img.pixel(x, y) & 0xFFFFFF;
     return p;
-}
-
-std::string ImageBytes(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
 }
 
 // 4 x 4 red with a blue top-left and a magenta bottom-left pixel.
