@@ -43,7 +43,7 @@ void WatchApplicationState()
 }
 
 // Hands the capture over and tells the loser, after the change.
-void Change(TControl* next)
+void Change(TControl* next, bool grab)
 {
     TControl* previous = LiveHolder();
     if (previous == next)
@@ -53,7 +53,8 @@ void Change(TControl* next)
     Current() = next ? Holder { next, next->AliveToken() } : Holder {};
     if (next) {
         WatchApplicationState();
-        next->Widget()->grabMouse();
+        if (grab)
+            next->Widget()->grabMouse();
     }
     if (previous)
         previous->ControlNotice(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(next));
@@ -63,7 +64,14 @@ void Change(TControl* next)
 
 void SetCaptureControl(TControl* Control)
 {
-    Change(Control);
+    Change(Control, true);
+}
+
+void SetPressCapture(TControl* Control)
+{
+    // The host's own grab of the press already brings the moves and the release; a grab of ours on
+    // top of it makes an X server drop the release, so the click never comes.
+    Change(Control, false);
 }
 
 TControl* GetCaptureControl()
@@ -73,7 +81,7 @@ TControl* GetCaptureControl()
 
 void ReleaseCapture()
 {
-    Change(nullptr);
+    Change(nullptr, true);
 }
 
 void CaptureControlHidden(TControl* Control)

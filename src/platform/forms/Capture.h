@@ -10,6 +10,8 @@ namespace plat {
 class TControl;
 
 void SetCaptureControl(TControl* Control);
+// The capture a press of the control's own takes (csCaptureMouse), riding on the host's grab of it.
+void SetPressCapture(TControl* Control);
 // The holder, or null.
 TControl* GetCaptureControl();
 void ReleaseCapture();

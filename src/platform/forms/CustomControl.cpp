@@ -646,7 +646,7 @@ void TCustomControl::HandleMouse(TMessage& Message, TMouseButton Button, bool Do
         if (Button == TMouseButton::mbLeft)
             FClicked = true;
         if (ControlStyle() & csCaptureMouse)
-            SetCaptureControl(this);
+            SetPressCapture(this);
         MouseDown(Button, shift, x, y);
         return;
     }
