@@ -28,6 +28,18 @@ function(tessaly_embed_file target file function header)
   target_sources(${target} PRIVATE ${output})
 endfunction()
 
+# tessaly_sanitizer_options(<executable>)
+# In a sanitizer build, compiles the sanitizers' options and suppressions into the executable (a static
+# library would drop them): the test programs and the program they start report alike.
+function(tessaly_sanitizer_options target)
+  if(tessaly_sanitizers)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_DEFINITIONS TESSALY_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/scripts/sanitizers")
+  endif()
+endfunction()
+
 # tessaly_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS label] [TIMEOUT s] [RUN_SERIAL] [UMOCKDEV]
 #                   [EMULATOR program] [LONG_CASES gtest-filter])
 # Builds a GoogleTest executable linked with the shared test main (which starts a headless
@@ -44,12 +56,7 @@ function(tessaly_add_gtest name)
   cmake_parse_arguments(T "RUN_SERIAL;UMOCKDEV" "TIMEOUT;EMULATOR;LONG_CASES" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tessaly_test_support GTest::gtest GTest::gmock)
-  if(tessaly_sanitizers)
-    # The sanitizers' options and suppressions, compiled in (a static library would drop them).
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp PROPERTIES
-      COMPILE_DEFINITIONS TESSALY_SUPPRESSIONS_DIR="${PROJECT_SOURCE_DIR}/scripts/sanitizers")
-  endif()
+  tessaly_sanitizer_options(${name})
   foreach(label IN LISTS T_LABELS)
     if(NOT TARGET tests_${label})
       add_custom_target(tests_${label})
