@@ -59,6 +59,9 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        // A widget whose form is gone only waits for its deferred deletion, which must reach it.
+        if (!form_ && event->type() == QEvent::DeferredDelete)
+            return QWidget::event(event);
         // A handler may free the form; the handlers below then find it detached.
         ++depth_;
         const bool result = form_ ? QWidget::event(event) : false;

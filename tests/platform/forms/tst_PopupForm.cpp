@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,9 +112,12 @@ TEST(PopupForm, FreedInItsOwnDeactivateOrHideHandlerNothingTouchesItAfter)
         else
             s.popup->OnHide = freeIt;
         s.popup->OnDeactivateHide = [](TObject*) { ADD_FAILURE() << "fired for a freed popup"; };
+        const QPointer<QWidget> window = s.popup->Widget();
         s.owner.Widget()->activateWindow();
         ASSERT_TRUE(testenv::waitUntil([&] { return freed; }));
         EXPECT_EQ(s.button->ControlCount(), 0);
+        // Its window, busy with the event when the popup went, goes once the event is over.
+        EXPECT_TRUE(testenv::waitUntil([&] { return window.isNull(); }));
         testenv::pumpFor(testenv::kQuietPeriod);
     }
 }
