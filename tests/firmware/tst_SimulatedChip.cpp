@@ -222,9 +222,15 @@ TEST_F(SimulatedChip, ATmega328PCheckOnly)
 TEST_F(SimulatedChip, ADyingChipEndsTheUploadWithAnError)
 {
     ASSERT_NO_FATAL_FAILURE(startChip(m644p));
+    // The chip dies while the component waits for the answer to its information reply, so no page of
+    // the image reaches it however slowly this thread runs.
+    const auto record = bl.OnInfoBLS;
+    bl.OnInfoBLS = [&](plat::TObject* sender, const TBLSINFO& info, TMBaction action, bool& stop) {
+        record(sender, info, action, stop);
+        kill(sim->Pid(), SIGKILL);
+    };
     upload(m644p);
     ASSERT_TRUE(testenv::waitUntil([&] { return !ev.infos.empty(); }, 15s)) << "no information reply";
-    kill(sim->Pid(), SIGKILL);
     ASSERT_TRUE(testenv::waitUntil([&] { return ev.ends > 0; }, 20s))
         << "the upload did not end after the chip died";
     EXPECT_EQ(ev.endStatus, -1);
