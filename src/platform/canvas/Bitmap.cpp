@@ -3,7 +3,6 @@
 #include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/PictureFormat.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -177,11 +176,7 @@ std::string TBitmap::SaveToBytes() const
     if (Empty())
         return {};
     FinishPainting();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    FBitmap->image.save(&buffer, "BMP");
-    return data.toStdString();
+    return EncodeBitmapFile(FBitmap->image);
 }
 
 const QImage& TBitmap::Image() const

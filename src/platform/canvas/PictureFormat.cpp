@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstdint>
 #include <string_view>
 
 namespace plat {
@@ -50,6 +51,50 @@ QImage DecodePicture(const void* data, size_t size)
     QImageReader reader(&buffer);
     NameFormat(reader, data, size);
     return reader.read();
+}
+
+std::string EncodeBitmapFile(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const uint32_t width = static_cast<uint32_t>(rgb.width());
+    const uint32_t height = static_cast<uint32_t>(rgb.height());
+    const uint32_t stride = (width * 3 + 3) & ~3u;
+    constexpr uint32_t kHeaders = 14 + 40;
+    std::string file(kHeaders + stride * height, '\0');
+    size_t at = 0;
+    const auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at++] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    file[at++] = 'B';
+    file[at++] = 'M';
+    put(static_cast<uint32_t>(file.size()), 4);
+    put(0, 4);
+    put(kHeaders, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2); // planes
+    put(24, 2);
+    put(0, 4); // uncompressed
+    put(stride * height, 4);
+    put(static_cast<uint32_t>(rgb.dotsPerMeterX()), 4);
+    put(static_cast<uint32_t>(rgb.dotsPerMeterY()), 4);
+    put(0, 4); // no palette
+    put(0, 4);
+    // Rows bottom-up, each blue, green, red and padded to four bytes.
+    for (uint32_t y = height; y-- > 0;) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(static_cast<int>(y)));
+        char* out = file.data() + kHeaders + static_cast<size_t>(height - 1 - y) * stride;
+        for (uint32_t x = 0; x < width; ++x) {
+            *out++ = static_cast<char>(qBlue(line[x]));
+            *out++ = static_cast<char>(qGreen(line[x]));
+            *out++ = static_cast<char>(qRed(line[x]));
+        }
+    }
+    return file;
 }
 
 } // namespace plat

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include <string>
 
 class QImageReader;
 
@@ -19,5 +20,9 @@ void NameFormat(QImageReader& reader, const void* data, size_t size);
 
 // The picture the bytes hold (null when they hold none).
 QImage DecodePicture(const void* data, size_t size);
+
+// The image as a Windows bitmap file, 24 bits a pixel, byte for byte what Qt's own writer makes (alpha
+// dropped): written here because Qt's writer loads every image plugin before it takes its own handler.
+std::string EncodeBitmapFile(const QImage& image);
 
 } // namespace plat

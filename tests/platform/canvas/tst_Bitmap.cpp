@@ -7,6 +7,9 @@
 
 #include "TestEnv.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -200,4 +203,54 @@ TEST(PictureFormat, KnownPicturesDecodeWithoutLoadingEveryImagePlugin)
         EXPECT_EQ(got ? std::string(got) : "(none)", r.format ? std::string(r.format) : "(none)") << r.bytes;
     }
     EXPECT_EQ(PictureFormatOf(nullptr, 8), nullptr);
+}
+
+// A bitmap saves as the file Qt's own writer makes, byte for byte, without loading the image plugins.
+TEST(PictureFormat, BitmapFilesMatchQtsWriterAndLoadNoPlugin)
+{
+    if (ImagePluginsLoaded())
+        GTEST_SKIP() << "an earlier test of this process loaded the image plugins";
+    struct Row {
+        const char* name;
+        int width, height;
+        QImage::Format format;
+        int dotsPerMeter; // 0: the image's own
+    };
+    const Row rows[] = {
+        { "one pixel", 1, 1, QImage::Format_RGB32, 0 },
+        { "rows padded by 3", 3, 2, QImage::Format_RGB32, 0 },
+        { "rows padded by 2", 2, 3, QImage::Format_RGB32, 0 },
+        { "rows padded by 1", 5, 4, QImage::Format_RGB32, 0 },
+        { "no padding", 4, 3, QImage::Format_RGB32, 0 },
+        { "premultiplied alpha", 7, 5, QImage::Format_ARGB32_Premultiplied, 0 },
+        { "stated resolution", 6, 2, QImage::Format_RGB32, 5905 },
+        { "wide", 333, 17, QImage::Format_ARGB32_Premultiplied, 0 },
+    };
+    std::vector<std::pair<std::string, QImage>> images;
+    for (const Row& r : rows) {
+        QImage image(r.width, r.height, r.format);
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                image.setPixel(x, y,
+                    qPremultiply(
+                        qRgba(x * 37 % 256, y * 53 % 256, (x + y) * 11 % 256, 40 + (x * 7 + y) % 216)));
+        if (r.dotsPerMeter) {
+            image.setDotsPerMeterX(r.dotsPerMeter);
+            image.setDotsPerMeterY(r.dotsPerMeter);
+        }
+        TBitmap bitmap;
+        bitmap.SetImage(image);
+        images.emplace_back(bitmap.SaveToBytes(), bitmap.Image());
+    }
+    EXPECT_FALSE(ImagePluginsLoaded());
+    EXPECT_EQ(EncodeBitmapFile(QImage()), "");
+    // Qt's writer, the peer, last: it loads the plugins.
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(images[i].second.save(&buffer, "BMP"));
+        EXPECT_EQ(images[i].first, expected.toStdString());
+    }
 }
