@@ -547,7 +547,9 @@ void TDizCustomToolBar::UpdateSeparatorsVisibility()
 {
     if (!Horizontal() || FUpdateCount > 0)
         return;
-    const bool fromDockPanel = toolbarseam::IsDockPanel(Parent());
+    // A docked toolbar's separators are the overflow's business; its first state counts as docked
+    // although no dock panel holds it yet.
+    const bool docked = FToolBarState == TToolBarState::tsDocked;
     const int separatorTop = toolbarseam::IsFloatingWindow(Parent()) ? FCaptionHeight + 2 : 2;
     int previous = 0;
     bool first = true;
@@ -557,7 +559,8 @@ void TDizCustomToolBar::UpdateSeparatorsVisibility()
         plat::TControl* next = nullptr;
         for (int i = 0; i < ControlCount(); ++i) {
             plat::TControl* c = Controls(i);
-            if (c->Visible() && (first || c->Left() >= previous + 2) && (!next || c->Left() < next->Left()))
+            if (c->Visible() && !Hidden(c) && (first || c->Left() >= previous + 2)
+                && (!next || c->Left() < next->Left()))
                 next = c;
         }
         if (!next)
@@ -568,7 +571,7 @@ void TDizCustomToolBar::UpdateSeparatorsVisibility()
             ++shownSince;
             continue;
         }
-        if (fromDockPanel)
+        if (docked)
             continue;
         if (shownSince > 0) {
             PlaceAt(next, next->Left(), separatorTop);
