@@ -550,7 +550,8 @@ void TDizCustomToolBar::UpdateSeparatorsVisibility()
     // A docked toolbar's separators are the overflow's business; its first state counts as docked
     // although no dock panel holds it yet.
     const bool docked = FToolBarState == TToolBarState::tsDocked;
-    const int separatorTop = toolbarseam::IsFloatingWindow(Parent()) ? FCaptionHeight + 2 : 2;
+    // Below a caption band at the top, like the controls, not inside it.
+    const int separatorTop = CaptionOffset();
     int previous = 0;
     bool first = true;
     int shownSince = 0;

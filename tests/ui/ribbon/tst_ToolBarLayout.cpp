@@ -231,6 +231,10 @@ TEST(ToolBarLayout, OffADockPanelASeparatorShowsOnlyAfterAVisibleControl)
         shown += c->Visible() ? '1' : '0';
     EXPECT_EQ(shown, "011011");
     EXPECT_EQ(made[2]->Top(), 2);
+    // A caption band at the top pushes a shown separator below it, as it does the buttons.
+    f.bar->SetShowCaption(true);
+    EXPECT_EQ(made[2]->Top(), 2 + 16);
+    EXPECT_EQ(made[1]->Top(), 2 + 16);
 }
 
 struct HitRow {
