@@ -90,7 +90,7 @@ void TDizCustomToolBar::Loaded()
     plat::TCustomControl::Loaded();
     BuildControlList();
     ArrangeControls(true);
-    FillSequenceList();
+    FillSequenceList(*FSeqControlList, true);
     if (FPersistence.Enabled)
         ++FSeamCalls.LoadPosition; // Seam (docking): LoadPosition.
     if (FMenu) {
@@ -251,7 +251,6 @@ void TDizCustomToolBar::SetCaptionHeight(int Value)
 
 void TDizCustomToolBar::SetShowCaption(bool Value)
 {
-    // Seam (message handlers and property setters): the re-fit of the caption band.
     if (Value == FShowCaption)
         return;
     FShowCaption = Value;
@@ -265,7 +264,10 @@ void TDizCustomToolBar::SetShowRightHandle(bool Value)
         return;
     FShowRightHandle = Value;
     FPopupIndicatorWidth = Value ? 14 : 4;
-    ArrangeControls(false);
+    if (!Visible())
+        return;
+    ArrangeControls(true);
+    // Seam (docking): a docked toolbar's dock panel recomputes its rows (UpdateRows).
     Invalidate();
 }
 
@@ -313,9 +315,10 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
     if (!Value && (FToolBarState != TToolBarState::tsFixed || toolbarseam::IsDockPanel(Parent())))
         return;
     FAutoPositionControls = Value;
-    if (!Value)
-        FAutoSize = false;
-    ArrangeControls(true);
+    if (Value)
+        ArrangeControls(true);
+    else
+        SetAutoSize(false);
 }
 
 void TDizCustomToolBar::SetFullSize(bool Value)
@@ -368,27 +371,4 @@ void TDizCustomToolBar::SetParentOptionPicture(bool Value)
 {
     FGlow.FParentOptionPicture = Value;
     Invalidate();
-}
-
-void TDizCustomToolBar::ArrangeControls(bool Resize)
-{
-    // Seam (toolbar layout): placing the controls end to end.
-    if (FUpdateCount > 0)
-        return;
-    ++FSeamCalls.ArrangeControls;
-    if (Resize)
-        ++FSeamCalls.ArrangeResizing;
-}
-
-void TDizCustomToolBar::UpdateOverflow()
-{
-    // Seam (toolbar layout): hiding and showing controls on a short docked toolbar.
-    if (FUpdateCount > 0)
-        return;
-    ++FSeamCalls.UpdateOverflow;
-}
-
-void TDizCustomToolBar::MoveUpInRUList(plat::TControl*)
-{
-    ++FSeamCalls.MoveUpInRUList;
 }

@@ -8,7 +8,10 @@
 //
 // Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
 // writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
-// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing).
+// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
+// ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
+// ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
+// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar).
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -83,6 +86,25 @@ public:
     int GetShrinkableLength() const;
     int GetGrowableLength() const;
     int MinLength() const { return FMinLength; }
+    // The length the controls want, set by each sizing pass.
+    int MaxLength() const { return FMaxLength; }
+    // Re-orients the toolbar: length and thickness swap.
+    void SetPosition(TDockAlign Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    // Geometry of the toolbar's own elements, in client pixels; empty (or all -1 for the caption
+    // option indicator) where the element is not shown.
+    plat::TRect GetCaptionRect() const;
+    plat::TRect GetControlsAreaRect() const;
+    plat::TRect GetCloseButtonRect() const;
+    plat::TRect GetCustomizeButtonRect() const;
+    plat::TRect GetCaptionOptionIndicatorRect() const;
+    bool PtOnDragGrip(plat::TPoint P) const;
+    bool PtOnRightHandle(plat::TPoint P) const;
+    bool PtOnFloatingCaption(plat::TPoint P) const;
+    bool PtOnCloseButton(plat::TPoint P) const;
+    bool PtOnCustomizeButton(plat::TPoint P) const;
+    TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
 
     // Styling.
     bool ParentStyler() const { return FParentStyler; }
@@ -110,8 +132,30 @@ public:
     int UpdateControlIndex(int Index, int ALeft, int ATop);
     void InsertControlInList(plat::TControl* Control);
     void RemoveControlFromList(plat::TControl* Control);
-    // Seam (toolbar layout): a control just used moves up the recently-used order.
+    // A control just used moves up the recently-used order.
     void MoveUpInRUList(plat::TControl* Control);
+    void PromoteControl(plat::TControl* Control);
+    // Answers the control's new index, or -1 when it was nil, listed or a child already.
+    int AddToolBarControl(plat::TControl* Control);
+    void InsertToolBarControl(int Index, plat::TControl* Control);
+    void EnableAllControls(bool Value);
+    void UpdateImagesShade();
+    // The length the visible controls need end to end, at least the minimum length.
+    int GetRequiredLength() const;
+    // Lets hidden controls come back once there is room along the toolbar.
+    void CheckRoomForHidden();
+    void ShowAllHiddenControls();
+    // Between these nothing is arranged and nothing repaints; only on a visible toolbar.
+    void BeginUpdate();
+    void EndUpdate();
+    // Nothing repaints between BeginUpdate and EndUpdate.
+    void Invalidate() override;
+    // Re-lays the toolbar (the forms layer has no Update of its own to call first).
+    virtual void Update();
+    // The controls' list order for their positions, and their order by Left for the ribbon.
+    void BuildControlList();
+    void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
+    const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
 
     // Properties.
@@ -133,9 +177,10 @@ public:
     // Off only while fixed outside a dock panel, and AutoSize goes off with it.
     void SetAutoPositionControls(bool Value);
     bool AutoPositionMultiRow() const { return FAutoPositionMultiRow; }
-    void SetAutoPositionMultiRow(bool Value) { FAutoPositionMultiRow = Value; }
+    void SetAutoPositionMultiRow(bool Value);
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    // Off while fixed outside a dock panel clears the four constraints.
+    void SetAutoSize(bool Value);
     bool Locked() const { return FLocked; }
     // Cannot be switched on while floating.
     void SetLocked(bool Value);
@@ -146,9 +191,9 @@ public:
     int CaptionHeight() const { return FCaptionHeight; }
     void SetCaptionHeight(int Value);
     TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
-    void SetCaptionPosition(TCaptionPosition Value) { FCaptionPosition = Value; }
+    void SetCaptionPosition(TCaptionPosition Value);
     plat::TAlignment CaptionAlignment() const { return FCaptionAlignment; }
-    void SetCaptionAlignment(plat::TAlignment Value) { FCaptionAlignment = Value; }
+    void SetCaptionAlignment(plat::TAlignment Value);
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
     bool ShowRightHandle() const { return FShowRightHandle; }
@@ -189,6 +234,7 @@ public:
     // The number behind Version: 6.5.1.3.
     int GetVersionNr() const { return 0x06050103; }
     std::string Version() const;
+    void SetVersion(const std::string&) { }
 
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
@@ -204,11 +250,15 @@ protected:
     // Seam (toolbar painting): background, caption band, grip and handle come with it.
     void Paint() override { }
 
-    // Seams (toolbar layout): arranging and overflow; counted.
+    // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize);
+    void UpdateToolBarSize();
+    // Hides the least recently used controls of a short docked toolbar and gives them back.
     void UpdateOverflow();
-    void BuildControlList() { ++FSeamCalls.BuildControlList; }
-    void FillSequenceList() { ++FSeamCalls.FillSequenceList; }
+    void UpdateSeparatorsVisibility();
+    void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+    void AdjustClientRect(plat::TRect& Rect) override;
+    void Resize() override;
     // Seam (toolbar painting): every container of the list repaints.
     void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
     // Seam (drop-downs): an open option window hides.
@@ -218,6 +268,35 @@ protected:
 
 private:
     void ControlChange(plat::TControl* Control, bool Inserting);
+    void ControlBoundsChanged(plat::TControl* Control);
+    void HintShow(plat::THintInfo& Info);
+    void ShowingChanged();
+    // Layout steps.
+    bool IsPageHost() const;
+    bool IsColumnHost() const;
+    bool HasGrip() const;
+    int GripStart() const;
+    int CaptionOffset() const;
+    bool Hidden(const plat::TControl* Control) const { return FLUHidedControls->IndexOf(Control) >= 0; }
+    void HideControl(plat::TControl* Control);
+    void ArrangeMultiRow();
+    void ArrangeFloating();
+    void ArrangeColumns();
+    void ArrangeInLine();
+    void FitHorizontal();
+    void FitVertical();
+    void FitFloating();
+    int TrailingColumnEdge(int MinL) const;
+    // Overflow steps.
+    int ControlStart(const plat::TControl* Control) const;
+    int ControlLength(const plat::TControl* Control) const;
+    int AvailableLength() const;
+    plat::TControl* LastShown(bool SkipSeparators) const;
+    void GiveBack(plat::TControl* Control);
+    void HideOverflowing(int Excess);
+    void ShowHidden(int Room);
+    void ShowLastHidden(int Room);
+    plat::TControl* GroupSeparator(int Index, bool ForShowing) const;
     void PlaceOnParent(plat::TControl* AParent);
     void FreeToolBarMenuButtons();
     void MakeMenuButtons();

@@ -10,12 +10,15 @@
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    if (Message.Msg == plat::CM_CONTROLCHANGE) {
-        plat::TCustomControl::WndProc(Message);
-        ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
-        return;
-    }
+    // Seams (docking, ribbon groups): the floating window's timer ends with the window, and
+    // "TBCompactWinHide" nudges the form's height.
     plat::TCustomControl::WndProc(Message);
+    if (Message.Msg == plat::CM_CONTROLCHANGE)
+        ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
+    else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
+        HintShow(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
+    else if (Message.Msg == plat::CM_SHOWINGCHANGED)
+        ShowingChanged();
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
@@ -98,6 +101,9 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
 
 void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
 {
+    // The sequence list is refilled only when the ribbon asks; it must not keep a control that left.
+    if (FSeqControlList)
+        FSeqControlList->Remove(Control);
     if (!FZADControls || FZADControls->IndexOf(Control) < 0)
         return;
     // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere

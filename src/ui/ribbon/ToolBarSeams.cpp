@@ -26,6 +26,11 @@ bool IsRibbonPage(const plat::TControl*)
     return false;
 }
 
+bool IsCompactWindow(const plat::TControl*)
+{
+    return false;
+}
+
 bool IsToolBarDropDownForm(const plat::TControl*)
 {
     return false;

@@ -30,6 +30,8 @@ bool IsFloatingWindow(const plat::TControl* Control);
 bool IsPagerPage(const plat::TControl* Control);
 // Seam (pager model): the control is a ribbon page; none exist yet.
 bool IsRibbonPage(const plat::TControl* Control);
+// Seam (ribbon groups): the control is a compact window; none exist yet.
+bool IsCompactWindow(const plat::TControl* Control);
 // Seam (compact mode, drop-downs): the toolbar's own drop-down forms, which never join its list.
 bool IsToolBarDropDownForm(const plat::TControl* Control);
 // Seam (unit foundations): the caption height a new toolbar takes, Round(16 x DPI scale).

@@ -139,17 +139,16 @@ struct TToolBarPersistenceState {
     bool FPersistSettingLoaded = false;
 };
 
-// Calls into the parts a later issue builds, counted so tests can see them.
+// Calls into the parts a later issue builds, and the layout passes that ran, counted so tests can
+// see them.
 struct TToolBarSeamCalls {
-    int ArrangeControls = 0; // layout: with re-sizing or without
+    int ArrangeControls = 0; // layout passes: with re-sizing or without
     int ArrangeResizing = 0; // of those, with re-sizing
     int UpdateOverflow = 0;
     int BuildControlList = 0;
-    int FillSequenceList = 0;
     int InvalidateContainers = 0; // toolbar painting
     int UpdateMenu = 0; // menu bar
     int HideOptionWindow = 0; // drop-downs
-    int MoveUpInRUList = 0;
     int LoadPosition = 0; // docking
     int SavePosition = 0;
 };

@@ -147,6 +147,8 @@ class ImageResizes : public ::testing::TestWithParam<ImagesRow> { };
 TEST_P(ImageResizes, AHorizontalToolBarGrowsByTheDifference)
 {
     OpenToolBar bar(nullptr);
+    // Sized to its controls, an empty toolbar would take its least thickness again.
+    bar.SetAutoSize(false);
     auto from = Images(GetParam().from ? GetParam().from : 1);
     auto to = Images(GetParam().to ? GetParam().to : 1);
     if (GetParam().from)
@@ -227,7 +229,8 @@ TEST(CustomToolBar, AMenuMakesOneCaptionedMenuButtonPerTopItemAndAnotherMenuFree
 }
 
 // What each change code of the styler does to a toolbar holding a plain button, a menu button and
-// a glow button.
+// a glow button. Code 6's menu button re-size reaches the toolbar as a control's bounds change:
+// it re-lays, and its new length runs the overflow as well.
 struct CodeRow {
     int code;
     bool glowTakesTheStyler;
@@ -277,7 +280,7 @@ TEST_P(ChangeCodes, ReachTheRealToolBar)
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeCodes,
     ::testing::Values(CodeRow { 1, false, 0, 0, false }, CodeRow { 2, true, 0, 0, false },
-        CodeRow { 5, false, 1, 1, false }, CodeRow { 6, false, 0, 0, true },
+        CodeRow { 5, false, 1, 1, false }, CodeRow { 6, false, 1, 2, true },
         CodeRow { 7, true, 0, 0, false }),
     [](const auto& row) { return "Code" + std::to_string(row.param.code); });
 
@@ -332,7 +335,8 @@ TEST(CustomToolBar, LoadingRunsTheLayoutSeamsAndTheCustomizersLoadingStep)
     f.bar->BeginLoading();
     f.bar->EndLoading();
     EXPECT_EQ(f.bar->SeamCalls().BuildControlList, before.BuildControlList + 1);
-    EXPECT_EQ(f.bar->SeamCalls().FillSequenceList, before.FillSequenceList + 1);
+    ASSERT_EQ(f.bar->SequenceList().Count(), 1);
+    EXPECT_EQ(f.bar->SequenceList()[0], f.bar->GetToolBarControls(0));
     EXPECT_EQ(f.bar->SeamCalls().ArrangeResizing, before.ArrangeResizing + 1);
     const std::string file = plat::ReadWholeFile(dir.file("layout.ini")).value_or("");
     EXPECT_NE(file.find("[Cust1Org]"), std::string::npos);

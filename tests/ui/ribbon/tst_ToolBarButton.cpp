@@ -122,6 +122,7 @@ TEST(ToolBarButton, AVersionWriteOrAnyWriteLeavesTheButtonsVersion)
 TEST(ToolBarButton, FreeingTheToolBarsImageListClearsImageIndex)
 {
     Bar f;
+    f.bar->SetAutoSize(false);
     auto* list = new plat::TCustomImageList(nullptr);
     list->SetSize(16, 16);
     f.bar->SetImages(list);

@@ -1,7 +1,9 @@
 // Writes the sizes of toolbar buttons into the build folder (gallery/toolbar_button_sizes.png) for
 // a person to look at: each button as an outlined rectangle of the size it took on a toolbar, its
 // image as a blue square and its measured caption, horizontal and stacked on a vertical toolbar.
-// Checks that each outline is exactly the button's size.
+// Checks that each outline is exactly the button's size. Also the layout of fixed toolbars
+// (gallery/ribbon_layout_fixed.png): the toolbar, its grip, right handle, caption band and each
+// control's place outlined, horizontal and vertical, with and without caption.
 
 #include "CanvasSurface.h"
 #include "GallerySheet.h"
@@ -127,6 +129,80 @@ TEST(ToolBarGallery, ButtonSizesHorizontalAndVertical)
             items.emplace_back(QString::fromStdString(std::string(vertical ? "v: " : "") + row.label), img);
         }
     gallery::SaveSheet(items, "toolbar_button_sizes");
+}
+
+// The toolbar's rectangles as outlines: grip and right handle grey, caption band and its option
+// indicator orange, each control blue (separators green) where the layout put it.
+QImage LayoutPicture(OpenToolBar& bar)
+{
+    testpaint::CanvasSurface s(bar.Width(), bar.Height());
+    plat::TCanvas& c = s.canvas;
+    c.Brush()->SetColor(0xF4F4F4);
+    c.FillRect({ 0, 0, bar.Width(), bar.Height() });
+    const bool horizontal = bar.Position() == TDockAlign::daTop || bar.Position() == TDockAlign::daBottom;
+    const int grip = 7, handle = bar.PopupIndicatorWidth();
+    c.Brush()->SetColor(0x909090);
+    c.FrameRect(
+        horizontal ? plat::TRect { 0, 0, grip, bar.Height() } : plat::TRect { 0, 0, bar.Width(), grip });
+    c.FrameRect(horizontal ? plat::TRect { bar.Width() - handle, 0, bar.Width(), bar.Height() }
+                           : plat::TRect { 0, bar.Height() - handle, bar.Width(), bar.Height() });
+    c.Brush()->SetColor(0x0080F0);
+    if (!bar.GetCaptionRect().IsEmpty())
+        c.FrameRect(bar.GetCaptionRect());
+    if (bar.GetCaptionOptionIndicatorRect().Left >= 0)
+        c.FrameRect(bar.GetCaptionOptionIndicatorRect());
+    for (int i = 0; i < bar.ToolBarControlCount(); ++i) {
+        const plat::TControl* k = bar.ToolBarControls(i);
+        c.Brush()->SetColor(dynamic_cast<const TZuzAdirAdoSeparator*>(k) ? 0x40A040 : 0xC08040);
+        c.FrameRect(plat::Bounds(k->Left(), k->Top(), k->Width(), k->Height()));
+    }
+    c.Brush()->SetColor(kOutline);
+    c.FrameRect({ 0, 0, bar.Width(), bar.Height() });
+    return s.finish().copy();
+}
+
+TEST(ToolBarGallery, FixedToolBarLayouts)
+{
+    gallery::Items items;
+    for (bool vertical : { false, true })
+        for (int caption = 0; caption < 3; ++caption) {
+            Bar f;
+            auto images = Images(16);
+            f.bar->SetImages(images.get());
+            for (char kind : std::string("bb|bbb|b")) {
+                plat::TControl* k = kind == '|'
+                    ? static_cast<plat::TControl*>(new TZuzAdirAdoSeparator(&f.form))
+                    : new ProbeButton(&f.form);
+                if (auto* b = dynamic_cast<ProbeButton*>(k))
+                    b->SetImageIndex(0);
+                k->SetBounds(1000 + f.bar->ControlCount() * 30, 2, k->Width(), k->Height());
+                k->SetParent(f.bar);
+            }
+            if (vertical)
+                f.bar->SetPosition(TDockAlign::daLeft);
+            f.bar->SetShowCaption(caption > 0);
+            f.bar->SetCaptionPosition(caption == 2 ? TCaptionPosition::cpBottom : TCaptionPosition::cpTop);
+            if (caption == 1)
+                f.bar->SetShowRightHandle(false);
+            // Every control inside the toolbar, none over another.
+            for (int i = 0; i < f.bar->ToolBarControlCount(); ++i) {
+                const plat::TControl* k = f.bar->ToolBarControls(i);
+                EXPECT_GE(k->Left(), 0);
+                EXPECT_LE(k->Left() + k->Width(), f.bar->Width());
+                EXPECT_LE(k->Top() + k->Height(), f.bar->Height());
+                if (dynamic_cast<const TZuzAdirAdoSeparator*>(k) && !vertical)
+                    EXPECT_EQ(k->Top(), f.bar->ToolBarControls(0)->Top()) << "below the band";
+                if (i > 0) {
+                    const plat::TControl* p = f.bar->ToolBarControls(i - 1);
+                    EXPECT_GE(vertical ? k->Top() : k->Left(),
+                        vertical ? p->Top() + p->Height() : p->Left() + p->Width());
+                }
+            }
+            const char* names[] = { "plain", "top band", "bottom band" };
+            items.emplace_back(QString::fromStdString(std::string(vertical ? "v: " : "") + names[caption]),
+                LayoutPicture(*f.bar));
+        }
+    gallery::SaveSheet(items, "ribbon_layout_fixed");
 }
 
 } // namespace

@@ -29,6 +29,8 @@ class InsertPositions : public ::testing::TestWithParam<InsertRow> { };
 TEST_P(InsertPositions, EntersTheListAtItsStart)
 {
     Bar f;
+    // The controls stay where they are put, so their starts are the ones given here.
+    f.bar->SetAutoPositionControls(false);
     for (int left : { 10, 40, 70 })
         f.AddButton(left, 2);
     auto* b = new ProbeButton(&f.form);
@@ -105,7 +107,8 @@ class SeparatorSizes : public ::testing::TestWithParam<SeparatorRow> { };
 TEST_P(SeparatorSizes, FollowTheToolBar)
 {
     Bar f;
-    f.bar->Constraints().SetMaxWidth(0);
+    // The toolbar keeps the size given here instead of fitting itself to the separator.
+    f.bar->SetAutoSize(false);
     f.bar->SetBounds(0, 0, GetParam().barWidth, GetParam().barHeight);
     auto* s = dynamic_cast<TZuzAdirAdoSeparator*>(f.bar->CreateToolBarItem(TZADItemClass::icSeparator));
     ASSERT_NE(s, nullptr);

@@ -110,6 +110,8 @@ class ButtonFits : public ::testing::TestWithParam<FitRow> { };
 TEST_P(ButtonFits, TakesTheMeasuredSize)
 {
     Bar f;
+    // A toolbar 26 high whatever its buttons: sized to them it would hand its height back.
+    f.bar->SetAutoSize(false);
     auto images = Images(16);
     f.bar->SetImages(images.get());
     f.bar->SetHeight(26);

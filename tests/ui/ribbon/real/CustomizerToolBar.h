@@ -13,8 +13,9 @@ public:
     explicit RealCustomizerBar(plat::TComponent* AOwner)
         : TZuzAdirAdo(AOwner)
     {
-        // The layout, which comes later, sizes the toolbar to its controls; the dialog's
-        // placement tests give it a width of their own.
+        // The dialog's placement tests give the toolbar a size of its own, which the layout
+        // leaves alone without AutoSize.
+        SetAutoSize(false);
         Constraints().SetMaxWidth(0);
         SetBounds(0, 0, 400, 26);
     }

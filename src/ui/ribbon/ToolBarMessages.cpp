@@ -1,0 +1,58 @@
+// The toolbar's hints, its first showing and the setters that re-lay it.
+#include "ui/ribbon/CustomToolBar.h"
+
+void TDizCustomToolBar::SetAutoSize(bool Value)
+{
+    if (Value == FAutoSize)
+        return;
+    FAutoSize = Value;
+    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !toolbarseam::IsDockPanel(Parent());
+    if (!Value && !fixedFree)
+        return;
+    ArrangeControls(true);
+    if (!Value)
+        SetConstraints(0, 0, 0, 0);
+}
+
+void TDizCustomToolBar::SetAutoPositionMultiRow(bool Value)
+{
+    FAutoPositionMultiRow = Value;
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::SetCaptionPosition(TCaptionPosition Value)
+{
+    if (Value == FCaptionPosition)
+        return;
+    FCaptionPosition = Value;
+    if (FShowCaption) {
+        ArrangeControls(false);
+        Invalidate();
+    }
+}
+
+void TDizCustomToolBar::SetCaptionAlignment(plat::TAlignment Value)
+{
+    if (Value == FCaptionAlignment)
+        return;
+    FCaptionAlignment = Value;
+    Invalidate();
+}
+
+void TDizCustomToolBar::ShowingChanged()
+{
+    // Seam (pager model): the first showing on a ribbon page arranges the controls.
+    if (FFirstShowing && IsPageHost())
+        ArrangeControls(true);
+    FFirstShowing = false;
+}
+
+void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
+{
+    // Seams (docking, pager model): the floating caption's buttons and the hints of disabled
+    // controls through the pager's flag come with those parts.
+    if (!ShowHint || HintOptionButton.empty() || !FShowOptionIndicator)
+        return;
+    if (FToolBarState != TToolBarState::tsFloating && PtOnRightHandle(Info.CursorPos))
+        Info.HintStr = HintOptionButton;
+}
