@@ -190,8 +190,9 @@ TEST(ToolBarGallery, FixedToolBarLayouts)
                 EXPECT_GE(k->Left(), 0);
                 EXPECT_LE(k->Left() + k->Width(), f.bar->Width());
                 EXPECT_LE(k->Top() + k->Height(), f.bar->Height());
-                if (dynamic_cast<const TZuzAdirAdoSeparator*>(k) && !vertical)
+                if (dynamic_cast<const TZuzAdirAdoSeparator*>(k) && !vertical) {
                     EXPECT_EQ(k->Top(), f.bar->ToolBarControls(0)->Top()) << "below the band";
+                }
                 if (i > 0) {
                     const plat::TControl* p = f.bar->ToolBarControls(i - 1);
                     EXPECT_GE(vertical ? k->Top() : k->Left(),

@@ -222,8 +222,9 @@ TEST_P(RoomForHidden, IsMeasuredAlongTheToolBar)
     ASSERT_EQ(d.HiddenIndexes(), std::vector<int> { 2 });
     d.bar->CheckRoomForHidden();
     EXPECT_EQ(d.HiddenIndexes().empty(), GetParam().comesBack);
-    if (GetParam().comesBack)
+    if (GetParam().comesBack) {
         EXPECT_EQ(horizontal ? d.controls[2]->Left() : d.controls[2]->Top(), 55);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoomForHidden,
