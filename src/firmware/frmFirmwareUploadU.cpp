@@ -656,7 +656,9 @@ void TfrmFirmwareUpload::QxBootload1Status(const std::string& Description, int E
     if (noResponse)
         return;
     Screen().SetCursor(crDefault);
-    btnUpload->SetEnabled(true);
+    // A tool the hardware path started holds the chip: its end hands "UPLOAD" back.
+    if (!QxAvrDude1->Running())
+        btnUpload->SetEnabled(true);
 }
 
 void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)

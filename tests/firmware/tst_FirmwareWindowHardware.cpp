@@ -265,6 +265,37 @@ TEST_F(HardwarePath, EachExitWithoutANewUploadFreesTheUploadButton)
     }
 }
 
+// While the tool the path started holds the chip, "UPLOAD" stays off, whichever answer of the
+// bootloader led there: an upload then would reset the chip under the programmer and clear the log.
+TEST_F(HardwarePath, UploadStaysOffWhileTheToolRuns)
+{
+    const struct {
+        const char* mode;
+        const char* step; // what the bootloader's answer leaves on the status line
+    } cases[] = { { "bad-page", "Upload ERROR" }, { "silent", "BLS error" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        renew();
+        FakeAvrDude fake;
+        fake.play(1, "wait_for go\nexit 1\n");
+        SimProcess sim("bootsim.py", { "--pty", "--mode", c.mode });
+        ASSERT_TRUE(sim.Started());
+        choose(w->rbM644P);
+        ASSERT_NO_FATAL_FAILURE(enterServiceMode());
+        w->cbComPort->SetText(sim.Ready().at(1));
+        listProgrammer("BRV-USBASP");
+        answer = plat::IDYES;
+        click(w->btnUpload);
+        ASSERT_TRUE(testenv::waitUntil([&] { return fake.count() == 1 && hasLine(c.step); }, 30s))
+            << joined();
+        EXPECT_TRUE(testenv::staysQuiet([&] { return !w->btnUpload->Enabled(); }));
+        fake.open("go");
+        ASSERT_TRUE(testenv::waitUntil([&] { return hasLine("BRV-USBASP upload error"); }, 30s)) << joined();
+        EXPECT_TRUE(w->btnUpload->Enabled());
+        EXPECT_EQ(fake.count(), 1);
+    }
+}
+
 // Debian's avrdude reads the stored definition of the board: a run fails for the missing device,
 // never for an unknown programmer id.
 TEST_F(HardwarePath, TheStoredDefinitionGivesTheRealToolTheBoardsProgrammerId)
