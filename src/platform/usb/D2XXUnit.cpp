@@ -35,8 +35,10 @@ std::string ChipTypeName(uint32_t type)
 
 TD2XX& TD2XX::Instance()
 {
-    static TD2XX instance;
-    return instance;
+    // Never destroyed: a device scan thread that frees itself may still be at work while the
+    // program's statics go at exit.
+    static TD2XX* const instance = new TD2XX;
+    return *instance;
 }
 
 TD2XX::TD2XX()
