@@ -594,6 +594,8 @@ void TForm1::Timer3Timer()
 
 void TForm1::imgLupaClick()
 {
+    if (!frmWiFiList)
+        return; // the program is ending
     if (frmFirmwareUpload && frmFirmwareUpload->QxBootload1->WiFiActive())
         frmFirmwareUpload->QxBootload1->SetWiFiActive(false); // frees the bridge module for the search
     frmWiFiList->ShowSearching(true);
@@ -610,13 +612,15 @@ void TForm1::imgLupaClick()
 void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int count)
 {
     FWiFiSearching = false;
+    Screen().SetCursor(crDefault);
+    if (!frmWiFiList)
+        return; // the program is ending
     frmWiFiList->ShowSearching(false);
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
         const TWIFIitem& item = list[static_cast<size_t>(i)];
         frmWiFiList->ListView1->AddItem(item.IP, { item.Port, item.Name, item.Baudrate }, 0);
     }
-    Screen().SetCursor(crDefault);
     frmWiFiList->ListView1->SetVisible(true);
 }
 
@@ -632,6 +636,8 @@ void TForm1::QxBootload1Status(const std::string&, int Error)
     if (!FWiFiSearching || !SearchFailed(Error))
         return;
     FWiFiSearching = false;
+    if (!frmWiFiList)
+        return; // the program is ending
     frmWiFiList->Label1->Font().SetColor(clRed);
     frmWiFiList->Label1->SetCaption("WiFi\r\nnot found !");
     frmWiFiList->ShowSearching(false);

@@ -70,6 +70,14 @@ TfrmWiFiList::TfrmWiFiList(TComponent* AOwner)
     EndLoading();
 }
 
+TfrmWiFiList::~TfrmWiFiList()
+{
+    // The main window may still hear from a search while the program ends (another window's end can run
+    // the loop): it finds no list window rather than a freed one.
+    if (frmWiFiList == this)
+        frmWiFiList = nullptr;
+}
+
 void TfrmWiFiList::ListView1DblClick()
 {
     const int row = ListView1->SelectedIndex();

@@ -15,6 +15,7 @@ class TDizWiiProgressBar;
 class TfrmWiFiList : public plat::TForm {
 public:
     explicit TfrmWiFiList(plat::TComponent* AOwner);
+    ~TfrmWiFiList() override;
 
     plat::TLabel* Label1 = nullptr;
     TDizWiiProgressBar* pbar = nullptr;

@@ -466,6 +466,25 @@ TEST_F(MainWindow, SearchWithoutModulesEndsInNotFound)
     EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
+// While the program ends, another window's end may run the loop after the picker window has gone: a
+// search's answer then finds no window to fill instead of a freed one.
+TEST_F(MainWindow, ASearchAnsweringAfterThePickerWentIsDropped)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    Form1->imgLupaClick();
+    Free(frmWiFiList);
+    ASSERT_EQ(frmWiFiList, nullptr);
+    Form1->QxBootload1Status("Error", -1);
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    std::vector<TWIFIitem> modules(1);
+    modules[0].IP = "10.9.0.5";
+    Form1->QxBootload1GetWiFiList(modules, 1);
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    Form1->imgLupaClick(); // no window to search into: nothing starts
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+}
+
 TEST_F(MainWindow, FoundModulesFillThePickerInOrder)
 {
     PRIVATE_CLOCK_NETWORK();
