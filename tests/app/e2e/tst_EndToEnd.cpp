@@ -714,7 +714,7 @@ TEST(EndToEnd, EveryRouteAroundTheGateIsRefusedAndWritesNothing)
         EXPECT_EQ(Hashes(e.app), before);
         const std::string work = e.root.file("tmp") + "/tessaly-" + std::to_string(getuid());
         EXPECT_FALSE(fs::exists(work + "/tessaly"));
-        EXPECT_FALSE(fs::exists(e.home + "/.config/autostart/run-me.desktop"));
+        EXPECT_FALSE(fs::exists(e.home + "/.config/autostart")) << "not even its folder";
     }
 }
 
