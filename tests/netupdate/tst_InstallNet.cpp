@@ -70,10 +70,14 @@ protected:
         };
         const std::string control
             = ControlWithFiles({ { put("a.txt", "A"), app }, { put("a.exe", "new program"), app } },
-                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nrunbefore=" + tool
+                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nupdateURL="
+                    + sPeers->https->base("https") + "/files/next.ini\nrunbefore=" + tool
                     + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
                     + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.LastURLEntry().Key = "\\Software\\NuTest";
+        update.LastURLEntry().Section = "Update";
+        update.LastURLEntry().Save = true;
         if (row.source == Source::LocalFolder) {
             world.writeControl(control);
         } else {
@@ -123,9 +127,14 @@ protected:
         if (!row.allowed) {
             expected.push_back("Refused: a.txt needs a control file from a local folder or HTTPS");
             expected.push_back("Refused: a.exe needs a control file from a local folder or HTTPS");
+            expected.push_back("Refused: updateURL needs a control file from a local folder or HTTPS");
             expected.push_back("Refused: runafter needs a control file from a local folder or HTTPS");
         }
         EXPECT_EQ(refusals, expected);
+        // The address later checks take their control file from.
+        std::string stored;
+        update.URLGet(stored);
+        EXPECT_EQ(stored, row.allowed ? sPeers->https->base("https") + "/files/next.ini" : std::string());
         for (const std::string& event : screen.events())
             EXPECT_TRUE(event.rfind("htmldlg:", 0) != 0 && event.rfind("open:", 0) != 0) << event;
         if (row.allowed) {
