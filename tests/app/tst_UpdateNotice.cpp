@@ -26,7 +26,6 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -227,14 +226,7 @@ TEST_P(GarbageControl, FailsTheCheck)
         + "/src/app/tessaly\n;" + std::string(4000, 'x') + "\n";
     std::string route = "/files/";
     if (kind == std::string("random")) {
-        text.clear();
-        uint32_t x = 2463534242u;
-        for (int i = 0; i < 4096; ++i) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            text += static_cast<char>(x & 0xFF);
-        }
+        text = nutest::pattern(4096, 3);
     } else if (kind == std::string("cut_in_its_first_section")) {
         text = "[upd";
     } else {

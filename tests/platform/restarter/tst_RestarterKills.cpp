@@ -94,6 +94,21 @@ void ExpectOneWay(const RestarterWorld& w)
     EXPECT_FALSE(fs::exists(w.app(".nusetup-journal")));
 }
 
+// The next start after a kill: the program finishes the swap the way its own file went; the
+// restarter started again ends the update complete.
+void ExpectTheNextStartFinishes(const RestarterWorld& w, bool program)
+{
+    if (program) {
+        ExpectOneWay(w);
+        return;
+    }
+    ASSERT_EQ(RunRestarter(w, 0), 0);
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), "new") << name;
+    for (const auto& entry : fs::directory_iterator(w.appDir()))
+        EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
+}
+
 } // namespace
 
 TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
@@ -118,17 +133,7 @@ TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
             seen.insert(v);
         }
         mixed += seen.size() > 1;
-        if (step % 2 == 1) {
-            // The program starts next: it finishes the swap the way its own file went.
-            ExpectOneWay(w);
-        } else {
-            // The restarter starts again: the update ends complete.
-            ASSERT_EQ(RunRestarter(w, 0), 0);
-            for (const char* name : kNames)
-                EXPECT_EQ(Version(w, name), "new") << name;
-            for (const auto& entry : fs::directory_iterator(w.appDir()))
-                EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
-        }
+        ExpectTheNextStartFinishes(w, step % 2 == 1);
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
     // Some kills fell between the first and the last rename.
@@ -188,13 +193,7 @@ TEST(RestarterKills, ARestarterKilledWhileGoingBackLeavesItToTheNextStart)
             ASSERT_EQ(code, 1);
             break;
         }
-        if (step % 2 == 1) {
-            ExpectOneWay(w);
-        } else {
-            ASSERT_EQ(RunRestarter(w, 0), 0);
-            for (const char* name : kNames)
-                EXPECT_EQ(Version(w, name), "new") << name;
-        }
+        ExpectTheNextStartFinishes(w, step % 2 == 1);
         if (::testing::Test::HasFailure())
             return;
     }
