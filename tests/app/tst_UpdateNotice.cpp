@@ -213,6 +213,36 @@ TEST_F(UpdateNotice, UnreachableServerFailsQuietlyOnStandardError)
     EXPECT_NE(errors.find("tessaly: update:"), std::string::npos) << errors;
 }
 
+// What is not a whole control file is a failed check, never the current version: random bytes, a
+// file cut before its first section, and a newer version's control file cut short of its length.
+class GarbageControl : public UpdateNotice, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(GarbageControl, FailsTheCheck)
+{
+    ASSERT_TRUE(peer_.started());
+    const std::string kind = GetParam();
+    std::string text
+        = "[update]\nnewversion=9.1\nlocalversion=" + std::string(std::getenv("TESSALY_BINARY_DIR"))
+        + "/src/app/tessaly\n;" + std::string(4000, 'x') + "\n";
+    std::string route = "/files/";
+    if (kind == std::string("random")) {
+        text = nutest::pattern(4096, 3);
+    } else if (kind == std::string("cut_in_its_first_section")) {
+        text = "[upd";
+    } else {
+        route = "/cut/";
+    }
+    Serve(text);
+    Start(peer_.base("http") + route + "tessaly.ini");
+    EXPECT_EQ(Panel2(), "Update check failed");
+    EXPECT_FALSE(Form1->UpdateAvailable);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateNotice, GarbageControl,
+    ::testing::Values("random", "cut_in_its_first_section", "cut_short_of_its_length"),
+    [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
+
 TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)
 {
     std::mutex lock;

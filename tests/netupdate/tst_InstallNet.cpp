@@ -1,11 +1,12 @@
 // Installing from real peers. The gate for programs: a control file read from a local folder, or
 // fetched over HTTPS with the certificate check on, may start programs and update the application;
-// one fetched over plain HTTP, or over HTTPS without the check, may not, and the update's other
-// files are still placed. Page addresses take http and https only, whatever the control file's
-// source. A download that fails on the way places nothing.
+// one fetched over plain HTTP, or over HTTPS without the check, may not, and places nothing outside
+// the working folder. Page addresses take http and https only, whatever the control file's source.
+// A download that fails on the way places nothing.
 
 #include "NuInstallSupport.h"
 #include "NuNetWorld.h"
+#include "netupdate/nucrc32.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,10 +70,14 @@ protected:
         };
         const std::string control
             = ControlWithFiles({ { put("a.txt", "A"), app }, { put("a.exe", "new program"), app } },
-                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nrunbefore=" + tool
+                "[action]\nhtmldlg=file:///etc/passwd\nshowURL=ftp://127.0.0.1/page\nupdateURL="
+                    + sPeers->https->base("https") + "/files/next.ini\nrunbefore=" + tool
                     + "\nrunbeforeparam=" + before + " yes\nrunafter=" + tool + "\nrunafterparam=" + after
                     + " yes\n[application]\nappupdate=1\nappname=" + app + "/a.exe\nappcomps=a.exe\n");
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.LastURLEntry().Key = "\\Software\\NuTest";
+        update.LastURLEntry().Section = "Update";
+        update.LastURLEntry().Save = true;
         if (row.source == Source::LocalFolder) {
             world.writeControl(control);
         } else {
@@ -122,9 +127,14 @@ protected:
         if (!row.allowed) {
             expected.push_back("Refused: a.txt needs a control file from a local folder or HTTPS");
             expected.push_back("Refused: a.exe needs a control file from a local folder or HTTPS");
+            expected.push_back("Refused: updateURL needs a control file from a local folder or HTTPS");
             expected.push_back("Refused: runafter needs a control file from a local folder or HTTPS");
         }
         EXPECT_EQ(refusals, expected);
+        // The address later checks take their control file from.
+        std::string stored;
+        update.URLGet(stored);
+        EXPECT_EQ(stored, row.allowed ? sPeers->https->base("https") + "/files/next.ini" : std::string());
         for (const std::string& event : screen.events())
             EXPECT_TRUE(event.rfind("htmldlg:", 0) != 0 && event.rfind("open:", 0) != 0) << event;
         if (row.allowed) {
@@ -173,22 +183,30 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         bool https;
         bool redirectToHttp;
         std::string refusal; // "" when allowed; "<url>" stands for the entry's address
+        const char* runs; // the control file's action that starts the file ("" none)
     };
     const std::vector<Case> cases = {
         { "program over plain http", true, Place::WorkingFolder, false, false,
-            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>", "" },
         { "file for the program's folder over plain http", false, Place::ProgramFolder, false, false,
-            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>", "" },
         { "file for the autostart folder over plain http", false, Place::Autostart, false, false,
-            "b.exe needs a local folder or HTTPS with the certificate check: <url>" },
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>", "" },
         { "program over https sent on to plain http", true, Place::WorkingFolder, true, true,
-            "b.exe was redirected away from HTTPS" },
+            "b.exe was redirected away from HTTPS", "" },
         { "file for the program's folder over https sent on to plain http", false, Place::ProgramFolder, true,
-            true, "b.exe was redirected away from HTTPS" },
-        { "file staying in the working folder over plain http", false, Place::WorkingFolder, false, false,
+            true, "b.exe was redirected away from HTTPS", "" },
+        { "file staying in the working folder over plain http", false, Place::WorkingFolder, false, false, "",
             "" },
-        { "program over https", true, Place::WorkingFolder, true, false, "" },
-        { "file for the autostart folder over https", false, Place::Autostart, true, false, "" },
+        { "file the update runs before over plain http", false, Place::WorkingFolder, false, false,
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>", "runbefore" },
+        { "file the update runs after over plain http", false, Place::WorkingFolder, false, false,
+            "b.exe needs a local folder or HTTPS with the certificate check: <url>", "runafter" },
+        { "file the update runs after over https sent on to plain http", false, Place::WorkingFolder, true,
+            true, "b.exe was redirected away from HTTPS", "runafter" },
+        { "program over https", true, Place::WorkingFolder, true, false, "", "" },
+        { "file for the autostart folder over https", false, Place::Autostart, true, false, "", "" },
+        { "file the update runs after over https", false, Place::WorkingFolder, true, false, "", "runafter" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +217,6 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         const std::string app = world.home() + "/app";
         const std::string autostart = world.home() + "/.config/autostart";
         fs::create_directories(app);
-        fs::create_directories(autostart);
         testenv::writeFile(app + "/b.exe", "old program");
         const auto appBefore = tree(app);
         testenv::writeFile(sPeers->root.file("b.exe"), "new program");
@@ -211,9 +228,11 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         const std::string target = c.place == Place::ProgramFolder ? app
             : c.place == Place::Autostart                          ? autostart
                                                                    : world.workDir();
-        const std::string more = c.component
+        std::string more = c.component
             ? "[application]\nappupdate=1\nappname=" + app + "/b.exe\nappcomps=b.exe\n"
             : std::string();
+        if (*c.runs)
+            more += "[action]\n" + std::string(c.runs) + "={TMP}/b.exe\n";
         testenv::writeFile(sPeers->root.file("update.ini"), ControlWithFiles({ { url, target } }, more));
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
         update.URL = sPeers->https->base("https") + "/files/update.ini";
@@ -242,6 +261,8 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
         for (const std::string& name : world.workListing())
             EXPECT_TRUE(name == "b.exe" || name.rfind("NUPD", 0) != 0) << name;
         EXPECT_EQ(fs::exists(autostart + "/b.exe"), allowed && c.place == Place::Autostart);
+        // A refused entry does not even make its folder.
+        EXPECT_EQ(fs::exists(autostart), allowed && c.place == Place::Autostart);
         if (!(allowed && c.place == Place::ProgramFolder)) {
             EXPECT_EQ(tree(app), appBefore);
         }
@@ -252,17 +273,25 @@ TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
 {
     struct Case {
         const char* name;
-        std::string path; // under the HTTPS peer
-        std::string extra;
+        bool plain; // control file and files over plain HTTP, into the working folder
+        std::string path;
+        std::string extra; // "<sum>" stands for the checksum of the whole file
     };
     const std::vector<Case> cases = {
-        { "body cut short", "/cut/mid.txt", "" },
-        { "body cut short, size announced", "/cut/mid.txt", "newsize=40011" },
-        { "no length, cut without close_notify", "/nolen-cut/mid.txt", "" },
-        { "no length, cut without close_notify, size announced", "/nolen-cut/mid.txt", "newsize=40011" },
-        { "Content-Length too high", "/clhigh/mid.txt", "" },
-        { "not found", "/files/absent.txt", "" },
-        { "checksum mismatch", "/files/mid.txt", "newchecksum=1" },
+        { "body cut short", false, "/cut/mid.txt", "" },
+        { "body cut short, size announced", false, "/cut/mid.txt", "newsize=40011" },
+        { "body cut short, checksum announced", false, "/cut/mid.txt", "newchecksum=<sum>" },
+        { "no length, cut without close_notify", false, "/nolen-cut/mid.txt", "" },
+        { "no length, cut without close_notify, size announced", false, "/nolen-cut/mid.txt",
+            "newsize=40011" },
+        { "no length, cut without close_notify, checksum announced", false, "/nolen-cut/mid.txt",
+            "newchecksum=<sum>" },
+        { "plain http, short of its length", true, "/cut/mid.txt", "" },
+        { "plain http, short of its length, size announced", true, "/cut/mid.txt", "newsize=40011" },
+        { "plain http, short of its length, checksum announced", true, "/cut/mid.txt", "newchecksum=<sum>" },
+        { "Content-Length too high", false, "/clhigh/mid.txt", "" },
+        { "not found", false, "/files/absent.txt", "" },
+        { "checksum mismatch", false, "/files/mid.txt", "newchecksum=1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,25 +304,34 @@ TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
         testenv::writeFile(app + "/mid.txt", "old mid");
         testenv::writeFile(app + "/two.txt", "old two");
         const std::map<std::string, std::string> before = tree(app);
-        const std::string base = sPeers->https->base("https");
+        const std::string base = c.plain ? sPeers->http->base("http") : sPeers->https->base("https");
         for (const char* name : { "one.txt", "mid.txt", "two.txt" })
             testenv::writeFile(sPeers->root.file(name), std::string("new ") + name + std::string(40000, '.'));
+        std::string extra = c.extra;
+        if (extra.find("<sum>") != std::string::npos) {
+            const std::string whole = sPeers->root.file("mid.txt");
+            extra.replace(extra.find("<sum>"), 5,
+                std::to_string(update.UseCRC32 ? FileCRC32(whole) : FileByteSum(whole)));
+        }
+        const std::string target = c.plain ? world.workDir() : app;
         testenv::writeFile(sPeers->root.file("update.ini"),
-            ControlWithFiles({ { base + "/files/one.txt", app }, { base + c.path, app, c.extra },
-                                 { base + "/files/two.txt", app } },
-                "[application]\nappupdate=1\nappname=" + app + "/one.txt\n"));
+            ControlWithFiles({ { base + "/files/one.txt", target }, { base + c.path, target, extra },
+                                 { base + "/files/two.txt", target } },
+                c.plain ? std::string() : "[application]\nappupdate=1\nappname=" + app + "/one.txt\n"));
         testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
         update.URL = base + "/files/update.ini";
         update.UpdateType = httpUpdate;
         ASSERT_EQ(update.StartConnection(), 0);
         ASSERT_EQ(update.GetControlFile(), 0);
-        EXPECT_TRUE(update.FAppClose);
+        EXPECT_EQ(update.FAppClose, !c.plain);
         ASSERT_EQ(update.GetFileDetails(), 3);
         EXPECT_EQ(update.GetFileUpdates(), -1);
         update.StopConnection();
         EXPECT_EQ(tree(app), before);
         EXPECT_FALSE(update.FAppClose);
         EXPECT_FALSE(update.AppNeedsRestart());
+        for (const std::string& name : world.workListing())
+            EXPECT_TRUE(name != "one.txt" && name != "mid.txt" && name != "two.txt") << name;
         // Every entry was fetched and reported, the one after the faulty one too.
         // The file name a report's URL ends in (a checksum report goes on after it).
         const auto nameIn = [](const std::string& text) {

@@ -20,12 +20,14 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace nutest;
 namespace fs = std::filesystem;
@@ -361,6 +363,39 @@ TEST_F(Wizard, CancelAndFailedDownloadShowTheFailureAndClose)
         EXPECT_FALSE(fs::exists(Placed("big.bin"))) << cancel;
         EXPECT_FALSE(fs::exists(Placed("b.txt"))) << cancel;
     }
+}
+
+// A server that stops sending mid-file: the download dialog's Cancel, pressed while it waits, ends
+// the transfer within a second, leaves no partial file and says the download failed.
+TEST_F(Wizard, CancelEndsAStalledDownloadWithinASecond)
+{
+    peers().put(prefix + "stall.bin", pattern(200000));
+    Control("[update]\nunconditional=1\n[files]\ncount=1\n[file1]\nurl=" + peers().https->base("https")
+        + "/silent-body/" + prefix + "stall.bin\ntargetdir=" + app + "\nhidden=1\n");
+    TWUWIZ& f = Started();
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> pressed;
+    bool armed = false;
+    const auto shown = update().OnFileProgress;
+    update().OnFileProgress = [&](plat::TObject* s, const std::string& n, int64_t p, int64_t size) {
+        shown(s, n, p, size);
+        if (armed)
+            return;
+        armed = true;
+        // Pressed from the loop the stalled transfer keeps running, well after the server went quiet.
+        QTimer::singleShot(500, [&] {
+            pressed = Clock::now();
+            f.CancelButtonClick(f.CancelButton);
+        });
+    };
+    f.ControlButtonClick(f.ControlButton);
+    const Clock::time_point ended = Clock::now();
+    ASSERT_TRUE(pressed.has_value()) << "the transfer ended before the cancel";
+    EXPECT_LT(ended - *pressed, std::chrono::seconds(1) * testenv::timeFactor());
+    EXPECT_EQ(boxes, std::vector<std::string>({ "Failed to download updates" }));
+    EXPECT_FALSE(fs::exists(Placed("stall.bin")));
+    for (const std::string& name : world.workListing())
+        EXPECT_EQ(name.rfind("NUPD", 0), std::string::npos) << name;
 }
 
 // A download that fails after a first file arrived: the total bar starts again from nothing (no

@@ -115,7 +115,13 @@ int TNetUpdate::UpdateActions()
     const std::string next = ini->ReadString("action", "updateURL", "");
     if (!next.empty()) {
         DoStatus(941, "", 3, 0);
-        URLPut(next);
+        // The stored address decides where every later control file, and so every later program,
+        // comes from: only a trusted control file may move it.
+        if (ProgramsAllowed())
+            URLPut(next);
+        else
+            DoStatus(
+                kNuRefusedId, "updateURL needs a control file from a local folder or HTTPS", 0, kNuRefusedId);
     }
     if (FUtility && ApplyPatch)
         ExtractPatcher();

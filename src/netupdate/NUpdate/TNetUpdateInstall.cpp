@@ -61,6 +61,13 @@ bool SameFolder(const std::string& a, const std::string& b)
     return !ea && !eb && (ra / "").lexically_normal() == (rb / "").lexically_normal();
 }
 
+// Files compared as the file system resolves their folders.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && plat::ExtractFileName(a) == plat::ExtractFileName(b)
+        && SameFolder(plat::ExtractFilePath(a), plat::ExtractFilePath(b));
+}
+
 // Whether the folders of a relative path below base can be made without passing a link.
 bool FoldersStayInside(const std::string& base, const std::string& relative)
 {
@@ -195,7 +202,19 @@ bool TNuInstall::NeedsTrustedRoute(const TFileDescription& Entry, const std::str
     const std::string folder
         = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
     return !SameFolder(folder, work) || SameFolder(work, plat::ExtractFilePath(plat::ApplicationExeName()))
-        || (!U.FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())));
+        || (!U.FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())))
+        || StartedByName(plat::IncludeTrailingPathDelimiter(folder.empty() ? "." : folder) + Name);
+}
+
+bool TNuInstall::StartedByName(const std::string& Place)
+{
+    // A file staying in the working folder still runs when the control file's actions name it, or
+    // when it is the patch tool.
+    const auto ini = U.OpenControlFile();
+    for (const char* key : { "runbefore", "runafter" })
+        if (SameFile(U.LocalPathValue(ini->ReadString("action", key, "")), Place))
+            return true;
+    return SameFile(plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe", Place);
 }
 
 bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
@@ -361,8 +380,6 @@ int TNetUpdate::GetFileUpdates()
         FFileList.FActiveItem = i;
         if (OnBeforeFileDownload)
             OnBeforeFileDownload(this, i + 1, entry.FDescription, url);
-        if (!entry.FTargetDir.empty() && !plat::DirectoryExists(entry.FTargetDir))
-            ForceFolders(entry.FTargetDir);
         const std::string folder = staging.Path() + "/" + std::to_string(i + 1) + "/";
         plat::CreateDir(folder);
         const std::string name = URLtoFile(url);
@@ -373,6 +390,9 @@ int TNetUpdate::GetFileUpdates()
             DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;
         } else {
+            // A refused entry makes no folder either.
+            if (!entry.FTargetDir.empty() && !plat::DirectoryExists(entry.FTargetDir))
+                ForceFolders(entry.FTargetDir);
             FTransfer->FRequireSecureRoute = trusted;
             const bool arrived = URLGetFile(FHintConnect, url, folder, false);
             FTransfer->FRequireSecureRoute = false;

@@ -87,7 +87,10 @@ std::string NuFinishInterruptedSwap()
         && program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
         program.resize(program.size() - replaced.size());
     std::string note;
-    plat::ReplaySwapJournal(plat::ExtractFilePath(program), plat::ExtractFileName(program), note);
+    // Put back under the running program: the old program starts again, to match its files.
+    if (plat::ReplaySwapJournal(plat::ExtractFilePath(program), plat::ExtractFileName(program), note)
+        == plat::TSwapReplay::RolledBackRunning)
+        plat::ExecAgain(program);
     return note;
 }
 

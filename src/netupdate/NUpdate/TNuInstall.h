@@ -43,5 +43,7 @@ public:
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
+    // Whether the control file's actions or the patch tool start the file placed at Place.
+    bool StartedByName(const std::string& Place);
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
 };

@@ -15,6 +15,8 @@ namespace plat {
 namespace {
 
 const char* const kHeader = "nusetup-journal 1";
+// Once a swap has begun to go back it never turns forward again: the new files are being removed.
+const char* const kBack = "back";
 
 std::string WithSlash(std::string folder)
 {
@@ -48,16 +50,21 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-bool ReadJournal(const std::string& path, pid_t& pid, std::vector<TSwapEntry>& entries)
+bool ReadJournal(const std::string& path, pid_t& pid, std::vector<TSwapEntry>& entries, bool& back)
 {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     if (!std::getline(in, line) || line != kHeader || !std::getline(in, line) || line.rfind("pid ", 0) != 0)
         return false;
     pid = static_cast<pid_t>(std::strtol(line.c_str() + 4, nullptr, 10));
+    back = false;
     while (std::getline(in, line)) {
         if (line == "end")
             return pid > 0;
+        if (line == kBack) {
+            back = true;
+            continue;
+        }
         const size_t a = line.find('/');
         const size_t b = a == std::string::npos ? a : line.find('/', a + 1);
         if (b == std::string::npos)
@@ -95,10 +102,14 @@ bool SwapOwnerEnded(pid_t Pid)
         && (all[close + 2] == 'Z' || all[close + 2] == 'X');
 }
 
-bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries)
+namespace {
+
+bool WriteJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries, bool Back)
 {
     const std::string folder = WithSlash(Folder);
     std::string text = std::string(kHeader) + "\npid " + std::to_string(::getpid()) + "\n";
+    if (Back)
+        text += std::string(kBack) + "\n";
     for (const TSwapEntry& e : Entries) {
         if (!PlainName(e.New) || !PlainName(e.Target) || !(e.Backup.empty() || PlainName(e.Backup)))
             return false;
@@ -120,6 +131,22 @@ bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& 
     return true;
 }
 
+} // namespace
+
+bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries)
+{
+    return WriteJournal(Folder, Entries, false);
+}
+
+bool MarkSwapJournalBack(const std::string& Folder)
+{
+    pid_t pid = 0;
+    std::vector<TSwapEntry> entries;
+    bool back = false;
+    return ReadJournal(WithSlash(Folder) + kSwapJournalName, pid, entries, back) && pid == ::getpid()
+        && (back || WriteJournal(Folder, entries, true));
+}
+
 void RemoveSwapJournal(const std::string& Folder)
 {
     const std::string folder = WithSlash(Folder);
@@ -135,7 +162,8 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
         return TSwapReplay::None;
     pid_t pid = 0;
     std::vector<TSwapEntry> entries;
-    if (!ReadJournal(path, pid, entries)) {
+    bool back = false;
+    if (!ReadJournal(path, pid, entries, back)) {
         Note = "The swap journal " + path + " cannot be read";
         return TSwapReplay::Failed;
     }
@@ -143,10 +171,13 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
         return TSwapReplay::None;
     if (!SwapOwnerEnded(pid))
         return TSwapReplay::Busy;
-    bool forward = true;
+    bool forward = !back;
+    bool runningIsNew = false;
     for (const TSwapEntry& e : entries)
-        if (!RunningName.empty() && e.Target == RunningName)
-            forward = !Exists(folder + e.New);
+        if (!RunningName.empty() && e.Target == RunningName) {
+            runningIsNew = !Exists(folder + e.New);
+            forward = forward && runningIsNew;
+        }
     bool done = true;
     if (forward) {
         for (const TSwapEntry& e : entries)
@@ -157,6 +188,9 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
         forward = done;
     }
     if (!forward) {
+        // Taken over under this process's id, so that a kill from here on goes back too.
+        if (!back)
+            WriteJournal(folder, entries, true);
         done = true;
         for (const TSwapEntry& e : entries) {
             if (!e.Backup.empty()) {
@@ -182,7 +216,25 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
             ::unlink((folder + e.Backup).c_str());
     Note = forward ? "Completed the interrupted swap in " + folder
                    : "Put the old files back after the interrupted swap in " + folder;
-    return forward ? TSwapReplay::Completed : TSwapReplay::RolledBack;
+    if (forward)
+        return TSwapReplay::Completed;
+    return runningIsNew ? TSwapReplay::RolledBackRunning : TSwapReplay::RolledBack;
+}
+
+void ExecAgain(const std::string& Program)
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    std::string arg;
+    while (std::getline(in, arg, '\0'))
+        args.push_back(arg);
+    if (args.empty())
+        args.push_back(Program);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(Program.c_str(), argv.data());
 }
 
 } // namespace plat

@@ -682,6 +682,7 @@ int main(int argc, char** argv)
     std::vector<Item> items = Components(argc, argv, 6, work, folder, TakeFileList(), refused);
     const bool placed = !refused && Place(items, program, folder);
     if (!placed) {
+        plat::MarkSwapJournalBack(folder);
         RollBack(items);
         SyncFolder(folder);
         plat::RemoveSwapJournal(folder);

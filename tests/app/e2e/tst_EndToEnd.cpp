@@ -714,7 +714,13 @@ TEST(EndToEnd, EveryRouteAroundTheGateIsRefusedAndWritesNothing)
         EXPECT_EQ(Hashes(e.app), before);
         const std::string work = e.root.file("tmp") + "/tessaly-" + std::to_string(getuid());
         EXPECT_FALSE(fs::exists(work + "/tessaly"));
-        EXPECT_FALSE(fs::exists(e.home + "/.config/autostart/run-me.desktop"));
+        // Nothing fetched stays in the working folder under any name, nor a staging folder of the
+        // update (other parts of the program keep private folders of their own there).
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(work, ec))
+            EXPECT_TRUE(!entry.is_regular_file() && entry.path().filename().string().rfind("NUPD", 0) != 0)
+                << entry.path() << " was left in the working folder";
+        EXPECT_FALSE(fs::exists(e.home + "/.config/autostart")) << "not even its folder";
     }
 }
 

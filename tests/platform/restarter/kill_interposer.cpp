@@ -1,8 +1,11 @@
-// Preloaded into the restarter by the kill harness: counts the calls that change the file system or
-// make it durable, and kills the process with SIGKILL just before the call numbered
-// NUSETUP_KILL_AT (from 1), so that a test can stop the swap at every one of its steps.
+// Preloaded into the restarter (or the program) by the kill harness: counts the calls that change the
+// file system or make it durable, and kills the process with SIGKILL just before the call numbered
+// NUSETUP_KILL_AT (from 1), so that a test can stop the swap at every one of its steps. With
+// NUSETUP_FAIL_RENAME the rename numbered so (from 1) fails with EIO instead, as a full or broken
+// disk would make it.
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <signal.h>
@@ -11,13 +14,17 @@
 namespace {
 
 std::atomic<long> gSteps { 0 };
+std::atomic<long> gRenames { 0 };
+
+long FromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atol(value) : 0L;
+}
 
 void Step()
 {
-    static const long killAt = [] {
-        const char* at = std::getenv("NUSETUP_KILL_AT");
-        return at ? std::atol(at) : 0L;
-    }();
+    static const long killAt = FromEnvironment("NUSETUP_KILL_AT");
     if (killAt > 0 && ++gSteps == killAt)
         ::kill(::getpid(), SIGKILL);
 }
@@ -34,6 +41,11 @@ extern "C" {
 int rename(const char* from, const char* to)
 {
     Step();
+    static const long failAt = FromEnvironment("NUSETUP_FAIL_RENAME");
+    if (failAt > 0 && ++gRenames == failAt) {
+        errno = EIO;
+        return -1;
+    }
     return Next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 

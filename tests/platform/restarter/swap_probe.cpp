@@ -1,6 +1,7 @@
 // The program of the kill harness: at its start it finishes a swap a killed restarter left in its
-// folder, as the real program does, then writes "<its own tag>|<data.bin>" to the file named by its
-// first argument. Its tag is the last line of its own program file ("TAG=..." appended to the copy).
+// folder, as the real program does (starting again when that put its own file back), then writes "<its own
+// tag>|<data.bin>" to the file named by its first argument. Its tag is the last line of its own program file
+// ("TAG=..." appended to the copy).
 
 #include "platform/restarter/SwapJournal.h"
 
@@ -16,8 +17,13 @@ int main(int argc, char** argv)
     const size_t slash = self.rfind('/');
     const std::string folder = self.substr(0, slash + 1);
     std::string note;
-    if (plat::ReplaySwapJournal(folder, self.substr(slash + 1), note) == plat::TSwapReplay::Failed)
+    const plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, self.substr(slash + 1), note);
+    if (replay == plat::TSwapReplay::Failed)
         return 3;
+    if (replay == plat::TSwapReplay::RolledBackRunning) {
+        plat::ExecAgain(self);
+        return 4;
+    }
     // The running image, whatever its name holds now.
     std::ifstream image("/proc/self/exe", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());

@@ -52,17 +52,61 @@ void Reset(const RestarterWorld& w)
     }
 }
 
-int RunRestarter(const RestarterWorld& w, long killAt)
+// Runs a command with the interposer when it is to kill it or fail one of its renames.
+int RunStopped(const std::vector<std::string>& command, long killAt, long failRename)
 {
-    std::vector<std::string> names(std::begin(kNames), std::end(kNames));
-    const std::vector<std::string> command = w.command(EndedProcess(), "X", w.app("prog"), " ", names);
     pid_t pid = -1;
     {
-        testenv::ScopedEnv preload("LD_PRELOAD", killAt > 0 ? KILL_INTERPOSER : "");
+        testenv::ScopedEnv preload("LD_PRELOAD", killAt > 0 || failRename > 0 ? KILL_INTERPOSER : "");
         testenv::ScopedEnv at("NUSETUP_KILL_AT", std::to_string(killAt));
+        testenv::ScopedEnv fail("NUSETUP_FAIL_RENAME", std::to_string(failRename));
         pid = Spawn(command);
     }
     return WaitExit(pid, Seconds(30));
+}
+
+int RunRestarter(const RestarterWorld& w, long killAt, long failRename = 0)
+{
+    std::vector<std::string> names(std::begin(kNames), std::end(kNames));
+    return RunStopped(w.command(EndedProcess(), "X", w.app("prog"), " ", names), killAt, failRename);
+}
+
+// Starts the program (killed at killAt when above 0); "<its version>|<its data's version>" when it
+// ran through.
+std::string RunProgram(const RestarterWorld& w, long killAt, int& code)
+{
+    const std::string result = w.work("probe.txt");
+    fs::remove(result);
+    code = RunStopped({ w.app("prog"), result }, killAt, 0);
+    return code == 0 ? testenv::readFile(result) : std::string();
+}
+
+// The program runs through, matching its data, and every name holds that same version.
+void ExpectOneWay(const RestarterWorld& w)
+{
+    int code = -1;
+    const std::string ran = RunProgram(w, 0, code);
+    ASSERT_EQ(code, 0);
+    const std::string version = ran.substr(0, 3);
+    EXPECT_EQ(ran, version + "|" + version) << "the program and its data differ";
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), version) << name;
+    EXPECT_FALSE(fs::exists(w.app(".nusetup-journal")));
+}
+
+// The next start after a kill: the program finishes the swap the way its own file went; the
+// restarter started again ends the update complete.
+void ExpectTheNextStartFinishes(const RestarterWorld& w, bool program)
+{
+    if (program) {
+        ExpectOneWay(w);
+        return;
+    }
+    ASSERT_EQ(RunRestarter(w, 0), 0);
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), "new") << name;
+    for (const auto& entry : fs::directory_iterator(w.appDir()))
+        EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
 }
 
 } // namespace
@@ -89,27 +133,69 @@ TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
             seen.insert(v);
         }
         mixed += seen.size() > 1;
-        if (step % 2 == 1) {
-            // The program starts next: it finishes the swap the way its own file went.
-            const std::string result = w.work("probe.txt");
-            fs::remove(result);
-            ASSERT_EQ(WaitExit(Spawn({ w.app("prog"), result }), Seconds(20)), 0);
-            const std::string ran = testenv::readFile(result);
-            const std::string version = ran.substr(0, 3);
-            EXPECT_EQ(ran, version + "|" + version) << "the program and its data differ";
-            for (const char* name : kNames)
-                EXPECT_EQ(Version(w, name), version) << name;
-            EXPECT_FALSE(fs::exists(w.app(".nusetup-journal")));
-        } else {
-            // The restarter starts again: the update ends complete.
-            ASSERT_EQ(RunRestarter(w, 0), 0);
-            for (const char* name : kNames)
-                EXPECT_EQ(Version(w, name), "new") << name;
-            for (const auto& entry : fs::directory_iterator(w.appDir()))
-                EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
-        }
+        ExpectTheNextStartFinishes(w, step % 2 == 1);
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
     // Some kills fell between the first and the last rename.
     EXPECT_GT(mixed, 0);
+}
+
+// The program's own finishing of a cut swap, killed at every one of its steps: the start after it
+// still ends one way, and the program that runs matches its data.
+TEST(RestarterKills, AProgramKilledWhileFinishingTheSwapLeavesItToTheNextStart)
+{
+    RestarterWorld w;
+    int journals = 0;
+    for (long step = 1; step < 500; ++step) {
+        Reset(w);
+        if (RunRestarter(w, step) != 128 + SIGKILL)
+            break;
+        if (!fs::exists(w.app(".nusetup-journal")))
+            continue;
+        ++journals;
+        for (long at = 1; at < 100; ++at) {
+            SCOPED_TRACE("restarter killed at step " + std::to_string(step) + ", program at step "
+                + std::to_string(at));
+            int code = -1;
+            RunProgram(w, at, code);
+            if (code != 128 + SIGKILL) {
+                ASSERT_EQ(code, 0);
+                break;
+            }
+            ExpectOneWay(w);
+            if (::testing::Test::HasFailure())
+                return;
+            // The same cut swap again, for the program's next step.
+            Reset(w);
+            ASSERT_EQ(RunRestarter(w, step), 128 + SIGKILL);
+        }
+    }
+    EXPECT_GT(journals, 0) << "no kill fell after the journal was written";
+}
+
+// A swap that fails halfway (a rename refused by the disk) goes back; killed at every step of that,
+// the next start, of the program or of the restarter, still finishes it one way.
+TEST(RestarterKills, ARestarterKilledWhileGoingBackLeavesItToTheNextStart)
+{
+    RestarterWorld w;
+    // The journal's own rename is the first; the third is the second file's swap, after the program's.
+    constexpr long kFailRename = 3;
+    Reset(w);
+    ASSERT_EQ(RunRestarter(w, 0, kFailRename), 1) << "the failed swap goes back";
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), "old") << name;
+    long step = 1;
+    for (; step < 500; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        Reset(w);
+        const int code = RunRestarter(w, step, kFailRename);
+        if (code != 128 + SIGKILL) {
+            ASSERT_EQ(code, 1);
+            break;
+        }
+        ExpectTheNextStartFinishes(w, step % 2 == 1);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_LT(step, 500) << "the restarter never ran through";
 }
