@@ -167,3 +167,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, GdiplusStrokeReplay, ::testing::ValuesIn(kCases)
     [](const ::testing::TestParamInfo<StrokeCase>& param) { return param.param.name; });
 
 } // namespace
+
+namespace {
+
+// Draws a solid fill, a gradient fill and a frame over the whole surface with the context's clip
+// set to Clip (empty: none), and gives the picture; the painter must come back as it went in.
+QImage FillAndFrame(const QRect& Clip)
+{
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(1, 2);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    const QTransform transform = painter.worldTransform();
+    const QPainter::RenderHints hints = painter.renderHints();
+    HDC dc = CreatePainterDC(&painter);
+    if (!Clip.isEmpty())
+        IntersectClipRect(dc, Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1);
+    GpGraphics* g = nullptr;
+    EXPECT_EQ(GdipCreateFromHDC(dc, &g), GpStatus::Ok);
+    GdipSetSmoothingMode(g, gdip::SmoothingModeAntiAlias);
+    GpBrush* solid = nullptr;
+    GpBrush* gradient = nullptr;
+    GpPen* pen = nullptr;
+    const GpRectF box { 0, 0, 40, 15 };
+    GdipCreateSolidFill(0x8000FF00, &solid);
+    GdipCreateLineBrushFromRect(&box, 0xFFFF0000, 0xFF0000FF,
+        GpLinearGradientMode::LinearGradientModeVertical, GpWrapMode::WrapModeTile, &gradient);
+    GdipCreatePen1(0xFF000000, 1, GpUnit::UnitPixel, &pen);
+    EXPECT_EQ(GdipFillRectangle(g, solid, -5, -5, 50, 20), GpStatus::Ok);
+    EXPECT_EQ(GdipFillRectangle(g, gradient, -5, 12, 50, 30), GpStatus::Ok);
+    EXPECT_EQ(GdipDrawRectangle(g, pen, 2.5f, 3, 30, 20), GpStatus::Ok);
+    EXPECT_EQ(painter.worldTransform(), transform);
+    EXPECT_EQ(painter.renderHints(), hints);
+    EXPECT_FALSE(painter.hasClipping());
+    GdipDeletePen(pen);
+    GdipDeleteBrush(gradient);
+    GdipDeleteBrush(solid);
+    GdipDeleteGraphics(g);
+    DeleteDC(dc);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+// A context clip that holds the whole image changes no pixel; a smaller one keeps every pixel
+// outside it (moved with the painter) white; either way the painter is left as it was.
+TEST(GdiplusScope, ContextClipCutsOnlyWhereItMeansToAndThePainterComesBackUnchanged)
+{
+    const QImage unclipped = FillAndFrame({});
+    EXPECT_EQ(FillAndFrame(QRect(-10, -10, 100, 100)), unclipped);
+    const QRect part(5, 4, 20, 12);
+    const QImage clipped = FillAndFrame(part);
+    int wrong = 0;
+    for (int y = 0; y < clipped.height(); ++y)
+        for (int x = 0; x < clipped.width(); ++x)
+            wrong += clipped.pixel(x, y)
+                != (part.translated(1, 2).contains(x, y) ? unclipped.pixel(x, y) : qRgb(255, 255, 255));
+    EXPECT_EQ(wrong, 0);
+}
