@@ -68,7 +68,7 @@ struct TStrokeEntry {
 
 constexpr std::size_t kEntries = 64;
 // A stroke covering more is drawn the usual way rather than kept.
-constexpr std::size_t kMostPixels = 32768;
+constexpr std::size_t kMostPixels = 8192;
 
 struct TStrokeCache {
     std::vector<TStrokeEntry> entries;
