@@ -3,6 +3,7 @@
 #include "platform/canvas/FontResolver.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,12 @@ namespace plat {
 
 namespace {
 
-// Live contexts, so that deleting an object still in use by one of them can be refused.
+// Live contexts, so that deleting an object still in use by one of them can be refused. Never
+// destroyed: a context held by a static object ends after every function-local static.
 std::set<TDeviceContext*>& LiveContexts()
 {
-    static std::set<TDeviceContext*> contexts;
-    return contexts;
+    static auto* contexts = new std::set<TDeviceContext*>;
+    return *contexts;
 }
 
 TDeviceContext*& LastLiveContext()
@@ -165,26 +167,82 @@ bool DeleteDC(HDC dc)
     return true;
 }
 
-TDCPaintScope::TDCPaintScope(HDC dc)
+namespace {
+
+// True when Region, moved by Offset, holds every pixel the painter's engine may draw: setting it
+// as a clip would leave every pixel as it is.
+bool ClipIsMoot(QPainter* painter, const QRegion& Region, QPoint Offset)
+{
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (Region.rectCount() != 1 || !device || device->devType() != QInternal::Image)
+        return false;
+    const QRegion system = engine->systemClip();
+    const QRect area
+        = system.isEmpty() ? QRect(0, 0, device->width(), device->height()) : system.boundingRect();
+    return Region.boundingRect().translated(Offset).contains(area);
+}
+
+} // namespace
+
+TDCPaintScope::TDCPaintScope(HDC dc, bool Light)
 {
     if (!IsLiveDC(dc))
         return;
     FPainter = dc->Painter();
     if (!FPainter)
         return;
-    FPainter->save();
     FWholePixelClip
         = !FPainter->hasClipping() && FPainter->worldTransform().type() <= QTransform::TxTranslate;
-    if (dc->state.clip)
-        FPainter->setClipRegion(*dc->state.clip, Qt::IntersectClip);
+    const QRegion* clip = dc->state.clip ? &*dc->state.clip : nullptr;
+    if (clip && FWholePixelClip) {
+        const QTransform t = FPainter->deviceTransform();
+        if (t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
+            && t.dy() == std::round(t.dy())) {
+            FContextClip = clip;
+            FClipOffset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+            if (ClipIsMoot(FPainter, *clip, FClipOffset))
+                clip = nullptr;
+        }
+    }
+    FLight = Light && !clip;
+    if (FLight) {
+        FSavedTransform = FPainter->worldTransform();
+        FSavedHints = FPainter->renderHints();
+    } else {
+        FPainter->save();
+    }
+    if (clip)
+        FPainter->setClipRegion(*clip, Qt::IntersectClip);
     FPainter->translate(
         dc->state.viewportOrg.X - dc->state.windowOrg.X, dc->state.viewportOrg.Y - dc->state.windowOrg.Y);
 }
 
+bool TDCPaintScope::ClipCovers(const QRect& Box) const
+{
+    if (!FPainter || !FPainter->hasClipping())
+        return true;
+    if (!FContextClip)
+        return false;
+    const QRect box = Box.translated(-FClipOffset);
+    if (FContextClip->rectCount() == 1)
+        return FContextClip->boundingRect().contains(box);
+    return FContextClip->intersected(box) == QRegion(box);
+}
+
 TDCPaintScope::~TDCPaintScope()
 {
-    if (FPainter)
+    if (!FPainter)
+        return;
+    if (!FLight) {
         FPainter->restore();
+        return;
+    }
+    FPainter->setWorldTransform(FSavedTransform);
+    if (const QPainter::RenderHints now = FPainter->renderHints(); now != FSavedHints) {
+        FPainter->setRenderHints(now & ~FSavedHints, false);
+        FPainter->setRenderHints(FSavedHints, true);
+    }
 }
 
 int SaveDC(HDC dc)

@@ -138,7 +138,9 @@ HDC CreateImageDC(QImage* image);
 // restores the painter at the end so nothing leaks into the next call of either layer.
 class TDCPaintScope {
 public:
-    explicit TDCPaintScope(HDC dc);
+    // Light: the caller draws without changing the painter's state, so when no clip has to be set
+    // the scope puts back the transform and render hints itself instead of saving the painter.
+    explicit TDCPaintScope(HDC dc, bool Light = false);
     ~TDCPaintScope();
     TDCPaintScope(const TDCPaintScope&) = delete;
     TDCPaintScope& operator=(const TDCPaintScope&) = delete;
@@ -147,10 +149,18 @@ public:
     // True when every clip on the painter falls on whole device pixels (the context's region
     // under a plain translation), so a pixel is either drawn in full or left alone.
     bool WholePixelClip() const { return FWholePixelClip; }
+    // True when the painter's clip is known to leave every pixel of Box (device pixels) alone:
+    // there is no clip, or only the context's region, set under a whole-pixel translation.
+    bool ClipCovers(const QRect& Box) const;
 
 private:
     QPainter* FPainter = nullptr;
     bool FWholePixelClip = false;
+    const QRegion* FContextClip = nullptr; // set with FClipOffset when it is the painter's only clip
+    QPoint FClipOffset;
+    bool FLight = false;
+    QTransform FSavedTransform;
+    QPainter::RenderHints FSavedHints;
 };
 
 // Stock objects selected into a fresh context.

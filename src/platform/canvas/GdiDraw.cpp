@@ -222,6 +222,11 @@ bool PlainRectangle(HDC dc, int left, int top, int right, int bottom)
             fill(left, top, w - 1, h - 1, brush->color);
         return true;
     }
+    if (HasBrush(dc, dc->state.brush) && brush->color == pen->color) {
+        // Banded fills draw frame and inside in one colour: one fill covers the same pixels.
+        fill(left, top, w, h, pen->color);
+        return true;
+    }
     if (HasBrush(dc, dc->state.brush) && w > 2 && h > 2)
         fill(left + 1, top + 1, w - 2, h - 2, brush->color);
     fill(left, top, w, 1, pen->color);

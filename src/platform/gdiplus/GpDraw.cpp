@@ -12,13 +12,20 @@ namespace {
 constexpr GpStatus kOk = GpStatus::Ok;
 constexpr GpStatus kBad = GpStatus::InvalidParameter;
 
+// Brushes whose fill changes nothing of the painter's state but the pixels.
+bool FillsStatelessly(const GpBrush* brush)
+{
+    return brush
+        && (brush->type == gdip::BrushTypeSolidColor || brush->type == gdip::BrushTypeLinearGradient);
+}
+
 GpStatus Stroke(GpGraphics* g, GpPen* pen, const QPainterPath& path)
 {
     if (!g || !pen)
         return kBad;
-    GpPaintScope scope(g);
+    GpPaintScope scope(g, true, FillsStatelessly(pen->brush.get()));
     if (scope.painter && !path.isEmpty())
-        StrokePath(scope.painter, path, *pen, g->Antialiased());
+        StrokePath(scope.painter, path, *pen, g->Antialiased(), &scope);
     return scope.status;
 }
 
@@ -26,7 +33,7 @@ GpStatus Fill(GpGraphics* g, GpBrush* brush, const QPainterPath& shape)
 {
     if (!g || !brush)
         return kBad;
-    GpPaintScope scope(g);
+    GpPaintScope scope(g, true, FillsStatelessly(brush));
     if (scope.painter && !shape.isEmpty())
         FillShape(scope.painter, shape, *brush, g->Antialiased());
     return scope.status;

@@ -581,15 +581,8 @@ void FillShape(QPainter* p, const QPainterPath& shape, const GpBrush& brush, boo
     }
 }
 
-void StrokePath(QPainter* p, const QPainterPath& path, const GpPen& pen, bool antialias)
+QPainterPath StrokeOutline(const QPainterPath& path, const GpPen& pen, double width, double pixel)
 {
-    // A pen never gets thinner than one device pixel.
-    const QTransform dev = p->worldTransform();
-    const double scale = std::sqrt(std::abs(dev.determinant()));
-    const double pixel = scale > 0 ? 1.0 / scale : 1.0;
-    double width = UnitToPixels(pen.width, pen.unit == GpUnit::UnitWorld ? GpUnit::UnitPixel : pen.unit);
-    width = std::max(width, pixel);
-
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::FlatCap);
@@ -603,7 +596,21 @@ void StrokePath(QPainter* p, const QPainterPath& path, const GpPen& pen, bool an
     if (!caps.isEmpty())
         outline = outline.united(caps);
     outline.setFillRule(Qt::WindingFill);
-    FillShape(p, outline, *pen.brush, antialias);
+    return outline;
+}
+
+void StrokePath(
+    QPainter* p, const QPainterPath& path, const GpPen& pen, bool antialias, const GpPaintScope* scope)
+{
+    // A pen never gets thinner than one device pixel.
+    const QTransform dev = p->worldTransform();
+    const double scale = std::sqrt(std::abs(dev.determinant()));
+    const double pixel = scale > 0 ? 1.0 / scale : 1.0;
+    double width = UnitToPixels(pen.width, pen.unit == GpUnit::UnitWorld ? GpUnit::UnitPixel : pen.unit);
+    width = std::max(width, pixel);
+    if (ReplayStroke(p, path, pen, width, pixel, scope))
+        return;
+    FillShape(p, StrokeOutline(path, pen, width, pixel), *pen.brush, antialias);
 }
 
 } // namespace plat

@@ -42,13 +42,13 @@ QPainterPath GpRegion::Area() const
     return all;
 }
 
-GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel)
+GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel, bool light)
     : graphics(g)
 {
     status = Usable(g);
     if (status != GpStatus::Ok)
         return;
-    FScope = std::make_unique<TDCPaintScope>(g->dc);
+    FScope.emplace(g->dc, light && !g->clip);
     painter = FScope->painter();
     if (!painter)
         return;
@@ -65,6 +65,11 @@ GpPaintScope::GpPaintScope(GpGraphics* g, bool halfPixel)
 }
 
 GpPaintScope::~GpPaintScope() = default;
+
+bool GpPaintScope::ClipCovers(const QRect& Box) const
+{
+    return painter && !graphics->clip && FScope->ClipCovers(Box);
+}
 
 GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics)
 {

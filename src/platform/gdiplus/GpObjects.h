@@ -242,7 +242,8 @@ struct GpGraphics {
 // on whole coordinates as in GDI+, so anti-aliased drawing is shifted by half a pixel.
 class GpPaintScope {
 public:
-    explicit GpPaintScope(GpGraphics* graphics, bool halfPixel = true);
+    // light: the call draws without changing the painter's state (see TDCPaintScope).
+    explicit GpPaintScope(GpGraphics* graphics, bool halfPixel = true, bool light = false);
     ~GpPaintScope();
     GpPaintScope(const GpPaintScope&) = delete;
     GpPaintScope& operator=(const GpPaintScope&) = delete;
@@ -251,14 +252,24 @@ public:
     QPainter* painter = nullptr; // null: nothing to draw on (status tells whether that is an error)
     GpGraphics* graphics = nullptr;
     bool wholePixelClip = false; // no clip, or only ones that cover whole device pixels
+    // True when no clip of the painter takes a pixel of Box (device pixels) away.
+    bool ClipCovers(const QRect& Box) const;
 
 private:
-    std::unique_ptr<TDCPaintScope> FScope;
+    std::optional<TDCPaintScope> FScope;
 };
 
 // Fills a shape given in world coordinates with a brush.
 void FillShape(QPainter* painter, const QPainterPath& shape, const GpBrush& brush, bool antialias);
 // Strokes a path given in world coordinates with a pen (dashes and caps included).
-void StrokePath(QPainter* painter, const QPainterPath& path, const GpPen& pen, bool antialias);
+// The scope, when given, tells whether the painter's clip may be passed over.
+void StrokePath(QPainter* painter, const QPainterPath& path, const GpPen& pen, bool antialias,
+    const GpPaintScope* scope = nullptr);
+// The area a pen of the given width covers along a path; pixel is one device pixel in world units.
+QPainterPath StrokeOutline(const QPainterPath& path, const GpPen& pen, double width, double pixel);
+// Draws a solid pen's stroke from the coverage kept for the same path, pen and device transform
+// (taken now when none is kept); false when the painter's state is one it cannot redraw exactly.
+bool ReplayStroke(QPainter* painter, const QPainterPath& path, const GpPen& pen, double width, double pixel,
+    const GpPaintScope* scope);
 
 } // namespace plat

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plat {
 
@@ -72,9 +73,27 @@ void AppendSegments(GpPath& path, const QPainterPath& qpath)
 QPainterPath ArcPath(const QRectF& box, REAL start, REAL sweep)
 {
     sweep = std::clamp(sweep, -360.0f, 360.0f);
+    // Faces add the same few corner arcs on every paint, and working out an arc's curves is most
+    // of what adding it costs: the last ones are kept.
+    struct TArc {
+        QRectF box;
+        REAL start = 0, sweep = 0;
+        QPainterPath curves;
+    };
+    constexpr std::size_t kKept = 32;
+    thread_local std::vector<TArc> kept;
+    thread_local std::size_t next = 0;
+    for (const TArc& a : kept)
+        if (a.start == start && a.sweep == sweep && a.box.x() == box.x() && a.box.y() == box.y()
+            && a.box.width() == box.width() && a.box.height() == box.height())
+            return a.curves;
     QPainterPath arc;
     arc.arcMoveTo(box, -start);
     arc.arcTo(box, -start, -sweep);
+    if (kept.size() < kKept)
+        kept.push_back({ box, start, sweep, arc });
+    else
+        kept[next++ % kKept] = { box, start, sweep, arc };
     return arc;
 }
 

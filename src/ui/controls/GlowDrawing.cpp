@@ -163,14 +163,14 @@ void FillGlowGradient(TGPGraphics& Graphics, const TRect& R, TColor FromColor, T
         static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(w), static_cast<float>(h));
     TGPSolidBrush solid(UpperHalf ? from : to);
     Graphics.FillRectangle(&solid, box);
-    TGPGraphicsPath path;
-    if (UpperHalf)
-        path.AddEllipse(static_cast<float>(R.Left), static_cast<float>(R.Top - h / 2 + 2),
-            static_cast<float>(w), static_cast<float>(h));
-    else
-        path.AddEllipse(box);
     std::unique_ptr<TGPBrush> brush;
     if (Kind == TGDIPGradient::ggRadial) {
+        TGPGraphicsPath path;
+        if (UpperHalf)
+            path.AddEllipse(static_cast<float>(R.Left), static_cast<float>(R.Top - h / 2 + 2),
+                static_cast<float>(w), static_cast<float>(h));
+        else
+            path.AddEllipse(box);
         auto radial = std::make_unique<TGPPathGradientBrush>(&path);
         radial->SetCenterPoint(TGPPoint { R.Left + w / 2, UpperHalf ? R.Top : R.Bottom });
         radial->SetCenterColor(UpperHalf ? to : from);

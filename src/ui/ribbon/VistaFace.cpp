@@ -105,9 +105,9 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
     // Lower half.
     Underlay(Canvas, { R.Left, R.Top + h2, R.Right, R.Bottom }, ColorMirror);
     if (ColorMirror != clNone && ColorMirrorTo != clNone) {
-        TGPGraphicsPath ellipse;
-        ellipse.AddEllipse(F(R.Left), F(R.Top + h2), F(w), F(h));
         if (GradientMirror == TGDIPGradient::ggRadial) {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(F(R.Left), F(R.Top + h2), F(w), F(h));
             const auto brush = RadialBrush(
                 ellipse, { R.Left + w2, R.Bottom }, ColorToArgb(ColorMirrorTo), ColorToArgb(ColorMirror));
             graphics.FillRectangle(brush.get(), F(R.Left + 1), F(R.Top + h2), F(w - 1), F(h2 + 1));
@@ -120,17 +120,19 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
     // Upper half; an odd row goes to the lower half.
     Underlay(Canvas, { R.Left, R.Top, R.Right, R.Top + h2 }, Color);
     if (Color != clNone && ColorTo != clNone) {
-        TGPGraphicsPath ellipse;
-        ellipse.AddEllipse(F(R.Left), F(R.Top - h2), F(w), F(h));
+        const int upperH2 = h2; // the ellipse's offset, before the odd row is counted
         if (h % 2 != 0)
             ++h2;
         std::unique_ptr<TGPBrush> brush;
-        if (Gradient == TGDIPGradient::ggRadial)
+        if (Gradient == TGDIPGradient::ggRadial) {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(F(R.Left), F(R.Top - upperH2), F(w), F(h));
             brush = RadialBrush(ellipse, { R.Left + w2, R.Top }, ColorToArgb(ColorTo), ColorToArgb(Color));
-        else
+        } else {
             brush = std::make_unique<TGPLinearGradientBrush>(
                 GPRectFFromXYWH(F(R.Left), F(R.Top), F(w), F(Gradient == TGDIPGradient::ggVertical ? h2 : h)),
                 ColorToArgb(Color), ColorToArgb(ColorTo), ModeOf(Gradient));
+        }
         graphics.FillRectangle(brush.get(), F(R.Left + 1), F(R.Top + 1), F(w - 1), F(h - h2 - 1));
     }
     FaceBorder(graphics, R, BorderColor, RoundEdges, 0, 0);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace plat;
 using canvastest::InkBox;
 using canvastest::Surface;
@@ -253,4 +255,20 @@ TEST(PictureFormat, BitmapFilesMatchQtsWriterAndLoadNoPlugin)
         ASSERT_TRUE(images[i].second.save(&buffer, "BMP"));
         EXPECT_EQ(images[i].first, expected.toStdString());
     }
+}
+
+// A bitmap kept in a function's static, painted on before the first context ever existed, ends
+// with the program: its context goes after the list of live contexts has been torn down.
+TEST(BitmapDeathTest, StaticBitmapEndsCleanlyWithTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh program, no context made before
+    EXPECT_EXIT(
+        {
+            static TBitmap bitmap;
+            bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+            bitmap.SetSize(8, 8);
+            bitmap.Canvas()->FillRect(Rect(0, 0, 8, 8));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -45,6 +45,38 @@ TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrushRightBottomExclusive)
     EXPECT_EQ(img.pixel(13, 10), qRgb(255, 0, 0));
 }
 
+// Pen and brush of one colour: the whole box in that colour, cut by the context's clip like the
+// two-colour rectangle, every other pixel left alone.
+TEST(Canvas, RectangleInOneColourFillsItsBoxWithinTheClip)
+{
+    struct Case {
+        const char* name;
+        QRect excluded; // taken out of the clip; empty: no clip
+    } cases[] = {
+        { "no clip", {} },
+        { "clip with a hole across the box", QRect(QPoint(8, 0), QPoint(10, 39)) },
+        { "clip leaving one corner", QRect(QPoint(6, 6), QPoint(39, 39)) },
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        s.canvas.Pen()->SetColor(clBlue);
+        s.canvas.Brush()->SetColor(clBlue);
+        if (!c.excluded.isEmpty())
+            ExcludeClipRect(s.canvas.Handle(), c.excluded.left(), c.excluded.top(), c.excluded.right() + 1,
+                c.excluded.bottom() + 1);
+        s.canvas.Rectangle(5, 5, 15, 12);
+        const QImage& img = s.finish();
+        const QRect box(QPoint(5, 5), QPoint(14, 11));
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool drawn = box.contains(x, y) && !c.excluded.contains(x, y);
+                wrong += img.pixel(x, y) != (drawn ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
 TEST(Canvas, RectangleWithoutPenFillsOnePixelLess)
 {
     Surface s;
