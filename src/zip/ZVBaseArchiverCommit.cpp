@@ -2,6 +2,7 @@
 // renamed over it, so a crash, a full disk or a failed entry leaves the old archive untouched;
 // memory and caller streams are written in place and put back byte for byte on failure.
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -463,7 +464,8 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
     auto* oldFile = static_cast<plat::TFileStream*>(FCompressedStream);
     TDirState saved(*DMHandle);
     std::unique_ptr<plat::TStream> replaced;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { saved.Restore(); });
         plat::TReplacementFile::RemoveLeftovers(FFileName);
         plat::TReplacementFile fresh(FFileName);
         fresh.SetDurable(FOptions.FlushBuffers());
@@ -496,9 +498,6 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         // The old file, and its share lock, go only now that the new one holds the name.
         replaced = std::move(FOwnedStream);
         SetArchiveStream(std::move(stream), nullptr);
-    } catch (...) {
-        saved.Restore();
-        throw;
     }
     plat::CloseInBackground(std::move(replaced));
 }
@@ -519,17 +518,17 @@ public:
         std::string name;
         std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile("zvtail", name);
         FName = folder->Path() + name;
-        try {
+        {
+            const plat::TUndoOnThrow undo([&] {
+                out.reset();
+                plat::DeleteFile(FName);
+            });
             const int64_t end = Archive.Size();
             Archive.SetPosition(Base);
             if (end > Base)
                 out->CopyFrom(Archive, end - Base);
             out.reset();
             FStream = std::make_unique<plat::TFileStream>(FName, plat::fmOpenRead | plat::fmShareDenyNone);
-        } catch (...) {
-            out.reset();
-            plat::DeleteFile(FName);
-            throw;
         }
     }
     ~TTailBackup()
@@ -573,7 +572,8 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
     TDirState saved(*DMHandle);
     const bool withBackup = C.First < DMHandle->RBCDir.Count();
     std::unique_ptr<TTailBackup> backup;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { saved.Restore(); }); // nothing was cut yet
         // A directory that places the first changed entry beyond the end cannot be rewritten
         // from there: cutting at that place would grow the stream.
         if (C.Base > s.Size())
@@ -581,9 +581,6 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         if (withBackup)
             backup
                 = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
-    } catch (...) {
-        saved.Restore(); // nothing was cut yet
-        throw;
     }
     auto rollback = [&] {
         saved.Restore();
@@ -596,6 +593,7 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
             DMHandle->SaveDir(true, &s);
         }
     };
+    // Not an undo guard: a rollback that fails is the failure to report, naming the kept tail.
     try {
         s.SetSize(C.Base);
         s.SetPosition(C.Base);

@@ -6,6 +6,7 @@
 
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
@@ -588,12 +589,12 @@ void TZVBaseArchiver::WriteEntryFile(
         throw EZVException(zneCannotCreateFile, { output }, this);
     plat::TSafeFolder& folder = *target.Folder;
     TZVEntryStatus status;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] {
+            out.reset();
+            folder.Remove(temp);
+        });
         status = ExtractEntryToStream(index, *out, 0, 0);
-    } catch (...) {
-        out.reset();
-        folder.Remove(temp);
-        throw;
     }
     if (status == TZVEntryStatus::esSkipped || FProgressCancel) {
         out.reset();

@@ -3,6 +3,7 @@
 // spanned archive when it is opened, and the commit of a new multi-volume archive.
 
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
@@ -465,7 +466,8 @@ void TZVBaseArchiver::CommitToVolumes(
         VolumeFileName = first;
         FVolumeNumberInfo.SetFirstVolume(true);
     };
-    try {
+    {
+        const plat::TUndoOnThrow undo(discard);
         if (!WriteEntriesOnVolumes(First, Writer, Moved, nullptr)) {
             discard();
             FProgressCancel = true;
@@ -473,13 +475,6 @@ void TZVBaseArchiver::CommitToVolumes(
         }
         DMHandle->SaveDir(true, nullptr);
         RenameLastVolume();
-    } catch (...) {
-        try {
-            discard();
-        } catch (...) {
-            // The failure that stopped the commit is the one to tell.
-        }
-        throw;
     }
     // Later requests look for the volumes now written.
     FileOpenMode = plat::fmOpenReadWrite | plat::fmShareDenyWrite;
