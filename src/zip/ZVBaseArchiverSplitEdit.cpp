@@ -13,6 +13,7 @@
 #include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVVolumeChain.h"
+#include "zip/ZVVolumeWriter.h"
 
 #include <sstream>
 
@@ -128,7 +129,7 @@ void TZVBaseArchiver::RewriteSplitSet(
         first.SetFirstVolume(true);
         OpenVolume(first);
         DMHandle->FCompressedStream = FCompressedStream;
-        if (!WriteEntriesOnVolumes(0, Writer, Moved, &old)) {
+        if (!TZVVolumeWriter(*this).WriteEntriesOnVolumes(0, Writer, Moved, &old)) {
             ReleaseArchive();
             DropStaging(staging);
             reopen();
