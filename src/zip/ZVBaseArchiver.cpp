@@ -1,6 +1,7 @@
 #include "zip/ZVBaseArchiver.h"
 
 #include "platform/classes/Log.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
@@ -98,13 +99,11 @@ int TZVBaseArchiver::FileCount()
     FOptions.SetRecurse(true);
     int folders = 0;
     TZVArchiveItem F;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { FOptions.SetRecurse(recurse); });
         for (bool found = FindFirst("*.*", F, plat::faDirectory, ""); found; found = FindNext(F))
             if (F.ExternalFileAttributes & kFolderAttr)
                 ++folders;
-    } catch (...) {
-        FOptions.SetRecurse(recurse);
-        throw;
     }
     FOptions.SetRecurse(recurse);
     return DMHandle->CDir.Count() - folders;
@@ -213,7 +212,12 @@ void TZVBaseArchiver::OpenExistingArchive()
     const bool openCorrupted = FOpenCorruptedArchives;
     FOpenCorruptedArchives = false;
     bool found = false;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] {
+            FOpenCorruptedArchives = openCorrupted;
+            DMHandle.reset();
+            ReleaseArchive();
+        });
         if (plat::LowerCase(plat::ExtractFileExt(FFileName)).find(".exe") != std::string::npos)
             found = OpenSfxArchive();
         else
@@ -221,11 +225,6 @@ void TZVBaseArchiver::OpenExistingArchive()
                 found = OpenLastVolumeAndSearch();
                 DetectSpanningMode(found);
             } while (!found && FSpanningMode != TZVSpanningMode::smNone);
-    } catch (...) {
-        FOpenCorruptedArchives = openCorrupted;
-        DMHandle.reset();
-        ReleaseArchive();
-        throw;
     }
     FOpenCorruptedArchives = openCorrupted;
     if (!found && !FOpenCorruptedArchives) {

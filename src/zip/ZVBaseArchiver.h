@@ -24,14 +24,17 @@ class TZVDirManager;
 class TZVEntryReader;
 class TZVReadBuffer;
 class TZVEntryWriter;
-class TZVVolumeChain;
+class TZVFileExtraction;
 enum class TZVEntryStatus : uint8_t;
-namespace plat {
-class TSafeFolder;
-}
 
-// The archiver is the engine context of its directory manager and entry reader.
+// The archiver is the engine context of its directory manager and entry reader. It drives the
+// parts that extract entries to files, rewrite a commit's entries and write onto volumes
+// (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
+    friend class TZVCommitRewrite;
+    friend class TZVFileExtraction;
+    friend class TZVVolumeWriter;
+
 public:
     explicit TZVBaseArchiver(plat::TComponent* AOwner);
     ~TZVBaseArchiver() override;
@@ -227,15 +230,6 @@ private:
     void OpenWriteVolume(const TZVVolumeNumberInfo& R);
     bool SelfExtracting(const std::string& Name) const;
     int64_t DiskFreeSpace(const std::string& FileName) const;
-    // Count bytes onto the volumes, moving on when one is full; a Reserve (-1: none) more must fit
-    // with them, else they start the next. The second form raises native code 46 when short.
-    int64_t WriteAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
-    void WriteAllAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve);
-    // Copies Count bytes (-1: the rest) of Source onto the volumes in blocks of 1,000,000 bytes.
-    void CopyStreamWithProgress(
-        plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
-    int64_t RoomOnVolume() const; // by the size limit and the free space of the disk
-    void NextWriteVolume();
     void RenameLastVolume(); // once the directory is written, to the archive's last-volume name
     void ReleaseArchive();
     void SetArchiveStream(std::unique_ptr<plat::TStream> owned, plat::TStream* stream);
@@ -264,16 +258,6 @@ private:
     void TestEntry(int index);
     TZVEntryStatus ExtractEntryToStream(int index, plat::TStream& dest, int64_t start, int32_t count);
     std::string TargetFolder();
-
-    // Extracting one entry to a file: where it goes, whether an existing file may be replaced,
-    // and writing it.
-    struct TExtractTarget;
-    struct TTargetFolders;
-    void ExtractEntryToFile(int index, std::string name, const std::string& targetFolder);
-    TExtractTarget ResolveTarget(
-        const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
-    bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
-    void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
 
     // Adding (ZVBaseArchiverAdd.cpp): one entry under its stored name, the disk scan.
     // One entry about to be added: its stored name and where its data comes from.
@@ -317,26 +301,10 @@ private:
     void CommitUpdate();
     int FirstChangedIndex();
     int64_t CommitBase(int k);
-    bool RewriteEntries(TCommit& C);
-    bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
-    void CopyEntry(TCommit& C, int Index);
-    bool CopyMergedEntry(TCommit& C, int Index, TZVAction& Action);
-    // Raises when a merged entry's data fails its check; Span is its stored length.
-    void VerifyMergedData(const TDirItem& Item, int64_t Span);
     struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
-    bool KeepOldOrDrop(TCommit& C, int& Index);
     void CommitToFile(TCommit& C);
     void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
-    bool StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item);
-    // The entries from First on onto the volumes; kept ones copied from Old when there is one.
-    // False when the commit is cancelled or aborted.
-    bool WriteEntriesOnVolumes(int First, TZVEntryWriter& Writer,
-        std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old);
-    bool CopyKeptEntryOnVolumes(TDirItem& Item, TZVVolumeChain& Old);
-    struct TTempFile;
-    plat::TStream& EntryBuffer(int64_t Size, plat::TMemoryStream& Memory, TTempFile& Temp);
-    bool PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry);
     // A split archive changed (ZVBaseArchiverSplitEdit.cpp): the new set written in a folder
     // beside and renamed into place; and an opening finishing or dropping one left by a kill.
     void RewriteSplitSet(TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
@@ -385,7 +353,7 @@ private:
     plat::TStream* FCompressedStream = nullptr;
     int FFailedEntries = 0;
     std::unique_ptr<TZVEntryReader> FReader;
-    // Kept for one extraction or test: the buffered archive and the target folders.
+    // Kept for one extraction or test: the buffered archive and the writing of entry files.
     TZVReadBuffer* FReadBuffer = nullptr;
-    TTargetFolders* FTargetFolders = nullptr;
+    TZVFileExtraction* FFileExtraction = nullptr;
 };

@@ -1,6 +1,7 @@
 // Adding entries under new names: from disk files found by masks, and from streams, buffers
 // and strings. Each operation only edits the directory in memory; the commit writes it.
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
@@ -80,11 +81,9 @@ void TZVBaseArchiver::RunOperation(const std::function<void()>& Work)
     CheckActive();
     CheckMultiVolume();
     BeginUpdate();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CancelUpdate(); });
         Work();
-    } catch (...) {
-        CancelUpdate();
-        throw;
     }
     EndUpdate();
 }
@@ -189,7 +188,8 @@ void TZVBaseArchiver::AddFromStream(const std::string& FileName, plat::TStream& 
         if (CopyToBuffer) {
             auto copy = std::make_unique<plat::TMemoryStream>();
             const int64_t kept = Stream.Position();
-            try {
+            {
+                const plat::TUndoOnThrow undo([&] { Stream.SetPosition(kept); });
                 if (Count == 0) {
                     Stream.SetPosition(0);
                     copy->CopyFrom(Stream, Stream.Size());
@@ -197,9 +197,6 @@ void TZVBaseArchiver::AddFromStream(const std::string& FileName, plat::TStream& 
                     Stream.SetPosition(Position);
                     copy->CopyFrom(Stream, Count);
                 }
-            } catch (...) {
-                Stream.SetPosition(kept);
-                throw;
             }
             Stream.SetPosition(kept);
             source = copy.get();

@@ -2,12 +2,14 @@
 // renamed over it, so a crash, a full disk or a failed entry leaves the old archive untouched;
 // memory and caller streams are written in place and put back byte for byte on failure.
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/ReplacementFile.h"
 #include "platform/fs/SafeFolder.h"
 #include "zip/ZVBaseArchiver.h"
+#include "zip/ZVCommitRewrite.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVEntryWriter.h"
@@ -56,91 +58,6 @@ private:
     const std::function<bool()>& FDiskFull;
 };
 } // namespace
-
-struct TZVBaseArchiver::TCommit {
-    int First = 0; // first entry that changed
-    int64_t Base = 0; // where the rewrite starts in the old archive
-    plat::TStream* Out = nullptr; // where the entries from First on go
-    plat::TStream* Old = nullptr; // where kept entries are copied from
-    int64_t OldBase = 0; // the old-archive offset of Old's position 0
-    TZVProcessOperation Operation = TZVProcessOperation::poDelete;
-    std::unique_ptr<TZVEntryWriter> Writer;
-    std::vector<std::pair<std::string, bool>> Moved; // stored moved sources, and whether each is a folder
-    // Kept entries not yet written: small ones gathered in memory for one write; from a large
-    // one on, entries that lie one after the other in the old archive as one run (copied in the
-    // kernel when both sides are files). Out's real end is behind them.
-    std::string Pending;
-    int64_t RunStart = 0, RunLength = 0;
-    plat::TReplacementFile* Fresh = nullptr; // the new file, for file archives
-    plat::TFileStream* OldFile = nullptr;
-    // After a short write to a new file: true to write again, or TCommitStopped.
-    std::function<bool()> DiskFull;
-    // Out's real end while only kept entries are written, so that placing each of them costs no
-    // system call; -1 once something else may have written to Out.
-    int64_t Written = -1;
-    static constexpr size_t kPendingLimit = 1 << 20;
-    static constexpr int64_t kSmallEntry = 1 << 16;
-    // A file commit copies large entries in the kernel and reads only their headers, so an old
-    // file of such entries is read in small pieces.
-    static constexpr int64_t kHeaderRead = 1 << 12;
-    int64_t OutPosition()
-    {
-        if (Written < 0)
-            Written = Out->Position();
-        return Written + static_cast<int64_t>(Pending.size()) + RunLength;
-    }
-    void Keep(int64_t OldPos, int64_t Length)
-    {
-        if (RunLength > 0 && RunStart + RunLength == OldPos) {
-            RunLength += Length; // small entries too, once a run is under way
-            return;
-        }
-        if (Length < kSmallEntry) {
-            FlushRun();
-            const size_t at = Pending.size();
-            Pending.resize(at + static_cast<size_t>(Length));
-            Old->SetPosition(OldPos);
-            Old->ReadBuffer(Pending.data() + at, Length);
-            if (Pending.size() >= kPendingLimit)
-                FlushPending();
-            return;
-        }
-        FlushPending();
-        FlushRun();
-        RunStart = OldPos;
-        RunLength = Length;
-    }
-    void FlushPending()
-    {
-        if (Pending.empty())
-            return;
-        OutPosition();
-        Out->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
-        Written += static_cast<int64_t>(Pending.size());
-        Pending.clear();
-    }
-    void FlushRun()
-    {
-        if (RunLength == 0)
-            return;
-        OutPosition();
-        if (Fresh) {
-            Fresh->CopyRange(*OldFile, RunStart + OldBase, RunLength);
-        } else {
-            Old->SetPosition(RunStart);
-            Out->CopyFrom(*Old, RunLength);
-        }
-        Written += RunLength;
-        RunLength = 0;
-    }
-    // Writes what is gathered, before anything is written to Out directly.
-    void Flush()
-    {
-        FlushPending();
-        FlushRun();
-        Written = -1;
-    }
-};
 
 namespace {
 
@@ -463,7 +380,8 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
     auto* oldFile = static_cast<plat::TFileStream*>(FCompressedStream);
     TDirState saved(*DMHandle);
     std::unique_ptr<plat::TStream> replaced;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { saved.Restore(); });
         plat::TReplacementFile::RemoveLeftovers(FFileName);
         plat::TReplacementFile fresh(FFileName);
         fresh.SetDurable(FOptions.FlushBuffers());
@@ -481,7 +399,7 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         C.OldFile = oldFile;
         C.OldBase = 0;
         DMHandle->FCompressedStream = C.Out;
-        if (!RewriteEntries(C)) {
+        if (!TZVCommitRewrite(*this).RewriteEntries(C)) {
             saved.Restore(); // the old file was never touched
             FProgressCancel = true;
             return;
@@ -496,9 +414,6 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         // The old file, and its share lock, go only now that the new one holds the name.
         replaced = std::move(FOwnedStream);
         SetArchiveStream(std::move(stream), nullptr);
-    } catch (...) {
-        saved.Restore();
-        throw;
     }
     plat::CloseInBackground(std::move(replaced));
 }
@@ -519,17 +434,17 @@ public:
         std::string name;
         std::unique_ptr<plat::TFileStream> out = folder->CreateTempFile("zvtail", name);
         FName = folder->Path() + name;
-        try {
+        {
+            const plat::TUndoOnThrow undo([&] {
+                out.reset();
+                plat::DeleteFile(FName);
+            });
             const int64_t end = Archive.Size();
             Archive.SetPosition(Base);
             if (end > Base)
                 out->CopyFrom(Archive, end - Base);
             out.reset();
             FStream = std::make_unique<plat::TFileStream>(FName, plat::fmOpenRead | plat::fmShareDenyNone);
-        } catch (...) {
-            out.reset();
-            plat::DeleteFile(FName);
-            throw;
         }
     }
     ~TTailBackup()
@@ -573,7 +488,8 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
     TDirState saved(*DMHandle);
     const bool withBackup = C.First < DMHandle->RBCDir.Count();
     std::unique_ptr<TTailBackup> backup;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { saved.Restore(); }); // nothing was cut yet
         // A directory that places the first changed entry beyond the end cannot be rewritten
         // from there: cutting at that place would grow the stream.
         if (C.Base > s.Size())
@@ -581,9 +497,6 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         if (withBackup)
             backup
                 = std::make_unique<TTailBackup>(s, C.Base, FTempDir.empty() ? plat::GetTempDir() : FTempDir);
-    } catch (...) {
-        saved.Restore(); // nothing was cut yet
-        throw;
     }
     auto rollback = [&] {
         saved.Restore();
@@ -596,6 +509,7 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
             DMHandle->SaveDir(true, &s);
         }
     };
+    // Not an undo guard: a rollback that fails is the failure to report, naming the kept tail.
     try {
         s.SetSize(C.Base);
         s.SetPosition(C.Base);
@@ -605,7 +519,7 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
             oldReader = std::make_unique<TZVReadBuffer>(backup->Stream(), TCommit::kPendingLimit);
         C.Old = oldReader.get();
         C.OldBase = C.Base;
-        if (!RewriteEntries(C)) {
+        if (!TZVCommitRewrite(*this).RewriteEntries(C)) {
             rollback();
             FProgressCancel = true;
             return;
@@ -616,153 +530,6 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         rollback();
         throw;
     }
-}
-
-bool TZVBaseArchiver::RewriteEntries(TCommit& C)
-{
-    TZVDirArray& dir = DMHandle->CDir;
-    int i = C.First;
-    while (i < dir.Count()) {
-        if (FProgressCancel)
-            return false;
-        TZVAction action = TZVAction::fxaIgnore;
-        bool written = false;
-        do {
-            action = TZVAction::fxaIgnore;
-            written = WriteOneEntry(C, i, action);
-        } while (!written && !FProgressCancel && action == TZVAction::fxaRetry);
-        if (written) {
-            ++FProcessedFileNo;
-            ++i;
-            continue;
-        }
-        if (FProgressCancel || action == TZVAction::fxaAbort)
-            return false;
-        if (KeepOldOrDrop(C, i))
-            ++i;
-    }
-    return !FProgressCancel;
-}
-
-bool TZVBaseArchiver::KeepOldOrDrop(TCommit& C, int& Index)
-{
-    // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot be
-    // copied, is left out.
-    TZVDirArray& dir = DMHandle->CDir;
-    const TDirItem& item = dir.GetItemPtr(Index);
-    int j = -1;
-    const bool replaced = WritesData(item) && item.Operation != TZVProcessOperation::poAdd
-        && DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
-    if (!replaced) {
-        dir.DeleteItem(Index);
-        return false;
-    }
-    dir.SetItem(Index, DMHandle->RBCDir.GetItem(j));
-    CopyEntry(C, Index);
-    return true;
-}
-
-bool TZVBaseArchiver::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
-{
-    TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
-    if (!WritesData(item)) {
-        try {
-            CopyEntry(C, Index);
-            return true;
-        } catch (const EZVException& e) {
-            DoProcessFileFailure(item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
-            return false;
-        }
-    }
-    if (item.Operation == TZVProcessOperation::poMerge)
-        return CopyMergedEntry(C, Index, Action);
-    C.Flush();
-    const int64_t start = C.Out->Position();
-    try {
-        if (C.Writer->StoreEntry(item, *C.Out)) {
-            FProcessedFilesSize = C.Writer->ProcessedBytes();
-            if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
-                C.Moved.emplace_back(item.SrcFileName, item.IsFolder());
-            return true;
-        }
-    } catch (const EZVException& e) {
-        // Whatever the entry wrote so far goes; the next one starts where it started.
-        C.Out->SetSize(start);
-        C.Out->SetPosition(start);
-        const std::string name = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty()
-            ? item.Name
-            : item.SrcFileName;
-        DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
-        return false;
-    }
-    C.Out->SetSize(start);
-    C.Out->SetPosition(start);
-    return false;
-}
-
-void TZVBaseArchiver::CopyEntry(TCommit& C, int Index)
-{
-    // A kept entry still holds its old place and sizes: it is copied from there whole, with
-    // its data descriptor, and under a new local header when it was renamed.
-    TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
-    if (!C.Old)
-        throw EZVException(zneNoOldEntry, this);
-    const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
-    const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, this);
-    SetLocalHeaderOffset(item, C.OutPosition());
-    if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
-        C.Keep(oldPos, span);
-        return;
-    }
-    C.Flush();
-    int64_t headerLength = 0;
-    const std::string header = RenamedLocalHeader(*C.Old, oldPos, item, headerLength);
-    C.Out->WriteBuffer(header.data(), static_cast<int64_t>(header.size()));
-    C.Out->CopyFrom(*C.Old, span - headerLength);
-}
-
-bool TZVBaseArchiver::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
-{
-    // An entry taken from another archive is copied as it stands there, from its local header
-    // to its data descriptor; only its place in this archive changes.
-    TDirItem& item = DMHandle->CDir.GetItemPtr(Index);
-    C.Flush();
-    const int64_t start = C.Out->Position();
-    try {
-        EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
-        if (FProgressCancel)
-            return false;
-        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, this);
-        VerifyMergedData(item, span);
-        item.Stream->SetPosition(item.Position);
-        C.Out->CopyFrom(*item.Stream, span);
-        SetLocalHeaderOffset(item, start);
-        EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
-        return !FProgressCancel;
-    } catch (const std::exception& e) {
-        C.Out->SetSize(start);
-        C.Out->SetPosition(start);
-        const auto* z = dynamic_cast<const EZVException*>(&e);
-        DoProcessFileFailure(item.Name, TZVProcessOperation::poMerge, z ? z->NativeError() : zneWriteError,
-            z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError), e.what(), Action);
-        return false;
-    }
-}
-
-void TZVBaseArchiver::VerifyMergedData(const TDirItem& Item, int64_t Span)
-{
-    // Damaged data is not copied in silently. An encrypted entry is taken as it stands: its
-    // password belongs to the other archive.
-    if (Item.IsEncrypted())
-        return;
-    Item.Stream->SetPosition(Item.Position);
-    TNullStream none;
-    const TZVEntryStatus status
-        = FReader->DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
-    if (status == TZVEntryStatus::esDeflate64)
-        throw EZVException(zneDeflate64, this);
-    if (IsEntryFailure(status))
-        throw EZVException(zneEntryDamaged, this);
 }
 
 void TZVBaseArchiver::DeleteMovedSources(const std::vector<std::pair<std::string, bool>>& Sources)

@@ -4,6 +4,7 @@
 
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVBaseArchiver.h"
@@ -109,17 +110,17 @@ void TZVBaseArchiver::UpdateFiles(
 void TZVBaseArchiver::ChangeTagged(TZVProcessOperation Operation)
 {
     BeginUpdate();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] {
+            FGone.clear();
+            CancelUpdate();
+        });
         // Deleted entries are only marked in the loop and go together at its end.
         FGone.assign(static_cast<size_t>(DMHandle->CDir.Count()), false);
         ProcessTaggedEntries(Operation, -1);
         if (InUpdate() && Operation == TZVProcessOperation::poDelete)
             DMHandle->CDir.DeleteItems(FGone);
         FGone.clear();
-    } catch (...) {
-        FGone.clear();
-        CancelUpdate();
-        throw;
     }
     EndUpdate();
 }
@@ -224,7 +225,8 @@ void TZVBaseArchiver::RenameFile(const std::string& OldName, const std::string& 
     if (static_cast<int64_t>(newPrefix.size()) > kMaxStoredNameBytes)
         throw EZVException(zneNameTooLong, { newPrefix }, this);
     BeginUpdate();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CancelUpdate(); });
         // The name the archive holds is kept for the commit; then each goes through a free
         // name first, so that two entries may trade places in the index.
         for (const auto& [index, name] : renames) {
@@ -235,9 +237,6 @@ void TZVBaseArchiver::RenameFile(const std::string& OldName, const std::string& 
         }
         for (const auto& [index, name] : renames)
             RenameEntry(index, name);
-    } catch (...) {
-        CancelUpdate();
-        throw;
     }
     EndUpdate();
 }
@@ -268,7 +267,8 @@ void TZVBaseArchiver::ChangeMatching(
     if (!FindFirst(FileMask, F, kAllAttributes, ""))
         throw EZVException(NotFound, { FileMask }, this);
     BeginUpdate();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CancelUpdate(); });
         do {
             TDirItem& item = DMHandle->CDir.GetItemPtr(F.Handle.ItemNo);
             change(item);
@@ -277,9 +277,6 @@ void TZVBaseArchiver::ChangeMatching(
                 item.Operation = Operation;
             }
         } while (FindNext(F));
-    } catch (...) {
-        CancelUpdate();
-        throw;
     }
     EndUpdate();
 }

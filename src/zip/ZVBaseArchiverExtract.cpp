@@ -10,17 +10,15 @@
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/SafeFolder.h"
 #include "zip/ZVAesCrypt.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVEngineLock.h"
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVException.h"
+#include "zip/ZVFileExtraction.h"
 #include "zip/ZVNullStream.h"
-#include "zip/ZVPathResolver.h"
 #include "zip/ZVPkCrypt.h"
 #include "zip/ZVReadBuffer.h"
-#include "zip/ZVReplaceRule.h"
 #include "zip/ZVSourceWindow.h"
 #include "zip/ZVUtils.h"
 
@@ -40,8 +38,6 @@ plat::TStream* OpenEntryVolume(TZVEngineContext& Context, const TDirItem& Item)
     volume.SetVolumeNumber(static_cast<int32_t>(std::min<uint32_t>(disk, INT32_MAX)));
     return Context.OpenVolume(volume);
 }
-
-constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
 
 constexpr uint32_t kTestedAttributes
     = plat::faHidden | plat::faSysFile | plat::faVolumeID | plat::faDirectory;
@@ -136,57 +132,6 @@ public:
 
 private:
     TZVBaseArchiver& FArc;
-};
-
-struct TZVBaseArchiver::TExtractTarget {
-    std::shared_ptr<plat::TSafeFolder> Folder;
-    std::string FileName; // "" for a folder entry
-    std::string Relative; // the folder below the target folder, when Kept
-    bool Kept = false; // Folder is the one kept from earlier entries
-    std::string Path() const { return Folder->Path() + FileName; }
-};
-
-// The folders one extraction writes to: the target folder, opened once, and the last folder below
-// it with what was learnt about it, since the entries of one folder mostly follow one another.
-struct TZVBaseArchiver::TTargetFolders {
-    std::string BasePath;
-    std::unique_ptr<plat::TSafeFolder> Base;
-    std::string LastRelative;
-    std::shared_ptr<plat::TSafeFolder> Last;
-    int LastRemovable = -1; // -1: not asked yet
-
-    // The folder at relative below base (made when create is set); nullptr and the part that
-    // failed when it cannot be opened. Fresh: nothing kept is trusted.
-    std::shared_ptr<plat::TSafeFolder> Sub(
-        const std::string& base, const std::string& relative, bool create, bool fresh, std::string& failed)
-    {
-        if (!fresh && Base && BasePath == base && Last && LastRelative == relative)
-            return Last;
-        if (fresh || !Base || BasePath != base) {
-            Last.reset();
-            BasePath = base;
-            Base = plat::ForceDirectories(base) ? plat::TSafeFolder::Open(base) : nullptr;
-            if (!Base) {
-                failed = base;
-                return nullptr;
-            }
-        }
-        Last = Base->OpenSub(relative, create, failed);
-        LastRelative = relative;
-        LastRemovable = -1;
-        return Last;
-    }
-
-    // Whether a buffered write to the target must be forced through to its device; asked once per
-    // folder kept.
-    bool Removable(const TExtractTarget& target)
-    {
-        if (!target.Kept || target.Folder != Last)
-            return IsRemovableDrive(target.Path());
-        if (LastRemovable < 0)
-            LastRemovable = IsRemovableDrive(Last->Path()) ? 1 : 0;
-        return LastRemovable == 1;
-    }
 };
 
 // ---- Searching ----
@@ -419,9 +364,9 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     std::unique_ptr<TZVReadBuffer> buffer;
     if (reading && FSpanningMode == TZVSpanningMode::smNone)
         buffer = std::make_unique<TZVReadBuffer>(*FCompressedStream);
-    TTargetFolders folders;
+    TZVFileExtraction files(*this);
     const plat::TScopedRestore<TZVReadBuffer*> buffered(FReadBuffer, buffer.get());
-    const plat::TScopedRestore<TTargetFolders*> kept(FTargetFolders, &folders);
+    const plat::TScopedRestore<TZVFileExtraction*> kept(FFileExtraction, &files);
     bool startCancelled = false;
     if (reading) {
         DoOverallProgress(Operation, TZVProgressPhase::ppStart, FProgressCancel, 0);
@@ -485,7 +430,7 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         if (FProgressCancel || FClosePending)
             return false;
         if (Operation == TZVProcessOperation::poExtract)
-            ExtractEntryToFile(index, stored, target);
+            FFileExtraction->ExtractEntryToFile(index, stored, target);
         else if (Operation == TZVProcessOperation::poTest)
             TestEntry(index);
         bool cancel = FProgressCancel;
@@ -497,138 +442,6 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
         DoProcessFileFailure(name, Operation, e.NativeError(), e.ErrorCode(), e.Message(), Action);
         return false;
     }
-}
-
-TZVBaseArchiver::TExtractTarget TZVBaseArchiver::ResolveTarget(
-    const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder)
-{
-    // A full path is honoured only when the extract-file handler chose it; a stored name must
-    // stay inside the target folder.
-    TExtractTarget target;
-    if (name != original && !name.empty() && name[0] == '/') {
-        const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
-        if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
-            throw EZVException(zneCannotCreateFolder, { dir }, this);
-        target.Folder = plat::TSafeFolder::Open(dir);
-        if (!target.Folder)
-            throw EZVException(zneCannotCreateFolder, { dir }, this);
-        target.FileName = plat::ExtractFileName(name);
-        return target;
-    }
-    std::string rel;
-    if (!ResolveEntryPath(name, rel))
-        throw EZVException(zneCannotCreateFile, { name }, this);
-    if (!FOptions.CreateDirs())
-        rel = isFolder ? std::string() : plat::ExtractFileName(rel);
-    TTargetFolders single;
-    TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
-    target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
-    std::string failed;
-    target.Folder = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed);
-    if (!target.Folder)
-        throw EZVException(zneCannotCreateFolder, { failed }, this);
-    target.Kept = FTargetFolders != nullptr;
-    target.FileName = plat::ExtractFileName(rel);
-    return target;
-}
-
-bool TZVBaseArchiver::MayReplaceExisting(
-    const TDirItem& entry, const std::string& original, TExtractTarget& target)
-{
-    // Always replacing, read-only or not: whether a file is there does not matter.
-    if (FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FOptions.ReplaceReadOnly())
-        return true;
-    const std::string output = target.Path();
-    if (!plat::PathEntryExists(output))
-        return true;
-    if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
-        return false;
-    const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
-    // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
-    // (-1) counts as older than any entry.
-    const int32_t age = plat::FileAge(output);
-    const std::optional<uint32_t> existing
-        = age == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(age));
-    return IncomingReplaces(FOptions.OverwriteMode(), entryTime, existing, [&] {
-        bool confirm = false;
-        std::string dest = output;
-        DoConfirmOverwrite(original, dest, confirm);
-        if (confirm && dest != output) {
-            // The handler chose another file: written exactly there.
-            target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
-            target.Kept = false;
-            if (!target.Folder)
-                throw EZVException(zneCannotCreateFile, { dest }, this);
-            target.FileName = plat::ExtractFileName(dest);
-        }
-        return confirm;
-    });
-}
-
-void TZVBaseArchiver::WriteEntryFile(
-    int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
-{
-    // The entry goes to a fresh file beside its target and replaces it only once verified. The
-    // file is made with its final permissions and gets its time before it is closed.
-    const std::string output = target.Path();
-    const uint32_t* attr = FOptions.SetAttributes() ? &FileAttr : nullptr;
-    std::string temp;
-    std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(".ZV", temp, attr);
-    if (!out && target.Kept) {
-        // The folder kept from an earlier entry may have been removed meanwhile (nothing can be
-        // made in a removed folder): opened, or made, once more.
-        std::string failed;
-        target.Folder = FTargetFolders->Sub(
-            FTargetFolders->BasePath, target.Relative, FOptions.CreateDirs(), true, failed);
-        if (!target.Folder)
-            throw EZVException(zneCannotCreateFolder, { failed }, this);
-        out = target.Folder->CreateTempFile(".ZV", temp, attr);
-    }
-    if (!out)
-        throw EZVException(zneCannotCreateFile, { output }, this);
-    plat::TSafeFolder& folder = *target.Folder;
-    TZVEntryStatus status;
-    try {
-        status = ExtractEntryToStream(index, *out, 0, 0);
-    } catch (...) {
-        out.reset();
-        folder.Remove(temp);
-        throw;
-    }
-    if (status == TZVEntryStatus::esSkipped || FProgressCancel) {
-        out.reset();
-        folder.Remove(temp);
-        return;
-    }
-    const bool removable = FOptions.FlushBuffers()
-        && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
-    if (removable)
-        out->FlushBuffers();
-    out->SetFileDate(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
-    out.reset();
-    if (!folder.Rename(temp, target.FileName)) {
-        folder.Remove(temp);
-        throw EZVException(zneCannotCreateFile, { output }, this);
-    }
-}
-
-void TZVBaseArchiver::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
-{
-    const TDirItem entry = DMHandle->CDir.GetItem(index);
-    uint32_t FileAttr = entry.CentralDir.externalAttr;
-    const std::string original = ToNative(name);
-    DoExtractFile(name, FileAttr, entry.Comment);
-    const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
-    // A name deeper than the system takes is refused before any of its folders is made.
-    if (targetFolder.size() + name.size() >= kMaxPathLength)
-        throw EZVException(zneNameTooLong, { name }, this);
-    TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
-    if (isFolder)
-        return;
-    if (target.FileName.empty())
-        throw EZVException(zneCannotCreateFile, { name }, this);
-    if (MayReplaceExisting(entry, original, target))
-        WriteEntryFile(index, entry, FileAttr, target);
 }
 
 void TZVBaseArchiver::TestEntry(int index)

@@ -3,6 +3,7 @@
 // written beside its name and renamed into place; a merge is one transaction of this archive,
 // so a failure or a cancel leaves both files as they were.
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/ReplacementFile.h"
@@ -195,11 +196,9 @@ void TZVBaseArchiver::MergeArchive(const std::string& ArchiveFileName)
         });
     }
     BeginUpdate();
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CancelUpdate(); });
         DMHandle->MergeWith(*other.DMHandle);
-    } catch (...) {
-        CancelUpdate();
-        throw;
     }
     EndUpdate();
     // A cancel or an Abort put the archive back; the caller must not take it for merged.

@@ -6,12 +6,14 @@
 // folder finishes those renames when the journal is there, and throws the folder away when it
 // is not, so a kill at any moment leaves the old set or the new one.
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
 #include "zip/ZVVolumeChain.h"
+#include "zip/ZVVolumeWriter.h"
 
 #include <sstream>
 
@@ -102,7 +104,12 @@ void TZVBaseArchiver::RewriteSplitSet(
         OpenExistingArchive();
     };
     bool decided = false;
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] {
+            if (!decided)
+                DropStaging(staging);
+            reopen();
+        });
         SettleSplitRewrite();
         TZVVolumeChain old(oldNames);
         // The new volumes are as large as the old ones unless the options say otherwise.
@@ -122,7 +129,7 @@ void TZVBaseArchiver::RewriteSplitSet(
         first.SetFirstVolume(true);
         OpenVolume(first);
         DMHandle->FCompressedStream = FCompressedStream;
-        if (!WriteEntriesOnVolumes(0, Writer, Moved, &old)) {
+        if (!TZVVolumeWriter(*this).WriteEntriesOnVolumes(0, Writer, Moved, &old)) {
             ReleaseArchive();
             DropStaging(staging);
             reopen();
@@ -146,15 +153,6 @@ void TZVBaseArchiver::RewriteSplitSet(
             throw plat::EFCreateError("Cannot complete the new volumes of \"" + archive + "\"");
         decided = true;
         FinishRenames(staging, folder);
-    } catch (...) {
-        try {
-            if (!decided)
-                DropStaging(staging);
-            reopen();
-        } catch (...) {
-            // The failure that stopped the commit is the one to tell.
-        }
-        throw;
     }
     reopen();
 }

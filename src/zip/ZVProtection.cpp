@@ -1,5 +1,6 @@
 #include "zip/ZVProtection.h"
 
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/Stream.h"
 #include "zip/ZVException.h"
@@ -93,11 +94,9 @@ void TProtection::CodeChunk(uint8_t* Buffer, int Size, TPAction Action)
 int TProtection::CodeBuffer(void* Buffer, int BufferSize, TPAction Action)
 {
     CodeBegin(Action);
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CodeEnd(Action); });
         CodeChunk(static_cast<uint8_t*>(Buffer), BufferSize, Action);
-    } catch (...) {
-        CodeEnd(Action);
-        throw;
     }
     CodeEnd(Action);
     return BufferSize;
@@ -117,7 +116,8 @@ void TProtection::CodeStream(plat::TStream* Source, plat::TStream* Dest, int Dat
     int64_t readAt = Source->Position(), writeAt = Dest->Position();
     std::vector<uint8_t> buffer(kChunk);
     CodeBegin(Action);
-    try {
+    {
+        const plat::TUndoOnThrow undo([&] { CodeEnd(Action); });
         while (DataSize > 0) {
             Source->SetPosition(readAt);
             const int n = static_cast<int>(Source->Read(buffer.data(), std::min(DataSize, kChunk)));
@@ -132,9 +132,6 @@ void TProtection::CodeStream(plat::TStream* Source, plat::TStream* Dest, int Dat
                 writeAt += n;
             }
         }
-    } catch (...) {
-        CodeEnd(Action);
-        throw;
     }
     CodeEnd(Action);
 }

@@ -6,6 +6,7 @@
 // written beside its target and renamed into place, so an abort or a failure changes nothing.
 
 #include "platform/classes/ScopedRestore.h"
+#include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/ReplacementFile.h"
@@ -227,13 +228,13 @@ struct TZVBaseArchiver::TRepairRun {
                 break; // fewer workers: this thread checks the rest
             }
         }
-        try {
+        {
+            const plat::TUndoOnThrow undo([&] {
+                round.Next = work.size(); // the workers stop after the entry they are at
+                for (std::thread& t : pool)
+                    t.join();
+            });
             Walk(round, checkOne);
-        } catch (...) {
-            round.Next = work.size(); // the workers stop after the entry they are at
-            for (std::thread& t : pool)
-                t.join();
-            throw;
         }
         for (std::thread& t : pool)
             t.join();

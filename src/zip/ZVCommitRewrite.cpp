@@ -1,0 +1,158 @@
+// The commit's pass over the entries.
+
+#include "zip/ZVCommitRewrite.h"
+
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEntryReader.h"
+#include "zip/ZVException.h"
+#include "zip/ZVNullStream.h"
+#include "zip/ZVUtils.h"
+
+bool TZVCommitRewrite::RewriteEntries(TCommit& C)
+{
+    TZVDirArray& dir = FArc.DMHandle->CDir;
+    int i = C.First;
+    while (i < dir.Count()) {
+        if (FArc.FProgressCancel)
+            return false;
+        TZVAction action = TZVAction::fxaIgnore;
+        bool written = false;
+        do {
+            action = TZVAction::fxaIgnore;
+            written = WriteOneEntry(C, i, action);
+        } while (!written && !FArc.FProgressCancel && action == TZVAction::fxaRetry);
+        if (written) {
+            ++FArc.FProcessedFileNo;
+            ++i;
+            continue;
+        }
+        if (FArc.FProgressCancel || action == TZVAction::fxaAbort)
+            return false;
+        if (KeepOldOrDrop(C, i))
+            ++i;
+    }
+    return !FArc.FProgressCancel;
+}
+
+bool TZVCommitRewrite::KeepOldOrDrop(TCommit& C, int& Index)
+{
+    // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot be
+    // copied, is left out.
+    TZVDirArray& dir = FArc.DMHandle->CDir;
+    const TDirItem& item = dir.GetItemPtr(Index);
+    int j = -1;
+    const bool replaced = WritesData(item) && item.Operation != TZVProcessOperation::poAdd
+        && FArc.DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
+    if (!replaced) {
+        dir.DeleteItem(Index);
+        return false;
+    }
+    dir.SetItem(Index, FArc.DMHandle->RBCDir.GetItem(j));
+    CopyEntry(C, Index);
+    return true;
+}
+
+bool TZVCommitRewrite::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
+{
+    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    if (!WritesData(item)) {
+        try {
+            CopyEntry(C, Index);
+            return true;
+        } catch (const EZVException& e) {
+            FArc.DoProcessFileFailure(
+                item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+            return false;
+        }
+    }
+    if (item.Operation == TZVProcessOperation::poMerge)
+        return CopyMergedEntry(C, Index, Action);
+    C.Flush();
+    const int64_t start = C.Out->Position();
+    try {
+        if (C.Writer->StoreEntry(item, *C.Out)) {
+            FArc.FProcessedFilesSize = C.Writer->ProcessedBytes();
+            if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
+                C.Moved.emplace_back(item.SrcFileName, item.IsFolder());
+            return true;
+        }
+    } catch (const EZVException& e) {
+        // Whatever the entry wrote so far goes; the next one starts where it started.
+        C.Out->SetSize(start);
+        C.Out->SetPosition(start);
+        const std::string name = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty()
+            ? item.Name
+            : item.SrcFileName;
+        FArc.DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+        return false;
+    }
+    C.Out->SetSize(start);
+    C.Out->SetPosition(start);
+    return false;
+}
+
+void TZVCommitRewrite::CopyEntry(TCommit& C, int Index)
+{
+    // A kept entry still holds its old place and sizes: it is copied from there whole, with
+    // its data descriptor, and under a new local header when it was renamed.
+    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    if (!C.Old)
+        throw EZVException(zneNoOldEntry, &FArc);
+    const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
+    const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, &FArc);
+    SetLocalHeaderOffset(item, C.OutPosition());
+    if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
+        C.Keep(oldPos, span);
+        return;
+    }
+    C.Flush();
+    int64_t headerLength = 0;
+    const std::string header = RenamedLocalHeader(*C.Old, oldPos, item, headerLength);
+    C.Out->WriteBuffer(header.data(), static_cast<int64_t>(header.size()));
+    C.Out->CopyFrom(*C.Old, span - headerLength);
+}
+
+bool TZVCommitRewrite::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
+{
+    // An entry taken from another archive is copied as it stands there, from its local header
+    // to its data descriptor; only its place in this archive changes.
+    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    C.Flush();
+    const int64_t start = C.Out->Position();
+    try {
+        FArc.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
+        if (FArc.FProgressCancel)
+            return false;
+        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, &FArc);
+        VerifyMergedData(item, span);
+        item.Stream->SetPosition(item.Position);
+        C.Out->CopyFrom(*item.Stream, span);
+        SetLocalHeaderOffset(item, start);
+        FArc.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
+        return !FArc.FProgressCancel;
+    } catch (const std::exception& e) {
+        C.Out->SetSize(start);
+        C.Out->SetPosition(start);
+        const auto* z = dynamic_cast<const EZVException*>(&e);
+        FArc.DoProcessFileFailure(item.Name, TZVProcessOperation::poMerge,
+            z ? z->NativeError() : zneWriteError, z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError), e.what(),
+            Action);
+        return false;
+    }
+}
+
+void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
+{
+    // Damaged data is not copied in silently. An encrypted entry is taken as it stands: its
+    // password belongs to the other archive.
+    if (Item.IsEncrypted())
+        return;
+    Item.Stream->SetPosition(Item.Position);
+    TNullStream none;
+    const TZVEntryStatus status
+        = FArc.FReader->DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
+    if (status == TZVEntryStatus::esDeflate64)
+        throw EZVException(zneDeflate64, &FArc);
+    if (IsEntryFailure(status))
+        throw EZVException(zneEntryDamaged, &FArc);
+}

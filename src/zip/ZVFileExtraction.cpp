@@ -1,0 +1,215 @@
+// Extracting entries to files.
+
+#include "zip/ZVFileExtraction.h"
+
+#include "platform/classes/UndoOnThrow.h"
+#include "platform/fs/DosTime.h"
+#include "platform/fs/FileStream.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/SafeFolder.h"
+#include "zip/ZVBaseArchiver.h"
+#include "zip/ZVDirManager.h"
+#include "zip/ZVEntryReader.h"
+#include "zip/ZVException.h"
+#include "zip/ZVPathResolver.h"
+#include "zip/ZVReplaceRule.h"
+#include "zip/ZVUtils.h"
+
+#include <optional>
+
+namespace {
+
+constexpr size_t kMaxPathLength = 4096; // the system's PATH_MAX
+
+} // namespace
+
+struct TZVFileExtraction::TExtractTarget {
+    std::shared_ptr<plat::TSafeFolder> Folder;
+    std::string FileName; // "" for a folder entry
+    std::string Relative; // the folder below the target folder, when Kept
+    bool Kept = false; // Folder is the one kept from earlier entries
+    std::string Path() const { return Folder->Path() + FileName; }
+};
+
+// The folders one extraction writes to: the target folder, opened once, and the last folder below
+// it with what was learnt about it, since the entries of one folder mostly follow one another.
+struct TZVFileExtraction::TTargetFolders {
+    std::string BasePath;
+    std::unique_ptr<plat::TSafeFolder> Base;
+    std::string LastRelative;
+    std::shared_ptr<plat::TSafeFolder> Last;
+    int LastRemovable = -1; // -1: not asked yet
+
+    // The folder at relative below base (made when create is set); nullptr and the part that
+    // failed when it cannot be opened. Fresh: nothing kept is trusted.
+    std::shared_ptr<plat::TSafeFolder> Sub(
+        const std::string& base, const std::string& relative, bool create, bool fresh, std::string& failed)
+    {
+        if (!fresh && Base && BasePath == base && Last && LastRelative == relative)
+            return Last;
+        if (fresh || !Base || BasePath != base) {
+            Last.reset();
+            BasePath = base;
+            Base = plat::ForceDirectories(base) ? plat::TSafeFolder::Open(base) : nullptr;
+            if (!Base) {
+                failed = base;
+                return nullptr;
+            }
+        }
+        Last = Base->OpenSub(relative, create, failed);
+        LastRelative = relative;
+        LastRemovable = -1;
+        return Last;
+    }
+
+    // Whether a buffered write to the target must be forced through to its device; asked once per
+    // folder kept.
+    bool Removable(const TExtractTarget& target)
+    {
+        if (!target.Kept || target.Folder != Last)
+            return IsRemovableDrive(target.Path());
+        if (LastRemovable < 0)
+            LastRemovable = IsRemovableDrive(Last->Path()) ? 1 : 0;
+        return LastRemovable == 1;
+    }
+};
+
+TZVFileExtraction::TZVFileExtraction(TZVBaseArchiver& Arc)
+    : FArc(Arc)
+    , FTargetFolders(std::make_unique<TTargetFolders>())
+{
+}
+
+TZVFileExtraction::~TZVFileExtraction() = default;
+
+TZVFileExtraction::TExtractTarget TZVFileExtraction::ResolveTarget(
+    const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder)
+{
+    // A full path is honoured only when the extract-file handler chose it; a stored name must
+    // stay inside the target folder.
+    TExtractTarget target;
+    if (name != original && !name.empty() && name[0] == '/') {
+        const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
+        if (FArc.FOptions.CreateDirs() && !plat::ForceDirectories(dir))
+            throw EZVException(zneCannotCreateFolder, { dir }, &FArc);
+        target.Folder = plat::TSafeFolder::Open(dir);
+        if (!target.Folder)
+            throw EZVException(zneCannotCreateFolder, { dir }, &FArc);
+        target.FileName = plat::ExtractFileName(name);
+        return target;
+    }
+    std::string rel;
+    if (!ResolveEntryPath(name, rel))
+        throw EZVException(zneCannotCreateFile, { name }, &FArc);
+    if (!FArc.FOptions.CreateDirs())
+        rel = isFolder ? std::string() : plat::ExtractFileName(rel);
+    TTargetFolders single;
+    TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
+    target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
+    std::string failed;
+    target.Folder = folders.Sub(targetFolder, target.Relative, FArc.FOptions.CreateDirs(), false, failed);
+    if (!target.Folder)
+        throw EZVException(zneCannotCreateFolder, { failed }, &FArc);
+    target.Kept = FTargetFolders != nullptr;
+    target.FileName = plat::ExtractFileName(rel);
+    return target;
+}
+
+bool TZVFileExtraction::MayReplaceExisting(
+    const TDirItem& entry, const std::string& original, TExtractTarget& target)
+{
+    // Always replacing, read-only or not: whether a file is there does not matter.
+    if (FArc.FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FArc.FOptions.ReplaceReadOnly())
+        return true;
+    const std::string output = target.Path();
+    if (!plat::PathEntryExists(output))
+        return true;
+    if (!FArc.FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
+        return false;
+    const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
+    // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
+    // (-1) counts as older than any entry.
+    const int32_t age = plat::FileAge(output);
+    const std::optional<uint32_t> existing
+        = age == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(age));
+    return IncomingReplaces(FArc.FOptions.OverwriteMode(), entryTime, existing, [&] {
+        bool confirm = false;
+        std::string dest = output;
+        FArc.DoConfirmOverwrite(original, dest, confirm);
+        if (confirm && dest != output) {
+            // The handler chose another file: written exactly there.
+            target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
+            target.Kept = false;
+            if (!target.Folder)
+                throw EZVException(zneCannotCreateFile, { dest }, &FArc);
+            target.FileName = plat::ExtractFileName(dest);
+        }
+        return confirm;
+    });
+}
+
+void TZVFileExtraction::WriteEntryFile(
+    int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
+{
+    // The entry goes to a fresh file beside its target and replaces it only once verified. The
+    // file is made with its final permissions and gets its time before it is closed.
+    const std::string output = target.Path();
+    const uint32_t* attr = FArc.FOptions.SetAttributes() ? &FileAttr : nullptr;
+    std::string temp;
+    std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(".ZV", temp, attr);
+    if (!out && target.Kept) {
+        // The folder kept from an earlier entry may have been removed meanwhile (nothing can be
+        // made in a removed folder): opened, or made, once more.
+        std::string failed;
+        target.Folder = FTargetFolders->Sub(
+            FTargetFolders->BasePath, target.Relative, FArc.FOptions.CreateDirs(), true, failed);
+        if (!target.Folder)
+            throw EZVException(zneCannotCreateFolder, { failed }, &FArc);
+        out = target.Folder->CreateTempFile(".ZV", temp, attr);
+    }
+    if (!out)
+        throw EZVException(zneCannotCreateFile, { output }, &FArc);
+    plat::TSafeFolder& folder = *target.Folder;
+    TZVEntryStatus status;
+    {
+        const plat::TUndoOnThrow undo([&] {
+            out.reset();
+            folder.Remove(temp);
+        });
+        status = FArc.ExtractEntryToStream(index, *out, 0, 0);
+    }
+    if (status == TZVEntryStatus::esSkipped || FArc.FProgressCancel) {
+        out.reset();
+        folder.Remove(temp);
+        return;
+    }
+    const bool removable = FArc.FOptions.FlushBuffers()
+        && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
+    if (removable)
+        out->FlushBuffers();
+    out->SetFileDate(uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime);
+    out.reset();
+    if (!folder.Rename(temp, target.FileName)) {
+        folder.Remove(temp);
+        throw EZVException(zneCannotCreateFile, { output }, &FArc);
+    }
+}
+
+void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
+{
+    const TDirItem entry = FArc.DMHandle->CDir.GetItem(index);
+    uint32_t FileAttr = entry.CentralDir.externalAttr;
+    const std::string original = ToNative(name);
+    FArc.DoExtractFile(name, FileAttr, entry.Comment);
+    const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
+    // A name deeper than the system takes is refused before any of its folders is made.
+    if (targetFolder.size() + name.size() >= kMaxPathLength)
+        throw EZVException(zneNameTooLong, { name }, &FArc);
+    TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
+    if (isFolder)
+        return;
+    if (target.FileName.empty())
+        throw EZVException(zneCannotCreateFile, { name }, &FArc);
+    if (MayReplaceExisting(entry, original, target))
+        WriteEntryFile(index, entry, FileAttr, target);
+}
