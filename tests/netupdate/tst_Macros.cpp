@@ -6,6 +6,7 @@
 #include "platform/win/ProcessInfo.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace nutest;
 
@@ -94,6 +95,12 @@ struct DateRow {
     const char* time;
     int y, m, d, hh, nn;
 };
+
+// The row as its CTest name shows it (gtest would print the pointers' bytes).
+void PrintTo(const DateRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ParseDateTime : public testing::TestWithParam<DateRow> { };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,12 @@ struct TagCase {
     THTMLTag tag;
     bool closing;
 };
+
+// The row as its CTest name shows it (gtest would print the pointers' bytes).
+void PrintTo(const TagCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ClassifyHTMLTagTest : public testing::TestWithParam<TagCase> { };
 
