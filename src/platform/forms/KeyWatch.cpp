@@ -1,6 +1,8 @@
 #include "platform/forms/KeyWatch.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/InputQt.h"
 
 #include <QApplication>
@@ -58,8 +60,30 @@ public:
             if (handled)
                 break;
         }
+        AltAlone(info, handled, static_cast<QWidget*>(target));
         return handled;
     }
+
+private:
+    // Alt pressed and released with no other key between, and taken by no watch, asks the
+    // window's form for its menu (WM_SYSCOMMAND with SC_KEYMENU), as the window system does.
+    void AltAlone(const TKeyWatchInfo& info, bool handled, QWidget* window)
+    {
+        if (info.Down) {
+            if (!(info.Key == VK_MENU && info.AutoRepeat))
+                FAltAlone = info.Key == VK_MENU && !handled;
+            return;
+        }
+        if (info.Key != VK_MENU)
+            return;
+        const bool tap = FAltAlone && !handled;
+        FAltAlone = false;
+        TControl* control = tap ? TControl::FromWidget(window) : nullptr;
+        if (auto* form = dynamic_cast<TForm*>(control ? GetParentForm(control) : nullptr))
+            form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+
+    bool FAltAlone = false;
 };
 
 } // namespace

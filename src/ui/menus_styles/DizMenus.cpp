@@ -489,6 +489,16 @@ void HookMenuItems(TDizMenuCore& Menu, TMenuItem* Source)
         HookTree(Menu, *Menu.DizMenu().Items());
 }
 
+void UnhookMenuItems(TDizMenuCore& Menu, TMenuItem& Item)
+{
+    if (const DizMeasure* m = Item.OnMeasureItem.target<DizMeasure>(); m && m->Menu == &Menu)
+        Item.OnMeasureItem = nullptr;
+    if (const DizDraw* d = Item.OnAdvancedDrawItem.target<DizDraw>(); d && d->Menu == &Menu)
+        Item.OnAdvancedDrawItem = nullptr;
+    for (int i = 0; i < Item.Count(); ++i)
+        UnhookMenuItems(Menu, *Item.Items(i));
+}
+
 IDizMenu* GetDizMenu(TComponent* Component)
 {
     if (auto* item = dynamic_cast<TMenuItem*>(Component)) {

@@ -125,6 +125,8 @@ private:
 // The menu's handlers for the item, or for every item at every level (Source null): the measuring
 // handler unless the item has one, the painting handler unless it paints itself.
 void HookMenuItems(TDizMenuCore& Menu, plat::TMenuItem* Source);
+// Takes this menu's handlers off the item and its sub-items (they leave the menu for another).
+void UnhookMenuItems(TDizMenuCore& Menu, plat::TMenuItem& Item);
 // The styled menu of a menu or of an item's menu; null for anything else.
 IDizMenu* GetDizMenu(plat::TComponent* Component);
 void RefreshDizMenu(IDizMenu* Menu, bool ReMeasure);

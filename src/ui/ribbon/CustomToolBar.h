@@ -29,6 +29,7 @@
 #include <string>
 
 class TDizCustomToolBarControl;
+class TToolBarMenuBar;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -117,10 +118,18 @@ public:
     TDragGripStyle DragGripStyle() const;
     void SetDragGripStyle(TDragGripStyle Value);
 
-    // The menu bar: one menu button per top item of Menu.
+    // The menu bar: one menu button per top item of Menu (ToolBarMenuBar.h: its loop, merging and
+    // MDI buttons).
     plat::TMainMenu* Menu() const { return FMenu; }
     void SetMenu(plat::TMainMenu* Value);
     TDizPopupMenu* ActiveMenu() const { return FMenuLoop.FTempMenu; }
+    TToolBarMenuBar& MenuBar() { return *FMenuBar; }
+    bool TrackButtonMenu(TDizCustomToolBarButton* Button);
+    bool IsShortCut(plat::TShortCut Key, bool ConsiderButtons);
+    void MergeMenu(plat::TMainMenu* AMenu);
+    void UnmergeMenu(plat::TMainMenu* AMenu);
+    // The menu buttons follow the menu's top items again.
+    void UpdateMenu();
 
     // The control list and its upkeep.
     plat::TControl* ToolBarControls(int Index) const { return GetToolBarControls(Index); }
@@ -170,7 +179,7 @@ public:
     bool AutoDockOnClose() const { return FFloating.FAutoDockOnClose; }
     void SetAutoDockOnClose(bool Value) { FFloating.FAutoDockOnClose = Value; }
     bool AutoMDIButtons() const { return FMDI.FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FMDI.FAutoMDIButtons = Value; }
+    void SetAutoMDIButtons(bool Value);
     bool AutoOptionMenu() const { return FAutoOptionMenu; }
     void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
     bool AutoPositionControls() const { return FAutoPositionControls; }
@@ -263,8 +272,6 @@ protected:
     void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
     // Seam (drop-downs): an open option window hides.
     void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
-    // Seam (menu bar): the menu buttons follow the menu's items.
-    void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
     void ControlChange(plat::TControl* Control, bool Inserting);
@@ -373,6 +380,8 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    friend class TToolBarMenuBar;
+    std::unique_ptr<TToolBarMenuBar> FMenuBar;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

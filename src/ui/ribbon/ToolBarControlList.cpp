@@ -5,6 +5,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarMenuBar.h"
 
 #include "ui/controls/DBDizGlowButton.h"
 
@@ -12,7 +13,11 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
     // Seams (docking, ribbon groups): the floating window's timer ends with the window, and
     // "TBCompactWinHide" nudges the form's height.
+    if (FMenuBar && FMenuBar->BeforeMessage(Message))
+        return;
     plat::TCustomControl::WndProc(Message);
+    if (FMenuBar)
+        FMenuBar->AfterMessage(Message);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
     else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
@@ -25,10 +30,12 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
 {
     if (!Control || toolbarseam::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
         return;
-    if (Inserting)
+    if (Inserting) {
         InsertControlInList(Control);
-    else
+    } else {
+        FMenuBar->ControlGone(Control);
         RemoveControlFromList(Control);
+    }
 }
 
 plat::TControl* TDizCustomToolBar::GetToolBarControls(int Index) const
