@@ -273,6 +273,7 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
     }
     SetHotMenuButtonIndex(-1);
     const TPoint P = DropDownPoint(Button);
+    FLastDropDownPoint = P;
     if (TCustomZuzAdirAdoStyler* styler = FBar.FCurrentToolBarStyler)
         menu->SetMenuStyler(styler->CurrentDizMenuStyler());
     if ((hooked || (menu->Items()->Count() > 0 && !FBar.FMenu)) && visible > 0) {

@@ -70,6 +70,8 @@ public:
     bool MenuResult() const;
     TDizCustomToolBarButton* HotButton() const;
     TDizPopupMenu* ActiveMenu() const;
+    // The screen point the last drop-down was asked to open at.
+    plat::TPoint LastDropDownPoint() const { return FLastDropDownPoint; }
 
     // Merging and the menu buttons.
     void UpdateMenu();
@@ -140,4 +142,5 @@ private:
     std::unique_ptr<Pending> FPending;
     std::unique_ptr<plat::TKeyWatch> FKeyWatch;
     plat::TFormHook FMDIHook;
+    plat::TPoint FLastDropDownPoint;
 };
