@@ -6,6 +6,7 @@
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/InputQt.h"
+#include "platform/forms/KeyWatch.h"
 #include "platform/forms/Mdi.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
@@ -197,6 +198,7 @@ TForm::TForm(TComponent* AOwner)
     static QPointer<WheelHookFilter> wheelFilter;
     if (!wheelFilter && qApp)
         wheelFilter = new WheelHookFilter(qApp);
+    EnsureKeyWatchFilter(); // Alt alone asks the form for its menu
     WatchFormHitTests();
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
