@@ -889,6 +889,19 @@ void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
     step = step > 100 ? 120 : (step < 0 ? -20 : step);
 }
 
+TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolBar& Bar)
+{
+    TElementStates s;
+    s.HandleHot = Bar.FFloating.FHotPopupIndicator;
+    s.HandleDown = Bar.FFloating.FDownPopupIndicator;
+    s.IndicatorHot = Bar.FGlow.FCapOptIndicatorHot;
+    s.IndicatorDown = Bar.FGlow.FCapOptIndicatorDown;
+    s.HoverStep = Bar.FGlow.FOptionStepHover;
+    s.PushStep = Bar.FGlow.FOptionStepPush;
+    s.GlowRunning = Bar.FGlow.FOptionTimer && Bar.FGlow.FOptionTimer->Running();
+    return s;
+}
+
 bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)
 {
     return Bar.FMenuLoop.FMenuDropped;

@@ -36,6 +36,14 @@ public:
     // -20, push likewise).
     static void OptionGlowTimer(TDizCustomToolBar& Bar);
 
+    // The tracked states of the right handle and the caption option indicator, and the glow.
+    struct TElementStates {
+        bool HandleHot = false, HandleDown = false, IndicatorHot = false, IndicatorDown = false;
+        int HoverStep = 0, PushStep = 0;
+        bool GlowRunning = false;
+    };
+    static TElementStates ElementStates(const TDizCustomToolBar& Bar);
+
     // What a button asks of its toolbar.
     static bool MenuDropped(const TDizCustomToolBar& Bar);
     static bool MenuFocused(const TDizCustomToolBar& Bar);
