@@ -668,6 +668,7 @@ void TToolBarParts::DrawOptionIndicator(
         face.mTo = BlendColor(hot.mTo, baseTo, s);
         face.border = BlendColor(hot.border, A.BorderColor(), s);
     };
+    bool showFace = true;
     if (g.FCapOptIndicatorDown || pushAnim) {
         face = down;
     } else if (g.FCapOptIndicatorHot) {
@@ -676,13 +677,15 @@ void TToolBarParts::DrawOptionIndicator(
     } else if (hoverAnim) {
         hoverBlend();
     } else {
-        return;
+        showFace = false;
     }
     if (toolbarseam::PagerColorTones(&Bar)) {
         face.cTo = face.m = face.mTo = clNone;
     }
-    ribbon::DrawVistaGradient(
-        Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
+    // The face shows only while hot, pressed or fading; the picture always.
+    if (showFace)
+        ribbon::DrawVistaGradient(
+            Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
     TDizGPPicture* picture = toolbarseam::PagerOptionPicture(&Bar, !Bar.Enabled());
     if (!picture || !Bar.FGlow.FParentOptionPicture)
         picture = !Bar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
