@@ -20,6 +20,7 @@
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using plat::clNone;
@@ -397,8 +398,28 @@ void TToolBarParts::PaintCornersAndBorder(
             }
         }
     }
-    // Seams (pager painting, ribbon groups): corners from a page's canvas or in a compact
-    // window's background colour, and the group separator of a page's toolbar.
+    const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
+    if (cornersOwn && (toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar))) {
+        // A page's pixels just outside (the right side one further out), or a compact window's
+        // background colour; both come with those hosts.
+        const bool compact = toolbarseam::CompactWindowHost(&Bar);
+        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
+        auto outside = [&](int X, int Y) {
+            return compact ? Styler.Color().Color() : toolbarseam::PagePixel(&Bar, { X, Y });
+        };
+        for (const auto& [x, y, ox, oy] :
+            { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
+                std::array { K.Left, K.Top + 1, L - 1, T }, std::array { K.Left, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left + 1, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left, K.Bottom - 3, L - 1, T + H },
+                std::array { K.Right - 2, K.Top, L + W + 1, T }, std::array { K.Right - 3, K.Top, L + W, T },
+                std::array { K.Right - 2, K.Top + 1, L + W + 1, T },
+                std::array { K.Right - 2, K.Bottom - 2, L + W + 1, T + H },
+                std::array { K.Right - 3, K.Bottom - 2, L + W, T + H },
+                std::array { K.Right - 2, K.Bottom - 3, L + W + 1, T + H } })
+            SetPixelIfSet(Canvas, x, y, outside(ox, oy));
+    }
+    // Seam (pager painting): the group separator of a page's toolbar.
     if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarseam::PagerColorTones(&Bar))
         return;
     Canvas.Pen()->SetColor(B);

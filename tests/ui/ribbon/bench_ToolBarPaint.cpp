@@ -73,11 +73,12 @@ void BM_QToolBarRepaint(benchmark::State& state)
     QWidget window;
     window.resize(900, 120);
     auto* bar = new QToolBar(&window);
-    bar->setStyleSheet("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, "
-                       "stop:1 #afd2ff); border: 1px solid #6593cf; border-radius: 3px; }"
-                       "QToolButton { border: 1px solid transparent; }"
-                       "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff5cc, "
-                       "stop:1 #ffd98a); border: 1px solid #c2a36a; }");
+    bar->setStyleSheet(
+        "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, "
+        "stop:1 #afd2ff); border: 1px solid #6593cf; border-radius: 3px; }"
+        "QToolButton { border: 1px solid transparent; }"
+        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff5cc, "
+        "stop:1 #ffd98a); border: 1px solid #c2a36a; }");
     QToolButton* hot = nullptr;
     for (int i = 0; i < kButtons; ++i) {
         if (i == 3 || i == 7)

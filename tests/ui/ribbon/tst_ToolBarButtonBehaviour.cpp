@@ -251,3 +251,30 @@ INSTANTIATE_TEST_SUITE_P(Table, HandlersThatFree,
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(ButtonActions, AssignedActionGivesGroupImageAndDown)
+{
+    Shown f;
+    plat::TCustomAction action(&f.form);
+    action.SetGroupIndex(4);
+    action.SetImageIndex(2);
+    action.SetChecked(true);
+    OpenButton* b = f.Add();
+    b->SetAction(&action);
+    EXPECT_EQ(b->GroupIndex(), 4);
+    EXPECT_EQ(b->ImageIndex(), 2);
+    EXPECT_TRUE(b->Down());
+    EXPECT_NE(dynamic_cast<TZuzAdirAdoButtonActionLink*>(b->ActionLink()), nullptr);
+    b->SetAction(nullptr);
+}
+
+TEST(ButtonActions, TheLinkTakesOnlyToolbarButtons)
+{
+    plat::TForm form(nullptr);
+    plat::TCustomControl other(&form);
+    EXPECT_THROW(TZuzAdirAdoButtonActionLink link(&other), std::bad_cast);
+}
+
+} // namespace
