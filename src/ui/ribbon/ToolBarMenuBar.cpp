@@ -313,9 +313,8 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
 
 void TToolBarMenuBar::ResetButton(TDizCustomToolBarButton* Button)
 {
-    // Seam (button behaviour): ResetButtonState clears the press and the mouse-inside state.
+    Button->ResetButtonState();
     Button->SetHot(false);
-    Button->Invalidate();
 }
 
 void TToolBarMenuBar::PostMenuClosed()
@@ -362,9 +361,7 @@ void TToolBarMenuBar::PressMenuButton(TDizCustomToolBarButton* Button)
 
 void TToolBarMenuBar::DropDown(TDizCustomToolBarButton* Button)
 {
-    // Seam (button behaviour): DoDropDown paints the button dropped first.
-    if (Button->IsMenuButton())
-        TrackButtonMenu(Button);
+    Button->DoDropDown();
 }
 
 void TToolBarMenuBar::ClickMenuButton(TDizCustomToolBarButton* Button, bool ByMouse)
@@ -484,16 +481,14 @@ bool TToolBarMenuBar::Eligible(const TControl* Control) const
 
 bool TToolBarMenuBar::SetButtonHot(TDizCustomToolBarButton* Button)
 {
-    auto& L = FBar.FMenuLoop;
+    // The button reports its hot state back (HotButtonChanged): one hot button at a time.
     if (Button) {
         Button->SetHot(true);
-        HotButtonChanged(Button);
         return true;
     }
-    TDizCustomToolBarButton* hot = L.FHotButton;
+    TDizCustomToolBarButton* hot = FBar.FMenuLoop.FHotButton;
     if (!hot)
         return false;
-    L.FHotButton = nullptr;
     hot->SetHot(false);
     return true;
 }
@@ -508,23 +503,6 @@ bool TToolBarMenuBar::SetHotMenuButtonIndex(int N)
             return SetButtonHot(AsButton(c));
     }
     return false;
-}
-
-void TToolBarMenuBar::HotButtonChanged(TDizCustomToolBarButton* Button)
-{
-    auto& L = FBar.FMenuLoop;
-    if (!Button)
-        return;
-    if (Button->Hot()) {
-        if (L.FHotButton && L.FHotButton != Button) {
-            TDizCustomToolBarButton* old = L.FHotButton;
-            L.FHotButton = nullptr;
-            old->SetHot(false);
-        }
-        L.FHotButton = Button;
-    } else if (L.FHotButton == Button) {
-        L.FHotButton = nullptr;
-    }
 }
 
 TControl* TToolBarMenuBar::FindAccelButton(unsigned Char) const

@@ -51,8 +51,6 @@ public:
     void CancelMenuLoop();
     bool SetButtonHot(TDizCustomToolBarButton* Button);
     bool SetHotMenuButtonIndex(int N);
-    // One hot menu button at a time: the button's hot state changed.
-    void HotButtonChanged(TDizCustomToolBarButton* Button);
     // The first visible, enabled toolbar button whose caption has Char as its accelerator.
     plat::TControl* FindAccelButton(unsigned Char) const;
     // The menu's shortcut, else (ConsiderButtons) the action of a button with that shortcut.
