@@ -14,6 +14,7 @@
 #include "TimeFactor.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -102,7 +103,9 @@ inline void Later(std::function<bool()> ready, std::function<void()> step,
     std::chrono::steady_clock::time_point deadline = {})
 {
     if (deadline == std::chrono::steady_clock::time_point {})
-        deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(5.0 * testenv::timeFactor()));
+        deadline = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(5.0 * testenv::timeFactor()));
     // A timer, not the call queue: a queue drained inside the input a test sends would spin here.
     QTimer::singleShot(2, [ready = std::move(ready), step = std::move(step), deadline]() mutable {
         if (ready() || std::chrono::steady_clock::now() > deadline)
