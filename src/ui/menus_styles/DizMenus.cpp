@@ -489,7 +489,8 @@ void DrawMDIChildIcon(TDizMainMenu& Menu, const TMenuItem& Item, TCanvas& Canvas
 {
     constexpr int kIcon = 16;
     auto* form = dynamic_cast<TForm*>(Menu.Owner());
-    const TForm* child = form && form->FormStyle() == TFormStyle::fsMDIForm ? form->ActiveMDIChild() : nullptr;
+    const TForm* child
+        = form && form->FormStyle() == TFormStyle::fsMDIForm ? form->ActiveMDIChild() : nullptr;
     if (Item.Parent() != Menu.Items() || Item.MenuIndex() != 0 || ARect.Left < 5 || !child
         || ARect.Left < kIcon)
         return;
@@ -500,9 +501,11 @@ void DrawMDIChildIcon(TDizMainMenu& Menu, const TMenuItem& Item, TCanvas& Canvas
     const TRect IR { 4, ARect.Top, ARect.Left, ARect.Bottom };
     TRootItem& root = Menu.CurrentMenuStyler()->RootItem();
     if (root.GradientDirection() == TMenuGradientDirection::gdVertical)
-        DrawMenuGradientPart(nullptr, &Canvas, IR, IR, root.Color(), root.ColorTo(), TMenuGradientDirection::gdVertical);
+        DrawMenuGradientPart(
+            nullptr, &Canvas, IR, IR, root.Color(), root.ColorTo(), TMenuGradientDirection::gdVertical);
     else
-        DrawMenuGradientPart(nullptr, &Canvas, IR, IR, root.Color(), root.Color(), TMenuGradientDirection::gdHorizontal);
+        DrawMenuGradientPart(
+            nullptr, &Canvas, IR, IR, root.Color(), root.Color(), TMenuGradientDirection::gdHorizontal);
     Canvas.Draw(ARect.Left - kIcon, ARect.Top + 2, &icon);
 }
 

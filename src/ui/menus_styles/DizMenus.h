@@ -135,7 +135,8 @@ private:
 constexpr plat::TShortCut MDIWindowListMarker = 0xABCD;
 // The active MDI child's icon left of the first bar item, when ARect leaves room for it (its left
 // at 5 or more, and at least the icon's width).
-void DrawMDIChildIcon(TDizMainMenu& Menu, const plat::TMenuItem& Item, plat::TCanvas& Canvas, plat::TRect ARect);
+void DrawMDIChildIcon(
+    TDizMainMenu& Menu, const plat::TMenuItem& Item, plat::TCanvas& Canvas, plat::TRect ARect);
 
 // The menu's handlers for the item, or for every item at every level (Source null): the measuring
 // handler unless the item has one, the painting handler unless it paints itself.
