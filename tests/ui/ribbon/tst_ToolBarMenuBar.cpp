@@ -9,7 +9,9 @@
 
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Capture.h"
 #include "platform/forms/Monitors.h"
+#include "platform/forms/Timer.h"
 
 #include "ScreenSetup.h"
 
@@ -427,6 +429,42 @@ TEST(ToolBarMenuBar, ACommandThatClosesAndFreesTheFormEndsTheDropDown)
     EXPECT_FALSE(bar->TrackButtonMenu(button));
     EXPECT_FALSE(alive);
     EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolBarMenuBar, TheLoopEndsWhenItLosesThePointerCaptureAndItsMenuItemTimerMakesTheNextButtonHot)
+{
+    MenuBar m;
+    auto* other = new TZuzAdirAdoButton(&m.form);
+    other->SetParent(&m.form);
+    Later([&] { return m.Loop().InMenuLoop(); }, [&] { SetCaptureControl(other); });
+    EXPECT_FALSE(m.Loop().RunMenuLoop(nullptr));
+    EXPECT_FALSE(m.Loop().InMenuLoop());
+    ReleaseCapture();
+
+    // A keyboard switch to a command button closes the drop-down and makes that button hot at
+    // the next tick, inside the loop.
+    TManualTickSource ticks;
+    TDizCustomToolBarButton* hot = nullptr;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Right); }); // Edit's Right: Cmd
+            QTest::keyClick(m.Window(), Qt::Key_Right); // Edit hot
+            QTest::keyClick(m.Window(), Qt::Key_Down); // Edit drops; Right there goes to Cmd
+            Later([&] { return !PopupOpen() && m.Loop().ActiveMenu() == nullptr; },
+                [&] {
+                    ticks.Advance(1);
+                    hot = m.Loop().HotButton();
+                    QTest::keyClick(m.Window(), Qt::Key_Escape);
+                });
+        });
+    EXPECT_FALSE(m.Loop().RunMenuLoop(nullptr));
+    EXPECT_EQ(hot, m.Button(2));
+    EXPECT_EQ(m.log, Captions {}); // the command item's click did not run
+    ExpectAllBack(m);
 }
 
 } // namespace
