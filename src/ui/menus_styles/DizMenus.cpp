@@ -474,11 +474,14 @@ void TDizMainMenu::RefreshWindowList()
         const TAliveToken alive = children[i]->AliveToken();
         TForm* child = children[i];
         item->OnClick = [alive, child](TObject* Sender) {
-            // Showing an MDI child brings it to the front.
+            // Showing an MDI child brings it to the front; the list it refreshes may free this item.
+            auto* clicked = static_cast<TMenuItem*>(Sender);
+            const TAliveToken itemAlive = clicked->AliveToken();
             if (!alive)
                 return;
             child->Show();
-            static_cast<TMenuItem*>(Sender)->SetChecked(true);
+            if (itemAlive)
+                clicked->SetChecked(true);
         };
         windowMenu->Add(item);
     }

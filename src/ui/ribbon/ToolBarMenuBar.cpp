@@ -289,12 +289,10 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
                 PostMenuClosed();
             throw;
         }
-        // The chosen command may have freed the toolbar, its form or the button.
-        if (!alive) {
-            if (hooked && gTracking.ToolBar == &FBar)
-                RemoveMenuTrackingHook();
+        // The chosen command may have freed the toolbar (with this object, whose end removed the
+        // tracking), its form or the button.
+        if (!alive)
             return false;
-        }
         if (buttonAlive)
             L.FLastMenuButton = Button;
     }
