@@ -31,6 +31,7 @@
 
 class TDizCustomToolBarControl;
 class TToolBarMenuBar;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -386,6 +387,7 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    std::unique_ptr<TToolBarPaintCache> FPaintCache;
     friend class TToolBarMenuBar;
     std::unique_ptr<TToolBarMenuBar> FMenuBar;
 };

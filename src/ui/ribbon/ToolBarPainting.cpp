@@ -95,6 +95,24 @@ bool ShortCaptionStyle(TKelStyle S)
 
 } // namespace
 
+void TCachedGradient::Draw(
+    TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
+{
+    const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+    if (w <= 0 || h <= 0)
+        return;
+    if (!(FRect == R) || FFrom != From || FTo != To || FSteps != Steps || FHorizontal != Horizontal) {
+        FBitmap.SetSize(w, h);
+        DrawSteppedGradient(*FBitmap.Canvas(), From, To, Steps, { 0, 0, w, h }, Horizontal);
+        FRect = R;
+        FFrom = From;
+        FTo = To;
+        FSteps = Steps;
+        FHorizontal = Horizontal;
+    }
+    Canvas.Draw(R.Left, R.Top, &FBitmap);
+}
+
 void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
 {
     TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
@@ -198,7 +216,10 @@ void TToolBarParts::PaintCaptionBand(
         take(border, ca.CaptionBorderColorHot());
         take(text, ca.CaptionTextColorHot());
     }
-    FillBand(Canvas, C, CTo, 80, CR, false);
+    if (IsSet(C) && IsSet(CTo))
+        PaintCache(Bar).Caption.Draw(Canvas, C, CTo, 80, CR, false);
+    else
+        FillBand(Canvas, C, CTo, 80, CR, false);
     FrameIn(Canvas, border, CR);
     const std::string& caption = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
     if (caption.empty())
@@ -302,7 +323,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
                 = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
         } else {
-            DrawSteppedGradient(Canvas, C, CTo, steps, BR, HG);
+            PaintCache(Bar).Background.Draw(Canvas, C, CTo, steps, BR, HG);
         }
     } else {
         for (int row = 0; row < Bar.FFloating.FFloatingRows; ++row) {
@@ -924,6 +945,13 @@ TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolB
     s.PushStep = Bar.FGlow.FOptionStepPush;
     s.GlowRunning = Bar.FGlow.FOptionTimer && Bar.FGlow.FOptionTimer->Running();
     return s;
+}
+
+TToolBarPaintCache& TToolBarParts::PaintCache(TDizCustomToolBar& Bar)
+{
+    if (!Bar.FPaintCache)
+        Bar.FPaintCache = std::make_unique<TToolBarPaintCache>();
+    return *Bar.FPaintCache;
 }
 
 bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)

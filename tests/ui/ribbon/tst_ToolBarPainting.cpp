@@ -338,3 +338,24 @@ TEST(CaptionOptionIndicator, FaceBlendsFromTheCaptionColourToTheHotColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolBarBackground, KeptGradientFollowsNewColoursAndSizes)
+{
+    Painted p;
+    p.styler.Color().SetColorTo(0xFF0000);
+    const int y = p.bar->Height() - 4;
+    const QRgb before = At(p.Grab(), 30, y);
+    p.styler.Color().SetColor(0x0000FF);
+    p.styler.Color().SetColorTo(0x0000C0);
+    const QRgb after = At(p.Grab(), 30, y);
+    EXPECT_NE(before, after);
+    EXPECT_GT(qRed(after), 180);
+    p.bar->SetAutoSize(false);
+    p.bar->SetBounds(0, 0, p.bar->Width() + 60, p.bar->Height());
+    const QImage wider = p.Grab();
+    EXPECT_GT(qRed(At(wider, wider.width() - 20, y)), 180);
+}
+
+} // namespace
