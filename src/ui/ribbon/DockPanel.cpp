@@ -314,8 +314,10 @@ void TDizDockPanel::Loaded()
 {
     plat::TCustomControl::Loaded();
     std::vector<TDizCustomToolBar*> sorted;
+    // Only the toolbars listed while loading; any already in a row keep it.
     for (int i = 0; i < FToolBars->Count(); ++i)
-        sorted.push_back((*FToolBars)[i]);
+        if (FRows->IsToolBarAlreadyAdded((*FToolBars)[i]) < 0 && (*FToolBars)[i]->Visible())
+            sorted.push_back((*FToolBars)[i]);
     const bool horizontal = Horizontal();
     std::stable_sort(sorted.begin(), sorted.end(), [horizontal](TDizCustomToolBar* a, TDizCustomToolBar* b) {
         const int a1 = horizontal ? a->Top() : a->Left(), b1 = horizontal ? b->Top() : b->Left();
