@@ -57,6 +57,10 @@ TDizCustomToolBar::~TDizCustomToolBar()
     MarkDestroying();
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
+    if (FFloating.FDragging)
+        StopDrag();
+    // The panel's rows forget the toolbar before it goes.
+    LeaveDock();
     FFloating.FFormHook.reset();
     DropFloatingWindow();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)

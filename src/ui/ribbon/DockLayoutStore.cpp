@@ -86,13 +86,17 @@ void TDizDockPanel::SaveLayout(plat::TCustomIniFile& Store)
         values.emplace_back(name + ".Visible", t->Visible() ? "1" : "0");
     }
     const std::string& section = FPersistence->Section();
+    if (dynamic_cast<plat::TIniFile*>(&Store)) {
+        // One pass over the file instead of one per value.
+        Store.WriteValues(section, values);
+        return;
+    }
     for (const auto& [key, value] : values) {
         if (key == "ToolBarCount" || key == "RowCount" || key.find('.') != std::string::npos)
             Store.WriteInteger(section, key, std::stoi(value));
         else
             Store.WriteString(section, key, value);
     }
-    Store.UpdateFile();
 }
 
 void TDizDockPanel::LoadToolBarsPosition()

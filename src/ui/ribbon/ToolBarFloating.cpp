@@ -210,7 +210,6 @@ void TDizCustomToolBar::SavePosition()
         for (int i = 0; i < FZADControls->Count(); ++i)
             if (const plat::TControl* c = (*FZADControls)[i]; !c->Name().empty())
                 store->WriteInteger(section, n + c->Name(), c->Visible() ? 1 : 0);
-        store->UpdateFile();
     } catch (const std::exception& e) {
         plat::LogError("Toolbar " + Name() + ": its place could not be saved: " + e.what());
     }
