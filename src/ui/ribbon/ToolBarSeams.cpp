@@ -100,14 +100,20 @@ bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
 
 void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
 
-plat::TColor DockBackgroundPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    if (!Panel)
+        return plat::clNone;
+    auto& image = const_cast<plat::TBitmap&>(Panel->GetBackgroundImage());
+    if (P.X < 0 || P.Y < 0 || P.X >= image.Width() || P.Y >= image.Height())
+        return plat::clNone;
+    return image.Canvas()->Pixel(P.X, P.Y);
 }
 
-plat::TColor DockCanvasPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    // The panel's canvas shows its background image as last painted.
+    return DockBackgroundPixel(Panel, P);
 }
 
 bool OnActiveGroupPage(const TDizCustomToolBar*)
