@@ -179,11 +179,15 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
         int width = Store.ReadInteger(section, k + "Width", t->Width());
         int height = Store.ReadInteger(section, k + "Height", t->Height());
         const bool visible = Store.ReadInteger(section, k + "Visible", t->Visible() ? 1 : 0) != 0;
-        TRowCollectionItem* target = row >= 0 && row < FRows->Count() ? FRows->GetItem(row) : nullptr;
-        if (!target || target->IndexOf(t) >= 0 || !target->IsAllowed(t))
-            target = FRows->Insert(FRows->Count());
-        target->AppendDirect(t);
-        t->SetRow(target->Index());
+        // A hidden toolbar keeps its row only as the one it goes back to when shown.
+        TRowCollectionItem* target = nullptr;
+        if (visible) {
+            target = row >= 0 && row < FRows->Count() ? FRows->GetItem(row) : nullptr;
+            if (!target || target->IndexOf(t) >= 0 || !target->IsAllowed(t))
+                target = FRows->Insert(FRows->Count());
+            target->AppendDirect(t);
+        }
+        t->SetRow(target ? target->Index() : row >= 0 && row < FRows->Count() ? row : -1);
         {
             plat::TScopedRestore<bool> bypass(t->FAllowBoundChange, true);
             width = t->Constraints().ClampWidth(std::clamp(width, 0, MaxStoredCount));
