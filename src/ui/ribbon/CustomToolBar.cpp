@@ -1,5 +1,6 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
@@ -61,9 +62,9 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FFloating.FDragging)
         StopDrag();
     // The panel's rows forget the toolbar before it goes.
-    LeaveDock();
+    TToolBarDocking::LeaveDock(*this);
     FFloating.FFormHook.reset();
-    DropFloatingWindow();
+    TToolBarDocking::DropFloatingWindow(*this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
     ReleaseControls();
@@ -175,11 +176,11 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
-    if (DockingParent(AParent)) {
+    if (TToolBarDocking::DockingParent(*this, AParent)) {
         if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
-            EnterDockPanel(panel, old);
+            TToolBarDocking::EnterDockPanel(*this, panel, old);
         else
-            EnterFloatingWindow();
+            TToolBarDocking::EnterFloatingWindow(*this);
         return;
     }
     PlaceOnParent(AParent);
@@ -190,7 +191,7 @@ void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
     if (!toolbarseam::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    LeaveDock();
+    TToolBarDocking::LeaveDock(*this);
     ArrangeControls(true);
 }
 

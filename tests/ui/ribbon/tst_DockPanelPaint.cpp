@@ -35,11 +35,13 @@ TEST_P(DockFirstPaint, HiddenControlsComeBackAfterTheFirstPaintOnAPanel)
     f.form.SetBounds(100, 100, 640, 480);
     ASSERT_GT(t->LUHidedControls().Count(), 0) << "the toolbar has room now, but has not looked";
     f.form.Show();
-    EXPECT_TRUE(testenv::waitUntil([&] { return t->LUHidedControls().Count() == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return t->LUHidedControls().Count() == 0; }, std::chrono::seconds(5)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DockFirstPaint,
-    ::testing::Values(FirstPaintCase { "horizontal", TDockAlign::daTop }, FirstPaintCase { "vertical", TDockAlign::daLeft }),
+    ::testing::Values(FirstPaintCase { "horizontal", TDockAlign::daTop },
+        FirstPaintCase { "vertical", TDockAlign::daLeft }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DockPanel, TheFirstBoundsOnAFormSetTheUnitsDPIMetricsFromItsScreen)
@@ -130,7 +132,7 @@ TEST(DockGallery, PanelsInRowsAndATwoRowFloatingToolBar)
     TFloatingWindow* w = fl->FloatingWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(testenv::waitUntil([&] { return w->Widget()->isVisible(); }, std::chrono::seconds(5)));
-    EXPECT_EQ(fl->FloatingRows(), 2);
+    EXPECT_EQ(fl->FloatingState().FFloatingRows, 2);
     EXPECT_TRUE(RowsHold(f.top));
     EXPECT_TRUE(RowsHold(left));
     EXPECT_TRUE(RowsHold(bottom));

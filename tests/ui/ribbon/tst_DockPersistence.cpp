@@ -114,8 +114,8 @@ TEST_P(DockStore, TwoRowsOfTwoAndAHiddenToolBarGoOutAndComeBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DockStore,
-    ::testing::Values(
-        StoreCase { "iniFile", TPersistenceLocation::plIniFile }, StoreCase { "registry", TPersistenceLocation::plRegistry }),
+    ::testing::Values(StoreCase { "iniFile", TPersistenceLocation::plIniFile },
+        StoreCase { "registry", TPersistenceLocation::plRegistry }),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Hand-written layouts and what loading them makes of the panel.
@@ -174,7 +174,8 @@ TEST(DockPersistence, AToolBarNamedInTheLayoutIsTakenFromAnotherPanelOfTheForm)
 {
     testenv::TempDir dir;
     const std::string key = dir.file("layout.ini");
-    testenv::writeFile(key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
+    testenv::writeFile(
+        key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
     DockForm f;
     auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
     f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
