@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,15 @@ void BM_DockDragStep(benchmark::State& state)
     TZuzAdirAdo* moved = bars[5];
     moved->TrackDrag(0, 3, 10);
     int step = 0;
+    int64_t travelled = 0;
     for (auto _ : state) {
+        const int before = moved->Left();
         moved->DragMove(0, 3 + ((step++ & 1) ? -20 : 20), 10);
-        benchmark::DoNotOptimize(moved->Left());
+        travelled += std::abs(moved->Left() - before);
     }
     moved->StopDrag();
+    // Pixels the toolbar moved per step: 20 when every step is carried out.
+    state.counters["px_per_step"] = static_cast<double>(travelled) / static_cast<double>(state.iterations());
     if (panel->RowCount() != 3)
         state.SkipWithError("the rows changed");
 }
