@@ -170,6 +170,9 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
             if (!t)
                 continue;
             t->SetParent(this);
+            // A LockHeight panel without a row for it leaves the toolbar where it was.
+            if (t->DizDockPanel() != this)
+                continue;
             if (t->Row() >= 0 && t->Row() < FRows->Count())
                 FRows->GetItem(t->Row())->RemoveToolBar(t, false);
             t->SetRow(-1);

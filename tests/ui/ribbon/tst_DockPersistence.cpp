@@ -261,3 +261,25 @@ TEST(DockPersistence, AnUnwritableStoreAtDestructionIsReportedOnce)
         reports += line.find("could not be saved") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
 }
+
+TEST(DockPersistence, ALockHeightPanelWithoutRoomLeavesATakenToolBarOnItsOwnPanel)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(key, "[Top]\nToolBarCount=2\nName1=Full\nFull.Row=0\nName2=Moved\nMoved.Row=0\n");
+    DockForm f;
+    auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
+    auto* full = f.AddBar(f.top, "Full");
+    full->SetFullSize(true);
+    f.top->SetLockHeight(true);
+    f.top->Loaded();
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    auto* moved = f.AddBar(bottom, "Moved");
+    f.top->LoadToolBarsPosition();
+    EXPECT_EQ(moved->DizDockPanel(), bottom);
+    EXPECT_EQ(bottom->Rows().IsToolBarAlreadyAdded(moved), moved->Row());
+    EXPECT_TRUE(RowsHold(f.top));
+    EXPECT_TRUE(RowsHold(bottom));
+}
