@@ -240,6 +240,13 @@ TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
         t->SavePosition();
         EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 0);
         EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.Left", 0), 220) << "the other values stay";
+        // Fixed on the form after floating again: State 2.
+        t->SetToolBarFloating(plat::TPoint { 240, 190 });
+        t->SavePosition();
+        t->SetParent(&f.form);
+        ASSERT_EQ(t->ToolBarState(), TToolBarState::tsFixed);
+        t->SavePosition();
+        EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 2);
     }
 }
 
