@@ -382,6 +382,7 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
 {
     const plat::TPoint p { X, Y };
     if (B.FToolBarState == TToolBarState::tsDocked) {
+        // Seam (menu bar): a press on an MDI button sets its pressed flag there.
         if (B.PtOnDragGrip(p) && !B.FLocked)
             B.TrackDrag(0, X, Y);
         return;
@@ -403,9 +404,19 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
     }
 }
 
-void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y)
+void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool LeftDown)
 {
     const plat::TPoint p { X, Y };
+    if (!LeftDown && !B.FLocked) {
+        // The grip shows that it moves the toolbar.
+        if (B.PtOnDragGrip(p) && B.Cursor() != plat::crSizeAll) {
+            B.FFloating.FOldCursor = B.Cursor();
+            B.SetCursor(plat::crSizeAll);
+        } else if (!B.PtOnDragGrip(p) && B.Cursor() == plat::crSizeAll) {
+            B.SetCursor(B.FFloating.FOldCursor);
+        }
+    }
+    // Seam (menu bar): the MDI buttons' hover comes with the menu bar.
     if (B.FToolBarState == TToolBarState::tsFloating) {
         const bool hotOption = B.PtOnCustomizeButton(p), hotClose = B.PtOnCloseButton(p);
         if (hotOption != B.FFloating.FHotCustomizedBtn || hotClose != B.FFloating.FHotCloseBtn) {
@@ -427,6 +438,8 @@ void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y)
 
 void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
 {
+    // Seam (menu bar): a pressed MDI button is released (and its child closed, maximized or
+    // minimized) there.
     if (B.FToolBarState != TToolBarState::tsFloating)
         return;
     if (B.FFloating.FDownCustomizedBtn) {
@@ -456,7 +469,7 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
         if (B.FFloating.FDragging)
             B.DragMove(0, x, y);
         else
-            TToolBarDocking::DockingMouseMove(B, x, y);
+            TToolBarDocking::DockingMouseMove(B, x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
         return false;
     case plat::WM_LBUTTONUP: {
         const plat::TPoint p { x, y };
@@ -474,6 +487,10 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
             B.FSupressClick = true;
         return false;
     }
+    case plat::CM_MOUSELEAVE:
+        if (!Before)
+            MouseLeft(B);
+        return false;
     case plat::WM_CAPTURECHANGED:
         if (!Before && B.FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != &B)
             B.StopDrag();
@@ -484,6 +501,22 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
     default:
         return false;
     }
+}
+
+void TToolBarDocking::MouseLeft(TDizCustomToolBar& B)
+{
+    if (B.FFloating.FDragging)
+        return;
+    if (B.Cursor() == plat::crSizeAll)
+        B.SetCursor(B.FFloating.FOldCursor);
+    TToolBarFloatingState& f = B.FFloating;
+    if (B.FToolBarState == TToolBarState::tsFloating
+        && (f.FHotCustomizedBtn || f.FDownCustomizedBtn || f.FHotCloseBtn || f.FDownCloseBtn)) {
+        f.FHotCustomizedBtn = f.FDownCustomizedBtn = f.FHotCloseBtn = f.FDownCloseBtn = false;
+        B.Invalidate();
+    }
+    // Seams (menu bar, ribbon groups): the MDI buttons' hot and pressed flags are cleared there,
+    // and a page or compact toolbar's hover colour fades out there.
 }
 
 void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)

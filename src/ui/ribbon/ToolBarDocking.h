@@ -19,7 +19,8 @@ public:
     static plat::TRect DockTargetRect(TDizCustomToolBar& B, TDizDockPanel* Panel);
     static void CollectDockTargets(TDizCustomToolBar& B);
     static void DockingMouseDown(TDizCustomToolBar& B, int X, int Y);
-    static void DockingMouseMove(TDizCustomToolBar& B, int X, int Y);
+    static void DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool LeftDown);
+    static void MouseLeft(TDizCustomToolBar& B);
     static void DockingMouseUp(TDizCustomToolBar& B, int X, int Y);
     // Before and after the inherited handling; true when the message is taken.
     static bool DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before);

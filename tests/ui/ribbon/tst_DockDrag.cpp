@@ -170,10 +170,16 @@ TEST(DockDrag, AFloatingToolBarDocksOnAnotherPanelThroughItsFifteenPixelMargin)
     EXPECT_TRUE(RowsHold(f.bottom));
 }
 
-TEST(DockDrag, ALockedToolBarStartsNoDragFromItsGrip)
+TEST(DockDrag, ALockedToolBarShowsNoSizeAllCursorAndStartsNoDragFromItsGrip)
 {
     ShownForm f;
+    QTest::mouseMove(f.a->Widget(), OnGrip);
+    EXPECT_EQ(f.a->Cursor(), plat::crSizeAll) << "the grip of a toolbar that moves";
+    QTest::mouseMove(f.a->Widget(), QPoint(30, 25)); // below the buttons
+    EXPECT_EQ(f.a->Cursor(), plat::crDefault);
     f.a->SetLocked(true);
+    QTest::mouseMove(f.a->Widget(), OnGrip);
+    EXPECT_EQ(f.a->Cursor(), plat::crDefault) << "a locked toolbar shows no size-all cursor";
     Pointer p(f.a);
     p.Press(OnGrip);
     EXPECT_FALSE(f.a->FloatingState().FDragging);
