@@ -1,9 +1,9 @@
 #include "ui/ribbon/CustomToolBar.h"
-#include "ui/ribbon/ToolBarContainer.h"
-#include "ui/ribbon/ToolBarDocking.h"
-
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ToolBarButton.h"

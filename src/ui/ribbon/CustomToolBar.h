@@ -226,8 +226,7 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
-    TPersistence& Persistence() { return *FPersistence.Settings; }
-    void SetPersistence(const TPersistence& Value) { FPersistence.Settings->Assign(&Value); }
+    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
     void SetDizDockPanel(TDizDockPanel* Value);
     void Dock(TDizDockPanel* NewDockSite);
     TDizDockPanel* LastDock() const { return FLastDock; }
@@ -259,8 +258,7 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // A release on the toolbar's own elements clicks nothing.
-    void Click() override;
+    void Click() override; // a release on the toolbar's own elements clicks nothing
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -391,6 +389,7 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    std::unique_ptr<TToolBarPaintCache> FPaintCache;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

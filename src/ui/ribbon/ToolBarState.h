@@ -25,6 +25,7 @@ class TDizCustomToolBarButton;
 class TDizCustomToolBar;
 
 class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
