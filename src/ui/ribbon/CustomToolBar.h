@@ -5,19 +5,13 @@
 // with its own internal styler until an external one is linked, or takes its dock panel's or
 // pager's when ParentStyler is set. The styler and the customizer reach it through
 // ICustomizedToolBar (ToolBarItems.h).
-//
-// Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
-// writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
-// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
-// ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
-// ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
-// (Paint, the right handle's and caption option indicator's mouse tracking, hot buttons).
+// Its sources, one concern each, are listed in the ribbon paragraph of docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -28,15 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class TDizCustomToolBarControl;
-class TToolBarMenuBar;
-struct TToolBarPaintCache;
-
-using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
-using TOptionEvent
-    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
-using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
 
 class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
 public:
@@ -122,18 +107,11 @@ public:
     TDragGripStyle DragGripStyle() const;
     void SetDragGripStyle(TDragGripStyle Value);
 
-    // The menu bar: one menu button per top item of Menu (ToolBarMenuBar.h: its loop, merging and
-    // MDI buttons).
+    // The menu bar: a menu button per top item of Menu; MenuBar() runs it (ToolBarMenuBar.h).
     plat::TMainMenu* Menu() const { return FMenu; }
     void SetMenu(plat::TMainMenu* Value);
     TDizPopupMenu* ActiveMenu() const { return FMenuLoop.FTempMenu; }
     TToolBarMenuBar& MenuBar() { return *FMenuBar; }
-    bool TrackButtonMenu(TDizCustomToolBarButton* Button);
-    bool IsShortCut(plat::TShortCut Key, bool ConsiderButtons);
-    void MergeMenu(plat::TMainMenu* AMenu);
-    void UnmergeMenu(plat::TMainMenu* AMenu);
-    // The menu buttons follow the menu's top items again.
-    void UpdateMenu();
 
     // The control list and its upkeep.
     plat::TControl* ToolBarControls(int Index) const { return GetToolBarControls(Index); }
@@ -249,6 +227,27 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
+    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
+    void SetDizDockPanel(TDizDockPanel* Value);
+    void Dock(TDizDockPanel* NewDockSite);
+    TDizDockPanel* LastDock() const { return FLastDock; }
+    void SetToolBarFloating(plat::TPoint P);
+    TFloatingWindow* FloatingWindow() const { return FFloating.FFloatingWindow; }
+    bool CanDockTo(const TDizDockPanel* Panel) const;
+    const TToolBarFloatingState& FloatingState() const { return FFloating; }
+    void TrackDrag(plat::TShiftState Shift, int X, int Y);
+    void DragMove(plat::TShiftState Shift, int X, int Y);
+    void StopDrag();
+    void CreateFloatingWindow(int X, int Y, bool UsePoint);
+    void CloseFloatingToolBar();
+    void SetFloatingRows(int Value);
+    int GetMaxFloatingRows() const;
+    void CalcFloatingSize(int& Thickness, int& Length) const;
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
+    plat::TPoint GetPosition() const;
+    void LoadPosition();
+    void SavePosition();
+
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
     TDockedEvent OnDocked;
@@ -260,6 +259,7 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    void Click() override; // a release on the toolbar's own elements clicks nothing
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -281,6 +281,7 @@ protected:
 
 private:
     friend class TToolBarParts;
+    friend class TToolBarDocking;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

@@ -32,32 +32,6 @@ bool Contains(const TMenuItem* Parent, const TMenuItem* Item)
 
 // ---- The toolbar's own operations
 
-bool TDizCustomToolBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
-{
-    return FMenuBar->TrackButtonMenu(Button);
-}
-
-bool TDizCustomToolBar::IsShortCut(TShortCut Key, bool ConsiderButtons)
-{
-    return FMenuBar->IsShortCut(Key, ConsiderButtons);
-}
-
-void TDizCustomToolBar::MergeMenu(TMainMenu* AMenu)
-{
-    FMenuBar->MergeMenu(AMenu);
-}
-
-void TDizCustomToolBar::UnmergeMenu(TMainMenu* AMenu)
-{
-    FMenuBar->UnmergeMenu(AMenu);
-}
-
-void TDizCustomToolBar::UpdateMenu()
-{
-    ++FSeamCalls.UpdateMenu;
-    FMenuBar->UpdateMenu();
-}
-
 void TDizCustomToolBar::SetAutoMDIButtons(bool Value)
 {
     FMenuBar->SetAutoMDIButtons(Value);

@@ -60,7 +60,7 @@ void BM_ToolBarMenuBarDropDown(benchmark::State& state)
     auto* button = dynamic_cast<TDizCustomToolBarButton*>(bar->ToolBarControls(3));
     for (auto _ : state) {
         PaintAndClose();
-        bar->TrackButtonMenu(button);
+        bar->MenuBar().TrackButtonMenu(button);
         while (bar->ActiveMenu())
             plat::ProcessMessages();
     }

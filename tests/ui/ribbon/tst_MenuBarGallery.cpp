@@ -35,7 +35,7 @@ TEST(MenuBarGallery, AnOpenMenuBar)
         p.drawImage(menuAt, menu);
         PressInMenu(Qt::Key_Escape);
     });
-    ASSERT_TRUE(m.bar->TrackButtonMenu(m.Button(1)));
+    ASSERT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(1)));
     ASSERT_FALSE(sheet.isNull());
     gallery::SaveSheet({ { "Edit dropped", sheet } }, "ribbon_menubar_open");
 }

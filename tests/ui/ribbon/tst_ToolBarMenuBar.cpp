@@ -74,7 +74,7 @@ TEST(ToolBarMenuBar, ADropDownShowsTheLentItemsAndGivesThemBackInOrder)
             EXPECT_EQ(m.Loop().ActiveMenu()->Items()->Count(), static_cast<int>(r.shown.size()));
             r.close();
         });
-        EXPECT_TRUE(m.bar->TrackButtonMenu(m.Button(r.button)));
+        EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(r.button)));
         EXPECT_EQ(shown, r.shown);
         Settle(m);
         ExpectAllBack(m);
@@ -245,7 +245,7 @@ TEST(ToolBarMenuBar, TheOpenDropDownIsSteeredByKeysAndTheMouse)
                     PressInMenu(Qt::Key_Escape);
                 });
         }
-        EXPECT_TRUE(m.bar->TrackButtonMenu(m.Button(0)));
+        EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(0)));
         EXPECT_TRUE(testenv::waitUntil([&] { return m.Loop().ActiveMenu() == nullptr && !PopupOpen(); }));
         if (!r.next.empty()) {
             EXPECT_TRUE(
@@ -333,7 +333,7 @@ TEST(ToolBarMenuBar, ADropDownNearTheMonitorsBottomOpensAboveAndStaysLeftOfItsRi
     });
     TDizCustomToolBarButton* file = m.Button(0);
     const TPoint below = file->ClientToScreen({ 0, file->ClientHeight() });
-    ASSERT_TRUE(m.bar->TrackButtonMenu(file));
+    ASSERT_TRUE(m.bar->MenuBar().TrackButtonMenu(file));
     const TPoint P = m.Loop().LastDropDownPoint();
     ASSERT_GT(width, 0);
     ASSERT_GT(below.X + width + 52, 1440); // the case under test: no room on the right
@@ -383,7 +383,7 @@ TEST(ToolBarMenuBar, ShortCutsOfTheMenuAndOfTheButtonsActions)
         auto* off = button();
         action("off", ShortCut('E', ssCtrl), off);
         off->SetEnabled(false);
-        EXPECT_EQ(m.bar->IsShortCut(r.key, r.considerButtons), r.answer);
+        EXPECT_EQ(m.bar->MenuBar().IsShortCut(r.key, r.considerButtons), r.answer);
         EXPECT_EQ(m.log, r.log);
     }
 }
@@ -397,7 +397,7 @@ TEST(ToolBarMenuBar, ACommandThatFreesTheToolBarEndsTheDropDownAndGivesTheItemsB
     };
     const TAliveToken alive = m.bar->AliveToken();
     Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
-    EXPECT_FALSE(m.bar->TrackButtonMenu(m.Button(0)));
+    EXPECT_FALSE(m.bar->MenuBar().TrackButtonMenu(m.Button(0)));
     EXPECT_FALSE(alive);
     EXPECT_EQ(m.log, (Captions { "free" }));
     EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
@@ -426,7 +426,7 @@ TEST(ToolBarMenuBar, ACommandThatClosesAndFreesTheFormEndsTheDropDown)
     ASSERT_NE(button, nullptr);
     const TAliveToken alive = form->AliveToken();
     Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
-    EXPECT_FALSE(bar->TrackButtonMenu(button));
+    EXPECT_FALSE(bar->MenuBar().TrackButtonMenu(button));
     EXPECT_FALSE(alive);
     EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
 }

@@ -62,10 +62,10 @@ TEST(ToolBarMenuMerge, AChildMenuTakesItsGroupsPlacesAndUnmergingRebuildsTheOwnB
 {
     Merging m;
     ASSERT_EQ(Buttons(*m.bar), (Captions { "A0", "B1", "C2" }));
-    m.bar->MergeMenu(m.child);
+    m.bar->MenuBar().MergeMenu(m.child);
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "X1", "C2", "Y3" }));
     EXPECT_EQ(m.bar->MenuBar().MergedMenu(), m.child);
-    m.bar->UnmergeMenu(m.child);
+    m.bar->MenuBar().UnmergeMenu(m.child);
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "B1", "C2" }));
     for (int i = 0; i < m.bar->ToolBarControlCount(); ++i) {
         auto* b = dynamic_cast<TZuzAdirAdoMenuButton*>(m.bar->ToolBarControls(i));
@@ -78,7 +78,7 @@ TEST(ToolBarMenuMerge, AChildMenuTakesItsGroupsPlacesAndUnmergingRebuildsTheOwnB
 TEST(ToolBarMenuMerge, AMergedMenuFreedUnmerges)
 {
     Merging m;
-    m.bar->MergeMenu(m.child);
+    m.bar->MenuBar().MergeMenu(m.child);
     Free(m.child);
     EXPECT_EQ(m.bar->MenuBar().MergedMenu(), nullptr);
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "B1", "C2" }));
@@ -88,10 +88,10 @@ TEST(ToolBarMenuMerge, UpdateMenuRebindsOrRebuildsTheButtons)
 {
     Merging m;
     m.own->Items()->Items(1)->Caption = "B1 renamed";
-    m.bar->UpdateMenu();
+    m.bar->MenuBar().UpdateMenu();
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "B1 renamed", "C2" }));
     Item(&m.form, m.own->Items(), "D4", 4);
-    m.bar->UpdateMenu();
+    m.bar->MenuBar().UpdateMenu();
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "B1 renamed", "C2", "D4" }));
 }
 
@@ -154,7 +154,7 @@ TEST(ToolBarMenuMerge, MDIChildEntriesJoinTheDroppedWindowMenuAndLeaveWithIt)
         PressInMenu(Qt::Key_Escape);
     });
     auto* windowButton = dynamic_cast<TDizCustomToolBarButton*>(f.bar->ToolBarControls(1));
-    ASSERT_TRUE(f.bar->TrackButtonMenu(windowButton));
+    ASSERT_TRUE(f.bar->MenuBar().TrackButtonMenu(windowButton));
     testenv::waitUntil([&] { return mb.ActiveMenu() == nullptr; });
     // The form's own window list follows the entries of the bar.
     ASSERT_GE(shown.size(), 3u);
