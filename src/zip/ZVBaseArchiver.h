@@ -208,10 +208,21 @@ private:
     const plat::TComponent* ErrorSource() const override { return this; }
     void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) override;
     bool Cancelled() const override { return FProgressCancel; }
+    void EntryDone() override { ++FProcessedFileNo; }
+    bool CopyProgress(TZVProgressPhase Phase, double Progress) override;
+    TZVAction EntryFailed(const std::string& Name, TZVProcessOperation Operation, int NativeError,
+        int ErrorCode, const std::string& Message) override;
+    void NameExtractedFile(std::string& Name, uint32_t& Attr, const std::string& Comment) override
+    {
+        DoExtractFile(Name, Attr, Comment);
+    }
+    bool ConfirmOverwrite(const std::string& Source, std::string& Dest) override;
     std::string EntryPassword() const override { return FPassword; }
     TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) override;
     bool RetryAfterDiskFull(int VolumeNumber) override;
     TZVVolumeNumberInfo& VolumeNumbers() override { return FVolumeNumberInfo; }
+    plat::TStream* VolumeInUse() override { return FCompressedStream; }
+    int64_t VolumeDiskFree() const override { return DiskFreeSpace(VolumeFileName); }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo& R) override;
     plat::TStream* NextReadVolume() override;
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
