@@ -32,7 +32,6 @@ enum class TZVEntryStatus : uint8_t;
 // (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
     friend class TZVCommitRewrite;
-    friend class TZVFileExtraction;
     friend class TZVVolumeWriter;
 
 public:
