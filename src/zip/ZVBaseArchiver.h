@@ -25,13 +25,13 @@ class TZVEntryReader;
 class TZVReadBuffer;
 class TZVEntryWriter;
 class TZVFileExtraction;
+struct TZVCommit;
 enum class TZVEntryStatus : uint8_t;
 
 // The archiver is the engine context of its directory manager and entry reader. It drives the
 // parts that extract entries to files, rewrite a commit's entries and write onto volumes
 // (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
-    friend class TZVCommitRewrite;
     friend class TZVVolumeWriter;
 
 public:
@@ -307,19 +307,18 @@ private:
         const TScan& S, const std::string& Path, const std::string& Mask, bool IsFolder) const;
 
     // The commit (ZVBaseArchiverCommit.cpp).
-    struct TCommit;
     void CommitUpdate();
     int FirstChangedIndex();
     int64_t CommitBase(int k);
     struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
-    void CommitToFile(TCommit& C);
+    void CommitToFile(TZVCommit& C);
     void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
     // A split archive changed (ZVBaseArchiverSplitEdit.cpp): the new set written in a folder
     // beside and renamed into place; and an opening finishing or dropping one left by a kill.
     void RewriteSplitSet(TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
     void SettleSplitRewrite();
-    void CommitInPlace(TCommit& C);
+    void CommitInPlace(TZVCommit& C);
     void FinishTransaction();
     void DropChanges();
     std::string FOldComment; // the archive comment when the transaction began
