@@ -32,7 +32,6 @@ enum class TZVEntryStatus : uint8_t;
 // parts that extract entries to files, rewrite a commit's entries and write onto volumes
 // (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
-    friend class TZVVolumeWriter;
 
 public:
     explicit TZVBaseArchiver(plat::TComponent* AOwner);
@@ -343,8 +342,6 @@ private:
     bool FInMemory = false;
     int32_t FProcessedFileNo = 0;
     int32_t FProcessedFileCount = 0;
-    int64_t FProcessedFilesTotalSize = 0;
-    int64_t FProcessedFilesSize = 0;
     bool FProgressCancel = false;
     bool FProgressEnabled = false;
     TZVSpanningMode FSpanningMode = TZVSpanningMode::smNone;

@@ -317,13 +317,11 @@ void TZVBaseArchiver::CommitUpdate()
     FProgressCancel = false;
     FProgressEnabled = true;
     FProcessedFileNo = FProcessedFileCount = 0;
-    FProcessedFilesSize = FProcessedFilesTotalSize = 0;
     bool any = false;
     for (int i = 0; i < dir.Count(); ++i) {
         const TDirItem& item = dir.GetItemPtr(i);
         if (!item.Modified)
             continue;
-        FProcessedFilesTotalSize += static_cast<int64_t>(item.UncompressedSize());
         ++FProcessedFileCount;
         if (!any)
             C.Operation = item.Operation;
