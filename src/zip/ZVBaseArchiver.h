@@ -28,11 +28,11 @@ class TZVFileExtraction;
 struct TZVCommit;
 enum class TZVEntryStatus : uint8_t;
 
-// The archiver is the engine context of its directory manager and entry reader. It drives the
-// parts that extract entries to files, rewrite a commit's entries and write onto volumes
-// (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
+// The archiver is the engine context of the parts it drives: the directory manager, the entry
+// reader and writer, and the parts that extract entries to files, rewrite a commit's entries,
+// write onto volumes and repair an archive (ZVFileExtraction.h, ZVCommitRewrite.h,
+// ZVVolumeWriter.h, ZVRepair.h). Each is handed the directory and streams it works on.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
-
 public:
     explicit TZVBaseArchiver(plat::TComponent* AOwner);
     ~TZVBaseArchiver() override;
@@ -309,7 +309,6 @@ private:
     void CommitUpdate();
     int FirstChangedIndex();
     int64_t CommitBase(int k);
-    struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
     void CommitToFile(TZVCommit& C);
     void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
