@@ -106,6 +106,19 @@ public:
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
 
+    // On a ribbon page (ToolBarOnPage.cpp): the pager behind the page, its tones, the place in
+    // the page's toolbar list (-1 elsewhere; a write is clamped and moves the toolbar).
+    TZuzAdirAdoPager* GetPager() const;
+    bool UsesColorTones() const;
+    int ToolBarIndex() const;
+    void SetToolBarIndex(int Value);
+    void ApplyColorTones();
+    void SetGlowButtonsTransparent();
+    void HookRibbonButtonEvents();
+    void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+    // The control under the mouse for disabled-control hints (the mouse handling records it).
+    void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; }
+
     // Styling.
     bool ParentStyler() const { return FParentStyler; }
     // True always re-resolves the link; False when already False does nothing.

@@ -1,5 +1,7 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -16,14 +18,16 @@ bool IsFloatingWindow(const plat::TControl*)
     return false;
 }
 
-bool IsPagerPage(const plat::TControl*)
+bool IsPagerPage(const plat::TControl* Control)
 {
-    return false;
+    // Seam (ribbon form): a page shown in a minimized ribbon window counts too.
+    const auto* page = dynamic_cast<const TDizPage*>(Control);
+    return page && dynamic_cast<const TZuzAdirAdoPager*>(page->Parent());
 }
 
-bool IsRibbonPage(const plat::TControl*)
+bool IsRibbonPage(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizPage*>(Control) != nullptr;
 }
 
 bool IsCompactWindow(const plat::TControl*)

@@ -25,10 +25,10 @@ namespace toolbarseam {
 bool IsDockPanel(const plat::TControl* Control);
 // Seam (docking): the control is a floating toolbar window; none exist yet.
 bool IsFloatingWindow(const plat::TControl* Control);
-// Seam (pager model): the control is a ribbon page held by a ribbon pager or a minimized ribbon
-// window; none exist yet.
+// The control is a ribbon page held by a ribbon pager (or, with the ribbon form, a minimized
+// ribbon window).
 bool IsPagerPage(const plat::TControl* Control);
-// Seam (pager model): the control is a ribbon page; none exist yet.
+// The control is a ribbon page.
 bool IsRibbonPage(const plat::TControl* Control);
 // Seam (ribbon groups): the control is a compact window; none exist yet.
 bool IsCompactWindow(const plat::TControl* Control);
