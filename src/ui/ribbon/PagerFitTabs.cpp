@@ -55,7 +55,8 @@ template <typename Fits> bool LowerMargins(int& Left, int& Right, int Min, Fits 
 
 // Raises a pair of margins toward their settings while the tabs still fit; answers false when
 // a step overflowed (and was undone) or the tabs fill the row exactly.
-template <typename Total> void RaiseMargins(int& Left, int& Right, int LeftTo, int RightTo, int W, Total total)
+template <typename Total>
+void RaiseMargins(int& Left, int& Right, int LeftTo, int RightTo, int W, Total total)
 {
     while (Left < LeftTo || Right < RightTo) {
         if (Left < LeftTo) {
@@ -114,7 +115,8 @@ bool TZuzAdirAdoPager::ShrinkTabs(int W)
     UpdateTabPositions();
     if (done)
         return true;
-    done = LowerMargins(FTabs.FCurrentTabLeftMargin, FTabs.FCurrentTabRightMargin, FTabSettings->MinMargin(), fits);
+    done = LowerMargins(
+        FTabs.FCurrentTabLeftMargin, FTabs.FCurrentTabRightMargin, FTabSettings->MinMargin(), fits);
     UpdateTabPositions();
     if (done)
         return true;
@@ -246,8 +248,8 @@ void TZuzAdirAdoPager::GrowTabs(int W)
         UpdateTabPositions();
     }
     if (W - total() > 0) {
-        RaiseMargins(FTabs.FCurrentGroupTabLeftMargin, FTabs.FCurrentGroupTabRightMargin, FTabSettings->LeftMargin(),
-            FTabSettings->RightMargin(), W, total);
+        RaiseMargins(FTabs.FCurrentGroupTabLeftMargin, FTabs.FCurrentGroupTabRightMargin,
+            FTabSettings->LeftMargin(), FTabSettings->RightMargin(), W, total);
         UpdateTabPositions();
     }
     if (W - total() > 0 && FTabGroups->Count() > 0) {

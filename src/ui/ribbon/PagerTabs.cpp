@@ -157,11 +157,13 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
         if (TabTextWidth)
             width = TabTextWidth(text, font);
         else if (Canvas())
-            width = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
+            width
+                = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
     }
     ClientWidth = width + (font.Size() < 7 ? 2 : font.Size() - 5);
     // Seam (pager painting): the tab images (Images, DisabledImages) come with the tab painter.
-    return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin() + (UseGlassTabs(true) ? 6 : 0);
+    return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
+        + (UseGlassTabs(true) ? 6 : 0);
 }
 
 void TZuzAdirAdoPager::UpdateTabWidth(int Index)
@@ -211,7 +213,8 @@ void TZuzAdirAdoPager::ComputeGroupExtraMargins()
         if (TabTextWidth)
             text = TabTextWidth(item->Caption(), font);
         else if (Canvas())
-            text = ribbon::MeasureTextWidth(*Canvas(), item->Caption(), item->WideCaption(), font, FAntiAlias);
+            text
+                = ribbon::MeasureTextWidth(*Canvas(), item->Caption(), item->WideCaption(), font, FAntiAlias);
         const int need = (r.Right - r.Left) - (text + 26);
         if (need >= 0)
             continue;
@@ -285,7 +288,8 @@ int TZuzAdirAdoPager::TabGroupTabCount(int GroupIndex) const
     return std::abs(item->TabIndexEnd() - item->TabIndexStart()) + 1;
 }
 
-void TZuzAdirAdoPager::GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown)
+void TZuzAdirAdoPager::GetTabGroupRect(
+    int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown)
 {
     Rect = NoRect;
     if (GroupIndex < 0 || GroupIndex >= FTabGroups->Count())
@@ -370,8 +374,8 @@ plat::TRect TZuzAdirAdoPager::GetSystemButtonsRect()
 
 bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
 {
-    if (!FTabSettings->Glass() || !FTones.FIsAeroVista || !GetScenicRibbonFlag() || ComponentState().csDesigning
-        || FTones.FGroupStyle == TGroupStyle::gsWindows8)
+    if (!FTabSettings->Glass() || !FTones.FIsAeroVista || !GetScenicRibbonFlag()
+        || ComponentState().csDesigning || FTones.FGroupStyle == TGroupStyle::gsWindows8)
         return false;
     if (!CheckForm)
         return true;

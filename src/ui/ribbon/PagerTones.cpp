@@ -154,7 +154,8 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
 
 void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle)
 {
-    SetOfficeTones(Tones, GroupStyle == TOfficeGroupStyle::gsOffice2013 ? TGroupStyle::gsOffice2013 : TGroupStyle::gsWindows8);
+    SetOfficeTones(Tones,
+        GroupStyle == TOfficeGroupStyle::gsOffice2013 ? TGroupStyle::gsOffice2013 : TGroupStyle::gsWindows8);
 }
 
 void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle GroupStyle)
@@ -188,8 +189,10 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     FTones.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FTones.FTabRoundEdges = false;
-    const plat::TColor hotText = GroupStyle == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : tb.Hover.TextColor;
-    const plat::TColor selectedText = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor : hotText;
+    const plat::TColor hotText
+        = GroupStyle == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : tb.Hover.TextColor;
+    const plat::TColor selectedText
+        = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor : hotText;
     TColorTones row = tb;
     row.Selected.BrushColor = p.Background.BrushColor;
     WriteTabTones(*FTones.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);

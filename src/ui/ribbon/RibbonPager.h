@@ -34,9 +34,10 @@ class TZuzAdirAdoOfficeStyler;
 namespace plat {
 class TKeyWatch;
 class TTimer;
-}
+} // namespace plat
 
-using TTabChangingEvent = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+using TTabChangingEvent
+    = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
 // Width in pixels of a tab or group caption in Font; the pager measures with the canvas unless
 // one is set.
@@ -49,7 +50,10 @@ public:
     virtual void RibbonMessage(std::uint16_t Msg, int WParam, int LParam) = 0;
 };
 
-class TZuzAdirAdoPager : public plat::TCustomControl, public IStyledPager, public IKelTones, public IRibbonPagerControl {
+class TZuzAdirAdoPager : public plat::TCustomControl,
+                         public IStyledPager,
+                         public IKelTones,
+                         public IRibbonPagerControl {
 public:
     explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
     ~TZuzAdirAdoPager() override;

@@ -56,7 +56,8 @@ void TDizCustomToolBar::ApplyColorTones()
             a.SetColor(glow->Color());
             for (auto set : { &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
                      &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
-                     &TGlowButtonAppearance::SetColorMirrorChecked, &TGlowButtonAppearance::SetColorMirrorCheckedTo })
+                     &TGlowButtonAppearance::SetColorMirrorChecked,
+                     &TGlowButtonAppearance::SetColorMirrorCheckedTo })
                 (a.*set)(plat::clNone);
         }
         compact->SetHeight(Height());

@@ -19,8 +19,8 @@ namespace {
 constexpr int kTabs = 12;
 constexpr int kStep = 25;
 
-const char* const kCaptions[kTabs] = { "Home", "Insert", "Design", "Layout", "References", "Mailings", "Review",
-    "View", "Developer", "Add-ins", "Help", "Format" };
+const char* const kCaptions[kTabs] = { "Home", "Insert", "Design", "Layout", "References", "Mailings",
+    "Review", "View", "Developer", "Add-ins", "Help", "Format" };
 
 std::vector<int> Sweep()
 {

@@ -72,16 +72,17 @@ TEST(PagerFitTabs, ShrinkAndFitTable)
 {
     const std::vector<FitCase> cases {
         { "room to spare", { "T42", "T42", "T42" }, {}, 200, { 42, 42, 42 }, 4, 4, 4, 158, {} },
-        { "spacing, then the left margin", { "T42", "T42", "T42" }, {}, 155, { 42, 42, 42 }, 3, 3, 4, 153, {} },
-        { "the widest tab gives way in steps of 5", { "T100", "T30", "T30" }, {}, 120, { 36, 30, 30 }, 3, 3, 3,
-            120, {} },
+        { "spacing, then the left margin", { "T42", "T42", "T42" }, {}, 155, { 42, 42, 42 }, 3, 3, 4, 153,
+            {} },
+        { "the widest tab gives way in steps of 5", { "T100", "T30", "T30" }, {}, 120, { 36, 30, 30 }, 3, 3,
+            3, 120, {} },
         { "never below 24: the excess stays", { "T30", "T30" }, {}, 20, { 18, 18 }, 3, 3, 3, 51, {} },
-        { "group caption shortfall 19 rounds to 20, 5 a tab", { "T42", "T42", "T42" }, { { 1, 2, "G101" } }, 400,
-            { 42, 42, 42 }, 4, 4, 4, 178, { 5 } },
-        { "group caption shortfall 18, 4 a tab", { "T42", "T42", "T42" }, { { 1, 2, "G100" } }, 400, { 42, 42, 42 },
-            4, 4, 4, 174, { 4 } },
-        { "group extra margins give way before the tab widths", { "T42", "T42", "T42" }, { { 1, 2, "G101" } }, 162,
-            { 42, 42, 42 }, 3, 3, 3, 162, { 3 } },
+        { "group caption shortfall 19 rounds to 20, 5 a tab", { "T42", "T42", "T42" }, { { 1, 2, "G101" } },
+            400, { 42, 42, 42 }, 4, 4, 4, 178, { 5 } },
+        { "group caption shortfall 18, 4 a tab", { "T42", "T42", "T42" }, { { 1, 2, "G100" } }, 400,
+            { 42, 42, 42 }, 4, 4, 4, 174, { 4 } },
+        { "group extra margins give way before the tab widths", { "T42", "T42", "T42" }, { { 1, 2, "G101" } },
+            162, { 42, 42, 42 }, 3, 3, 3, 162, { 3 } },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -106,7 +107,8 @@ TEST(PagerFitTabs, GrowingRestoresShrunkTabsBeforeSpacingAndMargins)
 TEST(PagerFitTabs, GroupExtraMarginsComeBackWhenThereIsRoom)
 {
     Ribbon r;
-    const FitCase tight { "", { "T42", "T42", "T42" }, { { 1, 2, "G101" } }, 162, { 42, 42, 42 }, 3, 3, 3, 162, { 3 } };
+    const FitCase tight { "", { "T42", "T42", "T42" }, { { 1, 2, "G101" } }, 162, { 42, 42, 42 }, 3, 3, 3,
+        162, { 3 } };
     Build(r, tight);
     Check(r, tight);
     r.SetStrip(300);
@@ -172,7 +174,8 @@ TEST(PagerGeometry, CaptionHiddenAndDockedLeft)
     EXPECT_EQ(r.pager->CaptionCloseButton(), nullptr); // no caption band, no caption buttons
     r.pager->SetDockAlign(TDockAlign::daLeft);
     const plat::TRect client = r.pager->ClientRect();
-    for (const plat::TRect& got : { r.pager->GetTabsArea(), r.pager->GetTabsRect(), r.pager->GetPageRect() }) {
+    for (const plat::TRect& got :
+        { r.pager->GetTabsArea(), r.pager->GetTabsRect(), r.pager->GetPageRect() }) {
         EXPECT_EQ(got.Left, client.Left);
         EXPECT_EQ(got.Top, client.Top);
         EXPECT_EQ(got.Right, client.Right);

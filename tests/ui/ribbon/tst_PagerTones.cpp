@@ -47,7 +47,8 @@ TOfficeTones SampleOffice(TAppColor& App)
     TOfficeTones o;
     o.Buttons = SampleTones();
     o.Tab = SampleTones();
-    for (TColorTone* t : { &o.Tab.Background, &o.Tab.Foreground, &o.Tab.Selected, &o.Tab.Hover, &o.Tab.Disabled })
+    for (TColorTone* t :
+        { &o.Tab.Background, &o.Tab.Foreground, &o.Tab.Selected, &o.Tab.Hover, &o.Tab.Disabled })
         *t = { t->BrushColor + 0x100, t->BorderColor + 0x100, t->TextColor + 0x100 };
     o.Pager.Background = { 0x200010, 0x200011, 0x200012 };
     o.App = &App;
@@ -158,9 +159,11 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_FALSE(r.pager->TabRoundEdges());
         EXPECT_FALSE(r.pager->Show3D());
         const TTabAppearance& tab = *r.pager->TabAppearance();
-        const plat::TColor hot = k.style == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : o.Tab.Hover.TextColor;
+        const plat::TColor hot
+            = k.style == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : o.Tab.Hover.TextColor;
         EXPECT_EQ(tab.TextColorHot(), hot);
-        EXPECT_EQ(tab.TextColorSelected(), k.style == TGroupStyle::gsOffice2016 ? o.Tab.Selected.TextColor : hot);
+        EXPECT_EQ(
+            tab.TextColorSelected(), k.style == TGroupStyle::gsOffice2016 ? o.Tab.Selected.TextColor : hot);
         EXPECT_EQ(tab.BackGround().Color(), o.Pager.Background.BrushColor);
         EXPECT_EQ(tab.ColorSelected(), o.Tab.Background.BrushColor);
         EXPECT_EQ(tab.BorderColorSelected(), o.Tab.Selected.BorderColor);
@@ -171,7 +174,8 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_EQ(r.pager->Color(), o.Buttons.Background.BrushColor);
         // MetroTones only for the two Office looks; Office2013Tones always, its other colours kept.
         EXPECT_EQ(MetroTones().Hover.BrushColor, k.metroTonesWritten ? app.HoverColor() : clNone);
-        EXPECT_EQ(MetroTones().Background.BrushColor, k.metroTonesWritten ? o.Tab.Background.BrushColor : clNone);
+        EXPECT_EQ(
+            MetroTones().Background.BrushColor, k.metroTonesWritten ? o.Tab.Background.BrushColor : clNone);
         EXPECT_EQ(Office2013Tones().Background.BrushColor, app.AppButtonColor());
         EXPECT_EQ(Office2013Tones().Hover.BrushColor, app.AppButtonHoverColor());
         EXPECT_EQ(Office2013Tones().Selected.TextColor, app.SelectedTextColor());

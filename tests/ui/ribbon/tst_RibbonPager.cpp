@@ -105,7 +105,8 @@ struct KeyTarget {
     }
     void Press(Qt::Key key, bool repeat = false)
     {
-        qt_handleKeyEvent(form.Widget()->windowHandle(), QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
+        qt_handleKeyEvent(
+            form.Widget()->windowHandle(), QEvent::KeyPress, key, Qt::ControlModifier, QString(), repeat);
     }
     void Release(Qt::Key key)
     {
