@@ -11,7 +11,8 @@
 // ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
 // ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
 // ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar).
+// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
+// (Paint, the right handle's and caption option indicator's mouse tracking, hot buttons).
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -66,6 +67,8 @@ public:
     TDockAlign Position() const override { return FPosition; }
     TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
+    // A button's hot state changed: one hot button at a time.
+    void HotButtonChanged(TDizCustomToolBarButton* Button);
     plat::TPoint ClientToScreen(plat::TPoint P) const override
     {
         return plat::TCustomControl::ClientToScreen(P);
@@ -260,8 +263,10 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // Seam (toolbar painting): background, caption band, grip and handle come with it.
-    void Paint() override { }
+    void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize);
@@ -272,14 +277,15 @@ protected:
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     void AdjustClientRect(plat::TRect& Rect) override;
     void Resize() override;
-    // Seam (toolbar painting): every container of the list repaints.
-    void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
+    // Every container of the list repaints, its glow buttons in the styler's look.
+    void InvalidateContainers();
     // Seam (drop-downs): an open option window hides.
     void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
+    friend class TToolBarParts;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
