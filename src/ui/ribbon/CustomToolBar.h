@@ -109,8 +109,7 @@ public:
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
 
-    // On a ribbon page (ToolBarOnPage.cpp): the pager behind the page, its tones, the place in
-    // the page's toolbar list (-1 elsewhere; a write is clamped and moves the toolbar).
+    // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
     TZuzAdirAdoPager* GetPager() const;
     bool UsesColorTones() const;
     int ToolBarIndex() const;
@@ -119,8 +118,7 @@ public:
     void SetGlowButtonsTransparent();
     void HookRibbonButtonEvents();
     void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
-    // The control under the mouse for disabled-control hints (the mouse handling records it).
-    void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; }
+    void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; } // the mouse handling's
 
     // Styling.
     bool ParentStyler() const { return FParentStyler; }

@@ -1,5 +1,6 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -117,9 +118,9 @@ bool OnActiveGroupPage(const TDizCustomToolBar*)
     return false;
 }
 
-bool PagerColorTones(const TDizCustomToolBar*)
+bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->UsesColorTones();
 }
 
 plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
@@ -127,9 +128,14 @@ plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
     return plat::clNone;
 }
 
-TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar*, bool)
+TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
 {
-    return nullptr;
+    TZuzAdirAdoPager* pager = Bar ? Bar->GetPager() : nullptr;
+    if (!pager)
+        return nullptr;
+    if (Disabled && !pager->OptionDisabledPicture().Empty())
+        return &pager->OptionDisabledPicture();
+    return &pager->OptionPicture();
 }
 
 bool CompactWindowHost(const TDizCustomToolBar*)

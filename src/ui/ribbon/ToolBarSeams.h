@@ -89,12 +89,12 @@ plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
 // Seam (pager painting): the toolbar sits on the pager's active group page, whose tab group lends
 // its colours and corners; never yet.
 bool OnActiveGroupPage(const TDizCustomToolBar* Bar);
-// Seam (pager painting): the pager of the host page has its colour tones on; never yet.
+// The pager of the host page has its colour tones on (UsesColorTones).
 bool PagerColorTones(const TDizCustomToolBar* Bar);
 // Seam (pager painting): the host page's canvas pixel outside a corner; clNone until then.
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
-// Seam (pager model): ParentOptionPicture on a pager's page takes the pager's option picture
-// (Disabled: its disabled one); null (the toolbar's own) until pagers exist.
+// ParentOptionPicture on a pager's page takes the pager's option picture (Disabled: its disabled
+// one when that is not empty); null (the toolbar's own) off a pager's page.
 TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 // Seam (ribbon groups): a compact window's toolbar paints for the clone source's page host, with
 // grip dsNone and corners in the background colour; the container's glow buttons take the

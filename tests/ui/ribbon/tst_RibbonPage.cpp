@@ -250,3 +250,20 @@ TEST(ToolBarOnPage, SeparatorIsTheToolBarHeightLessItsCaptionAndFour)
     sep->AdjustSize();
     EXPECT_EQ(sep->Height(), bar->Height() - bar->CaptionHeight() - 4);
 }
+
+TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = page->CreateZuzAdirAdo();
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
+    r.pager->OptionDisabledPicture().Assign(nullptr); // an empty disabled picture: the normal one
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
+    auto* loose = new TZuzAdirAdo(&r.form);
+    loose->SetParent(&r.form);
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(loose, false), nullptr);
+    EXPECT_FALSE(toolbarseam::PagerColorTones(bar));
+    r.pager->SetColorTones(TColorTones {});
+    EXPECT_TRUE(toolbarseam::PagerColorTones(bar));
+}
