@@ -283,3 +283,13 @@ void TZuzAdirAdoPager::ApplyTonesToButton(TDizCustomGlowButton* Button)
     Button->SetRounded(false);
     Button->Font()->SetName(GetDefaultFontName());
 }
+
+void TZuzAdirAdoPager::UpdateAppearance()
+{
+    if (!FCurrentToolBarStyler)
+        return;
+    if (FTones.FPageAppearance)
+        FTones.FPageAppearance->Assign(&FCurrentToolBarStyler->PageAppearance());
+    if (FTones.FTabAppearance)
+        FTones.FTabAppearance->Assign(&FCurrentToolBarStyler->TabAppearance());
+}

@@ -220,6 +220,9 @@ public:
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
+    // The pager's own page and tab appearances take the current styler's; nothing before a tone
+    // routine made them.
+    void UpdateAppearance();
     // Version 6.5.1.3; writes are ignored.
     std::string Version() const;
     void SetVersion(const std::string&) { }

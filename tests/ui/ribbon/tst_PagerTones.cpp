@@ -111,6 +111,22 @@ TEST(PagerTones, SetColorTonesWritesEveryAppearanceAsItsStepsSay)
     EXPECT_EQ(shape->got[0], std::make_pair(RibbonMessages().TBSetMetro, 1));
 }
 
+TEST(PagerTones, UpdateAppearanceCopiesTheStylersOnlyIntoMadeAppearances)
+{
+    Ribbon r;
+    TCustomZuzAdirAdoStyler styler(nullptr);
+    r.pager->SetToolBarStyler(&styler);
+    r.pager->UpdateAppearance();
+    EXPECT_EQ(r.pager->PageAppearance(), nullptr);
+    r.pager->SetColorTones(SampleTones());
+    styler.TabAppearance().SetColorSelected(0x00ABCD);
+    styler.PageAppearance().SetColor(0x00DCBA);
+    r.pager->UpdateAppearance();
+    EXPECT_EQ(r.pager->TabAppearance()->ColorSelected(), 0x00ABCDu);
+    EXPECT_EQ(r.pager->PageAppearance()->Color(), 0x00DCBAu);
+    r.pager->SetToolBarStyler(nullptr);
+}
+
 TEST(PagerTones, NothingWhileLoading)
 {
     Ribbon r;
