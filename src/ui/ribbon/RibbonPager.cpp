@@ -55,7 +55,12 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
 {
     // The platform composes no glass frame into the band: glass mode stays off.
     FTones.FIsAeroVista = false;
-    FIsWin7 = FIsWin8 = FIsWin10 = true;
+    int major = 0;
+    int minor = 0;
+    GetRtlOSVersion(major, minor);
+    FIsWin7 = major > 6 || (major == 6 && minor >= 1);
+    FIsWin8 = major > 6 || (major == 6 && minor >= 2);
+    FIsWin10 = major == 10;
     SetWin8LookFlag(FIsWin8);
     SetWin10LookFlag(FIsWin10);
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::csOpaque);
