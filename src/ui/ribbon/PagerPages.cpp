@@ -56,6 +56,8 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
         return;
     }
     FTabs.FActivePageIndex = -1;
+    if (!DizPage->ComponentState().csDestroying)
+        DizPage->SetVisible(false);
     int next = -1;
     const int count = FDizPages->Count();
     for (int step = 0; step < count && next < 0; ++step) {

@@ -261,6 +261,7 @@ TEST(PagerPages, RemovingPagesKeepsOrMovesTheActivePage)
     EXPECT_TRUE(first->Visible());
     EXPECT_EQ(e.log, (Log { "change", "tabchanged" }));
     EXPECT_EQ(active->ZuzAdirAdoPager(), nullptr);
+    EXPECT_FALSE(active->Visible()); // the page that left no longer shows
     e.log.clear();
     r.pager->RemoveDizPage(active); // not listed: ignored
     r.pager->RemoveDizPage(first); // the last page: none active, nothing announced
