@@ -1,5 +1,6 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ToolBarButton.h"

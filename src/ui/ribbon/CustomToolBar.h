@@ -30,6 +30,7 @@
 #include <string>
 
 class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -390,6 +391,7 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    std::unique_ptr<TToolBarPaintCache> FPaintCache;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.
