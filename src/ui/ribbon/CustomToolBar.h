@@ -109,7 +109,6 @@ public:
     bool PtOnCloseButton(plat::TPoint P) const;
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
-
     // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
     TZuzAdirAdoPager* GetPager() const;
     bool UsesColorTones() const;
