@@ -34,7 +34,8 @@ GpStatus Fill(GpGraphics* g, GpBrush* brush, const QPainterPath& shape)
     if (!g || !brush)
         return kBad;
     GpPaintScope scope(g, true, FillsStatelessly(brush));
-    if (scope.painter && !shape.isEmpty())
+    if (scope.painter && !shape.isEmpty()
+        && !ReplayFill(scope.painter, shape, *brush, g->Antialiased(), &scope))
         FillShape(scope.painter, shape, *brush, g->Antialiased());
     return scope.status;
 }

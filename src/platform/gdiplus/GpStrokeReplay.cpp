@@ -73,7 +73,6 @@ constexpr std::size_t kMostPixels = 8192;
 struct TStrokeCache {
     std::vector<TStrokeEntry> entries;
     std::uint64_t clock = 0;
-    QImage scratch;
 };
 
 TStrokeCache& Cache()
@@ -141,8 +140,7 @@ void KeepPath(TStrokeKey& k, const QPainterPath& path)
 
 // The pixels the outline covers, filled in opaque white on a cleared scratch image: each channel
 // then holds the coverage.
-bool Capture(
-    TStrokeCache& cache, const QPainter& p, const QPainterPath& outline, QSize device, TStrokeEntry& entry)
+bool Capture(const QPainter& p, const QPainterPath& outline, QSize device, TStrokeEntry& entry)
 {
     const QTransform t = p.deviceTransform();
     const QRect box = t.mapRect(outline.controlPointRect()).toAlignedRect().adjusted(-2, -2, 2, 2)
@@ -151,11 +149,10 @@ bool Capture(
         return true;
     if (static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height()) > 64 * kMostPixels)
         return false;
-    if (cache.scratch.size() != device)
-        cache.scratch = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    QImage& scratch = cache.scratch;
+    QImage& scratch = ReplayScratch(device);
     if (scratch.isNull())
         return false;
+    scratch.setDevicePixelRatio(1);
     for (int y = box.top(); y <= box.bottom(); ++y)
         std::memset(scratch.scanLine(y) + box.left() * 4, 0, static_cast<std::size_t>(box.width()) * 4);
     QPainter m(&scratch);
@@ -228,6 +225,14 @@ bool InsideSystemClip(QPainter& p, const QRect& box)
 
 } // namespace
 
+QImage& ReplayScratch(QSize size)
+{
+    thread_local QImage scratch;
+    if (scratch.size() != size)
+        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return scratch;
+}
+
 bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, double width, double pixel,
     const GpPaintScope* scope)
 {
@@ -242,7 +247,7 @@ bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, doubl
         [&](const TStrokeEntry& e) { return e.key.SameSettings(key) && e.key.SamePath(path); });
     if (found == cache.entries.end()) {
         TStrokeEntry entry;
-        if (!Capture(cache, *p, StrokeOutline(path, pen, width, pixel), image->size(), entry))
+        if (!Capture(*p, StrokeOutline(path, pen, width, pixel), image->size(), entry))
             return false;
         KeepPath(key, path);
         entry.key = std::move(key);
