@@ -96,8 +96,9 @@ void AddPathGradient(TFillKey& k, const GpPathGradient& b)
 }
 
 TFillKey KeyOf(
-    const QPainter& p, const QPainterPath& shape, const GpBrush& brush, bool antialias, QSize device)
+    const QPainter& p, const QPainterPath& shape, const GpBrush& brush, bool antialias, const QImage& target)
 {
+    const QSize device = target.size();
     TFillKey k;
     k.words.reserve(64);
     k.Add(p.worldTransform());
@@ -106,6 +107,7 @@ TFillKey KeyOf(
     k.Add(antialias ? 1 : 0);
     k.Add(device.width());
     k.Add(device.height());
+    k.Add(static_cast<int>(target.format()));
     k.Add(static_cast<int>(shape.fillRule()));
     const int count = shape.elementCount();
     k.Add(count);
@@ -145,6 +147,7 @@ struct TFillCache {
     std::vector<TFillEntry> entries;
     std::uint64_t clock = 0;
     std::size_t bytes = 0; // of the kept pixels
+    std::uint64_t copied = 0; // fills drawn from kept pixels
 };
 
 TFillCache& Cache()
@@ -273,7 +276,7 @@ bool ReplayFill(
     if (!image || (p->hasClipping() && !scope))
         return false;
     TFillCache& cache = Cache();
-    TFillKey key = KeyOf(*p, shape, brush, antialias, image->size());
+    TFillKey key = KeyOf(*p, shape, brush, antialias, *image);
     auto found = std::find_if(
         cache.entries.begin(), cache.entries.end(), [&](const TFillEntry& e) { return e.key == key; });
     if (found == cache.entries.end()) {
@@ -306,12 +309,18 @@ bool ReplayFill(
     if (!InsideSystemClip(*p, found->box) || (p->hasClipping() && !scope->ClipCovers(found->box)))
         return false;
     Copy(*image, *found);
+    ++cache.copied;
     return true;
 }
 
 std::size_t KeptFillBytes()
 {
     return Cache().bytes;
+}
+
+std::uint64_t CopiedFillCount()
+{
+    return Cache().copied;
 }
 
 std::size_t KeptFillCount()

@@ -280,9 +280,10 @@ bool ReplayFill(QPainter* painter, const QPainterPath& shape, const GpBrush& bru
 constexpr std::size_t kFillEntries = 48;
 constexpr std::size_t kMostFillBytes = std::size_t { 4 } << 20;
 constexpr std::size_t kMostFillPixels = std::size_t { 256 } << 10;
-// What ReplayFill keeps now on this thread: pixel bytes and fills.
+// What ReplayFill keeps now on this thread (pixel bytes, fills) and how many fills it copied so far.
 std::size_t KeptFillBytes();
 std::size_t KeptFillCount();
+std::uint64_t CopiedFillCount();
 // A scratch image of the given size for the replays' captures on this thread (contents undefined).
 QImage& ReplayScratch(QSize size);
 
