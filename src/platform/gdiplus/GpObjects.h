@@ -30,9 +30,19 @@ struct GpPath {
     // Set while the path holds exactly one ellipse added as a figure of its own.
     std::optional<QRectF> ellipse;
 
+    // The path as Qt's; a path drawn again unchanged gives the one made last time.
     QPainterPath ToPainterPath() const;
     // Appends a Qt path's figures (moves start figures, cubic curves become bezier points).
     void AppendPainterPath(const QPainterPath& path);
+
+private:
+    struct Made {
+        std::vector<QPointF> points;
+        std::vector<std::uint8_t> types;
+        GpFillMode fillMode;
+        QPainterPath path;
+    };
+    mutable std::shared_ptr<const Made> made; // what ToPainterPath made last, for small paths
 };
 
 struct GpRegion {
