@@ -95,12 +95,13 @@ void AddPathGradient(TFillKey& k, const GpPathGradient& b)
     k.Add(b.transform);
 }
 
-TFillKey KeyOf(
+// The key of a fill, made in a buffer the thread keeps so that looking one up allocates nothing.
+const TFillKey& KeyOf(
     const QPainter& p, const QPainterPath& shape, const GpBrush& brush, bool antialias, const QImage& target)
 {
     const QSize device = target.size();
-    TFillKey k;
-    k.words.reserve(64);
+    thread_local TFillKey k;
+    k.words.clear();
     k.Add(p.worldTransform());
     k.Add(p.deviceTransform());
     k.Add(static_cast<int>(p.renderHints()));
@@ -276,13 +277,13 @@ bool ReplayFill(
     if (!image || (p->hasClipping() && !scope))
         return false;
     TFillCache& cache = Cache();
-    TFillKey key = KeyOf(*p, shape, brush, antialias, *image);
+    const TFillKey& key = KeyOf(*p, shape, brush, antialias, *image);
     auto found = std::find_if(
         cache.entries.begin(), cache.entries.end(), [&](const TFillEntry& e) { return e.key == key; });
     if (found == cache.entries.end()) {
         // Seen once: drawn the usual way; a fill seen again is worth taking.
         MakeRoom(cache, 0);
-        cache.entries.push_back({ std::move(key), TFillState::Seen, {}, {}, {}, ++cache.clock });
+        cache.entries.push_back({ key, TFillState::Seen, {}, {}, {}, ++cache.clock });
         return false;
     }
     found->lastUse = ++cache.clock;

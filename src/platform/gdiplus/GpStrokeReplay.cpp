@@ -64,6 +64,10 @@ struct TStrokeEntry {
     std::vector<TCovered> pixels;
     QRect box; // of the pixels
     std::uint64_t lastUse = 0;
+    // The colour last drawn and, per pixel, its share at the pixel's coverage: a frame is
+    // redrawn in the same colour far more often than not.
+    std::uint32_t shadedColor = 0;
+    std::vector<std::uint32_t> shaded;
 };
 
 constexpr std::size_t kEntries = 64;
@@ -184,20 +188,26 @@ std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
     return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
 }
 
-void Blend(QImage& image, const std::vector<TCovered>& pixels, std::uint32_t color)
+void Blend(QImage& image, TStrokeEntry& entry, std::uint32_t color)
 {
+    const std::vector<TCovered>& pixels = entry.pixels;
+    if (entry.shaded.size() != pixels.size() || entry.shadedColor != color) {
+        entry.shaded.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            entry.shaded[i] = ByteMul(color, pixels[i].value);
+        entry.shadedColor = color;
+    }
     // Written where the active painter writes: through the shared bits, never detaching them.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const bool opaque = qAlpha(color) == 255;
-    for (const TCovered& c : pixels) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const TCovered& c = pixels[i];
         auto* px = reinterpret_cast<std::uint32_t*>(bits + c.y * stride) + c.x;
-        if (c.value == 255 && opaque) {
-            *px = color;
-        } else {
-            const std::uint32_t s = ByteMul(color, c.value);
-            *px = s + ByteMul(*px, 255 - qAlpha(s));
-        }
+        const std::uint32_t s = entry.shaded[i];
+        if (const unsigned a = qAlpha(s); a == 255)
+            *px = s;
+        else
+            *px = s + ByteMul(*px, 255 - a);
     }
 }
 
@@ -265,7 +275,7 @@ bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, doubl
     if (!InsideSystemClip(*p, found->box) || (p->hasClipping() && !scope->ClipCovers(found->box)))
         return false;
     const GpSolidFill& solid = static_cast<const GpSolidFill&>(*pen.brush);
-    Blend(*image, found->pixels, ToQColor(solid.color).rgba64().premultiplied().toArgb32());
+    Blend(*image, *found, ToQColor(solid.color).rgba64().premultiplied().toArgb32());
     return true;
 }
 
