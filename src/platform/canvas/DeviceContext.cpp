@@ -31,24 +31,29 @@ TDeviceContext*& LastLiveContext()
     return last;
 }
 
-// One more (Step 1) or one fewer (Step -1) context state holding each object of State.
+bool IsStock(const void* object);
+
+// One more (Step 1) or one fewer (Step -1) context state holding each object of State. Stock
+// objects are never deleted and are shared by the contexts of every thread: they are not counted.
+template <typename Handle> void Count(Handle object, int Step)
+{
+    if (object && !IsStock(object))
+        object->selections += Step;
+}
+
 void CountSelections(const TDeviceContext::State& State, int Step)
 {
-    if (State.pen)
-        State.pen->selections += Step;
-    if (State.brush)
-        State.brush->selections += Step;
-    if (State.font)
-        State.font->selections += Step;
+    Count(State.pen, Step);
+    Count(State.brush, Step);
+    Count(State.font, Step);
 }
 
 // Swaps Object into Slot, moving the selection count from the old object to the new.
 template <typename Handle> Handle Exchange(Handle& Slot, Handle Object)
 {
     Handle old = std::exchange(Slot, Object);
-    if (old)
-        --old->selections;
-    ++Object->selections;
+    Count(old, -1);
+    Count(Object, 1);
     return old;
 }
 
