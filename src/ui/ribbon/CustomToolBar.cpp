@@ -60,7 +60,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
     if (FFloating.FDragging)
-        StopDrag();
+        TToolBarDocking::StopDrag(*this);
     // The panel's rows forget the toolbar before it goes.
     TToolBarDocking::LeaveDock(*this);
     FFloating.FFormHook.reset();

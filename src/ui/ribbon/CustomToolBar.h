@@ -11,7 +11,6 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -241,19 +240,11 @@ public:
     void Dock(TDizDockPanel* NewDockSite);
     TDizDockPanel* LastDock() const { return FLastDock; }
     void SetToolBarFloating(plat::TPoint P);
-    TFloatingWindow* FloatingWindow() const { return FFloating.FFloatingWindow; }
     bool CanDockTo(const TDizDockPanel* Panel) const;
     const TToolBarFloatingState& FloatingState() const { return FFloating; }
-    void TrackDrag(plat::TShiftState Shift, int X, int Y);
-    void DragMove(plat::TShiftState Shift, int X, int Y);
-    void StopDrag();
-    void CreateFloatingWindow(int X, int Y, bool UsePoint);
-    void CloseFloatingToolBar();
     void SetFloatingRows(int Value);
     int GetMaxFloatingRows() const;
-    void CalcFloatingSize(int& Thickness, int& Length) const;
     bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
-    plat::TPoint GetPosition() const;
     void LoadPosition();
     void SavePosition();
 
