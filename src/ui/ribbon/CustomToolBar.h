@@ -5,14 +5,7 @@
 // with its own internal styler until an external one is linked, or takes its dock panel's or
 // pager's when ParentStyler is set. The styler and the customizer reach it through
 // ICustomizedToolBar (ToolBarItems.h).
-//
-// Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
-// writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
-// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
-// ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
-// ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
-// (Paint, the right handle's and caption option indicator's mouse tracking, hot buttons).
+// Its sources, one concern each, are listed in the ribbon paragraph of docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -28,14 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class TDizCustomToolBarControl;
-struct TToolBarPaintCache;
-
-using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
-using TOptionEvent
-    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
-using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
 
 class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
 public:
@@ -250,6 +235,19 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
+    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
+    void SetDizDockPanel(TDizDockPanel* Value);
+    void Dock(TDizDockPanel* NewDockSite);
+    TDizDockPanel* LastDock() const { return FLastDock; }
+    void SetToolBarFloating(plat::TPoint P);
+    bool CanDockTo(const TDizDockPanel* Panel) const;
+    const TToolBarFloatingState& FloatingState() const { return FFloating; }
+    void SetFloatingRows(int Value);
+    int GetMaxFloatingRows() const;
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
+    void LoadPosition();
+    void SavePosition();
+
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
     TDockedEvent OnDocked;
@@ -261,6 +259,7 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    void Click() override; // a release on the toolbar's own elements clicks nothing
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -284,6 +283,7 @@ protected:
 
 private:
     friend class TToolBarParts;
+    friend class TToolBarDocking;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

@@ -2,6 +2,7 @@
 // the hidden list (their group's separator with the last of them) and come back, last hidden
 // first, as room returns. Also the public list operations and the update batching.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
 
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarSeparator.h"
@@ -306,9 +307,10 @@ void TDizCustomToolBar::EndUpdate()
 
 void TDizCustomToolBar::Update()
 {
-    // Seam (docking): a docked toolbar's dock panel refreshes its rows (RefreshRows) first.
-    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock)
+    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
+        FCurrentDock->RefreshRows();
         UpdateOverflow();
+    }
     ArrangeControls(true);
 }
 
@@ -332,6 +334,7 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         ArrangeControls(true);
         UpdateOverflow();
     }
-    // Seams (docking, drop-downs): a docked toolbar's row arranges its toolbars, and an open
-    // option window of AutoOptionMenu is rebuilt.
+    if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
+        FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
+    // Seam (drop-downs): an open option window of AutoOptionMenu is rebuilt.
 }

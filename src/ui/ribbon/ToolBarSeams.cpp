@@ -1,6 +1,8 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/FloatingWindow.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -9,14 +11,14 @@
 
 namespace toolbarseam {
 
-bool IsDockPanel(const plat::TControl*)
+bool IsDockPanel(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizDockPanel*>(Control) != nullptr;
 }
 
-bool IsFloatingWindow(const plat::TControl*)
+bool IsFloatingWindow(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TFloatingWindow*>(Control) != nullptr;
 }
 
 bool IsPagerPage(const plat::TControl* Control)
@@ -103,14 +105,20 @@ bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
 
 void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
 
-plat::TColor DockBackgroundPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    if (!Panel)
+        return plat::clNone;
+    auto& image = const_cast<plat::TBitmap&>(Panel->GetBackgroundImage());
+    if (P.X < 0 || P.Y < 0 || P.X >= image.Width() || P.Y >= image.Height())
+        return plat::clNone;
+    return image.Canvas()->Pixel(P.X, P.Y);
 }
 
-plat::TColor DockCanvasPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    // The panel's canvas shows its background image as last painted.
+    return DockBackgroundPixel(Panel, P);
 }
 
 bool OnActiveGroupPage(const TDizCustomToolBar*)
