@@ -1,6 +1,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -141,6 +142,10 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
+    if (AComponent == FOptionWindow)
+        FOptionWindow = nullptr;
+    if (AComponent == FOptionWindow || AComponent == FOptionWindowPanel)
+        FOptionWindowPanel = nullptr;
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
     if (AComponent == FMenuLoop.FMergedMenu)

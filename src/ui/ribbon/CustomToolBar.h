@@ -11,7 +11,8 @@
 // ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
 // ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
 // ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar).
+// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar),
+// ToolBarOptionDropDown.cpp (the option drop-down and the option menu).
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -158,6 +159,13 @@ public:
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
 
+    // The option drop-down (ToolBarOptionDropDown.cpp): built and refilled from the hidden list.
+    void BuildOptionWindow();
+    void ShowOptionWindow(int X, int Y, bool AtPoint);
+    void HideOptionWindow();
+    TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+    TControlSelectorPanel* OptionWindowPanel() const { return FOptionWindowPanel; }
+
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
     // Cannot be switched off while floating.
@@ -261,8 +269,10 @@ protected:
     void Resize() override;
     // Seam (toolbar painting): every container of the list repaints.
     void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
-    // Seam (drop-downs): an open option window hides.
-    void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
+    // Presses on the right handle or a floating toolbar's option button, and on the caption option
+    // indicator of a docked or fixed toolbar.
+    void OptionIndicatorClick();
+    void ShowOptionMenu();
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
@@ -271,6 +281,8 @@ private:
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
     void ShowingChanged();
+    plat::TPoint OptionAnchor() const;
+    void OptionWindowHidden();
     // Layout steps.
     bool IsPageHost() const;
     bool IsColumnHost() const;
@@ -373,6 +385,8 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

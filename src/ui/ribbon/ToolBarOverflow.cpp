@@ -3,6 +3,7 @@
 // first, as room returns. Also the public list operations and the update batching.
 #include "ui/ribbon/CustomToolBar.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
@@ -332,6 +333,7 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         ArrangeControls(true);
         UpdateOverflow();
     }
-    // Seams (docking, drop-downs): a docked toolbar's row arranges its toolbars, and an open
-    // option window of AutoOptionMenu is rebuilt.
+    // Seam (docking): a docked toolbar's row arranges its toolbars.
+    if (!designTime && FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible())
+        BuildOptionWindow();
 }

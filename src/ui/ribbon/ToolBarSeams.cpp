@@ -1,5 +1,6 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -31,9 +32,10 @@ bool IsCompactWindow(const plat::TControl*)
     return false;
 }
 
-bool IsToolBarDropDownForm(const plat::TControl*)
+bool IsToolBarDropDownForm(const plat::TControl* Control)
 {
-    return false;
+    // Seam (compact mode): the compact window joins the option windows here.
+    return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr;
 }
 
 int DefaultToolBarCaptionHeight()
