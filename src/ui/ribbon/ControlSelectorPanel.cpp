@@ -93,10 +93,18 @@ void TControlSelectorPanel::Notification(plat::TComponent* AComponent, plat::TOp
         FCustomizeOptionWindow = nullptr;
         FCustomizeOptionPanel = nullptr;
     }
-    if (auto* separator = dynamic_cast<TZuzAdirAdoSeparator*>(AComponent))
-        FSeparatorList.Remove(separator);
-    if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
-        FControlList.Remove(control);
+}
+
+void TControlSelectorPanel::ChildLeaving(plat::TControl* Control)
+{
+    // A control freed while it waits here leaves the toolbar too: the toolbar only hears of the
+    // children that leave it.
+    if (!Control->ComponentState().csDestroying)
+        return;
+    FControlList.Remove(Control);
+    FSeparatorList.Remove(dynamic_cast<TZuzAdirAdoSeparator*>(Control));
+    if (auto* bar = dynamic_cast<TDizCustomToolBar*>(ZuzAdirAdo()))
+        bar->RemoveControlFromList(Control);
 }
 
 int TControlSelectorPanel::AddControl(plat::TControl* AControl)
@@ -337,6 +345,8 @@ void TControlSelectorPanel::WndProc(plat::TMessage& Message)
         if (FOptionsBtnHot || FOptionsBtnDown)
             SetOptionsState(false, false);
     }
+    if (Message.Msg == plat::CM_CONTROLCHANGE && Message.WParam && !Message.LParam)
+        ChildLeaving(reinterpret_cast<plat::TControl*>(Message.WParam));
     // Seam (quick access toolbar): on a quick access toolbar that is not placing its own controls,
     // CM_CONTROLCHANGE drops from its list the controls that are no longer its children.
 }

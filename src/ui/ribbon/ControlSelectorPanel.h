@@ -89,6 +89,7 @@ protected:
 
 private:
     TOptionSelectorWindow* Window() const;
+    void ChildLeaving(plat::TControl* Control);
     void PaintButton(const TSelectorItem& Item, bool Hot, bool Down, bool Tahoma);
     void SetAddRemoveState(bool Hot, bool Down);
     void SetOptionsState(bool Hot, bool Down);

@@ -18,6 +18,12 @@ TZuzAdirAdoSeparator* AsSeparator(plat::TControl* C)
     return dynamic_cast<TZuzAdirAdoSeparator*>(C);
 }
 
+// A point of the parent's client area on the screen: the toolbar's client origin is its Left, Top.
+plat::TPoint ParentToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
+{
+    return Bar.ClientToScreen({ P.X - Bar.Left(), P.Y - Bar.Top() });
+}
+
 } // namespace
 
 plat::TPoint TDizCustomToolBar::OptionAnchor() const
@@ -35,7 +41,7 @@ void TDizCustomToolBar::OptionIndicatorClick()
         const plat::TPoint client = OptionAnchor();
         const plat::TPoint screen = FToolBarState == TToolBarState::tsFloating
             ? ClientToScreen(client)
-            : static_cast<const plat::TCustomControl*>(Parent())->ClientToScreen(client);
+            : ParentToScreen(*this, client);
         if (OnOptionClick) {
             const plat::TAliveToken alive = AliveToken();
             const TOptionEvent handler = OnOptionClick;
@@ -56,11 +62,10 @@ void TDizCustomToolBar::OptionIndicatorClick()
 
 void TDizCustomToolBar::ShowOptionMenu()
 {
-    auto* parent = dynamic_cast<plat::TCustomControl*>(Parent());
     if (!Parent() || FToolBarState == TToolBarState::tsFloating)
         return;
     const plat::TPoint client { Left() + Width() - 12, Top() + Height() + 1 };
-    const plat::TPoint screen = parent ? parent->ClientToScreen(client) : client;
+    const plat::TPoint screen = ParentToScreen(*this, client);
     if (OnOptionClick) {
         const TOptionEvent handler = OnOptionClick;
         handler(this, client, screen);
@@ -157,9 +162,8 @@ void TDizCustomToolBar::ShowOptionWindow(int X, int Y, bool AtPoint)
     const int w = FOptionWindow->Width(), h = FOptionWindow->Height();
     if (!AtPoint) {
         const bool floating = FToolBarState == TToolBarState::tsFloating;
-        auto* parent = dynamic_cast<plat::TCustomControl*>(Parent());
         const plat::TPoint client = OptionAnchor();
-        plat::TPoint p = floating || !parent ? ClientToScreen(client) : parent->ClientToScreen(client);
+        plat::TPoint p = floating ? ClientToScreen(client) : ParentToScreen(*this, client);
         if (!floating) {
             // Against the work area and the monitor nearest the anchor: the primary monitor's work
             // area would push a drop-down on another monitor off its own.
