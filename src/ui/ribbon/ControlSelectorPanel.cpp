@@ -157,7 +157,11 @@ void TControlSelectorPanel::ArrangeControls()
     for (int i = 0; i < ControlCount(); ++i)
         if (plat::TControl* c = Controls(i); FControlList.IndexOf(c) < 0)
             c->SetBounds(c->Left(), -c->Height() - 2, c->Width(), c->Height());
+    // The options button counts as well: alone it would otherwise be only as wide as the widest
+    // control, or nothing.
     int w = FShowAddAndRemoveBtn ? FAddAndRemoveBtn.Width : 0;
+    if (ShowOptionsBtn())
+        w = std::max(w, FOptionsBtn.Width);
     for (int i = 0; i < FControlList.Count(); ++i)
         w = std::max(w, FControlList[i]->Width());
     int x = MarginX, y = MarginY, lineHeight = 0;

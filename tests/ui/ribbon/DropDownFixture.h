@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,18 @@ inline void SendMove(plat::TControl* Control, QPoint P)
     QWidget* w = Control->Widget();
     QMouseEvent e(QEvent::MouseMove, P, w->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// Runs Act on the menu's window once the menu is open (inside its loop), looking again every turn
+// of the loop until Deadline.
+inline void WhenMenuOpens(plat::TPopupMenu* Menu, std::function<void(QWidget&)> Act, int Turns = 2000)
+{
+    QTimer::singleShot(1, [Menu, Act, Turns] {
+        if (QWidget* w = Menu->MenuWidget(); w && w->isVisible())
+            Act(*w);
+        else if (Turns > 0)
+            WhenMenuOpens(Menu, Act, Turns - 1);
+    });
 }
 
 inline QPoint Centre(const plat::TRect& R)

@@ -153,19 +153,24 @@ TEST(OptionDropDown, PromotingAControlOrMovingTheToolBarClosesIt)
 TEST(OptionDropDown, AControlsNewBoundsRebuildAnOpenAutoOptionMenuWindow)
 {
     DropDownScene s("bb");
-    // A control the toolbar does not size itself, grown by its owner below.
-    auto* box = new plat::TCustomControl(&s.form);
-    box->SetBounds(1100, 2, 23, 22);
-    box->SetParent(s.bar);
-    s.bar->SetWidth(s.FullLength() + 23);
+    // Controls the toolbar does not size itself; their owner grows the first below.
+    plat::TCustomControl* boxes[2];
+    for (int i = 0; i < 2; ++i) {
+        boxes[i] = new plat::TCustomControl(&s.form);
+        boxes[i]->SetBounds(1100 + 30 * i, 2, 23, 22);
+        boxes[i]->SetParent(s.bar);
+    }
+    s.bar->SetWidth(s.FullLength() + 46);
     s.bar->SetAutoOptionMenu(true);
+    s.bar->SetAutoSize(false); // the toolbar keeps its length when a control grows
     s.bar->SetWidth(s.bar->Width() - 1);
     s.bar->OptionIndicatorClick();
     ASSERT_TRUE(s.Shown());
     ASSERT_EQ(s.Panel()->ControlList().Count(), 1);
-    ASSERT_EQ(s.Panel()->ControlList()[0], box);
-    // A shown button grows: one more hides, and the open window lists it too.
-    s.controls[0]->SetBounds(s.controls[0]->Left(), s.controls[0]->Top(), 40, s.controls[0]->Height());
+    ASSERT_EQ(s.Panel()->ControlList()[0], boxes[1]);
+    // A shown control grows: one more hides, and the open window lists it too.
+    boxes[0]->SetBounds(boxes[0]->Left(), boxes[0]->Top(), 60, boxes[0]->Height());
+    ASSERT_EQ(s.bar->LUHidedControls().Count(), 2);
     EXPECT_EQ(s.Panel()->ControlList().Count(), 2);
 }
 
@@ -205,8 +210,8 @@ TEST(OptionDropDown, TheCaptionOptionIndicatorFiresOnOptionClickOrPopsTheOptionM
     menu->Items()->Add(item);
     s.bar->SetOptionMenu(menu);
     bool popped = false;
-    plat::TThread::Queue([&] {
-        popped = menu->IsOpen();
+    WhenMenuOpens(menu, [&](QWidget&) {
+        popped = true;
         menu->CloseMenu();
     });
     s.bar->ShowOptionMenu();
@@ -245,13 +250,14 @@ TEST(OptionDropDown, AnOptionsMenuItemThatFreesTheToolBarEndsTheMenuCleanly)
     ASSERT_TRUE(s.Shown());
     const plat::TAliveToken alive = s.bar->AliveToken();
     TControlSelectorPanel* panel = s.Panel();
-    plat::TThread::Queue([menu] {
-        if (auto* m = qobject_cast<QMenu*>(menu->MenuWidget())) {
-            QTest::keyClick(m, Qt::Key_Down);
-            QTest::keyClick(m, Qt::Key_Return);
-        }
+    bool opened = false;
+    WhenMenuOpens(menu, [&opened](QWidget& m) {
+        opened = true;
+        QTest::keyClick(&m, Qt::Key_Down);
+        QTest::keyClick(&m, Qt::Key_Return);
     });
     SendMove(panel, Centre(panel->OptionsBtn().BRect)); // hovering opens the options menu
+    EXPECT_TRUE(opened);
     EXPECT_FALSE(alive);
     testenv::pumpFor(testenv::kQuietPeriod);
 }
