@@ -11,8 +11,8 @@
 // ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
 // ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
 // ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar),
-// ToolBarOptionDropDown.cpp (the option drop-down and the option menu).
+// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
+// (Paint, mouse tracking of the handle and indicator, hot buttons), ToolBarOptionDropDown.cpp.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -67,6 +67,8 @@ public:
     TDockAlign Position() const override { return FPosition; }
     TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
+    // A button's hot state changed: one hot button at a time.
+    void HotButtonChanged(TDizCustomToolBarButton* Button);
     plat::TPoint ClientToScreen(plat::TPoint P) const override
     {
         return plat::TCustomControl::ClientToScreen(P);
@@ -159,7 +161,10 @@ public:
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
 
-    // The option drop-down (ToolBarOptionDropDown.cpp): built and refilled from the hidden list.
+    // The option drop-down (ToolBarOptionDropDown.cpp), refilled from the hidden list; the presses
+    // on the right handle (a floating toolbar's option button) and the caption option indicator.
+    void OptionIndicatorClick();
+    void ShowOptionMenu();
     void BuildOptionWindow();
     void ShowOptionWindow(int X, int Y, bool AtPoint);
     void HideOptionWindow();
@@ -255,8 +260,10 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // Seam (toolbar painting): background, caption band, grip and handle come with it.
-    void Paint() override { }
+    void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize);
@@ -267,16 +274,13 @@ protected:
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     void AdjustClientRect(plat::TRect& Rect) override;
     void Resize() override;
-    // Seam (toolbar painting): every container of the list repaints.
-    void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
-    // Presses on the right handle or a floating toolbar's option button, and on the caption option
-    // indicator of a docked or fixed toolbar.
-    void OptionIndicatorClick();
-    void ShowOptionMenu();
+    // Every container of the list repaints, its glow buttons in the styler's look.
+    void InvalidateContainers();
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
+    friend class TToolBarParts;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

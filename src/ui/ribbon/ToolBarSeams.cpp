@@ -1,6 +1,8 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/CustomToolBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -43,5 +45,110 @@ int DefaultToolBarCaptionHeight()
     // nearbyint rounds halves to even under the default rounding mode.
     return static_cast<int>(std::nearbyint(16.0f * RibbonDPIScale()));
 }
+
+} // namespace toolbarseam
+
+namespace toolbarseam {
+
+bool QuickAccessOnGlass(const TDizQuickAccessToolBar*)
+{
+    return false;
+}
+
+bool QuickAccessInCaption(const TDizQuickAccessToolBar*)
+{
+    return false;
+}
+
+TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar*)
+{
+    return nullptr;
+}
+
+plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar*)
+{
+    return nullptr;
+}
+
+plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar*)
+{
+    return nullptr;
+}
+
+void HideQuickAccessOverflow(TDizQuickAccessToolBar*) { }
+
+void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
+
+void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
+
+bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
+{
+    TControlSelectorPanel* panel = Bar ? Bar->OptionWindowPanel() : nullptr;
+    if (!panel)
+        return false;
+    plat::Broadcast(panel, Message);
+    return true;
+}
+
+bool OptionWindowVisible(const TDizCustomToolBar* Bar)
+{
+    return Bar && Bar->OptionWindow() && Bar->OptionWindow()->Visible();
+}
+
+void OptionIndicatorClick(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        Bar->OptionIndicatorClick();
+}
+
+void ShowOptionMenu(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        Bar->ShowOptionMenu();
+}
+
+bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
+{
+    return false;
+}
+
+void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
+
+plat::TColor DockBackgroundPixel(const TDizDockPanel*, plat::TPoint)
+{
+    return plat::clNone;
+}
+
+plat::TColor DockCanvasPixel(const TDizDockPanel*, plat::TPoint)
+{
+    return plat::clNone;
+}
+
+bool OnActiveGroupPage(const TDizCustomToolBar*)
+{
+    return false;
+}
+
+bool PagerColorTones(const TDizCustomToolBar*)
+{
+    return false;
+}
+
+plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
+{
+    return plat::clNone;
+}
+
+TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar*, bool)
+{
+    return nullptr;
+}
+
+bool CompactWindowHost(const TDizCustomToolBar*)
+{
+    return false;
+}
+
+void HookRibbonKeyDown(TDizCustomToolBar*, plat::TControl*) { }
 
 } // namespace toolbarseam

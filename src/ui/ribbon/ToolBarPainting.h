@@ -1,0 +1,59 @@
+#pragma once
+// The toolbar's own painting (caption band, background, bevel, grip, right handle, caption option
+// indicator, corners, border, floating caption buttons), the mouse tracking of its right handle and
+// caption option indicator with the indicator's glow, and the toolbar steps its buttons call.
+// TToolBarParts is a friend of the toolbar; its functions are the toolbar's own, grouped here so
+// the toolbar's header stays small.
+//
+// Paint order: caption band, background (skipped for a Transparent styler), picture, bevel, MDI
+// buttons (menu-bar seam), grip, right handle or caption option indicator, corners, border.
+
+#include "platform/canvas/Canvas.h"
+#include "platform/forms/Control.h"
+
+class TDizCustomToolBar;
+class TDizCustomToolBarButton;
+class TZuzAdirAdoContainer;
+class TCustomZuzAdirAdoStyler;
+
+class TToolBarParts {
+public:
+    // The whole toolbar on Canvas.
+    static void Paint(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    static void DrawDragGrip(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    static void DrawRightHandle(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    static void DrawCloseButton(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    static void DrawCustomizeButton(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    // Outside a paint: only the right handle's (or caption option indicator's) area repaints.
+    static void RepaintRightHandle(TDizCustomToolBar& Bar);
+
+    // Mouse on the right handle and the caption option indicator of a docked or fixed toolbar.
+    static void MouseDown(TDizCustomToolBar& Bar, int X, int Y);
+    static void MouseMove(TDizCustomToolBar& Bar, int X, int Y);
+    static void MouseUp(TDizCustomToolBar& Bar);
+    static void MouseLeave(TDizCustomToolBar& Bar);
+    // One tick of the caption option indicator's glow (hover fades by +-20 per tick to 120 or
+    // -20, push likewise).
+    static void OptionGlowTimer(TDizCustomToolBar& Bar);
+
+    // What a button asks of its toolbar.
+    static bool MenuDropped(const TDizCustomToolBar& Bar);
+    static bool MenuFocused(const TDizCustomToolBar& Bar);
+    static void HideOptionWindow(TDizCustomToolBar& Bar);
+    // After a click: re-placed without re-sizing, then the overflow.
+    static void ArrangeAfterClick(TDizCustomToolBar& Bar);
+    static void UpdateToolBarSize(TDizCustomToolBar& Bar);
+
+private:
+    static void PaintCaptionBand(TDizCustomToolBar& Bar, plat::TCanvas& Canvas,
+        TCustomZuzAdirAdoStyler& Styler, const plat::TRect& CR);
+    static void PaintBackground(
+        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    static void PaintCornersAndBorder(
+        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    static void DrawHandleGlyphs(TDizCustomToolBar& Bar, plat::TCanvas& Canvas, const plat::TRect& H,
+        bool Embossed, plat::TColor Arrow);
+    static void DrawOptionIndicator(
+        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    static void EnsureOptionTimer(TDizCustomToolBar& Bar);
+};
