@@ -1,11 +1,16 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarContainer.h"
 
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/FloatingWindow.h"
+
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 #include "ui/support/ToolBarMetrics.h"
+
+#include "platform/classes/ScopedRestore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +28,8 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     FFloating.FOwner = AOwner;
+    FPersistence.Settings.reset(new TPersistence(this));
+    FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
     FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
     FInternalToolBarStyler->SetName("InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -50,8 +57,14 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
 TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
-    if (FPersistence.Enabled)
-        ++FSeamCalls.SavePosition; // Seam (docking): SavePosition.
+    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+        SavePosition();
+    if (FFloating.FDragging)
+        StopDrag();
+    // The panel's rows forget the toolbar before it goes.
+    LeaveDock();
+    FFloating.FFormHook.reset();
+    DropFloatingWindow();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
     ReleaseControls();
@@ -95,8 +108,8 @@ void TDizCustomToolBar::Loaded()
     BuildControlList();
     ArrangeControls(true);
     FillSequenceList(*FSeqControlList, true);
-    if (FPersistence.Enabled)
-        ++FSeamCalls.LoadPosition; // Seam (docking): LoadPosition.
+    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+        LoadPosition();
     if (FMenu) {
         ForEachToolBarControl([](TDizCustomToolBarControl& c) {
             if (dynamic_cast<TZuzAdirAdoMenuButton*>(&c))
@@ -162,24 +175,27 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
         HideOptionWindow();
     if (AParent == Parent())
         return;
-    FChangingParent = true;
+    plat::TScopedRestore<bool> changing(FChangingParent, true);
     FOldState = FToolBarState;
-    // Seam (docking): a drag keeps the window across the change; drags come with it.
+    // The pointer capture of a drag stays with the toolbar through the move (forms layer).
+    plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
+    if (DockingParent(AParent)) {
+        if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
+            EnterDockPanel(panel, old);
+        else
+            EnterFloatingWindow();
+        return;
+    }
     PlaceOnParent(AParent);
-    FChangingParent = false;
 }
 
 void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
 {
-    // Seam (docking): dock panels and floating windows take the toolbar in with their parts;
-    // until they exist every parent fixes it.
-    if (toolbarseam::IsDockPanel(AParent) || toolbarseam::IsFloatingWindow(AParent))
-        return;
     if (!toolbarseam::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    FCurrentDock = nullptr;
+    LeaveDock();
     ArrangeControls(true);
 }
 
@@ -275,7 +291,8 @@ void TDizCustomToolBar::SetShowRightHandle(bool Value)
     if (!Visible())
         return;
     ArrangeControls(true);
-    // Seam (docking): a docked toolbar's dock panel recomputes its rows (UpdateRows).
+    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock)
+        FCurrentDock->Rows().UpdateRows();
     Invalidate();
 }
 
@@ -331,14 +348,18 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 
 void TDizCustomToolBar::SetFullSize(bool Value)
 {
-    // Seam (docking): the dock panel gives a full-size toolbar a row of its own.
     if (Value == FFullSize)
         return;
     FFullSize = Value;
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock && Value) {
+    if (FToolBarState != TToolBarState::tsDocked || !FCurrentDock)
+        return;
+    if (Value) {
         SetParentStyler(true);
+        FCurrentDock->ToolBarFullSizeChanged(this);
         UpdateOverflow();
         ArrangeControls(false);
+    } else {
+        UpdateToolBarSize();
     }
 }
 

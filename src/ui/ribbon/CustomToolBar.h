@@ -12,12 +12,15 @@
 // ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
 // ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
 // ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
-// (Paint, mouse tracking of the handle and indicator, hot buttons), ToolBarOptionDropDown.cpp.
+// (Paint, mouse tracking of the handle and indicator, hot buttons), ToolBarOptionDropDown.cpp,
+// ToolBarDocking.cpp (dock and float transitions, the drag, the floating window's creation and
+// visibility), ToolBarFloating.cpp (floating rows, the saved floating position).
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -249,6 +252,45 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
+    // Docking and floating.
+    TPersistence& Persistence() { return *FPersistence.Settings; }
+    void SetPersistence(const TPersistence& Value) { FPersistence.Settings->Assign(&Value); }
+    bool PersistSettingLoaded() const { return FPersistence.FPersistSettingLoaded; }
+    // Ignores nil and the current panel; docks and frees the floating window.
+    void SetDizDockPanel(TDizDockPanel* Value);
+    void Dock(TDizDockPanel* NewDockSite);
+    TDizDockPanel* LastDock() const { return FLastDock; }
+    // Moves the floating window to P (screen), or floats the toolbar there.
+    void SetToolBarFloating(plat::TPoint P);
+    TFloatingWindow* FloatingWindow() const { return FFloating.FFloatingWindow; }
+    // The panel's side is in DockableTo and a loaded LockHeight panel has a row for it.
+    bool CanDockTo(const TDizDockPanel* Panel) const;
+    bool IsDragging() const { return FFloating.FDragging; }
+    // The drag: the toolbar takes the pointer capture and moves itself on each pointer move
+    // until the button is released or the capture lost. X, Y in client pixels.
+    void TrackDrag(plat::TShiftState Shift, int X, int Y);
+    void DragMove(plat::TShiftState Shift, int X, int Y);
+    void StopDrag();
+    int DockTargetCount() const { return static_cast<int>(FFloating.FDockList.size()); }
+    // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
+    void CreateFloatingWindow(int X, int Y, bool UsePoint);
+    void CloseFloatingToolBar();
+    bool AutoHiding() const { return FFloating.FAutoHiding; }
+    int FloatingRows() const { return FFloating.FFloatingRows; }
+    // Ignored for 0 and less, above GetMaxFloatingRows and the current count.
+    void SetFloatingRows(int Value);
+    int GetMaxFloatingRows() const;
+    // Size for the floating rows (visible controls), and for a row count (all controls; False
+    // outside 1 .. GetMaxFloatingRows).
+    void CalcFloatingSize(int& Thickness, int& Length) const;
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
+    plat::TPoint GetPosition() const;
+    TToolBarState GetToolBarState() const { return FToolBarState; }
+    void LoadPosition();
+    void SavePosition();
+    // The control under the pointer as last recorded (for disabled controls' hints).
+    plat::TControl* HintControl() const { return FHintCtrl; }
+
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
     TDockedEvent OnDocked;
@@ -260,6 +302,8 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    // A release on the toolbar's own elements clicks nothing.
+    void Click() override;
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -281,6 +325,25 @@ protected:
 
 private:
     friend class TToolBarParts;
+    friend class TDizDockPanel;
+    friend class TRowCollection;
+    friend class TRowCollectionItem;
+    friend class TFloatingWindow;
+    // Docking steps.
+    bool DockingMessage(plat::TMessage& Message, bool Before);
+    void DockingMouseDown(int X, int Y);
+    void DockingMouseUp(int X, int Y);
+    void DockingMouseMove(int X, int Y);
+    void EnterDockPanel(TDizDockPanel* Panel, plat::TControl* OldParent);
+    void EnterFloatingWindow();
+    void LeaveDock();
+    void CollectDockTargets();
+    plat::TRect DockTargetRect(TDizDockPanel* Panel) const;
+    void DropFloatingWindow();
+    void FollowFormVisibility(bool Showing);
+    void FloatingSizeChanged();
+    void VisibilityChanged(bool Before);
+    bool DockingParent(plat::TControl* AParent);
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

@@ -11,9 +11,11 @@
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    // Seams (docking, ribbon groups): the floating window's timer ends with the window, and
-    // "TBCompactWinHide" nudges the form's height.
+    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height.
+    if (DockingMessage(Message, true))
+        return;
     plat::TCustomControl::WndProc(Message);
+    DockingMessage(Message, false);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
     else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)

@@ -49,10 +49,16 @@ void TDizCustomToolBar::ShowingChanged()
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    // Seams (docking, pager model): the floating caption's buttons and the hints of disabled
-    // controls through the pager's flag come with those parts.
-    if (!ShowHint || HintOptionButton.empty() || !FShowOptionIndicator)
+    // Seam (pager model): the hints of disabled controls through the pager's flag (FHintCtrl).
+    if (!ShowHint)
         return;
-    if (FToolBarState != TToolBarState::tsFloating && PtOnRightHandle(Info.CursorPos))
+    if (FToolBarState == TToolBarState::tsFloating) {
+        if (PtOnCloseButton(Info.CursorPos) && !HintCloseButton.empty())
+            Info.HintStr = HintCloseButton;
+        else if (PtOnCustomizeButton(Info.CursorPos) && !HintOptionButton.empty())
+            Info.HintStr = HintOptionButton;
+        return;
+    }
+    if (!HintOptionButton.empty() && FShowOptionIndicator && PtOnRightHandle(Info.CursorPos))
         Info.HintStr = HintOptionButton;
 }

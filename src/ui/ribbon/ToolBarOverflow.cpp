@@ -2,6 +2,7 @@
 // the hidden list (their group's separator with the last of them) and come back, last hidden
 // first, as room returns. Also the public list operations and the update batching.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -307,9 +308,10 @@ void TDizCustomToolBar::EndUpdate()
 
 void TDizCustomToolBar::Update()
 {
-    // Seam (docking): a docked toolbar's dock panel refreshes its rows (RefreshRows) first.
-    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock)
+    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
+        FCurrentDock->RefreshRows();
         UpdateOverflow();
+    }
     ArrangeControls(true);
 }
 
@@ -333,7 +335,8 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         ArrangeControls(true);
         UpdateOverflow();
     }
-    // Seam (docking): a docked toolbar's row arranges its toolbars.
+    if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
+        FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
     if (!designTime && FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible())
         BuildOptionWindow();
 }

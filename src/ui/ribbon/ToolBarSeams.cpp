@@ -3,20 +3,22 @@
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/FloatingWindow.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
 
 namespace toolbarseam {
 
-bool IsDockPanel(const plat::TControl*)
+bool IsDockPanel(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizDockPanel*>(Control) != nullptr;
 }
 
-bool IsFloatingWindow(const plat::TControl*)
+bool IsFloatingWindow(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TFloatingWindow*>(Control) != nullptr;
 }
 
 bool IsPagerPage(const plat::TControl*)

@@ -31,9 +31,9 @@ class TDizGPPicture;
 
 namespace toolbarseam {
 
-// Seam (docking): the control is a dock panel; none exist yet.
+// The control is a dock panel.
 bool IsDockPanel(const plat::TControl* Control);
-// Seam (docking): the control is a floating toolbar window; none exist yet.
+// The control is a floating toolbar window.
 bool IsFloatingWindow(const plat::TControl* Control);
 // Seam (pager model): the control is a ribbon page held by a ribbon pager or a minimized ribbon
 // window; none exist yet.

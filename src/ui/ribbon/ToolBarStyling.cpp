@@ -1,6 +1,7 @@
 // The toolbar's styler link and change codes, the menu buttons of its Menu and the resizing that
 // follows its image list.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
@@ -12,8 +13,11 @@
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
-    // Seam (docking, pager model, ribbon form): the last dock panel's styler, the pager's and the
-    // minimized ribbon window's come with those classes.
+    // Seam (pager model, ribbon form): the pager's and the minimized ribbon window's stylers come
+    // with those classes.
+    if (FLastDock && FLastDock->CurrentToolBarStyler()
+        && !FLastDock->CurrentToolBarStyler()->ComponentState().csDestroying)
+        return FLastDock->CurrentToolBarStyler();
     return Value;
 }
 
