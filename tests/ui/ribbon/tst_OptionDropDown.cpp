@@ -1,10 +1,12 @@
 // The toolbar's option drop-down: what it lists of the hidden controls, where it opens, when it
 // shows nothing, what closes it, and handlers that free the toolbar.
 
+#include "DockFixture.h"
 #include "DropDownFixture.h"
 #include "ScreenSetup.h"
 #include "TestEnv.h"
 
+#include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/DizMenus.h"
 
 #include "platform/classes/Thread.h"
@@ -260,6 +262,75 @@ TEST(OptionDropDown, AnOptionsMenuItemThatFreesTheToolBarEndsTheMenuCleanly)
     EXPECT_TRUE(opened);
     EXPECT_FALSE(alive);
     testenv::pumpFor(testenv::kQuietPeriod);
+}
+
+} // namespace
+
+namespace {
+
+// On a real dock panel, and floating in its own window.
+struct PanelScene : docktest::DockForm {
+    PanelScene()
+    {
+        bar = AddBar(top, "Standard", 2);
+        bar->SetAutoOptionMenu(true);
+        form.Show();
+    }
+    bool Shown() const { return bar->OptionWindow() && bar->OptionWindow()->Visible(); }
+    docktest::DockBar* bar;
+};
+
+TEST(OptionDropDown, AGlowButtonClickOnADockPanelToolBarClosesIt)
+{
+    PanelScene s;
+    ASSERT_EQ(s.bar->DizDockPanel(), s.top);
+    auto* glow = new TDizGlowButton(&s.form);
+    glow->SetBounds(1100, 2, 40, 22);
+    glow->SetParent(s.bar);
+    int clicks = 0;
+    glow->OnClick = [&](plat::TObject*) { ++clicks; };
+    s.bar->OptionIndicatorClick();
+    ASSERT_TRUE(s.Shown());
+    glow->Click();
+    EXPECT_FALSE(s.Shown());
+    EXPECT_EQ(clicks, 1);
+    // Off a dock panel the click leaves the drop-down alone.
+    auto* fixedBar = new DropDownBar(&s.form);
+    fixedBar->SetParent(&s.form);
+    auto* other = new TDizGlowButton(&s.form);
+    other->SetParent(fixedBar);
+    EXPECT_FALSE(other->OnInternalClick);
+}
+
+TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
+{
+    PanelScene s;
+    auto* menu = new TDizPopupMenu(&s.form);
+    auto* item = new plat::TMenuItem(&s.form);
+    item->Caption = "Reset";
+    menu->Items()->Add(item);
+    s.bar->SetOptionMenu(menu);
+    s.bar->SetToolBarFloating(plat::TPoint { 200, 150 });
+    ASSERT_EQ(s.bar->ToolBarState(), TToolBarState::tsFloating);
+    int clicks = 0;
+    s.bar->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++clicks; };
+    bool popped = false;
+    WhenMenuOpens(menu, [&](QWidget&) {
+        popped = true;
+        menu->CloseMenu();
+    }, 50);
+    static_cast<TDizCustomToolBar*>(s.bar)->ShowOptionMenu();
+    testenv::pumpFor(testenv::kQuietPeriod);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(popped);
+    // Its caption's option button opens the drop-down below the caption, left of the close button.
+    static_cast<TDizCustomToolBar*>(s.bar)->OptionIndicatorClick();
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(s.Shown());
+    const plat::TPoint anchor = s.bar->ClientToScreen(
+        { s.bar->Left() + s.bar->Width() - 40, s.bar->Top() + s.bar->CaptionHeight() - 2 });
+    EXPECT_EQ(s.bar->OptionWindow()->Left(), anchor.X);
+    EXPECT_EQ(s.bar->OptionWindow()->Top(), anchor.Y);
 }
 
 } // namespace
