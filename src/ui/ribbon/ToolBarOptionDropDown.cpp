@@ -122,6 +122,8 @@ void TDizCustomToolBar::BuildOptionWindow()
         panel.ItemTextColorDown = look.CaptionTextColorDown();
         panel.ItemTextFontSize = look.CaptionFont().Size();
     }
+    // Measured again in the size just set: the captions' writers measured in the one before.
+    panel.UpdateButtonWidths();
     FOptionWindow->SetOptionsPanel(&panel);
     panel.ClearControls();
     {

@@ -142,16 +142,30 @@ TEST(ControlSelectorPanel, TextButtonsStay130WideOrWidenTogetherToTheLongerCapti
     p.panel->SetOptionsMenu(nullptr);
 }
 
-// A toolbar short of room with its drop-down open: b0 and b1 shown, b2 and b3 hidden.
+// A toolbar short of room with its drop-down open: b0 and b1 shown, b2 and b3 hidden. Each button
+// shows a coloured square of the toolbar's image list.
 struct OpenDropDown : DropDownScene {
     OpenDropDown()
         : DropDownScene("bbbb", 40, 40)
     {
+        images = Images(16, &form).release();
+        const plat::TColor colours[] = { plat::clRed, plat::clLime, plat::clBlue, 0x00A5FF };
+        for (plat::TColor c : colours) {
+            plat::TBitmap b;
+            b.SetSize(16, 16);
+            b.Canvas()->Brush()->SetColor(c);
+            b.Canvas()->FillRect(plat::Rect(0, 0, 16, 16));
+            images->Add(b);
+        }
+        bar->SetImages(images);
+        for (size_t i = 0; i < controls.size(); ++i)
+            dynamic_cast<TZuzAdirAdoButton*>(controls[i])->SetImageIndex(static_cast<int>(i));
         bar->SetAutoOptionMenu(true);
         bar->SetWidth(FullLength() - 30);
         bar->OptionIndicatorClick();
     }
     TZADPopupWindow* Popup() const { return Panel()->AddAndRemovePopup(); }
+    plat::TCustomImageList* images;
     bool PopupShown() const { return Popup() && Popup()->Visible(); }
 };
 
