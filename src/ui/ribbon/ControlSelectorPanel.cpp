@@ -470,7 +470,8 @@ int TControlSelectorPanel::CustomizeWindowWidth()
         FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
     }
     FCustomizeOptionPanel->SetZuzAdirAdo(bar);
-    FCustomizeOptionPanel->SetText(FCustomizer->DialogSettings().Customize + " " + (bar ? bar->ToolBarCaption() : ""));
+    FCustomizeOptionPanel->SetText(
+        FCustomizer->DialogSettings().Customize + " " + (bar ? bar->ToolBarCaption() : ""));
     FCustomizeOptionPanel->UpdateSize();
     FCustomizeOptionWindow->SetWindowSize();
     return FCustomizeOptionWindow->Width();
@@ -514,8 +515,8 @@ void TControlSelectorPanel::ShowOptions()
                 return;
         }
     } else {
-        FCustomizeOptionWindow->SetBounds(anchor.X, anchor.Y, FCustomizeOptionWindow->Width(),
-            FCustomizeOptionWindow->Height());
+        FCustomizeOptionWindow->SetBounds(
+            anchor.X, anchor.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
         FCustomizeOptionWindow->Show();
     }
     if ((window = Window()))

@@ -93,7 +93,8 @@ void TDizCustomToolBar::BuildOptionWindow()
     }
     TControlSelectorPanel& panel = *FOptionWindowPanel;
     panel.SetShowAddAndRemoveBtn(FAutoOptionMenu);
-    TCustomDizMenuStyler* menuStyler = FCurrentToolBarStyler ? FCurrentToolBarStyler->CurrentDizMenuStyler() : nullptr;
+    TCustomDizMenuStyler* menuStyler
+        = FCurrentToolBarStyler ? FCurrentToolBarStyler->CurrentDizMenuStyler() : nullptr;
     if (auto* styled = dynamic_cast<TDizPopupMenu*>(FOptionMenu))
         styled->SetMenuStyler(menuStyler);
     panel.SetOptionsMenu(FOptionMenu);
@@ -174,8 +175,9 @@ void TDizCustomToolBar::ShowOptionWindow(int X, int Y, bool AtPoint)
                 p.Y = monitor.WorkareaRect.Bottom - h - 2;
             const int right = monitor.BoundsRect.Left + monitor.Width();
             if (p.X + w > right)
-                p.X = FPosition == TDockAlign::daRight ? ClientToScreen({ Left() - w, Top() + Height() + 1 }).X
-                                                       : right - w;
+                p.X = FPosition == TDockAlign::daRight
+                    ? ClientToScreen({ Left() - w, Top() + Height() + 1 }).X
+                    : right - w;
         }
         X = p.X;
         Y = p.Y;

@@ -298,7 +298,8 @@ void TZADPopupPanel::Paint()
     if (FDizMenuStyler && FShowIconBar) {
         TIconBar& bar = FDizMenuStyler->IconBar();
         const int w = bar.Size() + (FShowImageBar ? FImageBarSize : 0);
-        FillBar(canvas, bar.Color(), bar.ColorTo(), 40, plat::Rect(r.Left, r.Top, r.Left + w, r.Bottom), true);
+        FillBar(
+            canvas, bar.Color(), bar.ColorTo(), 40, plat::Rect(r.Left, r.Top, r.Left + w, r.Bottom), true);
     } else if (FDizMenuStyler && FShowImageBar) {
         FImageBarColor = FDizMenuStyler->IconBar().Color();
         FImageBarColorTo = FDizMenuStyler->IconBar().ColorTo();
@@ -373,7 +374,8 @@ void TZADPopupPanel::DrawItem(int Index)
     }
     int textLeft = b.Left;
     if (FShowIconBar && FDizMenuStyler) {
-        const plat::TRect icon = plat::Rect(b.Left, b.Top, b.Left + FDizMenuStyler->IconBar().Size(), b.Bottom);
+        const plat::TRect icon
+            = plat::Rect(b.Left, b.Top, b.Left + FDizMenuStyler->IconBar().Size(), b.Bottom);
         if (item.AutoCheck) {
             if (item.Checked && item.Enabled)
                 DrawCheck(plat::Rect(icon.Left + 1, icon.Top + 1, icon.Right - 2, icon.Bottom - 1), hot);
@@ -395,6 +397,7 @@ void TZADPopupPanel::DrawItem(int Index)
     plat::DrawText(dc, item.Caption, t, plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_NOPREFIX);
     if (item.HasChildren() && FDizMenuStyler) {
         const int m = (b.Top + b.Bottom - 5) / 2;
-        DrawGlyphCentred(canvas, FDizMenuStyler->Glyphs().SubMenu(), plat::Rect(b.Right - 8, m, b.Right - 5, m + 6));
+        DrawGlyphCentred(
+            canvas, FDizMenuStyler->Glyphs().SubMenu(), plat::Rect(b.Right - 8, m, b.Right - 5, m + 6));
     }
 }

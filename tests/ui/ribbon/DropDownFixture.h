@@ -59,10 +59,7 @@ struct DropDownScene {
         return length;
     }
     // The drop-down's anchor below the handle, on the screen.
-    plat::TPoint Anchor() const
-    {
-        return bar->ClientToScreen({ bar->Width() - 12, bar->Height() + 1 });
-    }
+    plat::TPoint Anchor() const { return bar->ClientToScreen({ bar->Width() - 12, bar->Height() + 1 }); }
     TControlSelectorPanel* Panel() const { return bar->OptionWindowPanel(); }
     TOptionSelectorWindow* Window() const { return bar->OptionWindow(); }
     bool Shown() const { return Window() && Window()->Visible(); }

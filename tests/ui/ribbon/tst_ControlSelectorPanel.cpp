@@ -101,7 +101,8 @@ TEST(ControlSelectorPanel, ControlsWrapIntoLinesAsWideAsTheWidestThing)
     EXPECT_EQ(BoundsOf(c[2]), plat::Bounds(3, 33, 60, 22));
     EXPECT_EQ(p.panel->Width(), 136);
     EXPECT_EQ(p.panel->Height(), 33 + 22 + 20 + 8 + 3);
-    EXPECT_EQ(p.panel->AddAndRemoveBtn().BRect, plat::Rect(3, p.panel->Height() - 23, 133, p.panel->Height() - 3));
+    EXPECT_EQ(
+        p.panel->AddAndRemoveBtn().BRect, plat::Rect(3, p.panel->Height() - 23, 133, p.panel->Height() - 3));
     EXPECT_TRUE(p.panel->OptionsBtn().BRect.IsEmpty());
     // A control wider than the button sets the width; a child not listed goes out of sight above.
     auto* wide = Box(&p.owner, 150, 22);
@@ -275,7 +276,8 @@ TEST(ControlSelectorPanel, SubPopupsOpenRightOfTheirItemOrLeftAtTheWorkAreasEdge
     for (const bool nearEdge : { false, true }) {
         SCOPED_TRACE(nearEdge ? "near the right edge" : "room on the right");
         const plat::TMonitor screen = plat::MonitorFromPoint({ 0, 0 });
-        const plat::TScopedWorkAreas areas({ plat::Rect(0, 0, nearEdge ? 420 : screen.Width(), screen.Height()) });
+        const plat::TScopedWorkAreas areas(
+            { plat::Rect(0, 0, nearEdge ? 420 : screen.Width(), screen.Height()) });
         OpenDropDown s;
         TZADPopupWindow* sub = OpenSubPopup(s);
         ASSERT_NE(sub, nullptr);
@@ -330,7 +332,8 @@ TEST(ControlSelectorPanel, TheDropDownWithHiddenControlsAsItLooks)
     SendMove(s.Panel(), Centre(s.Panel()->AddAndRemoveBtn().BRect));
     const QImage hot = s.Window()->Widget()->grab().toImage();
     EXPECT_NE(plain, hot);
-    gallery::SaveSheet({ { "hidden controls", plain }, { "add or remove pressed", hot } }, "ribbon_dropdown_hidden");
+    gallery::SaveSheet(
+        { { "hidden controls", plain }, { "add or remove pressed", hot } }, "ribbon_dropdown_hidden");
 }
 
 TEST(ControlSelectorPanel, TheCustomizeEntryOpensTheCustomizerDialog)

@@ -79,9 +79,10 @@ TEST_P(Fill, ListsTheHiddenControlsWithoutLeadingOrTrailingSeparators)
 INSTANTIATE_TEST_SUITE_P(Table, Fill,
     ::testing::Values(FillRow { "HiddenSeparatorFirstIsLeftOut", "bb|bb", {}, 40, { 4, 3, 2 }, "b3 b4", 0 },
         FillRow { "HiddenSeparatorLastIsLeftOut", "b|bb", { 2, 3 }, 1, { 0, 1 }, "b0", 0 },
-        FillRow { "AHiddenSeparatorBetweenHiddenGroupsMovesIn", "b|b|b", {}, 60, { 4, 3, 2, 1 }, "b2 |3 b4", 0 },
-        FillRow { "AShownSeparatorBetweenHiddenGroupsGivesOneCopy", "bb|bb", { 4, 0 }, 30, { 3, 1 }, "b1 | b3",
-            1 }),
+        FillRow {
+            "AHiddenSeparatorBetweenHiddenGroupsMovesIn", "b|b|b", {}, 60, { 4, 3, 2, 1 }, "b2 |3 b4", 0 },
+        FillRow { "AShownSeparatorBetweenHiddenGroupsGivesOneCopy", "bb|bb", { 4, 0 }, 30, { 3, 1 },
+            "b1 | b3", 1 }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OptionDropDown, OpensBelowTheHandleAndFreesTheCopiesWhenItHides)
@@ -124,7 +125,8 @@ TEST(OptionDropDown, NothingToShowShowsNothingYetOnOptionClickFires)
     };
     s.bar->OptionIndicatorClick();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(client, plat::TPoint({ s.bar->Left() + s.bar->Width() - 12, s.bar->Top() + s.bar->Height() + 1 }));
+    EXPECT_EQ(
+        client, plat::TPoint({ s.bar->Left() + s.bar->Width() - 12, s.bar->Top() + s.bar->Height() + 1 }));
     EXPECT_EQ(screen, s.Anchor());
     ASSERT_NE(s.Panel(), nullptr);
     EXPECT_TRUE(s.Panel()->IsEmpty());
@@ -315,10 +317,13 @@ TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
     int clicks = 0;
     s.bar->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++clicks; };
     bool popped = false;
-    WhenMenuOpens(menu, [&](QWidget&) {
-        popped = true;
-        menu->CloseMenu();
-    }, 50);
+    WhenMenuOpens(
+        menu,
+        [&](QWidget&) {
+            popped = true;
+            menu->CloseMenu();
+        },
+        50);
     static_cast<TDizCustomToolBar*>(s.bar)->ShowOptionMenu();
     testenv::pumpFor(testenv::kQuietPeriod);
     EXPECT_EQ(clicks, 0);

@@ -77,7 +77,8 @@ private:
         bar->SetName("Standard");
         bar->SetToolBarCaption("Standard");
         bar->SetAutoOptionMenu(true);
-        for (const char* caption : { "New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Undo", "Redo" }) {
+        for (const char* caption :
+            { "New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Undo", "Redo" }) {
             auto* b = new TZuzAdirAdoButton(this);
             b->SetCaption(caption);
             b->SetShowCaption(true);
