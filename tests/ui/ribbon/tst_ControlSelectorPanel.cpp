@@ -373,3 +373,78 @@ TEST(ControlSelectorPanel, TheCustomizeEntryOpensTheCustomizerDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Counts its repaint requests.
+class CountingPanel : public TOptionSelectorPanel {
+public:
+    using TOptionSelectorPanel::TOptionSelectorPanel;
+    void Invalidate() override
+    {
+        ++invalidates;
+        TOptionSelectorPanel::Invalidate();
+    }
+    int invalidates = 0;
+};
+
+TEST(OptionSelectorPanel, AFramedPanelFlatOrInAGradientAndTheWindowTakesItsSize)
+{
+    plat::TForm owner { nullptr };
+    auto* window = new TOptionSelectorWindow(&owner);
+    window->SetWindowSize(); // no panel: nothing
+    EXPECT_EQ(window->Width(), 10);
+    EXPECT_EQ(window->Height(), 10);
+    auto* panel = new CountingPanel(window);
+    panel->SetParent(window);
+    panel->SetBounds(0, 0, 60, 50);
+    EXPECT_EQ(panel->MarginX, 3);
+    EXPECT_EQ(panel->MarginY, 3);
+    EXPECT_EQ(panel->Color(), static_cast<plat::TColor>(0xF7F8F9));
+    EXPECT_EQ(panel->WindowBorderColor(), plat::clGray);
+    window->SetOptionsPanel(panel);
+    window->SetWindowSize();
+    EXPECT_EQ(window->Width(), 60);
+    EXPECT_EQ(window->Height(), 50);
+    const QImage flat = panel->Widget()->grab().toImage();
+    for (const QPoint p : { QPoint(0, 20), QPoint(59, 20), QPoint(30, 0), QPoint(30, 49) })
+        EXPECT_EQ(flat.pixelColor(p), QColor(0x80, 0x80, 0x80)) << p.x() << "," << p.y();
+    EXPECT_EQ(flat.pixelColor(30, 25), QColor(0xF9, 0xF8, 0xF7));
+    // The writers store only; the next paint shows them.
+    panel->invalidates = 0;
+    panel->SetColor(0x0000FF);
+    panel->invalidates = 0;
+    panel->SetColorTo(0xFF0000);
+    panel->SetGradientDirection(TGradientDirection::gdVertical);
+    panel->SetWindowBorderColor(0x00FF00);
+    EXPECT_EQ(panel->invalidates, 0);
+    const QImage gradient = panel->Widget()->grab().toImage();
+    EXPECT_GT(gradient.pixelColor(30, 2).red(), gradient.pixelColor(30, 2).blue());
+    EXPECT_GT(gradient.pixelColor(30, 47).blue(), gradient.pixelColor(30, 47).red());
+    EXPECT_EQ(gradient.pixelColor(0, 25), QColor(0, 0xFF, 0));
+}
+
+TEST(OptionDropDownWiring, APressOnTheRightHandleOpensItAndGroupButtonsReachTheOnesInThePanel)
+{
+    DropDownScene s("bbbb");
+    s.bar->SetAutoOptionMenu(true);
+    s.bar->SetWidth(s.FullLength() - 30);
+    auto* shown = dynamic_cast<TZuzAdirAdoButton*>(s.controls[0]);
+    auto* waiting = dynamic_cast<TZuzAdirAdoButton*>(s.controls[3]);
+    for (TZuzAdirAdoButton* b : { shown, waiting })
+        b->SetGroupIndex(1);
+    waiting->SetDown(true);
+    const QPoint handle(s.bar->Width() - 5, s.bar->Height() / 2);
+    ASSERT_TRUE(s.bar->PtOnRightHandle({ handle.x(), handle.y() }));
+    QTest::mousePress(s.bar->Widget(), Qt::LeftButton, {}, handle);
+    ASSERT_TRUE(s.Shown());
+    EXPECT_EQ(waiting->Parent(), s.Panel());
+    // The group's other button goes down on the toolbar: the one in the drop-down goes up.
+    shown->SetDown(true);
+    EXPECT_FALSE(waiting->Down());
+    // A click on a toolbar button closes the drop-down.
+    QTest::mouseClick(shown->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(s.Shown());
+}
+
+} // namespace
