@@ -67,6 +67,10 @@ TDizCustomToolBar::~TDizCustomToolBar()
     DropFloatingWindow();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
+    // The option window goes first: the controls waiting in it are released with the others.
+    plat::Free(FOptionWindow);
+    FOptionWindow = nullptr;
+    FOptionWindowPanel = nullptr;
     ReleaseControls();
     plat::Free(FInternalToolBarStyler);
     FInternalToolBarStyler = nullptr;

@@ -83,7 +83,10 @@ void TDizCustomToolBar::BuildOptionWindow()
         FOptionWindow->FreeNotification(this);
         FOptionWindow->SetParent(this);
         FOptionWindow->SetBounds(0, 0, 10, 10);
-        FOptionWindow->OnHide = [this](plat::TObject*) { OptionWindowHidden(); };
+        FOptionWindow->OnHide = [this, alive = AliveToken()](plat::TObject*) {
+            if (alive)
+                OptionWindowHidden();
+        };
         FOptionWindow->SetZuzAdirAdo(this);
     }
     if (!FOptionWindowPanel) {
@@ -198,8 +201,6 @@ void TDizCustomToolBar::HideOptionWindow()
 
 void TDizCustomToolBar::OptionWindowHidden()
 {
-    if (ComponentState().csDestroying)
-        return;
     UpdateOverflow();
     Invalidate();
 }
