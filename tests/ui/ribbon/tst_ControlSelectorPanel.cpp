@@ -4,6 +4,7 @@
 
 #include "DropDownFixture.h"
 #include "GallerySheet.h"
+#include "ScreenSetup.h"
 #include "TestEnv.h"
 
 #include "ui/menus_styles/Customizer.h"
@@ -13,6 +14,7 @@
 
 #include "platform/forms/Monitors.h"
 
+#include <QCursor>
 #include <QTest>
 #include <QTimer>
 
@@ -445,6 +447,62 @@ TEST(OptionDropDownWiring, APressOnTheRightHandleOpensItAndGroupButtonsReachTheO
     // A click on a toolbar button closes the drop-down.
     QTest::mouseClick(shown->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(s.Shown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ControlSelectorPanel, NearTheMonitorsRightEdgeTheListAndTheEntryOpenLeftOfTheirButtons)
+{
+    if (!testenv::RunWithScreens({ { 0, 0, 640, 480 } }))
+        return;
+    testenv::TempDir dir;
+    DropDownScene s("bbbb", 480, 40);
+    auto* customizer = new TZuzAdirAdoCustomizer(&s.form);
+    customizer->SetFileName(dir.file("layout.ini"));
+    customizer->SetZuzAdirAdo(s.bar);
+    s.bar->SetAutoOptionMenu(true);
+    s.bar->SetWidth(s.FullLength() - 30);
+    s.bar->OptionIndicatorClick();
+    ASSERT_TRUE(s.Shown());
+    TControlSelectorPanel* panel = s.Panel();
+    SendMove(panel, Centre(panel->AddAndRemoveBtn().BRect));
+    TZADPopupWindow* list = panel->AddAndRemovePopup();
+    ASSERT_TRUE(list && list->Visible());
+    EXPECT_EQ(
+        list->Left() + list->Width(), panel->ClientToScreen({ panel->AddAndRemoveBtn().BRect.Left, 0 }).X);
+    SendMove(panel, Centre(panel->OptionsBtn().BRect));
+    EXPECT_FALSE(list->Visible());
+    TOptionSelectorWindow* entry = panel->CustomizeOptionWindow();
+    ASSERT_TRUE(entry && entry->Visible());
+    EXPECT_EQ(entry->Left(), panel->ClientToScreen({ panel->OptionsBtn().BRect.Left - entry->Width(), 0 }).X);
+}
+
+TEST(ControlSelectorPanel, ThePointerReachingAddOrRemoveClosesTheOptionsMenuAndOpensTheList)
+{
+    OpenDropDown s;
+    auto* menu = new TDizPopupMenu(&s.form);
+    auto* item = new plat::TMenuItem(&s.form);
+    item->Caption = "Reset toolbar";
+    menu->Items()->Add(item);
+    s.bar->SetOptionMenu(menu);
+    s.bar->HideOptionWindow();
+    s.bar->OptionIndicatorClick();
+    TControlSelectorPanel* panel = s.Panel();
+    ASSERT_TRUE(panel->ShowOptionsBtn());
+    bool opened = false;
+    WhenMenuOpens(menu, [&](QWidget&) {
+        opened = true;
+        QCursor::setPos(Centre(panel->AddAndRemoveBtn().BRect) + panel->Widget()->mapToGlobal(QPoint(0, 0)));
+    });
+    SendMove(panel, Centre(panel->OptionsBtn().BRect));
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(panel->OptionsBtnDown());
+    EXPECT_TRUE(s.Shown());
+    EXPECT_TRUE(s.PopupShown());
+    EXPECT_TRUE(panel->AddAndRemoveBtnDown());
 }
 
 } // namespace
