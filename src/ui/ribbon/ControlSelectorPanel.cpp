@@ -6,6 +6,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 #include "ui/ribbon/ZADPopupWindow.h"
 #include "ui/support/DrawTextFlags.h"
@@ -32,12 +33,14 @@ bool IsSeparator(const plat::TControl* C)
     return dynamic_cast<const TZuzAdirAdoSeparator*>(C) != nullptr;
 }
 
-// A toolbar button or a glow button by its text, any other control by its name.
+// A toolbar button or a glow button by its text, a container by its caption, any other control by
+// its name.
 std::string ItemCaption(const plat::TControl& C)
 {
     if (dynamic_cast<const TDizCustomToolBarButton*>(&C) || dynamic_cast<const TDizCustomGlowButton*>(&C))
         return C.Caption();
-    // Seam (toolbar container): a container shows its caption.
+    if (const auto* container = dynamic_cast<const TZuzAdirAdoContainer*>(&C))
+        return container->ContainerCaption();
     return C.Name();
 }
 

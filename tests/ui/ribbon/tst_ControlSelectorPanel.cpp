@@ -11,6 +11,7 @@
 #include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
+#include "ui/ribbon/ToolBarContainer.h"
 
 #include "platform/forms/Monitors.h"
 
@@ -503,6 +504,34 @@ TEST(ControlSelectorPanel, ThePointerReachingAddOrRemoveClosesTheOptionsMenuAndO
     EXPECT_TRUE(s.Shown());
     EXPECT_TRUE(s.PopupShown());
     EXPECT_TRUE(panel->AddAndRemoveBtnDown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ControlSelectorPanel, TheListNamesButtonsByTextContainersByCaptionOthersByNameAndSkipsSeparators)
+{
+    DropDownScene s("b|b");
+    auto* container = new TZuzAdirAdoContainer(&s.form);
+    container->SetContainerCaption("Zoom");
+    container->SetBounds(1200, 2, 40, 22);
+    container->SetParent(s.bar);
+    auto* other = Box(&s.form, 20, 20);
+    other->SetName("Other");
+    other->SetLeft(1300);
+    other->SetParent(s.bar);
+    other->SetVisible(false);
+    s.bar->SetAutoOptionMenu(true);
+    s.bar->OptionIndicatorClick();
+    ASSERT_TRUE(s.Shown());
+    s.Panel()->ShowAddRemovePopup();
+    ASSERT_NE(s.Panel()->AddAndRemovePopup(), nullptr);
+    const TZADMenuItem* top = s.Panel()->AddAndRemovePopup()->RootItem()->Items(0);
+    std::string listed;
+    for (int i = 0; i < top->Count(); ++i)
+        listed += (i ? "," : "") + top->Items(i)->Caption + (top->Items(i)->Checked ? "+" : "-");
+    EXPECT_EQ(listed, "Button0+,Button2+,Zoom+,Other-");
 }
 
 } // namespace
