@@ -1,5 +1,6 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"

@@ -33,6 +33,7 @@
 #include <string>
 
 class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -452,6 +453,7 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    std::unique_ptr<TToolBarPaintCache> FPaintCache;
     TOptionSelectorWindow* FOptionWindow = nullptr;
     TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };

@@ -36,7 +36,8 @@ TDizCustomToolBarButton::TDizCustomToolBarButton(plat::TComponent* AOwner)
     FGlyph->OnChange = [this](plat::TObject*) { ResizeAndRepaint(); };
     FDrawPosition->OnChange = [this](plat::TObject*) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
-    SetControlStyle(plat::csCaptureMouse | plat::csDoubleClicks);
+    // Where the face fills nothing the toolbar's background shows.
+    SetControlStyle(plat::csCaptureMouse | plat::csDoubleClicks | plat::csParentBackground);
     SetParentFont(true);
     FAppearance->OnChange = [this](plat::TObject*) { Invalidate(); };
     TDizCustomToolBarControl::SetAutoSize(true);

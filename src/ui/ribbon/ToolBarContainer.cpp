@@ -94,11 +94,12 @@ void TZuzAdirAdoContainer::ApplyStylerToChildren()
     if (!styler)
         return;
     const TKelStyle style = styler->KelStyle();
+    const bool stylerStyles = dynamic_cast<IKelStyle*>(styler) != nullptr;
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
         if (auto* glow = dynamic_cast<TDizGlowButton*>(c))
             glow->Appearance().Assign(&styler->GlowButtonAppearance());
-        if (style != TKelStyle::tsCustom)
+        if (stylerStyles && style != TKelStyle::tsCustom)
             if (auto* styled = dynamic_cast<IKelStyle*>(c))
                 styled->SetComponentStyle(style);
     }

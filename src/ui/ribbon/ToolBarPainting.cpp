@@ -20,6 +20,7 @@
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using plat::clNone;
@@ -93,6 +94,24 @@ bool ShortCaptionStyle(TKelStyle S)
 }
 
 } // namespace
+
+void TCachedGradient::Draw(
+    TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
+{
+    const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+    if (w <= 0 || h <= 0)
+        return;
+    if (!(FRect == R) || FFrom != From || FTo != To || FSteps != Steps || FHorizontal != Horizontal) {
+        FBitmap.SetSize(w, h);
+        DrawSteppedGradient(*FBitmap.Canvas(), From, To, Steps, { 0, 0, w, h }, Horizontal);
+        FRect = R;
+        FFrom = From;
+        FTo = To;
+        FSteps = Steps;
+        FHorizontal = Horizontal;
+    }
+    Canvas.Draw(R.Left, R.Top, &FBitmap);
+}
 
 void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
 {
@@ -197,7 +216,10 @@ void TToolBarParts::PaintCaptionBand(
         take(border, ca.CaptionBorderColorHot());
         take(text, ca.CaptionTextColorHot());
     }
-    FillBand(Canvas, C, CTo, 80, CR, false);
+    if (IsSet(C) && IsSet(CTo))
+        PaintCache(Bar).Caption.Draw(Canvas, C, CTo, 80, CR, false);
+    else
+        FillBand(Canvas, C, CTo, 80, CR, false);
     FrameIn(Canvas, border, CR);
     const std::string& caption = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
     if (caption.empty())
@@ -301,7 +323,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
                 = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
         } else {
-            DrawSteppedGradient(Canvas, C, CTo, steps, BR, HG);
+            PaintCache(Bar).Background.Draw(Canvas, C, CTo, steps, BR, HG);
         }
     } else {
         for (int row = 0; row < Bar.FFloating.FFloatingRows; ++row) {
@@ -397,8 +419,28 @@ void TToolBarParts::PaintCornersAndBorder(
             }
         }
     }
-    // Seams (pager painting, ribbon groups): corners from a page's canvas or in a compact
-    // window's background colour, and the group separator of a page's toolbar.
+    const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
+    if (cornersOwn && (toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar))) {
+        // A page's pixels just outside (the right side one further out), or a compact window's
+        // background colour; both come with those hosts.
+        const bool compact = toolbarseam::CompactWindowHost(&Bar);
+        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
+        auto outside = [&](int X, int Y) {
+            return compact ? Styler.Color().Color() : toolbarseam::PagePixel(&Bar, { X, Y });
+        };
+        for (const auto& [x, y, ox, oy] :
+            { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
+                std::array { K.Left, K.Top + 1, L - 1, T }, std::array { K.Left, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left + 1, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left, K.Bottom - 3, L - 1, T + H },
+                std::array { K.Right - 2, K.Top, L + W + 1, T }, std::array { K.Right - 3, K.Top, L + W, T },
+                std::array { K.Right - 2, K.Top + 1, L + W + 1, T },
+                std::array { K.Right - 2, K.Bottom - 2, L + W + 1, T + H },
+                std::array { K.Right - 3, K.Bottom - 2, L + W, T + H },
+                std::array { K.Right - 2, K.Bottom - 3, L + W + 1, T + H } })
+            SetPixelIfSet(Canvas, x, y, outside(ox, oy));
+    }
+    // Seam (pager painting): the group separator of a page's toolbar.
     if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarseam::PagerColorTones(&Bar))
         return;
     Canvas.Pen()->SetColor(B);
@@ -668,6 +710,7 @@ void TToolBarParts::DrawOptionIndicator(
         face.mTo = BlendColor(hot.mTo, baseTo, s);
         face.border = BlendColor(hot.border, A.BorderColor(), s);
     };
+    bool showFace = true;
     if (g.FCapOptIndicatorDown || pushAnim) {
         face = down;
     } else if (g.FCapOptIndicatorHot) {
@@ -676,13 +719,15 @@ void TToolBarParts::DrawOptionIndicator(
     } else if (hoverAnim) {
         hoverBlend();
     } else {
-        return;
+        showFace = false;
     }
     if (toolbarseam::PagerColorTones(&Bar)) {
         face.cTo = face.m = face.mTo = clNone;
     }
-    ribbon::DrawVistaGradient(
-        Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
+    // The face shows only while hot, pressed or fading; the picture always.
+    if (showFace)
+        ribbon::DrawVistaGradient(
+            Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
     TDizGPPicture* picture = toolbarseam::PagerOptionPicture(&Bar, !Bar.Enabled());
     if (!picture || !Bar.FGlow.FParentOptionPicture)
         picture = !Bar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
@@ -887,6 +932,26 @@ void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
     if (hover)
         g.FOptionStepPush = 0;
     step = step > 100 ? 120 : (step < 0 ? -20 : step);
+}
+
+TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolBar& Bar)
+{
+    TElementStates s;
+    s.HandleHot = Bar.FFloating.FHotPopupIndicator;
+    s.HandleDown = Bar.FFloating.FDownPopupIndicator;
+    s.IndicatorHot = Bar.FGlow.FCapOptIndicatorHot;
+    s.IndicatorDown = Bar.FGlow.FCapOptIndicatorDown;
+    s.HoverStep = Bar.FGlow.FOptionStepHover;
+    s.PushStep = Bar.FGlow.FOptionStepPush;
+    s.GlowRunning = Bar.FGlow.FOptionTimer && Bar.FGlow.FOptionTimer->Running();
+    return s;
+}
+
+TToolBarPaintCache& TToolBarParts::PaintCache(TDizCustomToolBar& Bar)
+{
+    if (!Bar.FPaintCache)
+        Bar.FPaintCache = std::make_unique<TToolBarPaintCache>();
+    return *Bar.FPaintCache;
 }
 
 bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)

@@ -8,6 +8,7 @@
 // Paint order: caption band, background (skipped for a Transparent styler), picture, bevel, MDI
 // buttons (menu-bar seam), grip, right handle or caption option indicator, corners, border.
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/forms/Control.h"
 
@@ -15,6 +16,26 @@ class TDizCustomToolBar;
 class TDizCustomToolBarButton;
 class TZuzAdirAdoContainer;
 class TCustomZuzAdirAdoStyler;
+
+// A stepped gradient kept as a picture: drawn again only when its rectangle or colours change, so
+// a repaint of an unchanged toolbar copies it instead of filling every band.
+struct TCachedGradient {
+    void Draw(plat::TCanvas& Canvas, plat::TColor From, plat::TColor To, int Steps, const plat::TRect& R,
+        bool Horizontal);
+
+private:
+    plat::TBitmap FBitmap;
+    plat::TRect FRect;
+    plat::TColor FFrom = 0, FTo = 0;
+    int FSteps = -1;
+    bool FHorizontal = false;
+};
+
+// What the toolbar keeps between paints.
+struct TToolBarPaintCache {
+    TCachedGradient Background;
+    TCachedGradient Caption;
+};
 
 class TToolBarParts {
 public:
@@ -36,6 +57,14 @@ public:
     // -20, push likewise).
     static void OptionGlowTimer(TDizCustomToolBar& Bar);
 
+    // The tracked states of the right handle and the caption option indicator, and the glow.
+    struct TElementStates {
+        bool HandleHot = false, HandleDown = false, IndicatorHot = false, IndicatorDown = false;
+        int HoverStep = 0, PushStep = 0;
+        bool GlowRunning = false;
+    };
+    static TElementStates ElementStates(const TDizCustomToolBar& Bar);
+
     // What a button asks of its toolbar.
     static bool MenuDropped(const TDizCustomToolBar& Bar);
     static bool MenuFocused(const TDizCustomToolBar& Bar);
@@ -45,6 +74,7 @@ public:
     static void UpdateToolBarSize(TDizCustomToolBar& Bar);
 
 private:
+    static TToolBarPaintCache& PaintCache(TDizCustomToolBar& Bar);
     static void PaintCaptionBand(TDizCustomToolBar& Bar, plat::TCanvas& Canvas,
         TCustomZuzAdirAdoStyler& Styler, const plat::TRect& CR);
     static void PaintBackground(
