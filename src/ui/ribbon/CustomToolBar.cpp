@@ -1,9 +1,9 @@
 #include "ui/ribbon/CustomToolBar.h"
-#include "ui/ribbon/ToolBarContainer.h"
-#include "ui/ribbon/ToolBarPainting.h"
-
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
@@ -63,15 +63,15 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FFloating.FDragging)
         StopDrag();
     // The panel's rows forget the toolbar before it goes.
-    LeaveDock();
+    TToolBarDocking::LeaveDock(*this);
     FFloating.FFormHook.reset();
-    DropFloatingWindow();
+    TToolBarDocking::DropFloatingWindow(*this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
     // The option window goes first: the controls waiting in it are released with the others.
-    plat::Free(FOptionWindow);
-    FOptionWindow = nullptr;
-    FOptionWindowPanel = nullptr;
+    plat::Free(FDropDown.FOptionWindow);
+    FDropDown.FOptionWindow = nullptr;
+    FDropDown.FOptionWindowPanel = nullptr;
     ReleaseControls();
     plat::Free(FInternalToolBarStyler);
     FInternalToolBarStyler = nullptr;
@@ -163,10 +163,10 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
-    if (AComponent == FOptionWindow)
-        FOptionWindow = nullptr;
-    if (AComponent == FOptionWindow || AComponent == FOptionWindowPanel)
-        FOptionWindowPanel = nullptr;
+    if (AComponent == FDropDown.FOptionWindow || AComponent == FDropDown.FOptionWindowPanel)
+        FDropDown.FOptionWindowPanel = nullptr;
+    if (AComponent == FDropDown.FOptionWindow)
+        FDropDown.FOptionWindow = nullptr;
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
     if (AComponent == FMenuLoop.FMergedMenu)
@@ -185,11 +185,11 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
-    if (DockingParent(AParent)) {
+    if (TToolBarDocking::DockingParent(*this, AParent)) {
         if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
-            EnterDockPanel(panel, old);
+            TToolBarDocking::EnterDockPanel(*this, panel, old);
         else
-            EnterFloatingWindow();
+            TToolBarDocking::EnterFloatingWindow(*this);
         return;
     }
     PlaceOnParent(AParent);
@@ -200,7 +200,7 @@ void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
     if (!toolbarseam::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    LeaveDock();
+    TToolBarDocking::LeaveDock(*this);
     ArrangeControls(true);
 }
 

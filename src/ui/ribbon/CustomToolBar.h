@@ -5,16 +5,7 @@
 // with its own internal styler until an external one is linked, or takes its dock panel's or
 // pager's when ParentStyler is set. The styler and the customizer reach it through
 // ICustomizedToolBar (ToolBarItems.h).
-//
-// Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
-// writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
-// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
-// ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
-// ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
-// (Paint, mouse tracking of the handle and indicator, hot buttons), ToolBarOptionDropDown.cpp,
-// ToolBarDocking.cpp (dock and float transitions, the drag, the floating window's creation and
-// visibility), ToolBarFloating.cpp (floating rows, the saved floating position).
+// Its sources, one concern each, are listed in the ribbon paragraph of docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -31,14 +22,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class TDizCustomToolBarControl;
-struct TToolBarPaintCache;
-
-using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
-using TOptionEvent
-    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
-using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
 
 class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
 public:
@@ -164,16 +147,7 @@ public:
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
-
-    // The option drop-down (ToolBarOptionDropDown.cpp), refilled from the hidden list; the presses
-    // on the right handle (a floating toolbar's option button) and the caption option indicator.
-    void OptionIndicatorClick();
-    void ShowOptionMenu();
-    void BuildOptionWindow();
-    void ShowOptionWindow(int X, int Y, bool AtPoint);
-    void HideOptionWindow();
-    TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
-    TControlSelectorPanel* OptionWindowPanel() const { return FOptionWindowPanel; }
+    void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -253,44 +227,26 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
-    // Docking and floating.
-    TPersistence& Persistence() { return *FPersistence.Settings; }
-    void SetPersistence(const TPersistence& Value) { FPersistence.Settings->Assign(&Value); }
-    bool PersistSettingLoaded() const { return FPersistence.FPersistSettingLoaded; }
-    // Ignores nil and the current panel; docks and frees the floating window.
+    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
     void SetDizDockPanel(TDizDockPanel* Value);
     void Dock(TDizDockPanel* NewDockSite);
     TDizDockPanel* LastDock() const { return FLastDock; }
-    // Moves the floating window to P (screen), or floats the toolbar there.
     void SetToolBarFloating(plat::TPoint P);
     TFloatingWindow* FloatingWindow() const { return FFloating.FFloatingWindow; }
-    // The panel's side is in DockableTo and a loaded LockHeight panel has a row for it.
     bool CanDockTo(const TDizDockPanel* Panel) const;
-    bool IsDragging() const { return FFloating.FDragging; }
-    // The drag: the toolbar takes the pointer capture and moves itself on each pointer move
-    // until the button is released or the capture lost. X, Y in client pixels.
+    const TToolBarFloatingState& FloatingState() const { return FFloating; }
     void TrackDrag(plat::TShiftState Shift, int X, int Y);
     void DragMove(plat::TShiftState Shift, int X, int Y);
     void StopDrag();
-    int DockTargetCount() const { return static_cast<int>(FFloating.FDockList.size()); }
-    // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
     void CreateFloatingWindow(int X, int Y, bool UsePoint);
     void CloseFloatingToolBar();
-    bool AutoHiding() const { return FFloating.FAutoHiding; }
-    int FloatingRows() const { return FFloating.FFloatingRows; }
-    // Ignored for 0 and less, above GetMaxFloatingRows and the current count.
     void SetFloatingRows(int Value);
     int GetMaxFloatingRows() const;
-    // Size for the floating rows (visible controls), and for a row count (all controls; False
-    // outside 1 .. GetMaxFloatingRows).
     void CalcFloatingSize(int& Thickness, int& Length) const;
     bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
     plat::TPoint GetPosition() const;
-    TToolBarState GetToolBarState() const { return FToolBarState; }
     void LoadPosition();
     void SavePosition();
-    // The control under the pointer as last recorded (for disabled controls' hints).
-    plat::TControl* HintControl() const { return FHintCtrl; }
 
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
@@ -303,8 +259,7 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // A release on the toolbar's own elements clicks nothing.
-    void Click() override;
+    void Click() override; // a release on the toolbar's own elements clicks nothing
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -326,31 +281,12 @@ protected:
 
 private:
     friend class TToolBarParts;
-    friend class TDizDockPanel;
-    friend class TRowCollection;
-    friend class TRowCollectionItem;
-    friend class TFloatingWindow;
-    // Docking steps.
-    bool DockingMessage(plat::TMessage& Message, bool Before);
-    void DockingMouseDown(int X, int Y);
-    void DockingMouseUp(int X, int Y);
-    void DockingMouseMove(int X, int Y);
-    void EnterDockPanel(TDizDockPanel* Panel, plat::TControl* OldParent);
-    void EnterFloatingWindow();
-    void LeaveDock();
-    void CollectDockTargets();
-    plat::TRect DockTargetRect(TDizDockPanel* Panel) const;
-    void DropFloatingWindow();
-    void FollowFormVisibility(bool Showing);
-    void FloatingSizeChanged();
-    void VisibilityChanged(bool Before);
-    bool DockingParent(plat::TControl* AParent);
+    friend class TToolBarDocking;
+    friend class TToolBarDropDown;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
     void ShowingChanged();
-    plat::TPoint OptionAnchor() const;
-    void OptionWindowHidden();
     // Layout steps.
     bool IsPageHost() const;
     bool IsColumnHost() const;
@@ -454,8 +390,7 @@ private:
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
-    TOptionSelectorWindow* FOptionWindow = nullptr;
-    TControlSelectorPanel* FOptionWindowPanel = nullptr;
+    TToolBarDropDownState FDropDown;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

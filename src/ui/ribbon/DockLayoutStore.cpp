@@ -5,6 +5,7 @@
 // leaves the layout as it was.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
@@ -116,7 +117,8 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
 {
     for (int r = 0; r < FRows->Count(); ++r)
         for (int k = 0; k < FRows->GetItem(r)->Count(); ++k)
-            if (TDizCustomToolBar* t = FRows->GetItem(r)->ToolBar(k); !t->PersistSettingLoaded())
+            if (TDizCustomToolBar* t = FRows->GetItem(r)->ToolBar(k);
+                !TToolBarDocking::PersistSettingLoaded(*t))
                 t->LoadPosition();
     std::vector<TDizCustomToolBar*> names;
     for (int r = 0; r < FRows->Count(); ++r)
@@ -126,7 +128,8 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
     const int count = std::min(Store.ReadInteger(section, "ToolBarCount", 0), MaxStoredCount);
     if (count <= 0)
         return;
-    const int rowCount = std::clamp(Store.ReadInteger(section, "RowCount", FRows->Count()), 0, MaxStoredCount);
+    const int rowCount
+        = std::clamp(Store.ReadInteger(section, "RowCount", FRows->Count()), 0, MaxStoredCount);
     // Every toolbar on the panel's form; the entry loop ends once each has been placed.
     const std::vector<TDizDockPanel*> others = OtherPanelsOfForm();
     int placeable = ZuzAdirAdoCount();
@@ -153,8 +156,8 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
                 break;
             }
         for (int i = 0; i < FHiddenToolBars->Count() && !t; ++i)
-            if (TDizCustomToolBar* h = (*FHiddenToolBars)[i]; SameText(h->Name(), name) && h->Row() < 0
-                && FRows->IsToolBarAlreadyAdded(h) < 0)
+            if (TDizCustomToolBar* h = (*FHiddenToolBars)[i];
+                SameText(h->Name(), name) && h->Row() < 0 && FRows->IsToolBarAlreadyAdded(h) < 0)
                 t = h;
         if (!t) {
             for (TDizDockPanel* p : others) {
@@ -167,6 +170,9 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
             if (!t)
                 continue;
             t->SetParent(this);
+            // A LockHeight panel without a row for it leaves the toolbar where it was.
+            if (t->DizDockPanel() != this)
+                continue;
             if (t->Row() >= 0 && t->Row() < FRows->Count())
                 FRows->GetItem(t->Row())->RemoveToolBar(t, false);
             t->SetRow(-1);
@@ -179,13 +185,17 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
         int width = Store.ReadInteger(section, k + "Width", t->Width());
         int height = Store.ReadInteger(section, k + "Height", t->Height());
         const bool visible = Store.ReadInteger(section, k + "Visible", t->Visible() ? 1 : 0) != 0;
-        TRowCollectionItem* target = row >= 0 && row < FRows->Count() ? FRows->GetItem(row) : nullptr;
-        if (!target || target->IndexOf(t) >= 0 || !target->IsAllowed(t))
-            target = FRows->Insert(FRows->Count());
-        target->AppendDirect(t);
-        t->SetRow(target->Index());
+        // A hidden toolbar keeps its row only as the one it goes back to when shown.
+        TRowCollectionItem* target = nullptr;
+        if (visible) {
+            target = row >= 0 && row < FRows->Count() ? FRows->GetItem(row) : nullptr;
+            if (!target || target->IndexOf(t) >= 0 || !target->IsAllowed(t))
+                target = FRows->Insert(FRows->Count());
+            target->AppendDirect(t);
+        }
+        t->SetRow(target ? target->Index() : row >= 0 && row < FRows->Count() ? row : -1);
         {
-            plat::TScopedRestore<bool> bypass(t->FAllowBoundChange, true);
+            plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*t), true);
             width = t->Constraints().ClampWidth(std::clamp(width, 0, MaxStoredCount));
             height = t->Constraints().ClampHeight(std::clamp(height, 0, MaxStoredCount));
             left = std::clamp(left, -MaxStoredCount, MaxStoredCount);
@@ -210,7 +220,7 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
     FRows->UpdateRows();
     for (int i = 0; i < ZuzAdirAdoCount(); ++i)
         if (TDizCustomToolBar* t = ZuzAdirAdos(i); t->Visible()) {
-            t->ArrangeControls(true);
-            t->UpdateOverflow();
+            TToolBarDocking::Arrange(*t, true);
+            TToolBarDocking::Refit(*t);
         }
 }

@@ -1,6 +1,7 @@
 // The dock panel: its styler link, its place on the form, the toolbars it takes in and lets go,
 // its first bounds (the unit's DPI metrics) and the painted dock background.
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/CustomToolBar.h"
@@ -65,11 +66,7 @@ TDizDockPanel::~TDizDockPanel()
     // Toolbars still docked here forget the panel: the forms layer leaves children alive.
     for (int i = 0; i < FToolBars->Count(); ++i) {
         TDizCustomToolBar* t = (*FToolBars)[i];
-        if (t->FCurrentDock == this)
-            t->FCurrentDock = nullptr;
-        if (t->FLastDock == this)
-            t->FLastDock = nullptr;
-        t->SetRow(-1);
+        TToolBarDocking::ForgetPanel(*t, this);
     }
     FRows->Clear();
     plat::Free(FInternalToolBarStyler);
@@ -235,9 +232,9 @@ int TDizDockPanel::DockToolBar(TDizCustomToolBar* T)
         if (row < 0)
             return -1;
     }
-    T->FCurrentDock = nullptr;
+    TToolBarDocking::SetCurrentDock(*T, nullptr);
     T->SetPosition(FDockAlign);
-    T->FCurrentDock = this;
+    TToolBarDocking::SetCurrentDock(*T, this);
     if (FToolBars->IndexOf(T) < 0)
         FToolBars->Add(T);
     int result = 0;
@@ -257,7 +254,8 @@ void TDizDockPanel::UndockToolBar(TDizCustomToolBar* T)
     FHiddenToolBars->Remove(T);
 }
 
-void TDizDockPanel::ConstrainToolBarBounds(TDizCustomToolBar* T, int& ALeft, int& ATop, int& AWidth, int& AHeight)
+void TDizDockPanel::ConstrainToolBarBounds(
+    TDizCustomToolBar* T, int& ALeft, int& ATop, int& AWidth, int& AHeight)
 {
     if (Loading() || !T->Visible() || T->Row() < 0 || T->Row() >= FRows->Count())
         return;
@@ -348,8 +346,8 @@ void TDizDockPanel::Paint()
         c.Brush()->SetColor(dock.Color());
         c.Rectangle(r);
     } else {
-        DrawSteppedGradient(
-            c, dock.Color(), dock.ColorTo(), dock.Steps(), r, dock.Direction() == TGradientDirection::gdHorizontal);
+        DrawSteppedGradient(c, dock.Color(), dock.ColorTo(), dock.Steps(), r,
+            dock.Direction() == TGradientDirection::gdHorizontal);
     }
     const plat::TBitmap& back = FCurrentToolBarStyler->BackGround();
     if (!back.Empty()) {

@@ -4,6 +4,7 @@
 // bypasses the panel's constraint, so it does not come back through it.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
@@ -93,7 +94,7 @@ int TRowCollectionItem::Shrink(int I) const
 
 void TRowCollectionItem::Place(TDizCustomToolBar* T, int S, int L)
 {
-    plat::TScopedRestore<bool> bypass(T->FAllowBoundChange, true);
+    plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
     if (Horizontal())
         T->SetBounds(S, T->Top(), L, T->Height());
     else
@@ -136,7 +137,7 @@ bool TRowCollectionItem::IsAllowed(const TDizCustomToolBar* T) const
 void TRowCollectionItem::PinFullSize(TDizCustomToolBar* T)
 {
     const int len = RowEnd() - RowStart() - 2 * Off();
-    plat::TScopedRestore<bool> bypass(T->FAllowBoundChange, true);
+    plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
     if (Horizontal()) {
         T->Constraints().SetMinWidth(0);
         T->Constraints().SetMaxWidth(len);
@@ -157,7 +158,7 @@ int TRowCollectionItem::AddToolBar(TDizCustomToolBar* T)
     const int index = Count() - 1;
     if (T->FullSize()) {
         PinFullSize(T);
-        T->UpdateOverflow();
+        TToolBarDocking::Refit(*T);
     } else {
         const int start = index == 0 ? RowStart() + Off() : Start(index - 1) + Length(index - 1) + Off();
         Place(T, start, Length(index));
@@ -236,7 +237,7 @@ void TRowCollectionItem::FirstPass(int C, bool& Stop)
 {
     TDizCustomToolBar* t = ToolBar(C);
     {
-        plat::TScopedRestore<bool> bypass(t->FAllowBoundChange, true);
+        plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*t), true);
         if (Horizontal() && t->Top() != FRowRect.Top)
             t->SetBounds(t->Left(), FRowRect.Top, t->Width(), t->Height());
         else if (!Horizontal() && t->Left() != FRowRect.Left)
@@ -663,7 +664,8 @@ void TRowCollection::ChooseRow(TDizCustomToolBar* T, int& ACross, int& AThicknes
     TRowCollectionItem* own = GetItem(r);
     const int top = HorizontalRows ? own->RowRect().Top : own->RowRect().Left;
     const bool newRows = !RowsFrozen();
-    const auto rowTop = [&](int i) { return HorizontalRows ? GetItem(i)->RowRect().Top : GetItem(i)->RowRect().Left; };
+    const auto rowTop
+        = [&](int i) { return HorizontalRows ? GetItem(i)->RowRect().Top : GetItem(i)->RowRect().Left; };
     const auto rowBottom
         = [&](int i) { return HorizontalRows ? GetItem(i)->RowRect().Bottom : GetItem(i)->RowRect().Right; };
     if (ACross >= top - 5 && ACross <= top - 3 && own->Count() >= 2) {
@@ -699,7 +701,7 @@ void TRowCollection::ChooseRow(TDizCustomToolBar* T, int& ACross, int& AThicknes
     const int thickness = HorizontalRows ? T->Height() : T->Width();
     if (AThickness != thickness) {
         {
-            plat::TScopedRestore<bool> bypass(T->FAllowBoundChange, true);
+            plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
             if (HorizontalRows)
                 T->SetBounds(T->Left(), T->Top(), T->Width(), AThickness);
             else

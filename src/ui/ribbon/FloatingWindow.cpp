@@ -1,4 +1,5 @@
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/ribbon/CustomToolBar.h"
 
@@ -63,8 +64,8 @@ TFloatingWindow::TFloatingWindow(plat::TComponent* AOwner)
 TFloatingWindow::~TFloatingWindow()
 {
     MarkDestroying();
-    if (FDizCustomToolBar && FDizCustomToolBar->FFloating.FFloatingWindow == this)
-        FDizCustomToolBar->FFloating.FFloatingWindow = nullptr;
+    if (FDizCustomToolBar)
+        TToolBarDocking::ForgetWindow(*FDizCustomToolBar, this);
 }
 
 void TFloatingWindow::SetDizCustomToolBar(TDizCustomToolBar* Value)
@@ -158,7 +159,7 @@ void TFloatingWindow::ChangeRows(int Rows, bool KeepFar)
 
 bool TFloatingWindow::Step(bool Outwards)
 {
-    const int rows = FDizCustomToolBar->FloatingRows();
+    const int rows = FDizCustomToolBar->FloatingState().FFloatingRows;
     switch (FResizingClip) {
     case TResizingClip::rcLeft:
         ChangeRows(Outwards ? rows - 1 : rows + 1, true);
@@ -178,7 +179,7 @@ bool TFloatingWindow::Step(bool Outwards)
         break;
     }
     FResizingDir = Outwards ? 1 : 2;
-    const bool changed = FDizCustomToolBar->FloatingRows() != rows;
+    const bool changed = FDizCustomToolBar->FloatingState().FFloatingRows != rows;
     if (changed)
         FFrame->Invalidate();
     return changed;
@@ -189,7 +190,7 @@ void TFloatingWindow::Undo(int X, int Y)
     if (FResizingDir == 0)
         return;
     const bool out = FResizingDir == 1;
-    const int rows = FDizCustomToolBar->FloatingRows();
+    const int rows = FDizCustomToolBar->FloatingState().FFloatingRows;
     const bool across = FResizingClip == TResizingClip::rcLeft || FResizingClip == TResizingClip::rcRight;
     // Left and right steps outwards lowered the count, top and bottom ones raised it.
     const int undo = across == out ? rows + 1 : rows - 1;

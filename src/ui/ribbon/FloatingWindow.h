@@ -39,6 +39,7 @@ public:
 
 private:
     friend class TDizCustomToolBar;
+    friend class TToolBarDocking;
     bool Step(bool Outwards);
     void Undo(int X, int Y);
     // Sets the row count; with KeepFar the edge opposite the dragged one stays on the screen.

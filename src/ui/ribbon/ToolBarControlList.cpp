@@ -1,6 +1,7 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -12,10 +13,10 @@
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
     // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height.
-    if (DockingMessage(Message, true))
+    if (TToolBarDocking::DockingMessage(*this, Message, true))
         return;
     plat::TCustomControl::WndProc(Message);
-    DockingMessage(Message, false);
+    TToolBarDocking::DockingMessage(*this, Message, false);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
     else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)

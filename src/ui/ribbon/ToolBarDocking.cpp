@@ -1,6 +1,7 @@
 // The toolbar between its places: docking into a dock panel, floating in its own window, the drag
 // that moves it along its rows, out of its panel and onto another one, the floating caption's
 // buttons, and the floating window following its form's visibility.
+#include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
@@ -53,69 +54,69 @@ int HighSigned(plat::LPARAM L)
 
 } // namespace
 
-bool TDizCustomToolBar::DockingParent(plat::TControl* AParent)
+bool TToolBarDocking::DockingParent(TDizCustomToolBar& B, plat::TControl* AParent)
 {
     return dynamic_cast<TDizDockPanel*>(AParent) || dynamic_cast<TFloatingWindow*>(AParent);
 }
 
-void TDizCustomToolBar::LeaveDock()
+void TToolBarDocking::LeaveDock(TDizCustomToolBar& B)
 {
-    if (FCurrentDock)
-        FCurrentDock->UndockToolBar(this);
-    FCurrentDock = nullptr;
+    if (B.FCurrentDock)
+        B.FCurrentDock->UndockToolBar(&B);
+    B.FCurrentDock = nullptr;
 }
 
-void TDizCustomToolBar::EnterDockPanel(TDizDockPanel* Panel, plat::TControl* OldParent)
+void TToolBarDocking::EnterDockPanel(TDizCustomToolBar& B, TDizDockPanel* Panel, plat::TControl* OldParent)
 {
-    if (Panel == FCurrentDock)
+    if (Panel == B.FCurrentDock)
         return;
-    TDizDockPanel* previous = FCurrentDock;
-    const bool fromFloating = FToolBarState == TToolBarState::tsFloating;
-    if (Panel->Frozen() && Panel->FindRowForToolBar(this) < 0) {
+    TDizDockPanel* previous = B.FCurrentDock;
+    const bool fromFloating = B.FToolBarState == TToolBarState::tsFloating;
+    if (Panel->Frozen() && Panel->FindRowForToolBar(&B) < 0) {
         // Refused: the toolbar goes back where it was, as it was.
-        plat::TCustomControl::SetParent(OldParent);
+        B.plat::TCustomControl::SetParent(OldParent);
         return;
     }
-    LeaveDock();
+    TToolBarDocking::LeaveDock(B);
     if (fromFloating) {
-        FFloating.FFormHook.reset();
-        if (Horizontal()) {
-            plat::TScopedRestore<bool> bypass(FAllowBoundChange, true);
-            Constraints().SetMinHeight(0);
-            Constraints().SetMaxHeight(0);
-            SetHeight(FSizeAtDock);
+        B.FFloating.FFormHook.reset();
+        if (B.Horizontal()) {
+            plat::TScopedRestore<bool> bypass(B.FAllowBoundChange, true);
+            B.Constraints().SetMinHeight(0);
+            B.Constraints().SetMaxHeight(0);
+            B.SetHeight(B.FSizeAtDock);
         }
     }
-    FToolBarState = TToolBarState::tsDocked;
-    if (Panel->DockToolBar(this) < 0) {
-        FToolBarState = FOldState;
-        plat::TCustomControl::SetParent(OldParent);
+    B.FToolBarState = TToolBarState::tsDocked;
+    if (Panel->DockToolBar(&B) < 0) {
+        B.FToolBarState = B.FOldState;
+        B.plat::TCustomControl::SetParent(OldParent);
         if (previous)
-            previous->DockToolBar(this);
+            previous->DockToolBar(&B);
         return;
     }
-    FLastDock = Panel;
-    SetParentStyler(FParentStyler);
-    if (FFloating.FFloatingWindow)
-        FFloating.FFloatingWindow->Hide();
-    ArrangeControls(true);
-    if (!ComponentState().csLoading && OnDocked)
-        OnDocked(this, Panel);
+    B.FLastDock = Panel;
+    B.SetParentStyler(B.FParentStyler);
+    if (B.FFloating.FFloatingWindow)
+        B.FFloating.FFloatingWindow->Hide();
+    B.ArrangeControls(true);
+    if (!B.ComponentState().csLoading && B.OnDocked)
+        B.OnDocked(&B, Panel);
 }
 
-void TDizCustomToolBar::EnterFloatingWindow()
+void TToolBarDocking::EnterFloatingWindow(TDizCustomToolBar& B)
 {
-    FToolBarState = TToolBarState::tsFloating;
-    LeaveDock();
-    if (!Horizontal())
-        SetPosition(TDockAlign::daTop);
+    B.FToolBarState = TToolBarState::tsFloating;
+    TToolBarDocking::LeaveDock(B);
+    if (!B.Horizontal())
+        B.SetPosition(TDockAlign::daTop);
     {
-        plat::TScopedRestore<bool> bypass(FAllowBoundChange, true);
-        SetHeight(Height() + FCaptionHeight);
+        plat::TScopedRestore<bool> bypass(B.FAllowBoundChange, true);
+        B.SetHeight(B.Height() + B.FCaptionHeight);
     }
-    ArrangeControls(true);
-    if (!ComponentState().csLoading && OnUnDocked)
-        OnUnDocked(this);
+    B.ArrangeControls(true);
+    if (!B.ComponentState().csLoading && B.OnUnDocked)
+        B.OnUnDocked(&B);
 }
 
 void TDizCustomToolBar::SetDizDockPanel(TDizDockPanel* Value)
@@ -124,7 +125,7 @@ void TDizCustomToolBar::SetDizDockPanel(TDizDockPanel* Value)
         return;
     SetParent(Value);
     if (FToolBarState == TToolBarState::tsDocked && FCurrentDock == Value)
-        DropFloatingWindow();
+        TToolBarDocking::DropFloatingWindow(*this);
 }
 
 void TDizCustomToolBar::Dock(TDizDockPanel* NewDockSite)
@@ -134,19 +135,19 @@ void TDizCustomToolBar::Dock(TDizDockPanel* NewDockSite)
     const bool wasFloating = FToolBarState == TToolBarState::tsFloating;
     SetParent(NewDockSite);
     if (wasFloating && FToolBarState == TToolBarState::tsDocked)
-        DropFloatingWindow();
+        TToolBarDocking::DropFloatingWindow(*this);
 }
 
-void TDizCustomToolBar::DropFloatingWindow()
+void TToolBarDocking::DropFloatingWindow(TDizCustomToolBar& B)
 {
-    FFloating.FFormHook.reset();
-    TFloatingWindow* window = FFloating.FFloatingWindow;
+    B.FFloating.FFormHook.reset();
+    TFloatingWindow* window = B.FFloating.FFloatingWindow;
     if (!window)
         return;
-    FFloating.FFloatingWindow = nullptr;
+    B.FFloating.FFloatingWindow = nullptr;
     window->FDizCustomToolBar = nullptr;
-    if (Parent() == window)
-        plat::TCustomControl::SetParent(nullptr);
+    if (B.Parent() == window)
+        B.plat::TCustomControl::SetParent(nullptr);
     plat::Free(window);
 }
 
@@ -192,10 +193,13 @@ void TDizCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint)
     window->SetBounds(at.X, at.Y, window->Width(), window->Height());
     FFloating.FParentForm = form;
     FFloating.FFormHook.reset(new plat::TFormHook(form));
-    FFloating.FFormHook->AfterHide = [this](plat::TObject*) { FollowFormVisibility(false); };
-    FFloating.FFormHook->BeforeShow = [this](plat::TObject*) { FollowFormVisibility(true); };
+    FFloating.FFormHook->AfterHide
+        = [this](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*this, false); };
+    FFloating.FFormHook->BeforeShow
+        = [this](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*this, true); };
     FFloating.FFormHook->AfterWindowStateChange = [this, form](plat::TObject*) {
-        FollowFormVisibility(form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
+        TToolBarDocking::FollowFormVisibility(
+            *this, form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
     };
     if (form && form->Visible()) {
         window->Show();
@@ -205,16 +209,16 @@ void TDizCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint)
     }
 }
 
-void TDizCustomToolBar::FollowFormVisibility(bool Showing)
+void TToolBarDocking::FollowFormVisibility(TDizCustomToolBar& B, bool Showing)
 {
-    TFloatingWindow* window = FFloating.FFloatingWindow;
-    if (!window || FToolBarState != TToolBarState::tsFloating)
+    TFloatingWindow* window = B.FFloating.FFloatingWindow;
+    if (!window || B.FToolBarState != TToolBarState::tsFloating)
         return;
     if (!Showing && window->Visible()) {
         window->Hide();
-        FFloating.FAutoHiding = true;
-    } else if (Showing && !window->Visible() && FFloating.FAutoHiding) {
-        FFloating.FAutoHiding = false;
+        B.FFloating.FAutoHiding = true;
+    } else if (Showing && !window->Visible() && B.FFloating.FAutoHiding) {
+        B.FFloating.FAutoHiding = false;
         window->Show();
     }
 }
@@ -225,7 +229,7 @@ void TDizCustomToolBar::CloseFloatingToolBar()
         return;
     if (FFloating.FAutoDockOnClose && FLastDock) {
         SetParent(FLastDock);
-        DropFloatingWindow();
+        TToolBarDocking::DropFloatingWindow(*this);
         return;
     }
     if (FFloating.FFloatingWindow)
@@ -236,13 +240,13 @@ void TDizCustomToolBar::CloseFloatingToolBar()
         OnClose(this);
 }
 
-void TDizCustomToolBar::FloatingSizeChanged()
+void TToolBarDocking::FloatingSizeChanged(TDizCustomToolBar& B)
 {
-    if (FFloating.FFloatingWindow && Parent() == FFloating.FFloatingWindow)
-        FFloating.FFloatingWindow->SetWindowSize();
+    if (B.FFloating.FFloatingWindow && B.Parent() == B.FFloating.FFloatingWindow)
+        B.FFloating.FFloatingWindow->SetWindowSize();
 }
 
-plat::TRect TDizCustomToolBar::DockTargetRect(TDizDockPanel* Panel) const
+plat::TRect TToolBarDocking::DockTargetRect(TDizCustomToolBar& B, TDizDockPanel* Panel)
 {
     const plat::TPoint o = Panel->ClientToScreen(plat::TPoint { 0, 0 });
     plat::TRect r = plat::Rect(o.X, o.Y, o.X + Panel->Width(), o.Y + Panel->Height());
@@ -263,28 +267,28 @@ plat::TRect TDizCustomToolBar::DockTargetRect(TDizDockPanel* Panel) const
     return r;
 }
 
-void TDizCustomToolBar::CollectDockTargets()
+void TToolBarDocking::CollectDockTargets(TDizCustomToolBar& B)
 {
-    FFloating.FDockList.clear();
+    B.FFloating.FDockList.clear();
     std::vector<TDizDockPanel*> panels;
-    if (FDockMode == TDockMode::dmParentDockPanelOnly && FLastDock) {
-        panels.push_back(FLastDock);
-    } else if (FDockMode == TDockMode::dmAllParentDockPanels && FLastDock && FLastDock->Parent()) {
-        plat::TControl* p = FLastDock->Parent();
+    if (B.FDockMode == TDockMode::dmParentDockPanelOnly && B.FLastDock) {
+        panels.push_back(B.FLastDock);
+    } else if (B.FDockMode == TDockMode::dmAllParentDockPanels && B.FLastDock && B.FLastDock->Parent()) {
+        plat::TControl* p = B.FLastDock->Parent();
         for (int i = 0; i < p->ControlCount(); ++i)
             if (auto* panel = dynamic_cast<TDizDockPanel*>(p->Controls(i)))
                 panels.push_back(panel);
-    } else if (plat::TForm* form = FormAbove(FLastDock ? static_cast<plat::TControl*>(FLastDock) : this)) {
+    } else if (plat::TForm* form = FormAbove(B.FLastDock ? static_cast<plat::TControl*>(B.FLastDock) : &B)) {
         CollectPanels(form, panels);
     }
     for (TDizDockPanel* panel : panels)
-        if (panel && !Inside(panel, this) && panel->Showing() && CanDockTo(panel))
-            FFloating.FDockList.emplace_back(panel, DockTargetRect(panel));
+        if (panel && !Inside(panel, &B) && panel->Showing() && B.CanDockTo(panel))
+            B.FFloating.FDockList.emplace_back(panel, TToolBarDocking::DockTargetRect(B, panel));
 }
 
 void TDizCustomToolBar::TrackDrag(plat::TShiftState, int X, int Y)
 {
-    CollectDockTargets();
+    TToolBarDocking::CollectDockTargets(*this);
     FFloating.FOldMouseX = X;
     FFloating.FOldMouseY = Y;
     plat::SetCaptureControl(this);
@@ -351,12 +355,14 @@ void TDizCustomToolBar::DragMove(plat::TShiftState, int X, int Y)
         return;
     const plat::TPoint screen = ClientToScreen(plat::TPoint { X, Y });
     for (const auto& [panel, rect] : FFloating.FDockList) {
-        if (panel == Parent() || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top && screen.Y < rect.Bottom))
+        if (panel == Parent()
+            || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top
+                && screen.Y < rect.Bottom))
             continue;
         SetParent(panel);
         if (FCurrentDock == panel) {
             FFloating.FOldMouseX = 1;
-            DropFloatingWindow();
+            TToolBarDocking::DropFloatingWindow(*this);
         }
         return;
     }
@@ -369,131 +375,164 @@ void TDizCustomToolBar::DragMove(plat::TShiftState, int X, int Y)
         return;
     CreateFloatingWindow(screen.X, screen.Y, true);
     for (auto& [panel, rect] : FFloating.FDockList)
-        rect = DockTargetRect(panel);
+        rect = TToolBarDocking::DockTargetRect(*this, panel);
 }
 
-void TDizCustomToolBar::DockingMouseDown(int X, int Y)
+void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
 {
     const plat::TPoint p { X, Y };
-    if (FToolBarState == TToolBarState::tsDocked) {
-        if (PtOnDragGrip(p) && !FLocked)
-            TrackDrag(0, X, Y);
+    if (B.FToolBarState == TToolBarState::tsDocked) {
+        // Seam (menu bar): a press on an MDI button sets its pressed flag there.
+        if (B.PtOnDragGrip(p) && !B.FLocked)
+            B.TrackDrag(0, X, Y);
         return;
     }
-    if (FToolBarState != TToolBarState::tsFloating)
+    if (B.FToolBarState != TToolBarState::tsFloating)
         return;
-    if (PtOnFloatingCaption(p)) {
+    if (B.PtOnFloatingCaption(p)) {
         if (plat::Screen().Cursor() != plat::crSizeAll)
             plat::Screen().SetCursor(plat::crSizeAll);
         // The grabbed point stays under the pointer: the toolbar lies at (Left, Top) in its window.
-        TrackDrag(0, X + 2 * Left(), Y + 2 * Top());
-    } else if (PtOnCustomizeButton(p) && !FFloating.FDownCustomizedBtn) {
-        FFloating.FDownCustomizedBtn = true;
-        Invalidate();
+        B.TrackDrag(0, X + 2 * B.Left(), Y + 2 * B.Top());
+    } else if (B.PtOnCustomizeButton(p) && !B.FFloating.FDownCustomizedBtn) {
+        B.FFloating.FDownCustomizedBtn = true;
+        B.Invalidate();
         // Seam (drop-downs): the option drop-down opens here.
-    } else if (PtOnCloseButton(p) && !FFloating.FDownCloseBtn) {
-        FFloating.FDownCloseBtn = true;
-        Invalidate();
+    } else if (B.PtOnCloseButton(p) && !B.FFloating.FDownCloseBtn) {
+        B.FFloating.FDownCloseBtn = true;
+        B.Invalidate();
     }
 }
 
-void TDizCustomToolBar::DockingMouseMove(int X, int Y)
+void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool LeftDown)
 {
     const plat::TPoint p { X, Y };
-    if (FToolBarState == TToolBarState::tsFloating) {
-        const bool hotOption = PtOnCustomizeButton(p), hotClose = PtOnCloseButton(p);
-        if (hotOption != FFloating.FHotCustomizedBtn || hotClose != FFloating.FHotCloseBtn) {
-            FFloating.FHotCustomizedBtn = hotOption;
-            FFloating.FHotCloseBtn = hotClose;
-            Invalidate();
+    if (!LeftDown && !B.FLocked) {
+        // The grip shows that it moves the toolbar.
+        if (B.PtOnDragGrip(p) && B.Cursor() != plat::crSizeAll) {
+            B.FFloating.FOldCursor = B.Cursor();
+            B.SetCursor(plat::crSizeAll);
+        } else if (!B.PtOnDragGrip(p) && B.Cursor() == plat::crSizeAll) {
+            B.SetCursor(B.FFloating.FOldCursor);
+        }
+    }
+    // Seam (menu bar): the MDI buttons' hover comes with the menu bar.
+    if (B.FToolBarState == TToolBarState::tsFloating) {
+        const bool hotOption = B.PtOnCustomizeButton(p), hotClose = B.PtOnCloseButton(p);
+        if (hotOption != B.FFloating.FHotCustomizedBtn || hotClose != B.FFloating.FHotCloseBtn) {
+            B.FFloating.FHotCustomizedBtn = hotOption;
+            B.FFloating.FHotCloseBtn = hotClose;
+            B.Invalidate();
         }
     }
     // Seam (pager model): the disabled-control hints use the control recorded here.
     plat::TControl* under = nullptr;
-    for (int i = ControlCount() - 1; i >= 0 && !under; --i) {
-        plat::TControl* c = Controls(i);
+    for (int i = B.ControlCount() - 1; i >= 0 && !under; --i) {
+        plat::TControl* c = B.Controls(i);
         if (c->Visible() && X >= c->Left() && X < c->Left() + c->Width() && Y >= c->Top()
             && Y < c->Top() + c->Height())
             under = c;
     }
-    FHintCtrl = under;
+    B.FHintCtrl = under;
 }
 
-void TDizCustomToolBar::DockingMouseUp(int X, int Y)
+void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
 {
-    if (FToolBarState != TToolBarState::tsFloating)
+    // Seam (menu bar): a pressed MDI button is released (and its child closed, maximized or
+    // minimized) there.
+    if (B.FToolBarState != TToolBarState::tsFloating)
         return;
-    if (FFloating.FDownCustomizedBtn) {
-        FFloating.FDownCustomizedBtn = false;
-        Invalidate();
+    if (B.FFloating.FDownCustomizedBtn) {
+        B.FFloating.FDownCustomizedBtn = false;
+        B.Invalidate();
     }
-    if (FFloating.FDownCloseBtn) {
-        FFloating.FDownCloseBtn = false;
-        FFloating.FHotCloseBtn = false;
-        Invalidate();
-        if (PtOnCloseButton(plat::TPoint { X, Y }))
-            CloseFloatingToolBar();
+    if (B.FFloating.FDownCloseBtn) {
+        B.FFloating.FDownCloseBtn = false;
+        B.FFloating.FHotCloseBtn = false;
+        B.Invalidate();
+        if (B.PtOnCloseButton(plat::TPoint { X, Y }))
+            B.CloseFloatingToolBar();
     }
 }
 
-bool TDizCustomToolBar::DockingMessage(plat::TMessage& Message, bool Before)
+bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before)
 {
     const int x = LowSigned(Message.LParam), y = HighSigned(Message.LParam);
     switch (Message.Msg) {
     case plat::WM_LBUTTONDOWN:
-        if (!Before && !FFloating.FDragging && !ComponentState().csDesigning)
-            DockingMouseDown(x, y);
+        if (!Before && !B.FFloating.FDragging && !B.ComponentState().csDesigning)
+            TToolBarDocking::DockingMouseDown(B, x, y);
         return false;
     case plat::WM_MOUSEMOVE:
         if (Before)
             return false;
-        if (FFloating.FDragging)
-            DragMove(0, x, y);
+        if (B.FFloating.FDragging)
+            B.DragMove(0, x, y);
         else
-            DockingMouseMove(x, y);
+            TToolBarDocking::DockingMouseMove(B, x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
         return false;
     case plat::WM_LBUTTONUP: {
         const plat::TPoint p { x, y };
         if (!Before) {
-            if (FFloating.FDragging)
-                StopDrag();
+            if (B.FFloating.FDragging)
+                B.StopDrag();
             else
-                DockingMouseUp(x, y);
+                TToolBarDocking::DockingMouseUp(B, x, y);
             return false;
         }
-        if (FToolBarState == TToolBarState::tsDocked && (PtOnDragGrip(p) || PtOnRightHandle(p)))
-            FSupressClick = true;
-        else if (FToolBarState == TToolBarState::tsFloating
-            && (PtOnFloatingCaption(p) || PtOnCustomizeButton(p) || PtOnCloseButton(p)))
-            FSupressClick = true;
+        if (B.FToolBarState == TToolBarState::tsDocked && (B.PtOnDragGrip(p) || B.PtOnRightHandle(p)))
+            B.FSupressClick = true;
+        else if (B.FToolBarState == TToolBarState::tsFloating
+            && (B.PtOnFloatingCaption(p) || B.PtOnCustomizeButton(p) || B.PtOnCloseButton(p)))
+            B.FSupressClick = true;
         return false;
     }
+    case plat::CM_MOUSELEAVE:
+        if (!Before)
+            MouseLeft(B);
+        return false;
     case plat::WM_CAPTURECHANGED:
-        if (!Before && FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != this)
-            StopDrag();
+        if (!Before && B.FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != &B)
+            B.StopDrag();
         return false;
     case plat::CM_VISIBLECHANGED:
-        VisibilityChanged(Before);
+        TToolBarDocking::VisibilityChanged(B, Before);
         return false;
     default:
         return false;
     }
 }
 
-void TDizCustomToolBar::VisibilityChanged(bool Before)
+void TToolBarDocking::MouseLeft(TDizCustomToolBar& B)
 {
-    const bool designing = ComponentState().csDesigning;
-    const bool docked = FToolBarState == TToolBarState::tsDocked && FCurrentDock && !designing;
+    if (B.FFloating.FDragging)
+        return;
+    if (B.Cursor() == plat::crSizeAll)
+        B.SetCursor(B.FFloating.FOldCursor);
+    TToolBarFloatingState& f = B.FFloating;
+    if (B.FToolBarState == TToolBarState::tsFloating
+        && (f.FHotCustomizedBtn || f.FDownCustomizedBtn || f.FHotCloseBtn || f.FDownCloseBtn)) {
+        f.FHotCustomizedBtn = f.FDownCustomizedBtn = f.FHotCloseBtn = f.FDownCloseBtn = false;
+        B.Invalidate();
+    }
+    // Seams (menu bar, ribbon groups): the MDI buttons' hot and pressed flags are cleared there,
+    // and a page or compact toolbar's hover colour fades out there.
+}
+
+void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)
+{
+    const bool designing = B.ComponentState().csDesigning;
+    const bool docked = B.FToolBarState == TToolBarState::tsDocked && B.FCurrentDock && !designing;
     if (Before) {
-        if (Visible() && docked)
-            FCurrentDock->ToolBarVisibilityChanged(this);
+        if (B.Visible() && docked)
+            B.FCurrentDock->ToolBarVisibilityChanged(&B);
         return;
     }
-    if (FToolBarState == TToolBarState::tsFloating && FFloating.FFloatingWindow) {
-        FFloating.FAutoHiding = Visible();
-        FFloating.FFloatingWindow->SetVisible(Visible());
-    } else if (!Visible() && docked) {
-        FCurrentDock->ToolBarVisibilityChanged(this);
+    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow) {
+        B.FFloating.FAutoHiding = B.Visible();
+        B.FFloating.FFloatingWindow->SetVisible(B.Visible());
+    } else if (!B.Visible() && docked) {
+        B.FCurrentDock->ToolBarVisibilityChanged(&B);
     }
     // Seam (ribbon groups): a page re-places and re-fits its toolbars when one is shown or hidden.
 }

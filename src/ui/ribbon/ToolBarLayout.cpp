@@ -4,6 +4,7 @@
 // its Visible setting.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -659,5 +660,5 @@ void TDizCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (!ComponentState().csLoading && (horizontal ? Width() : Height()) != length)
         UpdateOverflow();
     if (FToolBarState == TToolBarState::tsFloating && (Width() != before.cx || Height() != before.cy))
-        FloatingSizeChanged();
+        TToolBarDocking::FloatingSizeChanged(*this);
 }

@@ -6,6 +6,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
 #include "platform/classes/ScopedRestore.h"
@@ -26,122 +27,142 @@ plat::TPoint ParentToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
 
 } // namespace
 
-plat::TPoint TDizCustomToolBar::OptionAnchor() const
+namespace {
+
+plat::TPoint OptionAnchor(const TDizCustomToolBar& B)
 {
-    if (FToolBarState == TToolBarState::tsFloating)
-        return { Left() + Width() - (FShowClose ? 40 : 20), Top() + FCaptionHeight - 2 };
-    return { Left() + Width() - 12, Top() + Height() + 1 };
+    if (B.ToolBarState() == TToolBarState::tsFloating)
+        return { B.Left() + B.Width() - (B.ShowClose() ? 40 : 20), B.Top() + B.CaptionHeight() - 2 };
+    return { B.Left() + B.Width() - 12, B.Top() + B.Height() + 1 };
 }
 
-void TDizCustomToolBar::OptionIndicatorClick()
+} // namespace
+
+TOptionSelectorWindow* TToolBarDropDown::OptionWindow(const TDizCustomToolBar& B)
 {
-    if (!Parent())
+    return B.FDropDown.FOptionWindow;
+}
+
+TControlSelectorPanel* TToolBarDropDown::OptionWindowPanel(const TDizCustomToolBar& B)
+{
+    return B.FDropDown.FOptionWindowPanel;
+}
+
+void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
+{
+    if (!B.Parent())
         return;
-    if (OnOptionClick || FOptionMenu || Customizer()) {
-        const plat::TPoint client = OptionAnchor();
-        const plat::TPoint screen = FToolBarState == TToolBarState::tsFloating
-            ? ClientToScreen(client)
-            : ParentToScreen(*this, client);
-        if (OnOptionClick) {
-            const plat::TAliveToken alive = AliveToken();
-            const TOptionEvent handler = OnOptionClick;
-            handler(this, client, screen);
+    if (B.OnOptionClick || B.FOptionMenu || B.Customizer()) {
+        const plat::TPoint client = OptionAnchor(B);
+        const plat::TPoint screen = B.FToolBarState == TToolBarState::tsFloating ? B.ClientToScreen(client)
+                                                                                 : ParentToScreen(B, client);
+        if (B.OnOptionClick) {
+            const plat::TAliveToken alive = B.AliveToken();
+            const TOptionEvent handler = B.OnOptionClick;
+            handler(&B, client, screen);
             if (!alive)
                 return; // the handler freed the toolbar
         }
-        ShowOptionWindow(0, 0, false);
-        if (FFloating.FHotPopupIndicator || FFloating.FDownPopupIndicator) {
-            FFloating.FHotPopupIndicator = false;
-            FFloating.FDownPopupIndicator = false;
-            Invalidate(); // Seam (toolbar painting): DrawRightHandle repaints the handle alone.
+        ShowOptionWindow(B, 0, 0, false);
+        if (B.FFloating.FHotPopupIndicator || B.FFloating.FDownPopupIndicator) {
+            B.FFloating.FHotPopupIndicator = false;
+            B.FFloating.FDownPopupIndicator = false;
+            B.Invalidate();
         }
         return;
     }
-    ShowOptionWindow(0, 0, false);
+    ShowOptionWindow(B, 0, 0, false);
 }
 
-void TDizCustomToolBar::ShowOptionMenu()
+void TToolBarDropDown::ShowOptionMenu(TDizCustomToolBar& B)
 {
-    if (!Parent() || FToolBarState == TToolBarState::tsFloating)
+    if (!B.Parent() || B.FToolBarState == TToolBarState::tsFloating)
         return;
-    const plat::TPoint client { Left() + Width() - 12, Top() + Height() + 1 };
-    const plat::TPoint screen = ParentToScreen(*this, client);
-    if (OnOptionClick) {
-        const TOptionEvent handler = OnOptionClick;
-        handler(this, client, screen);
-    } else if (FOptionMenu) {
-        FOptionMenu->Popup(screen.X, screen.Y);
+    const plat::TPoint client { B.Left() + B.Width() - 12, B.Top() + B.Height() + 1 };
+    const plat::TPoint screen = ParentToScreen(B, client);
+    if (B.OnOptionClick) {
+        const TOptionEvent handler = B.OnOptionClick;
+        handler(&B, client, screen);
+    } else if (B.FOptionMenu) {
+        B.FOptionMenu->Popup(screen.X, screen.Y);
     }
 }
 
-void TDizCustomToolBar::BuildOptionWindow()
+void TToolBarDropDown::SetColours(TDizCustomToolBar& B, TControlSelectorPanel& Panel)
 {
-    if (ComponentState().csDesigning)
-        return;
-    if (!FOptionWindow) {
-        FOptionWindow = new TOptionSelectorWindow(this);
-        FOptionWindow->FreeNotification(this);
-        FOptionWindow->SetParent(this);
-        FOptionWindow->SetBounds(0, 0, 10, 10);
-        FOptionWindow->OnHide = [this, alive = AliveToken()](plat::TObject*) {
-            if (alive)
-                OptionWindowHidden();
-        };
-        FOptionWindow->SetZuzAdirAdo(this);
-    }
-    if (!FOptionWindowPanel) {
-        FOptionWindowPanel = new TControlSelectorPanel(FOptionWindow);
-        FOptionWindowPanel->FreeNotification(this);
-        FOptionWindowPanel->SetParent(FOptionWindow);
-    }
-    TControlSelectorPanel& panel = *FOptionWindowPanel;
-    panel.SetShowAddAndRemoveBtn(FAutoOptionMenu);
     TCustomDizMenuStyler* menuStyler
-        = FCurrentToolBarStyler ? FCurrentToolBarStyler->CurrentDizMenuStyler() : nullptr;
-    if (auto* styled = dynamic_cast<TDizPopupMenu*>(FOptionMenu))
+        = B.FCurrentToolBarStyler ? B.FCurrentToolBarStyler->CurrentDizMenuStyler() : nullptr;
+    if (auto* styled = dynamic_cast<TDizPopupMenu*>(B.FOptionMenu))
         styled->SetMenuStyler(menuStyler);
-    panel.SetOptionsMenu(FOptionMenu);
-    panel.SetTextAutoOptionMenu(TextAutoOptionMenu);
-    panel.SetTextOptionMenu(TextOptionMenu);
-    panel.SetCustomizer(Customizer());
-    panel.SetZuzAdirAdo(this);
-    if (FMenu && menuStyler) {
+    if (B.FMenu && menuStyler) {
         TRootItem& root = menuStyler->RootItem();
-        panel.ItemColorHot = root.GetHoverColor(0);
-        panel.ItemColorHotTo = root.GetHoverColor(1);
-        panel.ItemColorDown = root.GetSelectedColor(0);
-        panel.ItemColorDownTo = root.GetSelectedColor(1);
-        panel.ItemTextColor = root.Font().Color();
-        panel.ItemTextColorHot = root.HoverTextColor;
-        panel.ItemTextColorDown = root.SelectedTextColor;
-        panel.ItemTextFontSize = root.Font().Size();
-    } else if (FCurrentToolBarStyler) {
-        TButtonAppearance& look = FCurrentToolBarStyler->ButtonAppearance();
-        panel.ItemColorHot = look.ColorHot();
-        panel.ItemColorHotTo = look.ColorHotTo();
-        panel.ItemColorDown = look.ColorDown();
-        panel.ItemColorDownTo = look.ColorDownTo();
-        panel.ItemTextColor = look.CaptionTextColor();
-        panel.ItemTextColorHot = look.CaptionTextColorHot();
-        panel.ItemTextColorDown = look.CaptionTextColorDown();
-        panel.ItemTextFontSize = look.CaptionFont().Size();
+        Panel.ItemColorHot = root.GetHoverColor(0);
+        Panel.ItemColorHotTo = root.GetHoverColor(1);
+        Panel.ItemColorDown = root.GetSelectedColor(0);
+        Panel.ItemColorDownTo = root.GetSelectedColor(1);
+        Panel.ItemTextColor = root.Font().Color();
+        Panel.ItemTextColorHot = root.HoverTextColor;
+        Panel.ItemTextColorDown = root.SelectedTextColor;
+        Panel.ItemTextFontSize = root.Font().Size();
+    } else if (B.FCurrentToolBarStyler) {
+        TButtonAppearance& look = B.FCurrentToolBarStyler->ButtonAppearance();
+        Panel.ItemColorHot = look.ColorHot();
+        Panel.ItemColorHotTo = look.ColorHotTo();
+        Panel.ItemColorDown = look.ColorDown();
+        Panel.ItemColorDownTo = look.ColorDownTo();
+        Panel.ItemTextColor = look.CaptionTextColor();
+        Panel.ItemTextColorHot = look.CaptionTextColorHot();
+        Panel.ItemTextColorDown = look.CaptionTextColorDown();
+        Panel.ItemTextFontSize = look.CaptionFont().Size();
     }
     // Measured again in the size just set: the captions' writers measured in the one before.
-    panel.UpdateButtonWidths();
-    FOptionWindow->SetOptionsPanel(&panel);
+    Panel.UpdateButtonWidths();
+}
+
+void TToolBarDropDown::BuildOptionWindow(TDizCustomToolBar& B)
+{
+    if (B.ComponentState().csDesigning)
+        return;
+    if (!B.FDropDown.FOptionWindow) {
+        B.FDropDown.FOptionWindow = new TOptionSelectorWindow(&B);
+        B.FDropDown.FOptionWindow->FreeNotification(&B);
+        B.FDropDown.FOptionWindow->SetParent(&B);
+        B.FDropDown.FOptionWindow->SetBounds(0, 0, 10, 10);
+        B.FDropDown.FOptionWindow->OnHide = [&B, alive = B.AliveToken()](plat::TObject*) {
+            if (!alive)
+                return;
+            B.UpdateOverflow();
+            B.Invalidate();
+        };
+        B.FDropDown.FOptionWindow->SetZuzAdirAdo(&B);
+    }
+    if (!B.FDropDown.FOptionWindowPanel) {
+        B.FDropDown.FOptionWindowPanel = new TControlSelectorPanel(B.FDropDown.FOptionWindow);
+        B.FDropDown.FOptionWindowPanel->FreeNotification(&B);
+        B.FDropDown.FOptionWindowPanel->SetParent(B.FDropDown.FOptionWindow);
+    }
+    TControlSelectorPanel& panel = *B.FDropDown.FOptionWindowPanel;
+    panel.SetShowAddAndRemoveBtn(B.FAutoOptionMenu);
+    panel.SetOptionsMenu(B.FOptionMenu);
+    panel.SetTextAutoOptionMenu(B.TextAutoOptionMenu);
+    panel.SetTextOptionMenu(B.TextOptionMenu);
+    panel.SetCustomizer(B.Customizer());
+    panel.SetZuzAdirAdo(&B);
+    SetColours(B, panel);
+    B.FDropDown.FOptionWindow->SetOptionsPanel(&panel);
     panel.ClearControls();
     {
         // Moving the hidden controls into the panel is no removal from the toolbar.
-        const plat::TScopedRestore<bool> updation(FInternalControlUpdation, true);
-        const int hiddenCount = FLUHidedControls->Count();
+        const plat::TScopedRestore<bool> updation(B.FInternalControlUpdation, true);
+        const int hiddenCount = B.FLUHidedControls->Count();
         int n = 1;
         TZuzAdirAdoSeparator* pending = nullptr;
-        for (int i = 0; i < FZADControls->Count(); ++i) {
-            plat::TControl* c = (*FZADControls)[i];
+        for (int i = 0; i < B.FZADControls->Count(); ++i) {
+            plat::TControl* c = (*B.FZADControls)[i];
             TZuzAdirAdoSeparator* separator = AsSeparator(c);
             if (separator)
                 pending = separator;
-            if (!Hidden(c))
+            if (!B.Hidden(c))
                 continue;
             if (separator && (n == 1 || n == hiddenCount))
                 continue;
@@ -157,19 +178,20 @@ void TDizCustomToolBar::BuildOptionWindow()
         }
     }
     panel.ArrangeControls();
-    FOptionWindow->SetWindowSize();
+    B.FDropDown.FOptionWindow->SetWindowSize();
 }
 
-void TDizCustomToolBar::ShowOptionWindow(int X, int Y, bool AtPoint)
+void TToolBarDropDown::ShowOptionWindow(TDizCustomToolBar& B, int X, int Y, bool AtPoint)
 {
-    BuildOptionWindow();
-    if (!FOptionWindow || !FOptionWindowPanel)
+    BuildOptionWindow(B);
+    TOptionSelectorWindow* window = B.FDropDown.FOptionWindow;
+    if (!window || !B.FDropDown.FOptionWindowPanel)
         return;
-    const int w = FOptionWindow->Width(), h = FOptionWindow->Height();
+    const int w = window->Width(), h = window->Height();
     if (!AtPoint) {
-        const bool floating = FToolBarState == TToolBarState::tsFloating;
-        const plat::TPoint client = OptionAnchor();
-        plat::TPoint p = floating ? ClientToScreen(client) : ParentToScreen(*this, client);
+        const bool floating = B.FToolBarState == TToolBarState::tsFloating;
+        const plat::TPoint client = OptionAnchor(B);
+        plat::TPoint p = floating ? B.ClientToScreen(client) : ParentToScreen(B, client);
         if (!floating) {
             // Against the work area and the monitor nearest the anchor: the primary monitor's work
             // area would push a drop-down on another monitor off its own.
@@ -178,29 +200,23 @@ void TDizCustomToolBar::ShowOptionWindow(int X, int Y, bool AtPoint)
                 p.Y = monitor.WorkareaRect.Bottom - h - 2;
             const int right = monitor.BoundsRect.Left + monitor.Width();
             if (p.X + w > right)
-                p.X = FPosition == TDockAlign::daRight
-                    ? ClientToScreen({ Left() - w, Top() + Height() + 1 }).X
+                p.X = B.FPosition == TDockAlign::daRight
+                    ? B.ClientToScreen({ B.Left() - w, B.Top() + B.Height() + 1 }).X
                     : right - w;
         }
         X = p.X;
         Y = p.Y;
     }
-    if (FOptionWindowPanel->IsEmpty())
+    if (B.FDropDown.FOptionWindowPanel->IsEmpty())
         return;
     // Placed before it shows, so it is never drawn at its old place.
-    FOptionWindow->SetBounds(X, Y, w, h);
-    FOptionWindow->Show();
+    window->SetBounds(X, Y, w, h);
+    window->Show();
 }
 
 void TDizCustomToolBar::HideOptionWindow()
 {
     ++FSeamCalls.HideOptionWindow;
-    if (FOptionWindow && FOptionWindow->Visible())
-        FOptionWindow->Hide();
-}
-
-void TDizCustomToolBar::OptionWindowHidden()
-{
-    UpdateOverflow();
-    Invalidate();
+    if (FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
+        FDropDown.FOptionWindow->Hide();
 }

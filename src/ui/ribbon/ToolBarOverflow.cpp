@@ -6,6 +6,7 @@
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
 #include "platform/classes/ScopedRestore.h"
@@ -337,6 +338,6 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
     }
     if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
         FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
-    if (!designTime && FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible())
-        BuildOptionWindow();
+    if (!designTime && FAutoOptionMenu && FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
+        TToolBarDropDown::BuildOptionWindow(*this);
 }

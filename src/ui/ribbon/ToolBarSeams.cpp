@@ -5,6 +5,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
 
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
-    TControlSelectorPanel* panel = Bar ? Bar->OptionWindowPanel() : nullptr;
+    TControlSelectorPanel* panel = Bar ? TToolBarDropDown::OptionWindowPanel(*Bar) : nullptr;
     if (!panel)
         return false;
     plat::Broadcast(panel, Message);
@@ -94,19 +95,20 @@ bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 
 bool OptionWindowVisible(const TDizCustomToolBar* Bar)
 {
-    return Bar && Bar->OptionWindow() && Bar->OptionWindow()->Visible();
+    const TOptionSelectorWindow* window = Bar ? TToolBarDropDown::OptionWindow(*Bar) : nullptr;
+    return window && window->Visible();
 }
 
 void OptionIndicatorClick(TDizCustomToolBar* Bar)
 {
     if (Bar)
-        Bar->OptionIndicatorClick();
+        TToolBarDropDown::OptionIndicatorClick(*Bar);
 }
 
 void ShowOptionMenu(TDizCustomToolBar* Bar)
 {
     if (Bar)
-        Bar->ShowOptionMenu();
+        TToolBarDropDown::ShowOptionMenu(*Bar);
 }
 
 bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
@@ -116,14 +118,20 @@ bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
 
 void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
 
-plat::TColor DockBackgroundPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    if (!Panel)
+        return plat::clNone;
+    auto& image = const_cast<plat::TBitmap&>(Panel->GetBackgroundImage());
+    if (P.X < 0 || P.Y < 0 || P.X >= image.Width() || P.Y >= image.Height())
+        return plat::clNone;
+    return image.Canvas()->Pixel(P.X, P.Y);
 }
 
-plat::TColor DockCanvasPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    // The panel's canvas shows its background image as last painted.
+    return DockBackgroundPixel(Panel, P);
 }
 
 bool OnActiveGroupPage(const TDizCustomToolBar*)

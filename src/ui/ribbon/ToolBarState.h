@@ -15,6 +15,7 @@
 #include "platform/forms/Timer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@
 class TDizPopupMenu;
 class TDizCustomToolBarButton;
 class TDizCustomToolBar;
+
+class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
+
+using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
+using TOptionEvent
+    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
+using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
 
 enum class TToolBarState { tsDocked, tsFloating, tsFixed };
 enum class TDockMode { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
@@ -137,6 +146,12 @@ struct TToolBarFloatingState {
     plat::TCursor FOldCursor = plat::crDefault;
     // Makes the floating window follow its form's showing, hiding and minimizing.
     std::unique_ptr<plat::TFormHook> FFormHook;
+};
+
+// The option drop-down's window and its control selector panel, made on first use.
+struct TToolBarDropDownState {
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
 
 // Where the toolbar's floating rows, visibility and position are kept.

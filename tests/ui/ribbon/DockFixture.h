@@ -60,9 +60,11 @@ struct DockForm {
         auto* t = AddBar(Neighbour->DizDockPanel(), Name, Buttons);
         // Straight after the neighbour, where the row would put it.
         if (Neighbour->DizDockPanel()->Horizontal())
-            t->SetBounds(Neighbour->Left() + Neighbour->Width() + 2, Neighbour->Top(), t->Width(), t->Height());
+            t->SetBounds(
+                Neighbour->Left() + Neighbour->Width() + 2, Neighbour->Top(), t->Width(), t->Height());
         else
-            t->SetBounds(Neighbour->Left(), Neighbour->Top() + Neighbour->Height() + 2, t->Width(), t->Height());
+            t->SetBounds(
+                Neighbour->Left(), Neighbour->Top() + Neighbour->Height() + 2, t->Width(), t->Height());
         return t;
     }
 
@@ -101,7 +103,8 @@ inline ::testing::AssertionResult RowsHold(TDizDockPanel* P)
             const int cross = P->Horizontal() ? t->Top() : t->Left();
             const int rowCross = P->Horizontal() ? row->RowRect().Top : row->RowRect().Left;
             if (cross != rowCross)
-                return ::testing::AssertionFailure() << at << " lies at " << cross << ", its row at " << rowCross;
+                return ::testing::AssertionFailure()
+                    << at << " lies at " << cross << ", its row at " << rowCross;
             if (t->FullSize() && row->Count() != 1)
                 return ::testing::AssertionFailure() << at << " is full size beside others";
             if (k > 0 && Start(P, t) < Start(P, row->ToolBar(k - 1)) + Length(P, row->ToolBar(k - 1)))

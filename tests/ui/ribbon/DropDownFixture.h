@@ -6,6 +6,7 @@
 #include "ToolBarFixture.h"
 
 #include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ZADPopupWindow.h"
 
 #include <QApplication>
@@ -24,8 +25,11 @@ namespace toolbartest {
 class DropDownBar : public OpenToolBar {
 public:
     using OpenToolBar::OpenToolBar;
-    using TDizCustomToolBar::OptionIndicatorClick;
-    using TDizCustomToolBar::ShowOptionMenu;
+    void OptionIndicatorClick() { TToolBarDropDown::OptionIndicatorClick(*this); }
+    void ShowOptionMenu() { TToolBarDropDown::ShowOptionMenu(*this); }
+    void BuildOptionWindow() { TToolBarDropDown::BuildOptionWindow(*this); }
+    TOptionSelectorWindow* OptionWindow() const { return TToolBarDropDown::OptionWindow(*this); }
+    TControlSelectorPanel* OptionWindowPanel() const { return TToolBarDropDown::OptionWindowPanel(*this); }
     // Parented without leaving the docked state.
     void SetParent(plat::TControl* AParent) override { plat::TCustomControl::SetParent(AParent); }
 };

@@ -5,6 +5,7 @@
 // same run. Both are rendered through the widget's grab; closing is outside the timing in both.
 // The two are registered interleaved, three times each; compare the best of each.
 #include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
@@ -50,9 +51,9 @@ void BM_RibbonOptionDropDown(benchmark::State& state)
         state.SkipWithError("the toolbar did not hide 20 buttons");
     int painted = 0;
     for (auto _ : state) {
-        bar->ShowOptionWindow(0, 0, false);
-        benchmark::DoNotOptimize(bar->OptionWindow()->Widget()->grab());
-        painted += bar->OptionWindowPanel()->ControlList().Count();
+        TToolBarDropDown::ShowOptionWindow(*bar, 0, 0, false);
+        benchmark::DoNotOptimize(TToolBarDropDown::OptionWindow(*bar)->Widget()->grab());
+        painted += TToolBarDropDown::OptionWindowPanel(*bar)->ControlList().Count();
         state.PauseTiming();
         bar->HideOptionWindow();
         state.ResumeTiming();

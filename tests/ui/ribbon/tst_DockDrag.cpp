@@ -39,7 +39,10 @@ public:
         FAt = ScreenPoint;
         QTest::mouseMove(FBar->Widget(), FBar->Widget()->mapFromGlobal(FAt));
     }
-    void Release() { QTest::mouseRelease(FBar->Widget(), Qt::LeftButton, {}, FBar->Widget()->mapFromGlobal(FAt)); }
+    void Release()
+    {
+        QTest::mouseRelease(FBar->Widget(), Qt::LeftButton, {}, FBar->Widget()->mapFromGlobal(FAt));
+    }
     QPoint At() const { return FAt; }
 
 private:
@@ -70,13 +73,13 @@ TEST(DockDrag, TheGripMovesTheToolBarAlongItsRow)
     ShownForm f;
     Pointer p(f.a);
     p.Press(OnGrip);
-    EXPECT_TRUE(f.a->IsDragging());
+    EXPECT_TRUE(f.a->FloatingState().FDragging);
     p.MoveBy(QPoint(40, 0));
     EXPECT_EQ(f.a->Left(), 43);
     p.MoveBy(QPoint(-100, 0));
     EXPECT_EQ(f.a->Left(), 3) << "back to the row start and no further";
     p.Release();
-    EXPECT_FALSE(f.a->IsDragging());
+    EXPECT_FALSE(f.a->FloatingState().FDragging);
     EXPECT_EQ(plat::GetCaptureControl(), nullptr);
     EXPECT_TRUE(RowsHold(f.top));
 }
@@ -140,7 +143,8 @@ TEST_P(DockPull, PullingBelowThePanelFloatsPast26Pixels)
 
 INSTANTIATE_TEST_SUITE_P(Table, DockPull,
     ::testing::Values(PullCase { "below27Floats", 27, true, true, true },
-        PullCase { "below26Stays", 26, true, true, false }, PullCase { "allowFloatingOff", 40, false, true, false },
+        PullCase { "below26Stays", 26, true, true, false },
+        PullCase { "allowFloatingOff", 40, false, true, false },
         PullCase { "onCanFloatRefuses", 40, true, false, false }),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -166,13 +170,19 @@ TEST(DockDrag, AFloatingToolBarDocksOnAnotherPanelThroughItsFifteenPixelMargin)
     EXPECT_TRUE(RowsHold(f.bottom));
 }
 
-TEST(DockDrag, ALockedToolBarStartsNoDragFromItsGrip)
+TEST(DockDrag, ALockedToolBarShowsNoSizeAllCursorAndStartsNoDragFromItsGrip)
 {
     ShownForm f;
+    QTest::mouseMove(f.a->Widget(), OnGrip);
+    EXPECT_EQ(f.a->Cursor(), plat::crSizeAll) << "the grip of a toolbar that moves";
+    QTest::mouseMove(f.a->Widget(), QPoint(30, 25)); // below the buttons
+    EXPECT_EQ(f.a->Cursor(), plat::crDefault);
     f.a->SetLocked(true);
+    QTest::mouseMove(f.a->Widget(), OnGrip);
+    EXPECT_EQ(f.a->Cursor(), plat::crDefault) << "a locked toolbar shows no size-all cursor";
     Pointer p(f.a);
     p.Press(OnGrip);
-    EXPECT_FALSE(f.a->IsDragging());
+    EXPECT_FALSE(f.a->FloatingState().FDragging);
     p.MoveBy(QPoint(40, 0));
     EXPECT_EQ(f.a->Left(), 3);
     p.Release();
@@ -245,8 +255,8 @@ TEST_P(DockClose, TheFloatingCloseButtonDocksBackOrHides)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DockClose, ::testing::Values(CloseCase { "autoDock", true }, CloseCase { "hides", false }),
+INSTANTIATE_TEST_SUITE_P(Table, DockClose,
+    ::testing::Values(CloseCase { "autoDock", true }, CloseCase { "hides", false }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DockDrag, TheFloatingCaptionsButtonsHaveTheirHints)
@@ -277,10 +287,10 @@ TEST(DockDrag, TheFloatingWindowFollowsItsFormsHidingAndShowingWithoutATimer)
     EXPECT_EQ(w->BorderStyle(), plat::TFormBorderStyle::bsNone);
     f.form.Hide();
     EXPECT_FALSE(w->Visible());
-    EXPECT_TRUE(f.a->AutoHiding());
+    EXPECT_TRUE(f.a->FloatingState().FAutoHiding);
     f.form.Show();
     EXPECT_TRUE(w->Visible());
-    EXPECT_FALSE(f.a->AutoHiding());
+    EXPECT_FALSE(f.a->FloatingState().FAutoHiding);
     f.form.SetWindowState(plat::TWindowState::wsMinimized);
     EXPECT_TRUE(testenv::waitUntil([&] { return !w->Visible(); }, std::chrono::seconds(5)));
     f.form.SetWindowState(plat::TWindowState::wsNormal);
@@ -294,7 +304,7 @@ TEST(DockDrag, AFloatingWindowMadeWhileItsFormIsHiddenWaitsForTheForm)
     a->SetToolBarFloating(plat::TPoint { 200, 200 });
     ASSERT_NE(a->FloatingWindow(), nullptr);
     EXPECT_FALSE(a->FloatingWindow()->Visible());
-    EXPECT_TRUE(a->AutoHiding());
+    EXPECT_TRUE(a->FloatingState().FAutoHiding);
     f.form.Show();
     EXPECT_TRUE(a->FloatingWindow()->Visible());
 }

@@ -114,8 +114,8 @@ TEST_P(DockStore, TwoRowsOfTwoAndAHiddenToolBarGoOutAndComeBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DockStore,
-    ::testing::Values(
-        StoreCase { "iniFile", TPersistenceLocation::plIniFile }, StoreCase { "registry", TPersistenceLocation::plRegistry }),
+    ::testing::Values(StoreCase { "iniFile", TPersistenceLocation::plIniFile },
+        StoreCase { "registry", TPersistenceLocation::plRegistry }),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Hand-written layouts and what loading them makes of the panel.
@@ -174,7 +174,8 @@ TEST(DockPersistence, AToolBarNamedInTheLayoutIsTakenFromAnotherPanelOfTheForm)
 {
     testenv::TempDir dir;
     const std::string key = dir.file("layout.ini");
-    testenv::writeFile(key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
+    testenv::writeFile(
+        key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
     DockForm f;
     auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
     f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
@@ -239,6 +240,13 @@ TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
         t->SavePosition();
         EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 0);
         EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.Left", 0), 220) << "the other values stay";
+        // Fixed on the form after floating again: State 2.
+        t->SetToolBarFloating(plat::TPoint { 240, 190 });
+        t->SavePosition();
+        t->SetParent(&f.form);
+        ASSERT_EQ(t->ToolBarState(), TToolBarState::tsFixed);
+        t->SavePosition();
+        EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 2);
     }
 }
 
@@ -259,4 +267,26 @@ TEST(DockPersistence, AnUnwritableStoreAtDestructionIsReportedOnce)
     for (const std::string& line : log.lines())
         reports += line.find("could not be saved") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
+}
+
+TEST(DockPersistence, ALockHeightPanelWithoutRoomLeavesATakenToolBarOnItsOwnPanel)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(key, "[Top]\nToolBarCount=2\nName1=Full\nFull.Row=0\nName2=Moved\nMoved.Row=0\n");
+    DockForm f;
+    auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
+    auto* full = f.AddBar(f.top, "Full");
+    full->SetFullSize(true);
+    f.top->SetLockHeight(true);
+    f.top->Loaded();
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    auto* moved = f.AddBar(bottom, "Moved");
+    f.top->LoadToolBarsPosition();
+    EXPECT_EQ(moved->DizDockPanel(), bottom);
+    EXPECT_EQ(bottom->Rows().IsToolBarAlreadyAdded(moved), moved->Row());
+    EXPECT_TRUE(RowsHold(f.top));
+    EXPECT_TRUE(RowsHold(bottom));
 }

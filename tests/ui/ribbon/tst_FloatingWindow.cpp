@@ -53,19 +53,19 @@ TEST(FloatingWindow, TheRightEdgeTakesSixPixelsForAStepThenThree)
     const int max = f.bar->GetMaxFloatingRows();
     ASSERT_GE(max, 3);
     f.bar->SetFloatingRows(3);
-    ASSERT_EQ(f.bar->FloatingRows(), 3);
+    ASSERT_EQ(f.bar->FloatingState().FFloatingRows, 3);
     const int w = f.window->Width();
     f.Drag(w - 2, 10, { { w + 5, 10 } });
     EXPECT_TRUE(f.window->Resizing());
-    EXPECT_EQ(f.bar->FloatingRows(), 3) << "5 pixels do nothing";
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 3) << "5 pixels do nothing";
     f.window->MouseMove(plat::ssLeft, w + 6, 10);
-    EXPECT_EQ(f.bar->FloatingRows(), 2);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 2);
     const int w2 = f.window->Width();
     EXPECT_GT(w2, w);
     f.window->MouseMove(plat::ssLeft, w2 + 2, 10);
-    EXPECT_EQ(f.bar->FloatingRows(), 2);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 2);
     f.window->MouseMove(plat::ssLeft, w2 + 3, 10);
-    EXPECT_EQ(f.bar->FloatingRows(), 1);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 1);
     f.Release();
     EXPECT_FALSE(f.window->Resizing());
 }
@@ -76,7 +76,7 @@ TEST(FloatingWindow, TheLeftEdgeKeepsTheRightEdgeOnTheScreen)
     f.bar->SetFloatingRows(2);
     const int right = f.window->Left() + f.window->Width();
     f.Drag(1, 10, { { -6, 10 } });
-    EXPECT_EQ(f.bar->FloatingRows(), 1);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 1);
     EXPECT_EQ(f.window->Left() + f.window->Width(), right);
     EXPECT_LT(f.window->Left(), 200);
     f.Release();
@@ -87,10 +87,10 @@ TEST(FloatingWindow, TheBottomEdgeAtTheMaximumRowCountDoesNothing)
     Floating f;
     const int max = f.bar->GetMaxFloatingRows();
     f.bar->SetFloatingRows(max);
-    ASSERT_EQ(f.bar->FloatingRows(), max);
+    ASSERT_EQ(f.bar->FloatingState().FFloatingRows, max);
     const int h = f.window->Height();
     f.Drag(20, h - 1, { { 20, h + 10 }, { 20, h + 30 } });
-    EXPECT_EQ(f.bar->FloatingRows(), max);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, max);
     EXPECT_EQ(f.window->Height(), h);
     f.Release();
 }
@@ -100,7 +100,7 @@ TEST(FloatingWindow, APressAwayFromTheEdgesStartsNoResize)
     Floating f;
     f.Drag(20, 12, { { 60, 12 } });
     EXPECT_FALSE(f.window->Resizing());
-    EXPECT_EQ(f.bar->FloatingRows(), 1);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 1);
 }
 
 TEST(FloatingWindow, TwoFloatingRowsWrapTheControls)
@@ -121,9 +121,9 @@ TEST(FloatingWindow, OutOfRangeRowCountsChangeNothingAndOneControlAllowsOneRow)
 {
     Floating f;
     f.bar->SetFloatingRows(0);
-    EXPECT_EQ(f.bar->FloatingRows(), 1);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 1);
     f.bar->SetFloatingRows(f.bar->GetMaxFloatingRows() + 1);
-    EXPECT_EQ(f.bar->FloatingRows(), 1);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingRows, 1);
     int thickness = 0, length = 0;
     EXPECT_FALSE(f.bar->CalcFloatingSizeForRows(0, thickness, length));
     EXPECT_FALSE(f.bar->CalcFloatingSizeForRows(f.bar->GetMaxFloatingRows() + 1, thickness, length));

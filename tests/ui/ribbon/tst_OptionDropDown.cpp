@@ -278,7 +278,8 @@ struct PanelScene : docktest::DockForm {
         bar->SetAutoOptionMenu(true);
         form.Show();
     }
-    bool Shown() const { return bar->OptionWindow() && bar->OptionWindow()->Visible(); }
+    TOptionSelectorWindow* Window() const { return TToolBarDropDown::OptionWindow(*bar); }
+    bool Shown() const { return Window() && Window()->Visible(); }
     docktest::DockBar* bar;
 };
 
@@ -291,7 +292,7 @@ TEST(OptionDropDown, AGlowButtonClickOnADockPanelToolBarClosesIt)
     glow->SetParent(s.bar);
     int clicks = 0;
     glow->OnClick = [&](plat::TObject*) { ++clicks; };
-    s.bar->OptionIndicatorClick();
+    TToolBarDropDown::OptionIndicatorClick(*s.bar);
     ASSERT_TRUE(s.Shown());
     glow->Click();
     EXPECT_FALSE(s.Shown());
@@ -324,18 +325,18 @@ TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
             menu->CloseMenu();
         },
         50);
-    static_cast<TDizCustomToolBar*>(s.bar)->ShowOptionMenu();
+    TToolBarDropDown::ShowOptionMenu(*s.bar);
     testenv::pumpFor(testenv::kQuietPeriod);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(popped);
     // Its caption's option button opens the drop-down below the caption, left of the close button.
-    static_cast<TDizCustomToolBar*>(s.bar)->OptionIndicatorClick();
+    TToolBarDropDown::OptionIndicatorClick(*s.bar);
     EXPECT_EQ(clicks, 1);
     ASSERT_TRUE(s.Shown());
     const plat::TPoint anchor = s.bar->ClientToScreen(
         { s.bar->Left() + s.bar->Width() - 40, s.bar->Top() + s.bar->CaptionHeight() - 2 });
-    EXPECT_EQ(s.bar->OptionWindow()->Left(), anchor.X);
-    EXPECT_EQ(s.bar->OptionWindow()->Top(), anchor.Y);
+    EXPECT_EQ(s.Window()->Left(), anchor.X);
+    EXPECT_EQ(s.Window()->Top(), anchor.Y);
 }
 
 } // namespace
