@@ -170,4 +170,5 @@ struct TToolBarSeamCalls {
     int InvalidateContainers = 0; // toolbar painting
     int UpdateMenu = 0; // menu bar
     int HideOptionWindow = 0; // drop-downs
+    int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
 };
