@@ -61,8 +61,7 @@ public:
     }
     plat::TControl* CreateToolBarItem(TZADItemClass Kind) override;
 
-    // Placement: the state follows the parent (dock panel: docked, floating window: floating,
-    // anything else: fixed).
+    // Placement follows the parent: docked in a dock panel, floating in its window, else fixed.
     void SetParent(plat::TControl* AParent) override;
     TToolBarState ToolBarState() const { return FToolBarState; }
     TDizDockPanel* DizDockPanel() const { return FCurrentDock; }
@@ -156,6 +155,7 @@ public:
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
+    void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -276,14 +276,13 @@ protected:
     void Resize() override;
     // Every container of the list repaints, its glow buttons in the styler's look.
     void InvalidateContainers();
-    // Seam (drop-downs): an open option window hides.
-    void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
     friend class TToolBarParts;
     friend class TToolBarDocking;
+    friend class TToolBarDropDown;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -391,6 +390,7 @@ private:
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
+    TToolBarDropDownState FDropDown;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

@@ -98,8 +98,13 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
         else
             glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
     }
-    // Seam (ribbon groups, key tips, drop-downs): the internal events of glow buttons on a ribbon
-    // page or a dock panel come with those parts.
+    // Seam (ribbon groups, key tips): the internal events of glow buttons on a ribbon page come
+    // with those parts. On a dock panel a glow button's click closes the option drop-down.
+    if (glow && !ComponentState().csDesigning && toolbarseam::IsDockPanel(Parent()))
+        glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
+            if (alive)
+                HideOptionWindow();
+        };
     const int index = FZADControls->IndexOf(Control);
     if (index < 0)
         FZADControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);

@@ -148,6 +148,12 @@ struct TToolBarFloatingState {
     std::unique_ptr<plat::TFormHook> FFormHook;
 };
 
+// The option drop-down's window and its control selector panel, made on first use.
+struct TToolBarDropDownState {
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
+};
+
 // Where the toolbar's floating rows, visibility and position are kept.
 struct TToolBarPersistenceState {
     std::unique_ptr<TPersistence> Settings;
