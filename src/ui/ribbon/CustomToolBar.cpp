@@ -6,6 +6,7 @@
 #include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/ribbon/ToolBarSeparator.h"
@@ -63,13 +64,17 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
     if (FFloating.FDragging)
-        StopDrag();
+        TToolBarDocking::StopDrag(*this);
     // The panel's rows forget the toolbar before it goes.
     TToolBarDocking::LeaveDock(*this);
     FFloating.FFormHook.reset();
     TToolBarDocking::DropFloatingWindow(*this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
+    // The option window goes first: the controls waiting in it are released with the others.
+    plat::Free(FDropDown.FOptionWindow);
+    FDropDown.FOptionWindow = nullptr;
+    FDropDown.FOptionWindowPanel = nullptr;
     ReleaseControls();
     plat::Free(FInternalToolBarStyler);
     FInternalToolBarStyler = nullptr;
@@ -162,6 +167,10 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
+    if (AComponent == FDropDown.FOptionWindow || AComponent == FDropDown.FOptionWindowPanel)
+        FDropDown.FOptionWindowPanel = nullptr;
+    if (AComponent == FDropDown.FOptionWindow)
+        FDropDown.FOptionWindow = nullptr;
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
     if (AComponent == FMenuLoop.FMergedMenu)

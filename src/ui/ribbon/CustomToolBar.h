@@ -11,7 +11,6 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -62,8 +61,7 @@ public:
     }
     plat::TControl* CreateToolBarItem(TZADItemClass Kind) override;
 
-    // Placement: the state follows the parent (dock panel: docked, floating window: floating,
-    // anything else: fixed).
+    // Placement follows the parent: docked in a dock panel, floating in its window, else fixed.
     void SetParent(plat::TControl* AParent) override;
     TToolBarState ToolBarState() const { return FToolBarState; }
     TDizDockPanel* DizDockPanel() const { return FCurrentDock; }
@@ -95,6 +93,16 @@ public:
     bool PtOnCloseButton(plat::TPoint P) const;
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+    // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
+    TZuzAdirAdoPager* GetPager() const;
+    bool UsesColorTones() const;
+    int ToolBarIndex() const;
+    void SetToolBarIndex(int Value);
+    void ApplyColorTones();
+    void SetGlowButtonsTransparent();
+    void HookRibbonButtonEvents();
+    void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+    void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; } // the mouse handling's
 
     // Styling.
     bool ParentStyler() const { return FParentStyler; }
@@ -139,8 +147,7 @@ public:
     // Between these nothing is arranged and nothing repaints; only on a visible toolbar.
     void BeginUpdate();
     void EndUpdate();
-    // Nothing repaints between BeginUpdate and EndUpdate.
-    void Invalidate() override;
+    void Invalidate() override; // nothing repaints between BeginUpdate and EndUpdate
     // Re-lays the toolbar (the forms layer has no Update of its own to call first).
     virtual void Update();
     // The controls' list order for their positions, and their order by Left for the ribbon.
@@ -148,6 +155,7 @@ public:
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
+    void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -232,19 +240,11 @@ public:
     void Dock(TDizDockPanel* NewDockSite);
     TDizDockPanel* LastDock() const { return FLastDock; }
     void SetToolBarFloating(plat::TPoint P);
-    TFloatingWindow* FloatingWindow() const { return FFloating.FFloatingWindow; }
     bool CanDockTo(const TDizDockPanel* Panel) const;
     const TToolBarFloatingState& FloatingState() const { return FFloating; }
-    void TrackDrag(plat::TShiftState Shift, int X, int Y);
-    void DragMove(plat::TShiftState Shift, int X, int Y);
-    void StopDrag();
-    void CreateFloatingWindow(int X, int Y, bool UsePoint);
-    void CloseFloatingToolBar();
     void SetFloatingRows(int Value);
     int GetMaxFloatingRows() const;
-    void CalcFloatingSize(int& Thickness, int& Length) const;
     bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
-    plat::TPoint GetPosition() const;
     void LoadPosition();
     void SavePosition();
 
@@ -276,12 +276,12 @@ protected:
     void Resize() override;
     // Every container of the list repaints, its glow buttons in the styler's look.
     void InvalidateContainers();
-    // Seam (drop-downs): an open option window hides.
-    void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
 
 private:
     friend class TToolBarParts;
     friend class TToolBarDocking;
+    friend class TToolBarDropDown;
+    friend class TToolBarMenuBar;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -389,7 +389,7 @@ private:
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
-    friend class TToolBarMenuBar;
+    TToolBarDropDownState FDropDown;
     std::unique_ptr<TToolBarMenuBar> FMenuBar;
 };
 

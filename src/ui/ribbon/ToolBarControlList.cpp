@@ -6,6 +6,7 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 
@@ -98,11 +99,20 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
     auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
     const bool styledGlow = dynamic_cast<TDizGlowButton*>(Control) || dynamic_cast<TDBDizGlowButton*>(Control)
         || dynamic_cast<TDizGlowMenuButton*>(Control);
-    // Seam (pager colour tones): the tones of a ribbon page take the appearance's place there.
-    if (styledGlow && FCurrentToolBarStyler)
-        glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
-    // Seam (ribbon groups, key tips, drop-downs): the internal events of glow buttons on a ribbon
-    // page or a dock panel come with those parts.
+    // On a page of a pager in colour-tones mode the unit's tones take the appearance's place.
+    if (styledGlow && FCurrentToolBarStyler) {
+        if (UsesColorTones() && !IsColorTonesCleared(MetroTones()))
+            glow->SetColorTones(MetroTones());
+        else
+            glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
+    }
+    // Seam (ribbon groups, key tips): the internal events of glow buttons on a ribbon page come
+    // with those parts. On a dock panel a glow button's click closes the option drop-down.
+    if (glow && !ComponentState().csDesigning && toolbarseam::IsDockPanel(Parent()))
+        glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
+            if (alive)
+                HideOptionWindow();
+        };
     const int index = FZADControls->IndexOf(Control);
     if (index < 0)
         FZADControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);

@@ -168,44 +168,44 @@ void TDizCustomToolBar::SetToolBarFloating(plat::TPoint P)
                 P.X, P.Y, FFloating.FFloatingWindow->Width(), FFloating.FFloatingWindow->Height());
         return;
     }
-    CreateFloatingWindow(P.X, P.Y, true);
+    TToolBarDocking::CreateFloatingWindow(*this, P.X, P.Y, true);
 }
 
-void TDizCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint)
+void TToolBarDocking::CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint)
 {
-    if (IsPageHost() || toolbarseam::IsCompactWindow(Parent()) || FFloating.FFloatingWindow
-        || FToolBarState == TToolBarState::tsFloating)
+    if (B.IsPageHost() || toolbarseam::IsCompactWindow(B.Parent()) || B.FFloating.FFloatingWindow
+        || B.FToolBarState == TToolBarState::tsFloating)
         return;
     // A toolbar never docked follows the form it lies on.
-    plat::TForm* form = FormAbove(FLastDock ? static_cast<plat::TControl*>(FLastDock) : this);
-    auto* window = new TFloatingWindow(FFloating.FOwner);
-    TCustomZuzAdirAdoStyler* styler = FCurrentToolBarStyler;
+    plat::TForm* form = FormAbove(B.FLastDock ? static_cast<plat::TControl*>(B.FLastDock) : &B);
+    auto* window = new TFloatingWindow(B.FFloating.FOwner);
+    TCustomZuzAdirAdoStyler* styler = B.FCurrentToolBarStyler;
     window->SetBorderWidth(styler->FloatingWindowBorderWidth());
     window->SetBorderColor(styler->FloatingWindowBorderColor());
     const plat::TColor to = styler->Color().ColorTo();
     window->SetColor(to == plat::clNone ? styler->Color().Color() : to);
     const plat::TPoint at = UsePoint ? plat::TPoint { X, Y } : plat::GetCursorPos();
-    FSizeAtDock = CalcSizeAtDock(true);
-    ShowAllHiddenControls();
-    FFloating.FFloatingWindow = window;
-    SetParent(window);
-    window->SetDizCustomToolBar(this);
+    B.FSizeAtDock = B.CalcSizeAtDock(true);
+    B.ShowAllHiddenControls();
+    B.FFloating.FFloatingWindow = window;
+    B.SetParent(window);
+    window->SetDizCustomToolBar(&B);
     window->SetBounds(at.X, at.Y, window->Width(), window->Height());
-    FFloating.FParentForm = form;
-    FFloating.FFormHook.reset(new plat::TFormHook(form));
-    FFloating.FFormHook->AfterHide
-        = [this](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*this, false); };
-    FFloating.FFormHook->BeforeShow
-        = [this](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*this, true); };
-    FFloating.FFormHook->AfterWindowStateChange = [this, form](plat::TObject*) {
+    B.FFloating.FParentForm = form;
+    B.FFloating.FFormHook.reset(new plat::TFormHook(form));
+    B.FFloating.FFormHook->AfterHide
+        = [bar = &B](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*bar, false); };
+    B.FFloating.FFormHook->BeforeShow
+        = [bar = &B](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*bar, true); };
+    B.FFloating.FFormHook->AfterWindowStateChange = [bar = &B, form](plat::TObject*) {
         TToolBarDocking::FollowFormVisibility(
-            *this, form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
+            *bar, form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
     };
     if (form && form->Visible()) {
         window->Show();
     } else {
         window->Hide();
-        FFloating.FAutoHiding = true;
+        B.FFloating.FAutoHiding = true;
     }
 }
 
@@ -223,21 +223,21 @@ void TToolBarDocking::FollowFormVisibility(TDizCustomToolBar& B, bool Showing)
     }
 }
 
-void TDizCustomToolBar::CloseFloatingToolBar()
+void TToolBarDocking::CloseFloatingToolBar(TDizCustomToolBar& B)
 {
-    if (FToolBarState != TToolBarState::tsFloating)
+    if (B.FToolBarState != TToolBarState::tsFloating)
         return;
-    if (FFloating.FAutoDockOnClose && FLastDock) {
-        SetParent(FLastDock);
-        TToolBarDocking::DropFloatingWindow(*this);
+    if (B.FFloating.FAutoDockOnClose && B.FLastDock) {
+        B.SetParent(B.FLastDock);
+        TToolBarDocking::DropFloatingWindow(*&B);
         return;
     }
-    if (FFloating.FFloatingWindow)
-        FFloating.FFloatingWindow->Hide();
-    FFloating.FAutoHiding = false;
-    Hide();
-    if (OnClose)
-        OnClose(this);
+    if (B.FFloating.FFloatingWindow)
+        B.FFloating.FFloatingWindow->Hide();
+    B.FFloating.FAutoHiding = false;
+    B.Hide();
+    if (B.OnClose)
+        B.OnClose(&B);
 }
 
 void TToolBarDocking::FloatingSizeChanged(TDizCustomToolBar& B)
@@ -286,96 +286,97 @@ void TToolBarDocking::CollectDockTargets(TDizCustomToolBar& B)
             B.FFloating.FDockList.emplace_back(panel, TToolBarDocking::DockTargetRect(B, panel));
 }
 
-void TDizCustomToolBar::TrackDrag(plat::TShiftState, int X, int Y)
+void TToolBarDocking::TrackDrag(TDizCustomToolBar& B, plat::TShiftState, int X, int Y)
 {
-    TToolBarDocking::CollectDockTargets(*this);
-    FFloating.FOldMouseX = X;
-    FFloating.FOldMouseY = Y;
-    plat::SetCaptureControl(this);
-    FFloating.FDragging = true;
+    TToolBarDocking::CollectDockTargets(*&B);
+    B.FFloating.FOldMouseX = X;
+    B.FFloating.FOldMouseY = Y;
+    plat::SetCaptureControl(&B);
+    B.FFloating.FDragging = true;
 }
 
-void TDizCustomToolBar::StopDrag()
+void TToolBarDocking::StopDrag(TDizCustomToolBar& B)
 {
     if (plat::Screen().Cursor() == plat::crSizeAll)
         plat::Screen().SetCursor(plat::crDefault);
-    FFloating.FDragging = false;
-    if (plat::GetCaptureControl() == this)
+    B.FFloating.FDragging = false;
+    if (plat::GetCaptureControl() == &B)
         plat::ReleaseCapture();
-    FFloating.FDockList.clear();
+    B.FFloating.FDockList.clear();
 }
 
-void TDizCustomToolBar::DragMove(plat::TShiftState, int X, int Y)
+void TToolBarDocking::DragMove(TDizCustomToolBar& B, plat::TShiftState, int X, int Y)
 {
-    if (!FFloating.FDragging)
+    if (!B.FFloating.FDragging)
         return;
-    if (FToolBarState == TToolBarState::tsFloating && FFloating.FFloatingWindow) {
-        const plat::TPoint p = ClientToScreen(
-            plat::TPoint { X - FFloating.FOldMouseX + Left(), Y - FFloating.FOldMouseY + Top() });
-        TFloatingWindow* w = FFloating.FFloatingWindow;
+    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow) {
+        const plat::TPoint p = B.ClientToScreen(
+            plat::TPoint { X - B.FFloating.FOldMouseX + B.Left(), Y - B.FFloating.FOldMouseY + B.Top() });
+        TFloatingWindow* w = B.FFloating.FFloatingWindow;
         w->SetBounds(p.X, p.Y, w->Width(), w->Height());
     }
     bool leave = false;
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
-        const bool horizontal = Horizontal();
-        const int r0 = FRow;
+    if (B.FToolBarState == TToolBarState::tsDocked && B.FCurrentDock) {
+        const bool horizontal = B.Horizontal();
+        const int r0 = B.FRow;
         // Along the row (X for horizontal toolbars), and across it.
         const int along = horizontal ? X : Y, across = horizontal ? Y : X;
-        const int oldStart = horizontal ? Left() : Top();
-        const int thick = horizontal ? Height() : Width();
-        const int length = horizontal ? Width() : Height();
-        const int requested = oldStart + along - (horizontal ? FFloating.FOldMouseX : FFloating.FOldMouseY);
+        const int oldStart = horizontal ? B.Left() : B.Top();
+        const int thick = horizontal ? B.Height() : B.Width();
+        const int length = horizontal ? B.Width() : B.Height();
+        const int requested
+            = oldStart + along - (horizontal ? B.FFloating.FOldMouseX : B.FFloating.FOldMouseY);
         if (horizontal)
-            SetLeft(requested);
+            B.SetLeft(requested);
         else
-            SetTop(requested);
+            B.SetTop(requested);
         if (across > thick || across < 0) {
             const int shift = across > thick ? across - thick : across;
             if (horizontal)
-                SetTop(Top() + shift);
+                B.SetTop(B.Top() + shift);
             else
-                SetLeft(Left() + shift);
+                B.SetLeft(B.Left() + shift);
         }
-        const int cross = horizontal ? Top() : Left();
-        const int panelThick = horizontal ? FCurrentDock->Height() : FCurrentDock->Width();
-        const int panelLength = horizontal ? FCurrentDock->Width() : FCurrentDock->Height();
+        const int cross = horizontal ? B.Top() : B.Left();
+        const int panelThick = horizontal ? B.FCurrentDock->Height() : B.FCurrentDock->Width();
+        const int panelLength = horizontal ? B.FCurrentDock->Width() : B.FCurrentDock->Height();
         if (across != cross)
-            leave = (across > thick && FRow == r0 && across + cross > panelThick + 26)
-                || (across < 0 && FRow == r0 && across + cross < -26);
-        const int start = horizontal ? Left() : Top();
+            leave = (across > thick && B.FRow == r0 && across + cross > panelThick + 26)
+                || (across < 0 && B.FRow == r0 && across + cross < -26);
+        const int start = horizontal ? B.Left() : B.Top();
         if (!leave && start != requested)
             leave = (requested > length && requested > panelLength + 26)
                 || (requested <= length && along < 0 && along + oldStart < -26);
         // The end corners take the dock background again.
-        Invalidate();
+        B.Invalidate();
     }
-    if (!FAllowFloating)
+    if (!B.FAllowFloating)
         leave = false;
-    if (!leave && FToolBarState != TToolBarState::tsFloating)
+    if (!leave && B.FToolBarState != TToolBarState::tsFloating)
         return;
-    const plat::TPoint screen = ClientToScreen(plat::TPoint { X, Y });
-    for (const auto& [panel, rect] : FFloating.FDockList) {
-        if (panel == Parent()
+    const plat::TPoint screen = B.ClientToScreen(plat::TPoint { X, Y });
+    for (const auto& [panel, rect] : B.FFloating.FDockList) {
+        if (panel == B.Parent()
             || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top
                 && screen.Y < rect.Bottom))
             continue;
-        SetParent(panel);
-        if (FCurrentDock == panel) {
-            FFloating.FOldMouseX = 1;
-            TToolBarDocking::DropFloatingWindow(*this);
+        B.SetParent(panel);
+        if (B.FCurrentDock == panel) {
+            B.FFloating.FOldMouseX = 1;
+            TToolBarDocking::DropFloatingWindow(*&B);
         }
         return;
     }
-    if (FToolBarState != TToolBarState::tsDocked)
+    if (B.FToolBarState != TToolBarState::tsDocked)
         return;
     bool allow = true;
-    if (OnCanFloat)
-        OnCanFloat(this, allow);
+    if (B.OnCanFloat)
+        B.OnCanFloat(&B, allow);
     if (!allow)
         return;
-    CreateFloatingWindow(screen.X, screen.Y, true);
-    for (auto& [panel, rect] : FFloating.FDockList)
-        rect = TToolBarDocking::DockTargetRect(*this, panel);
+    TToolBarDocking::CreateFloatingWindow(B, screen.X, screen.Y, true);
+    for (auto& [panel, rect] : B.FFloating.FDockList)
+        rect = TToolBarDocking::DockTargetRect(*&B, panel);
 }
 
 void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
@@ -384,7 +385,7 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
     if (B.FToolBarState == TToolBarState::tsDocked) {
         // Seam (menu bar): a press on an MDI button sets its pressed flag there.
         if (B.PtOnDragGrip(p) && !B.FLocked)
-            B.TrackDrag(0, X, Y);
+            TToolBarDocking::TrackDrag(B, 0, X, Y);
         return;
     }
     if (B.FToolBarState != TToolBarState::tsFloating)
@@ -393,7 +394,7 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
         if (plat::Screen().Cursor() != plat::crSizeAll)
             plat::Screen().SetCursor(plat::crSizeAll);
         // The grabbed point stays under the pointer: the toolbar lies at (Left, Top) in its window.
-        B.TrackDrag(0, X + 2 * B.Left(), Y + 2 * B.Top());
+        TToolBarDocking::TrackDrag(B, 0, X + 2 * B.Left(), Y + 2 * B.Top());
     } else if (B.PtOnCustomizeButton(p) && !B.FFloating.FDownCustomizedBtn) {
         B.FFloating.FDownCustomizedBtn = true;
         B.Invalidate();
@@ -451,7 +452,7 @@ void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
         B.FFloating.FHotCloseBtn = false;
         B.Invalidate();
         if (B.PtOnCloseButton(plat::TPoint { X, Y }))
-            B.CloseFloatingToolBar();
+            TToolBarDocking::CloseFloatingToolBar(B);
     }
 }
 
@@ -467,7 +468,7 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
         if (Before)
             return false;
         if (B.FFloating.FDragging)
-            B.DragMove(0, x, y);
+            TToolBarDocking::DragMove(B, 0, x, y);
         else
             TToolBarDocking::DockingMouseMove(B, x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
         return false;
@@ -475,7 +476,7 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
         const plat::TPoint p { x, y };
         if (!Before) {
             if (B.FFloating.FDragging)
-                B.StopDrag();
+                TToolBarDocking::StopDrag(B);
             else
                 TToolBarDocking::DockingMouseUp(B, x, y);
             return false;
@@ -493,7 +494,7 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
         return false;
     case plat::WM_CAPTURECHANGED:
         if (!Before && B.FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != &B)
-            B.StopDrag();
+            TToolBarDocking::StopDrag(B);
         return false;
     case plat::CM_VISIBLECHANGED:
         TToolBarDocking::VisibilityChanged(B, Before);

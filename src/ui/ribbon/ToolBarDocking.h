@@ -25,6 +25,17 @@ public:
     // Before and after the inherited handling; true when the message is taken.
     static bool DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before);
     static void VisibilityChanged(TDizCustomToolBar& B, bool Before);
+    // The drag moves the toolbar under the pointer capture; X, Y in client pixels.
+    static void TrackDrag(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
+    static void DragMove(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
+    static void StopDrag(TDizCustomToolBar& B);
+    // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
+    static void CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint);
+    static void CloseFloatingToolBar(TDizCustomToolBar& B);
+    // The floating window's Left and Top when floating, else the toolbar's.
+    static plat::TPoint GetPosition(const TDizCustomToolBar& B);
+    // The floating size for the floating rows, visible controls only.
+    static void CalcFloatingSize(const TDizCustomToolBar& B, int& Thickness, int& Length);
 
     // For the dock panel, its rows and the floating window.
     static bool& AllowBoundChange(TDizCustomToolBar& B) { return B.FAllowBoundChange; }

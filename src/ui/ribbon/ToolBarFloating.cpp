@@ -3,6 +3,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "platform/classes/Log.h"
 #include "platform/forms/Monitors.h"
@@ -98,14 +99,14 @@ void MeasureFloating(const std::vector<int>& Lengths, int R, int MinLength, int 
 
 } // namespace
 
-void TDizCustomToolBar::CalcFloatingSize(int& Thickness, int& Length) const
+void TToolBarDocking::CalcFloatingSize(const TDizCustomToolBar& B, int& Thickness, int& Length)
 {
     std::vector<int> lengths;
-    for (int i = 0; i < FZADControls->Count(); ++i)
-        if (const plat::TControl* c = (*FZADControls)[i]; c->Visible())
-            lengths.push_back(ControlLength(c));
-    MeasureFloating(lengths, std::max(1, FFloating.FFloatingRows), FMinLength, FSizeAtDock, FCaptionHeight,
-        Thickness, Length);
+    for (int i = 0; i < B.FZADControls->Count(); ++i)
+        if (const plat::TControl* c = (*B.FZADControls)[i]; c->Visible())
+            lengths.push_back(B.ControlLength(c));
+    MeasureFloating(lengths, std::max(1, B.FFloating.FFloatingRows), B.FMinLength, B.FSizeAtDock,
+        B.FCaptionHeight, Thickness, Length);
 }
 
 bool TDizCustomToolBar::CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const
@@ -131,11 +132,11 @@ void TDizCustomToolBar::SetFloatingRows(int Value)
         FFloating.FFloatingWindow->SetWindowSize();
 }
 
-plat::TPoint TDizCustomToolBar::GetPosition() const
+plat::TPoint TToolBarDocking::GetPosition(const TDizCustomToolBar& B)
 {
-    if (FToolBarState == TToolBarState::tsFloating && FFloating.FFloatingWindow)
-        return plat::TPoint { FFloating.FFloatingWindow->Left(), FFloating.FFloatingWindow->Top() };
-    return plat::TPoint { Left(), Top() };
+    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow)
+        return plat::TPoint { B.FFloating.FFloatingWindow->Left(), B.FFloating.FFloatingWindow->Top() };
+    return plat::TPoint { B.Left(), B.Top() };
 }
 
 void TDizCustomToolBar::LoadPosition()
@@ -156,7 +157,7 @@ void TDizCustomToolBar::LoadPosition()
             const int left = store->ReadInteger(section, n + "Left", Left());
             const int top = store->ReadInteger(section, n + "Top", Top());
             const plat::TPoint at = OnSomeScreen(plat::TPoint { left, top }, Width(), Height());
-            CreateFloatingWindow(at.X, at.Y, true);
+            TToolBarDocking::CreateFloatingWindow(*this, at.X, at.Y, true);
             if (rows > FFloating.FFloatingRows)
                 SetFloatingRows(rows);
             const bool visible = store->ReadInteger(section, n + "Visible", Visible() ? 1 : 0) != 0;
@@ -194,7 +195,7 @@ void TDizCustomToolBar::SavePosition()
         if (!store)
             return;
         if (FToolBarState == TToolBarState::tsFloating) {
-            const plat::TPoint at = GetPosition();
+            const plat::TPoint at = TToolBarDocking::GetPosition(*this);
             store->WriteString(section, n + "Name", Name());
             store->WriteInteger(section, n + "State", static_cast<int>(FToolBarState));
             store->WriteInteger(section, n + "FloatingRows", FFloating.FFloatingRows);

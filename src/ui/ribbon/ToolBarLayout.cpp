@@ -254,7 +254,7 @@ void TDizCustomToolBar::FitFloating()
     SetConstraints(0, 0, 0, 0);
     if (FFloating.FFloatingRows > 1) {
         int thickness = 0, length = 0;
-        CalcFloatingSize(thickness, length);
+        TToolBarDocking::CalcFloatingSize(*this, thickness, length);
         SetBounds(Left(), Top(), length, thickness);
         return;
     }

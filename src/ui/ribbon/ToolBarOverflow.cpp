@@ -4,7 +4,9 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
 #include "platform/classes/ScopedRestore.h"
@@ -336,5 +338,6 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
     }
     if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
         FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
-    // Seam (drop-downs): an open option window of AutoOptionMenu is rebuilt.
+    if (!designTime && FAutoOptionMenu && FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
+        TToolBarDropDown::BuildOptionWindow(*this);
 }

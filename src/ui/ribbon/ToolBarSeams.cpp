@@ -1,8 +1,13 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -20,14 +25,16 @@ bool IsFloatingWindow(const plat::TControl* Control)
     return dynamic_cast<const TFloatingWindow*>(Control) != nullptr;
 }
 
-bool IsPagerPage(const plat::TControl*)
+bool IsPagerPage(const plat::TControl* Control)
 {
-    return false;
+    // Seam (ribbon form): a page shown in a minimized ribbon window counts too.
+    const auto* page = dynamic_cast<const TDizPage*>(Control);
+    return page && dynamic_cast<const TZuzAdirAdoPager*>(page->Parent());
 }
 
-bool IsRibbonPage(const plat::TControl*)
+bool IsRibbonPage(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizPage*>(Control) != nullptr;
 }
 
 bool IsCompactWindow(const plat::TControl*)
@@ -35,9 +42,10 @@ bool IsCompactWindow(const plat::TControl*)
     return false;
 }
 
-bool IsToolBarDropDownForm(const plat::TControl*)
+bool IsToolBarDropDownForm(const plat::TControl* Control)
 {
-    return false;
+    // Seam (compact mode): the compact window joins the option windows here.
+    return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr;
 }
 
 int DefaultToolBarCaptionHeight()
@@ -81,19 +89,32 @@ void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
 
 void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
 
-bool NotifyOptionPanelGroup(TDizCustomToolBar*, plat::TMessage&)
+bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
-    return false;
+    TControlSelectorPanel* panel = Bar ? TToolBarDropDown::OptionWindowPanel(*Bar) : nullptr;
+    if (!panel)
+        return false;
+    plat::Broadcast(panel, Message);
+    return true;
 }
 
-bool OptionWindowVisible(const TDizCustomToolBar*)
+bool OptionWindowVisible(const TDizCustomToolBar* Bar)
 {
-    return false;
+    const TOptionSelectorWindow* window = Bar ? TToolBarDropDown::OptionWindow(*Bar) : nullptr;
+    return window && window->Visible();
 }
 
-void OptionIndicatorClick(TDizCustomToolBar*) { }
+void OptionIndicatorClick(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        TToolBarDropDown::OptionIndicatorClick(*Bar);
+}
 
-void ShowOptionMenu(TDizCustomToolBar*) { }
+void ShowOptionMenu(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        TToolBarDropDown::ShowOptionMenu(*Bar);
+}
 
 bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button)
 {
@@ -127,9 +148,9 @@ bool OnActiveGroupPage(const TDizCustomToolBar*)
     return false;
 }
 
-bool PagerColorTones(const TDizCustomToolBar*)
+bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->UsesColorTones();
 }
 
 plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
@@ -137,9 +158,14 @@ plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
     return plat::clNone;
 }
 
-TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar*, bool)
+TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
 {
-    return nullptr;
+    TZuzAdirAdoPager* pager = Bar ? Bar->GetPager() : nullptr;
+    if (!pager)
+        return nullptr;
+    if (Disabled && !pager->OptionDisabledPicture().Empty())
+        return &pager->OptionDisabledPicture();
+    return &pager->OptionPicture();
 }
 
 bool CompactWindowHost(const TDizCustomToolBar*)

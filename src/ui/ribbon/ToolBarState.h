@@ -156,6 +156,12 @@ struct TToolBarFloatingState {
     std::unique_ptr<plat::TFormHook> FFormHook;
 };
 
+// The option drop-down's window and its control selector panel, made on first use.
+struct TToolBarDropDownState {
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
+};
+
 // Where the toolbar's floating rows, visibility and position are kept.
 struct TToolBarPersistenceState {
     std::unique_ptr<TPersistence> Settings;
@@ -172,4 +178,5 @@ struct TToolBarSeamCalls {
     int InvalidateContainers = 0; // toolbar painting
     int UpdateMenu = 0; // menu bar
     int HideOptionWindow = 0; // drop-downs
+    int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
 };

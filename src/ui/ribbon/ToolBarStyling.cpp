@@ -5,6 +5,8 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarButton.h"
 
 #include "ui/controls/DBDizGlowButton.h"
@@ -13,12 +15,20 @@
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
-    // Seam (pager model, ribbon form): the pager's and the minimized ribbon window's stylers come
-    // with those classes.
+    // Seam (ribbon form): the minimized ribbon window's styler comes with that class.
+    TCustomZuzAdirAdoStyler* result = Value;
     if (FLastDock && FLastDock->CurrentToolBarStyler()
         && !FLastDock->CurrentToolBarStyler()->ComponentState().csDestroying)
-        return FLastDock->CurrentToolBarStyler();
-    return Value;
+        result = FLastDock->CurrentToolBarStyler();
+    auto* page = dynamic_cast<TDizPage*>(Parent());
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    if (!pager)
+        return result;
+    TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();
+    if (styler && !styler->ComponentState().csDestroying)
+        return styler;
+    TCustomZuzAdirAdoStyler* internal = pager->InternalToolBarStyler();
+    return internal && !internal->ComponentState().csDestroying ? internal : result;
 }
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)

@@ -4,6 +4,7 @@
 // interleaved, three times each; compare the best of each.
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
@@ -50,15 +51,15 @@ void BM_DockDragStep(benchmark::State& state)
     form.Show();
     Settle();
     TZuzAdirAdo* moved = bars[5];
-    moved->TrackDrag(0, 3, 10);
+    TToolBarDocking::TrackDrag(*moved, 0, 3, 10);
     int step = 0;
     int64_t travelled = 0;
     for (auto _ : state) {
         const int before = moved->Left();
-        moved->DragMove(0, 3 + ((step++ & 1) ? -20 : 20), 10);
+        TToolBarDocking::DragMove(*moved, 0, 3 + ((step++ & 1) ? -20 : 20), 10);
         travelled += std::abs(moved->Left() - before);
     }
-    moved->StopDrag();
+    TToolBarDocking::StopDrag(*moved);
     // Pixels the toolbar moved per step: 20 when every step is carried out.
     state.counters["px_per_step"] = static_cast<double>(travelled) / static_cast<double>(state.iterations());
     if (panel->RowCount() != 3)

@@ -126,14 +126,14 @@ TEST_P(DockPull, PullingBelowThePanelFloatsPast26Pixels)
     EXPECT_EQ(f.a->ToolBarState() == TToolBarState::tsFloating, c.floats);
     EXPECT_EQ(undocked, c.floats ? 1 : 0);
     if (c.floats) {
-        ASSERT_NE(f.a->FloatingWindow(), nullptr);
-        EXPECT_TRUE(f.a->FloatingWindow()->Visible());
+        ASSERT_NE(f.a->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_TRUE(f.a->FloatingState().FFloatingWindow->Visible());
         EXPECT_EQ(f.top->RowCount(), 0);
         EXPECT_EQ(plat::GetCaptureControl(), f.a) << "the capture follows the toolbar into its window";
         // Further moves carry the window.
-        const int left = f.a->FloatingWindow()->Left();
+        const int left = f.a->FloatingState().FFloatingWindow->Left();
         p.MoveBy(QPoint(30, 0));
-        EXPECT_EQ(f.a->FloatingWindow()->Left(), left + 30);
+        EXPECT_EQ(f.a->FloatingState().FFloatingWindow->Left(), left + 30);
     } else {
         EXPECT_EQ(f.a->DizDockPanel(), f.top);
         EXPECT_TRUE(RowsHold(f.top));
@@ -163,7 +163,7 @@ TEST(DockDrag, AFloatingToolBarDocksOnAnotherPanelThroughItsFifteenPixelMargin)
     p.MoveTo(QPoint(p.At().x(), bottomTop - 15));
     EXPECT_EQ(f.a->DizDockPanel(), f.bottom);
     EXPECT_EQ(docked, f.bottom);
-    EXPECT_EQ(f.a->FloatingWindow(), nullptr);
+    EXPECT_EQ(f.a->FloatingState().FFloatingWindow, nullptr);
     EXPECT_EQ(plat::GetCaptureControl(), f.a);
     p.Release();
     EXPECT_EQ(plat::GetCaptureControl(), nullptr);
@@ -243,14 +243,14 @@ TEST_P(DockClose, TheFloatingCloseButtonDocksBackOrHides)
     QTest::mouseClick(f.a->Widget(), Qt::LeftButton, {}, center);
     if (GetParam().autoDock) {
         EXPECT_EQ(f.a->DizDockPanel(), f.top);
-        EXPECT_EQ(f.a->FloatingWindow(), nullptr);
+        EXPECT_EQ(f.a->FloatingState().FFloatingWindow, nullptr);
         EXPECT_TRUE(f.a->Visible());
         EXPECT_EQ(closed, 0);
         EXPECT_TRUE(RowsHold(f.top));
     } else {
         EXPECT_FALSE(f.a->Visible());
-        ASSERT_NE(f.a->FloatingWindow(), nullptr);
-        EXPECT_FALSE(f.a->FloatingWindow()->Visible());
+        ASSERT_NE(f.a->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_FALSE(f.a->FloatingState().FFloatingWindow->Visible());
         EXPECT_EQ(closed, 1);
     }
 }
@@ -280,7 +280,7 @@ TEST(DockDrag, TheFloatingWindowFollowsItsFormsHidingAndShowingWithoutATimer)
 {
     ShownForm f;
     f.a->SetToolBarFloating(plat::TPoint { 300, 300 });
-    TFloatingWindow* w = f.a->FloatingWindow();
+    TFloatingWindow* w = f.a->FloatingState().FFloatingWindow;
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(w->FormStyle(), plat::TFormStyle::fsStayOnTop);
@@ -302,9 +302,9 @@ TEST(DockDrag, AFloatingWindowMadeWhileItsFormIsHiddenWaitsForTheForm)
     DockForm f;
     auto* a = f.AddBar(f.top, "A");
     a->SetToolBarFloating(plat::TPoint { 200, 200 });
-    ASSERT_NE(a->FloatingWindow(), nullptr);
-    EXPECT_FALSE(a->FloatingWindow()->Visible());
+    ASSERT_NE(a->FloatingState().FFloatingWindow, nullptr);
+    EXPECT_FALSE(a->FloatingState().FFloatingWindow->Visible());
     EXPECT_TRUE(a->FloatingState().FAutoHiding);
     f.form.Show();
-    EXPECT_TRUE(a->FloatingWindow()->Visible());
+    EXPECT_TRUE(a->FloatingState().FFloatingWindow->Visible());
 }

@@ -130,7 +130,7 @@ TEST(DockGallery, PanelsInRowsAndATwoRowFloatingToolBar)
     f.form.Show();
     fl->SetToolBarFloating(plat::TPoint { 400, 400 });
     fl->SetFloatingRows(2);
-    TFloatingWindow* w = fl->FloatingWindow();
+    TFloatingWindow* w = fl->FloatingState().FFloatingWindow;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(testenv::waitUntil([&] { return w->Widget()->isVisible(); }, std::chrono::seconds(5)));
     EXPECT_EQ(fl->FloatingState().FFloatingRows, 2);

@@ -233,8 +233,8 @@ TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
         auto* again = f.AddBar(f.top, "tb1");
         again->LoadPosition();
         EXPECT_EQ(again->ToolBarState(), TToolBarState::tsFloating);
-        ASSERT_NE(again->FloatingWindow(), nullptr);
-        EXPECT_EQ(again->FloatingWindow()->Left(), 220);
+        ASSERT_NE(again->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_EQ(again->FloatingState().FFloatingWindow->Left(), 220);
         t->Dock(f.top);
         ASSERT_EQ(t->ToolBarState(), TToolBarState::tsDocked);
         t->SavePosition();

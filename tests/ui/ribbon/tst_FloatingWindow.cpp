@@ -15,7 +15,7 @@ struct Floating : DockForm {
     {
         bar = AddBar(top, "F", Buttons);
         bar->SetToolBarFloating(plat::TPoint { 200, 150 });
-        window = bar->FloatingWindow();
+        window = bar->FloatingState().FFloatingWindow;
     }
     void Drag(int X0, int Y0, std::initializer_list<std::pair<int, int>> Moves)
     {

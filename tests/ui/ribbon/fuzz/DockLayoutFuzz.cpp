@@ -71,7 +71,8 @@ void CheckPlaces(const std::vector<TZuzAdirAdo*>& Bars, const std::vector<TDizDo
         if (t->ToolBarState() == TToolBarState::tsFloating) {
             testenv::fuzzRequire(places == 0, "a floating toolbar in a row");
             testenv::fuzzRequire(
-                t->FloatingWindow() && t->Parent() == t->FloatingWindow(), "floating without window");
+                t->FloatingState().FFloatingWindow && t->Parent() == t->FloatingState().FFloatingWindow,
+                "floating without window");
         } else if (t->Visible() && t->DizDockPanel()) {
             testenv::fuzzRequire(places == 1, "a shown docked toolbar in no row or in two");
         } else {
