@@ -83,12 +83,15 @@ function(tessaly_add_gtest name)
     # The discovery scripts flatten a list value: a second label would become a property name.
     message(FATAL_ERROR "${name}: one label a test program (LABELS ${T_LABELS})")
   endif()
+  # Rows are named by their index or their name generator, never by the bytes of the row object,
+  # so a case keeps its CTest name (and its timing record) from build to build.
   set(filter "")
   if(T_LONG_CASES)
     set(filter "-${T_LONG_CASES}")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES
       TEST_FILTER "${T_LONG_CASES}"
       PROPERTIES ${props} TIMEOUT 600 LABELS long)
   endif()
@@ -99,6 +102,7 @@ function(tessaly_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     TEST_FILTER "${filter}"
     PROPERTIES ${props})
 endfunction()

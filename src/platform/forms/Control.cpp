@@ -522,6 +522,11 @@ void TControl::Invalidate()
 {
     FWidget->update();
 }
+void TControl::InvalidateRect(const TRect& R)
+{
+    if (R.Right > R.Left && R.Bottom > R.Top)
+        FWidget->update(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+}
 void TControl::Repaint()
 {
     FWidget->repaint();

@@ -197,6 +197,8 @@ public:
     // requests without waiting for paints.
     virtual void Invalidate();
     virtual void Repaint();
+    // Ask for a later paint of one part of the client area only.
+    void InvalidateRect(const TRect& R);
     void SetFocus();
     bool Focused() const;
     // Place in the parent's Tab key order (0 first); -1 until set.

@@ -157,6 +157,8 @@ public:
 
 protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    // Transparent has no published writer: only a styler class of its own may set it.
+    void SetTransparent(bool V) { SendOnChange(FTransparent, V, 2); }
     TKelStyle FKelStyle = TKelStyle::tsOffice2003Blue;
     bool FQatSharpCurve = false;
 

@@ -1,4 +1,6 @@
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -66,6 +68,8 @@ void TDizCustomToolBar::ReleaseControls()
     const auto release = [this](plat::TControl* c) {
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->FZuzAdirAdo == this)
             t->FZuzAdirAdo = nullptr;
+        if (auto* k = dynamic_cast<TZuzAdirAdoContainer*>(c); k && k->ZuzAdirAdo() == this)
+            k->SetZuzAdirAdo(nullptr);
     };
     for (const auto* list :
         { FZADControls.get(), FRUControls.get(), FLUHidedControls.get(), FSeqControlList.get() })
@@ -73,7 +77,7 @@ void TDizCustomToolBar::ReleaseControls()
             release((*list)[i]);
     for (int i = 0; i < ControlCount(); ++i)
         release(Controls(i));
-    // Seam (toolbar painting, drop-downs): the controls of containers and of the option panel.
+    // Seam (drop-downs): the controls of the option panel.
     FLUHidedControls->Clear();
     FRUControls->Clear();
     FSeqControlList->Clear();

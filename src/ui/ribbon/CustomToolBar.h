@@ -11,7 +11,8 @@
 // ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
 // ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
 // ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar).
+// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
+// (Paint, the right handle's and caption option indicator's mouse tracking, hot buttons).
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -29,6 +30,7 @@
 #include <string>
 
 class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -66,6 +68,8 @@ public:
     TDockAlign Position() const override { return FPosition; }
     TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
+    // A button's hot state changed: one hot button at a time.
+    void HotButtonChanged(TDizCustomToolBarButton* Button);
     plat::TPoint ClientToScreen(plat::TPoint P) const override
     {
         return plat::TCustomControl::ClientToScreen(P);
@@ -247,8 +251,10 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // Seam (toolbar painting): background, caption band, grip and handle come with it.
-    void Paint() override { }
+    void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize);
@@ -259,14 +265,15 @@ protected:
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     void AdjustClientRect(plat::TRect& Rect) override;
     void Resize() override;
-    // Seam (toolbar painting): every container of the list repaints.
-    void InvalidateContainers() { ++FSeamCalls.InvalidateContainers; }
+    // Every container of the list repaints, its glow buttons in the styler's look.
+    void InvalidateContainers();
     // Seam (drop-downs): an open option window hides.
     void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
+    friend class TToolBarParts;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -373,6 +380,7 @@ private:
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
+    std::unique_ptr<TToolBarPaintCache> FPaintCache;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

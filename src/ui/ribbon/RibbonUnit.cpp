@@ -2,6 +2,7 @@
 
 #include "ui/foundation/DizDWM.h"
 #include "ui/foundation/GPColor.h"
+#include "ui/ribbon/ToolBarContainer.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Bitmap.h"
@@ -50,10 +51,9 @@ TUnitStart& UnitStart()
     return start;
 }
 
-// Toolbar containers are not built yet; the toolbar-painting work makes them deletable here.
-bool IsToolBarContainer(const TControl* /*Control*/)
+bool IsToolBarContainer(const TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TZuzAdirAdoContainer*>(Control) != nullptr;
 }
 
 bool IsWindowed(const TControl* Control)

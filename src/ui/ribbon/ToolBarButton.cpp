@@ -3,6 +3,7 @@
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/ToolBarContainer.h"
 
 #include "platform/forms/BasicAction.h"
 
@@ -29,22 +30,19 @@ TDizCustomToolBarButton::TDizCustomToolBarButton(plat::TComponent* AOwner)
     , FAppearance(new TButtonAppearance)
     , FPicture(new TDizGPPicture)
     , FPictureDisabled(new TDizGPPicture)
-    , FUnHotTimer(new plat::TTimer(nullptr))
     , FDrawPosition(new TZuzAdirAdoButtonDrawPosition)
     , FOfficeHint(new TDizHintInfo)
 {
     FGlyph->OnChange = [this](plat::TObject*) { ResizeAndRepaint(); };
     FDrawPosition->OnChange = [this](plat::TObject*) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
-    SetControlStyle(plat::csCaptureMouse | plat::csDoubleClicks);
+    // Where the face fills nothing the toolbar's background shows.
+    SetControlStyle(plat::csCaptureMouse | plat::csDoubleClicks | plat::csParentBackground);
     SetParentFont(true);
     FAppearance->OnChange = [this](plat::TObject*) { Invalidate(); };
     TDizCustomToolBarControl::SetAutoSize(true);
     FPicture->OnChange = [this](plat::TObject*) { ResizeAndRepaint(); };
     FPictureDisabled->OnChange = [this](plat::TObject*) { ResizeAndRepaint(); };
-    FUnHotTimer->SetInterval(1);
-    FUnHotTimer->SetEnabled(false);
-    // Seam (button behaviour): the tick's un-hot check comes with the mouse handling.
 }
 
 TDizCustomToolBarButton::~TDizCustomToolBarButton()
@@ -69,7 +67,9 @@ void TDizCustomToolBarButton::SetAutoSize(bool Value)
 void TDizCustomToolBarButton::SetParent(plat::TControl* AParent)
 {
     TDizCustomToolBarControl::SetParent(AParent);
-    // Seam (toolbar painting): a container parent lends its toolbar without the list.
+    // A container lends its toolbar (styler, images) without taking the button into the list.
+    if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>(AParent); container && container->ZuzAdirAdo())
+        FZuzAdirAdo = container->ZuzAdirAdo();
 }
 
 void TDizCustomToolBarButton::SetDropDownMenu(TDizPopupMenu* Value)
@@ -86,7 +86,7 @@ void TDizCustomToolBarButton::SetDropDownMenu(TDizPopupMenu* Value)
 void TDizCustomToolBarButton::SetGlyph(const plat::TBitmap& Value)
 {
     FGlyph->Assign(Value);
-    // Seam (glyph drawing): an empty GlyphDisabled is generated from the glyph there.
+    MakeDisabledGlyph();
     Invalidate();
 }
 
@@ -135,7 +135,7 @@ void TDizCustomToolBarButton::SetMenuItem(plat::TMenuItem* Item)
     if (Item) {
         if (Item != FMenuItem)
             FreeNotification(Item);
-        // Seam (button behaviour): the item's action link comes with the action handling.
+        // The forms layer's menu items carry no action, so there is none to take.
         SetCaption(Item->Caption);
         FDown = Item->Checked();
         SetEnabled(Item->Enabled);
@@ -180,31 +180,6 @@ void TDizCustomToolBarButton::Notification(plat::TComponent* AComponent, plat::T
         SetMenuItem(nullptr);
     if (AComponent && AComponent == ToolBarImages())
         SetImageIndex(-1);
-}
-
-void TDizCustomToolBarButton::Paint()
-{
-    // Seam (button face painting): the face, glyph and caption painters come with the painting
-    // part; until then the state colours and the caption show where the button is.
-    TButtonAppearance* a = FAppearance.get();
-    if (FParentStyler && FZuzAdirAdo)
-        a = &FZuzAdirAdo->CurrentStyler()->ButtonAppearance();
-    const plat::TColor fill = FPropHot ? a->ColorHot() : a->Color();
-    if (!FTransparent && fill != plat::clNone) {
-        Canvas()->Brush()->SetColor(fill);
-        Canvas()->FillRect(ClientRect());
-    }
-    if (FShowCaption)
-        Canvas()->TextOut(FOffSet, FOffSet, Caption());
-}
-
-void TDizCustomToolBarButton::Click()
-{
-    plat::TAliveGuard alive(this);
-    if (FZuzAdirAdo)
-        FZuzAdirAdo->MoveUpInRUList(this);
-    if (alive.Alive())
-        TDizCustomToolBarControl::Click();
 }
 
 TZuzAdirAdoMenuButton::TZuzAdirAdoMenuButton(plat::TComponent* AOwner)

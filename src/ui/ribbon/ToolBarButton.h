@@ -1,9 +1,9 @@
 #pragma once
 // The toolbar button: glyphs per state, an image of the toolbar's list, a picture, an optional
 // caption, check and group behaviour, an optional drop-down section with a menu. It sizes itself
-// (ToolBarSizing.cpp); painting, mouse and menu behaviour come with the painting and behaviour
-// parts of the toolbar. TZuzAdirAdoMenuButton is the menu-bar item a toolbar makes for each top
-// item of its Menu.
+// (ToolBarSizing.cpp), paints its face, image and caption (ToolBarButtonPainting.cpp) and follows
+// the mouse, its group and its action (ToolBarButtonBehaviour.cpp). TZuzAdirAdoMenuButton is the menu-bar
+// item a toolbar makes for each top item of its Menu.
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -11,14 +11,18 @@
 #include "ui/ribbon/ToolBarControl.h"
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/forms/ControlActionLink.h"
 #include "platform/forms/Menus.h"
-#include "platform/forms/Timer.h"
 
 #include <memory>
 #include <string>
 
 class TDizPopupMenu;
+namespace ribbon {
+struct TGlyphPlace;
+}
 class TDizCustomToolBarButton;
+class TCustomZuzAdirAdoStyler;
 
 // Explicit image and caption positions of a button; used when Enabled.
 class TZuzAdirAdoButtonDrawPosition : public plat::TPersistent {
@@ -71,7 +75,8 @@ public:
     void SetParent(plat::TControl* AParent) override;
 
     bool AllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    // A change tells the group.
+    void SetAllowAllUp(bool Value);
     TButtonAppearance& Appearance() { return *FAppearance; }
     void SetAppearance(const TButtonAppearance& Value) { FAppearance->Assign(&Value); }
     bool CanRotate() const { return FCanRotate; }
@@ -79,9 +84,12 @@ public:
     TGlyphPosition GlyphPosition() const override { return FGlyphPosition; }
     void SetGlyphPosition(TGlyphPosition Value) override { SizingWrite(FGlyphPosition, Value); }
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) { FGroupIndex = Value; }
+    // A change tells the group.
+    void SetGroupIndex(int Value);
     bool Down() const { return FDown; }
-    void SetDown(bool Value) { FDown = Value; }
+    // A plain button without group stays up; a down group member stays down unless AllowAllUp;
+    // going down releases the group's other down member.
+    void SetDown(bool Value);
     bool DropDownButton() const { return FDropDownButton; }
     void SetDropDownButton(bool Value) { SizingWrite(FDropDownButton, Value); }
     TDizPopupMenu* DropDownMenu() const { return FDropDownMenu; }
@@ -134,8 +142,29 @@ public:
     int Spacing() const { return FSpacing; }
     int OffSet() const { return FOffSet; }
     bool Hot() const { return FPropHot; }
-    void SetHot(bool Value) { PaintingWrite(FPropHot, Value); }
+    // Hot only in the up state and only on a toolbar (or quick access toolbar); the toolbar hears
+    // of every change.
+    void SetHot(bool Value);
     TToolBarButtonState State() const { return FState; }
+    // The drop-down menu is open (its selected frame shows).
+    bool MenuSelected() const { return FMenuSel; }
+
+    // The face in the state's colours, then DrawGlyphAndCaption in the body rectangle.
+    virtual void DrawButton(plat::TCanvas& Canvas);
+    // Image (list image, G, or the picture) and caption placed in R; C is the caption colour.
+    virtual void DrawGlyphAndCaption(
+        plat::TCanvas& Canvas, const plat::TRect& R, plat::TBitmap* G, plat::TColor C);
+    // The grey silhouette drawn under a hot image, from the list image or the glyph.
+    void GenerateShade();
+    // The styler the button paints with: its toolbar's, else its quick access toolbar's pager's.
+    TCustomZuzAdirAdoStyler* Styler() const;
+
+    // Behaviour the toolbar's menu loop drives.
+    void DoDropDown();
+    void UpdateHotTracking();
+    void ResetButtonState();
+    // Visible items of DropDownMenu, else of the bound MenuItem's sub-items.
+    int VisibleMenuItemCount() const;
 
     plat::TMenuItem* MenuItem() const { return FMenuItem; }
     // Takes the item's action, caption, check, enabled state, hint, image and visibility, then
@@ -160,6 +189,24 @@ protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void Paint() override;
     void Click() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void WndProc(plat::TMessage& Message) override;
+    void ActionChange(plat::TObject* Sender, bool CheckDefaults) override;
+    std::unique_ptr<plat::TControlActionLink> CreateActionLink() override;
+    virtual bool CheckMenuDropdown();
+    void NotifyGroup();
+    // The colour choice and the fill, frames and arrow the menu button shares.
+    struct FaceColors {
+        plat::TColor Fill = plat::clNone, FillTo = plat::clNone, Border = plat::clNone;
+        plat::TColor Caption = plat::clNone, Section = plat::clNone, SectionTo = plat::clNone;
+        bool Horizontal = false; // gradient left to right
+        plat::TBitmap* Glyph = nullptr;
+    };
+    void PaintFace(plat::TCanvas& Canvas, const FaceColors& F, bool HorizontalButton, bool ArrowPointsLeft);
+    bool OnGlass() const;
+    bool MouseDownInControl() const { return FMouseDownInControl; }
 
 private:
     template <typename T> void SizingWrite(T& Field, T Value)
@@ -182,9 +229,17 @@ private:
         AdjustSize();
         Invalidate();
     }
-    // Seam (glyph drawing): the shadow and the generated disabled glyph come with it.
-    void GenerateShade() { }
     plat::TCustomImageList* ToolBarImages() const;
+    friend class TZuzAdirAdoButtonActionLink;
+    void ButtonPressed(plat::TMessage& Message);
+    void MouseEnter();
+    void MouseLeave();
+    void UnHot();
+    // The cursor left the client area (or an open menu ends the hot state) since the last look.
+    void CheckUnHot();
+    void MakeDisabledGlyph();
+    void DrawCaption(plat::TCanvas& Canvas, plat::TFont& CaptionFont, ribbon::TGlyphPlace& Place,
+        bool Horizontal, plat::TColor C);
 
     int FGroupIndex = 0;
     std::unique_ptr<plat::TBitmap> FGlyph;
@@ -220,7 +275,6 @@ private:
     bool FPropHot = false;
     std::unique_ptr<TDizGPPicture> FPicture;
     std::unique_ptr<TDizGPPicture> FPictureDisabled;
-    std::unique_ptr<plat::TTimer> FUnHotTimer;
     std::unique_ptr<TZuzAdirAdoButtonDrawPosition> FDrawPosition;
     bool FInitialDown = false;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
@@ -239,4 +293,20 @@ class TZuzAdirAdoMenuButton : public TDizCustomToolBarButton {
 public:
     explicit TZuzAdirAdoMenuButton(plat::TComponent* AOwner);
     bool IsMenuButton() const override { return true; }
+    // Menu-bar colours from the menu styler's root item; see ToolBarButtonPainting.cpp.
+    void DrawButton(plat::TCanvas& Canvas) override;
+};
+
+// Keeps a button's Down and GroupIndex in step with its action's Checked and GroupIndex.
+class TZuzAdirAdoButtonActionLink : public plat::TControlActionLink {
+public:
+    // A client other than a toolbar button raises the class library's cast error.
+    explicit TZuzAdirAdoButtonActionLink(plat::TControl* AClient);
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+private:
+    TDizCustomToolBarButton* FClient;
 };

@@ -14,6 +14,8 @@ std::string VersionText(int VersionNr)
 TDizCustomToolBarControl::TDizCustomToolBarControl(plat::TComponent* AOwner)
     : plat::TGraphicControl(AOwner)
 {
+    // Separators and buttons paint only their lines and faces over the toolbar's background.
+    SetControlStyle(ControlStyle() | plat::csParentBackground);
 }
 
 void TDizCustomToolBarControl::SetZuzAdirAdo(TDizCustomToolBar* Value)

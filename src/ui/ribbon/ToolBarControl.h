@@ -49,6 +49,8 @@ public:
 protected:
     // The toolbar keeps the link in step with its list.
     friend class TDizCustomToolBar;
+    // A container lends its toolbar to the controls inside it.
+    friend class TZuzAdirAdoContainer;
 
     TDizCustomToolBar* FZuzAdirAdo = nullptr;
     TDockAlign FPosition = TDockAlign::daTop;

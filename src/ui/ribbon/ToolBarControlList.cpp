@@ -1,6 +1,7 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
@@ -19,6 +20,8 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         HintShow(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     else if (Message.Msg == plat::CM_SHOWINGCHANGED)
         ShowingChanged();
+    else if (Message.Msg == plat::CM_MOUSELEAVE)
+        TToolBarParts::MouseLeave(*this);
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
@@ -104,6 +107,9 @@ void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
     // The sequence list is refilled only when the ribbon asks; it must not keep a control that left.
     if (FSeqControlList)
         FSeqControlList->Remove(Control);
+    // A hot button that leaves (or is freed) is no longer the toolbar's hot button.
+    if (FMenuLoop.FHotButton == Control)
+        FMenuLoop.FHotButton = nullptr;
     if (!FZADControls || FZADControls->IndexOf(Control) < 0)
         return;
     // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere

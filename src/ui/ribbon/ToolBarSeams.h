@@ -4,9 +4,15 @@
 // scaled caption height). Each answers what a toolbar without them needs; the issue that builds the
 // class points its seam at it.
 
+#include "platform/canvas/Colors.h"
+#include "platform/canvas/Types.h"
+
 namespace plat {
 class TControl;
-}
+class TCanvas;
+class TCustomImageList;
+struct TMessage;
+} // namespace plat
 
 class TDizDockPanel;
 class TFloatingWindow;
@@ -18,6 +24,10 @@ class TZuzAdirAdoPager;
 class TMinimizedRibbonWindow;
 class TDizQuickAccessToolBar;
 class TZuzAdirAdoContainer;
+class TDizCustomToolBar;
+class TDizCustomToolBarButton;
+class TCustomZuzAdirAdoStyler;
+class TDizGPPicture;
 
 namespace toolbarseam {
 
@@ -36,5 +46,60 @@ bool IsCompactWindow(const plat::TControl* Control);
 bool IsToolBarDropDownForm(const plat::TControl* Control);
 // Seam (unit foundations): the caption height a new toolbar takes, Round(16 x DPI scale).
 int DefaultToolBarCaptionHeight();
+
+// Seam (quick access toolbar): the button belongs to a quick access toolbar drawn on glass; its
+// faces, arrows and images then go through GDI+ and it casts no shadow.
+bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar);
+// Seam (quick access toolbar): it sits in the ribbon caption rather than at full size.
+bool QuickAccessInCaption(const TDizQuickAccessToolBar* Bar);
+// Seam (quick access toolbar): the styler of a button without toolbar, taken through its quick
+// access toolbar's ribbon pager; none yet.
+TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar);
+// Seam (quick access toolbar): its Images and DisabledImages; none yet.
+plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar);
+plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar);
+// Seam (quick access toolbar): a click hides its overflow window; its Update runs when a button's
+// visibility changes; a group message reaches its buttons.
+void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar);
+void UpdateQuickAccess(TDizQuickAccessToolBar* Bar);
+void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message);
+
+// Seam (drop-downs): a group message reaches the buttons in the toolbar's option window panel;
+// answers whether a panel took it (none exists yet).
+bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message);
+// Seam (drop-downs): the option window is open (the right handle then paints pressed).
+bool OptionWindowVisible(const TDizCustomToolBar* Bar);
+// Seam (drop-downs): a press on the right handle (or a floating toolbar's option button), and a
+// press on the caption option indicator, open the option drop-down there.
+void OptionIndicatorClick(TDizCustomToolBar* Bar);
+void ShowOptionMenu(TDizCustomToolBar* Bar);
+
+// Seam (menu bar): the toolbar's menu loop tracks a menu button's menu; answers what the loop
+// answers (False until the loop exists).
+bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button);
+// Seam (menu bar): the MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
+void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas);
+
+// Seam (docking): the dock panel's background image at a point of the panel, for the corners of a
+// docked toolbar; clNone (nothing copied) until dock panels exist.
+plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P);
+// Seam (docking): the dock panel's own canvas pixel at a point of it; clNone until then.
+plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
+
+// Seam (pager painting): the toolbar sits on the pager's active group page, whose tab group lends
+// its colours and corners; never yet.
+bool OnActiveGroupPage(const TDizCustomToolBar* Bar);
+// Seam (pager painting): the pager of the host page has its colour tones on; never yet.
+bool PagerColorTones(const TDizCustomToolBar* Bar);
+// Seam (pager painting): the host page's canvas pixel outside a corner; clNone until then.
+plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
+// Seam (pager model): ParentOptionPicture on a pager's page takes the pager's option picture
+// (Disabled: its disabled one); null (the toolbar's own) until pagers exist.
+TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
+// Seam (ribbon groups): a compact window's toolbar paints for the clone source's page host, with
+// grip dsNone and corners in the background colour; the container's glow buttons take the
+// toolbar's ribbon key handler. Neither exists yet.
+bool CompactWindowHost(const TDizCustomToolBar* Bar);
+void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
 
 } // namespace toolbarseam

@@ -10,6 +10,9 @@ public:
     explicit TZuzAdirAdoSeparator(plat::TComponent* AOwner);
 
     void AdjustSize() override;
+    // From another separator its style and line colour; any other source raises the class
+    // library's assignment error (EConvertError).
+    void Assign(const plat::TObject* Source);
 
     TDizSeparatorStyle SeparatorStyle() const { return FSeparatorStyle; }
     void SetSeparatorStyle(TDizSeparatorStyle Value);

@@ -35,7 +35,8 @@ TEST(ToolBarButton, NewButtonValues)
     EXPECT_EQ(b.GlyphPosition(), TGlyphPosition::gpLeft);
     EXPECT_EQ(b.RotateDirection(), TRotateDirection::rdNormal);
     EXPECT_EQ(b.State(), TToolBarButtonState::absUp);
-    EXPECT_EQ(b.ControlStyle(), plat::csCaptureMouse | plat::csDoubleClicks);
+    // A graphic control draws on its parent's surface: the toolbar's background shows through.
+    EXPECT_EQ(b.ControlStyle(), plat::csCaptureMouse | plat::csDoubleClicks | plat::csParentBackground);
     EXPECT_EQ(b.FCommandID, -1);
     EXPECT_FALSE(b.FCustomizerCreated);
     EXPECT_EQ(b.ZuzAdirAdo(), nullptr);

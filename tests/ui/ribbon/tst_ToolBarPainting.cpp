@@ -1,0 +1,361 @@
+// The toolbar's own painting by pixel probes (grip styles, right handle and chevron, background
+// and a transparent styler, full size, borders, rotated captions) and the mouse tracking of the
+// right handle and the caption option indicator with its glow.
+
+#include "ButtonPaintFixture.h"
+#include "PixelProbe.h"
+#include "TestEnv.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/forms/Timer.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace toolbartest;
+
+namespace {
+
+constexpr plat::TColor kGround = 0xE0E0E0, kBarBorder = 0x008000;
+
+// A styler of the test's own, which may set what no published writer sets.
+class TestStyler : public TCustomZuzAdirAdoStyler {
+public:
+    explicit TestStyler(plat::TComponent* AOwner)
+        : TCustomZuzAdirAdoStyler(AOwner)
+    {
+        Color().SetColor(kGround);
+        Color().SetColorTo(plat::clNone);
+        SetBorderColor(kBarBorder);
+    }
+    using TCustomZuzAdirAdoStyler::SetTransparent;
+    void SetStyle(TKelStyle S) { FKelStyle = S; }
+};
+
+// A fixed toolbar on a shown white form, painted by its own styler.
+struct Painted {
+    explicit Painted(int buttons = 2)
+    {
+        form.SetBounds(0, 0, 400, 200);
+        form.SetColor(plat::clWhite);
+        bar = new OpenToolBar(&form);
+        bar->SetParent(&form);
+        bar->SetToolBarStyler(&styler);
+        for (int i = 0; i < buttons; ++i) {
+            auto* b = new SizedButton(&form);
+            b->SetBounds(1000 + 30 * i, 2, 23, 22);
+            b->SetParent(bar);
+        }
+        form.Show();
+        testenv::waitUntil([&] { return form.Widget()->isVisible(); }, std::chrono::seconds(2));
+    }
+    QImage Grab() { return bar->Widget()->grab().toImage(); }
+
+    plat::TManualTickSource ticks;
+    plat::TForm form { nullptr };
+    TestStyler styler { &form };
+    OpenToolBar* bar;
+};
+
+struct GripRow {
+    const char* name;
+    TDragGripStyle style;
+    std::vector<std::pair<int, int>> shadow, white, flat;
+};
+
+class GripStyles : public ::testing::TestWithParam<GripRow> { };
+
+TEST_P(GripStyles, PixelsOfTheStyle)
+{
+    Painted p;
+    p.styler.SetDragGripStyle(GetParam().style);
+    const QImage img = p.Grab();
+    for (auto [x, y] : GetParam().shadow)
+        EXPECT_EQ(At(img, x, y), Rgb(plat::clBtnShadow)) << x << "," << y;
+    for (auto [x, y] : GetParam().white)
+        EXPECT_EQ(At(img, x, y), qRgb(255, 255, 255)) << x << "," << y;
+    for (auto [x, y] : GetParam().flat)
+        EXPECT_EQ(At(img, x, y), Rgb(0xA5A5A5)) << x << "," << y;
+    if (GetParam().style == TDragGripStyle::dsNone) {
+        for (int x = 1; x < 7; ++x)
+            for (int y = 3; y < img.height() - 3; ++y)
+                ASSERT_EQ(At(img, x, y), Rgb(kGround)) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GripStyles,
+    ::testing::Values(
+        // Grip (1, 1, 7, H): dots from (4, 5) every 4 pixels, white one pixel down-right.
+        GripRow {
+            "Dots", TDragGripStyle::dsDots, { { 4, 5 }, { 5, 6 }, { 4, 9 } }, { { 6, 7 }, { 6, 11 } }, {} },
+        GripRow {
+            "FlatDots", TDragGripStyle::dsFlatDots, {}, {}, { { 3, 5 }, { 5, 5 }, { 3, 7 }, { 5, 9 } } },
+        GripRow { "None", TDragGripStyle::dsNone, {}, {}, {} }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(GripStyles, SingleAndDoubleLinesAreRaisedBars)
+{
+    for (TDragGripStyle style : { TDragGripStyle::dsSingleLine, TDragGripStyle::dsDoubleLine }) {
+        Painted p;
+        p.styler.SetDragGripStyle(style);
+        const QImage img = p.Grab();
+        // A bar at x = 5 (single) or at 3 and 6 (double): white on its upper left, shadow below.
+        int whites = 0, shadows = 0;
+        for (int x = 1; x < 9; ++x) {
+            whites += At(img, x, 12) == qRgb(255, 255, 255);
+            shadows += At(img, x, 12) == Rgb(plat::clBtnShadow);
+        }
+        SCOPED_TRACE(static_cast<int>(style));
+        EXPECT_EQ(whites, style == TDragGripStyle::dsSingleLine ? 1 : 2);
+        EXPECT_GE(shadows, style == TDragGripStyle::dsSingleLine ? 1 : 2);
+    }
+}
+
+TEST(RightHandle, ChevronOnlyWhileControlsAreHidden)
+{
+    DockedBar d("bbbbb");
+    d.bar->SetShowPopupIndicator(true);
+    const int full = d.bar->Width();
+    const auto chevronInk = [&] {
+        const QImage img = d.bar->Widget()->grab().toImage();
+        // Embossed: black strokes at x = H.Left + 8 and H.Left + 4, H = (W - 15, 2, W - 1, H - 2).
+        const int w = d.bar->Width();
+        return At(img, w - 7, 2 + 6) == qRgb(0, 0, 0) && At(img, w - 11, 2 + 6) == qRgb(0, 0, 0);
+    };
+    EXPECT_EQ(d.bar->GetGrowableLength(), 0);
+    EXPECT_FALSE(chevronInk());
+    d.bar->SetWidth(full - 30);
+    ASSERT_FALSE(d.HiddenIndexes().empty());
+    ASSERT_GT(d.bar->GetGrowableLength(), 0);
+    EXPECT_TRUE(chevronInk());
+}
+
+TEST(ToolBarBackground, TransparentStylerSkipsTheBackgroundAndPictureOnly)
+{
+    for (bool transparent : { false, true }) {
+        Painted p;
+        p.styler.SetDragGripStyle(TDragGripStyle::dsDots);
+        p.styler.Color().SetColorTo(0xFF0000);
+        p.styler.Color().SetDirection(TGradientDirection::gdHorizontal);
+        plat::TBitmap picture;
+        picture.SetSize(4, 4);
+        picture.Canvas()->Brush()->SetColor(0x00C000);
+        picture.Canvas()->FillRect({ 0, 0, 4, 4 });
+        p.styler.SetBackGround(picture);
+        p.styler.SetBackGroundDisplay(TBackGroundDisplay::bdCenter);
+        p.styler.SetTransparent(transparent);
+        const QImage img = p.Grab();
+        const int w = p.bar->Width(), h = p.bar->Height();
+        SCOPED_TRACE(transparent);
+        EXPECT_EQ(At(img, w / 2, h / 2) == Rgb(0x00C000), !transparent); // the picture
+        EXPECT_EQ(qRed(At(img, w - 20, h - 4)) < 120, !transparent); // far end of the gradient
+        EXPECT_EQ(At(img, 4, 5), Rgb(plat::clBtnShadow)); // grip
+        EXPECT_EQ(At(img, 3, 0), Rgb(kBarBorder)); // border
+    }
+}
+
+TEST(ToolBarBorder, RoundedUnlessFullSizeAndStillRoundedForWindows7)
+{
+    const struct {
+        const char* name;
+        bool fullSize;
+        TKelStyle style;
+        bool border;
+    } rows[] = { { "rounded", false, TKelStyle::tsOffice2003Blue, true },
+        { "windows7", false, TKelStyle::tsWindows7, true },
+        { "fullSize", true, TKelStyle::tsOffice2003Blue, false } };
+    for (const auto& r : rows) {
+        Painted p;
+        p.styler.SetStyle(r.style);
+        p.styler.DockColor().SetColor(0x00E0FF);
+        p.styler.DockColor().SetColorTo(plat::clNone);
+        p.bar->SetFullSize(r.fullSize);
+        p.bar->Invalidate();
+        const QImage img = p.Grab();
+        SCOPED_TRACE(r.name);
+        EXPECT_NE(At(img, 0, 0), Rgb(kBarBorder)); // corner cut by the 6 x 6 ellipse, or square
+        EXPECT_EQ(At(img, 3, 0) == Rgb(kBarBorder), r.border);
+        EXPECT_EQ(At(img, 20, 10) == Rgb(0x00E0FF), r.fullSize);
+    }
+}
+
+TEST(ToolBarCaption, RotatedCaptionIsCentredBetweenGripAndHandleOnARightToolbar)
+{
+    Painted p(1);
+    p.styler.CaptionAppearance().SetCaptionColor(plat::clWhite);
+    p.styler.CaptionAppearance().SetCaptionColorTo(plat::clNone);
+    p.styler.CaptionAppearance().SetCaptionTextColor(plat::clBlack);
+    p.bar->SetPosition(TDockAlign::daRight);
+    p.bar->SetShowPopupIndicator(true);
+    p.bar->SetShowCaption(true);
+    p.bar->SetToolBarCaption("Tools");
+    p.bar->SetCaptionAlignment(plat::TAlignment::taCenter);
+    p.bar->SetBounds(p.bar->Left(), p.bar->Top(), p.bar->Width(), 160);
+    const QImage img = p.Grab();
+    const plat::TRect cr = p.bar->GetCaptionRect();
+    const QRect ink = testpaint::InkBox(img, QRect(cr.Left, cr.Top, cr.Right - cr.Left, cr.Bottom - cr.Top));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), ink.width()); // turned
+    const int top = cr.Top + 7 + 3, bottom = cr.Bottom - (14 + 2);
+    EXPECT_NEAR(ink.center().y(), (top + bottom) / 2, 4);
+}
+
+TEST(RightHandle, HotAndPressedColoursClearedWhenTheMouseLeaves)
+{
+    Painted p;
+    p.styler.SetRoundEdges(false);
+    p.styler.SetRightHandleColor(0x101080);
+    p.styler.SetRightHandleColorTo(0x101080);
+    p.styler.SetRightHandleColorHot(0x10C010);
+    p.styler.SetRightHandleColorHotTo(0x10C010);
+    p.styler.SetRightHandleColorDown(0xC01010);
+    p.styler.SetRightHandleColorDownTo(0xC01010);
+    p.bar->SetShowPopupIndicator(true);
+    QWidget* w = p.bar->Widget();
+    const int x = p.bar->Width() - 5, y = p.bar->Height() / 2;
+    auto face = [&] { return At(p.Grab(), x, y); };
+    EXPECT_EQ(face(), Rgb(0x101080));
+    QTest::mouseMove(w, QPoint(x, y));
+    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).HandleHot);
+    EXPECT_EQ(face(), Rgb(0x10C010));
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).HandleDown);
+    EXPECT_EQ(face(), Rgb(0xC01010));
+    p.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).HandleHot);
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).HandleDown);
+    EXPECT_EQ(face(), Rgb(0x101080));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// The caption option indicator of a captioned toolbar without right handle.
+struct Indicator : Painted {
+    Indicator()
+    {
+        bar->SetShowRightHandle(false);
+        bar->SetShowOptionIndicator(true);
+        bar->SetShowCaption(true);
+        bar->SetToolBarCaption("Tools");
+        r = bar->GetCaptionOptionIndicatorRect();
+    }
+    QPoint Centre() const { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+    // A point of the caption band away from the indicator.
+    QPoint Away() const { return QPoint(r.Left - 20, (r.Top + r.Bottom) / 2); }
+    void Enter()
+    {
+        QTest::mouseMove(bar->Widget(), Away());
+        QTest::mouseMove(bar->Widget(), Centre());
+    }
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
+    }
+    plat::TRect r;
+};
+
+TEST(CaptionOptionIndicator, HoverGlowsInAndFadesOutAndLeavingClearsIt)
+{
+    Indicator p;
+    ASSERT_GE(p.r.Left, 0);
+    QWidget* w = p.bar->Widget();
+    p.Enter();
+    auto s = TToolBarParts::ElementStates(*p.bar);
+    EXPECT_TRUE(s.IndicatorHot);
+    EXPECT_TRUE(s.GlowRunning);
+    p.Tick(6);
+    s = TToolBarParts::ElementStates(*p.bar);
+    EXPECT_EQ(s.HoverStep, 120);
+    EXPECT_FALSE(s.GlowRunning);
+    QTest::mouseMove(w, p.Away());
+    s = TToolBarParts::ElementStates(*p.bar);
+    EXPECT_FALSE(s.IndicatorHot);
+    EXPECT_TRUE(s.GlowRunning);
+    p.Tick(7);
+    s = TToolBarParts::ElementStates(*p.bar);
+    EXPECT_EQ(s.HoverStep, -20);
+    EXPECT_FALSE(s.GlowRunning);
+}
+
+TEST(CaptionOptionIndicator, PressedUntilReleasedAndClearedWhenTheMouseLeaves)
+{
+    Indicator p;
+    QWidget* w = p.bar->Widget();
+    QTest::mousePress(w, Qt::LeftButton, {}, p.Centre());
+    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).IndicatorDown);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p.Centre());
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorDown);
+    p.Enter();
+    ASSERT_TRUE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+    p.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+}
+
+TEST(CaptionOptionIndicator, GlowTicksCalledDirectlyStepByTwentyToTheirEnds)
+{
+    Indicator p;
+    p.Enter();
+    std::vector<int> up;
+    for (int i = 0; i < 6; ++i) {
+        TToolBarParts::OptionGlowTimer(*p.bar);
+        up.push_back(TToolBarParts::ElementStates(*p.bar).HoverStep);
+    }
+    EXPECT_EQ(up, (std::vector<int> { 20, 40, 60, 80, 100, 120 }));
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).GlowRunning);
+    TToolBarParts::OptionGlowTimer(*p.bar); // stopped: nothing moves
+    EXPECT_EQ(TToolBarParts::ElementStates(*p.bar).HoverStep, 120);
+    QTest::mouseMove(p.bar->Widget(), p.Away());
+    std::vector<int> down;
+    for (int i = 0; i < 7; ++i) {
+        TToolBarParts::OptionGlowTimer(*p.bar);
+        down.push_back(TToolBarParts::ElementStates(*p.bar).HoverStep);
+    }
+    EXPECT_EQ(down, (std::vector<int> { 100, 80, 60, 40, 20, 0, -20 }));
+    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+}
+
+TEST(CaptionOptionIndicator, FaceBlendsFromTheCaptionColourToTheHotColour)
+{
+    Indicator p;
+    p.styler.CaptionAppearance().SetCaptionColor(0x808080);
+    p.styler.CaptionAppearance().SetCaptionColorTo(plat::clNone);
+    TGlowButtonAppearance& a = p.styler.GlowButtonAppearance();
+    for (auto set : { &TGlowButtonAppearance::SetColorHot, &TGlowButtonAppearance::SetColorHotTo,
+             &TGlowButtonAppearance::SetColorMirrorHot, &TGlowButtonAppearance::SetColorMirrorHotTo })
+        (a.*set)(0x00C0FF);
+    const QPoint c = p.Centre();
+    p.Enter();
+    const QRgb start = At(p.Grab(), c.x(), c.y() - 2);
+    p.Tick(6);
+    const QRgb end = At(p.Grab(), c.x(), c.y() - 2);
+    EXPECT_EQ(start, Rgb(0x808080));
+    EXPECT_EQ(end, Rgb(0x00C0FF));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolBarBackground, KeptGradientFollowsNewColoursAndSizes)
+{
+    Painted p;
+    p.styler.Color().SetColorTo(0xFF0000);
+    const int y = p.bar->Height() - 4;
+    const QRgb before = At(p.Grab(), 30, y);
+    p.styler.Color().SetColor(0x0000FF);
+    p.styler.Color().SetColorTo(0x0000C0);
+    const QRgb after = At(p.Grab(), 30, y);
+    EXPECT_NE(before, after);
+    EXPECT_GT(qRed(after), 180);
+    p.bar->SetAutoSize(false);
+    p.bar->SetBounds(0, 0, p.bar->Width() + 60, p.bar->Height());
+    const QImage wider = p.Grab();
+    EXPECT_GT(qRed(At(wider, wider.width() - 20, y)), 180);
+}
+
+} // namespace
