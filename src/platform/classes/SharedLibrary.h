@@ -21,8 +21,7 @@ public:
     const std::string& Error() const { return FError; }
 
     // Sets Function to the library's function of that name; false (Function null) when missing.
-    template <class F>
-    bool Bind(F*& Function, const char* Name)
+    template <class F> bool Bind(F*& Function, const char* Name)
     {
         Function = reinterpret_cast<F*>(Symbol(Name));
         return Function != nullptr;

@@ -56,7 +56,6 @@ TEST(SharedLibrary, MissingLibraryIsReportedOnceAsAnError)
     const auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, TLogLevel::Error);
-    EXPECT_EQ(entries[0].second.rfind("The widget library is not available: ", 0), 0u)
-        << entries[0].second;
+    EXPECT_EQ(entries[0].second.rfind("The widget library is not available: ", 0), 0u) << entries[0].second;
     EXPECT_NE(entries[0].second.find("libtessaly-absent.so.9"), std::string::npos) << entries[0].second;
 }
