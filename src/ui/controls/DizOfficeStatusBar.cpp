@@ -2,6 +2,7 @@
 
 #include "ui/controls/StatusPanelDrawing.h"
 #include "ui/foundation/DizPictureContainer.h"
+#include "ui/support/RibbonForm.h"
 
 #include "platform/canvas/CanvasText.h"
 #include "platform/canvas/ImageList.h"
@@ -349,7 +350,13 @@ bool TDizOfficeStatusBar::CanShowSizeGrip() const
     if (!form)
         return false;
     const TFormBorderStyle style = form->BorderStyle();
-    return style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin;
+    if (style == TFormBorderStyle::bsSizeable || style == TFormBorderStyle::bsSizeToolWin)
+        return true;
+    // A ribbon pager draws the form's frame itself, so a form of any border style may be sized.
+    for (int i = 0; i < form->ControlCount(); ++i)
+        if (IsRibbonPager(form->Controls(i)))
+            return true;
+    return false;
 }
 
 bool TDizOfficeStatusBar::IsSizeGripVisible() const

@@ -82,6 +82,11 @@ void SetWin10LookFlag(bool Value)
     gWin10Look = Value;
 }
 
+bool GetWin10LookFlag()
+{
+    return gWin10Look;
+}
+
 void SetGlassTabsFlag(bool Value)
 {
     gGlassTabs = Value;

@@ -25,5 +25,6 @@ bool GetScenicRibbonFlag();
 void SetWin8LookFlag(bool Value);
 bool GetWin8LookFlag();
 void SetWin10LookFlag(bool Value);
+bool GetWin10LookFlag();
 void SetGlassTabsFlag(bool Value);
 bool GetGlassTabsFlag();

@@ -109,6 +109,16 @@ public:
     bool PtOnCloseButton(plat::TPoint P) const;
     bool PtOnCustomizeButton(plat::TPoint P) const;
     TDizCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+    // On a ribbon page (ToolBarOnPage.cpp); ToolBarIndex is -1 elsewhere, a write is clamped.
+    TZuzAdirAdoPager* GetPager() const;
+    bool UsesColorTones() const;
+    int ToolBarIndex() const;
+    void SetToolBarIndex(int Value);
+    void ApplyColorTones();
+    void SetGlowButtonsTransparent();
+    void HookRibbonButtonEvents();
+    void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+    void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; } // the mouse handling's
 
     // Styling.
     bool ParentStyler() const { return FParentStyler; }

@@ -5,6 +5,7 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
 
 #include "ui/controls/DBDizGlowButton.h"
@@ -87,9 +88,13 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
     auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
     const bool styledGlow = dynamic_cast<TDizGlowButton*>(Control) || dynamic_cast<TDBDizGlowButton*>(Control)
         || dynamic_cast<TDizGlowMenuButton*>(Control);
-    // Seam (pager colour tones): the tones of a ribbon page take the appearance's place there.
-    if (styledGlow && FCurrentToolBarStyler)
-        glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
+    // On a page of a pager in colour-tones mode the unit's tones take the appearance's place.
+    if (styledGlow && FCurrentToolBarStyler) {
+        if (UsesColorTones() && !IsColorTonesCleared(MetroTones()))
+            glow->SetColorTones(MetroTones());
+        else
+            glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
+    }
     // Seam (ribbon groups, key tips, drop-downs): the internal events of glow buttons on a ribbon
     // page or a dock panel come with those parts.
     const int index = FZADControls->IndexOf(Control);

@@ -1,6 +1,8 @@
 // The toolbar's hints, its first showing and the setters that re-lay it.
 #include "ui/ribbon/CustomToolBar.h"
 
+#include "ui/ribbon/RibbonPager.h"
+
 void TDizCustomToolBar::SetAutoSize(bool Value)
 {
     if (Value == FAutoSize)
@@ -49,8 +51,14 @@ void TDizCustomToolBar::ShowingChanged()
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    // Seams (docking, pager model): the floating caption's buttons and the hints of disabled
-    // controls through the pager's flag come with those parts.
+    // Seam (docking): the floating caption's buttons come with it.
+    const TZuzAdirAdoPager* pager = GetPager();
+    if (pager && pager->ShowDisabledControlsHint() && !ComponentState().csDesigning
+        && (Info.HintStr.empty() || Info.HintStr == Hint()) && FHintCtrl && !FHintCtrl->Enabled()
+        && FHintCtrl->ShowHint) {
+        Info.HintStr = FHintCtrl->Hint();
+        Info.HintControl = FHintCtrl;
+    }
     if (!ShowHint || HintOptionButton.empty() || !FShowOptionIndicator)
         return;
     if (FToolBarState != TToolBarState::tsFloating && PtOnRightHandle(Info.CursorPos))

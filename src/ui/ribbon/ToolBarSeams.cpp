@@ -1,5 +1,8 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -16,14 +19,16 @@ bool IsFloatingWindow(const plat::TControl*)
     return false;
 }
 
-bool IsPagerPage(const plat::TControl*)
+bool IsPagerPage(const plat::TControl* Control)
 {
-    return false;
+    // Seam (ribbon form): a page shown in a minimized ribbon window counts too.
+    const auto* page = dynamic_cast<const TDizPage*>(Control);
+    return page && dynamic_cast<const TZuzAdirAdoPager*>(page->Parent());
 }
 
-bool IsRibbonPage(const plat::TControl*)
+bool IsRibbonPage(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizPage*>(Control) != nullptr;
 }
 
 bool IsCompactWindow(const plat::TControl*)
@@ -113,9 +118,9 @@ bool OnActiveGroupPage(const TDizCustomToolBar*)
     return false;
 }
 
-bool PagerColorTones(const TDizCustomToolBar*)
+bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->UsesColorTones();
 }
 
 plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
@@ -123,9 +128,14 @@ plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
     return plat::clNone;
 }
 
-TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar*, bool)
+TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
 {
-    return nullptr;
+    TZuzAdirAdoPager* pager = Bar ? Bar->GetPager() : nullptr;
+    if (!pager)
+        return nullptr;
+    if (Disabled && !pager->OptionDisabledPicture().Empty())
+        return &pager->OptionDisabledPicture();
+    return &pager->OptionPicture();
 }
 
 bool CompactWindowHost(const TDizCustomToolBar*)

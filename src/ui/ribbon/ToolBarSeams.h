@@ -35,10 +35,10 @@ namespace toolbarseam {
 bool IsDockPanel(const plat::TControl* Control);
 // Seam (docking): the control is a floating toolbar window; none exist yet.
 bool IsFloatingWindow(const plat::TControl* Control);
-// Seam (pager model): the control is a ribbon page held by a ribbon pager or a minimized ribbon
-// window; none exist yet.
+// The control is a ribbon page held by a ribbon pager (or, with the ribbon form, a minimized
+// ribbon window).
 bool IsPagerPage(const plat::TControl* Control);
-// Seam (pager model): the control is a ribbon page; none exist yet.
+// The control is a ribbon page.
 bool IsRibbonPage(const plat::TControl* Control);
 // Seam (ribbon groups): the control is a compact window; none exist yet.
 bool IsCompactWindow(const plat::TControl* Control);
@@ -89,12 +89,12 @@ plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
 // Seam (pager painting): the toolbar sits on the pager's active group page, whose tab group lends
 // its colours and corners; never yet.
 bool OnActiveGroupPage(const TDizCustomToolBar* Bar);
-// Seam (pager painting): the pager of the host page has its colour tones on; never yet.
+// The pager of the host page has its colour tones on (UsesColorTones).
 bool PagerColorTones(const TDizCustomToolBar* Bar);
 // Seam (pager painting): the host page's canvas pixel outside a corner; clNone until then.
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
-// Seam (pager model): ParentOptionPicture on a pager's page takes the pager's option picture
-// (Disabled: its disabled one); null (the toolbar's own) until pagers exist.
+// ParentOptionPicture on a pager's page takes the pager's option picture (Disabled: its disabled
+// one when that is not empty); null (the toolbar's own) off a pager's page.
 TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 // Seam (ribbon groups): a compact window's toolbar paints for the clone source's page host, with
 // grip dsNone and corners in the background colour; the container's glow buttons take the

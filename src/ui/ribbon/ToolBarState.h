@@ -151,4 +151,5 @@ struct TToolBarSeamCalls {
     int HideOptionWindow = 0; // drop-downs
     int LoadPosition = 0; // docking
     int SavePosition = 0;
+    int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
 };

@@ -4,6 +4,8 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarButton.h"
 
 #include "ui/controls/DBDizGlowButton.h"
@@ -12,9 +14,17 @@
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
-    // Seam (docking, pager model, ribbon form): the last dock panel's styler, the pager's and the
-    // minimized ribbon window's come with those classes.
-    return Value;
+    // Seam (docking, ribbon form): the last dock panel's styler and the minimized ribbon
+    // window's come with those classes.
+    auto* page = dynamic_cast<TDizPage*>(Parent());
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    if (!pager)
+        return Value;
+    TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();
+    if (styler && !styler->ComponentState().csDestroying)
+        return styler;
+    TCustomZuzAdirAdoStyler* internal = pager->InternalToolBarStyler();
+    return internal && !internal->ComponentState().csDestroying ? internal : Value;
 }
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)

@@ -20,3 +20,12 @@ public:
 
 // The ribbon side of Component when that is a ribbon form, else nullptr.
 const IRibbonForm* AsRibbonForm(const plat::TComponent* Component);
+
+// What the ribbon pager answers to the controls below it that must know one is there.
+class IRibbonPagerControl {
+public:
+    virtual ~IRibbonPagerControl() = default;
+};
+
+// Whether Component is a ribbon pager.
+bool IsRibbonPager(const plat::TComponent* Component);

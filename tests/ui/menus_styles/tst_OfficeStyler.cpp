@@ -1,5 +1,6 @@
 #include "StylerDoubles.h"
 
+#include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +131,16 @@ TEST(OfficeStylerTest, Windows7FollowsTheScenicFlagOnlyWithAPager)
     RecordingPager pager("pager");
     pager.SetToolBarStyler(&s);
     s.SetStyle(B::bsWindows7);
-    EXPECT_EQ(s.Color().Color(), 0xFCEBDCu);
-    EXPECT_EQ(s.Color().ColorTo(), 0xFCDBC1u);
-    EXPECT_EQ(s.BorderColor(), 0xCEA27Du);
+    if (RecordingPager::kRealPager) {
+        // The real pager takes the styler's Windows 7 component style and switches the scenic
+        // look on, so the look stays in block A.
+        EXPECT_TRUE(GetScenicRibbonFlag());
+        EXPECT_EQ(s.Color().Color(), 0xDBC9BAu);
+    } else {
+        EXPECT_EQ(s.Color().Color(), 0xFCEBDCu);
+        EXPECT_EQ(s.Color().ColorTo(), 0xFCDBC1u);
+        EXPECT_EQ(s.BorderColor(), 0xCEA27Du);
+    }
     pager.SetToolBarStyler(nullptr);
 }
 

@@ -1,0 +1,139 @@
+// The caption band: its close, maximize and minimize buttons (made, sized and placed; their
+// looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
+// the pager's reaction to its styler's change codes.
+#include "ui/ribbon/RibbonPager.h"
+
+#include "ui/foundation/GPColor.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonUnit.h"
+#include "ui/support/ToolBarMetrics.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/classes/Component.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TDizGlowButton* MakeCaptionButton(TZuzAdirAdoPager* Pager, int Size, const std::string& Hint)
+{
+    auto* button = new TDizGlowButton(Pager);
+    button->SetParent(Pager);
+    button->SetBounds(0, 0, Size, Size);
+    button->SetHint(Hint);
+    button->ShowHint = true;
+    return button;
+}
+
+void FreeButton(TDizGlowButton*& Button)
+{
+    if (!Button)
+        return;
+    TDizGlowButton* b = Button;
+    Button = nullptr;
+    plat::Free(b);
+}
+
+} // namespace
+
+void TZuzAdirAdoPager::UpdateCaptionButtons(bool)
+{
+    TPagerCaptionState& c = FCaptionState;
+    if (!FCaption->Visible() || c.FCaptionButtons == 0) {
+        if (c.FCaptionCloseBtn || c.FCaptionMinBtn || c.FCaptionMaxBtn)
+            FCaption->SetRightIndent(c.FOldCapRightIndent);
+        FreeButton(c.FCaptionCloseBtn);
+        FreeButton(c.FCaptionMaxBtn);
+        FreeButton(c.FCaptionMinBtn);
+        return;
+    }
+    const int size = std::max(16, 16 + static_cast<int>(std::lround((RibbonDPIScale() - 1.0) * 16)) / 2);
+    if (!c.FCaptionCloseBtn) {
+        c.FOldCapRightIndent = FCaption->RightIndent();
+        c.FCaptionCloseBtn = MakeCaptionButton(this, size, FHints->MDICloseBtnHint());
+    }
+    if (!c.FCaptionMinBtn)
+        c.FCaptionMinBtn = MakeCaptionButton(this, size, FHints->MDIMinimizeBtnHint());
+    if (!c.FCaptionMaxBtn)
+        c.FCaptionMaxBtn = MakeCaptionButton(this, size, FHints->MDIMaximizeBtnHint());
+    // Seam (ribbon form): the buttons' appearance (the close button's red look), their glyphs
+    // and their clicks.
+    TDizGlowButton* close = c.FCaptionCloseBtn;
+    TDizGlowButton* max = c.FCaptionMaxBtn;
+    TDizGlowButton* min = c.FCaptionMinBtn;
+    const int border = GetBorderMargin();
+    const int top = GetCaptionRect().Top + border + (FTones.FItones ? 4 : 0);
+    const int closeLeft = Width() - border - close->Width() - 2;
+    const int maxLeft = closeLeft - max->Width() - 2;
+    const int minLeft = maxLeft - min->Width() - 2;
+    close->SetBounds(closeLeft, top, close->Width(), close->Height());
+    max->SetBounds(maxLeft, top, max->Width(), max->Height());
+    min->SetBounds(minLeft, top, min->Width(), min->Height());
+    FCaption->SetRightIndent(std::max(Width() - minLeft, FCaption->RightIndent()));
+    close->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbClose));
+    min->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMinimize));
+    max->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMaximize) || min->Visible());
+    close->SetEnabled(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbClose));
+    min->SetEnabled(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMinimize));
+    max->SetEnabled(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMaximize));
+    if (!ComponentState().csDesigning) {
+        close->BringToFront();
+        max->BringToFront();
+        min->BringToFront();
+    }
+}
+
+void TZuzAdirAdoPager::SetCaptionButtons(TCaptionButtons Value)
+{
+    Value &= AllCaptionButtons;
+    if (Value == FCaptionState.FCaptionButtons)
+        return;
+    FCaptionState.FCaptionButtons = Value;
+    UpdateCaptionButtons(true);
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::UpdateCaptionHeight()
+{
+    if (ComponentState().csDesigning)
+        return;
+    const int height = ToolBarUnit().RibbonCaptionHeight;
+    if (FCaption->Height() != height)
+        FCaption->SetHeight(height);
+}
+
+bool TZuzAdirAdoPager::Win7ScenicRibbon() const
+{
+    return GetScenicRibbonFlag();
+}
+
+void TZuzAdirAdoPager::SetWin7ScenicRibbon(bool Value)
+{
+    SetScenicRibbonFlag(Value);
+    // Seam (ribbon form): the ribbon's children hear of the look (IRibbonChildNotify), the
+    // caption buttons take it (StylerChanged with code 11) and a glass frame repaints.
+    Relayout();
+}
+
+void TZuzAdirAdoPager::UpdateHelpButton()
+{
+    // Seam (ribbon form): the help button is made, pictured and placed there; the picture it
+    // reloads is marked until then.
+    FCaptionState.FUpdateHelpButtonRes = false;
+}
+
+void TZuzAdirAdoPager::StylerChanged(int Code)
+{
+    Invalidate();
+    if (TDizPage* page = ActivePage())
+        page->Invalidate();
+    // Seam (ribbon form): the caption, help, expand/collapse and MDI buttons take the external
+    // styler's glow-button look, the application button is refreshed, and the quick access
+    // toolbar hears the code.
+    if (Code == 11)
+        UpdateCaptionButtons(true);
+    if (!FTones.FItones)
+        ClearMetro();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The ribbon pager's fields, kept in small records by concern: tabs, caption band and its
+// buttons, MDI child buttons, collapse state, key tips and colour tones.
+
+#include "ui/menus_styles/TabAppearance.h"
+#include "ui/menus_styles/ToolBarAppearance.h"
+#include "ui/menus_styles/VistaBackground.h"
+
+#include "ui/controls/GlowButtonAppearance.h"
+
+#include "platform/forms/Control.h"
+
+#include <memory>
+#include <string>
+
+class TDizGlowButton;
+
+enum class TGroupStyle { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
+
+enum class TCaptionButton { cbClose = 1, cbMinimize = 2, cbMaximize = 4 };
+using TCaptionButtons = unsigned;
+constexpr TCaptionButtons AllCaptionButtons = 7;
+inline bool HasCaptionButton(TCaptionButtons Set, TCaptionButton B)
+{
+    return (Set & static_cast<unsigned>(B)) != 0;
+}
+
+// The tab row: which tab is active, hot, pressed or hinted, and the spacing and margins the
+// fitting left in force.
+struct TPagerTabState {
+    int FActivePageIndex = -1;
+    int FHotPageIndex = -1;
+    int FDownPageIndex = -1;
+    int FOldHotPageIndex = -1;
+    int FHintPageIndex = -1;
+    int FCurrentTabSpacing = 4;
+    int FCurrentTabLeftMargin = 4;
+    int FCurrentTabRightMargin = 4;
+    int FCurrentGroupTabLeftMargin = 4;
+    int FCurrentGroupTabRightMargin = 4;
+    int FStartTabIndex = 0;
+    int FDefTabHeight = 26; // scaled, always even
+    int FDefTabMargin = 60; // StartMargin scaled
+    bool FShowNonSelectedTabs = false;
+    bool FShowTabHint = false;
+    bool FScrollerHoverLeftBtn = false;
+    bool FScrollerDownLeftBtn = false;
+    bool FScrollerHoverRightBtn = false;
+    bool FScrollerDownRightBtn = false;
+    int FPageLeftMargin = 0;
+    int FPageRightMargin = 0;
+};
+
+// The caption band's own buttons and the help and expand/collapse buttons of the tab row.
+struct TPagerCaptionState {
+    bool FCanMove = true;
+    TCaptionButtons FCaptionButtons = AllCaptionButtons;
+    TDizGlowButton* FCaptionCloseBtn = nullptr;
+    TDizGlowButton* FCaptionMinBtn = nullptr;
+    TDizGlowButton* FCaptionMaxBtn = nullptr;
+    int FOldCapRightIndent = 0;
+    plat::TPoint FCaptionClickXY { -1, -1 };
+    TDizGlowButton* FHelpBtn = nullptr;
+    TDizGlowButton* FExpCollapsBtn = nullptr;
+    bool FShowHelpButton = true;
+    bool FShowExpandCollapsButton = false;
+    bool FUpdateHelpButtonRes = false;
+    bool FMinimizeApp = true;
+};
+
+// Minimize, restore and close of a maximized MDI child, at the right end of the tab row.
+struct TPagerMDIState {
+    bool FAutoMDIButtons = false;
+    bool FMDIButtonsVisible = false;
+    int FMDIButtonsWidth = 16;
+    int FMDIButtonsSpace = 2;
+    TDizGlowButton* FMDICloseBtn = nullptr;
+    TDizGlowButton* FMDIMinBtn = nullptr;
+    TDizGlowButton* FMDIMaxBtn = nullptr;
+};
+
+// Collapsing to the caption band and the floating ribbon.
+struct TPagerCollapseState {
+    bool FExpanded = true;
+    int FExpandedHeight = 0;
+    int FOldHeight = 0;
+    bool FHideState = false;
+    int FQATOldVisible = -1;
+    int FShapeBtnOldVisible = -1;
+    int FDesignedHeight = 149;
+    bool FBlockHide = false;
+    bool FHidePagesOnDblClick = true;
+};
+
+// Key tips of the tabs and the pages' toolbars.
+struct TPagerKeyTipState {
+    unsigned FShortCutDelay = 0;
+    bool FALTDown = false;
+    bool FOnlyALT = false;
+    bool FTabShortCutHintShowing = false;
+    bool FIgnoreALT = false;
+    std::string FTabShortCutChars;
+    bool FChangeByKeyPress = false;
+};
+
+// The colour-tones mode: its flags and the appearance objects it fills, made on first use.
+struct TPagerToneState {
+    bool FItones = false;
+    bool FMetro = false;
+    bool FOffice2013 = false;
+    bool FItonesBeingSet = false;
+    TGroupStyle FGroupStyle = TGroupStyle::gsClassic;
+    bool FTabRoundEdges = true;
+    bool FShadow = true;
+    bool FShow3D = true;
+    bool FIsAeroVista = false;
+    bool FOldAeroVista = false;
+    bool FUseCaptionLayer = true;
+    bool FTabBackGroundShaded = false;
+    std::unique_ptr<TVistaBackground> FPageAppearance;
+    std::unique_ptr<TTabAppearance> FTabAppearance;
+    std::unique_ptr<TGlowButtonAppearance> FGlowButtonAppearance;
+    std::unique_ptr<TToolBarAppearance> FToolBarAppearance;
+    std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
+    std::unique_ptr<TGroupAppearance> FGroupAppearance;
+    plat::TColor FToolBarCaptionTextColor = plat::clNone;
+};

@@ -1,0 +1,160 @@
+#pragma once
+// One page of the ribbon pager: the area below the tabs holding the page's toolbars (the ribbon
+// groups) in its own ordered list, and the state of the page's tab that the pager lays out and
+// paints (caption, image, visibility, enabled state, hover and push glow).
+//
+// Source: RibbonPage.cpp.
+
+#include "ui/foundation/DizHintInfo.h"
+#include "ui/ribbon/PagerSettings.h"
+#include "ui/support/DbgList.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/forms/CustomControl.h"
+
+#include <memory>
+#include <string>
+
+class TDizCustomToolBar;
+class TZuzAdirAdo;
+class TZuzAdirAdoPager;
+namespace plat {
+class TTimer;
+}
+
+class TDizPage : public plat::TCustomControl {
+public:
+    explicit TDizPage(plat::TComponent* AOwner);
+    // A listed page leaves its pager first.
+    ~TDizPage() override;
+
+    void Loaded() override;
+    // A dock panel or toolbar raises "Invalid Parent"; a page or pager parent moves the page to
+    // that pager (and, for a page, next to it in the tab order); a pager joins the page to it.
+    void SetParent(plat::TControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+
+    // The toolbar list; it never owns the toolbars.
+    TZuzAdirAdo* CreateZuzAdirAdo();
+    int AddZuzAdirAdo(TDizCustomToolBar* ToolBar);
+    void InsertZuzAdirAdo(int Index, TDizCustomToolBar* ToolBar);
+    void MoveZuzAdirAdo(int CurIndex, int NewIndex);
+    void RemoveZuzAdirAdo(TDizCustomToolBar* ToolBar);
+    int IndexOfZuzAdirAdo(const TDizCustomToolBar* ToolBar) const { return FZuzAdirAdos->IndexOf(ToolBar); }
+    int ZuzAdirAdoCount() const { return FZuzAdirAdos->Count(); }
+    // nullptr outside 0..Count-1.
+    TDizCustomToolBar* ZuzAdirAdos(int Index) const;
+
+    // Layout of the toolbars. Seam (ribbon groups): the fitting into the page width (shrinking,
+    // compact forms, scrolling) comes with it; until then the toolbars sit side by side.
+    void ArrangeToolBars() { ++FSeamArrangeToolBars; }
+    int SeamArrangeToolBars() const { return FSeamArrangeToolBars; }
+    void UpdateAllToolBars();
+    // Only while the page is Visible.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+    // Seam (ribbon groups): the compact windows of the toolbars come with it.
+    void HideCompactWindowOfZuzAdirAdos() { ++FSeamHideCompactWindows; }
+    int SeamHideCompactWindows() const { return FSeamHideCompactWindows; }
+    void InvalidateToolBars();
+    void ApplyColorTonesToToolBars();
+    void SetToolBarGlowButtonsTransparent();
+    int GetVisibleToolBarCount() const;
+    TDizCustomToolBar* GetFirstToolBar(bool VisibleOnly) const;
+
+    // Tab state.
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value);
+    const std::string& WideCaption() const { return FWideCaption; }
+    void SetWideCaption(const std::string& Value);
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool Value);
+    bool TabEnabled() const { return FTabEnabled; }
+    void SetTabEnabled(bool Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    bool AutoPosition() const { return FAutoPosition; }
+    void SetAutoPosition(bool Value);
+    const std::string& TabHint() const { return FTabHint; }
+    void SetTabHint(const std::string& Value) { FTabHint = Value; }
+    int PageIndex() const;
+    void SetPageIndex(int Value);
+    TZuzAdirAdoPager* ZuzAdirAdoPager() const { return FZuzAdirAdoPager; }
+    void SetZuzAdirAdoPager(TZuzAdirAdoPager* Value);
+    TDizHintInfo& OfficeHint() { return *FOfficeHint; }
+    const std::string& ShortCutHint() const { return FShortCutHintText; }
+    void SetShortCutHint(const std::string& Value) { FShortCutHintText = Value; }
+
+    // What the pager's tab layout reads and writes.
+    int GetTabWidth() const;
+    int TabLeft() const { return FTabLeft; }
+    void SetTabLeft(int Value) { FTabLeft = Value; }
+    int TabClientWidth() const { return FTabClientWidth; }
+    void SetTabClientWidth(int Value) { FTabClientWidth = Value; }
+    int TabRealClientWidth() const { return FTabRealClientWidth; }
+    void SetTabRealClientWidth(int Value) { FTabRealClientWidth = Value; }
+    bool IsInTabGroup() const;
+    int GetBorderMargin() const;
+
+    // The tab's glow: the pager makes the timer (owned by the pager) and sets the state and step;
+    // the page frees the timer after the tick that ends the animation.
+    void StartGlow(TGlowState State, int TimeInc);
+    void GlowTimerTick();
+    TGlowState GlowState() const { return FGlowState; }
+    int StepHover() const { return FStepHover; }
+    int StepPush() const { return FStepPush; }
+    int TimeInc() const { return FTimeInc; }
+    plat::TTimer* GlowTimer() const { return FTimer; }
+    // Where the cursor is, in pager pixels; the platform's cursor unless a test sets it.
+    std::function<plat::TPoint()> CursorInPager;
+
+    // The clone shown in the minimized ribbon window; the toolbars move to it and back.
+    TDizPage* CreateClone(plat::TControl* Window);
+    void FreeClone();
+    TDizPage* SelfClone() const { return FSelfClone; }
+
+protected:
+    void WndProc(plat::TMessage& Message) override;
+    void Paint() override;
+
+private:
+    friend class TZuzAdirAdoPager;
+    void ControlChange(plat::TControl* Control, bool Inserting);
+    void InvalidatePagerTabs();
+    void SizeChanged();
+
+    std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
+    bool FTabVisible = true;
+    TZuzAdirAdoPager* FZuzAdirAdoPager = nullptr;
+    std::string FCaption;
+    std::string FWideCaption;
+    bool FTabEnabled = true;
+    int FImageIndex = -1;
+    bool FAutoPosition = true;
+    bool FUpdatingZADPosition = false;
+    plat::TTimer* FTimer = nullptr;
+    int FTimeInc = 0;
+    int FStepHover = 0;
+    int FStepPush = 0;
+    TGlowState FGlowState = TGlowState::gsNone;
+    std::string FTabHint;
+    std::unique_ptr<TDizHintInfo> FOfficeHint;
+    bool FUpdatingParent = false;
+    std::string FShortCutHintText;
+    std::unique_ptr<TZADTabScroller> FToolBarScroller;
+    int FTabWidth = 0;
+    int FTabLeft = 0;
+    int FTabClientWidth = 0;
+    int FTabRealClientWidth = 0;
+    int FOldWidth = 0;
+    TDizPage* FSelfClone = nullptr;
+    bool FCloning = false;
+    bool FOldAutoPosition = true;
+    int FUpdateCount = 0;
+    int FSeamHideCompactWindows = 0;
+    int FSeamArrangeToolBars = 0;
+    bool FIsClone = false;
+};

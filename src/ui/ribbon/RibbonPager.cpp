@@ -1,0 +1,420 @@
+// The pager's creation, destruction and loading, its parent rules, its styler link, the
+// application-wide key hook and its reactions to its own settings objects.
+#include "ui/ribbon/RibbonPager.h"
+
+#include "ui/foundation/GPColor.h"
+#include "ui/menus_styles/OfficeStyler.h"
+#include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarSeams.h"
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/support/ToolBarMetrics.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/ControlMessages.h"
+#include "platform/forms/KeyWatch.h"
+#include "platform/forms/Timer.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// One pager at a time holds the application-wide key watch; a key held down reaches it once
+// until some key is released.
+struct TPagerKeyHook {
+    TZuzAdirAdoPager* Pager = nullptr;
+    std::unique_ptr<plat::TKeyWatch> Watch;
+    int LastKey = -1;
+};
+
+TPagerKeyHook& KeyHook()
+{
+    static TPagerKeyHook hook;
+    return hook;
+}
+
+void RemovePagerKeyHook()
+{
+    KeyHook().Watch.reset();
+    KeyHook().Pager = nullptr;
+    KeyHook().LastKey = -1;
+}
+
+int Scaled(int Value)
+{
+    return static_cast<int>(std::lround(Value * static_cast<double>(RibbonDPIScale())));
+}
+
+} // namespace
+
+TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
+    : plat::TCustomControl(AOwner)
+{
+    // The platform composes no glass frame into the band: glass mode stays off.
+    FTones.FIsAeroVista = false;
+    int major = 0;
+    int minor = 0;
+    GetRtlOSVersion(major, minor);
+    FIsWin7 = major > 6 || (major == 6 && minor >= 1);
+    FIsWin8 = major > 6 || (major == 6 && minor >= 2);
+    FIsWin10 = major == 10;
+    SetWin8LookFlag(FIsWin8);
+    SetWin10LookFlag(FIsWin10);
+    SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::csOpaque);
+    SetAlign(plat::TAlign::alTop);
+    FHints = std::make_unique<TPagerHints>();
+    // Seam (ribbon form): the hints of the caption, MDI and help buttons come with their clicks.
+    FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
+    FInternalToolBarStyler->SetName("InternalStyler");
+    FCurrentToolBarStyler = FInternalToolBarStyler;
+    FInternalToolBarStyler->AddControl(this);
+    FDizPages = std::make_unique<TDbgList<TDizPage>>();
+    FTabScroller = std::make_unique<TZADTabScroller>();
+    FIOptionPicture = std::make_unique<TDizGPPicture>();
+    FIOptionPicture->LoadFromResourceName("OPTIONIND_PIC");
+    FIOptionPicture->OnChange = [this](plat::TObject*) { OptionPictureChanged(); };
+    FIOptionDisabledPicture = std::make_unique<TDizGPPicture>();
+    FIOptionDisabledPicture->LoadFromResourceName("OPTIONIND_PICD");
+    FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { OptionPictureChanged(); };
+    FHelpButtonPicture = std::make_unique<TDizGPPicture>();
+    FHelpButtonPicture->OnChange = [this](plat::TObject*) { UpdateHelpButton(); };
+    FTabSettings = std::make_unique<TZADTabSettings>();
+    FTabSettings->OnChange = [this](plat::TObject*) { TabSettingsChanged(); };
+    FTabSettings->OnGlassChange = [this](plat::TObject*) { TabGlassChanged(); };
+    FTabs.FCurrentTabSpacing = FTabSettings->Spacing();
+    FTabs.FCurrentTabLeftMargin = FTabs.FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
+    FTabs.FCurrentTabRightMargin = FTabs.FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
+    FCaption = std::make_unique<TDizPageCaption>();
+    FCaption->OnChange = [this](plat::TObject*) { CaptionChanged(); };
+    FCollapse.FExpandedHeight = Height();
+    FTabGroups = std::make_unique<TTabGroups>(this);
+    FTabGroups->OnChange = [this](plat::TObject*) { TabGroupsChanged(); };
+    SetHeight(149);
+    FOfficeHint = std::make_unique<TDizHintInfo>();
+    SetTabStop(true);
+    FShortCutTimer = new plat::TTimer(this);
+    FShortCutTimer->SetEnabled(false);
+    FShortCutTimer->SetInterval(50);
+    // Seam (key tips): the key-tip timer's tick comes with the pager's keyboard handling.
+    FOfficeToolBarStyler = new TZuzAdirAdoOfficeStyler(this);
+    FCurrentToolBarStyler = FOfficeToolBarStyler;
+    FOfficeToolBarStyler->SetStyle(TToolBarStyle::bsOffice2007Luna);
+    FDblClickTimer = new plat::TTimer(this);
+    FDblClickTimer->SetEnabled(false);
+    FDblClickTimer->SetInterval(600);
+    FDblClickTimer->SetOnTimer([this](plat::TObject*) {
+        FDblClickTimer->SetEnabled(false);
+        FClickCount = 0;
+    });
+    FIBrandingPicture = std::make_unique<TDizGPPicture>();
+}
+
+TZuzAdirAdoPager::~TZuzAdirAdoPager()
+{
+    MarkDestroying();
+    if (KeyHook().Pager == this)
+        RemovePagerKeyHook();
+    // Seam (ribbon form): SaveState when Persistence is enabled.
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
+        FToolBarStyler->RemoveControl(this);
+        FToolBarStyler = nullptr;
+    }
+    FInternalToolBarStyler->RemoveControl(this);
+    FCurrentToolBarStyler = nullptr;
+    for (int i = 0; i < FDizPages->Count(); ++i)
+        FDizPages->GetItemsEx(i)->FZuzAdirAdoPager = nullptr;
+    FTabGroups->OnChange = nullptr;
+    FCaption->OnChange = nullptr;
+    FTabSettings->OnChange = nullptr;
+    FTabSettings->OnGlassChange = nullptr;
+    FIOptionPicture->OnChange = nullptr;
+    FIOptionDisabledPicture->OnChange = nullptr;
+    FHelpButtonPicture->OnChange = nullptr;
+}
+
+void TZuzAdirAdoPager::Loaded()
+{
+    plat::TCustomControl::Loaded();
+    FTabs.FDefTabHeight = Scaled(FTabSettings->Height());
+    if (FTabs.FDefTabHeight % 2 != 0)
+        ++FTabs.FDefTabHeight;
+    FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
+    FCollapse.FDesignedHeight = Height();
+    UpdateCaptionButtons(true);
+    // Seam (ribbon form): a stored AutoMDIButtons is applied again through its writer.
+    UpdateHelpButton();
+    // Seam (ribbon form): UpdateExpandCollapseButton.
+    FPropertiesLoaded = true;
+    UpdateCaptionHeight();
+    ResetTabSizes();
+    FitTabs();
+    ResetTabScroll();
+    if (!ComponentState().csDesigning) {
+        // Seam (ribbon form): LoadState and UpdateCaptionLayer; HookFormWindowProc for a form parent.
+        InstallKeyHook();
+    }
+    if (FToolBarStyler)
+        FToolBarStyler->RefreshStyle();
+}
+
+void TZuzAdirAdoPager::Update()
+{
+    if (Loading())
+        return;
+    if (FPropertiesLoaded) {
+        UpdateCaptionButtons(true);
+        UpdateHelpButton();
+        FitTabs();
+        ResetTabScroll();
+        // Seam (ribbon form): UpdateExpandCollapseButton and UpdateCaptionLayer.
+    } else {
+        Loaded();
+    }
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
+{
+    if (toolbarseam::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent)
+        || dynamic_cast<TZuzAdirAdoPager*>(AParent) || dynamic_cast<TDizPage*>(AParent))
+        throw plat::Exception("Invalid Parent");
+    if (FTones.FIsAeroVista && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent)) {
+        FTones.FIsAeroVista = false;
+        SetControlStyle(ControlStyle() & ~plat::csParentBackground);
+    }
+    plat::TCustomControl::SetParent(AParent);
+}
+
+void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool resized = AWidth != Width() || AHeight != Height();
+    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FCollapse.FExpanded)
+        FCollapse.FExpandedHeight = Height();
+    // Seam (pager painting): the sizing rules of the collapsed band come with it.
+    if (resized && FPropertiesLoaded) {
+        ArrangePages();
+        UpdateCaptionButtons(false);
+        FitTabs();
+    }
+}
+
+void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
+{
+    plat::TCustomControl::AlignControls(AControl, Rect);
+    if (auto* page = dynamic_cast<TDizPage*>(AControl))
+        UpdatePageBounds(page);
+}
+
+void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperation Operation)
+{
+    plat::TCustomControl::Notification(AComponent, Operation);
+    if (ComponentState().csDestroying || Operation != plat::TOperation::opRemove)
+        return;
+    if (AComponent && AComponent == FToolBarStyler)
+        SetToolBarStyler(nullptr);
+    if (auto* page = dynamic_cast<TDizPage*>(AComponent))
+        RemoveDetachedPage(page);
+}
+
+void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
+{
+    plat::TCustomControl::WndProc(Message);
+    if (Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+        return;
+    // A page parented here joins the page list, as one read with the form would.
+    auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
+    if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
+        AddDizPage(page);
+    // Seam (quick access toolbar): a quick access toolbar child becomes the pager's.
+}
+
+void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
+{
+    if (Value && Value == FToolBarStyler)
+        return;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
+        FToolBarStyler->RemoveControl(this);
+        RemoveFreeNotification(FToolBarStyler);
+    }
+    FToolBarStyler = Value;
+    if (Value) {
+        FCurrentToolBarStyler = Value;
+        Value->AddControl(this);
+        FreeNotification(Value);
+    } else {
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+    }
+    if (!ComponentState().csDestroying && !Loading()) {
+        for (int i = 0; i < FDizPages->Count(); ++i) {
+            TDizPage* page = FDizPages->GetItemsEx(i);
+            for (int j = 0; j < page->ControlCount(); ++j)
+                if (auto* bar = dynamic_cast<TZuzAdirAdo*>(page->Controls(j)))
+                    bar->SetParentStyler(bar->ParentStyler());
+            page->Invalidate();
+        }
+    }
+    StylerChanged(0);
+    if (FToolBarStyler)
+        FToolBarStyler->ApplyStyleToPagers(FToolBarStyler->KelStyle());
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::InstallKeyHook()
+{
+    TPagerKeyHook& hook = KeyHook();
+    if (hook.Watch)
+        return;
+    hook.Pager = this;
+    hook.LastKey = -1;
+    hook.Watch = std::make_unique<plat::TKeyWatch>([](const plat::TKeyWatchInfo& Info, bool&) {
+        TPagerKeyHook& h = KeyHook();
+        if (!Info.Down) {
+            h.LastKey = -1;
+            return;
+        }
+        const int key = Info.Key;
+        if (h.Pager && key != h.LastKey) {
+            h.LastKey = key;
+            h.Pager->HookKeyDown(static_cast<unsigned short>(key & 0xFFFF));
+            return;
+        }
+        h.LastKey = key;
+    });
+}
+
+bool TZuzAdirAdoPager::HoldsKeyHook() const
+{
+    return KeyHook().Pager == this && KeyHook().Watch != nullptr;
+}
+
+void TZuzAdirAdoPager::HookKeyDown(unsigned short Key)
+{
+    // Seam (collapse): Ctrl+F1 without Shift and Alt collapses or expands the ribbon there.
+    if (OnHookKeyDown)
+        OnHookKeyDown(Key);
+}
+
+void TZuzAdirAdoPager::SetGlowSpeed(int Speed)
+{
+    SetGlowTimerInterval(Speed);
+}
+
+std::string TZuzAdirAdoPager::Version() const
+{
+    const unsigned v = static_cast<unsigned>(GetVersionNr());
+    return std::to_string((v >> 24) & 0xFF) + "." + std::to_string((v >> 16) & 0xFF) + "."
+        + std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+}
+
+bool TZuzAdirAdoPager::Show3D() const
+{
+    if (FTones.FItones || !FCurrentToolBarStyler)
+        return FTones.FShow3D;
+    return FCurrentToolBarStyler->Show3D();
+}
+
+bool TZuzAdirAdoPager::ShowShadow() const
+{
+    if (FTones.FItones || !FCurrentToolBarStyler)
+        return FTones.FShadow;
+    return FCurrentToolBarStyler->ShowShadow();
+}
+
+void TZuzAdirAdoPager::SetAntiAlias(TAntiAlias Value)
+{
+    FAntiAlias = Value;
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::SetPageLeftMargin(int Value)
+{
+    if (Value == FTabs.FPageLeftMargin || Value < 0)
+        return;
+    FTabs.FPageLeftMargin = Value;
+    ArrangePages();
+    if (TDizPage* page = ActivePage())
+        page->Invalidate();
+}
+
+void TZuzAdirAdoPager::SetPageRightMargin(int Value)
+{
+    if (Value == FTabs.FPageRightMargin || Value < 0)
+        return;
+    FTabs.FPageRightMargin = Value;
+    ArrangePages();
+    if (TDizPage* page = ActivePage())
+        page->Invalidate();
+}
+
+IRibbonShapeButton* TZuzAdirAdoPager::FindShapeButton() const
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* shape = dynamic_cast<IRibbonShapeButton*>(Controls(i)))
+            return shape;
+    return nullptr;
+}
+
+void TZuzAdirAdoPager::TabSettingsChanged()
+{
+    FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
+    ArrangePages();
+    ResetTabSizes();
+    FitTabs();
+    // Seam (quick access toolbar): it takes its rectangle again (UpdateSize).
+    Invalidate();
+    if (TDizPage* page = ActivePage())
+        page->Invalidate();
+}
+
+void TZuzAdirAdoPager::TabGlassChanged()
+{
+    // Glass and the caption layer stay off here: only the repaint remains.
+    if (ComponentState().csDesigning || Loading())
+        return;
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::CaptionChanged()
+{
+    UpdateCaptionHeight();
+    ArrangePages();
+    UpdateCaptionButtons(true);
+    // Seam (quick access toolbar): it re-places itself under the changed caption band.
+    FitTabs();
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::TabGroupsChanged()
+{
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::OptionPictureChanged()
+{
+    Invalidate();
+    if (TDizPage* page = ActivePage()) {
+        page->Invalidate();
+        page->InvalidateToolBars();
+    }
+}
+
+void TZuzAdirAdoPager::UpdateQAT()
+{
+    // Seam (pager painting): the layout update of the quick access toolbar's band.
+    Invalidate();
+}
+
+void TZuzAdirAdoPager::Relayout()
+{
+    // What a width change of one pixel and back did: every size-dependent layout runs again.
+    ArrangePages();
+    if (FPropertiesLoaded) {
+        UpdateCaptionButtons(false);
+        FitTabs();
+    }
+    Invalidate();
+}

@@ -1,0 +1,306 @@
+#pragma once
+// The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
+// ribbon page, optionally joined into tab groups) and the page area showing the active page.
+// It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
+// filled from tone records.
+//
+// Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
+// reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
+// (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
+// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
+
+#include "ui/foundation/DizGPPicture.h"
+#include "ui/foundation/DizHintInfo.h"
+#include "ui/foundation/GdiplusBase.h"
+#include "ui/menus_styles/StyledControls.h"
+#include "ui/menus_styles/ToolBarItems.h"
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/PagerSettings.h"
+#include "ui/ribbon/PagerState.h"
+#include "ui/ribbon/TabGroups.h"
+#include "ui/support/DbgList.h"
+#include "ui/support/RibbonForm.h"
+
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/Form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDizPage;
+class TDizCustomGlowButton;
+class TZuzAdirAdoOfficeStyler;
+namespace plat {
+class TKeyWatch;
+class TTimer;
+} // namespace plat
+
+using TTabChangingEvent
+    = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
+// Width in pixels of a tab or group caption in Font; the pager measures with the canvas unless
+// one is set.
+using TTabTextWidth = std::function<int(const std::string& Caption, const plat::TFont& Font)>;
+
+// The one call an application button outside this system takes: the pager's registered messages.
+class IRibbonShapeButton {
+public:
+    virtual ~IRibbonShapeButton() = default;
+    virtual void RibbonMessage(std::uint16_t Msg, int WParam, int LParam) = 0;
+};
+
+class TZuzAdirAdoPager : public plat::TCustomControl,
+                         public IStyledPager,
+                         public IKelTones,
+                         public IRibbonPagerControl {
+public:
+    explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
+    ~TZuzAdirAdoPager() override;
+
+    void Loaded() override;
+    // Re-measures, fits and places what Loaded placed; runs Loaded first when it has not run.
+    void Update();
+    // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
+    void SetParent(plat::TControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+
+    // IStyledPager
+    plat::TComponent* StyledComponent() override { return this; }
+    void StylerChanged(int Code) override;
+    TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
+    // nil makes the internal styler current (never the Office one made at construction).
+    void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
+    bool TabGlass() const override { return FTabSettings->Glass(); }
+    void SetTabGlass(bool Value) override { FTabSettings->SetGlass(Value); }
+    void SetWin7ScenicRibbon(bool Value) override;
+    bool DesktopCompositionActive() const override { return FTones.FIsAeroVista; }
+    void SetTabBackgroundShaded(bool Value) override { FTones.FTabBackGroundShaded = Value; }
+    void ReloadHelpButtonPicture() override { FCaptionState.FUpdateHelpButtonRes = true; }
+    void UpdateHelpButton() override;
+    void ClearOfficeTones() override;
+    // The Office styler's two flat looks, mapped onto the pager's group styles.
+    void SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle) override;
+    void UpdateQAT() override;
+
+    // IKelTones: the flat look from one tone record.
+    void SetColorTones(const TColorTones& ATones) override;
+    void SetOfficeTones(const TOfficeTones& ATones, TGroupStyle GroupStyle);
+    void SetMetro();
+    void ClearMetro();
+    void ApplyTonesToButton(TDizCustomGlowButton* Button);
+
+    // Stylers.
+    TCustomZuzAdirAdoStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+    TCustomZuzAdirAdoStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
+    TZuzAdirAdoOfficeStyler* OfficeToolBarStyler() const { return FOfficeToolBarStyler; }
+
+    // Pages (PagerPages.cpp).
+    int AddDizPage(TDizPage* DizPage);
+    int AddDizPage(const std::string& PageCaption);
+    void RemoveDizPage(TDizPage* DizPage);
+    void MoveDizPage(int CurIndex, int NewIndex);
+    int IndexOfPage(const TDizPage* DizPage) const { return FDizPages->IndexOf(DizPage); }
+    int DizPageCount() const { return FDizPages->Count(); }
+    TDizPage* GetDizPages(int Index) const { return FDizPages->GetItemsEx(Index); }
+    TDizPage* ActivePage() const;
+    void SetActivePage(TDizPage* Value);
+    int ActivePageIndex() const { return FTabs.FActivePageIndex; }
+    void SetActivePageIndex(int Value);
+    void ChangeActivePage(int Index);
+    TDizPage* FindNextPage(TDizPage* CurPage, bool GoForward, bool CheckTabVisible) const;
+    void SelectNextPage(bool GoForward);
+    void NextActivePage();
+    void PrevActivePage();
+    bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
+    int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Geometry (PagerTabs.cpp); every rectangle is in client pixels, all -1 meaning none.
+    plat::TRect GetCaptionRect() const;
+    plat::TRect GetTabsArea() const;
+    plat::TRect GetTabsRect() const;
+    plat::TRect GetPageRect() const;
+    void UpdatePageBounds(TDizPage* DizPage);
+    void ArrangePages();
+    plat::TRect GetTabRect(int Index) const;
+    plat::TRect GetVisibleTabRect(int Index) const;
+    int TabAtPos(int X, int Y) const;
+    int MeasureTabWidth(int Index, int& ClientWidth);
+    void UpdateTabWidth(int Index);
+    void ResetTabSizes();
+    void ResetTabPositions();
+    void UpdateTabPositions();
+    void FitTabs();
+    // Widths of the visible tabs plus the current spacing after each but the list's last.
+    int TotalTabsWidth() const;
+    int TabGroupOfTab(int Index) const;
+    int TabGroupTabCount(int GroupIndex) const;
+    void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
+    int TabGroupAtPos(int X, int Y);
+    plat::TRect GetQuickAccessToolBarRect();
+    plat::TRect GetSystemButtonsRect();
+    bool UseGlassTabs(bool CheckForm) const;
+    int GetBorderMargin() const;
+    plat::TWindowState GetParentFormWindowState() const;
+    void InvalidateTab(int Index);
+    void ResetTabScroll();
+    TTabTextWidth TabTextWidth;
+
+    // Caption band (PagerCaptionButtons.cpp).
+    void UpdateCaptionButtons(bool Redraw);
+    void UpdateCaptionHeight();
+    TDizGlowButton* CaptionCloseButton() const { return FCaptionState.FCaptionCloseBtn; }
+    TDizGlowButton* CaptionMinButton() const { return FCaptionState.FCaptionMinBtn; }
+    TDizGlowButton* CaptionMaxButton() const { return FCaptionState.FCaptionMaxBtn; }
+    TCaptionButtons CaptionButtons() const { return FCaptionState.FCaptionButtons; }
+    void SetCaptionButtons(TCaptionButtons Value);
+
+    // Settings objects; the writers assign into the owned objects.
+    TZADTabSettings& TabSettings() { return *FTabSettings; }
+    void SetTabSettings(const TZADTabSettings& V) { FTabSettings->Assign(&V); }
+    TZADTabScroller& TabScroller() { return *FTabScroller; }
+    TDizPageCaption& Caption() { return *FCaption; }
+    const TDizPageCaption& Caption() const { return *FCaption; }
+    void SetCaption(const TDizPageCaption& V) { FCaption->Assign(&V); }
+    TPagerHints& Hints() { return *FHints; }
+    void SetHints(const TPagerHints& V) { FHints->Assign(&V); }
+    TTabGroups& TabGroups() { return *FTabGroups; }
+    const TTabGroups& TabGroups() const { return *FTabGroups; }
+    void SetTabGroups(const TTabGroups& V) { FTabGroups->Assign(&V); }
+    TDizGPPicture& OptionPicture() { return *FIOptionPicture; }
+    TDizGPPicture& OptionDisabledPicture() { return *FIOptionDisabledPicture; }
+    TDizGPPicture& BrandingPicture() { return *FIBrandingPicture; }
+    TDizHintInfo& OfficeHint() { return *FOfficeHint; }
+
+    // Looks and flags.
+    bool Win7ScenicRibbon() const;
+    TDockAlign DockAlign() const { return FDockAlign; }
+    void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
+    bool ColorTonesMode() const { return FTones.FItones; }
+    bool Metro() const { return FTones.FMetro; }
+    bool Office2013() const { return FTones.FOffice2013; }
+    TGroupStyle GroupStyle() const { return FTones.FGroupStyle; }
+    bool IsAeroVista() const { return FTones.FIsAeroVista; }
+    bool OldAeroVista() const { return FTones.FOldAeroVista; }
+    bool TabRoundEdges() const { return FTones.FTabRoundEdges; }
+    bool Show3D() const;
+    bool ShowShadow() const;
+    TVistaBackground* PageAppearance() const { return FTones.FPageAppearance.get(); }
+    TTabAppearance* TabAppearance() const { return FTones.FTabAppearance.get(); }
+    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.FGlowButtonAppearance.get(); }
+    TToolBarAppearance* ToolBarAppearance() const { return FTones.FToolBarAppearance.get(); }
+    TCaptionAppearance* CaptionAppearance() const { return FTones.FCaptionAppearance.get(); }
+    TGroupAppearance* GroupAppearance() const { return FTones.FGroupAppearance.get(); }
+    plat::TColor ToolBarCaptionTextColor() const { return FTones.FToolBarCaptionTextColor; }
+    TAntiAlias AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value);
+    bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
+    void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
+    bool ShowTabHint() const { return FTabs.FShowTabHint; }
+    void SetShowTabHint(bool Value) { FTabs.FShowTabHint = Value; }
+    int PageLeftMargin() const { return FTabs.FPageLeftMargin; }
+    void SetPageLeftMargin(int Value);
+    int PageRightMargin() const { return FTabs.FPageRightMargin; }
+    void SetPageRightMargin(int Value);
+    int DefTabHeight() const { return FTabs.FDefTabHeight; }
+    int DefTabMargin() const { return FTabs.FDefTabMargin; }
+    int CurrentTabSpacing() const { return FTabs.FCurrentTabSpacing; }
+    int CurrentTabLeftMargin() const { return FTabs.FCurrentTabLeftMargin; }
+    int CurrentTabRightMargin() const { return FTabs.FCurrentTabRightMargin; }
+    int CurrentGroupTabLeftMargin() const { return FTabs.FCurrentGroupTabLeftMargin; }
+    int CurrentGroupTabRightMargin() const { return FTabs.FCurrentGroupTabRightMargin; }
+    int HotPageIndex() const { return FTabs.FHotPageIndex; }
+    void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
+    bool Expanded() const { return FCollapse.FExpanded; }
+    bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    // The application button among the children, or nullptr.
+    IRibbonShapeButton* FindShapeButton() const;
+
+    // The pager's own page and tab appearances take the current styler's; nothing before a tone
+    // routine made them.
+    void UpdateAppearance();
+    // Version 6.5.1.3; writes are ignored.
+    std::string Version() const;
+    void SetVersion(const std::string&) { }
+    static int GetVersionNr() { return 100991235; }
+    // The interval of every hover glow of the process (tabs, toolbar and glow buttons); 0 or less
+    // switches the animations off.
+    static void SetGlowSpeed(int Speed);
+    // Whether this pager holds the application-wide key watch.
+    bool HoldsKeyHook() const;
+    void InstallKeyHook();
+
+    plat::TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+    plat::TNotifyEvent OnTabChanged;
+    TTabClickEvent OnTabClick;
+    TTabClickEvent OnTabDblClick;
+    // Ctrl+F1 without Shift and Alt (the key hook passes a held key once until a release).
+    std::function<void(unsigned short Key)> OnHookKeyDown;
+
+protected:
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    void WndProc(plat::TMessage& Message) override;
+
+private:
+    friend class TDizPage;
+    friend struct TPagerToneSteps;
+    void HookKeyDown(unsigned short Key);
+    void TabSettingsChanged();
+    void TabGlassChanged();
+    void CaptionChanged();
+    void TabGroupsChanged();
+    void OptionPictureChanged();
+    void Relayout();
+    bool ToneGuard() const;
+    void MakeToneAppearances();
+    void ComputeGroupExtraMargins();
+    bool ShrinkTabs(int W);
+    void GrowTabs(int W);
+    void ShrinkTabWidths(int X);
+    void RemoveDetachedPage(TDizPage* DizPage);
+    bool Loading() const { return ComponentState().csLoading; }
+
+    TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
+    TZuzAdirAdoOfficeStyler* FOfficeToolBarStyler = nullptr;
+    TDockAlign FDockAlign = TDockAlign::daTop;
+    int FOffSetX = 0;
+    int FOffSetY = 0;
+    std::unique_ptr<TDbgList<TDizPage>> FDizPages;
+    int FMinimumSize = 3;
+    bool FPropertiesLoaded = false;
+    std::unique_ptr<TZADTabSettings> FTabSettings;
+    std::unique_ptr<TDizPageCaption> FCaption;
+    std::unique_ptr<TZADTabScroller> FTabScroller;
+    std::unique_ptr<TTabGroups> FTabGroups;
+    std::unique_ptr<TPagerHints> FHints;
+    std::unique_ptr<TDizGPPicture> FIOptionPicture;
+    std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
+    std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
+    std::unique_ptr<TDizGPPicture> FIBrandingPicture;
+    std::unique_ptr<TDizHintInfo> FOfficeHint;
+    plat::TTimer* FShortCutTimer = nullptr;
+    plat::TTimer* FDblClickTimer = nullptr;
+    int FClickCount = 0;
+    TPagerTabState FTabs;
+    TPagerCaptionState FCaptionState;
+    TPagerMDIState FMDI;
+    TPagerCollapseState FCollapse;
+    TPagerKeyTipState FKeyTips;
+    TPagerToneState FTones;
+    bool FFirstRun = true;
+    bool FEnableWheel = true;
+    bool FAutoCompactToolBars = true;
+    bool FShowDisabledControlsHint = false;
+    bool FIsWin7 = true;
+    bool FIsWin8 = true;
+    bool FIsWin10 = true;
+    TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
+    int FUpdateCount = 0;
+};

@@ -1,0 +1,85 @@
+// A toolbar placed on a ribbon page: the pager it paints for, the pager's colour tones, its place
+// in the page's toolbar list.
+#include "ui/ribbon/CustomToolBar.h"
+
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/RibbonUnit.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include <algorithm>
+
+TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
+{
+    // Seam (ribbon groups): a compact window's clone starts from its source toolbar's parent.
+    auto* page = dynamic_cast<TDizPage*>(Parent());
+    if (!page)
+        return nullptr;
+    if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
+        page = page->SelfClone();
+    return dynamic_cast<TZuzAdirAdoPager*>(page->Parent());
+}
+
+bool TDizCustomToolBar::UsesColorTones() const
+{
+    const TZuzAdirAdoPager* pager = GetPager();
+    return pager && pager->ColorTonesMode();
+}
+
+int TDizCustomToolBar::ToolBarIndex() const
+{
+    auto* page = dynamic_cast<TDizPage*>(Parent());
+    return page ? page->IndexOfZuzAdirAdo(this) : -1;
+}
+
+void TDizCustomToolBar::SetToolBarIndex(int Value)
+{
+    auto* page = dynamic_cast<TDizPage*>(Parent());
+    if (!page || page->ZuzAdirAdoCount() == 0)
+        return;
+    const int index = std::clamp(Value, 0, page->ZuzAdirAdoCount() - 1);
+    const int current = page->IndexOfZuzAdirAdo(this);
+    if (current >= 0 && index != current)
+        page->MoveZuzAdirAdo(current, index);
+    SetTabOrder(index);
+}
+
+void TDizCustomToolBar::ApplyColorTones()
+{
+    const TZuzAdirAdoPager* pager = GetPager();
+    if (!UsesColorTones() || !pager || IsColorTonesCleared(MetroTones()))
+        return;
+    if (TDizGlowButton* compact = FCompactState.FCompactBtn) {
+        if (const TGlowButtonAppearance* glow = pager->GlowButtonAppearance()) {
+            TGlowButtonAppearance& a = compact->Appearance();
+            a.SetColor(glow->Color());
+            for (auto set : { &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
+                     &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
+                     &TGlowButtonAppearance::SetColorMirrorChecked,
+                     &TGlowButtonAppearance::SetColorMirrorCheckedTo })
+                (a.*set)(plat::clNone);
+        }
+        compact->SetHeight(Height());
+    }
+    if (Compact())
+        return;
+    // Seam (toolbar painting): glow buttons inside containers take the tones there.
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+            glow->SetColorTones(MetroTones());
+}
+
+void TDizCustomToolBar::SetGlowButtonsTransparent()
+{
+    // Seam (ribbon groups): the compact button takes its compact appearance again first.
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+            glow->SetTransparent(true);
+}
+
+void TDizCustomToolBar::HookRibbonButtonEvents()
+{
+    // Seam (ribbon groups): the glow buttons' key, size and key-tip handlers come with them.
+    ++FSeamCalls.HookRibbonButtonEvents;
+}

@@ -1,0 +1,370 @@
+// Colour tones on the pager: the flat look from one tone record, the Office looks per group
+// style, the unit's two tone records, the flat look switched on and off, and the Office styler's
+// looks reaching the real pager (the styler tests of the menus folder, repeated with it).
+
+#include "PagerFixture.h"
+
+#include "ui/foundation/GPColor.h"
+#include "ui/menus_styles/OfficeStyler.h"
+#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ZuzAdirAdo.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include <gtest/gtest.h>
+
+using pagertest::Ribbon;
+using plat::clNone;
+
+namespace {
+
+TColorTones SampleTones()
+{
+    TColorTones t;
+    t.Background = { 0x000010, 0x000011, 0x000012 };
+    t.Foreground = { 0x000020, 0x000021, 0x000022 };
+    t.Selected = { 0x000030, 0x000031, 0x000032 };
+    t.Hover = { 0x000040, 0x000041, 0x000042 };
+    t.Disabled = { 0x000050, 0x000051, 0x000052 };
+    return t;
+}
+
+void FillApp(TAppColor& a)
+{
+    a.SetTextColor(0x0A0001);
+    a.SetHoverColor(0x0A0002);
+    a.SetHoverTextColor(0x0A0003);
+    a.SetHoverBorderColor(0x0A0004);
+    a.SetSelectedColor(0x0A0005);
+    a.SetSelectedTextColor(0x0A0006);
+    a.SetSelectedBorderColor(0x0A0007);
+    a.SetAppButtonColor(0x0A0008);
+    a.SetAppButtonHoverColor(0x0A0009);
+}
+
+TOfficeTones SampleOffice(TAppColor& App)
+{
+    TOfficeTones o;
+    o.Buttons = SampleTones();
+    o.Tab = SampleTones();
+    for (TColorTone* t :
+        { &o.Tab.Background, &o.Tab.Foreground, &o.Tab.Selected, &o.Tab.Hover, &o.Tab.Disabled })
+        *t = { t->BrushColor + 0x100, t->BorderColor + 0x100, t->TextColor + 0x100 };
+    o.Pager.Background = { 0x200010, 0x200011, 0x200012 };
+    o.App = &App;
+    return o;
+}
+
+class ShapeButton : public plat::TCustomControl, public IRibbonShapeButton {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void RibbonMessage(std::uint16_t Msg, int WParam, int) override { got.emplace_back(Msg, WParam); }
+    std::vector<std::pair<std::uint16_t, int>> got;
+};
+
+} // namespace
+
+TEST(PagerTones, SetColorTonesWritesEveryAppearanceAsItsStepsSay)
+{
+    Ribbon r;
+    const TColorTones t = SampleTones();
+    auto* shape = new ShapeButton(&r.form);
+    shape->SetParent(r.pager);
+    r.pager->SetColorTones(t);
+    EXPECT_TRUE(r.pager->ColorTonesMode());
+    EXPECT_TRUE(r.pager->Metro());
+    EXPECT_EQ(r.pager->Color(), t.Background.BrushColor);
+    const TTabAppearance& tab = *r.pager->TabAppearance();
+    EXPECT_EQ(tab.BackGround().Color(), t.Selected.BrushColor); // the row in the Selected brush
+    EXPECT_EQ(tab.ColorSelected(), t.Background.BrushColor); // the selected tab in Background's
+    EXPECT_EQ(tab.BorderColorSelected(), t.Background.BrushColor);
+    EXPECT_EQ(tab.TextColorSelected(), t.Background.TextColor);
+    EXPECT_EQ(tab.TextColor(), t.Background.TextColor);
+    EXPECT_EQ(tab.ColorHot(), t.Hover.BrushColor);
+    EXPECT_EQ(tab.BorderColorHot(), t.Hover.BorderColor);
+    EXPECT_EQ(tab.TextColorHot(), t.Hover.TextColor);
+    EXPECT_EQ(tab.ColorDisabled(), t.Disabled.BrushColor);
+    EXPECT_EQ(tab.TextColorDisabled(), t.Disabled.TextColor);
+    EXPECT_EQ(tab.BorderColorSelectedHot(), tab.BorderColorSelected());
+    EXPECT_EQ(tab.ColorMirror(), clNone); // cleared first
+    const TVistaBackground& page = *r.pager->PageAppearance();
+    EXPECT_EQ(page.Color(), t.Background.BrushColor);
+    EXPECT_EQ(page.BorderColor(), t.Foreground.BorderColor);
+    EXPECT_EQ(page.ColorMirror(), clNone);
+    EXPECT_EQ(r.pager->CaptionAppearance()->CaptionColor(), t.Background.BrushColor);
+    EXPECT_EQ(r.pager->CaptionAppearance()->CaptionTextColor(), t.Background.TextColor);
+    EXPECT_EQ(r.pager->ToolBarAppearance()->Color().Color(), t.Background.BrushColor);
+    EXPECT_EQ(r.pager->ToolBarAppearance()->ColorHot().Color(), clNone);
+    EXPECT_EQ(r.pager->ToolBarCaptionTextColor(), t.Background.TextColor);
+    const TGlowButtonAppearance& g = *r.pager->GlowButtonAppearance();
+    EXPECT_EQ(g.Color(), t.Background.BrushColor);
+    EXPECT_EQ(g.BorderColor(), clNone);
+    EXPECT_EQ(g.ColorMirror(), t.Background.BrushColor);
+    EXPECT_EQ(g.ColorHot(), t.Hover.BrushColor);
+    EXPECT_EQ(g.ColorDown(), t.Selected.BrushColor);
+    EXPECT_EQ(g.TextColorDown(), t.Selected.TextColor);
+    EXPECT_EQ(g.BorderColorDown(), t.Selected.BorderColor);
+    EXPECT_EQ(g.ColorDisabled(), clNone);
+    EXPECT_EQ(r.pager->GroupAppearance()->Color(), t.Selected.BrushColor);
+    EXPECT_EQ(r.pager->GroupAppearance()->TextColor(), t.Selected.TextColor);
+    ASSERT_EQ(shape->got.size(), 1u);
+    EXPECT_EQ(shape->got[0], std::make_pair(RibbonMessages().TBSetMetro, 1));
+}
+
+TEST(PagerTones, UpdateAppearanceCopiesTheStylersOnlyIntoMadeAppearances)
+{
+    Ribbon r;
+    TCustomZuzAdirAdoStyler styler(nullptr);
+    r.pager->SetToolBarStyler(&styler);
+    r.pager->UpdateAppearance();
+    EXPECT_EQ(r.pager->PageAppearance(), nullptr);
+    r.pager->SetColorTones(SampleTones());
+    styler.TabAppearance().SetColorSelected(0x00ABCD);
+    styler.PageAppearance().SetColor(0x00DCBA);
+    r.pager->UpdateAppearance();
+    EXPECT_EQ(r.pager->TabAppearance()->ColorSelected(), 0x00ABCDu);
+    EXPECT_EQ(r.pager->PageAppearance()->Color(), 0x00DCBAu);
+    r.pager->SetToolBarStyler(nullptr);
+}
+
+TEST(PagerTones, NothingWhileLoading)
+{
+    Ribbon r;
+    r.pager->BeginLoading();
+    r.pager->SetColorTones(SampleTones());
+    TAppColor app;
+    FillApp(app);
+    r.pager->SetOfficeTones(SampleOffice(app), TGroupStyle::gsOffice2016);
+    r.pager->EndLoading();
+    EXPECT_FALSE(r.pager->ColorTonesMode());
+    EXPECT_EQ(r.pager->TabAppearance(), nullptr);
+}
+
+struct OfficeCase {
+    const char* name;
+    TGroupStyle style;
+    bool metro;
+    bool scenic;
+    bool metroTonesWritten;
+};
+
+TEST(PagerTones, SetOfficeTonesPerGroupStyle)
+{
+    TAppColor app;
+    FillApp(app);
+    const TOfficeTones o = SampleOffice(app);
+    const std::vector<OfficeCase> cases {
+        { "classic", TGroupStyle::gsClassic, false, true, false },
+        { "office2013", TGroupStyle::gsOffice2013, true, false, true },
+        { "windows8", TGroupStyle::gsWindows8, false, true, false },
+        { "office2016", TGroupStyle::gsOffice2016, false, true, true },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetScenicRibbonFlag(false);
+        MetroTones() = TColorTones {};
+        Office2013Tones() = TColorTones {};
+        Office2013Tones().Foreground.BrushColor = 0x777777;
+        Ribbon r;
+        r.pager->SetOfficeTones(o, k.style);
+        EXPECT_TRUE(r.pager->Office2013());
+        EXPECT_TRUE(r.pager->ColorTonesMode());
+        EXPECT_EQ(r.pager->Metro(), k.metro);
+        EXPECT_EQ(r.pager->GroupStyle(), k.style);
+        EXPECT_EQ(GetScenicRibbonFlag(), k.scenic);
+        EXPECT_FALSE(r.pager->TabRoundEdges());
+        EXPECT_FALSE(r.pager->Show3D());
+        const TTabAppearance& tab = *r.pager->TabAppearance();
+        const plat::TColor hot
+            = k.style == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : o.Tab.Hover.TextColor;
+        EXPECT_EQ(tab.TextColorHot(), hot);
+        EXPECT_EQ(
+            tab.TextColorSelected(), k.style == TGroupStyle::gsOffice2016 ? o.Tab.Selected.TextColor : hot);
+        EXPECT_EQ(tab.BackGround().Color(), o.Pager.Background.BrushColor);
+        EXPECT_EQ(tab.ColorSelected(), o.Tab.Background.BrushColor);
+        EXPECT_EQ(tab.BorderColorSelected(), o.Tab.Selected.BorderColor);
+        EXPECT_EQ(r.pager->ToolBarCaptionTextColor(), 0x808080u);
+        EXPECT_EQ(r.pager->GlowButtonAppearance()->ColorHot(), app.HoverColor()); // Buttons' Hover from App
+        EXPECT_EQ(r.pager->GlowButtonAppearance()->ColorChecked(), app.SelectedColor());
+        EXPECT_EQ(r.pager->PageAppearance()->Color(), o.Tab.Background.BrushColor);
+        EXPECT_EQ(r.pager->Color(), o.Buttons.Background.BrushColor);
+        // MetroTones only for the two Office looks; Office2013Tones always, its other colours kept.
+        EXPECT_EQ(MetroTones().Hover.BrushColor, k.metroTonesWritten ? app.HoverColor() : clNone);
+        EXPECT_EQ(
+            MetroTones().Background.BrushColor, k.metroTonesWritten ? o.Tab.Background.BrushColor : clNone);
+        EXPECT_EQ(Office2013Tones().Background.BrushColor, app.AppButtonColor());
+        EXPECT_EQ(Office2013Tones().Hover.BrushColor, app.AppButtonHoverColor());
+        EXPECT_EQ(Office2013Tones().Selected.TextColor, app.SelectedTextColor());
+        EXPECT_EQ(Office2013Tones().Foreground.BrushColor, 0x777777u);
+        r.pager->ClearOfficeTones();
+        EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsClassic);
+        EXPECT_FALSE(r.pager->Office2013());
+        EXPECT_FALSE(r.pager->ColorTonesMode());
+    }
+    SetScenicRibbonFlag(false);
+    MetroTones() = TColorTones {};
+    Office2013Tones() = TColorTones {};
+}
+
+TEST(PagerTones, FlatLookTwiceSavesTheGlassStateOnce)
+{
+    Ribbon r;
+    r.pager->SetMetro();
+    EXPECT_TRUE(r.pager->Metro());
+    EXPECT_FALSE(r.pager->IsAeroVista());
+    r.pager->SetMetro();
+    EXPECT_FALSE(r.pager->OldAeroVista());
+    r.pager->ClearMetro();
+    EXPECT_FALSE(r.pager->Metro());
+    EXPECT_FALSE(r.pager->ColorTonesMode());
+    EXPECT_TRUE(r.pager->TabRoundEdges());
+    EXPECT_FALSE(r.pager->IsAeroVista()); // as before the first call
+    r.pager->ClearMetro(); // already off: nothing
+    EXPECT_FALSE(r.pager->Metro());
+}
+
+TEST(PagerTones, TonesReachButtonsAndPageToolBars)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = page->CreateZuzAdirAdo();
+    auto* glow = new TDizGlowButton(&r.form);
+    glow->SetParent(bar);
+    MetroTones() = SampleTones();
+    r.pager->SetColorTones(SampleTones());
+    EXPECT_TRUE(bar->UsesColorTones());
+    EXPECT_EQ(bar->GetPager(), r.pager);
+    EXPECT_EQ(glow->Appearance().ColorHot(), SampleTones().Hover.BrushColor);
+    TDizGlowButton loose(nullptr);
+    r.pager->ApplyTonesToButton(&loose);
+    EXPECT_EQ(loose.Appearance().ColorDown(), SampleTones().Selected.BrushColor);
+    EXPECT_FALSE(loose.Rounded());
+    r.pager->ApplyTonesToButton(nullptr);
+    r.pager->ClearMetro();
+    EXPECT_TRUE(glow->Transparent());
+    EXPECT_FALSE(bar->UsesColorTones());
+    MetroTones() = TColorTones {};
+}
+
+// The styler tests that use the recording pager, repeated with the real one.
+using B = TToolBarStyle;
+
+TEST(StylersWithTheRealPager, Windows7FollowsTheScenicFlagOnlyWithAPager)
+{
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    s.SetStyle(B::bsWindows7);
+    EXPECT_EQ(s.Color().Color(), 0xDBC9BAu);
+    Ribbon r;
+    SetScenicRibbonFlag(false);
+    r.pager->SetToolBarStyler(&s);
+    // The styler's Windows 7 component style reaches the real pager, which switches the scenic
+    // look on, so the styler keeps block A (the recording pager leaves the flag off: block B).
+    EXPECT_TRUE(r.pager->Win7ScenicRibbon());
+    SetScenicRibbonFlag(false);
+    s.SetStyle(B::bsWindows7);
+    EXPECT_TRUE(r.pager->Win7ScenicRibbon());
+    EXPECT_EQ(s.Color().Color(), 0xDBC9BAu);
+    EXPECT_EQ(s.BorderColor(), 0xDBC9BAu);
+    r.pager->SetToolBarStyler(nullptr);
+    SetScenicRibbonFlag(false);
+}
+
+TEST(StylersWithTheRealPager, FlatLooksReachThePagerWithTheMappedGroupStyle)
+{
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    Ribbon r;
+    r.pager->SetToolBarStyler(&s);
+    s.SetStyle(B::bsOffice2013LightGray);
+    EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsOffice2013);
+    EXPECT_TRUE(r.pager->Metro());
+    EXPECT_EQ(r.pager->TabAppearance()->ColorSelected(), 0xFAFAFAu);
+    EXPECT_EQ(r.pager->TabAppearance()->TextColorHot(), s.AppColor().AppButtonColor());
+    EXPECT_EQ(r.pager->CaptionAppearance()->CaptionColor(), 0xF1F1F1u);
+    s.SetStyle(B::bsWindows10);
+    EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsWindows8);
+    EXPECT_FALSE(r.pager->Metro());
+    EXPECT_EQ(r.pager->TabAppearance()->ColorHot(), 0xFFFDFDu);
+    s.SetStyle(B::bsOffice2007Luna); // a look that is not flat leaves the tones
+    EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsClassic);
+    EXPECT_FALSE(r.pager->ColorTonesMode());
+    EXPECT_FALSE(r.pager->Metro());
+    r.pager->SetToolBarStyler(nullptr);
+    SetScenicRibbonFlag(false);
+    MetroTones() = TColorTones {};
+}
+
+TEST(StylersWithTheRealPager, Office2013TwiceGivesTheSameColours)
+{
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    Ribbon r;
+    r.pager->SetToolBarStyler(&s);
+    s.SetStyle(B::bsOffice2013White);
+    const plat::TColor first = r.pager->TabAppearance()->ColorSelected();
+    const plat::TColor hot = s.GlowButtonAppearance().BorderColorHot();
+    s.SetStyle(B::bsOffice2013White);
+    EXPECT_EQ(r.pager->TabAppearance()->ColorSelected(), first);
+    EXPECT_EQ(s.GlowButtonAppearance().BorderColorHot(), hot);
+    EXPECT_EQ(hot, s.AppColor().HoverColor());
+    r.pager->SetToolBarStyler(nullptr);
+    MetroTones() = TColorTones {};
+}
+
+struct RealPagerCase {
+    TKelStyle style;
+    bool glassBefore;
+    bool glassAfter;
+    bool scenicAfter;
+};
+
+TEST(StylersWithTheRealPager, ApplyStyleToPagersPerStyleGroup)
+{
+    using K = TKelStyle;
+    const std::vector<RealPagerCase> cases {
+        { K::tsCustom, true, true, false },
+        { K::tsWindows7, true, false, true },
+        { K::tsWindows8, true, false, true },
+        { K::tsOffice2010Blue, false, true, true },
+        { K::tsOffice2010Black, false, true, true },
+        { K::tsOffice2007Luna, true, false, false },
+        { K::tsOffice2016White, true, false, false },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.style));
+        SetScenicRibbonFlag(false);
+        TCustomZuzAdirAdoStyler s(nullptr);
+        Ribbon r;
+        r.pager->SetTabGlass(k.glassBefore);
+        s.AddControl(r.pager);
+        s.AddControl(r.pager);
+        s.ApplyStyleToPagers(k.style);
+        EXPECT_EQ(r.pager->TabGlass(), k.glassAfter);
+        EXPECT_EQ(r.pager->Win7ScenicRibbon(), k.scenicAfter);
+        EXPECT_EQ(s.NewKelStyle(), k.style);
+        s.RemoveControl(r.pager);
+    }
+    SetScenicRibbonFlag(false);
+    SetGlassTabsFlag(false);
+}
+
+TEST(StylersWithTheRealPager, RegistryFirstPagerAndDestruction)
+{
+    Ribbon one;
+    Ribbon two;
+    {
+        TCustomZuzAdirAdoStyler s(nullptr);
+        EXPECT_EQ(s.GetFirstPager(), nullptr);
+        two.pager->SetToolBarStyler(&s);
+        one.pager->SetToolBarStyler(&s);
+        EXPECT_EQ(s.GetFirstPager(), two.pager);
+        {
+            Ribbon gone;
+            gone.pager->SetToolBarStyler(&s);
+            EXPECT_EQ(s.ControlCount(), 3);
+        }
+        EXPECT_EQ(s.ControlCount(), 2); // a destroyed pager leaves the registry
+    }
+    for (TZuzAdirAdoPager* p : { one.pager, two.pager }) {
+        EXPECT_EQ(p->ToolBarStyler(), nullptr);
+        EXPECT_EQ(p->CurrentToolBarStyler(), p->InternalToolBarStyler());
+    }
+}

@@ -1,0 +1,269 @@
+// The ribbon page: its toolbar list, update bracket, parent rules, the tab's glow animation on a
+// manual clock, the clone for the collapsed ribbon, and what a toolbar on a page takes from the
+// page's pager (styler, tones, disabled-control hints, separator height, list index).
+
+#include "PagerFixture.h"
+
+#include "TestEnv.h"
+
+#include "ui/ribbon/ZuzAdirAdo.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/ControlMessages.h"
+#include "platform/forms/Timer.h"
+
+#include <gtest/gtest.h>
+
+using pagertest::Ribbon;
+
+TEST(RibbonPage, AddingAToolBarTwiceAnswersMinusOne)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = new TZuzAdirAdo(&r.form);
+    EXPECT_EQ(page->AddZuzAdirAdo(bar), 0);
+    EXPECT_EQ(page->AddZuzAdirAdo(bar), -1);
+    EXPECT_EQ(page->AddZuzAdirAdo(nullptr), -1);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 1);
+    EXPECT_EQ(bar->Parent(), page);
+    EXPECT_TRUE(bar->ShowCaption());
+    EXPECT_FALSE(bar->ShowRightHandle());
+    EXPECT_EQ(bar->CaptionPosition(), TCaptionPosition::cpBottom);
+    EXPECT_EQ(bar->SeamCalls().HookRibbonButtonEvents, 1);
+    EXPECT_EQ(page->ZuzAdirAdos(5), nullptr);
+    TZuzAdirAdo* made = page->CreateZuzAdirAdo();
+    EXPECT_EQ(page->IndexOfZuzAdirAdo(made), 1);
+    EXPECT_EQ(made->ToolBarCaption(), "Untitled");
+    page->RemoveZuzAdirAdo(made);
+    EXPECT_EQ(made->Parent(), nullptr);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 1);
+}
+
+TEST(RibbonPage, BeginUpdateOnAHiddenPageHasNoEffect)
+{
+    Ribbon r;
+    r.AddAll({ "T40", "T40" });
+    r.pager->SetActivePageIndex(0);
+    TDizPage* hidden = r.Page(1);
+    ASSERT_FALSE(hidden->Visible());
+    hidden->BeginUpdate();
+    EXPECT_EQ(hidden->UpdateCount(), 0);
+    r.pager->SetActivePageIndex(1);
+    const int arranged = hidden->SeamArrangeToolBars();
+    hidden->EndUpdate(); // nothing to end: no early arrangement
+    EXPECT_EQ(hidden->SeamArrangeToolBars(), arranged);
+    hidden->BeginUpdate();
+    EXPECT_EQ(hidden->UpdateCount(), 1);
+    hidden->EndUpdate();
+    EXPECT_EQ(hidden->UpdateCount(), 0);
+    EXPECT_EQ(hidden->SeamArrangeToolBars(), arranged + 1);
+}
+
+TEST(RibbonPage, MovingOntoAnotherPageReordersAndKeepsThePager)
+{
+    Ribbon r;
+    r.AddAll({ "T40", "T41", "T42" });
+    TDizPage* first = r.Page(0);
+    first->SetParent(r.Page(2));
+    EXPECT_EQ(first->PageIndex(), 2);
+    EXPECT_EQ(first->Parent(), r.pager);
+    EXPECT_EQ(r.Page(0)->Caption(), "T41");
+    r.Page(0)->SetPageIndex(1);
+    EXPECT_EQ(r.Page(1)->Caption(), "T41");
+    r.Page(0)->SetPageIndex(9); // out of range: nothing
+    EXPECT_EQ(r.Page(0)->Caption(), "T42");
+}
+
+TEST(RibbonPage, APageJoinsThePagerItIsParentedToAndMovesBetweenPagers)
+{
+    Ribbon a;
+    Ribbon b;
+    auto* page = new TDizPage(&a.form);
+    page->SetCaption("T40");
+    page->SetParent(a.pager);
+    EXPECT_EQ(page->ZuzAdirAdoPager(), a.pager);
+    EXPECT_EQ(a.pager->IndexOfPage(page), 0);
+    page->SetParent(b.pager);
+    EXPECT_EQ(page->ZuzAdirAdoPager(), b.pager);
+    EXPECT_EQ(a.pager->DizPageCount(), 0);
+    EXPECT_EQ(b.pager->IndexOfPage(page), 0);
+    // A target page its pager does not list (a clone) is refused before the page leaves.
+    TDizPage* other = a.Add("T41");
+    plat::TForm window(nullptr);
+    TDizPage* clone = other->CreateClone(&window);
+    ASSERT_NE(clone, nullptr);
+    try {
+        page->SetParent(clone);
+        ADD_FAILURE() << "accepted";
+    } catch (const plat::Exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid Parent 0:-1");
+    }
+    EXPECT_EQ(page->ZuzAdirAdoPager(), b.pager);
+    EXPECT_EQ(page->Parent(), b.pager);
+    other->FreeClone();
+}
+
+TEST(RibbonPage, GlowIsHeldFadesOnceTheCursorLeavesAndFreesItsTimer)
+{
+    plat::TManualTickSource clock;
+    plat::TTimer::SetTickSource(&clock);
+    const int speed = GlowTimerInterval();
+    SetGlowTimerInterval(20);
+    {
+        Ribbon r;
+        TDizPage* page = r.Add("T40");
+        const plat::TRect tab = r.pager->GetTabRect(0);
+        plat::TPoint cursor { tab.Left + 2, tab.Top + 2 };
+        page->CursorInPager = [&] { return cursor; };
+        const int owned = r.pager->ComponentCount();
+        page->StartGlow(TGlowState::gsHover, 20);
+        ASSERT_NE(page->GlowTimer(), nullptr);
+        const unsigned step = clock.IntervalOf(*page->GlowTimer());
+        ASSERT_GT(step, 0u);
+        std::vector<int> hover;
+        for (int i = 0; i < 8; ++i) {
+            clock.Advance(step);
+            hover.push_back(page->StepHover());
+        }
+        EXPECT_EQ(hover, (std::vector<int> { 20, 40, 60, 80, 100, 120, 120, 120 }));
+        EXPECT_NE(page->GlowTimer(), nullptr); // the full glow keeps checking the cursor
+        r.pager->SetHotPageIndex(0);
+        cursor = { tab.Right + 5, tab.Top + 2 };
+        clock.Advance(step);
+        EXPECT_EQ(page->TimeInc(), -20);
+        EXPECT_EQ(r.pager->HotPageIndex(), -1);
+        hover.clear();
+        for (int i = 0; i < 7; ++i) {
+            clock.Advance(step);
+            hover.push_back(page->StepHover());
+        }
+        EXPECT_EQ(hover, (std::vector<int> { 100, 80, 60, 40, 20, 0, -20 }));
+        EXPECT_EQ(page->GlowState(), TGlowState::gsNone);
+        EXPECT_EQ(page->GlowTimer(), nullptr);
+        EXPECT_TRUE(testenv::waitUntil([&] { return r.pager->ComponentCount() == owned; }));
+        // A push runs to 100 and ends itself the same way.
+        page->StartGlow(TGlowState::gsPush, 50);
+        for (int i = 0; i < 3; ++i)
+            clock.Advance(step);
+        EXPECT_EQ(page->GlowState(), TGlowState::gsNone);
+        EXPECT_EQ(page->StepPush(), 0);
+        EXPECT_TRUE(testenv::waitUntil([&] { return r.pager->ComponentCount() == owned; }));
+    }
+    SetGlowTimerInterval(speed);
+    plat::TTimer::SetTickSource(nullptr);
+}
+
+TEST(RibbonPage, CloneTakesTheToolBarsAndGivesThemBack)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* one = page->CreateZuzAdirAdo();
+    auto* two = page->CreateZuzAdirAdo();
+    plat::TForm window(nullptr);
+    EXPECT_EQ(page->CreateClone(nullptr), nullptr);
+    TDizPage* clone = page->CreateClone(&window);
+    ASSERT_NE(clone, nullptr);
+    // Expanded height 149 less the caption (26), the tab row (26), the border (4) and 1.
+    EXPECT_EQ(clone->Height(), 92);
+    EXPECT_EQ(clone->Width(), page->Width());
+    EXPECT_EQ(clone->Caption(), "T40");
+    EXPECT_EQ(one->Parent(), clone);
+    EXPECT_EQ(two->Parent(), clone);
+    EXPECT_EQ(clone->ZuzAdirAdoCount(), 2);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 2); // both lists untouched by the moves
+    EXPECT_EQ(r.pager->DizPageCount(), 1); // the clone is not a page of the pager
+    EXPECT_EQ(one->GetPager(), r.pager); // through the clone's source page
+    EXPECT_FALSE(page->AutoPosition());
+    page->FreeClone();
+    EXPECT_EQ(page->SelfClone(), nullptr);
+    EXPECT_EQ(one->Parent(), page);
+    EXPECT_EQ(two->Parent(), page);
+    EXPECT_EQ(page->ZuzAdirAdoCount(), 2);
+    EXPECT_TRUE(page->AutoPosition());
+}
+
+TEST(ToolBarOnPage, ToolBarIndexMovesWithinThePageAndReadsMinusOneElsewhere)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* a = page->CreateZuzAdirAdo();
+    auto* b = page->CreateZuzAdirAdo();
+    auto* c = page->CreateZuzAdirAdo();
+    a->SetToolBarIndex(99);
+    EXPECT_EQ(a->ToolBarIndex(), 2);
+    EXPECT_EQ(b->ToolBarIndex(), 0);
+    EXPECT_EQ(c->ToolBarIndex(), 1);
+    auto* loose = new TZuzAdirAdo(&r.form);
+    loose->SetParent(&r.form);
+    EXPECT_EQ(loose->ToolBarIndex(), -1);
+    loose->SetToolBarIndex(1);
+    EXPECT_EQ(loose->ToolBarIndex(), -1);
+    EXPECT_EQ(loose->GetPager(), nullptr);
+    EXPECT_FALSE(loose->UsesColorTones());
+}
+
+TEST(ToolBarOnPage, StylerComesThroughThePagerAndFallsBackToItsInternalOne)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = page->CreateZuzAdirAdo();
+    EXPECT_TRUE(bar->ParentStyler());
+    EXPECT_EQ(bar->CurrentStyler(), r.pager->CurrentToolBarStyler());
+    {
+        TCustomZuzAdirAdoStyler external(nullptr);
+        r.pager->SetToolBarStyler(&external);
+        EXPECT_EQ(bar->CurrentStyler(), &external);
+    }
+    EXPECT_EQ(bar->CurrentStyler(), r.pager->InternalToolBarStyler());
+    EXPECT_TRUE(bar->ParentStyler()); // a toolbar on a pager's page keeps ParentStyler
+}
+
+TEST(ToolBarOnPage, DisabledControlHintsThroughThePagersFlag)
+{
+    for (const bool flag : { false, true }) {
+        SCOPED_TRACE(flag);
+        Ribbon r;
+        r.pager->SetShowDisabledControlsHint(flag);
+        TDizPage* page = r.Add("T40");
+        auto* bar = page->CreateZuzAdirAdo();
+        auto* button = new TZuzAdirAdoButton(&r.form);
+        button->SetParent(bar);
+        button->SetHint("Paste");
+        button->ShowHint = true;
+        button->SetEnabled(false);
+        bar->SetHintControl(button);
+        plat::THintInfo info;
+        bar->Perform(plat::CM_HINTSHOW, 0, reinterpret_cast<plat::LPARAM>(&info));
+        EXPECT_EQ(info.HintStr, flag ? "Paste" : "");
+        EXPECT_EQ(info.HintControl, flag ? button : nullptr);
+    }
+}
+
+TEST(ToolBarOnPage, SeparatorIsTheToolBarHeightLessItsCaptionAndFour)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = page->CreateZuzAdirAdo();
+    bar->SetBounds(0, 0, 200, 90);
+    auto* sep = new TZuzAdirAdoSeparator(&r.form);
+    sep->SetParent(bar);
+    sep->AdjustSize();
+    EXPECT_EQ(sep->Height(), bar->Height() - bar->CaptionHeight() - 4);
+}
+
+TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
+{
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    auto* bar = page->CreateZuzAdirAdo();
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
+    r.pager->OptionDisabledPicture().Assign(nullptr); // an empty disabled picture: the normal one
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
+    auto* loose = new TZuzAdirAdo(&r.form);
+    loose->SetParent(&r.form);
+    EXPECT_EQ(toolbarseam::PagerOptionPicture(loose, false), nullptr);
+    EXPECT_FALSE(toolbarseam::PagerColorTones(bar));
+    r.pager->SetColorTones(TColorTones {});
+    EXPECT_TRUE(toolbarseam::PagerColorTones(bar));
+}
