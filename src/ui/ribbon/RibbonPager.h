@@ -164,6 +164,18 @@ public:
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
     TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
 
+    // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
+    void DrawTabs(plat::TCanvas& Canvas);
+    void DrawTab(plat::TCanvas& Canvas, int Index);
+    int FirstVisibleTab() const;
+    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
+    // separator at their left edge.
+    bool IsTabSeparatorNeeded(int Index) const;
+    bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
+    void SetShowNonSelectedTabs(bool Value);
+    int DownPageIndex() const { return FTabs.FDownPageIndex; }
+    void SetDownPageIndex(int Value) { FTabs.FDownPageIndex = Value; }
+
     // Caption band (PagerCaptionButtons.cpp).
     void UpdateCaptionButtons(bool Redraw);
     void UpdateCaptionHeight();
@@ -257,6 +269,7 @@ public:
     std::function<void(unsigned short Key)> OnHookKeyDown;
 
 protected:
+    void Paint() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
 
@@ -278,6 +291,7 @@ private:
     void ShrinkTabWidths(int X);
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
+    const TCustomTabAppearance& TabRowAppearance() const;
     void RemoveDetachedPage(TDizPage* DizPage);
     bool Loading() const { return ComponentState().csLoading; }
 
@@ -321,4 +335,5 @@ private:
     bool FIsWin10 = true;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FUpdateCount = 0;
+    plat::TFont FTabFont; // kept for the tab painter
 };
