@@ -319,7 +319,13 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
     font.Assign(own ? ta->Font() : styled.Font());
     font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
     font.SetColor(f.Text);
-    const TAntiAlias aa = FAntiAlias;
-    ribbon::DrawGlassText(Canvas, plat::TAlignment::taLeftJustify, x, page->Caption(), page->WideCaption(),
-        font, page->Enabled(), true, aa, Index == FTabs.FActivePageIndex, clNone, false);
+    // The caption is laid out at its measured width and cut at the tab's end (and the strip's):
+    // a squeezed tab shows the start of its caption, never a wrapped one.
+    const TRect text = plat::Rect(x.Left, x.Top,
+        std::max(x.Right, x.Left + page->TabRealClientWidth() + FTabs.FCurrentTabRightMargin), x.Bottom);
+    plat::TCanvasClip textClip(Canvas,
+        plat::Rect(std::max(x.Left, cut ? tr.Left : x.Left), x.Top,
+            std::min(x.Right, cut ? tr.Right : x.Right), x.Bottom));
+    ribbon::DrawGlassText(Canvas, plat::TAlignment::taLeftJustify, text, page->Caption(), page->WideCaption(),
+        font, page->Enabled(), true, FAntiAlias, Index == FTabs.FActivePageIndex, clNone, false);
 }

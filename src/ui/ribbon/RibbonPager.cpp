@@ -195,11 +195,19 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded) {
-        ArrangePages();
-        UpdateCaptionButtons(false);
-        FitTabs();
-    }
+    if (resized && FPropertiesLoaded)
+        UpdateLayout();
+}
+
+void TZuzAdirAdoPager::UpdateLayout()
+{
+    ArrangePages();
+    // The caption buttons first: where they stand decides the room the tabs fit into.
+    UpdateCaptionButtons(false);
+    FitTabs();
+    ResetTabScroll();
+    // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
+    // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -404,7 +412,8 @@ void TZuzAdirAdoPager::OptionPictureChanged()
 
 void TZuzAdirAdoPager::UpdateQAT()
 {
-    // Seam (pager painting): the layout update of the quick access toolbar's band.
+    if (FPropertiesLoaded)
+        UpdateLayout();
     Invalidate();
 }
 

@@ -66,6 +66,8 @@ public:
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+    // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
+    void UpdateLayout();
 
     // IStyledPager
     plat::TComponent* StyledComponent() override { return this; }

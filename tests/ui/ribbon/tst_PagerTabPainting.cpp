@@ -201,3 +201,65 @@ TEST(PagerTabPainting, ATabCutByTheStripIsPaintedOnlyInsideIt)
     EXPECT_EQ(img.pixelColor(strip.Left - 1, y), Rgb(kRow)) << "outside the strip";
     EXPECT_EQ(img.pixelColor(strip.Left + 1, y), Rgb(kSelected)) << "inside the strip";
 }
+
+#include "ui/menus_styles/OfficeStyler.h"
+
+#include "GallerySheet.h"
+
+namespace {
+
+struct LookRibbon : pagertest::Ribbon {
+    explicit LookRibbon(int Width)
+        : Ribbon(1000)
+    {
+        pager->TabTextWidth = nullptr; // measured in the real font
+        pager->TabSettings().SetStartMargin(30);
+        AddAll({ "Home", "Insert", "Layout", "Review", "View", "Help", "Data", "Tools" });
+        SetStrip(Width - 8);
+        pager->SetActivePageIndex(1);
+        pager->SetHotPageIndex(3);
+        form.Show();
+        testenv::waitUntil([&] { return form.Widget()->isVisible(); });
+    }
+    QImage Picture()
+    {
+        return pager->Widget()->grab(QRect(0, 20, std::min(pager->Width(), 330), 40)).toImage();
+    }
+};
+
+} // namespace
+
+TEST(PagerTabPainting, GalleryOfLooksSqueezedAndScrolledTabs)
+{
+    gallery::Items items;
+    const std::pair<const char*, TToolBarStyle> looks[]
+        = { { "Office 2007 Luna", TToolBarStyle::bsOffice2007Luna },
+              { "Office 2007 Obsidian", TToolBarStyle::bsOffice2007Obsidian },
+              { "Office 2003 Blue", TToolBarStyle::bsOffice2003Blue } };
+    for (const auto& [name, style] : looks) {
+        LookRibbon r(560);
+        r.pager->OfficeToolBarStyler()->SetStyle(style);
+        r.pager->Invalidate();
+        items.emplace_back(name, r.Picture());
+    }
+    {
+        LookRibbon r(560);
+        r.pager->SetColorTones(MakeFlatColorTones(true, 0x00A0522D, clNone));
+        items.emplace_back("tones", r.Picture());
+    }
+    gallery::SaveSheet(items, "ribbon_pager_paint_looks");
+    items.clear();
+    {
+        LookRibbon r(330);
+        EXPECT_TRUE(r.pager->IsTabSeparatorNeeded(2));
+        items.emplace_back("squeezed", r.Picture());
+    }
+    {
+        LookRibbon r(120);
+        r.pager->ScrollTabs(1);
+        ASSERT_NE(r.pager->LeftScrollButton(), nullptr);
+        EXPECT_TRUE(r.pager->LeftScrollButton()->Visible());
+        items.emplace_back("scrolled", r.Picture());
+    }
+    gallery::SaveSheet(items, "ribbon_pager_paint_squeezed");
+}
