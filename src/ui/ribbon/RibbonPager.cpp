@@ -230,8 +230,11 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
 
 void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
+    plat::TAliveGuard alive(this);
     plat::TCustomControl::WndProc(Message);
-    if (Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+    if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
+        MouseLeft();
+    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
         return;
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));

@@ -267,11 +267,18 @@ public:
     plat::TNotifyEvent OnTabChanged;
     TTabClickEvent OnTabClick;
     TTabClickEvent OnTabDblClick;
+    TTabClickEvent OnTabGroupClick;
+    // Where the cursor is, in pager pixels; the platform's cursor unless a test sets it.
+    std::function<plat::TPoint()> CursorInPager;
+    int ClickCount() const { return FClickCount; }
     // Ctrl+F1 without Shift and Alt (the key hook passes a held key once until a release).
     std::function<void(unsigned short Key)> OnHookKeyDown;
 
 protected:
     void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
 
@@ -294,6 +301,10 @@ private:
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
     const TCustomTabAppearance& TabRowAppearance() const;
+    void StartTabGlow(int Index, int Step, bool Push);
+    void FadeOutHotTab();
+    void ReleasePressedTab();
+    void MouseLeft();
     void RemoveDetachedPage(TDizPage* DizPage);
     bool Loading() const { return ComponentState().csLoading; }
 
@@ -322,6 +333,7 @@ private:
     plat::TTimer* FShortCutTimer = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
+    bool FChangeActiveTab = false;
     TPagerTabState FTabs;
     TPagerCaptionState FCaptionState;
     TPagerMDIState FMDI;
