@@ -112,6 +112,7 @@ void TZuzAdirAdoPager::Paint()
 {
     if (FUpdateCount > 0 || !FCurrentToolBarStyler)
         return;
+    DrawCaption(*Canvas());
     DrawTabs(*Canvas());
 }
 

@@ -168,6 +168,13 @@ public:
 
     // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
     void DrawTabs(plat::TCanvas& Canvas);
+    // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
+    void DrawCaption(plat::TCanvas& Canvas);
+    void DrawTonesCaption(plat::TCanvas& Canvas);
+    // Where the caption text goes; Groups takes the number of tab groups with a header.
+    plat::TRect CaptionTextArea(int& Groups);
+    bool HideState() const { return FCollapse.FHideState; }
+    void SetHideState(bool Value) { FCollapse.FHideState = Value; }
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
     // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
@@ -350,4 +357,5 @@ private:
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FUpdateCount = 0;
     plat::TFont FTabFont; // kept for the tab painter
+    plat::TFont FCaptionFont; // kept for the caption painter
 };

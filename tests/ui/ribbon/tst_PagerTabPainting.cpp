@@ -218,12 +218,13 @@ struct LookRibbon : pagertest::Ribbon {
         SetStrip(Width - 8);
         pager->SetActivePageIndex(1);
         pager->SetHotPageIndex(3);
+        pager->Caption().SetCaption("Report - Tessaly");
         form.Show();
         testenv::waitUntil([&] { return form.Widget()->isVisible(); });
     }
     QImage Picture()
     {
-        return pager->Widget()->grab(QRect(0, 20, std::min(pager->Width(), 330), 40)).toImage();
+        return pager->Widget()->grab(QRect(0, 0, std::min(pager->Width(), 420), 60)).toImage();
     }
 };
 
