@@ -124,8 +124,16 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     }
     FInternalToolBarStyler->RemoveControl(this);
     FCurrentToolBarStyler = nullptr;
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->FZuzAdirAdoPager = nullptr;
+    for (int i = 0; i < FDizPages->Count(); ++i) {
+        TDizPage* page = FDizPages->GetItemsEx(i);
+        page->FZuzAdirAdoPager = nullptr;
+        // The pager owns the pages' glow timers and frees them with its other components, in an
+        // order the pages cannot know: they let go of them first.
+        if (plat::TTimer* timer = page->FTimer) {
+            page->FTimer = nullptr;
+            plat::Free(timer);
+        }
+    }
     FTabGroups->OnChange = nullptr;
     FCaption->OnChange = nullptr;
     FTabSettings->OnChange = nullptr;

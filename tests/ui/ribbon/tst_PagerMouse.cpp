@@ -193,3 +193,25 @@ TEST(PagerMouse, TheTonesLookChangesColourAtOnce)
     EXPECT_EQ(m.pager->HotPageIndex(), 2);
     EXPECT_EQ(m.Page(2)->GlowTimer(), nullptr);
 }
+
+TEST(PagerMouse, APagerFreedWhileItsOwnPagesGlow)
+{
+    // Pages the pager made itself and their glow timers are both the pager's components.
+    TManualTickSource ticks;
+    const int old = GlowTimerInterval();
+    SetGlowTimerInterval(20);
+    {
+        TForm form(nullptr);
+        auto* pager = new TZuzAdirAdoPager(&form);
+        pager->SetParent(&form);
+        pager->Loaded();
+        pager->AddDizPage(std::string("One"));
+        pager->AddDizPage(std::string("Two"));
+        pager->GetDizPages(0)->StartGlow(TGlowState::gsHover, 20);
+        pager->GetDizPages(1)->StartGlow(TGlowState::gsHover, 20);
+        ASSERT_NE(pager->GetDizPages(1)->GlowTimer(), nullptr);
+        ticks.Advance(20);
+    }
+    SetGlowTimerInterval(old);
+    ticks.Advance(100);
+}
