@@ -264,3 +264,52 @@ TEST(PagerTabPainting, GalleryOfLooksSqueezedAndScrolledTabs)
     }
     gallery::SaveSheet(items, "ribbon_pager_paint_squeezed");
 }
+
+#include "ui/ribbon/ZuzAdirAdo.h"
+
+TEST(PagerTabPainting, ToolBarsOnAPageTakeGroupColoursAndTones)
+{
+    constexpr TColor kGroupBar = 0x0000A0FF, kToneBar = 0x00FF8040;
+    struct Row {
+        const char* name;
+        bool grouped, active, tones;
+        TColor expected; // clNone: neither colour
+    };
+    const Row rows[] = {
+        { "active group page", true, true, false, kGroupBar },
+        { "a group page that is not active", true, false, false, clNone },
+        { "active page outside any group", false, true, false, clNone },
+        { "tones", false, true, true, kToneBar },
+    };
+    for (const Row& r : rows) {
+        Painted p;
+        if (r.grouped) {
+            TTabGroupItem* g = p.pager->TabGroups().Add();
+            g->SetTabIndexStart(1);
+            g->SetTabIndexEnd(2);
+            g->SetCaption("G30");
+        }
+        TToolBarAppearance& ga = p.pager->CurrentToolBarStyler()->GroupAppearance().ToolBarAppearance();
+        ga.Color().SetColor(kGroupBar);
+        ga.Color().SetColorTo(kGroupBar);
+        if (r.tones) {
+            p.pager->SetColorTones(MakeFlatColorTones(true, 0x00A0522D, clNone));
+            p.pager->ToolBarAppearance()->Color().SetColor(kToneBar);
+            p.pager->ToolBarAppearance()->Color().SetColorTo(kToneBar);
+        }
+        auto* bar = new TZuzAdirAdo(&p.form);
+        bar->SetParent(p.Page(1));
+        bar->SetBounds(10, 10, 200, 70);
+        p.pager->SetActivePageIndex(r.active ? 1 : 0);
+        if (!r.active)
+            p.Page(1)->Show(); // painted although not the active page
+        testenv::waitUntil([&] { return bar->Widget()->isVisible(); });
+        const QImage img = bar->Widget()->grab().toImage();
+        ASSERT_GT(img.width(), 8) << r.name;
+        const QColor got = img.pixelColor(img.width() / 2, 4);
+        if (r.expected != clNone)
+            EXPECT_EQ(got, Rgb(r.expected)) << r.name;
+        else
+            EXPECT_TRUE(got != Rgb(kGroupBar) && got != Rgb(kToneBar)) << r.name;
+    }
+}
