@@ -19,7 +19,12 @@ using namespace plat;
 
 namespace {
 
-struct Mouse : pagertest::Ribbon {
+// The tick source outlives the form and the glow timers it frees.
+struct Ticks {
+    TManualTickSource ticks;
+};
+
+struct Mouse : Ticks, pagertest::Ribbon {
     Mouse()
         : Ribbon(600)
     {
@@ -57,7 +62,6 @@ struct Mouse : pagertest::Ribbon {
     ~Mouse() { SetGlowTimerInterval(oldInterval); }
 
     int oldInterval = GlowTimerInterval();
-    TManualTickSource ticks;
     TPoint cursor { -100, -100 };
 };
 
