@@ -32,11 +32,6 @@
 class TDizCustomToolBarControl;
 struct TToolBarPaintCache;
 
-using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
-using TOptionEvent
-    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
-using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
-
 class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
@@ -284,6 +279,7 @@ protected:
 
 private:
     friend class TToolBarParts;
+    friend class TToolBarSizeSteps;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

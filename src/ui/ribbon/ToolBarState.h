@@ -13,6 +13,7 @@
 #include "platform/forms/Timer.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@
 class TDizPopupMenu;
 class TDizCustomToolBarButton;
 class TDizCustomToolBar;
+
+using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
+using TOptionEvent
+    = std::function<void(plat::TObject* Sender, plat::TPoint ClientPoint, plat::TPoint ScreenPoint)>;
+using TCanFloatEvent = std::function<void(plat::TObject* Sender, bool& Allow)>;
 
 enum class TToolBarState { tsDocked, tsFloating, tsFixed };
 enum class TDockMode { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
