@@ -95,8 +95,8 @@ void TZuzAdirAdoPager::MoveDizPage(int CurIndex, int NewIndex)
     TDizPage* active = ActivePage();
     FDizPages->Move(CurIndex, NewIndex);
     FTabs.FActivePageIndex = active ? FDizPages->IndexOf(active) : -1;
-    // Seam (pager painting): UpdateScrollButtons.
     UpdateTabPositions();
+    UpdateScrollButtons();
     InvalidateTab(-1);
 }
 

@@ -407,5 +407,5 @@ void TZuzAdirAdoPager::ResetTabScroll()
     FTabScroller->SetMax(0);
     FTabScroller->SetPosition(0);
     ResetTabPositions();
-    // Seam (pager painting): UpdateScrollButtons shows, places and colours the scroll buttons.
+    UpdateScrollButtons();
 }

@@ -29,6 +29,7 @@
 #include <string>
 
 class TDizPage;
+class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
 namespace plat {
@@ -150,6 +151,19 @@ public:
     void ResetTabScroll();
     TTabTextWidth TabTextWidth;
 
+    // Tab scrolling (PagerTabScroll.cpp): the scroller's range from the screenfuls of tabs, the
+    // two scroll buttons at the strip's ends, and the slide of the tabs in 5-pixel steps.
+    void UpdateScrollButtons();
+    // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
+    int ScrollTabs(int Steps);
+    void ScrollToTab(int Index);
+    // Visible tabs from Index forward (or back down to 0) that fit one after another into the
+    // strip; Last takes the last one counted.
+    int CountFittingTabs(int Index, bool Forward, int& Last) const;
+    int StartTabIndex() const { return FTabs.FStartTabIndex; }
+    TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
+    TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
+
     // Caption band (PagerCaptionButtons.cpp).
     void UpdateCaptionButtons(bool Redraw);
     void UpdateCaptionHeight();
@@ -262,6 +276,8 @@ private:
     bool ShrinkTabs(int W);
     void GrowTabs(int W);
     void ShrinkTabWidths(int X);
+    TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
+    void SlideTabs(int Delta);
     void RemoveDetachedPage(TDizPage* DizPage);
     bool Loading() const { return ComponentState().csLoading; }
 
@@ -285,6 +301,8 @@ private:
     std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
     std::unique_ptr<TDizGPPicture> FIBrandingPicture;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
+    TDizPageScrollButton* FLeftScrollBtn = nullptr;
+    TDizPageScrollButton* FRightScrollBtn = nullptr;
     plat::TTimer* FShortCutTimer = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
