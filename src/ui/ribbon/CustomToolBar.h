@@ -280,6 +280,7 @@ protected:
 private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
+    friend class TToolBarCompactMode;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);

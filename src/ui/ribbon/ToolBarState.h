@@ -158,4 +158,5 @@ struct TToolBarSeamCalls {
     int LoadPosition = 0; // docking
     int SavePosition = 0;
     int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
+    int SetCompactState = 0; // compact mode: the page asked to collapse (1) or expand
 };
