@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -35,6 +36,38 @@ struct TCandidate {
 };
 
 } // namespace
+
+// Measuring a step paints the buttons' faces off screen, and only the toolbar that took a step
+// changes: the others' probes hold for the rest of the run.
+struct TDizPage::TProbeCache {
+    std::map<TDizCustomToolBar*, TCandidate> Shrink, Grow;
+    int Probe(TDizCustomToolBar* Bar, bool ShrinkStep, TButtonSizeState& State)
+    {
+        auto& cache = ShrinkStep ? Shrink : Grow;
+        auto it = cache.find(Bar);
+        if (it == cache.end()) {
+            TCandidate c { Bar, 0, TButtonSizeState::bsGlyph };
+            c.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, c.State)
+                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, c.State);
+            it = cache.emplace(Bar, c).first;
+        }
+        State = it->second.State;
+        return it->second.Width;
+    }
+    int Apply(TDizCustomToolBar* Bar, bool ShrinkStep)
+    {
+        Shrink.erase(Bar);
+        Grow.erase(Bar);
+        TButtonSizeState s {};
+        return ShrinkStep ? TToolBarSizeSteps::ShrinkButtons(*Bar, true, s)
+                          : TToolBarSizeSteps::GrowButtons(*Bar, true, s);
+    }
+    void Forget(TDizCustomToolBar* Bar)
+    {
+        Shrink.erase(Bar);
+        Grow.erase(Bar);
+    }
+};
 
 void TDizPage::CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List)
 {
@@ -97,15 +130,16 @@ void TDizPage::UpdateAllToolBars()
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
     // is not expanded again in it, so shrinking and growing cannot chase each other.
     std::vector<TDizCustomToolBar*> compactedNow;
+    TProbeCache probes;
     const int cap = FittingPassCap(FZuzAdirAdos->Count());
     while (FFittingPasses < cap) {
         ++FFittingPasses;
-        if (!EvaluateAll(compactedNow))
+        if (!EvaluateAll(compactedNow, probes))
             break;
     }
 }
 
-bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow)
+bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes)
 {
     ArrangeToolBars();
     TDbgList<TDizCustomToolBar> list;
@@ -130,7 +164,8 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow)
             if (space < Mode::GetExpandedWidth(*b) - Mode::GetCompactWidth(*b) + GetBorderMargin())
                 return false;
             Mode::SetCompactState(*b, false);
-            return Mode::IsCompact(*b) ? false : true;
+            Probes.Forget(b);
+            return !Mode::IsCompact(*b);
         }
         if (anyCompact)
             return false;
@@ -147,8 +182,7 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow)
         }
         if (!chosen.Bar)
             return false;
-        TButtonSizeState s {};
-        space -= TToolBarSizeSteps::GrowButtons(*chosen.Bar, true, s);
+        space -= Probes.Apply(chosen.Bar, false);
         return space > 0;
     }
     const int need = -space;
@@ -161,18 +195,17 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow)
         if (!lastEligible)
             lastEligible = b;
         TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-        if ((c.Width = TToolBarSizeSteps::ProbeShrinkButtons(*b, c.State)) <= 0)
+        if ((c.Width = Probes.Probe(b, true, c.State)) <= 0)
             continue;
         if (!chosen.Bar || (c.State == chosen.State && (c.Width < chosen.Width || chosen.Width < need))
             || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsGlyph))
             chosen = c;
     }
-    if (chosen.Bar) {
-        TButtonSizeState s {};
-        return TToolBarSizeSteps::ShrinkButtons(*chosen.Bar, true, s) > 0;
-    }
+    if (chosen.Bar)
+        return Probes.Apply(chosen.Bar, true) > 0;
     if (need > 0 && lastEligible) {
         Mode::SetCompactState(*lastEligible, true);
+        Probes.Forget(lastEligible);
         if (!Mode::IsCompact(*lastEligible))
             return false;
         CompactedNow.push_back(lastEligible);
@@ -184,15 +217,16 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow)
 void TDizPage::ShrinkToolBars()
 {
     FFittingPasses = 0;
+    TProbeCache probes;
     const int cap = FittingPassCap(FZuzAdirAdos->Count());
     while (FFittingPasses < cap) {
         ++FFittingPasses;
-        if (!ShrinkOnce())
+        if (!ShrinkOnce(probes))
             break;
     }
 }
 
-bool TDizPage::ShrinkOnce()
+bool TDizPage::ShrinkOnce(TProbeCache& Probes)
 {
     ArrangeToolBars();
     TDbgList<TDizCustomToolBar> list;
@@ -214,19 +248,19 @@ bool TDizPage::ShrinkOnce()
         if (!lastEligible)
             lastEligible = b;
         TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-        if ((c.Width = TToolBarSizeSteps::ProbeShrinkButtons(*b, c.State)) <= 0)
+        if ((c.Width = Probes.Probe(b, true, c.State)) <= 0)
             continue;
         if (!chosen.Bar || (c.Width < chosen.Width && c.State == chosen.State)
             || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsGlyph))
             chosen = c;
     }
     if (chosen.Bar) {
-        TButtonSizeState s {};
-        need -= TToolBarSizeSteps::ShrinkButtons(*chosen.Bar, true, s);
+        need -= Probes.Apply(chosen.Bar, true);
         return need > 0;
     }
     if (need > 0 && lastEligible) {
         Mode::SetCompactState(*lastEligible, true);
+        Probes.Forget(lastEligible);
         if (!Mode::IsCompact(*lastEligible))
             return false;
         // Its expanded width is later taken from the clone as it is, without shrinking it first.
@@ -239,15 +273,16 @@ bool TDizPage::ShrinkOnce()
 void TDizPage::ExpandToolBars()
 {
     FFittingPasses = 0;
+    TProbeCache probes;
     const int cap = FittingPassCap(FZuzAdirAdos->Count());
     while (FFittingPasses < cap) {
         ++FFittingPasses;
-        if (!ExpandOnce())
+        if (!ExpandOnce(probes))
             break;
     }
 }
 
-bool TDizPage::ExpandOnce()
+bool TDizPage::ExpandOnce(TProbeCache& Probes)
 {
     ArrangeToolBars();
     TDbgList<TDizCustomToolBar> list;
@@ -271,6 +306,7 @@ bool TDizPage::ExpandOnce()
         if (space < Mode::GetExpandedWidth(*b) - Mode::GetCompactWidth(*b) + GetBorderMargin())
             return false;
         Mode::SetCompactState(*b, false);
+        Probes.Forget(b);
         return !Mode::IsCompact(*b);
     }
     if (anyCompact)
@@ -280,7 +316,7 @@ bool TDizPage::ExpandOnce()
         TDizCustomToolBar* b = list.GetItemsEx(i);
         TCandidate c { b, 0, TButtonSizeState::bsGlyph };
         if (!shown(b) || !wide(b) || Mode::IsCompact(*b) || !Mode::PropertiesLoaded(*b)
-            || (c.Width = TToolBarSizeSteps::ProbeGrowButtons(*b, c.State)) <= 0)
+            || (c.Width = Probes.Probe(b, false, c.State)) <= 0)
             continue;
         if (!chosen.Bar || (c.Width > chosen.Width && c.State == chosen.State)
             || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsLarge))
@@ -288,8 +324,7 @@ bool TDizPage::ExpandOnce()
     }
     if (!chosen.Bar || chosen.Width >= space)
         return false;
-    TButtonSizeState s {};
-    space -= TToolBarSizeSteps::GrowButtons(*chosen.Bar, true, s);
+    space -= Probes.Apply(chosen.Bar, false);
     return space > 0;
 }
 

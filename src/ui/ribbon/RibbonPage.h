@@ -147,9 +147,11 @@ private:
     void InvalidatePagerTabs();
     void SizeChanged();
     // One evaluation of the fitting; true when it changed something and wants another pass.
-    bool EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow);
-    bool ShrinkOnce();
-    bool ExpandOnce();
+    // Probes are remembered per toolbar within one run until that toolbar changes.
+    struct TProbeCache;
+    bool EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes);
+    bool ShrinkOnce(TProbeCache& Probes);
+    bool ExpandOnce(TProbeCache& Probes);
     int FreeSpace(const TDbgList<TDizCustomToolBar>& List) const;
     TDizPageScrollButton* ScrollButton(bool Right);
 
