@@ -173,8 +173,7 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbe
         for (int i = list.Count() - 1; i >= 0; --i) {
             TDizCustomToolBar* b = list.GetItemsEx(i);
             TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-            if (!eligible(b) || (c.Width = TToolBarSizeSteps::ProbeGrowButtons(*b, c.State)) <= 0
-                || c.Width >= space)
+            if (!eligible(b) || (c.Width = Probes.Probe(b, false, c.State)) <= 0 || c.Width >= space)
                 continue;
             if (!chosen.Bar || (c.Width > chosen.Width && c.State == chosen.State)
                 || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsLarge))
