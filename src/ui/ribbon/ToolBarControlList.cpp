@@ -2,6 +2,7 @@
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/ToolBarPainting.h"
+#include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
@@ -29,9 +30,13 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
 {
     if (!Control || toolbarseam::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
         return;
-    if (Inserting)
+    if (Inserting) {
         InsertControlInList(Control);
-    else
+        // A glow button joining a group on a ribbon page at run time takes the large height.
+        auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning)
+            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+    } else
         RemoveControlFromList(Control);
 }
 

@@ -2,12 +2,14 @@
 // toolbars, the compact request when nothing can shrink, widening undoing it, scrolling state
 // and the cap on re-evaluation.
 
+#include "GallerySheet.h"
 #include "PagerFixture.h"
 
 #include "ui/ribbon/PageScrollButton.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,4 +179,32 @@ TEST(PageFitting, ScrollingNeedsEveryToolBarCompactAndAResizeResetsIt)
     // 3 + first toolbar's width must stay below the page width for one to fit.
     p.SetWidth(p.bars[0]->Width() + 3 + 1);
     EXPECT_EQ(p.page->GetFittingToolBarCount(0, true), 1);
+}
+
+// Writes gallery/ribbon_groups_widths.png for a person to look at: one page of three groups at
+// its full width, narrowed until the groups show label buttons, and until they show glyphs.
+TEST(PageFitting, GalleryOfOnePageAtThreeWidths)
+{
+    Page p(3);
+    p.r.form.Show();
+    gallery::Items items;
+    const int full = p.Right() + 3;
+    const struct {
+        const char* label;
+        int width;
+        const char* states;
+    } widths[] = {
+        { "large", full, "LLL|LLL|LLL" },
+        { "label", 0, "MMM|MMM|MMM" },
+        { "glyph", 0, "GGG|GGG|GGG" },
+    };
+    for (const auto& w : widths) {
+        int width = w.width ? w.width : p.Right() + 2 - 1;
+        p.SetWidth(width);
+        while (p.States() != w.states && width > 40)
+            p.SetWidth(width = p.Right() + 2 - 1);
+        EXPECT_EQ(p.States(), w.states);
+        items.emplace_back(w.label, p.page->Widget()->grab().toImage());
+    }
+    gallery::SaveSheet(items, "ribbon_groups_widths");
 }

@@ -40,13 +40,13 @@ struct Group {
     {
         auto* b = new TDizGlowButton(&r.form);
         b->SetCaption("B" + std::to_string(buttons.size() + 1));
-        b->SetButtonSizeState(State);
+        b->SetParent(bar); // on a page: the toolbar installs its large height, replaced here
         b->OnSetButtonSize = [W](plat::TObject* Sender, int& Width, int& Height) {
             const S state = static_cast<TDizCustomGlowButton*>(Sender)->ButtonSizeState();
             Width = W.For(state);
             Height = state == S::bsLarge ? 66 : 22;
         };
-        b->SetParent(bar);
+        b->SetButtonSizeState(State);
         b->SetAutoSize(true); // measures now that it has a parent
         buttons.push_back(b);
         return b;
@@ -230,6 +230,13 @@ TEST(ToolBarSizeSteps, LargeButtonsOnAPageTakeTheToolbarsHeightBelowTheCaption)
     h = 10;
     small->OnSetButtonSize(small, w, h);
     EXPECT_EQ(h, 10);
+    // A button joining the group later takes the height as well.
+    auto* later = new TDizGlowButton(&r.form);
+    later->SetParent(bar);
+    ASSERT_TRUE(later->OnSetButtonSize);
+    later->OnSetButtonSize(later, w, h);
+    EXPECT_EQ(h, bar->Height() - 16 - 5);
+    h = 10;
     delete bar;
     h = 10;
     large->OnSetButtonSize(large, w, h); // the toolbar is gone: nothing changes, nothing breaks
