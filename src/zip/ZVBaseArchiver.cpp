@@ -470,6 +470,30 @@ TZVPasswordAnswer TZVBaseArchiver::AskPassword(const std::string& Name, std::str
     return skip ? TZVPasswordAnswer::paSkip : TZVPasswordAnswer::paRetry;
 }
 
+bool TZVBaseArchiver::CopyProgress(TZVProgressPhase Phase, double Progress)
+{
+    bool cancel = false;
+    DoCopyTempFileProgress(Phase, cancel, Progress);
+    if (cancel)
+        FProgressCancel = true;
+    return !cancel;
+}
+
+TZVAction TZVBaseArchiver::EntryFailed(const std::string& Name, TZVProcessOperation Operation,
+    int NativeError, int ErrorCode, const std::string& Message)
+{
+    TZVAction action = TZVAction::fxaIgnore;
+    DoProcessFileFailure(Name, Operation, NativeError, ErrorCode, Message, action);
+    return action;
+}
+
+bool TZVBaseArchiver::ConfirmOverwrite(const std::string& Source, std::string& Dest)
+{
+    bool confirm = false;
+    DoConfirmOverwrite(Source, Dest, confirm);
+    return confirm;
+}
+
 bool TZVBaseArchiver::RetryAfterDiskFull(int VolumeNumber)
 {
     bool cancel = false;

@@ -25,16 +25,14 @@ class TZVEntryReader;
 class TZVReadBuffer;
 class TZVEntryWriter;
 class TZVFileExtraction;
+struct TZVCommit;
 enum class TZVEntryStatus : uint8_t;
 
-// The archiver is the engine context of its directory manager and entry reader. It drives the
-// parts that extract entries to files, rewrite a commit's entries and write onto volumes
-// (ZVFileExtraction.h, ZVCommitRewrite.h, ZVVolumeWriter.h), which work on its state.
+// The archiver is the engine context of the parts it drives: the directory manager, the entry
+// reader and writer, and the parts that extract entries to files, rewrite a commit's entries,
+// write onto volumes and repair an archive (ZVFileExtraction.h, ZVCommitRewrite.h,
+// ZVVolumeWriter.h, ZVRepair.h). Each is handed the directory and streams it works on.
 class TZVBaseArchiver : public plat::TComponent, private TZVEngineContext {
-    friend class TZVCommitRewrite;
-    friend class TZVFileExtraction;
-    friend class TZVVolumeWriter;
-
 public:
     explicit TZVBaseArchiver(plat::TComponent* AOwner);
     ~TZVBaseArchiver() override;
@@ -208,10 +206,21 @@ private:
     const plat::TComponent* ErrorSource() const override { return this; }
     void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) override;
     bool Cancelled() const override { return FProgressCancel; }
+    void EntryDone() override { ++FProcessedFileNo; }
+    bool CopyProgress(TZVProgressPhase Phase, double Progress) override;
+    TZVAction EntryFailed(const std::string& Name, TZVProcessOperation Operation, int NativeError,
+        int ErrorCode, const std::string& Message) override;
+    void NameExtractedFile(std::string& Name, uint32_t& Attr, const std::string& Comment) override
+    {
+        DoExtractFile(Name, Attr, Comment);
+    }
+    bool ConfirmOverwrite(const std::string& Source, std::string& Dest) override;
     std::string EntryPassword() const override { return FPassword; }
     TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) override;
     bool RetryAfterDiskFull(int VolumeNumber) override;
     TZVVolumeNumberInfo& VolumeNumbers() override { return FVolumeNumberInfo; }
+    plat::TStream* VolumeInUse() override { return FCompressedStream; }
+    int64_t VolumeDiskFree() const override { return DiskFreeSpace(VolumeFileName); }
     plat::TStream* OpenVolume(const TZVVolumeNumberInfo& R) override;
     plat::TStream* NextReadVolume() override;
     int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override;
@@ -297,19 +306,17 @@ private:
         const TScan& S, const std::string& Path, const std::string& Mask, bool IsFolder) const;
 
     // The commit (ZVBaseArchiverCommit.cpp).
-    struct TCommit;
     void CommitUpdate();
     int FirstChangedIndex();
     int64_t CommitBase(int k);
-    struct TRepairRun;
     std::vector<TZVRepairNote> FRepairNotes;
-    void CommitToFile(TCommit& C);
+    void CommitToFile(TZVCommit& C);
     void CommitToVolumes(int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
     // A split archive changed (ZVBaseArchiverSplitEdit.cpp): the new set written in a folder
     // beside and renamed into place; and an opening finishing or dropping one left by a kill.
     void RewriteSplitSet(TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved);
     void SettleSplitRewrite();
-    void CommitInPlace(TCommit& C);
+    void CommitInPlace(TZVCommit& C);
     void FinishTransaction();
     void DropChanges();
     std::string FOldComment; // the archive comment when the transaction began
@@ -334,8 +341,6 @@ private:
     bool FInMemory = false;
     int32_t FProcessedFileNo = 0;
     int32_t FProcessedFileCount = 0;
-    int64_t FProcessedFilesTotalSize = 0;
-    int64_t FProcessedFilesSize = 0;
     bool FProgressCancel = false;
     bool FProgressEnabled = false;
     TZVSpanningMode FSpanningMode = TZVSpanningMode::smNone;

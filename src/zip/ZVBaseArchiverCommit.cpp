@@ -313,17 +313,15 @@ void TZVBaseArchiver::CommitUpdate()
         return;
     FUpdateCount = 0;
     TZVDirArray& dir = DMHandle->CDir;
-    TCommit C;
+    TZVCommit C;
     FProgressCancel = false;
     FProgressEnabled = true;
     FProcessedFileNo = FProcessedFileCount = 0;
-    FProcessedFilesSize = FProcessedFilesTotalSize = 0;
     bool any = false;
     for (int i = 0; i < dir.Count(); ++i) {
         const TDirItem& item = dir.GetItemPtr(i);
         if (!item.Modified)
             continue;
-        FProcessedFilesTotalSize += static_cast<int64_t>(item.UncompressedSize());
         ++FProcessedFileCount;
         if (!any)
             C.Operation = item.Operation;
@@ -375,7 +373,7 @@ void TZVBaseArchiver::CommitUpdate()
     }
 }
 
-void TZVBaseArchiver::CommitToFile(TCommit& C)
+void TZVBaseArchiver::CommitToFile(TZVCommit& C)
 {
     auto* oldFile = static_cast<plat::TFileStream*>(FCompressedStream);
     TDirState saved(*DMHandle);
@@ -393,13 +391,13 @@ void TZVBaseArchiver::CommitToFile(TCommit& C)
         const int kept = DMHandle->RBCDir.Count() - C.First;
         const int64_t average = kept > 0 ? (DMHandle->CentralDirOffset - C.Base) / kept : 0;
         TZVReadBuffer oldReader(
-            *oldFile, average < TCommit::kHeaderRead ? TCommit::kPendingLimit : TCommit::kHeaderRead);
+            *oldFile, average < TZVCommit::kHeaderRead ? TZVCommit::kPendingLimit : TZVCommit::kHeaderRead);
         C.Old = &oldReader;
         C.Fresh = &fresh;
         C.OldFile = oldFile;
         C.OldBase = 0;
         DMHandle->FCompressedStream = C.Out;
-        if (!TZVCommitRewrite(*this).RewriteEntries(C)) {
+        if (!TZVCommitRewrite(Context(), *DMHandle, *FReader).RewriteEntries(C)) {
             saved.Restore(); // the old file was never touched
             FProgressCancel = true;
             return;
@@ -482,7 +480,7 @@ private:
 
 } // namespace
 
-void TZVBaseArchiver::CommitInPlace(TCommit& C)
+void TZVBaseArchiver::CommitInPlace(TZVCommit& C)
 {
     plat::TStream& s = *FCompressedStream;
     TDirState saved(*DMHandle);
@@ -516,10 +514,10 @@ void TZVBaseArchiver::CommitInPlace(TCommit& C)
         C.Out = &s;
         std::unique_ptr<TZVReadBuffer> oldReader;
         if (backup)
-            oldReader = std::make_unique<TZVReadBuffer>(backup->Stream(), TCommit::kPendingLimit);
+            oldReader = std::make_unique<TZVReadBuffer>(backup->Stream(), TZVCommit::kPendingLimit);
         C.Old = oldReader.get();
         C.OldBase = C.Base;
-        if (!TZVCommitRewrite(*this).RewriteEntries(C)) {
+        if (!TZVCommitRewrite(Context(), *DMHandle, *FReader).RewriteEntries(C)) {
             rollback();
             FProgressCancel = true;
             return;

@@ -364,7 +364,8 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     std::unique_ptr<TZVReadBuffer> buffer;
     if (reading && FSpanningMode == TZVSpanningMode::smNone)
         buffer = std::make_unique<TZVReadBuffer>(*FCompressedStream);
-    TZVFileExtraction files(*this);
+    TZVFileExtraction files(Context(), FOptions, dir,
+        [this](int index, plat::TStream& out) { return ExtractEntryToStream(index, out, 0, 0); });
     const plat::TScopedRestore<TZVReadBuffer*> buffered(FReadBuffer, buffer.get());
     const plat::TScopedRestore<TZVFileExtraction*> kept(FFileExtraction, &files);
     bool startCancelled = false;

@@ -1,9 +1,12 @@
 // A self-extracting copy of an archive (a program stub in front of it), appending one file to
-// another, and merging another archive's entries into this one. The self-extracting file is
-// written beside its name and renamed into place; a merge is one transaction of this archive,
-// so a failure or a cancel leaves both files as they were.
+// another, merging another archive's entries into this one, and repairing a damaged archive
+// (ZVRepair.h). The self-extracting file and the repaired archive are written beside their names
+// and renamed into place; a merge is one transaction of this archive, so a failure or a cancel
+// leaves both files as they were.
 
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/UndoOnThrow.h"
+#include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/ReplacementFile.h"
@@ -11,6 +14,7 @@
 #include "zip/ZVDirManager.h"
 #include "zip/ZVException.h"
 #include "zip/ZVPathResolver.h"
+#include "zip/ZVRepair.h"
 #include "zip/ZVReplaceRule.h"
 
 #include <algorithm>
@@ -204,4 +208,40 @@ void TZVBaseArchiver::MergeArchive(const std::string& ArchiveFileName)
     // A cancel or an Abort put the archive back; the caller must not take it for merged.
     if (FProgressCancel)
         throw EZVException(zneMergeStopped, { ArchiveFileName }, this);
+}
+
+void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
+{
+    if (FActive)
+        throw EZVException(zneRepairOpenArchive, this);
+    FRepairNotes.clear();
+    const std::string target = OutputFileName.empty() ? FFileName : OutputFileName;
+    std::unique_ptr<plat::TFileStream> file(
+        plat::TFileStream::TryOpen(FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
+    if (!file)
+        throw EZVException(zneRepairTarget, { FFileName }, this);
+    std::unique_ptr<plat::TReplacementFile> fresh;
+    try {
+        fresh = std::make_unique<plat::TReplacementFile>(target);
+        fresh->SetDurable(FOptions.FlushBuffers());
+    } catch (const plat::EFCreateError&) {
+        throw EZVException(zneRepairTarget, { target }, this);
+    }
+    const plat::TScopedRestore<bool> corrupted(FOpenCorruptedArchives, true);
+    const plat::TScopedRestore<bool> quiet(FSuppressPasswordEvent, true);
+    const plat::TScopedRestore<bool> progress(FProgressEnabled, false);
+    FProgressCancel = false;
+    // What is left out or kept unverified goes to the failure handler only: a repair asks nobody.
+    auto tell = [this](const TZVRepairNote& note) {
+        TZVAction action = TZVAction::fxaIgnore;
+        if (OnProcessFileFailure)
+            OnProcessFileFailure(this, note.Name, TZVProcessOperation::poTest, note.NativeError,
+                ZVErrorCodeOf(note.NativeError), note.Message, action);
+        return action;
+    };
+    if (!TZVRepair(Context(), FFileName, FRepairNotes, tell).Rebuild(*file, *fresh))
+        return; // the target stays as it was
+    fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
+    // Repaired in place, the damaged file is gone from the folder now and its last close frees it.
+    plat::CloseInBackground(std::move(file));
 }

@@ -129,7 +129,7 @@ void TZVBaseArchiver::RewriteSplitSet(
         first.SetFirstVolume(true);
         OpenVolume(first);
         DMHandle->FCompressedStream = FCompressedStream;
-        if (!TZVVolumeWriter(*this).WriteEntriesOnVolumes(0, Writer, Moved, &old)) {
+        if (!TZVVolumeWriter(Context(), FTempDir).WriteEntriesOnVolumes(*DMHandle, 0, Writer, Moved, &old)) {
             ReleaseArchive();
             DropStaging(staging);
             reopen();

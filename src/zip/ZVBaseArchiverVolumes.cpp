@@ -319,7 +319,7 @@ bool TZVBaseArchiver::OpenSfxArchive()
 plat::TStream* TZVBaseArchiver::PlaceOnVolume(int64_t Bytes)
 {
     FCompressedStream->Seek(0, plat::TSeekOrigin::soEnd);
-    TZVVolumeWriter volumes(*this);
+    TZVVolumeWriter volumes(Context());
     if (FCompressedStream->Size() > 0 && volumes.RoomOnVolume() < Bytes)
         volumes.NextWriteVolume();
     return FCompressedStream;
@@ -327,7 +327,7 @@ plat::TStream* TZVBaseArchiver::PlaceOnVolume(int64_t Bytes)
 
 void TZVBaseArchiver::WriteOnVolumes(const void* Buffer, int64_t Count)
 {
-    TZVVolumeWriter(*this).WriteAllAcrossVolumes(Buffer, Count, -1);
+    TZVVolumeWriter(Context()).WriteAllAcrossVolumes(Buffer, Count, -1);
 }
 
 void TZVBaseArchiver::RenameLastVolume()
@@ -383,7 +383,8 @@ void TZVBaseArchiver::CommitToVolumes(
     };
     {
         const plat::TUndoOnThrow undo(discard);
-        if (!TZVVolumeWriter(*this).WriteEntriesOnVolumes(First, Writer, Moved, nullptr)) {
+        if (!TZVVolumeWriter(Context(), FTempDir)
+                 .WriteEntriesOnVolumes(*DMHandle, First, Writer, Moved, nullptr)) {
             discard();
             FProgressCancel = true;
             return;

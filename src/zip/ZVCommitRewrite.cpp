@@ -3,65 +3,66 @@
 #include "zip/ZVCommitRewrite.h"
 
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVException.h"
 #include "zip/ZVNullStream.h"
 #include "zip/ZVUtils.h"
 
-bool TZVCommitRewrite::RewriteEntries(TCommit& C)
+bool TZVCommitRewrite::RewriteEntries(TZVCommit& C)
 {
-    TZVDirArray& dir = FArc.DMHandle->CDir;
+    TZVDirArray& dir = FDir.CDir;
     int i = C.First;
     while (i < dir.Count()) {
-        if (FArc.FProgressCancel)
+        if (FContext.Cancelled())
             return false;
         TZVAction action = TZVAction::fxaIgnore;
         bool written = false;
         do {
             action = TZVAction::fxaIgnore;
             written = WriteOneEntry(C, i, action);
-        } while (!written && !FArc.FProgressCancel && action == TZVAction::fxaRetry);
+        } while (!written && !FContext.Cancelled() && action == TZVAction::fxaRetry);
         if (written) {
-            ++FArc.FProcessedFileNo;
+            FContext.EntryDone();
             ++i;
             continue;
         }
-        if (FArc.FProgressCancel || action == TZVAction::fxaAbort)
+        if (FContext.Cancelled() || action == TZVAction::fxaAbort)
             return false;
         if (KeepOldOrDrop(C, i))
             ++i;
     }
-    return !FArc.FProgressCancel;
+    return !FContext.Cancelled();
 }
 
-bool TZVCommitRewrite::KeepOldOrDrop(TCommit& C, int& Index)
+bool TZVCommitRewrite::KeepOldOrDrop(TZVCommit& C, int& Index)
 {
     // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot be
     // copied, is left out.
-    TZVDirArray& dir = FArc.DMHandle->CDir;
+    TZVDirArray& dir = FDir.CDir;
     const TDirItem& item = dir.GetItemPtr(Index);
     int j = -1;
     const bool replaced = WritesData(item) && item.Operation != TZVProcessOperation::poAdd
-        && FArc.DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
+        && FDir.RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j);
     if (!replaced) {
         dir.DeleteItem(Index);
         return false;
     }
-    dir.SetItem(Index, FArc.DMHandle->RBCDir.GetItem(j));
+    dir.SetItem(Index, FDir.RBCDir.GetItem(j));
     CopyEntry(C, Index);
     return true;
 }
 
-bool TZVCommitRewrite::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
+bool TZVCommitRewrite::WriteOneEntry(TZVCommit& C, int Index, TZVAction& Action)
 {
-    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    TDirItem& item = FDir.CDir.GetItemPtr(Index);
     if (!WritesData(item)) {
         try {
             CopyEntry(C, Index);
             return true;
         } catch (const EZVException& e) {
-            FArc.DoProcessFileFailure(
-                item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+            Action
+                = FContext.EntryFailed(item.Name, item.Operation, e.NativeError(), e.ErrorCode(), e.what());
             return false;
         }
     }
@@ -71,7 +72,6 @@ bool TZVCommitRewrite::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
     const int64_t start = C.Out->Position();
     try {
         if (C.Writer->StoreEntry(item, *C.Out)) {
-            FArc.FProcessedFilesSize = C.Writer->ProcessedBytes();
             if (item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
                 C.Moved.emplace_back(item.SrcFileName, item.IsFolder());
             return true;
@@ -83,7 +83,7 @@ bool TZVCommitRewrite::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
         const std::string name = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty()
             ? item.Name
             : item.SrcFileName;
-        FArc.DoProcessFileFailure(name, item.Operation, e.NativeError(), e.ErrorCode(), e.what(), Action);
+        Action = FContext.EntryFailed(name, item.Operation, e.NativeError(), e.ErrorCode(), e.what());
         return false;
     }
     C.Out->SetSize(start);
@@ -91,15 +91,15 @@ bool TZVCommitRewrite::WriteOneEntry(TCommit& C, int Index, TZVAction& Action)
     return false;
 }
 
-void TZVCommitRewrite::CopyEntry(TCommit& C, int Index)
+void TZVCommitRewrite::CopyEntry(TZVCommit& C, int Index)
 {
     // A kept entry still holds its old place and sizes: it is copied from there whole, with
     // its data descriptor, and under a new local header when it was renamed.
-    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    TDirItem& item = FDir.CDir.GetItemPtr(Index);
     if (!C.Old)
-        throw EZVException(zneNoOldEntry, &FArc);
+        throw EZVException(zneNoOldEntry, FContext.ErrorSource());
     const int64_t oldPos = static_cast<int64_t>(item.LocalHeaderOffset()) - C.OldBase;
-    const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, &FArc);
+    const int64_t span = StoredEntrySpan(*C.Old, oldPos, item, FContext.ErrorSource());
     SetLocalHeaderOffset(item, C.OutPosition());
     if (!(item.Modified && item.Operation == TZVProcessOperation::poRename)) {
         C.Keep(oldPos, span);
@@ -112,31 +112,31 @@ void TZVCommitRewrite::CopyEntry(TCommit& C, int Index)
     C.Out->CopyFrom(*C.Old, span - headerLength);
 }
 
-bool TZVCommitRewrite::CopyMergedEntry(TCommit& C, int Index, TZVAction& Action)
+bool TZVCommitRewrite::CopyMergedEntry(TZVCommit& C, int Index, TZVAction& Action)
 {
     // An entry taken from another archive is copied as it stands there, from its local header
     // to its data descriptor; only its place in this archive changes.
-    TDirItem& item = FArc.DMHandle->CDir.GetItemPtr(Index);
+    TDirItem& item = FDir.CDir.GetItemPtr(Index);
     C.Flush();
     const int64_t start = C.Out->Position();
     try {
-        FArc.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
-        if (FArc.FProgressCancel)
+        FContext.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppStart);
+        if (FContext.Cancelled())
             return false;
-        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, &FArc);
+        const int64_t span = StoredEntrySpan(*item.Stream, item.Position, item, FContext.ErrorSource());
         VerifyMergedData(item, span);
         item.Stream->SetPosition(item.Position);
         C.Out->CopyFrom(*item.Stream, span);
         SetLocalHeaderOffset(item, start);
-        FArc.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
-        return !FArc.FProgressCancel;
+        FContext.EntryPhase(item.Name, TZVProcessOperation::poMerge, TZVProgressPhase::ppEnd);
+        return !FContext.Cancelled();
     } catch (const std::exception& e) {
         C.Out->SetSize(start);
         C.Out->SetPosition(start);
         const auto* z = dynamic_cast<const EZVException*>(&e);
-        FArc.DoProcessFileFailure(item.Name, TZVProcessOperation::poMerge,
-            z ? z->NativeError() : zneWriteError, z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError), e.what(),
-            Action);
+        Action = FContext.EntryFailed(item.Name, TZVProcessOperation::poMerge,
+            z ? z->NativeError() : zneWriteError, z ? z->ErrorCode() : ZVErrorCodeOf(zneWriteError),
+            e.what());
         return false;
     }
 }
@@ -150,9 +150,9 @@ void TZVCommitRewrite::VerifyMergedData(const TDirItem& Item, int64_t Span)
     Item.Stream->SetPosition(Item.Position);
     TNullStream none;
     const TZVEntryStatus status
-        = FArc.FReader->DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
+        = FReader.DecompressEntry(*Item.Stream, none, 0, 0, Item, Item.Position + Span);
     if (status == TZVEntryStatus::esDeflate64)
-        throw EZVException(zneDeflate64, &FArc);
+        throw EZVException(zneDeflate64, FContext.ErrorSource());
     if (IsEntryFailure(status))
-        throw EZVException(zneEntryDamaged, &FArc);
+        throw EZVException(zneEntryDamaged, FContext.ErrorSource());
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The commit's pass over the entries from the first changed one: each written anew, copied from
 // the old archive, or, when it fails and the user ignores it, kept in its old version or left
-// out. TCommit is the state of one commit that the archive component sets up and this part
+// out. TZVCommit is the state of one commit that the archive component sets up and this part
 // writes through.
 
 #include "platform/fs/ReplacementFile.h"
 #include "platform/fs/Stream.h"
-#include "zip/ZVBaseArchiver.h"
 #include "zip/ZVEntryWriter.h"
+#include "zip/ZVTypes.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,11 @@
 #include <utility>
 #include <vector>
 
-struct TZVBaseArchiver::TCommit {
+class TZVDirManager;
+class TZVEngineContext;
+class TZVEntryReader;
+
+struct TZVCommit {
     int First = 0; // first entry that changed
     int64_t Base = 0; // where the rewrite starts in the old archive
     plat::TStream* Out = nullptr; // where the entries from First on go
@@ -101,23 +105,28 @@ struct TZVBaseArchiver::TCommit {
     }
 };
 
+// Works on Dir's directory (the new one, and the one the transaction began with); merged
+// entries are checked through Reader.
 class TZVCommitRewrite {
 public:
-    explicit TZVCommitRewrite(TZVBaseArchiver& Arc)
-        : FArc(Arc)
+    TZVCommitRewrite(TZVEngineContext& Context, TZVDirManager& Dir, TZVEntryReader& Reader)
+        : FContext(Context)
+        , FDir(Dir)
+        , FReader(Reader)
     {
     }
     // False when the commit is cancelled or aborted.
-    bool RewriteEntries(TZVBaseArchiver::TCommit& C);
+    bool RewriteEntries(TZVCommit& C);
 
 private:
-    using TCommit = TZVBaseArchiver::TCommit;
-    bool WriteOneEntry(TCommit& C, int Index, TZVAction& Action);
-    void CopyEntry(TCommit& C, int Index);
-    bool CopyMergedEntry(TCommit& C, int Index, TZVAction& Action);
+    bool WriteOneEntry(TZVCommit& C, int Index, TZVAction& Action);
+    void CopyEntry(TZVCommit& C, int Index);
+    bool CopyMergedEntry(TZVCommit& C, int Index, TZVAction& Action);
     // Raises when a merged entry's data fails its check; Span is its stored length.
     void VerifyMergedData(const TDirItem& Item, int64_t Span);
-    bool KeepOldOrDrop(TCommit& C, int& Index);
+    bool KeepOldOrDrop(TZVCommit& C, int& Index);
 
-    TZVBaseArchiver& FArc;
+    TZVEngineContext& FContext;
+    TZVDirManager& FDir;
+    TZVEntryReader& FReader;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // TZVEngineContext: what the engine's working parts (the directory manager, the entry reader and
-// the writer) need from the archive component that drives them: the entry policy, a plain value
-// of how archives and entries are written and read, and the callbacks: where progress goes,
-// whether to stop, passwords, the disk-full answer and volumes. The archive component implements
-// it; a test can drive a part through a fake of its own.
+// writer, file extraction, the commit's rewrite, the volume writer and repair) need from the
+// archive component that drives them: the entry policy, a plain value of how archives and entries
+// are written and read, and the callbacks: where progress goes, whether to stop, passwords, the
+// disk-full answer, failures, extracted files and volumes. The archive component implements it;
+// a test can drive a part through a fake of its own.
 
 #include "zip/ZVTypes.h"
 
@@ -60,6 +61,35 @@ public:
     }
     // True once the running operation is to stop.
     virtual bool Cancelled() const = 0;
+    // One more entry of the operation is done: the overall progress moves on.
+    virtual void EntryDone() { }
+    // Progress of copying an entry made apart onto the volumes; false cancels the operation.
+    virtual bool CopyProgress(TZVProgressPhase Phase, double Progress)
+    {
+        (void)Phase, (void)Progress;
+        return true;
+    }
+
+    // Failures: what to do about an entry (or source) that failed: retry, ignore or abort.
+    virtual TZVAction EntryFailed(const std::string& Name, TZVProcessOperation Operation, int NativeError,
+        int ErrorCode, const std::string& Message)
+    {
+        (void)Name, (void)Operation, (void)NativeError, (void)ErrorCode, (void)Message;
+        return TZVAction::fxaAbort;
+    }
+
+    // Extracted files: the name (stored on the way in, the system's form on the way out) and the
+    // attributes an entry is written under, as the user may change them; and whether an existing
+    // file Dest may be replaced (Dest may be changed to another file).
+    virtual void NameExtractedFile(std::string& Name, uint32_t& Attr, const std::string& Comment)
+    {
+        (void)Name, (void)Attr, (void)Comment;
+    }
+    virtual bool ConfirmOverwrite(const std::string& Source, std::string& Dest)
+    {
+        (void)Source, (void)Dest;
+        return false;
+    }
 
     // Password provider: the password in force, and a new one when it did not fit.
     virtual std::string EntryPassword() const = 0;
@@ -72,6 +102,9 @@ public:
     // Volumes: the number of the volume in use, opening another one, and the next one for a
     // read that ran off the current volume (nullptr when there is none).
     virtual TZVVolumeNumberInfo& VolumeNumbers() = 0;
+    // The stream of the volume in use, and the free bytes of the disk it is on (-1 unknown).
+    virtual plat::TStream* VolumeInUse() { return nullptr; }
+    virtual int64_t VolumeDiskFree() const { return -1; }
     virtual plat::TStream* OpenVolume(const TZVVolumeNumberInfo& Volume) = 0;
     virtual plat::TStream* NextReadVolume() = 0;
     // Size limit of a volume in bytes; -1 when there is none.

@@ -7,15 +7,17 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
-#include "zip/ZVBaseArchiver.h"
-#include "zip/ZVDirManager.h"
+#include "zip/ZVDirArray.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVException.h"
+#include "zip/ZVOptions.h"
 #include "zip/ZVPathResolver.h"
 #include "zip/ZVReplaceRule.h"
 #include "zip/ZVUtils.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -74,8 +76,12 @@ struct TZVFileExtraction::TTargetFolders {
     }
 };
 
-TZVFileExtraction::TZVFileExtraction(TZVBaseArchiver& Arc)
-    : FArc(Arc)
+TZVFileExtraction::TZVFileExtraction(
+    TZVEngineContext& Context, const TZVOptions& Options, const TZVDirArray& Dir, TEntryReading ReadEntry)
+    : FContext(Context)
+    , FOptions(Options)
+    , FDir(Dir)
+    , FReadEntry(std::move(ReadEntry))
     , FTargetFolders(std::make_unique<TTargetFolders>())
 {
 }
@@ -90,26 +96,26 @@ TZVFileExtraction::TExtractTarget TZVFileExtraction::ResolveTarget(
     TExtractTarget target;
     if (name != original && !name.empty() && name[0] == '/') {
         const std::string dir = isFolder ? name : plat::ExtractFilePath(name);
-        if (FArc.FOptions.CreateDirs() && !plat::ForceDirectories(dir))
-            throw EZVException(zneCannotCreateFolder, { dir }, &FArc);
+        if (FOptions.CreateDirs() && !plat::ForceDirectories(dir))
+            throw EZVException(zneCannotCreateFolder, { dir }, FContext.ErrorSource());
         target.Folder = plat::TSafeFolder::Open(dir);
         if (!target.Folder)
-            throw EZVException(zneCannotCreateFolder, { dir }, &FArc);
+            throw EZVException(zneCannotCreateFolder, { dir }, FContext.ErrorSource());
         target.FileName = plat::ExtractFileName(name);
         return target;
     }
     std::string rel;
     if (!ResolveEntryPath(name, rel))
-        throw EZVException(zneCannotCreateFile, { name }, &FArc);
-    if (!FArc.FOptions.CreateDirs())
+        throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
+    if (!FOptions.CreateDirs())
         rel = isFolder ? std::string() : plat::ExtractFileName(rel);
     TTargetFolders single;
     TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
     target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
     std::string failed;
-    target.Folder = folders.Sub(targetFolder, target.Relative, FArc.FOptions.CreateDirs(), false, failed);
+    target.Folder = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed);
     if (!target.Folder)
-        throw EZVException(zneCannotCreateFolder, { failed }, &FArc);
+        throw EZVException(zneCannotCreateFolder, { failed }, FContext.ErrorSource());
     target.Kept = FTargetFolders != nullptr;
     target.FileName = plat::ExtractFileName(rel);
     return target;
@@ -119,12 +125,12 @@ bool TZVFileExtraction::MayReplaceExisting(
     const TDirItem& entry, const std::string& original, TExtractTarget& target)
 {
     // Always replacing, read-only or not: whether a file is there does not matter.
-    if (FArc.FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FArc.FOptions.ReplaceReadOnly())
+    if (FOptions.OverwriteMode() == TZVOverwriteMode::omAlways && FOptions.ReplaceReadOnly())
         return true;
     const std::string output = target.Path();
     if (!plat::PathEntryExists(output))
         return true;
-    if (!FArc.FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
+    if (!FOptions.ReplaceReadOnly() && (ReadFileAttributes(output) & plat::faReadOnly))
         return false;
     const uint32_t entryTime = uint32_t(entry.CentralDir.lastModDate) << 16 | entry.CentralDir.lastModTime;
     // Compared unsigned: from 2044 on the top bit is set. A file whose age cannot be read
@@ -132,16 +138,15 @@ bool TZVFileExtraction::MayReplaceExisting(
     const int32_t age = plat::FileAge(output);
     const std::optional<uint32_t> existing
         = age == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(age));
-    return IncomingReplaces(FArc.FOptions.OverwriteMode(), entryTime, existing, [&] {
-        bool confirm = false;
+    return IncomingReplaces(FOptions.OverwriteMode(), entryTime, existing, [&] {
         std::string dest = output;
-        FArc.DoConfirmOverwrite(original, dest, confirm);
+        const bool confirm = FContext.ConfirmOverwrite(original, dest);
         if (confirm && dest != output) {
             // The handler chose another file: written exactly there.
             target.Folder = plat::TSafeFolder::Open(plat::ExtractFilePath(plat::ExpandFileName(dest)));
             target.Kept = false;
             if (!target.Folder)
-                throw EZVException(zneCannotCreateFile, { dest }, &FArc);
+                throw EZVException(zneCannotCreateFile, { dest }, FContext.ErrorSource());
             target.FileName = plat::ExtractFileName(dest);
         }
         return confirm;
@@ -154,7 +159,7 @@ void TZVFileExtraction::WriteEntryFile(
     // The entry goes to a fresh file beside its target and replaces it only once verified. The
     // file is made with its final permissions and gets its time before it is closed.
     const std::string output = target.Path();
-    const uint32_t* attr = FArc.FOptions.SetAttributes() ? &FileAttr : nullptr;
+    const uint32_t* attr = FOptions.SetAttributes() ? &FileAttr : nullptr;
     std::string temp;
     std::unique_ptr<plat::TFileStream> out = target.Folder->CreateTempFile(".ZV", temp, attr);
     if (!out && target.Kept) {
@@ -162,13 +167,13 @@ void TZVFileExtraction::WriteEntryFile(
         // made in a removed folder): opened, or made, once more.
         std::string failed;
         target.Folder = FTargetFolders->Sub(
-            FTargetFolders->BasePath, target.Relative, FArc.FOptions.CreateDirs(), true, failed);
+            FTargetFolders->BasePath, target.Relative, FOptions.CreateDirs(), true, failed);
         if (!target.Folder)
-            throw EZVException(zneCannotCreateFolder, { failed }, &FArc);
+            throw EZVException(zneCannotCreateFolder, { failed }, FContext.ErrorSource());
         out = target.Folder->CreateTempFile(".ZV", temp, attr);
     }
     if (!out)
-        throw EZVException(zneCannotCreateFile, { output }, &FArc);
+        throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
     plat::TSafeFolder& folder = *target.Folder;
     TZVEntryStatus status;
     {
@@ -176,14 +181,14 @@ void TZVFileExtraction::WriteEntryFile(
             out.reset();
             folder.Remove(temp);
         });
-        status = FArc.ExtractEntryToStream(index, *out, 0, 0);
+        status = FReadEntry(index, *out);
     }
-    if (status == TZVEntryStatus::esSkipped || FArc.FProgressCancel) {
+    if (status == TZVEntryStatus::esSkipped || FContext.Cancelled()) {
         out.reset();
         folder.Remove(temp);
         return;
     }
-    const bool removable = FArc.FOptions.FlushBuffers()
+    const bool removable = FOptions.FlushBuffers()
         && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
     if (removable)
         out->FlushBuffers();
@@ -191,25 +196,25 @@ void TZVFileExtraction::WriteEntryFile(
     out.reset();
     if (!folder.Rename(temp, target.FileName)) {
         folder.Remove(temp);
-        throw EZVException(zneCannotCreateFile, { output }, &FArc);
+        throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
     }
 }
 
 void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
 {
-    const TDirItem entry = FArc.DMHandle->CDir.GetItem(index);
+    const TDirItem entry = FDir.GetItem(index);
     uint32_t FileAttr = entry.CentralDir.externalAttr;
     const std::string original = ToNative(name);
-    FArc.DoExtractFile(name, FileAttr, entry.Comment);
+    FContext.NameExtractedFile(name, FileAttr, entry.Comment);
     const bool isFolder = (FileAttr & kFolderAttr) || (!entry.Name.empty() && entry.Name.back() == '/');
     // A name deeper than the system takes is refused before any of its folders is made.
     if (targetFolder.size() + name.size() >= kMaxPathLength)
-        throw EZVException(zneNameTooLong, { name }, &FArc);
+        throw EZVException(zneNameTooLong, { name }, FContext.ErrorSource());
     TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
     if (isFolder)
         return;
     if (target.FileName.empty())
-        throw EZVException(zneCannotCreateFile, { name }, &FArc);
+        throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
     if (MayReplaceExisting(entry, original, target))
         WriteEntryFile(index, entry, FileAttr, target);
 }

@@ -3,18 +3,30 @@
 // where an entry goes (a stored name stays inside the target folder), whether an existing file
 // may be replaced, and writes the entry beside its target, putting it in place only once it is
 // verified. One serves a whole extraction: the folders it opens are kept for the entries that
-// follow.
+// follow. The entries' data comes from the component's reading of an entry into a stream.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-class TZVBaseArchiver;
+class TZVDirArray;
+class TZVEngineContext;
+class TZVOptions;
 struct TDirItem;
+enum class TZVEntryStatus : uint8_t;
+namespace plat {
+class TStream;
+}
 
 class TZVFileExtraction {
 public:
-    explicit TZVFileExtraction(TZVBaseArchiver& Arc);
+    // Reads entry Index of the directory into Out.
+    using TEntryReading = std::function<TZVEntryStatus(int Index, plat::TStream& Out)>;
+
+    // Options are read as they stand at each entry (an overwrite answer "to all" changes them).
+    TZVFileExtraction(TZVEngineContext& Context, const TZVOptions& Options, const TZVDirArray& Dir,
+        TEntryReading ReadEntry);
     ~TZVFileExtraction();
     TZVFileExtraction(const TZVFileExtraction&) = delete;
     TZVFileExtraction& operator=(const TZVFileExtraction&) = delete;
@@ -30,6 +42,9 @@ private:
     bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
     void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
 
-    TZVBaseArchiver& FArc;
+    TZVEngineContext& FContext;
+    const TZVOptions& FOptions;
+    const TZVDirArray& FDir;
+    TEntryReading FReadEntry;
     std::unique_ptr<TTargetFolders> FTargetFolders;
 };

@@ -1,17 +1,13 @@
-// Rebuilding a damaged archive. Every entry whose data still verifies is copied as it stands
-// (headers, dates, attributes, method, encryption); entries that fail are left out, encrypted
-// ones that cannot be checked are kept, and each of those is reported. Candidates come from the
-// central directory when it can be read, and from a scan of the local headers, which finds
-// entries moved by inserted bytes and those a lost directory no longer names. The result is
-// written beside its target and renamed into place, so an abort or a failure changes nothing.
+// Rebuilding a damaged archive. The result is written beside its target (the component puts it
+// in place), so an abort or a failure changes nothing.
 
-#include "platform/classes/ScopedRestore.h"
+#include "zip/ZVRepair.h"
+
 #include "platform/classes/UndoOnThrow.h"
-#include "platform/fs/BackgroundClose.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/ReplacementFile.h"
-#include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryReader.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
@@ -49,6 +45,44 @@ int NativeOf(TZVEntryStatus status)
     return status == TZVEntryStatus::esDeflate64 ? zneDeflate64 : zneEntryDamaged;
 }
 
+// The component's context, except that a damaged directory fails instead of being rebuilt from
+// the local headers: the result is read back as a strict reader would read it.
+class TStrictContext final : public TZVEngineContext {
+public:
+    explicit TStrictContext(TZVEngineContext& Context)
+        : F(Context)
+    {
+    }
+    TZVEntryPolicy Policy() const override
+    {
+        TZVEntryPolicy policy = F.Policy();
+        policy.OpenCorrupted = false;
+        return policy;
+    }
+    const plat::TComponent* ErrorSource() const override { return F.ErrorSource(); }
+    void EntryProgress(const std::string& Name, TZVProcessOperation Operation, double Share) override
+    {
+        F.EntryProgress(Name, Operation, Share);
+    }
+    bool Cancelled() const override { return F.Cancelled(); }
+    std::string EntryPassword() const override { return F.EntryPassword(); }
+    TZVPasswordAnswer AskPassword(const std::string& Name, std::string& Password) override
+    {
+        return F.AskPassword(Name, Password);
+    }
+    bool RetryAfterDiskFull(int VolumeNumber) override { return F.RetryAfterDiskFull(VolumeNumber); }
+    TZVVolumeNumberInfo& VolumeNumbers() override { return F.VolumeNumbers(); }
+    plat::TStream* OpenVolume(const TZVVolumeNumberInfo& Volume) override { return F.OpenVolume(Volume); }
+    plat::TStream* NextReadVolume() override { return F.NextReadVolume(); }
+    int64_t VolumeSizeLimit(const TZVVolumeNumberInfo& Volume) const override
+    {
+        return F.VolumeSizeLimit(Volume);
+    }
+
+private:
+    TZVEngineContext& F;
+};
+
 } // namespace
 
 // What checking one candidate found: native code 0 when its data verifies, zneNoPassword when
@@ -77,8 +111,13 @@ struct TCheckRound {
     }
 };
 
-struct TZVBaseArchiver::TRepairRun {
-    TZVBaseArchiver& Arc;
+namespace {
+
+struct TRepairRun {
+    TZVEngineContext& Context;
+    const std::string& FileName;
+    std::vector<TZVRepairNote>& Notes;
+    const TZVRepair::TTell& Tell;
     plat::TFileStream& File;
     plat::TReplacementFile& Fresh;
     TZVReadBuffer Source;
@@ -94,12 +133,16 @@ struct TZVBaseArchiver::TRepairRun {
     int64_t AheadEnd = 0, RunStart = 0, RunLength = 0;
     bool Ahead = true;
 
-    TRepairRun(TZVBaseArchiver& arc, plat::TFileStream& file, plat::TReplacementFile& fresh, int64_t stub)
-        : Arc(arc)
+    TRepairRun(TZVEngineContext& context, const std::string& fileName, std::vector<TZVRepairNote>& notes,
+        const TZVRepair::TTell& tell, plat::TFileStream& file, plat::TReplacementFile& fresh, int64_t stub)
+        : Context(context)
+        , FileName(fileName)
+        , Notes(notes)
+        , Tell(tell)
         , File(file)
         , Fresh(fresh)
         , Source(file, kRepairReadBuffer)
-        , Reader(arc.Context())
+        , Reader(context)
         , Stub(stub)
     {
     }
@@ -114,18 +157,19 @@ struct TZVBaseArchiver::TRepairRun {
 
     // Reads only: the component's state it consults (password, progress and cancel flags)
     // does not change while a repair runs, so workers may check at once.
-    static TCheck CheckData(
-        TZVBaseArchiver& arc, TZVReadBuffer& source, TZVEntryReader& reader, const TDirItem& item, int64_t at)
+    static TCheck CheckData(TZVEngineContext& context, TZVReadBuffer& source, TZVEntryReader& reader,
+        const TDirItem& item, int64_t at)
     {
         TCheck r;
         // A name extraction would refuse is left out however sound its data.
         if (std::string relative; !ResolveEntryPath(item.Name, relative)) {
             r.Native = zneCannotCreateFile;
-            r.Message = EZVException(zneCannotCreateFile, { ToNative(item.Name) }, &arc).what();
+            r.Message
+                = EZVException(zneCannotCreateFile, { ToNative(item.Name) }, context.ErrorSource()).what();
             return r;
         }
         try {
-            r.Span = StoredEntrySpan(source, at, item, &arc);
+            r.Span = StoredEntrySpan(source, at, item, context.ErrorSource());
             uint8_t raw[TZVLocalHeader::kSize];
             source.SetPosition(at);
             source.ReadBuffer(raw, sizeof raw);
@@ -135,10 +179,10 @@ struct TZVBaseArchiver::TRepairRun {
             if (!name.empty())
                 source.ReadBuffer(name.data(), lh.nameLength);
             if (!item.StoredName.empty() && name != item.StoredName)
-                throw EZVException(zneArchiveDamaged, &arc); // another entry's header
-            if (item.IsEncrypted() && arc.FPassword.empty()) {
+                throw EZVException(zneArchiveDamaged, context.ErrorSource()); // another entry's header
+            if (item.IsEncrypted() && context.EntryPassword().empty()) {
                 r.Native = zneNoPassword;
-                r.Message = EZVException(zneNoPassword, &arc).what();
+                r.Message = EZVException(zneNoPassword, context.ErrorSource()).what();
                 return r;
             }
             source.SetPosition(at);
@@ -146,7 +190,7 @@ struct TZVBaseArchiver::TRepairRun {
             const TZVEntryStatus status = reader.DecompressEntry(source, none, 0, 0, item, source.Size());
             if (status != TZVEntryStatus::esOk) {
                 r.Native = NativeOf(status);
-                r.Message = EZVException(r.Native, &arc).what();
+                r.Message = EZVException(r.Native, context.ErrorSource()).what();
             }
         } catch (const EZVException& e) {
             r.Native = e.NativeError();
@@ -202,7 +246,7 @@ struct TZVBaseArchiver::TRepairRun {
             : std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 4);
         TCheckRound round(work);
         auto checkOne = [&](TZVReadBuffer& source, TZVEntryReader& reader, size_t i) {
-            TCheck r = CheckData(Arc, source, reader, *work[i].first, work[i].second);
+            TCheck r = CheckData(Context, source, reader, *work[i].first, work[i].second);
             {
                 const std::lock_guard<std::mutex> hold(round.Lock);
                 round.Results[i] = std::move(r);
@@ -212,11 +256,11 @@ struct TZVBaseArchiver::TRepairRun {
         };
         auto worker = [&] {
             std::unique_ptr<plat::TFileStream> file(
-                plat::TFileStream::TryOpen(Arc.FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
+                plat::TFileStream::TryOpen(FileName, plat::fmOpenRead | plat::fmShareDenyNone));
             if (!file)
                 return; // left to the others
             TZVReadBuffer source(*file, kRepairReadBuffer);
-            TZVEntryReader reader(Arc.Context());
+            TZVEntryReader reader(Context);
             for (size_t i = round.Next++; i < work.size(); i = round.Next++)
                 checkOne(source, reader, i);
         };
@@ -298,12 +342,13 @@ struct TZVBaseArchiver::TRepairRun {
     {
         auto ahead = Checked.find({ c.Source, c.At });
         TCheck r = ahead != Checked.end() ? std::move(ahead->second)
-                                          : CheckData(Arc, Source, Reader, c.Item, c.At);
+                                          : CheckData(Context, Source, Reader, c.Item, c.At);
         c.Span = r.Span;
         message = r.Message;
         if (r.Native == 0 || r.Native == zneNoPassword) {
             if (Overlaps(c.At, c.At + c.Span)) {
-                message = EZVException(zneArchiveDamaged, &Arc).what(); // inside an entry already kept
+                message = EZVException(zneArchiveDamaged, Context.ErrorSource())
+                              .what(); // inside an entry already kept
                 return zneArchiveDamaged;
             }
         }
@@ -319,13 +364,8 @@ struct TZVBaseArchiver::TRepairRun {
     // Tells the caller; without a handler the note waits in RepairNotes. False after an Abort.
     bool Report(const std::string& stored, int native, const std::string& message, bool kept)
     {
-        const std::string name = ToNative(stored);
-        Arc.FRepairNotes.push_back({ name, native, message, kept });
-        if (!Arc.OnProcessFileFailure)
-            return true;
-        TZVAction action = TZVAction::fxaIgnore;
-        Arc.OnProcessFileFailure(
-            &Arc, name, TZVProcessOperation::poTest, native, ZVErrorCodeOf(native), message, action);
+        Notes.push_back({ ToNative(stored), native, message, kept });
+        const TZVAction action = Tell(Notes.back());
         Aborted = Aborted || action == TZVAction::fxaAbort;
         return !Aborted;
     }
@@ -369,12 +409,13 @@ struct TZVBaseArchiver::TRepairRun {
         std::unordered_map<std::string, int> told;
         for (const TCandidate& c : Kept)
             ++told[ToNative(c.Item.Name)];
-        for (const TZVRepairNote& n : Arc.FRepairNotes)
+        for (const TZVRepairNote& n : Notes)
             ++told[n.Name];
         for (const std::string& name : names) {
             if (told[ToNative(name)]-- > 0)
                 continue;
-            if (!Report(name, zneArchiveDamaged, EZVException(zneArchiveDamaged, &Arc).what(), false))
+            if (!Report(name, zneArchiveDamaged,
+                    EZVException(zneArchiveDamaged, Context.ErrorSource()).what(), false))
                 return;
         }
     }
@@ -403,7 +444,7 @@ struct TZVBaseArchiver::TRepairRun {
             for (int i = 0; i < central.Count(); ++i) {
                 const TDirItem& item = central.GetItemPtr(i);
                 const auto at = static_cast<int64_t>(item.LocalHeaderOffset());
-                spans.emplace_back(at, StoredEntrySpan(headers, at, item, &Arc));
+                spans.emplace_back(at, StoredEntrySpan(headers, at, item, Context.ErrorSource()));
             }
         } catch (const std::exception&) {
             return false;
@@ -486,7 +527,7 @@ struct TZVBaseArchiver::TRepairRun {
             if (withStub)
                 Fresh.CopyFront(File, Stub);
         }
-        TZVDirManager rebuilt(&out, Arc.Context(), false, true);
+        TZVDirManager rebuilt(&out, Context, false, true);
         rebuilt.CDir.SetCount(static_cast<int>(Kept.size()));
         int64_t at = withStub ? Stub : 0, runStart = 0, runLength = 0;
         for (size_t i = 0; i < Kept.size(); ++i) {
@@ -510,41 +551,32 @@ struct TZVBaseArchiver::TRepairRun {
         rebuilt.SaveDir(true, &out);
         // Bytes copied from the damaged archive (comments, extra fields) can pose as end
         // records; a result that does not read back as written is not put in place.
-        const plat::TScopedRestore<bool> strict(Arc.FOpenCorruptedArchives, false);
-        TZVDirManager check(&out, Arc.Context(), false, true);
+        TStrictContext strict(Context);
+        TZVDirManager check(&out, strict, false, true);
         try {
             check.LoadDir();
         } catch (const std::exception&) {
             check.CDir.Clear();
         }
         if (check.CDir.Count() != static_cast<int>(Kept.size()) || check.Rebuilt)
-            throw EZVException(zneArchiveDamaged, &Arc);
+            throw EZVException(zneArchiveDamaged, Context.ErrorSource());
     }
 };
 
-void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
-{
-    if (FActive)
-        throw EZVException(zneRepairOpenArchive, this);
-    FRepairNotes.clear();
-    const std::string target = OutputFileName.empty() ? FFileName : OutputFileName;
-    std::unique_ptr<plat::TFileStream> file(
-        plat::TFileStream::TryOpen(FFileName, plat::fmOpenRead | plat::fmShareDenyNone));
-    if (!file)
-        throw EZVException(zneRepairTarget, { FFileName }, this);
-    std::unique_ptr<plat::TReplacementFile> fresh;
-    try {
-        fresh = std::make_unique<plat::TReplacementFile>(target);
-        fresh->SetDurable(FOptions.FlushBuffers());
-    } catch (const plat::EFCreateError&) {
-        throw EZVException(zneRepairTarget, { target }, this);
-    }
-    const plat::TScopedRestore<bool> corrupted(FOpenCorruptedArchives, true);
-    const plat::TScopedRestore<bool> quiet(FSuppressPasswordEvent, true);
-    const plat::TScopedRestore<bool> progress(FProgressEnabled, false);
-    FProgressCancel = false;
+} // namespace
 
-    TZVDirManager central(file.get(), Context(), false, true);
+TZVRepair::TZVRepair(
+    TZVEngineContext& Context, const std::string& FileName, std::vector<TZVRepairNote>& Notes, TTell Tell)
+    : FContext(Context)
+    , FFileName(FileName)
+    , FNotes(Notes)
+    , FTell(std::move(Tell))
+{
+}
+
+bool TZVRepair::Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh)
+{
+    TZVDirManager central(&File, FContext, false, true);
     bool haveCentral = false, scanned = false;
     std::vector<std::string> refused; // the entries a directory names that is no guide
     try {
@@ -563,8 +595,8 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     // Without a directory the load has scanned the local headers already; with one whose
     // entries all verify and fill the file, there is nothing a scan could add. Otherwise every
     // place the directory and the scan give is checked in one pass.
-    TRepairRun run(*this, *file, *fresh, haveCentral ? central.StubSize : 0);
-    TZVDirManager scan(file.get(), Context(), false, true);
+    TRepairRun run(FContext, FFileName, FNotes, FTell, File, Fresh, haveCentral ? central.StubSize : 0);
+    TZVDirManager scan(&File, FContext, false, true);
     if (haveCentral && run.Tiles(central.CDir, central.CentralDirOffset))
         run.CheckAll(TRepairRun::FirstPlaces(central.CDir));
     if (scanned) {
@@ -605,11 +637,10 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     if (!run.Aborted)
         run.ReportRefused(refused);
     if (run.Aborted)
-        return; // the target stays as it was
-    if (run.Kept.empty() && !FRepairNotes.empty())
-        throw EZVException(zneArchiveDamaged, this); // nothing worth replacing the original by
+        return false; // the target stays as it was
+    if (run.Kept.empty() && !FNotes.empty())
+        throw EZVException(
+            zneArchiveDamaged, FContext.ErrorSource()); // nothing worth replacing the original by
     run.Write(haveCentral ? central.ArchiveComment : std::string());
-    fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
-    // Repaired in place, the damaged file is gone from the folder now and its last close frees it.
-    plat::CloseInBackground(std::move(file));
+    return true;
 }

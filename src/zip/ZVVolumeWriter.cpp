@@ -6,11 +6,12 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
-#include "zip/ZVBaseArchiver.h"
 #include "zip/ZVDirManager.h"
+#include "zip/ZVEngineContext.h"
 #include "zip/ZVEntryWriter.h"
 #include "zip/ZVException.h"
 #include "zip/ZVVolumeChain.h"
+#include "zip/ZVVolumeNumberInfo.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,39 +38,40 @@ struct TZVVolumeWriter::TTempFile {
 
 int64_t TZVVolumeWriter::RoomOnVolume() const
 {
-    int64_t free = FArc.DiskFreeSpace(FArc.VolumeFileName);
+    int64_t free = FContext.VolumeDiskFree();
     if (free < 0)
         free = INT64_MAX; // unknown: the size limit alone counts
-    const int64_t limit = FArc.FSpanningOptions.GetVolumeSize(FArc.FVolumeNumberInfo);
-    return limit > 0 ? std::min(free, limit - FArc.FCompressedStream->Size()) : free;
+    const int64_t limit = FContext.VolumeSizeLimit(FContext.VolumeNumbers());
+    return limit > 0 ? std::min(free, limit - FContext.VolumeInUse()->Size()) : free;
 }
 
 void TZVVolumeWriter::NextWriteVolume()
 {
-    if (FArc.FSpanningMode == TZVSpanningMode::smSpanning)
-        if (auto* file = dynamic_cast<plat::TFileStream*>(FArc.FCompressedStream))
+    if (FContext.Policy().Spanning == TZVSpanningMode::smSpanning)
+        if (auto* file = dynamic_cast<plat::TFileStream*>(FContext.VolumeInUse()))
             file->FlushBuffers(); // the disk is about to come out
     TZVVolumeNumberInfo next;
-    next.SetVolumeNumber(FArc.FVolumeNumberInfo.VolumeNumber() + 1);
-    FArc.OpenVolume(next);
+    next.SetVolumeNumber(FContext.VolumeNumbers().VolumeNumber() + 1);
+    FContext.OpenVolume(next);
 }
 
 int64_t TZVVolumeWriter::WriteAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve)
 {
     const auto* p = static_cast<const uint8_t*>(Buffer);
-    if (FArc.FSpanningMode == TZVSpanningMode::smNone)
-        return FArc.FCompressedStream->Write(p, Count);
+    if (FContext.Policy().Spanning == TZVSpanningMode::smNone)
+        return FContext.VolumeInUse()->Write(p, Count);
     int64_t done = 0;
     while (done < Count) {
         const int64_t room = RoomOnVolume();
         const int64_t left = Count - done;
         // A volume that holds nothing yet takes the block however large it is.
-        const bool fresh = FArc.FCompressedStream->Size() == 0;
+        plat::TStream& volume = *FContext.VolumeInUse();
+        const bool fresh = volume.Size() == 0;
         if (room < 0 || (fresh && room == 0))
             break;
         if (Reserve < 0 || room >= left + Reserve || fresh) {
             const int64_t n = std::min(room, left);
-            const int64_t written = FArc.FCompressedStream->Write(p + done, n);
+            const int64_t written = volume.Write(p + done, n);
             done += std::max<int64_t>(written, 0);
             if (written < n && fresh)
                 break; // not even an empty disk takes it
@@ -83,7 +85,7 @@ int64_t TZVVolumeWriter::WriteAcrossVolumes(const void* Buffer, int64_t Count, i
 void TZVVolumeWriter::WriteAllAcrossVolumes(const void* Buffer, int64_t Count, int64_t Reserve)
 {
     if (WriteAcrossVolumes(Buffer, Count, Reserve) != Count)
-        throw EZVException(zneWriteError, &FArc);
+        throw EZVException(zneWriteError, FContext.ErrorSource());
 }
 
 void TZVVolumeWriter::CopyStreamWithProgress(
@@ -92,7 +94,7 @@ void TZVVolumeWriter::CopyStreamWithProgress(
     Cancel = false;
     const int64_t total = Count < 0 ? Source.Size() - Source.Position() : Count;
     if (Progress)
-        FArc.DoCopyTempFileProgress(TZVProgressPhase::ppStart, Cancel, 0);
+        Cancel = !FContext.CopyProgress(TZVProgressPhase::ppStart, 0);
     std::vector<uint8_t> block(static_cast<size_t>(std::clamp<int64_t>(total, 1, kCopyBlock)));
     for (int64_t done = 0; done < total && !Cancel;) {
         const int64_t n = std::min<int64_t>(kCopyBlock, total - done);
@@ -100,17 +102,17 @@ void TZVVolumeWriter::CopyStreamWithProgress(
         WriteAllAcrossVolumes(block.data(), n, Reserve);
         done += n;
         if (Progress)
-            FArc.DoCopyTempFileProgress(
-                TZVProgressPhase::ppProcess, Cancel, static_cast<double>(done) / total * 100.0);
+            Cancel = !FContext.CopyProgress(
+                TZVProgressPhase::ppProcess, static_cast<double>(done) / total * 100.0);
     }
     if (Progress && !Cancel)
-        FArc.DoCopyTempFileProgress(TZVProgressPhase::ppEnd, Cancel, 100.0);
+        Cancel = !FContext.CopyProgress(TZVProgressPhase::ppEnd, 100.0);
 }
 
-bool TZVVolumeWriter::WriteEntriesOnVolumes(
-    int First, TZVEntryWriter& Writer, std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old)
+bool TZVVolumeWriter::WriteEntriesOnVolumes(TZVDirManager& Dir, int First, TZVEntryWriter& Writer,
+    std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old)
 {
-    TZVDirArray& dir = FArc.DMHandle->CDir;
+    TZVDirArray& dir = Dir.CDir;
     for (int i = First; i < dir.Count();) {
         TDirItem& item = dir.GetItemPtr(i);
         TZVAction action = TZVAction::fxaIgnore;
@@ -123,19 +125,19 @@ bool TZVVolumeWriter::WriteEntriesOnVolumes(
             } catch (const EZVException& e) {
                 const bool update
                     = item.Operation == TZVProcessOperation::poUpdate || item.SrcFileName.empty();
-                FArc.DoProcessFileFailure(update ? item.Name : item.SrcFileName, item.Operation,
-                    e.NativeError(), e.ErrorCode(), e.what(), action);
+                action = FContext.EntryFailed(update ? item.Name : item.SrcFileName, item.Operation,
+                    e.NativeError(), e.ErrorCode(), e.what());
             }
-        } while (!written && !FArc.FProgressCancel && action == TZVAction::fxaRetry);
-        if (FArc.FProgressCancel || action == TZVAction::fxaAbort)
+        } while (!written && !FContext.Cancelled() && action == TZVAction::fxaRetry);
+        if (FContext.Cancelled() || action == TZVAction::fxaAbort)
             return false;
         if (!written) {
             // Ignored: a replacement keeps its old version; a new entry, or a kept one that cannot
             // be copied, is left out.
             int j = -1;
             if (Old && !kept && item.Operation != TZVProcessOperation::poAdd
-                && FArc.DMHandle->RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j))
-                dir.SetItem(i, FArc.DMHandle->RBCDir.GetItem(j));
+                && Dir.RBCDir.FileExists(item.OldName.empty() ? item.Name : item.OldName, j))
+                dir.SetItem(i, Dir.RBCDir.GetItem(j));
             else
                 dir.DeleteItem(i);
             continue;
@@ -143,7 +145,7 @@ bool TZVVolumeWriter::WriteEntriesOnVolumes(
         if (item.Modified && item.Operation == TZVProcessOperation::poMove && !item.SrcFileName.empty())
             Moved.emplace_back(item.SrcFileName, item.IsFolder());
         if (!kept)
-            ++FArc.FProcessedFileNo;
+            FContext.EntryDone();
         ++i;
     }
     return true;
@@ -162,7 +164,6 @@ bool TZVVolumeWriter::StoreEntryOnVolumes(TZVEntryWriter& Writer, TDirItem& Item
     plat::TStream& entry = EntryBuffer(size, memory, temp);
     if (!Writer.StoreEntry(Item, entry))
         return false;
-    FArc.FProcessedFilesSize = Writer.ProcessedBytes();
     return PlaceEntryOnVolumes(Item, entry);
 }
 
@@ -173,7 +174,7 @@ bool TZVVolumeWriter::CopyKeptEntryOnVolumes(TDirItem& Item, TZVVolumeChain& Old
     const uint32_t disk = Item.CentralDir.diskNumberStart == kMarker16 ? Item.Zip64ExtInfo.diskNumberStart
                                                                        : Item.CentralDir.diskNumberStart;
     const int64_t at = Old.Start(disk) + static_cast<int64_t>(Item.LocalHeaderOffset());
-    const int64_t span = StoredEntrySpan(Old, at, Item, &FArc);
+    const int64_t span = StoredEntrySpan(Old, at, Item, FContext.ErrorSource());
     plat::TMemoryStream memory;
     TTempFile temp;
     plat::TStream& entry = EntryBuffer(span, memory, temp);
@@ -192,9 +193,9 @@ plat::TStream& TZVVolumeWriter::EntryBuffer(int64_t Size, plat::TMemoryStream& M
     if (Size >= 0 && Size <= kInMemoryEntry)
         return Memory;
     std::unique_ptr<plat::TSafeFolder> folder
-        = plat::TSafeFolder::Open(FArc.FTempDir.empty() ? plat::GetTempDir() : FArc.FTempDir);
+        = plat::TSafeFolder::Open(FTempDir.empty() ? plat::GetTempDir() : FTempDir);
     if (!folder)
-        throw plat::EFCreateError("Cannot create a temporary file in \"" + FArc.FTempDir + "\"");
+        throw plat::EFCreateError("Cannot create a temporary file in \"" + FTempDir + "\"");
     std::string name;
     Temp.Stream = folder->CreateTempFile("zvvol", name);
     Temp.Path = folder->Path() + name;
@@ -213,10 +214,10 @@ bool TZVVolumeWriter::PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry)
     std::vector<uint8_t> header(TZVLocalHeader::kSize + lh.nameLength + lh.extraLength);
     entry->SetPosition(0);
     entry->ReadBuffer(header.data(), static_cast<int64_t>(header.size()));
-    const int64_t at = FArc.PlaceOnVolume(static_cast<int64_t>(header.size()))->Position();
-    const int32_t disk = std::max(FArc.FVolumeNumberInfo.VolumeNumber(), 0);
+    const int64_t at = FContext.PlaceOnVolume(static_cast<int64_t>(header.size()))->Position();
+    const int32_t disk = std::max(FContext.VolumeNumbers().VolumeNumber(), 0);
     TZVZipCentralDir& cd = Item.CentralDir;
-    if (at >= kLimit32 || FArc.FZip64Mode == TZip64Mode::zmAlways) {
+    if (at >= kLimit32 || FContext.Policy().Zip64 == TZip64Mode::zmAlways) {
         Item.bHugeFile = true;
         cd.relOffsetLH = kMarker32;
         Item.Zip64ExtInfo.relOffsetLH = static_cast<uint64_t>(at);
@@ -232,8 +233,6 @@ bool TZVVolumeWriter::PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry)
     }
     WriteAllAcrossVolumes(header.data(), static_cast<int64_t>(header.size()), -1);
     bool cancel = false;
-    CopyStreamWithProgress(*entry, true, -1, -1, cancel);
-    if (cancel)
-        FArc.FProgressCancel = true;
+    CopyStreamWithProgress(*entry, true, -1, -1, cancel); // a cancel there cancels the operation
     return !cancel;
 }

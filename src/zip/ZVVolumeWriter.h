@@ -1,14 +1,16 @@
 #pragma once
 // TZVVolumeWriter: the archive component's part that writes onto the volumes of a multi-volume
 // archive: bytes across volume boundaries (moving on when one is full), and the entries of a
-// commit, each made apart first and then placed with its local header whole on one volume.
+// commit, each made apart first and then placed with its local header whole on one volume. The
+// volume in use, and the next one, come through the engine context.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-class TZVBaseArchiver;
+class TZVDirManager;
+class TZVEngineContext;
 class TZVEntryWriter;
 class TZVVolumeChain;
 struct TDirItem;
@@ -19,8 +21,11 @@ class TStream;
 
 class TZVVolumeWriter {
 public:
-    explicit TZVVolumeWriter(TZVBaseArchiver& Arc)
-        : FArc(Arc)
+    // Entries too large to be made in memory are made in a temporary file in TempDir ("": the
+    // system's).
+    explicit TZVVolumeWriter(TZVEngineContext& Context, std::string TempDir = {})
+        : FContext(Context)
+        , FTempDir(std::move(TempDir))
     {
     }
 
@@ -33,9 +38,9 @@ public:
         plat::TStream& Source, bool Progress, int64_t Reserve, int64_t Count, bool& Cancel);
     int64_t RoomOnVolume() const; // by the size limit and the free space of the disk
     void NextWriteVolume();
-    // The entries from First on onto the volumes; kept ones copied from Old when there is one.
-    // False when the commit is cancelled or aborted.
-    bool WriteEntriesOnVolumes(int First, TZVEntryWriter& Writer,
+    // The entries of Dir's directory from First on onto the volumes; kept ones copied from Old
+    // when there is one. False when the commit is cancelled or aborted.
+    bool WriteEntriesOnVolumes(TZVDirManager& Dir, int First, TZVEntryWriter& Writer,
         std::vector<std::pair<std::string, bool>>& Moved, TZVVolumeChain* Old);
 
 private:
@@ -45,5 +50,6 @@ private:
     plat::TStream& EntryBuffer(int64_t Size, plat::TMemoryStream& Memory, TTempFile& Temp);
     bool PlaceEntryOnVolumes(TDirItem& Item, plat::TStream& Entry);
 
-    TZVBaseArchiver& FArc;
+    TZVEngineContext& FContext;
+    std::string FTempDir;
 };

@@ -1,5 +1,6 @@
 #include "platform/canvas/Brush.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plat {
@@ -42,17 +43,22 @@ HBRUSH TBrush::Handle()
 {
     if (!FHandle) {
         const auto color = static_cast<COLORREF>(ColorToRGB(FColor));
-        switch (FStyle) {
-        case TBrushStyle::bsSolid:
+        const int hatch = static_cast<int>(FStyle) - static_cast<int>(TBrushStyle::bsHorizontal);
+        const int style = FStyle == TBrushStyle::bsSolid ? BS_SOLID
+            : FStyle == TBrushStyle::bsClear             ? BS_NULL
+                                                         : BS_HATCHED;
+        // As pens do: a retired brush no context holds any more is made over.
+        const auto reusable = std::find_if(FRetired.begin(), FRetired.end(),
+            [&](HBRUSH old) { return RemakeBrush(old, style, hatch, color); });
+        if (reusable != FRetired.end()) {
+            FHandle = *reusable;
+            FRetired.erase(reusable);
+        } else if (style == BS_SOLID) {
             FHandle = CreateSolidBrush(color);
-            break;
-        case TBrushStyle::bsClear:
+        } else if (style == BS_NULL) {
             FHandle = CreateNullBrush();
-            break;
-        default:
-            FHandle = CreateHatchBrush(
-                static_cast<int>(FStyle) - static_cast<int>(TBrushStyle::bsHorizontal), color);
-            break;
+        } else {
+            FHandle = CreateHatchBrush(hatch, color);
         }
         std::erase_if(FRetired, [](HBRUSH old) { return DeleteObject(old); });
     }

@@ -31,16 +31,30 @@ TDeviceContext*& LastLiveContext()
     return last;
 }
 
-template <typename Handle, typename Member> bool InUse(Handle object, Member member)
+bool IsStock(const void* object);
+
+// One more (Step 1) or one fewer (Step -1) context state holding each object of State. Stock
+// objects are never deleted and are shared by the contexts of every thread: they are not counted.
+template <typename Handle> void Count(Handle object, int Step)
 {
-    for (TDeviceContext* dc : LiveContexts()) {
-        if (dc->state.*member == object)
-            return true;
-        for (const auto& s : dc->saved)
-            if (s.*member == object)
-                return true;
-    }
-    return false;
+    if (object && !IsStock(object))
+        object->selections += Step;
+}
+
+void CountSelections(const TDeviceContext::State& State, int Step)
+{
+    Count(State.pen, Step);
+    Count(State.brush, Step);
+    Count(State.font, Step);
+}
+
+// Swaps Object into Slot, moving the selection count from the old object to the new.
+template <typename Handle> Handle Exchange(Handle& Slot, Handle Object)
+{
+    Handle old = std::exchange(Slot, Object);
+    Count(old, -1);
+    Count(Object, 1);
+    return old;
 }
 
 bool InUseAsDefault(HBITMAP bitmap)
@@ -63,12 +77,16 @@ TDeviceContext::TDeviceContext()
     state.pen = StockPen();
     state.brush = StockBrush();
     state.font = StockFont();
+    CountSelections(state, 1);
     LiveContexts().insert(this);
 }
 
 TDeviceContext::~TDeviceContext()
 {
     EndPainting();
+    CountSelections(state, -1);
+    for (const State& s : saved)
+        CountSelections(s, -1);
     if (bitmap && bitmap != defaultBitmap.get())
         bitmap->selectedInto = nullptr;
     LiveContexts().erase(this);
@@ -250,6 +268,7 @@ int SaveDC(HDC dc)
     if (!IsLiveDC(dc))
         return 0;
     dc->saved.push_back(dc->state);
+    CountSelections(dc->state, 1);
     return static_cast<int>(dc->saved.size());
 }
 
@@ -261,6 +280,10 @@ bool RestoreDC(HDC dc, int savedDC)
     const int level = savedDC < 0 ? count + 1 + savedDC : savedDC;
     if (level < 1 || level > count)
         return false;
+    // The current state goes, and every saved one above the level; the level's becomes current.
+    CountSelections(dc->state, -1);
+    for (size_t i = static_cast<size_t>(level); i < dc->saved.size(); ++i)
+        CountSelections(dc->saved[i], -1);
     dc->state = dc->saved[static_cast<size_t>(level - 1)];
     dc->saved.resize(static_cast<size_t>(level - 1));
     return true;
@@ -370,30 +393,59 @@ HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < PS_SOLID || style > PS_INSIDEFRAME)
         return nullptr;
-    return new TGdiPen { style, std::max(0, width), color & 0xFFFFFF };
+    return new TGdiPen { style, std::max(0, width), color & 0xFFFFFF, 0 };
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
-    return new TGdiBrush { BS_SOLID, 0, color & 0xFFFFFF };
+    return new TGdiBrush { BS_SOLID, 0, color & 0xFFFFFF, 0 };
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
         return nullptr;
-    return new TGdiBrush { BS_HATCHED, hatch, color & 0xFFFFFF };
+    return new TGdiBrush { BS_HATCHED, hatch, color & 0xFFFFFF, 0 };
 }
 
 HBRUSH CreateNullBrush()
 {
-    return new TGdiBrush { BS_NULL, 0, 0 };
+    return new TGdiBrush { BS_NULL, 0, 0, 0 };
+}
+
+bool RemakePen(HPEN pen, int style, int width, COLORREF color)
+{
+    if (!pen || IsStock(pen) || pen->selections > 0 || style < PS_SOLID || style > PS_INSIDEFRAME)
+        return false;
+    *pen = { style, std::max(0, width), color & 0xFFFFFF, 0 };
+    return true;
+}
+
+bool RemakeBrush(HBRUSH brush, int style, int hatch, COLORREF color)
+{
+    if (!brush || IsStock(brush) || brush->selections > 0)
+        return false;
+    switch (style) {
+    case BS_SOLID:
+        *brush = { BS_SOLID, 0, color & 0xFFFFFF, 0 };
+        return true;
+    case BS_NULL:
+        *brush = { BS_NULL, 0, 0, 0 };
+        return true;
+    case BS_HATCHED:
+        if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+            return false;
+        *brush = { BS_HATCHED, hatch, color & 0xFFFFFF, 0 };
+        return true;
+    default:
+        return false;
+    }
 }
 
 HFONT CreateFontIndirect(const LOGFONT& lf)
 {
     const TResolvedFont& resolved = Resolved(lf);
-    return new TGdiFont { lf, resolved.font, resolved.extents };
+    return new TGdiFont { lf, resolved.font, resolved.extents, 0 };
 }
 
 bool GetObject(HFONT font, LOGFONT& lf)
@@ -432,21 +484,21 @@ HPEN SelectObject(HDC dc, HPEN pen)
 {
     if (!IsLiveDC(dc) || !pen)
         return nullptr;
-    return std::exchange(dc->state.pen, pen);
+    return Exchange(dc->state.pen, pen);
 }
 
 HBRUSH SelectObject(HDC dc, HBRUSH brush)
 {
     if (!IsLiveDC(dc) || !brush)
         return nullptr;
-    return std::exchange(dc->state.brush, brush);
+    return Exchange(dc->state.brush, brush);
 }
 
 HFONT SelectObject(HDC dc, HFONT font)
 {
     if (!IsLiveDC(dc) || !font)
         return nullptr;
-    return std::exchange(dc->state.font, font);
+    return Exchange(dc->state.font, font);
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
@@ -466,7 +518,7 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 
 bool DeleteObject(HPEN pen)
 {
-    if (!pen || IsStock(pen) || InUse(pen, &TDeviceContext::State::pen))
+    if (!pen || IsStock(pen) || pen->selections > 0)
         return false;
     delete pen;
     return true;
@@ -474,7 +526,7 @@ bool DeleteObject(HPEN pen)
 
 bool DeleteObject(HBRUSH brush)
 {
-    if (!brush || IsStock(brush) || InUse(brush, &TDeviceContext::State::brush))
+    if (!brush || IsStock(brush) || brush->selections > 0)
         return false;
     delete brush;
     return true;
@@ -482,7 +534,7 @@ bool DeleteObject(HBRUSH brush)
 
 bool DeleteObject(HFONT font)
 {
-    if (!font || IsStock(font) || InUse(font, &TDeviceContext::State::font))
+    if (!font || IsStock(font) || font->selections > 0)
         return false;
     delete font;
     return true;

@@ -22,16 +22,20 @@
 
 namespace plat {
 
+// Pens, brushes and fonts count the context states (current and saved) that hold them, so that
+// deleting one asks the object instead of every live context.
 struct TGdiPen {
     int style = PS_SOLID;
     int width = 1;
     COLORREF color = 0;
+    int selections = 0;
 };
 
 struct TGdiBrush {
     int style = BS_SOLID;
     int hatch = 0;
     COLORREF color = 0xFFFFFF;
+    int selections = 0;
 };
 
 // A line of text as Qt shaped it: its glyph runs, placed from the start of the baseline, its
@@ -72,6 +76,7 @@ struct TGdiFont {
     LOGFONT lf;
     QFont font; // resolved once from lf
     std::shared_ptr<TTextExtents> extents;
+    int selections = 0;
 };
 
 struct TGdiRegion {

@@ -104,6 +104,12 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreateNullBrush();
+// Makes a pen or brush that no context holds (not stock, not selected) into the one the matching
+// Create call would make, keeping its handle: what deleting it and creating the new one does,
+// without the memory going back and forth. False, the object unchanged, when it is held or the
+// style is not one the Create calls accept.
+bool RemakePen(HPEN pen, int style, int width, COLORREF color);
+bool RemakeBrush(HBRUSH brush, int style, int hatch, COLORREF color);
 HFONT CreateFontIndirect(const LOGFONT& lf);
 bool GetObject(HFONT font, LOGFONT& lf);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);

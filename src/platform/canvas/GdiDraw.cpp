@@ -1,10 +1,12 @@
 // Shapes, fills, regions, clipping, pixels and block transfers of device contexts.
 #include "platform/canvas/DeviceContext.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,54 @@ bool Polygon(HDC dc, const std::vector<TPoint>& points)
 
 namespace {
 
+// An opaque colour over a rectangle (the painter's coordinates), stored pixel by pixel as the raster
+// engine stores it, when nothing of the painter's state could make its fill differ: source-over at
+// full opacity into a 32-bit image, no clip, a whole-pixel translation. Banded fills make dozens of
+// these a paint, and the engine's own way costs more per call than the pixels do.
+bool StoreOpaque(QPainter* p, const QRect& r, QRgb rgb)
+{
+    QPaintEngine* engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p->hasClipping() || p->opacity() != 1.0
+        || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return false;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+        return false;
+    const QRect area = r.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy())) & image->rect();
+    if (area.isEmpty())
+        return true;
+    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+        const bool inside = system.rectCount() == 1 ? system.boundingRect().contains(area)
+                                                    : system.intersected(area) == QRegion(area);
+        if (!inside)
+            return false;
+    }
+    // Written where the active painter writes: through the shared bits, never detaching them.
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    // The C library's wide-character fill is a vectorised 32-bit store loop, far faster than a
+    // plain loop of single stores at this optimisation level.
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    const auto width = static_cast<std::size_t>(area.width());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::wmemset(
+            reinterpret_cast<wchar_t*>(bits + y * stride) + area.left(), static_cast<wchar_t>(rgb), width);
+    return true;
+}
+
+// Fills with an opaque colour, stored straight when it may be.
+void FillOpaque(QPainter* p, const QRect& r, COLORREF color)
+{
+    if (!StoreOpaque(p, r, qRgb(GetRValue(color), GetGValue(color), GetBValue(color))))
+        p->fillRect(r, ToQColor(color));
+}
+
 // A rectangle in a solid brush and a solid one-pixel pen (or none) in copy mode is five fills,
 // straight into the painter as FillRect does.
 bool PlainRectangle(HDC dc, int left, int top, int right, int bottom)
@@ -210,10 +260,10 @@ bool PlainRectangle(HDC dc, int left, int top, int right, int bottom)
     auto fill = [&](int x, int y, int w, int h, COLORREF color) {
         const QRect r = QRect(x, y, w, h).translated(origin);
         if (!dc->state.clip) {
-            p->fillRect(r, ToQColor(color));
+            FillOpaque(p, r, color);
         } else {
             for (const QRect& piece : QRegion(r) & *dc->state.clip)
-                p->fillRect(piece, ToQColor(color));
+                FillOpaque(p, piece, color);
         }
     };
     const int w = right - left, h = bottom - top;
@@ -364,12 +414,11 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush)
             return 0;
         const QRect r
             = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(dc->LogicalToDevice(0, 0));
-        const QColor color = ToQColor(brush->color);
         if (!dc->state.clip) {
-            p->fillRect(r, color);
+            FillOpaque(p, r, brush->color);
         } else {
             for (const QRect& piece : QRegion(r) & *dc->state.clip)
-                p->fillRect(piece, color);
+                FillOpaque(p, piece, brush->color);
         }
         return 1;
     }

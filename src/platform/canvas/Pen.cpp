@@ -1,5 +1,6 @@
 #include "platform/canvas/Pen.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plat {
@@ -74,7 +75,18 @@ int TPen::Rop2() const
 HPEN TPen::Handle()
 {
     if (!FHandle) {
-        FHandle = CreatePen(static_cast<int>(FStyle), FWidth, static_cast<COLORREF>(ColorToRGB(FColor)));
+        const int style = static_cast<int>(FStyle);
+        const auto color = static_cast<COLORREF>(ColorToRGB(FColor));
+        // Banded fills change the colour for every band: a retired pen no context holds any more
+        // is made over instead of a new one allocated and the old one freed.
+        const auto reusable = std::find_if(
+            FRetired.begin(), FRetired.end(), [&](HPEN old) { return RemakePen(old, style, FWidth, color); });
+        if (reusable != FRetired.end()) {
+            FHandle = *reusable;
+            FRetired.erase(reusable);
+        } else {
+            FHandle = CreatePen(style, FWidth, color);
+        }
         std::erase_if(FRetired, [](HPEN old) { return DeleteObject(old); });
     }
     return FHandle;

@@ -12,11 +12,13 @@ namespace {
 constexpr GpStatus kOk = GpStatus::Ok;
 constexpr GpStatus kBad = GpStatus::InvalidParameter;
 
-// Brushes whose fill changes nothing of the painter's state but the pixels.
+// Brushes whose fill changes nothing of the painter's state but the pixels (a path gradient's own
+// pass over the pixels saves and restores what it changes).
 bool FillsStatelessly(const GpBrush* brush)
 {
     return brush
-        && (brush->type == gdip::BrushTypeSolidColor || brush->type == gdip::BrushTypeLinearGradient);
+        && (brush->type == gdip::BrushTypeSolidColor || brush->type == gdip::BrushTypeLinearGradient
+            || brush->type == gdip::BrushTypePathGradient);
 }
 
 GpStatus Stroke(GpGraphics* g, GpPen* pen, const QPainterPath& path)
@@ -34,7 +36,8 @@ GpStatus Fill(GpGraphics* g, GpBrush* brush, const QPainterPath& shape)
     if (!g || !brush)
         return kBad;
     GpPaintScope scope(g, true, FillsStatelessly(brush));
-    if (scope.painter && !shape.isEmpty())
+    if (scope.painter && !shape.isEmpty()
+        && !ReplayFill(scope.painter, shape, *brush, g->Antialiased(), &scope))
         FillShape(scope.painter, shape, *brush, g->Antialiased());
     return scope.status;
 }

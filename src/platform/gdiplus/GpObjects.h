@@ -30,9 +30,19 @@ struct GpPath {
     // Set while the path holds exactly one ellipse added as a figure of its own.
     std::optional<QRectF> ellipse;
 
+    // The path as Qt's; a path drawn again unchanged gives the one made last time.
     QPainterPath ToPainterPath() const;
     // Appends a Qt path's figures (moves start figures, cubic curves become bezier points).
     void AppendPainterPath(const QPainterPath& path);
+
+private:
+    struct Made {
+        std::vector<QPointF> points;
+        std::vector<std::uint8_t> types;
+        GpFillMode fillMode;
+        QPainterPath path;
+    };
+    mutable std::shared_ptr<const Made> made; // what ToPainterPath made last, for small paths
 };
 
 struct GpRegion {
@@ -271,5 +281,20 @@ QPainterPath StrokeOutline(const QPainterPath& path, const GpPen& pen, double wi
 // (taken now when none is kept); false when the painter's state is one it cannot redraw exactly.
 bool ReplayStroke(QPainter* painter, const QPainterPath& path, const GpPen& pen, double width, double pixel,
     const GpPaintScope* scope);
+// Draws a gradient fill from the pixels kept for the same shape, brush and painter transform and
+// hints (taken on the second sighting); false when it has none it may copy, and the fill is the
+// painter's. Only fills that leave every pixel they touch opaque are kept.
+bool ReplayFill(QPainter* painter, const QPainterPath& shape, const GpBrush& brush, bool antialias,
+    const GpPaintScope* scope);
+// Bounds of what ReplayFill keeps per thread: entries, pixel bytes, pixels of one fill.
+constexpr std::size_t kFillEntries = 48;
+constexpr std::size_t kMostFillBytes = std::size_t { 4 } << 20;
+constexpr std::size_t kMostFillPixels = std::size_t { 256 } << 10;
+// What ReplayFill keeps now on this thread (pixel bytes, fills) and how many fills it copied so far.
+std::size_t KeptFillBytes();
+std::size_t KeptFillCount();
+std::uint64_t CopiedFillCount();
+// A scratch image of the given size for the replays' captures on this thread (contents undefined).
+QImage& ReplayScratch(QSize size);
 
 } // namespace plat

@@ -135,6 +135,10 @@ GpStatus AddPolygonPoints(GpPath* path, const std::vector<QPointF>& pts)
 
 QPainterPath GpPath::ToPainterPath() const
 {
+    // Frames are drawn from kept paths on every repaint; big paths are not worth a second copy.
+    constexpr std::size_t kMostKept = 128;
+    if (made && made->fillMode == fillMode && made->points == points && made->types == types)
+        return made->path;
     QPainterPath out;
     out.setFillRule(fillMode == GpFillMode::FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -150,6 +154,8 @@ QPainterPath GpPath::ToPainterPath() const
         if (types[i] & PathPointTypeCloseSubpath)
             out.closeSubpath();
     }
+    if (points.size() <= kMostKept)
+        made = std::make_shared<const Made>(Made { points, types, fillMode, out });
     return out;
 }
 

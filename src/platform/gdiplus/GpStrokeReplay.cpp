@@ -64,6 +64,10 @@ struct TStrokeEntry {
     std::vector<TCovered> pixels;
     QRect box; // of the pixels
     std::uint64_t lastUse = 0;
+    // The colour last drawn and, per pixel, its share at the pixel's coverage: a frame is
+    // redrawn in the same colour far more often than not.
+    std::uint32_t shadedColor = 0;
+    std::vector<std::uint32_t> shaded;
 };
 
 constexpr std::size_t kEntries = 64;
@@ -73,7 +77,6 @@ constexpr std::size_t kMostPixels = 8192;
 struct TStrokeCache {
     std::vector<TStrokeEntry> entries;
     std::uint64_t clock = 0;
-    QImage scratch;
 };
 
 TStrokeCache& Cache()
@@ -141,8 +144,7 @@ void KeepPath(TStrokeKey& k, const QPainterPath& path)
 
 // The pixels the outline covers, filled in opaque white on a cleared scratch image: each channel
 // then holds the coverage.
-bool Capture(
-    TStrokeCache& cache, const QPainter& p, const QPainterPath& outline, QSize device, TStrokeEntry& entry)
+bool Capture(const QPainter& p, const QPainterPath& outline, QSize device, TStrokeEntry& entry)
 {
     const QTransform t = p.deviceTransform();
     const QRect box = t.mapRect(outline.controlPointRect()).toAlignedRect().adjusted(-2, -2, 2, 2)
@@ -151,11 +153,10 @@ bool Capture(
         return true;
     if (static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height()) > 64 * kMostPixels)
         return false;
-    if (cache.scratch.size() != device)
-        cache.scratch = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    QImage& scratch = cache.scratch;
+    QImage& scratch = ReplayScratch(device);
     if (scratch.isNull())
         return false;
+    scratch.setDevicePixelRatio(1);
     for (int y = box.top(); y <= box.bottom(); ++y)
         std::memset(scratch.scanLine(y) + box.left() * 4, 0, static_cast<std::size_t>(box.width()) * 4);
     QPainter m(&scratch);
@@ -187,20 +188,26 @@ std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
     return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
 }
 
-void Blend(QImage& image, const std::vector<TCovered>& pixels, std::uint32_t color)
+void Blend(QImage& image, TStrokeEntry& entry, std::uint32_t color)
 {
+    const std::vector<TCovered>& pixels = entry.pixels;
+    if (entry.shaded.size() != pixels.size() || entry.shadedColor != color) {
+        entry.shaded.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            entry.shaded[i] = ByteMul(color, pixels[i].value);
+        entry.shadedColor = color;
+    }
     // Written where the active painter writes: through the shared bits, never detaching them.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const bool opaque = qAlpha(color) == 255;
-    for (const TCovered& c : pixels) {
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const TCovered& c = pixels[i];
         auto* px = reinterpret_cast<std::uint32_t*>(bits + c.y * stride) + c.x;
-        if (c.value == 255 && opaque) {
-            *px = color;
-        } else {
-            const std::uint32_t s = ByteMul(color, c.value);
-            *px = s + ByteMul(*px, 255 - qAlpha(s));
-        }
+        const std::uint32_t s = entry.shaded[i];
+        if (const unsigned a = qAlpha(s); a == 255)
+            *px = s;
+        else
+            *px = s + ByteMul(*px, 255 - a);
     }
 }
 
@@ -228,6 +235,14 @@ bool InsideSystemClip(QPainter& p, const QRect& box)
 
 } // namespace
 
+QImage& ReplayScratch(QSize size)
+{
+    thread_local QImage scratch;
+    if (scratch.size() != size)
+        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return scratch;
+}
+
 bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, double width, double pixel,
     const GpPaintScope* scope)
 {
@@ -242,7 +257,7 @@ bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, doubl
         [&](const TStrokeEntry& e) { return e.key.SameSettings(key) && e.key.SamePath(path); });
     if (found == cache.entries.end()) {
         TStrokeEntry entry;
-        if (!Capture(cache, *p, StrokeOutline(path, pen, width, pixel), image->size(), entry))
+        if (!Capture(*p, StrokeOutline(path, pen, width, pixel), image->size(), entry))
             return false;
         KeepPath(key, path);
         entry.key = std::move(key);
@@ -260,7 +275,7 @@ bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, doubl
     if (!InsideSystemClip(*p, found->box) || (p->hasClipping() && !scope->ClipCovers(found->box)))
         return false;
     const GpSolidFill& solid = static_cast<const GpSolidFill&>(*pen.brush);
-    Blend(*image, found->pixels, ToQColor(solid.color).rgba64().premultiplied().toArgb32());
+    Blend(*image, *found, ToQColor(solid.color).rgba64().premultiplied().toArgb32());
     return true;
 }
 

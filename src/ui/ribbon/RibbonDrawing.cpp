@@ -1,5 +1,7 @@
 #include "ui/ribbon/RibbonDrawing.h"
 
+#include "ui/ribbon/KeptObjects.h"
+
 #include "ui/ribbon/RibbonUnit.h"
 
 #include "ui/controls/GlowButtonAppearance.h"
@@ -197,17 +199,25 @@ void DrawRectPath(TGPGraphics& Graphics, const TGPPen& Pen, int X, int Y, int W,
 
 void DrawRoundRectPath(TGPGraphics& Graphics, const TGPPen& Pen, int X, int Y, int W, int H, int Radius)
 {
-    const int d = 2 * Radius;
-    TGPGraphicsPath path;
-    path.AddLine(F(X + Radius), F(Y), F(X + W - d), F(Y));
-    path.AddArc(F(X + W - d), F(Y), F(d), F(d), 270, 90);
-    path.AddLine(F(X + W), F(Y + Radius), F(X + W), F(Y + H - d));
-    path.AddArc(F(X + W - d), F(Y + H - d), F(d), F(d), 0, 90);
-    path.AddLine(F(X + W - d), F(Y + H), F(X + Radius), F(Y + H));
-    path.AddArc(F(X), F(Y + H - d), F(d), F(d), 90, 90);
-    path.AddLine(F(X), F(Y + H - d), F(X), F(Y + Radius));
-    path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
-    path.CloseFigure();
+    // Frames of faces and buttons come back at the same places on every repaint.
+    thread_local TKeptObjects<TGPGraphicsPath, 5, 16> kept;
+    const TGPGraphicsPath& path = kept.Get(
+        { X, Y, W, H, Radius },
+        [&] {
+            const int d = 2 * Radius;
+            auto made = std::make_unique<TGPGraphicsPath>();
+            made->AddLine(F(X + Radius), F(Y), F(X + W - d), F(Y));
+            made->AddArc(F(X + W - d), F(Y), F(d), F(d), 270, 90);
+            made->AddLine(F(X + W), F(Y + Radius), F(X + W), F(Y + H - d));
+            made->AddArc(F(X + W - d), F(Y + H - d), F(d), F(d), 0, 90);
+            made->AddLine(F(X + W - d), F(Y + H), F(X + Radius), F(Y + H));
+            made->AddArc(F(X), F(Y + H - d), F(d), F(d), 90, 90);
+            made->AddLine(F(X), F(Y + H - d), F(X), F(Y + Radius));
+            made->AddArc(F(X), F(Y), F(d), F(d), 180, 90);
+            made->CloseFigure();
+            return made;
+        },
+        [](const TGPGraphicsPath& p) { return p.Native() != nullptr; });
     Graphics.DrawPath(&Pen, &path);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ribbon/VistaFace.h"
 
+#include "ui/ribbon/KeptObjects.h"
 #include "ui/ribbon/RibbonDrawing.h"
 
 #include "ui/controls/GlowDrawing.h"
@@ -30,16 +31,24 @@ LinearGradientMode ModeOf(TGDIPGradient Kind)
     }
 }
 
-// A path gradient on Ellipse from Centre (CentreColor) out to Surround.
-std::unique_ptr<TGPBrush> RadialBrush(
-    const TGPGraphicsPath& Ellipse, TGPPoint Centre, ARGB CentreColor, ARGB Surround)
+// A path gradient on the ellipse in the box X, Y, W, H from Centre (CentreColor) out to Surround;
+// a face repaints with the same few, so they are kept.
+const TGPBrush& RadialBrush(int X, int Y, int W, int H, TGPPoint Centre, ARGB CentreColor, ARGB Surround)
 {
-    auto brush = std::make_unique<TGPPathGradientBrush>(&Ellipse);
-    brush->SetCenterPoint(Centre);
-    brush->SetCenterColor(CentreColor);
-    int count = 1;
-    brush->SetSurroundColors(&Surround, count);
-    return brush;
+    thread_local TKeptObjects<TGPPathGradientBrush, 8, 8> kept;
+    return kept.Get(
+        { X, Y, W, H, Centre.X, Centre.Y, CentreColor, Surround },
+        [&] {
+            TGPGraphicsPath ellipse;
+            ellipse.AddEllipse(F(X), F(Y), F(W), F(H));
+            auto brush = std::make_unique<TGPPathGradientBrush>(&ellipse);
+            brush->SetCenterPoint(Centre);
+            brush->SetCenterColor(CentreColor);
+            int count = 1;
+            brush->SetSurroundColors(&Surround, count);
+            return brush;
+        },
+        [](const TGPPathGradientBrush& b) { return b.Native() != nullptr; });
 }
 
 // Canvas fill of Part in Color; nothing for clNone.
@@ -106,11 +115,9 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
     Underlay(Canvas, { R.Left, R.Top + h2, R.Right, R.Bottom }, ColorMirror);
     if (ColorMirror != clNone && ColorMirrorTo != clNone) {
         if (GradientMirror == TGDIPGradient::ggRadial) {
-            TGPGraphicsPath ellipse;
-            ellipse.AddEllipse(F(R.Left), F(R.Top + h2), F(w), F(h));
-            const auto brush = RadialBrush(
-                ellipse, { R.Left + w2, R.Bottom }, ColorToArgb(ColorMirrorTo), ColorToArgb(ColorMirror));
-            graphics.FillRectangle(brush.get(), F(R.Left + 1), F(R.Top + h2), F(w - 1), F(h2 + 1));
+            const TGPBrush& brush = RadialBrush(R.Left, R.Top + h2, w, h, { R.Left + w2, R.Bottom },
+                ColorToArgb(ColorMirrorTo), ColorToArgb(ColorMirror));
+            graphics.FillRectangle(&brush, F(R.Left + 1), F(R.Top + h2), F(w - 1), F(h2 + 1));
         } else {
             TGPLinearGradientBrush brush(GPRectFFromXYWH(F(R.Left), F(R.Top + h2), F(w), F(h2)),
                 ColorToArgb(ColorMirror), ColorToArgb(ColorMirrorTo), ModeOf(GradientMirror));
@@ -123,17 +130,17 @@ void DrawVistaGradient(TCanvas& Canvas, const TRect& R, TColor Color, TColor Col
         const int upperH2 = h2; // the ellipse's offset, before the odd row is counted
         if (h % 2 != 0)
             ++h2;
-        std::unique_ptr<TGPBrush> brush;
+        const float x = F(R.Left + 1), y = F(R.Top + 1), fw = F(w - 1), fh = F(h - h2 - 1);
         if (Gradient == TGDIPGradient::ggRadial) {
-            TGPGraphicsPath ellipse;
-            ellipse.AddEllipse(F(R.Left), F(R.Top - upperH2), F(w), F(h));
-            brush = RadialBrush(ellipse, { R.Left + w2, R.Top }, ColorToArgb(ColorTo), ColorToArgb(Color));
+            const TGPBrush& brush = RadialBrush(R.Left, R.Top - upperH2, w, h, { R.Left + w2, R.Top },
+                ColorToArgb(ColorTo), ColorToArgb(Color));
+            graphics.FillRectangle(&brush, x, y, fw, fh);
         } else {
-            brush = std::make_unique<TGPLinearGradientBrush>(
+            const TGPLinearGradientBrush brush(
                 GPRectFFromXYWH(F(R.Left), F(R.Top), F(w), F(Gradient == TGDIPGradient::ggVertical ? h2 : h)),
                 ColorToArgb(Color), ColorToArgb(ColorTo), ModeOf(Gradient));
+            graphics.FillRectangle(&brush, x, y, fw, fh);
         }
-        graphics.FillRectangle(brush.get(), F(R.Left + 1), F(R.Top + 1), F(w - 1), F(h - h2 - 1));
     }
     FaceBorder(graphics, R, BorderColor, RoundEdges, 0, 0);
 }
@@ -154,19 +161,18 @@ void FillHalfGradient(TCanvas* Canvas, TGPGraphics* Graphics, const TRect& R, TC
     Graphics->FillRectangle(&underlay, box);
     if (Color1 == clNone || Color2 == clNone)
         return;
-    std::unique_ptr<TGPBrush> brush;
     if (Kind == TGDIPGradient::ggRadial) {
-        TGPGraphicsPath ellipse;
         const int y = UpperHalf ? R.Top - (R.Bottom - R.Top) / 2 + 2 : R.Top;
-        ellipse.AddEllipse(F(R.Left), F(y), F(R.Right), F(R.Bottom));
-        brush = RadialBrush(ellipse, { R.Left + (R.Right - R.Left) / 2, UpperHalf ? R.Top : R.Bottom },
+        const TGPBrush& brush = RadialBrush(R.Left, y, R.Right, R.Bottom,
+            { R.Left + (R.Right - R.Left) / 2, UpperHalf ? R.Top : R.Bottom },
             ColorToArgb(UpperHalf ? Color2 : Color1), ColorToArgb(UpperHalf ? Color1 : Color2));
+        Graphics->FillRectangle(&brush, box);
     } else {
-        brush = std::make_unique<TGPLinearGradientBrush>(
+        const TGPLinearGradientBrush brush(
             GPRectFFromXYWH(F(R.Left), F(R.Top), F(R.Right - R.Left), F(R.Bottom - R.Top)),
             ColorToArgb(Color1), ColorToArgb(Color2), ModeOf(Kind));
+        Graphics->FillRectangle(&brush, box);
     }
-    Graphics->FillRectangle(brush.get(), box);
 }
 
 void FillVerticalGradientGP(

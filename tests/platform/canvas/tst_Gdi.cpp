@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace plat;
 using canvastest::InkBox;
 using canvastest::Surface;
@@ -256,6 +258,60 @@ TEST(Gdi, ObjectsInUseCannotBeDeleted)
     EXPECT_TRUE(DeleteObject(bmp));
     EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 4), nullptr);
     EXPECT_TRUE(DeleteDC(dc));
+}
+
+// An object stays in use while any context holds it, selected now or in a saved state, and is free
+// again once the last lets it go: by selecting another, restoring past the save, or being deleted.
+TEST(Gdi, ObjectsHeldInSavedStatesOrOtherContextsCannotBeDeletedOrRemade)
+{
+    HDC a = CreateCompatibleDC(nullptr);
+    HDC b = CreateCompatibleDC(nullptr);
+    HBRUSH brush = CreateSolidBrush(0x0000FF);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0x00FF00);
+    HBRUSH oldA = SelectObject(a, brush);
+    const int level = SaveDC(a);
+    SelectObject(a, oldA);
+    EXPECT_FALSE(DeleteObject(brush)) << "held by the saved state";
+    EXPECT_FALSE(RemakeBrush(brush, BS_SOLID, 0, 0xFFFFFF));
+    SelectObject(b, brush);
+    RestoreDC(a, level);
+    SelectObject(a, oldA);
+    EXPECT_FALSE(DeleteObject(brush)) << "still held by the other context";
+    SelectObject(b, pen);
+    EXPECT_TRUE(DeleteDC(b));
+    EXPECT_FALSE(DeleteObject(StockBrush()));
+
+    // Free again: made over keeps the handle and takes the new colour and style.
+    EXPECT_TRUE(RemakeBrush(brush, BS_HATCHED, HS_CROSS, 0x123456));
+    EXPECT_EQ(brush->style, BS_HATCHED);
+    EXPECT_EQ(brush->color, 0x123456u);
+    EXPECT_FALSE(RemakeBrush(brush, BS_HATCHED, 99, 0)) << "no such hatch";
+    EXPECT_FALSE(RemakePen(pen, 42, 1, 0)) << "no such pen style";
+    EXPECT_TRUE(RemakePen(pen, PS_DOT, 3, 0x01ABCDEF));
+    EXPECT_EQ(pen->width, 3);
+    EXPECT_EQ(pen->color, 0xABCDEFu);
+    EXPECT_FALSE(RemakePen(StockPen(), PS_SOLID, 1, 0));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(a));
+}
+
+// A canvas changing colour for every band makes its retired pens and brushes over; each band
+// still draws in its own colour.
+TEST(Gdi, CanvasBandsDrawTheirOwnColoursWhileHandlesAreMadeOver)
+{
+    Surface s(40, 40);
+    std::set<HBRUSH> brushes;
+    for (int i = 0; i < 8; ++i) {
+        const auto color = static_cast<TColor>(RGB(30 * i, 255 - 30 * i, 7 * i));
+        s.canvas.Pen()->SetColor(color);
+        s.canvas.Brush()->SetColor(color);
+        s.canvas.Rectangle(0, 5 * i, 40, 5 * i + 5);
+        brushes.insert(s.canvas.Brush()->Handle());
+    }
+    EXPECT_LE(brushes.size(), 3u) << "handles are made over rather than made anew";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(GetPixel(s.canvas.Handle(), 20, 5 * i + 2), RGB(30 * i, 255 - 30 * i, 7 * i)) << i;
 }
 
 TEST(Gdi, BitBltCopiesBetweenMemoryAndPaintContexts)

@@ -197,3 +197,36 @@ TEST(VistaButtonFace, HalfFillsPaintOnlyWhatIsSet)
     ribbon::FillVerticalGradientGP(nullptr, &s.canvas, clRed, clNone, Rect(0, 0, 10, 10));
     EXPECT_EQ(At(s.finish(), 5, 9), kRed);
 }
+
+// Faces repaint from kept brushes, paths and fill pixels: every repaint of a face gives the pixels
+// of its first paint (sizes no other test paints, so the first paint is drawn the usual way).
+TEST(VistaFaces, RepaintsGiveTheFirstPaintsPixels)
+{
+    using G = TGDIPGradient;
+    const struct {
+        const char* what;
+        G upper, lower;
+        bool round;
+    } kinds[] = {
+        { "radial halves, round", G::ggRadial, G::ggRadial, true },
+        { "vertical halves, square", G::ggVertical, G::ggVertical, false },
+        { "diagonal over radial, round", G::ggDiagonalForward, G::ggRadial, true },
+    };
+    const TRect places[] = { Rect(3, 2, 176, 59), Rect(5, 4, 42, 27) };
+    for (const auto& kind : kinds)
+        for (const TRect& r : places) {
+            auto paint = [&] {
+                Surface s(180, 64);
+                ribbon::DrawVistaGradient(s.canvas, r, 0xFCF3EB, 0xF7E4D2, 0xEFD6BF, 0xFBEFE3, 0xC6A585,
+                    kind.upper, kind.lower, kind.round);
+                ribbon::PaintVistaButtonFace(s.canvas, Rect(0, 0, 37, 23), 0xE3EFFB, 0xD2E4F7, 0xBFD6EF,
+                    0xE3EFFB, 0x85A5C6, kind.upper, kind.lower, false, true, TButtonPosition::bpLeft, true,
+                    kind.round);
+                return s.finish().copy();
+            };
+            const QImage first = paint();
+            for (int again = 1; again <= 3; ++again)
+                EXPECT_EQ(paint(), first)
+                    << kind.what << " at " << r.Left << "," << r.Top << ", repaint " << again;
+        }
+}
