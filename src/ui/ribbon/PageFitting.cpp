@@ -327,6 +327,15 @@ bool TDizPage::ExpandOnce(TProbeCache& Probes)
     return space > 0;
 }
 
+void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
+{
+    ArrangeToolBars();
+    if (ToolBar.Visible())
+        ShrinkToolBars();
+    else
+        ExpandToolBars();
+}
+
 // ---- Scrolling, once every toolbar is compact and they still do not fit
 
 int TDizPage::GetFittingToolBarCount(int Start, bool Forward) const

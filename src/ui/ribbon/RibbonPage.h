@@ -66,6 +66,8 @@ public:
     void ScrollToToolBar(int Index);
     void ResetToolBarScroll();
     bool AllToolBarsCompact() const;
+    // A shown toolbar makes the others shrink, a hidden one lets them grow.
+    void ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar);
     int LeftZADIndex() const { return FLeftZADIndex; }
     const TZADTabScroller& ToolBarScroller() const { return *FToolBarScroller; }
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }

@@ -1,6 +1,7 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/ToolBarPainting.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
@@ -24,6 +25,9 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         ShowingChanged();
     else if (Message.Msg == plat::CM_MOUSELEAVE)
         TToolBarParts::MouseLeave(*this);
+    else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
+        if (auto* page = dynamic_cast<TDizPage*>(Parent()))
+            page->ToolBarVisibilityChanged(*this);
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)

@@ -119,6 +119,21 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
     EXPECT_LE(p.Right() + 2, 2000);
 }
 
+TEST(PageFitting, HidingAToolBarLetsTheOthersGrowAndShowingItShrinksThem)
+{
+    Page p(3);
+    p.SetWidth(p.Right() + 2 - 1);
+    p.SetWidth(p.Right() + 2 - 1);
+    ASSERT_EQ(p.States(), "LLL|MMM|MMM");
+    const int width = p.page->Width();
+    p.bars[2]->SetVisible(false);
+    EXPECT_EQ(p.States(), "LLL|LLL|MMM"); // the hidden one keeps what it had
+    p.bars[2]->SetVisible(true);
+    EXPECT_EQ(p.page->Width(), width);
+    EXPECT_LE(p.Right() + 2, width);
+    EXPECT_NE(p.States(), "LLL|LLL|MMM");
+}
+
 TEST(PageFitting, ASingleNarrowingTakesAsManyStepsAsItNeeds)
 {
     Page p(3);
