@@ -52,6 +52,12 @@ Qt::CursorShape CursorShape(TCursor cursor)
         return Qt::ForbiddenCursor;
     case crHandPoint:
         return Qt::PointingHandCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crSizeAll:
+        return Qt::SizeAllCursor;
     default:
         return Qt::ArrowCursor;
     }

@@ -27,9 +27,12 @@ constexpr TCursor crDefault = 0;
 constexpr TCursor crArrow = -2;
 constexpr TCursor crCross = -3;
 constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeWE = -9;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crNo = -18;
 constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 

@@ -253,15 +253,19 @@ void TForm::ActivationChanged(bool active)
     if (active == FActive)
         return;
     FActive = active;
-    if (active) {
-        if (OnActivate)
-            HandleHookException([this] {
-                const TNotifyEvent handler = OnActivate;
-                handler(this);
-            });
-    } else {
+    if (active)
+        DoActivate();
+    else
         DoDeactivate();
-    }
+}
+
+void TForm::DoActivate()
+{
+    if (OnActivate)
+        HandleHookException([this] {
+            const TNotifyEvent handler = OnActivate;
+            handler(this);
+        });
 }
 
 void TForm::DoDeactivate()

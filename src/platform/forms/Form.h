@@ -169,6 +169,8 @@ protected:
     virtual void DefaultHandler(TMessage& Message) { }
     virtual void DoShow();
     virtual void DoHide();
+    // Fires OnActivate; a subclass may act on the activation before or after it.
+    virtual void DoActivate();
     virtual void DoDeactivate();
     // A popup: a frameless tool window above the others, transient for its parent's window.
     void SetPopupWindow(bool value)

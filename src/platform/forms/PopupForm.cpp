@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Monitors.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QRegion>
 #include <QWidget>
@@ -48,9 +49,21 @@ void TPopupForm::DoDeactivate()
         Qt::QueuedConnection);
 }
 
+bool TPopupForm::HandedToOwnPopup() const
+{
+    // A popup this one opened (owned, directly or through its controls) took the activation: a
+    // cascade of drop-downs stays open while any of its popups is active.
+    const QWidget* active = QApplication::activeWindow();
+    for (const TComponent* c = active ? TControl::FromWidget(const_cast<QWidget*>(active)) : nullptr; c;
+         c = c->Owner())
+        if (c == this)
+            return active != Widget();
+    return false;
+}
+
 void TPopupForm::DeferredHide()
 {
-    if (!FHideOnDeactivate || !Visible() || Active())
+    if (!FHideOnDeactivate || !Visible() || Active() || HandedToOwnPopup())
         return;
     if (!CloseQuery())
         return;

@@ -16,8 +16,9 @@ public:
 
     void SetParent(TControl* AParent) override;
 
-    // Hides one event-loop turn after losing the activation, unless CloseQuery refuses; then
-    // fires OnDeactivateHide. True by default.
+    // Hides one event-loop turn after losing the activation, unless CloseQuery refuses or the
+    // activation went to a popup this one owns (its drop-down's own popups); then fires
+    // OnDeactivateHide. True by default.
     bool HideOnDeactivate() const { return FHideOnDeactivate; }
     void SetHideOnDeactivate(bool value) { FHideOnDeactivate = value; }
     TNotifyEvent OnDeactivateHide;
@@ -36,6 +37,7 @@ protected:
 
 private:
     void DeferredHide();
+    bool HandedToOwnPopup() const;
     bool FHideOnDeactivate = true;
 };
 

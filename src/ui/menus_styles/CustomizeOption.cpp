@@ -18,25 +18,87 @@ bool Inside(const plat::TRect& R, int X, int Y)
 
 TOptionSelectorPanel::TOptionSelectorPanel(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FOwner(AOwner)
 {
+    SetColor(0xF7F8F9);
 }
 
 void TOptionSelectorPanel::Paint()
 {
-    Canvas()->Brush()->SetStyle(plat::TBrushStyle::bsSolid);
-    Canvas()->Brush()->SetColor(Color());
-    Canvas()->FillRect(ClientRect());
+    plat::TCanvas& canvas = *Canvas();
+    const int w = Width(), h = Height();
+    canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(ClientRect());
+    if (FColorTo != plat::clNone)
+        DrawSteppedGradient(canvas, Color(), FColorTo, 40, plat::Rect(0, 0, w, h),
+            FGradientDirection == TGradientDirection::gdHorizontal);
+    canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+    canvas.Pen()->SetColor(FWindowBorderColor);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(0, h);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(w - 1, 0);
+    canvas.MoveTo(0, h - 1);
+    canvas.LineTo(w - 1, h - 1);
+    canvas.MoveTo(w - 1, h);
+    canvas.LineTo(w - 1, -1);
+    canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
 }
 
 TOptionSelectorWindow::TOptionSelectorWindow(plat::TComponent* AOwner)
-    : plat::TCustomControl(AOwner)
+    : plat::TPopupForm(AOwner)
 {
-    MakePopup();
+    SetFormStyle(plat::TFormStyle::fsStayOnTop);
+    SetBounds(Left(), Top(), 10, 10);
+}
+
+void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value)
+{
+    if (Value == FOptionsPanel)
+        return;
+    if (FOptionsPanel)
+        FOptionsPanel->RemoveFreeNotification(this);
+    FOptionsPanel = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TOptionSelectorWindow::SetWindowSize()
+{
+    if (FOptionsPanel)
+        SetBounds(Left(), Top(), FOptionsPanel->Width(), FOptionsPanel->GetVisibleHeight());
+}
+
+void TOptionSelectorWindow::DoActivate()
+{
+    // The owner's frame stays drawn active on its own: the window is transient for it.
+    if (FOptionsPanel) {
+        if (Visible())
+            FOptionsPanel->SetFocus();
+        else if (FZuzAdirAdo)
+            FZuzAdirAdo->TakeFocusBack();
+    }
+    plat::TPopupForm::DoActivate();
+}
+
+void TOptionSelectorWindow::DoHide()
+{
+    const plat::TAliveToken alive = AliveToken();
+    plat::TPopupForm::DoHide();
+    if (alive && FOptionsPanel)
+        FOptionsPanel->WindowHidden();
+}
+
+void TOptionSelectorWindow::Notification(plat::TComponent* AComponent, plat::TOperation Operation)
+{
+    plat::TPopupForm::Notification(AComponent, Operation);
+    if (Operation == plat::TOperation::opRemove && AComponent == FOptionsPanel)
+        FOptionsPanel = nullptr;
 }
 
 TCustomizeOption::TCustomizeOption(plat::TComponent* AOwner)
     : TOptionSelectorPanel(AOwner)
-    , FOwner(AOwner)
 {
 }
 

@@ -37,6 +37,12 @@ void ICustomizedToolBar::ShowCustomizer()
         FCustomizer->ShowCustomizerDialog();
 }
 
+void ICustomizedToolBar::TakeFocusBack()
+{
+    if (plat::TControl* bar = ToolBarControl())
+        bar->SetFocus();
+}
+
 void ICustomizedToolBar::CustomizerToolBarLoaded()
 {
     if (FCustomizer)

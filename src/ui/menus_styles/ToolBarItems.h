@@ -95,6 +95,8 @@ public:
     void SetCustomizer(TZuzAdirAdoCustomizer* Value);
     // Opens the linked customizer's dialog; nothing without one.
     void ShowCustomizer();
+    // The toolbar takes the keyboard focus (from its drop-down window).
+    void TakeFocusBack();
 
 protected:
     // The end of the toolbar's Loaded: the customizer keeps the layout as designed and applies

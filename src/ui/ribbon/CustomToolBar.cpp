@@ -1,11 +1,17 @@
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/FloatingWindow.h"
 #include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 #include "ui/support/ToolBarMetrics.h"
+
+#include "platform/classes/ScopedRestore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +29,8 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
     FFloating.FOwner = AOwner;
+    FPersistence.Settings.reset(new TPersistence(this));
+    FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
     FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
     FInternalToolBarStyler->SetName("InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -50,10 +58,20 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
 TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
-    if (FPersistence.Enabled)
-        ++FSeamCalls.SavePosition; // Seam (docking): SavePosition.
+    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+        SavePosition();
+    if (FFloating.FDragging)
+        TToolBarDocking::StopDrag(*this);
+    // The panel's rows forget the toolbar before it goes.
+    TToolBarDocking::LeaveDock(*this);
+    FFloating.FFormHook.reset();
+    TToolBarDocking::DropFloatingWindow(*this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
+    // The option window goes first: the controls waiting in it are released with the others.
+    plat::Free(FDropDown.FOptionWindow);
+    FDropDown.FOptionWindow = nullptr;
+    FDropDown.FOptionWindowPanel = nullptr;
     ReleaseControls();
     plat::Free(FInternalToolBarStyler);
     FInternalToolBarStyler = nullptr;
@@ -95,8 +113,8 @@ void TDizCustomToolBar::Loaded()
     BuildControlList();
     ArrangeControls(true);
     FillSequenceList(*FSeqControlList, true);
-    if (FPersistence.Enabled)
-        ++FSeamCalls.LoadPosition; // Seam (docking): LoadPosition.
+    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+        LoadPosition();
     if (FMenu) {
         ForEachToolBarControl([](TDizCustomToolBarControl& c) {
             if (dynamic_cast<TZuzAdirAdoMenuButton*>(&c))
@@ -145,6 +163,10 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
+    if (AComponent == FDropDown.FOptionWindow || AComponent == FDropDown.FOptionWindowPanel)
+        FDropDown.FOptionWindowPanel = nullptr;
+    if (AComponent == FDropDown.FOptionWindow)
+        FDropDown.FOptionWindow = nullptr;
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
     if (AComponent == FMenuLoop.FMergedMenu)
@@ -158,24 +180,27 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
         HideOptionWindow();
     if (AParent == Parent())
         return;
-    FChangingParent = true;
+    plat::TScopedRestore<bool> changing(FChangingParent, true);
     FOldState = FToolBarState;
-    // Seam (docking): a drag keeps the window across the change; drags come with it.
+    // The pointer capture of a drag stays with the toolbar through the move (forms layer).
+    plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
+    if (TToolBarDocking::DockingParent(*this, AParent)) {
+        if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
+            TToolBarDocking::EnterDockPanel(*this, panel, old);
+        else
+            TToolBarDocking::EnterFloatingWindow(*this);
+        return;
+    }
     PlaceOnParent(AParent);
-    FChangingParent = false;
 }
 
 void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
 {
-    // Seam (docking): dock panels and floating windows take the toolbar in with their parts;
-    // until they exist every parent fixes it.
-    if (toolbarseam::IsDockPanel(AParent) || toolbarseam::IsFloatingWindow(AParent))
-        return;
     if (!toolbarseam::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    FCurrentDock = nullptr;
+    TToolBarDocking::LeaveDock(*this);
     ArrangeControls(true);
 }
 
@@ -271,7 +296,8 @@ void TDizCustomToolBar::SetShowRightHandle(bool Value)
     if (!Visible())
         return;
     ArrangeControls(true);
-    // Seam (docking): a docked toolbar's dock panel recomputes its rows (UpdateRows).
+    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock)
+        FCurrentDock->Rows().UpdateRows();
     Invalidate();
 }
 
@@ -327,14 +353,18 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 
 void TDizCustomToolBar::SetFullSize(bool Value)
 {
-    // Seam (docking): the dock panel gives a full-size toolbar a row of its own.
     if (Value == FFullSize)
         return;
     FFullSize = Value;
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock && Value) {
+    if (FToolBarState != TToolBarState::tsDocked || !FCurrentDock)
+        return;
+    if (Value) {
         SetParentStyler(true);
+        FCurrentDock->ToolBarFullSizeChanged(this);
         UpdateOverflow();
         ArrangeControls(false);
+    } else {
+        UpdateToolBarSize();
     }
 }
 

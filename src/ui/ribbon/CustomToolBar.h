@@ -1,18 +1,9 @@
 #pragma once
-// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other
-// control in one position-ordered list. It lives docked in a dock panel, floating in its own
-// window or fixed on any other parent; its state follows the parent alone (SetParent). It paints
-// with its own internal styler until an external one is linked, or takes its dock panel's or
-// pager's when ParentStyler is set. The styler and the customizer reach it through
-// ICustomizedToolBar (ToolBarItems.h).
-//
-// Sources: CustomToolBar.cpp (creation, destruction, loading, notification, placement, property
-// writers), ToolBarControlList.cpp (the control list and the control-change upkeep),
-// ToolBarStyling.cpp (styler link, change codes, menu buttons of Menu, image-list resizing),
-// ToolBarLayout.cpp (placing the controls, the toolbar's size, its rectangles and hit tests),
-// ToolBarOverflow.cpp (hiding what does not fit, list operations, update batching),
-// ToolBarMessages.cpp (hints, showing, the setters that re-lay the toolbar), ToolBarPainting.cpp
-// (Paint, the right handle's and caption option indicator's mouse tracking, hot buttons).
+// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other control in
+// one position-ordered list, docked in a dock panel, floating in its own window or fixed on any other parent
+// (its state follows the parent alone, SetParent). It paints with its own internal styler until an external
+// one is linked, or its dock panel's or pager's with ParentStyler. The styler and the customizer reach it
+// through ICustomizedToolBar (ToolBarItems.h). Its sources: the ribbon paragraph of docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -28,9 +19,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class TDizCustomToolBarControl;
-struct TToolBarPaintCache;
 
 class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
 public:
@@ -71,8 +59,7 @@ public:
     }
     plat::TControl* CreateToolBarItem(TZADItemClass Kind) override;
 
-    // Placement: the state follows the parent (dock panel: docked, floating window: floating,
-    // anything else: fixed).
+    // Placement follows the parent: docked in a dock panel, floating in its window, else fixed.
     void SetParent(plat::TControl* AParent) override;
     TToolBarState ToolBarState() const { return FToolBarState; }
     TDizDockPanel* DizDockPanel() const { return FCurrentDock; }
@@ -166,6 +153,7 @@ public:
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
+    void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -245,6 +233,19 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
+    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
+    void SetDizDockPanel(TDizDockPanel* Value);
+    void Dock(TDizDockPanel* NewDockSite);
+    TDizDockPanel* LastDock() const { return FLastDock; }
+    void SetToolBarFloating(plat::TPoint P);
+    bool CanDockTo(const TDizDockPanel* Panel) const;
+    const TToolBarFloatingState& FloatingState() const { return FFloating; }
+    void SetFloatingRows(int Value);
+    int GetMaxFloatingRows() const;
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
+    void LoadPosition();
+    void SavePosition();
+
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
     TDockedEvent OnDocked;
@@ -256,6 +257,7 @@ protected:
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    void Click() override; // a release on the toolbar's own elements clicks nothing
     void Paint() override;
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void MouseMove(plat::TShiftState Shift, int X, int Y) override;
@@ -272,8 +274,6 @@ protected:
     void Resize() override;
     // Every container of the list repaints, its glow buttons in the styler's look.
     void InvalidateContainers();
-    // Seam (drop-downs): an open option window hides.
-    void HideOptionWindow() { ++FSeamCalls.HideOptionWindow; }
     // Seam (menu bar): the menu buttons follow the menu's items.
     void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
@@ -281,6 +281,8 @@ private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
+    friend class TToolBarDocking;
+    friend class TToolBarDropDown;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -388,6 +390,7 @@ private:
     TToolBarPersistenceState FPersistence;
     TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
+    TToolBarDropDownState FDropDown;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

@@ -2,6 +2,7 @@
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/ToolBarPainting.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
@@ -14,9 +15,11 @@
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    // Seams (docking, ribbon groups): the floating window's timer ends with the window, and
-    // "TBCompactWinHide" nudges the form's height.
+    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height.
+    if (TToolBarDocking::DockingMessage(*this, Message, true))
+        return;
     plat::TCustomControl::WndProc(Message);
+    TToolBarDocking::DockingMessage(*this, Message, false);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
     else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
@@ -104,8 +107,13 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
         else
             glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
     }
-    // Seam (ribbon groups, key tips, drop-downs): the internal events of glow buttons on a ribbon
-    // page or a dock panel come with those parts.
+    // Seam (ribbon groups, key tips): the internal events of glow buttons on a ribbon page come
+    // with those parts. On a dock panel a glow button's click closes the option drop-down.
+    if (glow && !ComponentState().csDesigning && toolbarseam::IsDockPanel(Parent()))
+        glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
+            if (alive)
+                HideOptionWindow();
+        };
     const int index = FZADControls->IndexOf(Control);
     if (index < 0)
         FZADControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);

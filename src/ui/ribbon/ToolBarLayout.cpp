@@ -3,6 +3,8 @@
 // Nothing here paints; a control that must not show is moved past the toolbar's far edge and keeps
 // its Visible setting.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -250,8 +252,12 @@ void TDizCustomToolBar::UpdateToolBarSize()
 void TDizCustomToolBar::FitFloating()
 {
     SetConstraints(0, 0, 0, 0);
-    if (FFloating.FFloatingRows > 1)
-        return; // Seam (docking): the floating-rows measure and the floating window's re-size.
+    if (FFloating.FFloatingRows > 1) {
+        int thickness = 0, length = 0;
+        TToolBarDocking::CalcFloatingSize(*this, thickness, length);
+        SetBounds(Left(), Top(), length, thickness);
+        return;
+    }
     int right = 0;
     for (int i = 0; i < FZADControls->Count(); ++i)
         if (const plat::TControl* c = (*FZADControls)[i]; c->Visible())
@@ -643,11 +649,16 @@ void TDizCustomToolBar::Resize()
 
 void TDizCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    // Seam (docking): a docked toolbar's dock panel turns the values into allowed ones
-    // (ConstrainToolBarBounds) unless its rows are moving it.
+    // A docked toolbar's dock panel turns the values into allowed ones unless its rows are
+    // moving it.
+    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock && !FAllowBoundChange)
+        FCurrentDock->ConstrainToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
     const bool horizontal = Horizontal();
     const int length = horizontal ? Width() : Height();
+    const plat::TSize before { Width(), Height() };
     plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (!ComponentState().csLoading && (horizontal ? Width() : Height()) != length)
         UpdateOverflow();
+    if (FToolBarState == TToolBarState::tsFloating && (Width() != before.cx || Height() != before.cy))
+        TToolBarDocking::FloatingSizeChanged(*this);
 }

@@ -51,7 +51,6 @@ void TDizCustomToolBar::ShowingChanged()
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    // Seam (docking): the floating caption's buttons come with it.
     const TZuzAdirAdoPager* pager = GetPager();
     if (pager && pager->ShowDisabledControlsHint() && !ComponentState().csDesigning
         && (Info.HintStr.empty() || Info.HintStr == Hint()) && FHintCtrl && !FHintCtrl->Enabled()
@@ -59,8 +58,15 @@ void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
         Info.HintStr = FHintCtrl->Hint();
         Info.HintControl = FHintCtrl;
     }
-    if (!ShowHint || HintOptionButton.empty() || !FShowOptionIndicator)
+    if (!ShowHint)
         return;
-    if (FToolBarState != TToolBarState::tsFloating && PtOnRightHandle(Info.CursorPos))
+    if (FToolBarState == TToolBarState::tsFloating) {
+        if (PtOnCloseButton(Info.CursorPos) && !HintCloseButton.empty())
+            Info.HintStr = HintCloseButton;
+        else if (PtOnCustomizeButton(Info.CursorPos) && !HintOptionButton.empty())
+            Info.HintStr = HintOptionButton;
+        return;
+    }
+    if (!HintOptionButton.empty() && FShowOptionIndicator && PtOnRightHandle(Info.CursorPos))
         Info.HintStr = HintOptionButton;
 }

@@ -2,8 +2,11 @@
 // the hidden list (their group's separator with the last of them) and come back, last hidden
 // first, as room returns. Also the public list operations and the update batching.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
 #include "platform/classes/ScopedRestore.h"
@@ -306,9 +309,10 @@ void TDizCustomToolBar::EndUpdate()
 
 void TDizCustomToolBar::Update()
 {
-    // Seam (docking): a docked toolbar's dock panel refreshes its rows (RefreshRows) first.
-    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock)
+    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
+        FCurrentDock->RefreshRows();
         UpdateOverflow();
+    }
     ArrangeControls(true);
 }
 
@@ -332,6 +336,8 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         ArrangeControls(true);
         UpdateOverflow();
     }
-    // Seams (docking, drop-downs): a docked toolbar's row arranges its toolbars, and an open
-    // option window of AutoOptionMenu is rebuilt.
+    if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
+        FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
+    if (!designTime && FAutoOptionMenu && FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
+        TToolBarDropDown::BuildOptionWindow(*this);
 }

@@ -1,22 +1,27 @@
 #include "ui/ribbon/ToolBarSeams.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
+#include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/FloatingWindow.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
 
 namespace toolbarseam {
 
-bool IsDockPanel(const plat::TControl*)
+bool IsDockPanel(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TDizDockPanel*>(Control) != nullptr;
 }
 
-bool IsFloatingWindow(const plat::TControl*)
+bool IsFloatingWindow(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TFloatingWindow*>(Control) != nullptr;
 }
 
 bool IsPagerPage(const plat::TControl* Control)
@@ -36,9 +41,10 @@ bool IsCompactWindow(const plat::TControl*)
     return false;
 }
 
-bool IsToolBarDropDownForm(const plat::TControl*)
+bool IsToolBarDropDownForm(const plat::TControl* Control)
 {
-    return false;
+    // Seam (compact mode): the compact window joins the option windows here.
+    return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr;
 }
 
 int DefaultToolBarCaptionHeight()
@@ -82,19 +88,32 @@ void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
 
 void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
 
-bool NotifyOptionPanelGroup(TDizCustomToolBar*, plat::TMessage&)
+bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
-    return false;
+    TControlSelectorPanel* panel = Bar ? TToolBarDropDown::OptionWindowPanel(*Bar) : nullptr;
+    if (!panel)
+        return false;
+    plat::Broadcast(panel, Message);
+    return true;
 }
 
-bool OptionWindowVisible(const TDizCustomToolBar*)
+bool OptionWindowVisible(const TDizCustomToolBar* Bar)
 {
-    return false;
+    const TOptionSelectorWindow* window = Bar ? TToolBarDropDown::OptionWindow(*Bar) : nullptr;
+    return window && window->Visible();
 }
 
-void OptionIndicatorClick(TDizCustomToolBar*) { }
+void OptionIndicatorClick(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        TToolBarDropDown::OptionIndicatorClick(*Bar);
+}
 
-void ShowOptionMenu(TDizCustomToolBar*) { }
+void ShowOptionMenu(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        TToolBarDropDown::ShowOptionMenu(*Bar);
+}
 
 bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
 {
@@ -103,14 +122,20 @@ bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
 
 void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
 
-plat::TColor DockBackgroundPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    if (!Panel)
+        return plat::clNone;
+    auto& image = const_cast<plat::TBitmap&>(Panel->GetBackgroundImage());
+    if (P.X < 0 || P.Y < 0 || P.X >= image.Width() || P.Y >= image.Height())
+        return plat::clNone;
+    return image.Canvas()->Pixel(P.X, P.Y);
 }
 
-plat::TColor DockCanvasPixel(const TDizDockPanel*, plat::TPoint)
+plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {
-    return plat::clNone;
+    // The panel's canvas shows its background image as last painted.
+    return DockBackgroundPixel(Panel, P);
 }
 
 bool OnActiveGroupPage(const TDizCustomToolBar*)

@@ -31,9 +31,9 @@ class TDizGPPicture;
 
 namespace toolbarseam {
 
-// Seam (docking): the control is a dock panel; none exist yet.
+// The control is a dock panel.
 bool IsDockPanel(const plat::TControl* Control);
-// Seam (docking): the control is a floating toolbar window; none exist yet.
+// The control is a floating toolbar window.
 bool IsFloatingWindow(const plat::TControl* Control);
 // The control is a ribbon page held by a ribbon pager (or, with the ribbon form, a minimized
 // ribbon window).
@@ -80,10 +80,10 @@ bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button);
 // Seam (menu bar): the MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
 void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas);
 
-// Seam (docking): the dock panel's background image at a point of the panel, for the corners of a
-// docked toolbar; clNone (nothing copied) until dock panels exist.
+// The dock panel's background image at a point of the panel, for the corners of a docked toolbar;
+// clNone (nothing copied) outside the image, as before the panel's first paint.
 plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P);
-// Seam (docking): the dock panel's own canvas pixel at a point of it; clNone until then.
+// The dock panel's own canvas pixel at a point of it: its background as last painted.
 plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
 
 // Seam (pager painting): the toolbar sits on the pager's active group page, whose tab group lends

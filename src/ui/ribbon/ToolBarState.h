@@ -5,10 +5,12 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/DizGPPicture.h"
+#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/ToolBarSeams.h"
 
 #include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/Timer.h"
 
@@ -21,6 +23,9 @@
 class TDizPopupMenu;
 class TDizCustomToolBarButton;
 class TDizCustomToolBar;
+
+class TDizCustomToolBarControl;
+struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -135,13 +140,23 @@ struct TToolBarFloatingState {
     bool FAutoDockOnClose = false;
     bool FHotPopupIndicator = false;
     bool FDownPopupIndicator = false;
+    // The dock panels a drag may drop the toolbar on, with their screen rectangles grown by 15
+    // pixels away from their edge.
+    std::vector<std::pair<TDizDockPanel*, plat::TRect>> FDockList;
+    plat::TCursor FOldCursor = plat::crDefault;
+    // Makes the floating window follow its form's showing, hiding and minimizing.
+    std::unique_ptr<plat::TFormHook> FFormHook;
+};
+
+// The option drop-down's window and its control selector panel, made on first use.
+struct TToolBarDropDownState {
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
 
 // Where the toolbar's floating rows, visibility and position are kept.
 struct TToolBarPersistenceState {
-    // Seam (docking): the persistence settings object comes with it; until then its section.
-    std::string Section = "UnDockedZuzAdirAdos";
-    bool Enabled = false;
+    std::unique_ptr<TPersistence> Settings;
     bool FPersistSettingLoaded = false;
 };
 
@@ -155,8 +170,6 @@ struct TToolBarSeamCalls {
     int InvalidateContainers = 0; // toolbar painting
     int UpdateMenu = 0; // menu bar
     int HideOptionWindow = 0; // drop-downs
-    int LoadPosition = 0; // docking
-    int SavePosition = 0;
     int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
     int SetCompactState = 0; // compact mode: the page asked to collapse (1) or expand
 };

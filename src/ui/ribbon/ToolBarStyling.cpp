@@ -1,6 +1,7 @@
 // The toolbar's styler link and change codes, the menu buttons of its Menu and the resizing that
 // follows its image list.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockPanel.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
@@ -14,17 +15,20 @@
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
-    // Seam (docking, ribbon form): the last dock panel's styler and the minimized ribbon
-    // window's come with those classes.
+    // Seam (ribbon form): the minimized ribbon window's styler comes with that class.
+    TCustomZuzAdirAdoStyler* result = Value;
+    if (FLastDock && FLastDock->CurrentToolBarStyler()
+        && !FLastDock->CurrentToolBarStyler()->ComponentState().csDestroying)
+        result = FLastDock->CurrentToolBarStyler();
     auto* page = dynamic_cast<TDizPage*>(Parent());
     auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
     if (!pager)
-        return Value;
+        return result;
     TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();
     if (styler && !styler->ComponentState().csDestroying)
         return styler;
     TCustomZuzAdirAdoStyler* internal = pager->InternalToolBarStyler();
-    return internal && !internal->ComponentState().csDestroying ? internal : Value;
+    return internal && !internal->ComponentState().csDestroying ? internal : result;
 }
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)

@@ -122,6 +122,30 @@ TEST(PopupForm, FreedInItsOwnDeactivateOrHideHandlerNothingTouchesItAfter)
     }
 }
 
+// A drop-down that opens a popup of its own (a sub-menu, an entry window) hands it the activation
+// and stays; a popup of someone else taking it closes the drop-down.
+TEST(PopupForm, StaysWhileAPopupItOwnsHoldsTheActivation)
+{
+    for (const bool owned : { true, false }) {
+        SCOPED_TRACE(owned ? "its own popup" : "another popup");
+        Scene s;
+        ASSERT_TRUE(testenv::waitUntil([&] { return s.popupActive(); }));
+        bool deactivated = false;
+        s.popup->OnDeactivate = [&](TObject*) { deactivated = true; };
+        TPopupForm* next = new TPopupForm(owned ? static_cast<TComponent*>(s.popup) : &s.owner);
+        next->SetBounds(300, 140, 80, 60);
+        next->Show();
+        next->Widget()->activateWindow();
+        ASSERT_TRUE(testenv::waitUntil([&] { return next->Active() && deactivated; }));
+        if (owned)
+            EXPECT_TRUE(testenv::staysQuiet([&] { return s.popup->Visible(); }));
+        else
+            EXPECT_TRUE(testenv::waitUntil([&] { return !s.popup->Visible(); }));
+        if (!owned)
+            Free(next);
+    }
+}
+
 TEST(PopupForm, PlaceWithinKeepsItInsideTheNearestMonitorsWorkArea)
 {
     // Offscreen has one screen: its work area stands in for a monitor with a task bar below.

@@ -72,7 +72,7 @@ private:
     StylerLog* FLog;
 };
 
-using RecordingDockPanel = Recording<IStyledDockPanel>;
+// RecordingDockPanel comes from StylerDockPanel.h (double/ here; the ribbon's tests use the real panel).
 
 class RecordingToolBar : public Recording<IStyledToolBar> {
 public:

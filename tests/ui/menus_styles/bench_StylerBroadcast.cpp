@@ -1,5 +1,6 @@
 // Time for the toolbar styler to send one change code to 200 registered controls, against a Qt
 // signal emitted to 200 connected slots in the same run. Both receivers only count.
+#include "StylerDockPanel.h"
 #include "StylerDoubles.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+#include "StylerDockPanel.h"
 #include "StylerDoubles.h"
 
 #include "ui/menus_styles/DizMenuStyler.h"

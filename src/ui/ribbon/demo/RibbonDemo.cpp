@@ -1,5 +1,11 @@
 // The ribbon's drawings in one window: every primitive and face the ribbon controls paint with,
-// until the ribbon form itself is built. Not part of the program; started by hand.
+// until the ribbon form itself is built, below a docked toolbar too short for its buttons, whose
+// option drop-down lists the rest and opens the customizer. Not part of the program; started by
+// hand.
+#include "ui/menus_styles/Customizer.h"
+#include "ui/menus_styles/CustomizerForm.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ZuzAdirAdo.h"
 #include "ui/ribbon/demo/RibbonSamples.h"
 
 #include "platform/canvas/Bitmap.h"
@@ -51,13 +57,39 @@ public:
         : TForm(AOwner)
     {
         SetCaption("Ribbon drawings");
-        SetBounds(100, 100, 1040, 260);
+        SetBounds(100, 100, 1040, 300);
+        AddToolBar();
         auto* primitives = new TSampleRow(this, RibbonPrimitiveSamples());
         primitives->SetParent(this);
-        primitives->SetBounds(0, 0, 1040, 110);
+        primitives->SetBounds(0, 40, 1040, 110);
         auto* faces = new TSampleRow(this, RibbonFaceSamples());
         faces->SetParent(this);
-        faces->SetBounds(0, 110, 1040, 110);
+        faces->SetBounds(0, 150, 1040, 110);
+    }
+
+private:
+    void AddToolBar()
+    {
+        auto* panel = new TDizDockPanel(this);
+        panel->SetDockAlign(TDockAlign::daTop);
+        panel->SetParent(this);
+        auto* bar = new TZuzAdirAdo(this);
+        bar->SetName("Standard");
+        bar->SetToolBarCaption("Standard");
+        bar->SetAutoOptionMenu(true);
+        for (const char* caption :
+            { "New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Undo", "Redo" }) {
+            auto* b = new TZuzAdirAdoButton(this);
+            b->SetCaption(caption);
+            b->SetShowCaption(true);
+            b->SetBounds(10000, 2, b->Width(), b->Height());
+            b->SetParent(bar);
+        }
+        auto* customizer = new TZuzAdirAdoCustomizer(this);
+        customizer->SetEnablePersistence(false);
+        customizer->SetZuzAdirAdo(bar);
+        bar->SetParent(panel);
+        bar->SetWidth(200);
     }
 };
 
@@ -68,6 +100,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     app.Initialize();
     app.Title = "Ribbon demo";
+    InstallCustomizerDialogs();
     TRibbonDemoForm* form = nullptr;
     app.CreateForm(form);
     return app.Run();

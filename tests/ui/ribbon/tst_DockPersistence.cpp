@@ -1,0 +1,292 @@
+// Saved layouts: the persistence settings and their events, a dock panel's rows in an INI file or
+// the registry and back, toolbars taken from another panel, the toolbar's own floating record, and
+// stored layouts that do not fit the panel as it is now.
+#include "DockFixture.h"
+
+#include "LogCapture.h"
+#include "TestEnv.h"
+
+#include "platform/classes/IniFiles.h"
+#include "platform/win/RegistryIniFile.h"
+
+#include <filesystem>
+
+using namespace docktest;
+
+TEST(Persistence, WritersFireOnRealChangesAndAssignCopiesSilently)
+{
+    TPersistence p(nullptr);
+    int changes = 0;
+    p.OnChange = [&](plat::TObject*) { ++changes; };
+    p.SetKey("layout.ini");
+    p.SetKey("layout.ini");
+    EXPECT_EQ(changes, 1);
+    p.SetKey("Layout.ini");
+    EXPECT_EQ(changes, 2) << "a change of letter case counts";
+    p.SetEnabled(true);
+    p.SetLocation(TPersistenceLocation::plIniFile);
+    p.SetSection("Bars");
+    EXPECT_EQ(changes, 5);
+    TPersistence other(nullptr);
+    other.SetKey("k");
+    other.SetSection("s");
+    changes = 0;
+    p.Assign(&other);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(p.Key(), "k");
+    EXPECT_EQ(p.Section(), "s");
+    EXPECT_EQ(p.Location(), TPersistenceLocation::plRegistry);
+    EXPECT_FALSE(p.Enabled());
+    plat::TPersistent unrelated;
+    p.Assign(&unrelated);
+    EXPECT_EQ(p.Key(), "k");
+}
+
+namespace {
+
+// Two rows of two toolbars and one hidden toolbar on the top panel.
+struct Layout : DockForm {
+    explicit Layout(const std::string& Key, TPersistenceLocation Where = TPersistenceLocation::plIniFile)
+    {
+        top->Persistence().SetLocation(Where);
+        top->Persistence().SetKey(Key);
+        top->Persistence().SetSection("Top");
+        a = AddBar(top, "A");
+        b = AddBeside(a, "B");
+        c = AddBar(top, "C");
+        d = AddBeside(c, "D");
+        e = AddBar(top, "E");
+        e->Hide();
+    }
+    DockBar *a, *b, *c, *d, *e;
+};
+
+std::string Read(plat::TCustomIniFile& Ini, const std::string& Key)
+{
+    return Ini.ReadString("Top", Key, "<none>");
+}
+
+} // namespace
+
+struct StoreCase {
+    const char* name;
+    TPersistenceLocation where;
+};
+
+class DockStore : public ::testing::TestWithParam<StoreCase> { };
+
+TEST_P(DockStore, TwoRowsOfTwoAndAHiddenToolBarGoOutAndComeBack)
+{
+    testenv::TempDir dir;
+    testenv::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+    const bool ini = GetParam().where == TPersistenceLocation::plIniFile;
+    const std::string key = ini ? dir.file("layout.ini") : "Software\\Tessaly\\Dock";
+    {
+        Layout l(key, GetParam().where);
+        ASSERT_EQ(l.top->RowCount(), 2);
+        l.top->SaveToolBarsPosition();
+        std::unique_ptr<plat::TCustomIniFile> store;
+        if (ini)
+            store = std::make_unique<plat::TIniFile>(key);
+        else
+            store = std::make_unique<plat::TRegistryIniFile>(key);
+        EXPECT_EQ(store->ReadInteger("Top", "ToolBarCount", 0), 5);
+        EXPECT_EQ(store->ReadInteger("Top", "RowCount", 0), 2);
+        EXPECT_EQ(Read(*store, "Name1"), "A");
+        EXPECT_EQ(Read(*store, "Name4"), "D");
+        EXPECT_EQ(Read(*store, "Name5"), "E");
+        EXPECT_EQ(store->ReadInteger("Top", "E.Visible", 9), 0);
+        EXPECT_EQ(store->ReadInteger("Top", "A.Left", 0), 3);
+        EXPECT_EQ(store->ReadInteger("Top", "D.Row", 9), 1);
+    }
+    // The same toolbars in another order, each in a row of its own, take the saved rows.
+    Layout other(key, GetParam().where);
+    other.e->Show();
+    other.b->SetTop(other.c->Top() + 4);
+    other.top->LoadToolBarsPosition();
+    EXPECT_EQ(other.top->RowCount(), 2);
+    EXPECT_EQ(other.a->Row(), 0);
+    EXPECT_EQ(other.b->Row(), 0);
+    EXPECT_EQ(other.c->Row(), 1);
+    EXPECT_EQ(other.d->Row(), 1);
+    EXPECT_FALSE(other.e->Visible());
+    EXPECT_TRUE(RowsHold(other.top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockStore,
+    ::testing::Values(StoreCase { "iniFile", TPersistenceLocation::plIniFile },
+        StoreCase { "registry", TPersistenceLocation::plRegistry }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Hand-written layouts and what loading them makes of the panel.
+struct FixtureCase {
+    const char* name;
+    const char* ini;
+    std::vector<std::vector<std::string>> rows; // toolbar names per row after loading
+};
+
+class DockStoredLayout : public ::testing::TestWithParam<FixtureCase> { };
+
+TEST_P(DockStoredLayout, LoadsIntoRowsThePanelAccepts)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(key, GetParam().ini);
+    DockForm f;
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    auto* a = f.AddBar(f.top, "A");
+    f.AddBar(f.top, "B");
+    a->SetFullSize(GetParam().name == std::string("fullSizeBesideAnother"));
+    f.top->LoadToolBarsPosition();
+    ASSERT_TRUE(RowsHold(f.top));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < f.top->RowCount(); ++r) {
+        rows.emplace_back();
+        for (int k = 0; k < f.top->Rows().GetItem(r)->Count(); ++k)
+            rows.back().push_back(f.top->Rows().GetItem(r)->ToolBar(k)->Name());
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockStoredLayout,
+    ::testing::Values(
+        FixtureCase { "namesIgnoreCase",
+            "[Top]\nToolBarCount=2\nRowCount=1\nName1=b\nb.Row=0\nb.Left=3\nName2=a\na.Row=0\na.Left=80\n",
+            { { "B", "A" } } },
+        FixtureCase { "extraRowsDeleted",
+            "[Top]\nToolBarCount=2\nRowCount=5\nName1=A\nA.Row=0\nName2=B\nB.Row=3\n", { { "A" }, { "B" } } },
+        FixtureCase { "rowThatDoesNotExistGoesLast",
+            "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=B\nB.Row=7\n", { { "A" }, { "B" } } },
+        FixtureCase { "fullSizeBesideAnother",
+            "[Top]\nToolBarCount=2\nRowCount=1\nName1=B\nB.Row=0\nName2=A\nA.Row=0\nA.Left=90\n",
+            { { "B" }, { "A" } } },
+        FixtureCase { "unknownNamesSkipped",
+            "[Top]\nToolBarCount=3\nRowCount=1\nName1=Gone\nName2=B\nB.Row=0\nName3=A\nA.Row=0\nA.Left=99\n",
+            { { "B", "A" } } },
+        FixtureCase { "hugeCountsCapped",
+            "[Top]\nToolBarCount=2147483647\nRowCount=2147483647\nName1=A\nA.Row=0\n", { { "A" }, { "B" } } },
+        FixtureCase { "zeroCountKeepsTheRows", "[Top]\nToolBarCount=0\n", { { "A" }, { "B" } } }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(DockPersistence, AToolBarNamedInTheLayoutIsTakenFromAnotherPanelOfTheForm)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(
+        key, "[Top]\nToolBarCount=2\nRowCount=1\nName1=A\nA.Row=0\nName2=Moved\nMoved.Row=0\n");
+    DockForm f;
+    auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    auto* a = f.AddBar(f.top, "A");
+    auto* moved = f.AddBar(bottom, "Moved");
+    f.top->LoadToolBarsPosition();
+    EXPECT_EQ(moved->DizDockPanel(), f.top);
+    EXPECT_EQ(moved->Row(), a->Row());
+    EXPECT_EQ(bottom->ZuzAdirAdoCount(), 0);
+    EXPECT_EQ(bottom->RowCount(), 0);
+    EXPECT_EQ(f.top->RowCount(), 1);
+    EXPECT_TRUE(RowsHold(f.top));
+    EXPECT_TRUE(RowsHold(bottom));
+}
+
+TEST(DockPersistence, EnabledWithoutASectionReadsAndWritesNothing)
+{
+    testenv::TempDir dir;
+    DockForm f;
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(dir.file("layout.ini"));
+    f.top->Persistence().SetEnabled(true);
+    f.AddBar(f.top, "A");
+    f.top->SaveToolBarsPosition();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("layout.ini")));
+}
+
+TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    {
+        DockForm f;
+        f.form.Show();
+        // Docked toolbars take the panel's settings (not its section).
+        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+        f.top->Persistence().SetKey(key);
+        f.top->Persistence().SetEnabled(true);
+        auto* t = f.AddBar(f.top, "Tb1");
+        t->SetToolBarFloating(plat::TPoint { 220, 180 });
+        t->SavePosition();
+        plat::TIniFile ini(key);
+        const std::string s = "UnDockedZuzAdirAdos";
+        EXPECT_EQ(ini.ReadString(s, "Tb1.Name", ""), "Tb1");
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.State", 9), 1);
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.Left", 0), 220);
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.Top", 0), 180);
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.FloatingRows", 0), 1);
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.Visible", 0), 1);
+        EXPECT_EQ(ini.ReadInteger(s, "Tb1.Tb1Btn0", 9), 1);
+        EXPECT_TRUE(ini.ValueExists(s, "Tb1.Width"));
+        // The record is loaded by a fresh toolbar of the same name: it floats there.
+        auto* again = f.AddBar(f.top, "tb1");
+        again->LoadPosition();
+        EXPECT_EQ(again->ToolBarState(), TToolBarState::tsFloating);
+        ASSERT_NE(again->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_EQ(again->FloatingState().FFloatingWindow->Left(), 220);
+        t->Dock(f.top);
+        ASSERT_EQ(t->ToolBarState(), TToolBarState::tsDocked);
+        t->SavePosition();
+        EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 0);
+        EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.Left", 0), 220) << "the other values stay";
+        // Fixed on the form after floating again: State 2.
+        t->SetToolBarFloating(plat::TPoint { 240, 190 });
+        t->SavePosition();
+        t->SetParent(&f.form);
+        ASSERT_EQ(t->ToolBarState(), TToolBarState::tsFixed);
+        t->SavePosition();
+        EXPECT_EQ(plat::TIniFile(key).ReadInteger(s, "Tb1.State", 9), 2);
+    }
+}
+
+TEST(DockPersistence, AnUnwritableStoreAtDestructionIsReportedOnce)
+{
+    testenv::TempDir dir;
+    testenv::LogCapture log;
+    {
+        DockForm f;
+        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+        f.top->Persistence().SetKey(dir.file("missing/folder/layout.ini"));
+        f.top->Persistence().SetSection("Top");
+        f.top->Persistence().SetEnabled(true);
+        auto* t = f.AddBar(f.top, "A", 0);
+        t->Persistence().SetEnabled(false);
+    }
+    int reports = 0;
+    for (const std::string& line : log.lines())
+        reports += line.find("could not be saved") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(DockPersistence, ALockHeightPanelWithoutRoomLeavesATakenToolBarOnItsOwnPanel)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(key, "[Top]\nToolBarCount=2\nName1=Full\nFull.Row=0\nName2=Moved\nMoved.Row=0\n");
+    DockForm f;
+    auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);
+    auto* full = f.AddBar(f.top, "Full");
+    full->SetFullSize(true);
+    f.top->SetLockHeight(true);
+    f.top->Loaded();
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    auto* moved = f.AddBar(bottom, "Moved");
+    f.top->LoadToolBarsPosition();
+    EXPECT_EQ(moved->DizDockPanel(), bottom);
+    EXPECT_EQ(bottom->Rows().IsToolBarAlreadyAdded(moved), moved->Row());
+    EXPECT_TRUE(RowsHold(f.top));
+    EXPECT_TRUE(RowsHold(bottom));
+}
