@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -244,4 +246,22 @@ TEST(Program, ADamagedSettingsFileGivesOneWarningLine)
     EXPECT_EQ(testenv::readFile(storePath + ".damaged"), damaged);
     TRegistry reg(RegistryStore::ForFile(storePath));
     EXPECT_NE(readValue(reg, "\\Software\\tessaly\\Form1", "Width"), "<no key>") << "the new file is whole";
+}
+
+TEST(Program, StartsWithoutTheLibrariesOnlySomeFeaturesNeed)
+{
+    // What the dynamic loader maps before the program's first line runs; transfers, FTDI adapters,
+    // cabinets and encrypted archives bring their libraries when first used.
+    const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+    FILE* pipe = popen(("LD_TRACE_LOADED_OBJECTS=1 '" + exe + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string loaded;
+    char buffer[4096];
+    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        loaded.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << loaded;
+    ASSERT_NE(loaded.find("libQt6Widgets.so"), std::string::npos) << loaded;
+    for (const char* library : { "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so", "libftdi1.so",
+             "libusb-1.0.so", "libmspack.so", "libcrypto++.so" })
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded;
 }

@@ -1,5 +1,6 @@
 #include "platform/cab/MsCompressed.h"
 
+#include "platform/classes/SharedLibrary.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FileSystemShared.h"
@@ -223,12 +224,39 @@ void RemoveParts(const std::vector<PendingEntry>& entries)
         e.folder->Remove(e.part);
 }
 
+// libmspack is opened at the first cabinet or SZDD file, not at program start.
+struct TMspackApi {
+    decltype(&::mspack_create_cab_decompressor) create_cab;
+    decltype(&::mspack_destroy_cab_decompressor) destroy_cab;
+    decltype(&::mspack_create_szdd_decompressor) create_szdd;
+    decltype(&::mspack_destroy_szdd_decompressor) destroy_szdd;
+};
+
+const TMspackApi* LoadMspack()
+{
+    static TSharedLibrary library("libmspack.so.0");
+    static TMspackApi api {};
+    if (library.Bind(api.create_cab, "mspack_create_cab_decompressor")
+        && library.Bind(api.destroy_cab, "mspack_destroy_cab_decompressor")
+        && library.Bind(api.create_szdd, "mspack_create_szdd_decompressor")
+        && library.Bind(api.destroy_szdd, "mspack_destroy_szdd_decompressor"))
+        return &api;
+    library.ReportMissing("The cabinet library");
+    return nullptr;
+}
+
+const TMspackApi* Mspack()
+{
+    static const TMspackApi* const api = LoadMspack();
+    return api;
+}
+
 struct CabDecompressorDeleter {
-    void operator()(mscab_decompressor* d) const { mspack_destroy_cab_decompressor(d); }
+    void operator()(mscab_decompressor* d) const { Mspack()->destroy_cab(d); }
 };
 
 struct SzddDecompressorDeleter {
-    void operator()(msszdd_decompressor* d) const { mspack_destroy_szdd_decompressor(d); }
+    void operator()(msszdd_decompressor* d) const { Mspack()->destroy_szdd(d); }
 };
 
 std::unique_ptr<TSafeFolder> OpenTarget(const std::string& folder, std::string& error)
@@ -340,7 +368,7 @@ TUnpackResult ExtractCabinetFile(
     GlueSystem sys {};
     InitGlue(sys);
     std::unique_ptr<mscab_decompressor, CabDecompressorDeleter> cab(
-        mspack_create_cab_decompressor(&sys.base));
+        Mspack() ? Mspack()->create_cab(&sys.base) : nullptr);
     if (!cab) {
         result.Error = failure + "cannot be read: the cabinet library did not start";
         return result;
@@ -459,7 +487,7 @@ TExpandResult ExpandSzddFile(
     GlueSystem sys {};
     InitGlue(sys);
     std::unique_ptr<msszdd_decompressor, SzddDecompressorDeleter> szdd(
-        mspack_create_szdd_decompressor(&sys.base));
+        Mspack() ? Mspack()->create_szdd(&sys.base) : nullptr);
     msszddd_header* header = szdd ? szdd->open(szdd.get(), file.c_str()) : nullptr;
     if (!header) {
         result.Error = failure + (szdd ? MspackErrorText(szdd->last_error(szdd.get())) : "cannot be read");

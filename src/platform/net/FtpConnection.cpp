@@ -2,21 +2,30 @@
 
 #include "platform/net/InetErrors.h"
 
-#include <curl/curl.h>
 #include <optional>
 #include <vector>
 
 namespace plat {
 
-namespace {
-
-std::string Escaped(const std::string& segment)
+std::string EscapeUrlSegment(const std::string& segment)
 {
-    char* escaped = curl_easy_escape(nullptr, segment.c_str(), static_cast<int>(segment.size()));
-    std::string result = escaped ? escaped : "";
-    curl_free(escaped);
+    static const char hex[] = "0123456789ABCDEF";
+    std::string result;
+    for (const unsigned char c : segment) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~';
+        if (kept) {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += hex[c >> 4];
+            result += hex[c & 15];
+        }
+    }
     return result;
 }
+
+namespace {
 
 // Folder text joined to the current one: "." and empty parts dropped, ".." climbs.
 std::string JoinFolder(const std::string& current, const std::string& folder)
@@ -116,10 +125,10 @@ std::string TFtpConnection::UrlOf(const std::string& Folder, const std::string& 
     size_t start = Folder.empty() || Folder[0] != '/' ? 0 : 1;
     while (start < Folder.size()) {
         const size_t end = Folder.find('/', start);
-        url += Escaped(Folder.substr(start, end - start)) + "/";
+        url += EscapeUrlSegment(Folder.substr(start, end - start)) + "/";
         start = end + 1;
     }
-    return url + Escaped(Name);
+    return url + EscapeUrlSegment(Name);
 }
 
 TRequestSetup TFtpConnection::Setup(const std::string& Url, bool NoBody) const

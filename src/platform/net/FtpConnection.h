@@ -12,6 +12,10 @@
 
 namespace plat {
 
+// A path segment as it goes into a URL: everything but letters, digits and "-._~" as %XX (upper-case
+// hex), so "a b/c" is "a%20b%2Fc".
+std::string EscapeUrlSegment(const std::string& segment);
+
 class TFtpConnection {
 public:
     // Most bytes of a listing read for a size query.

@@ -1,10 +1,10 @@
 #include "platform/net/InternetRequest.h"
 
+#include "platform/net/CurlApi.h"
 #include "platform/net/InetErrors.h"
 
 #include <algorithm>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace plat {
 
@@ -75,12 +75,13 @@ TInternetRequest::TInternetRequest(std::shared_ptr<TInternetSession> Session, co
 TInternetRequest::~TInternetRequest()
 {
     if (FMulti && FEasy)
-        curl_multi_remove_handle(Multi(FMulti), Easy(FEasy));
+        Curl()->multi_remove_handle(Multi(FMulti), Easy(FEasy));
     if (FEasy)
-        curl_easy_cleanup(Easy(FEasy));
+        Curl()->easy_cleanup(Easy(FEasy));
     if (FMulti)
-        curl_multi_cleanup(Multi(FMulti));
-    curl_slist_free_all(static_cast<curl_slist*>(FHeaders));
+        Curl()->multi_cleanup(Multi(FMulti));
+    if (FHeaders)
+        Curl()->slist_free_all(static_cast<curl_slist*>(FHeaders));
 }
 
 std::unique_ptr<TInternetRequest> TInternetRequest::Open(
@@ -107,48 +108,49 @@ std::unique_ptr<TInternetRequest> TInternetRequest::Open(
 
 bool TInternetRequest::Configure()
 {
-    FMulti = curl_multi_init();
-    FEasy = curl_easy_init();
+    const TCurlApi& curl = *Curl();
+    FMulti = curl.multi_init();
+    FEasy = curl.easy_init();
     if (!FMulti || !FEasy)
         return false;
     CURL* easy = Easy(FEasy);
     const TInternetOptions& options = FSession->Options();
-    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(FSession->Share()));
-    curl_easy_setopt(easy, CURLOPT_URL, FSetup.Url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(FSession->Share()));
+    curl.easy_setopt(easy, CURLOPT_URL, FSetup.Url.c_str());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A request ended during its name look-up leaves the look-up behind instead of waiting for it.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBuffer));
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FSetup.FollowRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, FErrorText.data());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FSession->ConnectTimeoutMs()));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options.Agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBuffer));
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FSetup.FollowRedirects ? 1L : 0L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, FErrorText.data());
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FSession->ConnectTimeoutMs()));
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, options.Agent.c_str());
+    curl.easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (!options.Proxy.empty())
-        curl_easy_setopt(easy, CURLOPT_PROXY, options.Proxy.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROXY, options.Proxy.c_str());
     if (!options.ProxyUser.empty()) {
-        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, options.ProxyUser.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, options.ProxyPassword.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROXYUSERNAME, options.ProxyUser.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROXYPASSWORD, options.ProxyPassword.c_str());
     }
     if (options.IgnoreCertificateErrors || FSetup.IgnoreCertificateErrors) {
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
     }
     if (!FSession->CAFile().empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, FSession->CAFile().c_str());
+        curl.easy_setopt(easy, CURLOPT_CAINFO, FSession->CAFile().c_str());
     if (!FSetup.User.empty()) {
-        curl_easy_setopt(easy, CURLOPT_USERNAME, FSetup.User.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, FSetup.Password.c_str());
+        curl.easy_setopt(easy, CURLOPT_USERNAME, FSetup.User.c_str());
+        curl.easy_setopt(easy, CURLOPT_PASSWORD, FSetup.Password.c_str());
     }
     if (!FSetup.Passive)
-        curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+        curl.easy_setopt(easy, CURLOPT_FTPPORT, "-");
     if (FSetup.NoBody)
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (!FSetup.Command.empty())
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, FSetup.Command.c_str());
+        curl.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, FSetup.Command.c_str());
     curl_slist* headers = nullptr;
     for (const std::string& line : FSetup.Headers) {
         size_t start = 0;
@@ -157,36 +159,36 @@ bool TInternetRequest::Configure()
             if (end == std::string::npos)
                 end = line.size();
             if (end > start)
-                headers = curl_slist_append(headers, line.substr(start, end - start).c_str());
+                headers = curl.slist_append(headers, line.substr(start, end - start).c_str());
             start = end + 1;
         }
     }
     if (FSetup.NoCache)
-        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = curl.slist_append(headers, "Pragma: no-cache");
     if (FSetup.PostBody) {
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(FSetup.PostBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, FSetup.PostBody->data());
+        headers = curl.slist_append(headers, "Expect:");
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(FSetup.PostBody->size()));
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, FSetup.PostBody->data());
     }
     FHeaders = headers;
     if (headers)
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TRequestCallbacks::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TRequestCallbacks::Header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TRequestCallbacks::Write);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TRequestCallbacks::Header);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
     // The debug stream is the only place that says a body ran past its announced length, and it
     // shows every byte that arrives, which is what the silence time-out watches.
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &TRequestCallbacks::Debug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-    return curl_multi_add_handle(Multi(FMulti), easy) == CURLM_OK;
+    curl.easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &TRequestCallbacks::Debug);
+    curl.easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl.easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    return curl.multi_add_handle(Multi(FMulti), easy) == CURLM_OK;
 }
 
 bool TInternetRequest::Connected() const
 {
     curl_off_t connect = 0;
-    return curl_easy_getinfo(Easy(FEasy), CURLINFO_CONNECT_TIME_T, &connect) == CURLE_OK && connect > 0;
+    return Curl()->easy_getinfo(Easy(FEasy), CURLINFO_CONNECT_TIME_T, &connect) == CURLE_OK && connect > 0;
 }
 
 bool TInternetRequest::Drive()
@@ -198,9 +200,9 @@ bool TInternetRequest::Drive()
     const size_t bufferedBefore = FBuffer.size() - FOffset;
     const bool openedBefore = FOpened;
     int running = 0;
-    curl_multi_perform(Multi(FMulti), &running);
+    Curl()->multi_perform(Multi(FMulti), &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(FMulti), &queued)) {
+    while (CURLMsg* message = Curl()->multi_info_read(Multi(FMulti), &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == Easy(FEasy)) {
             FDone = true;
             FResult = message->data.result;
@@ -225,13 +227,13 @@ bool TInternetRequest::Drive()
         Fail(inetOperationCancelled);
         return false;
     }
-    curl_multi_poll(Multi(FMulti), nullptr, 0, waitMs, nullptr);
+    Curl()->multi_poll(Multi(FMulti), nullptr, 0, waitMs, nullptr);
     return true;
 }
 
 void TInternetRequest::Fail(int Code)
 {
-    curl_multi_remove_handle(Multi(FMulti), Easy(FEasy));
+    Curl()->multi_remove_handle(Multi(FMulti), Easy(FEasy));
     FDone = true;
     FFailure = Code;
     FBuffer.clear();
@@ -299,14 +301,14 @@ int TInternetRequest::ErrorFromResult() const
 int TInternetRequest::StatusCode() const
 {
     long code = 0;
-    curl_easy_getinfo(Easy(FEasy), CURLINFO_RESPONSE_CODE, &code);
+    Curl()->easy_getinfo(Easy(FEasy), CURLINFO_RESPONSE_CODE, &code);
     return static_cast<int>(code);
 }
 
 std::string TInternetRequest::EffectiveUrl() const
 {
     char* url = nullptr;
-    if (curl_easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url)
+    if (Curl()->easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url)
         return FSetup.Url;
     return url;
 }
@@ -314,7 +316,7 @@ std::string TInternetRequest::EffectiveUrl() const
 int64_t TInternetRequest::ContentLength() const
 {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(Easy(FEasy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    if (Curl()->easy_getinfo(Easy(FEasy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return -1;
     return length;
 }
@@ -344,7 +346,7 @@ int64_t TInternetRequest::Read(void* Buffer, int64_t Count)
             }
             if (FPaused && FBuffer.size() - FOffset < kBufferLimit / 2 && !FDone) {
                 FPaused = false;
-                curl_easy_pause(Easy(FEasy), CURLPAUSE_CONT);
+                Curl()->easy_pause(Easy(FEasy), CURLPAUSE_CONT);
             }
             continue;
         }
@@ -372,7 +374,7 @@ int64_t TInternetRequest::Read(void* Buffer, int64_t Count)
 bool TInternetRequest::EndedWithoutCloseNotify() const
 {
     long version = 0;
-    curl_easy_getinfo(Easy(FEasy), CURLINFO_HTTP_VERSION, &version);
+    Curl()->easy_getinfo(Easy(FEasy), CURLINFO_HTTP_VERSION, &version);
     const bool http1 = version == CURL_HTTP_VERSION_1_0 || version == CURL_HTTP_VERSION_1_1;
     return http1 && !FSetup.NoBody && StartsWithNoCase(EffectiveUrl(), "https:") && ContentLength() < 0
         && !FChunked && !FCloseNotify && FAnswerCode == 200;
@@ -419,7 +421,7 @@ size_t TInternetRequest::TakeHeader(const char* Data, size_t Size)
         FAnswerHasLocation = true;
         const std::string target = Trimmed(trimmed.substr(9));
         char* current = nullptr;
-        curl_easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &current);
+        Curl()->easy_getinfo(Easy(FEasy), CURLINFO_EFFECTIVE_URL, &current);
         if (FSetup.FollowRedirects && IsFollowedRedirect(FAnswerCode) && current
             && StartsWithNoCase(current, "https:") && StartsWithNoCase(target, "http:")) {
             FRedirectRefused = true;

@@ -1,22 +1,12 @@
 #include "platform/net/InternetSession.h"
 
+#include "platform/net/CurlApi.h"
 #include "platform/net/InetErrors.h"
 
 #include <cstdlib>
-#include <curl/curl.h>
 #include <mutex>
 
 namespace plat {
-
-namespace {
-
-bool GlobalInit()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
-
-} // namespace
 
 TInternetSession::TInternetSession(const TInternetOptions& Options)
     : FOptions(Options)
@@ -27,19 +17,19 @@ TInternetSession::TInternetSession(const TInternetOptions& Options)
 
 std::shared_ptr<TInternetSession> TInternetSession::Open(const TInternetOptions& Options)
 {
-    if (!GlobalInit()) {
+    if (!Curl()) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
     std::shared_ptr<TInternetSession> session(new TInternetSession(Options));
-    CURLSH* share = curl_share_init();
+    CURLSH* share = Curl()->share_init();
     if (!share) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     session->FShare = share;
     return session;
 }
@@ -47,7 +37,7 @@ std::shared_ptr<TInternetSession> TInternetSession::Open(const TInternetOptions&
 TInternetSession::~TInternetSession()
 {
     if (FShare)
-        curl_share_cleanup(static_cast<CURLSH*>(FShare));
+        Curl()->share_cleanup(static_cast<CURLSH*>(FShare));
 }
 
 int TInternetSession::ConnectTimeoutMs() const

@@ -1,7 +1,6 @@
 #include "platform/usb/LibFtdiBackend.h"
 
-#include <ftdi.h>
-#include <libusb.h>
+#include "platform/usb/FtdiApi.h"
 
 #include <array>
 #include <cstdlib>
@@ -48,9 +47,9 @@ uint16_t Checksum(const std::array<unsigned char, kEepromBytes>& eeprom)
 
 FT_STATUS ReadEepromBytes(ftdi_context* ctx, std::array<unsigned char, kEepromBytes>& eeprom)
 {
-    if (ftdi_read_eeprom(ctx) < 0)
+    if (Ftdi()->read_eeprom(ctx) < 0)
         return FT_EEPROM_READ_FAILED;
-    if (ftdi_get_eeprom_buf(ctx, eeprom.data(), kEepromBytes) < 0)
+    if (Ftdi()->get_eeprom_buf(ctx, eeprom.data(), kEepromBytes) < 0)
         return FT_EEPROM_READ_FAILED;
     return FT_OK;
 }
@@ -58,7 +57,7 @@ FT_STATUS ReadEepromBytes(ftdi_context* ctx, std::array<unsigned char, kEepromBy
 int Value(ftdi_context* ctx, ftdi_eeprom_value name)
 {
     int value = 0;
-    ftdi_get_eeprom_value(ctx, name, &value);
+    Ftdi()->get_eeprom_value(ctx, name, &value);
     return value;
 }
 
@@ -118,8 +117,8 @@ TFtDeviceNode FtdiNodeOf(const TUsbDeviceInfo& device)
 TLibFtdiBackend::~TLibFtdiBackend()
 {
     for (auto& [handle, ctx] : FOpen) {
-        ftdi_usb_close(ctx);
-        ftdi_free(ctx);
+        Ftdi()->usb_close(ctx);
+        Ftdi()->free_context(ctx);
     }
 }
 
@@ -141,14 +140,15 @@ ftdi_context* TLibFtdiBackend::Context(FT_HANDLE handle)
 
 FT_STATUS TLibFtdiBackend::OpenBySerial(const std::string& serial, FT_HANDLE& handle)
 {
-    ftdi_context* ctx = ftdi_new();
+    const TFtdiApi* ftdi = Ftdi();
+    ftdi_context* ctx = ftdi ? ftdi->new_context() : nullptr;
     if (!ctx)
         return FT_OTHER_ERROR;
     // The kernel's serial driver comes back when the device is closed, and with it the tty.
     ctx->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
     FT_STATUS status = FT_DEVICE_NOT_FOUND;
     for (const int product : kFtdiProducts) {
-        const int result = ftdi_usb_open_desc(ctx, kFtdiVendor, product, nullptr, serial.c_str());
+        const int result = ftdi->usb_open_desc(ctx, kFtdiVendor, product, nullptr, serial.c_str());
         if (result == 0) {
             status = FT_OK;
             break;
@@ -157,7 +157,7 @@ FT_STATUS TLibFtdiBackend::OpenBySerial(const std::string& serial, FT_HANDLE& ha
             status = FT_DEVICE_NOT_OPENED;
     }
     if (status != FT_OK) {
-        ftdi_free(ctx);
+        ftdi->free_context(ctx);
         return status;
     }
     const std::lock_guard<std::mutex> hold(FLock);
@@ -177,8 +177,8 @@ FT_STATUS TLibFtdiBackend::Close(FT_HANDLE handle)
         ctx = it->second;
         FOpen.erase(it);
     }
-    const int result = ftdi_usb_close(ctx);
-    ftdi_free(ctx);
+    const int result = Ftdi()->usb_close(ctx);
+    Ftdi()->free_context(ctx);
     return StatusOf(result, FT_IO_ERROR);
 }
 
@@ -188,7 +188,7 @@ FT_STATUS TLibFtdiBackend::Write(FT_HANDLE handle, const std::vector<uint8_t>& d
     ftdi_context* ctx = Context(handle);
     if (!ctx)
         return FT_INVALID_HANDLE;
-    const int result = ftdi_write_data(ctx, data.data(), static_cast<int>(data.size()));
+    const int result = Ftdi()->write_data(ctx, data.data(), static_cast<int>(data.size()));
     if (result < 0)
         return FT_IO_ERROR;
     written = static_cast<uint32_t>(result);
@@ -198,7 +198,7 @@ FT_STATUS TLibFtdiBackend::Write(FT_HANDLE handle, const std::vector<uint8_t>& d
 FT_STATUS TLibFtdiBackend::ResetDevice(FT_HANDLE handle)
 {
     ftdi_context* ctx = Context(handle);
-    return ctx ? StatusOf(ftdi_usb_reset(ctx), FT_IO_ERROR) : FT_INVALID_HANDLE;
+    return ctx ? StatusOf(Ftdi()->usb_reset(ctx), FT_IO_ERROR) : FT_INVALID_HANDLE;
 }
 
 FT_STATUS TLibFtdiBackend::ResetPort(FT_HANDLE handle)
@@ -206,7 +206,7 @@ FT_STATUS TLibFtdiBackend::ResetPort(FT_HANDLE handle)
     ftdi_context* ctx = Context(handle);
     if (!ctx || !ctx->usb_dev)
         return FT_INVALID_HANDLE;
-    return libusb_reset_device(ctx->usb_dev) == 0 ? FT_OK : FT_IO_ERROR;
+    return Ftdi()->usb_reset_device(ctx->usb_dev) == 0 ? FT_OK : FT_IO_ERROR;
 }
 
 FT_STATUS TLibFtdiBackend::GetQueueStatus(FT_HANDLE handle, uint32_t& count)
@@ -221,19 +221,19 @@ FT_STATUS TLibFtdiBackend::GetQueueStatus(FT_HANDLE handle, uint32_t& count)
 FT_STATUS TLibFtdiBackend::SetBitMode(FT_HANDLE handle, uint8_t mask, uint8_t mode)
 {
     ftdi_context* ctx = Context(handle);
-    return ctx ? StatusOf(ftdi_set_bitmode(ctx, mask, mode), FT_IO_ERROR) : FT_INVALID_HANDLE;
+    return ctx ? StatusOf(Ftdi()->set_bitmode(ctx, mask, mode), FT_IO_ERROR) : FT_INVALID_HANDLE;
 }
 
 FT_STATUS TLibFtdiBackend::GetBitMode(FT_HANDLE handle, uint8_t& value)
 {
     ftdi_context* ctx = Context(handle);
-    return ctx ? StatusOf(ftdi_read_pins(ctx, &value), FT_IO_ERROR) : FT_INVALID_HANDLE;
+    return ctx ? StatusOf(Ftdi()->read_pins(ctx, &value), FT_IO_ERROR) : FT_INVALID_HANDLE;
 }
 
 FT_STATUS TLibFtdiBackend::SetLatencyTimer(FT_HANDLE handle, uint8_t milliseconds)
 {
     ftdi_context* ctx = Context(handle);
-    return ctx ? StatusOf(ftdi_set_latency_timer(ctx, milliseconds), FT_IO_ERROR) : FT_INVALID_HANDLE;
+    return ctx ? StatusOf(Ftdi()->set_latency_timer(ctx, milliseconds), FT_IO_ERROR) : FT_INVALID_HANDLE;
 }
 
 FT_STATUS TLibFtdiBackend::EERead(FT_HANDLE handle, TFtProgramData& data)
@@ -241,13 +241,13 @@ FT_STATUS TLibFtdiBackend::EERead(FT_HANDLE handle, TFtProgramData& data)
     ftdi_context* ctx = Context(handle);
     if (!ctx)
         return FT_INVALID_HANDLE;
-    if (ftdi_read_eeprom(ctx) < 0 || ftdi_eeprom_decode(ctx, 0) < 0)
+    if (Ftdi()->read_eeprom(ctx) < 0 || Ftdi()->eeprom_decode(ctx, 0) < 0)
         return FT_EEPROM_READ_FAILED;
     std::array<char, 128> manufacturer {};
     std::array<char, 128> product {};
     std::array<char, 32> serial {};
-    ftdi_eeprom_get_strings(ctx, manufacturer.data(), static_cast<int>(manufacturer.size()), product.data(),
-        static_cast<int>(product.size()), serial.data(), static_cast<int>(serial.size()));
+    Ftdi()->eeprom_get_strings(ctx, manufacturer.data(), static_cast<int>(manufacturer.size()),
+        product.data(), static_cast<int>(product.size()), serial.data(), static_cast<int>(serial.size()));
     data.Manufacturer = manufacturer.data();
     data.Description = product.data();
     data.SerialNumber = serial.data();
@@ -269,22 +269,23 @@ FT_STATUS TLibFtdiBackend::EEProgram(FT_HANDLE handle, const TFtProgramData& dat
     if (!ctx)
         return FT_INVALID_HANDLE;
     // Start from what the chip holds, so fields this program does not name stay as they are.
-    if (ftdi_read_eeprom(ctx) < 0 || ftdi_eeprom_decode(ctx, 0) < 0)
+    if (Ftdi()->read_eeprom(ctx) < 0 || Ftdi()->eeprom_decode(ctx, 0) < 0)
         return FT_EEPROM_READ_FAILED;
     std::array<char, 32> serial {};
-    ftdi_eeprom_get_strings(ctx, nullptr, 0, nullptr, 0, serial.data(), static_cast<int>(serial.size()));
-    if (ftdi_eeprom_set_strings(ctx, data.Manufacturer.c_str(), data.Description.c_str(), serial.data()) < 0)
+    Ftdi()->eeprom_get_strings(ctx, nullptr, 0, nullptr, 0, serial.data(), static_cast<int>(serial.size()));
+    if (Ftdi()->eeprom_set_strings(ctx, data.Manufacturer.c_str(), data.Description.c_str(), serial.data())
+        < 0)
         return FT_INVALID_PARAMETER;
-    ftdi_set_eeprom_value(ctx, MAX_POWER, data.MaxPower);
-    ftdi_set_eeprom_value(ctx, HIGH_CURRENT, data.HighDriveIOs ? HIGH_CURRENT_DRIVE_R : 0);
-    ftdi_set_eeprom_value(ctx, CBUS_FUNCTION_0, data.Cbus0);
-    ftdi_set_eeprom_value(ctx, CBUS_FUNCTION_1, data.Cbus1);
-    ftdi_set_eeprom_value(ctx, CBUS_FUNCTION_2, data.Cbus2);
-    ftdi_set_eeprom_value(ctx, CBUS_FUNCTION_3, data.Cbus3);
-    ftdi_set_eeprom_value(ctx, CBUS_FUNCTION_4, data.Cbus4);
-    if (ftdi_eeprom_build(ctx) < 0)
+    Ftdi()->set_eeprom_value(ctx, MAX_POWER, data.MaxPower);
+    Ftdi()->set_eeprom_value(ctx, HIGH_CURRENT, data.HighDriveIOs ? HIGH_CURRENT_DRIVE_R : 0);
+    Ftdi()->set_eeprom_value(ctx, CBUS_FUNCTION_0, data.Cbus0);
+    Ftdi()->set_eeprom_value(ctx, CBUS_FUNCTION_1, data.Cbus1);
+    Ftdi()->set_eeprom_value(ctx, CBUS_FUNCTION_2, data.Cbus2);
+    Ftdi()->set_eeprom_value(ctx, CBUS_FUNCTION_3, data.Cbus3);
+    Ftdi()->set_eeprom_value(ctx, CBUS_FUNCTION_4, data.Cbus4);
+    if (Ftdi()->eeprom_build(ctx) < 0)
         return FT_INVALID_PARAMETER;
-    return StatusOf(ftdi_write_eeprom(ctx), FT_EEPROM_WRITE_FAILED);
+    return StatusOf(Ftdi()->write_eeprom(ctx), FT_EEPROM_WRITE_FAILED);
 }
 
 FT_STATUS TLibFtdiBackend::EEUASize(FT_HANDLE handle, uint32_t& size)
@@ -330,9 +331,9 @@ FT_STATUS TLibFtdiBackend::EEUAWrite(FT_HANDLE handle, const std::vector<uint8_t
     const uint16_t sum = Checksum(eeprom);
     eeprom[kChecksumAt] = static_cast<unsigned char>(sum & 0xFF);
     eeprom[kChecksumAt + 1] = static_cast<unsigned char>(sum >> 8);
-    if (ftdi_set_eeprom_buf(ctx, eeprom.data(), kEepromBytes) < 0)
+    if (Ftdi()->set_eeprom_buf(ctx, eeprom.data(), kEepromBytes) < 0)
         return FT_EEPROM_WRITE_FAILED;
-    return StatusOf(ftdi_write_eeprom(ctx), FT_EEPROM_WRITE_FAILED);
+    return StatusOf(Ftdi()->write_eeprom(ctx), FT_EEPROM_WRITE_FAILED);
 }
 
 FT_STATUS TLibFtdiBackend::ReadChipId(FT_HANDLE handle, uint32_t& chipId)
@@ -341,7 +342,7 @@ FT_STATUS TLibFtdiBackend::ReadChipId(FT_HANDLE handle, uint32_t& chipId)
     if (!ctx)
         return FT_INVALID_HANDLE;
     unsigned int id = 0;
-    if (ftdi_read_chipid(ctx, &id) < 0)
+    if (Ftdi()->read_chipid(ctx, &id) < 0)
         return FT_OTHER_ERROR;
     chipId = id;
     return FT_OK;

@@ -401,11 +401,11 @@ int TDizPage::GetBorderMargin() const
     return FZuzAdirAdoPager ? FZuzAdirAdoPager->GetBorderMargin() : 0;
 }
 
-void TDizPage::StartGlow(TGlowState State, int TimeInc)
+void TDizPage::StartGlow(TGlowState State, int TimeInc, bool Animate)
 {
     FGlowState = State;
     FTimeInc = TimeInc;
-    if (FTimer || !FZuzAdirAdoPager || GlowTimerInterval() <= 0)
+    if (!Animate || FTimer || !FZuzAdirAdoPager || GlowTimerInterval() <= 0)
         return;
     FTimer = new plat::TTimer(FZuzAdirAdoPager);
     FTimer->SetInterval(static_cast<unsigned>(GlowTimerInterval()));

@@ -124,7 +124,7 @@ public:
 
     // The tab's glow: the pager makes the timer (owned by the pager) and sets the state and step;
     // the page frees the timer after the tick that ends the animation.
-    void StartGlow(TGlowState State, int TimeInc);
+    void StartGlow(TGlowState State, int TimeInc, bool Animate = true);
     void GlowTimerTick();
     TGlowState GlowState() const { return FGlowState; }
     int StepHover() const { return FStepHover; }

@@ -124,8 +124,16 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     }
     FInternalToolBarStyler->RemoveControl(this);
     FCurrentToolBarStyler = nullptr;
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->FZuzAdirAdoPager = nullptr;
+    for (int i = 0; i < FDizPages->Count(); ++i) {
+        TDizPage* page = FDizPages->GetItemsEx(i);
+        page->FZuzAdirAdoPager = nullptr;
+        // The pager owns the pages' glow timers and frees them with its other components, in an
+        // order the pages cannot know: they let go of them first.
+        if (plat::TTimer* timer = page->FTimer) {
+            page->FTimer = nullptr;
+            plat::Free(timer);
+        }
+    }
     FTabGroups->OnChange = nullptr;
     FCaption->OnChange = nullptr;
     FTabSettings->OnChange = nullptr;
@@ -195,11 +203,19 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded) {
-        ArrangePages();
-        UpdateCaptionButtons(false);
-        FitTabs();
-    }
+    if (resized && FPropertiesLoaded)
+        UpdateLayout();
+}
+
+void TZuzAdirAdoPager::UpdateLayout()
+{
+    ArrangePages();
+    // The caption buttons first: where they stand decides the room the tabs fit into.
+    UpdateCaptionButtons(false);
+    FitTabs();
+    ResetTabScroll();
+    // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
+    // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -222,8 +238,11 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
 
 void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
+    plat::TAliveGuard alive(this);
     plat::TCustomControl::WndProc(Message);
-    if (Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+    if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
+        MouseLeft();
+    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
         return;
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
@@ -404,7 +423,8 @@ void TZuzAdirAdoPager::OptionPictureChanged()
 
 void TZuzAdirAdoPager::UpdateQAT()
 {
-    // Seam (pager painting): the layout update of the quick access toolbar's band.
+    if (FPropertiesLoaded)
+        UpdateLayout();
     Invalidate();
 }
 

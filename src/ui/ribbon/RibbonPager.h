@@ -66,6 +66,8 @@ public:
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+    // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
+    void UpdateLayout();
 
     // IStyledPager
     plat::TComponent* StyledComponent() override { return this; }
@@ -164,6 +166,25 @@ public:
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
     TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
 
+    // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
+    void DrawTabs(plat::TCanvas& Canvas);
+    // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
+    void DrawCaption(plat::TCanvas& Canvas);
+    void DrawTonesCaption(plat::TCanvas& Canvas);
+    // Where the caption text goes; Groups takes the number of tab groups with a header.
+    plat::TRect CaptionTextArea(int& Groups);
+    bool HideState() const { return FCollapse.FHideState; }
+    void SetHideState(bool Value) { FCollapse.FHideState = Value; }
+    void DrawTab(plat::TCanvas& Canvas, int Index);
+    int FirstVisibleTab() const;
+    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
+    // separator at their left edge.
+    bool IsTabSeparatorNeeded(int Index) const;
+    bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
+    void SetShowNonSelectedTabs(bool Value);
+    int DownPageIndex() const { return FTabs.FDownPageIndex; }
+    void SetDownPageIndex(int Value) { FTabs.FDownPageIndex = Value; }
+
     // Caption band (PagerCaptionButtons.cpp).
     void UpdateCaptionButtons(bool Redraw);
     void UpdateCaptionHeight();
@@ -253,10 +274,18 @@ public:
     plat::TNotifyEvent OnTabChanged;
     TTabClickEvent OnTabClick;
     TTabClickEvent OnTabDblClick;
+    TTabClickEvent OnTabGroupClick;
+    // Where the cursor is, in pager pixels; the platform's cursor unless a test sets it.
+    std::function<plat::TPoint()> CursorInPager;
+    int ClickCount() const { return FClickCount; }
     // Ctrl+F1 without Shift and Alt (the key hook passes a held key once until a release).
     std::function<void(unsigned short Key)> OnHookKeyDown;
 
 protected:
+    void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
 
@@ -278,6 +307,11 @@ private:
     void ShrinkTabWidths(int X);
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
+    const TCustomTabAppearance& TabRowAppearance() const;
+    void StartTabGlow(int Index, int Step, bool Push);
+    void FadeOutHotTab();
+    void ReleasePressedTab();
+    void MouseLeft();
     void RemoveDetachedPage(TDizPage* DizPage);
     bool Loading() const { return ComponentState().csLoading; }
 
@@ -306,6 +340,7 @@ private:
     plat::TTimer* FShortCutTimer = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
+    bool FChangeActiveTab = false;
     TPagerTabState FTabs;
     TPagerCaptionState FCaptionState;
     TPagerMDIState FMDI;
@@ -321,4 +356,6 @@ private:
     bool FIsWin10 = true;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FUpdateCount = 0;
+    plat::TFont FTabFont; // kept for the tab painter
+    plat::TFont FCaptionFont; // kept for the caption painter
 };

@@ -291,8 +291,8 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::IsCompactWindow(Bar.Parent());
     TColor C = pageParent ? color.Mirror().Color() : color.Color();
     TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
-    const TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
-    const TColor hotCTo = pageParent ? hot.Mirror().ColorTo() : hot.ColorTo();
+    TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
+    TColor hotCTo = pageParent ? hot.Mirror().ColorTo() : hot.ColorTo();
     TColor CM = color.Mirror().ColorMirror(), CMTo = color.Mirror().ColorMirrorTo();
     if (Bar.FFullSize) {
         steps = 256;
@@ -300,7 +300,14 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         CTo = floating ? C : Styler.DockColor().ColorTo();
         HG = Styler.DockColor().Direction() == TGradientDirection::gdHorizontal;
     }
-    // Seams (pager painting): an active group page's and the colour tones' background colours.
+    if (TGroupAppearance* group = floating ? nullptr : toolbarseam::ActiveGroupAppearance(&Bar)) {
+        const TToolBarAppearance& a = group->ToolBarAppearance();
+        steps = a.Color().Steps();
+        C = a.Color().Color();
+        CTo = a.Color().ColorTo();
+        hotC = a.ColorHot().Color();
+        hotCTo = a.ColorHot().ColorTo();
+    }
     const TToolBarGlowState& glow = Bar.FGlow;
     if (glow.FTimer && glow.FTimer->Running() && IsSet(hotC)) {
         C = BlendColor(hotC, C, glow.FStepHover);
@@ -314,6 +321,12 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         if (IsSet(hotCTo))
             CTo = hotCTo;
         steps = hot.Steps();
+    }
+    if (const TToolBarAppearance* tones
+        = floating ? nullptr : toolbarseam::PagerToneToolBarAppearance(&Bar)) {
+        C = tones->Color().Color();
+        CTo = tones->Color().ColorTo();
+        CM = CMTo = clNone;
     }
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);

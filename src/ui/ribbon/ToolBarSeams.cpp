@@ -138,9 +138,32 @@ plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
     return DockBackgroundPixel(Panel, P);
 }
 
-bool OnActiveGroupPage(const TDizCustomToolBar*)
+TGroupAppearance* ActiveGroupAppearance(const TDizCustomToolBar* Bar)
 {
-    return false;
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    if (!pager || pager->ActivePage() != page || pager->Office2013())
+        return nullptr;
+    const int g = pager->TabGroupOfTab(pager->IndexOfPage(page));
+    if (g < 0)
+        return nullptr;
+    TTabGroupItem* group = pager->TabGroups().Items(g);
+    if (!group->DefaultAppearance())
+        return &group->GroupAppearance();
+    TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();
+    return styler ? &styler->GroupAppearance() : nullptr;
+}
+
+bool OnActiveGroupPage(const TDizCustomToolBar* Bar)
+{
+    return ActiveGroupAppearance(Bar) != nullptr;
+}
+
+TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    return pager && pager->ColorTonesMode() ? pager->ToolBarAppearance() : nullptr;
 }
 
 bool PagerColorTones(const TDizCustomToolBar* Bar)

@@ -4,6 +4,9 @@
 // scaled caption height). Each answers what a toolbar without them needs; the issue that builds the
 // class points its seam at it.
 
+class TGroupAppearance;
+class TToolBarAppearance;
+
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
 
@@ -86,9 +89,14 @@ plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P);
 // The dock panel's own canvas pixel at a point of it: its background as last painted.
 plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
 
-// Seam (pager painting): the toolbar sits on the pager's active group page, whose tab group lends
-// its colours and corners; never yet.
+// The toolbar sits on a pager's active page, that page's tab is in a tab group and the pager is
+// not in its Office 2013 look: the group lends its colours.
 bool OnActiveGroupPage(const TDizCustomToolBar* Bar);
+// The appearance lending them: the tab group's own, or the styler's group appearance while the
+// group keeps its default; null off an active group page.
+TGroupAppearance* ActiveGroupAppearance(const TDizCustomToolBar* Bar);
+// The pager's own toolbar appearance of its colour tones on the host page; null otherwise.
+TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar);
 // The pager of the host page has its colour tones on (UsesColorTones).
 bool PagerColorTones(const TDizCustomToolBar* Bar);
 // Seam (pager painting): the host page's canvas pixel outside a corner; clNone until then.
