@@ -63,6 +63,8 @@ public:
     // Checking an action of a group unchecks the others of its list with the same group.
     void SetChecked(bool Value);
     bool AutoCheck = false;
+    // The key that runs the action, as a menu's TShortCut (Menus.h); 0 for none.
+    unsigned short ShortCut = 0;
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }

@@ -66,6 +66,9 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 // WM_SYSCOMMAND commands.
 constexpr WPARAM SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
                  SC_CLOSE = 0xF060, SC_RESTORE = 0xF120;
+// The keyboard asks for the menu: Alt alone (LParam 0) or Alt with a character no control took (the
+// character in LParam's low word). The form offers it to its controls with csMenuEvents.
+constexpr WPARAM SC_KEYMENU = 0xF100;
 // Where a point of a window lies (the answers of a hit test).
 constexpr int HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2, HTLEFT = 10, HTRIGHT = 11,
               HTTOP = 12, HTTOPLEFT = 13, HTTOPRIGHT = 14, HTBOTTOM = 15, HTBOTTOMLEFT = 16,

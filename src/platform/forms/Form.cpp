@@ -3,8 +3,10 @@
 #include "platform/canvas/Font.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/InputQt.h"
+#include "platform/forms/KeyWatch.h"
 #include "platform/forms/Mdi.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
@@ -196,6 +198,7 @@ TForm::TForm(TComponent* AOwner)
     static QPointer<WheelHookFilter> wheelFilter;
     if (!wheelFilter && qApp)
         wheelFilter = new WheelHookFilter(qApp);
+    EnsureKeyWatchFilter(); // Alt alone asks the form for its menu
     WatchFormHitTests();
     FPixelsPerInch = MonitorOfControl(this).PixelsPerInch;
     SetVisible(false);
@@ -486,6 +489,31 @@ void TForm::SetClientSize(int width, int height)
     Widget()->resize(width, height);
 }
 
+namespace {
+
+// The menu key goes to the controls that take menu events (csMenuEvents), depth first, until one
+// answers; any of them may free the others.
+LRESULT OfferMenuKey(TControl* Parent, const TMessage& Message)
+{
+    std::vector<std::pair<TControl*, TAliveToken>> children;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+        children.emplace_back(Parent->Controls(i), Parent->Controls(i)->AliveToken());
+    for (const auto& [child, alive] : children) {
+        if (!alive)
+            continue;
+        if (auto* custom = dynamic_cast<TCustomControl*>(child);
+            custom && (custom->ControlStyle() & csMenuEvents))
+            if (const LRESULT result = custom->Perform(Message.Msg, Message.WParam, Message.LParam))
+                return result;
+        if (alive)
+            if (const LRESULT result = OfferMenuKey(child, Message))
+                return result;
+    }
+    return 0;
+}
+
+} // namespace
+
 void TForm::WndProc(TMessage& Message)
 {
     auto it = FMessageHandlers.find(Message.Msg);
@@ -495,6 +523,10 @@ void TForm::WndProc(TMessage& Message)
     }
     if (Message.Msg == WM_CLOSE) {
         Close();
+        return;
+    }
+    if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_KEYMENU) {
+        Message.Result = OfferMenuKey(this, Message);
         return;
     }
     if (Message.Msg == WM_SYSCOMMAND && SystemCommand(Message.WParam))

@@ -34,6 +34,9 @@ public:
     // A wheel turn over the form or any control in it, before the control sees it; a hook that
     // sets Handled takes it.
     TMouseWheelEvent BeforeMouseWheel;
+    // An MDI frame's children or its active child changed. A hook with this handler lists the
+    // children itself: the window menu is then not filled for it.
+    TNotifyEvent AfterWindowListChange;
     // A press on the form's own area (not one a control took); X and Y in the form's client area.
     TMouseEvent AfterMouseDown;
 

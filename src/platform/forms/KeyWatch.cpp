@@ -1,6 +1,8 @@
 #include "platform/forms/KeyWatch.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/InputQt.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -58,8 +61,41 @@ public:
             if (handled)
                 break;
         }
+        AltAlone(info, handled, target);
         return handled;
     }
+
+private:
+    // Alt pressed and released with no other key between, and taken by no watch, asks the
+    // window's form for its menu (WM_SYSCOMMAND with SC_KEYMENU), as the window system does.
+    void AltAlone(const TKeyWatchInfo& info, bool handled, QObject* target)
+    {
+        if (info.Down) {
+            if (!(info.Key == VK_MENU && info.AutoRepeat))
+                FAltAlone = info.Key == VK_MENU && !handled;
+            return;
+        }
+        if (info.Key != VK_MENU)
+            return;
+        const bool tap = FAltAlone && !handled;
+        FAltAlone = false;
+        TControl* control = tap ? TControl::FromWidget(WidgetOf(target)) : nullptr;
+        if (auto* form = dynamic_cast<TForm*>(control ? GetParentForm(control) : nullptr))
+            form->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+
+    // The widget a key's window target stands for (the host hands keys to its window first).
+    static QWidget* WidgetOf(QObject* target)
+    {
+        if (target->isWidgetType())
+            return static_cast<QWidget*>(target);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (static_cast<QObject*>(w->windowHandle()) == target)
+                return w;
+        return nullptr;
+    }
+
+    bool FAltAlone = false;
 };
 
 } // namespace
@@ -68,11 +104,16 @@ TKeyWatch::TKeyWatch(TKeyWatchEvent AOnKey)
     : OnKey(std::move(AOnKey))
     , FSelf(std::make_shared<TKeyWatch*>(this))
 {
+    EnsureKeyWatchFilter();
+    Watches().push_back(FSelf);
+}
+
+void EnsureKeyWatchFilter()
+{
     // One filter for each application object, which frees it.
     static QPointer<KeyWatchFilter> filter;
     if (!filter && qApp)
         filter = new KeyWatchFilter(qApp);
-    Watches().push_back(FSelf);
 }
 
 TKeyWatch::~TKeyWatch()

@@ -35,6 +35,9 @@ private:
     std::shared_ptr<TKeyWatch*> FSelf;
 };
 
+// For the platform layer: the program's key filter is in place (forms need it for Alt alone).
+void EnsureKeyWatchFilter();
+
 // The control that has the keyboard focus (a control holding the focused widget), or null.
 TControl* FocusedControl();
 

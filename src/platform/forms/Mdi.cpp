@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormHook.h"
 #include "platform/forms/Menus.h"
 
 #include <QEvent>
@@ -149,14 +150,19 @@ void TMdiFrame::ListChanged(bool Force)
             menu->Unmerge(menu->Merged());
     }
     FMergedChild = active;
+    const bool hooked = std::any_of(FFrame.FHooks.begin(), FFrame.FHooks.end(),
+        [](const TFormHook* hook) { return static_cast<bool>(hook->AfterWindowListChange); });
+    const TAliveToken alive = FFrame.AliveToken();
     if (FFrame.OnWindowListChange) {
         HandleHookException([&] {
             const TNotifyEvent handler = FFrame.OnWindowListChange;
             handler(&FFrame);
         });
-    } else {
+    } else if (!hooked) {
         FillWindowMenu();
     }
+    if (alive && hooked)
+        FFrame.RunNotifyHooks(&TFormHook::AfterWindowListChange);
 }
 
 void TMdiFrame::FillWindowMenu()

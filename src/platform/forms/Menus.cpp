@@ -225,8 +225,9 @@ void TMenuItem::Click()
         return;
     if (AutoCheck)
         SetChecked(RadioItem ? true : !FChecked);
-    if (OnClick)
-        OnClick(this);
+    // A handler may free the item (and its menu) with its form.
+    if (const TNotifyEvent handler = OnClick)
+        handler(this);
 }
 
 void TMenuItem::Add(TMenuItem* Item)
@@ -395,6 +396,8 @@ void TPopupMenu::Popup(int X, int Y)
         holder = std::make_unique<QMenu>();
     }
     QMenu& menu = *holder;
+    if (BiDiMode != TBiDiMode::bdLeftToRight)
+        menu.setLayoutDirection(Qt::RightToLeft);
     builder.Fill(menu, *Items());
     if (menu.isEmpty())
         return;

@@ -92,6 +92,9 @@ private:
     TMenu* FMenu = nullptr; // set on the root item only
 };
 
+// Reading order of a menu: a right-to-left menu opens leftwards and its arrow keys swap.
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 class TMenu : public TComponent {
 public:
     explicit TMenu(TComponent* AOwner);
@@ -105,6 +108,7 @@ public:
     bool IsShortCut(TShortCut Value);
     // Items are measured and painted by their OnMeasureItem and OnAdvancedDrawItem/OnDrawItem.
     bool OwnerDraw = false;
+    TBiDiMode BiDiMode = TBiDiMode::bdLeftToRight;
     // An item was added or changed (Source; null for the whole tree). Rebuild asks for the
     // platform menu to be built again.
     virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);

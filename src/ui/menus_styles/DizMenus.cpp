@@ -2,8 +2,17 @@
 
 #include "ui/menus_styles/MenuSystem.h"
 
+#include "ui/menus_styles/MenuDrawPrimitives.h"
+
+#include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Icon.h"
 #include "platform/forms/MenuOwnerDraw.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace plat;
 
@@ -414,8 +423,98 @@ void TDizMainMenu::Loaded()
     RefreshDizMenu(false);
 }
 
+void TDizMainMenu::HookMDIFrame()
+{
+    auto* form = dynamic_cast<TForm*>(Owner());
+    if (!form || ComponentState().csDestroying || form->FormStyle() != TFormStyle::fsMDIForm
+        || FMDIHook.Form() == form)
+        return;
+    FMDIHook.AfterWindowListChange = [this](TObject*) { RefreshWindowList(); };
+    FMDIHook.Hook(form);
+}
+
+void TDizMainMenu::RefreshWindowList()
+{
+    TForm* form = FMDIHook.Form();
+    auto* menu = form ? dynamic_cast<TDizMainMenu*>(form->Menu()) : nullptr;
+    TMenuItem* windowMenu = form ? form->WindowMenu() : nullptr;
+    if (!menu || !windowMenu || form->FormStyle() != TFormStyle::fsMDIForm)
+        return;
+    menu->BeginUpdate();
+    const int marker = [&] {
+        for (int i = 0; i < windowMenu->Count(); ++i)
+            if (windowMenu->Items(i)->ShortCut == MDIWindowListMarker && windowMenu->Items(i)->IsLine())
+                return i;
+        return -1;
+    }();
+    if (marker >= 0) {
+        while (windowMenu->Count() > marker + 1)
+            windowMenu->Delete(windowMenu->Count() - 1);
+    } else {
+        auto* line = new TMenuItem(nullptr);
+        line->Caption = "-";
+        line->ShortCut = MDIWindowListMarker;
+        line->Visible = form->MDIChildCount() > 0;
+        windowMenu->Add(line);
+    }
+    std::vector<TForm*> children;
+    for (int i = 0; i < form->MDIChildCount(); ++i)
+        if (!form->MDIChildren(i)->ComponentState().csDestroying)
+            children.push_back(form->MDIChildren(i));
+    std::stable_sort(children.begin(), children.end(),
+        [](const TForm* a, const TForm* b) { return UpperCase(a->Caption()) < UpperCase(b->Caption()); });
+    const TForm* active = form->ActiveMDIChild();
+    for (size_t i = 0; i < children.size(); ++i) {
+        auto* item = new TMenuItem(nullptr);
+        item->Caption = std::to_string(i + 1) + " " + children[i]->Caption();
+        item->Tag = static_cast<int>(children[i]->Handle());
+        item->RadioItem = true;
+        item->GroupIndex = 205;
+        item->SetChecked(active && static_cast<int>(active->Handle()) == item->Tag);
+        const TAliveToken alive = children[i]->AliveToken();
+        TForm* child = children[i];
+        item->OnClick = [alive, child](TObject* Sender) {
+            // Showing an MDI child brings it to the front; the list it refreshes may free this item.
+            auto* clicked = static_cast<TMenuItem*>(Sender);
+            const TAliveToken itemAlive = clicked->AliveToken();
+            if (!alive)
+                return;
+            child->Show();
+            if (itemAlive)
+                clicked->SetChecked(true);
+        };
+        windowMenu->Add(item);
+    }
+    menu->EndUpdate();
+}
+
+void DrawMDIChildIcon(TDizMainMenu& Menu, const TMenuItem& Item, TCanvas& Canvas, TRect ARect)
+{
+    constexpr int kIcon = 16;
+    auto* form = dynamic_cast<TForm*>(Menu.Owner());
+    const TForm* child
+        = form && form->FormStyle() == TFormStyle::fsMDIForm ? form->ActiveMDIChild() : nullptr;
+    if (Item.Parent() != Menu.Items() || Item.MenuIndex() != 0 || ARect.Left < 5 || !child
+        || ARect.Left < kIcon)
+        return;
+    TBitmap icon;
+    child->WindowIcon().PictureAt(kIcon, icon);
+    if (icon.Empty())
+        return;
+    const TRect IR { 4, ARect.Top, ARect.Left, ARect.Bottom };
+    TRootItem& root = Menu.CurrentMenuStyler()->RootItem();
+    if (root.GradientDirection() == TMenuGradientDirection::gdVertical)
+        DrawMenuGradientPart(
+            nullptr, &Canvas, IR, IR, root.Color(), root.ColorTo(), TMenuGradientDirection::gdVertical);
+    else
+        DrawMenuGradientPart(
+            nullptr, &Canvas, IR, IR, root.Color(), root.Color(), TMenuGradientDirection::gdHorizontal);
+    Canvas.Draw(ARect.Left - kIcon, ARect.Top + 2, &icon);
+}
+
 void TDizMainMenu::RefreshDizMenu(bool Remeasure)
 {
+    HookMDIFrame();
     if (Remeasure)
         UpdateItems();
     else
@@ -424,6 +523,7 @@ void TDizMainMenu::RefreshDizMenu(bool Remeasure)
 
 void TDizMainMenu::UpdateItems()
 {
+    HookMDIFrame();
     SetMenuArrowColumnWidth(MenuArrowWidth());
     SetMenuItemHeightScale(MenuDpiScale());
     TMainMenu::UpdateItems();
@@ -474,6 +574,7 @@ void TDizMainMenu::AdvancedDrawItem(TObject* Sender, TCanvas& ACanvas, TRect ARe
     const TMenuItemFacts facts = Facts(*item, true);
     if (!facts.BarItem)
         ARect.Right -= MenuArrowWidth();
+    DrawMDIChildIcon(*this, *item, ACanvas, ARect);
     LiveGeometry geometry(CurrentMenuWindow(), *item);
     DrawMenuItem(facts, FCurrentMenuStyler, geometry, ACanvas, ARect,
         SideBarShownFor(facts, *FCurrentMenuStyler), State);
@@ -487,6 +588,16 @@ void HookMenuItems(TDizMenuCore& Menu, TMenuItem* Source)
         HookItem(Menu, *Source);
     else
         HookTree(Menu, *Menu.DizMenu().Items());
+}
+
+void UnhookMenuItems(TDizMenuCore& Menu, TMenuItem& Item)
+{
+    if (const DizMeasure* m = Item.OnMeasureItem.target<DizMeasure>(); m && m->Menu == &Menu)
+        Item.OnMeasureItem = nullptr;
+    if (const DizDraw* d = Item.OnAdvancedDrawItem.target<DizDraw>(); d && d->Menu == &Menu)
+        Item.OnAdvancedDrawItem = nullptr;
+    for (int i = 0; i < Item.Count(); ++i)
+        UnhookMenuItems(Menu, *Item.Items(i));
 }
 
 IDizMenu* GetDizMenu(TComponent* Component)

@@ -6,6 +6,7 @@
 #include "ui/menus_styles/MenuDrawing.h"
 
 #include "platform/forms/CustomControl.h"
+#include "platform/forms/FormHook.h"
 
 #include <cstdint>
 #include <string>
@@ -113,6 +114,11 @@ public:
     void AdvancedDrawItem(
         plat::TObject* Sender, plat::TCanvas& ACanvas, plat::TRect ARect, unsigned State) override;
     plat::TMenu& DizMenu() override { return *this; }
+    // The class library's merge, unchanged.
+    void Merge(plat::TMainMenu* Menu) { plat::TMainMenu::Merge(Menu); }
+    // An MDI frame's Menu lists the frame's children at the end of its WindowMenu, after a marker
+    // line: "1 Alpha", "2 beta" by caption ignoring case, group 205, the active one checked.
+    void RefreshWindowList();
 
 protected:
     void Loaded() override;
@@ -120,11 +126,23 @@ protected:
 
 private:
     void LinkFont();
+    // Hooks the owner's window-list notice once the owner is an MDI frame.
+    void HookMDIFrame();
+    plat::TFormHook FMDIHook;
 };
+
+// The marker line before a window list, found by this shortcut value.
+constexpr plat::TShortCut MDIWindowListMarker = 0xABCD;
+// The active MDI child's icon left of the first bar item, when ARect leaves room for it (its left
+// at 5 or more, and at least the icon's width).
+void DrawMDIChildIcon(
+    TDizMainMenu& Menu, const plat::TMenuItem& Item, plat::TCanvas& Canvas, plat::TRect ARect);
 
 // The menu's handlers for the item, or for every item at every level (Source null): the measuring
 // handler unless the item has one, the painting handler unless it paints itself.
 void HookMenuItems(TDizMenuCore& Menu, plat::TMenuItem* Source);
+// Takes this menu's handlers off the item and its sub-items (they leave the menu for another).
+void UnhookMenuItems(TDizMenuCore& Menu, plat::TMenuItem& Item);
 // The styled menu of a menu or of an item's menu; null for anything else.
 IDizMenu* GetDizMenu(plat::TComponent* Component);
 void RefreshDizMenu(IDizMenu* Menu, bool ReMeasure);

@@ -8,6 +8,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -45,11 +46,12 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FMenuLoop.FMenuItemTimer.reset(new plat::TTimer(nullptr));
     FMenuLoop.FMenuItemTimer->SetInterval(1);
     FMenuLoop.FMenuItemTimer->SetEnabled(false);
+    FMenuBar = std::make_unique<TToolBarMenuBar>(*this);
+    FMenuLoop.FMenuItemTimer->SetOnTimer([this](plat::TObject*) { FMenuBar->MenuItemTimerTick(); });
     FGlow.FIOptionPicture.reset(new TDizGPPicture);
     FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
     FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
     FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    FMDI.FMDIChildMenuSL.reset(new plat::TStringList);
     // Seam (compact mode): the compact picture's change handler comes with it.
     FCompactState.FICompactPicture.reset(new TDizGPPicture);
     FCompactState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
@@ -58,6 +60,7 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
 TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
+    FMenuBar->ToolBarGoing();
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
     if (FFloating.FDragging)
@@ -120,7 +123,8 @@ void TDizCustomToolBar::Loaded()
             if (dynamic_cast<TZuzAdirAdoMenuButton*>(&c))
                 c.AdjustSize();
         });
-        UpdateMenu();
+        ++FSeamCalls.UpdateMenu;
+        FMenuBar->UpdateMenu();
     }
     CustomizerToolBarLoaded();
     UpdateGlowButtonAppearances();
@@ -170,7 +174,7 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
     if (AComponent == FMenuLoop.FMergedMenu)
-        FMenuLoop.FMergedMenu = nullptr; // Seam (menu merging): UnmergeMenu.
+        FMenuBar->UnmergeMenu(FMenuLoop.FMergedMenu);
     CustomizerNotification(AComponent, Operation);
 }
 

@@ -113,10 +113,11 @@ public:
     TDragGripStyle DragGripStyle() const;
     void SetDragGripStyle(TDragGripStyle Value);
 
-    // The menu bar: one menu button per top item of Menu.
+    // The menu bar: a menu button per top item of Menu; MenuBar() runs it (ToolBarMenuBar.h).
     plat::TMainMenu* Menu() const { return FMenu; }
     void SetMenu(plat::TMainMenu* Value);
     TDizPopupMenu* ActiveMenu() const { return FMenuLoop.FTempMenu; }
+    TToolBarMenuBar& MenuBar() { return *FMenuBar; }
 
     // The control list and its upkeep.
     plat::TControl* ToolBarControls(int Index) const { return GetToolBarControls(Index); }
@@ -144,8 +145,7 @@ public:
     // Between these nothing is arranged and nothing repaints; only on a visible toolbar.
     void BeginUpdate();
     void EndUpdate();
-    // Nothing repaints between BeginUpdate and EndUpdate.
-    void Invalidate() override;
+    void Invalidate() override; // nothing repaints between BeginUpdate and EndUpdate
     // Re-lays the toolbar (the forms layer has no Update of its own to call first).
     virtual void Update();
     // The controls' list order for their positions, and their order by Left for the ribbon.
@@ -167,7 +167,7 @@ public:
     bool AutoDockOnClose() const { return FFloating.FAutoDockOnClose; }
     void SetAutoDockOnClose(bool Value) { FFloating.FAutoDockOnClose = Value; }
     bool AutoMDIButtons() const { return FMDI.FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FMDI.FAutoMDIButtons = Value; }
+    void SetAutoMDIButtons(bool Value);
     bool AutoOptionMenu() const { return FAutoOptionMenu; }
     void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
     bool AutoPositionControls() const { return FAutoPositionControls; }
@@ -274,8 +274,6 @@ protected:
     void Resize() override;
     // Every container of the list repaints, its glow buttons in the styler's look.
     void InvalidateContainers();
-    // Seam (menu bar): the menu buttons follow the menu's items.
-    void UpdateMenu() { ++FSeamCalls.UpdateMenu; }
 
 private:
     friend class TToolBarParts;
@@ -283,6 +281,7 @@ private:
     friend class TToolBarCompactMode;
     friend class TToolBarDocking;
     friend class TToolBarDropDown;
+    friend class TToolBarMenuBar;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -391,6 +390,7 @@ private:
     TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
     TToolBarDropDownState FDropDown;
+    std::unique_ptr<TToolBarMenuBar> FMenuBar;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

@@ -60,6 +60,8 @@ private:
 };
 
 class TDizCustomToolBarButton : public TDizCustomToolBarControl, public IZuzAdirAdoButton {
+    friend class TToolBarMenuBar; // clicks a button for an accelerator or a shortcut
+
 public:
     explicit TDizCustomToolBarButton(plat::TComponent* AOwner);
     ~TDizCustomToolBarButton() override;

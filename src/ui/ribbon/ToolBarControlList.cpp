@@ -10,15 +10,21 @@
 #include "ui/ribbon/GlowMenuButton.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarMenuBar.h"
 
 #include "ui/controls/DBDizGlowButton.h"
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height.
+    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height. The menu bar goes first:
+    // its MDI buttons take their presses before a drag could start.
+    if (FMenuBar && FMenuBar->BeforeMessage(Message))
+        return;
     if (TToolBarDocking::DockingMessage(*this, Message, true))
         return;
     plat::TCustomControl::WndProc(Message);
+    if (FMenuBar)
+        FMenuBar->AfterMessage(Message);
     TToolBarDocking::DockingMessage(*this, Message, false);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
@@ -43,8 +49,10 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
         if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning)
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
-    } else
+    } else {
+        FMenuBar->ControlGone(Control);
         RemoveControlFromList(Control);
+    }
 }
 
 plat::TControl* TDizCustomToolBar::GetToolBarControls(int Index) const

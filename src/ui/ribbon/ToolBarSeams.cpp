@@ -8,6 +8,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarDropDown.h"
+#include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
@@ -115,12 +116,16 @@ void ShowOptionMenu(TDizCustomToolBar* Bar)
         TToolBarDropDown::ShowOptionMenu(*Bar);
 }
 
-bool TrackButtonMenu(TDizCustomToolBar*, TDizCustomToolBarButton*)
+bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button)
 {
-    return false;
+    return Bar && Bar->MenuBar().TrackButtonMenu(Button);
 }
 
-void DrawMDIButtons(TDizCustomToolBar*, plat::TCanvas&) { }
+void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas)
+{
+    if (Bar)
+        Bar->MenuBar().PaintMDIButtons(Canvas);
+}
 
 plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)
 {

@@ -26,6 +26,7 @@ class TDizCustomToolBar;
 
 class TDizCustomToolBarControl;
 struct TToolBarPaintCache;
+class TToolBarMenuBar;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -88,6 +89,13 @@ struct TToolBarCompactState {
     std::array<int, 3> FButtonRows { -100, -100, -100 };
 };
 
+// An MDI child entry of the window menu: its text and its form (gone when the form went).
+struct TMDIChildEntry {
+    std::string Text;
+    plat::TForm* Form = nullptr;
+    plat::TAliveToken FormAlive;
+};
+
 // A maximized MDI child's caption buttons on the menu bar.
 struct TToolBarMDIState {
     bool FAutoMDIButtons = false;
@@ -99,7 +107,7 @@ struct TToolBarMDIState {
     bool FMDIDownMinBtn = false;
     bool FMDIHotMinBtn = false;
     plat::TForm* FMDIChildForm = nullptr;
-    std::unique_ptr<plat::TStringList> FMDIChildMenuSL;
+    std::vector<TMDIChildEntry> FMDIChildMenuSL;
     std::vector<plat::TMenuItem*> FMDIChildMenuList;
 };
 

@@ -1,0 +1,144 @@
+#pragma once
+// The menu bar of a toolbar whose Menu holds a main menu: each menu button drops its item's
+// sub-items down in a temporary styled popup menu (lent, and given back in order when it closes),
+// the keyboard menu loop walks the buttons (Alt, mnemonics, arrows, Enter, Escape), the open
+// drop-down is steered through the popup's tracking events, and shortcuts are answered. A second
+// main menu merges in by group index, MDI child entries join the form's window menu while it is
+// dropped, and a full-size menu bar of an MDI frame shows the maximized child's caption buttons.
+//
+// One object per toolbar, owned by it. Sources: ToolBarMenuBar.cpp (drop-downs, loop, keys,
+// tracking), ToolBarMenuMerge.cpp (merging, UpdateMenu, MDI child entries), ToolBarMDIButtons.cpp
+// (the MDI caption buttons: rectangles, painting, mouse, form hook).
+
+#include "platform/canvas/Canvas.h"
+#include "platform/classes/Component.h"
+#include "platform/forms/FormHook.h"
+#include "platform/forms/KeyWatch.h"
+#include "platform/forms/Menus.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDizCustomToolBar;
+class TDizCustomToolBarButton;
+class TDizPopupMenu;
+class TZuzAdirAdoMenuButton;
+
+class TToolBarMenuBar {
+public:
+    explicit TToolBarMenuBar(TDizCustomToolBar& Bar);
+    // Gives lent items back first: a command that frees the toolbar must not free them with it.
+    ~TToolBarMenuBar();
+    // The toolbar's destruction begins: the loop ends and lent items go back to their menu.
+    void ToolBarGoing();
+    TToolBarMenuBar(const TToolBarMenuBar&) = delete;
+    TToolBarMenuBar& operator=(const TToolBarMenuBar&) = delete;
+
+    // Drops the button's menu down and returns once it has closed (True), False when there was
+    // nothing to drop. A command chosen in it may free the toolbar, its form or the button.
+    bool TrackButtonMenu(TDizCustomToolBarButton* Button);
+    // Gives the lent sub-items back in order and frees the temporary menu.
+    void RestoreButtonMenu();
+    // What follows every drop-down, run later from the queue (message 5120 of the toolbar).
+    void MenuClosedMessage();
+    // Switches to another button's menu while a drop-down or the loop runs.
+    void ClickMenuButton(TDizCustomToolBarButton* Button, bool ByMouse);
+    void MenuItemTimerTick();
+    // Runs the keyboard menu loop until it ends; True when a command was chosen with Enter.
+    bool RunMenuLoop(TDizCustomToolBarButton* Button);
+    void InitMenuLoop(TDizCustomToolBarButton* Button);
+    void CancelMenuLoop();
+    bool SetButtonHot(TDizCustomToolBarButton* Button);
+    bool SetHotMenuButtonIndex(int N);
+    // The first visible, enabled toolbar button whose caption has Char as its accelerator.
+    plat::TControl* FindAccelButton(unsigned Char) const;
+    // The menu's shortcut, else (ConsiderButtons) the action of a button with that shortcut.
+    bool IsShortCut(plat::TShortCut Key, bool ConsiderButtons);
+    // The next visible, enabled toolbar button from the tracked one, wrapping; null when none.
+    plat::TControl* NextMenuButton(bool Forward) const;
+
+    // The toolbar's messages: True when handled and the inherited handling must not run.
+    bool BeforeMessage(plat::TMessage& Message);
+    void AfterMessage(const plat::TMessage& Message);
+    // A control left the toolbar (or is being freed): no pointer may keep it.
+    void ControlGone(const plat::TControl* Control);
+
+    bool InMenuLoop() const;
+    bool MenuResult() const;
+    TDizCustomToolBarButton* HotButton() const;
+    TDizPopupMenu* ActiveMenu() const;
+    // The screen point the last drop-down was asked to open at.
+    plat::TPoint LastDropDownPoint() const { return FLastDropDownPoint; }
+
+    // Merging and the menu buttons.
+    void UpdateMenu();
+    void MergeMenu(plat::TMainMenu* AMenu);
+    void UnmergeMenu(plat::TMainMenu* AMenu);
+    plat::TMainMenu* MergedMenu() const;
+    // MDI child entries of the form's window menu.
+    void AddMDIChildMenu(plat::TForm* ChildForm, const std::string& Caption);
+    void RemoveMDIChildMenu(plat::TForm* ChildForm, const std::string& Caption);
+    void RemoveAllMDIChildMenu();
+    int MDIChildMenuCount() const;
+    // The form the toolbar sits on; null when none.
+    plat::TForm* GetToolBarForm() const;
+
+    // The maximized MDI child's caption buttons.
+    void SetAutoMDIButtons(bool Value);
+    bool AutoMDIButtons() const;
+    plat::TRect GetMDICloseRect() const;
+    plat::TRect GetMDIRestoreRect() const;
+    plat::TRect GetMDIMinimizeRect() const;
+    bool PtInMDIClose(plat::TPoint P) const;
+    bool PtInMDIRestore(plat::TPoint P) const;
+    bool PtInMDIMinimize(plat::TPoint P) const;
+    void PaintMDIButtons(plat::TCanvas& Canvas);
+    bool MDIButtonsVisible() const;
+    void MDICloseClick();
+    void MDIRestoreClick();
+    void MDIMinimizeClick();
+    // Press, move and release on the toolbar: True when an MDI button took them. Close acts only
+    // when released over it; restore and minimize wherever released.
+    bool MDIMouseDown(plat::TPoint P);
+    bool MDIMouseMove(plat::TPoint P);
+    bool MDIMouseUp(plat::TPoint P);
+
+private:
+    struct Pending;
+    void DropDown(TDizCustomToolBarButton* Button);
+    void PressMenuButton(TDizCustomToolBarButton* Button);
+    void ResetButton(TDizCustomToolBarButton* Button);
+    void MakeTempMenu(TDizCustomToolBarButton* Button, plat::TMenuItem* Item);
+    plat::TPoint DropDownPoint(TDizCustomToolBarButton* Button);
+    void Track();
+    void TrackKey(
+        unsigned short Key, plat::TMenuItem* Item, bool OpensSubMenu, bool FirstLevel, bool& Handled);
+    void TrackMove(plat::TPoint ScreenPos);
+    void TrackClosed();
+    void SwitchTo(plat::TControl* Target, bool ByMouse);
+    void PostMenuClosed();
+    void LoopKey(const plat::TKeyWatchInfo& Info, bool& Handled);
+    void KeyDown(unsigned short Key);
+    bool SysCommand(plat::TMessage& Message);
+    bool DialogChar(plat::TMessage& Message);
+    bool Eligible(const plat::TControl* Control) const;
+    bool ButtonShortCut(const std::vector<plat::TControl*>& List, plat::TShortCut Key);
+    // Merging steps.
+    void ApplyMergedMenu();
+    void RemoveMergedButtons();
+    void OrderMergedButtons();
+    void AddMDIChildMenuItems();
+    void RemoveMDIChildMenuItems();
+    void MDIChildMenuClick(plat::TObject* Sender);
+    // MDI buttons.
+    plat::TForm* ActiveChild() const;
+    void HookForm(plat::TForm* Form);
+    void PaintMDIButton(plat::TCanvas& Canvas, const plat::TRect& R, bool Down, bool Hot);
+
+    TDizCustomToolBar& FBar;
+    std::unique_ptr<Pending> FPending;
+    std::unique_ptr<plat::TKeyWatch> FKeyWatch;
+    plat::TFormHook FMDIHook;
+    plat::TPoint FLastDropDownPoint;
+};

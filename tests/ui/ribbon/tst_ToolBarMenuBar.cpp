@@ -1,0 +1,470 @@
+// The menu bar of a toolbar: drop-downs of lent items, the keyboard menu loop, the steering of an
+// open drop-down, shortcuts, and commands that free the toolbar or its form.
+
+#include "MenuBarFixture.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/canvas/Canvas.h"
+
+#include "platform/forms/ActnList.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Capture.h"
+#include "platform/forms/Monitors.h"
+#include "platform/forms/Timer.h"
+
+#include "ScreenSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace plat;
+using namespace toolbartest;
+
+namespace {
+
+using Captions = std::vector<std::string>;
+
+const Captions kFile { "&New", "&Open", "&Recent", "E&xit" };
+const Captions kEdit { "Cu&t", "&Copy" };
+const Captions kView { "&Zoom" };
+
+void ExpectAllBack(MenuBar& m)
+{
+    EXPECT_EQ(MenuBar::Captions(m.file), kFile);
+    EXPECT_EQ(MenuBar::Captions(m.file->Items(2)), (Captions { "One", "Two" }));
+    EXPECT_EQ(MenuBar::Captions(m.edit), kEdit);
+    EXPECT_EQ(MenuBar::Captions(m.view), kView);
+    EXPECT_EQ(m.cmd->Count(), 0);
+}
+
+// Runs the queued work until the menu-closed step has given the items back.
+void Settle(MenuBar& m)
+{
+    testenv::waitUntil([&] { return m.Loop().ActiveMenu() == nullptr; });
+}
+
+TEST(ToolBarMenuBar, ADropDownShowsTheLentItemsAndGivesThemBackInOrder)
+{
+    struct Row {
+        const char* name;
+        int button;
+        Captions shown;
+        std::function<void()> close;
+        Captions log;
+    };
+    const Row rows[] = {
+        { "File closed with Escape", 0, kFile, [] { PressInMenu(Qt::Key_Escape); }, {} },
+        { "Edit, a command chosen", 1, kEdit,
+            [] {
+                PressInMenu(Qt::Key_Down);
+                PressInMenu(Qt::Key_Return);
+            },
+            { "click &Copy" } },
+        { "View, a command chosen at once", 3, kView, [] { PressInMenu(Qt::Key_Return); },
+            { "click &Zoom" } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MenuBar m;
+        Captions shown;
+        Later(PopupOpen, [&] {
+            shown = m.OpenCaptions();
+            EXPECT_EQ(m.Loop().ActiveMenu()->Items()->Count(), static_cast<int>(r.shown.size()));
+            r.close();
+        });
+        EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(r.button)));
+        EXPECT_EQ(shown, r.shown);
+        Settle(m);
+        ExpectAllBack(m);
+        EXPECT_EQ(m.log, r.log);
+    }
+}
+
+TEST(ToolBarMenuBar, AltTappedMakesTheFirstEligibleButtonHotAndArrowsWrapPastInvisibleOnes)
+{
+    MenuBar m;
+    m.Button(0)->SetVisible(false); // File
+    std::vector<TDizCustomToolBarButton*> hot;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            hot.push_back(m.Loop().HotButton());
+            for (Qt::Key key : { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left }) {
+                QTest::keyClick(m.Window(), key);
+                hot.push_back(m.Loop().HotButton());
+            }
+            QTest::keyClick(m.Window(), Qt::Key_Escape);
+        });
+    QTest::keyClick(m.Window(), Qt::Key_Alt);
+    // Edit, Cmd, View, Edit again (File skipped), View.
+    EXPECT_EQ(hot,
+        (std::vector<TDizCustomToolBarButton*> {
+            m.Button(1), m.Button(2), m.Button(3), m.Button(1), m.Button(3) }));
+    EXPECT_FALSE(m.Loop().InMenuLoop());
+    EXPECT_EQ(m.Loop().HotButton(), nullptr);
+}
+
+TEST(ToolBarMenuBar, AltWithAnAcceleratorOpensItsMenuAndAltSpaceIsLeftAlone)
+{
+    MenuBar m;
+    Captions shown;
+    Later(PopupOpen, [&] {
+        shown = m.OpenCaptions();
+        PressInMenu(Qt::Key_Escape);
+    });
+    QTest::keyClick(m.Window(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(shown, kEdit);
+    Settle(m);
+    ExpectAllBack(m);
+
+    // Should anything open, a guard closes it so the test fails instead of hanging.
+    auto opened = std::make_shared<bool>(false), done = std::make_shared<bool>(false);
+    Later([done] { return PopupOpen() || *done; },
+        [opened, done] {
+            if (*done)
+                return;
+            *opened = true;
+            PressInMenu(Qt::Key_Escape);
+        });
+    QTest::keyClick(m.Window(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !*opened && !m.Loop().InMenuLoop(); }));
+    *done = true;
+}
+
+TEST(ToolBarMenuBar, ACommandItemOnTheBarFiresItsClickOnceFromTheKeyboard)
+{
+    MenuBar m;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            QTest::keyClick(m.Window(), Qt::Key_Right); // Edit
+            QTest::keyClick(m.Window(), Qt::Key_Right); // Cmd
+            QTest::keyClick(m.Window(), Qt::Key_Return);
+            Later([] { return true; }, [&] { QTest::keyClick(m.Window(), Qt::Key_Escape); });
+        });
+    QTest::keyClick(m.Window(), Qt::Key_Alt);
+    EXPECT_EQ(m.log, (Captions { "click &Cmd" }));
+    EXPECT_FALSE(m.Loop().InMenuLoop());
+}
+
+TEST(ToolBarMenuBar, ALoopAfterAChosenCommandReportsNone)
+{
+    MenuBar m;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); }); // New
+            QTest::keyClick(m.Window(), Qt::Key_Down);
+        });
+    EXPECT_TRUE(m.Loop().RunMenuLoop(nullptr));
+    EXPECT_EQ(m.log, (Captions { "click &New" }));
+    Settle(m);
+    Later([&] { return m.Loop().InMenuLoop(); }, [&] { QTest::keyClick(m.Window(), Qt::Key_Escape); });
+    EXPECT_FALSE(m.Loop().RunMenuLoop(nullptr));
+    ExpectAllBack(m);
+}
+
+} // namespace
+
+namespace {
+
+QPoint CenterOf(const TControl* c)
+{
+    const auto* custom = dynamic_cast<const TCustomControl*>(c);
+    const TPoint p = custom->ClientToScreen({ c->Width() / 2, c->Height() / 2 });
+    return { p.X, p.Y };
+}
+
+// What happens in File's open drop-down, and which drop-down follows it.
+struct Steer {
+    const char* name;
+    std::function<void(MenuBar&)> setUp;
+    std::function<void(MenuBar&)> act; // in File's drop-down
+    Captions next; // the drop-down that follows; empty for none
+};
+
+TEST(ToolBarMenuBar, TheOpenDropDownIsSteeredByKeysAndTheMouse)
+{
+    const Steer rows[] = {
+        { "Right on an item with a sub-menu opens it; Left in it closes only it", nullptr,
+            [](MenuBar&) {
+                QWidget* root = QApplication::activePopupWidget();
+                PressInMenu(Qt::Key_Down);
+                PressInMenu(Qt::Key_Down); // Recent
+                PressInMenu(Qt::Key_Right);
+                EXPECT_TRUE(testenv::waitUntil([&] { return QApplication::activePopupWidget() != root; }));
+                PressInMenu(Qt::Key_Left);
+                EXPECT_TRUE(testenv::waitUntil([&] { return QApplication::activePopupWidget() == root; }));
+                PressInMenu(Qt::Key_Escape);
+            },
+            {} },
+        { "Right on a command item goes to the next menu button", nullptr,
+            [](MenuBar&) { PressInMenu(Qt::Key_Right); }, kEdit },
+        { "Left on the first level of the first button wraps to the last", nullptr,
+            [](MenuBar&) { PressInMenu(Qt::Key_Left); }, kView },
+        { "right to left: Right goes to the previous button",
+            [](MenuBar& m) { m.menu->BiDiMode = TBiDiMode::bdRightToLeft; },
+            [](MenuBar&) { PressInMenu(Qt::Key_Right); }, kView },
+        { "the mouse onto another menu button switches", nullptr,
+            [](MenuBar& m) {
+                QWidget* popup = QApplication::activePopupWidget();
+                QTest::mouseMove(popup, popup->mapFromGlobal(CenterOf(m.Button(1))));
+            },
+            kEdit },
+        { "the mouse onto a plain button does nothing",
+            [](MenuBar& m) {
+                auto* plain = new TZuzAdirAdoButton(&m.form);
+                plain->SetName("Plain");
+                plain->SetCaption("Plain");
+                plain->SetShowCaption(true);
+                plain->SetParent(m.bar);
+            },
+            [](MenuBar& m) {
+                QWidget* popup = QApplication::activePopupWidget();
+                QTest::mouseMove(popup,
+                    popup->mapFromGlobal(CenterOf(dynamic_cast<TControl*>(m.form.FindComponent("Plain")))));
+                EXPECT_TRUE(testenv::staysQuiet([&] { return QApplication::activePopupWidget() == popup; }));
+                PressInMenu(Qt::Key_Escape);
+            },
+            {} },
+    };
+    for (const Steer& r : rows) {
+        SCOPED_TRACE(r.name);
+        MenuBar m;
+        if (r.setUp)
+            r.setUp(m);
+        Captions next;
+        bool firstDone = false;
+        Later(PopupOpen, [&] {
+            r.act(m);
+            firstDone = true;
+        });
+        if (!r.next.empty()) {
+            Later([&] { return firstDone && PopupOpen(); },
+                [&] {
+                    next = m.OpenCaptions();
+                    PressInMenu(Qt::Key_Escape);
+                });
+        }
+        EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(0)));
+        EXPECT_TRUE(testenv::waitUntil([&] { return m.Loop().ActiveMenu() == nullptr && !PopupOpen(); }));
+        if (!r.next.empty()) {
+            EXPECT_TRUE(
+                testenv::waitUntil([&] { return !next.empty() && m.Loop().ActiveMenu() == nullptr; }));
+        }
+        EXPECT_EQ(next, r.next);
+        EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+        ExpectAllBack(m);
+    }
+}
+
+TEST(ToolBarMenuBar, EscapeInADropDownKeepsTheLoopAndAltEndsIt)
+{
+    MenuBar m;
+    bool loopAfterEscape = false;
+    TDizCustomToolBarButton* hotAfterEscape = nullptr;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Escape); });
+            QTest::keyClick(m.Window(), Qt::Key_Down);
+            loopAfterEscape = m.Loop().InMenuLoop();
+            hotAfterEscape = m.Loop().HotButton();
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Alt); });
+            QTest::keyClick(m.Window(), Qt::Key_Down);
+        });
+    QTest::keyClick(m.Window(), Qt::Key_Alt);
+    EXPECT_TRUE(loopAfterEscape);
+    EXPECT_EQ(hotAfterEscape, m.Button(0));
+    EXPECT_FALSE(m.Loop().InMenuLoop());
+    EXPECT_FALSE(PopupOpen());
+    Settle(m);
+    ExpectAllBack(m);
+}
+
+TEST(ToolBarMenuBar, ThePressThatClosesAMenuOverItsButtonDoesNotOpenItAgain)
+{
+    MenuBar m;
+    TDizCustomToolBarButton* file = m.Button(0);
+    QWidget* w = file->Widget();
+    // Presses apart by more than the double-click distance, so none is taken for a double click.
+    const QPoint first(2, 4), closing(12, 4), later(2, 16);
+    Later(PopupOpen, [&] {
+        QCursor::setPos(w->mapToGlobal(closing));
+        m.Loop().ActiveMenu()->CloseMenu(); // the menu takes the press that closes it
+    });
+    QTest::mousePress(w, Qt::LeftButton, {}, first);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, first);
+    Settle(m);
+    ASSERT_TRUE(file->FMenuBeingClosed);
+    QTest::mousePress(w, Qt::LeftButton, {}, closing); // the host hands the press on
+    EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, closing);
+    bool reopened = false;
+    Later(PopupOpen, [&] {
+        reopened = true;
+        PressInMenu(Qt::Key_Escape);
+    });
+    QTest::mousePress(w, Qt::LeftButton, {}, later);
+    EXPECT_TRUE(reopened);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, later);
+    Settle(m);
+    ExpectAllBack(m);
+}
+
+TEST(ToolBarMenuBar, ADropDownNearTheMonitorsBottomOpensAboveAndStaysLeftOfItsRightEdge)
+{
+    if (!testenv::RunWithScreens({ { 0, 0, 800, 600, 96 }, { 800, 0, 640, 480, 96 } }))
+        return;
+    MenuBar m;
+    m.file->Items(0)->Caption = "&A rather long command of the file menu";
+    m.form.SetBounds(1200, 380, 240, 90);
+    plat::ProcessMessages();
+    int width = 0, itemsHeight = 0;
+    Later(PopupOpen, [&] {
+        TMenuItem* root = m.Loop().ActiveMenu()->Items();
+        for (int i = 0; i < root->Count(); ++i) {
+            int w = 10, h = 10;
+            TCanvas canvas;
+            root->Items(i)->OnMeasureItem(root->Items(i), canvas, w, h);
+            if (i == 0)
+                width = w;
+            itemsHeight += h;
+        }
+        PressInMenu(Qt::Key_Escape);
+    });
+    TDizCustomToolBarButton* file = m.Button(0);
+    const TPoint below = file->ClientToScreen({ 0, file->ClientHeight() });
+    ASSERT_TRUE(m.bar->MenuBar().TrackButtonMenu(file));
+    const TPoint P = m.Loop().LastDropDownPoint();
+    ASSERT_GT(width, 0);
+    ASSERT_GT(below.X + width + 52, 1440); // the case under test: no room on the right
+    EXPECT_EQ(P.Y, below.Y - (file->Height() + itemsHeight + 4));
+    EXPECT_EQ(P.X, 1440 - width - 52);
+    Settle(m);
+}
+
+TEST(ToolBarMenuBar, ShortCutsOfTheMenuAndOfTheButtonsActions)
+{
+    struct Row {
+        const char* name;
+        TShortCut key;
+        bool considerButtons;
+        bool answer;
+        Captions log;
+    };
+    const Row rows[] = {
+        { "the menu's own, without buttons", ShortCut('N', ssCtrl), false, true, { "click &New" } },
+        { "a button's action, buttons not considered", ShortCut('B', ssCtrl), false, false, {} },
+        { "a button's action", ShortCut('B', ssCtrl), true, true, { "run bold" } },
+        { "a glow button's action", ShortCut('G', ssCtrl), true, true, { "run glow" } },
+        { "a disabled action runs nothing", ShortCut('D', ssCtrl), true, false, {} },
+        { "an action on a disabled button runs nothing", ShortCut('E', ssCtrl), true, false, {} },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MenuBar m;
+        m.file->Items(0)->ShortCut = ShortCut('N', ssCtrl);
+        const auto action = [&](const char* name, TShortCut key, TControl* control) {
+            auto* a = new TAction(&m.form);
+            a->ShortCut = key;
+            a->OnExecute = [&m, name](TObject*) { m.log.push_back(std::string("run ") + name); };
+            control->SetAction(a);
+            return a;
+        };
+        const auto button = [&] {
+            auto* b = new TZuzAdirAdoButton(&m.form);
+            b->SetParent(m.bar);
+            return b;
+        };
+        action("bold", ShortCut('B', ssCtrl), button());
+        auto* glow = new TDizGlowButton(&m.form);
+        glow->SetParent(m.bar);
+        action("glow", ShortCut('G', ssCtrl), glow);
+        action("disabled", ShortCut('D', ssCtrl), button())->SetEnabled(false);
+        auto* off = button();
+        action("off", ShortCut('E', ssCtrl), off);
+        off->SetEnabled(false);
+        EXPECT_EQ(m.bar->MenuBar().IsShortCut(r.key, r.considerButtons), r.answer);
+        EXPECT_EQ(m.log, r.log);
+    }
+}
+
+TEST(ToolBarMenuBar, ACommandThatFreesTheToolBarEndsTheDropDownAndGivesTheItemsBack)
+{
+    MenuBar m;
+    m.file->Items(0)->OnClick = [&](TObject*) {
+        m.log.push_back("free");
+        Free(m.bar);
+    };
+    const TAliveToken alive = m.bar->AliveToken();
+    Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
+    EXPECT_FALSE(m.bar->MenuBar().TrackButtonMenu(m.Button(0)));
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(m.log, (Captions { "free" }));
+    EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+    ExpectAllBack(m);
+}
+
+TEST(ToolBarMenuBar, ACommandThatClosesAndFreesTheFormEndsTheDropDown)
+{
+    auto* form = new TForm(nullptr);
+    auto* menu = new TDizMainMenu(form);
+    auto* top = new TMenuItem(form);
+    top->Caption = "&File";
+    menu->Items()->Add(top);
+    auto* quit = new TMenuItem(form);
+    quit->Caption = "&Quit";
+    top->Add(quit);
+    quit->OnClick = [form](TObject*) {
+        form->Close();
+        Free(form);
+    };
+    auto* bar = new OpenToolBar(form);
+    bar->SetParent(form);
+    bar->SetMenu(menu);
+    form->Show();
+    auto* button = dynamic_cast<TDizCustomToolBarButton*>(bar->ToolBarControls(0));
+    ASSERT_NE(button, nullptr);
+    const TAliveToken alive = form->AliveToken();
+    Later(PopupOpen, [] { PressInMenu(Qt::Key_Return); });
+    EXPECT_FALSE(bar->MenuBar().TrackButtonMenu(button));
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(testenv::staysQuiet([] { return !PopupOpen(); }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolBarMenuBar, TheLoopEndsWhenItLosesThePointerCaptureAndItsMenuItemTimerMakesTheNextButtonHot)
+{
+    MenuBar m;
+    auto* other = new TZuzAdirAdoButton(&m.form);
+    other->SetParent(&m.form);
+    Later([&] { return m.Loop().InMenuLoop(); }, [&] { SetCaptureControl(other); });
+    EXPECT_FALSE(m.Loop().RunMenuLoop(nullptr));
+    EXPECT_FALSE(m.Loop().InMenuLoop());
+    ReleaseCapture();
+
+    // A keyboard switch to a command button closes the drop-down and makes that button hot at
+    // the next tick, inside the loop.
+    TManualTickSource ticks;
+    TDizCustomToolBarButton* hot = nullptr;
+    Later([&] { return m.Loop().InMenuLoop(); },
+        [&] {
+            Later(PopupOpen, [] { PressInMenu(Qt::Key_Right); }); // Edit's Right: Cmd
+            QTest::keyClick(m.Window(), Qt::Key_Right); // Edit hot
+            QTest::keyClick(m.Window(), Qt::Key_Down); // Edit drops; Right there goes to Cmd
+            Later([&] { return !PopupOpen() && m.Loop().ActiveMenu() == nullptr; },
+                [&] {
+                    ticks.Advance(1);
+                    hot = m.Loop().HotButton();
+                    QTest::keyClick(m.Window(), Qt::Key_Escape);
+                });
+        });
+    EXPECT_FALSE(m.Loop().RunMenuLoop(nullptr));
+    EXPECT_EQ(hot, m.Button(2));
+    EXPECT_EQ(m.log, Captions {}); // the command item's click did not run
+    ExpectAllBack(m);
+}
+
+} // namespace
