@@ -132,7 +132,7 @@ void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
     if (!FTones.FItones && FCaption->Visible()
         && (FDockAlign == TDockAlign::daTop || FDockAlign == TDockAlign::daBottom))
         Line(Canvas, BlendColor(plat::clWhite, bg.Color(), 70), r.Left, r.Top + 1, r.Right, r.Top + 1);
-    // Seam (tab-group painting): DrawTabGroups paints the group bands here, under the tabs.
+    DrawTabGroups(Canvas);
     for (int i = 0; i < FDizPages->Count(); ++i)
         DrawTab(Canvas, i);
 }

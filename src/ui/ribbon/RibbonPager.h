@@ -32,6 +32,7 @@ class TDizPage;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
+struct TTabGroupColours;
 namespace plat {
 class TKeyWatch;
 class TTimer;
@@ -168,6 +169,8 @@ public:
 
     // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
     void DrawTabs(plat::TCanvas& Canvas);
+    // The tab-group headers above their tabs (PagerGroupPainting.cpp), in the group style's shape.
+    void DrawTabGroups(plat::TCanvas& Canvas);
     // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
     void DrawCaption(plat::TCanvas& Canvas);
     void DrawTonesCaption(plat::TCanvas& Canvas);
@@ -308,6 +311,12 @@ private:
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
     const TCustomTabAppearance& TabRowAppearance() const;
+    TGroupAppearance& TabGroupPaintAppearance(TTabGroupItem& Group);
+    void DrawTabGroupFace(plat::TCanvas& Canvas, const plat::TRect& G, plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled);
+    void DrawTabGroupEdges(plat::TCanvas& Canvas, const plat::TRect& G, const plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, plat::TColor RowColor, bool Scrolled,
+        bool WholeShown);
     void StartTabGlow(int Index, int Step, bool Push);
     void FadeOutHotTab();
     void ReleasePressedTab();
