@@ -178,3 +178,50 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
     EXPECT_EQ(toolbarseam::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
     EXPECT_EQ(toolbarseam::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
 }
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/menus_styles/OfficeStyler.h"
+
+#include "GallerySheet.h"
+
+TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
+{
+    gallery::Items items;
+    const std::pair<const char*, TToolBarStyle> looks[]
+        = { { "Office 2007 Luna", TToolBarStyle::bsOffice2007Luna },
+              { "Office 2003 Blue", TToolBarStyle::bsOffice2003Blue } };
+    for (const auto& [name, style] : looks) {
+        SetScenicRibbonFlag(false);
+        pagertest::Ribbon r(520);
+        r.pager->TabTextWidth = nullptr; // measured in the real font
+        r.pager->OfficeToolBarStyler()->SetStyle(style);
+        r.pager->Caption().SetCaption("Report - Tessaly");
+        r.AddAll({ "Home", "Insert", "Design", "Layout" });
+        TTabGroupItem* g = r.pager->TabGroups().Add();
+        g->SetCaption("Table Tools");
+        g->SetTabIndexStart(2);
+        g->SetTabIndexEnd(3);
+        r.pager->ResetTabSizes();
+        r.pager->FitTabs();
+        for (const int active : { 0, 2 }) {
+            r.pager->SetActivePageIndex(active);
+            TDizPage* page = r.pager->ActivePage();
+            if (page->ZuzAdirAdoCount() == 0)
+                for (int t = 0; t < 3; ++t) {
+                    TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
+                    bar->SetToolBarCaption(t == 0 ? "Clipboard" : t == 1 ? "Font" : "Paragraph");
+                    bar->SetBounds(4 + t * 150, 2, 140, 84); // placed by hand: no toolbar arrangement here
+                    for (int b = 0; b < 3; ++b) {
+                        auto* button = new TZuzAdirAdoButton(&r.form);
+                        button->SetCaption("Btn");
+                        button->SetParent(bar);
+                    }
+                }
+            r.form.Show();
+            testenv::waitUntil([&] { return r.form.Widget()->isVisible(); });
+            items.emplace_back(
+                QString(name) + (active ? ", group page" : ""), r.pager->Widget()->grab().toImage());
+        }
+    }
+    gallery::SaveSheet(items, "ribbon_pager_paint_page");
+}
