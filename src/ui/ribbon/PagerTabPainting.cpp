@@ -112,8 +112,10 @@ void TZuzAdirAdoPager::Paint()
 {
     if (FUpdateCount > 0 || !FCurrentToolBarStyler)
         return;
+    DrawBackgroundPicture(*Canvas());
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
+    DrawPageShadow(*Canvas());
 }
 
 void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)

@@ -171,6 +171,9 @@ public:
     void DrawTabs(plat::TCanvas& Canvas);
     // The tab-group headers above their tabs (PagerGroupPainting.cpp), in the group style's shape.
     void DrawTabGroups(plat::TCanvas& Canvas);
+    // Under the bands and around the active page (PagerBackground.cpp).
+    void DrawBackgroundPicture(plat::TCanvas& Canvas);
+    void DrawPageShadow(plat::TCanvas& Canvas);
     // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
     void DrawCaption(plat::TCanvas& Canvas);
     void DrawTonesCaption(plat::TCanvas& Canvas);

@@ -95,7 +95,9 @@ TEST(RibbonPagePainting, TheActiveTabJoinsThePageAndTheCornersShowThePager)
     ASSERT_GT(L, 1);
     EXPECT_EQ(all.pixelColor(L, T), all.pixelColor(L - 1, T - 1)) << "top left shows the pager";
     EXPECT_EQ(all.pixelColor(L + 1, T), all.pixelColor(L + 1, T - 1));
-    EXPECT_EQ(all.pixelColor(L + W - 1, T + H - 1), all.pixelColor(L + W + 1, T + H - 1)) << "bottom right";
+    EXPECT_EQ(all.pixelColor(L + W - 1, T), all.pixelColor(L + W + 1, T - 1)) << "top right";
+    // The bottom right corner shows the ground under the page, not the page shadow beside it.
+    EXPECT_EQ(all.pixelColor(L, T + H - 1), all.pixelColor(L - 1, T + H)) << "bottom left";
     EXPECT_NE(all.pixelColor(L, T), Rgb(kBorder));
     EXPECT_EQ(all.pixelColor(L + 5, T), Rgb(kBorder)) << "the frame goes on past the corner";
 }
