@@ -7,6 +7,7 @@
 #include "TestEnv.h"
 
 #include "ui/menus_styles/OfficeStyler.h"
+#include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -74,8 +75,10 @@ TEST(PagerLifecycle, InvalidParentsAreRefusedAndNothingChanges)
     TDizPage* page = r.Add("T40");
     auto* bar = new TZuzAdirAdo(&r.form);
     bar->SetParent(&r.form);
+    auto* dock = new TDizDockPanel(&r.form);
+    dock->SetParent(&r.form);
     auto* loose = new TZuzAdirAdoPager(&r.form);
-    for (plat::TControl* parent : std::initializer_list<plat::TControl*> { other, page, bar }) {
+    for (plat::TControl* parent : std::initializer_list<plat::TControl*> { other, page, bar, dock }) {
         try {
             loose->SetParent(parent);
             ADD_FAILURE() << "accepted";
@@ -85,13 +88,15 @@ TEST(PagerLifecycle, InvalidParentsAreRefusedAndNothingChanges)
         EXPECT_EQ(loose->Parent(), nullptr);
     }
     auto* freePage = new TDizPage(&r.form);
-    try {
-        freePage->SetParent(bar);
-        ADD_FAILURE() << "accepted";
-    } catch (const plat::Exception& e) {
-        EXPECT_STREQ(e.what(), "Invalid Parent");
+    for (plat::TControl* parent : std::initializer_list<plat::TControl*> { bar, dock }) {
+        try {
+            freePage->SetParent(parent);
+            ADD_FAILURE() << "accepted";
+        } catch (const plat::Exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid Parent");
+        }
+        EXPECT_EQ(freePage->Parent(), nullptr);
     }
-    EXPECT_EQ(freePage->Parent(), nullptr);
 }
 
 namespace {
