@@ -34,6 +34,7 @@ class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
 struct TTabGroupColours;
 namespace plat {
+class TCustomImageList;
 class TKeyWatch;
 class TTimer;
 } // namespace plat
@@ -215,6 +216,13 @@ public:
     TDizGPPicture& OptionPicture() { return *FIOptionPicture; }
     TDizGPPicture& OptionDisabledPicture() { return *FIOptionDisabledPicture; }
     TDizGPPicture& BrandingPicture() { return *FIBrandingPicture; }
+    // Tab images by the page's ImageIndex (PagerTabImages.cpp); cleared when the list is freed.
+    plat::TCustomImageList* Images() const { return FImages; }
+    void SetImages(plat::TCustomImageList* Value) { SetImageList(FImages, Value); }
+    plat::TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(plat::TCustomImageList* Value) { SetImageList(FDisabledImages, Value); }
+    // The list a tab's image comes from, null for none; Grey: drawn disabled.
+    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
 
     // Looks and flags.
@@ -325,6 +333,7 @@ private:
     void ReleasePressedTab();
     void MouseLeft();
     void RemoveDetachedPage(TDizPage* DizPage);
+    void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }
 
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
@@ -346,6 +355,8 @@ private:
     std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
     std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
     std::unique_ptr<TDizGPPicture> FIBrandingPicture;
+    plat::TCustomImageList* FImages = nullptr;
+    plat::TCustomImageList* FDisabledImages = nullptr;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
