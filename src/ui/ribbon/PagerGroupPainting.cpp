@@ -11,6 +11,10 @@
 #include "ui/controls/StatusPanelDrawing.h"
 #include "ui/support/DrawingPrimitives.h"
 
+#include "platform/canvas/ImageList.h"
+
+#include <algorithm>
+
 using plat::clNone;
 using plat::TColor;
 using plat::TRect;
@@ -88,16 +92,34 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
         DrawTabGroupEdges(Canvas, G, R, c, P, a.BackGround().Color(), scrolled, wholeShown);
         if (FTones.FIsAeroVista || scrolled)
             continue;
-        // Seam (pager images): the group's image (Images, DisabledImages) goes before the caption.
         TRect T = R;
         T.Left = R.Left + 3;
+        plat::TAlignment align = item.CaptionAlignment();
         plat::TFont& font = FCaptionFont;
         font.Assign(P.Font());
         font.SetColor(c.Text);
         const std::string& caption = item.WideCaption().empty() ? item.Caption() : item.WideCaption();
+        if (item.ImageIndex() >= 0 && (FImages || FDisabledImages)) {
+            plat::TCustomImageList* images
+                = Enabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+            if (images) {
+                Canvas.Font()->Assign(font);
+                const int textW = Canvas.TextWidth(caption) + static_cast<int>(caption.size());
+                const int iw = images->Width();
+                int x = align == plat::TAlignment::taLeftJustify ? T.Left
+                    : align == plat::TAlignment::taRightJustify
+                    ? R.Right - iw - textW - 6
+                    : R.Left + (R.Right - R.Left - (iw + textW + 3)) / 2;
+                x = std::max(x, static_cast<int>(T.Left));
+                images->Draw(Canvas, x, R.Top + (R.Bottom - R.Top - images->Height()) / 2, item.ImageIndex(),
+                    Enabled() || FDisabledImages);
+                T.Left = x + iw + 3;
+                align = plat::TAlignment::taLeftJustify;
+            }
+        }
         Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
-        ribbon::DrawCaptionText(Canvas, item.CaptionAlignment(), kGroupCaptionFormat, T, caption, font,
-            Enabled(), true, FAntiAlias, false);
+        ribbon::DrawCaptionText(
+            Canvas, align, kGroupCaptionFormat, T, caption, font, Enabled(), true, FAntiAlias, false);
     }
 }
 

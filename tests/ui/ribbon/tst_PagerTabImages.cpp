@@ -95,3 +95,30 @@ TEST(PagerTabImages, AFreedListIsDropped)
     EXPECT_EQ(p.pager->DisabledImages(), nullptr);
     EXPECT_NE(p.ImagePixel(), kImage) << "painting goes on without it";
 }
+
+TEST(PagerTabImages, AGroupHeaderDrawsItsImageBeforeItsCaption)
+{
+    Imaged p;
+    TTabGroupItem* g = p.pager->TabGroups().Add();
+    g->SetCaption("G30");
+    g->SetTabIndexStart(1);
+    g->SetTabIndexEnd(2);
+    g->SetCaptionAlignment(TAlignment::taLeftJustify);
+    g->SetImageIndex(0);
+    bool caption = true, whole = true;
+    TRect r;
+    auto at = [&](int Y) {
+        p.pager->GetTabGroupRect(0, caption, r, whole);
+        return p.pager->Widget()->grab().toImage().pixelColor(r.Left + 3 + 8, Y);
+    };
+    p.pager->GetTabGroupRect(0, caption, r, whole);
+    const int top = r.Top + 8, bottom = p.pager->GetTabsArea().Top; // the classic header
+    EXPECT_NE(at((top + bottom) / 2), kImage) << "no list, no image";
+    auto list = SolidList(kImage);
+    p.pager->SetImages(list.get());
+    p.pager->GetTabGroupRect(0, caption, r, whole);
+    const QImage img = p.pager->Widget()->grab().toImage();
+    EXPECT_EQ(img.pixelColor(r.Left + 3 + 8, (top + bottom) / 2), kImage);
+    EXPECT_NE(img.pixelColor(r.Left + 3 + 8, top - 2), kImage) << "vertically centred in the header";
+    p.pager->SetImages(nullptr);
+}
