@@ -1,11 +1,9 @@
 #pragma once
-// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other
-// control in one position-ordered list. It lives docked in a dock panel, floating in its own
-// window or fixed on any other parent; its state follows the parent alone (SetParent). It paints
-// with its own internal styler until an external one is linked, or takes its dock panel's or
-// pager's when ParentStyler is set. The styler and the customizer reach it through
-// ICustomizedToolBar (ToolBarItems.h).
-// Its sources, one concern each, are listed in the ribbon paragraph of docs/ARCHITECTURE.md.
+// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other control in
+// one position-ordered list, docked in a dock panel, floating in its own window or fixed on any other parent
+// (its state follows the parent alone, SetParent). It paints with its own internal styler until an external
+// one is linked, or its dock panel's or pager's with ParentStyler. The styler and the customizer reach it
+// through ICustomizedToolBar (ToolBarItems.h). Its sources: the ribbon paragraph of docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -281,6 +279,8 @@ protected:
 
 private:
     friend class TToolBarParts;
+    friend class TToolBarSizeSteps;
+    friend class TToolBarCompactMode;
     friend class TToolBarDocking;
     friend class TToolBarDropDown;
     void ControlChange(plat::TControl* Control, bool Inserting);

@@ -110,9 +110,13 @@ void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TDizPage::SizeChanged()
 {
-    // Seam (ribbon groups): the toolbars shrink or expand to the new width, and the toolbar
-    // scroll resets.
-    FToolBarScroller->SetPosition(0);
+    // The width before the last width change decides, so a later height-only resize after a
+    // narrowing shrinks again (which changes nothing once everything fits).
+    ResetToolBarScroll();
+    if (Width() < FOldWidth)
+        ShrinkToolBars();
+    else if (Width() > FOldWidth)
+        ExpandToolBars();
 }
 
 void TDizPage::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -216,11 +220,6 @@ void TDizPage::RemoveZuzAdirAdo(TDizCustomToolBar* ToolBar)
 TDizCustomToolBar* TDizPage::ZuzAdirAdos(int Index) const
 {
     return Index >= 0 && Index < FZuzAdirAdos->Count() ? FZuzAdirAdos->GetItemsEx(Index) : nullptr;
-}
-
-void TDizPage::UpdateAllToolBars()
-{
-    // Seam (ribbon groups): the toolbars are fitted into the page width there.
 }
 
 void TDizPage::BeginUpdate()

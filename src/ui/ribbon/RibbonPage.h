@@ -16,11 +16,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDizCustomToolBar;
 class TZuzAdirAdo;
 class TZuzAdirAdoPager;
 struct TPageColours;
+class TDizPageScrollButton;
 namespace plat {
 class TTimer;
 }
@@ -49,11 +51,32 @@ public:
     // nullptr outside 0..Count-1.
     TDizCustomToolBar* ZuzAdirAdos(int Index) const;
 
-    // Layout of the toolbars. Seam (ribbon groups): the fitting into the page width (shrinking,
-    // compact forms, scrolling) comes with it; until then the toolbars sit side by side.
-    void ArrangeToolBars() { ++FSeamArrangeToolBars; }
-    int SeamArrangeToolBars() const { return FSeamArrangeToolBars; }
+    // Layout of the toolbars (PageFitting.cpp): side by side with 3-pixel margins, then fitted
+    // into the width by shrinking their buttons, compacting them and, when all are compact,
+    // scrolling them. Widening undoes the steps in reverse.
+    void ArrangeToolBars();
+    int SeamArrangeToolBars() const { return FSeamArrangeToolBars; } // calls, for tests
+    // Control's visible toolbars by Left.
+    static void CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List);
     void UpdateAllToolBars();
+    void ShrinkToolBars();
+    void ExpandToolBars();
+    int GetFittingToolBarCount(int Start, bool Forward) const;
+    void UpdateToolBarScroller();
+    // Answers the signed number of screenfuls moved.
+    int ScrollToolBars(int Delta);
+    void ScrollToToolBar(int Index);
+    void ResetToolBarScroll();
+    bool AllToolBarsCompact() const;
+    // A shown toolbar makes the others shrink, a hidden one lets them grow.
+    void ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar);
+    int LeftZADIndex() const { return FLeftZADIndex; }
+    const TZADTabScroller& ToolBarScroller() const { return *FToolBarScroller; }
+    TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
+    TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
+    // Evaluation passes of the last fitting run, for tests: each run stops at a fixed cap.
+    int LastFittingPasses() const { return FFittingPasses; }
+    static int FittingPassCap(int ToolBarCount) { return 16 * ToolBarCount + 16; }
     // Only while the page is Visible.
     void BeginUpdate();
     void EndUpdate();
@@ -134,6 +157,14 @@ private:
     void PaintPageLines(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintTabJoin(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintBrandingPicture(plat::TCanvas& Canvas);
+    // One evaluation of the fitting; true when it changed something and wants another pass.
+    // Probes are remembered per toolbar within one run until that toolbar changes.
+    struct TProbeCache;
+    bool EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes);
+    bool ShrinkOnce(TProbeCache& Probes);
+    bool ExpandOnce(TProbeCache& Probes);
+    int FreeSpace(const TDbgList<TDizCustomToolBar>& List) const;
+    TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
     plat::TBitmap FBackground; // kept between paints
@@ -166,5 +197,9 @@ private:
     int FUpdateCount = 0;
     int FSeamHideCompactWindows = 0;
     int FSeamArrangeToolBars = 0;
+    int FLeftZADIndex = 0;
+    int FFittingPasses = 0;
+    TDizPageScrollButton* FLeftScrollBtn = nullptr;
+    TDizPageScrollButton* FRightScrollBtn = nullptr;
     bool FIsClone = false;
 };

@@ -1,8 +1,10 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/ToolBarDocking.h"
 #include "ui/ribbon/ToolBarPainting.h"
+#include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
@@ -26,15 +28,22 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         ShowingChanged();
     else if (Message.Msg == plat::CM_MOUSELEAVE)
         TToolBarParts::MouseLeave(*this);
+    else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
+        if (auto* page = dynamic_cast<TDizPage*>(Parent()))
+            page->ToolBarVisibilityChanged(*this);
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
 {
     if (!Control || toolbarseam::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
         return;
-    if (Inserting)
+    if (Inserting) {
         InsertControlInList(Control);
-    else
+        // A glow button joining a group on a ribbon page at run time takes the large height.
+        auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning)
+            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+    } else
         RemoveControlFromList(Control);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -80,6 +81,9 @@ void TDizCustomToolBar::SetGlowButtonsTransparent()
 
 void TDizCustomToolBar::HookRibbonButtonEvents()
 {
-    // Seam (ribbon groups): the glow buttons' key, size and key-tip handlers come with them.
+    // Seam (ribbon key tips): the glow buttons' key and key-tip handlers come with them.
     ++FSeamCalls.HookRibbonButtonEvents;
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
 }

@@ -171,4 +171,5 @@ struct TToolBarSeamCalls {
     int UpdateMenu = 0; // menu bar
     int HideOptionWindow = 0; // drop-downs
     int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
+    int SetCompactState = 0; // compact mode: the page asked to collapse (1) or expand
 };

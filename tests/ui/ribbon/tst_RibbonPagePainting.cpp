@@ -161,11 +161,14 @@ TEST(RibbonPagePainting, BrandingPictureOnlyWithRoomRightOfTheToolBars)
     QImage img = p.Grab();
     const int y = (page->Height() - 20) / 2, x = page->Width() - 20 - y;
     EXPECT_EQ(img.pixelColor(x + 10, y + 10), QColor(255, 0, 0)) << "right end, vertically centred";
-    TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
-    bar->SetBounds(x - bar->Width() + 1, 0, bar->Width(), 26);
-    ASSERT_EQ(bar->Left() + bar->Width(), x + 1) << "the toolbars end just past the picture's left";
-    page->Invalidate();
-    img = p.Grab();
+    // The page places its toolbars from the left: add them until the last one reaches the picture.
+    TZuzAdirAdo* bar = nullptr;
+    for (int i = 0; i < 40 && (!bar || bar->Left() + bar->Width() < x); ++i)
+        bar = page->CreateZuzAdirAdo();
+    ASSERT_GE(bar->Left() + bar->Width(), x) << "the toolbars end past the picture's left";
+    // The page's own painting, without the toolbars over it.
+    img = QImage(page->Width(), page->Height(), QImage::Format_ARGB32);
+    page->Widget()->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     EXPECT_NE(img.pixelColor(x + 10, y + 10), QColor(255, 0, 0)) << "no room: not drawn";
 }
 

@@ -1,0 +1,157 @@
+// Shrink and grow steps of the glow buttons of a ribbon group, and the large buttons' height.
+#include "ui/ribbon/ToolBarSizeSteps.h"
+
+#include "ui/ribbon/CustomToolBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+TDizCustomGlowButton* Glow(const plat::TControl* Control)
+{
+    return dynamic_cast<TDizCustomGlowButton*>(const_cast<plat::TControl*>(Control));
+}
+
+TButtonSizeState Below(TButtonSizeState S)
+{
+    return S == TButtonSizeState::bsLarge ? TButtonSizeState::bsLabel : TButtonSizeState::bsGlyph;
+}
+
+TButtonSizeState Above(TButtonSizeState S)
+{
+    return S == TButtonSizeState::bsGlyph ? TButtonSizeState::bsLabel : TButtonSizeState::bsLarge;
+}
+
+// The button's width in State: changed for real, or measured only.
+int WidthIn(TDizCustomGlowButton& Button, TButtonSizeState State, bool Apply)
+{
+    if (Apply) {
+        Button.SetButtonSizeState(State);
+        return Button.Width();
+    }
+    plat::TPoint size;
+    Button.GetButtonSizeForState(State, size);
+    return size.X;
+}
+
+} // namespace
+
+bool TToolBarSizeSteps::CanShrinkButton(const plat::TControl* Control, TButtonSizeState State)
+{
+    const TDizCustomGlowButton* b = Glow(Control);
+    return b && b->AutoSize() && b->ButtonSizeState() == State && b->MinButtonSizeState() < State;
+}
+
+bool TToolBarSizeSteps::CanGrowButton(const plat::TControl* Control, TButtonSizeState State)
+{
+    const TDizCustomGlowButton* b = Glow(Control);
+    return b && b->AutoSize() && b->ButtonSizeState() == State && State < b->MaxButtonSizeState();
+}
+
+bool TToolBarSizeSteps::CanStep(const TDizCustomToolBar& Bar)
+{
+    return Bar.FAutoPositionControls && Bar.FAutoSize && Bar.IsColumnHost() && !Bar.Compact();
+}
+
+// One phase over the sequence list: the last pair of neighbouring candidates starts a run of up to
+// three, leftwards. Large and label runs take any neighbour; the other two stay in one column.
+int TToolBarSizeSteps::RunPhase(
+    TDizCustomToolBar& Bar, bool Apply, bool Shrink, TButtonSizeState From, bool& Found)
+{
+    const TDbgList<plat::TControl>& list = *Bar.FSeqControlList;
+    auto candidate
+        = [&](int I) { return Shrink ? CanShrinkButton(list[I], From) : CanGrowButton(list[I], From); };
+    int i = list.Count() - 1;
+    while (i >= 1 && !(candidate(i) && candidate(i - 1)))
+        --i;
+    Found = i >= 1;
+    if (!Found)
+        return 0;
+    const TButtonSizeState to = Shrink ? Below(From) : Above(From);
+    // Three large buttons side by side become one column and back; the label-glyph steps keep
+    // the column they act on.
+    const bool column
+        = (Shrink && From == TButtonSizeState::bsLabel) || (!Shrink && From == TButtonSizeState::bsGlyph);
+    const bool sumOld = Shrink && From == TButtonSizeState::bsLarge;
+    const bool sumNew = !Shrink && From == TButtonSizeState::bsLabel;
+    const int columnLeft = list[i]->Left();
+    int oldW = 0, newW = 0;
+    for (int k = 0; k <= 2 && i - k >= 0; ++k) {
+        plat::TControl* c = list[i - k];
+        if (!candidate(i - k) || (column && c->Left() != columnLeft))
+            break;
+        oldW = sumOld ? oldW + c->Width() : std::max(oldW, c->Width());
+        const int w = WidthIn(*Glow(c), to, Apply);
+        newW = sumNew ? newW + w : std::max(newW, w);
+    }
+    return std::abs(Shrink ? oldW - newW : newW - oldW);
+}
+
+int TToolBarSizeSteps::Step(TDizCustomToolBar& Bar, bool Apply, bool Shrink, TButtonSizeState& NewState)
+{
+    if (!CanStep(Bar))
+        return 0;
+    // The size changes must neither reorder the control list nor re-lay the toolbar under us.
+    const bool oldPositioning = Bar.FInternalControlPositioning;
+    const bool oldUpdation = Bar.FInternalControlUpdation;
+    Bar.FInternalControlPositioning = true;
+    Bar.FInternalControlUpdation = true;
+    Bar.FillSequenceList(*Bar.FSeqControlList, true);
+    const TButtonSizeState first = Shrink ? TButtonSizeState::bsLarge : TButtonSizeState::bsGlyph;
+    const TButtonSizeState second = TButtonSizeState::bsLabel;
+    bool found = false;
+    int diff = RunPhase(Bar, Apply, Shrink, first, found);
+    TButtonSizeState reached = Shrink ? Below(first) : Above(first);
+    if (!found) {
+        diff = RunPhase(Bar, Apply, Shrink, second, found);
+        reached = Shrink ? Below(second) : Above(second);
+    }
+    Bar.FInternalControlPositioning = oldPositioning;
+    Bar.FInternalControlUpdation = oldUpdation;
+    if (!found)
+        return 0;
+    NewState = reached;
+    if (Apply)
+        Bar.ArrangeControls(true);
+    return diff;
+}
+
+int TToolBarSizeSteps::ShrinkButtons(TDizCustomToolBar& Bar, bool Apply, TButtonSizeState& NewState)
+{
+    return Step(Bar, Apply, true, NewState);
+}
+
+int TToolBarSizeSteps::GrowButtons(TDizCustomToolBar& Bar, bool Apply, TButtonSizeState& NewState)
+{
+    return Step(Bar, Apply, false, NewState);
+}
+
+void TToolBarSizeSteps::ShrinkAllButtons(TDizCustomToolBar& Bar)
+{
+    TButtonSizeState s {};
+    while (ShrinkButtons(Bar, true, s) > 0) { }
+}
+
+void TToolBarSizeSteps::GrowAllButtons(TDizCustomToolBar& Bar)
+{
+    TButtonSizeState s {};
+    while (GrowButtons(Bar, true, s) > 0) { }
+}
+
+void TToolBarSizeSteps::LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int&, int& H)
+{
+    const auto* b = dynamic_cast<TDizCustomGlowButton*>(Sender);
+    if (!b || b->ButtonSizeState() != TButtonSizeState::bsLarge)
+        return;
+    if (Bar.FAutoPositionControls || (Bar.Compact() && Bar.FCompactState.FOldAutoPosition))
+        H = Bar.Height() - Bar.FCaptionHeight - 5;
+}
+
+void TToolBarSizeSteps::HookLargeButtonHeight(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
+{
+    Button.OnSetButtonSize = [bar = &Bar, alive = Bar.AliveToken()](plat::TObject* Sender, int& W, int& H) {
+        if (alive)
+            LargeButtonHeight(*bar, Sender, W, H);
+    };
+}
