@@ -215,7 +215,7 @@ TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
                 for (int t = 0; t < 3; ++t) {
                     TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
                     bar->SetToolBarCaption(t == 0 ? "Clipboard" : t == 1 ? "Font" : "Paragraph");
-                    bar->SetBounds(4 + t * 150, 2, 140, 84); // placed by hand: no toolbar arrangement here
+                    bar->SetBounds(4 + t * 150, 2, 140, 84); // the page places it; the height is kept
                     for (int b = 0; b < 3; ++b) {
                         auto* button = new TZuzAdirAdoButton(&r.form);
                         button->SetCaption("Btn");
