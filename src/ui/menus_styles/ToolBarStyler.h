@@ -71,6 +71,7 @@ public:
     TAppColor& AppColor() { return *FAppColor; }
     void SetAppColor(const TAppColor& V) { FAppColor->Assign(&V); }
     const plat::TBitmap& BackGround() const { return *FBackGround; }
+    plat::TBitmap& BackGround() { return *FBackGround; } // to draw it
     void SetBackGround(const plat::TBitmap& Value);
     bool BackGroundTransparent() const { return FBackGroundTransparent; }
     void SetBackGroundTransparent(bool V) { SendOnChange(FBackGroundTransparent, V, 1); }

@@ -14,6 +14,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/CanvasClip.h"
+#include "platform/canvas/ImageList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,10 @@ void TZuzAdirAdoPager::Paint()
 {
     if (FUpdateCount > 0 || !FCurrentToolBarStyler)
         return;
+    DrawBackgroundPicture(*Canvas());
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
+    DrawPageShadow(*Canvas());
 }
 
 void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
@@ -132,7 +135,7 @@ void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
     if (!FTones.FItones && FCaption->Visible()
         && (FDockAlign == TDockAlign::daTop || FDockAlign == TDockAlign::daBottom))
         Line(Canvas, BlendColor(plat::clWhite, bg.Color(), 70), r.Left, r.Top + 1, r.Right, r.Top + 1);
-    // Seam (tab-group painting): DrawTabGroups paints the group bands here, under the tabs.
+    DrawTabGroups(Canvas);
     for (int i = 0; i < FDizPages->Count(); ++i)
         DrawTab(Canvas, i);
 }
@@ -311,10 +314,17 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
             styled.BackGround().Color(), !(group && group->TabIndexEnd() <= Index) };
         PaintTabFace(Canvas, t, f, lines);
     }
-    // Seam (pager painting): the tab images (Images, DisabledImages) come with the tab painter.
     TRect x = plat::Rect(t.Left + FTabs.FCurrentTabLeftMargin, t.Top, t.Right - 2, t.Bottom);
     if (group)
         x.Left = t.Left + FTabs.FCurrentGroupTabLeftMargin + group->FTabCurrentExtraXMargin;
+    bool grey = false;
+    if (plat::TCustomImageList* images = TabImageList(page, grey)) {
+        plat::TCanvasClip imageClip(
+            Canvas, plat::Rect(std::max(t.Left, tr.Left), t.Top, std::min(t.Right, tr.Right), t.Bottom));
+        images->Draw(
+            Canvas, x.Left, t.Top + (t.Bottom - t.Top - images->Height()) / 2, page->ImageIndex(), !grey);
+        x.Left += images->Width() + 2;
+    }
     // The font: the tones' own tab font at its design size, else the styler's; both scaled.
     plat::TFont& font = FTabFont;
     font.Assign(own ? ta->Font() : styled.Font());

@@ -7,6 +7,7 @@
 #include "ui/ribbon/RibbonText.h"
 #include "ui/support/ToolBarMetrics.h"
 
+#include "platform/canvas/ImageList.h"
 #include "platform/forms/Form.h"
 
 #include <algorithm>
@@ -161,7 +162,9 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
                 = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
     }
     ClientWidth = width + (font.Size() < 7 ? 2 : font.Size() - 5);
-    // Seam (pager painting): the tab images (Images, DisabledImages) come with the tab painter.
+    bool grey = false;
+    if (const plat::TCustomImageList* images = TabImageList(page, grey))
+        ClientWidth += images->Width() + 2;
     return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
         + (UseGlassTabs(true) ? 6 : 0);
 }

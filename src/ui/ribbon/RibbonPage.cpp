@@ -147,12 +147,6 @@ void TDizPage::ControlChange(plat::TControl* Control, bool Inserting)
         FZuzAdirAdos->Delete(index);
 }
 
-void TDizPage::Paint()
-{
-    // Seam (pager painting): the page's background, its join with the active tab and the
-    // branding picture come with it.
-}
-
 TZuzAdirAdo* TDizPage::CreateZuzAdirAdo()
 {
     auto* bar = new TZuzAdirAdo(this);

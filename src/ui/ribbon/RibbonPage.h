@@ -11,6 +11,7 @@
 
 #include "ui/controls/DizGlowButton.h"
 
+#include "platform/canvas/Bitmap.h"
 #include "platform/forms/CustomControl.h"
 
 #include <memory>
@@ -20,6 +21,7 @@
 class TDizCustomToolBar;
 class TZuzAdirAdo;
 class TZuzAdirAdoPager;
+struct TPageColours;
 class TDizPageScrollButton;
 namespace plat {
 class TTimer;
@@ -121,6 +123,8 @@ public:
     void SetTabRealClientWidth(int Value) { FTabRealClientWidth = Value; }
     bool IsInTabGroup() const;
     int GetBorderMargin() const;
+    // The page's painted background at P (clNone outside it): the ground of its toolbars' corners.
+    plat::TColor BackgroundPixel(plat::TPoint P);
 
     // The tab's glow: the pager makes the timer (owned by the pager) and sets the state and step;
     // the page frees the timer after the tick that ends the animation.
@@ -148,6 +152,11 @@ private:
     void ControlChange(plat::TControl* Control, bool Inserting);
     void InvalidatePagerTabs();
     void SizeChanged();
+    // The painting steps (RibbonPagePainting.cpp).
+    void PaintPageBackground(plat::TCanvas& Canvas, TPageColours& C, bool ActiveInGroup);
+    void PaintPageLines(plat::TCanvas& Canvas, const TPageColours& C);
+    void PaintTabJoin(plat::TCanvas& Canvas, const TPageColours& C);
+    void PaintBrandingPicture(plat::TCanvas& Canvas);
     // One evaluation of the fitting; true when it changed something and wants another pass.
     // Probes are remembered per toolbar within one run until that toolbar changes.
     struct TProbeCache;
@@ -158,6 +167,7 @@ private:
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;
+    plat::TBitmap FBackground; // kept between paints
     bool FTabVisible = true;
     TZuzAdirAdoPager* FZuzAdirAdoPager = nullptr;
     std::string FCaption;

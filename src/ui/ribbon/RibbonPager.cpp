@@ -232,6 +232,10 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
         return;
     if (AComponent && AComponent == FToolBarStyler)
         SetToolBarStyler(nullptr);
+    if (AComponent && AComponent == FImages)
+        SetImages(nullptr);
+    if (AComponent && AComponent == FDisabledImages)
+        SetDisabledImages(nullptr);
     if (auto* page = dynamic_cast<TDizPage*>(AComponent))
         RemoveDetachedPage(page);
 }

@@ -32,7 +32,9 @@ class TDizPage;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
+struct TTabGroupColours;
 namespace plat {
+class TCustomImageList;
 class TKeyWatch;
 class TTimer;
 } // namespace plat
@@ -168,6 +170,11 @@ public:
 
     // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
     void DrawTabs(plat::TCanvas& Canvas);
+    // The tab-group headers above their tabs (PagerGroupPainting.cpp), in the group style's shape.
+    void DrawTabGroups(plat::TCanvas& Canvas);
+    // Under the bands and around the active page (PagerBackground.cpp).
+    void DrawBackgroundPicture(plat::TCanvas& Canvas);
+    void DrawPageShadow(plat::TCanvas& Canvas);
     // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
     void DrawCaption(plat::TCanvas& Canvas);
     void DrawTonesCaption(plat::TCanvas& Canvas);
@@ -209,6 +216,13 @@ public:
     TDizGPPicture& OptionPicture() { return *FIOptionPicture; }
     TDizGPPicture& OptionDisabledPicture() { return *FIOptionDisabledPicture; }
     TDizGPPicture& BrandingPicture() { return *FIBrandingPicture; }
+    // Tab images by the page's ImageIndex (PagerTabImages.cpp); cleared when the list is freed.
+    plat::TCustomImageList* Images() const { return FImages; }
+    void SetImages(plat::TCustomImageList* Value) { SetImageList(FImages, Value); }
+    plat::TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(plat::TCustomImageList* Value) { SetImageList(FDisabledImages, Value); }
+    // The list a tab's image comes from, null for none; Grey: drawn disabled.
+    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
 
     // Looks and flags.
@@ -308,11 +322,18 @@ private:
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
     const TCustomTabAppearance& TabRowAppearance() const;
+    TGroupAppearance& TabGroupPaintAppearance(TTabGroupItem& Group);
+    void DrawTabGroupFace(plat::TCanvas& Canvas, const plat::TRect& G, plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled);
+    void DrawTabGroupEdges(plat::TCanvas& Canvas, const plat::TRect& G, const plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, plat::TColor RowColor, bool Scrolled,
+        bool WholeShown);
     void StartTabGlow(int Index, int Step, bool Push);
     void FadeOutHotTab();
     void ReleasePressedTab();
     void MouseLeft();
     void RemoveDetachedPage(TDizPage* DizPage);
+    void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }
 
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
@@ -334,6 +355,8 @@ private:
     std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
     std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
     std::unique_ptr<TDizGPPicture> FIBrandingPicture;
+    plat::TCustomImageList* FImages = nullptr;
+    plat::TCustomImageList* FDisabledImages = nullptr;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;

@@ -176,9 +176,10 @@ bool PagerColorTones(const TDizCustomToolBar* Bar)
     return Bar && Bar->UsesColorTones();
 }
 
-plat::TColor PagePixel(const TDizCustomToolBar*, plat::TPoint)
+plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P)
 {
-    return plat::clNone;
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    return page ? page->BackgroundPixel(P) : plat::clNone;
 }
 
 TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)

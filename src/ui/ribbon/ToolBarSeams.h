@@ -99,7 +99,7 @@ TGroupAppearance* ActiveGroupAppearance(const TDizCustomToolBar* Bar);
 TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar);
 // The pager of the host page has its colour tones on (UsesColorTones).
 bool PagerColorTones(const TDizCustomToolBar* Bar);
-// Seam (pager painting): the host page's canvas pixel outside a corner; clNone until then.
+// The host page's painted background at P (page pixels) outside a corner; clNone off a page.
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
 // ParentOptionPicture on a pager's page takes the pager's option picture (Disabled: its disabled
 // one when that is not empty); null (the toolbar's own) off a pager's page.

@@ -95,6 +95,15 @@ TEST(PagerCaptionPainting, CentredWithAndWithoutGroups)
         g->SetCaption("G40");
         g->SetTabIndexStart(1);
         g->SetTabIndexEnd(1);
+        // The group's header is painted in grey, apart from the caption's blue ink.
+        g->SetDefaultAppearance(false);
+        TGroupAppearance& ga = g->GroupAppearance();
+        ga.SetColor(clSilver);
+        ga.SetColorTo(clNone);
+        ga.SetColorMirror(clNone);
+        ga.SetColorMirrorTo(clNone);
+        ga.SetBorderColor(clGray);
+        ga.SetTextColor(clBlack);
         c.pager->Update();
         int groups = 0;
         const TRect x = c.pager->CaptionTextArea(groups);
