@@ -208,28 +208,6 @@ bool Capture(const QPainter& p, const QPainterPath& shape, const GpBrush& brush,
     return true;
 }
 
-// The image the painter's raster engine writes, when copying pixels into it is what a fill does.
-QImage* ReplayTarget(QPainter& p)
-{
-    QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p.opacity() != 1.0
-        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
-        return nullptr;
-    return image;
-}
-
-bool InsideSystemClip(QPainter& p, const QRect& box)
-{
-    const QRegion clip = p.paintEngine()->systemClip();
-    return clip.isEmpty() || box.isEmpty() || clip.intersected(box) == QRegion(box);
-}
-
 void Forget(TFillCache& cache, TFillEntry& entry)
 {
     cache.bytes -= entry.pixels.size() * sizeof(std::uint32_t);

@@ -296,5 +296,10 @@ std::size_t KeptFillCount();
 std::uint64_t CopiedFillCount();
 // A scratch image of the given size for the replays' captures on this thread (contents undefined).
 QImage& ReplayScratch(QSize size);
+// The image the painter's raster engine writes, when a replay would write it the same way (full
+// opacity, source-over, a 32-bit image); else null.
+QImage* ReplayTarget(QPainter& p);
+// Whether the engine's system clip leaves the whole box to be drawn.
+bool InsideSystemClip(QPainter& p, const QRect& box);
 
 } // namespace plat

@@ -211,12 +211,21 @@ void Blend(QImage& image, TStrokeEntry& entry, std::uint32_t color)
     }
 }
 
-// The image the painter's raster engine writes, when a replay would write it the same way.
-QImage* ReplayTarget(QPainter& p, const QPainterPath& path)
+} // namespace
+
+QImage& ReplayScratch(QSize size)
+{
+    thread_local QImage scratch;
+    if (scratch.size() != size)
+        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return scratch;
+}
+
+QImage* ReplayTarget(QPainter& p)
 {
     QPaintEngine* engine = p.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || p.opacity() != 1.0
-        || p.compositionMode() != QPainter::CompositionMode_SourceOver || path.isEmpty())
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
@@ -233,22 +242,12 @@ bool InsideSystemClip(QPainter& p, const QRect& box)
     return clip.isEmpty() || box.isEmpty() || clip.intersected(box) == QRegion(box);
 }
 
-} // namespace
-
-QImage& ReplayScratch(QSize size)
-{
-    thread_local QImage scratch;
-    if (scratch.size() != size)
-        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    return scratch;
-}
-
 bool ReplayStroke(QPainter* p, const QPainterPath& path, const GpPen& pen, double width, double pixel,
     const GpPaintScope* scope)
 {
     if (!pen.brush || pen.brush->type != gdip::BrushTypeSolidColor)
         return false;
-    QImage* image = ReplayTarget(*p, path);
+    QImage* image = path.isEmpty() ? nullptr : ReplayTarget(*p);
     if (!image || (p->hasClipping() && !scope))
         return false;
     TStrokeCache& cache = Cache();
