@@ -222,12 +222,8 @@ void MakeRoom(TFillCache& cache, std::size_t Bytes)
         return std::min_element(cache.entries.begin(), cache.entries.end(),
             [](const TFillEntry& a, const TFillEntry& b) { return a.lastUse < b.lastUse; });
     };
-    while (!cache.entries.empty() && cache.bytes + Bytes > kMostFillBytes) {
-        auto victim = oldest();
-        Forget(cache, *victim);
-        cache.entries.erase(victim);
-    }
-    if (cache.entries.size() >= kFillEntries) {
+    while (!cache.entries.empty()
+        && (cache.bytes + Bytes > kMostFillBytes || cache.entries.size() >= kFillEntries)) {
         auto victim = oldest();
         Forget(cache, *victim);
         cache.entries.erase(victim);

@@ -3,6 +3,7 @@
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
+#include "ui/ribbon/RibbonDrawing.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 
@@ -11,20 +12,6 @@
 #include "platform/classes/ScopedRestore.h"
 
 namespace {
-
-void ClearGlowAppearance(TGlowButtonAppearance& A)
-{
-    for (auto set : { &TGlowButtonAppearance::SetBorderColor, &TGlowButtonAppearance::SetBorderColorHot,
-             &TGlowButtonAppearance::SetBorderColorDown, &TGlowButtonAppearance::SetColor,
-             &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorDown,
-             &TGlowButtonAppearance::SetColorDownTo, &TGlowButtonAppearance::SetColorHot,
-             &TGlowButtonAppearance::SetColorHotTo, &TGlowButtonAppearance::SetColorMirror,
-             &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorMirrorHot,
-             &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetColorMirrorDown,
-             &TGlowButtonAppearance::SetColorMirrorDownTo, &TGlowButtonAppearance::SetColorDisabled,
-             &TGlowButtonAppearance::SetColorDisabledTo })
-        (A.*set)(plat::clNone);
-}
 
 void SendToShapeButton(const TZuzAdirAdoPager& P, std::uint16_t Msg, int WParam)
 {
@@ -55,7 +42,7 @@ void WriteTabTones(TTabAppearance& Tab, const TColorTones& Row, const TColorTone
 
 void WriteGlowTones(TGlowButtonAppearance& G, plat::TColor Face, const TColorTones& T)
 {
-    ClearGlowAppearance(G);
+    ribbon::ClearGlowButtonColors(&G);
     G.SetColor(Face);
     G.SetColorTo(plat::clNone);
     G.SetBorderColor(plat::clNone);
@@ -131,7 +118,6 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
     FTones.FCaptionAppearance->SetCaptionColor(b.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
     WriteTabTones(*FTones.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
-    FTones.FTabAppearance->SetBorderColorSelectedHot(FTones.FTabAppearance->BorderColorSelected());
     WriteToolBarTones(*FTones.FToolBarAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     FTones.FToolBarCaptionTextColor = b.TextColor;
     WriteGlowTones(*FTones.FGlowButtonAppearance, b.BrushColor, ATones);
