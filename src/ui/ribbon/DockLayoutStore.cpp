@@ -9,6 +9,7 @@
 
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/Form.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr int MaxStoredCount = 10000;
-
-bool SameText(const std::string& A, const std::string& B)
-{
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 void FindPanels(plat::TControl* Root, const TDizDockPanel* Self, std::vector<TDizDockPanel*>& Out)
 {
@@ -150,19 +144,19 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
             continue;
         TDizCustomToolBar* t = nullptr;
         for (auto it = names.begin(); it != names.end(); ++it)
-            if (SameText((*it)->Name(), name)) {
+            if (plat::SameText((*it)->Name(), name)) {
                 t = *it;
                 names.erase(it);
                 break;
             }
         for (int i = 0; i < FHiddenToolBars->Count() && !t; ++i)
             if (TDizCustomToolBar* h = (*FHiddenToolBars)[i];
-                SameText(h->Name(), name) && h->Row() < 0 && FRows->IsToolBarAlreadyAdded(h) < 0)
+                plat::SameText(h->Name(), name) && h->Row() < 0 && FRows->IsToolBarAlreadyAdded(h) < 0)
                 t = h;
         if (!t) {
             for (TDizDockPanel* p : others) {
                 for (int i = 0; i < p->ZuzAdirAdoCount() && !t; ++i)
-                    if (SameText(p->ZuzAdirAdos(i)->Name(), name))
+                    if (plat::SameText(p->ZuzAdirAdos(i)->Name(), name))
                         t = p->ZuzAdirAdos(i);
                 if (t)
                     break;

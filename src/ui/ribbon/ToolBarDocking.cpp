@@ -42,16 +42,6 @@ void CollectPanels(plat::TControl* Root, std::vector<TDizDockPanel*>& Out)
     }
 }
 
-int LowSigned(plat::LPARAM L)
-{
-    return static_cast<short>(L & 0xFFFF);
-}
-
-int HighSigned(plat::LPARAM L)
-{
-    return static_cast<short>((L >> 16) & 0xFFFF);
-}
-
 } // namespace
 
 bool TToolBarDocking::DockingParent(TDizCustomToolBar& B, plat::TControl* AParent)
@@ -458,7 +448,7 @@ void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
 
 bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before)
 {
-    const int x = LowSigned(Message.LParam), y = HighSigned(Message.LParam);
+    const int x = plat::LoWordSigned(Message.LParam), y = plat::HiWordSigned(Message.LParam);
     switch (Message.Msg) {
     case plat::WM_LBUTTONDOWN:
         if (!Before && !B.FFloating.FDragging && !B.ComponentState().csDesigning)

@@ -6,19 +6,13 @@
 #include "ui/ribbon/ToolBarDocking.h"
 
 #include "platform/classes/Log.h"
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-bool SameText(const std::string& A, const std::string& B)
-{
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 // A saved place on no screen is moved onto the nearest work area.
 plat::TPoint OnSomeScreen(plat::TPoint P, int Width, int Height)
@@ -152,7 +146,7 @@ void TDizCustomToolBar::LoadPosition()
             return;
         const std::string name = store->ReadString(section, n + "Name", "");
         const int state = store->ReadInteger(section, n + "State", 0);
-        if (!name.empty() && SameText(name, Name()) && state == 1) {
+        if (!name.empty() && plat::SameText(name, Name()) && state == 1) {
             const int rows = store->ReadInteger(section, n + "FloatingRows", FFloating.FFloatingRows);
             const int left = store->ReadInteger(section, n + "Left", Left());
             const int top = store->ReadInteger(section, n + "Top", Top());
@@ -204,7 +198,7 @@ void TDizCustomToolBar::SavePosition()
             store->WriteInteger(section, n + "Width", Width());
             store->WriteInteger(section, n + "Height", Height());
             store->WriteInteger(section, n + "Visible", Visible() ? 1 : 0);
-        } else if (SameText(store->ReadString(section, n + "Name", ""), Name())
+        } else if (plat::SameText(store->ReadString(section, n + "Name", ""), Name())
             && store->ReadInteger(section, n + "State", 0) == 1) {
             store->WriteInteger(section, n + "State", static_cast<int>(FToolBarState));
         }
