@@ -2,6 +2,7 @@
 // looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
 // the pager's reaction to its styler's change codes.
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonPage.h"
@@ -130,8 +131,11 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
     if (TDizPage* page = ActivePage())
         page->Invalidate();
     // Seam (ribbon form): the caption, help, expand/collapse and MDI buttons take the external
-    // styler's glow-button look, the application button is refreshed, and the quick access
-    // toolbar hears the code.
+    // styler's glow-button look and the application button is refreshed.
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->StylerChanged(Code);
+        FQuickAccessToolBar->UpdateAppButton();
+    }
     if (Code == 11)
         UpdateCaptionButtons(true);
     if (!FTones.FItones)

@@ -2,6 +2,7 @@
 // application" caption in two colours), or the tones look's flat band with its top strip.
 
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/VistaFace.h"
 
@@ -23,7 +24,9 @@ TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
     const TRect r = GetCaptionRect();
     TRect x = r;
     x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
-    // Seam (quick access toolbar): a toolbar in the caption band moves the text after it.
+    // A toolbar in the caption band moves the text after it.
+    if (FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
+        x.Left = GetQuickAccessToolBarRect().Left + FQuickAccessToolBar->Width();
     if (!FCollapse.FHideState)
         x.Right -= FCaption->RightIndent();
     Groups = 0;

@@ -1,6 +1,7 @@
 // The pager's creation, destruction and loading, its parent rules, its styler link, the
 // application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
@@ -215,7 +216,22 @@ void TZuzAdirAdoPager::UpdateLayout()
     FitTabs();
     ResetTabScroll();
     // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
-    // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->UpdateSize();
+        FQuickAccessToolBar->UpdateOverflow();
+        FQuickAccessToolBar->ArrangeControls(false);
+    }
+}
+
+bool TZuzAdirAdoPager::ShowQATBelow() const
+{
+    return FQuickAccessToolBar && FQuickAccessToolBar->FullSize() && FQuickAccessToolBar->Visible();
+}
+
+int TZuzAdirAdoPager::GetQATHeight() const
+{
+    // Seam (ribbon form): with a ribbon form parent the strip is Caption.Height - 2 high.
+    return FQuickAccessToolBar ? FQuickAccessToolBar->Height() : 32;
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -246,13 +262,21 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
     plat::TCustomControl::WndProc(Message);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
-    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
+    if (Message.LParam == 0) {
+        if (reinterpret_cast<plat::TControl*>(Message.WParam) == FQuickAccessToolBar)
+            FQuickAccessToolBar = nullptr;
+        return;
+    }
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
     if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
         AddDizPage(page);
-    // Seam (quick access toolbar): a quick access toolbar child becomes the pager's.
+    // The quick access toolbar among the children is the pager's.
+    auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
+    if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam)
+        FQuickAccessToolBar = qat;
 }
 
 void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
@@ -387,7 +411,10 @@ void TZuzAdirAdoPager::TabSettingsChanged()
     ArrangePages();
     ResetTabSizes();
     FitTabs();
-    // Seam (quick access toolbar): it takes its rectangle again (UpdateSize).
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->UpdateSize();
+        FQuickAccessToolBar->Invalidate();
+    }
     Invalidate();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
@@ -406,7 +433,11 @@ void TZuzAdirAdoPager::CaptionChanged()
     UpdateCaptionHeight();
     ArrangePages();
     UpdateCaptionButtons(true);
-    // Seam (quick access toolbar): it re-places itself under the changed caption band.
+    // The toolbar re-places itself under the changed caption band.
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->SetLeft(FQuickAccessToolBar->Left() + 1);
+        FQuickAccessToolBar->SetLeft(FQuickAccessToolBar->Left() - 1);
+    }
     FitTabs();
     Invalidate();
 }

@@ -29,6 +29,7 @@
 #include <string>
 
 class TDizPage;
+class TDizQuickAccessToolBar;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
@@ -147,6 +148,12 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
+    // The quick access toolbar among the children, or null.
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FQuickAccessToolBar; }
+    // The toolbar is the visible strip below the ribbon. Seam (ribbon form): the writer.
+    bool ShowQATBelow() const;
+    // Seam (ribbon form): a ribbon form parent gives the caption height less 2.
+    int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
@@ -370,6 +377,7 @@ private:
     TPagerCollapseState FCollapse;
     TPagerKeyTipState FKeyTips;
     TPagerToneState FTones;
+    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
     bool FFirstRun = true;
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;

@@ -1,4 +1,5 @@
 #include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
@@ -58,36 +59,48 @@ int DefaultToolBarCaptionHeight()
 
 namespace toolbarseam {
 
-bool QuickAccessOnGlass(const TDizQuickAccessToolBar*)
+bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->IsAeroVista();
 }
 
-bool QuickAccessInCaption(const TDizQuickAccessToolBar*)
+bool QuickAccessInCaption(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && !Bar->FullSize();
 }
 
-TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar*)
+TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->GetToolBarStyler() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->Images() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->DisabledImages() : nullptr;
 }
 
-void HideQuickAccessOverflow(TDizQuickAccessToolBar*) { }
+void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->HideOverflowWindow();
+}
 
-void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
+void UpdateQuickAccess(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->Update();
+}
 
-void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
+void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message)
+{
+    if (Bar)
+        plat::Broadcast(Bar, Message);
+}
 
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
