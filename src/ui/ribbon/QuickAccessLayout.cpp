@@ -196,6 +196,7 @@ void TDizCustomQuickAccessToolBar::UpdateOverflow()
             }
             room -= c->Width();
             FHiddenCtrlList.Delete(0);
+            FCtrlList.Add(c);
         }
         if (FHiddenCtrlList.Count() == 0) {
             if (IsOverflowButtonVisible())

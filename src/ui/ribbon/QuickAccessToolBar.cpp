@@ -69,6 +69,8 @@ TDizCustomQuickAccessToolBar::TDizCustomQuickAccessToolBar(TComponent* AOwner)
     // The pager's own painting shows beneath the toolbar in every look (the capsule is drawn over
     // it); the looks that cover the toolbar fill it themselves.
     SetControlStyle((ControlStyle() & ~TControlStyle(csOpaque)) | csAcceptsControls | csParentBackground);
+    // The pager reads its strip's height from the toolbar, so it starts with a bar's height.
+    SetBounds(0, 0, GetMinWidth(), 22);
     int major = 0, minor = 0;
     GetRtlOSVersion(major, minor);
     FIsWin7 = major > 6 || (major == 6 && minor >= 1);
@@ -227,8 +229,21 @@ void TDizCustomQuickAccessToolBar::FillControlList(TDbgList<TControl>& List) con
 
 void TDizCustomQuickAccessToolBar::BuildControlList()
 {
+    TDbgList<TControl> before;
+    for (int i = 0; i < FCtrlList.Count(); ++i)
+        before.Add(FCtrlList[i]);
     FCtrlList.Clear();
     FillControlList(FCtrlList);
+    // A control that joined after the shown ones while others overflow belongs behind those.
+    for (int i = FCtrlList.Count() - 1; i >= 0; --i) {
+        TControl* c = FCtrlList[i];
+        if (before.IndexOf(c) >= 0 || !JoinsBehindHidden(c, before))
+            continue;
+        FCtrlList.Delete(i);
+        FHiddenCtrlList.Add(c);
+        const TScopedRestore<bool> placing(FInternalUpdatingControlPos, true);
+        c->SetBounds(c->Left(), -c->Height() - 2, c->Width(), c->Height());
+    }
     PurgeHiddenControls();
 }
 
@@ -480,6 +495,17 @@ void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserti
     if (!Inserting)
         FCtrlList.Remove(Control);
     Relayout();
+}
+
+bool TDizCustomQuickAccessToolBar::JoinsBehindHidden(TControl* Control, const TDbgList<TControl>& Shown) const
+{
+    // Taken as the first past the limit it would go before the hidden ones, out of display order.
+    if (FHiddenCtrlList.Count() == 0 || Shown.Count() == 0 || FHiddenCtrlList.IndexOf(Control) >= 0)
+        return false;
+    for (int i = 0; i < Shown.Count(); ++i)
+        if (Shown[i]->Left() >= Control->Left())
+            return false;
+    return true;
 }
 
 void TDizCustomQuickAccessToolBar::VisibleChanged()

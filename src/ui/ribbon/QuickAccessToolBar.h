@@ -145,6 +145,7 @@ private:
     friend struct TQuickAccessPainting;
     void FillControlList(TDbgList<plat::TControl>& List) const;
     void ControlChange(plat::TControl* Control, bool Inserting);
+    bool JoinsBehindHidden(plat::TControl* Control, const TDbgList<plat::TControl>& Shown) const;
     void VisibleChanged();
     void HintShow(plat::THintInfo& Info);
     void Relayout();
