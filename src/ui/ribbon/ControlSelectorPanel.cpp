@@ -109,6 +109,8 @@ void TControlSelectorPanel::ChildLeaving(plat::TControl* Control)
     FSeparatorList.Remove(dynamic_cast<TZuzAdirAdoSeparator*>(Control));
     if (auto* bar = dynamic_cast<TDizCustomToolBar*>(ZuzAdirAdo()))
         bar->RemoveControlFromList(Control);
+    if (TDizQuickAccessToolBar* bar = DizQuickAccessToolBar())
+        bar->ControlGone(Control);
 }
 
 int TControlSelectorPanel::AddControl(plat::TControl* AControl)

@@ -91,9 +91,10 @@ TDizCustomQuickAccessToolBar::~TDizCustomQuickAccessToolBar()
         unlink(Controls(i));
     for (int i = 0; i < FHiddenCtrlList.Count(); ++i)
         unlink(FHiddenCtrlList[i]);
+    // The panel's list may still name controls that went back to the bar; its children are whole.
     if (FOverflowWindowPanel)
-        for (int i = 0; i < FOverflowWindowPanel->ControlList().Count(); ++i)
-            unlink(FOverflowWindowPanel->ControlList()[i]);
+        for (int i = 0; i < FOverflowWindowPanel->ControlCount(); ++i)
+            unlink(FOverflowWindowPanel->Controls(i));
 }
 
 TZuzAdirAdoPager* TDizCustomQuickAccessToolBar::Pager() const
@@ -263,6 +264,14 @@ void TDizCustomQuickAccessToolBar::AddToolBarControl(TControl* AControl)
     if (Designing())
         AControl->SetLeft(Width());
     AControl->SetParent(this);
+}
+
+void TDizCustomQuickAccessToolBar::ControlGone(TControl* Control)
+{
+    FCtrlList.Remove(Control);
+    FHiddenCtrlList.Remove(Control);
+    if (FHintCtrl == Control)
+        FHintCtrl = nullptr;
 }
 
 void TDizCustomQuickAccessToolBar::ForgetControl(TControl* Control)
@@ -493,7 +502,7 @@ void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserti
         glow->InternalIsOnQAT = false;
     }
     if (!Inserting)
-        FCtrlList.Remove(Control);
+        ControlGone(Control);
     Relayout();
 }
 

@@ -61,6 +61,8 @@ public:
     // Drops the hidden entries that are neither children of the toolbar nor of the overflow panel.
     void PurgeHiddenControls();
     bool IsSpecialControl(const plat::TControl* Control) const;
+    // A control that left the bar or the overflow panel for good leaves both lists.
+    void ControlGone(plat::TControl* Control);
     bool InternalUpdatingControlPos() const { return FInternalUpdatingControlPos; }
 
     // Geometry (QuickAccessLayout.cpp).

@@ -313,17 +313,18 @@ TEST(QuickAccessToolBar, KeyTipsClickAnExactMatchCountPartialsAndSkipHiddenContr
 {
     QatRibbon r(300);
     int clicks = 0;
-    TDizGlowButton* one = r.Add(30, "1");
+    TDizGlowButton* one = r.Add(30, "A1");
     one->OnClick = [&](TObject*) { ++clicks; };
-    r.Add(30, "12");
+    r.Add(30, "A2");
     r.Add(30, "");
-    r.Add(30, "2");
+    r.Add(30, "B");
     for (int i = 0; i < 8; ++i)
-        r.Add(30, "19");
+        r.Add(30, "A9");
     ASSERT_FALSE(r.Hidden().empty());
     int hiddenTips = 0;
     for (TControl* c : r.Hidden())
-        hiddenTips += dynamic_cast<TDizGlowButton*>(c)->ShortCutHint == "19";
+        hiddenTips += dynamic_cast<TDizGlowButton*>(c)->ShortCutHint == "A9";
+    ASSERT_EQ(hiddenTips, 8) << "the pager is narrow enough to overflow every A9";
 
     struct Row {
         const char* text;
@@ -331,12 +332,12 @@ TEST(QuickAccessToolBar, KeyTipsClickAnExactMatchCountPartialsAndSkipHiddenContr
         int clicks;
         int shown;
     };
-    const int shownNineteens = 8 - hiddenTips;
     for (const Row& row : std::vector<Row> {
-             { "1", true, 1, 0 },
-             { "12", true, 0, 0 },
-             { "9", false, 0, 0 },
-             { "", false, 0, 3 + shownNineteens },
+             { "a1", true, 1, 0 },
+             { "A2", true, 0, 0 },
+             { "A", false, 0, 2 },
+             { "A9", false, 0, 0 }, // only in the hidden list
+             { "C", false, 0, 0 },
          }) {
         SCOPED_TRACE(row.text);
         clicks = 0;
@@ -353,7 +354,7 @@ TEST(QuickAccessToolBar, KeyTipsClickAnExactMatchCountPartialsAndSkipHiddenContr
     one->SetEnabled(false);
     int shownCount = 0;
     clicks = 0;
-    EXPECT_TRUE(r.qat->ProcessShortCut("1", shownCount));
+    EXPECT_TRUE(r.qat->ProcessShortCut("A1", shownCount));
     EXPECT_EQ(clicks, 0);
 }
 
