@@ -18,6 +18,17 @@
 
 using namespace plat;
 
+namespace {
+
+// Moves only what changes: every move asks the toolbar to align again, which places once more.
+void Place(TControl* C, int X, int Y, int W, int H)
+{
+    if (C->Left() != X || C->Top() != Y || C->Width() != W || C->Height() != H)
+        C->SetBounds(X, Y, W, H);
+}
+
+} // namespace
+
 bool TDizCustomQuickAccessToolBar::IsOffice2013Look() const
 {
     TZuzAdirAdoPager* pager = Pager();
@@ -90,7 +101,24 @@ int TDizCustomQuickAccessToolBar::GetFullWidth() const
     for (int i = 0; i < FHiddenCtrlList.Count(); ++i)
         if (!IsSpecialControl(FHiddenCtrlList[i]))
             w += FHiddenCtrlList[i]->Width();
-    return w + GetLeftMargin() + GetRightMargin() + FButtonWidth + FButtonGap;
+    // The room ArrangeControls leaves for the application button counts too: without it the bar
+    // would always be that much too narrow for its last control, which would overflow and come
+    // back on every pass.
+    return w + FirstControlX() + GetRightMargin() + FButtonWidth + FButtonGap;
+}
+
+int TDizCustomQuickAccessToolBar::FirstControlX() const
+{
+    int x = GetControlsRect().Left;
+    if (FlatLook() && !FFullSize)
+        x += static_cast<int>(std::nearbyint(16 * static_cast<double>(RibbonDPIScale())));
+    return x;
+}
+
+void TDizCustomQuickAccessToolBar::PlaceSelf(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (Left() != ALeft || Top() != ATop || Width() != AWidth || Height() != AHeight)
+        TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TDizCustomQuickAccessToolBar::UpdateSize()
@@ -101,13 +129,13 @@ void TDizCustomQuickAccessToolBar::UpdateSize()
     const TRect q = pager->GetQuickAccessToolBarRect();
     const TScopedRestore<bool> sizing(FInternalUpdatingSize, true);
     if (FFullSize) {
-        TCustomControl::SetBounds(q.Left, q.Top, std::max(q.Right - q.Left, GetMinWidth()), q.Bottom - q.Top);
+        PlaceSelf(q.Left, q.Top, std::max(q.Right - q.Left, GetMinWidth()), q.Bottom - q.Top);
         return;
     }
     if (!pager->Caption().Visible())
         return;
     const int w = std::max(std::min(q.Right - q.Left, GetFullWidth()), GetMinWidth());
-    TCustomControl::SetBounds(q.Left, q.Top, w, q.Bottom - q.Top);
+    PlaceSelf(q.Left, q.Top, w, q.Bottom - q.Top);
     // Seam (caption layer): the pager's caption layer is repainted here once it exists.
 }
 
@@ -116,22 +144,20 @@ void TDizCustomQuickAccessToolBar::ArrangeControls(bool UpdateSizeAfter)
     if (FInternalUpdatingControlPos || Loading() || FUpdateCount > 0)
         return;
     const TRect cr = GetControlsRect();
-    int x = cr.Left;
-    if (FlatLook() && !FFullSize)
-        x += static_cast<int>(std::nearbyint(16 * static_cast<double>(RibbonDPIScale())));
+    int x = FirstControlX();
     {
         const TScopedRestore<bool> placing(FInternalUpdatingControlPos, true);
         for (int i = 0; i < FCtrlList.Count(); ++i) {
             TControl* c = FCtrlList[i];
             const bool hidden = !c->Visible();
             const int top = hidden ? -c->Height() - 2 : cr.Top + (cr.Bottom - cr.Top - c->Height()) / 2;
-            c->SetBounds(x, top, c->Width(), c->Height());
+            Place(c, x, top, c->Width(), c->Height());
             x += c->Width();
         }
         for (int i = 0; i < FHiddenCtrlList.Count(); ++i) {
             TControl* c = FHiddenCtrlList[i];
             if (c->Parent() == this)
-                c->SetBounds(c->Left(), -c->Height() - 2, c->Width(), c->Height());
+                Place(c, c->Left(), -c->Height() - 2, c->Width(), c->Height());
         }
         const int h = cr.Bottom - cr.Top;
         if (FCustomizeButton && FCustomizeButton->Visible() && FHiddenCtrlList.Count() == 0) {
@@ -140,10 +166,10 @@ void TDizCustomQuickAccessToolBar::ArrangeControls(bool UpdateSizeAfter)
                 left = x;
             else if (FlatLook())
                 left = GetOverflowButtonRect().Left;
-            FCustomizeButton->SetBounds(left, cr.Top, FCustomizeButton->Width(), h);
+            Place(FCustomizeButton, left, cr.Top, FCustomizeButton->Width(), h);
         }
         if (FScrollButton && FScrollButton->Visible() && FHiddenCtrlList.Count() > 0)
-            FScrollButton->SetBounds(
+            Place(FScrollButton,
                 FFullSize ? x : GetOverflowButtonRect().Left, cr.Top, FScrollButton->Width(), h);
     }
     if (UpdateSizeAfter)
@@ -155,8 +181,10 @@ void TDizCustomQuickAccessToolBar::UpdateOverflow()
     TZuzAdirAdoPager* pager = Pager();
     if (!pager || FUpdateCount > 0 || FInternalUpdatingSize || FInternalUpdatingControlPos || Loading())
         return;
-    if (FlatLook() && FApp)
+    if (FlatLook() && FApp && FApp->Visible() != pager->Caption().Visible()) {
+        const TScopedRestore<bool> placing(FInternalUpdatingControlPos, true);
         FApp->SetVisible(pager->Caption().Visible());
+    }
     int limit = GetControlsRect().Right;
     if (GlassTabLook())
         limit -= FButtonWidth;
@@ -171,7 +199,7 @@ void TDizCustomQuickAccessToolBar::UpdateOverflow()
         SetOverflowButtonVisible(true);
         for (int i = FCtrlList.Count() - 1; i >= first; --i) {
             TControl* c = FCtrlList[i];
-            c->SetBounds(c->Left(), -c->Height() - 2, c->Width(), c->Height());
+            Place(c, c->Left(), -c->Height() - 2, c->Width(), c->Height());
             FHiddenCtrlList.Insert(0, c);
         }
         if (FCustomizeButton && FCustomizeButton->Visible() && FCustomizeButton->Parent() == this)
@@ -182,7 +210,7 @@ void TDizCustomQuickAccessToolBar::UpdateOverflow()
     if (FHiddenCtrlList.Count() == 0)
         return;
     const int count = FCtrlList.Count();
-    int x = count > 0 ? FCtrlList[count - 1]->Left() + FCtrlList[count - 1]->Width() : GetControlsRect().Left;
+    int x = count > 0 ? FCtrlList[count - 1]->Left() + FCtrlList[count - 1]->Width() : FirstControlX();
     int room = limit - x;
     {
         const TScopedRestore<bool> placing(FInternalUpdatingControlPos, true);
@@ -237,7 +265,7 @@ void TDizCustomQuickAccessToolBar::SetOverflowButtonVisible(bool Value)
         };
     }
     const TRect r = GetOverflowButtonRect();
-    FScrollButton->SetBounds(r.Left, r.Top, FScrollButton->Width(), FScrollButton->Height());
+    Place(FScrollButton, r.Left, r.Top, FScrollButton->Width(), FScrollButton->Height());
     AssignButtonAppearance(FScrollButton);
     FScrollButton->Show();
 }

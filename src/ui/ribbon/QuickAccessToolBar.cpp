@@ -582,7 +582,8 @@ void TDizCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y)
     TControl* c = ChildAt(this, { X, Y });
     if (c != FHintCtrl) {
         FHintCtrl = c;
-        Application->CancelHint();
+        if (Application)
+            Application->CancelHint();
     }
 }
 
@@ -733,9 +734,12 @@ void TDizCustomQuickAccessToolBar::UpdateAppButton()
     }
     FApp->Show();
     FApp->SetBounds(FApp->Left(), FApp->Top(), size, size);
-    // The application's icon stands in for the window's (the platform has no window icons to ask).
+    // The icon the form's window shows (its own, else the application's), at the button's size.
     TBitmap picture;
-    Application->Icon().PictureAt(size, picture);
+    if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)))
+        form->WindowIcon().PictureAt(size, picture);
+    else if (Application)
+        Application->Icon().PictureAt(size, picture);
     if (!picture.Empty())
         FApp->Picture()->Assign(&picture);
     if (FFullSize && Pager()) {

@@ -73,6 +73,9 @@ public:
     plat::TRect GetControlsRect() const;
     plat::TRect GetOverflowButtonRect() const;
     int GetFullWidth() const;
+    // Where the first control goes: the left margin, after the application button's room in the
+    // flat looks.
+    int FirstControlX() const;
     // The scenic ribbon or the Office 2013 look.
     bool FlatLook() const;
     // Glass tabs with the scenic ribbon, or the Office 2013 look.
@@ -151,6 +154,7 @@ private:
     void VisibleChanged();
     void HintShow(plat::THintInfo& Info);
     void Relayout();
+    void PlaceSelf(int ALeft, int ATop, int AWidth, int AHeight);
     void SetOverflowButtonVisible(bool Value);
     void PrepareOverflowWindow();
     void OverflowWindowHidden();

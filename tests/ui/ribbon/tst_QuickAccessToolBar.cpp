@@ -11,6 +11,7 @@
 #include "ui/ribbon/VistaButton.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/SystemMenu.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,43 @@ TEST(QuickAccessToolBar, ApplicationButtonOpensTheWindowMenuThenASecondClickClos
         EXPECT_EQ(closes, s.closes) << s.at;
     }
     SetSystemMenuTracker(old);
+}
+
+// A menu whose chosen item's click runs inside Popup, as the forms layer's does.
+class ScriptedMenu : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    std::function<void()> Choose;
+    void Popup(int, int) override
+    {
+        if (Choose)
+            Choose();
+    }
+};
+
+TEST(QuickAccessToolBar, CustomizeButtonShowsPressedWhileItsMenuIsOpenAndSurvivesAFreedToolbar)
+{
+    QatRibbon r;
+    r.qat->SetShowCustomizeOption(true);
+    auto* menu = new ScriptedMenu(&r.form);
+    r.qat->DropDownPopupMenu = menu;
+    int customizeClicks = 0;
+    r.qat->OnCustomizeClick = [&](TObject*) { ++customizeClicks; };
+    bool downWhileOpen = false;
+    menu->Choose = [&] { downWhileOpen = r.qat->CustomizeButton()->Down(); };
+    r.qat->CustomizeButtonClick(nullptr);
+    EXPECT_EQ(customizeClicks, 1);
+    EXPECT_TRUE(downWhileOpen);
+    EXPECT_FALSE(r.qat->CustomizeButton()->Down());
+
+    // The chosen command frees the toolbar: the click touches nothing of it afterwards.
+    menu->Choose = [&] { Free(r.qat); };
+    r.qat->CustomizeButtonClick(nullptr);
+    bool gone = true;
+    for (int i = 0; i < r.pager->ControlCount(); ++i)
+        gone = gone && !dynamic_cast<TDizQuickAccessToolBar*>(r.pager->Controls(i));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(r.pager->QuickAccessToolBar(), nullptr);
 }
 
 } // namespace
