@@ -27,7 +27,9 @@ TDizVistaButton::TDizVistaButton(TComponent* AOwner)
 {
     FAppearance->OnChange = [this](TObject*) { Invalidate(); };
     SetBounds(0, 0, 23, 22);
-    SetControlStyle(csCaptureMouse | csDoubleClicks);
+    // No click of the class library's own. The parent shows through everything the button does
+    // not paint (a graphic control draws on its parent's surface).
+    SetControlStyle(csCaptureMouse | csDoubleClicks | csParentBackground);
     SetParentFont(true);
     Font()->SetName("Tahoma");
     ShowHint = false;

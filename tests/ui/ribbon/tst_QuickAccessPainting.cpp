@@ -51,9 +51,10 @@ struct ScopedLookFlags {
 };
 
 struct QatRibbon : pagertest::Ribbon {
-    explicit QatRibbon(int Width = 600)
+    explicit QatRibbon(int Width = 600, int StartMargin = 0)
         : Ribbon(Width)
     {
+        pager->TabSettings().SetStartMargin(StartMargin);
         qat = new TDizQuickAccessToolBar(&form);
         qat->SetParent(pager);
         qat->Loaded();
@@ -176,8 +177,6 @@ TEST(QuickAccessPainting, CapsuleFillsBetweenItsEndsOverThePagersPainting)
     std::vector<QImage> shots;
     for (const bool sharp : { false, true }) {
         QatRibbon r;
-        r.Add(40);
-        r.Add(40);
         auto* styler = new TZuzAdirAdoOfficeStyler(&r.form);
         styler->SetName("Styler");
         styler->SetQatSharpCurve(sharp);
@@ -231,12 +230,14 @@ struct VistaHost {
     {
         return host->Widget()->grab(QRect(10, 10, 14, 22)).toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // Pixels that differ from the host's ground beside the button.
     int Ink(const QImage& img) const
     {
+        const QRgb ground = host->Widget()->grab(QRect(0, 0, 4, 4)).toImage().pixel(1, 1);
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                n += img.pixel(x, y) != qRgb(255, 255, 255);
+                n += img.pixel(x, y) != ground;
         return n;
     }
     TForm form { nullptr };
@@ -315,7 +316,7 @@ TEST(QuickAccessGallery, CaptionLooksFullSizeAndOverflow)
     gallery::Items items;
     auto caption = [&](const char* label, bool scenic, bool office) {
         const ScopedLookFlags flags(scenic, false);
-        QatRibbon r(420);
+        QatRibbon r(420, 60);
         if (office) {
             TOfficeTones tones;
             tones.Buttons = MakeFlatColorTones(true, 0xF3F3F3, clNone);
@@ -338,7 +339,7 @@ TEST(QuickAccessGallery, CaptionLooksFullSizeAndOverflow)
         items.push_back({ "below the ribbon", r.pager->Widget()->grab().toImage() });
     }
     {
-        QatRibbon r(260);
+        QatRibbon r(260, 60);
         for (int i = 0; i < 9; ++i)
             r.Add(22);
         r.qat->SetShowCustomizeOption(true);
