@@ -165,19 +165,14 @@ void TDizVistaButton::DrawCustomizeGlyph(const TRect& R)
     TGPPen dark(ArgbFromBytes(200, 0, 0, 0), 1);
     TGPPen light(ArgbFromBytes(200, 255, 255, 255), 1);
     TGPSolidBrush black(ArgbFromBytes(255, 0, 0, 0));
-    TGPGraphicsPath bar;
-    bar.AddLine(rt - 10, bt - 9, rt - 5, bt - 9);
-    bar.CloseFigure();
-    g.DrawPath(&dark, &bar);
+    // A closed figure of one segment strokes the segment there and back: drawn as the line.
+    g.DrawLine(&dark, rt - 10, bt - 9, rt - 5, bt - 9);
     TGPGraphicsPath arrow;
     const TGPPointF points[] = { { rt - 10, bt - 6 }, { rt - 4, bt - 6 }, { rt - 7, bt - 3 }, { rt - 10, bt - 6 } };
     arrow.AddPolygon(points, 4);
     arrow.CloseFigure();
     g.FillPath(&black, &arrow);
-    TGPGraphicsPath shine;
-    shine.AddLine(rt - 10, bt - 8, rt - 5, bt - 8);
-    shine.CloseFigure();
-    g.DrawPath(&light, &shine);
+    g.DrawLine(&light, rt - 10, bt - 8, rt - 5, bt - 8);
     TGPGraphicsPath under;
     under.AddLine(rt - 10, bt - 5, rt - 7, bt - 2);
     under.AddLine(rt - 7, bt - 2, rt - 5, bt - 5);

@@ -267,7 +267,12 @@ TEST(VistaButton, FacesAndGlyphsPerState)
     // The customize glyph: its arrow's top row from Right - 10 to Right - 4 at Bottom - 6 of
     // the glyph rectangle (client less 4 at the bottom).
     EXPECT_EQ(customize.pixel(14 - 7, 22 - 4 - 6), qRgb(0, 0, 0));
-    EXPECT_GT(v.Ink(customize), 8);
+    // Its bar: five dark pixels from Right - 10 at Bottom - 9.
+    int bar = 0;
+    for (int x = 0; x < customize.width(); ++x)
+        bar += qGray(customize.pixel(x, 22 - 4 - 9)) < 100;
+    EXPECT_EQ(bar, 5);
+    EXPECT_LT(qGray(customize.pixel(14 - 10, 22 - 4 - 9)), 100) << "the bar starts at Right - 10";
 }
 
 TEST(VistaButton, DoubleArrowColumnsScaleWithThePixelsPerInch)
