@@ -2,6 +2,7 @@
 // full-size strip below the ribbon and the capsule in the caption band. The toolbar lets the
 // pager's own painting show beneath it (its parent background), so the capsule is drawn straight
 // over the caption band.
+#include "ui/ribbon/KeptObjects.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonDrawing.h"
 #include "ui/ribbon/RibbonPager.h"
@@ -15,6 +16,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace plat;
 
@@ -127,14 +129,23 @@ struct TQuickAccessPainting {
         }
         const int w = r.Right - r.Left, h = r.Bottom - r.Top;
         const int w0 = Styler.QatSharpCurve() ? H + 2 : H + 1;
-        TGPRegion clip(GPRectFFromXYWH(F(r.Left), F(r.Top - 1), F(r.Right - H / 2), F(r.Bottom + 1)));
-        TGPGraphicsPath right;
-        AddEllipseArc(right, r.Right - H - 6, r.Top - 2, H + 4, H - 1, 30);
-        TGPRegion rightRegion(&right);
-        clip.Union(&rightRegion);
-        TGPGraphicsPath left;
-        AddEllipseArc(left, r.Left - (H - H3 - 2), r.Top, w0, H + H3 + 3, 20);
-        clip.Exclude(&left);
+        // The capsule's clip comes back with the same numbers on every repaint.
+        thread_local ribbon::TKeptObjects<TGPRegion, 6, 4> kept;
+        TGPRegion& clip = kept.Get(
+            { r.Left, r.Top, r.Right, r.Bottom, H, w0 },
+            [&] {
+                auto made = std::make_unique<TGPRegion>(
+                    GPRectFFromXYWH(F(r.Left), F(r.Top - 1), F(r.Right - H / 2), F(r.Bottom + 1)));
+                TGPGraphicsPath right;
+                AddEllipseArc(right, r.Right - H - 6, r.Top - 2, H + 4, H - 1, 30);
+                TGPRegion rightRegion(&right);
+                made->Union(&rightRegion);
+                TGPGraphicsPath left;
+                AddEllipseArc(left, r.Left - (H - H3 - 2), r.Top, w0, H + H3 + 3, 20);
+                made->Exclude(&left);
+                return made;
+            },
+            [](const TGPRegion&) { return true; });
         g.SetClip(&clip);
 
         TGPLinearGradientBrush fill(GPRectFFromXYWH(F(r.Left), F(r.Top - 1), F(w), F(h)),

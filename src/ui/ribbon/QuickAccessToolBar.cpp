@@ -740,6 +740,8 @@ void TDizCustomQuickAccessToolBar::UpdateAppButton()
         form->WindowIcon().PictureAt(size, picture);
     else if (Application)
         Application->Icon().PictureAt(size, picture);
+    if (picture.Empty())
+        DefaultApplicationIcon().PictureAt(size, picture);
     if (!picture.Empty())
         FApp->Picture()->Assign(&picture);
     if (FFullSize && Pager()) {
