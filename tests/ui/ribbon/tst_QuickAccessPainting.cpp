@@ -16,6 +16,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Colors.h"
+#include "platform/canvas/ImageList.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace plat;
@@ -197,6 +199,46 @@ TEST(QuickAccessPainting, CapsuleFillsBetweenItsEndsOverThePagersPainting)
         shots.push_back(img);
     }
     EXPECT_NE(shots[0], shots[1]) << "the sharp curve cuts the left end differently";
+}
+
+// A 16 x 16 list of one square of Colour.
+std::unique_ptr<TCustomImageList> SquareList(QColor Colour)
+{
+    auto list = std::make_unique<TCustomImageList>(nullptr);
+    list->SetSize(16, 16);
+    list->SetColorDepth(TColorDepth::cd32Bit);
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Colour);
+    TBitmap bitmap;
+    bitmap.SetImage(img);
+    list->Add(bitmap);
+    return list;
+}
+
+// On the glass-tab look a disabled glow button with an image and a caption draws its image in
+// colour through GDI+ on the quick access toolbar; elsewhere the image is greyed.
+TEST(QuickAccessPainting, AGlowButtonWithAnImageTakesTheQuickAccessDrawingOnTheGlassTabLook)
+{
+    QatRibbon r;
+    const ScopedLookFlags flags(true, true); // after the pager, which sets the glass tabs its way
+    auto images = SquareList(QColor(200, 0, 0));
+    TDizGlowButton* b = r.Add(30);
+    b->SetBounds(b->Left(), b->Top(), 60, 24);
+    b->SetCaption("Go");
+    b->SetImages(images.get());
+    b->SetImageIndex(0);
+    b->SetEnabled(false);
+    auto reds = [&] {
+        const QImage img = b->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == QColor(200, 0, 0);
+        return n;
+    };
+    EXPECT_GT(reds(), 100);
+    b->SetParent(r.pager);
+    EXPECT_EQ(reds(), 0) << "elsewhere a disabled button greys its image";
 }
 
 TEST(QuickAccessPainting, GlowButtonsOnTheToolbarTakeTheQuickAccessFace)
