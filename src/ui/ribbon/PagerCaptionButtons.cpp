@@ -1,8 +1,8 @@
 // The caption band: its close, maximize and minimize buttons (made, sized and placed; their
 // looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
 // the pager's reaction to its styler's change codes.
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonPage.h"

@@ -1,8 +1,8 @@
 // The caption band: the styler look's two-half face with the caption text (a "document -
 // application" caption in two colours), or the tones look's flat band with its top strip.
 
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/VistaFace.h"
 

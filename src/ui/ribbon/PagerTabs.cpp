@@ -1,7 +1,7 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonPage.h"

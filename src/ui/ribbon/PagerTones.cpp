@@ -1,7 +1,7 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonDrawing.h"
@@ -104,7 +104,6 @@ void TZuzAdirAdoPager::MakeToneAppearances()
     if (!FTones.FGroupAppearance)
         FTones.FGroupAppearance = std::make_unique<TGroupAppearance>();
 }
-
 
 namespace {
 

@@ -33,7 +33,8 @@ bool TDizCustomQuickAccessToolBar::IsOffice2013Look() const
 {
     TZuzAdirAdoPager* pager = Pager();
     return pager && pager->ColorTonesMode()
-        && (pager->GroupStyle() == TGroupStyle::gsOffice2013 || pager->GroupStyle() == TGroupStyle::gsOffice2016);
+        && (pager->GroupStyle() == TGroupStyle::gsOffice2013
+            || pager->GroupStyle() == TGroupStyle::gsOffice2016);
 }
 
 bool TDizCustomQuickAccessToolBar::FlatLook() const
@@ -169,8 +170,8 @@ void TDizCustomQuickAccessToolBar::ArrangeControls(bool UpdateSizeAfter)
             Place(FCustomizeButton, left, cr.Top, FCustomizeButton->Width(), h);
         }
         if (FScrollButton && FScrollButton->Visible() && FHiddenCtrlList.Count() > 0)
-            Place(FScrollButton,
-                FFullSize ? x : GetOverflowButtonRect().Left, cr.Top, FScrollButton->Width(), h);
+            Place(FScrollButton, FFullSize ? x : GetOverflowButtonRect().Left, cr.Top, FScrollButton->Width(),
+                h);
     }
     if (UpdateSizeAfter)
         UpdateSize();
@@ -230,7 +231,8 @@ void TDizCustomQuickAccessToolBar::UpdateOverflow()
             if (IsOverflowButtonVisible())
                 SetOverflowButtonVisible(false);
             if (FShowCustomizeOption
-                && (!FCustomizeButton || FCustomizeButton->Parent() != this || !FCustomizeButton->Visible())) {
+                && (!FCustomizeButton || FCustomizeButton->Parent() != this
+                    || !FCustomizeButton->Visible())) {
                 FShowCustomizeOption = false;
                 SetShowCustomizeOption(true);
             }

@@ -15,12 +15,12 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/support/ToolBarMetrics.h"
 
+#include "platform/canvas/ImageList.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Icon.h"
-#include "platform/canvas/ImageList.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/SystemMenu.h"
 
@@ -418,7 +418,8 @@ void TDizCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value)
     if (Value) {
         if (FCustomizeButton) {
             FCustomizeButton->Hide();
-            FCustomizeButton->SetBounds(FCustomizeButton->Left(), FCustomizeButton->Top(), FButtonWidth, Height());
+            FCustomizeButton->SetBounds(
+                FCustomizeButton->Left(), FCustomizeButton->Top(), FButtonWidth, Height());
         } else {
             FCustomizeButton = new TDizVistaButton(this);
             FCustomizeButton->SetArrowStyle(TArrowStyle::asWithLine);
@@ -452,8 +453,8 @@ void TDizCustomQuickAccessToolBar::CustomizeButtonClick(TObject*)
     }
     if (!DropDownPopupMenu || !FCustomizeButton)
         return;
-    const TPoint p = ClientToScreen(
-        { FCustomizeButton->Left(), FCustomizeButton->Top() + FCustomizeButton->Height() });
+    const TPoint p
+        = ClientToScreen({ FCustomizeButton->Left(), FCustomizeButton->Top() + FCustomizeButton->Height() });
     FCustomizeButton->SetDown(true);
     // The chosen item's click runs before Popup returns and may free the toolbar.
     DropDownPopupMenu->Popup(p.X, p.Y);
@@ -472,7 +473,8 @@ void TDizCustomQuickAccessToolBar::ControlClicked(TObject*)
 
 void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserting)
 {
-    if (!Control || FInternalUpdatingControlPos || Control == FOverflowWindow || Control == FOverflowWindowPanel)
+    if (!Control || FInternalUpdatingControlPos || Control == FOverflowWindow
+        || Control == FOverflowWindowPanel)
         return;
     if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
         t->FDizQuickAccessToolBar = Inserting ? static_cast<TDizQuickAccessToolBar*>(this) : nullptr;
@@ -749,7 +751,8 @@ void TDizCustomQuickAccessToolBar::UpdateAppButton()
         FApp->SetBounds(6, 7, FApp->Width(), FApp->Height());
     } else {
         FApp->SetParent(this);
-        FApp->SetBounds(0, (ToolBarUnit().RibbonCaptionHeight - FApp->Height()) / 2, FApp->Width(), FApp->Height());
+        FApp->SetBounds(
+            0, (ToolBarUnit().RibbonCaptionHeight - FApp->Height()) / 2, FApp->Width(), FApp->Height());
     }
 }
 

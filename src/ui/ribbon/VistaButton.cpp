@@ -104,8 +104,8 @@ void TDizVistaButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (!alive.Alive() || ComponentState().csDesigning)
         return;
     // Only the release of a left press that began here, inside the button, clicks it.
-    const bool click = Button == TMouseButton::mbLeft && FMouseDown && X >= 0 && X < Width() && Y >= 0
-        && Y <= Height();
+    const bool click
+        = Button == TMouseButton::mbLeft && FMouseDown && X >= 0 && X < Width() && Y >= 0 && Y <= Height();
     if (Button == TMouseButton::mbLeft || !FMouseDown) {
         Invalidate();
         FMouseDown = false;
@@ -168,7 +168,8 @@ void TDizVistaButton::DrawCustomizeGlyph(const TRect& R)
     // A closed figure of one segment strokes the segment there and back: drawn as the line.
     g.DrawLine(&dark, rt - 10, bt - 9, rt - 5, bt - 9);
     TGPGraphicsPath arrow;
-    const TGPPointF points[] = { { rt - 10, bt - 6 }, { rt - 4, bt - 6 }, { rt - 7, bt - 3 }, { rt - 10, bt - 6 } };
+    const TGPPointF points[]
+        = { { rt - 10, bt - 6 }, { rt - 4, bt - 6 }, { rt - 7, bt - 3 }, { rt - 10, bt - 6 } };
     arrow.AddPolygon(points, 4);
     arrow.CloseFigure();
     g.FillPath(&black, &arrow);

@@ -397,7 +397,7 @@ TEST(QATAppearance, AssignNotifiesOnceForAnyDifferenceAndKeepsSteps)
         int notices;
     };
     const std::vector<Row> rows = {
-        { "nothing differs", [](TQATAppearance&) { }, 0 },
+        { "nothing differs", [](TQATAppearance&) {}, 0 },
         { "only Steps differs", [](TQATAppearance& a) { a.SetSteps(3); }, 0 },
         { "BorderColor", [](TQATAppearance& a) { a.SetBorderColor(kRed); }, 1 },
         { "Color", [](TQATAppearance& a) { a.SetColor(kRed); }, 1 },

@@ -33,7 +33,8 @@ namespace {
 
 QRgb Rgb(TColor C)
 {
-    return qRgb(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF));
+    return qRgb(
+        static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF));
 }
 
 struct ScopedLookFlags {
@@ -92,7 +93,8 @@ TEST(QuickAccessPainting, AFullSizeStripWithoutColorToIsOneRectangleOutlinedInBo
     const QImage img = r.Shot();
     const int w = img.width(), h = img.height();
     ASSERT_GT(w, 60);
-    for (QPoint p : { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, 0) })
+    for (QPoint p :
+        { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, 0) })
         EXPECT_EQ(img.pixel(p), Rgb(0x102030)) << p.x() << "," << p.y();
     EXPECT_EQ(img.pixel(w / 2, h / 2), Rgb(0x40C0F0));
 }
@@ -157,7 +159,8 @@ TEST(QuickAccessPainting, Office2013LookDrawsTheSecondLineOnlyWithMoreThanTwoChi
     auto lines = [&](bool& First, bool& Second) {
         const QImage img = r.Shot();
         TRect ir = r.qat->GetInnerRect();
-        const int firstX = ir.Left + static_cast<int>(std::nearbyint(22 * static_cast<double>(RibbonDPIScale())));
+        const int firstX
+            = ir.Left + static_cast<int>(std::nearbyint(22 * static_cast<double>(RibbonDPIScale())));
         const int secondX = ir.Right - (r.qat->ButtonWidth() + 2) - 3;
         const int y = (ir.Bottom - 1) / 2 + 3;
         First = img.pixel(firstX, y) == Rgb(0x808080);
