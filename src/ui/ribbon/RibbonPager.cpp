@@ -5,6 +5,7 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/PagerKeyTips.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarSeams.h"
@@ -98,7 +99,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     FShortCutTimer = new plat::TTimer(this);
     FShortCutTimer->SetEnabled(false);
     FShortCutTimer->SetInterval(50);
-    // Seam (key tips): the key-tip timer's tick comes with the pager's keyboard handling.
+    FShortCutTimer->SetOnTimer([this](plat::TObject*) { TPagerKeyTips::AltTimer(*this); });
     FOfficeToolBarStyler = new TZuzAdirAdoOfficeStyler(this);
     FCurrentToolBarStyler = FOfficeToolBarStyler;
     FOfficeToolBarStyler->SetStyle(TToolBarStyle::bsOffice2007Luna);
@@ -127,6 +128,7 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     for (int i = 0; i < FDizPages->Count(); ++i) {
         TDizPage* page = FDizPages->GetItemsEx(i);
         page->FZuzAdirAdoPager = nullptr;
+        page->FShortCutHint = nullptr; // the pager's component, freed with it
         // The pager owns the pages' glow timers and frees them with its other components, in an
         // order the pages cannot know: they let go of them first.
         if (plat::TTimer* timer = page->FTimer) {
@@ -163,6 +165,7 @@ void TZuzAdirAdoPager::Loaded()
     if (!ComponentState().csDesigning) {
         // Seam (ribbon form): LoadState and UpdateCaptionLayer; HookFormWindowProc for a form parent.
         InstallKeyHook();
+        TPagerKeyTips::InstallDialogKeyWatch(*this);
     }
     if (FToolBarStyler)
         FToolBarStyler->RefreshStyle();
@@ -243,7 +246,24 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
 void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
     plat::TAliveGuard alive(this);
+    if (IsRibbonMessage(Message.Msg, RibbonMessages().TBPSetIgnoreALT)) {
+        FKeyTips.FIgnoreALT = Message.WParam != 0;
+    } else if (Message.Msg == plat::WM_GETDLGCODE) {
+        Message.Result = plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
+        return;
+    } else if (Message.Msg == plat::CM_DIALOGCHAR) {
+        Message.Result = TPagerKeyTips::DialogChar(
+            *this, static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
+        if (Message.Result != 0)
+            return;
+    } else if (Message.Msg == plat::WM_KEYDOWN) {
+        TPagerKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        if (!alive.Alive())
+            return;
+    }
     plat::TCustomControl::WndProc(Message);
+    if (alive.Alive() && Message.Msg == plat::CM_FOCUSCHANGED)
+        TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)

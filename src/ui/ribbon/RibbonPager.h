@@ -31,6 +31,8 @@
 class TDizPage;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
 class TZuzAdirAdoOfficeStyler;
 struct TTabGroupColours;
 namespace plat {
@@ -283,6 +285,18 @@ public:
     bool HoldsKeyHook() const;
     void InstallKeyHook();
 
+    // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
+    void ShowShortCutHint();
+    void HideShortCutHint() { InternalHideShortCutHint(true); }
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    // Seam (quick access toolbar): it joins key-tip mode here; null leaves it.
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
+
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     plat::TNotifyEvent OnTabChanged;
@@ -305,6 +319,8 @@ protected:
 
 private:
     friend class TDizPage;
+    friend class TPagerKeyTips;
+    friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
