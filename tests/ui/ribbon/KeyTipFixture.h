@@ -18,9 +18,9 @@
 #include "TestEnv.h"
 
 #include <QTest>
-#include <gtest/gtest.h>
 #include <QWidget>
 #include <QWindow>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -79,7 +79,10 @@ struct KeyTipRibbon {
         ASSERT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == edit; }));
     }
     QWindow* Window() { return r.form.Widget()->windowHandle(); }
-    void Click(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) { QTest::keyClick(Window(), Key, Mods); }
+    void Click(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Window(), Key, Mods);
+    }
     void Press(Qt::Key Key) { QTest::keyPress(Window(), Key); }
     void Release(Qt::Key Key) { QTest::keyRelease(Window(), Key); }
     // Alt pressed and released alone, then the pager's timer's next tick.

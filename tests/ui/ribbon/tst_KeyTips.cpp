@@ -204,7 +204,8 @@ TEST(KeyTips, ADisabledTabEndsTheModeWithoutChangingThePage)
 
 TEST(KeyTips, KeyPadDigitsMatchDigitTipsZeroIncluded)
 {
-    for (const auto& [key, index] : std::vector<std::pair<Qt::Key, int>> { { Qt::Key_0, 1 }, { Qt::Key_7, 2 } }) {
+    for (const auto& [key, index] :
+        std::vector<std::pair<Qt::Key, int>> { { Qt::Key_0, 1 }, { Qt::Key_7, 2 } }) {
         SCOPED_TRACE(index);
         KeyTipRibbon k;
         k.AddPage("Home", "H");
