@@ -350,3 +350,119 @@ TEST(KeyTips, TheQuickAccessShareTakesTextNoTabTook)
     EXPECT_EQ(k.beeps, 0);
     k.r.pager->SetQuickAccessKeyTips(nullptr);
 }
+
+TEST(KeyTips, APressOnThePagerOrThePageEndsTheTips)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    // While the tips show the pager holds the mouse: a press anywhere reaches it.
+    k.r.pager->Perform(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakeLParam(600, 120));
+    k.r.pager->Perform(plat::WM_LBUTTONUP, 0, plat::MakeLParam(600, 120));
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.home->ToolBarShortCutShowing());
+    EXPECT_EQ(plat::GetCaptureControl(), k.home) << "the page holds the mouse while its toolbars' tips show";
+    k.home->Perform(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakeLParam(500, 40));
+    k.home->Perform(plat::WM_LBUTTONUP, 0, plat::MakeLParam(500, 40));
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_NE(plat::GetCaptureControl(), k.home);
+}
+
+TEST(KeyTips, APageOrThePagerFreedWhileTheTipsShowTakesItsWindowsAlong)
+{
+    {
+        Standard k;
+        k.Start();
+        k.TapAlt();
+        ASSERT_TRUE(k.TabTipShown(1));
+        plat::Free(k.insert);
+        EXPECT_EQ(k.ShownTips(), (Tips { "H" }));
+        k.Type("q");
+        EXPECT_FALSE(k.Mode());
+    }
+    {
+        Standard k;
+        k.Start();
+        k.TapAlt();
+        k.Type("h");
+        plat::TAliveToken home = k.home->AliveToken();
+        plat::Free(k.r.pager);
+        EXPECT_TRUE(home.Alive()) << "the form owns the pages";
+        plat::Free(k.home); // its tab window went with the pager
+        k.Click(Qt::Key_B);
+        EXPECT_TRUE(k.clicks.empty());
+    }
+}
+
+TEST(KeyTips, AltWithATabsAcceleratorSelectsIt)
+{
+    Standard k;
+    k.insert->SetCaption("&Insert");
+    k.Start();
+    k.Click(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 1);
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode()) << "an accelerator is no tap";
+}
+
+TEST(KeyTips, AGroupButtonsKeyTipLeavesItDown)
+{
+    Standard k;
+    TDizGlowButton* b = k.buttons.at("B");
+    b->SetGroupIndex(1);
+    k.Start();
+    k.TapAlt();
+    k.Type("hb");
+    EXPECT_EQ(k.clicks, (Tips { "B" }));
+    EXPECT_TRUE(b->Down());
+}
+
+namespace {
+
+class AppButton : public plat::TCustomControl, public IRibbonShapeButton, public IRibbonShapeButtonKeyTip {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void RibbonMessage(std::uint16_t Msg, int WParam, int LParam) override
+    {
+        got.push_back(std::to_string(Msg == plat::CM_HINTSHOW ? 0 : Msg) + ":" + std::to_string(WParam) + ","
+            + std::to_string(LParam));
+    }
+    std::string ShortCutHint() const override { return tip; }
+    void ShortCutClick() override { ++clicks; }
+    std::vector<std::string> got;
+    std::string tip = "F";
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST(KeyTips, TheApplicationButtonShowsHidesAndRunsItsTip)
+{
+    Standard k;
+    auto* app = new AppButton(&k.r.form);
+    app->SetParent(k.r.pager);
+    const std::string done = std::to_string(RibbonMessages().TBShowShortCutHint) + ":0,0";
+    k.Start();
+    k.TapAlt();
+    EXPECT_EQ(app->got, (Tips { "0:1,1" })) << "shown with the tabs";
+    k.Type("f");
+    EXPECT_EQ(app->clicks, 1);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0" }));
+    EXPECT_EQ(k.beeps, 0);
+
+    // A text it does not start hides its tip; a click on the pager ends everything.
+    app->got.clear();
+    k.TapAlt();
+    k.Type("q");
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", "0:1,0" }));
+    app->got.clear();
+    k.TapAlt();
+    k.r.pager->HideShortCutHint();
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", done }));
+}
