@@ -4,10 +4,9 @@
 // It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
 // filled from tone records.
 //
-// Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
-// reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
-// (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
-// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
+// Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
+// PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
+// PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
