@@ -5,6 +5,7 @@
 #include "KeyTipFixture.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ToolBarContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -251,4 +252,61 @@ TEST(ToolBarKeyTips, MatchingCountsTipsTheTextStartsAndHidesTheOthers)
     count = 0;
     EXPECT_TRUE(TToolBarKeyTips::MatchKeyTip(*bar, "fb", count));
     EXPECT_EQ(k.clicks, std::vector<std::string> { "FB" });
+}
+
+TEST(ToolBarKeyTips, GlowButtonsInAContainerTakeTheToolBarsKeysAndTips)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TZuzAdirAdo* bar = k.AddToolBar(page, { "A" });
+    auto* box = new TZuzAdirAdoContainer(&k.r.form);
+    box->SetParent(bar);
+    box->SetBounds(200, 5, 120, 60);
+    auto* inner = new TDizGlowButton(&k.r.form);
+    inner->SetCaption("Inner");
+    inner->ShortCutHint = "IN";
+    inner->SetParent(box);
+    inner->SetBounds(5, 5, 60, 22);
+    inner->OnClick = [&](plat::TObject*) { k.clicks.push_back("IN"); };
+    k.Start();
+    // The arrows pass through the container: it is no stop of its own.
+    k.buttons.at("A")->SetFocus();
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), inner);
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), k.buttons.at("A")) << "the only toolbar: round to its first";
+    // Its tip shows with the toolbar's, narrows and runs; the focus goes back to the edit box.
+    k.edit->SetFocus();
+    k.TapAlt();
+    k.Type("h");
+    EXPECT_TRUE(k.TipShown(inner->ShortCutHintWindow()));
+    k.Type("i");
+    EXPECT_FALSE(k.ButtonTipShown("A"));
+    EXPECT_TRUE(k.TipShown(inner->ShortCutHintWindow()));
+    k.Type("n");
+    EXPECT_EQ(k.clicks, std::vector<std::string> { "IN" });
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+}
+
+TEST(ToolBarKeyTips, ButtonsAlreadyOnAToolBarAddedToAPageAreHookedToo)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    auto* bar = new TZuzAdirAdo(&k.r.form);
+    std::vector<TDizGlowButton*> made;
+    for (const char* caption : { "One", "Two" }) {
+        auto* b = new TDizGlowButton(&k.r.form);
+        b->SetCaption(caption);
+        b->ShortCutHintPos = TShortCutHintPos::shpAuto;
+        b->SetParent(bar);
+        made.push_back(b);
+    }
+    page->AddZuzAdirAdo(bar);
+    k.Start();
+    made[0]->SetFocus();
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), made[1]);
+    TShortCutHintPos pos = TShortCutHintPos::shpAuto;
+    made[1]->OnGetShortCutHintPos(made[1], made[1]->ButtonSizeState(), pos);
+    EXPECT_NE(pos, TShortCutHintPos::shpAuto) << "the toolbar chose a place";
 }
