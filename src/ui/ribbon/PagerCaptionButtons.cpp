@@ -132,9 +132,9 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
         page->Invalidate();
     // Seam (ribbon form): the caption, help, expand/collapse and MDI buttons take the external
     // styler's glow-button look and the application button is refreshed.
-    if (FQuickAccessToolBar) {
-        FQuickAccessToolBar->StylerChanged(Code);
-        FQuickAccessToolBar->UpdateAppButton();
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
+        FCollapse.FQuickAccessToolBar->UpdateAppButton();
     }
     if (Code == 11)
         UpdateCaptionButtons(true);

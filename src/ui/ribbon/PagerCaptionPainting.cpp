@@ -25,8 +25,8 @@ TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
     TRect x = r;
     x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
     // A toolbar in the caption band moves the text after it.
-    if (FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
-        x.Left = GetQuickAccessToolBarRect().Left + FQuickAccessToolBar->Width();
+    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
+        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width();
     if (!FCollapse.FHideState)
         x.Right -= FCaption->RightIndent();
     Groups = 0;

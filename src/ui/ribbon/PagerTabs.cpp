@@ -305,7 +305,7 @@ void TZuzAdirAdoPager::GetTabGroupRect(
     if (start < 0 || end < 0 || start > end || end >= FDizPages->Count())
         return;
     // A group starting at the first tab would lie under a visible toolbar in the caption band.
-    if (start == 0 && FQuickAccessToolBar && FQuickAccessToolBar->Visible())
+    if (start == 0 && FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->Visible())
         return;
     bool found = false;
     for (int i = start; i <= end; ++i) {
@@ -342,10 +342,11 @@ void TZuzAdirAdoPager::GetTabGroupRect(
             WholeShown = false;
         }
     }
-    if (FQuickAccessToolBar && !ShowQATBelow() && FQuickAccessToolBar->Visible() && !FCollapse.FHideState) {
+    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && FCollapse.FQuickAccessToolBar->Visible()
+        && !FCollapse.FHideState) {
         const int barEnd = ComponentState().csDesigning
-            ? GetQuickAccessToolBarRect().Left + FQuickAccessToolBar->Width()
-            : FQuickAccessToolBar->Left() + FQuickAccessToolBar->Width();
+            ? GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width()
+            : FCollapse.FQuickAccessToolBar->Left() + FCollapse.FQuickAccessToolBar->Width();
         if (Rect.Left < barEnd && (ComponentState().csDesigning || item->TabIndexStart() < 2)) {
             Rect = NoRect;
             CaptionShown = WholeShown = false;
@@ -368,7 +369,7 @@ int TZuzAdirAdoPager::TabGroupAtPos(int X, int Y)
 
 plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
 {
-    if (!FQuickAccessToolBar)
+    if (!FCollapse.FQuickAccessToolBar)
         return NoRect;
     if (ShowQATBelow()) {
         const plat::TRect c = ClientRect();

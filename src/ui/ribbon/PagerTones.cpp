@@ -132,7 +132,7 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
     const TColorTone& b = ATones.Background;
     WritePageTones(*FTones.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     SetColor(b.BrushColor);
-    ToneQuickAccessToolBar(FQuickAccessToolBar, b.BrushColor, ATones);
+    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, b.BrushColor, ATones);
     FTones.FCaptionAppearance->SetCaptionColor(b.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
     WriteTabTones(*FTones.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
@@ -189,7 +189,7 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     MakeToneAppearances();
     WritePageTones(*FTones.FPageAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
     SetColor(t.Background.BrushColor);
-    ToneQuickAccessToolBar(FQuickAccessToolBar, p.Background.BrushColor, t);
+    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, p.Background.BrushColor, t);
     FTones.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FTones.FTabRoundEdges = false;

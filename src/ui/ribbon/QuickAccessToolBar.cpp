@@ -695,10 +695,10 @@ bool TDizCustomQuickAccessToolBar::ProcessShortCut(const std::string& Text, int&
                 glow->Invalidate();
                 glow->PerformClick();
             }
-            // Seam (key tips): the pager's RestoreFocusedControl gives the focus back to the
-            // control that had it before the key tips; counted until the pager has it.
+            // The control that had the focus before the key tips takes it back.
             if (alive)
-                ++FRestorePagerFocusCalls;
+                if (TZuzAdirAdoPager* pager = Pager())
+                    pager->RestoreFocusedControl();
             return true;
         }
         if (!glow->ShortCutHint.empty() && StartsWithCI(glow->ShortCutHint, Text))

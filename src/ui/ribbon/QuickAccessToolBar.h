@@ -9,6 +9,8 @@
 // button), QuickAccessLayout.cpp (geometry, sizing, arrangement, overflow and its window),
 // QuickAccessPainting.cpp (the looks).
 
+#include "ui/ribbon/PagerKeyTips.h"
+
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/DbgList.h"
 
@@ -35,7 +37,7 @@ public:
     using TDizGlowButton::TDizGlowButton;
 };
 
-class TDizCustomQuickAccessToolBar : public plat::TCustomControl {
+class TDizCustomQuickAccessToolBar : public plat::TCustomControl, public IQuickAccessKeyTips {
 public:
     explicit TDizCustomQuickAccessToolBar(plat::TComponent* AOwner);
     ~TDizCustomQuickAccessToolBar() override;
@@ -111,8 +113,13 @@ public:
     void ShowShortCutHints();
     void HideShortCutHints();
     bool ProcessShortCut(const std::string& Text, int& Shown);
-    // Seam (key tips): the pager's RestoreFocusedControl comes with its key tips; counted here.
-    int RestorePagerFocusCalls() const { return FRestorePagerFocusCalls; }
+    // IQuickAccessKeyTips: the pager's key-tip mode.
+    void ShowKeyTips() override { ShowShortCutHints(); }
+    void HideKeyTips() override { HideShortCutHints(); }
+    bool ProcessKeyTip(const std::string& Typed, int& Shown) override
+    {
+        return ProcessShortCut(Typed, Shown);
+    }
 
     // Properties.
     plat::TCustomImageList* Images() const { return FImages; }
@@ -187,7 +194,6 @@ private:
     bool FAppIconAlphaBlended = true;
     bool FIsWin7 = true;
     plat::TControl* FHintCtrl = nullptr;
-    int FRestorePagerFocusCalls = 0;
 };
 
 // The published class.

@@ -4,10 +4,9 @@
 // It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
 // filled from tone records.
 //
-// Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
-// reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
-// (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
-// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
+// Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
+// PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
+// PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -32,6 +31,8 @@ class TDizPage;
 class TDizQuickAccessToolBar;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
 class TZuzAdirAdoOfficeStyler;
 struct TTabGroupColours;
 namespace plat {
@@ -148,11 +149,9 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
-    // The quick access toolbar among the children, or null.
-    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FQuickAccessToolBar; }
-    // The toolbar is the visible strip below the ribbon. Seam (ribbon form): the writer.
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below (Seams: ribbon form).
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
-    // Seam (ribbon form): a ribbon form parent gives the caption height less 2.
     int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
@@ -289,7 +288,17 @@ public:
     // Whether this pager holds the application-wide key watch.
     bool HoldsKeyHook() const;
     void InstallKeyHook();
-
+    // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
+    void ShowShortCutHint();
+    void HideShortCutHint() { InternalHideShortCutHint(true); }
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     plat::TNotifyEvent OnTabChanged;
@@ -312,6 +321,8 @@ protected:
 
 private:
     friend class TDizPage;
+    friend class TPagerKeyTips;
+    friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
@@ -377,7 +388,6 @@ private:
     TPagerCollapseState FCollapse;
     TPagerKeyTipState FKeyTips;
     TPagerToneState FTones;
-    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
     bool FFirstRun = true;
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;

@@ -9,6 +9,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarDropDown.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -210,6 +211,16 @@ bool CompactWindowHost(const TDizCustomToolBar*)
     return false;
 }
 
-void HookRibbonKeyDown(TDizCustomToolBar*, plat::TControl*) { }
+void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)
+{
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(GlowButton);
+    if (!Bar || !glow)
+        return;
+    const plat::TAliveToken alive = Bar->AliveToken();
+    glow->OnInternalKeyDown = [alive, Bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            TToolBarKeyTips::RibbonKeyDown(*Bar, Sender, Key);
+    };
+}
 
 } // namespace toolbarseam

@@ -343,15 +343,13 @@ TEST(QuickAccessToolBar, KeyTipsClickAnExactMatchCountPartialsAndSkipHiddenContr
         SCOPED_TRACE(row.text);
         clicks = 0;
         int shownCount = 0;
-        const int restores = r.qat->RestorePagerFocusCalls();
         EXPECT_EQ(r.qat->ProcessShortCut(row.text, shownCount), row.handled);
         EXPECT_EQ(clicks, row.clicks);
         if (!row.handled) {
             EXPECT_EQ(shownCount, row.shown);
         }
-        EXPECT_EQ(r.qat->RestorePagerFocusCalls(), restores + (row.handled ? 1 : 0));
     }
-    // A disabled match takes the key tip without a click, and the focus is restored all the same.
+    // A disabled match takes the key tip without a click.
     one->SetEnabled(false);
     int shownCount = 0;
     clicks = 0;
