@@ -190,8 +190,7 @@ public:
     void SetHideState(bool Value) { FCollapse.FHideState = Value; }
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
-    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
-    // separator at their left edge.
+    // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
     bool IsTabSeparatorNeeded(int Index) const;
     bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
@@ -275,8 +274,7 @@ public:
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
-    // The pager's own page and tab appearances take the current styler's; nothing before a tone
-    // routine made them.
+    // The pager's own page and tab appearances take the current styler's (once tones made them).
     void UpdateAppearance();
     // Version 6.5.1.3; writes are ignored.
     std::string Version() const;
