@@ -10,6 +10,8 @@
 #include "ui/ribbon/ToolBarSizing.h"
 #include "ui/ribbon/VistaButton.h"
 
+#include "ui/foundation/DizStyleIF.h"
+
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/SystemMenu.h"
@@ -430,6 +432,48 @@ TEST(QuickAccessToolBar, CustomizeButtonShowsPressedWhileItsMenuIsOpenAndSurvive
         gone = gone && !dynamic_cast<TDizQuickAccessToolBar*>(r.pager->Controls(i));
     EXPECT_TRUE(gone);
     EXPECT_EQ(r.pager->QuickAccessToolBar(), nullptr);
+}
+
+TEST(QuickAccessToolBar, ThePagerLaysItOutOnResizeAndPassesItsTones)
+{
+    QatRibbon r(300);
+    for (int i = 0; i < 8; ++i)
+        r.Add(30);
+    ASSERT_FALSE(r.Hidden().empty());
+    // A resize of the pager alone runs the toolbar's sizing, overflow and arrangement.
+    r.pager->SetBounds(0, 0, 1400, r.pager->Height());
+    EXPECT_TRUE(r.Hidden().empty());
+    EXPECT_EQ(r.qat->Width(), r.qat->GetFullWidth());
+
+    TColorTones tones = MakeFlatColorTones(true, 0x402010, clNone);
+    r.pager->SetColorTones(tones);
+    EXPECT_EQ(r.qat->Color(), tones.Background.BrushColor);
+    // Its glow buttons take the tones' flat look: square corners and the tones' text colour.
+    for (TControl* c : r.buttons) {
+        auto* glow = dynamic_cast<TDizGlowButton*>(c);
+        EXPECT_FALSE(glow->Rounded());
+        EXPECT_EQ(glow->Font()->Color(), tones.Background.TextColor);
+    }
+}
+
+TEST(QuickAccessToolBar, ADisabledControlUnderTheMouseGivesItsHintWhenThePagerAsks)
+{
+    for (const bool asked : { false, true }) {
+        SCOPED_TRACE(asked ? "pager shows disabled hints" : "pager does not");
+        QatRibbon r;
+        r.pager->SetShowDisabledControlsHint(asked);
+        TDizGlowButton* b = r.Add(30);
+        b->SetHint("Paste");
+        b->ShowHint = true;
+        b->SetEnabled(false);
+        r.qat->Perform(WM_MOUSEMOVE, 0, MakeLParam(b->Left() + 3, b->Top() + 3));
+        EXPECT_EQ(r.qat->HintCtrl(), asked ? b : nullptr);
+        THintInfo info;
+        info.HintControl = r.qat;
+        r.qat->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.HintStr, asked ? "Paste" : "");
+        EXPECT_EQ(info.HintControl, asked ? static_cast<TControl*>(b) : r.qat);
+    }
 }
 
 } // namespace
