@@ -96,7 +96,8 @@ int TDizCustomQuickAccessToolBar::GetFullWidth() const
     int w = 0;
     for (int i = 0; i < ControlCount(); ++i) {
         const TControl* c = Controls(i);
-        if ((c->Visible() || Designing()) && !IsSpecialControl(c) && FHiddenCtrlList.IndexOf(c) < 0)
+        if ((c->Visible() || Designing()) && !IsSpecialControl(c) && FHiddenCtrlList.IndexOf(c) < 0
+            && c != FLeavingCtrl)
             w += c->Width();
     }
     for (int i = 0; i < FHiddenCtrlList.Count(); ++i)

@@ -216,7 +216,7 @@ void TDizCustomQuickAccessToolBar::FillControlList(TDbgList<TControl>& List) con
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         if ((!c->Visible() && !Designing()) || IsSpecialControl(c) || dynamic_cast<TAppIconGlowButton*>(c)
-            || FHiddenCtrlList.IndexOf(c) >= 0)
+            || FHiddenCtrlList.IndexOf(c) >= 0 || c == FLeavingCtrl)
             continue;
         int at = List.Count();
         for (int j = 0; j < List.Count(); ++j)
@@ -503,8 +503,13 @@ void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserti
     } else if (!Inserting && glow && !glow->ComponentState().csDestroying) {
         glow->InternalIsOnQAT = false;
     }
-    if (!Inserting)
-        ControlGone(Control);
+    if (Inserting) {
+        Relayout();
+        return;
+    }
+    // The notice comes before the control leaves: the lists are rebuilt without it.
+    ControlGone(Control);
+    const TScopedRestore<TControl*> leaving(FLeavingCtrl, Control);
     Relayout();
 }
 

@@ -194,6 +194,7 @@ private:
     bool FAppIconAlphaBlended = true;
     bool FIsWin7 = true;
     plat::TControl* FHintCtrl = nullptr;
+    plat::TControl* FLeavingCtrl = nullptr;
 };
 
 // The published class.

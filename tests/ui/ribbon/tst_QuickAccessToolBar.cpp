@@ -476,4 +476,24 @@ TEST(QuickAccessToolBar, ADisabledControlUnderTheMouseGivesItsHintWhenThePagerAs
     }
 }
 
+TEST(QuickAccessToolBar, ControlsFreedWhileHiddenOrShownLeaveBothLists)
+{
+    QatRibbon r(300);
+    for (int i = 0; i < 8; ++i)
+        r.Add(30);
+    const std::vector<TControl*> hidden = r.Hidden();
+    ASSERT_GE(hidden.size(), 2u);
+    TControl* last = hidden.back();
+    Free(last);
+    r.buttons.pop_back();
+    std::vector<TControl*> expected(hidden.begin(), hidden.end() - 1);
+    EXPECT_EQ(r.Hidden(), expected) << "the freed control is not taken back behind the others";
+    TControl* shown = r.Shown().front();
+    Free(shown);
+    for (TControl* c : r.Shown())
+        EXPECT_NE(c, shown);
+    for (TControl* c : r.Hidden())
+        EXPECT_NE(c, shown);
+}
+
 } // namespace
