@@ -196,17 +196,6 @@ void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
     plat::TCustomControl::SetParent(AParent);
 }
 
-void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    const bool resized = AWidth != Width() || AHeight != Height();
-    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (FCollapse.FExpanded)
-        FCollapse.FExpandedHeight = Height();
-    // Seam (pager painting): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded)
-        UpdateLayout();
-}
-
 void TZuzAdirAdoPager::UpdateLayout()
 {
     ArrangePages();
