@@ -270,6 +270,9 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    // A press on the caption band moves the form.
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -310,6 +313,7 @@ protected:
 private:
     friend class TDizPage;
     friend struct TPagerToneSteps;
+    friend struct TPagerFormDrag;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
