@@ -1,11 +1,12 @@
 // The caption band standing for the form's caption: the window menu on a right click (the menu
 // answered by the test), the move started by a press (the move handler replaced by the test),
-// and the drag out of a maximized form.
+// the drag out of a maximized form, and the caption buttons following the window state.
 
 #include "PagerFixture.h"
 #include "ScreenSetup.h"
 #include "TestEnv.h"
 
+#include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonUnit.h"
 
@@ -286,4 +287,21 @@ TEST(PagerFormMouse, DraggingAMaximizedFormOutRestoresItUnderThePointer)
         }
         ToolBarUnit().AeroFramesAllowed = aero;
     }
+}
+
+TEST(PagerFormMouse, TheCaptionButtonsFollowTheFormsWindowStateAtTheNextPaint)
+{
+    Band b;
+    TDizGlowButton* max = b.pager->CaptionMaxButton();
+    ASSERT_NE(max, nullptr);
+    const int left = max->Left();
+    max->SetLeft(0); // out of place, so that a new placing shows
+    b.pager->Widget()->grab();
+    EXPECT_EQ(max->Left(), 0) << "the same state: left as they are";
+    b.form.SetWindowState(TWindowState::wsMaximized);
+    b.pager->Widget()->grab();
+    EXPECT_EQ(max->Left(), left);
+    max->SetLeft(0);
+    b.pager->Widget()->grab();
+    EXPECT_EQ(max->Left(), 0) << "once per change";
 }
