@@ -1,7 +1,6 @@
 #include "platform/forms/Form.h"
 
 #include "platform/canvas/Font.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
@@ -347,20 +346,34 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    const TScopedRestore<bool> closing(FClosing, true);
+    // Any handler below, and caFree itself, may free the form: the flag is put back only on a
+    // form that is still there.
+    struct TClosingEnd {
+        TForm& Form;
+        TAliveToken Alive;
+        ~TClosingEnd()
+        {
+            if (Alive)
+                Form.FClosing = false;
+        }
+    };
+    FClosing = true;
+    const TClosingEnd closingEnd { *this, AliveToken() };
 
-    if (!CloseQuery())
+    if (!CloseQuery() || !closingEnd.Alive)
         return;
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)
         OnClose(this, action);
+    if (!closingEnd.Alive)
+        return;
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterClose) {
             const auto handler = h.AfterClose;
             handler(this, action);
         }
     });
-    if (action == TCloseAction::caNone)
+    if (!closingEnd.Alive || action == TCloseAction::caNone)
         return;
     if (FModal) {
         // A modal form ends its loop instead of hiding behind it.

@@ -42,7 +42,7 @@ constexpr plat::WPARAM kMoveByMouse = 0xF011;
 } // namespace
 
 // The caption band's form actions: the window menu, the move and the drag out of a maximized form.
-struct TPagerFormDrag {
+struct TPagerCaptionActions {
     // Answers whether the press hit the band's menu area (the press then ends there).
     static bool SystemMenu(TZuzAdirAdoPager& P, int X, int Y, int Group, plat::TRect C)
     {
@@ -140,7 +140,7 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
     if (FTabs.FHotPageIndex >= FDizPages->Count())
         FTabs.FHotPageIndex = -1;
     if (!InRect(GetTabsArea(), X, Y)) {
-        TPagerFormDrag::DragOut(*this, Shift, X, Y);
+        TPagerCaptionActions::DragOut(*this, Shift, X, Y);
         return;
     }
     const int i = TabAtPos(X, Y);
@@ -166,7 +166,7 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
         CancelApplicationHint();
     }
     if (alive.Alive())
-        TPagerFormDrag::DragOut(*this, Shift, X, Y);
+        TPagerCaptionActions::DragOut(*this, Shift, X, Y);
 }
 
 void TZuzAdirAdoPager::MouseLeft()
@@ -200,14 +200,14 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     int group = TabGroupAtPos(X, Y);
     plat::TRect caption = GetCaptionRect();
     if (Button == plat::TMouseButton::mbRight && FCaption->Visible()
-        && TPagerFormDrag::SystemMenu(*this, X, Y, group, caption))
+        && TPagerCaptionActions::SystemMenu(*this, X, Y, group, caption))
         return;
     if (UseGlassTabs(true) && group < 0) {
         // A tab on glass is not part of the draggable band.
         caption.Bottom += FTabSettings->Height();
         group = TabAtPos(X, Y);
     }
-    if (TPagerFormDrag::CaptionDrag(*this, X, Y, group, caption))
+    if (TPagerCaptionActions::CaptionDrag(*this, X, Y, group, caption))
         return;
     FChangeActiveTab = false;
     // Seam (key tips): shown key tips are hidden here (InternalHideShortCutHint).

@@ -313,7 +313,7 @@ protected:
 private:
     friend class TDizPage;
     friend struct TPagerToneSteps;
-    friend struct TPagerFormDrag;
+    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
