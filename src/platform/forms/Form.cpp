@@ -331,8 +331,13 @@ void TForm::BeforeDestruction()
 bool TForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    const TAliveToken alive = AliveToken();
+    if (OnCloseQuery) {
+        const TCloseQueryEvent handler = OnCloseQuery; // the handler may free the form
+        handler(this, canClose);
+        if (!alive)
+            return false;
+    }
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterCloseQuery) {
             const auto handler = h.AfterCloseQuery;
@@ -363,10 +368,12 @@ void TForm::Close()
     if (!CloseQuery() || !closingEnd.Alive)
         return;
     TCloseAction action = TCloseAction::caHide;
-    if (OnClose)
-        OnClose(this, action);
-    if (!closingEnd.Alive)
-        return;
+    if (OnClose) {
+        const TCloseEvent handler = OnClose;
+        handler(this, action);
+        if (!closingEnd.Alive)
+            return;
+    }
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterClose) {
             const auto handler = h.AfterClose;
