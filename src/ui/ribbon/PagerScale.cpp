@@ -1,6 +1,8 @@
 // The pager's size rules: the unit's DPI metrics from its first bounds on a form, the tab height
 // it keeps, the application button's height, and the rescale when the form changes its pixels
 // per inch (the unit's metrics, the tab height and the toolbars on the pages).
+#include "ui/ribbon/PagerScale.h"
+
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/ribbon/CustomToolBar.h"
@@ -48,51 +50,44 @@ template <typename F> void ForEachPageToolBar(const TZuzAdirAdoPager& Pager, F E
     }
 }
 
+// Built in code, a pager reads its settings until Loaded runs: that is its loading time.
+bool StillLoading(const TZuzAdirAdoPager& Pager)
+{
+    return Pager.ComponentState().csLoading || !Pager.PropertiesLoaded();
+}
+
+void SetShapeButtonHeight(TZuzAdirAdoPager& Pager)
+{
+    TCustomZuzAdirAdoStyler* styler = Pager.ToolBarStyler();
+    if (!styler || styler == Pager.InternalToolBarStyler() || !ShapeButtonFollowsTabs(styler->KelStyle()))
+        return;
+    if (auto* button = dynamic_cast<plat::TControl*>(Pager.FindShapeButton()))
+        button->SetHeight(Pager.DefTabHeight());
+}
+
 } // namespace
 
-bool TZuzAdirAdoPager::StillLoading() const
+void ApplyPagerFormBounds(TZuzAdirAdoPager& Pager)
 {
-    // Built in code, a pager reads its settings until Loaded runs: that is its loading time.
-    return Loading() || !FPropertiesLoaded;
-}
-
-void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    const bool resized = AWidth != Width() || AHeight != Height();
-    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (FCollapse.FExpanded)
-        FCollapse.FExpandedHeight = Height();
-    auto* form = Parent() ? dynamic_cast<plat::TForm*>(plat::GetParentForm(this)) : nullptr;
-    if (form) {
-        TToolBarUnitVars& unit = ToolBarUnit();
-        if (!unit.DPIMetricsReady) {
-            unit.DPIScalingEnabled = form->Scaled;
-            InitDPIMetrics(plat::MonitorOfControl(form).PixelsPerInch);
-            if (!AsRibbonForm(form))
-                unit.RibbonCaptionHeight = FindShapeButton() ? 34 : FCaption->Height();
-        }
-        if (!StillLoading())
-            FTabSettings->SetHeight(FTabs.FDefTabHeight);
-        SetShapeButtonHeight();
-    }
-    // Seam (ribbon form): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded)
-        UpdateLayout();
-}
-
-void TZuzAdirAdoPager::SetShapeButtonHeight()
-{
-    if (!FToolBarStyler || FToolBarStyler == FInternalToolBarStyler
-        || !ShapeButtonFollowsTabs(FToolBarStyler->KelStyle()))
+    auto* form = Pager.Parent() ? dynamic_cast<plat::TForm*>(plat::GetParentForm(&Pager)) : nullptr;
+    if (!form)
         return;
-    if (auto* button = dynamic_cast<plat::TControl*>(FindShapeButton()))
-        button->SetHeight(FTabs.FDefTabHeight);
+    TToolBarUnitVars& unit = ToolBarUnit();
+    if (!unit.DPIMetricsReady) {
+        unit.DPIScalingEnabled = form->Scaled;
+        InitDPIMetrics(plat::MonitorOfControl(form).PixelsPerInch);
+        if (!AsRibbonForm(form))
+            unit.RibbonCaptionHeight = Pager.FindShapeButton() ? 34 : Pager.Caption().Height();
+    }
+    if (!StillLoading(Pager))
+        Pager.TabSettings().SetHeight(Pager.DefTabHeight());
+    SetShapeButtonHeight(Pager);
 }
 
 void TZuzAdirAdoPager::ChangeScale(int M, int D)
 {
     // Seam (ribbon form): a collapsed ribbon is expanded first (Expand).
-    const bool loading = StillLoading();
+    const bool loading = StillLoading(*this);
     if (!loading)
         ForEachPageToolBar(*this, [](TDizPage& Page, TDizCustomToolBar& Bar) {
             // From here the toolbar scales its own font in the inherited step.
@@ -126,7 +121,7 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     UpdateHelpButton();
     // Seam (ribbon form): UpdateExpandCollapseGlyph.
     FTabSettings->SetHeight(FTabs.FDefTabHeight);
-    SetShapeButtonHeight();
+    SetShapeButtonHeight(*this);
     ForEachPageToolBar(*this, [](TDizPage&, TDizCustomToolBar& Bar) {
         // Seam (compact window): through the toolbar's Compact setter once it lands.
         if (TToolBarCompactMode::IsCompact(Bar))

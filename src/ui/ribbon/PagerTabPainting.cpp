@@ -114,10 +114,8 @@ void TZuzAdirAdoPager::Paint()
     if (FUpdateCount > 0 || !FCurrentToolBarStyler)
         return;
     DrawBackgroundPicture(*Canvas());
-    // The glass caption (DrawGlassCaption without a caption layer) draws only on glass, never on here.
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
-    // Seam (ribbon form): CheckMDIChildState.
     // The caption buttons follow the form's window state; their pictures: seam (ribbon form).
     TPagerCaptionState& c = FCaptionState;
     if (FCaption->Visible() && c.FCaptionButtons != 0 && dynamic_cast<plat::TForm*>(Parent())

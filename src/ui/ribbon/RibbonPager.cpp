@@ -5,6 +5,7 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/PagerScale.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarSeams.h"
@@ -194,6 +195,18 @@ void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
         SetControlStyle(ControlStyle() & ~plat::csParentBackground);
     }
     plat::TCustomControl::SetParent(AParent);
+}
+
+void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool resized = AWidth != Width() || AHeight != Height();
+    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FCollapse.FExpanded)
+        FCollapse.FExpandedHeight = Height();
+    ApplyPagerFormBounds(*this);
+    // Seam (pager painting): the sizing rules of the collapsed band come with it.
+    if (resized && FPropertiesLoaded)
+        UpdateLayout();
 }
 
 void TZuzAdirAdoPager::UpdateLayout()

@@ -7,8 +7,7 @@
 // Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
 // reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
 // (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
-// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height), PagerScale.cpp
-// (bounds and scaling), PagerMouse.cpp (the mouse).
+// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -67,10 +66,8 @@ public:
     void Update();
     // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
     void SetParent(plat::TControl* AParent) override;
-    // The first bounds on a form set the unit's DPI metrics; the tab height is kept.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-    // Rescales the unit's metrics, the tab height and the pages' toolbars (PagerScale.cpp).
-    void ChangeScale(int M, int D) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
@@ -270,7 +267,6 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
-    // A press on the caption band moves the form.
     bool CanMove() const { return FCaptionState.FCanMove; }
     void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
@@ -343,8 +339,6 @@ private:
     void RemoveDetachedPage(TDizPage* DizPage);
     void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }
-    bool StillLoading() const;
-    void SetShapeButtonHeight();
 
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
