@@ -1,9 +1,7 @@
 #pragma once
 // The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
 // ribbon page, optionally joined into tab groups) and the page area showing the active page.
-// It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
-// filled from tone records.
-//
+// It paints with a toolbar styler, or in colour-tones mode with appearance objects from tones.
 // Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
 // PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
 // PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
@@ -69,6 +67,7 @@ public:
     // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
@@ -161,14 +160,12 @@ public:
     void ResetTabScroll();
     TTabTextWidth TabTextWidth;
 
-    // Tab scrolling (PagerTabScroll.cpp): the scroller's range from the screenfuls of tabs, the
-    // two scroll buttons at the strip's ends, and the slide of the tabs in 5-pixel steps.
+    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
     void UpdateScrollButtons();
     // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
     int ScrollTabs(int Steps);
     void ScrollToTab(int Index);
-    // Visible tabs from Index forward (or back down to 0) that fit one after another into the
-    // strip; Last takes the last one counted.
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
     int CountFittingTabs(int Index, bool Forward, int& Last) const;
     int StartTabIndex() const { return FTabs.FStartTabIndex; }
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
@@ -271,6 +268,8 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -280,8 +279,7 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
     static int GetVersionNr() { return 100991235; }
-    // The interval of every hover glow of the process (tabs, toolbar and glow buttons); 0 or less
-    // switches the animations off.
+    // Every hover glow's interval (tabs, toolbars, glow buttons); 0 or less switches them off.
     static void SetGlowSpeed(int Speed);
     // Whether this pager holds the application-wide key watch.
     bool HoldsKeyHook() const;
@@ -322,6 +320,7 @@ private:
     friend class TPagerKeyTips;
     friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
+    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
