@@ -34,8 +34,7 @@ public:
     // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
     void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
     bool Compact() const override { return FCompactState.FCompact; }
-    // Seam (compact mode): the clone in the compact window.
-    IStyledToolBar* CompactWindowToolBar() override { return nullptr; }
+    IStyledToolBar* CompactWindowToolBar() override { return Compact() ? FCompactState.FSelfClone : nullptr; }
 
     // ICustomizedToolBar
     plat::TControl* ToolBarControl() override { return this; }
@@ -279,6 +278,7 @@ private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
+    friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
     friend class TToolBarDropDown;
     friend class TToolBarMenuBar;

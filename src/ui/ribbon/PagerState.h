@@ -101,6 +101,8 @@ struct TPagerKeyTipState {
     bool FIgnoreALT = false;
     std::string FTabShortCutChars;
     bool FChangeByKeyPress = false;
+    // Compared only, never used: the button may be gone by then.
+    const TDizGlowButton* FLastDroppedCompactBtn = nullptr;
 };
 
 // The colour-tones mode: its flags and the appearance objects it fills, made on first use.

@@ -13,8 +13,11 @@
 
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
-    // Seam (ribbon groups): a compact window's clone starts from its source toolbar's parent.
-    auto* page = dynamic_cast<TDizPage*>(Parent());
+    // A compact window's clone paints for its group's page.
+    const plat::TControl* host = toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone
+        ? FCompactState.FSelfClone->Parent()
+        : Parent();
+    auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
     if (!page)
         return nullptr;
     if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
