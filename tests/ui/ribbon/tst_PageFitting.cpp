@@ -5,6 +5,7 @@
 #include "GallerySheet.h"
 #include "PagerFixture.h"
 
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/PageScrollButton.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,4 +338,42 @@ TEST(PageFitting, GalleryOfOnePageAtThreeWidths)
         items.emplace_back(w.label, p.page->Widget()->grab().toImage());
     }
     gallery::SaveSheet(items, "ribbon_groups_widths");
+}
+
+// Writes gallery/ribbon_groups_compact.png and ribbon_groups_compact_window.png: a page of three groups of
+// nine buttons at its full width, narrowed until the groups show label and glyph columns, until the last
+// group is compact, and that group's compact window dropped down below it.
+TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
+{
+    Page p(3, 9);
+    for (size_t i = 0; i < p.bars.size(); ++i)
+        TToolBarCompactMode::SetCompactCaption(*p.bars[i], "Group " + std::to_string(i + 1));
+    p.r.form.Show();
+    gallery::Items items;
+    int width = p.Right() + 3;
+    p.SetWidth(width);
+    items.emplace_back("large", p.page->Widget()->grab().toImage());
+    const auto narrowUntil = [&](const std::function<bool()>& reached) {
+        while (!reached() && width > 40)
+            p.SetWidth(width -= 3);
+        return reached();
+    };
+    ASSERT_TRUE(narrowUntil([&] {
+        const std::string s = p.States();
+        return s.find('M') != std::string::npos && s.find('G') != std::string::npos;
+    }));
+    items.emplace_back("label and glyph", p.page->Widget()->grab().toImage());
+    ASSERT_TRUE(narrowUntil([&] { return p.bars[2]->Compact(); }));
+    const QImage compact = p.page->Widget()->grab().toImage();
+    items.emplace_back("compact", compact);
+    gallery::SaveSheet(items, "ribbon_groups_compact");
+    TToolBarCompactMode::CompactButton(*p.bars[2])->PerformClick();
+    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*p.bars[2]);
+    ASSERT_TRUE(window && window->Visible());
+    const plat::TRect group
+        = plat::Rect(p.bars[2]->Left(), p.bars[2]->Top(), p.bars[2]->Left() + p.bars[2]->Width(), 0);
+    gallery::SaveSheet(
+        { { "compact group", compact.copy(group.Left - 3, 0, group.Width() + 6, compact.height()) },
+            { "its compact window", window->Widget()->grab().toImage() } },
+        "ribbon_groups_compact_window");
 }
