@@ -11,13 +11,17 @@
 #include "ui/ribbon/ZuzAdirAdo.h"
 #include "ui/support/ToolBarMetrics.h"
 
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/ImageList.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/Monitors.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -250,9 +254,15 @@ TEST(CompactMode, AClickOutsideHidesTheWindowAndRaisesTheButton)
     g.Collapse();
     g.Drop();
     ASSERT_TRUE(g.compactButton()->Down());
+    // The window took the activation and gave the focus to its clone.
+    EXPECT_TRUE(testenv::waitUntil([&] { return g.clone()->Focused(); }));
+    // The press lands on the compact button itself: the pager leaves that one alone.
+    const plat::TPoint at = g.compactButton()->ClientToScreen({ 5, 5 });
+    QCursor::setPos(at.X, at.Y);
     g.ClickOutside();
     ASSERT_TRUE(testenv::waitUntil([&] { return !g.window()->Visible(); }));
     EXPECT_FALSE(g.compactButton()->Down());
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !g.compactButton()->Focused(); }));
 }
 
 TEST(CompactMode, ARefusingCloseQueryKeepsTheWindowOpen)
@@ -355,4 +365,50 @@ TEST(CompactMode, TheHideNoticeWaitsForTheLoopAndSkipsAFreedGroup)
     EXPECT_EQ(g.r.form.Menu(), &menu);
     EXPECT_EQ(g.page->ZuzAdirAdoCount(), 1);
     g.r.form.SetMenu(nullptr);
+}
+
+TEST(CompactMode, TheCompactButtonShowsTheCompactPictureElseTheImageOfTheList)
+{
+    auto* images = new plat::TCustomImageList(nullptr);
+    images->SetSize(16, 16);
+    for (int k = 0; k < 3; ++k) {
+        plat::TBitmap b;
+        b.SetSize(16, 16);
+        images->Add(b);
+    }
+    {
+        SCOPED_TRACE("image of the list, changed while compact");
+        Groups g;
+        g.bar()->SetImages(images);
+        Mode::SetCompactImageIndex(*g.bar(), 2);
+        g.Collapse();
+        EXPECT_EQ(g.compactButton()->Images(), images);
+        EXPECT_EQ(g.compactButton()->ImageIndex(), 2);
+        EXPECT_TRUE(g.compactButton()->Picture()->Empty());
+        Mode::SetCompactImageIndex(*g.bar(), 1);
+        EXPECT_EQ(g.compactButton()->ImageIndex(), 1);
+        Mode::SetCompactImageIndex(*g.bar(), -1);
+        EXPECT_EQ(g.compactButton()->ImageIndex(), -1);
+        g.bar()->SetImages(nullptr);
+    }
+    {
+        SCOPED_TRACE("picture, also after collapsing");
+        QImage square(16, 16, QImage::Format_ARGB32);
+        square.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        square.save(&buffer, "PNG");
+        Groups g;
+        g.bar()->SetImages(images);
+        Mode::SetCompactImageIndex(*g.bar(), 2);
+        g.bar()->CompactPicture().LoadFromStream(
+            std::string(png.constData(), static_cast<size_t>(png.size())));
+        g.Collapse();
+        EXPECT_FALSE(g.compactButton()->Picture()->Empty());
+        EXPECT_EQ(g.compactButton()->Images(), nullptr); // the picture wins over the list
+        g.bar()->CompactPicture().Assign(nullptr);
+        g.bar()->SetImages(nullptr);
+    }
+    plat::Free(images);
 }
