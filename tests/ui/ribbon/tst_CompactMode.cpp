@@ -198,8 +198,11 @@ TEST(CompactMode, TheWindowIsTwoPixelsLargerThanItsCloneWithRoundedCorners)
     EXPECT_EQ(g.clone()->Top(), 1);
     EXPECT_EQ(w->Width(), g.clone()->Width() + 2);
     EXPECT_EQ(w->Height(), g.clone()->Height() + 2);
-    // The clone is as thick as its group, and holds the buttons at their largest again.
+    // The clone is as thick as its group, has no grip (its controls start at 2), and paints
+    // for its group's page and pager.
     EXPECT_EQ(g.clone()->Height(), g.bar()->Height());
+    EXPECT_EQ(g.clone()->ToolBarControls(0)->Left(), 2);
+    EXPECT_EQ(g.clone()->GetPager(), g.r.pager);
     EXPECT_TRUE(g.compactButton()->Down());
     // A 4 x 4 corner ellipse: the four corner pixels are out, their neighbours in.
     const QRegion mask = w->Widget()->mask();
