@@ -415,3 +415,18 @@ TEST(CompactMode, TheCompactButtonShowsTheCompactPictureElseTheImageOfTheList)
     }
     plat::Free(images);
 }
+
+TEST(CompactMode, AGroupFreedWhileCompactTakesItsWindowAndCloneAlong)
+{
+    Groups g;
+    g.Collapse();
+    g.Drop();
+    TDizGlowButton* moved = g.buttons[3];
+    plat::Free(g.bars[1]);
+    g.bars.pop_back();
+    // Its controls were the form's: they stay, out of any toolbar (under ASan: nothing dangles).
+    EXPECT_EQ(moved->Parent(), nullptr);
+    moved->SetCaption("still here");
+    plat::ProcessMessages();
+    EXPECT_EQ(g.page->ZuzAdirAdoCount(), 1);
+}
