@@ -10,6 +10,8 @@
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Timer.h"
 
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using pagertest::Ribbon;
@@ -103,4 +105,25 @@ TEST(ToolBarHoverGlow, AToolBarFreedWhileItsLastTickIsQueuedLeavesNothingBehind)
     plat::Free(h.bar); // the timer goes with its owner; the queued call finds the toolbar gone
     plat::ProcessMessages();
     EXPECT_EQ(h.r.Page(0)->ZuzAdirAdoCount(), 0);
+}
+
+TEST(ToolBarHoverGlow, TheBackgroundTakesTheHotColourOnTheWayUpAndLosesItOnTheWayDown)
+{
+    HoverPage h;
+    h.r.form.Show();
+    // A point of the background above the button, in the middle of the group.
+    const QPoint ground(h.bar->Width() / 2, 1);
+    const auto pixel = [&] { return h.bar->Widget()->grab().toImage().pixel(ground); };
+    const QRgb cold = pixel();
+    h.bar->Perform(plat::CM_MOUSEENTER, 0, 0);
+    h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()) * 3);
+    const QRgb rising = pixel();
+    EXPECT_NE(rising, cold);
+    h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()) * 3);
+    const QRgb hot = pixel();
+    EXPECT_NE(hot, rising);
+    h.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
+    for (int i = 0; i < 10; ++i)
+        h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
+    EXPECT_EQ(pixel(), cold);
 }
