@@ -430,3 +430,24 @@ TEST(CompactMode, AGroupFreedWhileCompactTakesItsWindowAndCloneAlong)
     plat::ProcessMessages();
     EXPECT_EQ(g.page->ZuzAdirAdoCount(), 1);
 }
+
+TEST(CompactMode, TheCloneLaysSmallButtonsOutInColumnsLikeAGroupOnAPage)
+{
+    Groups g;
+    for (int k = 3; k < 6; ++k)
+        g.buttons[static_cast<size_t>(k)]->SetMaxButtonSizeState(TButtonSizeState::bsLabel);
+    g.page->UpdateAllToolBars();
+    g.Collapse();
+    g.Drop();
+    // A column of three label buttons at the grip-less start, one below the other.
+    const TDizGlowButton* first = g.buttons[3];
+    EXPECT_EQ(first->ButtonSizeState(), TButtonSizeState::bsLabel);
+    EXPECT_EQ(first->Left(), 2);
+    for (int k = 4; k < 6; ++k) {
+        const TDizGlowButton* b = g.buttons[static_cast<size_t>(k)];
+        EXPECT_EQ(b->Left(), first->Left());
+        EXPECT_EQ(b->Top(),
+            g.buttons[static_cast<size_t>(k - 1)]->Top() + g.buttons[static_cast<size_t>(k - 1)]->Height());
+    }
+    EXPECT_EQ(g.window()->Width(), g.clone()->Width() + 2);
+}
