@@ -451,3 +451,19 @@ TEST(CompactMode, TheCloneLaysSmallButtonsOutInColumnsLikeAGroupOnAPage)
     }
     EXPECT_EQ(g.window()->Width(), g.clone()->Width() + 2);
 }
+
+TEST(CompactMode, AVisibilityChangeOnTheCloneLetsItMeasureAgainOnlyOnceItWasMeasuredSmallest)
+{
+    Groups g;
+    g.Collapse();
+    TDizCustomToolBar* clone = g.clone();
+    g.buttons[5]->SetVisible(false);
+    // Not yet measured at its smallest: nothing to undo.
+    Mode::UpdateControlsVisibility(*g.bar());
+    EXPECT_FALSE(clone->AutoPositionControls());
+    // The page asked for the expanded width (the clone shrank all the way); now it measures again.
+    Mode::GetExpandedWidth(*g.bar());
+    Mode::UpdateControlsVisibility(*g.bar());
+    EXPECT_TRUE(clone->AutoPositionControls());
+    EXPECT_TRUE(clone->AutoSize());
+}
