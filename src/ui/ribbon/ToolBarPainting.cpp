@@ -916,8 +916,8 @@ void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
         g.FCapOptIndicatorHot = g.FCapOptIndicatorDown = false;
         Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
     }
-    // Seams (docking, pager painting): the floating caption buttons, the MDI buttons and the page
-    // toolbar's hover fade-out are left to those parts.
+    // The floating caption buttons and the MDI buttons are the docking's and the menu bar's; the
+    // page toolbar's hover fade-out is TToolBarHoverGlow's.
 }
 
 void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
