@@ -76,7 +76,9 @@ void TDizCustomToolBar::ApplyColorTones()
 
 void TDizCustomToolBar::SetGlowButtonsTransparent()
 {
-    // Seam (ribbon groups): the compact button takes its compact appearance again first.
+    // The compact button takes its compact appearance again first.
+    if (TDizGlowButton* compact = FCompactState.FCompactBtn; compact && Compact() && FCurrentToolBarStyler)
+        compact->Appearance().Assign(&FCurrentToolBarStyler->CompactGlowButtonAppearance());
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
             glow->SetTransparent(true);

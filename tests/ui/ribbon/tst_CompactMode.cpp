@@ -467,3 +467,14 @@ TEST(CompactMode, AVisibilityChangeOnTheCloneLetsItMeasureAgainOnlyOnceItWasMeas
     EXPECT_TRUE(clone->AutoPositionControls());
     EXPECT_TRUE(clone->AutoSize());
 }
+
+TEST(CompactMode, MakingTheGlowButtonsTransparentGivesTheCompactButtonItsCompactLookFirst)
+{
+    Groups g;
+    g.Collapse();
+    TDizGlowButton* button = g.compactButton();
+    button->Appearance().SetColor(0x123456);
+    g.page->SetToolBarGlowButtonsTransparent();
+    EXPECT_EQ(button->Appearance().Color(), g.bar()->CurrentStyler()->CompactGlowButtonAppearance().Color());
+    EXPECT_TRUE(button->Transparent());
+}
