@@ -478,3 +478,50 @@ TEST(CompactMode, MakingTheGlowButtonsTransparentGivesTheCompactButtonItsCompact
     EXPECT_EQ(button->Appearance().Color(), g.bar()->CurrentStyler()->CompactGlowButtonAppearance().Color());
     EXPECT_TRUE(button->Transparent());
 }
+
+namespace {
+
+// A form that counts its layout passes.
+struct CountingForm : plat::TForm {
+    CountingForm()
+        : plat::TForm(nullptr)
+    {
+    }
+    void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override
+    {
+        ++aligns;
+        plat::TForm::AlignControls(AControl, Rect);
+    }
+    int aligns = 0;
+};
+
+} // namespace
+
+TEST(CompactMode, AfterTheWindowHidesAFormWithAMenuBarLaysOutOnceTheLoopTurns)
+{
+    for (const bool withMenu : { true, false }) {
+        SCOPED_TRACE(withMenu ? "menu bar" : "no menu bar");
+        CountingForm form;
+        plat::TMainMenu menu(nullptr);
+        if (withMenu)
+            form.SetMenu(&menu);
+        form.SetBounds(0, 0, 600, 300);
+        auto* page = new TDizPage(&form);
+        page->SetParent(&form);
+        page->SetBounds(0, 0, 600, 120);
+        auto* bar = new TZuzAdirAdo(&form);
+        page->AddZuzAdirAdo(bar);
+        auto* b = new TDizGlowButton(&form);
+        b->SetParent(bar);
+        form.Show();
+        Mode::SetCompact(*bar, true);
+        ASSERT_TRUE(bar->Compact());
+        Mode::CompactButton(*bar)->PerformClick();
+        ASSERT_TRUE(Mode::CompactWindow(*bar)->Visible());
+        Mode::HideCompactWindow(*bar);
+        const int before = form.aligns;
+        plat::ProcessMessages();
+        EXPECT_EQ(form.aligns - before, withMenu ? 1 : 0);
+        form.SetMenu(nullptr);
+    }
+}
