@@ -142,6 +142,11 @@ void TToolBarCompactMode::MarkSmallest(TDizCustomToolBar& Bar)
     Bar.FCompactState.FCompactSmallest = true;
 }
 
+void TToolBarCompactMode::SetCompactMinWidth(TDizCustomToolBar& Bar, int Value)
+{
+    Bar.FCompactState.FCompactMinWidth = Value;
+}
+
 void TToolBarCompactMode::SetCompact(TDizCustomToolBar& Bar, bool Value)
 {
     TToolBarCompactState& c = Bar.FCompactState;

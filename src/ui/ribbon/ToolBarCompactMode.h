@@ -24,6 +24,8 @@ public:
     // Collapses (true) or expands; only on a ribbon page, after loading, and not while the state
     // is forced through SetCompact.
     static void SetCompactState(TDizCustomToolBar& Bar, bool Value);
+    // The pager sets it again when the form's scale changes.
+    static void SetCompactMinWidth(TDizCustomToolBar& Bar, int Value);
     // The page compacted the toolbar because nothing could shrink: its buttons are smallest.
     static void MarkSmallest(TDizCustomToolBar& Bar);
 
