@@ -121,6 +121,8 @@ struct TPagerKeyTipState {
     std::vector<TShortCutHintWindow*> FShortCutHintWinList;
     std::unique_ptr<plat::TKeyWatch> FDialogKeyWatch;
     IQuickAccessKeyTips* FQuickAccessKeyTips = nullptr;
+    // Compared only, never used: the button may be gone by then.
+    const TDizGlowButton* FLastDroppedCompactBtn = nullptr;
 };
 
 // The colour-tones mode: its flags and the appearance objects it fills, made on first use.

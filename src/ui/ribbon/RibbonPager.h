@@ -119,6 +119,9 @@ public:
     void SelectNextPage(bool GoForward);
     void NextActivePage();
     void PrevActivePage();
+    // A compact window closed after Button dropped it: the glow button under the pointer takes the
+    // focus (the press that closed the window reaches it by itself).
+    void FocusButtonUnderCursor(const TDizGlowButton* Button);
     bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
     int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
     void BeginUpdate() { ++FUpdateCount; }
