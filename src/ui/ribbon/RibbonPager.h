@@ -42,8 +42,7 @@ class TTimer;
 using TTabChangingEvent
     = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
-// Width in pixels of a tab or group caption in Font; the pager measures with the canvas unless
-// one is set.
+// Width of a tab or group caption in Font; the pager measures with the canvas unless one is set.
 using TTabTextWidth = std::function<int(const std::string& Caption, const plat::TFont& Font)>;
 
 // The one call an application button outside this system takes: the pager's registered messages.
@@ -119,8 +118,7 @@ public:
     void SelectNextPage(bool GoForward);
     void NextActivePage();
     void PrevActivePage();
-    // A compact window closed after Button dropped it: the glow button under the pointer takes the
-    // focus (the press that closed the window reaches it by itself).
+    // After Button's compact window closed: focus to the glow button under the pointer (no click).
     void FocusButtonUnderCursor(const TDizGlowButton* Button);
     bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
     int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
