@@ -53,7 +53,8 @@ struct Kept {
     {
         auto* item = new TMenuItem(&owner);
         item->Caption = caption;
-        item->OnClick = [this](TObject* sender) { clicked.push_back(static_cast<TMenuItem*>(sender)->Caption); };
+        item->OnClick
+            = [this](TObject* sender) { clicked.push_back(static_cast<TMenuItem*>(sender)->Caption); };
         (parent ? parent : menu->Items())->Add(item);
         return item;
     }
@@ -157,12 +158,13 @@ const Change kChanges[] = {
     { "gets sub-items", [](Kept& k) { k.Add("Inner", k.open); }, false },
     { "loses its sub-items", [](Kept& k) { k.more->Clear(); }, false },
     { "radio group changed", [](Kept& k) { k.b->GroupIndex = 3; }, false },
-    { "freed and another added", [](Kept& k) {
-         Free(k.open);
-         k.open = new TMenuItem(&k.owner);
-         k.open->Caption = "&Open again";
-         k.menu->Items()->Insert(0, k.open);
-     },
+    { "freed and another added",
+        [](Kept& k) {
+            Free(k.open);
+            k.open = new TMenuItem(&k.owner);
+            k.open->Caption = "&Open again";
+            k.menu->Items()->Insert(0, k.open);
+        },
         false },
 };
 
