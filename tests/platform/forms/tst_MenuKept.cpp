@@ -59,13 +59,13 @@ struct Kept {
         return item;
     }
     QMenu* OpenMenu() const { return qobject_cast<QMenu*>(menu->MenuWidget()); }
-    // Pops the menu up and runs act inside its loop; closes it unless act did.
+    // Pops the menu up and runs act inside its loop; closes it unless act did (or freed it).
     void Run(const std::function<void(QMenu&)>& act)
     {
-        TThread::Queue([&] {
+        TThread::Queue([&, alive = menu->AliveToken()] {
             if (QMenu* m = OpenMenu()) {
                 act(*m);
-                if (menu->IsOpen())
+                if (alive && menu->IsOpen())
                     menu->CloseMenu();
             }
         });
