@@ -217,6 +217,9 @@ protected:
     virtual void PreparePicture(TDizGPPicture*&) { }
     virtual bool HasBorder() const { return FBorderStyle == TBorderStyle::bsSingle; }
     virtual bool HasFocusBorder() const;
+    // Measures the face's content for In (Measure set) into In.Size. The default draws nothing; a
+    // descendant may measure another way, such as painting the face into a scratch image.
+    virtual void MeasureFace(TGlowFaceInputs& In);
 
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;

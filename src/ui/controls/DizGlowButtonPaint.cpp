@@ -421,13 +421,11 @@ void TDizCustomGlowButton::MeasureAndResize()
     if (!FAutoSize)
         return;
     FFirstPaint = false;
-    TBitmap scratch;
-    scratch.SetSize(std::max(Width(), 1), std::max(Height(), 1));
     TFont font;
     TBitmap glyph;
     TGlowFaceInputs in = Prepare(font, glyph);
     in.Measure = true;
-    PaintGlowButtonFace(*scratch.Canvas(), in);
+    MeasureFace(in);
     int W = FShowCaption && !Caption().empty() ? in.Size.X + 3 * FSpacing + 2 * FMarginHorz + 2
                                                : in.Size.X - 1 + 2 * FMarginHorz;
     int H = TopOrBottom(FLayout) ? in.Size.Y + 2 * FMarginVert : in.Size.Y + 2 * FSpacing + 2 * FMarginVert;
@@ -441,6 +439,11 @@ void TDizCustomGlowButton::MeasureAndResize()
         OnSetButtonSize(this, W, H);
     if (W != Width() || H != Height())
         SetBounds(Left(), Top(), W, H);
+}
+
+void TDizCustomGlowButton::MeasureFace(TGlowFaceInputs& In)
+{
+    MeasureGlowButtonFace(In);
 }
 
 void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint& Size)
@@ -464,10 +467,9 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
         images = action->ActionList()->Images;
     if (FAutoSize && State < TButtonSizeState::bsLarge) {
         in.GlyphSize = { 16, 16 };
+        // The picture would be drawn into the glyph; only the glyph's size counts here.
         if (glyph.Width() <= 1 && picture && !picture->Empty()) {
             glyph.SetSize(picture->Width(), picture->Height());
-            TGPGraphics g(glyph.Canvas()->Handle());
-            picture->DrawImage(&g, 0, 0);
             picture = nullptr;
         }
     }
@@ -490,9 +492,7 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
     in.Font = &font;
     in.GlyphBitmap = &glyph;
     in.Measure = true;
-    TBitmap scratch;
-    scratch.SetSize(std::max(Width(), 1), std::max(Height(), 1));
-    PaintGlowButtonFace(*scratch.Canvas(), in);
+    MeasureFace(in);
     Size.X = in.Size.X + 3 * FSpacing + 2 * FMarginHorz + 2;
     Size.Y = in.Size.Y + 2 * FSpacing + 2 * FMarginVert;
     if (FDropDownButton) {
