@@ -274,6 +274,8 @@ private:
     // The inputs every face of this button shares.
     void ButtonInputs(TGlowFaceInputs& In);
     void MeasureAndResize();
+    // The measuring glyph, 1 x 1 until PrepareGlyph makes it more.
+    plat::TBitmap& MeasureGlyph();
     // The corner pixels the face leaves to the parent.
     std::vector<plat::TPoint> PaintCorners(const TGlowFaceInputs& In) const;
     int ScaledWidth(int Pixels) const;
@@ -341,6 +343,9 @@ private:
     bool FFirstPaint = true;
     bool FPainting = false;
     bool FMeasureQueued = false;
+    // The glyph handed to PrepareGlyph while measuring, kept between measures: measuring reads
+    // only its size, and the ribbon measures often.
+    std::unique_ptr<plat::TBitmap> FMeasureGlyph;
     TShortCutHintWindow* FShortCutHint = nullptr;
     TKelStyle FCompStyle = TKelStyle::tsCustom;
 };

@@ -17,6 +17,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/ActnList.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace plat;
@@ -328,7 +329,11 @@ void TDizCustomGlowButton::StateImages(TGlowFaceInputs& In, bool DownPicture)
 
 void TDizCustomGlowButton::ButtonInputs(TGlowFaceInputs& In)
 {
-    In.HidePrefixFlag = GetHidePrefixFlag(this);
+    // The keyboard cue shows or hides the underline of a hot-key mark; without a mark it changes
+    // nothing, and asking the form for it is dear next to a measure.
+    const auto marked = [](const std::string& Text) { return Text.find('&') != std::string::npos; };
+    if (marked(Caption()) || marked(FWideCaption) || std::any_of(FNotes.begin(), FNotes.end(), marked))
+        In.HidePrefixFlag = GetHidePrefixFlag(this);
     In.DisabledImages = FDisabledImages;
     In.ImageIndex = FImageIndex;
     In.DropDownButton = FDropDownButton;
@@ -422,8 +427,7 @@ void TDizCustomGlowButton::MeasureAndResize()
         return;
     FFirstPaint = false;
     TFont font;
-    TBitmap glyph;
-    TGlowFaceInputs in = Prepare(font, glyph);
+    TGlowFaceInputs in = Prepare(font, MeasureGlyph());
     in.Measure = true;
     MeasureFace(in);
     int W = FShowCaption && !Caption().empty() ? in.Size.X + 3 * FSpacing + 2 * FMarginHorz + 2
@@ -441,6 +445,13 @@ void TDizCustomGlowButton::MeasureAndResize()
         SetBounds(Left(), Top(), W, H);
 }
 
+TBitmap& TDizCustomGlowButton::MeasureGlyph()
+{
+    if (!FMeasureGlyph)
+        FMeasureGlyph = std::make_unique<TBitmap>();
+    return *FMeasureGlyph;
+}
+
 void TDizCustomGlowButton::MeasureFace(TGlowFaceInputs& In)
 {
     MeasureGlowButtonFace(In);
@@ -452,7 +463,7 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
     font.Assign(*Font());
     if (FAppearance.SystemFont())
         font.SetName(GetDefaultFontName());
-    TBitmap glyph;
+    TBitmap& glyph = MeasureGlyph();
     glyph.SetSize(1, 1);
     PrepareGlyph(glyph);
 

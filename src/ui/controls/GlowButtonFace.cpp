@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 
 using namespace plat;
 
@@ -39,15 +38,13 @@ int GPStyle(const TFont& font)
     return style;
 }
 
-// A GDI+ family of the font's name, "Arial" when GDI+ does not know it. Families are kept by name:
-// resolving one is most of what measuring a caption costs, and the installed fonts stay as they
-// are while the program runs.
+// A GDI+ family of the font's name, "Arial" when GDI+ does not know it. Families are kept by name
+// in each thread: resolving one is most of what measuring a caption costs, and the installed fonts
+// stay as they are while the program runs.
 std::shared_ptr<const TGPFontFamily> FamilyOf(const TFont& font)
 {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<const TGPFontFamily>> kept;
+    thread_local std::map<std::string, std::shared_ptr<const TGPFontFamily>> kept;
     constexpr size_t kMaxKept = 64;
-    std::lock_guard<std::mutex> guard(lock);
     if (const auto it = kept.find(font.Name()); it != kept.end())
         return it->second;
     auto family = std::make_shared<TGPFontFamily>(font.Name());

@@ -1,16 +1,20 @@
 // The glow button's sizes come from a measure that paints nothing: for every kind of button they
 // equal what painting the face into a scratch image measures, in each size state, with AutoSize
-// on and off, and for the size AutoSize gives the button itself.
+// on and off, and for the size AutoSize gives the button itself. The keyboard cues still reach
+// every text with a hot-key mark.
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/GlowButtonFace.h"
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/forms/ControlMessages.h"
 #include "platform/forms/Menus.h"
 
 #include "ControlHost.h"
 #include "GlowFaceFixture.h"
 #include "PictureBytes.h"
+
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -277,5 +282,47 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// A text with a hot-key mark shows its underline only while the window shows keyboard cues: with
+// them hidden the face is the face of the text without the mark, wherever the mark is.
+struct MarkCase {
+    const char* name;
+    std::string caption, wideCaption;
+    std::vector<std::string> notes;
+    std::string plainCaption, plainWideCaption;
+    std::vector<std::string> plainNotes;
+    TAntiAlias antiAlias;
+};
+
+TEST(GlowButtonMeasure, KeyboardCuesReachEveryTextWithAHotKeyMark)
+{
+    const MarkCase cases[] = {
+        { "caption, GDI+", "&Bold", "", {}, "Bold", "", {}, TAntiAlias::aaClearType },
+        { "caption, GDI", "&Bold", "", {}, "Bold", "", {}, TAntiAlias::aaNone },
+        { "wide caption", "", "&Wide", {}, "", "Wide", {}, TAntiAlias::aaClearType },
+        { "a note, GDI", "Notes", "", { "&first" }, "Notes", "", { "first" }, TAntiAlias::aaNone },
+    };
+    QCursor::setPos(0, 0); // no button hot
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        controlstest::Host host(400, 200);
+        TDizGlowButton marked(nullptr), plain(nullptr);
+        const auto place = [&](TDizGlowButton& b, int top, const std::string& caption,
+                               const std::string& wide, const std::vector<std::string>& notes) {
+            b.SetParent(&host.form);
+            b.SetBounds(10, top, 120, 60);
+            b.SetAntiAlias(c.antiAlias);
+            b.SetCaption(caption);
+            b.SetWideCaption(wide);
+            b.SetNotes(notes);
+        };
+        place(marked, 10, c.caption, c.wideCaption, c.notes);
+        place(plain, 100, c.plainCaption, c.plainWideCaption, c.plainNotes);
+        marked.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_CLEAR, UISF_HIDEACCEL), 0);
+        EXPECT_NE(host.Grab(marked), host.Grab(plain)) << "cues shown: the mark is underlined";
+        marked.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_SET, UISF_HIDEACCEL), 0);
+        EXPECT_EQ(host.Grab(marked), host.Grab(plain)) << "cues hidden: no underline";
+    }
+}
 
 } // namespace
