@@ -380,12 +380,13 @@ bool MeasureContent(TCanvas& canvas, TGPGraphics& g, TGlowFaceInputs& In, const 
 }
 
 // A canvas with fonts and no surface: text measures on it as on any other. One serves every
-// measure of the (single) painting thread; it lives as long as the program.
+// measure of a thread (making a context is dear next to a measure); it is never freed, as the
+// fonts it holds may outlive the application object.
 class TMeasureCanvas : public TCanvas {
 public:
     static TMeasureCanvas& Get()
     {
-        static auto* canvas = new TMeasureCanvas;
+        thread_local auto* canvas = new TMeasureCanvas;
         return *canvas;
     }
 
