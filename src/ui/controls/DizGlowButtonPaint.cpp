@@ -8,8 +8,6 @@
 #include "ui/controls/GlowDrawing.h"
 #include "ui/controls/ShortCutHintWindow.h"
 
-#include "ui/foundation/DizGDIP.h"
-
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/CanvasClip.h"
 #include "platform/canvas/Gdi.h"
@@ -478,7 +476,7 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
         images = action->ActionList()->Images;
     if (FAutoSize && State < TButtonSizeState::bsLarge) {
         in.GlyphSize = { 16, 16 };
-        // The picture would be drawn into the glyph; only the glyph's size counts here.
+        // The small states draw the picture as a 16 x 16 glyph; a measure needs only the glyph's size.
         if (glyph.Width() <= 1 && picture && !picture->Empty()) {
             glyph.SetSize(picture->Width(), picture->Height());
             picture = nullptr;
