@@ -10,6 +10,7 @@
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Menus.h"
 
+#include "CanvasSurface.h"
 #include "ControlHost.h"
 #include "GlowFaceFixture.h"
 #include "PictureBytes.h"
@@ -323,6 +324,45 @@ TEST(GlowButtonMeasure, KeyboardCuesReachEveryTextWithAHotKeyMark)
         marked.Perform(WM_UPDATEUISTATE, MakeWParam(UIS_SET, UISF_HIDEACCEL), 0);
         EXPECT_EQ(host.Grab(marked), host.Grab(plain)) << "cues hidden: no underline";
     }
+}
+
+// The face alone, for what no button hands it: a word-wrapped caption within a maximum width or
+// height measures the same without painting as painted.
+TEST(GlowButtonMeasure, FaceWithinMaximumsMeasuresAsPainted)
+{
+    glowtest::Fonts fonts;
+    for (const TAntiAlias engine : { TAntiAlias::aaClearType, TAntiAlias::aaNone })
+        for (const TButtonLayout layout : { TButtonLayout::blGlyphLeft, TButtonLayout::blGlyphTop }) {
+            int unbounded = 0;
+            for (const TPoint maximum : { TPoint { 0, 0 }, TPoint { 60, 0 }, TPoint { 30, 20 } }) {
+                SCOPED_TRACE(testing::Message()
+                    << "engine " << static_cast<int>(engine) << ", layout " << static_cast<int>(layout)
+                    << ", max " << maximum.X << " x " << maximum.Y);
+                TGlowFaceInputs in;
+                in.R = { 0, 0, 120, 60 };
+                in.Caption = "A caption long enough to wrap";
+                in.Font = &fonts.font;
+                in.NotesFont = &fonts.notes;
+                in.Notes = { "and a note" };
+                in.WordWrap = true;
+                in.AntiAlias = engine;
+                in.Layout = layout;
+                in.MaxWidth = maximum.X;
+                in.MaxHeight = maximum.Y;
+                TGlowFaceInputs painted = in;
+                painted.Measure = true;
+                testpaint::CanvasSurface surface(120, 60);
+                PaintGlowButtonFace(surface.canvas, painted);
+                TGlowFaceInputs measured = in;
+                MeasureGlowButtonFace(measured);
+                EXPECT_EQ(measured.Size, painted.Size);
+                EXPECT_TRUE(measured.Measure);
+                if (maximum.X == 0)
+                    unbounded = measured.Size.X;
+                else
+                    EXPECT_LT(measured.Size.X, unbounded) << "wrapped within the maximum";
+            }
+        }
 }
 
 } // namespace
