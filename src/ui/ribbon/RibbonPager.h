@@ -67,6 +67,7 @@ public:
     // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
@@ -266,6 +267,8 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -306,6 +309,7 @@ protected:
 private:
     friend class TDizPage;
     friend struct TPagerToneSteps;
+    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
