@@ -3,6 +3,7 @@
 #include "ui/ribbon/FloatingWindow.h"
 #include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -131,6 +132,7 @@ void TDizCustomToolBar::Loaded()
     FPropertiesLoaded = true;
     if (toolbarseam::IsPagerPage(Parent()))
         SetParentStyler(FParentStyler);
+    TToolBarKeyTips::UpdateButtonRows(*this);
 }
 
 void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)

@@ -195,6 +195,11 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     plat::TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!alive.Alive())
         return;
+    if (FKeyTips.FTabShortCutHintShowing) {
+        InternalHideShortCutHint(true);
+        if (!alive.Alive())
+            return;
+    }
     FCaptionState.FCaptionClickXY = { -1, -1 };
     FTabs.FDownPageIndex = -1;
     int group = TabGroupAtPos(X, Y);

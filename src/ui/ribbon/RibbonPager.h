@@ -1,13 +1,10 @@
 #pragma once
 // The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
 // ribbon page, optionally joined into tab groups) and the page area showing the active page.
-// It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
-// filled from tone records.
-//
-// Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
-// reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
-// (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
-// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
+// It paints with a toolbar styler, or in colour-tones mode with appearance objects from tones.
+// Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
+// PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
+// PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -29,8 +26,11 @@
 #include <string>
 
 class TDizPage;
+class TDizQuickAccessToolBar;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
 class TZuzAdirAdoOfficeStyler;
 struct TTabGroupColours;
 namespace plat {
@@ -148,6 +148,10 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below (Seams: ribbon form).
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    bool ShowQATBelow() const;
+    int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
@@ -156,14 +160,12 @@ public:
     void ResetTabScroll();
     TTabTextWidth TabTextWidth;
 
-    // Tab scrolling (PagerTabScroll.cpp): the scroller's range from the screenfuls of tabs, the
-    // two scroll buttons at the strip's ends, and the slide of the tabs in 5-pixel steps.
+    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
     void UpdateScrollButtons();
     // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
     int ScrollTabs(int Steps);
     void ScrollToTab(int Index);
-    // Visible tabs from Index forward (or back down to 0) that fit one after another into the
-    // strip; Last takes the last one counted.
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
     int CountFittingTabs(int Index, bool Forward, int& Last) const;
     int StartTabIndex() const { return FTabs.FStartTabIndex; }
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
@@ -185,8 +187,7 @@ public:
     void SetHideState(bool Value) { FCollapse.FHideState = Value; }
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
-    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
-    // separator at their left edge.
+    // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
     bool IsTabSeparatorNeeded(int Index) const;
     bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
@@ -272,20 +273,28 @@ public:
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
-    // The pager's own page and tab appearances take the current styler's; nothing before a tone
-    // routine made them.
+    // The pager's own page and tab appearances take the current styler's (once tones made them).
     void UpdateAppearance();
     // Version 6.5.1.3; writes are ignored.
     std::string Version() const;
     void SetVersion(const std::string&) { }
     static int GetVersionNr() { return 100991235; }
-    // The interval of every hover glow of the process (tabs, toolbar and glow buttons); 0 or less
-    // switches the animations off.
+    // Every hover glow's interval (tabs, toolbars, glow buttons); 0 or less switches them off.
     static void SetGlowSpeed(int Speed);
     // Whether this pager holds the application-wide key watch.
     bool HoldsKeyHook() const;
     void InstallKeyHook();
-
+    // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
+    void ShowShortCutHint();
+    void HideShortCutHint() { InternalHideShortCutHint(true); }
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     plat::TNotifyEvent OnTabChanged;
@@ -308,6 +317,8 @@ protected:
 
 private:
     friend class TDizPage;
+    friend class TPagerKeyTips;
+    friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
     friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);

@@ -3,6 +3,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarPainting.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
@@ -22,7 +23,17 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         return;
     if (TToolBarDocking::DockingMessage(*this, Message, true))
         return;
+    plat::TAliveGuard alive(this);
+    if (Message.Msg == plat::WM_KEYDOWN && IsPageHost()) {
+        TToolBarKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        if (!alive.Alive())
+            return;
+    }
     plat::TCustomControl::WndProc(Message);
+    if (!alive.Alive())
+        return;
+    if (Message.Msg == plat::CM_FOCUSCHANGED && IsPageHost())
+        TToolBarKeyTips::FocusChanged(*this, reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
     TToolBarDocking::DockingMessage(*this, Message, false);
@@ -47,8 +58,10 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         InsertControlInList(Control);
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning)
+        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            TToolBarKeyTips::HookButton(*this, *glow);
+        }
     } else {
         FMenuBar->ControlGone(Control);
         RemoveControlFromList(Control);

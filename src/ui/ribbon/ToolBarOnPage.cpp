@@ -5,6 +5,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -81,9 +82,10 @@ void TDizCustomToolBar::SetGlowButtonsTransparent()
 
 void TDizCustomToolBar::HookRibbonButtonEvents()
 {
-    // Seam (ribbon key tips): the glow buttons' key and key-tip handlers come with them.
     ++FSeamCalls.HookRibbonButtonEvents;
     for (int i = 0; i < GetToolBarControlCount(); ++i)
-        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            TToolBarKeyTips::HookButton(*this, *glow);
+        }
 }

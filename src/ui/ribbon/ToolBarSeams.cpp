@@ -1,4 +1,5 @@
 #include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
@@ -8,6 +9,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarDropDown.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -58,36 +60,48 @@ int DefaultToolBarCaptionHeight()
 
 namespace toolbarseam {
 
-bool QuickAccessOnGlass(const TDizQuickAccessToolBar*)
+bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->IsAeroVista();
 }
 
-bool QuickAccessInCaption(const TDizQuickAccessToolBar*)
+bool QuickAccessInCaption(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && !Bar->FullSize();
 }
 
-TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar*)
+TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->GetToolBarStyler() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->Images() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->DisabledImages() : nullptr;
 }
 
-void HideQuickAccessOverflow(TDizQuickAccessToolBar*) { }
+void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->HideOverflowWindow();
+}
 
-void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
+void UpdateQuickAccess(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->Update();
+}
 
-void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
+void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message)
+{
+    if (Bar)
+        plat::Broadcast(Bar, Message);
+}
 
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
@@ -197,6 +211,16 @@ bool CompactWindowHost(const TDizCustomToolBar*)
     return false;
 }
 
-void HookRibbonKeyDown(TDizCustomToolBar*, plat::TControl*) { }
+void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)
+{
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(GlowButton);
+    if (!Bar || !glow)
+        return;
+    const plat::TAliveToken alive = Bar->AliveToken();
+    glow->OnInternalKeyDown = [alive, Bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            TToolBarKeyTips::RibbonKeyDown(*Bar, Sender, Key);
+    };
+}
 
 } // namespace toolbarseam

@@ -105,9 +105,10 @@ plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
 // one when that is not empty); null (the toolbar's own) off a pager's page.
 TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 // Seam (ribbon groups): a compact window's toolbar paints for the clone source's page host, with
-// grip dsNone and corners in the background colour; the container's glow buttons take the
-// toolbar's ribbon key handler. Neither exists yet.
+// grip dsNone and corners in the background colour; no compact window exists yet.
 bool CompactWindowHost(const TDizCustomToolBar* Bar);
+// A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
+// nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
 
 } // namespace toolbarseam
