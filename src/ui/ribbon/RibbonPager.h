@@ -325,7 +325,7 @@ private:
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
-    void CaptionChanged();
+    void CaptionChanged() override; // also when the control's own text changes
     void TabGroupsChanged();
     void OptionPictureChanged();
     void Relayout();
