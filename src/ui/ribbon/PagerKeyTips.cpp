@@ -359,7 +359,8 @@ bool TPagerKeyTips::MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed,
                 return true;
             const plat::TAliveToken pageAlive = page->AliveToken();
             Pager.SetActivePageIndex(i);
-            if (!alive || !pageAlive)
+            // An OnChanging that refused the change leaves the page hidden: nothing to show.
+            if (!alive || !pageAlive || Pager.ActivePage() != page)
                 return true;
             // Seam (ribbon form): on a collapsed ribbon the floating ribbon opens and its copy of
             // the page shows the toolbars' key tips.

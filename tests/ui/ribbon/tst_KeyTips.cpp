@@ -466,3 +466,16 @@ TEST(KeyTips, TheApplicationButtonShowsHidesAndRunsItsTip)
     k.r.pager->HideShortCutHint();
     EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", done }));
 }
+
+TEST(KeyTips, ATabChangeRefusedByOnChangingShowsNoButtonTips)
+{
+    Standard k;
+    k.r.pager->OnChanging = [](plat::TObject*, int, int, bool& Allow) { Allow = false; };
+    k.Start();
+    k.TapAlt();
+    k.Type("n");
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_FALSE(k.insert->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+}
