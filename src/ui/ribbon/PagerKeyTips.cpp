@@ -417,5 +417,7 @@ void TPagerKeyTips::FocusChanged(TZuzAdirAdoPager& Pager)
         if (!alive)
             return;
     }
-    Pager.InvalidateRect(Pager.GetTabsArea());
+    // The focused tab is drawn differently.
+    if (const plat::TRect area = Pager.GetTabsArea(); area.Left != -1)
+        Pager.InvalidateRect(area);
 }

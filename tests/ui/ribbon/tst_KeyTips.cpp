@@ -479,3 +479,38 @@ TEST(KeyTips, ATabChangeRefusedByOnChangingShowsNoButtonTips)
     EXPECT_FALSE(k.insert->ToolBarShortCutShowing());
     EXPECT_TRUE(k.ShownTips().empty());
 }
+
+TEST(KeyTips, AltInAnotherWindowLeavesThePagerAlone)
+{
+    Standard k;
+    k.Start();
+    plat::TForm other { nullptr };
+    other.SetBounds(400, 400, 200, 100);
+    auto* edit = new plat::TEdit(&other);
+    edit->SetParent(&other);
+    other.Show();
+    other.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return other.Widget()->isActiveWindow(); }));
+    edit->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == edit; }));
+    int menuKeys = 0;
+    auto countMenuKey = [&](plat::TMessage& M) {
+        if ((M.WParam & 0xFFF0) == plat::SC_KEYMENU)
+            ++menuKeys;
+    };
+    other.SetMessageHandler(plat::WM_SYSCOMMAND, countMenuKey);
+    QTest::keyClick(other.Widget()->windowHandle(), Qt::Key_Alt);
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_EQ(plat::FocusedControl(), edit);
+    EXPECT_EQ(menuKeys, 1) << "the other window's Alt goes to its own menu";
+
+    // In the pager's window the pager takes Alt: its form is not asked for a menu.
+    k.r.form.SetMessageHandler(plat::WM_SYSCOMMAND, countMenuKey);
+    other.Hide();
+    k.Start();
+    k.TapAlt();
+    EXPECT_TRUE(k.Mode());
+    EXPECT_EQ(menuKeys, 1);
+}
