@@ -121,6 +121,17 @@ void FocusNeighbourToolBar(const TDizCustomToolBar& Bar, TDizPage& Page, bool Fo
         target->SetFocus();
 }
 
+// After a key tip ran its button: the focus goes back as the toolbar finds it, or, when the click
+// freed the toolbar or took it off its page, through the pager taken before the click.
+void FocusBack(TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TZuzAdirAdoPager* Pager,
+    const plat::TAliveToken& PagerAlive)
+{
+    if (BarAlive && PageOf(Bar))
+        TToolBarKeyTips::RestorePagerFocus(Bar);
+    else if (Pager && PagerAlive)
+        Pager->RestoreFocusedControl();
+}
+
 } // namespace
 
 char TToolBarKeyTips::KeyTipChar(unsigned short Key)
@@ -166,15 +177,10 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
                 if (buttonAlive && glow->GroupIndex() > 0)
                     glow->SetDown(true);
             }
-            if (!barAlive) {
-                if (pagerAlive && pager)
-                    pager->RestoreFocusedControl();
-                return true;
-            }
             // Seam (ribbon form): a key tip on the floating ribbon's page closes that ribbon.
             // Seam (compact mode): a compact toolbar's clone shows its key tips in the compact
             // window and takes the focus there instead.
-            RestorePagerFocus(Bar);
+            FocusBack(Bar, barAlive, pager, pagerAlive);
             return true;
         }
         if (glow) {
@@ -199,10 +205,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         match->SetFocus();
         match->Invalidate();
         match->PerformClick();
-        if (barAlive)
-            RestorePagerFocus(Bar);
-        else if (pagerAlive && pager)
-            pager->RestoreFocusedControl();
+        FocusBack(Bar, barAlive, pager, pagerAlive);
         return true;
     }
     return false;

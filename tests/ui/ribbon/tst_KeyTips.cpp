@@ -514,3 +514,18 @@ TEST(KeyTips, AltInAnotherWindowLeavesThePagerAlone)
     EXPECT_TRUE(k.Mode());
     EXPECT_EQ(menuKeys, 1);
 }
+
+TEST(KeyTips, AKeyTipWhoseClickFreesItsPageStillGivesTheFocusBack)
+{
+    Standard k;
+    plat::TAliveToken insertAlive = k.insert->AliveToken();
+    k.buttons.at("Y")->OnClick = [&](plat::TObject*) { plat::Free(k.insert); };
+    k.Start();
+    k.TapAlt();
+    k.Type("ny");
+    EXPECT_FALSE(insertAlive.Alive());
+    EXPECT_EQ(k.r.pager->DizPageCount(), 1);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_TRUE(k.ShownTips().empty());
+}
