@@ -9,22 +9,15 @@
 
 #include "ui/controls/DizGlowButton.h"
 
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/TabOrder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string Upper(std::string S)
-{
-    for (char& c : S)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return S;
-}
 
 // The controls of the list with their tokens: a button's click may free any of them.
 std::vector<std::pair<plat::TControl*, plat::TAliveToken>> Snapshot(const TDizCustomToolBar& Bar)
@@ -57,7 +50,7 @@ template <class Visit> bool ForEachNestedGlowButton(plat::TControl& Control, boo
 // The prefix rule: a differing non-empty tip that Typed starts counts, any other hides.
 void NarrowKeyTip(TDizCustomGlowButton& Button, const std::string& Typed, int& Count)
 {
-    const std::string tip = Upper(Button.ShortCutHint);
+    const std::string tip = plat::UpperCase(Button.ShortCutHint);
     if (tip.empty())
         return;
     if (tip.compare(0, Typed.size(), Typed) == 0)
@@ -150,7 +143,7 @@ bool TToolBarKeyTips::IsModifierKey(unsigned short Key)
 
 bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)
 {
-    const std::string typed = Upper(Typed);
+    const std::string typed = plat::UpperCase(Typed);
     const plat::TAliveToken barAlive = Bar.AliveToken();
     for (const auto& [control, alive] : Snapshot(Bar)) {
         if (!barAlive)
@@ -158,7 +151,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         if (!alive)
             continue;
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(control);
-        if (glow && Upper(glow->ShortCutHint) == typed) {
+        if (glow && plat::UpperCase(glow->ShortCutHint) == typed) {
             if (!glow->Visible() || !glow->Enabled())
                 continue;
             // Seam (ribbon form): the compact button of a toolbar on the minimized ribbon window
@@ -191,7 +184,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
             continue;
         TDizCustomGlowButton* match = nullptr;
         ForEachNestedGlowButton(*control, true, [&](TDizCustomGlowButton& b) {
-            if (Upper(b.ShortCutHint) == typed) {
+            if (plat::UpperCase(b.ShortCutHint) == typed) {
                 match = &b;
                 return false;
             }
