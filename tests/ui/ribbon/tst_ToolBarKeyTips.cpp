@@ -352,3 +352,24 @@ TEST(ToolBarKeyTips, ADropDownButtonsTipDropsItDownEvenWhenTheDropDownFreesTheTo
         EXPECT_EQ(plat::FocusedControl(), k.edit);
     }
 }
+
+TEST(ToolBarKeyTips, InColourTonesATabTipEndsInThePagersOwnGlowColour)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TColorTones tones;
+    tones.Background = { 0x000010, 0x000011, 0x000012 };
+    tones.Foreground = { 0x000020, 0x000021, 0x000022 };
+    tones.Selected = { 0x000030, 0x000031, 0x000032 };
+    tones.Hover = { 0x000040, 0x000041, 0x000042 };
+    tones.Disabled = { 0x000050, 0x000051, 0x000052 };
+    k.r.pager->SetColorTones(tones);
+    ASSERT_TRUE(k.r.pager->ColorTonesMode());
+    const plat::TColor own = k.r.pager->GlowButtonAppearance()->Color();
+    ASSERT_NE(own, k.r.pager->CurrentToolBarStyler()->GlowButtonAppearance().Color());
+    k.Start();
+    k.r.pager->ShowShortCutHint();
+    ASSERT_TRUE(k.TabTipShown(0));
+    EXPECT_EQ(page->ShortCutHintWindow()->Color(), plat::TColor(0xFFFFFF));
+    EXPECT_EQ(page->ShortCutHintWindow()->ColorTo(), own);
+}
