@@ -1,7 +1,6 @@
 #include "platform/forms/Form.h"
 
 #include "platform/canvas/Font.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
@@ -332,8 +331,13 @@ void TForm::BeforeDestruction()
 bool TForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    const TAliveToken alive = AliveToken();
+    if (OnCloseQuery) {
+        const TCloseQueryEvent handler = OnCloseQuery; // the handler may free the form
+        handler(this, canClose);
+        if (!alive)
+            return false;
+    }
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterCloseQuery) {
             const auto handler = h.AfterCloseQuery;
@@ -347,20 +351,36 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    const TScopedRestore<bool> closing(FClosing, true);
+    // Any handler below, and caFree itself, may free the form: the flag is put back only on a
+    // form that is still there.
+    struct TClosingEnd {
+        TForm& Form;
+        TAliveToken Alive;
+        ~TClosingEnd()
+        {
+            if (Alive)
+                Form.FClosing = false;
+        }
+    };
+    FClosing = true;
+    const TClosingEnd closingEnd { *this, AliveToken() };
 
-    if (!CloseQuery())
+    if (!CloseQuery() || !closingEnd.Alive)
         return;
     TCloseAction action = TCloseAction::caHide;
-    if (OnClose)
-        OnClose(this, action);
+    if (OnClose) {
+        const TCloseEvent handler = OnClose;
+        handler(this, action);
+        if (!closingEnd.Alive)
+            return;
+    }
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterClose) {
             const auto handler = h.AfterClose;
             handler(this, action);
         }
     });
-    if (action == TCloseAction::caNone)
+    if (!closingEnd.Alive || action == TCloseAction::caNone)
         return;
     if (FModal) {
         // A modal form ends its loop instead of hiding behind it.

@@ -9,6 +9,7 @@
 #include "ui/controls/GlowButtonAppearance.h"
 
 #include "platform/forms/Control.h"
+#include "platform/forms/Form.h"
 
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ struct TPagerCaptionState {
     TDizGlowButton* FCaptionMaxBtn = nullptr;
     int FOldCapRightIndent = 0;
     plat::TPoint FCaptionClickXY { -1, -1 };
+    plat::TWindowState FFormWindowState = plat::TWindowState::wsNormal; // as the buttons last showed
     TDizGlowButton* FHelpBtn = nullptr;
     TDizGlowButton* FExpCollapsBtn = nullptr;
     bool FShowHelpButton = true;

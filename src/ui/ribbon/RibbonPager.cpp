@@ -6,6 +6,7 @@
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/PagerKeyTips.h"
+#include "ui/ribbon/PagerScale.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarSeams.h"
@@ -205,6 +206,7 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
+    ApplyPagerFormBounds(*this);
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
     if (resized && FPropertiesLoaded)
         UpdateLayout();

@@ -1,9 +1,7 @@
 #pragma once
 // The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
 // ribbon page, optionally joined into tab groups) and the page area showing the active page.
-// It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
-// filled from tone records.
-//
+// It paints with a toolbar styler, or in colour-tones mode with appearance objects from tones.
 // Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
 // PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
 // PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
@@ -68,6 +66,7 @@ public:
     // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
@@ -267,6 +266,8 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -295,7 +296,6 @@ public:
     // Seam (quick access toolbar): it joins key-tip mode here; null leaves it.
     void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
     std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
-
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     plat::TNotifyEvent OnTabChanged;
@@ -321,6 +321,7 @@ private:
     friend class TPagerKeyTips;
     friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
+    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();

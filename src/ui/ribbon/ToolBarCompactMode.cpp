@@ -59,3 +59,8 @@ void TToolBarCompactMode::MarkSmallest(TDizCustomToolBar& Bar)
 {
     Bar.FCompactState.FCompactSmallest = true;
 }
+
+void TToolBarCompactMode::SetCompactMinWidth(TDizCustomToolBar& Bar, int Value)
+{
+    Bar.FCompactState.FCompactMinWidth = Value;
+}

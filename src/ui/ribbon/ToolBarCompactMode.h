@@ -15,6 +15,8 @@ public:
     // Seam (compact window): collapsing into the compact button and its window comes with the
     // compact window; until then the request is counted and the toolbar keeps its controls.
     static void SetCompactState(TDizCustomToolBar& Bar, bool Value);
+    // The pager sets it again when the form's scale changes.
+    static void SetCompactMinWidth(TDizCustomToolBar& Bar, int Value);
     // The page compacted the toolbar because nothing could shrink: its buttons are smallest.
     static void MarkSmallest(TDizCustomToolBar& Bar);
 };
