@@ -33,8 +33,7 @@ public:
     // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
     void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
     bool Compact() const override { return FCompactState.FCompact; }
-    // Seam (compact mode): the clone in the compact window.
-    IStyledToolBar* CompactWindowToolBar() override { return nullptr; }
+    IStyledToolBar* CompactWindowToolBar() override { return Compact() ? FCompactState.FSelfClone : nullptr; }
 
     // ICustomizedToolBar
     plat::TControl* ToolBarControl() override { return this; }
@@ -278,6 +277,7 @@ private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
+    friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
     friend class TToolBarKeyTips;
     friend class TToolBarDropDown;

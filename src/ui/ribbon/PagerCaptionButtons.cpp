@@ -1,6 +1,7 @@
 // The caption band: its close, maximize and minimize buttons (made, sized and placed; their
 // looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
 // the pager's reaction to its styler's change codes.
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
@@ -130,8 +131,11 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
     if (TDizPage* page = ActivePage())
         page->Invalidate();
     // Seam (ribbon form): the caption, help, expand/collapse and MDI buttons take the external
-    // styler's glow-button look, the application button is refreshed, and the quick access
-    // toolbar hears the code.
+    // styler's glow-button look and the application button is refreshed.
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
+        FCollapse.FQuickAccessToolBar->UpdateAppButton();
+    }
     if (Code == 11)
         UpdateCaptionButtons(true);
     if (!FTones.FItones)

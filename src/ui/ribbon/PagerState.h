@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDizGlowButton;
+class TDizQuickAccessToolBar;
 class TShortCutHintWindow;
 class IQuickAccessKeyTips;
 namespace plat {
@@ -94,6 +95,7 @@ struct TPagerCollapseState {
     int FOldHeight = 0;
     bool FHideState = false;
     int FQATOldVisible = -1;
+    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
     int FShapeBtnOldVisible = -1;
     int FDesignedHeight = 149;
     bool FBlockHide = false;
@@ -119,6 +121,8 @@ struct TPagerKeyTipState {
     std::vector<TShortCutHintWindow*> FShortCutHintWinList;
     std::unique_ptr<plat::TKeyWatch> FDialogKeyWatch;
     IQuickAccessKeyTips* FQuickAccessKeyTips = nullptr;
+    // Compared only, never used: the button may be gone by then.
+    const TDizGlowButton* FLastDroppedCompactBtn = nullptr;
 };
 
 // The colour-tones mode: its flags and the appearance objects it fills, made on first use.

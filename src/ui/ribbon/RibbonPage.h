@@ -82,9 +82,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
-    // Seam (ribbon groups): the compact windows of the toolbars come with it.
-    void HideCompactWindowOfZuzAdirAdos() { ++FSeamHideCompactWindows; }
-    int SeamHideCompactWindows() const { return FSeamHideCompactWindows; }
+    // Closes the open compact windows of the listed toolbars (only while Visible).
+    void HideCompactWindowOfZuzAdirAdos();
     void InvalidateToolBars();
     void ApplyColorTonesToToolBars();
     void SetToolBarGlowButtonsTransparent();
@@ -216,9 +215,9 @@ private:
     bool FCloning = false;
     bool FOldAutoPosition = true;
     int FUpdateCount = 0;
-    int FSeamHideCompactWindows = 0;
     int FSeamArrangeToolBars = 0;
     int FLeftZADIndex = 0;
+    int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;

@@ -1,6 +1,7 @@
 // The pager's creation, destruction and loading, its parent rules, its styler link, the
 // application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
@@ -220,7 +221,23 @@ void TZuzAdirAdoPager::UpdateLayout()
     FitTabs();
     ResetTabScroll();
     // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
-    // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->UpdateSize();
+        FCollapse.FQuickAccessToolBar->UpdateOverflow();
+        FCollapse.FQuickAccessToolBar->ArrangeControls(false);
+    }
+}
+
+bool TZuzAdirAdoPager::ShowQATBelow() const
+{
+    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->FullSize()
+        && FCollapse.FQuickAccessToolBar->Visible();
+}
+
+int TZuzAdirAdoPager::GetQATHeight() const
+{
+    // Seam (ribbon form): with a ribbon form parent the strip is Caption.Height - 2 high.
+    return FCollapse.FQuickAccessToolBar ? FCollapse.FQuickAccessToolBar->Height() : 32;
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -268,13 +285,27 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
-    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
+    if (Message.LParam == 0) {
+        auto* leaving = reinterpret_cast<plat::TControl*>(Message.WParam);
+        if (leaving && leaving == FCollapse.FQuickAccessToolBar) {
+            if (FKeyTips.FQuickAccessKeyTips == FCollapse.FQuickAccessToolBar)
+                FKeyTips.FQuickAccessKeyTips = nullptr;
+            FCollapse.FQuickAccessToolBar = nullptr;
+        }
+        return;
+    }
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
     if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
         AddDizPage(page);
-    // Seam (quick access toolbar): a quick access toolbar child becomes the pager's.
+    // The quick access toolbar among the children is the pager's, and takes part in key tips.
+    auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
+    if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam) {
+        FCollapse.FQuickAccessToolBar = qat;
+        FKeyTips.FQuickAccessKeyTips = qat;
+    }
 }
 
 void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
@@ -409,7 +440,10 @@ void TZuzAdirAdoPager::TabSettingsChanged()
     ArrangePages();
     ResetTabSizes();
     FitTabs();
-    // Seam (quick access toolbar): it takes its rectangle again (UpdateSize).
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->UpdateSize();
+        FCollapse.FQuickAccessToolBar->Invalidate();
+    }
     Invalidate();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
@@ -428,7 +462,11 @@ void TZuzAdirAdoPager::CaptionChanged()
     UpdateCaptionHeight();
     ArrangePages();
     UpdateCaptionButtons(true);
-    // Seam (quick access toolbar): it re-places itself under the changed caption band.
+    // The toolbar re-places itself under the changed caption band.
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() + 1);
+        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() - 1);
+    }
     FitTabs();
     Invalidate();
 }

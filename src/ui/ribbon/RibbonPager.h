@@ -26,6 +26,7 @@
 #include <string>
 
 class TDizPage;
+class TDizQuickAccessToolBar;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TShortCutHintWindow;
@@ -41,8 +42,7 @@ class TTimer;
 using TTabChangingEvent
     = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
-// Width in pixels of a tab or group caption in Font; the pager measures with the canvas unless
-// one is set.
+// Width of a tab or group caption in Font; the pager measures with the canvas unless one is set.
 using TTabTextWidth = std::function<int(const std::string& Caption, const plat::TFont& Font)>;
 
 // The one call an application button outside this system takes: the pager's registered messages.
@@ -118,6 +118,8 @@ public:
     void SelectNextPage(bool GoForward);
     void NextActivePage();
     void PrevActivePage();
+    // After Button's compact window closed: focus to the glow button under the pointer (no click).
+    void FocusButtonUnderCursor(const TDizGlowButton* Button);
     bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
     int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
     void BeginUpdate() { ++FUpdateCount; }
@@ -147,6 +149,10 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below (Seams: ribbon form).
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    bool ShowQATBelow() const;
+    int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
@@ -155,14 +161,12 @@ public:
     void ResetTabScroll();
     TTabTextWidth TabTextWidth;
 
-    // Tab scrolling (PagerTabScroll.cpp): the scroller's range from the screenfuls of tabs, the
-    // two scroll buttons at the strip's ends, and the slide of the tabs in 5-pixel steps.
+    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
     void UpdateScrollButtons();
     // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
     int ScrollTabs(int Steps);
     void ScrollToTab(int Index);
-    // Visible tabs from Index forward (or back down to 0) that fit one after another into the
-    // strip; Last takes the last one counted.
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
     int CountFittingTabs(int Index, bool Forward, int& Last) const;
     int StartTabIndex() const { return FTabs.FStartTabIndex; }
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
@@ -184,8 +188,7 @@ public:
     void SetHideState(bool Value) { FCollapse.FHideState = Value; }
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
-    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
-    // separator at their left edge.
+    // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
     bool IsTabSeparatorNeeded(int Index) const;
     bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
@@ -271,20 +274,17 @@ public:
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
-    // The pager's own page and tab appearances take the current styler's; nothing before a tone
-    // routine made them.
+    // The pager's own page and tab appearances take the current styler's (once tones made them).
     void UpdateAppearance();
     // Version 6.5.1.3; writes are ignored.
     std::string Version() const;
     void SetVersion(const std::string&) { }
     static int GetVersionNr() { return 100991235; }
-    // The interval of every hover glow of the process (tabs, toolbar and glow buttons); 0 or less
-    // switches the animations off.
+    // Every hover glow's interval (tabs, toolbars, glow buttons); 0 or less switches them off.
     static void SetGlowSpeed(int Speed);
     // Whether this pager holds the application-wide key watch.
     bool HoldsKeyHook() const;
     void InstallKeyHook();
-
     // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
     void ShowShortCutHint();
     void HideShortCutHint() { InternalHideShortCutHint(true); }
@@ -293,7 +293,7 @@ public:
     TShortCutHintWindow* CreateShortCutHintWindow();
     void FreeShortCutHintWindow(TShortCutHintWindow* Window);
     void RestoreFocusedControl();
-    // Seam (quick access toolbar): it joins key-tip mode here; null leaves it.
+    // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
     void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
     std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;

@@ -2,7 +2,9 @@
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarHoverGlow.h"
 #include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarPainting.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
@@ -17,8 +19,11 @@
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height. The menu bar goes first:
-    // its MDI buttons take their presses before a drag could start.
+    if (Message.Msg == RibbonMessages().TBCompactWinHide && Message.Msg != 0) {
+        TToolBarCompactMode::CompactWinHide(*this);
+        return;
+    }
+    // The menu bar goes first: its MDI buttons take their presses before a drag could start.
     if (FMenuBar && FMenuBar->BeforeMessage(Message))
         return;
     if (TToolBarDocking::DockingMessage(*this, Message, true))
@@ -43,9 +48,12 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         HintShow(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     else if (Message.Msg == plat::CM_SHOWINGCHANGED)
         ShowingChanged();
-    else if (Message.Msg == plat::CM_MOUSELEAVE)
+    else if (Message.Msg == plat::CM_MOUSEENTER)
+        TToolBarHoverGlow::MouseEnter(*this);
+    else if (Message.Msg == plat::CM_MOUSELEAVE) {
         TToolBarParts::MouseLeave(*this);
-    else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
+        TToolBarHoverGlow::MouseLeave(*this);
+    } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
         if (auto* page = dynamic_cast<TDizPage*>(Parent()))
             page->ToolBarVisibilityChanged(*this);
 }

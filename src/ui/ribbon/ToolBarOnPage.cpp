@@ -14,8 +14,11 @@
 
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
-    // Seam (ribbon groups): a compact window's clone starts from its source toolbar's parent.
-    auto* page = dynamic_cast<TDizPage*>(Parent());
+    // A compact window's clone paints for its group's page.
+    const plat::TControl* host = toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone
+        ? FCompactState.FSelfClone->Parent()
+        : Parent();
+    auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
     if (!page)
         return nullptr;
     if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
@@ -74,7 +77,9 @@ void TDizCustomToolBar::ApplyColorTones()
 
 void TDizCustomToolBar::SetGlowButtonsTransparent()
 {
-    // Seam (ribbon groups): the compact button takes its compact appearance again first.
+    // The compact button takes its compact appearance again first.
+    if (TDizGlowButton* compact = FCompactState.FCompactBtn; compact && Compact() && FCurrentToolBarStyler)
+        compact->Appearance().Assign(&FCurrentToolBarStyler->CompactGlowButtonAppearance());
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
             glow->SetTransparent(true);

@@ -331,7 +331,8 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
     } else if (!floating || Bar.FFloating.FFloatingRows <= 1) {
-        if (pageParent && toolbarseam::IsRibbonPage(Bar.Parent()) && !toolbarseam::OnActiveGroupPage(&Bar)) {
+        const bool pageHost = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar);
+        if (pageParent && pageHost && !toolbarseam::OnActiveGroupPage(&Bar)) {
             const int split
                 = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
@@ -915,8 +916,8 @@ void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
         g.FCapOptIndicatorHot = g.FCapOptIndicatorDown = false;
         Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
     }
-    // Seams (docking, pager painting): the floating caption buttons, the MDI buttons and the page
-    // toolbar's hover fade-out are left to those parts.
+    // The floating caption buttons and the MDI buttons are the docking's and the menu bar's; the
+    // page toolbar's hover fade-out is TToolBarHoverGlow's.
 }
 
 void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
