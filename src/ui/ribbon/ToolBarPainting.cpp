@@ -17,6 +17,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/CanvasText.h"
+#include "platform/canvas/Gdi.h"
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
@@ -546,6 +547,9 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
         H = { H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2 };
     else
         H = { H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1 };
+    // A repaint of a button elsewhere on the bar leaves the handle's pixels as they are.
+    if (!plat::RectVisible(Canvas.Handle(), H))
+        return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
     if (Bar.FFloating.FDownPopupIndicator || toolbarseam::OptionWindowVisible(&Bar)) {
