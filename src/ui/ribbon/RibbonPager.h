@@ -302,6 +302,8 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    // The top, left and right edges let presses through to the form's frame.
+    int HitTest(int X, int Y) const override;
 
 private:
     friend class TDizPage;

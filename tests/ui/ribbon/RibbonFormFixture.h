@@ -1,0 +1,47 @@
+#pragma once
+// A ribbon form holding a loaded pager with three pages, and presses at a point of a form.
+
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ZuzAdirAdoForm.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace formtest {
+
+struct RibbonForm {
+    explicit RibbonForm(int Width = 400, int Height = 300,
+        TZuzAdirAdoForm::TCreation How = TZuzAdirAdoForm::TCreation::Create)
+        : form(nullptr, How)
+    {
+        form.SetBounds(100, 100, Width, Height);
+        form.BeginLoading();
+        pager = new TZuzAdirAdoPager(&form);
+        pager->SetName("Pager");
+        pager->SetParent(&form);
+        pager->SetAlign(plat::TAlign::alTop);
+        pager->SetHeight(149);
+        for (const char* caption : { "Home", "View", "Help" }) {
+            auto* page = new TDizPage(&form);
+            page->SetCaption(caption);
+            pager->AddDizPage(page);
+        }
+        form.EndLoading();
+        pager->SetActivePageIndex(0);
+    }
+    TDizPage* Page(int i) const { return pager->GetDizPages(i); }
+
+    TZuzAdirAdoForm form;
+    TZuzAdirAdoPager* pager;
+};
+
+// A press and release at (X, Y) of the form's window, delivered through the window to the widget
+// under the point.
+inline void PressAt(plat::TForm& Form, int X, int Y)
+{
+    QTest::mousePress(Form.Widget(), Qt::LeftButton, {}, QPoint(X, Y));
+    QTest::mouseRelease(Form.Widget(), Qt::LeftButton, {}, QPoint(X, Y));
+}
+
+} // namespace formtest
