@@ -1,5 +1,22 @@
-// The pager's part in its form's window handling: the edges it leaves to the form's frame.
+// The pager's part in its form's window handling: the form's events it hooks (the wheel switching
+// pages, presses, moves and sizes ending key-tip mode, the children's notices, the caption
+// buttons' glyphs after a window-state change), the edges it leaves to the form's frame, and the
+// double click on the caption band.
+#include "ui/ribbon/PagerFormSide.h"
+
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/RibbonUnit.h"
+
+#include "platform/forms/KeyWatch.h"
+
+namespace {
+
+bool PointIn(const plat::TRect& R, int X, int Y)
+{
+    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+} // namespace
 
 int TZuzAdirAdoPager::HitTest(int X, int Y) const
 {
@@ -9,4 +26,85 @@ int TZuzAdirAdoPager::HitTest(int X, int Y) const
     if (Y < 3 || X < 3 || X > Width() - 6)
         return plat::HTTRANSPARENT;
     return inherited;
+}
+
+void TZuzAdirAdoPager::DblClick()
+{
+    const plat::TAliveToken alive = AliveToken();
+    plat::TCustomControl::DblClick();
+    if (!alive)
+        return;
+    const plat::TPoint p = CursorInPager ? CursorInPager() : ScreenToClient(plat::GetCursorPos());
+    FFormSide->CaptionDoubleClick(p.X, p.Y);
+}
+
+void TPagerFormSide::HookFormWindowProc()
+{
+    plat::TForm* form = ParentForm();
+    if (!form || (FFormHook && FFormHook->Form() == form))
+        return;
+    // Each pager holds its own hook, and only it removes it.
+    FFormHook = std::make_unique<plat::TFormHook>(form);
+    FFormHook->BeforeMouseWheel
+        = [this](plat::TObject*, plat::TShiftState, int Delta, plat::TPoint At, bool& Handled) {
+              if (!Handled && TakeWheel(Delta, At))
+                  Handled = true;
+          };
+    FFormHook->AfterMouseDown
+        = [this](plat::TObject*, plat::TMouseButton, plat::TShiftState, int, int) { AfterFormEvent(true); };
+    FFormHook->AfterBoundsChange = [this](plat::TObject*) { AfterFormEvent(true); };
+    FFormHook->AfterWindowStateChange = [this](plat::TObject*) {
+        const plat::TAliveToken alive = P.AliveToken();
+        AfterFormEvent(true);
+        if (alive)
+            P.UpdateCaptionButtons(true);
+    };
+}
+
+bool TPagerFormSide::TakeWheel(int WheelDelta, plat::TPoint MousePos)
+{
+    if (!FEnableWheel || !P.Expanded())
+        return false;
+    const plat::TPoint p = P.ScreenToClient(MousePos);
+    if (p.X < 0 || p.Y < 0 || p.X >= P.Width() || p.Y >= P.Height())
+        return false;
+    if (NonActiveMouseWheelOnFocus && plat::FocusedControl() == &P)
+        return false;
+    if (IsFocusInsidePager(&P))
+        return false;
+    if (WheelDelta > 0)
+        P.PrevActivePage();
+    else
+        P.NextActivePage();
+    return true;
+}
+
+void TPagerFormSide::AfterFormEvent(bool EndsKeyTips)
+{
+    // Seam (key tips): EndsKeyTips ends key-tip mode (InternalHideShortCutHint(True)).
+    (void)EndsKeyTips;
+    for (int i = 0; i < P.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<IRibbonChildNotify*>(P.Controls(i)))
+            child->FormResized();
+}
+
+void TPagerFormSide::CaptionDoubleClick(int X, int Y)
+{
+    const plat::TAliveToken alive = P.AliveToken();
+    if (PointIn(P.GetTabsArea(), X, Y)) {
+        const int tab = P.TabAtPos(X, Y);
+        if (tab >= 0 && P.OnTabDblClick) {
+            P.OnTabDblClick(&P, tab);
+            if (!alive)
+                return;
+        }
+    }
+    plat::TForm* form = ParentForm();
+    if (!form || !HasCaptionButton(P.CaptionButtons(), TCaptionButton::cbMaximize)
+        || !PointIn(P.GetCaptionRect(), X, Y))
+        return;
+    form->SetWindowState(form->WindowState() == plat::TWindowState::wsNormal ? plat::TWindowState::wsMaximized
+                                                                             : plat::TWindowState::wsNormal);
+    if (alive)
+        P.UpdateCaptionButtons(true);
 }

@@ -2,6 +2,7 @@
 // selects a tab (or presses the active one), releases count the clicks on the active tab, and a
 // click on a group header selects the group's first usable tab.
 
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 
@@ -136,7 +137,40 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         FTabs.FDownPageIndex = i;
         InvalidateTab(-1);
     }
-    // Seam (ribbon form): a collapsed ribbon shows or hides its floating ribbon here.
+    if (!FCollapse.FExpanded) {
+        // A collapsed ribbon shows the page in its floating ribbon; a second press hides it.
+        if (!FFormSide->IsFloatingRibbonShowing())
+            FFormSide->ShowFloatingRibbon();
+        else if (FClickCount < 2)
+            FFormSide->HideFloatingRibbon();
+    }
+}
+
+void TZuzAdirAdoPager::CollapsedTabRelease(int Index)
+{
+    const plat::TAliveToken alive = AliveToken();
+    if (OnTabClick) {
+        OnTabClick(this, Index);
+        if (!alive)
+            return;
+    }
+    if (Index == FTabs.FActivePageIndex) {
+        FTabs.FDownPageIndex = Index;
+        InvalidateTab(-1);
+    } else {
+        ChangeActivePage(Index);
+        if (!alive)
+            return;
+        FChangeActiveTab = true;
+        Invalidate();
+        FClickCount = -1;
+        if (OnTabChanged)
+            OnTabChanged(this);
+        if (!alive)
+            return;
+    }
+    if (!FFormSide->IsFloatingRibbonShowing())
+        FFormSide->ShowFloatingRibbon();
 }
 
 void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -148,12 +182,19 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     ReleasePressedTab();
     if (InRect(GetTabsArea(), X, Y)) {
         const int i = TabAtPos(X, Y);
-        // Seam (ribbon form): on a collapsed ribbon the release selects the tab and shows the
-        // floating ribbon.
-        if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {
+        if (i >= 0 && !ComponentState().csDesigning && i != FTabs.FActivePageIndex && i < FDizPages->Count()
+            && !FCollapse.FExpanded && FDizPages->GetItemsEx(i)->TabEnabled()) {
+            CollapsedTabRelease(i);
+            if (!alive.Alive())
+                return;
+        } else if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {
             ++FClickCount;
             FDblClickTimer->SetEnabled(true);
-            // Seam (ribbon form): a count above 1 collapses or expands the ribbon.
+        }
+        if (FClickCount > 1 && FCollapse.FHidePagesOnDblClick) {
+            FFormSide->SetExpanded(!FCollapse.FExpanded);
+            FDblClickTimer->SetEnabled(false);
+            FClickCount = 0;
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarSeams.h"
@@ -52,6 +53,7 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FFormSide(std::make_unique<TPagerFormSide>(*this))
 {
     // The platform composes no glass frame into the band: glass mode stays off.
     FTones.FIsAeroVista = false;
@@ -66,7 +68,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::csOpaque);
     SetAlign(plat::TAlign::alTop);
     FHints = std::make_unique<TPagerHints>();
-    // Seam (ribbon form): the hints of the caption, MDI and help buttons come with their clicks.
+    FHints->OnChange = [this](plat::TObject*) { FFormSide->HintsChanged(); };
     FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
     FInternalToolBarStyler->SetName("InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -117,7 +119,9 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     MarkDestroying();
     if (KeyHook().Pager == this)
         RemovePagerKeyHook();
-    // Seam (ribbon form): SaveState when Persistence is enabled.
+    FFormSide->SaveStateQuietly();
+    // The floating ribbon gives the toolbars back and the form's hooks go before anything else.
+    FFormSide.reset();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
         FToolBarStyler->RemoveControl(this);
         FToolBarStyler = nullptr;
@@ -152,16 +156,21 @@ void TZuzAdirAdoPager::Loaded()
     FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
     FCollapse.FDesignedHeight = Height();
     UpdateCaptionButtons(true);
-    // Seam (ribbon form): a stored AutoMDIButtons is applied again through its writer.
+    if (FMDI.FAutoMDIButtons && !ComponentState().csDesigning) {
+        // A stored AutoMDIButtons is applied again through its writer.
+        FMDI.FAutoMDIButtons = false;
+        FFormSide->SetAutoMDIButtons(true);
+    }
     UpdateHelpButton();
-    // Seam (ribbon form): UpdateExpandCollapseButton.
+    FFormSide->UpdateExpandCollapseButton();
     FPropertiesLoaded = true;
     UpdateCaptionHeight();
     ResetTabSizes();
     FitTabs();
     ResetTabScroll();
     if (!ComponentState().csDesigning) {
-        // Seam (ribbon form): LoadState and UpdateCaptionLayer; HookFormWindowProc for a form parent.
+        FFormSide->LoadState();
+        FFormSide->HookFormWindowProc();
         InstallKeyHook();
     }
     if (FToolBarStyler)
@@ -177,7 +186,8 @@ void TZuzAdirAdoPager::Update()
         UpdateHelpButton();
         FitTabs();
         ResetTabScroll();
-        // Seam (ribbon form): UpdateExpandCollapseButton and UpdateCaptionLayer.
+        FFormSide->UpdateExpandCollapseButton();
+        FFormSide->HookFormWindowProc();
     } else {
         Loaded();
     }
@@ -214,7 +224,9 @@ void TZuzAdirAdoPager::UpdateLayout()
     UpdateCaptionButtons(false);
     FitTabs();
     ResetTabScroll();
-    // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
+    FFormSide->UpdateMDIButtons(false);
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
     // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
 }
 
@@ -302,6 +314,9 @@ void TZuzAdirAdoPager::InstallKeyHook()
         const int key = Info.Key;
         if (h.Pager && key != h.LastKey) {
             h.LastKey = key;
+            const plat::TShiftState mods = Info.Shift & (plat::ssShift | plat::ssAlt | plat::ssCtrl);
+            if (key == plat::VK_F1 && mods == plat::ssCtrl)
+                h.Pager->FFormSide->SetExpanded(!h.Pager->Expanded());
             h.Pager->HookKeyDown(static_cast<unsigned short>(key & 0xFFFF));
             return;
         }
@@ -316,7 +331,6 @@ bool TZuzAdirAdoPager::HoldsKeyHook() const
 
 void TZuzAdirAdoPager::HookKeyDown(unsigned short Key)
 {
-    // Seam (collapse): Ctrl+F1 without Shift and Alt collapses or expands the ribbon there.
     if (OnHookKeyDown)
         OnHookKeyDown(Key);
 }

@@ -29,6 +29,7 @@
 #include <string>
 
 class TDizPage;
+class TPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TZuzAdirAdoOfficeStyler;
@@ -181,7 +182,9 @@ public:
     // Where the caption text goes; Groups takes the number of tab groups with a header.
     plat::TRect CaptionTextArea(int& Groups);
     bool HideState() const { return FCollapse.FHideState; }
-    void SetHideState(bool Value) { FCollapse.FHideState = Value; }
+    void SetHideState(bool Value);
+    // Collapse, floating ribbon, saved state, the buttons' clicks and the form hook.
+    TPagerFormSide& FormSide() const { return *FFormSide; }
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
     // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
@@ -304,9 +307,11 @@ protected:
     void WndProc(plat::TMessage& Message) override;
     // The top, left and right edges let presses through to the form's frame.
     int HitTest(int X, int Y) const override;
+    void DblClick() override;
 
 private:
     friend class TDizPage;
+    friend class TPagerFormSide;
     friend struct TPagerToneSteps;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
@@ -334,6 +339,7 @@ private:
     void FadeOutHotTab();
     void ReleasePressedTab();
     void MouseLeft();
+    void CollapsedTabRelease(int Index);
     void RemoveDetachedPage(TDizPage* DizPage);
     void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }
@@ -372,6 +378,7 @@ private:
     TPagerCollapseState FCollapse;
     TPagerKeyTipState FKeyTips;
     TPagerToneState FTones;
+    std::unique_ptr<TPagerFormSide> FFormSide;
     bool FFirstRun = true;
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;

@@ -48,7 +48,13 @@ public:
     // Back to the frame before the tones (the pager calls it when it leaves its Metro look).
     void LeaveTonesMode();
     bool TonesMode() const { return FItones; }
+    // A scheme is being applied, or waits for the end of loading.
+    bool TonesBeingSet() const { return FItonesBeingSet; }
+    bool TonesPending() const { return FDoSetMetro; }
     plat::TColor BorderColor() const { return FBorderClr; }
+    void SetBorderColor(plat::TColor Value);
+    bool Office2013() const { return FOffice2013; }
+    void SetOffice2013(bool Value) { FOffice2013 = Value; }
 
     // IRibbonForm
     std::optional<plat::TColor> PagerCaptionTextColor() const override;
@@ -69,6 +75,7 @@ public:
     void SetAutoScale(bool Value);
     // Pen width of the tones mode's side lines: 2 after Create, 0 (one pixel) after CreateNew.
     int SideLineWidth() const { return FBorderWidth; }
+    void SetSideLineWidth(int Value);
 
     // Showing a dock panel instead of the ribbon and back: the one leaves the form for its owner,
     // the other takes its place, and the frame follows (plain for the dock panel).
@@ -119,5 +126,6 @@ private:
     bool FSizeGrip = false;
     bool FDoSetMetro = false;
     int FBorderWidth = 0;
+    bool FOffice2013 = false;
     bool FAutoScale = false;
 };

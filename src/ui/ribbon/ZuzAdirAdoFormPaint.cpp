@@ -70,6 +70,18 @@ std::vector<plat::TRect> TZuzAdirAdoForm::SizeGripSquares() const
     return squares;
 }
 
+void TZuzAdirAdoForm::SetBorderColor(plat::TColor Value)
+{
+    FBorderClr = Value;
+    FSurface->Invalidate();
+}
+
+void TZuzAdirAdoForm::SetSideLineWidth(int Value)
+{
+    FBorderWidth = Value;
+    FSurface->Invalidate();
+}
+
 void TZuzAdirAdoForm::InitColorTones()
 {
     FSizeGripColor = 0xF2BC00;

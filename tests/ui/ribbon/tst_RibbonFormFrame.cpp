@@ -249,7 +249,7 @@ TEST_F(RibbonFormTest, TheOwnFrameNeverSnaps)
 
 TEST_F(RibbonFormTest, AutoScaleRescalesAFormMadeForOtherPixels)
 {
-    RibbonForm f(400, 300);
+    RibbonForm f(800, 300); // still wide enough for the whole ribbon at half the size
     const int screen = plat::Screen().PixelsPerInch();
     f.form.SetPixelsPerInch(screen * 2);
     const int height = f.pager->Height();
