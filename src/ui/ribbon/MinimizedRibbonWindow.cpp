@@ -6,6 +6,7 @@
 #include "ui/ribbon/RibbonPager.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/classes/Thread.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/Timer.h"
@@ -86,11 +87,16 @@ void TMinimizedRibbonWindow::DoDeactivate()
     plat::TPopupForm::DoDeactivate();
     if (!alive || !Visible() || !MayHide())
         return;
-    // A press on the pager (a tab) took the focus: the pager's own click decides.
-    if (ZuzAdirAdoPager && plat::FocusedControl() == ZuzAdirAdoPager)
-        return;
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(true);
+    // Where the focus went is known once the activation has moved: one loop turn later.
+    plat::TThread::Queue([this, alive] {
+        if (!alive || !Visible() || Active())
+            return;
+        // A press on the pager (a tab) took the focus: the pager's own click decides.
+        if (ZuzAdirAdoPager && plat::FocusedControl() == ZuzAdirAdoPager)
+            return;
+        FHideTimer->SetInterval(1);
+        FHideTimer->SetEnabled(true);
+    });
 }
 
 void TMinimizedRibbonWindow::HideTimerTick()
