@@ -4,6 +4,7 @@
 // double click on the caption band.
 #include "ui/ribbon/PagerFormSide.h"
 
+#include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
 
@@ -107,4 +108,25 @@ void TPagerFormSide::CaptionDoubleClick(int X, int Y)
                                                                              : plat::TWindowState::wsNormal);
     if (alive)
         P.UpdateCaptionButtons(true);
+}
+
+void TPagerFormSide::TabHint(plat::THintInfo& Info)
+{
+    if (!P.ShowTabHint()) {
+        Info.HintStr.clear();
+        return;
+    }
+    const int index = P.FTabs.FHintPageIndex;
+    if (index < 0 || index >= P.DizPageCount())
+        return;
+    TDizPage* page = P.GetDizPages(index);
+    if (!page->TabHint().empty()) {
+        Info.HintStr = page->TabHint();
+        return;
+    }
+    const plat::TRect t = P.GetTabRect(index);
+    int pad = 0;
+    const int text = P.TabCaptionWidth(index, pad);
+    const bool cut = t.Width() - P.CurrentTabLeftMargin() - P.CurrentTabRightMargin() < text;
+    Info.HintStr = cut ? page->Caption() : std::string();
 }

@@ -20,6 +20,7 @@ class TMinimizedRibbonWindow;
 class TPersistence;
 class TDizGlowButton;
 namespace plat {
+struct THintInfo;
 class TForm;
 class TCustomImageList;
 } // namespace plat
@@ -114,6 +115,8 @@ public:
     bool NonActiveMouseWheelOnFocus = false;
     // The caption band's double click toggles a form between maximized and normal.
     void CaptionDoubleClick(int X, int Y);
+    // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
+    void TabHint(plat::THintInfo& Info);
     // Whether the maximize caption button shows the restore glyph.
     bool MaxGlyphIsRestore() const { return FMaxGlyphIsRestore; }
 

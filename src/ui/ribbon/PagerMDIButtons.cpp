@@ -185,3 +185,18 @@ void TPagerFormSide::MDIButtonClick(TDizGlowButton* Button)
     if (alive)
         UpdateMDIButtons(true);
 }
+
+TDizGlowButton* TPagerFormSide::MDICloseButton() const
+{
+    return P.FMDI.FMDICloseBtn;
+}
+
+TDizGlowButton* TPagerFormSide::MDIMinButton() const
+{
+    return P.FMDI.FMDIMinBtn;
+}
+
+TDizGlowButton* TPagerFormSide::MDIMaxButton() const
+{
+    return P.FMDI.FMDIMaxBtn;
+}

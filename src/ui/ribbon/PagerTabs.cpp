@@ -133,6 +133,18 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
     if (Index < 0 || Index >= FDizPages->Count())
         return 0;
     TDizPage* page = FDizPages->GetItemsEx(Index);
+    int pad = 0;
+    ClientWidth = TabCaptionWidth(Index, pad) + pad;
+    bool grey = false;
+    if (const plat::TCustomImageList* images = TabImageList(page, grey))
+        ClientWidth += images->Width() + 2;
+    return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
+        + (UseGlassTabs(true) ? 6 : 0);
+}
+
+int TZuzAdirAdoPager::TabCaptionWidth(int Index, int& Pad)
+{
+    TDizPage* page = FDizPages->GetItemsEx(Index);
     const TCustomTabAppearance* appearance = nullptr;
     if (FTones.FTabAppearance && FTones.FItones && FCurrentToolBarStyler
         && FCurrentToolBarStyler->TabAppearance().SystemFont())
@@ -161,12 +173,8 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
             width
                 = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
     }
-    ClientWidth = width + (font.Size() < 7 ? 2 : font.Size() - 5);
-    bool grey = false;
-    if (const plat::TCustomImageList* images = TabImageList(page, grey))
-        ClientWidth += images->Width() + 2;
-    return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
-        + (UseGlassTabs(true) ? 6 : 0);
+    Pad = font.Size() < 7 ? 2 : font.Size() - 5;
+    return width;
 }
 
 void TZuzAdirAdoPager::UpdateTabWidth(int Index)

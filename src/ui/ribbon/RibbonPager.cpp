@@ -258,6 +258,8 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
     plat::TCustomControl::WndProc(Message);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
+    if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
+        FFormSide->TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
         return;
     // A page parented here joins the page list, as one read with the form would.

@@ -136,6 +136,8 @@ public:
     plat::TRect GetVisibleTabRect(int Index) const;
     int TabAtPos(int X, int Y) const;
     int MeasureTabWidth(int Index, int& ClientWidth);
+    // The caption's text width in the tab's font; Pad takes what the measure adds around it.
+    int TabCaptionWidth(int Index, int& Pad);
     void UpdateTabWidth(int Index);
     void ResetTabSizes();
     void ResetTabPositions();

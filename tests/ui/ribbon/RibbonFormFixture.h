@@ -10,25 +10,32 @@
 
 namespace formtest {
 
+// Loads a pager with three pages onto Form at (100, 100, Width, Height).
+inline TZuzAdirAdoPager* LoadRibbon(TZuzAdirAdoForm& Form, int Width, int Height)
+{
+    Form.SetBounds(100, 100, Width, Height);
+    Form.BeginLoading();
+    auto* pager = new TZuzAdirAdoPager(&Form);
+    pager->SetName("Pager");
+    pager->SetParent(&Form);
+    pager->SetAlign(plat::TAlign::alTop);
+    pager->SetHeight(149);
+    for (const char* caption : { "Home", "View", "Help" }) {
+        auto* page = new TDizPage(&Form);
+        page->SetCaption(caption);
+        pager->AddDizPage(page);
+    }
+    Form.EndLoading();
+    pager->SetActivePageIndex(0);
+    return pager;
+}
+
 struct RibbonForm {
     explicit RibbonForm(int Width = 400, int Height = 300,
         TZuzAdirAdoForm::TCreation How = TZuzAdirAdoForm::TCreation::Create)
         : form(nullptr, How)
+        , pager(LoadRibbon(form, Width, Height))
     {
-        form.SetBounds(100, 100, Width, Height);
-        form.BeginLoading();
-        pager = new TZuzAdirAdoPager(&form);
-        pager->SetName("Pager");
-        pager->SetParent(&form);
-        pager->SetAlign(plat::TAlign::alTop);
-        pager->SetHeight(149);
-        for (const char* caption : { "Home", "View", "Help" }) {
-            auto* page = new TDizPage(&form);
-            page->SetCaption(caption);
-            pager->AddDizPage(page);
-        }
-        form.EndLoading();
-        pager->SetActivePageIndex(0);
     }
     TDizPage* Page(int i) const { return pager->GetDizPages(i); }
 
