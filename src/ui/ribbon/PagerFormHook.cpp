@@ -29,6 +29,13 @@ int TZuzAdirAdoPager::HitTest(int X, int Y) const
     return inherited;
 }
 
+void TZuzAdirAdoPager::Resize()
+{
+    plat::TCustomControl::Resize();
+    if (FPropertiesLoaded && !Loading())
+        UpdateLayout();
+}
+
 void TZuzAdirAdoPager::DblClick()
 {
     const plat::TAliveToken alive = AliveToken();

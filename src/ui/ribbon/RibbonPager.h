@@ -310,6 +310,8 @@ protected:
     // The top, left and right edges let presses through to the form's frame.
     int HitTest(int X, int Y) const override;
     void DblClick() override;
+    // A size given by the align engine lays the band out as SetBounds does.
+    void Resize() override;
 
 private:
     friend class TDizPage;

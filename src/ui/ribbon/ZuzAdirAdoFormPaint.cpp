@@ -15,7 +15,7 @@
 void TZuzAdirAdoForm::PaintFrame(plat::TCanvas& Canvas)
 {
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
-    Canvas.Brush()->SetColor(Color());
+    Canvas.Brush()->SetColor(Color() == plat::clDefault ? plat::clBtnFace : Color());
     Canvas.FillRect(plat::Rect(0, 0, Width(), Height()));
     if (!FSubClassAsRibbon && !FItones)
         return;
