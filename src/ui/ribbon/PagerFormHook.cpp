@@ -32,7 +32,9 @@ int TZuzAdirAdoPager::HitTest(int X, int Y) const
 void TZuzAdirAdoPager::Resize()
 {
     plat::TCustomControl::Resize();
-    if (FPropertiesLoaded && !Loading())
+    // A hidden pager hears of SetBounds' sizes here too: SetBounds lays those out itself. A shown
+    // one is sized by the align engine as well, and heard of here only.
+    if (Showing() && FPropertiesLoaded && !Loading() && !FFormSide->LaidOutAt(Width(), Height()))
         UpdateLayout();
 }
 

@@ -117,6 +117,9 @@ public:
     void CaptionDoubleClick(int X, int Y);
     // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
     void TabHint(plat::THintInfo& Info);
+    // The pager's size at its last layout.
+    plat::TPoint LaidOutSize { -1, -1 };
+    bool LaidOutAt(int W, int H) const { return LaidOutSize.X == W && LaidOutSize.Y == H; }
     // Whether the maximize caption button shows the restore glyph.
     bool MaxGlyphIsRestore() const { return FMaxGlyphIsRestore; }
 

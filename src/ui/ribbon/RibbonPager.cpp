@@ -213,7 +213,8 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded)
+    // A shown pager was laid out by its resize already.
+    if (resized && FPropertiesLoaded && !FFormSide->LaidOutAt(Width(), Height()))
         UpdateLayout();
 }
 
@@ -227,6 +228,7 @@ void TZuzAdirAdoPager::UpdateLayout()
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
+    FFormSide->LaidOutSize = { Width(), Height() };
     // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
 }
 
