@@ -4,7 +4,9 @@
 #include "ui/ribbon/PagerFormSide.h"
 
 #include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/RibbonDrawing.h"
+#include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -329,4 +331,54 @@ void TPagerFormSide::ExpandButtonUp()
     // A collapsed ribbon with its floating ribbon open is left as it is.
     if (P.Expanded() || !IsFloatingRibbonShowing())
         SetExpanded(!P.Expanded());
+}
+
+bool TPagerFormSide::AutoCompactToolBars() const
+{
+    return P.FAutoCompactToolBars;
+}
+
+void TPagerFormSide::SetAutoCompactToolBars(bool Value)
+{
+    if (Value == P.FAutoCompactToolBars)
+        return;
+    P.FAutoCompactToolBars = Value;
+    if (!Value)
+        return;
+    for (int i = 0; i < P.DizPageCount(); ++i) {
+        P.GetDizPages(i)->ArrangeToolBars();
+        P.GetDizPages(i)->UpdateAllToolBars();
+    }
+}
+
+void TPagerFormSide::SetBrandingPicture(const TDizGPPicture& Value)
+{
+    P.FIBrandingPicture->Assign(&Value);
+    P.Invalidate();
+}
+
+void TPagerFormSide::SetOptionPicture(const TDizGPPicture& Value)
+{
+    P.FIOptionPicture->Assign(&Value);
+}
+
+void TPagerFormSide::SetOptionDisabledPicture(const TDizGPPicture& Value)
+{
+    P.FIOptionDisabledPicture->Assign(&Value);
+}
+
+void TPagerFormSide::SetHelpButtonPicture(const TDizGPPicture& Value)
+{
+    P.FHelpButtonPicture->Assign(&Value);
+    UpdateHelpButton();
+}
+
+void TPagerFormSide::SetOfficeHint(const TDizHintInfo& Value)
+{
+    P.FOfficeHint->Assign(&Value);
+}
+
+void TPagerFormSide::SetPersistence(const TPersistence& Value)
+{
+    FPersistence->Assign(&Value);
 }

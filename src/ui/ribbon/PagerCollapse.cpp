@@ -148,6 +148,33 @@ void TPagerFormSide::FreeMinimizedRibbonWindow()
     P.InvalidateTab(-1);
 }
 
+void TPagerFormSide::CollapsedTabRelease(int Index)
+{
+    const plat::TAliveToken alive = P.AliveToken();
+    if (P.OnTabClick) {
+        P.OnTabClick(&P, Index);
+        if (!alive)
+            return;
+    }
+    if (Index == P.FTabs.FActivePageIndex) {
+        P.FTabs.FDownPageIndex = Index;
+        P.InvalidateTab(-1);
+    } else {
+        P.ChangeActivePage(Index);
+        if (!alive)
+            return;
+        P.FChangeActiveTab = true;
+        P.Invalidate();
+        P.FClickCount = -1;
+        if (P.OnTabChanged)
+            P.OnTabChanged(&P);
+        if (!alive)
+            return;
+    }
+    if (!IsFloatingRibbonShowing())
+        ShowFloatingRibbon();
+}
+
 void TPagerFormSide::SetHideState(bool Value)
 {
     TPagerCollapseState& c = P.FCollapse;

@@ -6,9 +6,14 @@
 
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/TabGroups.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/KeyWatch.h"
+
+#include <cmath>
 
 namespace {
 
@@ -119,6 +124,42 @@ void TPagerFormSide::CaptionDoubleClick(int X, int Y)
         P.UpdateCaptionButtons(true);
 }
 
+int TPagerFormSide::TabCaptionWidth(int Index, int& Pad) const
+{
+    TZuzAdirAdoPager& p = P;
+    TDizPage* page = p.FDizPages->GetItemsEx(Index);
+    const TCustomTabAppearance* appearance = nullptr;
+    if (p.FTones.FTabAppearance && p.FTones.FItones && p.FCurrentToolBarStyler
+        && p.FCurrentToolBarStyler->TabAppearance().SystemFont())
+        appearance = p.FTones.FTabAppearance.get();
+    else if (p.FCurrentToolBarStyler)
+        appearance = &p.FCurrentToolBarStyler->TabAppearance();
+    const int group = p.TabGroupOfTab(Index);
+    if (group >= 0) {
+        TTabGroupItem* item = p.FTabGroups->Items(group);
+        if (!item->DefaultAppearance())
+            appearance = &item->GroupAppearance().TabAppearance();
+        else if (p.FCurrentToolBarStyler)
+            appearance = &p.FCurrentToolBarStyler->GroupAppearance().TabAppearance();
+    }
+    plat::TFont font;
+    if (appearance)
+        font.Assign(appearance->Font());
+    // The font's pixels per inch are fixed at 96, so both of the measure's cases scale alike.
+    font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
+    const std::string& text = page->Caption().empty() ? page->WideCaption() : page->Caption();
+    int width = 0;
+    if (!text.empty()) {
+        if (p.TabTextWidth)
+            width = p.TabTextWidth(text, font);
+        else if (p.Canvas())
+            width = ribbon::MeasureTextWidth(
+                *p.Canvas(), page->Caption(), page->WideCaption(), font, p.FAntiAlias);
+    }
+    Pad = font.Size() < 7 ? 2 : font.Size() - 5;
+    return width;
+}
+
 void TPagerFormSide::TabHint(plat::THintInfo& Info)
 {
     if (!P.ShowTabHint()) {
@@ -135,7 +176,7 @@ void TPagerFormSide::TabHint(plat::THintInfo& Info)
     }
     const plat::TRect t = P.GetTabRect(index);
     int pad = 0;
-    const int text = P.TabCaptionWidth(index, pad);
+    const int text = TabCaptionWidth(index, pad);
     const bool cut = t.Width() - P.CurrentTabLeftMargin() - P.CurrentTabRightMargin() < text;
     Info.HintStr = cut ? page->Caption() : std::string();
 }

@@ -19,6 +19,8 @@ class TZuzAdirAdoPager;
 class TMinimizedRibbonWindow;
 class TPersistence;
 class TDizGlowButton;
+class TDizGPPicture;
+class TDizHintInfo;
 namespace plat {
 struct THintInfo;
 class TForm;
@@ -117,11 +119,26 @@ public:
     void CaptionDoubleClick(int X, int Y);
     // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
     void TabHint(plat::THintInfo& Info);
+    // The caption's text width in its tab's font; Pad takes what the tab measure adds around it.
+    int TabCaptionWidth(int Index, int& Pad) const;
+    // A release on a tab of a collapsed ribbon other than the active one.
+    void CollapsedTabRelease(int Index);
     // The pager's size at its last layout.
     plat::TPoint LaidOutSize { -1, -1 };
     bool LaidOutAt(int W, int H) const { return LaidOutSize.X == W && LaidOutSize.Y == H; }
     // Whether the maximize caption button shows the restore glyph.
     bool MaxGlyphIsRestore() const { return FMaxGlyphIsRestore; }
+
+    // The pager's remaining writers (PagerButtons.cpp): each assigns into the pager's own object.
+    bool AutoCompactToolBars() const;
+    // Switched on, every page arranges its toolbars and fits them again.
+    void SetAutoCompactToolBars(bool Value);
+    void SetBrandingPicture(const TDizGPPicture& Value);
+    void SetOptionPicture(const TDizGPPicture& Value);
+    void SetOptionDisabledPicture(const TDizGPPicture& Value);
+    void SetHelpButtonPicture(const TDizGPPicture& Value);
+    void SetOfficeHint(const TDizHintInfo& Value);
+    void SetPersistence(const TPersistence& Value);
 
     plat::TNotifyEvent OnExpand;
     plat::TNotifyEvent OnCollaps;

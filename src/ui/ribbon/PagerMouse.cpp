@@ -146,33 +146,6 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     }
 }
 
-void TZuzAdirAdoPager::CollapsedTabRelease(int Index)
-{
-    const plat::TAliveToken alive = AliveToken();
-    if (OnTabClick) {
-        OnTabClick(this, Index);
-        if (!alive)
-            return;
-    }
-    if (Index == FTabs.FActivePageIndex) {
-        FTabs.FDownPageIndex = Index;
-        InvalidateTab(-1);
-    } else {
-        ChangeActivePage(Index);
-        if (!alive)
-            return;
-        FChangeActiveTab = true;
-        Invalidate();
-        FClickCount = -1;
-        if (OnTabChanged)
-            OnTabChanged(this);
-        if (!alive)
-            return;
-    }
-    if (!FFormSide->IsFloatingRibbonShowing())
-        FFormSide->ShowFloatingRibbon();
-}
-
 void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
 {
     plat::TAliveGuard alive(this);
@@ -184,7 +157,7 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
         const int i = TabAtPos(X, Y);
         if (i >= 0 && !ComponentState().csDesigning && i != FTabs.FActivePageIndex && i < FDizPages->Count()
             && !FCollapse.FExpanded && FDizPages->GetItemsEx(i)->TabEnabled()) {
-            CollapsedTabRelease(i);
+            FFormSide->CollapsedTabRelease(i);
             if (!alive.Alive())
                 return;
         } else if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {

@@ -1,5 +1,6 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
@@ -134,47 +135,12 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
         return 0;
     TDizPage* page = FDizPages->GetItemsEx(Index);
     int pad = 0;
-    ClientWidth = TabCaptionWidth(Index, pad) + pad;
+    ClientWidth = FFormSide->TabCaptionWidth(Index, pad) + pad;
     bool grey = false;
     if (const plat::TCustomImageList* images = TabImageList(page, grey))
         ClientWidth += images->Width() + 2;
     return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
         + (UseGlassTabs(true) ? 6 : 0);
-}
-
-int TZuzAdirAdoPager::TabCaptionWidth(int Index, int& Pad)
-{
-    TDizPage* page = FDizPages->GetItemsEx(Index);
-    const TCustomTabAppearance* appearance = nullptr;
-    if (FTones.FTabAppearance && FTones.FItones && FCurrentToolBarStyler
-        && FCurrentToolBarStyler->TabAppearance().SystemFont())
-        appearance = FTones.FTabAppearance.get();
-    else if (FCurrentToolBarStyler)
-        appearance = &FCurrentToolBarStyler->TabAppearance();
-    const int group = TabGroupOfTab(Index);
-    if (group >= 0) {
-        TTabGroupItem* item = FTabGroups->Items(group);
-        if (!item->DefaultAppearance())
-            appearance = &item->GroupAppearance().TabAppearance();
-        else if (FCurrentToolBarStyler)
-            appearance = &FCurrentToolBarStyler->GroupAppearance().TabAppearance();
-    }
-    plat::TFont font;
-    if (appearance)
-        font.Assign(appearance->Font());
-    // The font's pixels per inch are fixed at 96, so both of the measure's cases scale alike.
-    font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
-    const std::string& text = page->Caption().empty() ? page->WideCaption() : page->Caption();
-    int width = 0;
-    if (!text.empty()) {
-        if (TabTextWidth)
-            width = TabTextWidth(text, font);
-        else if (Canvas())
-            width
-                = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
-    }
-    Pad = font.Size() < 7 ? 2 : font.Size() - 5;
-    return width;
 }
 
 void TZuzAdirAdoPager::UpdateTabWidth(int Index)

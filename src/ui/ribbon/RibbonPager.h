@@ -136,8 +136,6 @@ public:
     plat::TRect GetVisibleTabRect(int Index) const;
     int TabAtPos(int X, int Y) const;
     int MeasureTabWidth(int Index, int& ClientWidth);
-    // The caption's text width in the tab's font; Pad takes what the measure adds around it.
-    int TabCaptionWidth(int Index, int& Pad);
     void UpdateTabWidth(int Index);
     void ResetTabSizes();
     void ResetTabPositions();
@@ -307,10 +305,9 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // The top, left and right edges let presses through to the form's frame.
+    // Edges let presses through to the form's frame; sizes by the align engine lay out (PagerFormHook).
     int HitTest(int X, int Y) const override;
     void DblClick() override;
-    // A size given by the align engine lays the band out as SetBounds does.
     void Resize() override;
 
 private:
@@ -343,7 +340,6 @@ private:
     void FadeOutHotTab();
     void ReleasePressedTab();
     void MouseLeft();
-    void CollapsedTabRelease(int Index);
     void RemoveDetachedPage(TDizPage* DizPage);
     void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }

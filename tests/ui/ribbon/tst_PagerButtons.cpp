@@ -279,3 +279,29 @@ TEST(PagerButtons, HintsFollowTheHintsObject)
     f.pager->Hints().SetMDICloseBtnHint("");
     EXPECT_FALSE(f.pager->CaptionCloseButton()->ShowHint);
 }
+
+TEST(PagerButtons, AHelpPictureOfItsOwnReplacesTheBitmap)
+{
+    RibbonForm f(600, 300);
+    TDizGPPicture picture;
+    picture.LoadFromResourceName("ZADECUP_BTN");
+    f.pager->FormSide().SetHelpButtonPicture(picture);
+    EXPECT_EQ(f.pager->FormSide().HelpPictureName(), "");
+    std::string given, shown;
+    picture.SaveToStream(given);
+    f.pager->FormSide().HelpButton()->Picture()->SaveToStream(shown);
+    EXPECT_EQ(shown, given);
+}
+
+TEST(PagerButtons, SwitchingAutoCompactOnFitsEveryPageAgain)
+{
+    RibbonForm f(600, 300);
+    TPagerFormSide& side = f.pager->FormSide();
+    side.SetAutoCompactToolBars(false);
+    const int before = f.Page(1)->SeamArrangeToolBars();
+    side.SetAutoCompactToolBars(false);
+    EXPECT_EQ(f.Page(1)->SeamArrangeToolBars(), before) << "unchanged: nothing";
+    side.SetAutoCompactToolBars(true);
+    EXPECT_GT(f.Page(1)->SeamArrangeToolBars(), before);
+    EXPECT_TRUE(side.AutoCompactToolBars());
+}
