@@ -196,8 +196,7 @@ TEST_P(RibbonKeep, DeactivationLeavesTheWindowShown)
         c.form.Widget()->activateWindow();
     }
     ASSERT_TRUE(testenv::waitUntil([&] { return !w->Active(); }));
-    testenv::pumpFor(std::chrono::milliseconds(50));
-    EXPECT_FALSE(w->HideTimer()->Enabled());
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !w->HideTimer()->Enabled(); }));
     c.ticks.Advance(200);
     EXPECT_TRUE(c.side().IsFloatingRibbonShowing());
     c.side().SetBlockHide(false);
