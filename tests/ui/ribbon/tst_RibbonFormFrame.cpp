@@ -288,3 +288,28 @@ TEST_F(RibbonFormTest, AStatusBarOnTheFormDrawsNoCornerLines)
     ASSERT_EQ(onRibbon.size(), onPlain.size());
     EXPECT_EQ(onRibbon, onPlain);
 }
+
+TEST_F(RibbonFormTest, SwitchingBetweenDockPanelAndRibbonSwitchesTheFrame)
+{
+    // Both belong to another window, where the one not shown waits.
+    plat::TForm store(nullptr);
+    auto* panel = new plat::TCustomControl(&store);
+    panel->SetParent(&store);
+    auto* pager = new TZuzAdirAdoPager(&store);
+    pager->SetParent(&store);
+    pager->Loaded();
+    TZuzAdirAdoForm form(nullptr);
+    form.SetBounds(100, 100, 600, 300);
+    form.InitDockPanelAndRibbon(panel, pager);
+    EXPECT_EQ(panel->Parent(), &form);
+    EXPECT_EQ(pager->Parent(), &store);
+    EXPECT_FALSE(form.SubclassAsRibbon());
+    EXPECT_EQ(form.BorderStyle(), plat::TFormBorderStyle::bsSizeable) << "plain while the dock panel shows";
+    EXPECT_EQ(form.HitTest(1, 1), plat::HTCLIENT);
+    form.SwitchFromDockPanelToRibbon(panel, pager);
+    EXPECT_EQ(panel->Parent(), &store);
+    EXPECT_EQ(pager->Parent(), &form);
+    EXPECT_TRUE(form.SubclassAsRibbon());
+    EXPECT_EQ(form.BorderStyle(), plat::TFormBorderStyle::bsNone);
+    EXPECT_EQ(form.HitTest(1, 1), plat::HTTOPLEFT);
+}
