@@ -347,44 +347,47 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    const TScopedRestore<bool> closing(FClosing, true);
-
-    if (!CloseQuery())
-        return;
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose)
-        OnClose(this, action);
-    RunHooks(false, [&](TFormHook& h) {
-        if (h.AfterClose) {
-            const auto handler = h.AfterClose;
-            handler(this, action);
+    // A form that frees itself goes only once nothing of it is used any more.
+    const bool freeIt = [this] {
+        const TScopedRestore<bool> closing(FClosing, true);
+        if (!CloseQuery())
+            return false;
+        TCloseAction action = TCloseAction::caHide;
+        if (OnClose)
+            OnClose(this, action);
+        RunHooks(false, [&](TFormHook& h) {
+            if (h.AfterClose) {
+                const auto handler = h.AfterClose;
+                handler(this, action);
+            }
+        });
+        if (action == TCloseAction::caNone)
+            return false;
+        if (FModal) {
+            // A modal form ends its loop instead of hiding behind it.
+            if (FModalResult == mrNone)
+                FModalResult = mrCancel;
+            return false;
         }
-    });
-    if (action == TCloseAction::caNone)
-        return;
-    if (FModal) {
-        // A modal form ends its loop instead of hiding behind it.
-        if (FModalResult == mrNone)
-            FModalResult = mrCancel;
-        return;
-    }
-    if (Application && Application->MainForm() == this) {
-        Hide();
-        Application->Terminate();
-        return;
-    }
-    switch (action) {
-    case TCloseAction::caMinimize:
-        SetWindowState(TWindowState::wsMinimized);
-        break;
-    case TCloseAction::caFree:
-        Hide();
+        if (Application && Application->MainForm() == this) {
+            Hide();
+            Application->Terminate();
+            return false;
+        }
+        switch (action) {
+        case TCloseAction::caMinimize:
+            SetWindowState(TWindowState::wsMinimized);
+            return false;
+        case TCloseAction::caFree:
+            Hide();
+            return true;
+        default:
+            Hide();
+            return false;
+        }
+    }();
+    if (freeIt)
         Free(this);
-        break;
-    default:
-        Hide();
-        break;
-    }
 }
 
 bool TForm::HandleCloseRequest()

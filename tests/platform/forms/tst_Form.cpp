@@ -88,6 +88,19 @@ TEST(Form, CloseQueryCanRefuseAndOnCloseCanCancel)
     EXPECT_FALSE(form.Visible());
 }
 
+TEST(Form, CaFreeFreesTheFormOnceCloseIsDoneWithIt)
+{
+    auto* form = new TForm(nullptr);
+    form->OnClose = [](TObject*, TCloseAction& a) { a = TCloseAction::caFree; };
+    int destroyed = 0;
+    form->OnDestroy = [&](TObject*) { ++destroyed; };
+    const TAliveToken alive = form->AliveToken();
+    form->Show();
+    form->Close(); // nothing of the form is used after it is freed (checked under ASan)
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(Form, ApplicationCreatesFormsInOrderAndFiresCreateShowDestroy)
 {
     std::vector<std::string> log;
