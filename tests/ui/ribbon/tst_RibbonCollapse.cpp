@@ -400,3 +400,15 @@ TEST(RibbonCollapse, AnUnwritableStoreAtDestructionLogsOneLine)
         reports += line.find("state could not be saved") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
 }
+
+TEST(RibbonCollapse, AnUnreadableStoreKeepsThePresentState)
+{
+    testenv::TempDir dir;
+    Collapsible c;
+    c.side().Collaps();
+    // A folder where the file should be cannot be read as one.
+    Persist(*c.pager, { "ini", TPersistenceLocation::plIniFile }, dir.path());
+    c.side().LoadState();
+    EXPECT_FALSE(c.pager->Expanded());
+    c.side().Persistence().SetEnabled(false);
+}
