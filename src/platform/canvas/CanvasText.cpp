@@ -50,16 +50,30 @@ int DrawRightToLeft(HDC dc, const std::string& utf8, const TRect& rect, unsigned
     return height;
 }
 
+// Measuring needs no surface: one context per thread serves every measure on a canvas without one,
+// each setting what it uses and putting the font back.
+HDC MeasuringContext()
+{
+    struct Kept {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ~Kept() { DeleteDC(dc); }
+        Kept() = default;
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+    };
+    thread_local Kept kept;
+    return kept.dc;
+}
+
 } // namespace
 
 int DrawTextEx(TCanvas& canvas, const std::string& text, TRect& rect, unsigned format, HFONT font)
 {
     HDC dc = canvas.Handle();
-    HDC scratch = nullptr;
     if (!dc) {
         if (!(format & DT_CALCRECT))
             return 0;
-        dc = scratch = CreateCompatibleDC(nullptr); // measuring needs no surface
+        dc = MeasuringContext();
     }
     HFONT old = SelectObject(dc, font ? font : canvas.Font()->Handle());
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(canvas.Font()->Color())));
@@ -84,8 +98,6 @@ int DrawTextEx(TCanvas& canvas, const std::string& text, TRect& rect, unsigned f
         }
     }
     SelectObject(dc, old);
-    if (scratch)
-        DeleteDC(scratch);
     return height;
 }
 

@@ -153,6 +153,9 @@ int SelectClipRgn(HDC dc, HRGN region); // a copy is taken; null removes the cli
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, TRect& box);
+// Whether any of rect (logical) may show: inside the context's clipping and, while a paint event
+// paints, the part of the window it repaints. True when that cannot be told.
+bool RectVisible(HDC dc, const TRect& rect);
 
 // Drawing.
 bool LineTo(HDC dc, int x, int y);

@@ -708,4 +708,25 @@ int GetClipBox(HDC dc, TRect& box)
     return RegionKind(*dc->state.clip);
 }
 
+bool RectVisible(HDC dc, const TRect& rect)
+{
+    if (!IsLiveDC(dc) || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return false;
+    const QRect box = dc->LogicalToDevice().mapRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+    if (dc->state.clip && !dc->state.clip->intersects(box))
+        return false;
+    QPainter* p = dc->borrowed && dc->borrowed->isActive() ? dc->borrowed : nullptr;
+    if (!p)
+        return true;
+    if (p->hasClipping() && !p->clipBoundingRect().intersects(QRectF(box)))
+        return false;
+    // The region a paint event repaints is the engine's system clip, in the device's pixels.
+    const QPaintEngine* engine = p->paintEngine();
+    const QRegion system = engine ? engine->systemClip() : QRegion();
+    const QTransform t = p->deviceTransform();
+    if (system.isEmpty() || t.type() > QTransform::TxTranslate)
+        return true;
+    return system.intersects(t.mapRect(box));
+}
+
 } // namespace plat

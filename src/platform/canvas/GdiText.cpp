@@ -254,9 +254,10 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const TKeptLine& line, const s
         p->drawText(baseline, characters);
     }
     if (underline >= 0 && underline < characters.size()) {
-        QFontMetrics fm(font);
-        const int ux = fm.horizontalAdvance(characters.left(underline));
-        const int uw = fm.horizontalAdvance(characters.mid(underline, 1));
+        // Measured once per text and font, as the line itself is.
+        const QFontMetrics fm(font);
+        const int ux = Advance(dc, characters.left(underline));
+        const int uw = Advance(dc, characters.mid(underline, 1));
         const int uy = fm.ascent() + std::max(1, fm.underlinePos());
         p->fillRect(QRect(x + ux, y + uy, uw, std::max(1, fm.lineWidth())), ToQColor(dc->state.textColor));
     }

@@ -1,7 +1,6 @@
 #include "platform/forms/Form.h"
 
 #include "platform/canvas/Font.h"
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
@@ -332,8 +331,13 @@ void TForm::BeforeDestruction()
 bool TForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    const TAliveToken alive = AliveToken();
+    if (OnCloseQuery) {
+        const TCloseQueryEvent handler = OnCloseQuery; // the handler may free the form
+        handler(this, canClose);
+        if (!alive)
+            return false;
+    }
     RunHooks(false, [&](TFormHook& h) {
         if (h.AfterCloseQuery) {
             const auto handler = h.AfterCloseQuery;
@@ -347,47 +351,60 @@ void TForm::Close()
 {
     if (FClosing)
         return;
-    // A form that frees itself goes only once nothing of it is used any more.
-    const bool freeIt = [this] {
-        const TScopedRestore<bool> closing(FClosing, true);
-        if (!CloseQuery())
-            return false;
-        TCloseAction action = TCloseAction::caHide;
-        if (OnClose)
-            OnClose(this, action);
-        RunHooks(false, [&](TFormHook& h) {
-            if (h.AfterClose) {
-                const auto handler = h.AfterClose;
-                handler(this, action);
-            }
-        });
-        if (action == TCloseAction::caNone)
-            return false;
-        if (FModal) {
-            // A modal form ends its loop instead of hiding behind it.
-            if (FModalResult == mrNone)
-                FModalResult = mrCancel;
-            return false;
+    // Any handler below, and caFree itself, may free the form: the flag is put back only on a
+    // form that is still there.
+    struct TClosingEnd {
+        TForm& Form;
+        TAliveToken Alive;
+        ~TClosingEnd()
+        {
+            if (Alive)
+                Form.FClosing = false;
         }
-        if (Application && Application->MainForm() == this) {
-            Hide();
-            Application->Terminate();
-            return false;
+    };
+    FClosing = true;
+    const TClosingEnd closingEnd { *this, AliveToken() };
+
+    if (!CloseQuery() || !closingEnd.Alive)
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) {
+        const TCloseEvent handler = OnClose;
+        handler(this, action);
+        if (!closingEnd.Alive)
+            return;
+    }
+    RunHooks(false, [&](TFormHook& h) {
+        if (h.AfterClose) {
+            const auto handler = h.AfterClose;
+            handler(this, action);
         }
-        switch (action) {
-        case TCloseAction::caMinimize:
-            SetWindowState(TWindowState::wsMinimized);
-            return false;
-        case TCloseAction::caFree:
-            Hide();
-            return true;
-        default:
-            Hide();
-            return false;
-        }
-    }();
-    if (freeIt)
+    });
+    if (!closingEnd.Alive || action == TCloseAction::caNone)
+        return;
+    if (FModal) {
+        // A modal form ends its loop instead of hiding behind it.
+        if (FModalResult == mrNone)
+            FModalResult = mrCancel;
+        return;
+    }
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caMinimize:
+        SetWindowState(TWindowState::wsMinimized);
+        break;
+    case TCloseAction::caFree:
+        Hide();
         Free(this);
+        break;
+    default:
+        Hide();
+        break;
+    }
 }
 
 bool TForm::HandleCloseRequest()

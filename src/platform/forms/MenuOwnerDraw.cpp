@@ -265,6 +265,22 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
     }
 }
 
+QSize Style::Measure(TMenuItem& item, const QSize& proposed)
+{
+    int width = 10, height = proposed.height();
+    if (item.OnMeasureItem) {
+        TCanvas canvas;
+        GetSystemMenuFont(*canvas.Font()); // as the platform's measuring context has it
+        item.OnMeasureItem(&item, canvas, width, height);
+        height = static_cast<int>(std::lround(height * MenuItemHeightScale()));
+    } else {
+        width = proposed.width();
+    }
+    // The platform widens every owner-drawn item by its check column, bar items included.
+    width += MenuArrowColumnWidth();
+    return { width, height };
+}
+
 QSize Style::sizeFromContents(
     ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const
 {
@@ -274,18 +290,15 @@ QSize Style::sizeFromContents(
     if (!item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     const QSize proposed = QProxyStyle::sizeFromContents(type, option, size, widget);
-    int width = 10, height = proposed.height();
-    if (item->OnMeasureItem) {
-        TCanvas canvas;
-        GetSystemMenuFont(*canvas.Font()); // as the platform's measuring context has it
-        item->OnMeasureItem(item, canvas, width, height);
-        height = static_cast<int>(std::lround(height * MenuItemHeightScale()));
-    } else {
-        width = proposed.width();
-    }
-    // The platform widens every owner-drawn item by its check column, bar items included.
-    width += MenuArrowColumnWidth();
-    return { width, height };
+    const QSize measured = Measure(*item, proposed);
+    FMeasured[qobject_cast<const QAction*>(option->styleObject)] = { proposed, measured };
+    return measured;
+}
+
+bool Style::SameMeasure(const QAction* action, TMenuItem& item) const
+{
+    const auto it = FMeasured.find(action);
+    return it == FMeasured.end() || Measure(item, it->second.first) == it->second.second;
 }
 
 void Style::drawControl(

@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
 
 namespace plat::ownerdraw {
 
@@ -27,10 +29,19 @@ public:
         const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override;
+    // Whether the item behind the action, measured for it before, still measures what it did
+    // (true for an action never measured).
+    bool SameMeasure(const QAction* action, TMenuItem& item) const;
+    // The action goes: its measure is forgotten.
+    void Forget(const QAction* action) { FMeasured.erase(action); }
 
 private:
     TMenuItem* ItemOf(const QStyleOption* option) const;
+    // The item's size from the size Qt proposes for it.
+    static QSize Measure(TMenuItem& item, const QSize& proposed);
     ItemLookup FLookup;
+    // Per measured action: the size Qt proposed and the size given.
+    mutable std::unordered_map<const QAction*, std::pair<QSize, QSize>> FMeasured;
 };
 
 // A drop-down or popup whose style options name their action, so that the style finds the item.

@@ -6,15 +6,13 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MenuOwnerDrawQt.h"
 #include "platform/forms/MenuTracking.h"
+#include "platform/forms/MenuTree.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -54,90 +52,6 @@ std::string KeyName(unsigned short key)
             return name;
     return {};
 }
-
-// Builds the Qt menu for one level of the tree, remembering which action stands for which item.
-class MenuBuilder {
-public:
-    explicit MenuBuilder(TCustomImageList* images)
-        : FImages(images)
-    {
-    }
-    // Owner drawing: sub-menus become owner-drawn menus with this style.
-    void SetStyle(QStyle* style) { FStyle = style; }
-
-    void Fill(QMenu& menu, const TMenuItem& parent)
-    {
-        std::map<int, QActionGroup*> groups;
-        for (int i = 0; i < parent.Count(); ++i) {
-            TMenuItem* item = parent.Items(i);
-            if (!item->Visible)
-                continue;
-            if (item->IsLine()) {
-                FAll[menu.addSeparator()] = { item, item->AliveToken() };
-                continue;
-            }
-            QAction* action = nullptr;
-            if (item->Count() > 0) {
-                QMenu* sub = nullptr;
-                if (FStyle) {
-                    sub = new ownerdraw::Menu(FStyle, &menu, &menu);
-                    sub->setTitle(QString::fromStdString(item->Caption));
-                    menu.addMenu(sub);
-                } else {
-                    sub = menu.addMenu(QString::fromStdString(item->Caption));
-                }
-                Fill(*sub, *item);
-                action = sub->menuAction();
-            } else {
-                std::string text = item->Caption;
-                if (item->ShortCut != scNone)
-                    text += "\t" + ShortCutToText(item->ShortCut);
-                action = menu.addAction(QString::fromStdString(text));
-                FItems[action] = { item, item->AliveToken() };
-            }
-            FAll[action] = { item, item->AliveToken() };
-            action->setEnabled(item->Enabled);
-            if (!item->Hint.empty())
-                action->setStatusTip(QString::fromStdString(item->Hint));
-            if (item->RadioItem || item->Checked() || item->AutoCheck) {
-                action->setCheckable(true);
-                action->setChecked(item->Checked());
-            }
-            if (item->RadioItem) {
-                QActionGroup*& group = groups[item->GroupIndex];
-                if (!group)
-                    group = new QActionGroup(&menu);
-                group->addAction(action);
-            }
-            if (FImages)
-                if (const QImage* picture = FImages->Picture(item->ImageIndex))
-                    action->setIcon(QIcon(QPixmap::fromImage(*picture)));
-        }
-    }
-
-    // The item behind a chosen action, null when it is gone or nothing was chosen.
-    TMenuItem* Item(QAction* action) const
-    {
-        const auto it = FItems.find(action);
-        if (it == FItems.end() || !it->second.second)
-            return nullptr;
-        return it->second.first;
-    }
-    // The item behind any action, sub-menus and lines included.
-    TMenuItem* AnyItem(const QAction* action) const
-    {
-        const auto it = FAll.find(action);
-        if (it == FAll.end() || !it->second.second)
-            return nullptr;
-        return it->second.first;
-    }
-
-private:
-    TCustomImageList* FImages;
-    QStyle* FStyle = nullptr;
-    std::map<QAction*, std::pair<TMenuItem*, TAliveToken>> FItems;
-    std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> FAll;
-};
 
 TMenuItem* FindShortCut(TMenuItem& parent, TShortCut value)
 {
@@ -375,6 +289,17 @@ void TPopupMenu::DoPopup(TObject* Sender)
         OnPopup(Sender);
 }
 
+// What a popup keeps of its last showing: the Qt menus, their items' actions and measures.
+struct TPopupMenu::Kept {
+    bool OwnerDraw = false;
+    TBiDiMode BiDiMode = TBiDiMode::bdLeftToRight;
+    TCustomImageList* Images = nullptr;
+    // Declared so that the menus go first, then what they look up, then their style.
+    std::unique_ptr<ownerdraw::Style> Style;
+    std::unique_ptr<MenuTree> Tree;
+    std::unique_ptr<QMenu> Menu;
+};
+
 void TPopupMenu::Popup(int X, int Y)
 {
     if (FOpen)
@@ -384,21 +309,30 @@ void TPopupMenu::Popup(int X, int Y)
     DoPopup(this);
     if (!alive)
         return;
-    MenuBuilder builder(Images());
-    std::unique_ptr<ownerdraw::Style> style;
-    std::unique_ptr<QMenu> holder;
-    if (OwnerDraw) {
-        style
-            = std::make_unique<ownerdraw::Style>([&builder](const QAction* a) { return builder.AnyItem(a); });
-        builder.SetStyle(style.get());
-        holder = std::make_unique<ownerdraw::Menu>(style.get(), nullptr);
-    } else {
-        holder = std::make_unique<QMenu>();
+    if (!FKept || FKept->OwnerDraw != OwnerDraw || FKept->BiDiMode != BiDiMode || FKept->Images != Images()) {
+        auto kept = std::make_shared<Kept>();
+        kept->OwnerDraw = OwnerDraw;
+        kept->BiDiMode = BiDiMode;
+        kept->Images = Images();
+        kept->Tree = std::make_unique<MenuTree>(Images());
+        if (OwnerDraw) {
+            kept->Style = std::make_unique<ownerdraw::Style>(
+                [tree = kept->Tree.get()](const QAction* a) { return tree->AnyItem(a); });
+            kept->Tree->SetStyle(kept->Style.get());
+            kept->Menu = std::make_unique<ownerdraw::Menu>(kept->Style.get(), nullptr);
+        } else {
+            kept->Menu = std::make_unique<QMenu>();
+        }
+        if (BiDiMode != TBiDiMode::bdLeftToRight)
+            kept->Menu->setLayoutDirection(Qt::RightToLeft);
+        FKept = std::move(kept);
     }
-    QMenu& menu = *holder;
-    if (BiDiMode != TBiDiMode::bdLeftToRight)
-        menu.setLayoutDirection(Qt::RightToLeft);
-    builder.Fill(menu, *Items());
+    // Held here too: a handler may free this menu while it is open.
+    const std::shared_ptr<Kept> kept = FKept;
+    QMenu& menu = *kept->Menu;
+    MenuTree& tree = *kept->Tree;
+    tree.Sync(menu, *Items());
+    tree.Remeasure();
     if (menu.isEmpty())
         return;
     const int width = menu.sizeHint().width();
@@ -407,12 +341,12 @@ void TPopupMenu::Popup(int X, int Y)
     else if (Alignment == TPopupAlignment::paCenter)
         X -= width / 2;
     FOpen = &menu;
-    MenuTracker tracker(*this, menu, [&builder](const QAction* a) { return builder.AnyItem(a); });
+    MenuTracker tracker(*this, menu, [&tree](const QAction* a) { return tree.AnyItem(a); });
     QAction* chosen = menu.exec(QPoint(X, Y));
     if (!alive)
         return;
     FOpen = nullptr;
-    TMenuItem* item = builder.Item(chosen);
+    TMenuItem* item = tree.Item(chosen);
     if (!tracker.Closed(item != nullptr))
         return; // freed by the handler, with its items
     if (item)
@@ -510,22 +444,22 @@ namespace {
 // What one build of the bar knows of its items; it lives as long as the bar widget uses it.
 struct BarBuild {
     explicit BarBuild(TCustomImageList* images)
-        : Builder(images)
+        : Tree(images)
     {
     }
     TMenuItem* Any(const QAction* a) const
     {
         if (const auto it = Top.find(a); it != Top.end())
             return it->second.second ? it->second.first : nullptr;
-        return Builder.AnyItem(a);
+        return Tree.AnyItem(a);
     }
     TMenuItem* Leaf(QAction* a) const
     {
         if (const auto it = Top.find(a); it != Top.end())
             return it->second.second ? it->second.first : nullptr;
-        return Builder.Item(a);
+        return Tree.Item(a);
     }
-    MenuBuilder Builder;
+    MenuTree Tree;
     std::map<const QAction*, std::pair<TMenuItem*, TAliveToken>> Top;
 };
 
@@ -603,7 +537,7 @@ void TMainMenu::UpdateItems()
     QMenuBar* bar = nullptr;
     if (OwnerDraw) {
         style = new ownerdraw::Style([items](const QAction* a) { return items->Any(a); });
-        items->Builder.SetStyle(style);
+        items->Tree.SetStyle(style);
         bar = new ownerdraw::Bar(style, host);
     } else {
         bar = new QMenuBar(host);
@@ -616,7 +550,7 @@ void TMainMenu::UpdateItems()
         if (item->Count() > 0) {
             QMenu* sub = OwnerDraw ? new ownerdraw::Menu(style, nullptr, bar) : new QMenu(bar);
             sub->setTitle(QString::fromStdString(item->Caption));
-            items->Builder.Fill(*sub, *item);
+            items->Tree.Fill(*sub, *item);
             action = bar->addMenu(sub);
         } else {
             action = bar->addAction(QString::fromStdString(item->Caption));

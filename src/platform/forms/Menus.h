@@ -175,8 +175,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    struct Kept;
     TComponent* FPopupComponent = nullptr;
     QWidget* FOpen = nullptr;
+    // The menus of the last showing, shown again with only what changed built anew.
+    std::shared_ptr<Kept> FKept;
 };
 
 class TForm;

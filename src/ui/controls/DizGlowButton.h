@@ -176,6 +176,8 @@ public:
     plat::TCustomImageList* InternalImages = nullptr;
     plat::TGraphic* Icon = nullptr;
     bool InternalIsOnGlassQAT = false;
+    // Set by the quick access toolbar on its glow buttons: the face takes its quick-access drawing.
+    bool InternalIsOnQAT = false;
 
     plat::TNotifyEvent OnInternalClick;
     plat::TKeyEvent OnInternalKeyDown;

@@ -259,6 +259,7 @@ TGlowFaceInputs TDizCustomGlowButton::Prepare(TFont& Font, TBitmap& Glyph)
     in.DroppedDown = FDroppedDown;
     in.TranspHoverFace = a.TranspHover && FTransparent;
     in.IsOnGlassQAT = InternalIsOnGlassQAT;
+    in.ParentIsQuickAccessToolBar = InternalIsOnQAT;
     in.NoBorderDefault = a.NoBorderDefault;
     in.AlwaysShowAccel = FAlwaysShowAccel;
     return in;

@@ -9,11 +9,16 @@ void TQATAppearance::Assign(const TPersistent* Source)
         TPersistent::Assign(Source);
         return;
     }
-    SetBorderColor(s->FBorderColor);
-    SetColor(s->FColor);
-    SetColorTo(s->FColorTo);
-    SetFullSizeBorderColor(s->FFullSizeBorderColor);
-    SetFullSizeColor(s->FFullSizeColor);
-    SetFullSizeColorTo(s->FFullSizeColorTo);
-    SetSteps(s->FSteps);
+    // One notice for the whole set: the toolbar repaints once with every new colour in place.
+    const bool differs = FBorderColor != s->FBorderColor || FColor != s->FColor || FColorTo != s->FColorTo
+        || FFullSizeBorderColor != s->FFullSizeBorderColor || FFullSizeColor != s->FFullSizeColor
+        || FFullSizeColorTo != s->FFullSizeColorTo;
+    FBorderColor = s->FBorderColor;
+    FColor = s->FColor;
+    FColorTo = s->FColorTo;
+    FFullSizeBorderColor = s->FFullSizeBorderColor;
+    FFullSizeColor = s->FFullSizeColor;
+    FFullSizeColorTo = s->FFullSizeColorTo;
+    if (differs)
+        Changed();
 }

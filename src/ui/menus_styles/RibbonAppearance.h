@@ -21,7 +21,8 @@ class TQATAppearance : public TNotifyingPersistent {
 public:
     TQATAppearance() = default;
     std::string ClassName() const override { return "TQATAppearance"; }
-    // Every value, each through its writer; another class raises the assignment error.
+    // Every colour, with one change notice when any of them differed; Steps keeps its own value.
+    // Another class raises the assignment error.
     void Assign(const plat::TPersistent* Source) override;
 
     plat::TColor BorderColor() const { return FBorderColor; }
@@ -43,8 +44,8 @@ private:
     plat::TColor FBorderColor = 0x808080;
     plat::TColor FColor = 0xFFFFFF;
     plat::TColor FColorTo = 0xC0C0C0;
-    plat::TColor FFullSizeBorderColor = 0x000000;
-    plat::TColor FFullSizeColor = 0xC59F81;
+    plat::TColor FFullSizeBorderColor = 0xC59F81;
+    plat::TColor FFullSizeColor = 0xE3B28D;
     plat::TColor FFullSizeColorTo = 0xE3B28D;
     int FSteps = 64;
 };

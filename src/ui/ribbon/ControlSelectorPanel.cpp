@@ -1,4 +1,5 @@
 #include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/Customizer.h"
@@ -108,6 +109,8 @@ void TControlSelectorPanel::ChildLeaving(plat::TControl* Control)
     FSeparatorList.Remove(dynamic_cast<TZuzAdirAdoSeparator*>(Control));
     if (auto* bar = dynamic_cast<TDizCustomToolBar*>(ZuzAdirAdo()))
         bar->RemoveControlFromList(Control);
+    if (TDizQuickAccessToolBar* bar = DizQuickAccessToolBar())
+        bar->ControlGone(Control);
 }
 
 int TControlSelectorPanel::AddControl(plat::TControl* AControl)
@@ -354,8 +357,11 @@ void TControlSelectorPanel::WndProc(plat::TMessage& Message)
     }
     if (Message.Msg == plat::CM_CONTROLCHANGE && Message.WParam && !Message.LParam)
         ChildLeaving(reinterpret_cast<plat::TControl*>(Message.WParam));
-    // Seam (quick access toolbar): on a quick access toolbar that is not placing its own controls,
-    // CM_CONTROLCHANGE drops from its list the controls that are no longer its children.
+    // A quick access toolbar that is not placing its own controls drops the hidden ones that are
+    // no longer its children or the panel's.
+    if (Message.Msg == plat::CM_CONTROLCHANGE)
+        if (TDizQuickAccessToolBar* bar = DizQuickAccessToolBar(); bar && !bar->InternalUpdatingControlPos())
+            bar->PurgeHiddenControls();
 }
 
 void TControlSelectorPanel::CreateAddRemovePopup()

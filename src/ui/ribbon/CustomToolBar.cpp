@@ -1,8 +1,11 @@
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarPainting.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -52,8 +55,9 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
     FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
     FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    // Seam (compact mode): the compact picture's change handler comes with it.
     FCompactState.FICompactPicture.reset(new TDizGPPicture);
+    FCompactState.FICompactPicture->OnChange
+        = [this](plat::TObject*) { TToolBarCompactMode::CompactPictureChanged(*this); };
     FCompactState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
 }
 
@@ -71,6 +75,10 @@ TDizCustomToolBar::~TDizCustomToolBar()
     TToolBarDocking::DropFloatingWindow(*this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
+    // The compact window goes with its clone; the group's controls there stay alive, unlinked.
+    plat::Free(FCompactState.FCompactWindow);
+    FCompactState.FCompactWindow = nullptr;
+    FCompactState.FSelfClone = nullptr;
     // The option window goes first: the controls waiting in it are released with the others.
     plat::Free(FDropDown.FOptionWindow);
     FDropDown.FOptionWindow = nullptr;
@@ -131,6 +139,7 @@ void TDizCustomToolBar::Loaded()
     FPropertiesLoaded = true;
     if (toolbarseam::IsPagerPage(Parent()))
         SetParentStyler(FParentStyler);
+    TToolBarKeyTips::UpdateButtonRows(*this);
 }
 
 void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)

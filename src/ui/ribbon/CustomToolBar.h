@@ -1,9 +1,8 @@
 #pragma once
-// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and any other control in
-// one position-ordered list, docked in a dock panel, floating in its own window or fixed on any other parent
-// (its state follows the parent alone, SetParent). It paints with its own internal styler until an external
-// one is linked, or its dock panel's or pager's with ParentStyler. The styler and the customizer reach it
-// through ICustomizedToolBar (ToolBarItems.h). Its sources: the ribbon paragraph of docs/ARCHITECTURE.md.
+// The ribbon toolbar: a windowed control holding buttons, separators, glow buttons and other controls in one
+// position-ordered list, docked in a dock panel, floating in its own window or fixed elsewhere (its state
+// follows the parent alone). It paints with its internal styler, an external one, or its dock panel's or
+// pager's (ParentStyler); ICustomizedToolBar serves styler and customizer. Sources: docs/ARCHITECTURE.md.
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/foundation/GdiplusBase.h"
@@ -34,8 +33,7 @@ public:
     // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
     void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
     bool Compact() const override { return FCompactState.FCompact; }
-    // Seam (compact mode): the clone in the compact window.
-    IStyledToolBar* CompactWindowToolBar() override { return nullptr; }
+    IStyledToolBar* CompactWindowToolBar() override { return Compact() ? FCompactState.FSelfClone : nullptr; }
 
     // ICustomizedToolBar
     plat::TControl* ToolBarControl() override { return this; }
@@ -279,7 +277,9 @@ private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
+    friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
+    friend class TToolBarKeyTips;
     friend class TToolBarDropDown;
     friend class TToolBarMenuBar;
     void ControlChange(plat::TControl* Control, bool Inserting);

@@ -93,7 +93,8 @@ void TDizPage::ArrangeToolBars()
         return;
     FUpdatingZADPosition = true;
     const bool designing = Designing(*this);
-    int x = Margin;
+    // A scrolled row keeps its offset: showing a scroll button re-aligns the page.
+    int x = Margin + FScrollOffset;
     // Seam (minimized ribbon): on its window a toolbar's compact button and clone take the
     // toolbar's new height as well.
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
@@ -120,6 +121,14 @@ bool TDizPage::AllToolBarsCompact() const
         if (!Mode::IsCompact(*list.GetItemsEx(i)))
             return false;
     return true;
+}
+
+void TDizPage::HideCompactWindowOfZuzAdirAdos()
+{
+    if (ComponentState().csDesigning || ComponentState().csLoading || !Visible())
+        return;
+    for (int i = 0; i < FZuzAdirAdos->Count(); ++i)
+        Mode::HideCompactWindow(*FZuzAdirAdos->GetItemsEx(i));
 }
 
 void TDizPage::UpdateAllToolBars()
@@ -453,6 +462,7 @@ void TDizPage::ScrollToToolBar(int Index)
             TDizCustomToolBar* b = list.GetItemsEx(i);
             b->SetBounds(b->Left() + Step, b->Top(), b->Width(), b->Height());
         }
+        FScrollOffset += Step;
     };
     const int passCap = 4 * Width() / ScrollStep + 8;
     if (Index > FLeftZADIndex) {
@@ -501,6 +511,10 @@ void TDizPage::ScrollToToolBar(int Index)
 void TDizPage::ResetToolBarScroll()
 {
     FLeftZADIndex = 0;
+    if (FScrollOffset != 0) {
+        FScrollOffset = 0;
+        ArrangeToolBars();
+    }
     FToolBarScroller->SetMin(0);
     FToolBarScroller->SetMax(0);
     FToolBarScroller->SetPosition(0);

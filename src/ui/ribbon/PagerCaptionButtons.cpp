@@ -1,7 +1,8 @@
 // The caption band: its close, maximize and minimize buttons (made, sized and placed; their
-// looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
+// looks, pictures and clicks are the form side's, PagerButtons.cpp), its height, the scenic look's switch and
 // the pager's reaction to its styler's change codes.
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
@@ -139,7 +140,10 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
             control->Invalidate();
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    // Seam (quick access toolbar): it hears the code (StylerChanged) and updates its app button.
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
+        FCollapse.FQuickAccessToolBar->UpdateAppButton();
+    }
     if (!FTones.FItones)
         ClearMetro();
 }

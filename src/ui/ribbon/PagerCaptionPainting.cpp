@@ -1,6 +1,7 @@
 // The caption band: the styler look's two-half face with the caption text (a "document -
 // application" caption in two colours), or the tones look's flat band with its top strip.
 
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/VistaFace.h"
@@ -23,7 +24,9 @@ TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
     const TRect r = GetCaptionRect();
     TRect x = r;
     x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
-    // Seam (quick access toolbar): a toolbar in the caption band moves the text after it.
+    // A toolbar in the caption band moves the text after it.
+    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
+        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width();
     if (!FCollapse.FHideState)
         x.Right -= FCaption->RightIndent();
     Groups = 0;

@@ -4,6 +4,7 @@
 
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/Persistence.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ZuzAdirAdoForm.h"
@@ -181,9 +182,13 @@ void TPagerFormSide::SetHideState(bool Value)
     if (Value == c.FHideState)
         return;
     auto* shape = dynamic_cast<plat::TControl*>(P.FindShapeButton());
+    TDizQuickAccessToolBar* qat = c.FQuickAccessToolBar;
     if (Value) {
         c.FOldHeight = P.Height();
-        // Seam (quick access toolbar): its visibility is saved in FQATOldVisible and it hides.
+        if (qat) {
+            c.FQATOldVisible = qat->Visible() ? 1 : 0;
+            qat->SetVisible(false);
+        }
         c.FHideState = true;
         P.SetHeight(P.Caption().Height());
         if (shape) {
@@ -192,7 +197,8 @@ void TPagerFormSide::SetHideState(bool Value)
         }
     } else {
         c.FHideState = false;
-        // Seam (quick access toolbar): it takes its saved visibility back.
+        if (qat && c.FQATOldVisible >= 0)
+            qat->SetVisible(c.FQATOldVisible == 1);
         P.SetHeight(c.FOldHeight);
         if (shape && c.FShapeBtnOldVisible >= 0)
             shape->SetVisible(c.FShapeBtnOldVisible == 1);
@@ -202,30 +208,34 @@ void TPagerFormSide::SetHideState(bool Value)
 
 bool TPagerFormSide::ShowQATBelow() const
 {
-    // Seam (quick access toolbar): a visible full-size toolbar answers True.
-    return false;
+    return P.ShowQATBelow();
 }
 
 void TPagerFormSide::SetShowQATBelow(bool Value)
 {
-    if (Value == ShowQATBelow())
+    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    if (Value == ShowQATBelow() || !qat)
         return;
-    // Seam (quick access toolbar): the pager grows or shrinks by GetQATHeight while the toolbar
-    // shows, the toolbar changes its place (SetFullSize) and the pages are arranged again.
+    if (qat->Visible())
+        P.SetHeight(P.Height() + (Value ? GetQATHeight() : -GetQATHeight()));
+    qat->SetFullSize(Value);
+    P.ArrangePages();
 }
 
 int TPagerFormSide::GetQATHeight() const
 {
     if (dynamic_cast<TZuzAdirAdoForm*>(P.Parent()))
         return P.Caption().Height() - 2;
-    // Seam (quick access toolbar): its Height when there is one.
-    return 32;
+    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    return qat ? qat->Height() : 32;
 }
 
 void TPagerFormSide::QATVisibleChanged()
 {
-    // Seam (quick access toolbar): a full-size toolbar's showing or hiding grows or shrinks the
-    // pager by GetQATHeight.
+    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    if (!qat || !qat->FullSize())
+        return;
+    P.SetHeight(P.Height() + (qat->Visible() ? GetQATHeight() : -GetQATHeight()));
 }
 
 void TPagerFormSide::SaveState()

@@ -96,8 +96,12 @@ bool TPagerFormSide::TakeWheel(int WheelDelta, plat::TPoint MousePos)
 
 void TPagerFormSide::AfterFormEvent(bool EndsKeyTips)
 {
-    // Seam (key tips): EndsKeyTips ends key-tip mode (InternalHideShortCutHint(True)).
-    (void)EndsKeyTips;
+    const plat::TAliveToken alive = P.AliveToken();
+    // Only a shown key-tip mode ends: the application button hears nothing otherwise.
+    if (EndsKeyTips && P.TabShortCutHintShowing())
+        P.InternalHideShortCutHint(true);
+    if (!alive)
+        return;
     for (int i = 0; i < P.ControlCount(); ++i)
         if (auto* child = dynamic_cast<IRibbonChildNotify*>(P.Controls(i)))
             child->FormResized();

@@ -1,13 +1,23 @@
 // The tab row under the mouse: the hot tab fades in and out on its page's glow timer, a press
 // selects a tab (or presses the active one), releases count the clicks on the active tab, and a
-// click on a group header selects the group's first usable tab.
+// click on a group header selects the group's first usable tab. The caption band stands for the
+// form's own caption: a right click opens the form's window menu, a press moves the form, and a
+// drag out of a maximized form restores it under the pointer.
 
+#include "ui/foundation/GPColor.h"
 #include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/RibbonUnit.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Capture.h"
+#include "platform/forms/ControlMessages.h"
+#include "platform/forms/Monitors.h"
+#include "platform/forms/SystemMenu.h"
 #include "platform/forms/Timer.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -22,7 +32,83 @@ void CancelApplicationHint()
         plat::Application->CancelHint();
 }
 
+plat::TForm* ParentFormOf(plat::TControl* Control)
+{
+    return Control->Parent() ? dynamic_cast<plat::TForm*>(plat::GetParentForm(Control)) : nullptr;
+}
+
+// SC_MOVE with the caption's hit-test code in its low bits: the move the mouse drives.
+constexpr plat::WPARAM kMoveByMouse = 0xF011;
+
 } // namespace
+
+// The caption band's form actions: the window menu, the move and the drag out of a maximized form.
+struct TPagerCaptionActions {
+    // Answers whether the press hit the band's menu area (the press then ends there).
+    static bool SystemMenu(TZuzAdirAdoPager& P, int X, int Y, int Group, plat::TRect C)
+    {
+        if (GetScenicRibbonFlag()) {
+            // The scenic band's tabs and group headers keep their own clicks.
+            C.Bottom += P.FTabSettings->Height();
+            if (Group >= 0 || P.TabAtPos(X, Y) >= 0)
+                return false;
+        }
+        if (!InRect(C, X, Y))
+            return false;
+        plat::TForm* form = ParentFormOf(&P);
+        if (!form)
+            return true;
+        const plat::TAliveToken alive = P.AliveToken();
+        const plat::TAliveToken formAlive = form->AliveToken();
+        const plat::TPoint at = P.ClientToScreen({ X, Y });
+        // The menu runs its own loop: anything, the form included, may be gone when it returns.
+        const plat::WPARAM command = plat::TrackSystemMenu(form, at.X, at.Y);
+        if (command != 0 && alive && formAlive)
+            form->Perform(plat::WM_SYSCOMMAND, command, 0);
+        return true;
+    }
+
+    // Answers whether the press was on the draggable part of the band (the press then ends there).
+    static bool CaptionDrag(TZuzAdirAdoPager& P, int X, int Y, int Group, const plat::TRect& C)
+    {
+        plat::TForm* form = ParentFormOf(&P);
+        if (!P.FCaption->Visible() || !InRect(C, X, Y) || !P.FCaptionState.FCanMove || Group >= 0 || !form)
+            return false;
+        const plat::TRect work = plat::MonitorFromPoint(P.ClientToScreen({ X, Y })).WorkareaRect;
+        const bool maximized = form->WindowState() == plat::TWindowState::wsMaximized;
+        const plat::TAliveToken alive = P.AliveToken();
+        if (!maximized || form->Width() < work.Width() - 10) {
+            plat::ReleaseCapture();
+            form->Perform(plat::WM_SYSCOMMAND, kMoveByMouse, 0);
+            if (!alive)
+                return true;
+        }
+        // A maximized form that did not move waits for a drag out of it (MouseMove).
+        if (maximized && (P.FTones.FOffice2013 || !ToolBarUnit().AeroFramesAllowed))
+            P.FCaptionState.FCaptionClickXY = { X, Y };
+        return true;
+    }
+
+    static void DragOut(TZuzAdirAdoPager& P, plat::TShiftState Shift, int X, int Y)
+    {
+        const plat::TPoint from = P.FCaptionState.FCaptionClickXY;
+        if (!(Shift & plat::ssLeft) || from.X == -1
+            || (std::abs(X - from.X) <= 2 && std::abs(Y - from.Y) <= 2))
+            return;
+        plat::TForm* form = ParentFormOf(&P);
+        if (!form || form->WindowState() != plat::TWindowState::wsMaximized)
+            return;
+        const plat::TPoint at = P.ClientToScreen({ X, Y });
+        const plat::TAliveToken alive = P.AliveToken();
+        form->SetWindowState(plat::TWindowState::wsNormal);
+        if (!alive || (P.FTones.FGroupStyle == TGroupStyle::gsClassic && ToolBarUnit().AeroFramesAllowed))
+            return;
+        // The pointer ends 10 pixels below the form's top, half-way across the band.
+        form->SetTop(at.Y - 10);
+        form->SetLeft(at.X - P.Width() / 2);
+        P.MouseDown(plat::TMouseButton::mbLeft, Shift, P.Width() / 2, 10);
+    }
+};
 
 void TZuzAdirAdoPager::StartTabGlow(int Index, int Step, bool Push)
 {
@@ -54,8 +140,10 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
         return;
     if (FTabs.FHotPageIndex >= FDizPages->Count())
         FTabs.FHotPageIndex = -1;
-    if (!InRect(GetTabsArea(), X, Y))
+    if (!InRect(GetTabsArea(), X, Y)) {
+        TPagerCaptionActions::DragOut(*this, Shift, X, Y);
         return;
+    }
     const int i = TabAtPos(X, Y);
     if (i >= 0 && i != FTabs.FHotPageIndex) {
         ReleasePressedTab();
@@ -78,8 +166,8 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
         FTabs.FHintPageIndex = -1;
         CancelApplicationHint();
     }
-    // Seam (ribbon form): dragging the caption of a maximized form out restores it under the
-    // pointer.
+    if (alive.Alive())
+        TPagerCaptionActions::DragOut(*this, Shift, X, Y);
 }
 
 void TZuzAdirAdoPager::MouseLeft()
@@ -108,11 +196,28 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     plat::TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!alive.Alive())
         return;
+    if (FKeyTips.FTabShortCutHintShowing) {
+        InternalHideShortCutHint(true);
+        if (!alive.Alive())
+            return;
+    }
     FCaptionState.FCaptionClickXY = { -1, -1 };
     FTabs.FDownPageIndex = -1;
-    // Seam (ribbon form): the right-click system menu and the caption drag of the form.
+    int group = TabGroupAtPos(X, Y);
+    plat::TRect caption = GetCaptionRect();
+    if (Button == plat::TMouseButton::mbRight && FCaption->Visible()
+        && TPagerCaptionActions::SystemMenu(*this, X, Y, group, caption))
+        return;
+    if (UseGlassTabs(true) && group < 0) {
+        // A tab on glass is not part of the draggable band.
+        caption.Bottom += FTabSettings->Height();
+        group = TabAtPos(X, Y);
+    }
+    if (TPagerCaptionActions::CaptionDrag(*this, X, Y, group, caption))
+        return;
     FChangeActiveTab = false;
-    if (Button != plat::TMouseButton::mbLeft || !InRect(GetTabsArea(), X, Y))
+    // Seam (key tips): shown key tips are hidden here (InternalHideShortCutHint).
+    if (!InRect(GetTabsArea(), X, Y))
         return;
     const int i = TabAtPos(X, Y);
     if (i < 0)

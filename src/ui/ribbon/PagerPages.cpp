@@ -5,6 +5,10 @@
 
 #include "ui/ribbon/RibbonPage.h"
 
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/forms/CustomControl.h"
+
 int TZuzAdirAdoPager::AddDizPage(TDizPage* DizPage)
 {
     if (!DizPage)
@@ -124,7 +128,6 @@ void TZuzAdirAdoPager::ChangeActivePage(int Index)
     if (!allow)
         return;
     if (TDizPage* old = ActivePage()) {
-        // Seam (ribbon groups): the old page's toolbars close their compact windows here.
         old->HideCompactWindowOfZuzAdirAdos();
         old->SetVisible(false);
         FFormSide->FreeMinimizedRibbonWindow();
@@ -209,4 +212,27 @@ void TZuzAdirAdoPager::EndUpdate()
         return;
     if (--FUpdateCount == 0)
         Invalidate();
+}
+
+void TZuzAdirAdoPager::FocusButtonUnderCursor(const TDizGlowButton* Button)
+{
+    FKeyTips.FLastDroppedCompactBtn = Button;
+    TDizPage* page = ActivePage();
+    if (ComponentState().csDesigning || !page || FKeyTips.FChangeByKeyPress) {
+        FKeyTips.FChangeByKeyPress = false;
+        FKeyTips.FLastDroppedCompactBtn = nullptr;
+        return;
+    }
+    auto* button = dynamic_cast<TDizGlowButton*>(plat::FindDragTarget(plat::GetCursorPos(), false));
+    if (!button || button == FKeyTips.FLastDroppedCompactBtn)
+        return;
+    const plat::TControl* holder = button->Parent();
+    while (holder && holder != page)
+        holder = holder->Parent();
+    if (!holder)
+        return;
+    // Focus only: the press that closed the compact window goes on to the button by itself, so
+    // clicking it here as well would run it twice.
+    button->SetFocus();
+    button->Repaint();
 }

@@ -9,11 +9,19 @@
 #include "ui/controls/GlowButtonAppearance.h"
 
 #include "platform/forms/Control.h"
+#include "platform/forms/Form.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDizGlowButton;
+class TDizQuickAccessToolBar;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
+namespace plat {
+class TKeyWatch;
+}
 
 enum class TGroupStyle { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
 
@@ -60,6 +68,7 @@ struct TPagerCaptionState {
     TDizGlowButton* FCaptionMaxBtn = nullptr;
     int FOldCapRightIndent = 0;
     plat::TPoint FCaptionClickXY { -1, -1 };
+    plat::TWindowState FFormWindowState = plat::TWindowState::wsNormal; // as the buttons last showed
     TDizGlowButton* FHelpBtn = nullptr;
     TDizGlowButton* FExpCollapsBtn = nullptr;
     bool FShowHelpButton = true;
@@ -86,6 +95,7 @@ struct TPagerCollapseState {
     int FOldHeight = 0;
     bool FHideState = false;
     int FQATOldVisible = -1;
+    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
     int FShapeBtnOldVisible = -1;
     int FDesignedHeight = 149;
     bool FBlockHide = false;
@@ -101,6 +111,18 @@ struct TPagerKeyTipState {
     bool FIgnoreALT = false;
     std::string FTabShortCutChars;
     bool FChangeByKeyPress = false;
+    // The control focused when Alt went down, and whether it still exists.
+    plat::TControl* FFocusCtrl = nullptr;
+    plat::TAliveToken FFocusCtrlAlive;
+    // Held keys, from the presses and releases the key watch sees.
+    bool FALTHeld = false;
+    bool FF10Held = false;
+    // The key-tip windows made for the pages; a freed one leaves its slot empty.
+    std::vector<TShortCutHintWindow*> FShortCutHintWinList;
+    std::unique_ptr<plat::TKeyWatch> FDialogKeyWatch;
+    IQuickAccessKeyTips* FQuickAccessKeyTips = nullptr;
+    // Compared only, never used: the button may be gone by then.
+    const TDizGlowButton* FLastDroppedCompactBtn = nullptr;
 };
 
 // The colour-tones mode: its flags and the appearance objects it fills, made on first use.

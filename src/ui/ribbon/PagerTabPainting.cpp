@@ -118,6 +118,13 @@ void TZuzAdirAdoPager::Paint()
     DrawBackgroundPicture(*Canvas());
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
+    // The caption buttons follow the form's window state; their pictures: seam (ribbon form).
+    TPagerCaptionState& c = FCaptionState;
+    if (FCaption->Visible() && c.FCaptionButtons != 0 && dynamic_cast<plat::TForm*>(Parent())
+        && GetParentFormWindowState() != c.FFormWindowState) {
+        c.FFormWindowState = GetParentFormWindowState();
+        UpdateCaptionButtons(true);
+    }
     DrawPageShadow(*Canvas());
 }
 

@@ -1,6 +1,7 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
@@ -68,8 +69,9 @@ plat::TRect TZuzAdirAdoPager::GetPageRect() const
         return r;
     if (FCaption->Visible())
         r.Top += FCaption->Height();
-    // Seam (quick access toolbar): ShowQATBelow and GetQATHeight take the strip below the pages.
     r.Top += FTabSettings->Height();
+    if (ShowQATBelow())
+        r.Bottom -= GetQATHeight();
     r.Left += GetBorderMargin() + FTabs.FPageLeftMargin;
     r.Right -= GetBorderMargin() + FTabs.FPageRightMargin;
     r.Bottom -= GetBorderMargin() + 1;
@@ -276,8 +278,9 @@ void TZuzAdirAdoPager::GetTabGroupRect(
     const int end = item->TabIndexEnd();
     if (start < 0 || end < 0 || start > end || end >= FDizPages->Count())
         return;
-    // Seam (quick access toolbar): a group starting at tab 0 has no rectangle while a visible
-    // quick access toolbar sits in the caption band.
+    // A group starting at the first tab would lie under a visible toolbar in the caption band.
+    if (start == 0 && FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->Visible())
+        return;
     bool found = false;
     for (int i = start; i <= end; ++i) {
         const plat::TRect t = GetTabRect(i);
@@ -313,7 +316,16 @@ void TZuzAdirAdoPager::GetTabGroupRect(
             WholeShown = false;
         }
     }
-    // Seam (quick access toolbar): the toolbar's own place hides groups under it.
+    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && FCollapse.FQuickAccessToolBar->Visible()
+        && !FCollapse.FHideState) {
+        const int barEnd = ComponentState().csDesigning
+            ? GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width()
+            : FCollapse.FQuickAccessToolBar->Left() + FCollapse.FQuickAccessToolBar->Width();
+        if (Rect.Left < barEnd && (ComponentState().csDesigning || item->TabIndexStart() < 2)) {
+            Rect = NoRect;
+            CaptionShown = WholeShown = false;
+        }
+    }
 }
 
 int TZuzAdirAdoPager::TabGroupAtPos(int X, int Y)
@@ -331,8 +343,45 @@ int TZuzAdirAdoPager::TabGroupAtPos(int X, int Y)
 
 plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
 {
-    // Seam (quick access toolbar): there is no quick access toolbar yet, so no rectangle.
-    return NoRect;
+    if (!FCollapse.FQuickAccessToolBar)
+        return NoRect;
+    if (ShowQATBelow()) {
+        const plat::TRect c = ClientRect();
+        const int inset = !UseGlassTabs(false) && Win7ScenicRibbon() ? 0 : 2;
+        return { c.Left + inset, c.Bottom - GetQATHeight(), c.Right - inset, c.Bottom };
+    }
+    if (!FCaption->Visible())
+        return NoRect;
+    int reserve = FCaption->MinWidth();
+    if (FCaptionState.FCaptionButtons != 0)
+        reserve += Width() - GetSystemButtonsRect().Left + 2;
+    reserve = std::min(reserve, Width());
+    plat::TRect r;
+    r.Bottom = GetCaptionRect().Bottom;
+    r.Top = r.Bottom - GetQATHeight();
+    r.Right = Width() - reserve;
+    if (!GetScenicRibbonFlag() && !FTones.FItones) {
+        r.Left = FTabs.FDefTabMargin - 6;
+    } else {
+        // Seam (ribbon form): shaded glass tabs on a maximized form start at 7 and 5 lower.
+        r.Left = 5;
+    }
+    if (ComponentState().csDesigning || FCollapse.FHideState)
+        return r;
+    // Tab groups further right keep their headers: the toolbar ends where the first begins.
+    int groupsLeft = -1;
+    for (int g = 0; g < FTabGroups->Count(); ++g) {
+        if (FTabGroups->Items(g)->TabIndexStart() <= 1)
+            continue;
+        bool shown = false, whole = false;
+        plat::TRect b;
+        GetTabGroupRect(g, shown, b, whole);
+        if (b.Left != -1 || b.Right != -1)
+            groupsLeft = groupsLeft < 0 ? b.Left : std::min(groupsLeft, b.Left);
+    }
+    if (groupsLeft > 0 && groupsLeft < r.Right)
+        r.Right = std::max(groupsLeft, r.Left + 60);
+    return r;
 }
 
 plat::TRect TZuzAdirAdoPager::GetSystemButtonsRect()

@@ -1,6 +1,7 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ZuzAdirAdoForm.h"
 
@@ -106,6 +107,23 @@ void TZuzAdirAdoPager::MakeToneAppearances()
         FTones.FGroupAppearance = std::make_unique<TGroupAppearance>();
 }
 
+namespace {
+
+// The toolbar takes the tone colour, gives the tones to its buttons and lays out again.
+void ToneQuickAccessToolBar(TDizQuickAccessToolBar* Bar, plat::TColor Color, const TColorTones& Tones)
+{
+    if (!Bar)
+        return;
+    Bar->SetColor(Color);
+    Bar->ApplyColorTones(Tones);
+    Bar->UpdateAppButton();
+    Bar->UpdateSize();
+    Bar->ArrangeControls(false);
+    Bar->UpdateOverflow();
+}
+
+} // namespace
+
 void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
 {
     if (ToneGuard())
@@ -116,7 +134,7 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
     const TColorTone& b = ATones.Background;
     WritePageTones(*FTones.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     SetColor(b.BrushColor);
-    // Seam (quick access toolbar): its colour, its buttons' tones and its layout.
+    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, b.BrushColor, ATones);
     FTones.FCaptionAppearance->SetCaptionColor(b.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
     WriteTabTones(*FTones.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
@@ -179,7 +197,7 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     MakeToneAppearances();
     WritePageTones(*FTones.FPageAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
     SetColor(t.Background.BrushColor);
-    // Seam (quick access toolbar): its colour from the pager tones, its buttons' tones and layout.
+    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, p.Background.BrushColor, t);
     FTones.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FTones.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FTones.FTabRoundEdges = false;

@@ -33,6 +33,7 @@ TDizPage::~TDizPage()
         FTimer = nullptr;
         plat::Free(timer);
     }
+    HideShortCutHint();
     if (FZuzAdirAdoPager && !FIsClone)
         FZuzAdirAdoPager->RemoveDizPage(this);
     FZuzAdirAdoPager = nullptr;

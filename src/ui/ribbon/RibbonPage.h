@@ -23,6 +23,7 @@ class TZuzAdirAdo;
 class TZuzAdirAdoPager;
 struct TPageColours;
 class TDizPageScrollButton;
+class TShortCutHintWindow;
 namespace plat {
 class TTimer;
 }
@@ -81,9 +82,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
-    // Seam (ribbon groups): the compact windows of the toolbars come with it.
-    void HideCompactWindowOfZuzAdirAdos() { ++FSeamHideCompactWindows; }
-    int SeamHideCompactWindows() const { return FSeamHideCompactWindows; }
+    // Closes the open compact windows of the listed toolbars (only while Visible).
+    void HideCompactWindowOfZuzAdirAdos();
     void InvalidateToolBars();
     void ApplyColorTonesToToolBars();
     void SetToolBarGlowButtonsTransparent();
@@ -112,6 +112,20 @@ public:
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     const std::string& ShortCutHint() const { return FShortCutHintText; }
     void SetShortCutHint(const std::string& Value) { FShortCutHintText = Value; }
+    TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
+    void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+
+    // Key tips (PageKeyTips.cpp): the tab's own, through a window the pager makes and frees, and
+    // those of the page's toolbars, narrowed by the characters typed since they showed.
+    void ShowShortCutHint();
+    void HideShortCutHint();
+    TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
+    void ShowToolBarShortCutHints();
+    void HideToolBarShortCutHints();
+    // True when a toolbar ran a key tip; none matching and none started: beep, tips end.
+    bool ProcessToolBarShortCut(const std::string& Chars);
+    bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
+    const std::string& ShortCutChars() const { return FShortCutChars; }
 
     // What the pager's tab layout reads and writes.
     int GetTabWidth() const;
@@ -146,9 +160,11 @@ public:
 protected:
     void WndProc(plat::TMessage& Message) override;
     void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
 private:
     friend class TZuzAdirAdoPager;
+    friend class TToolBarKeyTips;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void InvalidatePagerTabs();
     void SizeChanged();
@@ -185,6 +201,10 @@ private:
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     bool FUpdatingParent = false;
     std::string FShortCutHintText;
+    TShortCutHintWindow* FShortCutHint = nullptr;
+    TShortCutHintPos FShortCutHintPos = TShortCutHintPos::shpBottom;
+    bool FToolBarShortCutShowing = false;
+    std::string FShortCutChars;
     std::unique_ptr<TZADTabScroller> FToolBarScroller;
     int FTabWidth = 0;
     int FTabLeft = 0;
@@ -195,9 +215,9 @@ private:
     bool FCloning = false;
     bool FOldAutoPosition = true;
     int FUpdateCount = 0;
-    int FSeamHideCompactWindows = 0;
     int FSeamArrangeToolBars = 0;
     int FLeftZADIndex = 0;
+    int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;

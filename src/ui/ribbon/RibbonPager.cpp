@@ -1,11 +1,14 @@
 // The pager's creation, destruction and loading, its parent rules, its styler link, the
 // application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/PagerKeyTips.h"
+#include "ui/ribbon/PagerScale.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarSeams.h"
@@ -100,7 +103,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     FShortCutTimer = new plat::TTimer(this);
     FShortCutTimer->SetEnabled(false);
     FShortCutTimer->SetInterval(50);
-    // Seam (key tips): the key-tip timer's tick comes with the pager's keyboard handling.
+    FShortCutTimer->SetOnTimer([this](plat::TObject*) { TPagerKeyTips::AltTimer(*this); });
     FOfficeToolBarStyler = new TZuzAdirAdoOfficeStyler(this);
     FCurrentToolBarStyler = FOfficeToolBarStyler;
     FOfficeToolBarStyler->SetStyle(TToolBarStyle::bsOffice2007Luna);
@@ -131,6 +134,7 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     for (int i = 0; i < FDizPages->Count(); ++i) {
         TDizPage* page = FDizPages->GetItemsEx(i);
         page->FZuzAdirAdoPager = nullptr;
+        page->FShortCutHint = nullptr; // the pager's component, freed with it
         // The pager owns the pages' glow timers and frees them with its other components, in an
         // order the pages cannot know: they let go of them first.
         if (plat::TTimer* timer = page->FTimer) {
@@ -172,6 +176,7 @@ void TZuzAdirAdoPager::Loaded()
         FFormSide->LoadState();
         FFormSide->HookFormWindowProc();
         InstallKeyHook();
+        TPagerKeyTips::InstallDialogKeyWatch(*this);
     }
     if (FToolBarStyler)
         FToolBarStyler->RefreshStyle();
@@ -212,6 +217,7 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
+    ApplyPagerFormBounds(*this);
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
     // A shown pager was laid out by its resize already.
     if (resized && FPropertiesLoaded && !FFormSide->LaidOutAt(Width(), Height()))
@@ -228,8 +234,23 @@ void TZuzAdirAdoPager::UpdateLayout()
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->UpdateSize();
+        FCollapse.FQuickAccessToolBar->UpdateOverflow();
+        FCollapse.FQuickAccessToolBar->ArrangeControls(false);
+    }
     FFormSide->LaidOutSize = { Width(), Height() };
-    // Seam (quick access toolbar): its UpdateSize, UpdateOverflow and ArrangeControls(False).
+}
+
+bool TZuzAdirAdoPager::ShowQATBelow() const
+{
+    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->FullSize()
+        && FCollapse.FQuickAccessToolBar->Visible();
+}
+
+int TZuzAdirAdoPager::GetQATHeight() const
+{
+    return FFormSide->GetQATHeight();
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -257,18 +278,49 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
 void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
     plat::TAliveGuard alive(this);
+    if (IsRibbonMessage(Message.Msg, RibbonMessages().TBPSetIgnoreALT)) {
+        FKeyTips.FIgnoreALT = Message.WParam != 0;
+    } else if (Message.Msg == plat::WM_GETDLGCODE) {
+        Message.Result = plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
+        return;
+    } else if (Message.Msg == plat::CM_DIALOGCHAR) {
+        Message.Result = TPagerKeyTips::DialogChar(
+            *this, static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
+        if (Message.Result != 0)
+            return;
+    } else if (Message.Msg == plat::WM_KEYDOWN) {
+        TPagerKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        if (!alive.Alive())
+            return;
+    }
     plat::TCustomControl::WndProc(Message);
+    if (alive.Alive() && Message.Msg == plat::CM_FOCUSCHANGED)
+        TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
     if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
         FFormSide->TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
-    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE || Message.LParam == 0)
+    if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
+    if (Message.LParam == 0) {
+        auto* leaving = reinterpret_cast<plat::TControl*>(Message.WParam);
+        if (leaving && leaving == FCollapse.FQuickAccessToolBar) {
+            if (FKeyTips.FQuickAccessKeyTips == FCollapse.FQuickAccessToolBar)
+                FKeyTips.FQuickAccessKeyTips = nullptr;
+            FCollapse.FQuickAccessToolBar = nullptr;
+        }
+        return;
+    }
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
     if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
         AddDizPage(page);
-    // Seam (quick access toolbar): a quick access toolbar child becomes the pager's.
+    // The quick access toolbar among the children is the pager's, and takes part in key tips.
+    auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
+    if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam) {
+        FCollapse.FQuickAccessToolBar = qat;
+        FKeyTips.FQuickAccessKeyTips = qat;
+    }
 }
 
 void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
@@ -405,7 +457,10 @@ void TZuzAdirAdoPager::TabSettingsChanged()
     ArrangePages();
     ResetTabSizes();
     FitTabs();
-    // Seam (quick access toolbar): it takes its rectangle again (UpdateSize).
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->UpdateSize();
+        FCollapse.FQuickAccessToolBar->Invalidate();
+    }
     Invalidate();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
@@ -424,7 +479,11 @@ void TZuzAdirAdoPager::CaptionChanged()
     UpdateCaptionHeight();
     ArrangePages();
     UpdateCaptionButtons(true);
-    // Seam (quick access toolbar): it re-places itself under the changed caption band.
+    // The toolbar re-places itself under the changed caption band.
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() + 1);
+        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() - 1);
+    }
     FitTabs();
     Invalidate();
 }

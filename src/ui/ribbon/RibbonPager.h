@@ -1,13 +1,8 @@
 #pragma once
-// The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
-// ribbon page, optionally joined into tab groups) and the page area showing the active page.
-// It paints with a toolbar styler, or in colour-tones mode with appearance objects of its own
-// filled from tone records.
-//
-// Sources: RibbonPager.cpp (creation, destruction, loading, parent rules, styler link, key hook,
-// reactions to its settings), PagerPages.cpp (the page list and the active page), PagerTabs.cpp
-// (every rectangle of the band, tab measuring and tab fitting), PagerTones.cpp (colour tones and
-// the flat look), PagerCaptionButtons.cpp (the caption band's buttons and its height).
+// The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
+// and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
+// Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
+// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSide.h (the form's side).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -29,9 +24,12 @@
 #include <string>
 
 class TDizPage;
+class TDizQuickAccessToolBar;
 class TPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
 class TZuzAdirAdoOfficeStyler;
 struct TTabGroupColours;
 namespace plat {
@@ -43,8 +41,7 @@ class TTimer;
 using TTabChangingEvent
     = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
-// Width in pixels of a tab or group caption in Font; the pager measures with the canvas unless
-// one is set.
+// Width of a tab or group caption in Font; the pager measures with the canvas unless one is set.
 using TTabTextWidth = std::function<int(const std::string& Caption, const plat::TFont& Font)>;
 
 // The one call an application button outside this system takes: the pager's registered messages.
@@ -68,11 +65,11 @@ public:
     // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
     void SetParent(plat::TControl* AParent) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
     void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
 
-    // IStyledPager
     plat::TComponent* StyledComponent() override { return this; }
     void StylerChanged(int Code) override;
     TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
@@ -97,12 +94,10 @@ public:
     void ClearMetro();
     void ApplyTonesToButton(TDizCustomGlowButton* Button);
 
-    // Stylers.
     TCustomZuzAdirAdoStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
     TZuzAdirAdoOfficeStyler* OfficeToolBarStyler() const { return FOfficeToolBarStyler; }
 
-    // Pages (PagerPages.cpp).
     int AddDizPage(TDizPage* DizPage);
     int AddDizPage(const std::string& PageCaption);
     void RemoveDizPage(TDizPage* DizPage);
@@ -119,6 +114,8 @@ public:
     void SelectNextPage(bool GoForward);
     void NextActivePage();
     void PrevActivePage();
+    // After Button's compact window closed: focus to the glow button under the pointer (no click).
+    void FocusButtonUnderCursor(const TDizGlowButton* Button);
     bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
     int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
     void BeginUpdate() { ++FUpdateCount; }
@@ -148,6 +145,10 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below (Seams: ribbon form).
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    bool ShowQATBelow() const;
+    int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
@@ -156,14 +157,12 @@ public:
     void ResetTabScroll();
     TTabTextWidth TabTextWidth;
 
-    // Tab scrolling (PagerTabScroll.cpp): the scroller's range from the screenfuls of tabs, the
-    // two scroll buttons at the strip's ends, and the slide of the tabs in 5-pixel steps.
+    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
     void UpdateScrollButtons();
     // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
     int ScrollTabs(int Steps);
     void ScrollToTab(int Index);
-    // Visible tabs from Index forward (or back down to 0) that fit one after another into the
-    // strip; Last takes the last one counted.
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
     int CountFittingTabs(int Index, bool Forward, int& Last) const;
     int StartTabIndex() const { return FTabs.FStartTabIndex; }
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
@@ -183,12 +182,10 @@ public:
     plat::TRect CaptionTextArea(int& Groups);
     bool HideState() const { return FCollapse.FHideState; }
     void SetHideState(bool Value);
-    // Collapse, floating ribbon, saved state, the buttons' clicks and the form hook.
-    TPagerFormSide& FormSide() const { return *FFormSide; }
+    TPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
-    // The tabs are squeezed to their minimum spacing and margins: tabs after the first get a
-    // separator at their left edge.
+    // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
     bool IsTabSeparatorNeeded(int Index) const;
     bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
@@ -204,7 +201,6 @@ public:
     TCaptionButtons CaptionButtons() const { return FCaptionState.FCaptionButtons; }
     void SetCaptionButtons(TCaptionButtons Value);
 
-    // Settings objects; the writers assign into the owned objects.
     TZADTabSettings& TabSettings() { return *FTabSettings; }
     void SetTabSettings(const TZADTabSettings& V) { FTabSettings->Assign(&V); }
     TZADTabScroller& TabScroller() { return *FTabScroller; }
@@ -228,7 +224,6 @@ public:
     plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
 
-    // Looks and flags.
     bool Win7ScenicRibbon() const;
     TDockAlign DockAlign() const { return FDockAlign; }
     void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
@@ -269,23 +264,33 @@ public:
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
-    // The pager's own page and tab appearances take the current styler's; nothing before a tone
-    // routine made them.
+    // The pager's own page and tab appearances take the current styler's (once tones made them).
     void UpdateAppearance();
     // Version 6.5.1.3; writes are ignored.
     std::string Version() const;
     void SetVersion(const std::string&) { }
     static int GetVersionNr() { return 100991235; }
-    // The interval of every hover glow of the process (tabs, toolbar and glow buttons); 0 or less
-    // switches the animations off.
+    // Every hover glow's interval (tabs, toolbars, glow buttons); 0 or less switches them off.
     static void SetGlowSpeed(int Speed);
     // Whether this pager holds the application-wide key watch.
     bool HoldsKeyHook() const;
     void InstallKeyHook();
-
+    // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
+    void ShowShortCutHint();
+    void HideShortCutHint() { InternalHideShortCutHint(true); }
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
     plat::TNotifyEvent OnTabChanged;
@@ -305,15 +310,17 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    // Edges let presses through to the form's frame; sizes by the align engine lay out (PagerFormHook).
-    int HitTest(int X, int Y) const override;
+    int HitTest(int X, int Y) const override; // edges pass presses to the form (PagerFormHook.cpp)
     void DblClick() override;
     void Resize() override;
 
 private:
     friend class TDizPage;
     friend class TPagerFormSide;
+    friend class TPagerKeyTips;
+    friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
+    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();

@@ -155,8 +155,9 @@ int TDizCustomToolBarButton::ToolBarIndex() const
 
 plat::TCustomImageList* TDizCustomToolBarButton::ToolBarImages() const
 {
-    // Seam (quick access toolbar): its image list comes with it.
-    return FZuzAdirAdo ? FZuzAdirAdo->Images() : nullptr;
+    if (FZuzAdirAdo)
+        return FZuzAdirAdo->Images();
+    return toolbarseam::QuickAccessImages(FDizQuickAccessToolBar);
 }
 
 void TDizCustomToolBarButton::Loaded()

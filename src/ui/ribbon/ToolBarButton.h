@@ -61,6 +61,7 @@ private:
 
 class TDizCustomToolBarButton : public TDizCustomToolBarControl, public IZuzAdirAdoButton {
     friend class TToolBarMenuBar; // clicks a button for an accelerator or a shortcut
+    friend class TDizCustomQuickAccessToolBar; // sets the narrow OffSet of its buttons
 
 public:
     explicit TDizCustomToolBarButton(plat::TComponent* AOwner);

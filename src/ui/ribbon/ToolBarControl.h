@@ -51,6 +51,8 @@ protected:
     friend class TDizCustomToolBar;
     // A container lends its toolbar to the controls inside it.
     friend class TZuzAdirAdoContainer;
+    // The quick access toolbar keeps its own link in step the same way.
+    friend class TDizCustomQuickAccessToolBar;
 
     TDizCustomToolBar* FZuzAdirAdo = nullptr;
     TDockAlign FPosition = TDockAlign::daTop;

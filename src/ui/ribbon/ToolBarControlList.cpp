@@ -2,7 +2,10 @@
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarDocking.h"
+#include "ui/ribbon/ToolBarHoverGlow.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarPainting.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
@@ -16,13 +19,26 @@
 
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
-    // Seam (ribbon groups): "TBCompactWinHide" nudges the form's height. The menu bar goes first:
-    // its MDI buttons take their presses before a drag could start.
+    if (Message.Msg == RibbonMessages().TBCompactWinHide && Message.Msg != 0) {
+        TToolBarCompactMode::CompactWinHide(*this);
+        return;
+    }
+    // The menu bar goes first: its MDI buttons take their presses before a drag could start.
     if (FMenuBar && FMenuBar->BeforeMessage(Message))
         return;
     if (TToolBarDocking::DockingMessage(*this, Message, true))
         return;
+    plat::TAliveGuard alive(this);
+    if (Message.Msg == plat::WM_KEYDOWN && IsPageHost()) {
+        TToolBarKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        if (!alive.Alive())
+            return;
+    }
     plat::TCustomControl::WndProc(Message);
+    if (!alive.Alive())
+        return;
+    if (Message.Msg == plat::CM_FOCUSCHANGED && IsPageHost())
+        TToolBarKeyTips::FocusChanged(*this, reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
     TToolBarDocking::DockingMessage(*this, Message, false);
@@ -32,9 +48,12 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         HintShow(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     else if (Message.Msg == plat::CM_SHOWINGCHANGED)
         ShowingChanged();
-    else if (Message.Msg == plat::CM_MOUSELEAVE)
+    else if (Message.Msg == plat::CM_MOUSEENTER)
+        TToolBarHoverGlow::MouseEnter(*this);
+    else if (Message.Msg == plat::CM_MOUSELEAVE) {
         TToolBarParts::MouseLeave(*this);
-    else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
+        TToolBarHoverGlow::MouseLeave(*this);
+    } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
         if (auto* page = dynamic_cast<TDizPage*>(Parent()))
             page->ToolBarVisibilityChanged(*this);
 }
@@ -47,8 +66,10 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         InsertControlInList(Control);
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning)
+        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            TToolBarKeyTips::HookButton(*this, *glow);
+        }
     } else {
         FMenuBar->ControlGone(Control);
         RemoveControlFromList(Control);

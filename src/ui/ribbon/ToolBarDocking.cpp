@@ -506,8 +506,8 @@ void TToolBarDocking::MouseLeft(TDizCustomToolBar& B)
         f.FHotCustomizedBtn = f.FDownCustomizedBtn = f.FHotCloseBtn = f.FDownCloseBtn = false;
         B.Invalidate();
     }
-    // Seams (menu bar, ribbon groups): the MDI buttons' hot and pressed flags are cleared there,
-    // and a page or compact toolbar's hover colour fades out there.
+    // Seam (menu bar): the MDI buttons' hot and pressed flags are cleared there. A page or compact
+    // toolbar's hover colour fades out in TToolBarHoverGlow.
 }
 
 void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)

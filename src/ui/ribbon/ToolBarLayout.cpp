@@ -338,7 +338,9 @@ void TDizCustomToolBar::FitHorizontal()
     }
     if (FShowCaption)
         thickness += FCaptionHeight;
-    // Seam (ribbon groups): a compact window's clone takes its source's thickness.
+    // A compact window's clone is as thick as its group on the page.
+    if (toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone && !ComponentState().csDesigning)
+        thickness = FCompactState.FSelfClone->Height();
     if (Height() != thickness)
         SetHeight(thickness);
 }

@@ -60,11 +60,19 @@ TDizCustomToolBarButton* AsButton(TControl* Control)
 } // namespace
 
 // What waits for a later step: the item whose sub-items are lent, and a button whose drop-down
-// follows the one closing.
+// follows the one closing. And the drop-down menus kept for the items whose sub-items they were
+// lent, so that one opened again shows what it built before.
 struct TToolBarMenuBar::Pending {
     TAliveToken ButtonMenuAlive;
     TDizCustomToolBarButton* DropDown = nullptr;
     TAliveToken DropDownAlive;
+    struct KeptMenu {
+        TMenuItem* Item;
+        TAliveToken ItemAlive;
+        TDizPopupMenu* Menu;
+        TAliveToken MenuAlive;
+    };
+    std::vector<KeptMenu> Kept;
 };
 
 TToolBarMenuBar::TToolBarMenuBar(TDizCustomToolBar& Bar)
@@ -121,17 +129,13 @@ void TToolBarMenuBar::MakeTempMenu(TDizCustomToolBarButton* Button, TMenuItem* I
 {
     auto& L = FBar.FMenuLoop;
     RestoreButtonMenu();
-    auto* menu = new TDizPopupMenu(&FBar);
+    TDizPopupMenu* menu = KeptMenu(Item);
     TMenu* parent = Item->GetParentMenu();
     auto* dizParent = dynamic_cast<TDizMainMenu*>(parent);
-    if (parent) {
-        menu->BiDiMode = parent->BiDiMode;
-        menu->SetImages(parent->Images());
-    }
-    if (dizParent) {
-        menu->ShowNotes = dizParent->ShowNotes;
-        menu->DisabledImages = dizParent->DisabledImages;
-    }
+    menu->BiDiMode = parent ? parent->BiDiMode : TBiDiMode::bdLeftToRight;
+    menu->SetImages(parent ? parent->Images() : nullptr);
+    menu->ShowNotes = dizParent ? dizParent->ShowNotes : true;
+    menu->DisabledImages = dizParent ? dizParent->DisabledImages : nullptr;
     L.FTempMenu = menu;
     L.FButtonMenu = Item;
     FPending->ButtonMenuAlive = Item->AliveToken();
@@ -144,6 +148,39 @@ void TToolBarMenuBar::MakeTempMenu(TDizCustomToolBarButton* Button, TMenuItem* I
     }
     HookMenuItems(*menu, nullptr);
     (void)Button;
+}
+
+TDizPopupMenu* TToolBarMenuBar::KeptMenu(TMenuItem* Item)
+{
+    auto& kept = FPending->Kept;
+    // Menus of items gone are freed, and with them whatever they still hold.
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->ItemAlive && it->MenuAlive) {
+            ++it;
+            continue;
+        }
+        if (it->MenuAlive)
+            Free(it->Menu);
+        it = kept.erase(it);
+    }
+    for (const auto& k : kept)
+        if (k.Item == Item) {
+            // As a new one would be: no handlers of an earlier drop-down.
+            TDizPopupMenu& menu = *k.Menu;
+            menu.Alignment = TPopupAlignment::paLeft;
+            menu.OpenOnFirstItem = false;
+            menu.OnPopup = nullptr;
+            menu.OnClose = nullptr;
+            menu.OnHighlight = nullptr;
+            menu.OnTrackKey = nullptr;
+            menu.OnTrackMove = nullptr;
+            menu.OnTrackClose = nullptr;
+            menu.SetPopupComponent(nullptr);
+            return k.Menu;
+        }
+    auto* menu = new TDizPopupMenu(&FBar);
+    kept.push_back({ Item, Item->AliveToken(), menu, menu->AliveToken() });
+    return menu;
 }
 
 void TToolBarMenuBar::RestoreButtonMenu()
@@ -165,8 +202,9 @@ void TToolBarMenuBar::RestoreButtonMenu()
             root->Remove(sub);
             item->Insert(0, sub);
         }
+    } else {
+        Free(menu); // with the items of the gone item
     }
-    Free(menu);
     RemoveMDIChildMenuItems();
 }
 

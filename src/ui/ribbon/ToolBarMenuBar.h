@@ -110,6 +110,8 @@ private:
     void PressMenuButton(TDizCustomToolBarButton* Button);
     void ResetButton(TDizCustomToolBarButton* Button);
     void MakeTempMenu(TDizCustomToolBarButton* Button, plat::TMenuItem* Item);
+    // The drop-down menu kept for the item (a new one the first time).
+    TDizPopupMenu* KeptMenu(plat::TMenuItem* Item);
     plat::TPoint DropDownPoint(TDizCustomToolBarButton* Button);
     void Track();
     void TrackKey(

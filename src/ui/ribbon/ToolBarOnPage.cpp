@@ -5,6 +5,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -13,8 +14,11 @@
 
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
-    // Seam (ribbon groups): a compact window's clone starts from its source toolbar's parent.
-    auto* page = dynamic_cast<TDizPage*>(Parent());
+    // A compact window's clone paints for its group's page.
+    const plat::TControl* host = toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone
+        ? FCompactState.FSelfClone->Parent()
+        : Parent();
+    auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
     if (!page)
         return nullptr;
     if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
@@ -73,7 +77,9 @@ void TDizCustomToolBar::ApplyColorTones()
 
 void TDizCustomToolBar::SetGlowButtonsTransparent()
 {
-    // Seam (ribbon groups): the compact button takes its compact appearance again first.
+    // The compact button takes its compact appearance again first.
+    if (TDizGlowButton* compact = FCompactState.FCompactBtn; compact && Compact() && FCurrentToolBarStyler)
+        compact->Appearance().Assign(&FCurrentToolBarStyler->CompactGlowButtonAppearance());
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
             glow->SetTransparent(true);
@@ -81,9 +87,10 @@ void TDizCustomToolBar::SetGlowButtonsTransparent()
 
 void TDizCustomToolBar::HookRibbonButtonEvents()
 {
-    // Seam (ribbon key tips): the glow buttons' key and key-tip handlers come with them.
     ++FSeamCalls.HookRibbonButtonEvents;
     for (int i = 0; i < GetToolBarControlCount(); ++i)
-        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            TToolBarKeyTips::HookButton(*this, *glow);
+        }
 }

@@ -17,6 +17,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/CanvasText.h"
+#include "platform/canvas/Gdi.h"
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
@@ -331,7 +332,8 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
     } else if (!floating || Bar.FFloating.FFloatingRows <= 1) {
-        if (pageParent && toolbarseam::IsRibbonPage(Bar.Parent()) && !toolbarseam::OnActiveGroupPage(&Bar)) {
+        const bool pageHost = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar);
+        if (pageParent && pageHost && !toolbarseam::OnActiveGroupPage(&Bar)) {
             const int split
                 = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
@@ -545,6 +547,9 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
         H = { H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2 };
     else
         H = { H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1 };
+    // A repaint of a button elsewhere on the bar leaves the handle's pixels as they are.
+    if (!plat::RectVisible(Canvas.Handle(), H))
+        return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
     if (Bar.FFloating.FDownPopupIndicator || toolbarseam::OptionWindowVisible(&Bar)) {
@@ -915,8 +920,8 @@ void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
         g.FCapOptIndicatorHot = g.FCapOptIndicatorDown = false;
         Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
     }
-    // Seams (docking, pager painting): the floating caption buttons, the MDI buttons and the page
-    // toolbar's hover fade-out are left to those parts.
+    // The floating caption buttons and the MDI buttons are the docking's and the menu bar's; the
+    // page toolbar's hover fade-out is TToolBarHoverGlow's.
 }
 
 void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)

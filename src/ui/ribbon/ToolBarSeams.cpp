@@ -1,6 +1,8 @@
 #include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
@@ -8,7 +10,9 @@
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarDropDown.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -40,15 +44,14 @@ bool IsRibbonPage(const plat::TControl* Control)
     return dynamic_cast<const TDizPage*>(Control) != nullptr;
 }
 
-bool IsCompactWindow(const plat::TControl*)
+bool IsCompactWindow(const plat::TControl* Control)
 {
-    return false;
+    return dynamic_cast<const TCompactWindow*>(Control) != nullptr;
 }
 
 bool IsToolBarDropDownForm(const plat::TControl* Control)
 {
-    // Seam (compact mode): the compact window joins the option windows here.
-    return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr;
+    return dynamic_cast<const TOptionSelectorWindow*>(Control) != nullptr || IsCompactWindow(Control);
 }
 
 int DefaultToolBarCaptionHeight()
@@ -61,36 +64,48 @@ int DefaultToolBarCaptionHeight()
 
 namespace toolbarseam {
 
-bool QuickAccessOnGlass(const TDizQuickAccessToolBar*)
+bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && Bar->IsAeroVista();
 }
 
-bool QuickAccessInCaption(const TDizQuickAccessToolBar*)
+bool QuickAccessInCaption(const TDizQuickAccessToolBar* Bar)
 {
-    return false;
+    return Bar && !Bar->FullSize();
 }
 
-TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar*)
+TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->GetToolBarStyler() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->Images() : nullptr;
 }
 
-plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar*)
+plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar)
 {
-    return nullptr;
+    return Bar ? Bar->DisabledImages() : nullptr;
 }
 
-void HideQuickAccessOverflow(TDizQuickAccessToolBar*) { }
+void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->HideOverflowWindow();
+}
 
-void UpdateQuickAccess(TDizQuickAccessToolBar*) { }
+void UpdateQuickAccess(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar)
+        Bar->Update();
+}
 
-void NotifyQuickAccessGroup(TDizQuickAccessToolBar*, plat::TMessage&) { }
+void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message)
+{
+    if (Bar)
+        plat::Broadcast(Bar, Message);
+}
 
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
@@ -146,9 +161,22 @@ plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
     return DockBackgroundPixel(Panel, P);
 }
 
+namespace {
+
+// The page a toolbar paints for: its parent, or for a compact window's clone its group's parent.
+TDizPage* HostPage(const TDizCustomToolBar* Bar)
+{
+    if (!Bar)
+        return nullptr;
+    const TDizCustomToolBar* group = TToolBarCompactMode::SelfClone(*Bar);
+    return dynamic_cast<TDizPage*>(IsCompactWindow(Bar->Parent()) && group ? group->Parent() : Bar->Parent());
+}
+
+} // namespace
+
 TGroupAppearance* ActiveGroupAppearance(const TDizCustomToolBar* Bar)
 {
-    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    auto* page = HostPage(Bar);
     auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
     if (!pager || pager->ActivePage() != page || pager->Office2013())
         return nullptr;
@@ -169,7 +197,7 @@ bool OnActiveGroupPage(const TDizCustomToolBar* Bar)
 
 TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar)
 {
-    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    auto* page = HostPage(Bar);
     auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
     return pager && pager->ColorTonesMode() ? pager->ToolBarAppearance() : nullptr;
 }
@@ -195,11 +223,21 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
     return &pager->OptionPicture();
 }
 
-bool CompactWindowHost(const TDizCustomToolBar*)
+bool CompactWindowHost(const TDizCustomToolBar* Bar)
 {
-    return false;
+    return Bar && IsCompactWindow(Bar->Parent()) && HostPage(Bar);
 }
 
-void HookRibbonKeyDown(TDizCustomToolBar*, plat::TControl*) { }
+void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)
+{
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(GlowButton);
+    if (!Bar || !glow)
+        return;
+    const plat::TAliveToken alive = Bar->AliveToken();
+    glow->OnInternalKeyDown = [alive, Bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            TToolBarKeyTips::RibbonKeyDown(*Bar, Sender, Key);
+    };
+}
 
 } // namespace toolbarseam

@@ -43,9 +43,9 @@ bool IsFloatingWindow(const plat::TControl* Control);
 bool IsPagerPage(const plat::TControl* Control);
 // The control is a ribbon page.
 bool IsRibbonPage(const plat::TControl* Control);
-// Seam (ribbon groups): the control is a compact window; none exist yet.
+// The control is a compact window.
 bool IsCompactWindow(const plat::TControl* Control);
-// Seam (compact mode, drop-downs): the toolbar's own drop-down forms, which never join its list.
+// The toolbar's own drop-down forms (option and compact windows), which never join its list.
 bool IsToolBarDropDownForm(const plat::TControl* Control);
 // Seam (unit foundations): the caption height a new toolbar takes, Round(16 x DPI scale).
 int DefaultToolBarCaptionHeight();
@@ -104,10 +104,11 @@ plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
 // ParentOptionPicture on a pager's page takes the pager's option picture (Disabled: its disabled
 // one when that is not empty); null (the toolbar's own) off a pager's page.
 TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
-// Seam (ribbon groups): a compact window's toolbar paints for the clone source's page host, with
-// grip dsNone and corners in the background colour; the container's glow buttons take the
-// toolbar's ribbon key handler. Neither exists yet.
+// A compact window's clone paints for its group's page host, with grip dsNone and corners in the
+// background colour.
 bool CompactWindowHost(const TDizCustomToolBar* Bar);
+// A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
+// nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
 
 } // namespace toolbarseam

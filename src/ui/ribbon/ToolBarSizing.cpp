@@ -3,6 +3,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/ToolBarButton.h"
 #include "ui/support/DrawTextFlags.h"
 
@@ -97,7 +98,8 @@ void TDizCustomToolBarButton::AdjustSize()
     parts.DropDownSectWidth = FDropDownSectWidth;
     parts.GlyphPosition = FGlyphPosition;
     parts.DropDownButton = FDropDownButton;
-    // Seam (quick access toolbar): its padding, glass measuring and row height come with it.
+    // Glass measuring of captions stays out: the quick access toolbar never takes glass here.
+    parts.QuickAccessPadding = horizontal && FDizQuickAccessToolBar;
     const TButtonExtent e = ButtonExtent(parts);
 
     if (!horizontal) {
@@ -119,6 +121,10 @@ void TDizCustomToolBarButton::AdjustSize()
             thickness = std::max(thickness, bar->Height() - (lessCaption ? bar->CaptionHeight() : 0) - 4);
         }
         fitHeight = bar->AutoPositionControls() || bar->ToolBarState() == TToolBarState::tsFloating;
+    } else if (FDizQuickAccessToolBar) {
+        const plat::TRect cr = FDizQuickAccessToolBar->GetControlsRect();
+        thickness = std::max(thickness, cr.Bottom - cr.Top - 1);
+        fitHeight = true;
     }
     SetBounds(Left(), Top(), e.Length, fitHeight ? thickness : Height());
 }

@@ -85,7 +85,8 @@ struct TToolBarCompactState {
     std::string FCompactShortCutHint;
     bool FCompactShortCutHintShowing = false;
     bool FCompactChanging = false;
-    bool FHasCtrlVisList = false;
+    // On the clone: per entry of its control list, whether that control was Visible.
+    std::vector<bool> FCtrlVisList;
     std::array<int, 3> FButtonRows { -100, -100, -100 };
 };
 
@@ -113,7 +114,7 @@ struct TToolBarMDIState {
 
 // The hover glow of a ribbon-page toolbar and of its caption option indicator.
 struct TToolBarGlowState {
-    std::unique_ptr<plat::TTimer> FTimer;
+    plat::TTimer* FTimer = nullptr; // the hover timer, owned by the toolbar, freed after its last tick
     bool FHot = false;
     int FTimeInc = 20;
     int FStepHover = 0;

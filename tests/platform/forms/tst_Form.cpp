@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -88,17 +89,35 @@ TEST(Form, CloseQueryCanRefuseAndOnCloseCanCancel)
     EXPECT_FALSE(form.Visible());
 }
 
-TEST(Form, CaFreeFreesTheFormOnceCloseIsDoneWithIt)
+TEST(Form, AFormFreedWhileItClosesIsNotTouchedAgain)
 {
-    auto* form = new TForm(nullptr);
-    form->OnClose = [](TObject*, TCloseAction& a) { a = TCloseAction::caFree; };
-    int destroyed = 0;
-    form->OnDestroy = [&](TObject*) { ++destroyed; };
-    const TAliveToken alive = form->AliveToken();
-    form->Show();
-    form->Close(); // nothing of the form is used after it is freed (checked under ASan)
-    EXPECT_FALSE(alive);
-    EXPECT_EQ(destroyed, 1);
+    struct Row {
+        const char* name;
+        std::function<void(TForm*, TFormHook&)> arrange;
+    };
+    const std::vector<Row> rows {
+        { "caFree",
+            [](TForm* f, TFormHook&) {
+                f->OnClose = [](TObject*, TCloseAction& a) { a = TCloseAction::caFree; };
+            } },
+        { "OnCloseQuery frees it",
+            [](TForm* f, TFormHook&) { f->OnCloseQuery = [f](TObject*, bool&) { Free(f); }; } },
+        { "OnClose frees it",
+            [](TForm* f, TFormHook&) { f->OnClose = [f](TObject*, TCloseAction&) { Free(f); }; } },
+        { "a hook's AfterClose frees it",
+            [](TForm* f, TFormHook& h) { h.AfterClose = [f](TObject*, TCloseAction&) { Free(f); }; } },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* form = new TForm(nullptr);
+        TFormHook hook;
+        r.arrange(form, hook);
+        hook.Hook(form);
+        form->Show();
+        const TAliveToken alive = form->AliveToken();
+        form->Close(); // the sanitizer builds see any write to the freed form
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST(Form, ApplicationCreatesFormsInOrderAndFiresCreateShowDestroy)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace plat;
 
 namespace {
@@ -373,24 +376,59 @@ TEST(QATAppearance, WritersInitialValuesAndAssign)
             APPEARANCE_ROW(A, TColor, BorderColor, 0x808080, OnChange),
             APPEARANCE_ROW(A, TColor, Color, 0xFFFFFF, OnChange),
             APPEARANCE_ROW(A, TColor, ColorTo, 0xC0C0C0, OnChange),
-            APPEARANCE_ROW(A, TColor, FullSizeBorderColor, 0x000000, OnChange),
-            APPEARANCE_ROW(A, TColor, FullSizeColor, 0xC59F81, OnChange),
+            APPEARANCE_ROW(A, TColor, FullSizeBorderColor, 0xC59F81, OnChange),
+            APPEARANCE_ROW(A, TColor, FullSizeColor, 0xE3B28D, OnChange),
             APPEARANCE_ROW(A, TColor, FullSizeColorTo, 0xE3B28D, OnChange),
         },
         kRed, kGreen);
     CheckWriterRows<A, int>({ APPEARANCE_ROW(A, int, Steps, 64, OnChange) }, 16, 32);
-    TQATAppearance source;
-    source.SetFullSizeColor(kRed);
-    source.SetSteps(3);
-    TQATAppearance q;
-    Counter c(q);
-    q.Assign(&source);
-    EXPECT_EQ(c.n, 2);
-    EXPECT_EQ(q.FullSizeColor(), kRed);
-    EXPECT_EQ(q.Steps(), 3);
-    EXPECT_EQ(q.ColorTo(), 0xC0C0C0u);
     TVistaPageBackground stranger;
+    TQATAppearance q;
     EXPECT_THROW(q.Assign(&stranger), EConvertError);
+}
+
+// Assign copies the six colours with one notice when any differed (so a toolbar never keeps a
+// stale colour), none when all agree, and leaves Steps alone.
+TEST(QATAppearance, AssignNotifiesOnceForAnyDifferenceAndKeepsSteps)
+{
+    struct Row {
+        const char* name;
+        std::function<void(TQATAppearance&)> change;
+        int notices;
+    };
+    const std::vector<Row> rows = {
+        { "nothing differs", [](TQATAppearance&) {}, 0 },
+        { "only Steps differs", [](TQATAppearance& a) { a.SetSteps(3); }, 0 },
+        { "BorderColor", [](TQATAppearance& a) { a.SetBorderColor(kRed); }, 1 },
+        { "Color", [](TQATAppearance& a) { a.SetColor(kRed); }, 1 },
+        { "ColorTo", [](TQATAppearance& a) { a.SetColorTo(kRed); }, 1 },
+        { "FullSizeBorderColor", [](TQATAppearance& a) { a.SetFullSizeBorderColor(kRed); }, 1 },
+        { "FullSizeColor", [](TQATAppearance& a) { a.SetFullSizeColor(kRed); }, 1 },
+        { "FullSizeColorTo", [](TQATAppearance& a) { a.SetFullSizeColorTo(kRed); }, 1 },
+        { "all six",
+            [](TQATAppearance& a) {
+                a.SetBorderColor(1), a.SetColor(2), a.SetColorTo(3);
+                a.SetFullSizeBorderColor(4), a.SetFullSizeColor(5), a.SetFullSizeColorTo(6);
+            },
+            1 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TQATAppearance source;
+        r.change(source);
+        TQATAppearance q;
+        q.SetSteps(40);
+        Counter c(q);
+        q.Assign(&source);
+        EXPECT_EQ(c.n, r.notices);
+        EXPECT_EQ(q.BorderColor(), source.BorderColor());
+        EXPECT_EQ(q.Color(), source.Color());
+        EXPECT_EQ(q.ColorTo(), source.ColorTo());
+        EXPECT_EQ(q.FullSizeBorderColor(), source.FullSizeBorderColor());
+        EXPECT_EQ(q.FullSizeColor(), source.FullSizeColor());
+        EXPECT_EQ(q.FullSizeColorTo(), source.FullSizeColorTo());
+        EXPECT_EQ(q.Steps(), 40);
+    }
 }
 
 } // namespace

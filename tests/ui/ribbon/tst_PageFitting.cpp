@@ -5,13 +5,16 @@
 #include "GallerySheet.h"
 #include "PagerFixture.h"
 
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/PageScrollButton.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,14 +108,19 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
         EXPECT_LE(p.Right() + 2, width);
         EXPECT_LE(p.page->LastFittingPasses(), TDizPage::FittingPassCap(3));
     }
-    // Nothing left to shrink: the last toolbar is asked to collapse.
+    // Nothing left to shrink: the toolbars collapse into compact buttons of the minimum width. A
+    // column of three glyphs is narrower than that, so collapsing one frees nothing and all go.
     p.SetWidth(p.Right() + 2 - 1);
-    EXPECT_GE(p.bars[2]->SeamCalls().SetCompactState, 1);
-    EXPECT_EQ(p.bars[0]->SeamCalls().SetCompactState, 0);
-    EXPECT_EQ(p.bars[1]->SeamCalls().SetCompactState, 0);
+    for (auto* bar : p.bars) {
+        EXPECT_TRUE(bar->Compact());
+        EXPECT_EQ(bar->Width(), bar->CompactMinWidth());
+        EXPECT_EQ(bar->SeamCalls().SetCompactState, 1);
+    }
 
-    // Widening grows back from the left: captions first, then the large runs.
+    // Widening expands them and grows back from the left: captions first, then the large runs.
     p.SetWidth(p.Right() + 2 + 40);
+    for (auto* bar : p.bars)
+        EXPECT_FALSE(bar->Compact());
     EXPECT_EQ(p.States().substr(0, 3), "MMM");
     p.SetWidth(2000);
     EXPECT_EQ(p.States(), "LLL|LLL|LLL");
@@ -182,18 +190,126 @@ TEST(PageFitting, WithoutAutoCompactOrToolBarsNothingHappens)
 
 TEST(PageFitting, ScrollingNeedsEveryToolBarCompactAndAResizeResetsIt)
 {
+    {
+        // While some toolbar is still expanded nothing scrolls: no offset, no scroll buttons.
+        Page p(3, 9);
+        int w = p.Right() + 3;
+        while (!p.bars[2]->Compact() && w > 40)
+            p.SetWidth(w -= 3);
+        ASSERT_TRUE(p.bars[2]->Compact());
+        EXPECT_FALSE(p.bars[0]->Compact());
+        EXPECT_FALSE(p.page->AllToolBarsCompact());
+        EXPECT_EQ(p.page->ToolBarScroller().Max(), 0);
+        EXPECT_EQ(p.page->ScrollToolBars(1), 0);
+        EXPECT_EQ(p.page->LeftZADIndex(), 0);
+        EXPECT_EQ(p.page->RightScrollButton(), nullptr);
+    }
     Page p(3);
-    p.SetWidth(100);
-    // The toolbars never became compact here: no scrolling, no scroll buttons.
-    EXPECT_FALSE(p.page->AllToolBarsCompact());
-    EXPECT_EQ(p.page->ToolBarScroller().Max(), 0);
-    EXPECT_EQ(p.page->ScrollToolBars(1), 0);
-    EXPECT_EQ(p.page->LeftZADIndex(), 0);
     EXPECT_EQ(p.page->GetFittingToolBarCount(-1, true), 0);
     EXPECT_EQ(p.page->GetFittingToolBarCount(3, true), 0);
-    // 3 + first toolbar's width must stay below the page width for one to fit.
-    p.SetWidth(p.bars[0]->Width() + 3 + 1);
+    // Three glyph columns need 89 pixels, three compact buttons of 45 need 146; 80 holds one.
+    p.SetWidth(80);
+    ASSERT_TRUE(p.page->AllToolBarsCompact());
     EXPECT_EQ(p.page->GetFittingToolBarCount(0, true), 1);
+    EXPECT_GT(p.page->ToolBarScroller().Max(), 0);
+    ASSERT_NE(p.page->RightScrollButton(), nullptr);
+    EXPECT_TRUE(p.page->RightScrollButton()->Visible());
+    EXPECT_TRUE(p.page->LeftScrollButton() == nullptr || !p.page->LeftScrollButton()->Visible());
+    EXPECT_EQ(p.page->ScrollToolBars(1), 1);
+    EXPECT_GT(p.page->LeftZADIndex(), 0);
+    EXPECT_LT(p.bars[0]->Left(), 3);
+    ASSERT_NE(p.page->LeftScrollButton(), nullptr);
+    EXPECT_TRUE(p.page->LeftScrollButton()->Visible());
+    // Any resize takes the offset away.
+    p.SetWidth(81);
+    EXPECT_EQ(p.page->LeftZADIndex(), 0);
+    EXPECT_EQ(p.page->ToolBarScroller().Position(), 0);
+    EXPECT_EQ(p.bars[0]->Left(), 3);
+}
+
+// Whether every toolbar's buttons are glyphs, how many toolbars are compact, whether it scrolls.
+struct Phase {
+    bool allGlyph;
+    int compact;
+    bool scrolls;
+};
+
+Phase PhaseOf(const Page& p)
+{
+    Phase ph { true, 0, p.page->ToolBarScroller().Max() > 0 };
+    for (auto* bar : p.bars) {
+        if (bar->Compact()) {
+            ++ph.compact;
+            continue;
+        }
+        for (int i = 0; i < bar->ToolBarControlCount(); ++i)
+            if (auto* b = dynamic_cast<TDizCustomGlowButton*>(bar->ToolBarControls(i)))
+                ph.allGlyph = ph.allGlyph && b->ButtonSizeState() == S::bsGlyph;
+    }
+    return ph;
+}
+
+TEST(PageFitting, NarrowingShrinksThenCompactsThenScrollsAndWideningUndoesIt)
+{
+    // Three columns of glyphs are wider than a compact button: collapsing pays here.
+    Page p(3, 9);
+    const int full = p.Right() + 3;
+    int firstCompactAt = 0, firstScrollAt = 0;
+    for (int w = full; w >= 40; w -= 3) {
+        p.SetWidth(w);
+        const Phase ph = PhaseOf(p);
+        SCOPED_TRACE(w);
+        // Compacting starts only when nothing can shrink, scrolling only when all are compact.
+        if (ph.compact > 0) {
+            EXPECT_TRUE(ph.allGlyph);
+        }
+        if (ph.scrolls) {
+            EXPECT_EQ(ph.compact, 3);
+        }
+        if (ph.compact > 0 && !firstCompactAt) {
+            firstCompactAt = w;
+            EXPECT_EQ(ph.compact, 1);
+            EXPECT_TRUE(p.bars[2]->Compact()); // the last toolbar goes first
+            EXPECT_LE(p.Right() + 2, w);
+        }
+        if (ph.scrolls && !firstScrollAt)
+            firstScrollAt = w;
+        EXPECT_LE(p.page->LastFittingPasses(), TDizPage::FittingPassCap(3));
+    }
+    EXPECT_GT(firstCompactAt, firstScrollAt);
+    EXPECT_GT(firstScrollAt, 0);
+    for (int w = 40; w <= full; w += 3) {
+        p.SetWidth(w);
+        const Phase ph = PhaseOf(p);
+        SCOPED_TRACE(w);
+        if (ph.compact > 0) {
+            EXPECT_TRUE(ph.allGlyph);
+        }
+        if (ph.scrolls) {
+            EXPECT_EQ(ph.compact, 3);
+        }
+    }
+    p.SetWidth(full);
+    EXPECT_EQ(PhaseOf(p).compact, 0);
+    EXPECT_EQ(p.States(), "LLLLLLLLL|LLLLLLLLL|LLLLLLLLL");
+}
+
+TEST(PageFitting, AnExplicitlyCompactToolBarStaysCompactAtAnyWidth)
+{
+    Page p(3);
+    p.SetWidth(2000);
+    TToolBarCompactMode::SetCompact(*p.bars[1], true);
+    EXPECT_TRUE(p.bars[1]->Compact());
+    p.SetWidth(150);
+    p.SetWidth(3000);
+    p.page->UpdateAllToolBars();
+    EXPECT_TRUE(p.bars[1]->Compact());
+    EXPECT_FALSE(p.bars[0]->Compact());
+    EXPECT_FALSE(p.bars[2]->Compact());
+    // Only its own property brings it back.
+    TToolBarCompactMode::SetCompact(*p.bars[1], false);
+    EXPECT_FALSE(p.bars[1]->Compact());
+    EXPECT_EQ(p.States(), "LLL|LLL|LLL");
 }
 
 // Writes gallery/ribbon_groups_widths.png for a person to look at: one page of three groups at
@@ -222,4 +338,42 @@ TEST(PageFitting, GalleryOfOnePageAtThreeWidths)
         items.emplace_back(w.label, p.page->Widget()->grab().toImage());
     }
     gallery::SaveSheet(items, "ribbon_groups_widths");
+}
+
+// Writes gallery/ribbon_groups_compact.png and ribbon_groups_compact_window.png: a page of three groups of
+// nine buttons at its full width, narrowed until the groups show label and glyph columns, until the last
+// group is compact, and that group's compact window dropped down below it.
+TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
+{
+    Page p(3, 9);
+    for (size_t i = 0; i < p.bars.size(); ++i)
+        TToolBarCompactMode::SetCompactCaption(*p.bars[i], "Group " + std::to_string(i + 1));
+    p.r.form.Show();
+    gallery::Items items;
+    int width = p.Right() + 3;
+    p.SetWidth(width);
+    items.emplace_back("large", p.page->Widget()->grab().toImage());
+    const auto narrowUntil = [&](const std::function<bool()>& reached) {
+        while (!reached() && width > 40)
+            p.SetWidth(width -= 3);
+        return reached();
+    };
+    ASSERT_TRUE(narrowUntil([&] {
+        const std::string s = p.States();
+        return s.find('M') != std::string::npos && s.find('G') != std::string::npos;
+    }));
+    items.emplace_back("label and glyph", p.page->Widget()->grab().toImage());
+    ASSERT_TRUE(narrowUntil([&] { return p.bars[2]->Compact(); }));
+    const QImage compact = p.page->Widget()->grab().toImage();
+    items.emplace_back("compact", compact);
+    gallery::SaveSheet(items, "ribbon_groups_compact");
+    TToolBarCompactMode::CompactButton(*p.bars[2])->PerformClick();
+    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*p.bars[2]);
+    ASSERT_TRUE(window && window->Visible());
+    const plat::TRect group
+        = plat::Rect(p.bars[2]->Left(), p.bars[2]->Top(), p.bars[2]->Left() + p.bars[2]->Width(), 0);
+    gallery::SaveSheet(
+        { { "compact group", compact.copy(group.Left - 3, 0, group.Width() + 6, compact.height()) },
+            { "its compact window", window->Widget()->grab().toImage() } },
+        "ribbon_groups_compact_window");
 }

@@ -64,12 +64,13 @@ TEST(RibbonCollapse, CollapsingAndExpandingReturnTheHeightExactly)
 {
     Collapsible c;
     const int height = c.pager->Height();
+    const int pageTop = c.pager->GetPageRect().Top;
     int collapses = 0, expands = 0;
     c.side().OnCollaps = [&](plat::TObject*) { ++collapses; };
     c.side().OnExpand = [&](plat::TObject*) { ++expands; };
     c.side().Collaps();
     EXPECT_FALSE(c.pager->Expanded());
-    EXPECT_EQ(c.pager->Height(), c.pager->GetPageRect().Top) << "caption band and tab row only";
+    EXPECT_EQ(c.pager->Height(), pageTop) << "caption band and tab row only";
     EXPECT_FALSE(c.Page(0)->Visible() && c.Page(0)->Height() > 0 && c.Page(0)->Top() < c.pager->Height());
     c.side().Collaps();
     EXPECT_EQ(collapses, 1) << "collapsing twice changes nothing";

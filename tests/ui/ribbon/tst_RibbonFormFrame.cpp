@@ -9,6 +9,7 @@
 
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/WindowResize.h"
@@ -249,6 +250,18 @@ TEST_F(RibbonFormTest, TheOwnFrameNeverSnaps)
 
 TEST_F(RibbonFormTest, AutoScaleRescalesAFormMadeForOtherPixels)
 {
+    // The pager's rescaling changes the unit's process-wide metrics: they are put back.
+    struct UnitGuard {
+        TToolBarUnitVars vars = ToolBarUnit();
+        float scale = RibbonDPIScale();
+        int ppi = ToolBarPixelsPerInch();
+        ~UnitGuard()
+        {
+            ToolBarUnit() = vars;
+            SetRibbonDPIScale(scale);
+            SetToolBarPixelsPerInch(ppi);
+        }
+    } guard;
     RibbonForm f(800, 300); // still wide enough for the whole ribbon at half the size
     const int screen = plat::Screen().PixelsPerInch();
     f.form.SetPixelsPerInch(screen * 2);

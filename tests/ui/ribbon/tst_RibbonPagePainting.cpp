@@ -216,12 +216,19 @@ TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
                     TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
                     bar->SetToolBarCaption(t == 0 ? "Clipboard" : t == 1 ? "Font" : "Paragraph");
                     bar->SetBounds(4 + t * 150, 2, 140, 84); // the page places it; the height is kept
-                    for (int b = 0; b < 3; ++b) {
-                        auto* button = new TZuzAdirAdoButton(&r.form);
-                        button->SetCaption("Btn");
+                    bar->SetAutoSize(true); // as wide as its buttons
+                    // A group's usual content: one large glow button, then a column of small ones.
+                    const char* captions[] = { "Paste", "Cut", "Copy", "Format" };
+                    for (int b = 0; b < 4; ++b) {
+                        auto* button = new TDizGlowButton(&r.form);
+                        button->SetCaption(captions[b]);
                         button->SetParent(bar);
+                        button->SetButtonSizeState(
+                            b == 0 ? TButtonSizeState::bsLarge : TButtonSizeState::bsLabel);
+                        button->SetAutoSize(true);
                     }
                 }
+            page->ArrangeToolBars();
             r.form.Show();
             testenv::waitUntil([&] { return r.form.Widget()->isVisible(); });
             items.emplace_back(

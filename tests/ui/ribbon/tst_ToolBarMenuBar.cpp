@@ -15,6 +15,9 @@
 
 #include "ScreenSetup.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -468,3 +471,73 @@ TEST(ToolBarMenuBar, TheLoopEndsWhenItLosesThePointerCaptureAndItsMenuItemTimerM
 }
 
 } // namespace
+
+namespace {
+
+// The texts of the open drop-down's actions ("-" for a line, " off" after a disabled one).
+std::vector<std::string> ShownTexts(QMenu& m)
+{
+    std::vector<std::string> texts;
+    for (QAction* a : m.actions())
+        texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " off"));
+    return texts;
+}
+
+// Drops the button's menu down and closes it with Escape; the drop-down's window and texts.
+std::pair<QPointer<QMenu>, std::vector<std::string>> DropDown(MenuBar& m, int button)
+{
+    QPointer<QMenu> shown;
+    std::vector<std::string> texts;
+    Later(PopupOpen, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown)
+            texts = ShownTexts(*shown);
+        PressInMenu(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(button)));
+    Settle(m);
+    return { shown, texts };
+}
+
+} // namespace
+
+TEST(ToolBarMenuBar, AMenuDroppedAgainShowsItsItemsAsTheyAreNowInTheWindowItKept)
+{
+    MenuBar m;
+    const auto [first, before] = DropDown(m, 0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(before, (Captions { "&New", "&Open", "&Recent", "E&xit" }));
+    m.file->Items(0)->Caption = "&New window";
+    m.file->Items(1)->Enabled = false;
+    Free(m.file->Items(3));
+    m.Sub(m.file, { "&Save" });
+    m.Sub(m.file->Items(2), { "Three" });
+    const auto [again, after] = DropDown(m, 0);
+    EXPECT_EQ(again.data(), first.data());
+    EXPECT_EQ(after, (Captions { "&New window", "&Open off", "&Recent", "&Save" }));
+    EXPECT_EQ(MenuBar::Captions(m.file), (Captions { "&New window", "&Open", "&Recent", "&Save" }));
+    EXPECT_EQ(MenuBar::Captions(m.file->Items(2)), (Captions { "One", "Two", "Three" }));
+    // Another menu drops down in a window of its own; a command from the kept one still runs.
+    const auto [edit, editTexts] = DropDown(m, 1);
+    EXPECT_NE(edit.data(), first.data());
+    EXPECT_EQ(editTexts, kEdit);
+    Later(PopupOpen, [] { PressInMenu(Qt::Key_S); });
+    m.bar->MenuBar().TrackButtonMenu(m.Button(0));
+    Settle(m);
+    EXPECT_EQ(m.log, (Captions { "click &Save" }));
+}
+
+TEST(ToolBarMenuBar, TheMenuKeptForAFreedItemGoesAndTheRestGoWithTheToolBar)
+{
+    auto m = std::make_unique<MenuBar>();
+    const QPointer<QMenu> file = DropDown(*m, 0).first;
+    const QPointer<QMenu> edit = DropDown(*m, 1).first;
+    ASSERT_FALSE(file.isNull());
+    ASSERT_FALSE(edit.isNull());
+    Free(m->file); // with its sub-items; the next drop-down frees what was kept for it
+    DropDown(*m, 1);
+    EXPECT_TRUE(file.isNull());
+    EXPECT_FALSE(edit.isNull());
+    Free(m->bar);
+    EXPECT_TRUE(edit.isNull());
+}

@@ -1,0 +1,84 @@
+#include "ui/ribbon/CompactWindow.h"
+
+#include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/ribbon/RibbonUnit.h"
+
+TCompactWindow::TCompactWindow(plat::TComponent* AOwner)
+    : plat::TPopupForm(AOwner)
+{
+    SetHideOnDeactivate(true);
+    OnDeactivateHide = [this](plat::TObject*) { DeactivateHidden(); };
+}
+
+TDizCustomToolBar* TCompactWindow::Source() const
+{
+    return FZuzAdirAdo ? TToolBarCompactMode::SelfClone(*FZuzAdirAdo) : nullptr;
+}
+
+void TCompactWindow::SetWindowSize()
+{
+    if (!FZuzAdirAdo)
+        return;
+    SetBounds(Left(), Top(), FZuzAdirAdo->Width() + 2, FZuzAdirAdo->Height() + 2);
+    FZuzAdirAdo->SetBounds(1, 1, FZuzAdirAdo->Width(), FZuzAdirAdo->Height());
+    if (TCustomZuzAdirAdoStyler* styler = FZuzAdirAdo->CurrentStyler())
+        SetColor(styler->Color().Color());
+}
+
+std::vector<plat::TRect> TCompactWindow::RoundedRegion(int W, int H)
+{
+    // A 4 x 4 corner ellipse leaves out exactly the corner pixel of each corner.
+    if (W < 3 || H < 3)
+        return { plat::Rect(0, 0, W, H) };
+    return { plat::Rect(1, 0, W - 1, 1), plat::Rect(0, 1, W, H - 1), plat::Rect(1, H - 1, W - 1, H) };
+}
+
+void TCompactWindow::UpdateRegion()
+{
+    SetMask(RoundedRegion(ClientWidth(), ClientHeight()));
+    Invalidate();
+}
+
+bool TCompactWindow::CloseQuery()
+{
+    const TDizCustomToolBar* source = Source();
+    if (source && source->Visible() && FZuzAdirAdo
+        && TToolBarCompactMode::IsAnyControlDroppedDown(*FZuzAdirAdo))
+        return false;
+    return plat::TPopupForm::CloseQuery();
+}
+
+void TCompactWindow::DoActivate()
+{
+    plat::TPopupForm::DoActivate();
+    if (Visible()) {
+        if (FZuzAdirAdo && FZuzAdirAdo->Visible() && FZuzAdirAdo->Enabled())
+            FZuzAdirAdo->SetFocus();
+        return;
+    }
+    if (TDizCustomToolBar* source = Source(); source && IsControlChainVisible(source))
+        source->SetFocus();
+}
+
+void TCompactWindow::DoHide()
+{
+    const plat::TAliveToken alive = AliveToken();
+    plat::TPopupForm::DoHide();
+    if (!alive)
+        return;
+    if (FDropDownButton)
+        FDropDownButton->SetDown(false);
+    if (FZuzAdirAdo)
+        TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
+}
+
+void TCompactWindow::DeactivateHidden()
+{
+    if (!FZuzAdirAdo)
+        return;
+    // Seam (ribbon key tips): the clone's key tips hide here (HideKeyTips).
+    TToolBarCompactMode::NotifyCompactDropped(*FZuzAdirAdo);
+}

@@ -1,0 +1,468 @@
+// The ribbon's key tips end to end, keys going to the form's window as the window system hands
+// them over: Alt or F10 tapped or Alt held shows the tabs' tips, typing narrows and selects a tab,
+// whose toolbars' tips then run their buttons; what ends the mode, what types nothing, the
+// message that turns Alt off, and a key tip whose button frees its own toolbar.
+
+#include "KeyTipFixture.h"
+
+#include "ui/ribbon/PagerKeyTips.h"
+#include "ui/ribbon/RibbonUnit.h"
+
+#include "platform/forms/Capture.h"
+
+#include <gtest/gtest.h>
+
+using keytiptest::KeyTipRibbon;
+using Tips = std::vector<std::string>;
+
+namespace {
+
+// Home (H) with buttons B and C; Insert (N) with X1, X2 and Y; a third tab with an empty tip.
+struct Standard : KeyTipRibbon {
+    Standard()
+    {
+        home = AddPage("Home", "H");
+        insert = AddPage("Insert", "N");
+        AddToolBar(home, { "B", "C" });
+        AddToolBar(insert, { "X1", "X2", "Y" });
+    }
+    TDizPage* home;
+    TDizPage* insert;
+};
+
+} // namespace
+
+TEST(KeyTips, AltShowsTheTabsATabShowsItsButtonsAndAButtonTipClicksItAndGivesTheFocusBack)
+{
+    Standard k;
+    k.Start();
+    k.r.pager->SetActivePageIndex(1);
+    k.TapAlt();
+    ASSERT_TRUE(k.Mode());
+    EXPECT_EQ(k.ShownTips(), (Tips { "H", "N" }));
+    EXPECT_EQ(plat::GetCaptureControl(), k.r.pager) << "the pager holds the mouse while tips show";
+
+    k.Type("h");
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.home->ToolBarShortCutShowing());
+    EXPECT_EQ(k.ShownTips(), (Tips { "B", "C" }));
+
+    k.Type("c");
+    EXPECT_EQ(k.clicks, (Tips { "C" }));
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_NE(plat::GetCaptureControl(), k.r.pager);
+    EXPECT_NE(plat::GetCaptureControl(), k.home);
+    EXPECT_EQ(k.beeps, 0);
+}
+
+TEST(KeyTips, TheFirstOfTwoCharactersNarrowsAndTheSecondRuns)
+{
+    Standard k;
+    TDizPage* format = k.AddPage("Format", "FO");
+    k.insert->SetShortCutHint("FI");
+    k.Start();
+    k.TapAlt();
+    k.Type("f");
+    EXPECT_TRUE(k.Mode()) << "F starts two tips: nothing selected yet";
+    EXPECT_EQ(k.ShownTips(), (Tips { "FI", "FO" }));
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    k.Type("o");
+    EXPECT_EQ(k.r.pager->ActivePage(), format);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(k.beeps, 0);
+}
+
+TEST(KeyTips, TwoCharacterButtonTipsNarrowThenRun)
+{
+    Standard k;
+    k.home->SetShortCutHint("H");
+    k.insert->SetShortCutHint("I");
+    k.Start();
+    k.TapAlt();
+    k.Type("i");
+    ASSERT_TRUE(k.insert->ToolBarShortCutShowing());
+    k.Type("x");
+    EXPECT_TRUE(k.clicks.empty());
+    EXPECT_EQ(k.ShownTips(), (Tips { "X1", "X2" })) << "Y does not start with X";
+    k.Type("2");
+    EXPECT_EQ(k.clicks, (Tips { "X2" }));
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_EQ(k.beeps, 0);
+}
+
+TEST(KeyTips, ANonMatchingKeyBeepsAndEndsTheModeOnlyWhenNoTipStaysVisible)
+{
+    const struct {
+        const char* name;
+        bool emptyTab; // a tab without key-tip text keeps its empty window on screen
+        bool modeAfter;
+    } cases[] = { { "all tips hidden", false, false }, { "an empty tip stays", true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Standard k;
+        if (c.emptyTab)
+            k.AddPage("Blank", "");
+        k.Start();
+        k.TapAlt();
+        k.Type("q");
+        EXPECT_EQ(k.beeps, 1);
+        EXPECT_EQ(k.Mode(), c.modeAfter);
+        EXPECT_FALSE(k.TabTipShown(0));
+        EXPECT_FALSE(k.TabTipShown(1));
+        EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    }
+}
+
+TEST(KeyTips, AButtonTipThatMatchesNothingBeepsAndEndsTheToolBarTips)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    k.Type("z");
+    EXPECT_EQ(k.beeps, 1);
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_NE(plat::GetCaptureControl(), k.home) << "the page lets the mouse go";
+}
+
+TEST(KeyTips, AltFollowedByAnotherKeyShowsNothing)
+{
+    Standard k;
+    k.Start();
+    k.Press(Qt::Key_Alt);
+    k.Click(Qt::Key_X, Qt::AltModifier);
+    k.Release(Qt::Key_Alt);
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+}
+
+TEST(KeyTips, F10TappedShowsTheTipsAndAltAgainHidesThem)
+{
+    Standard k;
+    k.Start();
+    k.Click(Qt::Key_F10);
+    EXPECT_FALSE(k.Mode()) << "the tap shows at the timer's next tick";
+    k.ticks.Advance(50);
+    EXPECT_TRUE(k.Mode());
+    EXPECT_TRUE(k.r.pager->Focused());
+    k.Click(Qt::Key_Alt);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+}
+
+TEST(KeyTips, AltHeldShowsAtSevenHundredMilliseconds)
+{
+    Standard k;
+    k.Start();
+    ASSERT_EQ(ToolBarUnit().ShortCutHintHoldTime, 700u);
+    k.Press(Qt::Key_Alt);
+    k.ticks.Advance(650);
+    EXPECT_FALSE(k.Mode());
+    k.ticks.Advance(50);
+    EXPECT_TRUE(k.Mode());
+    EXPECT_EQ(k.ShownTips(), (Tips { "H", "N" }));
+    k.Release(Qt::Key_Alt);
+    k.ticks.Advance(200);
+    EXPECT_TRUE(k.Mode()) << "the release after the hold changes nothing";
+}
+
+TEST(KeyTips, TheIgnoreAltMessageSwitchesAltOffAndOn)
+{
+    Standard k;
+    k.Start();
+    const plat::UINT msg = RibbonMessages().TBPSetIgnoreALT;
+    ASSERT_NE(msg, 0u);
+    k.r.pager->Perform(msg, 1, 0);
+    k.TapAlt();
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode());
+    k.r.pager->Perform(msg, 0, 0);
+    k.TapAlt();
+    EXPECT_TRUE(k.Mode());
+}
+
+TEST(KeyTips, ADisabledTabEndsTheModeWithoutChangingThePage)
+{
+    Standard k;
+    k.insert->SetTabEnabled(false);
+    k.Start();
+    k.TapAlt();
+    EXPECT_EQ(k.ShownTips(), (Tips { "H" })) << "a disabled tab shows no tip";
+    k.Type("n");
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    EXPECT_FALSE(k.insert->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_EQ(k.beeps, 0);
+}
+
+TEST(KeyTips, KeyPadDigitsMatchDigitTipsZeroIncluded)
+{
+    for (const auto& [key, index] :
+        std::vector<std::pair<Qt::Key, int>> { { Qt::Key_0, 1 }, { Qt::Key_7, 2 } }) {
+        SCOPED_TRACE(index);
+        KeyTipRibbon k;
+        k.AddPage("Home", "H");
+        k.AddPage("Zero", "0");
+        k.AddPage("Seven", "7");
+        k.Start();
+        k.TapAlt();
+        k.Click(key, Qt::KeypadModifier);
+        EXPECT_EQ(k.r.pager->ActivePageIndex(), index);
+        EXPECT_FALSE(k.Mode());
+        EXPECT_EQ(k.beeps, 0);
+    }
+}
+
+TEST(KeyTips, FunctionKeysAndModifiersTypeNothing)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    for (Qt::Key key : { Qt::Key_F2, Qt::Key_Shift, Qt::Key_Control, Qt::Key_F11 }) {
+        SCOPED_TRACE(key);
+        k.Click(key);
+        EXPECT_TRUE(k.Mode());
+        EXPECT_EQ(k.ShownTips(), (Tips { "H", "N" }));
+        EXPECT_EQ(k.beeps, 0);
+    }
+    // What was typed so far is still only what comes next.
+    k.Type("n");
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 1);
+}
+
+TEST(KeyTips, EscapeLeavesTheModeAndTheArrowsMoveBetweenTabs)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    k.Click(Qt::Key_Right);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 1);
+    k.Click(Qt::Key_Left);
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    k.TapAlt();
+    k.Click(Qt::Key_Escape);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_NE(plat::GetCaptureControl(), k.r.pager);
+    EXPECT_FALSE(k.r.pager->Focused()) << "the focus goes to the control before the pager";
+}
+
+TEST(KeyTips, DownEntersThePageAndEscapeFromAButtonReturnsToTheTabTips)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    k.Click(Qt::Key_Down);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(plat::FocusedControl(), k.buttons.at("B")) << "the first control of the first toolbar";
+
+    // From the button's tips, Escape hands back to the tab tips and the pager.
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.home->ToolBarShortCutShowing());
+    k.Click(Qt::Key_Escape);
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.Mode());
+    EXPECT_TRUE(k.r.pager->Focused());
+    EXPECT_EQ(k.ShownTips(), (Tips { "H", "N" }));
+}
+
+TEST(KeyTips, AKeyTipWhoseClickFreesItsToolBarEndsTheModeCleanly)
+{
+    Standard k;
+    TZuzAdirAdo* doomed = k.AddToolBar(k.home, { "D" });
+    plat::TAliveToken doomedAlive = doomed->AliveToken();
+    k.buttons.at("D")->OnClick = [&](plat::TObject*) { plat::Free(doomed); };
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    k.Type("d");
+    EXPECT_FALSE(doomedAlive.Alive());
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_EQ(k.home->ZuzAdirAdoCount(), 1);
+    // The rest still answers.
+    k.TapAlt();
+    k.Type("h");
+    k.Type("b");
+    EXPECT_EQ(k.clicks, (Tips { "B" }));
+}
+
+TEST(KeyTips, F1AsksTheHintManagerForItsControl)
+{
+    struct Manager : plat::TComponent, IRibbonHintManager {
+        using plat::TComponent::TComponent;
+        plat::TControl* HintControl() const override { return control; }
+        plat::TControl* control = nullptr;
+    };
+    Standard k;
+    auto* manager = new Manager(&k.r.form);
+    std::vector<plat::TControl*> asked;
+    k.r.pager->OnHintHelpF1 = [&](plat::TObject* Sender, plat::TControl* Control) {
+        EXPECT_EQ(Sender, k.r.pager);
+        asked.push_back(Control);
+    };
+    k.Start();
+    k.r.pager->SetFocus();
+    k.Click(Qt::Key_F1);
+    EXPECT_TRUE(asked.empty()) << "no control under a hint";
+    manager->control = k.edit;
+    k.Click(Qt::Key_F1);
+    EXPECT_EQ(asked, std::vector<plat::TControl*> { k.edit });
+}
+
+TEST(KeyTips, TheQuickAccessShareTakesTextNoTabTook)
+{
+    struct Quick : IQuickAccessKeyTips {
+        void ShowKeyTips() override { shown = true; }
+        void HideKeyTips() override { shown = false; }
+        bool ProcessKeyTip(const std::string& Typed, int& Shown) override
+        {
+            offered.push_back(Typed);
+            Shown += Typed == "Q" ? 1 : 0;
+            return Typed == "Q" || Typed == "Q1";
+        }
+        bool shown = false;
+        Tips offered;
+    } quick;
+    Standard k;
+    k.r.pager->SetQuickAccessKeyTips(&quick);
+    k.Start();
+    k.TapAlt();
+    EXPECT_TRUE(quick.shown);
+    k.Type("h");
+    EXPECT_TRUE(quick.offered.empty()) << "a tab took it";
+    k.Click(Qt::Key_Escape);
+    ASSERT_TRUE(k.Mode()) << "Escape from the buttons shows the tab tips again";
+    k.Type("q");
+    EXPECT_EQ(quick.offered, (Tips { "Q" }));
+    EXPECT_FALSE(k.Mode()) << "the quick access toolbar took it: the mode ends";
+    EXPECT_FALSE(quick.shown);
+    EXPECT_EQ(k.beeps, 0);
+    k.r.pager->SetQuickAccessKeyTips(nullptr);
+}
+
+TEST(KeyTips, APressOnThePagerOrThePageEndsTheTips)
+{
+    Standard k;
+    k.Start();
+    k.TapAlt();
+    // While the tips show the pager holds the mouse: a press anywhere reaches it.
+    k.r.pager->Perform(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakeLParam(600, 120));
+    k.r.pager->Perform(plat::WM_LBUTTONUP, 0, plat::MakeLParam(600, 120));
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.home->ToolBarShortCutShowing());
+    EXPECT_EQ(plat::GetCaptureControl(), k.home) << "the page holds the mouse while its toolbars' tips show";
+    k.home->Perform(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakeLParam(500, 40));
+    k.home->Perform(plat::WM_LBUTTONUP, 0, plat::MakeLParam(500, 40));
+    EXPECT_FALSE(k.home->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_NE(plat::GetCaptureControl(), k.home);
+}
+
+TEST(KeyTips, APageOrThePagerFreedWhileTheTipsShowTakesItsWindowsAlong)
+{
+    {
+        Standard k;
+        k.Start();
+        k.TapAlt();
+        ASSERT_TRUE(k.TabTipShown(1));
+        plat::Free(k.insert);
+        EXPECT_EQ(k.ShownTips(), (Tips { "H" }));
+        k.Type("q");
+        EXPECT_FALSE(k.Mode());
+    }
+    {
+        Standard k;
+        k.Start();
+        k.TapAlt();
+        k.Type("h");
+        plat::TAliveToken home = k.home->AliveToken();
+        plat::Free(k.r.pager);
+        EXPECT_TRUE(home.Alive()) << "the form owns the pages";
+        plat::Free(k.home); // its tab window went with the pager
+        k.Click(Qt::Key_B);
+        EXPECT_TRUE(k.clicks.empty());
+    }
+}
+
+TEST(KeyTips, AltWithATabsAcceleratorSelectsIt)
+{
+    Standard k;
+    k.insert->SetCaption("&Insert");
+    k.Start();
+    k.Click(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 1);
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode()) << "an accelerator is no tap";
+}
+
+TEST(KeyTips, AGroupButtonsKeyTipLeavesItDown)
+{
+    Standard k;
+    TDizGlowButton* b = k.buttons.at("B");
+    b->SetGroupIndex(1);
+    k.Start();
+    k.TapAlt();
+    k.Type("hb");
+    EXPECT_EQ(k.clicks, (Tips { "B" }));
+    EXPECT_TRUE(b->Down());
+}
+
+namespace {
+
+class AppButton : public plat::TCustomControl, public IRibbonShapeButton, public IRibbonShapeButtonKeyTip {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void RibbonMessage(std::uint16_t Msg, int WParam, int LParam) override
+    {
+        got.push_back(std::to_string(Msg == plat::CM_HINTSHOW ? 0 : Msg) + ":" + std::to_string(WParam) + ","
+            + std::to_string(LParam));
+    }
+    std::string ShortCutHint() const override { return tip; }
+    void ShortCutClick() override { ++clicks; }
+    std::vector<std::string> got;
+    std::string tip = "F";
+    int clicks = 0;
+};
+
+} // namespace
+
+TEST(KeyTips, TheApplicationButtonShowsHidesAndRunsItsTip)
+{
+    Standard k;
+    auto* app = new AppButton(&k.r.form);
+    app->SetParent(k.r.pager);
+    const std::string done = std::to_string(RibbonMessages().TBShowShortCutHint) + ":0,0";
+    k.Start();
+    k.TapAlt();
+    EXPECT_EQ(app->got, (Tips { "0:1,1" })) << "shown with the tabs";
+    k.Type("f");
+    EXPECT_EQ(app->clicks, 1);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0" }));
+    EXPECT_EQ(k.beeps, 0);
+
+    // A text it does not start hides its tip; a click on the pager ends everything.
+    app->got.clear();
+    k.TapAlt();
+    k.Type("q");
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", "0:1,0" }));
+    app->got.clear();
+    k.TapAlt();
+    k.r.pager->HideShortCutHint();
+    EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", done }));
+}

@@ -1,0 +1,312 @@
+// Key tips on the toolbars of a ribbon page and the tabs' own: which keys type, where the tips go
+// (tabs by their position setting, buttons by their row), their colours from the first showing,
+// and the arrow keys moving the focus across the page's toolbars.
+
+#include "KeyTipFixture.h"
+
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/ToolBarContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using keytiptest::KeyTipRibbon;
+using P = TShortCutHintPos;
+using S = TButtonSizeState;
+
+TEST(ToolBarKeyTips, OnlyLettersAndDigitsTypeTheKeyPadsZeroIncluded)
+{
+    const struct {
+        const char* name;
+        unsigned short key;
+        char typed;
+    } cases[] = {
+        { "A", 'A', 'A' },
+        { "Z", 'Z', 'Z' },
+        { "0", '0', '0' },
+        { "9", '9', '9' },
+        { "key pad 0", 0x60, '0' },
+        { "key pad 1 (the code of 'a')", 0x61, '1' },
+        { "key pad 9", 0x69, '9' },
+        { "key pad *", 0x6A, 0 },
+        { "key pad /", 0x6F, 0 },
+        { "F1", 0x70, 0 },
+        { "F11 (the code of 'z')", 0x7A, 0 },
+        { "Shift", plat::VK_SHIFT, 0 },
+        { "Escape", plat::VK_ESCAPE, 0 },
+        { "Space", plat::VK_SPACE, 0 },
+        { "'@', below A", 0x40, 0 },
+        { "'[', above Z", 0x5B, 0 },
+        { "none", 0, 0 },
+        { "largest", 0xFFFF, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TToolBarKeyTips::KeyTipChar(c.key), c.typed) << c.name;
+}
+
+namespace {
+
+// A toolbar on a page of the shown pager, with glow buttons of fixed sizes asking for shpAuto.
+struct Rows : KeyTipRibbon {
+    Rows()
+    {
+        page = AddPage("Home", "H");
+        bar = AddToolBar(page, {});
+    }
+    TDizGlowButton* Glow(const std::string& Tip, S State, int W, int H)
+    {
+        auto* b = new TDizGlowButton(&r.form);
+        b->SetCaption(Tip);
+        b->ShortCutHint = Tip;
+        b->ShortCutHintPos = P::shpAuto;
+        b->SetParent(bar);
+        b->OnSetButtonSize = [W, H](plat::TObject*, int& Width, int& Height) {
+            Width = W;
+            Height = H;
+        };
+        b->SetButtonSizeState(State);
+        b->SetAutoSize(true);
+        buttons[Tip] = b;
+        return b;
+    }
+    P Place(TDizGlowButton* B)
+    {
+        P pos = P::shpAuto;
+        TToolBarKeyTips::KeyTipPosition(*bar, B, pos);
+        return pos;
+    }
+    TDizPage* page;
+    TZuzAdirAdo* bar;
+};
+
+} // namespace
+
+TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBelow)
+{
+    Rows k;
+    TDizGlowButton* top = k.Glow("A", S::bsLabel, 40, 22);
+    TDizGlowButton* middle = k.Glow("B", S::bsLabel, 40, 22);
+    TDizGlowButton* bottom = k.Glow("C", S::bsLabel, 40, 22);
+    TDizGlowButton* nextTop = k.Glow("D", S::bsLabel, 40, 22);
+    TDizGlowButton* large = k.Glow("E", S::bsLarge, 50, 66);
+    TToolBarKeyTips::UpdateButtonRows(*k.bar);
+    const std::array<int, 3> rows { top->Top(), middle->Top(), bottom->Top() };
+    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*k.bar), rows);
+    const struct {
+        const char* name;
+        TDizGlowButton* button;
+        P place;
+    } cases[] = {
+        { "top row", top, P::shpTopLeft },
+        { "middle row", middle, P::shpLeft },
+        { "bottom row", bottom, P::shpBottomLeft },
+        { "top row, second column", nextTop, P::shpTopLeft },
+        { "large", large, P::shpBottom },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(k.Place(c.button), c.place) << c.name;
+    // A position set on the button stays.
+    P fixed = P::shpRight;
+    TToolBarKeyTips::KeyTipPosition(*k.bar, top, fixed);
+    EXPECT_EQ(fixed, P::shpRight);
+
+    // Shown, the middle row's tip sits at the button's left, centred on it.
+    k.Start();
+    TToolBarKeyTips::ShowKeyTips(*k.bar);
+    const TShortCutHintWindow* w = middle->ShortCutHintWindow();
+    ASSERT_TRUE(w && w->Visible());
+    const plat::TPoint p = middle->ClientToScreen({ 0, 0 });
+    EXPECT_EQ(w->Left(), p.X + 6);
+    EXPECT_EQ(w->Top(), p.Y + (middle->Height() - w->Height()) / 2);
+    TToolBarKeyTips::HideKeyTips(*k.bar);
+    EXPECT_FALSE(w->Visible());
+}
+
+TEST(ToolBarKeyTips, TwoRowsPutTheirTipsAboveAndBelow)
+{
+    Rows k;
+    TDizGlowButton* top = k.Glow("A", S::bsLabel, 40, 22);
+    TDizGlowButton* second = k.Glow("B", S::bsLabel, 40, 22);
+    k.Glow("E", S::bsLarge, 50, 66);
+    TToolBarKeyTips::UpdateButtonRows(*k.bar);
+    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*k.bar)[2], -100);
+    EXPECT_EQ(k.Place(top), P::shpAboveTopLeft);
+    EXPECT_EQ(k.Place(second), P::shpBelowBottomLeft);
+}
+
+TEST(ToolBarKeyTips, TabTipsGoWhereTheirPageSaysInWhiteToTheGlowColourFromTheFirstShowing)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("T60", "H");
+    k.AddPage("T40", "N");
+    k.Start();
+    using Place = std::function<plat::TPoint(plat::TPoint P, int W, int H, int w, int h)>;
+    const struct {
+        const char* name;
+        P pos;
+        Place expected;
+    } cases[] = {
+        { "left", P::shpLeft,
+            [](plat::TPoint p, int, int H, int w, int h) {
+                return plat::TPoint { p.X - w / 2, p.Y + (H - h) / 2 };
+            } },
+        { "top", P::shpTop,
+            [](plat::TPoint p, int W, int, int w, int h) {
+                return plat::TPoint { p.X + (W - w) / 2, p.Y - h / 2 };
+            } },
+        { "right", P::shpRight,
+            [](plat::TPoint p, int W, int H, int w, int h) {
+                return plat::TPoint { p.X + W - w / 2, p.Y + (H - h) / 2 };
+            } },
+        { "bottom", P::shpBottom,
+            [](plat::TPoint p, int W, int H, int w, int h) {
+                return plat::TPoint { p.X + (W - w) / 2, p.Y + H - h / 2 };
+            } },
+    };
+    const plat::TColor glow = k.r.pager->CurrentToolBarStyler()->GlowButtonAppearance().Color();
+    ASSERT_NE(glow, plat::clInfoBk) << "the test needs the glow colour to differ from the window's own";
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->SetShortCutHintPos(c.pos);
+        k.r.pager->ShowShortCutHint();
+        const TShortCutHintWindow* w = page->ShortCutHintWindow();
+        ASSERT_TRUE(w && w->Visible());
+        EXPECT_EQ(w->Caption(), "H");
+        EXPECT_EQ(w->Color(), plat::TColor(0xFFFFFF)) << (first ? "first showing" : "again");
+        EXPECT_EQ(w->ColorTo(), glow) << (first ? "first showing" : "again");
+        const plat::TRect r = k.r.pager->GetTabRect(0);
+        const plat::TPoint p = k.r.pager->ClientToScreen({ r.Left, r.Top });
+        const plat::TPoint at = c.expected(p, r.Right - r.Left, r.Bottom - r.Top, w->Width(), w->Height());
+        EXPECT_EQ(w->Left(), at.X);
+        EXPECT_EQ(w->Top(), at.Y);
+        k.r.pager->HideShortCutHint();
+        EXPECT_EQ(page->ShortCutHintWindow(), nullptr) << "the pager freed it";
+        first = false;
+    }
+}
+
+TEST(ToolBarKeyTips, RightFromTheLastToolBarWrapsToTheFirstAndLeftGoesBack)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    k.AddToolBar(page, { "A", "B" });
+    k.AddToolBar(page, { "C", "D" });
+    k.Start();
+    const struct {
+        const char* name;
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    } cases[] = {
+        { "right inside a toolbar", "A", Qt::Key_Right, "B" },
+        { "right to the next toolbar", "B", Qt::Key_Right, "C" },
+        { "right from the last toolbar wraps", "D", Qt::Key_Right, "A" },
+        { "left from the first toolbar wraps", "A", Qt::Key_Left, "D" },
+        { "left to the previous toolbar", "C", Qt::Key_Left, "B" },
+        { "left inside a toolbar", "D", Qt::Key_Left, "C" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        k.buttons.at(c.from)->SetFocus();
+        ASSERT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.buttons.at(c.from); }));
+        k.Click(c.key);
+        EXPECT_EQ(plat::FocusedControl(), k.buttons.at(c.to));
+    }
+}
+
+TEST(ToolBarKeyTips, TheFocusGivenToAToolBarGoesToItsFirstControlThatCanTakeIt)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TZuzAdirAdo* bar = k.AddToolBar(page, { "A", "B", "C" });
+    k.buttons.at("A")->SetEnabled(false);
+    k.Start();
+    EXPECT_EQ(TToolBarKeyTips::FirstFocusableControl(*bar, false), k.buttons.at("A"));
+    EXPECT_EQ(TToolBarKeyTips::FirstFocusableControl(*bar, true), k.buttons.at("B"));
+    EXPECT_EQ(TToolBarKeyTips::LastFocusableControl(*bar, true), k.buttons.at("C"));
+    bar->SetFocus();
+    EXPECT_EQ(plat::FocusedControl(), k.buttons.at("B"));
+    // Escape on a button hands the focus to the pager.
+    k.Click(Qt::Key_Escape);
+    EXPECT_TRUE(k.r.pager->Focused());
+}
+
+TEST(ToolBarKeyTips, MatchingCountsTipsTheTextStartsAndHidesTheOthers)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TZuzAdirAdo* bar = k.AddToolBar(page, { "FA", "FB", "G", "F" });
+    k.buttons.at("F")->SetVisible(false);
+    k.Start();
+    TToolBarKeyTips::ShowKeyTips(*bar);
+    EXPECT_FALSE(k.ButtonTipShown("F")) << "a hidden button shows no tip";
+    int count = 0;
+    EXPECT_FALSE(TToolBarKeyTips::MatchKeyTip(*bar, "f", count)) << "only a hidden button has tip F";
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(k.ButtonTipShown("FA"));
+    EXPECT_TRUE(k.ButtonTipShown("FB"));
+    EXPECT_FALSE(k.ButtonTipShown("G"));
+    EXPECT_TRUE(k.clicks.empty());
+    count = 0;
+    EXPECT_TRUE(TToolBarKeyTips::MatchKeyTip(*bar, "fb", count));
+    EXPECT_EQ(k.clicks, std::vector<std::string> { "FB" });
+}
+
+TEST(ToolBarKeyTips, GlowButtonsInAContainerTakeTheToolBarsKeysAndTips)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TZuzAdirAdo* bar = k.AddToolBar(page, { "A" });
+    auto* box = new TZuzAdirAdoContainer(&k.r.form);
+    box->SetParent(bar);
+    box->SetBounds(200, 5, 120, 60);
+    auto* inner = new TDizGlowButton(&k.r.form);
+    inner->SetCaption("Inner");
+    inner->ShortCutHint = "IN";
+    inner->SetParent(box);
+    inner->SetBounds(5, 5, 60, 22);
+    inner->OnClick = [&](plat::TObject*) { k.clicks.push_back("IN"); };
+    k.Start();
+    // The arrows pass through the container: it is no stop of its own.
+    k.buttons.at("A")->SetFocus();
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), inner);
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), k.buttons.at("A")) << "the only toolbar: round to its first";
+    // Its tip shows with the toolbar's, narrows and runs; the focus goes back to the edit box.
+    k.edit->SetFocus();
+    k.TapAlt();
+    k.Type("h");
+    EXPECT_TRUE(k.TipShown(inner->ShortCutHintWindow()));
+    k.Type("i");
+    EXPECT_FALSE(k.ButtonTipShown("A"));
+    EXPECT_TRUE(k.TipShown(inner->ShortCutHintWindow()));
+    k.Type("n");
+    EXPECT_EQ(k.clicks, std::vector<std::string> { "IN" });
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+}
+
+TEST(ToolBarKeyTips, ButtonsAlreadyOnAToolBarAddedToAPageAreHookedToo)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    auto* bar = new TZuzAdirAdo(&k.r.form);
+    std::vector<TDizGlowButton*> made;
+    for (const char* caption : { "One", "Two" }) {
+        auto* b = new TDizGlowButton(&k.r.form);
+        b->SetCaption(caption);
+        b->ShortCutHintPos = TShortCutHintPos::shpAuto;
+        b->SetParent(bar);
+        made.push_back(b);
+    }
+    page->AddZuzAdirAdo(bar);
+    k.Start();
+    made[0]->SetFocus();
+    k.Click(Qt::Key_Right);
+    EXPECT_EQ(plat::FocusedControl(), made[1]);
+    TShortCutHintPos pos = TShortCutHintPos::shpAuto;
+    made[1]->OnGetShortCutHintPos(made[1], made[1]->ButtonSizeState(), pos);
+    EXPECT_NE(pos, TShortCutHintPos::shpAuto) << "the toolbar chose a place";
+}
