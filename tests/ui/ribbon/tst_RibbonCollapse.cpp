@@ -9,6 +9,7 @@
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/Persistence.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/Application.h"
@@ -78,6 +79,41 @@ TEST(RibbonCollapse, CollapsingAndExpandingReturnTheHeightExactly)
     EXPECT_TRUE(c.pager->Expanded());
     EXPECT_EQ(c.pager->Height(), height);
     EXPECT_EQ(expands, 1);
+}
+
+TEST(RibbonCollapse, TheHeightComesBackExactlyWithTheToolBarBelow)
+{
+    Collapsible c;
+    auto* qat = new TDizQuickAccessToolBar(&c.form);
+    qat->SetParent(c.pager);
+    qat->Loaded();
+    const int height = c.pager->Height();
+    c.side().SetShowQATBelow(true);
+    ASSERT_TRUE(c.pager->ShowQATBelow());
+    const int strip = c.side().GetQATHeight();
+    EXPECT_EQ(strip, c.pager->Caption().Height() - 2) << "on a ribbon form";
+    EXPECT_EQ(c.pager->Height(), height + strip);
+    const int pageTop = c.pager->GetPageRect().Top;
+    c.side().Collaps();
+    EXPECT_EQ(c.pager->Height(), pageTop + strip) << "the tab row and the strip below it";
+    c.side().Expand();
+    EXPECT_EQ(c.pager->Height(), height + strip);
+    // The toolbar's own hiding and showing take the strip along.
+    qat->SetVisible(false);
+    EXPECT_EQ(c.pager->Height(), height);
+    qat->SetVisible(true);
+    EXPECT_EQ(c.pager->Height(), height + strip);
+    c.side().SetShowQATBelow(false);
+    EXPECT_EQ(c.pager->Height(), height);
+}
+
+TEST(RibbonCollapse, ShowQATBelowWithoutAToolBarDoesNothing)
+{
+    Collapsible c;
+    const int height = c.pager->Height();
+    c.side().SetShowQATBelow(true);
+    EXPECT_FALSE(c.pager->ShowQATBelow());
+    EXPECT_EQ(c.pager->Height(), height);
 }
 
 TEST(RibbonCollapse, AClickOnATabOfACollapsedRibbonOpensTheFloatingRibbon)
