@@ -14,6 +14,7 @@
 
 #include "ui/controls/ShortCutHintWindow.h"
 
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
 #include "platform/forms/Form.h"
@@ -23,20 +24,12 @@
 #include "platform/forms/Timer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr unsigned short ToolBarKeyF10 = plat::VK_F1 + 9;
-
-std::string Upper(std::string S)
-{
-    for (char& c : S)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return S;
-}
 
 plat::TForm* ParentFormOf(plat::TControl* Control)
 {
@@ -308,7 +301,7 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
     auto& K = Pager.FKeyTips;
     const plat::TAliveToken alive = Pager.AliveToken();
     K.FTabShortCutChars += C;
-    const std::string typed = Upper(K.FTabShortCutChars);
+    const std::string typed = plat::UpperCase(K.FTabShortCutChars);
     int shown = 0;
     bool handled = MatchTabs(Pager, typed, shown);
     if (!alive)
@@ -323,7 +316,7 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
     }
     // The children's key-tip-handled notification (IRibbonChildNotify) has no implementer here.
     if (IRibbonShapeButtonKeyTip* shape = ShapeKeyTip(Pager)) {
-        const std::string tip = Upper(shape->ShortCutHint());
+        const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);
         if (!tip.empty() && tip == typed) {
             if (control && control->Enabled()) {
@@ -354,14 +347,15 @@ bool TPagerKeyTips::MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed,
     bool handled = false;
     for (int i = 0; i < Pager.DizPageCount(); ++i) {
         TDizPage* page = Pager.GetDizPages(i);
-        const std::string tip = Upper(page->ShortCutHint());
+        const std::string tip = plat::UpperCase(page->ShortCutHint());
         if (!tip.empty() && tip == Typed) {
             Pager.InternalHideShortCutHint(false);
             if (!alive || !page->TabEnabled() || !page->TabVisible())
                 return true;
             const plat::TAliveToken pageAlive = page->AliveToken();
             Pager.SetActivePageIndex(i);
-            if (!alive || !pageAlive)
+            // An OnChanging that refused the change leaves the page hidden: nothing to show.
+            if (!alive || !pageAlive || Pager.ActivePage() != page)
                 return true;
             // On a collapsed ribbon the floating ribbon opens and its copy of the page shows the
             // toolbars' key tips.
@@ -425,5 +419,7 @@ void TPagerKeyTips::FocusChanged(TZuzAdirAdoPager& Pager)
         if (!alive)
             return;
     }
-    Pager.InvalidateRect(Pager.GetTabsArea());
+    // The focused tab is drawn differently.
+    if (const plat::TRect area = Pager.GetTabsArea(); area.Left != -1)
+        Pager.InvalidateRect(area);
 }

@@ -34,6 +34,9 @@ TDizPage::~TDizPage()
         plat::Free(timer);
     }
     HideShortCutHint();
+    // Its toolbars outlive it (the form owns them): their key tips must not stay on the screen.
+    if (FToolBarShortCutShowing)
+        HideToolBarShortCutHints();
     if (FZuzAdirAdoPager && !FIsClone)
         FZuzAdirAdoPager->RemoveDizPage(this);
     FZuzAdirAdoPager = nullptr;

@@ -9,22 +9,15 @@
 
 #include "ui/controls/DizGlowButton.h"
 
+#include "platform/classes/SysUtils.h"
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/TabOrder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string Upper(std::string S)
-{
-    for (char& c : S)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return S;
-}
 
 // The controls of the list with their tokens: a button's click may free any of them.
 std::vector<std::pair<plat::TControl*, plat::TAliveToken>> Snapshot(const TDizCustomToolBar& Bar)
@@ -57,7 +50,7 @@ template <class Visit> bool ForEachNestedGlowButton(plat::TControl& Control, boo
 // The prefix rule: a differing non-empty tip that Typed starts counts, any other hides.
 void NarrowKeyTip(TDizCustomGlowButton& Button, const std::string& Typed, int& Count)
 {
-    const std::string tip = Upper(Button.ShortCutHint);
+    const std::string tip = plat::UpperCase(Button.ShortCutHint);
     if (tip.empty())
         return;
     if (tip.compare(0, Typed.size(), Typed) == 0)
@@ -121,6 +114,17 @@ void FocusNeighbourToolBar(const TDizCustomToolBar& Bar, TDizPage& Page, bool Fo
         target->SetFocus();
 }
 
+// After a key tip ran its button: the focus goes back as the toolbar finds it, or, when the click
+// freed the toolbar or took it off its page, through the pager taken before the click.
+void FocusBack(TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TZuzAdirAdoPager* Pager,
+    const plat::TAliveToken& PagerAlive)
+{
+    if (BarAlive && PageOf(Bar))
+        TToolBarKeyTips::RestorePagerFocus(Bar);
+    else if (Pager && PagerAlive)
+        Pager->RestoreFocusedControl();
+}
+
 } // namespace
 
 char TToolBarKeyTips::KeyTipChar(unsigned short Key)
@@ -139,7 +143,7 @@ bool TToolBarKeyTips::IsModifierKey(unsigned short Key)
 
 bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)
 {
-    const std::string typed = Upper(Typed);
+    const std::string typed = plat::UpperCase(Typed);
     const plat::TAliveToken barAlive = Bar.AliveToken();
     for (const auto& [control, alive] : Snapshot(Bar)) {
         if (!barAlive)
@@ -147,7 +151,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         if (!alive)
             continue;
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(control);
-        if (glow && Upper(glow->ShortCutHint) == typed) {
+        if (glow && plat::UpperCase(glow->ShortCutHint) == typed) {
             if (!glow->Visible() || !glow->Enabled())
                 continue;
             // Seam (ribbon form): the compact button of a toolbar on the minimized ribbon window
@@ -166,15 +170,10 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
                 if (buttonAlive && glow->GroupIndex() > 0)
                     glow->SetDown(true);
             }
-            if (!barAlive) {
-                if (pagerAlive && pager)
-                    pager->RestoreFocusedControl();
-                return true;
-            }
             // Seam (ribbon form): a key tip on the floating ribbon's page closes that ribbon.
             // Seam (compact mode): a compact toolbar's clone shows its key tips in the compact
             // window and takes the focus there instead.
-            RestorePagerFocus(Bar);
+            FocusBack(Bar, barAlive, pager, pagerAlive);
             return true;
         }
         if (glow) {
@@ -185,7 +184,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
             continue;
         TDizCustomGlowButton* match = nullptr;
         ForEachNestedGlowButton(*control, true, [&](TDizCustomGlowButton& b) {
-            if (Upper(b.ShortCutHint) == typed) {
+            if (plat::UpperCase(b.ShortCutHint) == typed) {
                 match = &b;
                 return false;
             }
@@ -199,10 +198,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         match->SetFocus();
         match->Invalidate();
         match->PerformClick();
-        if (barAlive)
-            RestorePagerFocus(Bar);
-        else if (pagerAlive && pager)
-            pager->RestoreFocusedControl();
+        FocusBack(Bar, barAlive, pager, pagerAlive);
         return true;
     }
     return false;

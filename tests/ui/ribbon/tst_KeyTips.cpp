@@ -466,3 +466,66 @@ TEST(KeyTips, TheApplicationButtonShowsHidesAndRunsItsTip)
     k.r.pager->HideShortCutHint();
     EXPECT_EQ(app->got, (Tips { "0:1,1", "0:1,0", done }));
 }
+
+TEST(KeyTips, ATabChangeRefusedByOnChangingShowsNoButtonTips)
+{
+    Standard k;
+    k.r.pager->OnChanging = [](plat::TObject*, int, int, bool& Allow) { Allow = false; };
+    k.Start();
+    k.TapAlt();
+    k.Type("n");
+    EXPECT_EQ(k.r.pager->ActivePageIndex(), 0);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_FALSE(k.insert->ToolBarShortCutShowing());
+    EXPECT_TRUE(k.ShownTips().empty());
+}
+
+TEST(KeyTips, AltInAnotherWindowLeavesThePagerAlone)
+{
+    Standard k;
+    k.Start();
+    plat::TForm other { nullptr };
+    other.SetBounds(400, 400, 200, 100);
+    auto* edit = new plat::TEdit(&other);
+    edit->SetParent(&other);
+    other.Show();
+    other.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return other.Widget()->isActiveWindow(); }));
+    edit->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == edit; }));
+    int menuKeys = 0;
+    auto countMenuKey = [&](plat::TMessage& M) {
+        if ((M.WParam & 0xFFF0) == plat::SC_KEYMENU)
+            ++menuKeys;
+    };
+    other.SetMessageHandler(plat::WM_SYSCOMMAND, countMenuKey);
+    QTest::keyClick(other.Widget()->windowHandle(), Qt::Key_Alt);
+    k.ticks.Advance(1000);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_TRUE(k.ShownTips().empty());
+    EXPECT_EQ(plat::FocusedControl(), edit);
+    EXPECT_EQ(menuKeys, 1) << "the other window's Alt goes to its own menu";
+
+    // In the pager's window the pager takes Alt: its form is not asked for a menu.
+    k.r.form.SetMessageHandler(plat::WM_SYSCOMMAND, countMenuKey);
+    other.Hide();
+    k.Start();
+    k.TapAlt();
+    EXPECT_TRUE(k.Mode());
+    EXPECT_EQ(menuKeys, 1);
+}
+
+TEST(KeyTips, AKeyTipWhoseClickFreesItsPageStillGivesTheFocusBack)
+{
+    Standard k;
+    plat::TAliveToken insertAlive = k.insert->AliveToken();
+    k.buttons.at("Y")->OnClick = [&](plat::TObject*) { plat::Free(k.insert); };
+    k.Start();
+    k.TapAlt();
+    k.Type("ny");
+    EXPECT_FALSE(insertAlive.Alive());
+    EXPECT_EQ(k.r.pager->DizPageCount(), 1);
+    EXPECT_FALSE(k.Mode());
+    EXPECT_EQ(plat::FocusedControl(), k.edit);
+    EXPECT_TRUE(k.ShownTips().empty());
+}

@@ -310,3 +310,66 @@ TEST(ToolBarKeyTips, ButtonsAlreadyOnAToolBarAddedToAPageAreHookedToo)
     made[1]->OnGetShortCutHintPos(made[1], made[1]->ButtonSizeState(), pos);
     EXPECT_NE(pos, TShortCutHintPos::shpAuto) << "the toolbar chose a place";
 }
+
+namespace {
+
+// A glow button that drops down rather than clicks.
+class DropButton : public TDizGlowButton {
+public:
+    using TDizGlowButton::TDizGlowButton;
+    bool IsDropDown() const override { return true; }
+};
+
+} // namespace
+
+TEST(ToolBarKeyTips, ADropDownButtonsTipDropsItDownEvenWhenTheDropDownFreesTheToolBar)
+{
+    for (const bool freeBar : { false, true }) {
+        SCOPED_TRACE(freeBar ? "the drop-down frees the toolbar" : "plain drop-down");
+        KeyTipRibbon k;
+        TDizPage* page = k.AddPage("Home", "H");
+        TZuzAdirAdo* bar = k.AddToolBar(page, { "A" });
+        plat::TAliveToken barAlive = bar->AliveToken();
+        auto* menu = new plat::TPopupMenu(&k.r.form);
+        auto* drop = new DropButton(&k.r.form);
+        drop->SetCaption("Drop");
+        drop->ShortCutHint = "D";
+        drop->SetParent(bar);
+        drop->SetDropDownMenu(menu);
+        drop->OnClick = [&](plat::TObject*) { k.clicks.push_back("click D"); };
+        drop->OnDropDown = [&](plat::TObject*) {
+            k.clicks.push_back("drop D");
+            drop->SetDropDownMenu(nullptr); // no menu opens: the test only needs the drop-down
+            if (freeBar)
+                plat::Free(bar);
+        };
+        k.Start();
+        k.TapAlt();
+        k.Type("hd");
+        EXPECT_EQ(k.clicks, std::vector<std::string> { "drop D" });
+        EXPECT_EQ(barAlive.Alive(), !freeBar);
+        EXPECT_FALSE(page->ToolBarShortCutShowing());
+        EXPECT_EQ(plat::FocusedControl(), k.edit);
+    }
+}
+
+TEST(ToolBarKeyTips, InColourTonesATabTipEndsInThePagersOwnGlowColour)
+{
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    TColorTones tones;
+    tones.Background = { 0x000010, 0x000011, 0x000012 };
+    tones.Foreground = { 0x000020, 0x000021, 0x000022 };
+    tones.Selected = { 0x000030, 0x000031, 0x000032 };
+    tones.Hover = { 0x000040, 0x000041, 0x000042 };
+    tones.Disabled = { 0x000050, 0x000051, 0x000052 };
+    k.r.pager->SetColorTones(tones);
+    ASSERT_TRUE(k.r.pager->ColorTonesMode());
+    const plat::TColor own = k.r.pager->GlowButtonAppearance()->Color();
+    ASSERT_NE(own, k.r.pager->CurrentToolBarStyler()->GlowButtonAppearance().Color());
+    k.Start();
+    k.r.pager->ShowShortCutHint();
+    ASSERT_TRUE(k.TabTipShown(0));
+    EXPECT_EQ(page->ShortCutHintWindow()->Color(), plat::TColor(0xFFFFFF));
+    EXPECT_EQ(page->ShortCutHintWindow()->ColorTo(), own);
+}
