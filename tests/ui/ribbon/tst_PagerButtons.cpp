@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -26,9 +27,21 @@ struct ButtonCase {
     bool close, min, max, maxEnabled;
 };
 
-// The scale is process-wide: each test puts it back.
+// The scale is process-wide: each test sets it with the metrics marked ready (so that the first
+// pager on a form does not measure the screen again) and puts both back.
 struct ScaleGuard {
-    ~ScaleGuard() { SetRibbonDPIScale(1.0f); }
+    explicit ScaleGuard(float Scale)
+    {
+        ToolBarUnit().DPIMetricsReady = true;
+        SetRibbonDPIScale(Scale);
+    }
+    ~ScaleGuard()
+    {
+        ToolBarUnit() = vars;
+        SetRibbonDPIScale(scale);
+    }
+    TToolBarUnitVars vars = ToolBarUnit();
+    float scale = RibbonDPIScale();
 };
 
 } // namespace
@@ -215,8 +228,7 @@ class PagerPictures : public ::testing::TestWithParam<PictureCase> { };
 
 TEST_P(PagerPictures, ChosenByScaleAndGroupStyle)
 {
-    ScaleGuard guard;
-    SetRibbonDPIScale(GetParam().scale);
+    ScaleGuard guard(GetParam().scale);
     RibbonForm f(600, 300);
     if (GetParam().style != TGroupStyle::gsClassic) {
         TOfficeTones tones;
