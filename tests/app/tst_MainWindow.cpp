@@ -8,6 +8,7 @@
 #include "app/frmWiFiListU.h"
 #include "components/device/QxFormSR.h"
 #include "components/device/QxUDPS.h"
+#include "firmware/QxBootLoad.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "firmware/frmFirmwareUploadU.h"
 #include "platform/canvas/Canvas.h"
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -746,6 +748,10 @@ TEST_F(MainWindow, SearchEndsOnEveryFailureButBusy)
         { "Thread is Active, try again", -250, false },
         { "WiFi Connected Success", 0, false },
     };
+    // The component is free again only once its end handler has run, a little after the search's
+    // last report: a click in between is refused as busy.
+    auto ended = std::make_shared<int>(0);
+    Form1->QxBootload1->OnActionEnd = [ended](TObject*, TMBaction, int) { ++*ended; };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.description);
         Form1->imgLupaClick();
@@ -766,6 +772,7 @@ TEST_F(MainWindow, SearchEndsOnEveryFailureButBusy)
     // and still ends when its own time is up.
     ASSERT_TRUE(
         testenv::waitUntil([] { return frmWiFiList->Label1->Caption() == "WiFi\r\nnot found !"; }, 15s));
+    ASSERT_TRUE(testenv::waitUntil([&ended] { return *ended == 1; }));
     Form1->imgLupaClick();
     Form1->imgLupaClick();
     EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");

@@ -57,13 +57,17 @@ std::string Substitute(const QString& name)
 
 } // namespace
 
-std::optional<std::string> ResolveFontFamily(const std::string& name)
+namespace {
+
+// The kept answer for name, worked out on first asking. Kept answers are never dropped, so the
+// reference stays good; the caller holds no lock while reading it, as nothing changes it.
+const std::optional<std::string>& KeptResolution(const std::string& name)
 {
     // Looked up on every paint; the answers do not change while the program runs.
     static std::mutex lock;
     static std::map<std::string, std::optional<std::string>> cache;
     std::lock_guard<std::mutex> guard(lock);
-    const std::string key = LowerCase(name);
+    std::string key = LowerCase(name);
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::optional<std::string> result;
@@ -82,13 +86,20 @@ std::optional<std::string> ResolveFontFamily(const std::string& name)
             }
         }
     }
-    cache.emplace(key, result);
-    return result;
+    return cache.emplace(std::move(key), std::move(result)).first->second;
+}
+
+} // namespace
+
+std::optional<std::string> ResolveFontFamily(const std::string& name)
+{
+    return KeptResolution(name);
 }
 
 bool IsFontInstalled(const std::string& name)
 {
-    return ResolveFontFamily(name).has_value();
+    // Asked for every caption measured: no copy of the family's name.
+    return KeptResolution(name).has_value();
 }
 
 std::string GenericFontFamily(TGenericFamily kind)

@@ -219,6 +219,9 @@ protected:
     virtual void PreparePicture(TDizGPPicture*&) { }
     virtual bool HasBorder() const { return FBorderStyle == TBorderStyle::bsSingle; }
     virtual bool HasFocusBorder() const;
+    // Measures the face's content for In (Measure set) into In.Size. The default draws nothing; a
+    // descendant may measure another way, such as painting the face into a scratch image.
+    virtual void MeasureFace(TGlowFaceInputs& In);
 
     void Loaded() override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
@@ -273,6 +276,8 @@ private:
     // The inputs every face of this button shares.
     void ButtonInputs(TGlowFaceInputs& In);
     void MeasureAndResize();
+    // The measuring glyph, 1 x 1 until PrepareGlyph makes it more.
+    plat::TBitmap& MeasureGlyph();
     // The corner pixels the face leaves to the parent.
     std::vector<plat::TPoint> PaintCorners(const TGlowFaceInputs& In) const;
     int ScaledWidth(int Pixels) const;
@@ -340,6 +345,9 @@ private:
     bool FFirstPaint = true;
     bool FPainting = false;
     bool FMeasureQueued = false;
+    // The glyph handed to PrepareGlyph while measuring, kept between measures: measuring reads
+    // only its size, and the ribbon measures often.
+    std::unique_ptr<plat::TBitmap> FMeasureGlyph;
     TShortCutHintWindow* FShortCutHint = nullptr;
     TKelStyle FCompStyle = TKelStyle::tsCustom;
 };

@@ -8,8 +8,6 @@
 #include "ui/controls/GlowDrawing.h"
 #include "ui/controls/ShortCutHintWindow.h"
 
-#include "ui/foundation/DizGDIP.h"
-
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/CanvasClip.h"
 #include "platform/canvas/Gdi.h"
@@ -17,6 +15,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/ActnList.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace plat;
@@ -329,7 +328,11 @@ void TDizCustomGlowButton::StateImages(TGlowFaceInputs& In, bool DownPicture)
 
 void TDizCustomGlowButton::ButtonInputs(TGlowFaceInputs& In)
 {
-    In.HidePrefixFlag = GetHidePrefixFlag(this);
+    // The keyboard cue shows or hides the underline of a hot-key mark; without a mark it changes
+    // nothing, and asking the form for it is dear next to a measure.
+    const auto marked = [](const std::string& Text) { return Text.find('&') != std::string::npos; };
+    if (marked(Caption()) || marked(FWideCaption) || std::any_of(FNotes.begin(), FNotes.end(), marked))
+        In.HidePrefixFlag = GetHidePrefixFlag(this);
     In.DisabledImages = FDisabledImages;
     In.ImageIndex = FImageIndex;
     In.DropDownButton = FDropDownButton;
@@ -422,13 +425,10 @@ void TDizCustomGlowButton::MeasureAndResize()
     if (!FAutoSize)
         return;
     FFirstPaint = false;
-    TBitmap scratch;
-    scratch.SetSize(std::max(Width(), 1), std::max(Height(), 1));
     TFont font;
-    TBitmap glyph;
-    TGlowFaceInputs in = Prepare(font, glyph);
+    TGlowFaceInputs in = Prepare(font, MeasureGlyph());
     in.Measure = true;
-    PaintGlowButtonFace(*scratch.Canvas(), in);
+    MeasureFace(in);
     int W = FShowCaption && !Caption().empty() ? in.Size.X + 3 * FSpacing + 2 * FMarginHorz + 2
                                                : in.Size.X - 1 + 2 * FMarginHorz;
     int H = TopOrBottom(FLayout) ? in.Size.Y + 2 * FMarginVert : in.Size.Y + 2 * FSpacing + 2 * FMarginVert;
@@ -444,13 +444,25 @@ void TDizCustomGlowButton::MeasureAndResize()
         SetBounds(Left(), Top(), W, H);
 }
 
+TBitmap& TDizCustomGlowButton::MeasureGlyph()
+{
+    if (!FMeasureGlyph)
+        FMeasureGlyph = std::make_unique<TBitmap>();
+    return *FMeasureGlyph;
+}
+
+void TDizCustomGlowButton::MeasureFace(TGlowFaceInputs& In)
+{
+    MeasureGlowButtonFace(In);
+}
+
 void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint& Size)
 {
     TFont font;
     font.Assign(*Font());
     if (FAppearance.SystemFont())
         font.SetName(GetDefaultFontName());
-    TBitmap glyph;
+    TBitmap& glyph = MeasureGlyph();
     glyph.SetSize(1, 1);
     PrepareGlyph(glyph);
 
@@ -465,10 +477,9 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
         images = action->ActionList()->Images;
     if (FAutoSize && State < TButtonSizeState::bsLarge) {
         in.GlyphSize = { 16, 16 };
+        // The small states draw the picture as a 16 x 16 glyph; a measure needs only the glyph's size.
         if (glyph.Width() <= 1 && picture && !picture->Empty()) {
             glyph.SetSize(picture->Width(), picture->Height());
-            TGPGraphics g(glyph.Canvas()->Handle());
-            picture->DrawImage(&g, 0, 0);
             picture = nullptr;
         }
     }
@@ -491,9 +502,7 @@ void TDizCustomGlowButton::GetButtonSizeForState(TButtonSizeState State, TPoint&
     in.Font = &font;
     in.GlyphBitmap = &glyph;
     in.Measure = true;
-    TBitmap scratch;
-    scratch.SetSize(std::max(Width(), 1), std::max(Height(), 1));
-    PaintGlowButtonFace(*scratch.Canvas(), in);
+    MeasureFace(in);
     Size.X = in.Size.X + 3 * FSpacing + 2 * FMarginHorz + 2;
     Size.Y = in.Size.Y + 2 * FSpacing + 2 * FMarginVert;
     if (FDropDownButton) {

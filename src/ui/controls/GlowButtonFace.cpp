@@ -12,6 +12,7 @@
 #include "platform/classes/SysUtils.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace plat;
@@ -37,13 +38,26 @@ int GPStyle(const TFont& font)
     return style;
 }
 
-// A GDI+ family of the font's name, "Arial" when GDI+ does not know it.
-std::unique_ptr<TGPFontFamily> FamilyOf(const TFont& font)
+// A GDI+ family of the font's name, "Arial" when GDI+ does not know it. Families are kept by name
+// in each thread: resolving one is most of what measuring a caption costs, and the installed fonts
+// stay as they are while the program runs.
+std::shared_ptr<const TGPFontFamily> FamilyOf(const TFont& font)
 {
-    auto family = std::make_unique<TGPFontFamily>(font.Name());
-    const Status s = family->GetLastStatus();
-    if (s == Status::FontFamilyNotFound || s == Status::FontStyleNotFound)
-        family = std::make_unique<TGPFontFamily>("Arial");
+    thread_local std::map<std::string, std::shared_ptr<const TGPFontFamily>> kept;
+    constexpr size_t kMaxKept = 64;
+    if (const auto it = kept.find(font.Name()); it != kept.end())
+        return it->second;
+    auto family = std::make_shared<TGPFontFamily>(font.Name());
+    Status s = family->GetLastStatus();
+    if (s == Status::FontFamilyNotFound || s == Status::FontStyleNotFound) {
+        family = std::make_shared<TGPFontFamily>("Arial");
+        s = family->GetLastStatus();
+    }
+    if (s != Status::Ok)
+        return family;
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    kept.emplace(font.Name(), family);
     return family;
 }
 
@@ -92,7 +106,7 @@ void DrawFrame(TGPGraphics& g, const TGlowFaceInputs& In, int radius)
 struct TTextSetup {
     std::string Text;
     bool GdiPlus = false;
-    std::unique_ptr<TGPFontFamily> Family, NotesFamily;
+    std::shared_ptr<const TGPFontFamily> Family, NotesFamily;
     std::unique_ptr<TGPFont> Font, NotesFont;
     std::unique_ptr<TGPStringFormat> Format;
     std::string NotesText; // GDI: lines joined; GDI+: each line ends with a break
@@ -342,6 +356,44 @@ bool SetUpText(TCanvas& canvas, TGPGraphics& g, const TGlowFaceInputs& In, TText
     return true;
 }
 
+// The glyph's size, the text set up and measured, and In.Size: what painting and measuring share.
+// Returns false when there is no text.
+bool MeasureContent(TCanvas& canvas, TGPGraphics& g, TGlowFaceInputs& In, const TRect& R, int BW, int BH,
+    TTextSetup& text, TGlowTextMetrics& m, TPoint& glyph)
+{
+    const bool hasText = !In.Caption.empty() || !In.WideCaption.empty();
+    glyph = GlowGlyphSize(In, hasText);
+    In.Size = glyph;
+    TBoxF layout { float(R.Left), float(R.Top), float(BW), float(BH) };
+    if (In.Measure) {
+        layout.W = float(In.MaxWidth > 0 ? In.MaxWidth : 4096);
+        layout.H = float(In.MaxHeight > 0 ? In.MaxHeight : 4096);
+    }
+    if (!(hasText || In.Measure) || !In.Font || !SetUpText(canvas, g, In, text, layout))
+        return false;
+    if (text.GdiPlus)
+        MeasureGdiPlus(g, In, text, glyph.X, m);
+    else
+        MeasureGdi(canvas, In, text, glyph.X, m);
+    In.Size = GlowMeasuredSize(In.Layout, text.GdiPlus, m, glyph, In.Spacing);
+    return true;
+}
+
+// A canvas with fonts and no surface: text measures on it as on any other. One serves every
+// measure of a thread (making a context is dear next to a measure); it is never freed, as the
+// fonts it holds may outlive the application object.
+class TMeasureCanvas : public TCanvas {
+public:
+    static TMeasureCanvas& Get()
+    {
+        thread_local auto* canvas = new TMeasureCanvas;
+        return *canvas;
+    }
+
+protected:
+    void CreateHandle() override { SetOwnedHandle(CreateCompatibleDC(nullptr)); }
+};
+
 } // namespace
 
 bool GetDrawSplitLineAlways()
@@ -381,29 +433,15 @@ void PaintGlowButtonFace(TCanvas& Canvas, TGlowFaceInputs& In)
             R.Top += In.MarginVert;
     }
     const int BW = parts.Button.Right - parts.Button.Left, BH = parts.Button.Bottom - parts.Button.Top;
-    const bool hasText = !In.Caption.empty() || !In.WideCaption.empty();
-    const TPoint glyph = GlowGlyphSize(In, hasText);
-    In.Size = glyph;
-
     TTextSetup text;
-    TBoxF layout { float(R.Left), float(R.Top), float(BW), float(BH) };
-    if (In.Measure) {
-        layout.W = float(In.MaxWidth > 0 ? In.MaxWidth : 4096);
-        layout.H = float(In.MaxHeight > 0 ? In.MaxHeight : 4096);
-    }
-    const bool drawsText
-        = (hasText || In.Measure) && In.Font && SetUpText(Canvas, *graphics, In, text, layout);
+    TGlowTextMetrics m;
+    TPoint glyph;
+    const bool drawsText = MeasureContent(Canvas, *graphics, In, R, BW, BH, text, m, glyph);
+    if (In.Measure)
+        return;
     TGlowPlacement place;
     bool centred = true;
     if (drawsText) {
-        TGlowTextMetrics m;
-        if (text.GdiPlus)
-            MeasureGdiPlus(*graphics, In, text, glyph.X, m);
-        else
-            MeasureGdi(Canvas, In, text, glyph.X, m);
-        In.Size = GlowMeasuredSize(In.Layout, text.GdiPlus, m, glyph, In.Spacing);
-        if (In.Measure)
-            return;
         place = PlaceGlowContent(In, R, text.GdiPlus, m, glyph, BW, BH);
         centred = false;
         if (In.OverlappedText) {
@@ -418,8 +456,6 @@ void PaintGlowButtonFace(TCanvas& Canvas, TGlowFaceInputs& In)
             else
                 DrawGdiText(Canvas, In, text, m, place, glyph.Y);
         }
-    } else if (In.Measure) {
-        return;
     }
     if (In.DefaultPicDrawing && !In.OverlappedText) {
         TPoint at = place.Glyph;
@@ -438,4 +474,15 @@ void PaintGlowButtonFace(TCanvas& Canvas, TGlowFaceInputs& In)
     graphics.reset();
     if (In.DropDownButton)
         DrawDropDown(Canvas, In, parts.DropDown);
+}
+
+void MeasureGlowButtonFace(TGlowFaceInputs& In)
+{
+    In.Measure = true;
+    TMeasureCanvas& canvas = TMeasureCanvas::Get();
+    TGPGraphics graphics(canvas.Handle());
+    TTextSetup text;
+    TGlowTextMetrics m;
+    TPoint glyph;
+    MeasureContent(canvas, graphics, In, In.R, 0, 0, text, m, glyph);
 }

@@ -90,6 +90,9 @@ struct TGlowFaceInputs {
 // Draws (or, with Measure, measures and draws only face, frame and focus rectangle) the face.
 // Raises "Could not allocate memory for image" when a picture's bytes find no memory.
 void PaintGlowButtonFace(plat::TCanvas& Canvas, TGlowFaceInputs& In);
+// Sets Measure and measures the content as PaintGlowButtonFace does then, into In.Size, drawing
+// nothing and needing no surface: what a button's size needs, without a scratch image.
+void MeasureGlowButtonFace(TGlowFaceInputs& In);
 
 // The process-wide switch that draws the split line of a split drop-down part also without the
 // hot look (off at start).

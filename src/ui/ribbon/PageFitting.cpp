@@ -101,7 +101,9 @@ void TDizPage::ArrangeToolBars()
         TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
         if (!designing && !(bar->Visible() && bar->Width() > 0))
             continue;
-        bar->SetBounds(x, Margin, bar->Width(), Height() - 2 * Margin);
+        // Each fitting pass re-places every toolbar; most are where they were.
+        if (bar->Left() != x || bar->Top() != Margin || bar->Height() != Height() - 2 * Margin)
+            bar->SetBounds(x, Margin, bar->Width(), Height() - 2 * Margin);
         x += bar->Width() + Margin;
     }
     FUpdatingZADPosition = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -60,8 +61,14 @@ int TToolBarSizeSteps::RunPhase(
     TDizCustomToolBar& Bar, bool Apply, bool Shrink, TButtonSizeState From, bool& Found)
 {
     const TDbgList<plat::TControl>& list = *Bar.FSeqControlList;
-    auto candidate
-        = [&](int I) { return Shrink ? CanShrinkButton(list[I], From) : CanGrowButton(list[I], From); };
+    // The scan asks most controls twice; each answer costs a type check.
+    std::vector<signed char> known(static_cast<size_t>(list.Count()), -1);
+    auto candidate = [&](int I) {
+        signed char& k = known[static_cast<size_t>(I)];
+        if (k < 0)
+            k = Shrink ? CanShrinkButton(list[I], From) : CanGrowButton(list[I], From);
+        return k > 0;
+    };
     int i = list.Count() - 1;
     while (i >= 1 && !(candidate(i) && candidate(i - 1)))
         --i;
