@@ -84,6 +84,11 @@ void ReleaseCapture()
     Change(nullptr, true);
 }
 
+bool IsLeftMouseButtonDown()
+{
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
 void CaptureControlHidden(TControl* Control)
 {
     if (Control && LiveHolder() == Control)

@@ -15,6 +15,8 @@ void SetPressCapture(TControl* Control);
 // The holder, or null.
 TControl* GetCaptureControl();
 void ReleaseCapture();
+// Whether the left mouse button is held down now.
+bool IsLeftMouseButtonDown();
 
 // For the platform layer: the holder was hidden, or moved into another window.
 void CaptureControlHidden(TControl* Control);

@@ -1,6 +1,7 @@
 // The caption band: its close, maximize and minimize buttons (made, sized and placed; their
-// looks, pictures and clicks come with the ribbon form), its height, the scenic look's switch and
+// looks, pictures and clicks are the form side's, PagerButtons.cpp), its height, the scenic look's switch and
 // the pager's reaction to its styler's change codes.
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 
@@ -39,7 +40,7 @@ void FreeButton(TDizGlowButton*& Button)
 
 } // namespace
 
-void TZuzAdirAdoPager::UpdateCaptionButtons(bool)
+void TZuzAdirAdoPager::UpdateCaptionButtons(bool Redraw)
 {
     TPagerCaptionState& c = FCaptionState;
     if (!FCaption->Visible() || c.FCaptionButtons == 0) {
@@ -59,8 +60,6 @@ void TZuzAdirAdoPager::UpdateCaptionButtons(bool)
         c.FCaptionMinBtn = MakeCaptionButton(this, size, FHints->MDIMinimizeBtnHint());
     if (!c.FCaptionMaxBtn)
         c.FCaptionMaxBtn = MakeCaptionButton(this, size, FHints->MDIMaximizeBtnHint());
-    // Seam (ribbon form): the buttons' appearance (the close button's red look), their glyphs
-    // and their clicks.
     TDizGlowButton* close = c.FCaptionCloseBtn;
     TDizGlowButton* max = c.FCaptionMaxBtn;
     TDizGlowButton* min = c.FCaptionMinBtn;
@@ -73,6 +72,7 @@ void TZuzAdirAdoPager::UpdateCaptionButtons(bool)
     max->SetBounds(maxLeft, top, max->Width(), max->Height());
     min->SetBounds(minLeft, top, min->Width(), min->Height());
     FCaption->SetRightIndent(std::max(Width() - minLeft, FCaption->RightIndent()));
+    FFormSide->UpdateCaptionButtonLooks(Redraw);
     close->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbClose));
     min->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMinimize));
     max->SetVisible(HasCaptionButton(c.FCaptionButtons, TCaptionButton::cbMaximize) || min->Visible());
@@ -113,16 +113,17 @@ bool TZuzAdirAdoPager::Win7ScenicRibbon() const
 void TZuzAdirAdoPager::SetWin7ScenicRibbon(bool Value)
 {
     SetScenicRibbonFlag(Value);
-    // Seam (ribbon form): the ribbon's children hear of the look (IRibbonChildNotify), the
-    // caption buttons take it (StylerChanged with code 11) and a glass frame repaints.
+    const int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->KelStyle()) : -1;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* child = dynamic_cast<IRibbonChildNotify*>(Controls(i)))
+            child->ScenicLookChanged(Value, style);
+    StylerChanged(11);
     Relayout();
 }
 
 void TZuzAdirAdoPager::UpdateHelpButton()
 {
-    // Seam (ribbon form): the help button is made, pictured and placed there; the picture it
-    // reloads is marked until then.
-    FCaptionState.FUpdateHelpButtonRes = false;
+    FFormSide->UpdateHelpButton();
 }
 
 void TZuzAdirAdoPager::StylerChanged(int Code)
@@ -130,14 +131,19 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
     Invalidate();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
-    // Seam (ribbon form): the caption, help, expand/collapse and MDI buttons take the external
-    // styler's glow-button look and the application button is refreshed.
+    if (FToolBarStyler)
+        FFormSide->ApplyButtonLooks();
+    if (Code == 11)
+        UpdateCaptionButtons(true);
+    if (IRibbonShapeButton* shape = FindShapeButton())
+        if (auto* control = dynamic_cast<plat::TControl*>(shape))
+            control->Invalidate();
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
     if (FCollapse.FQuickAccessToolBar) {
         FCollapse.FQuickAccessToolBar->StylerChanged(Code);
         FCollapse.FQuickAccessToolBar->UpdateAppButton();
     }
-    if (Code == 11)
-        UpdateCaptionButtons(true);
     if (!FTones.FItones)
         ClearMetro();
 }

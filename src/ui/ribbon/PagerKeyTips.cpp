@@ -3,6 +3,8 @@
 // Alt timer, typing over the tabs, the quick access toolbar and the application button, the keys
 // that leave the mode, the focus restore and F1.
 #include "ui/ribbon/PagerKeyTips.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/PagerFormSide.h"
 
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
@@ -355,14 +357,21 @@ bool TPagerKeyTips::MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed,
             // An OnChanging that refused the change leaves the page hidden: nothing to show.
             if (!alive || !pageAlive || Pager.ActivePage() != page)
                 return true;
-            // Seam (ribbon form): on a collapsed ribbon the floating ribbon opens and its copy of
-            // the page shows the toolbars' key tips.
-            if (Pager.Expanded()) {
-                if (TDizCustomToolBar* bar = page->GetFirstToolBar(true))
-                    bar->SetFocus();
-                if (alive && pageAlive)
-                    page->ShowToolBarShortCutHints();
+            // On a collapsed ribbon the floating ribbon opens and its copy of the page shows the
+            // toolbars' key tips.
+            TDizPage* shown = page;
+            if (!Pager.Expanded()) {
+                Pager.FormSide().ShowFloatingRibbon();
+                TMinimizedRibbonWindow* window = Pager.FormSide().MinimizedRibbonWindow();
+                shown = alive && window ? window->DizPage : nullptr;
             }
+            if (!shown)
+                return true;
+            const plat::TAliveToken shownAlive = shown->AliveToken();
+            if (TDizCustomToolBar* bar = shown->GetFirstToolBar(true))
+                bar->SetFocus();
+            if (alive && shownAlive)
+                shown->ShowToolBarShortCutHints();
             return true;
         }
         if (!tip.empty()) {

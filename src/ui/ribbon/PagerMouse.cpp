@@ -5,6 +5,7 @@
 // drag out of a maximized form restores it under the pointer.
 
 #include "ui/foundation/GPColor.h"
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
@@ -241,7 +242,13 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         FTabs.FDownPageIndex = i;
         InvalidateTab(-1);
     }
-    // Seam (ribbon form): a collapsed ribbon shows or hides its floating ribbon here.
+    if (!FCollapse.FExpanded) {
+        // A collapsed ribbon shows the page in its floating ribbon; a second press hides it.
+        if (!FFormSide->IsFloatingRibbonShowing())
+            FFormSide->ShowFloatingRibbon();
+        else if (FClickCount < 2)
+            FFormSide->HideFloatingRibbon();
+    }
 }
 
 void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -253,12 +260,19 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     ReleasePressedTab();
     if (InRect(GetTabsArea(), X, Y)) {
         const int i = TabAtPos(X, Y);
-        // Seam (ribbon form): on a collapsed ribbon the release selects the tab and shows the
-        // floating ribbon.
-        if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {
+        if (i >= 0 && !ComponentState().csDesigning && i != FTabs.FActivePageIndex && i < FDizPages->Count()
+            && !FCollapse.FExpanded && FDizPages->GetItemsEx(i)->TabEnabled()) {
+            FFormSide->CollapsedTabRelease(i);
+            if (!alive.Alive())
+                return;
+        } else if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {
             ++FClickCount;
             FDblClickTimer->SetEnabled(true);
-            // Seam (ribbon form): a count above 1 collapses or expands the ribbon.
+        }
+        if (FClickCount > 1 && FCollapse.FHidePagesOnDblClick) {
+            FFormSide->SetExpanded(!FCollapse.FExpanded);
+            FDblClickTimer->SetEnabled(false);
+            FClickCount = 0;
         }
         return;
     }

@@ -1,5 +1,6 @@
 // The pager's page list in tab order and the one active page: joining, leaving and moving pages,
 // the change of the active page with its events, and the page lookups.
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPager.h"
 
 #include "ui/ribbon/RibbonPage.h"
@@ -129,8 +130,7 @@ void TZuzAdirAdoPager::ChangeActivePage(int Index)
     if (TDizPage* old = ActivePage()) {
         old->HideCompactWindowOfZuzAdirAdos();
         old->SetVisible(false);
-        // Seam (ribbon form): a collapsed ribbon takes its minimized window down
-        // (FreeMinimizedRibbonWindow).
+        FFormSide->FreeMinimizedRibbonWindow();
     }
     FTabs.FActivePageIndex = Index;
     TDizPage* page = FDizPages->GetItemsEx(Index);

@@ -2,6 +2,7 @@
 // it keeps, the application button's height, and the rescale when the form changes its pixels
 // per inch (the unit's metrics, the tab height and the toolbars on the pages).
 #include "ui/ribbon/PagerScale.h"
+#include "ui/ribbon/PagerFormSide.h"
 
 #include "ui/ribbon/RibbonPager.h"
 
@@ -86,7 +87,8 @@ void ApplyPagerFormBounds(TZuzAdirAdoPager& Pager)
 
 void TZuzAdirAdoPager::ChangeScale(int M, int D)
 {
-    // Seam (ribbon form): a collapsed ribbon is expanded first (Expand).
+    if (!FCollapse.FExpanded)
+        FFormSide->Expand();
     const bool loading = StillLoading(*this);
     if (!loading)
         ForEachPageToolBar(*this, [](TDizPage& Page, TDizCustomToolBar& Bar) {
@@ -119,7 +121,7 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     for (int i = 0; i < FDizPages->Count(); ++i)
         UpdateTabWidth(i);
     UpdateHelpButton();
-    // Seam (ribbon form): UpdateExpandCollapseGlyph.
+    FFormSide->UpdateExpandCollapseGlyph();
     FTabSettings->SetHeight(FTabs.FDefTabHeight);
     SetShapeButtonHeight(*this);
     ForEachPageToolBar(*this, [](TDizPage&, TDizCustomToolBar& Bar) {

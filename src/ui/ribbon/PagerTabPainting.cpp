@@ -4,6 +4,7 @@
 // a tab cut by the strip's ends is clipped, and its rounded corners keep the pixels painted
 // before it (the row or group background) instead of sampling them into a buffer.
 
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonText.h"
@@ -113,6 +114,7 @@ void TZuzAdirAdoPager::Paint()
 {
     if (FUpdateCount > 0 || !FCurrentToolBarStyler)
         return;
+    FFormSide->CheckMDIChildState();
     DrawBackgroundPicture(*Canvas());
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
@@ -306,9 +308,8 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
         DrawSteppedGradient(Canvas, BlendColor(sa.BackGround().Color(), sa.BorderColorSelected(), 60),
             sa.BorderColorSelected(), 40, plat::Rect(t.Left - 2, t.Top + 1, t.Left - 1, t.Bottom), false);
     }
-    // Seam (ribbon form): a collapsed ribbon's active tab shows selected while its floating
-    // ribbon is showing.
-    const bool floatingRibbon = false;
+    // A collapsed ribbon's active tab shows selected only while its floating ribbon shows.
+    const bool floatingRibbon = FFormSide->IsFloatingRibbonShowing();
     const TTabStateInputs in { ta, &TabRowAppearance().BackGround(), w, page->TabEnabled(),
         FTabs.FShowNonSelectedTabs,
         Index == FTabs.FActivePageIndex && (FCollapse.FExpanded || floatingRibbon),

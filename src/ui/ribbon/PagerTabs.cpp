@@ -1,5 +1,6 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 
@@ -135,35 +136,8 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
     if (Index < 0 || Index >= FDizPages->Count())
         return 0;
     TDizPage* page = FDizPages->GetItemsEx(Index);
-    const TCustomTabAppearance* appearance = nullptr;
-    if (FTones.FTabAppearance && FTones.FItones && FCurrentToolBarStyler
-        && FCurrentToolBarStyler->TabAppearance().SystemFont())
-        appearance = FTones.FTabAppearance.get();
-    else if (FCurrentToolBarStyler)
-        appearance = &FCurrentToolBarStyler->TabAppearance();
-    const int group = TabGroupOfTab(Index);
-    if (group >= 0) {
-        TTabGroupItem* item = FTabGroups->Items(group);
-        if (!item->DefaultAppearance())
-            appearance = &item->GroupAppearance().TabAppearance();
-        else if (FCurrentToolBarStyler)
-            appearance = &FCurrentToolBarStyler->GroupAppearance().TabAppearance();
-    }
-    plat::TFont font;
-    if (appearance)
-        font.Assign(appearance->Font());
-    // The font's pixels per inch are fixed at 96, so both of the measure's cases scale alike.
-    font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
-    const std::string& text = page->Caption().empty() ? page->WideCaption() : page->Caption();
-    int width = 0;
-    if (!text.empty()) {
-        if (TabTextWidth)
-            width = TabTextWidth(text, font);
-        else if (Canvas())
-            width
-                = ribbon::MeasureTextWidth(*Canvas(), page->Caption(), page->WideCaption(), font, FAntiAlias);
-    }
-    ClientWidth = width + (font.Size() < 7 ? 2 : font.Size() - 5);
+    int pad = 0;
+    ClientWidth = FFormSide->TabCaptionWidth(Index, pad) + pad;
     bool grey = false;
     if (const plat::TCustomImageList* images = TabImageList(page, grey))
         ClientWidth += images->Width() + 2;

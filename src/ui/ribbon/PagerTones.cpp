@@ -1,7 +1,9 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ZuzAdirAdoForm.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/RibbonDrawing.h"
@@ -85,8 +87,8 @@ void WriteToolBarTones(TToolBarAppearance& Bar, plat::TColor Color, plat::TColor
 
 bool TZuzAdirAdoPager::ToneGuard() const
 {
-    // Seam (ribbon form): a ribbon form that applies its tones later holds the routines off too.
-    return FTones.FItonesBeingSet || ComponentState().csLoading;
+    const auto* form = dynamic_cast<const TZuzAdirAdoForm*>(Parent());
+    return FTones.FItonesBeingSet || ComponentState().csLoading || (form && form->TonesPending());
 }
 
 void TZuzAdirAdoPager::MakeToneAppearances()
@@ -146,8 +148,14 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
     FTones.FGroupAppearance->SetTextColor(ATones.Selected.TextColor);
     ArrangePages();
     UpdateCaptionButtons(true);
-    // Seam (ribbon form): the MDI, help and expand/collapse buttons take the tones, and a ribbon
-    // form parent takes them too with a border two pixels wide.
+    FFormSide->UpdateMDIButtons(true);
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
+    // A ribbon form parent takes them too, unless it is the one handing them down.
+    if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()); form && !form->TonesBeingSet()) {
+        form->SetColorTones(ATones);
+        form->SetSideLineWidth(2);
+    }
     for (int i = 0; i < FDizPages->Count(); ++i)
         FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
     SendToShapeButton(*this, RibbonMessages().TBSetMetro, 1);
@@ -212,14 +220,22 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     g.SetBorderColorChecked(t.Selected.BorderColor);
     ArrangePages();
     UpdateCaptionButtons(true);
-    // Seam (ribbon form): the MDI, help and expand/collapse buttons, and for gsOffice2013 and
-    // gsOffice2016 the ribbon form's tones, border colour and width and Office-2013 flag.
+    FFormSide->UpdateMDIButtons(true);
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
     const bool office = GroupStyle == TGroupStyle::gsOffice2013 || GroupStyle == TGroupStyle::gsOffice2016;
     if (office) {
         TColorTones& metro = MetroTones();
         metro.Background = { tb.Background.BrushColor, tb.Background.BrushColor, 0 };
         metro.Hover = t.Hover;
         metro.Selected = t.Selected;
+        if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()); form && !form->TonesBeingSet()) {
+            form->SetColorTones(metro);
+            form->SetThickBorder(false);
+            form->SetBorderColor(app.AppButtonColor());
+            form->SetSideLineWidth(2);
+            form->SetOffice2013(true);
+        }
     }
     for (int i = 0; i < FDizPages->Count(); ++i)
         FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
@@ -264,7 +280,11 @@ void TZuzAdirAdoPager::ClearMetro()
     if (FTones.FIsAeroVista)
         SetControlStyle(ControlStyle() | plat::csParentBackground);
     UpdateCaptionButtons(false);
-    // Seam (ribbon form): the MDI, help and expand/collapse buttons and the form's frame.
+    FFormSide->UpdateMDIButtons(false);
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
+    if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()))
+        form->LeaveTonesMode();
     for (int i = 0; i < FDizPages->Count(); ++i)
         FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();
     SendToShapeButton(*this, RibbonMessages().TBSetMetro, 0);

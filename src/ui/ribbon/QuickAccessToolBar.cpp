@@ -4,6 +4,7 @@
 
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -531,8 +532,9 @@ void TDizCustomQuickAccessToolBar::VisibleChanged()
         BeginUpdate();
         EndUpdate();
     }
-    // Seam (ribbon form): the pager's QATVisibleChanged grows or shrinks it by the strip below
-    // the ribbon; the strip is reached through SetFullSize until then.
+    // The pager grows or shrinks by the strip below the ribbon.
+    if (TZuzAdirAdoPager* pager = Pager())
+        pager->FormSide().QATVisibleChanged();
 }
 
 void TDizCustomQuickAccessToolBar::WndProc(TMessage& Message)

@@ -6,6 +6,7 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/PagerKeyTips.h"
 #include "ui/ribbon/PagerScale.h"
 #include "ui/ribbon/RibbonPage.h"
@@ -55,6 +56,7 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FFormSide(std::make_unique<TPagerFormSide>(*this))
 {
     // The platform composes no glass frame into the band: glass mode stays off.
     FTones.FIsAeroVista = false;
@@ -69,7 +71,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::csOpaque);
     SetAlign(plat::TAlign::alTop);
     FHints = std::make_unique<TPagerHints>();
-    // Seam (ribbon form): the hints of the caption, MDI and help buttons come with their clicks.
+    FHints->OnChange = [this](plat::TObject*) { FFormSide->HintsChanged(); };
     FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
     FInternalToolBarStyler->SetName("InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -120,7 +122,9 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     MarkDestroying();
     if (KeyHook().Pager == this)
         RemovePagerKeyHook();
-    // Seam (ribbon form): SaveState when Persistence is enabled.
+    FFormSide->SaveStateQuietly();
+    // The floating ribbon gives the toolbars back and the form's hooks go before anything else.
+    FFormSide.reset();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
         FToolBarStyler->RemoveControl(this);
         FToolBarStyler = nullptr;
@@ -156,16 +160,21 @@ void TZuzAdirAdoPager::Loaded()
     FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
     FCollapse.FDesignedHeight = Height();
     UpdateCaptionButtons(true);
-    // Seam (ribbon form): a stored AutoMDIButtons is applied again through its writer.
+    if (FMDI.FAutoMDIButtons && !ComponentState().csDesigning) {
+        // A stored AutoMDIButtons is applied again through its writer.
+        FMDI.FAutoMDIButtons = false;
+        FFormSide->SetAutoMDIButtons(true);
+    }
     UpdateHelpButton();
-    // Seam (ribbon form): UpdateExpandCollapseButton.
+    FFormSide->UpdateExpandCollapseButton();
     FPropertiesLoaded = true;
     UpdateCaptionHeight();
     ResetTabSizes();
     FitTabs();
     ResetTabScroll();
     if (!ComponentState().csDesigning) {
-        // Seam (ribbon form): LoadState and UpdateCaptionLayer; HookFormWindowProc for a form parent.
+        FFormSide->LoadState();
+        FFormSide->HookFormWindowProc();
         InstallKeyHook();
         TPagerKeyTips::InstallDialogKeyWatch(*this);
     }
@@ -182,7 +191,8 @@ void TZuzAdirAdoPager::Update()
         UpdateHelpButton();
         FitTabs();
         ResetTabScroll();
-        // Seam (ribbon form): UpdateExpandCollapseButton and UpdateCaptionLayer.
+        FFormSide->UpdateExpandCollapseButton();
+        FFormSide->HookFormWindowProc();
     } else {
         Loaded();
     }
@@ -209,7 +219,8 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         FCollapse.FExpandedHeight = Height();
     ApplyPagerFormBounds(*this);
     // Seam (pager painting): the sizing rules of the collapsed band come with it.
-    if (resized && FPropertiesLoaded)
+    // A shown pager was laid out by its resize already.
+    if (resized && FPropertiesLoaded && !FFormSide->LaidOutAt(Width(), Height()))
         UpdateLayout();
 }
 
@@ -220,12 +231,15 @@ void TZuzAdirAdoPager::UpdateLayout()
     UpdateCaptionButtons(false);
     FitTabs();
     ResetTabScroll();
-    // Seam (ribbon form): UpdateMDIButtons, UpdateHelpButton and UpdateExpandCollapseButton.
+    FFormSide->UpdateMDIButtons(false);
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
     if (FCollapse.FQuickAccessToolBar) {
         FCollapse.FQuickAccessToolBar->UpdateSize();
         FCollapse.FQuickAccessToolBar->UpdateOverflow();
         FCollapse.FQuickAccessToolBar->ArrangeControls(false);
     }
+    FFormSide->LaidOutSize = { Width(), Height() };
 }
 
 bool TZuzAdirAdoPager::ShowQATBelow() const
@@ -236,8 +250,7 @@ bool TZuzAdirAdoPager::ShowQATBelow() const
 
 int TZuzAdirAdoPager::GetQATHeight() const
 {
-    // Seam (ribbon form): with a ribbon form parent the strip is Caption.Height - 2 high.
-    return FCollapse.FQuickAccessToolBar ? FCollapse.FQuickAccessToolBar->Height() : 32;
+    return FFormSide->GetQATHeight();
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -285,6 +298,8 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
+    if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
+        FFormSide->TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
     if (Message.LParam == 0) {
@@ -355,6 +370,9 @@ void TZuzAdirAdoPager::InstallKeyHook()
         const int key = Info.Key;
         if (h.Pager && key != h.LastKey) {
             h.LastKey = key;
+            const plat::TShiftState mods = Info.Shift & (plat::ssShift | plat::ssAlt | plat::ssCtrl);
+            if (key == plat::VK_F1 && mods == plat::ssCtrl)
+                h.Pager->FFormSide->SetExpanded(!h.Pager->Expanded());
             h.Pager->HookKeyDown(static_cast<unsigned short>(key & 0xFFFF));
             return;
         }
@@ -369,7 +387,6 @@ bool TZuzAdirAdoPager::HoldsKeyHook() const
 
 void TZuzAdirAdoPager::HookKeyDown(unsigned short Key)
 {
-    // Seam (collapse): Ctrl+F1 without Shift and Alt collapses or expands the ribbon there.
     if (OnHookKeyDown)
         OnHookKeyDown(Key);
 }

@@ -1,10 +1,8 @@
 #pragma once
-// The ribbon pager: a band at the top of a form with a caption band, a row of tabs (one per
-// ribbon page, optionally joined into tab groups) and the page area showing the active page.
-// It paints with a toolbar styler, or in colour-tones mode with appearance objects from tones.
-// Sources: RibbonPager.cpp (creation, loading, parent rules, styler link, key hook, settings),
-// PagerPages.cpp (pages, active page), PagerTabs.cpp (rectangles, tab measure and fitting),
-// PagerTones.cpp (tones, flat look), PagerCaptionButtons.cpp, PagerKeyTips.cpp (key-tip mode).
+// The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
+// and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
+// Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
+// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSide.h (the form's side).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -27,6 +25,7 @@
 
 class TDizPage;
 class TDizQuickAccessToolBar;
+class TPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TShortCutHintWindow;
@@ -71,7 +70,6 @@ public:
     // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
     void UpdateLayout();
 
-    // IStyledPager
     plat::TComponent* StyledComponent() override { return this; }
     void StylerChanged(int Code) override;
     TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
@@ -96,12 +94,10 @@ public:
     void ClearMetro();
     void ApplyTonesToButton(TDizCustomGlowButton* Button);
 
-    // Stylers.
     TCustomZuzAdirAdoStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
     TZuzAdirAdoOfficeStyler* OfficeToolBarStyler() const { return FOfficeToolBarStyler; }
 
-    // Pages (PagerPages.cpp).
     int AddDizPage(TDizPage* DizPage);
     int AddDizPage(const std::string& PageCaption);
     void RemoveDizPage(TDizPage* DizPage);
@@ -185,7 +181,8 @@ public:
     // Where the caption text goes; Groups takes the number of tab groups with a header.
     plat::TRect CaptionTextArea(int& Groups);
     bool HideState() const { return FCollapse.FHideState; }
-    void SetHideState(bool Value) { FCollapse.FHideState = Value; }
+    void SetHideState(bool Value);
+    TPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
     // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
@@ -204,7 +201,6 @@ public:
     TCaptionButtons CaptionButtons() const { return FCaptionState.FCaptionButtons; }
     void SetCaptionButtons(TCaptionButtons Value);
 
-    // Settings objects; the writers assign into the owned objects.
     TZADTabSettings& TabSettings() { return *FTabSettings; }
     void SetTabSettings(const TZADTabSettings& V) { FTabSettings->Assign(&V); }
     TZADTabScroller& TabScroller() { return *FTabScroller; }
@@ -228,7 +224,6 @@ public:
     plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
 
-    // Looks and flags.
     bool Win7ScenicRibbon() const;
     TDockAlign DockAlign() const { return FDockAlign; }
     void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
@@ -315,9 +310,13 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
+    int HitTest(int X, int Y) const override; // edges pass presses to the form (PagerFormHook.cpp)
+    void DblClick() override;
+    void Resize() override;
 
 private:
     friend class TDizPage;
+    friend class TPagerFormSide;
     friend class TPagerKeyTips;
     friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
@@ -386,6 +385,7 @@ private:
     TPagerCollapseState FCollapse;
     TPagerKeyTipState FKeyTips;
     TPagerToneState FTones;
+    std::unique_ptr<TPagerFormSide> FFormSide;
     bool FFirstRun = true;
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;

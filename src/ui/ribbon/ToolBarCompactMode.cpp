@@ -1,6 +1,7 @@
 // Compact mode of a ribbon-page toolbar: collapsing into the compact button and the compact
 // window's clone, expanding back, the drop-down and what the page asks of it.
 #include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/CustomToolBar.h"
@@ -474,9 +475,12 @@ void TToolBarCompactMode::NotifyCompactDropped(TDizCustomToolBar& Bar)
     const TDizCustomToolBar* group = &Bar;
     if (dynamic_cast<TCompactWindow*>(Bar.Parent()) && Bar.FCompactState.FSelfClone)
         group = Bar.FCompactState.FSelfClone;
-    // Seam (ribbon form): a page on the minimized ribbon window reaches its pager through it.
+    // A page on the minimized ribbon window reaches its pager through it.
     auto* page = dynamic_cast<TDizPage*>(group->Parent());
-    if (auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr)
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    if (auto* window = page && !pager ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr)
+        pager = window->ZuzAdirAdoPager;
+    if (pager)
         pager->FocusButtonUnderCursor(group->FCompactState.FCompactBtn);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
@@ -31,9 +32,11 @@ bool IsFloatingWindow(const plat::TControl* Control)
 
 bool IsPagerPage(const plat::TControl* Control)
 {
-    // Seam (ribbon form): a page shown in a minimized ribbon window counts too.
+    // A page shown in a minimized ribbon window counts too.
     const auto* page = dynamic_cast<const TDizPage*>(Control);
-    return page && dynamic_cast<const TZuzAdirAdoPager*>(page->Parent());
+    return page
+        && (dynamic_cast<const TZuzAdirAdoPager*>(page->Parent())
+            || dynamic_cast<const TMinimizedRibbonWindow*>(page->Parent()));
 }
 
 bool IsRibbonPage(const plat::TControl* Control)

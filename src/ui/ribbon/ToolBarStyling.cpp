@@ -5,6 +5,7 @@
 
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/GlowMenuButton.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -15,13 +16,15 @@
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
-    // Seam (ribbon form): the minimized ribbon window's styler comes with that class.
     TCustomZuzAdirAdoStyler* result = Value;
     if (FLastDock && FLastDock->CurrentToolBarStyler()
         && !FLastDock->CurrentToolBarStyler()->ComponentState().csDestroying)
         result = FLastDock->CurrentToolBarStyler();
     auto* page = dynamic_cast<TDizPage*>(Parent());
     auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    // A page in the floating ribbon takes its pager's styler.
+    if (auto* window = page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr)
+        pager = window->ZuzAdirAdoPager;
     if (!pager)
         return result;
     TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();

@@ -3,6 +3,7 @@
 // leaving the pager.
 
 #include "ui/controls/DizGlowButton.h"
+#include "ui/ribbon/PagerFormSide.h"
 
 #include "PagerFixture.h"
 #include "TestEnv.h"
@@ -136,6 +137,8 @@ TEST(PagerMouse, PressesChangeThePageUnlessRefused)
 TEST(PagerMouse, ClicksOnTheActiveTabAreCountedUntilTheDoubleClickTimeEnds)
 {
     Mouse m;
+    // Counting only: a count of 2 would otherwise collapse the ribbon and start again.
+    m.pager->FormSide().SetHidePagesOnDblClick(false);
     m.Click(m.Centre(1)); // changes the page: the count starts at -1
     EXPECT_EQ(m.pager->ClickCount(), -1);
     m.Click(m.Centre(1));
@@ -144,7 +147,8 @@ TEST(PagerMouse, ClicksOnTheActiveTabAreCountedUntilTheDoubleClickTimeEnds)
     EXPECT_EQ(m.pager->ClickCount(), 1);
     m.ticks.Advance(599);
     m.Click(m.Centre(1));
-    EXPECT_EQ(m.pager->ClickCount(), 2) << "a double click (collapsing is the ribbon form's)";
+    EXPECT_EQ(m.pager->ClickCount(), 2) << "a double click";
+    EXPECT_TRUE(m.pager->Expanded());
     m.ticks.Advance(1);
     EXPECT_EQ(m.pager->ClickCount(), 0) << "600 ms after the first count: the timer was not restarted";
 }

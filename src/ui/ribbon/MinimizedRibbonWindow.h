@@ -1,0 +1,43 @@
+#pragma once
+// The floating ribbon of a collapsed pager: a popup just below the tabs showing a clone of the
+// active page, to which the page's toolbars move while it shows. It frames the page, gives the
+// first toolbar the focus when activated, and after losing the activation hides itself on the
+// next tick of its timer (unless the pager's OnFloatingRibbonHide refuses, in which case it asks
+// again every 100 ms), then has the pager give the toolbars back and free it.
+
+#include "platform/forms/PopupForm.h"
+
+class TZuzAdirAdoPager;
+class TDizPage;
+namespace plat {
+class TCustomControl;
+class TTimer;
+} // namespace plat
+
+class TMinimizedRibbonWindow : public plat::TPopupForm {
+public:
+    explicit TMinimizedRibbonWindow(plat::TComponent* AOwner);
+    ~TMinimizedRibbonWindow() override;
+
+    TZuzAdirAdoPager* ZuzAdirAdoPager = nullptr;
+    TDizPage* DizPage = nullptr;
+    // Cleared by a toolbar while its own compact window is open.
+    bool HideOnDeActivate = true;
+
+    // Page size plus a frame of 2 pixels at the left, 1 at the right and 3 at the bottom.
+    void SetWindowSize();
+    bool MayHide();
+    plat::TTimer* HideTimer() const { return FHideTimer; }
+    // The interval of the ask-again after a refusal.
+    static constexpr unsigned RetryInterval = 100;
+
+protected:
+    void DoActivate() override;
+    void DoDeactivate() override;
+
+private:
+    void HideTimerTick();
+
+    plat::TTimer* FHideTimer = nullptr;
+    plat::TCustomControl* FFrame = nullptr;
+};
