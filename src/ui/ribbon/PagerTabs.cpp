@@ -18,7 +18,6 @@
 namespace {
 
 const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
-constexpr int MinTabWidth = 24;
 
 bool Horizontal(TDockAlign A)
 {
