@@ -37,8 +37,10 @@ LastPress& LatestPress()
 // The window follows the pointer until a button goes up: for platforms that move no window for us.
 class PlainDrag : public QObject {
 public:
+    // Owned by the window: a drag that never sees its release goes with it.
     PlainDrag(QWidget* window, bool move, TWindowEdges edges)
-        : window_(window)
+        : QObject(window)
+        , window_(window)
         , move_(move)
         , edges_(edges)
         , start_(window->geometry())
