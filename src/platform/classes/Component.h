@@ -109,6 +109,15 @@ private:
 // Deletes a component the way its owner would: BeforeDestruction() first, then delete.
 void Free(TComponent* component);
 
+// Frees the component a field holds, clearing the field first: what runs while it goes never
+// finds it there.
+template <class T> void FreeAndNil(T*& component)
+{
+    T* c = component;
+    component = nullptr;
+    Free(c);
+}
+
 // For components created without an owner: std::unique_ptr<T, ComponentDeleter>.
 struct ComponentDeleter {
     void operator()(TComponent* c) const { Free(c); }

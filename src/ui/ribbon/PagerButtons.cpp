@@ -23,15 +23,6 @@ namespace {
 
 constexpr plat::TColor Magenta = 0xFF00FF;
 
-void FreeButton(TDizGlowButton*& Button)
-{
-    if (!Button)
-        return;
-    TDizGlowButton* b = Button;
-    Button = nullptr;
-    plat::Free(b);
-}
-
 // A glyph drawn on a magenta ground into a picture, as the pictures of the other buttons are kept.
 template <class Draw> void DrawIntoPicture(TDizGPPicture& Picture, int Size, Draw&& draw)
 {
@@ -261,7 +252,7 @@ void TPagerFormSide::UpdateHelpButton()
     TPagerCaptionState& c = P.FCaptionState;
     c.FUpdateHelpButtonRes = false;
     if (!c.FShowHelpButton) {
-        FreeButton(c.FHelpBtn);
+        plat::FreeAndNil(c.FHelpBtn);
         FHelpPictureName.clear();
         return;
     }
@@ -297,7 +288,7 @@ void TPagerFormSide::UpdateExpandCollapseButton()
 {
     TPagerCaptionState& c = P.FCaptionState;
     if (!c.FShowExpandCollapsButton) {
-        FreeButton(c.FExpCollapsBtn);
+        plat::FreeAndNil(c.FExpCollapsBtn);
         FExpandPictureName.clear();
         return;
     }

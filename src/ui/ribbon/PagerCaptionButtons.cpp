@@ -29,15 +29,6 @@ TDizGlowButton* MakeCaptionButton(TZuzAdirAdoPager* Pager, int Size, const std::
     return button;
 }
 
-void FreeButton(TDizGlowButton*& Button)
-{
-    if (!Button)
-        return;
-    TDizGlowButton* b = Button;
-    Button = nullptr;
-    plat::Free(b);
-}
-
 } // namespace
 
 void TZuzAdirAdoPager::UpdateCaptionButtons(bool Redraw)
@@ -46,9 +37,9 @@ void TZuzAdirAdoPager::UpdateCaptionButtons(bool Redraw)
     if (!FCaption->Visible() || c.FCaptionButtons == 0) {
         if (c.FCaptionCloseBtn || c.FCaptionMinBtn || c.FCaptionMaxBtn)
             FCaption->SetRightIndent(c.FOldCapRightIndent);
-        FreeButton(c.FCaptionCloseBtn);
-        FreeButton(c.FCaptionMaxBtn);
-        FreeButton(c.FCaptionMinBtn);
+        plat::FreeAndNil(c.FCaptionCloseBtn);
+        plat::FreeAndNil(c.FCaptionMaxBtn);
+        plat::FreeAndNil(c.FCaptionMinBtn);
         return;
     }
     const int size = std::max(16, 16 + static_cast<int>(std::lround((RibbonDPIScale() - 1.0) * 16)) / 2);

@@ -53,6 +53,39 @@ TEST_F(ComponentTest, OwnerFreesOwnedComponentsLastCreatedFirst)
             "before root", "delete root", "before b", "delete b", "before a", "delete a" }));
 }
 
+// The field is clear before the component's own destruction runs, so a notice sent while it goes
+// that reads the field finds nothing; an empty field is left as it is.
+TEST_F(ComponentTest, FreeAndNilClearsTheFieldBeforeTheComponentGoes)
+{
+    Probe root(nullptr, "root");
+    struct Holder {
+        Probe* field = nullptr;
+    } holder;
+    class Watcher : public Probe {
+    public:
+        Watcher(TComponent* owner, Holder& h)
+            : Probe(owner, "watched")
+            , h_(h)
+        {
+        }
+        void BeforeDestruction() override
+        {
+            gEvents.push_back(h_.field ? "field set" : "field clear");
+            Probe::BeforeDestruction();
+        }
+
+    private:
+        Holder& h_;
+    };
+    holder.field = new Watcher(&root, holder);
+    FreeAndNil(holder.field);
+    EXPECT_EQ(holder.field, nullptr);
+    EXPECT_EQ(root.ComponentCount(), 0);
+    EXPECT_EQ(gEvents, (std::vector<std::string> { "field clear", "before watched", "delete watched" }));
+    FreeAndNil(holder.field);
+    EXPECT_EQ(gEvents.size(), 3u);
+}
+
 TEST_F(ComponentTest, DeletingAnOwnedComponentRemovesItFromItsOwner)
 {
     Probe root(nullptr, "root");
