@@ -1,9 +1,12 @@
 #include "FuzzInputs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace testenv {
 
@@ -29,6 +32,40 @@ void fuzzRequire(bool ok, const char* what)
         return;
     std::fprintf(stderr, "fuzz harness: %s\n", what);
     std::abort();
+}
+
+namespace {
+
+// Prefix -> file; read by the exit handler, which can capture nothing.
+std::map<std::string, std::string>& ScratchFiles()
+{
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+void RemoveScratchFiles()
+{
+    for (const auto& [prefix, file] : ScratchFiles()) {
+        ::unlink(file.c_str());
+        ::rmdir(std::filesystem::path(file).parent_path().c_str());
+    }
+}
+
+} // namespace
+
+const std::string& fuzzScratchFile(const std::string& prefix, const std::string& name)
+{
+    auto& files = ScratchFiles();
+    if (const auto found = files.find(prefix); found != files.end())
+        return found->second;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    fuzzRequire(made != nullptr, "no temporary folder");
+    if (files.empty())
+        std::atexit(RemoveScratchFiles);
+    return files[prefix] = std::string(made) + "/" + name;
 }
 
 } // namespace testenv

@@ -15,6 +15,10 @@ std::vector<std::string> fuzzInputs(const std::vector<std::string>& folders);
 // Stops the process with the message when a harness finds a broken promise (a fuzzer crash).
 void fuzzRequire(bool ok, const char* what);
 
+// A file Name in a private folder made once per prefix under TMPDIR, else on tmpfs where there is one
+// (every run of a harness replaces it); the file and its folder go when the process ends normally.
+const std::string& fuzzScratchFile(const std::string& prefix, const std::string& name);
+
 inline const uint8_t* fuzzBytes(const std::string& s)
 {
     return reinterpret_cast<const uint8_t*>(s.data());

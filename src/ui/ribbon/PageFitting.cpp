@@ -141,11 +141,17 @@ void TDizPage::UpdateAllToolBars()
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
     // is not expanded again in it, so shrinking and growing cannot chase each other.
     std::vector<TDizCustomToolBar*> compactedNow;
+    RunFittingPasses([&](TProbeCache& Probes) { return EvaluateAll(compactedNow, Probes); });
+}
+
+void TDizPage::RunFittingPasses(const std::function<bool(TProbeCache&)>& Pass)
+{
+    FFittingPasses = 0;
     TProbeCache probes;
     const int cap = FittingPassCap(FZuzAdirAdos->Count());
     while (FFittingPasses < cap) {
         ++FFittingPasses;
-        if (!EvaluateAll(compactedNow, probes))
+        if (!Pass(probes))
             break;
     }
 }
@@ -226,14 +232,7 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbe
 
 void TDizPage::ShrinkToolBars()
 {
-    FFittingPasses = 0;
-    TProbeCache probes;
-    const int cap = FittingPassCap(FZuzAdirAdos->Count());
-    while (FFittingPasses < cap) {
-        ++FFittingPasses;
-        if (!ShrinkOnce(probes))
-            break;
-    }
+    RunFittingPasses([this](TProbeCache& Probes) { return ShrinkOnce(Probes); });
 }
 
 bool TDizPage::ShrinkOnce(TProbeCache& Probes)
@@ -282,14 +281,7 @@ bool TDizPage::ShrinkOnce(TProbeCache& Probes)
 
 void TDizPage::ExpandToolBars()
 {
-    FFittingPasses = 0;
-    TProbeCache probes;
-    const int cap = FittingPassCap(FZuzAdirAdos->Count());
-    while (FFittingPasses < cap) {
-        ++FFittingPasses;
-        if (!ExpandOnce(probes))
-            break;
-    }
+    RunFittingPasses([this](TProbeCache& Probes) { return ExpandOnce(Probes); });
 }
 
 bool TDizPage::ExpandOnce(TProbeCache& Probes)

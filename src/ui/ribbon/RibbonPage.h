@@ -14,6 +14,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/forms/CustomControl.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,8 @@ private:
     // One evaluation of the fitting; true when it changed something and wants another pass.
     // Probes are remembered per toolbar within one run until that toolbar changes.
     struct TProbeCache;
+    // Runs Pass until it asks for no more, within the page's pass cap (counted in FFittingPasses).
+    void RunFittingPasses(const std::function<bool(TProbeCache&)>& Pass);
     bool EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes);
     bool ShrinkOnce(TProbeCache& Probes);
     bool ExpandOnce(TProbeCache& Probes);

@@ -111,19 +111,25 @@ TRect TToolBarMenuBar::GetMDICloseRect() const
     return { x, y, x + kButton, y + kButton };
 }
 
+// The caption button that stands just before R along the bar: 19 px, one pixel apart.
+TRect TToolBarMenuBar::BeforeButton(TRect R) const
+{
+    if (Horizontal(FBar.FPosition)) {
+        R.Right = R.Left - 1;
+        R.Left -= 19;
+    } else {
+        R.Bottom = R.Top - 1;
+        R.Top -= 19;
+    }
+    return R;
+}
+
 TRect TToolBarMenuBar::GetMDIRestoreRect() const
 {
     TRect r = GetMDICloseRect();
     if (r.Right <= r.Left || FBar.FToolBarState == TToolBarState::tsFloating)
         return Empty();
-    if (Horizontal(FBar.FPosition)) {
-        r.Right = r.Left - 1;
-        r.Left -= 19;
-    } else {
-        r.Bottom = r.Top - 1;
-        r.Top -= 19;
-    }
-    return r;
+    return BeforeButton(r);
 }
 
 TRect TToolBarMenuBar::GetMDIMinimizeRect() const
@@ -131,14 +137,7 @@ TRect TToolBarMenuBar::GetMDIMinimizeRect() const
     TRect r = GetMDIRestoreRect();
     if (r.Right <= r.Left)
         return Empty();
-    if (Horizontal(FBar.FPosition)) {
-        r.Right = r.Left - 1;
-        r.Left -= 19;
-    } else {
-        r.Bottom = r.Top - 1;
-        r.Top -= 19;
-    }
-    return r;
+    return BeforeButton(r);
 }
 
 bool TToolBarMenuBar::PtInMDIClose(TPoint P) const

@@ -105,6 +105,7 @@ public:
     bool MDIMouseUp(plat::TPoint P);
 
 private:
+    plat::TRect BeforeButton(plat::TRect R) const;
     struct Pending;
     void DropDown(TDizCustomToolBarButton* Button);
     void PressMenuButton(TDizCustomToolBarButton* Button);

@@ -5,40 +5,9 @@
 
 #include "platform/classes/AtomicFile.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include <string>
 
 namespace {
-
-char FolderPath[4096];
-
-// The folder and its file go when the process ends normally.
-void RemoveFuzzFolder()
-{
-    const std::string folder = FolderPath;
-    ::unlink((folder + "/layout.ini").c_str());
-    ::rmdir(folder.c_str());
-}
-
-// A private folder under TMPDIR, else on tmpfs where there is one (every run replaces the file).
-const std::string& FuzzFolder()
-{
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/tessaly-custfuzz-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        testenv::fuzzRequire(made != nullptr && pattern.size() < sizeof FolderPath, "no temporary folder");
-        std::snprintf(FolderPath, sizeof FolderPath, "%s", made);
-        std::atexit(RemoveFuzzFolder);
-        return std::string(made);
-    }();
-    return folder;
-}
 
 // Every control the toolbar owns is on it (in its item list) or in the deleted list, never both.
 void CheckControls(const CustomizedBar& t)
@@ -64,7 +33,7 @@ void FuzzCustomizerLayout(const uint8_t* data, size_t size)
     if (size == 0)
         return;
     const unsigned flags = data[0];
-    const std::string file = FuzzFolder() + "/layout.ini";
+    const std::string file = testenv::fuzzScratchFile("tessaly-custfuzz", "layout.ini");
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     testenv::fuzzRequire(plat::WriteFileAtomically(file, text).empty(), "cannot write the layout file");
 

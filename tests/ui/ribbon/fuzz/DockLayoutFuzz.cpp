@@ -10,38 +10,10 @@
 #include "platform/classes/AtomicFile.h"
 #include "platform/forms/Form.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-char FolderPath[4096];
-
-void RemoveFuzzFolder()
-{
-    const std::string folder = FolderPath;
-    ::unlink((folder + "/layout.ini").c_str());
-    ::rmdir(folder.c_str());
-}
-
-const std::string& FuzzFolder()
-{
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/tessaly-dockfuzz-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        testenv::fuzzRequire(made != nullptr && pattern.size() < sizeof FolderPath, "no temporary folder");
-        std::snprintf(FolderPath, sizeof FolderPath, "%s", made);
-        std::atexit(RemoveFuzzFolder);
-        return std::string(made);
-    }();
-    return folder;
-}
 
 void CheckRows(TDizDockPanel* P)
 {
@@ -88,7 +60,7 @@ void FuzzDockLayout(const uint8_t* data, size_t size)
     if (size == 0)
         return;
     const unsigned flags = data[0];
-    const std::string file = FuzzFolder() + "/layout.ini";
+    const std::string file = testenv::fuzzScratchFile("tessaly-dockfuzz", "layout.ini");
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     testenv::fuzzRequire(plat::WriteFileAtomically(file, text).empty(), "cannot write the layout file");
 
