@@ -7,8 +7,6 @@
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 using keytiptest::KeyTipRibbon;
@@ -46,17 +44,6 @@ struct CompactTips : KeyTipRibbon {
         Type("z");
         ASSERT_TRUE(window()->Visible());
         ASSERT_TRUE(testenv::waitUntil([&] { return window()->Active() && clone()->Focused(); }));
-    }
-    // A key as the window system hands it over: to the active window.
-    void Key(Qt::Key K)
-    {
-        QWindow* active = QGuiApplication::focusWindow();
-        QTest::keyClick(active ? active : Window(), K);
-    }
-    void Keys(const std::string& Text)
-    {
-        for (char c : Text)
-            Key(static_cast<Qt::Key>(c));
     }
     TDizPage* home;
     TDizPage* insert;
@@ -223,19 +210,46 @@ TEST(CompactKeyTips, AWindowClosedBehindTheTipsTakesThemAlong)
     EXPECT_TRUE(k.ShownTips().empty());
 }
 
-TEST(CompactKeyTips, TheClonesTipsGoByTheClonesOwnRows)
+TEST(CompactKeyTips, TheClonesSmallButtonsPlaceTheirTipsByTheClonesRows)
 {
     CompactTips k;
+    // A compact group of three small buttons: its clone shows them as one column.
+    TZuzAdirAdo* small = k.AddToolBar(k.home, {});
+    std::vector<TDizGlowButton*> column;
+    for (const char* tip : { "S1", "S2", "S3" }) {
+        auto* b = new TDizGlowButton(&k.r.form);
+        b->SetCaption(tip);
+        b->ShortCutHint = tip;
+        b->ShortCutHintPos = TShortCutHintPos::shpAuto;
+        b->SetParent(small);
+        b->SetButtonSizeState(TButtonSizeState::bsLabel);
+        b->SetMaxButtonSizeState(TButtonSizeState::bsLabel);
+        b->SetAutoSize(true);
+        k.buttons[tip] = b;
+        column.push_back(b);
+    }
+    k.home->ArrangeToolBars();
+    TToolBarCompactMode::SetCompactShortCutHint(*small, "W");
+    TToolBarCompactMode::SetCompact(*small, true);
     k.Start();
-    k.OpenByKeys();
-    // The clone lays its small buttons out in a column: tips by row, not by the compact group.
-    const std::array<int, 3>& rows = TToolBarKeyTips::ButtonRows(*k.clone());
-    const TDizGlowButton* p = k.buttons.at("P");
-    EXPECT_NE(rows[0], -100);
-    EXPECT_EQ(rows[0], p->Top());
-    TShortCutHintPos pos = TShortCutHintPos::shpAuto;
-    k.buttons.at("P")->OnGetShortCutHintPos(k.buttons.at("P"), p->ButtonSizeState(), pos);
-    TShortCutHintPos expected = TShortCutHintPos::shpAuto;
-    TToolBarKeyTips::KeyTipPosition(*k.clone(), k.buttons.at("P"), expected);
-    EXPECT_EQ(pos, expected);
+    k.TapAlt();
+    k.Type("hw");
+    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*small);
+    ASSERT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
+    ASSERT_EQ(column[0]->Left(), column[2]->Left()) << "one column";
+    const std::array<int, 3> rows { column[0]->Top(), column[1]->Top(), column[2]->Top() };
+    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*clone), rows);
+    const TShortCutHintPos expected[]
+        = { TShortCutHintPos::shpTopLeft, TShortCutHintPos::shpLeft, TShortCutHintPos::shpBottomLeft };
+    for (int i = 0; i < 3; ++i) {
+        TShortCutHintPos pos = TShortCutHintPos::shpAuto;
+        column[i]->OnGetShortCutHintPos(column[i], column[i]->ButtonSizeState(), pos);
+        EXPECT_EQ(pos, expected[i]) << i;
+    }
+    // Shown, the middle row's tip sits at its button's left, centred on it.
+    const TShortCutHintWindow* w = column[1]->ShortCutHintWindow();
+    ASSERT_TRUE(k.TipShown(w));
+    const plat::TPoint p = column[1]->ClientToScreen({ 0, 0 });
+    EXPECT_EQ(w->Left(), p.X + 6);
+    EXPECT_EQ(w->Top(), p.Y + (column[1]->Height() - w->Height()) / 2);
 }

@@ -11,8 +11,6 @@
 
 #include "platform/forms/Application.h"
 
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 using keytiptest::KeyTipRibbon;
@@ -37,12 +35,6 @@ struct Floating : KeyTipRibbon {
     {
         side().Collaps();
         ASSERT_FALSE(r.pager->Expanded());
-    }
-    // A key as the window system hands it over: to the active window.
-    void Key(Qt::Key K)
-    {
-        QWindow* active = QGuiApplication::focusWindow();
-        QTest::keyClick(active ? active : Window(), K);
     }
     bool WindowActive() const { return window() && window()->Active(); }
     TDizPage* home;
