@@ -207,12 +207,13 @@ void TToolBarKeyTips::RunKeyTip(
     if (!compactButton && onPage)
         CloseFloatingRibbon(pager, pagerAlive);
     TDizCustomToolBar* clone = BarAlive ? Bar.FCompactState.FSelfClone : nullptr;
-    if (!Nested && clone && Bar.Compact() && PageOf(Bar)) {
-        // The compact button opened the window: its clone's key tips take over there.
+    const TCompactWindow* window = clone ? Bar.FCompactState.FCompactWindow : nullptr;
+    if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
+        // The compact button opened the window: its clone's key tips take over there (none for
+        // a window that did not open, whose buttons are nowhere on the screen).
         ShowKeyTips(*clone);
         clone->FCompactState.FCompactShortCutHintShowing = true;
-        if (TCompactWindow* window = Bar.FCompactState.FCompactWindow; window && window->Visible())
-            clone->SetFocus();
+        clone->SetFocus();
     } else {
         FocusBack(Bar, BarAlive, pager, pagerAlive);
     }
