@@ -193,7 +193,11 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
     ASSERT_TRUE(testenv::waitUntil([&] { return k.WindowActive(); }));
     TMinimizedRibbonWindow* ribbon = k.window();
     TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*group);
+    std::vector<bool> hidesWhileShowing;
+    TToolBarCompactMode::SetOnCompactShow(
+        *group, [&](plat::TObject*) { hidesWhileShowing.push_back(ribbon->HideOnDeActivate); });
     k.Key(Qt::Key_Z);
+    EXPECT_EQ(hidesWhileShowing, std::vector<bool> { false }) << "the window opens while the ribbon stays";
     EXPECT_TRUE(TToolBarCompactMode::CompactWindow(*group)->Visible());
     EXPECT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
     EXPECT_EQ(k.ShownTips(), (Tips { "P", "Q" }));
