@@ -539,20 +539,19 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
 {
     const plat::TAliveToken alive = Bar.AliveToken();
     TDizCustomToolBar* bar = &Bar;
-    Button.OnInternalKeyDown = [alive, bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+    // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
+    const auto host = [bar](plat::TObject* Sender) {
+        const auto* control = dynamic_cast<const plat::TControl*>(Sender);
+        TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+        return clone && control && control->Parent() == clone ? clone : bar;
+    };
+    Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
         if (alive)
-            RibbonKeyDown(*bar, Sender, Key);
+            RibbonKeyDown(*host(Sender), Sender, Key);
     };
     Button.OnGetShortCutHintPos
-        = [alive, bar](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
-              if (!alive)
-                  return;
-              // While the group is compact its buttons sit on the clone: placed by the clone's rows.
-              const TDizCustomToolBar* host = bar;
-              const auto* control = dynamic_cast<const plat::TControl*>(Sender);
-              if (TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
-                  clone && control && control->Parent() == clone)
-                  host = clone;
-              KeyTipPosition(*host, Sender, Pos);
+        = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
+              if (alive)
+                  KeyTipPosition(*host(Sender), Sender, Pos);
           };
 }

@@ -136,30 +136,38 @@ TEST(CompactKeyTips, ModifiersTypeNothingInTheWindow)
 
 TEST(CompactKeyTips, TheArrowsAndEscapeInTheWindowMoveTheFocus)
 {
+    enum From { ByClick, ByKeys, FromButton }; // the clone's tips show only when opened by keys
     struct Case {
         const char* name;
-        bool byKeys; // opened through key tips (the clone's tips show) or by a click
+        From from;
         Qt::Key key;
         const char* to; // "pager", or the tip of the button taking the focus
     };
     const Case cases[] = {
-        { "Escape without tips", false, Qt::Key_Escape, "pager" },
-        { "Up without tips", false, Qt::Key_Up, "pager" },
-        { "Up ends the tips", true, Qt::Key_Up, "pager" },
-        { "Left without tips", false, Qt::Key_Left, "P" },
-        { "Right without tips", false, Qt::Key_Right, "P" },
-        { "Down ends the tips", true, Qt::Key_Down, "P" },
+        { "Escape without tips", ByClick, Qt::Key_Escape, "pager" },
+        { "Up without tips", ByClick, Qt::Key_Up, "pager" },
+        { "Up ends the tips", ByKeys, Qt::Key_Up, "pager" },
+        { "Left without tips", ByClick, Qt::Key_Left, "P" },
+        { "Right without tips", ByClick, Qt::Key_Right, "P" },
+        { "Down ends the tips", ByKeys, Qt::Key_Down, "P" },
+        // From the clone's first button: along the clone's own buttons.
+        { "Right from a button", FromButton, Qt::Key_Right, "C" },
+        { "Escape from a button", FromButton, Qt::Key_Escape, "pager" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CompactTips k;
         k.Start();
-        if (c.byKeys) {
+        if (c.from == ByKeys) {
             k.OpenByKeys();
         } else {
             k.compactButton()->PerformClick();
             k.window()->Widget()->activateWindow();
             ASSERT_TRUE(testenv::waitUntil([&] { return k.window()->Active() && k.clone()->Focused(); }));
+        }
+        if (c.from == FromButton) {
+            k.Key(Qt::Key_Right);
+            ASSERT_TRUE(testenv::waitUntil([&] { return k.buttons.at("P")->Focused(); }));
         }
         k.Key(c.key);
         EXPECT_FALSE(k.CloneTips());
