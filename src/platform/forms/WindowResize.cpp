@@ -2,11 +2,14 @@
 
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/X11WindowMove.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -139,6 +142,11 @@ bool StartDrag(TControl* Control, bool Move, TWindowEdges Edges)
         qtEdges |= Qt::RightEdge;
     if (Edges & weBottom)
         qtEdges |= Qt::BottomEdge;
+    // A move asked for after the pointer has left the press holds the window where it was pressed,
+    // as the plain drag below does: the window catches up with the pointer at its next motion.
+    if (Move && LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        && QCursor::pos() != LatestPress().at && StartX11MoveFrom(handle, LatestPress().at))
+        return true;
     if (Move ? handle->startSystemMove() : handle->startSystemResize(qtEdges))
         return true;
     new PlainDrag(window, Move, Edges);
@@ -235,6 +243,11 @@ bool StartWindowResize(TControl* Control, TWindowEdges Edges)
 bool StartSizeGripDrag(TControl* Control)
 {
     return StartWindowResize(Control, weRight | weBottom);
+}
+
+int DragDistance()
+{
+    return QGuiApplication::styleHints()->startDragDistance();
 }
 
 TWindowDragHandler SetWindowDragHandler(TWindowDragHandler Handler_)

@@ -46,6 +46,7 @@ void TZuzAdirAdoPager::Resize()
 void TZuzAdirAdoPager::DblClick()
 {
     const plat::TAliveToken alive = AliveToken();
+    FCaptionState.FMovePressXY = { -1, -1 }; // a double click moves nothing
     plat::TCustomControl::DblClick();
     if (!alive)
         return;
