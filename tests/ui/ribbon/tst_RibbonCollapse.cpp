@@ -250,6 +250,56 @@ INSTANTIATE_TEST_SUITE_P(Table, RibbonKeep,
         KeepCase { "flagCleared", false, true, false }, KeepCase { "blockHide", false, false, true }),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A group of three glow buttons on the first page, compacted.
+static TZuzAdirAdo* AddCompactGroup(Collapsible& c)
+{
+    auto* bar = new TZuzAdirAdo(&c.form);
+    c.Page(0)->AddZuzAdirAdo(bar);
+    for (int k = 0; k < 3; ++k) {
+        auto* b = new TDizGlowButton(&c.form);
+        b->SetCaption("Paste" + std::to_string(k));
+        b->SetParent(bar);
+    }
+    c.Page(0)->ArrangeToolBars();
+    TToolBarCompactMode::SetCompact(*bar, true);
+    return bar;
+}
+
+// On the floating ribbon the clone page places its groups at its own height: a compacted group's
+// button and its drop-down's clone follow, as they do nowhere else.
+TEST(RibbonCollapse, TheFloatingRibbonsGroupsTakeItsHeightWithTheirCompactParts)
+{
+    Collapsible c;
+    TZuzAdirAdo* bar = AddCompactGroup(c);
+    ASSERT_TRUE(bar->Compact());
+    TDizGlowButton* button = TToolBarCompactMode::CompactButton(*bar);
+    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(clone, nullptr);
+    // On the page itself the group alone takes the height.
+    const int buttonHeight = button->Height(), cloneHeight = clone->Height();
+    c.Page(0)->SetBounds(c.Page(0)->Left(), c.Page(0)->Top(), c.Page(0)->Width(), c.Page(0)->Height() - 9);
+    ASSERT_EQ(bar->Height(), c.Page(0)->Height() - 6);
+    EXPECT_EQ(button->Height(), buttonHeight);
+    EXPECT_EQ(clone->Height(), cloneHeight);
+
+    c.side().Collaps();
+    c.side().ShowFloatingRibbon();
+    TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(bar->Parent(), w->DizPage);
+    for (const int pageHeight : { 80, 131 }) {
+        SCOPED_TRACE(pageHeight);
+        w->DizPage->SetBounds(w->DizPage->Left(), 0, w->DizPage->Width(), pageHeight);
+        EXPECT_EQ(bar->Height(), pageHeight - 6);
+        EXPECT_EQ(button->Height(), pageHeight - 6);
+        EXPECT_EQ(clone->Height(), pageHeight - 6);
+        EXPECT_EQ(button->Width(), bar->CompactMinWidth()) << "widths stay";
+    }
+    c.side().HideFloatingRibbon();
+    c.Settle();
+}
+
 struct HeldCase {
     const char* name;
     bool backToTheRibbon; // the activation returns to the floating ribbon, else to another window
@@ -263,15 +313,7 @@ class RibbonHeldByCompactWindow : public ::testing::TestWithParam<HeldCase> { };
 TEST_P(RibbonHeldByCompactWindow, KeepsTheFloatingRibbonOpenWhileItShows)
 {
     Collapsible c;
-    auto* bar = new TZuzAdirAdo(&c.form);
-    c.Page(0)->AddZuzAdirAdo(bar);
-    for (int k = 0; k < 3; ++k) {
-        auto* b = new TDizGlowButton(&c.form);
-        b->SetCaption("Paste" + std::to_string(k));
-        b->SetParent(bar);
-    }
-    c.Page(0)->ArrangeToolBars();
-    TToolBarCompactMode::SetCompact(*bar, true);
+    TZuzAdirAdo* bar = AddCompactGroup(c);
     ASSERT_TRUE(bar->Compact());
     c.side().Collaps();
     c.side().ShowFloatingRibbon();
