@@ -108,6 +108,15 @@ void TPagerFormSide::AfterFormEvent(bool EndsKeyTips)
             child->FormResized();
 }
 
+void TPagerFormSide::NotifyPagerInput()
+{
+    const plat::TAliveToken alive = P.AliveToken();
+    // A child may free itself or the pager when told: each is looked up again.
+    for (int i = 0; alive && i < P.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<IRibbonChildNotify*>(P.Controls(i)))
+            child->PagerInput();
+}
+
 void TPagerFormSide::CaptionDoubleClick(int X, int Y)
 {
     const plat::TAliveToken alive = P.AliveToken();

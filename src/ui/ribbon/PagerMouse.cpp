@@ -281,7 +281,10 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
             FFormSide->ShowFloatingRibbon();
         else if (FClickCount < 2)
             FFormSide->HideFloatingRibbon();
+        if (!alive.Alive())
+            return;
     }
+    FFormSide->NotifyPagerInput();
 }
 
 void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
