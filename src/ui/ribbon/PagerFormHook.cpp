@@ -43,6 +43,12 @@ void TZuzAdirAdoPager::Resize()
         UpdateLayout();
 }
 
+void TPagerFormSide::ShowingChanged()
+{
+    if (P.Showing() && P.FPropertiesLoaded && !P.Loading() && !LaidOutAt(P.Width(), P.Height()))
+        P.UpdateLayout();
+}
+
 void TZuzAdirAdoPager::DblClick()
 {
     const plat::TAliveToken alive = AliveToken();

@@ -126,6 +126,8 @@ public:
     // Tells the children that hear the pager (IRibbonChildNotify) of a press on a tab or a typed
     // key tip that was handled.
     void NotifyPagerInput();
+    // A pager sized while hidden (its form's alignment sizes it unheard) is laid out when shown.
+    void ShowingChanged();
     // The pager's size at its last layout.
     plat::TPoint LaidOutSize { -1, -1 };
     bool LaidOutAt(int W, int H) const { return LaidOutSize.X == W && LaidOutSize.Y == H; }
