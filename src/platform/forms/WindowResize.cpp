@@ -30,6 +30,7 @@ TWindowDragHandler& Handler()
 struct LastPress {
     QPoint at;
     bool known = false;
+    QRect window; // the pressed window's place then
 };
 LastPress& LatestPress()
 {
@@ -48,7 +49,9 @@ public:
         , edges_(edges)
         , start_(window->geometry())
     {
-        if (LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // Counted from the press, unless the window was placed anew since (under the pointer).
+        if (LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            && window->geometry() == LatestPress().window) {
             anchor_ = LatestPress().at;
             anchored_ = true;
         }
@@ -143,9 +146,12 @@ bool StartDrag(TControl* Control, bool Move, TWindowEdges Edges)
     if (Edges & weBottom)
         qtEdges |= Qt::BottomEdge;
     // A move asked for after the pointer has left the press holds the window where it was pressed,
-    // as the plain drag below does: the window catches up with the pointer at its next motion.
-    if (Move && LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
-        && QCursor::pos() != LatestPress().at && StartX11MoveFrom(handle, LatestPress().at))
+    // as the plain drag below does: the window catches up with the pointer at its next motion. A
+    // window placed anew since (under the pointer) is held where the pointer is.
+    const LastPress& press = LatestPress();
+    if (Move && press.known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        && QCursor::pos() != press.at && window->geometry() == press.window
+        && StartX11MoveFrom(handle, press.at))
         return true;
     if (Move ? handle->startSystemMove() : handle->startSystemResize(qtEdges))
         return true;
@@ -174,9 +180,9 @@ public:
             return false;
         lastTime_ = press->timestamp();
         lastAt_ = at;
-        LatestPress() = { at, true };
-
         auto* widget = static_cast<QWidget*>(target);
+        LatestPress() = { at, true, widget->window()->geometry() };
+
         auto* form = dynamic_cast<TForm*>(TControl::FromWidget(widget->window()));
         TControl* control = TControl::FromWidget(widget);
         if (!form || !control)
