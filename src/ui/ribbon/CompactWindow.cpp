@@ -1,6 +1,7 @@
 #include "ui/ribbon/CompactWindow.h"
 
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarKeyTips.h"
 
@@ -12,6 +13,31 @@ TCompactWindow::TCompactWindow(plat::TComponent* AOwner)
 {
     SetHideOnDeactivate(true);
     OnDeactivateHide = [this](plat::TObject*) { DeactivateHidden(); };
+}
+
+TCompactWindow::~TCompactWindow()
+{
+    ReleaseHeld();
+}
+
+void TCompactWindow::HoldOpen(TMinimizedRibbonWindow* Window)
+{
+    if (!Window || (FHeld == Window && FHeldAlive))
+        return;
+    ReleaseHeld();
+    FHeld = Window;
+    FHeldAlive = Window->AliveToken();
+    Window->HoldOpen();
+}
+
+void TCompactWindow::ReleaseHeld()
+{
+    TMinimizedRibbonWindow* held = FHeld;
+    const bool alive = FHeldAlive.Alive();
+    FHeld = nullptr;
+    FHeldAlive = {};
+    if (held && alive)
+        held->ReleaseHold();
 }
 
 TDizCustomToolBar* TCompactWindow::Source() const
@@ -70,6 +96,7 @@ void TCompactWindow::DoHide()
     plat::TPopupForm::DoHide();
     if (!alive)
         return;
+    ReleaseHeld();
     if (FDropDownButton)
         FDropDownButton->SetDown(false);
     // However the window closes, the clone's key tips go with it.
