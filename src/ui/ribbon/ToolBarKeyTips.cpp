@@ -188,11 +188,11 @@ void TToolBarKeyTips::RunKeyTip(
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
     // The compact window that the compact button opens takes the activation from the floating
     // ribbon holding the page: that ribbon must not hide meanwhile.
+    // Held, not its flag saved and put back: the window holds it on longer, while it shows.
     TMinimizedRibbonWindow* ribbon = compactButton ? RibbonWindowOf(Bar) : nullptr;
     const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
-    const bool ribbonHides = ribbon && ribbon->HideOnDeActivate;
     if (ribbon)
-        ribbon->HideOnDeActivate = false;
+        ribbon->HoldOpen();
     const plat::TAliveToken buttonAlive = Button.AliveToken();
     Button.SetFocus();
     Button.Invalidate();
@@ -218,7 +218,7 @@ void TToolBarKeyTips::RunKeyTip(
         FocusBack(Bar, BarAlive, pager, pagerAlive);
     }
     if (ribbon && ribbonAlive)
-        ribbon->HideOnDeActivate = ribbonHides;
+        ribbon->ReleaseHold();
 }
 
 bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)

@@ -201,8 +201,11 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
     EXPECT_TRUE(TToolBarCompactMode::CompactWindow(*group)->Visible());
     EXPECT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
     EXPECT_EQ(k.ShownTips(), (Tips { "P", "Q" }));
-    EXPECT_TRUE(ribbon->HideOnDeActivate) << "kept from hiding only while the click ran";
     ASSERT_TRUE(testenv::waitUntil([&] { return clone->Focused(); }));
+    // The compact window holds the activation; the floating ribbon stays open behind it.
+    k.ticks.Advance(200);
+    EXPECT_TRUE(testenv::staysQuiet([&] { return k.side().IsFloatingRibbonShowing(); }));
+    EXPECT_EQ(ribbon->Holds(), 1) << "only the compact window's hold is left";
 
     // The clone's tip runs its button; the floating ribbon closes as for any command run there,
     // and the focus goes back.
