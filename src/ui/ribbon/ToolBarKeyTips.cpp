@@ -215,6 +215,10 @@ void TToolBarKeyTips::RunKeyTip(
         clone->FCompactState.FCompactShortCutHintShowing = true;
         clone->SetFocus();
     } else {
+        // Run in a compact window: the window closes as the focus goes back, from the keyboard,
+        // so the glow button under the pointer keeps out of it.
+        if (group && pager && pagerAlive)
+            pager->FKeyTips.FChangeByKeyPress = true;
         FocusBack(Bar, BarAlive, pager, pagerAlive);
     }
     if (ribbon && ribbonAlive)
@@ -500,6 +504,8 @@ void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned sh
                 // as it loses the activation to the button.
                 TDizGlowButton* button = group.FCompactState.FCompactBtn;
                 const plat::TAliveToken pageAlive = page->AliveToken();
+                // Closed from the keyboard: the glow button under the pointer keeps out of it.
+                page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
                 if (button && button->Visible())
                     button->SetFocus();
                 if (pageAlive)

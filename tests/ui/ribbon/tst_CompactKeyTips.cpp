@@ -7,6 +7,10 @@
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 
+#include "platform/forms/CustomControl.h"
+
+#include <QCursor>
+
 #include <gtest/gtest.h>
 
 using keytiptest::KeyTipRibbon;
@@ -260,4 +264,28 @@ TEST(CompactKeyTips, TheClonesSmallButtonsPlaceTheirTipsByTheClonesRows)
     const plat::TPoint p = column[1]->ClientToScreen({ 0, 0 });
     EXPECT_EQ(w->Left(), p.X + 6);
     EXPECT_EQ(w->Top(), p.Y + (column[1]->Height() - w->Height()) / 2);
+}
+
+TEST(CompactKeyTips, TheWindowClosedByKeysLeavesTheButtonUnderThePointerAlone)
+{
+    // A window closed by a press gives the focus to the glow button under the pointer; one closed
+    // from the keyboard leaves the focus where the keys put it.
+    for (const bool escape : { false, true }) {
+        SCOPED_TRACE(escape ? "Escape back to the page's tips" : "a tip run in the window");
+        CompactTips k;
+        k.Start();
+        TDizGlowButton* under = k.buttons.at("B");
+        const plat::TPoint at = under->ClientToScreen({ under->Width() / 2, under->Height() / 2 });
+        QCursor::setPos(at.X, at.Y);
+        ASSERT_EQ(plat::FindDragTarget(at, false), under);
+        k.OpenByKeys();
+        if (escape)
+            k.Key(Qt::Key_Escape);
+        else
+            k.Keys("C");
+        ASSERT_TRUE(testenv::waitUntil([&] { return !k.window()->Visible(); }));
+        plat::TControl* expected = escape ? static_cast<plat::TControl*>(k.compactButton()) : k.edit;
+        EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == expected; }));
+        EXPECT_TRUE(testenv::staysQuiet([&] { return plat::FocusedControl() == expected; }));
+    }
 }
