@@ -75,6 +75,7 @@ public:
     // The frame: a canvas on the whole drop-down window that holds the item canvas, and that
     // window's size; null when the item canvas has no such window (the bar itself).
     virtual plat::TCanvas* MenuWindowCanvas(plat::TSize& Size) = 0;
+    // Whether there is such a window, without opening a canvas on it.
     virtual bool HasMenuWindow()
     {
         plat::TSize size;
