@@ -61,6 +61,16 @@ public:
         Size = { FWidget.width(), FWidget.height() };
         return &FCanvas;
     }
+    void PaintOverItems(std::function<void(TCanvas&, TSize)> Painter) override
+    {
+        if (auto* menu = dynamic_cast<ownerdraw::Menu*>(&FWidget); menu && menu->PaintsOverItems()) {
+            menu->RequestOverItems(std::move(Painter));
+            return;
+        }
+        TSize size;
+        TCanvas* canvas = WindowCanvas(size);
+        Painter(*canvas, size);
+    }
     TRect WindowRect() const override { return ToRect(FWidget.frameGeometry()); }
     TRect ItemsRect() const override
     {
@@ -321,6 +331,10 @@ void Style::drawControl(
 void Style::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    // Qt paints a menu's border after its items and scrollers: where the items' requests go.
+    if (element == PE_FrameMenu)
+        if (auto* menu = dynamic_cast<Menu*>(const_cast<QWidget*>(widget)); menu && painter)
+            menu->PaintOverItems(*painter);
     if (element == PE_PanelMenu || element == PE_FrameMenu || element == PE_PanelMenuBar)
         return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -357,6 +371,35 @@ bool Menu::event(QEvent* e)
         }
     }
     return QMenu::event(e);
+}
+
+void Menu::paintEvent(QPaintEvent* e)
+{
+    // A torn-off menu paints its handle after the border: it gets each request painted at once, in
+    // the items' order. (Menus of this style never scroll; they take more columns.)
+    FPaintsOverItems = !isTearOffEnabled();
+    FOverItems = nullptr;
+    QMenu::paintEvent(e);
+    FPaintsOverItems = false;
+    if (FOverItems) {
+        // Not painted with the border (a style without one): painted last.
+        QPainter painter(this);
+        PaintOverItems(painter);
+    }
+}
+
+void Menu::PaintOverItems(QPainter& painter)
+{
+    const std::function<void(TCanvas&, TSize)> over = std::exchange(FOverItems, nullptr);
+    if (!over)
+        return;
+    painter.save();
+    painter.setClipping(false);
+    TCanvas canvas;
+    canvas.BeginPaint(&painter);
+    over(canvas, { width(), height() });
+    canvas.EndPaint();
+    painter.restore();
 }
 
 Bar::Bar(QStyle* style, QWidget* parent)

@@ -4,6 +4,8 @@
 
 #include "platform/forms/Menus.h"
 
+#include <functional>
+
 namespace plat {
 
 class TMenuWindowInfo {
@@ -12,6 +14,12 @@ public:
     virtual bool IsBar() const = 0;
     // A canvas on the whole window, not clipped to the item; Size is the window's size.
     virtual TCanvas* WindowCanvas(TSize& Size) = 0;
+    // What every item of the window paints over the whole window in the same way (its frame):
+    // Painter runs on a canvas like WindowCanvas once this paint of the window has painted its
+    // items, so it ends on top of all of them as it would painted after each; a later request of
+    // the same paint replaces an earlier one. A window that cannot wait (a bar, a torn-off
+    // menu, a paint outside the window's paint event) paints at once.
+    virtual void PaintOverItems(std::function<void(TCanvas& Canvas, TSize Size)> Painter) = 0;
     // The window on the screen.
     virtual TRect WindowRect() const = 0;
     // The union of the item rectangles, in the window's coordinates.

@@ -50,13 +50,22 @@ public:
     Menu(QStyle* style, QMenu* parentMenu, QWidget* parent = nullptr);
     QMenu* ParentMenu() const { return FParentMenu; }
     bool Hooked = false;
+    // Inside a paint of this window that paints the items' requests over them at its end (see
+    // TMenuWindowInfo::PaintOverItems): false outside one, and for a torn-off menu.
+    bool PaintsOverItems() const { return FPaintsOverItems; }
+    void RequestOverItems(std::function<void(TCanvas&, TSize)> painter) { FOverItems = std::move(painter); }
+    // Paints the pending request, when any, over the whole window.
+    void PaintOverItems(QPainter& painter);
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     QMenu* FParentMenu;
+    bool FPaintsOverItems = false;
+    std::function<void(TCanvas&, TSize)> FOverItems;
 };
 
 class Bar final : public QMenuBar {

@@ -103,6 +103,12 @@ public:
             return nullptr;
         return FWindow->WindowCanvas(Size);
     }
+    bool HasMenuWindow() override { return FWindow && !FWindow->IsBar(); }
+    void PaintOverMenuWindow(std::function<void(TCanvas&, TSize)> Painter) override
+    {
+        if (HasMenuWindow())
+            FWindow->PaintOverItems(std::move(Painter));
+    }
     bool OwnerBarItemRect(TRect& R) override
     {
         TRect opener;

@@ -11,6 +11,7 @@
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Menus.h"
 
+#include <functional>
 #include <string>
 
 // The platform's owner-draw state flags the engine reads.
@@ -74,6 +75,20 @@ public:
     // The frame: a canvas on the whole drop-down window that holds the item canvas, and that
     // window's size; null when the item canvas has no such window (the bar itself).
     virtual plat::TCanvas* MenuWindowCanvas(plat::TSize& Size) = 0;
+    // Whether there is such a window, without opening a canvas on it.
+    virtual bool HasMenuWindow()
+    {
+        plat::TSize size;
+        return MenuWindowCanvas(size) != nullptr;
+    }
+    // Paints what every item paints over the whole drop-down window in the same way; a live
+    // window may wait until its items are painted and paint only the last such request.
+    virtual void PaintOverMenuWindow(std::function<void(plat::TCanvas& Canvas, plat::TSize Size)> Painter)
+    {
+        plat::TSize size;
+        if (plat::TCanvas* canvas = MenuWindowCanvas(size))
+            Painter(*canvas, size);
+    }
     // The rectangle of the bar item that owns the drop-down, in the drop-down window's
     // coordinates; false when it cannot be obtained.
     virtual bool OwnerBarItemRect(plat::TRect& R) = 0;

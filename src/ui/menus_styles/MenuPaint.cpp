@@ -339,16 +339,10 @@ void DrawMenuItem(const TMenuItemFacts& Item, TCustomDizMenuStyler* Styler, IMen
 
 void DrawMenuWindowFrame(const TMenuItemFacts& I, TCustomDizMenuStyler& S, IMenuGeometry& G)
 {
-    if (I.BarItem)
+    if (I.BarItem || !G.HasMenuWindow())
         return;
-    TSize size;
-    TCanvas* window = G.MenuWindowCanvas(size);
-    if (!window)
-        return;
-    TCanvas& Canvas = *window;
     const int AW = MenuArrowWidth();
     const int Level = I.Depth + (I.InPopupMenu ? 1 : 0);
-    TRect FR { 1, 1, size.cx - 1, size.cy - 1 };
     const bool opensRight = Level >= 2 && G.SubMenuOpensRight();
     if (!G.MenuWindowHooked()) {
         // The outer ring and the arrow column are cut off; the window moves to meet its opener.
@@ -366,16 +360,21 @@ void DrawMenuWindowFrame(const TMenuItemFacts& I, TCustomDizMenuStyler& S, IMenu
         }
         G.HookMenuWindow({ 1, 1, w - 1 - AW, h - 1 }, { left, top, left + w, top + h });
     }
-    // The frame follows the window's shape, which always ends AW before the right edge.
-    FR.Right -= AW;
-    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    Canvas.Brush()->SetColor(S.MenuBorderColor());
-    Canvas.FrameRect(FR);
     TRect owner;
-    if (Level == 1 && !I.InPopupMenu && G.OwnerBarItemRect(owner))
-        PenLine(Canvas, S.Background().Color(), owner.Left + 1, 1, owner.Right - 1, 1);
-    FR = { FR.Left + 1, FR.Top + 1, FR.Right - 1, FR.Bottom - 1 };
-    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    Canvas.Brush()->SetColor(S.Background().Color());
-    Canvas.FrameRect(FR);
+    const bool ownerLine = Level == 1 && !I.InPopupMenu && G.OwnerBarItemRect(owner);
+    // The same for every item of the window: painted over all of them.
+    G.PaintOverMenuWindow([AW, ownerLine, owner, border = S.MenuBorderColor(), back = S.Background().Color()](
+                              TCanvas& Canvas, TSize size) {
+        // The frame follows the window's shape, which always ends AW before the right edge.
+        TRect FR { 1, 1, size.cx - 1 - AW, size.cy - 1 };
+        Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+        Canvas.Brush()->SetColor(border);
+        Canvas.FrameRect(FR);
+        if (ownerLine)
+            PenLine(Canvas, back, owner.Left + 1, 1, owner.Right - 1, 1);
+        FR = { FR.Left + 1, FR.Top + 1, FR.Right - 1, FR.Bottom - 1 };
+        Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+        Canvas.Brush()->SetColor(back);
+        Canvas.FrameRect(FR);
+    });
 }

@@ -1,6 +1,7 @@
 #include "ui/ribbon/CompactWindow.h"
 
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -11,6 +12,31 @@ TCompactWindow::TCompactWindow(plat::TComponent* AOwner)
 {
     SetHideOnDeactivate(true);
     OnDeactivateHide = [this](plat::TObject*) { DeactivateHidden(); };
+}
+
+TCompactWindow::~TCompactWindow()
+{
+    ReleaseHeld();
+}
+
+void TCompactWindow::HoldOpen(TMinimizedRibbonWindow* Window)
+{
+    if (!Window || (FHeld == Window && FHeldAlive))
+        return;
+    ReleaseHeld();
+    FHeld = Window;
+    FHeldAlive = Window->AliveToken();
+    Window->HoldOpen();
+}
+
+void TCompactWindow::ReleaseHeld()
+{
+    TMinimizedRibbonWindow* held = FHeld;
+    const bool alive = FHeldAlive.Alive();
+    FHeld = nullptr;
+    FHeldAlive = {};
+    if (held && alive)
+        held->ReleaseHold();
 }
 
 TDizCustomToolBar* TCompactWindow::Source() const
@@ -69,6 +95,7 @@ void TCompactWindow::DoHide()
     plat::TPopupForm::DoHide();
     if (!alive)
         return;
+    ReleaseHeld();
     if (FDropDownButton)
         FDropDownButton->SetDown(false);
     if (FZuzAdirAdo)

@@ -109,6 +109,102 @@ TEST(MenuOwnerDraw, OnDrawItemPaintsWhenThereIsNoAdvancedHandler)
     EXPECT_TRUE(selectedSeen);
 }
 
+// Items of 100 x 20 that each fill the whole window in their own colour and ask for a square
+// painted over the items in a colour of their own; counts both paintings.
+struct PaintedOver {
+    explicit PaintedOver(int count)
+        : owner(nullptr)
+        , menu(new TPopupMenu(&owner))
+    {
+        menu->OwnerDraw = true;
+        for (int i = 0; i < count; ++i) {
+            auto* item = new TMenuItem(&owner);
+            item->Caption = "Item " + std::to_string(i);
+            item->OnMeasureItem = [](TObject*, TCanvas&, int& w, int& h) {
+                w = 100;
+                h = 20;
+            };
+            item->OnAdvancedDrawItem = [this, i](TObject*, TCanvas&, TRect r, TMenuOwnerDrawState) {
+                ++painted;
+                if (i == 0)
+                    square = { r.Left + 7, r.Top + 2, r.Left + 17, r.Top + 7 };
+                TSize size;
+                TCanvas* window = CurrentMenuWindow()->WindowCanvas(size);
+                window->Brush()->SetColor(ItemColour(i));
+                window->FillRect({ 0, 0, size.cx, size.cy });
+                CurrentMenuWindow()->PaintOverItems([this, i](TCanvas& c, TSize) {
+                    ++over;
+                    c.Brush()->SetColor(OverColour(i));
+                    c.FillRect(square);
+                });
+            };
+            menu->Items()->Add(item);
+        }
+    }
+    static TColor ItemColour(int i) { return static_cast<TColor>(0x000010 * (i + 1)); }
+    static TColor OverColour(int i) { return static_cast<TColor>(0x100000 * (i + 1)); }
+    static QColor Qt(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+    // Inside the first item.
+    TRect square;
+    TComponent owner;
+    TPopupMenu* menu;
+    int painted = 0;
+    int over = 0;
+};
+
+TEST(MenuOwnerDraw, WhatEveryItemPaintsOverTheWindowIsPaintedOnceAfterTheItems)
+{
+    SetMenuArrowColumnWidth(17);
+    SetMenuItemHeightScale(1.0);
+    struct Case {
+        const char* name;
+        int items;
+        bool firstItemOnly; // a paint of the first item's rectangle alone
+        bool tornOff; // Qt paints its handle after the border: each request is painted at once
+        int painted, over;
+        int overOf, itemOf; // whose colours show in the square and in the middle
+    };
+    const Case cases[] = {
+        { "whole window", 3, false, false, 3, 1, 2, 2 },
+        { "first item's rectangle", 3, true, false, 1, 1, 0, -1 },
+        { "torn off", 3, false, true, 3, 3, 2, 2 },
+        // Taller than the screen: laid out in columns, the last item in the last one.
+        { "columns", 60, false, false, 60, 1, 59, 59 },
+    };
+    for (const Case& c : cases) {
+        PaintedOver f(c.items);
+        QImage shot;
+        QRect first;
+        TThread::Queue([&] {
+            auto* m = qobject_cast<QMenu*>(f.menu->MenuWidget());
+            m->setTearOffEnabled(c.tornOff);
+            first = m->actionGeometry(m->actions().first());
+            shot = QImage(m->size(), QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::white);
+            f.painted = f.over = 0;
+            if (c.firstItemOnly)
+                m->render(&shot, first.topLeft(), QRegion(first));
+            else
+                m->render(&shot);
+            m->close();
+        });
+        f.menu->Popup(200, 0);
+        EXPECT_EQ(f.painted, c.painted) << c.name;
+        EXPECT_EQ(f.over, c.over) << c.name;
+        EXPECT_EQ(shot.pixelColor(first.left() + 12, first.top() + 4),
+            PaintedOver::Qt(PaintedOver::OverColour(c.overOf)))
+            << c.name;
+        if (c.itemOf >= 0)
+            EXPECT_EQ(
+                shot.pixelColor(50, shot.height() / 2), PaintedOver::Qt(PaintedOver::ItemColour(c.itemOf)))
+                << c.name;
+        else
+            EXPECT_EQ(shot.pixelColor(50, first.bottom() + 5), QColor(Qt::white)) << c.name;
+    }
+    SetMenuArrowColumnWidth(0);
+    SetMenuItemHeightScale(0);
+}
+
 TEST(MainMenu, BarOfTheFormClicksAndShortcuts)
 {
     TForm form(nullptr);

@@ -171,6 +171,26 @@ TEST(DizPopupMenu, EnginePaintsTheItemsAndTheFrameRings)
     EXPECT_EQ(menutest::At(shot, 2, 10), s.Background().Color());
     const int right = shot.width() - 2 - AW;
     EXPECT_EQ(menutest::At(shot, right, 10), s.MenuBorderColor());
+    // Both rings whole, on every side: nothing an item paints (the last item's background reaches
+    // down into the bottom border) ends over them.
+    const int bottom = shot.height() - 2;
+    int outerWrong = 0, innerWrong = 0;
+    for (int x = 1; x <= right; ++x) {
+        outerWrong += (menutest::At(shot, x, 1) != s.MenuBorderColor())
+            + (menutest::At(shot, x, bottom) != s.MenuBorderColor());
+        if (x >= 2 && x < right)
+            innerWrong += (menutest::At(shot, x, 2) != s.Background().Color())
+                + (menutest::At(shot, x, bottom - 1) != s.Background().Color());
+    }
+    for (int y = 1; y <= bottom; ++y) {
+        outerWrong += (menutest::At(shot, 1, y) != s.MenuBorderColor())
+            + (menutest::At(shot, right, y) != s.MenuBorderColor());
+        if (y >= 2 && y < bottom)
+            innerWrong += (menutest::At(shot, 2, y) != s.Background().Color())
+                + (menutest::At(shot, right - 1, y) != s.Background().Color());
+    }
+    EXPECT_EQ(outerWrong, 0);
+    EXPECT_EQ(innerWrong, 0);
     EXPECT_EQ(mask.boundingRect(), QRect(1, 1, shot.width() - 2 - AW, shot.height() - 2));
     // The window moved one left and two up from where Qt put it at (300, 200).
     EXPECT_EQ(geometry.topLeft(), QPoint(299, 198));

@@ -1,6 +1,8 @@
 // One drop-down of an 8-menu bar of 10 items each: the toolbar's menu bar (items lent, measured,
 // placed, popped up, painted once, closed and given back) against the same menu opened from a
 // QMenuBar with the same menus. Registered interleaved, three times each; compare the best of each.
+// Both sides paint their open popup once the same way, into an image, since under the offscreen
+// platform a popup closed from inside its loop is never exposed; the "paints" counter shows it.
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/ToolBarMenuBar.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
@@ -10,6 +12,8 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <benchmark/benchmark.h>
@@ -27,15 +31,46 @@ std::string Caption(int menu, int item)
                     : "Command " + std::to_string(menu) + "." + std::to_string(item);
 }
 
-// Paints the open menu once and closes it, from inside its loop.
-void PaintAndClose()
+// Counts the paint events the open popups receive.
+class PaintCounter final : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == QApplication::activePopupWidget())
+            ++Paints;
+        return false;
+    }
+};
+
+// Paints the open menu once, into an image kept between openings, and closes it, from inside its
+// loop.
+void PaintAndClose(QImage& canvas)
 {
-    plat::TThread::Queue([] {
+    plat::TThread::Queue([&canvas] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->repaint();
+            if (canvas.size() != popup->size())
+                canvas = QImage(popup->size(), QImage::Format_ARGB32_Premultiplied);
+            popup->render(&canvas);
             popup->close();
         }
     });
+}
+
+// Runs one side's openings with the paint count as a counter per opening.
+template <typename Open> void Run(benchmark::State& state, Open open)
+{
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    QImage canvas;
+    for (auto _ : state) {
+        PaintAndClose(canvas);
+        open();
+    }
+    qApp->removeEventFilter(&counter);
+    state.counters["paints"] = benchmark::Counter(counter.Paints, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ToolBarMenuBarDropDown(benchmark::State& state)
@@ -58,12 +93,11 @@ void BM_ToolBarMenuBarDropDown(benchmark::State& state)
     bar->SetMenu(menu);
     form.Show();
     auto* button = dynamic_cast<TDizCustomToolBarButton*>(bar->ToolBarControls(3));
-    for (auto _ : state) {
-        PaintAndClose();
+    Run(state, [&] {
         bar->MenuBar().TrackButtonMenu(button);
         while (bar->ActiveMenu())
             plat::ProcessMessages();
-    }
+    });
 }
 
 void BM_QMenuBarDropDown(benchmark::State& state)
@@ -81,10 +115,7 @@ void BM_QMenuBarDropDown(benchmark::State& state)
     }
     window.show();
     const QPoint at = menuBar.mapToGlobal(menuBar.actionGeometry(third->menuAction()).bottomLeft());
-    for (auto _ : state) {
-        PaintAndClose();
-        third->exec(at);
-    }
+    Run(state, [&] { third->exec(at); });
 }
 
 } // namespace
