@@ -24,6 +24,13 @@ TSharedLibrary::~TSharedLibrary()
     // its code when the program ends.
 }
 
+void TSharedLibrary::Close()
+{
+    if (FHandle)
+        dlclose(FHandle);
+    FHandle = nullptr;
+}
+
 void* TSharedLibrary::Symbol(const char* Name)
 {
     if (!FHandle)

@@ -4,7 +4,6 @@
 #include "platform/net/InetErrors.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace plat {
 
@@ -17,19 +16,22 @@ TInternetSession::TInternetSession(const TInternetOptions& Options)
 
 std::shared_ptr<TInternetSession> TInternetSession::Open(const TInternetOptions& Options)
 {
-    if (!Curl()) {
+    std::shared_ptr<const TCurlApi> curl = HoldCurl();
+    if (!curl) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
     std::shared_ptr<TInternetSession> session(new TInternetSession(Options));
-    CURLSH* share = Curl()->share_init();
+    // Its requests hold the session: the library stays while any of them exists.
+    session->FLibrary = curl;
+    CURLSH* share = curl->share_init();
     if (!share) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
-    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     session->FShare = share;
     return session;
 }

@@ -249,7 +249,6 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     if (TPagerCaptionActions::CaptionDrag(*this, Shift, X, Y, group, caption))
         return;
     FChangeActiveTab = false;
-    // Seam (key tips): shown key tips are hidden here (InternalHideShortCutHint).
     if (!InRect(GetTabsArea(), X, Y))
         return;
     const int i = TabAtPos(X, Y);
