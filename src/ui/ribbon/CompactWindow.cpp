@@ -3,6 +3,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/ribbon/RibbonUnit.h"
@@ -98,6 +99,9 @@ void TCompactWindow::DoHide()
     ReleaseHeld();
     if (FDropDownButton)
         FDropDownButton->SetDown(false);
+    // However the window closes, the clone's key tips go with it.
+    if (FZuzAdirAdo)
+        TToolBarKeyTips::HideKeyTips(*FZuzAdirAdo);
     if (FZuzAdirAdo)
         TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
 }
@@ -106,6 +110,5 @@ void TCompactWindow::DeactivateHidden()
 {
     if (!FZuzAdirAdo)
         return;
-    // Seam (ribbon key tips): the clone's key tips hide here (HideKeyTips).
     TToolBarCompactMode::NotifyCompactDropped(*FZuzAdirAdo);
 }

@@ -131,8 +131,10 @@ void TZuzAdirAdoPager::RestoreFocusedControl()
     for (int level = 0; c && level < 50; ++level, c = c->Parent())
         if (c == this)
             return;
+    // The focus is still in the pager's form (its drop-downs included), or went nowhere with a
+    // window a key tip's command closed or freed: it goes back. Elsewhere it stays.
     plat::TControl* focused = plat::FocusedControl();
-    if (focused && plat::GetParentForm(focused) == plat::GetParentForm(this))
+    if (!focused || plat::GetParentForm(focused) == plat::GetParentForm(this))
         target->SetFocus();
 }
 

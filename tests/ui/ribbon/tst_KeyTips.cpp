@@ -529,3 +529,46 @@ TEST(KeyTips, AKeyTipWhoseClickFreesItsPageStillGivesTheFocusBack)
     EXPECT_EQ(plat::FocusedControl(), k.edit);
     EXPECT_TRUE(k.ShownTips().empty());
 }
+
+TEST(KeyTips, TheFocusGoesBackFromTheFormOrFromNowhereButNotFromAnotherWindow)
+{
+    struct Case {
+        const char* name;
+        const char* focusThen; // "form", "nowhere" or "other"
+        bool restored;
+    };
+    const Case cases[] = {
+        { "still in the pager's form", "form", true },
+        { "nowhere: its window went with a command", "nowhere", true },
+        { "in another window the user went to", "other", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Standard k;
+        k.Start();
+        k.TapAlt(); // the edit box is what the focus goes back to
+        ASSERT_TRUE(k.Mode());
+        plat::TForm other { nullptr };
+        other.SetBounds(400, 400, 200, 100);
+        auto* otherEdit = new plat::TEdit(&other);
+        otherEdit->SetParent(&other);
+        const std::string then = c.focusThen;
+        if (then == "form") {
+            k.buttons.at("B")->SetFocus();
+        } else if (then == "nowhere") {
+            k.r.pager->Widget()->clearFocus();
+        } else {
+            other.Show();
+            otherEdit->SetFocus();
+        }
+        ASSERT_TRUE(testenv::waitUntil([&] {
+            plat::TControl* f = plat::FocusedControl();
+            return then == "form" ? f == k.buttons.at("B") : then == "nowhere" ? !f : f == otherEdit;
+        }));
+        k.r.pager->RestoreFocusedControl();
+        if (c.restored)
+            EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+        else
+            EXPECT_TRUE(testenv::staysQuiet([&] { return plat::FocusedControl() == otherEdit; }));
+    }
+}
