@@ -316,7 +316,11 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
         if (handled)
             Pager.InternalHideShortCutHint(false);
     }
-    // The children's key-tip-handled notification (IRibbonChildNotify) has no implementer here.
+    if (handled) {
+        Pager.FormSide().NotifyPagerInput();
+        if (!alive)
+            return;
+    }
     if (IRibbonShapeButtonKeyTip* shape = ShapeKeyTip(Pager)) {
         const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);

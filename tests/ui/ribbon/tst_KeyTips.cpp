@@ -5,12 +5,15 @@
 
 #include "KeyTipFixture.h"
 
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/PagerKeyTips.h"
 #include "ui/ribbon/RibbonUnit.h"
 
 #include "platform/forms/Capture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using keytiptest::KeyTipRibbon;
 using Tips = std::vector<std::string>;
@@ -349,6 +352,65 @@ TEST(KeyTips, TheQuickAccessShareTakesTextNoTabTook)
     EXPECT_FALSE(quick.shown);
     EXPECT_EQ(k.beeps, 0);
     k.r.pager->SetQuickAccessKeyTips(nullptr);
+}
+
+namespace {
+
+// A child of the pager that hears it; Free, when set, frees the pager on the first notice.
+class TListeningChild : public plat::TCustomControl, public IRibbonChildNotify {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void ScenicLookChanged(bool, int) override { }
+    void FormResized() override { }
+    void PagerInput() override
+    {
+        ++told;
+        if (TZuzAdirAdoPager* pager = std::exchange(Free, nullptr))
+            plat::Free(pager);
+    }
+    int told = 0;
+    TZuzAdirAdoPager* Free = nullptr;
+};
+
+} // namespace
+
+TEST(KeyTips, ATypedTipTheTabsTookTellsTheListeningChildren)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        int told;
+    } cases[] = { { "a whole tab tip", "h", 1 }, { "the start of two tips", "f", 1 },
+        { "a key nothing takes", "q", 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Standard k;
+        k.AddPage("Format", "FO");
+        k.insert->SetShortCutHint("FI");
+        auto* child = new TListeningChild(&k.r.form);
+        child->SetParent(k.r.pager);
+        child->SetBounds(-100, -100, 10, 10);
+        k.Start();
+        k.TapAlt();
+        k.Type(c.typed);
+        EXPECT_EQ(child->told, c.told);
+    }
+}
+
+TEST(KeyTips, AChildThatFreesThePagerWhenToldEndsTheTypingCleanly)
+{
+    Standard k;
+    auto* child = new TListeningChild(&k.r.form);
+    child->SetParent(k.r.pager);
+    child->SetBounds(-100, -100, 10, 10);
+    k.Start();
+    k.TapAlt();
+    child->Free = k.r.pager;
+    plat::TAliveToken pager = k.r.pager->AliveToken();
+    k.Type("h");
+    EXPECT_FALSE(pager.Alive());
+    EXPECT_EQ(child->told, 1);
+    EXPECT_EQ(k.beeps, 0);
 }
 
 TEST(KeyTips, APressOnThePagerOrThePageEndsTheTips)
