@@ -24,13 +24,6 @@ TSharedLibrary::~TSharedLibrary()
     // its code when the program ends.
 }
 
-void TSharedLibrary::Close()
-{
-    if (FHandle)
-        dlclose(FHandle);
-    FHandle = nullptr;
-}
-
 void* TSharedLibrary::Symbol(const char* Name)
 {
     if (!FHandle)

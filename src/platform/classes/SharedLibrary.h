@@ -30,10 +30,6 @@ public:
     // Logs "<what> is not available: <why>" as an error, once for this library.
     void ReportMissing(const std::string& What);
 
-    // Unloads the library now (the destructor never does). Only for a caller that knows no code of
-    // it can still run: no thread of the library's own left, no function of it bound elsewhere.
-    void Close();
-
 private:
     void* Symbol(const char* Name);
 

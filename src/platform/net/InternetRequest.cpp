@@ -74,15 +74,6 @@ TInternetRequest::TInternetRequest(std::shared_ptr<TInternetSession> Session, co
 
 TInternetRequest::~TInternetRequest()
 {
-    if (FEasy) {
-        curl_off_t connect = 0;
-        long redirects = 0;
-        Curl()->easy_getinfo(Easy(FEasy), CURLINFO_CONNECT_TIME_T, &connect);
-        Curl()->easy_getinfo(Easy(FEasy), CURLINFO_REDIRECT_COUNT, &redirects);
-        const bool endedByLibrary = FDone && FFailure == 0;
-        if (LookUpMayStillRun(endedByLibrary, static_cast<CURLcode>(FResult), connect, redirects))
-            KeepCurlLoaded();
-    }
     if (FMulti && FEasy)
         Curl()->multi_remove_handle(Multi(FMulti), Easy(FEasy));
     if (FEasy)

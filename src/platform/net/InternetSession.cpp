@@ -4,6 +4,7 @@
 #include "platform/net/InetErrors.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace plat {
 
@@ -16,22 +17,19 @@ TInternetSession::TInternetSession(const TInternetOptions& Options)
 
 std::shared_ptr<TInternetSession> TInternetSession::Open(const TInternetOptions& Options)
 {
-    std::shared_ptr<const TCurlApi> curl = HoldCurl();
-    if (!curl) {
+    if (!Curl()) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
     std::shared_ptr<TInternetSession> session(new TInternetSession(Options));
-    // Its requests hold the session: the library stays while any of them exists.
-    session->FLibrary = curl;
-    CURLSH* share = curl->share_init();
+    CURLSH* share = Curl()->share_init();
     if (!share) {
         SetInternetLastError(inetInternalError);
         return nullptr;
     }
-    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    Curl()->share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     session->FShare = share;
     return session;
 }

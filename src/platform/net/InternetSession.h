@@ -46,8 +46,6 @@ private:
 
     TInternetOptions FOptions;
     std::string FCAFile;
-    // The hold on the transfer library (a TCurlApi): it goes with the last session.
-    std::shared_ptr<const void> FLibrary;
     void* FShare = nullptr;
     std::atomic<bool> FClosed { false }; // closed from another thread to cancel
 };
