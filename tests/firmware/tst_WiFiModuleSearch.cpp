@@ -120,12 +120,13 @@ TEST(WiFiModuleSearch, ListsAnsweringModulesSortedAndLeavesOutFailingOnes)
     }
     TQxBootload bl(nullptr);
     // Each query spends one answer wait on the "+ok" that no module answers; the waits leave the
-    // simulated modules ample time on a loaded machine, and the search still ends as soon as every
-    // query has, well inside its 31 rounds.
+    // simulated modules ample time on a loaded machine. The rounds leave the queries' threads several
+    // seconds even when they start late, and the search still ends as soon as every query has, well
+    // inside its 31 rounds.
     const double factor = std::max(1.0, testenv::timeFactor());
     TBootloadTimings timings = shortTimings();
     timings.ModuleAnswerMs = static_cast<int>(300 * factor);
-    timings.SearchRoundMs = static_cast<uint32_t>(50 * factor);
+    timings.SearchRoundMs = static_cast<uint32_t>(200 * factor);
     timings.SearchSilentPolls = static_cast<int>(25 * factor);
     bl.SetTimings(timings);
     BootEvents ev(bl);
