@@ -145,14 +145,15 @@ private:
     bool Bind();
     void ReceiveOne();
     void SendQueued();
-    // Tells the component once per name that a destination's host name cannot be resolved.
-    void NoteDestination(const std::string& ip);
+    // Reports a destination that cannot be reached (a name that does not resolve, text that is no
+    // address, a bad port) once, until it works again.
+    void NoteDestination(const std::string& ip, const std::string& port);
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
     template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
     plat::TWorkerReports FReports;
-    std::string FUnresolved; // the name last reported as unresolvable
+    std::string FBadDestination; // the destination ("ip:port") last reported
 };
 
 template <class Fn> void TUDPThread::CallOwner(Fn fn)
@@ -272,7 +273,7 @@ void TUDPThread::SendQueued()
         }
         FSock.EnableBroadcast(FBroadcast);
         FSock.Connect(ip, port);
-        NoteDestination(ip);
+        NoteDestination(ip, port);
         if (FSock.LastError() == 0 && !text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
@@ -283,18 +284,20 @@ void TUDPThread::SendQueued()
         FUDPSendList.Delete(0);
 }
 
-void TUDPThread::NoteDestination(const std::string& ip)
+void TUDPThread::NoteDestination(const std::string& ip, const std::string& port)
 {
-    if (FSock.LastError() != plat::kHostNotFound) {
-        if (FSock.LastError() == 0 && ip == FUnresolved)
-            FUnresolved.clear(); // it resolves again: a later failure is news
+    const std::string destination = ip + ":" + port;
+    if (FSock.LastError() == 0) {
+        if (destination == FBadDestination)
+            FBadDestination.clear(); // it works again: a later failure is news
         return;
     }
-    if (ip == FUnresolved)
+    if (destination == FBadDestination)
         return;
-    FUnresolved = ip;
+    FBadDestination = destination;
     const int error = FSock.LastError();
-    const std::string desc = FSock.LastErrorDesc() + ": " + ip;
+    // A name that does not resolve is told by the name; text that is no address, or no port, with both.
+    const std::string desc = FSock.LastErrorDesc() + ": " + (error == plat::kHostNotFound ? ip : destination);
     // The link stays up; the error is reported, not kept, so the end of the thread still reports 0.
     CallOwner([&](TQxUDPS* owner) {
         owner->FLastError = error;

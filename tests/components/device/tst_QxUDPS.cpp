@@ -658,6 +658,40 @@ TEST(QxUDPS, ClientSendToABroadcastAddressEnablesBroadcast)
     EXPECT_EQ(module.recv(), "allowed\r");
 }
 
+TEST(QxUDPS, ADestinationThatIsNoAddressIsReportedOnce)
+{
+    // What a user can type into the address and port fields; none of it asks the resolver.
+    Peer peer(address(19, 2));
+    Link link;
+    link.listen(address(19, 1));
+    const struct {
+        const char* name;
+        std::string ip;
+        std::string port;
+    } rows[] = {
+        { "address out of range", "999.1.1.1", "8899" },
+        { "letters in the port", address(19, 2), "abc" },
+        { "port zero", address(19, 2), "0" },
+        { "port above 65535", address(19, 2), "70000" },
+        { "no port", address(19, 2), "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = link.statuses.size();
+        link.udp->UDPServerSendTo(row.ip, row.port, "lost");
+        link.udp->UDPServerSendTo(row.ip, row.port, "lost");
+        link.udp->UDPServerSendTo(address(19, 2), "8899", "marker");
+        EXPECT_EQ(peer.recv(), "marker") << "nothing of the bad destination arrived first";
+        ASSERT_EQ(link.statuses.size(), before + 1) << "reported once, not per datagram";
+        EXPECT_EQ(
+            link.statuses.back(), (Status { true, EINVAL, "Invalid argument: " + row.ip + ":" + row.port }));
+    }
+    EXPECT_FALSE(peer.wait(300ms)) << "nothing else arrived";
+    EXPECT_TRUE(link.udp->UDPActive());
+    link.udp->SetUDPActive(false);
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
+}
+
 TEST(QxUDPS, AnUnresolvableDestinationIsReportedOncePerName)
 {
     // Names from the test's own hosts file, in its own mount and network namespaces.
