@@ -148,6 +148,8 @@ private:
     // Reports a destination that cannot be reached (a name that does not resolve, text that is no
     // address, a bad port) once, until it works again.
     void NoteDestination(const std::string& ip, const std::string& port);
+    // Drops the datagram just taken and every other one waiting for the same destination.
+    void DropQueuedFor(const std::string& ip, const std::string& port);
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
     template <class Fn> void CallOwner(Fn fn);
 
@@ -274,7 +276,11 @@ void TUDPThread::SendQueued()
         FSock.EnableBroadcast(FBroadcast);
         FSock.Connect(ip, port);
         NoteDestination(ip, port);
-        if (FSock.LastError() == 0 && !text.empty())
+        if (FSock.LastError() != 0) {
+            DropQueuedFor(ip, port);
+            return;
+        }
+        if (!text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
         // A queued datagram that cannot be sent is dropped like one that could not be taken.
@@ -282,6 +288,18 @@ void TUDPThread::SendQueued()
     std::lock_guard<plat::TCriticalSection> lock(gSendLock);
     if (!FUDPSendList.Empty())
         FUDPSendList.Delete(0);
+}
+
+void TUDPThread::DropQueuedFor(const std::string& ip, const std::string& port)
+{
+    // Everything waiting was queued before this answer came: asking again for each (a name server that
+    // does not answer takes seconds a time) would hold back the datagrams queued behind them.
+    std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+    for (int i = FUDPSendList.Count() - 1; i >= 0; --i) {
+        const auto* item = dynamic_cast<const TmyData*>(FUDPSendList.Objects(i));
+        if (i == 0 || (item && item->Mip == ip && item->mPort == port))
+            FUDPSendList.Delete(i);
+    }
 }
 
 void TUDPThread::NoteDestination(const std::string& ip, const std::string& port)

@@ -658,6 +658,35 @@ TEST(QxUDPS, ClientSendToABroadcastAddressEnablesBroadcast)
     EXPECT_EQ(module.recv(), "allowed\r");
 }
 
+TEST(QxUDPS, DatagramsQueuedForANameDuringItsFailedLookupGoWithIt)
+{
+    // A name server of the test's own that never answers: every lookup takes its full second. A poll
+    // a second to such a name must not pile up lookups ahead of the datagrams for a corrected address.
+    TESSALY_REQUIRE_PRIVATE_NETWORK("sh -c 'f=$(mktemp) && printf \"nameserver 127.0.0.1\\noptions timeout:1"
+                                    " attempts:1\\n\" >$f && mount --bind $f /etc/resolv.conf && rm $f'");
+    TUDPBlockSocket nameServer;
+    nameServer.Bind("127.0.0.1", "53");
+    ASSERT_EQ(nameServer.LastError(), 0) << nameServer.LastErrorDesc();
+    Peer peer(address(20, 2));
+    Link link;
+    link.listen(address(20, 1));
+    for (int i = 0; i < 5; ++i)
+        link.udp->UDPServerSendTo("clock.unanswered", "8899", "AT+GCONF=?");
+    link.udp->UDPServerSendTo(address(20, 2), "8899", "marker");
+    ASSERT_TRUE(peer.wait(30s));
+    EXPECT_EQ(peer.sock.RecvPacket(0), "marker");
+    int queries = 0;
+    while (nameServer.CanRead(0) && !nameServer.RecvPacket(0).empty())
+        ++queries;
+    EXPECT_EQ(queries, 1) << "one lookup for the datagrams queued while it ran";
+    ASSERT_EQ(link.statuses.size(), 2u);
+    EXPECT_EQ(link.statuses[1], (Status { true, plat::kHostNotFound, "Host not found: clock.unanswered" }));
+
+    // One queued after the failure is looked up again.
+    link.udp->UDPServerSendTo("clock.unanswered", "8899", "AT+GCONF=?");
+    EXPECT_TRUE(testenv::waitUntil([&] { return nameServer.CanRead(0); }, 10s));
+}
+
 TEST(QxUDPS, ADestinationThatIsNoAddressIsReportedOnce)
 {
     // What a user can type into the address and port fields; none of it asks the resolver.
