@@ -9,6 +9,7 @@
 #include "platform/forms/TabOrder.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QPalette>
@@ -539,6 +540,12 @@ void TControl::Repaint()
 }
 void TControl::SetFocus()
 {
+    // As the window system's focus call does: a control in another shown window makes that window
+    // the active one (the focus moves from a drop-down back into its form, which closes it).
+    QWidget* window = FWidget->window();
+    if (window->isVisible() && !window->isActiveWindow()
+        && !window->testAttribute(Qt::WA_ShowWithoutActivating))
+        window->activateWindow();
     FWidget->setFocus(Qt::OtherFocusReason);
 }
 bool TControl::Focused() const

@@ -2,11 +2,14 @@
 
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/X11WindowMove.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +30,7 @@ TWindowDragHandler& Handler()
 struct LastPress {
     QPoint at;
     bool known = false;
+    QRect window; // the pressed window's place then
 };
 LastPress& LatestPress()
 {
@@ -45,7 +49,9 @@ public:
         , edges_(edges)
         , start_(window->geometry())
     {
-        if (LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // Counted from the press, unless the window was placed anew since (under the pointer).
+        if (LatestPress().known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            && window->geometry() == LatestPress().window) {
             anchor_ = LatestPress().at;
             anchored_ = true;
         }
@@ -139,6 +145,14 @@ bool StartDrag(TControl* Control, bool Move, TWindowEdges Edges)
         qtEdges |= Qt::RightEdge;
     if (Edges & weBottom)
         qtEdges |= Qt::BottomEdge;
+    // A move asked for after the pointer has left the press holds the window where it was pressed,
+    // as the plain drag below does: the window catches up with the pointer at its next motion. A
+    // window placed anew since (under the pointer) is held where the pointer is.
+    const LastPress& press = LatestPress();
+    if (Move && press.known && (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        && QCursor::pos() != press.at && window->geometry() == press.window
+        && StartX11MoveFrom(handle, press.at))
+        return true;
     if (Move ? handle->startSystemMove() : handle->startSystemResize(qtEdges))
         return true;
     new PlainDrag(window, Move, Edges);
@@ -166,9 +180,9 @@ public:
             return false;
         lastTime_ = press->timestamp();
         lastAt_ = at;
-        LatestPress() = { at, true };
-
         auto* widget = static_cast<QWidget*>(target);
+        LatestPress() = { at, true, widget->window()->geometry() };
+
         auto* form = dynamic_cast<TForm*>(TControl::FromWidget(widget->window()));
         TControl* control = TControl::FromWidget(widget);
         if (!form || !control)
@@ -235,6 +249,11 @@ bool StartWindowResize(TControl* Control, TWindowEdges Edges)
 bool StartSizeGripDrag(TControl* Control)
 {
     return StartWindowResize(Control, weRight | weBottom);
+}
+
+int DragDistance()
+{
+    return QGuiApplication::styleHints()->startDragDistance();
 }
 
 TWindowDragHandler SetWindowDragHandler(TWindowDragHandler Handler_)

@@ -15,11 +15,17 @@ enum TWindowEdge : unsigned { weLeft = 1, weTop = 2, weRight = 4, weBottom = 8 }
 using TWindowEdges = unsigned;
 
 // Starts moving, or resizing by the given edges, the window that holds Control; false when there
-// is no such window (or no edge).
+// is no such window (or no edge). A move started while the left button is still held from a press
+// that the pointer has since left holds the window where it was pressed: it catches up with the
+// pointer.
 bool StartWindowMove(TControl* Control);
 bool StartWindowResize(TControl* Control, TWindowEdges Edges);
 // A size grip's drag: the bottom-right corner.
 bool StartSizeGripDrag(TControl* Control);
+
+// How far, in pixels along either axis, the pointer goes with a button held before a press
+// counts as a drag (the platform's setting).
+int DragDistance();
 
 // The edges a hit-test answer (HTLEFT .. HTBOTTOMRIGHT) stands for; 0 for any other answer.
 TWindowEdges EdgesOfHitTest(int Hit);

@@ -1,7 +1,9 @@
 #include "ui/ribbon/CompactWindow.h"
 
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/ToolBarKeyTips.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/ribbon/RibbonUnit.h"
@@ -11,6 +13,31 @@ TCompactWindow::TCompactWindow(plat::TComponent* AOwner)
 {
     SetHideOnDeactivate(true);
     OnDeactivateHide = [this](plat::TObject*) { DeactivateHidden(); };
+}
+
+TCompactWindow::~TCompactWindow()
+{
+    ReleaseHeld();
+}
+
+void TCompactWindow::HoldOpen(TMinimizedRibbonWindow* Window)
+{
+    if (!Window || (FHeld == Window && FHeldAlive))
+        return;
+    ReleaseHeld();
+    FHeld = Window;
+    FHeldAlive = Window->AliveToken();
+    Window->HoldOpen();
+}
+
+void TCompactWindow::ReleaseHeld()
+{
+    TMinimizedRibbonWindow* held = FHeld;
+    const bool alive = FHeldAlive.Alive();
+    FHeld = nullptr;
+    FHeldAlive = {};
+    if (held && alive)
+        held->ReleaseHold();
 }
 
 TDizCustomToolBar* TCompactWindow::Source() const
@@ -69,8 +96,12 @@ void TCompactWindow::DoHide()
     plat::TPopupForm::DoHide();
     if (!alive)
         return;
+    ReleaseHeld();
     if (FDropDownButton)
         FDropDownButton->SetDown(false);
+    // However the window closes, the clone's key tips go with it.
+    if (FZuzAdirAdo)
+        TToolBarKeyTips::HideKeyTips(*FZuzAdirAdo);
     if (FZuzAdirAdo)
         TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
 }
@@ -79,6 +110,5 @@ void TCompactWindow::DeactivateHidden()
 {
     if (!FZuzAdirAdo)
         return;
-    // Seam (ribbon key tips): the clone's key tips hide here (HideKeyTips).
     TToolBarCompactMode::NotifyCompactDropped(*FZuzAdirAdo);
 }

@@ -11,10 +11,12 @@
 
 class TDizCustomToolBar;
 class TDizGlowButton;
+class TMinimizedRibbonWindow;
 
 class TCompactWindow : public plat::TPopupForm {
 public:
     explicit TCompactWindow(plat::TComponent* AOwner);
+    ~TCompactWindow() override;
 
     // The clone shown in the window.
     TDizCustomToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }
@@ -27,6 +29,8 @@ public:
     void SetWindowSize();
     // Rounds the window's corners (4 x 4 ellipses) for its current size.
     void UpdateRegion();
+    // Keeps the floating ribbon that holds the group open while this window shows (once).
+    void HoldOpen(TMinimizedRibbonWindow* Window);
     // The rows of the rounded shape of a W x H window: only the four corner pixels are cut.
     static std::vector<plat::TRect> RoundedRegion(int W, int H);
 
@@ -42,7 +46,10 @@ protected:
 private:
     void DeactivateHidden();
     TDizCustomToolBar* Source() const;
+    void ReleaseHeld();
 
     TDizCustomToolBar* FZuzAdirAdo = nullptr;
     TDizGlowButton* FDropDownButton = nullptr;
+    TMinimizedRibbonWindow* FHeld = nullptr;
+    plat::TAliveToken FHeldAlive;
 };

@@ -64,6 +64,11 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
 TDizCustomToolBar::~TDizCustomToolBar()
 {
     MarkDestroying();
+    // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
+    if (IsColumnHost())
+        TToolBarKeyTips::HideKeyTips(*this);
+    if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
+        TToolBarKeyTips::HideKeyTips(*FCompactState.FSelfClone);
     FMenuBar->ToolBarGoing();
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();

@@ -81,14 +81,37 @@ void TMinimizedRibbonWindow::DoActivate()
         bar->SetFocus();
 }
 
+void TMinimizedRibbonWindow::HoldOpen()
+{
+    if (FHolds++ == 0) {
+        FHeldHideOnDeActivate = HideOnDeActivate;
+        HideOnDeActivate = false;
+    }
+}
+
+void TMinimizedRibbonWindow::ReleaseHold()
+{
+    if (FHolds == 0 || --FHolds > 0)
+        return;
+    HideOnDeActivate = FHeldHideOnDeActivate;
+    // The activation left while held: it went on from the compact window to elsewhere.
+    if (Visible() && MayHide())
+        HideWhenInactive();
+}
+
 void TMinimizedRibbonWindow::DoDeactivate()
 {
     const plat::TAliveToken alive = AliveToken();
     plat::TPopupForm::DoDeactivate();
     if (!alive || !Visible() || !MayHide())
         return;
+    HideWhenInactive();
+}
+
+void TMinimizedRibbonWindow::HideWhenInactive()
+{
     // Where the focus went is known once the activation has moved: one loop turn later.
-    plat::TThread::Queue([this, alive] {
+    plat::TThread::Queue([this, alive = AliveToken()] {
         if (!alive || !Visible() || Active())
             return;
         // A press on the pager (a tab) took the focus: the pager's own click decides.

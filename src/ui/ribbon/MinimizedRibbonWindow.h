@@ -24,6 +24,13 @@ public:
     // Cleared by a toolbar while its own compact window is open.
     bool HideOnDeActivate = true;
 
+    // While a compact window of one of the page's toolbars is open, a lost activation leaves the
+    // window open (the compact window took it); once the last closes, the flag comes back, and a
+    // window that is no longer active hides as after losing the activation.
+    void HoldOpen();
+    void ReleaseHold();
+    int Holds() const { return FHolds; }
+
     // Page size plus a frame of 2 pixels at the left, 1 at the right and 3 at the bottom.
     void SetWindowSize();
     bool MayHide();
@@ -37,7 +44,12 @@ protected:
 
 private:
     void HideTimerTick();
+    // One loop turn later, when the activation has moved: hides unless the window is active again
+    // or the pager took the focus.
+    void HideWhenInactive();
 
     plat::TTimer* FHideTimer = nullptr;
     plat::TCustomControl* FFrame = nullptr;
+    int FHolds = 0;
+    bool FHeldHideOnDeActivate = true;
 };

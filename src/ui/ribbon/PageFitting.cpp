@@ -4,6 +4,7 @@
 #include "ui/ribbon/RibbonPage.h"
 
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PageScrollButton.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
@@ -95,15 +96,23 @@ void TDizPage::ArrangeToolBars()
     const bool designing = Designing(*this);
     // A scrolled row keeps its offset: showing a scroll button re-aligns the page.
     int x = Margin + FScrollOffset;
-    // Seam (minimized ribbon): on its window a toolbar's compact button and clone take the
-    // toolbar's new height as well.
+    // On the floating ribbon a group's compact button and its drop-down's clone take the group's
+    // height as well: the clone page there is as high as the page it stands for only once placed.
+    const bool floating = dynamic_cast<TMinimizedRibbonWindow*>(Parent()) != nullptr;
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
         TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
         if (!designing && !(bar->Visible() && bar->Width() > 0))
             continue;
         // Each fitting pass re-places every toolbar; most are where they were.
-        if (bar->Left() != x || bar->Top() != Margin || bar->Height() != Height() - 2 * Margin)
-            bar->SetBounds(x, Margin, bar->Width(), Height() - 2 * Margin);
+        const int h = Height() - 2 * Margin;
+        if (bar->Left() != x || bar->Top() != Margin || bar->Height() != h)
+            bar->SetBounds(x, Margin, bar->Width(), h);
+        if (floating) {
+            if (plat::TControl* button = Mode::CompactButton(*bar); button && button->Height() != h)
+                button->SetBounds(button->Left(), button->Top(), button->Width(), h);
+            if (plat::TControl* clone = Mode::SelfClone(*bar); clone && clone->Height() != h)
+                clone->SetBounds(clone->Left(), clone->Top(), clone->Width(), h);
+        }
         x += bar->Width() + Margin;
     }
     FUpdatingZADPosition = false;

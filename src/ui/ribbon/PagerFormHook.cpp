@@ -43,9 +43,16 @@ void TZuzAdirAdoPager::Resize()
         UpdateLayout();
 }
 
+void TPagerFormSide::ShowingChanged()
+{
+    if (P.Showing() && P.FPropertiesLoaded && !P.Loading() && !LaidOutAt(P.Width(), P.Height()))
+        P.UpdateLayout();
+}
+
 void TZuzAdirAdoPager::DblClick()
 {
     const plat::TAliveToken alive = AliveToken();
+    FCaptionState.FMovePressXY = { -1, -1 }; // a double click moves nothing
     plat::TCustomControl::DblClick();
     if (!alive)
         return;
@@ -105,6 +112,15 @@ void TPagerFormSide::AfterFormEvent(bool EndsKeyTips)
     for (int i = 0; i < P.ControlCount(); ++i)
         if (auto* child = dynamic_cast<IRibbonChildNotify*>(P.Controls(i)))
             child->FormResized();
+}
+
+void TPagerFormSide::NotifyPagerInput()
+{
+    const plat::TAliveToken alive = P.AliveToken();
+    // A child may free itself or the pager when told: each is looked up again.
+    for (int i = 0; alive && i < P.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<IRibbonChildNotify*>(P.Controls(i)))
+            child->PagerInput();
 }
 
 void TPagerFormSide::CaptionDoubleClick(int X, int Y)

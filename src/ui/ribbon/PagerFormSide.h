@@ -35,7 +35,7 @@ public:
     virtual void ScenicLookChanged(bool ScenicLook, int ComponentStyle) = 0;
     // The form changed its size or place.
     virtual void FormResized() = 0;
-    // A typed key tip was handled or the pager was pressed.
+    // A typed key tip was handled or a tab of the pager was pressed.
     virtual void PagerInput() = 0;
 };
 
@@ -123,6 +123,11 @@ public:
     int TabCaptionWidth(int Index, int& Pad) const;
     // A release on a tab of a collapsed ribbon other than the active one.
     void CollapsedTabRelease(int Index);
+    // Tells the children that hear the pager (IRibbonChildNotify) of a press on a tab or a typed
+    // key tip that was handled.
+    void NotifyPagerInput();
+    // A pager sized while hidden (its form's alignment sizes it unheard) is laid out when shown.
+    void ShowingChanged();
     // The pager's size at its last layout.
     plat::TPoint LaidOutSize { -1, -1 };
     bool LaidOutAt(int W, int H) const { return LaidOutSize.X == W && LaidOutSize.Y == H; }

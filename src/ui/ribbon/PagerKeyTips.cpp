@@ -131,8 +131,10 @@ void TZuzAdirAdoPager::RestoreFocusedControl()
     for (int level = 0; c && level < 50; ++level, c = c->Parent())
         if (c == this)
             return;
+    // The focus is still in the pager's form (its drop-downs included), or went nowhere with a
+    // window a key tip's command closed or freed: it goes back. Elsewhere it stays.
     plat::TControl* focused = plat::FocusedControl();
-    if (focused && plat::GetParentForm(focused) == plat::GetParentForm(this))
+    if (!focused || plat::GetParentForm(focused) == plat::GetParentForm(this))
         target->SetFocus();
 }
 
@@ -314,7 +316,11 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
         if (handled)
             Pager.InternalHideShortCutHint(false);
     }
-    // The children's key-tip-handled notification (IRibbonChildNotify) has no implementer here.
+    if (handled) {
+        Pager.FormSide().NotifyPagerInput();
+        if (!alive)
+            return;
+    }
     if (IRibbonShapeButtonKeyTip* shape = ShapeKeyTip(Pager)) {
         const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);

@@ -1,7 +1,8 @@
 // The tab row under the mouse: the hot tab fades in and out on its page's glow timer, a press
 // selects a tab (or presses the active one), releases count the clicks on the active tab, and a
 // click on a group header selects the group's first usable tab. The caption band stands for the
-// form's own caption: a right click opens the form's window menu, a press moves the form, and a
+// form's own caption: a right click opens the form's window menu, a press dragged past the
+// platform's drag distance moves the form (so that a click or a double click moves nothing), and a
 // drag out of a maximized form restores it under the pointer.
 
 #include "ui/foundation/GPColor.h"
@@ -16,6 +17,7 @@
 #include "platform/forms/Monitors.h"
 #include "platform/forms/SystemMenu.h"
 #include "platform/forms/Timer.h"
+#include "platform/forms/WindowResize.h"
 
 #include <cstdlib>
 
@@ -69,23 +71,48 @@ struct TPagerCaptionActions {
     }
 
     // Answers whether the press was on the draggable part of the band (the press then ends there).
-    static bool CaptionDrag(TZuzAdirAdoPager& P, int X, int Y, int Group, const plat::TRect& C)
+    // The move itself waits for a drag (MoveOnceDragged): a window manager that moved the window at
+    // the press would keep the pointer, and the second press of a double click would never arrive.
+    static bool CaptionDrag(
+        TZuzAdirAdoPager& P, plat::TShiftState Shift, int X, int Y, int Group, const plat::TRect& C)
     {
         plat::TForm* form = ParentFormOf(&P);
         if (!P.FCaption->Visible() || !InRect(C, X, Y) || !P.FCaptionState.FCanMove || Group >= 0 || !form)
             return false;
         const plat::TRect work = plat::MonitorFromPoint(P.ClientToScreen({ X, Y })).WorkareaRect;
         const bool maximized = form->WindowState() == plat::TWindowState::wsMaximized;
-        const plat::TAliveToken alive = P.AliveToken();
-        if (!maximized || form->Width() < work.Width() - 10) {
-            plat::ReleaseCapture();
-            form->Perform(plat::WM_SYSCOMMAND, kMoveByMouse, 0);
-            if (!alive)
-                return true;
-        }
-        // A maximized form that did not move waits for a drag out of it (MouseMove).
+        // The second press of a double click moves nothing.
+        if ((!maximized || form->Width() < work.Width() - 10) && !(Shift & plat::ssDouble))
+            P.FCaptionState.FMovePressXY = { X, Y };
+        // A maximized form that does not move waits for a drag out of it (MouseMove).
         if (maximized && (P.FTones.FOffice2013 || !ToolBarUnit().AeroFramesAllowed))
             P.FCaptionState.FCaptionClickXY = { X, Y };
+        return true;
+    }
+
+    static void StartMove(TZuzAdirAdoPager& P)
+    {
+        P.FCaptionState.FMovePressXY = { -1, -1 };
+        if (plat::TForm* form = ParentFormOf(&P)) {
+            plat::ReleaseCapture();
+            form->Perform(plat::WM_SYSCOMMAND, kMoveByMouse, 0);
+        }
+    }
+
+    // Answers whether the pointer, dragged from a press on the band, started the form's move.
+    static bool MoveOnceDragged(TZuzAdirAdoPager& P, plat::TShiftState Shift, int X, int Y)
+    {
+        const plat::TPoint from = P.FCaptionState.FMovePressXY;
+        if (from.X == -1)
+            return false;
+        if (!(Shift & plat::ssLeft)) {
+            P.FCaptionState.FMovePressXY = { -1, -1 }; // the release went elsewhere
+            return false;
+        }
+        const int distance = plat::DragDistance();
+        if (std::abs(X - from.X) <= distance && std::abs(Y - from.Y) <= distance)
+            return false;
+        StartMove(P);
         return true;
     }
 
@@ -103,10 +130,13 @@ struct TPagerCaptionActions {
         form->SetWindowState(plat::TWindowState::wsNormal);
         if (!alive || (P.FTones.FGroupStyle == TGroupStyle::gsClassic && ToolBarUnit().AeroFramesAllowed))
             return;
-        // The pointer ends 10 pixels below the form's top, half-way across the band.
+        // The pointer ends 10 pixels below the form's top, half-way across the band, and the
+        // form moves on with it: the pointer was dragged already.
         form->SetTop(at.Y - 10);
         form->SetLeft(at.X - P.Width() / 2);
-        P.MouseDown(plat::TMouseButton::mbLeft, Shift, P.Width() / 2, 10);
+        P.FCaptionState.FCaptionClickXY = { -1, -1 };
+        if (P.FCaptionState.FCanMove)
+            StartMove(P);
     }
 };
 
@@ -137,6 +167,8 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
     plat::TAliveGuard alive(this);
     plat::TCustomControl::MouseMove(Shift, X, Y);
     if (!alive.Alive() || ComponentState().csDesigning)
+        return;
+    if (TPagerCaptionActions::MoveOnceDragged(*this, Shift, X, Y))
         return;
     if (FTabs.FHotPageIndex >= FDizPages->Count())
         FTabs.FHotPageIndex = -1;
@@ -202,6 +234,7 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
             return;
     }
     FCaptionState.FCaptionClickXY = { -1, -1 };
+    FCaptionState.FMovePressXY = { -1, -1 };
     FTabs.FDownPageIndex = -1;
     int group = TabGroupAtPos(X, Y);
     plat::TRect caption = GetCaptionRect();
@@ -213,10 +246,9 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         caption.Bottom += FTabSettings->Height();
         group = TabAtPos(X, Y);
     }
-    if (TPagerCaptionActions::CaptionDrag(*this, X, Y, group, caption))
+    if (TPagerCaptionActions::CaptionDrag(*this, Shift, X, Y, group, caption))
         return;
     FChangeActiveTab = false;
-    // Seam (key tips): shown key tips are hidden here (InternalHideShortCutHint).
     if (!InRect(GetTabsArea(), X, Y))
         return;
     const int i = TabAtPos(X, Y);
@@ -248,7 +280,10 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
             FFormSide->ShowFloatingRibbon();
         else if (FClickCount < 2)
             FFormSide->HideFloatingRibbon();
+        if (!alive.Alive())
+            return;
     }
+    FFormSide->NotifyPagerInput();
 }
 
 void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -257,6 +292,7 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     plat::TCustomControl::MouseUp(Button, Shift, X, Y);
     if (!alive.Alive())
         return;
+    FCaptionState.FMovePressXY = { -1, -1 }; // a click: nothing moves
     ReleasePressedTab();
     if (InRect(GetTabsArea(), X, Y)) {
         const int i = TabAtPos(X, Y);

@@ -68,6 +68,8 @@ struct TPagerCaptionState {
     TDizGlowButton* FCaptionMaxBtn = nullptr;
     int FOldCapRightIndent = 0;
     plat::TPoint FCaptionClickXY { -1, -1 };
+    // A press on the band that moves the form once the pointer is dragged from it.
+    plat::TPoint FMovePressXY { -1, -1 };
     plat::TWindowState FFormWindowState = plat::TWindowState::wsNormal; // as the buttons last showed
     TDizGlowButton* FHelpBtn = nullptr;
     TDizGlowButton* FExpCollapsBtn = nullptr;

@@ -145,10 +145,12 @@ void TDizPage::ControlChange(plat::TControl* Control, bool Inserting)
         AddZuzAdirAdo(bar);
         return;
     }
-    // The toolbar is leaving already: only the list entry goes.
-    const int index = FZuzAdirAdos->IndexOf(bar);
-    if (index >= 0)
-        FZuzAdirAdos->Delete(index);
+    // The toolbar is leaving already: only the list entry goes. One leaving a copy on the floating
+    // ribbon (freed there, or taken elsewhere) leaves the copied page's list too: that page must
+    // not take it back.
+    for (TDizPage* page : { this, FIsClone ? FSelfClone : nullptr })
+        if (const int index = page ? page->FZuzAdirAdos->IndexOf(bar) : -1; index >= 0)
+            page->FZuzAdirAdos->Delete(index);
 }
 
 TZuzAdirAdo* TDizPage::CreateZuzAdirAdo()
@@ -515,6 +517,9 @@ void TDizPage::FreeClone()
     TDizPage* clone = FSelfClone;
     if (!clone)
         return;
+    // The toolbars leave the copy: key tips it showed on them go first.
+    if (clone->FToolBarShortCutShowing)
+        clone->HideToolBarShortCutHints();
     clone->FCloning = true;
     FCloning = true;
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i)

@@ -298,6 +298,8 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
+    if (alive.Alive() && Message.Msg == plat::CM_SHOWINGCHANGED)
+        FFormSide->ShowingChanged();
     if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
         FFormSide->TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)

@@ -430,7 +430,10 @@ void TToolBarCompactMode::ShowCompactWindow(TDizCustomToolBar& Bar, plat::TObjec
     window->SetWindowSize();
     if (P.X < area.Right && P.X + window->Width() > area.Right)
         P.X = area.Right - window->Width();
-    // Seam (ribbon form): a page on the minimized ribbon window keeps that window open meanwhile.
+    // A group on the floating ribbon keeps it open while this window shows: the activation moves
+    // here, which would otherwise hide it.
+    if (auto* page = dynamic_cast<TDizPage*>(Bar.Parent()))
+        window->HoldOpen(dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()));
     const int w = window->Width(), h = window->Height();
     window->SetBounds(window->Left(), window->Top(), 1, 1);
     if (c.FOnCompactShow) {

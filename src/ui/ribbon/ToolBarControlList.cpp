@@ -29,7 +29,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     if (TToolBarDocking::DockingMessage(*this, Message, true))
         return;
     plat::TAliveGuard alive(this);
-    if (Message.Msg == plat::WM_KEYDOWN && IsPageHost()) {
+    if (Message.Msg == plat::WM_KEYDOWN && IsColumnHost()) {
         TToolBarKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
@@ -37,7 +37,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     plat::TCustomControl::WndProc(Message);
     if (!alive.Alive())
         return;
-    if (Message.Msg == plat::CM_FOCUSCHANGED && IsPageHost())
+    if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHost())
         TToolBarKeyTips::FocusChanged(*this, reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);

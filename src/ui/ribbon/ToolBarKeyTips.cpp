@@ -1,16 +1,21 @@
 // Key tips, arrow-key focus and key-tip places of a toolbar on a ribbon page.
 #include "ui/ribbon/ToolBarKeyTips.h"
 
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarSeams.h"
 
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/HintWindow.h"
+#include "platform/forms/MessageBeep.h"
 #include "platform/forms/TabOrder.h"
 
 #include <algorithm>
@@ -73,6 +78,27 @@ TDizPage* PageOf(const TDizCustomToolBar& Bar)
     return dynamic_cast<TDizPage*>(Bar.Parent());
 }
 
+// The floating ribbon holding the toolbar's page, when it lies on one.
+TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
+{
+    const TDizPage* page = PageOf(Bar);
+    return page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr;
+}
+
+// For a clone in a compact window: the collapsed toolbar it stands for.
+TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
+{
+    return toolbarseam::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+}
+
+// A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
+bool IsPagerPage(const TDizPage* Page)
+{
+    return Page
+        && (dynamic_cast<TZuzAdirAdoPager*>(Page->Parent())
+            || (dynamic_cast<TMinimizedRibbonWindow*>(Page->Parent()) && Page->ZuzAdirAdoPager()));
+}
+
 // The toolbar's Tab-order list without hint windows, containers and what cannot take the focus.
 std::vector<plat::TControl*> FocusList(const TDizCustomToolBar& Bar)
 {
@@ -114,12 +140,19 @@ void FocusNeighbourToolBar(const TDizCustomToolBar& Bar, TDizPage& Page, bool Fo
         target->SetFocus();
 }
 
+// Escape on the floating ribbon's page, or a command run there: the floating ribbon closes.
+void CloseFloatingRibbon(TZuzAdirAdoPager* Pager, const plat::TAliveToken& PagerAlive)
+{
+    if (Pager && PagerAlive && Pager->FormSide().IsFloatingRibbonShowing())
+        Pager->FormSide().HideFloatingRibbon();
+}
+
 // After a key tip ran its button: the focus goes back as the toolbar finds it, or, when the click
 // freed the toolbar or took it off its page, through the pager taken before the click.
 void FocusBack(TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TZuzAdirAdoPager* Pager,
     const plat::TAliveToken& PagerAlive)
 {
-    if (BarAlive && PageOf(Bar))
+    if (BarAlive && Bar.GetPager())
         TToolBarKeyTips::RestorePagerFocus(Bar);
     else if (Pager && PagerAlive)
         Pager->RestoreFocusedControl();
@@ -141,6 +174,57 @@ bool TToolBarKeyTips::IsModifierKey(unsigned short Key)
     return Key == plat::VK_SHIFT || Key == plat::VK_CONTROL || Key == plat::VK_MENU;
 }
 
+// Runs a glow button whose key tip was typed (the toolbar's own or one of its nested ones).
+// The click may free the button, the toolbar, the page, the floating ribbon or the form: the
+// pager is taken first to hand the focus back.
+void TToolBarKeyTips::RunKeyTip(
+    TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TDizCustomGlowButton& Button, bool Nested)
+{
+    TZuzAdirAdoPager* pager = Bar.GetPager();
+    const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
+    const bool compactButton = !Nested && &Button == Bar.FCompactState.FCompactBtn;
+    // A clone's commands run from its group's page.
+    const TDizCustomToolBar* group = CollapsedGroup(Bar);
+    const bool onPage = PageOf(group ? *group : Bar) != nullptr;
+    // The compact window that the compact button opens takes the activation from the floating
+    // ribbon holding the page: that ribbon must not hide meanwhile.
+    // Held, not its flag saved and put back: the window holds it on longer, while it shows.
+    TMinimizedRibbonWindow* ribbon = compactButton ? RibbonWindowOf(Bar) : nullptr;
+    const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
+    if (ribbon)
+        ribbon->HoldOpen();
+    const plat::TAliveToken buttonAlive = Button.AliveToken();
+    Button.SetFocus();
+    Button.Invalidate();
+    if (!Nested && Button.IsDropDown()) {
+        Button.DoDropDown();
+    } else {
+        Button.PerformClick();
+        if (!Nested && buttonAlive && Button.GroupIndex() > 0)
+            Button.SetDown(true);
+    }
+    // A command run from the floating ribbon's page closes that ribbon.
+    if (!compactButton && onPage)
+        CloseFloatingRibbon(pager, pagerAlive);
+    TDizCustomToolBar* clone = BarAlive ? Bar.FCompactState.FSelfClone : nullptr;
+    const TCompactWindow* window = clone ? Bar.FCompactState.FCompactWindow : nullptr;
+    if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
+        // The compact button opened the window: its clone's key tips take over there (none for
+        // a window that did not open, whose buttons are nowhere on the screen).
+        ShowKeyTips(*clone);
+        clone->FCompactState.FCompactShortCutHintShowing = true;
+        clone->SetFocus();
+    } else {
+        // Run in a compact window: the window closes as the focus goes back, from the keyboard,
+        // so the glow button under the pointer keeps out of it.
+        if (group && pager && pagerAlive)
+            pager->FKeyTips.FChangeByKeyPress = true;
+        FocusBack(Bar, BarAlive, pager, pagerAlive);
+    }
+    if (ribbon && ribbonAlive)
+        ribbon->ReleaseHold();
+}
+
 bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)
 {
     const std::string typed = plat::UpperCase(Typed);
@@ -154,26 +238,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         if (glow && plat::UpperCase(glow->ShortCutHint) == typed) {
             if (!glow->Visible() || !glow->Enabled())
                 continue;
-            // Seam (ribbon form): the compact button of a toolbar on the minimized ribbon window
-            // keeps that window from hiding on deactivation while it runs.
-            // The click may free the button, the toolbar, the page or the form: the pager is
-            // taken first to hand the focus back.
-            TZuzAdirAdoPager* pager = Bar.GetPager();
-            const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
-            const plat::TAliveToken buttonAlive = glow->AliveToken();
-            glow->SetFocus();
-            glow->Invalidate();
-            if (glow->IsDropDown()) {
-                glow->DoDropDown();
-            } else {
-                glow->PerformClick();
-                if (buttonAlive && glow->GroupIndex() > 0)
-                    glow->SetDown(true);
-            }
-            // Seam (ribbon form): a key tip on the floating ribbon's page closes that ribbon.
-            // Seam (compact mode): a compact toolbar's clone shows its key tips in the compact
-            // window and takes the focus there instead.
-            FocusBack(Bar, barAlive, pager, pagerAlive);
+            RunKeyTip(Bar, barAlive, *glow, false);
             return true;
         }
         if (glow) {
@@ -193,12 +258,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         });
         if (!match)
             continue;
-        TZuzAdirAdoPager* pager = Bar.GetPager();
-        const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
-        match->SetFocus();
-        match->Invalidate();
-        match->PerformClick();
-        FocusBack(Bar, barAlive, pager, pagerAlive);
+        RunKeyTip(Bar, barAlive, *match, true);
         return true;
     }
     return false;
@@ -241,11 +301,15 @@ void TToolBarKeyTips::RestorePagerFocus(TDizCustomToolBar& Bar)
 {
     if (Bar.ComponentState().csDesigning || !Bar.Parent())
         return;
-    // Seam (ribbon form, compact mode): a page on the minimized ribbon window, and a toolbar in a
-    // compact window, reach the pager through the window's page or the collapsed toolbar's page.
-    if (TDizPage* page = PageOf(Bar))
-        if (auto* pager = dynamic_cast<TZuzAdirAdoPager*>(page->Parent()))
-            pager->RestoreFocusedControl();
+    // A page on the floating ribbon, and a clone in a compact window, reach the pager through the
+    // page they copy or the collapsed toolbar's page.
+    if (TZuzAdirAdoPager* pager = Bar.GetPager())
+        pager->RestoreFocusedControl();
+}
+
+bool TToolBarKeyTips::CompactKeyTipsShowing(const TDizCustomToolBar& Bar)
+{
+    return Bar.FCompactState.FCompactShortCutHintShowing;
 }
 
 plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
@@ -276,9 +340,9 @@ plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(const TDizCustomTool
 
 void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
 {
-    // Seam (ribbon form): a page on the minimized ribbon window counts as well.
-    const TDizPage* page = PageOf(Bar);
-    if (!page || !dynamic_cast<TZuzAdirAdoPager*>(page->Parent()))
+    // A clone in its compact window places its tips by its own rows too.
+    const TDizCustomToolBar* group = CollapsedGroup(Bar);
+    if (!IsPagerPage(PageOf(group ? *group : Bar)))
         return;
     std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
     rows = { -100, -100, -100 };
@@ -333,6 +397,8 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
     const plat::TAliveToken barAlive = Bar.AliveToken();
     if (TDizPage* page = PageOf(Bar)) {
         const plat::TAliveToken pageAlive = page->AliveToken();
+        TZuzAdirAdoPager* pager = Bar.GetPager();
+        const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
         if (page->FToolBarShortCutShowing && !IsModifierKey(Key)) {
             if (const char c = KeyTipChar(Key)) {
                 page->FShortCutChars += c;
@@ -341,13 +407,20 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
                 return;
             }
             page->HideToolBarShortCutHints();
-            if (Key == plat::VK_ESCAPE)
-                if (TZuzAdirAdoPager* pager = Bar.GetPager())
+            if (Key == plat::VK_ESCAPE && pager) {
+                // The floating ribbon goes first (its page copy with it): the tab tips come back
+                // on a ribbon that keeps them.
+                CloseFloatingRibbon(pager, pagerAlive);
+                if (pagerAlive)
                     pager->ShowShortCutHint();
+            }
             if (!barAlive)
                 return;
         }
-        // Seam (ribbon form): Escape closes the floating ribbon while it shows.
+        if (Key == plat::VK_ESCAPE)
+            CloseFloatingRibbon(pager, pagerAlive);
+        if (!barAlive)
+            return;
     }
     if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
         if (TZuzAdirAdoPager* pager = Bar.GetPager()) {
@@ -376,8 +449,11 @@ void TToolBarKeyTips::FocusChanged(TDizCustomToolBar& Bar, const plat::TControl*
 {
     if (Focused != &Bar || Bar.ToolBarControlCount() == 0)
         return;
-    // Seam (ribbon form): nor on the minimized ribbon window.
-    if (toolbarseam::IsCompactWindow(Bar.Parent()) || !Bar.Parent() || !Bar.Parent()->Parent())
+    // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
+    // steer the key tips there.
+    const plat::TControl* parent = Bar.Parent();
+    if (!parent || toolbarseam::IsCompactWindow(parent) || !parent->Parent()
+        || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
         return;
     if (plat::TCustomControl* first = FirstFocusableControl(Bar, true))
         first->SetFocus();
@@ -395,24 +471,93 @@ void TToolBarKeyTips::KeyDown(TDizCustomToolBar& Bar, unsigned short Key)
     if (Bar.FMenuLoop.FInMenuLoop)
         return;
     page = PageOf(Bar);
-    if (page && page->FShortCutHint)
-        page->HideToolBarShortCutHints();
-    // Seam (ribbon form): a page on the minimized ribbon window: Escape closes the floating ribbon,
-    // the arrows give the focus to the first control.
-    // Seam (compact mode): the clone in a compact window narrows and runs its key tips here.
+    if (page) {
+        if (page->FShortCutHint)
+            page->HideToolBarShortCutHints();
+        if (!alive || !RibbonWindowOf(Bar))
+            return;
+        if (Key == plat::VK_ESCAPE) {
+            TZuzAdirAdoPager* pager = Bar.GetPager();
+            CloseFloatingRibbon(pager, pager ? pager->AliveToken() : plat::TAliveToken());
+        } else if (Key == plat::VK_LEFT || Key == plat::VK_UP || Key == plat::VK_RIGHT
+            || Key == plat::VK_DOWN) {
+            FocusIfPossible(FirstFocusableControl(Bar, true));
+        }
+        return;
+    }
+    if (CollapsedGroup(Bar))
+        CompactWindowKeyDown(Bar, Key);
+}
+
+void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned short Key)
+{
+    const plat::TAliveToken alive = Clone.AliveToken();
+    TDizCustomToolBar& group = *Clone.FCompactState.FSelfClone;
+    const plat::TAliveToken groupAlive = group.AliveToken();
+    TDizPage* page = PageOf(group);
+    if (page && Clone.FCompactState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
+        const char c = KeyTipChar(Key);
+        if (!c) {
+            HideKeyTips(Clone);
+            if (Key == plat::VK_ESCAPE && page->ZuzAdirAdoPager()) {
+                // Back to the page's tips, the compact button's among them; the window closes
+                // as it loses the activation to the button.
+                TDizGlowButton* button = group.FCompactState.FCompactBtn;
+                const plat::TAliveToken pageAlive = page->AliveToken();
+                // Closed from the keyboard: the glow button under the pointer keeps out of it.
+                page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
+                if (button && button->Visible())
+                    button->SetFocus();
+                if (pageAlive)
+                    page->ShowToolBarShortCutHints();
+                return;
+            }
+        } else {
+            page->FShortCutChars += c;
+            int started = 0;
+            const plat::TAliveToken pageAlive = page->AliveToken();
+            const bool ran = MatchKeyTip(Clone, page->FShortCutChars, started);
+            if (!alive)
+                return;
+            if (ran || started == 0)
+                HideKeyTips(Clone);
+            // Nothing matched and nothing started with the text: the tips end, as on the page.
+            if (!ran && started == 0) {
+                if (pageAlive)
+                    page->FShortCutChars.clear();
+                plat::MessageBeep(0);
+            }
+        }
+    }
+    if (!alive || !groupAlive)
+        return;
+    if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
+        if (TZuzAdirAdoPager* pager = Clone.GetPager()) {
+            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->SetFocus();
+        }
+    } else if (Key == plat::VK_LEFT || Key == plat::VK_RIGHT || Key == plat::VK_DOWN) {
+        FocusIfPossible(FirstFocusableControl(Clone, true));
+    }
 }
 
 void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
 {
     const plat::TAliveToken alive = Bar.AliveToken();
     TDizCustomToolBar* bar = &Bar;
-    Button.OnInternalKeyDown = [alive, bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+    // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
+    const auto host = [bar](plat::TObject* Sender) {
+        const auto* control = dynamic_cast<const plat::TControl*>(Sender);
+        TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+        return clone && control && control->Parent() == clone ? clone : bar;
+    };
+    Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
         if (alive)
-            RibbonKeyDown(*bar, Sender, Key);
+            RibbonKeyDown(*host(Sender), Sender, Key);
     };
     Button.OnGetShortCutHintPos
-        = [alive, bar](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
+        = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
               if (alive)
-                  KeyTipPosition(*bar, Sender, Pos);
+                  KeyTipPosition(*host(Sender), Sender, Pos);
           };
 }

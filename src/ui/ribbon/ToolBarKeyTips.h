@@ -48,7 +48,19 @@ public:
     // its keys outside the menu loop.
     static void FocusChanged(TDizCustomToolBar& Bar, const plat::TControl* Focused);
     static void KeyDown(TDizCustomToolBar& Bar, unsigned short Key);
+    // Whether a clone shows its key tips in its compact window (its group's compact button's tip
+    // was typed).
+    static bool CompactKeyTipsShowing(const TDizCustomToolBar& Bar);
     // Installs the key and key-tip place handlers on a glow button of a page's toolbar; they do
     // nothing once the toolbar is gone.
     static void HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button);
+
+private:
+    // Runs a glow button whose key tip was typed (the toolbar's own, or one nested in a control
+    // of it), then hands the focus on.
+    static void RunKeyTip(
+        TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TDizCustomGlowButton& Button, bool Nested);
+    // A key on a clone in its compact window: its key tips narrow and run, Escape goes back to
+    // the page's tips, Escape and Up to the pager, the other arrows to the clone's first control.
+    static void CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned short Key);
 };

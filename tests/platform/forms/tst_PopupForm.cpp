@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/FormHook.h"
+#include "platform/forms/KeyWatch.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/StdCtrls.h"
 
@@ -74,6 +75,23 @@ TEST(PopupForm, HidesOneLoopTurnAfterItsOwnerIsActivated)
     ASSERT_TRUE(testenv::waitUntil([&] { return !s.popup->Visible(); }));
     EXPECT_EQ(deactivates, 1);
     EXPECT_EQ(hides, 1);
+}
+
+TEST(PopupForm, TheFocusGivenBackToItsOwnersControlActivatesTheOwnerAndClosesIt)
+{
+    Scene s;
+    auto* inPopup = new TButton(s.popup);
+    inPopup->SetParent(s.popup);
+    ASSERT_TRUE(testenv::waitUntil([&] { return s.popupActive(); }));
+    inPopup->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return FocusedControl() == inPopup; }));
+    // As the window system's focus call: the control's window becomes the active one.
+    s.button->SetFocus();
+    EXPECT_TRUE(testenv::waitUntil([&] { return s.owner.Active() && FocusedControl() == s.button; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return !s.popup->Visible(); }));
+    // A control of a hidden window takes nothing: the active window keeps the focus.
+    inPopup->SetFocus();
+    EXPECT_TRUE(testenv::staysQuiet([&] { return s.owner.Active() && FocusedControl() == s.button; }));
 }
 
 TEST(PopupForm, StaysWhenHideOnDeactivateIsOffOrCloseQueryRefuses)

@@ -10,6 +10,8 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -143,6 +145,40 @@ TEST(WindowDrag, WithoutAWindowSystemDragTheWindowFollowsThePointerUntilTheRelea
         EXPECT_EQ(s.form.Left(), r.bounds.Left);
         EXPECT_EQ(s.form.Width(), r.bounds.Width());
         EXPECT_EQ(s.pager->presses, 0);
+    }
+}
+
+TEST(WindowDrag, AMoveStartedAfterThePointerLeftThePressHoldsTheWindowWhereItWasPressed)
+{
+    struct Row {
+        const char* name;
+        bool placedAnew; // the window moves to (300, 300) before the move starts
+        QPoint at; // the window afterwards
+    };
+    // Pressed inside the pager (no drag of its own), dragged 20 pixels, then the move starts and
+    // the pointer goes on to 50 and then 60 pixels right of the press.
+    const std::vector<Row> rows {
+        { "held where it was pressed: the whole travel", false, { 160, 110 } },
+        { "placed anew: from the pointer's next place on", true, { 310, 305 } },
+    };
+    EXPECT_EQ(DragDistance(), QGuiApplication::styleHints()->startDragDistance());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FramelessScene s;
+        const QPoint press(200, 15);
+        const QPoint start = s.form.Widget()->mapToGlobal(press);
+        const auto moveTo
+            = [&](QPoint global) { QTest::mouseMove(s.handle(), s.handle()->mapFromGlobal(global)); };
+        QTest::mousePress(s.handle(), Qt::LeftButton, Qt::NoModifier, press);
+        moveTo(start + QPoint(20, 0));
+        ASSERT_EQ(s.form.Left(), 100) << "the pager's press drags nothing";
+        if (r.placedAnew)
+            s.form.SetBounds(300, 300, s.form.Width(), s.form.Height());
+        ASSERT_TRUE(StartWindowMove(&s.form));
+        moveTo(start + QPoint(50, 5));
+        moveTo(start + QPoint(60, 10));
+        EXPECT_EQ(QPoint(s.form.Left(), s.form.Top()), r.at);
+        QTest::mouseRelease(s.handle(), Qt::LeftButton, Qt::NoModifier, s.handle()->mapFromGlobal(start));
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "TestEnv.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -95,6 +96,18 @@ struct KeyTipRibbon {
     {
         for (char c : Text)
             Click(static_cast<Qt::Key>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+    }
+    // Keys as the window system hands them over once a drop-down took the activation: to the
+    // active window.
+    void Key(Qt::Key K)
+    {
+        QWindow* active = QGuiApplication::focusWindow();
+        QTest::keyClick(active ? active : Window(), K);
+    }
+    void Keys(const std::string& Text)
+    {
+        for (char c : Text)
+            Key(static_cast<Qt::Key>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     }
     bool Mode() const { return r.pager->TabShortCutHintShowing(); }
     static bool TipShown(const TShortCutHintWindow* W) { return W && W->Visible(); }

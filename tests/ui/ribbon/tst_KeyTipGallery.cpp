@@ -2,10 +2,15 @@
 // gallery/ribbon_groups_keytips_tabs.png (Alt tapped: a tip on each tab, placed below, left, top
 // and right of its tab) and gallery/ribbon_groups_keytips_buttons.png (a tab's tip typed: the tips
 // of its groups' buttons, small buttons by row and large ones below). The key-tip windows are
-// drawn over the pager where they stand on the screen.
+// drawn over the pager where they stand on the screen; gallery/ribbon_groups_keytips_compact.png
+// (a compact group's tip typed: its compact window open below it, the tips of the group's buttons
+// inside).
 
 #include "GallerySheet.h"
 #include "KeyTipFixture.h"
+
+#include "ui/ribbon/CompactWindow.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -38,14 +43,14 @@ struct GalleryRibbon : KeyTipRibbon {
         Group("Font",
             { { "Bold", "1", S::bsLabel }, { "Italic", "2", S::bsLabel }, { "Underline", "3", S::bsLabel },
                 { "Grow", "FG", S::bsLabel }, { "Shrink", "FK", S::bsLabel } });
-        Group("Editing", { { "Find", "FD", S::bsLarge }, { "Replace", "R", S::bsLarge } });
+        editing = Group("Editing", { { "Find", "FD", S::bsLarge }, { "Replace", "R", S::bsLarge } });
     }
     struct Button {
         const char* caption;
         const char* tip;
         S state;
     };
-    void Group(const char* Caption, std::vector<Button> Buttons)
+    TZuzAdirAdo* Group(const char* Caption, std::vector<Button> Buttons)
     {
         auto* bar = new TZuzAdirAdo(&r.form);
         bar->SetToolBarCaption(Caption);
@@ -63,13 +68,19 @@ struct GalleryRibbon : KeyTipRibbon {
             buttons[b.tip] = glow;
         }
         home->ArrangeToolBars();
+        return bar;
     }
-    // The pager as painted, with every key-tip window on screen drawn where it stands.
-    QImage Picture()
+    // The pager as painted (or the whole form), with every key-tip window on screen and, when
+    // given, an open compact window drawn where they stand.
+    QImage Picture(QWidget* Area = nullptr, plat::TForm* Popup = nullptr)
     {
-        QImage picture = r.pager->Widget()->grab().toImage();
-        const QPoint origin = r.pager->Widget()->mapToGlobal(QPoint(0, 0));
+        if (!Area)
+            Area = r.pager->Widget();
+        QImage picture = Area->grab().toImage();
+        const QPoint origin = Area->mapToGlobal(QPoint(0, 0));
         QPainter p(&picture);
+        if (Popup && Popup->Visible())
+            p.drawPixmap(Popup->Left() - origin.x(), Popup->Top() - origin.y(), Popup->Widget()->grab());
         auto draw = [&](TShortCutHintWindow* w) {
             if (TipShown(w))
                 p.drawPixmap(w->Left() - origin.x(), w->Top() - origin.y(), w->Widget()->grab());
@@ -81,6 +92,7 @@ struct GalleryRibbon : KeyTipRibbon {
         return picture;
     }
     TDizPage* home;
+    TZuzAdirAdo* editing = nullptr;
 };
 
 } // namespace
@@ -101,4 +113,39 @@ TEST(KeyTipGallery, TipsOnTabsAndOnButtons)
     EXPECT_FALSE(k.ButtonTipShown("V"));
     gallery::SaveSheet({ { "H: the page's button tips", all }, { "then F: narrowed", k.Picture() } },
         "ribbon_groups_keytips_buttons");
+}
+
+TEST(KeyTipGallery, TipsInsideACompactWindow)
+{
+    GalleryRibbon k;
+    // The Font group folds into its compact button, tip ZF.
+    TZuzAdirAdo* font = dynamic_cast<TZuzAdirAdo*>(k.home->ZuzAdirAdos(1));
+    ASSERT_NE(font, nullptr);
+    TToolBarCompactMode::SetCompactCaption(*font, "Font");
+    TToolBarCompactMode::SetCompactShortCutHint(*font, "ZF");
+    TToolBarCompactMode::SetCompact(*font, true);
+    k.buttons["ZF"] = TToolBarCompactMode::CompactButton(*font);
+    k.r.form.SetBounds(0, 0, 700, 320);
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(k.ButtonTipShown("ZF"));
+    const QImage page = k.Picture(k.r.form.Widget());
+    k.Type("zf");
+    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*font);
+    ASSERT_TRUE(window->Visible());
+    ASSERT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*TToolBarCompactMode::SelfClone(*font)));
+    EXPECT_TRUE(k.ButtonTipShown("1"));
+    EXPECT_TRUE(k.ButtonTipShown("FK"));
+    EXPECT_FALSE(k.ButtonTipShown("V")) << "the page's tips made way";
+    const QImage open = k.Picture(k.r.form.Widget(), window);
+    ASSERT_TRUE(testenv::waitUntil([&] { return window->Active(); }));
+    k.Keys("f");
+    const QImage narrowed = k.Picture(k.r.form.Widget(), window);
+    EXPECT_TRUE(k.ButtonTipShown("FG"));
+    EXPECT_FALSE(k.ButtonTipShown("1"));
+    gallery::SaveSheet(
+        { { "H: the page's tips, the compact group's ZF", page },
+            { "ZF: the compact window with its buttons' tips", open }, { "then F: narrowed", narrowed } },
+        "ribbon_groups_keytips_compact");
 }

@@ -5,12 +5,15 @@
 
 #include "KeyTipFixture.h"
 
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/PagerKeyTips.h"
 #include "ui/ribbon/RibbonUnit.h"
 
 #include "platform/forms/Capture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using keytiptest::KeyTipRibbon;
 using Tips = std::vector<std::string>;
@@ -351,6 +354,65 @@ TEST(KeyTips, TheQuickAccessShareTakesTextNoTabTook)
     k.r.pager->SetQuickAccessKeyTips(nullptr);
 }
 
+namespace {
+
+// A child of the pager that hears it; Free, when set, frees the pager on the first notice.
+class TListeningChild : public plat::TCustomControl, public IRibbonChildNotify {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void ScenicLookChanged(bool, int) override { }
+    void FormResized() override { }
+    void PagerInput() override
+    {
+        ++told;
+        if (TZuzAdirAdoPager* pager = std::exchange(Free, nullptr))
+            plat::Free(pager);
+    }
+    int told = 0;
+    TZuzAdirAdoPager* Free = nullptr;
+};
+
+} // namespace
+
+TEST(KeyTips, ATypedTipTheTabsTookTellsTheListeningChildren)
+{
+    const struct {
+        const char* name;
+        const char* typed;
+        int told;
+    } cases[] = { { "a whole tab tip", "h", 1 }, { "the start of two tips", "f", 1 },
+        { "a key nothing takes", "q", 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Standard k;
+        k.AddPage("Format", "FO");
+        k.insert->SetShortCutHint("FI");
+        auto* child = new TListeningChild(&k.r.form);
+        child->SetParent(k.r.pager);
+        child->SetBounds(-100, -100, 10, 10);
+        k.Start();
+        k.TapAlt();
+        k.Type(c.typed);
+        EXPECT_EQ(child->told, c.told);
+    }
+}
+
+TEST(KeyTips, AChildThatFreesThePagerWhenToldEndsTheTypingCleanly)
+{
+    Standard k;
+    auto* child = new TListeningChild(&k.r.form);
+    child->SetParent(k.r.pager);
+    child->SetBounds(-100, -100, 10, 10);
+    k.Start();
+    k.TapAlt();
+    child->Free = k.r.pager;
+    plat::TAliveToken pager = k.r.pager->AliveToken();
+    k.Type("h");
+    EXPECT_FALSE(pager.Alive());
+    EXPECT_EQ(child->told, 1);
+    EXPECT_EQ(k.beeps, 0);
+}
+
 TEST(KeyTips, APressOnThePagerOrThePageEndsTheTips)
 {
     Standard k;
@@ -528,4 +590,47 @@ TEST(KeyTips, AKeyTipWhoseClickFreesItsPageStillGivesTheFocusBack)
     EXPECT_FALSE(k.Mode());
     EXPECT_EQ(plat::FocusedControl(), k.edit);
     EXPECT_TRUE(k.ShownTips().empty());
+}
+
+TEST(KeyTips, TheFocusGoesBackFromTheFormOrFromNowhereButNotFromAnotherWindow)
+{
+    struct Case {
+        const char* name;
+        const char* focusThen; // "form", "nowhere" or "other"
+        bool restored;
+    };
+    const Case cases[] = {
+        { "still in the pager's form", "form", true },
+        { "nowhere: its window went with a command", "nowhere", true },
+        { "in another window the user went to", "other", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Standard k;
+        k.Start();
+        k.TapAlt(); // the edit box is what the focus goes back to
+        ASSERT_TRUE(k.Mode());
+        plat::TForm other { nullptr };
+        other.SetBounds(400, 400, 200, 100);
+        auto* otherEdit = new plat::TEdit(&other);
+        otherEdit->SetParent(&other);
+        const std::string then = c.focusThen;
+        if (then == "form") {
+            k.buttons.at("B")->SetFocus();
+        } else if (then == "nowhere") {
+            k.r.pager->Widget()->clearFocus();
+        } else {
+            other.Show();
+            otherEdit->SetFocus();
+        }
+        ASSERT_TRUE(testenv::waitUntil([&] {
+            plat::TControl* f = plat::FocusedControl();
+            return then == "form" ? f == k.buttons.at("B") : then == "nowhere" ? !f : f == otherEdit;
+        }));
+        k.r.pager->RestoreFocusedControl();
+        if (c.restored)
+            EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
+        else
+            EXPECT_TRUE(testenv::staysQuiet([&] { return plat::FocusedControl() == otherEdit; }));
+    }
 }

@@ -317,3 +317,32 @@ TEST(PagerButtons, SwitchingAutoCompactOnFitsEveryPageAgain)
     EXPECT_GT(f.Page(1)->SeamArrangeToolBars(), before);
     EXPECT_TRUE(side.AutoCompactToolBars());
 }
+
+// A form sized while hidden: its pager takes the new width through the form's alignment without
+// hearing of it as shown, and lays itself out when it shows.
+TEST(PagerButtons, APagerSizedWhileItsFormWasHiddenIsLaidOutWhenShown)
+{
+    struct Row {
+        const char* name;
+        int width, height;
+    };
+    for (const Row& r :
+        { Row { "wider", 700, 300 }, Row { "narrower", 350, 300 }, Row { "taller", 400, 380 } }) {
+        SCOPED_TRACE(r.name);
+        RibbonForm f(400, 300);
+        f.form.Show();
+        ASSERT_TRUE(testenv::waitUntil([&] { return f.form.Widget()->isVisible(); }));
+        TDizGlowButton* close = f.pager->CaptionCloseButton();
+        ASSERT_NE(close, nullptr);
+        const int gap = f.pager->Width() - close->Left(); // the close button keeps this from the right
+        const plat::TRect lastTab = f.pager->GetTabRect(2);
+        f.form.Hide();
+        f.form.SetBounds(f.form.Left(), f.form.Top(), r.width, r.height);
+        f.form.Show();
+        ASSERT_TRUE(testenv::waitUntil([&] { return f.form.Widget()->isVisible(); }));
+        ASSERT_NE(f.pager->Width(), 400 - 4) << "the pager took the new width";
+        EXPECT_EQ(close->Left(), f.pager->Width() - gap);
+        EXPECT_EQ(f.pager->GetTabRect(2), lastTab) << "the tabs keep their places";
+        EXPECT_TRUE(f.pager->FormSide().LaidOutAt(f.pager->Width(), f.pager->Height()));
+    }
+}

@@ -8,6 +8,7 @@
 
 #include "ui/ribbon/PagerFormSide.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/StdCtrls.h"
@@ -222,4 +223,73 @@ INSTANTIATE_TEST_SUITE_P(Table, PagerTabHints,
         HintCase { "fitting", true, "T40", "", "" },
         HintCase { "fittingWithHint", true, "T40", "Explained", "Explained" },
         HintCase { "cut", true, "T400", "", "T400" }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+namespace {
+
+// A child that hears the pager: it counts what it was told.
+class TListeningChild : public plat::TCustomControl, public IRibbonChildNotify {
+public:
+    using plat::TCustomControl::TCustomControl;
+    void ScenicLookChanged(bool, int) override { ++scenic; }
+    void FormResized() override { ++resized; }
+    void PagerInput() override { ++input; }
+    int scenic = 0, resized = 0, input = 0;
+};
+
+struct PressCase {
+    const char* name;
+    bool collapsed;
+    enum { otherTab, activeTab, caption, tabRowBeside } where;
+    int told;
+};
+
+class PagerChildPress : public ::testing::TestWithParam<PressCase> { };
+
+} // namespace
+
+TEST_P(PagerChildPress, APressOnATabTellsTheListeningChildren)
+{
+    const PressCase& r = GetParam();
+    RibbonForm f(600, 300);
+    f.form.Show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return f.form.Widget()->isVisible(); }));
+    auto* child = new TListeningChild(&f.form);
+    child->SetParent(f.pager);
+    child->SetBounds(-100, -100, 10, 10); // out of the way of the presses
+    auto* plain = new plat::TCustomControl(&f.form); // hears nothing, is skipped
+    plain->SetParent(f.pager);
+    plain->SetBounds(-100, -100, 10, 10);
+    if (r.collapsed)
+        f.pager->FormSide().Collaps();
+    const plat::TRect tabs = f.pager->GetTabsRect();
+    const auto tabCentre = [&](int Index) {
+        const plat::TRect t = f.pager->GetTabRect(Index);
+        return QPoint((t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    };
+    const QPoint at = r.where == PressCase::otherTab ? tabCentre(1)
+        : r.where == PressCase::activeTab            ? tabCentre(0)
+        : r.where == PressCase::caption              ? QPoint(300, 5)
+                                                     : QPoint(tabs.Right - 60, (tabs.Top + tabs.Bottom) / 2);
+    if (r.where == PressCase::tabRowBeside) {
+        ASSERT_LT(f.pager->TabAtPos(at.x(), at.y()), 0);
+    }
+    const int resizedBefore = child->resized;
+    QTest::mousePress(f.pager->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(child->input, r.told);
+    EXPECT_EQ(f.pager->FormSide().IsFloatingRibbonShowing(), r.collapsed) << "told after the floating ribbon";
+    QTest::mouseRelease(f.pager->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(child->input, r.told) << "the release tells nothing";
+    EXPECT_EQ(child->scenic, 0);
+    EXPECT_EQ(child->resized, resizedBefore);
+    f.pager->FormSide().HideFloatingRibbon();
+    plat::ProcessMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PagerChildPress,
+    ::testing::Values(PressCase { "anotherTab", false, PressCase::otherTab, 1 },
+        PressCase { "theActiveTab", false, PressCase::activeTab, 1 },
+        PressCase { "aTabOfACollapsedRibbon", true, PressCase::otherTab, 1 },
+        PressCase { "theCaptionBand", false, PressCase::caption, 0 },
+        PressCase { "theTabRowBesideTheTabs", false, PressCase::tabRowBeside, 0 }),
     [](const auto& i) { return std::string(i.param.name); });

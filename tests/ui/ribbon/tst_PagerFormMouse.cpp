@@ -1,6 +1,7 @@
 // The caption band standing for the form's caption: the window menu on a right click (the menu
-// answered by the test), the move started by a press (the move handler replaced by the test),
-// the drag out of a maximized form, and the caption buttons following the window state.
+// answered by the test), the move started by a press dragged past the drag distance (the move
+// handler replaced by the test) while clicks and double clicks move nothing, the drag out of a
+// maximized form, and the caption buttons following the window state.
 
 #include "PagerFixture.h"
 #include "ScreenSetup.h"
@@ -201,7 +202,7 @@ TEST(PagerFormMouse, AFormGoneWhileItsWindowMenuIsOpenIsNotTouched)
     }
 }
 
-TEST(PagerFormMouse, ACaptionPressMovesTheFormUnlessItFillsItsWorkArea)
+TEST(PagerFormMouse, ACaptionDragMovesTheFormUnlessItFillsItsWorkArea)
 {
     if (!testenv::RunWithScreens({ { 0, 0, 800, 600 } }))
         return;
@@ -226,9 +227,87 @@ TEST(PagerFormMouse, ACaptionPressMovesTheFormUnlessItFillsItsWorkArea)
             b.Maximize();
             ASSERT_GE(b.form.Width(), MonitorFromPoint({ 10, 10 }).WorkareaRect.Width() - 10);
         }
-        b.Press(Qt::LeftButton, r.onGroup ? b.GroupHeader() : b.Caption());
+        const QPoint from = r.onGroup ? b.GroupHeader() : b.Caption();
+        const QPoint to = from + QPoint(-(DragDistance() + 1), 0);
+        b.Press(Qt::LeftButton, from);
+        EXPECT_TRUE(moves.moved.empty()) << "the press alone moves nothing";
+        b.DragTo(to);
         EXPECT_EQ(moves.moved, r.moves ? std::vector<TControl*> { &b.form } : std::vector<TControl*> {});
-        b.Release(Qt::LeftButton, r.onGroup ? b.GroupHeader() : b.Caption());
+        b.Release(Qt::LeftButton, to);
+    }
+}
+
+TEST(PagerFormMouse, OnlyADragPastTheDragDistanceMovesAndADoubleClickTogglesMaximized)
+{
+    if (!testenv::RunWithScreens({ { 0, 0, 800, 600 } }))
+        return;
+    const TScopedWorkAreas areas({ Rect(0, 0, 800, 560) });
+    const int d = DragDistance();
+    ASSERT_GT(d, 0);
+    enum Step { press, release, drag, doubleClick };
+    struct Action {
+        Step step;
+        QPoint by; // from the caption point
+    };
+    struct Row {
+        const char* name;
+        bool maximized;
+        std::vector<Action> actions;
+        int moves;
+        TWindowState after;
+    };
+    const Row rows[] = {
+        { "press and release inside the distance: a click", false,
+            { { press, {} }, { drag, { d, -d } }, { drag, { -d, d } }, { release, { -d, d } } }, 0,
+            TWindowState::wsNormal },
+        { "drag past it across: one move", false,
+            { { press, {} }, { drag, { d + 1, 0 } }, { drag, { d + 30, 0 } }, { release, { d + 30, 0 } } }, 1,
+            TWindowState::wsNormal },
+        { "drag past it down: one move", false,
+            { { press, {} }, { drag, { 0, d + 1 } }, { release, { 0, d + 1 } } }, 1, TWindowState::wsNormal },
+        { "a drag after the release: nothing", false,
+            { { press, {} }, { release, {} }, { drag, { d + 5, 0 } } }, 0, TWindowState::wsNormal },
+        { "double click on a normal form: maximized", false, { { doubleClick, {} }, { drag, { d + 5, 0 } } },
+            0, TWindowState::wsMaximized },
+        { "double click on a maximized form: restored", true, { { doubleClick, {} }, { drag, { d + 5, 0 } } },
+            0, TWindowState::wsNormal },
+        { "two double clicks: back as it was", false, { { doubleClick, {} }, { doubleClick, {} } }, 0,
+            TWindowState::wsNormal },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Band b;
+        const TRect before = Rect(b.form.Left(), b.form.Top(), b.form.Width(), b.form.Height());
+        if (r.maximized)
+            b.Maximize();
+        MoveLog moves;
+        const QPoint c = b.Caption();
+        for (const Action& a : r.actions) {
+            const QPoint at = c + a.by;
+            switch (a.step) {
+            case press:
+                b.Press(Qt::LeftButton, at);
+                break;
+            case release:
+                b.Release(Qt::LeftButton, at);
+                break;
+            case drag:
+                b.DragTo(at);
+                break;
+            case doubleClick:
+                QTest::mouseDClick(b.pager->Widget(), Qt::LeftButton, {}, at);
+                break;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(moves.moved.size()), r.moves);
+        for (TControl* moved : moves.moved) {
+            EXPECT_EQ(moved, &b.form);
+        }
+        EXPECT_EQ(b.form.WindowState(), r.after);
+        if (r.moves == 0 && !r.maximized && r.after == TWindowState::wsNormal) {
+            EXPECT_EQ(Rect(b.form.Left(), b.form.Top(), b.form.Width(), b.form.Height()), before)
+                << "nothing moved the form";
+        }
     }
 }
 

@@ -6,10 +6,14 @@
 #include "LogCapture.h"
 #include "TestEnv.h"
 
+#include "ui/controls/DizGlowButton.h"
+#include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/Persistence.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/Application.h"
@@ -244,6 +248,119 @@ TEST_P(RibbonKeep, DeactivationLeavesTheWindowShown)
 INSTANTIATE_TEST_SUITE_P(Table, RibbonKeep,
     ::testing::Values(KeepCase { "focusOnPager", true, false, false },
         KeepCase { "flagCleared", false, true, false }, KeepCase { "blockHide", false, false, true }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A group of three glow buttons on the first page, compacted.
+static TZuzAdirAdo* AddCompactGroup(Collapsible& c)
+{
+    auto* bar = new TZuzAdirAdo(&c.form);
+    c.Page(0)->AddZuzAdirAdo(bar);
+    for (int k = 0; k < 3; ++k) {
+        auto* b = new TDizGlowButton(&c.form);
+        b->SetCaption("Paste" + std::to_string(k));
+        b->SetParent(bar);
+    }
+    c.Page(0)->ArrangeToolBars();
+    TToolBarCompactMode::SetCompact(*bar, true);
+    return bar;
+}
+
+// On the floating ribbon the clone page places its groups at its own height: a compacted group's
+// button and its drop-down's clone follow, as they do nowhere else.
+TEST(RibbonCollapse, TheFloatingRibbonsGroupsTakeItsHeightWithTheirCompactParts)
+{
+    Collapsible c;
+    TZuzAdirAdo* bar = AddCompactGroup(c);
+    ASSERT_TRUE(bar->Compact());
+    TDizGlowButton* button = TToolBarCompactMode::CompactButton(*bar);
+    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(clone, nullptr);
+    // On the page itself the group alone takes the height.
+    const int buttonHeight = button->Height(), cloneHeight = clone->Height();
+    c.Page(0)->SetBounds(c.Page(0)->Left(), c.Page(0)->Top(), c.Page(0)->Width(), c.Page(0)->Height() - 9);
+    ASSERT_EQ(bar->Height(), c.Page(0)->Height() - 6);
+    EXPECT_EQ(button->Height(), buttonHeight);
+    EXPECT_EQ(clone->Height(), cloneHeight);
+
+    c.side().Collaps();
+    c.side().ShowFloatingRibbon();
+    TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(bar->Parent(), w->DizPage);
+    for (const int pageHeight : { 80, 131 }) {
+        SCOPED_TRACE(pageHeight);
+        w->DizPage->SetBounds(w->DizPage->Left(), 0, w->DizPage->Width(), pageHeight);
+        EXPECT_EQ(bar->Height(), pageHeight - 6);
+        EXPECT_EQ(button->Height(), pageHeight - 6);
+        EXPECT_EQ(clone->Height(), pageHeight - 6);
+        EXPECT_EQ(button->Width(), bar->CompactMinWidth()) << "widths stay";
+    }
+    c.side().HideFloatingRibbon();
+    c.Settle();
+}
+
+struct HeldCase {
+    const char* name;
+    bool backToTheRibbon; // the activation returns to the floating ribbon, else to another window
+    bool open; // the floating ribbon after a tick
+};
+
+class RibbonHeldByCompactWindow : public ::testing::TestWithParam<HeldCase> { };
+
+// A compacted group on the floating ribbon: its drop-down takes the activation without closing the
+// floating ribbon, which closes as usual once the drop-down has gone and something else is active.
+TEST_P(RibbonHeldByCompactWindow, KeepsTheFloatingRibbonOpenWhileItShows)
+{
+    Collapsible c;
+    TZuzAdirAdo* bar = AddCompactGroup(c);
+    ASSERT_TRUE(bar->Compact());
+    c.side().Collaps();
+    c.side().ShowFloatingRibbon();
+    TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(bar->Parent(), w->DizPage) << "the group moved to the clone";
+    w->Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w->Active(); }));
+    TToolBarCompactMode::CompactButton(*bar)->PerformClick();
+    TCompactWindow* drop = TToolBarCompactMode::CompactWindow(*bar);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->Visible());
+    EXPECT_EQ(w->Holds(), 1);
+    EXPECT_FALSE(w->HideOnDeActivate);
+    drop->Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return drop->Active() && !w->Active(); }));
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !w->HideTimer()->Enabled(); }));
+    c.ticks.Advance(200);
+    ASSERT_TRUE(c.side().IsFloatingRibbonShowing()) << "held open while the drop-down shows";
+
+    plat::TForm other(nullptr);
+    other.SetBounds(0, 0, 100, 100);
+    other.Show();
+    if (GetParam().backToTheRibbon)
+        w->Widget()->activateWindow();
+    else
+        other.Widget()->activateWindow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !drop->Visible(); })) << "the drop-down hides";
+    EXPECT_EQ(w->Holds(), 0);
+    EXPECT_TRUE(w->HideOnDeActivate) << "the flag comes back";
+    if (GetParam().open) {
+        EXPECT_TRUE(testenv::staysQuiet([&] { return !w->HideTimer()->Enabled(); }));
+    } else {
+        ASSERT_TRUE(testenv::waitUntil([&] { return w->HideTimer()->Enabled(); }));
+    }
+    c.ticks.Advance(1);
+    EXPECT_EQ(c.side().IsFloatingRibbonShowing(), GetParam().open);
+    if (!GetParam().open) {
+        EXPECT_EQ(bar->Parent(), c.Page(0)) << "the group went back";
+    }
+    c.side().HideFloatingRibbon();
+    c.Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RibbonHeldByCompactWindow,
+    ::testing::Values(
+        HeldCase { "backToTheRibbon", true, true }, HeldCase { "toAnotherWindow", false, false }),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(RibbonCollapse, TwoClicksAfterAPageChangeDoNotToggleAThirdCollapses)

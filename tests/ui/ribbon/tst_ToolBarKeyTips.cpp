@@ -85,6 +85,8 @@ struct Rows : KeyTipRibbon {
 TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBelow)
 {
     Rows k;
+    // Shown first: the pager's first layout lets the page grow small buttons it has room for.
+    k.Start();
     TDizGlowButton* top = k.Glow("A", S::bsLabel, 40, 22);
     TDizGlowButton* middle = k.Glow("B", S::bsLabel, 40, 22);
     TDizGlowButton* bottom = k.Glow("C", S::bsLabel, 40, 22);
@@ -112,7 +114,6 @@ TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBe
     EXPECT_EQ(fixed, P::shpRight);
 
     // Shown, the middle row's tip sits at the button's left, centred on it.
-    k.Start();
     TToolBarKeyTips::ShowKeyTips(*k.bar);
     const TShortCutHintWindow* w = middle->ShortCutHintWindow();
     ASSERT_TRUE(w && w->Visible());

@@ -1,8 +1,7 @@
 // The demo's ribbon form under a real window manager: a drag on the caption band moves the
 // window by the drag, a drag on its right edge widens it by the drag, and a double click on the
 // caption band maximizes it and another restores it. The pointer goes through xdotool; the
-// geometry is read back from the X server. (The restore by a second double click is disabled:
-// see its test.)
+// geometry is read back from the X server.
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
@@ -92,7 +91,7 @@ TEST(RibbonFormOnXvfb, DragsOnTheCaptionAndTheRightEdgeGoThroughTheWindowManager
         const testenv::XGeometry expected { before.x + r.change.x, before.y + r.change.y,
             before.width + r.change.width, before.height + r.change.height };
         // The window manager starts from where the pointer is when the program asks: the pointer
-        // waits for that.
+        // waits for that. An edge asks at the press, the caption band once the pointer is dragged.
         int started = 0;
         plat::TWindowDragHandler watch;
         watch = [&](plat::TControl* control, bool move, plat::TWindowEdges edges) {
@@ -105,11 +104,20 @@ TEST(RibbonFormOnXvfb, DragsOnTheCaptionAndTheRightEdgeGoThroughTheWindowManager
         };
         plat::SetWindowDragHandler(watch);
         testenv::XdoTool("mousemove " + At(x, y) + " mousedown 1");
-        ASSERT_TRUE(testenv::waitUntil([&] { return started == 1; }, 20s));
-        plat::SetWindowDragHandler(nullptr);
+        if (!r.caption) {
+            ASSERT_TRUE(testenv::waitUntil([&] { return started == 1; }, 20s));
+        }
+        // Half-way first: the window follows the pointer on through the second half.
+        const testenv::XGeometry halfway { before.x + r.change.x / 2, before.y + r.change.y / 2,
+            before.width + r.change.width / 2, before.height + r.change.height / 2 };
+        EXPECT_TRUE(PointerTo(x + r.travel.x() / 2, y + r.travel.y() / 2, [&] {
+            return testenv::XWindowGeometry(XId(s.form)) == halfway;
+        })) << testenv::ToString(testenv::XWindowGeometry(XId(s.form)));
         EXPECT_TRUE(PointerTo(x + r.travel.x(), y + r.travel.y(), [&] {
             return testenv::XWindowGeometry(XId(s.form)) == expected;
         })) << testenv::ToString(testenv::XWindowGeometry(XId(s.form)));
+        plat::SetWindowDragHandler(nullptr);
+        EXPECT_EQ(started, 1);
         testenv::XdoTool("mouseup 1");
         EXPECT_TRUE(testenv::waitUntil(
             [&] { return s.form.Left() == expected.x && s.form.Width() == expected.width; }, 20s));
@@ -133,11 +141,9 @@ TEST(RibbonFormOnXvfb, ADoubleClickOnTheCaptionBandMaximizes)
         << testenv::ToString(testenv::XWindowGeometry(XId(s.form)));
 }
 
-// Known fault, left open: each press on the caption band starts the window manager's move, the
-// second press of the first double click included, and the window manager keeps the pointer after
-// the maximize, so the second double click never reaches the form. Enable once a caption press
-// starts the move only when the pointer is dragged.
-TEST(RibbonFormOnXvfb, DISABLED_AnotherDoubleClickRestores)
+// A press on the caption band starts no move of its own: the window manager would keep the
+// pointer, and the second double click would never reach the form.
+TEST(RibbonFormOnXvfb, AnotherDoubleClickRestores)
 {
     if (!testenv::RunUnderXvfb())
         return;

@@ -1,0 +1,107 @@
+// Key tips under a real window manager, typed through xdotool at X level: a compact group's tip
+// opens its window, which the window manager activates; the clone's tip runs its button there and
+// the focus, with the activation, goes back to the edit box the user left; on a collapsed ribbon a
+// tab's tip opens the floating ribbon and a button's tip there runs and closes it the same way.
+#include "KeyTipFixture.h"
+#include "TestEnv.h"
+#include "XvfbSession.h"
+
+#include "ui/ribbon/CompactWindow.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
+
+#include "platform/forms/Application.h"
+
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace std::chrono_literals;
+using keytiptest::KeyTipRibbon;
+using Tips = std::vector<std::string>;
+
+namespace {
+
+// Home (H) with group B and the compact group of P and C (compact tip Z); Insert (N) with X.
+struct OnX : KeyTipRibbon {
+    OnX()
+    {
+        r.form.SetBounds(100, 100, 700, 320);
+        home = AddPage("Home", "H");
+        insert = AddPage("Insert", "N");
+        AddToolBar(home, { "B" });
+        group = AddToolBar(home, { "P", "C" });
+        AddToolBar(insert, { "X" });
+        TToolBarCompactMode::SetCompactShortCutHint(*group, "Z");
+        TToolBarCompactMode::SetCompact(*group, true);
+    }
+    ~OnX() { plat::ProcessMessages(); }
+    // Shown and activated by the window manager, the focus in the edit box.
+    bool Ready()
+    {
+        r.form.Show();
+        if (!testenv::waitUntil([&] { return r.form.Active(); }, 20s))
+            return false;
+        edit->SetFocus();
+        return testenv::waitUntil([&] { return plat::FocusedControl() == edit; }, 20s);
+    }
+    // A key typed at X level, then the program's turn until Done holds.
+    bool XKey(const std::string& Key, const std::function<bool()>& Done)
+    {
+        testenv::XdoTool("key " + Key);
+        return testenv::waitUntil(
+            [&] {
+                ticks.Advance(50); // the pager's Alt timer
+                return Done();
+            },
+            20s);
+    }
+    TDizPage* home;
+    TDizPage* insert;
+    TZuzAdirAdo* group;
+};
+
+} // namespace
+
+TEST(KeyTipsOnXvfb, ACompactGroupsTipRunsInItsWindowAndTheFocusComesBack)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    OnX k;
+    ASSERT_TRUE(k.Ready());
+    ASSERT_TRUE(k.XKey("Alt_L", [&] { return k.Mode(); }));
+    ASSERT_TRUE(k.XKey("h", [&] { return k.home->ToolBarShortCutShowing(); }));
+    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*k.group);
+    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*k.group);
+    ASSERT_TRUE(k.XKey("z", [&] { return window->Visible() && window->Active() && clone->Focused(); }));
+    EXPECT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
+    EXPECT_TRUE(k.XKey("c", [&] { return !k.clicks.empty(); }));
+    EXPECT_EQ(k.clicks, (Tips { "C" }));
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return k.r.form.Active() && plat::FocusedControl() == k.edit; }, 20s));
+    EXPECT_TRUE(testenv::waitUntil([&] { return !window->Visible(); }, 20s));
+    EXPECT_TRUE(k.ShownTips().empty());
+}
+
+TEST(KeyTipsOnXvfb, AButtonsTipOnTheFloatingRibbonRunsAndClosesIt)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    OnX k;
+    k.r.pager->FormSide().Collaps();
+    ASSERT_TRUE(k.Ready());
+    TPagerFormSide& side = k.r.pager->FormSide();
+    ASSERT_TRUE(k.XKey("Alt_L", [&] { return k.Mode(); }));
+    ASSERT_TRUE(k.XKey(
+        "n", [&] { return side.IsFloatingRibbonShowing() && side.MinimizedRibbonWindow()->Active(); }));
+    EXPECT_EQ(k.ShownTips(), (Tips { "X" }));
+    EXPECT_TRUE(k.XKey("x", [&] { return !k.clicks.empty(); }));
+    EXPECT_EQ(k.clicks, (Tips { "X" }));
+    EXPECT_EQ(side.MinimizedRibbonWindow(), nullptr);
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return k.r.form.Active() && plat::FocusedControl() == k.edit; }, 20s));
+}
