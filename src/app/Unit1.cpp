@@ -484,7 +484,20 @@ std::string TForm1::UpdateLogFileName()
 
 std::string TForm1::UpdateNotice(const std::string& Version)
 {
-    return "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver." + Version + "</blink></B></font>";
+    // The version comes from the server's control file: shown as text, so that it can neither add
+    // a link to the panel nor hide the notice.
+    std::string text;
+    for (char c : Version) {
+        if (c == '<')
+            text += "&lt;";
+        else if (c == '>')
+            text += "&gt;";
+        else if (c == '&')
+            text += "&&"; // a single one would underline the next character
+        else if (c != '\r' && c != '\n')
+            text += c;
+    }
+    return "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
 }
 
 void TForm1::CheckForUpdate()

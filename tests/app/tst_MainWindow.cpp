@@ -732,6 +732,47 @@ TEST_F(MainWindow, AnUnresolvableClockNameIsReportedOnce)
     EXPECT_EQ(spy.errors(), 1);
 }
 
+TEST_F(MainWindow, ATypedDestinationThatIsNoAddressTurnsTheLampRed)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY();
+    storeAddress("10.9.0.2", "8898");
+    FakeClock clock(std::string("--gconf ") + kReply, "8898");
+    Program program;
+    StatusSpy spy(Form1->QxUDPS1);
+    const auto connected = [] { return Form1->pnlSrv->Color() == 0xFFFF00u; };
+    ASSERT_TRUE(testenv::waitUntil(connected, 6s));
+    const struct {
+        const char* name;
+        const char* ip;
+        const char* port;
+    } rows[] = {
+        { "address out of range", "999.1.1.1", "8898" },
+        { "letters in the port", "10.9.0.2", "88a8" },
+        { "port zero", "10.9.0.2", "0" },
+        { "port above 65535", "10.9.0.2", "70000" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int errors = spy.errors();
+        Form1->edIP->SetText(row.ip);
+        Form1->edPort->SetText(row.port);
+        ASSERT_TRUE(testenv::waitUntil([] { return Form1->pnlSrv->Color() == 0x0000FFu; }, 5s));
+        testenv::pumpFor(1500ms); // the next poll to the same destination is not told again
+        EXPECT_EQ(spy.errors(), errors + 1);
+        EXPECT_EQ(spy.reports().back().error, EINVAL);
+        EXPECT_EQ(spy.reports().back().desc, std::string("Invalid argument: ") + row.ip + ":" + row.port);
+        EXPECT_TRUE(Form1->QxUDPS1->UDPActive()) << "the link stays up";
+        EXPECT_TRUE(Form1->Timer2->Running()) << "the poll goes on";
+
+        // Put right by hand: the clock answers again.
+        Form1->edIP->SetText("10.9.0.2");
+        Form1->edPort->SetText("8898");
+        ASSERT_TRUE(testenv::waitUntil(connected, 6s));
+    }
+    for (const std::string& text : clock.texts())
+        EXPECT_EQ(text, "AT+GCONF=?\r") << "only the polls to the right address arrived";
+}
+
 TEST_F(MainWindow, SearchEndsOnEveryFailureButBusy)
 {
     PRIVATE_CLOCK_NETWORK();

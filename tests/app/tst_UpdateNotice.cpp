@@ -155,6 +155,27 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     EXPECT_TRUE(ink);
 }
 
+TEST_F(UpdateNotice, TheAnnouncedVersionIsShownAsTextNotMarkUp)
+{
+    ASSERT_TRUE(peer_.started());
+    // A size check keeps the control file's version text as it stands.
+    Serve("[update]\nnewsize=1\nnewversion=<a href=\"http://127.0.0.1:1/\">9.2</a>&\n"
+          "localversion="
+        + std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly\n");
+    Start(ControlURL());
+    ASSERT_TRUE(Form1->UpdateAvailable);
+    EXPECT_EQ(Panel2(),
+        "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.&lt;a href=\"http://127.0.0.1:1/\"&gt;9.2"
+        "&lt;/a&gt;&&</blink></B></font>");
+    // Nothing on the panel is a link.
+    const TRect r = Form1->StatusBar1->GetPanelRect(2);
+    for (int x = r.Left; x < r.Right; ++x) {
+        std::string anchor, title;
+        Form1->StatusBar1->GetAnchorAt(x, (r.Top + r.Bottom) / 2, anchor, title);
+        ASSERT_EQ(anchor, "") << "at x " << x;
+    }
+}
+
 TEST_F(UpdateNotice, NothingNewerShowsTheCurrentVersionTextAndChecksOnce)
 {
     ASSERT_TRUE(peer_.started());

@@ -145,14 +145,17 @@ private:
     bool Bind();
     void ReceiveOne();
     void SendQueued();
-    // Tells the component once per name that a destination's host name cannot be resolved.
-    void NoteDestination(const std::string& ip);
+    // Reports a destination that cannot be reached (a name that does not resolve, text that is no
+    // address, a bad port) once, until it works again.
+    void NoteDestination(const std::string& ip, const std::string& port);
+    // Drops the datagram just taken and every other one waiting for the same destination.
+    void DropQueuedFor(const std::string& ip, const std::string& port);
     // Runs fn with the component on the GUI thread, marked as one of this thread's events.
     template <class Fn> void CallOwner(Fn fn);
 
     std::shared_ptr<TQxUDPSShared> FShared;
     plat::TWorkerReports FReports;
-    std::string FUnresolved; // the name last reported as unresolvable
+    std::string FBadDestination; // the destination ("ip:port") last reported
 };
 
 template <class Fn> void TUDPThread::CallOwner(Fn fn)
@@ -272,8 +275,12 @@ void TUDPThread::SendQueued()
         }
         FSock.EnableBroadcast(FBroadcast);
         FSock.Connect(ip, port);
-        NoteDestination(ip);
-        if (FSock.LastError() == 0 && !text.empty())
+        NoteDestination(ip, port);
+        if (FSock.LastError() != 0) {
+            DropQueuedFor(ip, port);
+            return;
+        }
+        if (!text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
         // A queued datagram that cannot be sent is dropped like one that could not be taken.
@@ -283,18 +290,32 @@ void TUDPThread::SendQueued()
         FUDPSendList.Delete(0);
 }
 
-void TUDPThread::NoteDestination(const std::string& ip)
+void TUDPThread::DropQueuedFor(const std::string& ip, const std::string& port)
 {
-    if (FSock.LastError() != plat::kHostNotFound) {
-        if (FSock.LastError() == 0 && ip == FUnresolved)
-            FUnresolved.clear(); // it resolves again: a later failure is news
+    // Everything waiting was queued before this answer came: asking again for each (a name server that
+    // does not answer takes seconds a time) would hold back the datagrams queued behind them.
+    std::lock_guard<plat::TCriticalSection> lock(gSendLock);
+    for (int i = FUDPSendList.Count() - 1; i >= 0; --i) {
+        const auto* item = dynamic_cast<const TmyData*>(FUDPSendList.Objects(i));
+        if (i == 0 || (item && item->Mip == ip && item->mPort == port))
+            FUDPSendList.Delete(i);
+    }
+}
+
+void TUDPThread::NoteDestination(const std::string& ip, const std::string& port)
+{
+    const std::string destination = ip + ":" + port;
+    if (FSock.LastError() == 0) {
+        if (destination == FBadDestination)
+            FBadDestination.clear(); // it works again: a later failure is news
         return;
     }
-    if (ip == FUnresolved)
+    if (destination == FBadDestination)
         return;
-    FUnresolved = ip;
+    FBadDestination = destination;
     const int error = FSock.LastError();
-    const std::string desc = FSock.LastErrorDesc() + ": " + ip;
+    // A name that does not resolve is told by the name; text that is no address, or no port, with both.
+    const std::string desc = FSock.LastErrorDesc() + ": " + (error == plat::kHostNotFound ? ip : destination);
     // The link stays up; the error is reported, not kept, so the end of the thread still reports 0.
     CallOwner([&](TQxUDPS* owner) {
         owner->FLastError = error;

@@ -63,7 +63,8 @@ FileStamp StampOf(const std::string& path)
         static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, bool* missing)
+std::optional<std::string> ReadWholeFile(
+    const std::string& path, std::string* error, bool* missing, size_t maxBytes)
 {
     if (missing)
         *missing = false;
@@ -86,6 +87,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
                 continue;
             if (error)
                 *error = errnoText("cannot read", path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (static_cast<size_t>(n) > maxBytes - data.size()) {
+            if (error)
+                *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
             return std::nullopt;
         }

@@ -22,9 +22,9 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 
 // The whole file; nullopt with a reason in *error when it cannot be read (a missing file too,
-// with *missing set).
-std::optional<std::string> ReadWholeFile(
-    const std::string& path, std::string* error = nullptr, bool* missing = nullptr);
+// with *missing set) or holds more than maxBytes (read no further than that).
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
+    bool* missing = nullptr, size_t maxBytes = SIZE_MAX);
 
 // Writes data into a temporary file beside path, flushes it to disk, renames it over path and
 // flushes the folder. A symbolic link is followed, so the file it names is replaced. An existing

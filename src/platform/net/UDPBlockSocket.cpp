@@ -198,6 +198,11 @@ void TUDPBlockSocket::Connect(const std::string& IP, const std::string& Port)
         SetError(error);
         return;
     }
+    // Port 0 picks a free port when binding, but no datagram can be sent to it.
+    if (remote.sin_port == 0) {
+        SetError(EINVAL);
+        return;
+    }
     if (!EnsureSocket())
         return;
     FRemote = remote;

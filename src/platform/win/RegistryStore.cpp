@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* kFormat = "tessaly registry 1";
 constexpr const char* kRoot = "HKEY_CURRENT_USER";
+// Far more than any settings this program keeps; a file beyond it (or a link to an endless device)
+// is damaged, not read into memory to its end.
+constexpr size_t kMaxFileBytes = 16u << 20;
 
 void report(const std::string& message)
 {
@@ -246,7 +249,7 @@ void RegistryStore::RefreshLocked()
     empty->try_emplace(std::string());
     std::string error;
     bool missing = false;
-    const auto text = stamp.exists ? ReadWholeFile(FPath, &error, &missing) : std::nullopt;
+    const auto text = stamp.exists ? ReadWholeFile(FPath, &error, &missing, kMaxFileBytes) : std::nullopt;
     if (!text) {
         FTree = empty;
         FDamaged = !missing && stamp.exists;

@@ -658,6 +658,69 @@ TEST(QxUDPS, ClientSendToABroadcastAddressEnablesBroadcast)
     EXPECT_EQ(module.recv(), "allowed\r");
 }
 
+TEST(QxUDPS, DatagramsQueuedForANameDuringItsFailedLookupGoWithIt)
+{
+    // A name server of the test's own that never answers: every lookup takes its full second. A poll
+    // a second to such a name must not pile up lookups ahead of the datagrams for a corrected address.
+    TESSALY_REQUIRE_PRIVATE_NETWORK("sh -c 'f=$(mktemp) && printf \"nameserver 127.0.0.1\\noptions timeout:1"
+                                    " attempts:1\\n\" >$f && mount --bind $f /etc/resolv.conf && rm $f'");
+    TUDPBlockSocket nameServer;
+    nameServer.Bind("127.0.0.1", "53");
+    ASSERT_EQ(nameServer.LastError(), 0) << nameServer.LastErrorDesc();
+    Peer peer(address(20, 2));
+    Link link;
+    link.listen(address(20, 1));
+    for (int i = 0; i < 5; ++i)
+        link.udp->UDPServerSendTo("clock.unanswered", "8899", "AT+GCONF=?");
+    link.udp->UDPServerSendTo(address(20, 2), "8899", "marker");
+    ASSERT_TRUE(peer.wait(30s));
+    EXPECT_EQ(peer.sock.RecvPacket(0), "marker");
+    int queries = 0;
+    while (nameServer.CanRead(0) && !nameServer.RecvPacket(0).empty())
+        ++queries;
+    EXPECT_EQ(queries, 1) << "one lookup for the datagrams queued while it ran";
+    ASSERT_EQ(link.statuses.size(), 2u);
+    EXPECT_EQ(link.statuses[1], (Status { true, plat::kHostNotFound, "Host not found: clock.unanswered" }));
+
+    // One queued after the failure is looked up again.
+    link.udp->UDPServerSendTo("clock.unanswered", "8899", "AT+GCONF=?");
+    EXPECT_TRUE(testenv::waitUntil([&] { return nameServer.CanRead(0); }, 10s));
+}
+
+TEST(QxUDPS, ADestinationThatIsNoAddressIsReportedOnce)
+{
+    // What a user can type into the address and port fields; none of it asks the resolver.
+    Peer peer(address(19, 2));
+    Link link;
+    link.listen(address(19, 1));
+    const struct {
+        const char* name;
+        std::string ip;
+        std::string port;
+    } rows[] = {
+        { "address out of range", "999.1.1.1", "8899" },
+        { "letters in the port", address(19, 2), "abc" },
+        { "port zero", address(19, 2), "0" },
+        { "port above 65535", address(19, 2), "70000" },
+        { "no port", address(19, 2), "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = link.statuses.size();
+        link.udp->UDPServerSendTo(row.ip, row.port, "lost");
+        link.udp->UDPServerSendTo(row.ip, row.port, "lost");
+        link.udp->UDPServerSendTo(address(19, 2), "8899", "marker");
+        EXPECT_EQ(peer.recv(), "marker") << "nothing of the bad destination arrived first";
+        ASSERT_EQ(link.statuses.size(), before + 1) << "reported once, not per datagram";
+        EXPECT_EQ(
+            link.statuses.back(), (Status { true, EINVAL, "Invalid argument: " + row.ip + ":" + row.port }));
+    }
+    EXPECT_FALSE(peer.wait(300ms)) << "nothing else arrived";
+    EXPECT_TRUE(link.udp->UDPActive());
+    link.udp->SetUDPActive(false);
+    EXPECT_EQ(link.statuses.back(), (Status { false, 0, "" }));
+}
+
 TEST(QxUDPS, AnUnresolvableDestinationIsReportedOncePerName)
 {
     // Names from the test's own hosts file, in its own mount and network namespaces.

@@ -369,6 +369,15 @@ TEST(UDPBlockSocket, HostNamesAreResolvedAndOtherTextIsNoAddress)
         EXPECT_EQ(s.LastErrorDesc(), row.text) << row.ip;
         EXPECT_EQ(s.GetRemoteSinIP(), address(30, 2)) << "a failed connect keeps the destination";
     }
+    // A destination needs a port a datagram can go to; binding to port 0 still picks a free one.
+    for (const char* port : { "0", "00000", "65536", "70000", "-1", "abc", "" }) {
+        s.Connect(address(30, 2), port);
+        EXPECT_EQ(s.LastError(), EINVAL) << "port " << port;
+        EXPECT_EQ(s.GetRemoteSinPort(), std::stoi(kPort)) << "a failed connect keeps the destination";
+    }
+    TUDPBlockSocket any;
+    any.Bind(address(30, 1), "0");
+    EXPECT_EQ(any.LastError(), 0) << any.LastErrorDesc();
 }
 
 TEST(UDPBlockSocket, DottedIPv4Text)

@@ -90,6 +90,31 @@ TEST_P(DamagedRegistryTest, GivesDefaultsAMessageAndKeepsTheDamagedFile)
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRegistryTest, ::testing::ValuesIn(kDamage),
     [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(RegistryTest, ASettingsFileFarLargerThanAnyStoreWritesIsNotReadWhole)
+{
+    // A settings file is a few kilobytes; one of 64 MiB (or a link to an endless device) is not read
+    // into memory to the end.
+    std::filesystem::create_directories(dir.path() + "/" + ProgramName());
+    testenv::writeFile(registryFile(), kGood);
+    std::filesystem::resize_file(registryFile(), 64u << 20);
+    testing::internal::CaptureStderr();
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists("\\Software\\tessaly"));
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("settings file " + registryFile() + " cannot be read (" + registryFile()
+                  + " is larger than 16777216 bytes); default settings are used"),
+        std::string::npos)
+        << message;
+
+    // Saved afresh, the big file kept aside as a damaged one is.
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+    reg.WriteString("ip_addr", "10.0.0.8");
+    EXPECT_EQ(std::filesystem::file_size(registryFile() + ".damaged"), 64u << 20);
+    TRegistry fresh(std::make_shared<RegistryStore>(registryFile()));
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(fresh.ReadString("ip_addr"), "10.0.0.8");
+}
+
 TEST_F(RegistryTest, ReadsAHandWrittenFile)
 {
     std::filesystem::create_directories(dir.path() + "/" + ProgramName());
