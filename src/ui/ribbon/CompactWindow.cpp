@@ -99,11 +99,11 @@ void TCompactWindow::DoHide()
     ReleaseHeld();
     if (FDropDownButton)
         FDropDownButton->SetDown(false);
-    // However the window closes, the clone's key tips go with it.
-    if (FZuzAdirAdo)
+    if (FZuzAdirAdo) {
+        // However the window closes, the clone's key tips go with it.
         TToolBarKeyTips::HideKeyTips(*FZuzAdirAdo);
-    if (FZuzAdirAdo)
         TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
+    }
 }
 
 void TCompactWindow::DeactivateHidden()

@@ -399,6 +399,7 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
         const plat::TAliveToken pageAlive = page->AliveToken();
         TZuzAdirAdoPager* pager = Bar.GetPager();
         const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
+        bool backToTabTips = false;
         if (page->FToolBarShortCutShowing && !IsModifierKey(Key)) {
             if (const char c = KeyTipChar(Key)) {
                 page->FShortCutChars += c;
@@ -407,18 +408,15 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
                 return;
             }
             page->HideToolBarShortCutHints();
-            if (Key == plat::VK_ESCAPE && pager) {
-                // The floating ribbon goes first (its page copy with it): the tab tips come back
-                // on a ribbon that keeps them.
-                CloseFloatingRibbon(pager, pagerAlive);
-                if (pagerAlive)
-                    pager->ShowShortCutHint();
-            }
-            if (!barAlive)
-                return;
+            backToTabTips = Key == plat::VK_ESCAPE;
         }
-        if (Key == plat::VK_ESCAPE)
+        if (Key == plat::VK_ESCAPE) {
+            // The floating ribbon goes first (its page copy with it): the tab tips come back on a
+            // ribbon that keeps them.
             CloseFloatingRibbon(pager, pagerAlive);
+            if (backToTabTips && pager && pagerAlive)
+                pager->ShowShortCutHint();
+        }
         if (!barAlive)
             return;
     }

@@ -255,17 +255,20 @@ TEST(PageFitting, NarrowingShrinksThenCompactsThenScrollsAndWideningUndoesIt)
     Page p(3, 9);
     const int full = p.Right() + 3;
     int firstCompactAt = 0, firstScrollAt = 0;
-    for (int w = full; w >= 40; w -= 3) {
-        p.SetWidth(w);
-        const Phase ph = PhaseOf(p);
-        SCOPED_TRACE(w);
-        // Compacting starts only when nothing can shrink, scrolling only when all are compact.
+    // Compacting starts only when nothing can shrink, scrolling only when all are compact.
+    const auto inOrder = [](const Phase& ph) {
         if (ph.compact > 0) {
             EXPECT_TRUE(ph.allGlyph);
         }
         if (ph.scrolls) {
             EXPECT_EQ(ph.compact, 3);
         }
+    };
+    for (int w = full; w >= 40; w -= 3) {
+        p.SetWidth(w);
+        const Phase ph = PhaseOf(p);
+        SCOPED_TRACE(w);
+        inOrder(ph);
         if (ph.compact > 0 && !firstCompactAt) {
             firstCompactAt = w;
             EXPECT_EQ(ph.compact, 1);
@@ -282,12 +285,7 @@ TEST(PageFitting, NarrowingShrinksThenCompactsThenScrollsAndWideningUndoesIt)
         p.SetWidth(w);
         const Phase ph = PhaseOf(p);
         SCOPED_TRACE(w);
-        if (ph.compact > 0) {
-            EXPECT_TRUE(ph.allGlyph);
-        }
-        if (ph.scrolls) {
-            EXPECT_EQ(ph.compact, 3);
-        }
+        inOrder(ph);
     }
     p.SetWidth(full);
     EXPECT_EQ(PhaseOf(p).compact, 0);

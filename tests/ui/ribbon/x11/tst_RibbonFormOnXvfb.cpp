@@ -65,6 +65,15 @@ struct Shown {
     TRibbonDemoForm form { nullptr };
 };
 
+// Double-clicks the caption band of the window where it now is; answers its place before.
+testenv::XGeometry DoubleClickTheCaption(Shown& s)
+{
+    const testenv::XGeometry at = testenv::XWindowGeometry(XId(s.form));
+    const QPoint c = s.Caption();
+    testenv::XdoTool("mousemove " + At(at.x + c.x(), at.y + c.y()) + " click --repeat 2 --delay 80 1");
+    return at;
+}
+
 } // namespace
 
 TEST(RibbonFormOnXvfb, DragsOnTheCaptionAndTheRightEdgeGoThroughTheWindowManager)
@@ -130,10 +139,7 @@ TEST(RibbonFormOnXvfb, ADoubleClickOnTheCaptionBandMaximizes)
         return;
     Shown s;
     ASSERT_TRUE(testenv::waitUntil([&] { return Exposed(s.form); }, 20s));
-    const testenv::XGeometry before = testenv::XWindowGeometry(XId(s.form));
-    const QPoint c = s.Caption();
-    testenv::XdoTool(
-        "mousemove " + At(before.x + c.x(), before.y + c.y()) + " click --repeat 2 --delay 80 1");
+    const testenv::XGeometry before = DoubleClickTheCaption(s);
     EXPECT_TRUE(
         testenv::waitUntil([&] { return s.form.WindowState() == plat::TWindowState::wsMaximized; }, 20s));
     EXPECT_TRUE(
@@ -149,16 +155,10 @@ TEST(RibbonFormOnXvfb, AnotherDoubleClickRestores)
         return;
     Shown s;
     ASSERT_TRUE(testenv::waitUntil([&] { return Exposed(s.form); }, 20s));
-    const testenv::XGeometry before = testenv::XWindowGeometry(XId(s.form));
-    const QPoint c = s.Caption();
-    testenv::XdoTool(
-        "mousemove " + At(before.x + c.x(), before.y + c.y()) + " click --repeat 2 --delay 80 1");
+    const testenv::XGeometry before = DoubleClickTheCaption(s);
     ASSERT_TRUE(
         testenv::waitUntil([&] { return s.form.WindowState() == plat::TWindowState::wsMaximized; }, 20s));
-    const testenv::XGeometry maxed = testenv::XWindowGeometry(XId(s.form));
-    const QPoint c2 = s.Caption();
-    testenv::XdoTool(
-        "mousemove " + At(maxed.x + c2.x(), maxed.y + c2.y()) + " click --repeat 2 --delay 80 1");
+    DoubleClickTheCaption(s);
     EXPECT_TRUE(
         testenv::waitUntil([&] { return s.form.WindowState() == plat::TWindowState::wsNormal; }, 20s));
     EXPECT_TRUE(testenv::waitUntil([&] { return testenv::XWindowGeometry(XId(s.form)) == before; }, 20s))
