@@ -59,6 +59,15 @@ uint32_t ChangedAttributes(uint32_t Old, uint32_t NewAttr)
     return value | mode << 16;
 }
 
+// A delete that matches nothing has removed nothing, and says so instead of passing as done.
+bool AnyTagged(TZVDirArray& Dir)
+{
+    for (int i = 0; i < Dir.Count(); ++i)
+        if (Dir.GetItemPtr(i).Tagged)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TZVBaseArchiver::MoveFiles()
@@ -78,6 +87,8 @@ void TZVBaseArchiver::DeleteFiles()
     CheckActive();
     CheckMultiVolume();
     TagByProperties();
+    if (!AnyTagged(DMHandle->CDir))
+        throw EZVException(zneDeleteNotFound, { FFileMasks.CommaText() }, this);
     ChangeTagged(TZVProcessOperation::poDelete);
 }
 
@@ -87,6 +98,8 @@ void TZVBaseArchiver::DeleteFiles(
     CheckActive();
     CheckMultiVolume();
     TagByMask(FileMask, SearchAttr, ExclusionMask);
+    if (!AnyTagged(DMHandle->CDir))
+        throw EZVException(zneDeleteNotFound, { FileMask }, this);
     ChangeTagged(TZVProcessOperation::poDelete);
 }
 

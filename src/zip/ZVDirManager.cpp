@@ -209,7 +209,8 @@ bool TZVDirManager::Zip64EndRecordAt(int64_t At)
 
 bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
 {
-    if (EndPos <= TZVZip64CentralDirEnd::kSize)
+    // An empty archive's record may start the file.
+    if (EndPos < TZVZip64CentralDirEnd::kSize)
         return false;
     // The record lies where the locator says, or, when a stub in front shifted the archive,
     // right before the locator.
@@ -271,9 +272,7 @@ void TZVDirManager::LoadDir()
     if (!FContext.Policy().OpenCorrupted && !spanning)
         CheckCompressedSizes();
     if (last == 0)
-        FindStubSize(EndPos);
-    if (!OffsetsIncludeStub())
-        ApplyStubOffset();
+        MoveOffsets(FindStubSize(EndPos, start));
     if (!spanning)
         RefuseOverlaps();
 }
@@ -466,6 +465,10 @@ void TZVDirManager::ParseExtraFields(
             if (wanted)
                 *value = UINT64_MAX;
     }
+    // Writers on DOS hosts separate folders with "\": the engine lists, finds, matches and
+    // extracts every name with "/" (the bytes written back stay in StoredName).
+    if (item.Name.find('\\') != std::string::npos)
+        item.Name = ToNative(std::move(item.Name));
 }
 
 void TZVDirManager::CheckCompressedSizes()
@@ -480,50 +483,72 @@ void TZVDirManager::CheckCompressedSizes()
     }
 }
 
-bool TZVDirManager::LocalHeaderMatches(int64_t Q)
+bool TZVDirManager::LocalHeaderMatches(int64_t Q, const TDirItem& Item)
 {
+    // Only what both headers must agree on: writers fill the version needed (45 in the local
+    // header of a Zip64 folder, 10 in its central one), times and flags each their own way.
     uint8_t raw[TZVLocalHeader::kSize];
-    if (CDir.Count() == 0 || !Scanner().Peek(Q, raw, TZVLocalHeader::kSize))
+    if (!Scanner().Peek(Q, raw, TZVLocalHeader::kSize))
         return false;
     TZVLocalHeader lh;
     lh.Load(raw);
-    if (Scanner().Size() - Q - TZVLocalHeader::kSize < lh.nameLength)
+    if (lh.signature != kLocalHeaderSignature || lh.nameLength != Item.StoredName.size())
         return false;
-    if (lh.signature != kLocalHeaderSignature)
+    std::string name(lh.nameLength, '\0');
+    if (!Scanner().Peek(Q + TZVLocalHeader::kSize, reinterpret_cast<uint8_t*>(name.data()), lh.nameLength)
+        || name != Item.StoredName)
         return false;
-    if (Q == 0)
-        return true;
-    const TZVZipCentralDir& cd = CDir.GetItemPtr(0).CentralDir;
+    const TZVZipCentralDir& cd = Item.CentralDir;
     // Sizes behind a Zip64 marker, and CRC and sizes of a streamed entry, are not in the header.
     const bool streamed = (lh.genPurposeFlag & kFlagDataDescriptor) != 0;
     auto same32 = [streamed](uint32_t local, uint32_t central) {
-        return streamed || local == kMarker32 || local == central;
+        return streamed || local == kMarker32 || central == kMarker32 || local == central;
     };
-    return lh.versionNeeded == cd.extractVersion && lh.compMethod == cd.compMethod
-        && lh.lastModTime == cd.lastModTime && lh.lastModDate == cd.lastModDate && same32(lh.crc32, cd.crc32)
-        && same32(lh.compSize, cd.compSize) && same32(lh.unCompSize, cd.unCompSize);
+    return same32(lh.crc32, cd.crc32) && same32(lh.compSize, cd.compSize)
+        && same32(lh.unCompSize, cd.unCompSize);
 }
 
-void TZVDirManager::FindStubSize(int64_t EndPos)
+int64_t TZVDirManager::FindStubSize(int64_t EndPos, int64_t DirStart)
 {
     if (CentralDirEnd.entriesCentralDir == 0 || CDir.Count() == 0) {
         StubSize = EndPos;
-        return;
+        return 0;
     }
     const int64_t S = FCompressedStream->Size();
-    int64_t P = static_cast<int64_t>(
-        std::min<uint64_t>(CDir.GetItemPtr(0).LocalHeaderOffset(), static_cast<uint64_t>(S)));
-    while (P < S) {
+    // The entry that comes first in the file.
+    int first = 0;
+    for (int i = 1; i < CDir.Count(); ++i)
+        if (CDir.GetItemPtr(i).LocalHeaderOffset() < CDir.GetItemPtr(first).LocalHeaderOffset())
+            first = i;
+    const TDirItem& item = CDir.GetItemPtr(first);
+    const uint64_t offset = item.LocalHeaderOffset();
+    // The end records say where the writer put the directory; bytes put in front of the
+    // archive afterwards (a stub joined to it) move the directory and every entry by as many.
+    const uint64_t recorded = FZip64 ? Zip64CentralDirEnd.offsetStartDir : CentralDirEnd.offsetStartDir;
+    int64_t shift = -1;
+    if (recorded <= static_cast<uint64_t>(DirStart) && offset < static_cast<uint64_t>(S)
+        && static_cast<uint64_t>(DirStart) - recorded < static_cast<uint64_t>(S) - offset) {
+        const int64_t moved = static_cast<int64_t>(offset + (static_cast<uint64_t>(DirStart) - recorded));
+        if (LocalHeaderMatches(moved, item)) {
+            StubSize = moved;
+            shift = static_cast<int64_t>(static_cast<uint64_t>(DirStart) - recorded);
+        }
+    }
+    // End records that do not tell: the first entry's local header is searched for behind its
+    // recorded offset.
+    for (int64_t P = static_cast<int64_t>(std::min<uint64_t>(offset, static_cast<uint64_t>(S)));
+         shift < 0 && P < S;) {
         const int64_t Q = Scanner().Find(P, kLocalHeaderSignature);
         if (Q < 0)
             break;
-        if (LocalHeaderMatches(Q)) {
+        if (Q == 0 || LocalHeaderMatches(Q, item)) {
             StubSize = Q;
-            break;
+            shift = OffsetsIncludeStub() ? 0 : StubSize;
         }
         P = Q + 1;
     }
     FScanner.reset();
+    return std::max<int64_t>(shift, 0);
 }
 
 bool TZVDirManager::OffsetsIncludeStub()
@@ -539,12 +564,19 @@ bool TZVDirManager::OffsetsIncludeStub()
 
 void TZVDirManager::ApplyStubOffset()
 {
+    MoveOffsets(StubSize);
+}
+
+void TZVDirManager::MoveOffsets(int64_t By)
+{
+    if (By <= 0)
+        return;
     // Folder entries move too: a directory written back must not point them into the stub.
     for (int i = 0; i < CDir.Count(); ++i) {
         TDirItem& item = CDir.GetItemPtr(i);
         if (item.Damaged)
             continue;
-        const uint64_t moved = item.LocalHeaderOffset() + static_cast<uint64_t>(StubSize);
+        const uint64_t moved = item.LocalHeaderOffset() + static_cast<uint64_t>(By);
         if (item.CentralDir.relOffsetLH == kMarker32 || moved >= static_cast<uint64_t>(kLimit32)) {
             item.bHugeFile = true;
             item.CentralDir.relOffsetLH = kMarker32;

@@ -87,8 +87,11 @@ private:
     void ParseExtraFields(TDirItem& item, const uint8_t* data, size_t L, const std::string& RawName);
     void CheckCompressedSizes();
     void RefuseOverlaps();
-    void FindStubSize(int64_t EndPos);
-    bool LocalHeaderMatches(int64_t Q);
+    // Finds the stub in front of a one-file archive (StubSize) and answers by how much its
+    // offsets must move: 0 when they count the stub already.
+    int64_t FindStubSize(int64_t EndPos, int64_t DirStart);
+    bool LocalHeaderMatches(int64_t Q, const TDirItem& Item);
+    void MoveOffsets(int64_t By);
     bool OffsetsIncludeStub();
     void WriteSFXStub();
     // The steps of SaveDir.

@@ -71,6 +71,7 @@ enum TZVNativeError : int {
     zneAlreadySFX = 50, // MakeSFX on an archive that already has a stub
     zneStreamMultiVolume = 51, // a multi-volume archive on a caller's stream
     zneMultiVolumeModify = 52, // changing a finished multi-volume archive
+    zneDeleteNotFound = 53, // DeleteFiles: no entry matches
     zneDeflate64 = 55, // an entry compressed with Deflate64
     zneSFXAppend = 56, // MakeSFX: appending the archive failed or was cancelled
     zneArchiveDamaged = 57, // the directory does not fit the archive
