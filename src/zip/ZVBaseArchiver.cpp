@@ -208,6 +208,7 @@ void TZVBaseArchiver::InternalOpen()
 void TZVBaseArchiver::OpenExistingArchive()
 {
     FSpanningMode = TZVSpanningMode::smNone;
+    FSfxVolumes = false;
     FVolumeNumberInfo.Init();
     const bool openCorrupted = FOpenCorruptedArchives;
     FOpenCorruptedArchives = false;

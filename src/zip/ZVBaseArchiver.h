@@ -335,6 +335,7 @@ private:
     std::string VolumeFileName;
     TZVVolumeNumberInfo FVolumeNumberInfo;
     uint16_t FileOpenMode = 0;
+    bool FSfxVolumes = false; // a split set whose first volume is the stub's ".exe"
     std::string FTempDir, FBaseDir, FSFXStub;
     TZVOptions FOptions;
     plat::TStringList FFileMasks, FExclusionMasks, FNoCompressionMasks;

@@ -1,4 +1,5 @@
-// Changing a finished split archive. The whole new set is written into a folder beside the
+// Changing a finished split archive (a self-extracting one too, its stub carried into the new
+// first volume). The whole new set is written into a folder beside the
 // volumes (".NAME.zv-split", volumes under their final names) while the old set stays as it
 // is. Once the new set is complete a journal is put into that folder by one rename: from then
 // on the change counts as made. The new volumes are then renamed into place one by one, and old
@@ -6,6 +7,7 @@
 // folder finishes those renames when the journal is there, and throws the folder away when it
 // is not, so a kill at any moment leaves the old set or the new one.
 
+#include "platform/classes/SysUtils.h"
 #include "platform/classes/UndoOnThrow.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
@@ -15,6 +17,7 @@
 #include "zip/ZVVolumeChain.h"
 #include "zip/ZVVolumeWriter.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -22,9 +25,24 @@ namespace {
 const char kJournal[] = "renames"; // the names of the old volumes to delete, one a line
 const char kJournalDraft[] = "renames.new";
 
-std::string StagingFolder(const std::string& Archive)
+// Named after the last volume, which a self-extracting set shares with its ".exe" name.
+std::string StagingFolder(const std::string& LastVolume)
 {
-    return plat::ExtractFilePath(Archive) + "." + plat::ExtractFileName(Archive) + ".zv-split";
+    return plat::ExtractFilePath(LastVolume) + "." + plat::ExtractFileName(LastVolume) + ".zv-split";
+}
+
+// The folders a change of the archive may have left: a name of a self-extracting set's
+// first volume leads to its last volume's.
+std::vector<std::string> StagingFolders(const std::string& Archive)
+{
+    std::vector<std::string> folders { StagingFolder(Archive) };
+    const std::string ext = plat::ExtractFileExt(Archive);
+    if (plat::LowerCase(ext) == ".exe") {
+        const std::string base = Archive.substr(0, Archive.size() - ext.size());
+        for (const char* last : { ".zip", ".ZIP" })
+            folders.push_back(StagingFolder(base + last));
+    }
+    return folders;
 }
 
 std::vector<std::string> VolumesIn(const std::string& Staging)
@@ -64,20 +82,36 @@ void FinishRenames(const std::string& Staging, const std::string& Folder)
     plat::RemoveDir(Staging);
 }
 
+// The stub in front of a self-extracting set's first volume: the bytes before the first entry
+// the volume holds (the whole volume when it holds none).
+int64_t SplitStubSize(TZVDirArray& Dir, const std::string& FirstVolume)
+{
+    uint64_t stub = static_cast<uint64_t>(std::max<int64_t>(plat::FileSizeOf(FirstVolume), 0));
+    for (int i = 0; i < Dir.Count(); ++i) {
+        const TDirItem& item = Dir.GetItemPtr(i);
+        const uint32_t disk = item.CentralDir.diskNumberStart == kMarker16 ? item.Zip64ExtInfo.diskNumberStart
+                                                                           : item.CentralDir.diskNumberStart;
+        if (disk == 0 && !item.Damaged)
+            stub = std::min(stub, item.LocalHeaderOffset());
+    }
+    return static_cast<int64_t>(stub);
+}
+
 } // namespace
 
 void TZVBaseArchiver::SettleSplitRewrite()
 {
-    const std::string staging = StagingFolder(FFileName);
-    if (!plat::DirectoryExists(staging))
-        return;
-    try {
-        if (plat::FileExists(staging + "/" + kJournal))
-            FinishRenames(staging, plat::ExtractFilePath(FFileName));
-        else
-            DropStaging(staging);
-    } catch (const std::exception&) {
-        // Left for an opening that may write here.
+    for (const std::string& staging : StagingFolders(FFileName)) {
+        if (!plat::DirectoryExists(staging))
+            continue;
+        try {
+            if (plat::FileExists(staging + "/" + kJournal))
+                FinishRenames(staging, plat::ExtractFilePath(FFileName));
+            else
+                DropStaging(staging);
+        } catch (const std::exception&) {
+            // Left for an opening that may write here.
+        }
     }
 }
 
@@ -86,14 +120,16 @@ void TZVBaseArchiver::RewriteSplitSet(
 {
     const std::string archive = FFileName;
     const std::string folder = plat::ExtractFilePath(archive);
-    const std::string staging = StagingFolder(archive);
+    const std::string lastName = MakeVolumeFileName(archive, -1, true);
+    const std::string staging = StagingFolder(lastName);
     const uint16_t mode = FileOpenMode;
     const TZVSpanningOptions options = FSpanningOptions;
     const auto last = static_cast<int32_t>(DMHandle->LastVolumeNumber());
     std::vector<std::string> oldNames;
     for (int32_t n = 0; n < last; ++n)
         oldNames.push_back(MakeVolumeFileName(archive, n, true));
-    oldNames.push_back(archive);
+    oldNames.push_back(lastName);
+    const int64_t stub = SelfExtracting(archive) ? SplitStubSize(DMHandle->RBCDir, oldNames[0]) : 0;
     // Back on the set in place, its directory read again.
     auto reopen = [&] {
         ReleaseArchive();
@@ -129,6 +165,12 @@ void TZVBaseArchiver::RewriteSplitSet(
         first.SetFirstVolume(true);
         OpenVolume(first);
         DMHandle->FCompressedStream = FCompressedStream;
+        // The new first volume starts with the stub, as the set's first writing put it there.
+        if (stub > 0) {
+            old.SetPosition(0);
+            FCompressedStream->CopyFrom(old, stub);
+        }
+        DMHandle->StubSize = stub;
         if (!TZVVolumeWriter(Context(), FTempDir).WriteEntriesOnVolumes(*DMHandle, 0, Writer, Moved, &old)) {
             ReleaseArchive();
             DropStaging(staging);

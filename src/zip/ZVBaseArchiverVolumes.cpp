@@ -44,7 +44,7 @@ std::string Numbered(const char* format, int value)
 
 bool TZVBaseArchiver::SelfExtracting(const std::string& Name) const
 {
-    return (DMHandle && DMHandle->StubSize > 0) || !FSFXStub.empty()
+    return (DMHandle && DMHandle->StubSize > 0) || !FSFXStub.empty() || FSfxVolumes
         || plat::LowerCase(plat::ExtractFileExt(Name)).find(".exe") != std::string::npos;
 }
 
@@ -280,6 +280,20 @@ void TZVBaseArchiver::DetectSpanningMode(bool Found)
     }
     // Volume files beside this one make a split archive; else the volumes are on other disks.
     FSpanningMode = TZVSpanningMode::smSplitting;
+    FSfxVolumes = false;
+    if (!SelfExtracting(FFileName)) {
+        // A self-extracting set opened by its last volume's name: its first volume is the
+        // ".exe" where a plain set has its first numbered volume.
+        const bool advanced = FSpanningOptions.AdvancedNaming();
+        bool numbered = false;
+        for (const bool naming : { false, true }) {
+            FSpanningOptions.SetAdvancedNaming(naming);
+            numbered = numbered || plat::FileExists(MakeVolumeFileName(FFileName, 0, true));
+        }
+        FSpanningOptions.SetAdvancedNaming(advanced);
+        FSfxVolumes = !numbered;
+        FSfxVolumes = FSfxVolumes && plat::FileExists(MakeVolumeFileName(FFileName, 0, true));
+    }
     const int before = static_cast<int>(std::min<int64_t>(disk - 1, INT32_MAX - 1));
     if (plat::FileExists(MakeVolumeFileName(FFileName, before, true)))
         return;
@@ -288,6 +302,7 @@ void TZVBaseArchiver::DetectSpanningMode(bool Found)
     if (plat::FileExists(MakeVolumeFileName(FFileName, before, true)))
         return;
     FSpanningOptions.SetAdvancedNaming(advanced);
+    FSfxVolumes = false;
     FSpanningMode = plat::LowerCase(plat::ExtractFileExt(FFileName)).find(".exe") != std::string::npos
         ? TZVSpanningMode::smNone
         : TZVSpanningMode::smSpanning;
@@ -354,8 +369,7 @@ void TZVBaseArchiver::CommitToVolumes(
     if (FileOpenMode != plat::fmCreate || First < DMHandle->RBCDir.Count()) {
         // Split volumes side by side are written anew beside and renamed into place. Volumes on
         // disks already taken out cannot be taken back or rewritten.
-        if (FSpanningMode == TZVSpanningMode::smSplitting && FileOpenMode != plat::fmCreate
-            && !SelfExtracting(FFileName)) {
+        if (FSpanningMode == TZVSpanningMode::smSplitting && FileOpenMode != plat::fmCreate) {
             RewriteSplitSet(Writer, Moved);
             return;
         }

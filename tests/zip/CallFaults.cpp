@@ -100,6 +100,18 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
     return Fails(callfaults::Kind::Rename) ? -1 : next(fromDir, from, toDir, to, flags);
 }
 
+int unlink(const char* path)
+{
+    static const auto next = Next<int (*)(const char*)>("unlink");
+    return Fails(callfaults::Kind::Unlink) ? -1 : next(path);
+}
+
+int unlinkat(int dir, const char* path, int flags)
+{
+    static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
+    return Fails(callfaults::Kind::Unlink) ? -1 : next(dir, path, flags);
+}
+
 ssize_t read(int fd, void* buffer, size_t count)
 {
     static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");

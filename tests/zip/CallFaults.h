@@ -3,13 +3,13 @@
 // that kind are counted and the Nth one fails with EIO. rename, renameat and linkat (the naming
 // of a nameless file) count as renames; read and write count only on descriptors above 2;
 // ftruncate counts only when it empties a file that holds bytes (written bytes thrown away);
-// fsync and fdatasync count as syncs.
+// fsync and fdatasync count as syncs; unlink and unlinkat as unlinks.
 
 #include <functional>
 
 namespace callfaults {
 
-enum class Kind { Rename, Read, Write, Truncate, Sync };
+enum class Kind { Rename, Read, Write, Truncate, Sync, Unlink };
 
 // failAt -1 only counts.
 void Arm(Kind kind, int failAt);

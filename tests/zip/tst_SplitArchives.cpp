@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/wait.h>
@@ -43,13 +44,14 @@ protected:
                 dir.file("src/r" + std::to_string(i) + ".bin"), IncompressibleBytes(sizes[i], 7 + i));
         testenv::writeFile(dir.file("src/sub/notes.txt"), Text(2000));
     }
-    // Splits "src" into volumes of VolumeSize bytes.
-    void WriteSplit(
-        const std::string& name, int64_t VolumeSize, bool advanced = false, const std::string& password = "")
+    // Splits "src" into volumes of VolumeSize bytes, behind the stub file when one is named.
+    void WriteSplit(const std::string& name, int64_t VolumeSize, bool advanced = false,
+        const std::string& password = "", const std::string& stub = "")
     {
         Vault zv(new TZipVault(nullptr));
         zv->SetPassword(password);
         zv->SetFileName(dir.file(name));
+        zv->SetSFXStub(stub);
         zv->SetSpanningMode(TZVSpanningMode::smSplitting);
         zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
         zv->SpanningOptions().SetCustomVolumeSize(VolumeSize);
@@ -421,8 +423,8 @@ protected:
         std::map<std::string, std::string> v;
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
             const std::string name = e.path().filename().string();
-            if (name != "src" && name != "out")
-                v[name] = testenv::readFile(e.path().string());
+            if (name != "src" && name != "out" && name != "stub.bin" && name != "peer")
+                v[name] = e.is_directory() ? std::string("(folder)") : testenv::readFile(e.path().string());
         }
         return v;
     }
@@ -433,9 +435,54 @@ protected:
         for (const auto& [name, bytes] : set)
             testenv::writeFile(dir.file(name), bytes);
     }
-    Vault OpenForChange()
+    Vault OpenForChange(const std::string& name = "data.zip")
     {
-        return OpenFile(dir.file("data.zip"), plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+        return OpenFile(dir.file(name), plat::fmOpenReadWrite | plat::fmShareDenyWrite);
+    }
+    // Kills the change, opened by one name of the set, at each call of a kind in turn; the next
+    // opening, by the other name, must find the old set or the new one.
+    void KillAtEachCall(callfaults::Kind kind, const std::string& changed, const std::string& next)
+    {
+        PutBack(oldSet);
+        Vault reference = OpenForChange(changed);
+        const callfaults::TOutcome run = callfaults::Run(kind, -1, [&] { Change(*reference); });
+        reference.reset();
+        ASSERT_FALSE(run.threw);
+        const std::map<std::string, std::string> newSet = Volumes();
+        ASSERT_NE(newSet, oldSet);
+        ASSERT_GE(run.calls, kind == callfaults::Kind::Rename ? 3 : 1)
+            << "renames: the last volume's name, the journal and the volumes; unlinks: an old volume";
+        int oldOnes = 0, newOnes = 0;
+        for (int n = 1; n <= run.calls; ++n) {
+            SCOPED_TRACE("call " + std::to_string(n));
+            PutBack(oldSet);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                Vault zv = OpenForChange(changed);
+                callfaults::ArmSignal(kind, n, SIGKILL);
+                Change(*zv);
+                ::_exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            // The next opening finishes or drops what the kill left.
+            Vault opened = OpenFile(dir.file(next));
+            const std::vector<std::string> names = Names(*opened);
+            opened.reset();
+            const std::map<std::string, std::string> now = Volumes();
+            if (now == newSet) {
+                ++newOnes;
+                EXPECT_EQ(names, NewNames());
+            } else {
+                EXPECT_TRUE(now == oldSet) << "neither the old set nor the new one";
+                ++oldOnes;
+            }
+        }
+        if (kind == callfaults::Kind::Rename) {
+            EXPECT_GT(oldOnes, 0);
+        }
+        EXPECT_GT(newOnes, 0) << "a kill after the journal still ends in the new set";
     }
 
     std::map<std::string, std::string> oldSet;
@@ -505,43 +552,144 @@ TEST_F(SplitChange, AnIgnoredReplacementKeepsItsOldVersionWhileTheRestChanges)
 
 TEST_F(SplitChange, AKillAtAnyRenameOfTheChangeLeavesTheOldSetOrTheNewOne)
 {
-    Vault reference = OpenForChange();
-    const callfaults::TOutcome run
-        = callfaults::Run(callfaults::Kind::Rename, -1, [&] { Change(*reference); });
-    reference.reset();
-    ASSERT_FALSE(run.threw);
-    const std::map<std::string, std::string> newSet = Volumes();
-    ASSERT_NE(newSet, oldSet);
-    ASSERT_GE(run.calls, 3) << "the last volume's name, the journal and the volumes";
-    int oldOnes = 0, newOnes = 0;
-    for (int n = 1; n <= run.calls; ++n) {
-        SCOPED_TRACE("rename " + std::to_string(n));
-        PutBack(oldSet);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            Vault zv = OpenForChange();
-            callfaults::ArmSignal(callfaults::Kind::Rename, n, SIGKILL);
-            Change(*zv);
-            ::_exit(3);
+    KillAtEachCall(callfaults::Kind::Rename, "data.zip", "data.zip");
+}
+
+TEST_F(SplitChange, AKillAtAnyUnlinkOfTheChangeLeavesTheOldSetOrTheNewOne)
+{
+    KillAtEachCall(callfaults::Kind::Unlink, "data.zip", "data.zip");
+}
+
+// A self-extracting split set: the stub and the first entries in "data.exe", the directory in
+// "data.zip". Either name opens it, and it is changed like a plain one.
+class SfxSplitChange : public SplitChange {
+protected:
+    void SetUp() override
+    {
+        MakeSource({ 70000, 70000 });
+        testenv::writeFile(dir.file("stub.bin"), kStub);
+        WriteSplit("data.exe", 65536, false, "", dir.file("stub.bin"));
+        oldSet = Volumes();
+    }
+    // The set as 7z and Info-ZIP name a split set's volumes ("data.z01" first), in "peer".
+    void CopyForPeers() const
+    {
+        std::filesystem::remove_all(dir.file("peer"));
+        std::filesystem::create_directories(dir.file("peer"));
+        for (const auto& [name, bytes] : Volumes())
+            testenv::writeFile(
+                dir.file("peer/" + (name == "data.exe" ? std::string("data.z01") : name)), bytes);
+    }
+    // Reads the set with 7z, and with unzip once Info-ZIP has joined it; both must find Expected.
+    void CheckWithPeers(const std::map<std::string, std::string>& Expected)
+    {
+        CopyForPeers();
+        const auto same = [&](const std::string& folder) {
+            std::map<std::string, std::string> found;
+            for (const std::string& name : ListTree(dir.file(folder)))
+                if (name.back() != '/')
+                    found[name] = testenv::readFile(dir.file(folder + "/" + name));
+            EXPECT_EQ(found, Expected) << folder;
+        };
+        if (testenv::haveProgram("7z")) {
+            EXPECT_EQ(Sh("cd peer && 7z t data.zip >/dev/null"), "");
+            EXPECT_EQ(Sh("cd peer && 7z x -y -o../7out data.zip >/dev/null"), "");
+            same("7out");
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        // The next opening finishes or drops what the kill left.
-        Vault next = OpenFile(dir.file("data.zip"));
-        const std::vector<std::string> names = Names(*next);
-        next.reset();
-        const std::map<std::string, std::string> now = Volumes();
-        if (now == newSet) {
-            ++newOnes;
-            EXPECT_EQ(names, NewNames());
-        } else {
-            EXPECT_TRUE(now == oldSet) << "neither the old set nor the new one";
-            ++oldOnes;
+        if (testenv::haveProgram("zip") && testenv::haveProgram("unzip")) {
+            EXPECT_EQ(Sh("cd peer && zip -q -s 0 data.zip --out joined.zip"), "");
+            EXPECT_EQ(Sh("unzip -tq peer/joined.zip"), "");
+            EXPECT_EQ(Sh("unzip -q peer/joined.zip -d uzout"), "");
+            same("uzout");
+        }
+        std::filesystem::remove_all(dir.file("7out"));
+        std::filesystem::remove_all(dir.file("uzout"));
+    }
+    static inline const std::string kStub = std::string(500, 'S');
+};
+
+TEST_F(SfxSplitChange, EitherNameOpensTheSetAndTestsEveryEntry)
+{
+    ASSERT_TRUE(oldSet.count("data.exe") && oldSet.count("data.z02") && oldSet.count("data.zip"));
+    for (const std::string name : { "data.exe", "data.zip" }) {
+        SCOPED_TRACE(name);
+        Vault zv = OpenFile(dir.file(name));
+        EXPECT_EQ(zv->SpanningMode(), TZVSpanningMode::smSplitting);
+        EXPECT_EQ(Names(*zv), (std::vector<std::string> { "r0.bin", "r1.bin", "sub", "sub/notes.txt" }));
+        FailureLog failures;
+        failures.Attach(*zv);
+        zv->TestFiles("*.*", kAllAttributes, "");
+        EXPECT_TRUE(failures.natives.empty());
+        std::string text;
+        zv->ExtractToString("sub/notes.txt", text);
+        EXPECT_EQ(text, Text(2000));
+    }
+}
+
+struct SfxEdit {
+    const char* what;
+    std::function<void(TZipVault&)> edit;
+    std::function<void(std::map<std::string, std::string>&)> expect;
+};
+
+TEST_F(SfxSplitChange, DeleteRenameAndAddAreWrittenWithTheStubAndReadBackByPeers)
+{
+    const std::vector<SfxEdit> edits {
+        { "delete", [](TZipVault& zv) { zv.DeleteFiles("r0.bin", kAllAttributes, ""); },
+            [](auto& m) { m.erase("r0.bin"); } },
+        { "rename", [](TZipVault& zv) { zv.RenameFile("sub/notes.txt", "sub/renamed.txt"); },
+            [](auto& m) {
+                m["sub/renamed.txt"] = m["sub/notes.txt"];
+                m.erase("sub/notes.txt");
+            } },
+        { "add", [](TZipVault& zv) { zv.AddFromString("new.txt", Text(300), 0x20, 1600000000); },
+            [](auto& m) { m["new.txt"] = Text(300); } },
+    };
+    for (const SfxEdit& e : edits) {
+        for (const std::string name : { "data.exe", "data.zip" }) {
+            SCOPED_TRACE(std::string(e.what) + " through " + name);
+            PutBack(oldSet);
+            std::map<std::string, std::string> expected { { "r0.bin", IncompressibleBytes(70000, 7) },
+                { "r1.bin", IncompressibleBytes(70000, 8) }, { "sub/notes.txt", Text(2000) } };
+            e.expect(expected);
+            Vault zv = OpenForChange(name);
+            zv->BeginUpdate();
+            e.edit(*zv);
+            zv->EndUpdate();
+            try {
+                zv->BeginUpdate();
+                ADD_FAILURE() << "a second transaction began on a split archive";
+            } catch (const EZVException& ex) {
+                EXPECT_EQ(ex.NativeError(), zneMultipleTransactions);
+            }
+            zv->CloseArchive();
+            const std::map<std::string, std::string> now = Volumes();
+            ASSERT_TRUE(now.count("data.exe") && now.count("data.zip")) << "nothing is left beside";
+            EXPECT_EQ(now.at("data.exe").substr(0, kStub.size()), kStub) << "the stub leads the first volume";
+            for (const auto& [file, bytes] : now)
+                EXPECT_EQ(file.rfind(".data", 0), std::string::npos) << file << " is left beside";
+            Vault again = OpenFile(dir.file(name == "data.exe" ? "data.zip" : "data.exe"));
+            again->ExtractFiles("*.*", kAllAttributes, "");
+            EXPECT_EQ(again->FailedEntryCount(), 0);
+            again.reset();
+            std::map<std::string, std::string> extracted;
+            for (const std::string& file : ListTree(dir.file("out")))
+                if (file.back() != '/')
+                    extracted[file] = Out(file);
+            EXPECT_EQ(extracted, expected);
+            std::filesystem::remove_all(dir.file("out"));
+            CheckWithPeers(expected);
         }
     }
-    EXPECT_GT(oldOnes, 0);
-    EXPECT_GT(newOnes, 0) << "a kill after the journal still ends in the new set";
+}
+
+TEST_F(SfxSplitChange, AKillAtAnyRenameOrUnlinkOfTheChangeLeavesTheOldSetOrTheNewOne)
+{
+    for (const callfaults::Kind kind : { callfaults::Kind::Rename, callfaults::Kind::Unlink }) {
+        SCOPED_TRACE(kind == callfaults::Kind::Rename ? "renames" : "unlinks");
+        KillAtEachCall(kind, "data.exe", "data.zip");
+        KillAtEachCall(kind, "data.zip", "data.exe");
+    }
 }
 
 } // namespace
