@@ -60,9 +60,10 @@ TEST_F(HostileEntries, MergeSkipsAndReportsTraversalNamesAndDataThatFailsItsChec
     EXPECT_EQ(failures.natives,
         (std::vector<int> { zneCannotCreateFile, zneCannotCreateFile, zneCannotCreateFile,
             zneCannotCreateFile, zneEntryDamaged, zneEntryDamaged }));
+    // Each named as it is listed: a stored "\" is a separator.
     EXPECT_EQ(failures.names,
         (std::vector<std::string> {
-            "../evil.txt", "/abs.txt", "a/../../b.txt", "..\\bs.txt", "mine.txt", "bad-crc.txt" }));
+            "../evil.txt", "/abs.txt", "a/../../b.txt", "../bs.txt", "mine.txt", "bad-crc.txt" }));
     zv->CloseArchive();
     // The damaged twin of an entry of ours leaves ours as it was.
     EXPECT_EQ(Contents(dir.file("mine.zip")),
