@@ -188,6 +188,7 @@ void TZVBaseArchiver::OpenArchive(uint16_t Mode)
 
 void TZVBaseArchiver::InternalOpen()
 {
+    FSfxVolumes = false;
     if (FileOpenMode == plat::fmCreate || FInMemory) {
         if (FInMemory) {
             SetArchiveStream(std::make_unique<plat::TMemoryStream>(), nullptr);

@@ -626,6 +626,24 @@ TEST_F(SfxSplitChange, EitherNameOpensTheSetAndTestsEveryEntry)
     }
 }
 
+TEST_F(SfxSplitChange, ASetWrittenAfterOpeningOneIsPlain)
+{
+    Vault zv = OpenFile(dir.file("data.zip"));
+    zv->CloseArchive();
+    zv->SetFileName(dir.file("plain.zip"));
+    zv->SetSpanningMode(TZVSpanningMode::smSplitting);
+    zv->SpanningOptions().SetVolumeSize(TZVVolumeSize::vsCustom);
+    zv->SpanningOptions().SetCustomVolumeSize(65536);
+    zv->SetBaseDir(dir.file("src"));
+    zv->OpenArchive(plat::fmCreate);
+    zv->BeginUpdate();
+    zv->AddFiles("*.*", kAllAttributes, "");
+    zv->EndUpdate();
+    zv->CloseArchive();
+    EXPECT_TRUE(plat::FileExists(dir.file("plain.z01")));
+    EXPECT_FALSE(plat::FileExists(dir.file("plain.exe")));
+}
+
 struct SfxEdit {
     const char* what;
     std::function<void(TZipVault&)> edit;
