@@ -2,6 +2,8 @@
 // verified content.
 
 #include "ArchiveFixture.h"
+#include "ChildProcess.h"
+#include "platform/fs/FileSizeSignal.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
 
@@ -223,6 +225,33 @@ TEST_F(ExtractSafety, DiskFullHandlerMayRetryOrCancel)
     limit.reset();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Out("f.txt"), std::string(200000, 'n'));
+}
+
+// Under a file-size limit (ulimit -f) a write past it ends the process by SIGXFSZ, unless the
+// program ignores the signal as it does at its start: then the write fails and is reported like
+// a full disk, and the process goes on.
+TEST_F(ExtractSafety, AFileSizeLimitIsAFullDiskNotAKill)
+{
+    auto zv
+        = Open(Archive { { Entry { "f.txt", std::string(200000, 'n'), 0 }, Entry { "small.txt", "fits" } } });
+    auto extract = [&](bool ignore) {
+        return [&zv, ignore] {
+            if (ignore)
+                plat::IgnoreFileSizeSignal();
+            FailureLog failures;
+            failures.Attach(*zv);
+            zv->ExtractFiles("*.*", kAllAttributes, "");
+            return failures.natives.empty() ? 0 : failures.natives[0];
+        };
+    };
+    const ChildResult killed = RunChildUnderFileSizeLimit(extract(false), 100000);
+    EXPECT_EQ(killed.signal, SIGXFSZ) << "without the program's setting the limit kills";
+    std::filesystem::remove_all(dir.file("out"));
+    const ChildResult reported = RunChildUnderFileSizeLimit(extract(true), 100000);
+    EXPECT_EQ(reported.signal, 0);
+    EXPECT_EQ(reported.exitCode, zneDiskFull);
+    EXPECT_FALSE(Exists("f.txt"));
+    EXPECT_EQ(Out("small.txt"), "fits");
 }
 
 } // namespace
