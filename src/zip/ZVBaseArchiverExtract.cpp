@@ -399,6 +399,15 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             break;
         ++i;
     }
+    // Entries lost with the directory fail the whole reading: those recovered are read, but the
+    // archive is not whole.
+    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending && DMHandle->RebuildLost) {
+        ++FFailedEntries;
+        const EZVException damaged(zneArchiveDamaged, this);
+        TZVAction action = TZVAction::fxaIgnore;
+        DoProcessFileFailure(
+            FFileName, Operation, damaged.NativeError(), damaged.ErrorCode(), damaged.Message(), action);
+    }
     if (reading && !startCancelled) {
         bool cancel = FProgressCancel;
         DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);
