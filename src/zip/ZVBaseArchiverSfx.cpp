@@ -229,7 +229,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     }
     const plat::TScopedRestore<bool> corrupted(FOpenCorruptedArchives, true);
     const plat::TScopedRestore<bool> quiet(FSuppressPasswordEvent, true);
-    const plat::TScopedRestore<bool> progress(FProgressEnabled, false);
+    const plat::TScopedRestore<bool> quietWorkers(FProgressEnabled, false);
     FProgressCancel = false;
     // What is left out or kept unverified goes to the failure handler only: a repair asks nobody.
     auto tell = [this](const TZVRepairNote& note) {
@@ -239,8 +239,24 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
                 ZVErrorCodeOf(note.NativeError), note.Message, action);
         return action;
     };
-    if (!TZVRepair(Context(), FFileName, FRepairNotes, tell).Rebuild(*file, *fresh))
+    // Progress as a test tells it: the start, each entry checked (how far through the file),
+    // the end; a cancel at any of them leaves the archive and the target as they were. The
+    // threads that check entries raise no event.
+    const TZVProcessOperation op = TZVProcessOperation::poTest;
+    DoOverallProgress(op, TZVProgressPhase::ppStart, FProgressCancel, 0);
+    if (FProgressCancel)
+        return;
+    auto checked = [this, op](const std::string& name, double percent) {
+        DoFileProgress(name, op, FProgressCancel, TZVProgressPhase::ppEnd, 100);
+        if (!FProgressCancel)
+            DoOverallProgress(op, TZVProgressPhase::ppProcess, FProgressCancel, percent);
+        return !FProgressCancel;
+    };
+    if (!TZVRepair(Context(), FFileName, FRepairNotes, tell, checked).Rebuild(*file, *fresh))
         return; // the target stays as it was
+    DoOverallProgress(op, TZVProgressPhase::ppEnd, FProgressCancel, 100);
+    if (FProgressCancel)
+        return;
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
     // Repaired in place, the damaged file is gone from the folder now and its last close frees it.
     plat::CloseInBackground(std::move(file));
