@@ -56,6 +56,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ZipSlip,
         SlipCase { "DriveRootBackslash", "c:\\evil.txt" }),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Links stored by Unix tools (zip -y) come out as small files holding the link's target: a link
+// is never created, so none can lead an extraction, or a later one, out of its folder.
+TEST_F(ExtractSafety, StoredSymbolicLinksComeOutAsFilesHoldingTheTarget)
+{
+    if (!testenv::haveProgram("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    std::filesystem::create_directories(dir.file("src"));
+    testenv::writeFile(dir.file("src/target.txt"), "the target");
+    ASSERT_EQ(symlink("target.txt", dir.file("src/near").c_str()), 0);
+    ASSERT_EQ(symlink("/etc", dir.file("src/far").c_str()), 0);
+    ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -qry ../links.zip near far target.txt"), 0);
+    auto zv = OpenFile(dir.file("links.zip"));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    for (const auto& [name, target] : { std::pair { "near", "target.txt" }, std::pair { "far", "/etc" } }) {
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("out/") + name)))
+            << name;
+        EXPECT_EQ(Out(name), target);
+    }
+    EXPECT_EQ(Out("target.txt"), "the target");
+}
+
 TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)
 {
     auto zv = Open(Archive { { Entry { "a.txt", "x" } } });
