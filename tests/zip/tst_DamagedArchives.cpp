@@ -202,60 +202,17 @@ struct LossCase {
     std::vector<std::string> written;
 };
 
-// Six entries named by a directory whose end record puts it past the end of the file: two
-// local headers have lost their signature, and a header the directory does not name stands
-// between the others.
-std::string SixNamedFourFound()
-{
-    const std::pair<const char*, const char*> entries[] = { { "a.txt", "alpha" }, { "b.txt", "bravo" },
-        { "c.txt", "charlie" }, { "d.txt", "delta" }, { "e.txt", "echo" }, { "f.txt", "foxtrot" } };
-    std::string body, dir;
-    for (const auto& [name, data] : entries) {
-        const auto at = static_cast<uint32_t>(body.size());
-        std::string local = raw::Local(name, data);
-        if (name[0] == 'b' || name[0] == 'e')
-            local.replace(0, 2, "XX");
-        body += local;
-        if (name[0] == 'c')
-            body += raw::Local("x.txt", "unnamed");
-        dir += raw::Central(name, data, at);
-    }
-    return body + dir + raw::End(6, static_cast<uint32_t>(dir.size()), 0x7FFFFFF0);
-}
-
-// Three entries, a directory naming two, an end record whose directory size is one byte off.
-std::string TwoNamedThreeFound()
-{
-    std::string body = raw::Local("a.txt", "alpha");
-    const auto b = static_cast<uint32_t>(body.size());
-    body += raw::Local("b.txt", "bravo");
-    body += raw::Local("c.txt", "charlie");
-    const std::string dir = raw::Central("a.txt", "alpha", 0) + raw::Central("b.txt", "bravo", b);
-    return body + dir
-        + raw::End(2, static_cast<uint32_t>(dir.size()) + 1, static_cast<uint32_t>(body.size()));
-}
-
-// Two entries and their directory, whose end record counts five.
-std::string FiveCountedTwoThere()
-{
-    std::string body = raw::Local("a.txt", "alpha");
-    const auto b = static_cast<uint32_t>(body.size());
-    body += raw::Local("b.txt", "bravo");
-    const std::string dir = raw::Central("a.txt", "alpha", 0) + raw::Central("b.txt", "bravo", b);
-    return body + dir + raw::End(5, static_cast<uint32_t>(dir.size()), static_cast<uint32_t>(body.size()));
-}
-
 const LossCase kLosses[] = {
     { "fragment whose data runs past the end", [] { return raw::Local("frag.txt", "0123456789", 1000); },
         { "frag.txt" }, { zneEntryDamaged }, {} },
     { "fragment whose name runs past the end", [] { return raw::Local("fragment", "", raw::kSameSize, 20); },
         {}, { zneArchiveDamaged }, {} },
-    { "directory naming more entries than the rebuild finds", SixNamedFourFound,
+    { "directory naming more entries than the rebuild finds", raw::SixNamedFourFound,
         { "a.txt", "c.txt", "x.txt", "d.txt", "f.txt" }, { zneArchiveDamaged },
         { "a.txt", "c.txt", "d.txt", "f.txt", "x.txt" } },
-    { "directory naming fewer entries than the rebuild finds", TwoNamedThreeFound,
+    { "directory naming fewer entries than the rebuild finds", raw::TwoNamedThreeFound,
         { "a.txt", "b.txt", "c.txt" }, { zneArchiveDamaged }, { "a.txt", "b.txt", "c.txt" } },
-    { "end record counting more entries than there are", FiveCountedTwoThere, { "a.txt", "b.txt" },
+    { "end record counting more entries than there are", raw::FiveCountedTwoThere, { "a.txt", "b.txt" },
         { zneArchiveDamaged }, { "a.txt", "b.txt" } },
 };
 

@@ -160,10 +160,7 @@ TEST_P(StrayLocator, IsTakenOnlyWhenItLeadsToARecord)
 {
     const StrayLocatorCase& c = GetParam();
     const std::string name = std::string("stray-PK\x06\x07", 10), data = "behind a stray locator";
-    const std::string local = raw::Local(name, data);
-    const std::string central = raw::Central(name, data, 0, c.fields);
-    const std::string bytes = local + central
-        + raw::End(c.endCount, static_cast<uint32_t>(central.size()), static_cast<uint32_t>(local.size()));
+    const std::string bytes = raw::StrayLocator(c.fields, c.endCount);
     ASSERT_EQ(bytes.substr(bytes.size() - 22 - 20, 4), LE32(0x07064b50));
     EXPECT_EQ(OpenNative(bytes), c.native);
     if (c.native == 0) {

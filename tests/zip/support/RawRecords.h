@@ -5,6 +5,7 @@
 #include "ZipBuilder.h"
 
 #include <string>
+#include <utility>
 
 namespace ziptest::raw {
 
@@ -36,6 +37,59 @@ inline std::string End(uint16_t count, uint32_t dirSize, uint32_t dirOffset)
 {
     return LE32(0x06054b50) + LE16(0) + LE16(0) + LE16(count) + LE16(count) + LE32(dirSize) + LE32(dirOffset)
         + LE16(0);
+}
+
+// Six entries named by a directory whose end record puts it past the end of the file: two
+// local headers have lost their signature, and a header the directory does not name stands
+// between the others.
+inline std::string SixNamedFourFound()
+{
+    const std::pair<const char*, const char*> entries[] = { { "a.txt", "alpha" }, { "b.txt", "bravo" },
+        { "c.txt", "charlie" }, { "d.txt", "delta" }, { "e.txt", "echo" }, { "f.txt", "foxtrot" } };
+    std::string body, dir;
+    for (const auto& [name, data] : entries) {
+        const auto at = static_cast<uint32_t>(body.size());
+        std::string local = Local(name, data);
+        if (name[0] == 'b' || name[0] == 'e')
+            local.replace(0, 2, "XX");
+        body += local;
+        if (name[0] == 'c')
+            body += Local("x.txt", "unnamed");
+        dir += Central(name, data, at);
+    }
+    return body + dir + End(6, static_cast<uint32_t>(dir.size()), 0x7FFFFFF0);
+}
+
+// Three entries, a directory naming two, an end record whose directory size is one byte off.
+inline std::string TwoNamedThreeFound()
+{
+    std::string body = Local("a.txt", "alpha");
+    const auto b = static_cast<uint32_t>(body.size());
+    body += Local("b.txt", "bravo");
+    body += Local("c.txt", "charlie");
+    const std::string dir = Central("a.txt", "alpha", 0) + Central("b.txt", "bravo", b);
+    return body + dir + End(2, static_cast<uint32_t>(dir.size()) + 1, static_cast<uint32_t>(body.size()));
+}
+
+// Two entries and their directory, whose end record counts five.
+inline std::string FiveCountedTwoThere()
+{
+    std::string body = Local("a.txt", "alpha");
+    const auto b = static_cast<uint32_t>(body.size());
+    body += Local("b.txt", "bravo");
+    const std::string dir = Central("a.txt", "alpha", 0) + Central("b.txt", "bravo", b);
+    return body + dir + End(5, static_cast<uint32_t>(dir.size()), static_cast<uint32_t>(body.size()));
+}
+
+// One stored entry whose name ends in the Zip64 locator's signature and whose comment holds the
+// 16 bytes up to the end record (fields: what a locator would hold behind its signature).
+inline std::string StrayLocator(const std::string& fields, uint16_t endCount = 1)
+{
+    const std::string name("stray-PK\x06\x07", 10), data = "behind a stray locator";
+    const std::string local = Local(name, data);
+    const std::string central = Central(name, data, 0, fields);
+    return local + central
+        + End(endCount, static_cast<uint32_t>(central.size()), static_cast<uint32_t>(local.size()));
 }
 
 } // namespace ziptest::raw
