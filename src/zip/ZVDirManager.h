@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class TStream;
@@ -77,6 +78,7 @@ public:
     // The rebuild passed over a local header, or the directory it found names entries it did
     // not find or fewer than it found: entries are lost.
     bool RebuildLost = false;
+    std::vector<std::string> RebuildLostNames; // the entries that directory names and the rebuild lost
     int64_t CentralDirOffset = 0;
 
 private:

@@ -51,6 +51,7 @@ void TZVDirManager::RebuildDirectory(int64_t NamedCount)
         throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
     Rebuilt = true;
     RebuildLost = false;
+    RebuildLostNames.clear();
     ScanLocalHeaders(NamedCount);
     FScanner.reset();
     CentralDirOffset = FCompressedStream->Size();
@@ -62,8 +63,8 @@ bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount)
     // to an end record, they are a directory that names the entries, whatever the end record
     // says of their number or place; a directory cut off (with no end record behind it) names
     // only some.
-    std::unordered_map<std::string, int64_t> names;
-    int64_t named = 0;
+    std::unordered_map<std::string, int64_t> left; // by stored name: named and not found yet
+    std::vector<std::pair<std::string, std::string>> named; // stored and shown names, in order
     const int64_t S = Scanner().Size();
     int64_t P = Scanner().Find(From, kCentralHeaderSignature);
     uint8_t raw[TZVZipCentralDir::kSize];
@@ -78,24 +79,27 @@ bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount)
             || !Scanner().Peek(
                 P + TZVZipCentralDir::kSize, reinterpret_cast<uint8_t*>(name.data()), cd.nameLength))
             break;
-        ++names[name];
-        ++named;
+        ++left[name];
+        named.emplace_back(name, DecodeName(name, cd.genPurposeFlag, cd.versionMadeBy));
         P += TZVZipCentralDir::kSize + length;
     }
     uint8_t sig[4];
     const bool whole = P >= 0 && Scanner().Peek(P, sig, 4)
         && (GetLE32(sig) == kEndRecordSignature || GetLE32(sig) == kZip64EndRecordSignature);
-    if (NamedCount > CDir.Count() && (!whole || named < NamedCount))
-        return false; // the end record counts entries that neither the directory nor the scan hold
-    if (!whole || named == 0)
-        return true; // no directory to compare with
+    const auto count = static_cast<int64_t>(named.size());
+    bool agree = !(NamedCount > CDir.Count() && (!whole || count < NamedCount));
+    if (!whole || count == 0)
+        return agree; // no directory to compare with
     for (int i = 0; i < CDir.Count(); ++i)
-        if (--names[CDir.GetItemPtr(i).StoredName] < 0)
-            return false; // an entry the directory does not name
-    for (const auto& [stored, left] : names)
-        if (left > 0)
-            return false; // a named entry the scan did not find
-    return true;
+        if (--left[CDir.GetItemPtr(i).StoredName] < 0)
+            agree = false; // an entry the directory does not name
+    for (const auto& [stored, shown] : named)
+        if (left[stored] > 0) {
+            --left[stored];
+            RebuildLostNames.push_back(shown); // named, and not found
+            agree = false;
+        }
+    return agree;
 }
 
 bool TZVDirManager::HeaderOrEndAt(int64_t At)

@@ -200,20 +200,21 @@ struct LossCase {
     std::vector<std::string> listed;
     std::vector<int> failures;
     std::vector<std::string> written;
+    std::vector<std::string> told; // the names failures are told with ("" the archive's)
 };
 
 const LossCase kLosses[] = {
     { "fragment whose data runs past the end", [] { return raw::Local("frag.txt", "0123456789", 1000); },
-        { "frag.txt" }, { zneEntryDamaged }, {} },
+        { "frag.txt" }, { zneEntryDamaged }, {}, { "frag.txt" } },
     { "fragment whose name runs past the end", [] { return raw::Local("fragment", "", raw::kSameSize, 20); },
-        {}, { zneArchiveDamaged }, {} },
+        {}, { zneArchiveDamaged }, {}, { "" } },
     { "directory naming more entries than the rebuild finds", raw::SixNamedFourFound,
-        { "a.txt", "c.txt", "x.txt", "d.txt", "f.txt" }, { zneArchiveDamaged },
-        { "a.txt", "c.txt", "d.txt", "f.txt", "x.txt" } },
+        { "a.txt", "c.txt", "x.txt", "d.txt", "f.txt" }, { zneArchiveDamaged, zneArchiveDamaged },
+        { "a.txt", "c.txt", "d.txt", "f.txt", "x.txt" }, { "b.txt", "e.txt" } },
     { "directory naming fewer entries than the rebuild finds", raw::TwoNamedThreeFound,
-        { "a.txt", "b.txt", "c.txt" }, { zneArchiveDamaged }, { "a.txt", "b.txt", "c.txt" } },
+        { "a.txt", "b.txt", "c.txt" }, { zneArchiveDamaged }, { "a.txt", "b.txt", "c.txt" }, { "" } },
     { "end record counting more entries than there are", raw::FiveCountedTwoThere, { "a.txt", "b.txt" },
-        { zneArchiveDamaged }, { "a.txt", "b.txt" } },
+        { zneArchiveDamaged }, { "a.txt", "b.txt" }, { "" } },
 };
 
 class RebuildLosses : public ArchiveTest, public ::testing::WithParamInterface<LossCase> { };
@@ -229,6 +230,9 @@ TEST_P(RebuildLosses, FailAsDamagedAndWriteWhatWasRecoveredWhole)
     tested.Attach(*zv);
     zv->TestFiles("*.*", kAllAttributes, "");
     EXPECT_EQ(tested.natives, c.failures);
+    std::vector<std::string> told = c.told;
+    std::replace(told.begin(), told.end(), std::string(), dir.file("d.zip"));
+    EXPECT_EQ(tested.names, told);
     EXPECT_EQ(zv->FailedEntryCount(), static_cast<int>(c.failures.size()));
     FailureLog extracted;
     extracted.Attach(*zv);
