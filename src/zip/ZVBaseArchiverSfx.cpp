@@ -246,13 +246,20 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     DoOverallProgress(op, TZVProgressPhase::ppStart, FProgressCancel, 0);
     if (FProgressCancel)
         return;
-    auto checked = [this, op](const std::string& name, double percent) {
-        DoFileProgress(name, op, FProgressCancel, TZVProgressPhase::ppEnd, 100);
-        if (!FProgressCancel)
-            DoOverallProgress(op, TZVProgressPhase::ppProcess, FProgressCancel, percent);
-        return !FProgressCancel;
+    // Told while the checking threads run, which read the cancel flag: the answer is kept apart
+    // until they are done.
+    bool cancelled = false;
+    auto checked = [this, op, &cancelled](const std::string& name, double percent) {
+        bool cancel = false;
+        DoFileProgress(name, op, cancel, TZVProgressPhase::ppEnd, 100);
+        if (!cancel)
+            DoOverallProgress(op, TZVProgressPhase::ppProcess, cancel, percent);
+        cancelled = cancel;
+        return !cancel;
     };
-    if (!TZVRepair(Context(), FFileName, FRepairNotes, tell, checked).Rebuild(*file, *fresh))
+    const bool rebuilt = TZVRepair(Context(), FFileName, FRepairNotes, tell, checked).Rebuild(*file, *fresh);
+    FProgressCancel = cancelled;
+    if (!rebuilt)
         return; // the target stays as it was
     DoOverallProgress(op, TZVProgressPhase::ppEnd, FProgressCancel, 100);
     if (FProgressCancel)
