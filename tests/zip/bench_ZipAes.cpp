@@ -111,15 +111,20 @@ void EngineTest(const std::string& archive)
 }
 
 // Seconds per AES-256 entry for the key material (keys and verifier) over a fresh salt.
+// The best of five batches: a busy machine stretches a single one.
 double KeyDerivation()
 {
     constexpr int kRuns = 200;
-    const double total = Seconds([] {
-        for (int i = 0; i < kRuns; ++i)
-            if (TPBKDF2(kPassword, 16, kAesIterations).GetKeyBytes(2 * 32 + kAesPasswordVerifierSize).empty())
-                std::abort();
-    });
-    return total / kRuns;
+    double best = 1e9;
+    for (int batch = 0; batch < 5; ++batch)
+        best = std::min(best, Seconds([] {
+            for (int i = 0; i < kRuns; ++i)
+                if (TPBKDF2(kPassword, 16, kAesIterations)
+                        .GetKeyBytes(2 * 32 + kAesPasswordVerifierSize)
+                        .empty())
+                    std::abort();
+        }));
+    return best / kRuns;
 }
 
 void SevenZipAdd(const std::string& src, const std::string& archive)
