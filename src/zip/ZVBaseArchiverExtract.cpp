@@ -399,6 +399,26 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             break;
         ++i;
     }
+    // Entries lost with the directory fail the whole reading: those recovered are read, but the
+    // archive is not whole.
+    // Each entry named by a directory and not found is told by its name, any other loss by the
+    // archive's.
+    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending && DMHandle->RebuildLost) {
+        std::vector<std::string> lost;
+        for (const std::string& name : DMHandle->RebuildLostNames)
+            lost.push_back(ToNative(name));
+        if (lost.empty())
+            lost.push_back(FFileName);
+        const EZVException damaged(zneArchiveDamaged, this);
+        for (const std::string& name : lost) {
+            ++FFailedEntries;
+            TZVAction action = TZVAction::fxaIgnore;
+            DoProcessFileFailure(
+                name, Operation, damaged.NativeError(), damaged.ErrorCode(), damaged.Message(), action);
+            if (action == TZVAction::fxaAbort)
+                break;
+        }
+    }
     if (reading && !startCancelled) {
         bool cancel = FProgressCancel;
         DoOverallProgress(Operation, TZVProgressPhase::ppEnd, cancel, 100);

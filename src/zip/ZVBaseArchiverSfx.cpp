@@ -229,7 +229,7 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     }
     const plat::TScopedRestore<bool> corrupted(FOpenCorruptedArchives, true);
     const plat::TScopedRestore<bool> quiet(FSuppressPasswordEvent, true);
-    const plat::TScopedRestore<bool> progress(FProgressEnabled, false);
+    const plat::TScopedRestore<bool> quietWorkers(FProgressEnabled, false);
     FProgressCancel = false;
     // What is left out or kept unverified goes to the failure handler only: a repair asks nobody.
     auto tell = [this](const TZVRepairNote& note) {
@@ -239,8 +239,31 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
                 ZVErrorCodeOf(note.NativeError), note.Message, action);
         return action;
     };
-    if (!TZVRepair(Context(), FFileName, FRepairNotes, tell).Rebuild(*file, *fresh))
+    // Progress as a test tells it: the start, each entry checked (how far through the file),
+    // the end; a cancel at any of them leaves the archive and the target as they were. The
+    // threads that check entries raise no event.
+    const TZVProcessOperation op = TZVProcessOperation::poTest;
+    DoOverallProgress(op, TZVProgressPhase::ppStart, FProgressCancel, 0);
+    if (FProgressCancel)
+        return;
+    // Told while the checking threads run, which read the cancel flag: the answer is kept apart
+    // until they are done.
+    bool cancelled = false;
+    auto checked = [this, op, &cancelled](const std::string& name, double percent) {
+        bool cancel = false;
+        DoFileProgress(name, op, cancel, TZVProgressPhase::ppEnd, 100);
+        if (!cancel)
+            DoOverallProgress(op, TZVProgressPhase::ppProcess, cancel, percent);
+        cancelled = cancel;
+        return !cancel;
+    };
+    const bool rebuilt = TZVRepair(Context(), FFileName, FRepairNotes, tell, checked).Rebuild(*file, *fresh);
+    FProgressCancel = cancelled;
+    if (!rebuilt)
         return; // the target stays as it was
+    DoOverallProgress(op, TZVProgressPhase::ppEnd, FProgressCancel, 100);
+    if (FProgressCancel)
+        return;
     fresh->Commit(plat::fmOpenRead | plat::fmShareDenyNone);
     // Repaired in place, the damaged file is gone from the folder now and its last close frees it.
     plat::CloseInBackground(std::move(file));

@@ -223,6 +223,30 @@ bool TZVDirManager::ReadZip64EndRecord(int64_t& EndPos)
     return true;
 }
 
+bool TZVDirManager::ReadZip64Records(const TZVZipCentralDirEnd& R, int64_t& EndPos)
+{
+    // The locator's signature may be the last bytes of the last central header (a name ending
+    // in them): a locator counts only when its volume numbers make sense and it leads to a
+    // Zip64 end record. An end record that needs no Zip64 value is read alone otherwise.
+    int64_t at = EndPos;
+    if (ReadZip64Locator(at)) {
+        const TZVZip64CentralDirEndLocator& L = Zip64CentralDirEndLocator;
+        const bool sound = L.totalNumberOfDisks >= 1 && L.startDiskNumber < L.totalNumberOfDisks;
+        if (sound && ReadZip64EndRecord(at)) {
+            EndPos = at;
+            return true;
+        }
+        const bool needsZip64 = R.diskNumber == kMarker16 || R.startDiskNumber == kMarker16
+            || R.entriesOnDisk == kMarker16 || R.entriesCentralDir == kMarker16
+            || R.centralDirSize == kMarker32 || R.offsetStartDir == kMarker32;
+        if (needsZip64)
+            throw EZVException(zneNoZip64EndRecord, FContext.ErrorSource());
+    }
+    Zip64CentralDirEndLocator = TZVZip64CentralDirEndLocator();
+    Zip64CentralDirEnd = TZVZip64CentralDirEnd();
+    return false;
+}
+
 void TZVDirManager::LoadDir()
 {
     TZVVolumeNumberInfo volume;
@@ -235,11 +259,9 @@ void TZVDirManager::LoadDir()
         return;
     }
     CentralDirEnd = R;
-    FZip64 = ReadZip64Locator(EndPos);
-    if (FZip64 && !ReadZip64EndRecord(EndPos))
-        throw EZVException(zneNoZip64EndRecord, FContext.ErrorSource());
+    FZip64 = ReadZip64Records(R, EndPos);
     if (!FZip64 && R.entriesCentralDir == kMarker16) {
-        RebuildDirectory();
+        RebuildDirectory(0);
         return;
     }
     const int64_t first = R.startDiskNumber == kMarker16 ? (FZip64 ? Zip64CentralDirEnd.startDiskNumber : 0)
@@ -266,7 +288,7 @@ void TZVDirManager::LoadDir()
     } catch (const std::exception&) {
         if (!FContext.Policy().OpenCorrupted)
             throw;
-        RebuildDirectory();
+        RebuildDirectory(static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX)));
         return;
     }
     if (!FContext.Policy().OpenCorrupted && !spanning)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class TStream;
@@ -40,19 +41,24 @@ public:
     void MergeWith(TZVDirManager& Other);
     void OpenDirVolume(const TZVVolumeNumberInfo& Info);
 
-    // The rebuild from local headers.
-    void RebuildDirectory();
+    // The rebuild from local headers. NamedCount: the entries the end record counts (0 for its
+    // marker, -1 when there is no valid end record).
+    void RebuildDirectory(int64_t NamedCount = -1);
     // After a rebuild: takes attributes, comments, names and extra fields from the central
     // headers found behind the entries that agree with them (a repair's way to keep what only
     // a directory whose end record is lost records).
     void AdoptCentralHeaders();
-    void ScanLocalHeaders();
+    void ScanLocalHeaders(int64_t NamedCount = -1);
     int64_t FindLocalHeader(int64_t From);
     int64_t FindDataDescriptor(int64_t From);
     // The rebuild's steps: one entry from the local header at P (answers where the next header
     // may start), and the data descriptor that agrees with the data (answers its end, or -1).
     int64_t AddLocalEntry(int64_t P, const TZVLocalHeader& lh);
     int64_t FindAgreeingDescriptor(int64_t DataStart, TZVZipCentralDir& cd);
+    // Whether a directory of central headers behind the rebuilt entries (from From on, closed by
+    // an end record) names just the entries rebuilt, and whether there are as many entries as
+    // NamedCount.
+    bool CentralHeadersAgree(int64_t From, int64_t NamedCount);
     // Whether a record signature, or the end of the stream, is at At.
     bool HeaderOrEndAt(int64_t At);
 
@@ -69,6 +75,10 @@ public:
     bool FZip64 = false;
     bool Aborted = false;
     bool Rebuilt = false; // the directory was rebuilt from the local headers
+    // The rebuild passed over a local header, or the directory it found names entries it did
+    // not find or fewer than it found: entries are lost.
+    bool RebuildLost = false;
+    std::vector<std::string> RebuildLostNames; // the entries that directory names and the rebuild lost
     int64_t CentralDirOffset = 0;
 
 private:
@@ -79,6 +89,7 @@ private:
 
     bool FindEndRecord(uint32_t Signature, TZVZipCentralDirEnd& Record, int64_t& Position);
     bool ValidateEndRecord(int64_t P, TZVZipCentralDirEnd& Record);
+    bool ReadZip64Records(const TZVZipCentralDirEnd& R, int64_t& EndPos);
     bool ReadZip64Locator(int64_t& EndPos);
     bool ReadZip64EndRecord(int64_t& EndPos);
     bool Zip64EndRecordAt(int64_t At);

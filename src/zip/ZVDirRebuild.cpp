@@ -44,15 +44,62 @@ int64_t TZVDirManager::FindDataDescriptor(int64_t From)
     return Scanner().Find(From, kDataDescriptorSignature);
 }
 
-void TZVDirManager::RebuildDirectory()
+void TZVDirManager::RebuildDirectory(int64_t NamedCount)
 {
     CDir.Clear();
     if (Spanning())
         throw EZVException(zneSpannedRebuild, FContext.ErrorSource());
     Rebuilt = true;
-    ScanLocalHeaders();
+    RebuildLost = false;
+    RebuildLostNames.clear();
+    ScanLocalHeaders(NamedCount);
     FScanner.reset();
     CentralDirOffset = FCompressedStream->Size();
+}
+
+bool TZVDirManager::CentralHeadersAgree(int64_t From, int64_t NamedCount)
+{
+    // The central headers lie behind every entry's data. Where they follow one another whole up
+    // to an end record, they are a directory that names the entries, whatever the end record
+    // says of their number or place; a directory cut off (with no end record behind it) names
+    // only some.
+    std::unordered_map<std::string, int64_t> left; // by stored name: named and not found yet
+    std::vector<std::pair<std::string, std::string>> named; // stored and shown names, in order
+    const int64_t S = Scanner().Size();
+    int64_t P = Scanner().Find(From, kCentralHeaderSignature);
+    uint8_t raw[TZVZipCentralDir::kSize];
+    std::string name;
+    while (P >= 0 && Scanner().Peek(P, raw, TZVZipCentralDir::kSize)
+        && GetLE32(raw) == kCentralHeaderSignature) {
+        TZVZipCentralDir cd;
+        cd.Load(raw);
+        const int64_t length = int64_t(cd.nameLength) + cd.extraLength + cd.commentLength;
+        name.resize(cd.nameLength);
+        if (S - P - TZVZipCentralDir::kSize < length
+            || !Scanner().Peek(
+                P + TZVZipCentralDir::kSize, reinterpret_cast<uint8_t*>(name.data()), cd.nameLength))
+            break;
+        ++left[name];
+        named.emplace_back(name, DecodeName(name, cd.genPurposeFlag, cd.versionMadeBy));
+        P += TZVZipCentralDir::kSize + length;
+    }
+    uint8_t sig[4];
+    const bool whole = P >= 0 && Scanner().Peek(P, sig, 4)
+        && (GetLE32(sig) == kEndRecordSignature || GetLE32(sig) == kZip64EndRecordSignature);
+    const auto count = static_cast<int64_t>(named.size());
+    bool agree = !(NamedCount > CDir.Count() && (!whole || count < NamedCount));
+    if (!whole || count == 0)
+        return agree; // no directory to compare with
+    for (int i = 0; i < CDir.Count(); ++i)
+        if (--left[CDir.GetItemPtr(i).StoredName] < 0)
+            agree = false; // an entry the directory does not name
+    for (const auto& [stored, shown] : named)
+        if (left[stored] > 0) {
+            --left[stored];
+            RebuildLostNames.push_back(shown); // named, and not found
+            agree = false;
+        }
+    return agree;
 }
 
 bool TZVDirManager::HeaderOrEndAt(int64_t At)
@@ -166,13 +213,14 @@ int64_t TZVDirManager::AddLocalEntry(int64_t P, const TZVLocalHeader& lh)
     return next;
 }
 
-void TZVDirManager::ScanLocalHeaders()
+void TZVDirManager::ScanLocalHeaders(int64_t NamedCount)
 {
     int64_t P = FindLocalHeader(0);
     if (P == -1)
         throw EZVException(zneNoLocalHeader, FContext.ErrorSource());
     const int64_t S = Scanner().Size();
     const int64_t maxEntries = S / kBytesPerRebuiltEntry + kRebuiltEntriesBase;
+    int64_t next = 0, dataEnd = 0;
     while (P >= 0 && CDir.Count() < maxEntries) {
         uint8_t raw[TZVLocalHeader::kSize];
         if (!Scanner().Peek(P, raw, TZVLocalHeader::kSize))
@@ -180,13 +228,23 @@ void TZVDirManager::ScanLocalHeaders()
         TZVLocalHeader lh;
         lh.Load(raw);
         // A header cut off inside its name or extra field, one without a name and one with an
-        // implausible extra field are skipped.
+        // implausible extra field are skipped: an entry lost.
         const bool complete = S - P - TZVLocalHeader::kSize >= int64_t(lh.nameLength) + lh.extraLength;
-        int64_t next = P + 4;
+        next = P + 4;
+        const int count = CDir.Count();
         if (lh.nameLength > 0 && lh.extraLength <= kMaxLocalExtra && complete)
             next = std::max(next, AddLocalEntry(P, lh));
+        if (CDir.Count() == count)
+            RebuildLost = true;
+        else
+            dataEnd = next;
         P = next < S ? FindLocalHeader(next) : -1;
     }
+    // Entries beyond the limit, and a header cut off inside its fixed part, are lost too.
+    if (P >= 0 || (next < S && Scanner().Find(next, kLocalHeaderSignature) >= 0))
+        RebuildLost = true;
+    if (!CentralHeadersAgree(dataEnd, NamedCount))
+        RebuildLost = true;
 }
 
 void TZVDirManager::AdoptCentralHeaders()

@@ -30,6 +30,7 @@ struct TZVFileExtraction::TExtractTarget {
     std::string FileName; // "" for a folder entry
     std::string Relative; // the folder below the target folder, when Kept
     bool Kept = false; // Folder is the one kept from earlier entries
+    std::vector<std::string> Made; // folders made for this entry, below the target folder
     std::string Path() const { return Folder->Path() + FileName; }
 };
 
@@ -44,8 +45,8 @@ struct TZVFileExtraction::TTargetFolders {
 
     // The folder at relative below base (made when create is set); nullptr and the part that
     // failed when it cannot be opened. Fresh: nothing kept is trusted.
-    std::shared_ptr<plat::TSafeFolder> Sub(
-        const std::string& base, const std::string& relative, bool create, bool fresh, std::string& failed)
+    std::shared_ptr<plat::TSafeFolder> Sub(const std::string& base, const std::string& relative, bool create,
+        bool fresh, std::string& failed, std::vector<std::string>* made = nullptr)
     {
         if (!fresh && Base && BasePath == base && Last && LastRelative == relative)
             return Last;
@@ -58,7 +59,7 @@ struct TZVFileExtraction::TTargetFolders {
                 return nullptr;
             }
         }
-        Last = Base->OpenSub(relative, create, failed);
+        Last = Base->OpenSub(relative, create, failed, made);
         LastRelative = relative;
         LastRemovable = -1;
         return Last;
@@ -113,7 +114,8 @@ TZVFileExtraction::TExtractTarget TZVFileExtraction::ResolveTarget(
     TTargetFolders& folders = FTargetFolders ? *FTargetFolders : single;
     target.Relative = isFolder ? rel : plat::ExcludeTrailingPathDelimiter(plat::ExtractFilePath(rel));
     std::string failed;
-    target.Folder = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed);
+    target.Folder
+        = folders.Sub(targetFolder, target.Relative, FOptions.CreateDirs(), false, failed, &target.Made);
     if (!target.Folder)
         throw EZVException(zneCannotCreateFolder, { failed }, FContext.ErrorSource());
     target.Kept = FTargetFolders != nullptr;
@@ -153,7 +155,7 @@ bool TZVFileExtraction::MayReplaceExisting(
     });
 }
 
-void TZVFileExtraction::WriteEntryFile(
+bool TZVFileExtraction::WriteEntryFile(
     int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target)
 {
     // The entry goes to a fresh file beside its target and replaces it only once verified. The
@@ -186,7 +188,7 @@ void TZVFileExtraction::WriteEntryFile(
     if (status == TZVEntryStatus::esSkipped || FContext.Cancelled()) {
         out.reset();
         folder.Remove(temp);
-        return;
+        return false;
     }
     const bool removable = FOptions.FlushBuffers()
         && (FTargetFolders ? FTargetFolders->Removable(target) : IsRemovableDrive(output));
@@ -198,6 +200,18 @@ void TZVFileExtraction::WriteEntryFile(
         folder.Remove(temp);
         throw EZVException(zneCannotCreateFile, { output }, FContext.ErrorSource());
     }
+    return true;
+}
+
+void TZVFileExtraction::DropMadeFolders(TExtractTarget& target)
+{
+    if (target.Made.empty() || !FTargetFolders || !FTargetFolders->Base)
+        return;
+    target.Folder.reset();
+    FTargetFolders->Last.reset();
+    for (auto made = target.Made.rbegin(); made != target.Made.rend(); ++made)
+        FTargetFolders->Base->RemoveSub(*made);
+    target.Made.clear();
 }
 
 void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const std::string& targetFolder)
@@ -213,8 +227,16 @@ void TZVFileExtraction::ExtractEntryToFile(int index, std::string name, const st
     TExtractTarget target = ResolveTarget(name, original, isFolder, targetFolder);
     if (isFolder)
         return;
-    if (target.FileName.empty())
-        throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
-    if (MayReplaceExisting(entry, original, target))
-        WriteEntryFile(index, entry, FileAttr, target);
+    // Folders are there for the files written: those made for an entry that is not (skipped
+    // for its password, damaged, cancelled) go again.
+    bool written = false;
+    {
+        const plat::TUndoOnThrow undo([&] { DropMadeFolders(target); });
+        if (target.FileName.empty())
+            throw EZVException(zneCannotCreateFile, { name }, FContext.ErrorSource());
+        written
+            = MayReplaceExisting(entry, original, target) && WriteEntryFile(index, entry, FileAttr, target);
+    }
+    if (!written)
+        DropMadeFolders(target);
 }

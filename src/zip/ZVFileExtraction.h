@@ -40,7 +40,9 @@ private:
     TExtractTarget ResolveTarget(
         const std::string& name, const std::string& original, bool isFolder, const std::string& targetFolder);
     bool MayReplaceExisting(const TDirItem& entry, const std::string& original, TExtractTarget& target);
-    void WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
+    // False when the entry was not written (skipped, or the operation cancelled).
+    bool WriteEntryFile(int index, const TDirItem& entry, uint32_t FileAttr, TExtractTarget& target);
+    void DropMadeFolders(TExtractTarget& target);
 
     TZVEngineContext& FContext;
     const TZVOptions& FOptions;

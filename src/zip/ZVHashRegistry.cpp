@@ -77,56 +77,86 @@ bool IsSha1(PHashDesc Desc)
     return Desc == &Sha1Descriptor();
 }
 
-// The library's PBKDF2 starts every HMAC afresh and so hashes both pads again in each round. The pads
-// never change: absorbed once, their hash states are copied per round, which halves the compressions.
+// PBKDF2-HMAC-SHA-1 on the library's one-block SHA-1 compression. The library's PBKDF2 starts
+// every HMAC afresh, hashing both pads again in each round, and a copied and finalised hash
+// object costs more than its compressions. Here the pads are compressed once per password; each
+// round is then two compressions of one block (the 20 bytes to hash, padded as SHA-1 pads a
+// message of 64 + 20 bytes) from copies of the pads' states, with the values kept as words.
+using Sha1State = std::array<CryptoPP::word32, 5>;
+
+// The state after the one block of the key XOR pad.
+void PadState(const std::array<uint8_t, CryptoPP::SHA1::BLOCKSIZE>& key, uint8_t pad, Sha1State& state)
+{
+    alignas(16) CryptoPP::word32 block[16];
+    alignas(16) CryptoPP::word32 words[5];
+    for (size_t i = 0; i < 16; ++i)
+        block[i] = CryptoPP::word32(key[4 * i] ^ pad) << 24 | CryptoPP::word32(key[4 * i + 1] ^ pad) << 16
+            | CryptoPP::word32(key[4 * i + 2] ^ pad) << 8 | CryptoPP::word32(key[4 * i + 3] ^ pad);
+    CryptoPP::SHA1::InitState(words);
+    CryptoPP::SHA1::Transform(words, block);
+    std::copy(words, words + 5, state.begin());
+    CryptoPP::SecureWipeBuffer(block, 16);
+}
+
+// Replaces the 20 bytes in words 0..4 of block by their hash after the pad whose state is from.
+void DigestAfterPad(const Sha1State& from, CryptoPP::word32* block)
+{
+    alignas(16) CryptoPP::word32 state[5];
+    std::copy(from.begin(), from.end(), state);
+    CryptoPP::SHA1::Transform(state, block);
+    std::copy(state, state + 5, block);
+}
+
 void Pbkdf2HmacSha1(const uint8_t* Password, size_t PasswordLength, const uint8_t* Salt, size_t SaltLength,
     unsigned Iterations, uint8_t* Output, size_t OutputLength)
 {
     using CryptoPP::SHA1;
+    using CryptoPP::word32;
     std::array<uint8_t, SHA1::BLOCKSIZE> key {};
     if (PasswordLength > key.size())
         SHA1().CalculateDigest(key.data(), Password, PasswordLength);
     else if (PasswordLength > 0)
         std::memcpy(key.data(), Password, PasswordLength);
-    SHA1 inner, outer;
-    std::array<uint8_t, SHA1::BLOCKSIZE> pad;
-    for (size_t i = 0; i < pad.size(); ++i)
-        pad[i] = static_cast<uint8_t>(key[i] ^ 0x36);
-    inner.Update(pad.data(), pad.size());
-    for (size_t i = 0; i < pad.size(); ++i)
-        pad[i] = static_cast<uint8_t>(key[i] ^ 0x5c);
-    outer.Update(pad.data(), pad.size());
+    Sha1State inner, outer;
+    PadState(key, 0x36, inner);
+    PadState(key, 0x5c, outer);
+    // The first value of each block, over the salt and the block's number, through the
+    // library's HMAC; the pads' states serve the rounds.
+    CryptoPP::HMAC<SHA1> first(key.data(), key.size());
     CryptoPP::SecureWipeBuffer(key.data(), key.size());
-    CryptoPP::SecureWipeBuffer(pad.data(), pad.size());
-    std::array<uint8_t, SHA1::DIGESTSIZE> u, sum;
-    SHA1 h;
-    for (uint32_t block = 1; OutputLength > 0; ++block) {
-        const uint8_t index[4] = { static_cast<uint8_t>(block >> 24), static_cast<uint8_t>(block >> 16),
-            static_cast<uint8_t>(block >> 8), static_cast<uint8_t>(block) };
-        h = inner;
-        h.Update(Salt, SaltLength);
-        h.Update(index, sizeof index);
-        h.Final(u.data());
-        h = outer;
-        h.Update(u.data(), u.size());
-        h.Final(u.data());
-        sum = u;
+    // One block holding 20 bytes of message: the bytes, the 0x80 that ends them, zeros, and the
+    // length in bits of the whole message (the pad's 64 bytes and these 20).
+    alignas(16) word32 block[16] = {};
+    block[5] = 0x80000000;
+    block[15] = (word32(SHA1::BLOCKSIZE) + word32(SHA1::DIGESTSIZE)) * 8;
+    alignas(16) word32 sum[5];
+    std::array<uint8_t, SHA1::DIGESTSIZE> u;
+    for (uint32_t number = 1; OutputLength > 0; ++number) {
+        const uint8_t index[4] = { static_cast<uint8_t>(number >> 24), static_cast<uint8_t>(number >> 16),
+            static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number) };
+        first.Update(Salt, SaltLength);
+        first.Update(index, sizeof index);
+        first.Final(u.data());
+        for (size_t i = 0; i < 5; ++i)
+            sum[i] = block[i] = word32(u[4 * i]) << 24 | word32(u[4 * i + 1]) << 16
+                | word32(u[4 * i + 2]) << 8 | word32(u[4 * i + 3]);
         for (unsigned round = 1; round < Iterations; ++round) {
-            h = inner;
-            h.Update(u.data(), u.size());
-            h.Final(u.data());
-            h = outer;
-            h.Update(u.data(), u.size());
-            h.Final(u.data());
-            CryptoPP::xorbuf(sum.data(), u.data(), sum.size());
+            DigestAfterPad(inner, block);
+            DigestAfterPad(outer, block);
+            for (size_t i = 0; i < 5; ++i)
+                sum[i] ^= block[i];
         }
-        const size_t n = std::min(OutputLength, sum.size());
-        std::memcpy(Output, sum.data(), n);
+        const size_t n = std::min(OutputLength, u.size());
+        for (size_t i = 0; i < n; ++i)
+            Output[i] = static_cast<uint8_t>(sum[i / 4] >> (24 - 8 * (i % 4)));
         Output += n;
         OutputLength -= n;
     }
     CryptoPP::SecureWipeBuffer(u.data(), u.size());
-    CryptoPP::SecureWipeBuffer(sum.data(), sum.size());
+    CryptoPP::SecureWipeBuffer(sum, 5);
+    CryptoPP::SecureWipeBuffer(block, 16);
+    CryptoPP::SecureWipeBuffer(inner.data(), inner.size());
+    CryptoPP::SecureWipeBuffer(outer.data(), outer.size());
 }
 
 } // namespace

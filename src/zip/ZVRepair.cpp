@@ -118,6 +118,8 @@ struct TRepairRun {
     const std::string& FileName;
     std::vector<TZVRepairNote>& Notes;
     const TZVRepair::TTell& Tell;
+    const TZVRepair::TProgress& Progress;
+    double Percent = 0; // how far the checks have come through the file, never going back
     plat::TFileStream& File;
     plat::TReplacementFile& Fresh;
     TZVReadBuffer Source;
@@ -134,11 +136,13 @@ struct TRepairRun {
     bool Ahead = true;
 
     TRepairRun(TZVEngineContext& context, const std::string& fileName, std::vector<TZVRepairNote>& notes,
-        const TZVRepair::TTell& tell, plat::TFileStream& file, plat::TReplacementFile& fresh, int64_t stub)
+        const TZVRepair::TTell& tell, const TZVRepair::TProgress& progress, plat::TFileStream& file,
+        plat::TReplacementFile& fresh, int64_t stub)
         : Context(context)
         , FileName(fileName)
         , Notes(notes)
         , Tell(tell)
+        , Progress(progress)
         , File(file)
         , Fresh(fresh)
         , Source(file, kRepairReadBuffer)
@@ -224,7 +228,21 @@ struct TRepairRun {
             hold.unlock();
             if (r.Native == 0 || r.Native == zneNoPassword)
                 CopyAhead(round.Work[i].second, r.Span);
+            if (!TellChecked(round.Work[i].first->Name, round.Work[i].second)) {
+                Aborted = true;
+                return;
+            }
         }
+    }
+
+    // Tells the progress of one check; false when the caller cancels.
+    bool TellChecked(const std::string& name, int64_t at)
+    {
+        if (!Progress)
+            return true;
+        const int64_t size = std::max<int64_t>(File.Size(), 1);
+        Percent = std::max(Percent, 100.0 * static_cast<double>(std::clamp<int64_t>(at, 0, size)) / size);
+        return Progress(name, Percent);
     }
 
     // Checks the places in work on up to four worker threads, each with its own view of the
@@ -233,6 +251,8 @@ struct TRepairRun {
     // each other stay on this thread and come later; Write keeps the copy when they agree.
     void CheckAll(std::vector<std::pair<const TDirItem*, int64_t>> work)
     {
+        if (Aborted)
+            return;
         std::erase_if(work, [this](const auto& w) { return Checked.count(w) > 0; });
         // In the file's order, and at one place in the order the decisions take them.
         std::stable_sort(
@@ -280,11 +300,14 @@ struct TRepairRun {
             });
             Walk(round, checkOne);
         }
+        if (Aborted)
+            round.Next = work.size(); // cancelled: the workers stop after the entry they are at
         for (std::thread& t : pool)
             t.join();
         FlushCopy();
         for (size_t i = 0; i < work.size(); ++i)
-            Checked.emplace(work[i], std::move(round.Results[i]));
+            if (round.Done[i])
+                Checked.emplace(work[i], std::move(round.Results[i]));
     }
 
     // The copy ahead assumes each entry that verifies is kept unless it lies inside the one
@@ -565,12 +588,13 @@ struct TRepairRun {
 
 } // namespace
 
-TZVRepair::TZVRepair(
-    TZVEngineContext& Context, const std::string& FileName, std::vector<TZVRepairNote>& Notes, TTell Tell)
+TZVRepair::TZVRepair(TZVEngineContext& Context, const std::string& FileName,
+    std::vector<TZVRepairNote>& Notes, TTell Tell, TProgress Progress)
     : FContext(Context)
     , FFileName(FileName)
     , FNotes(Notes)
     , FTell(std::move(Tell))
+    , FProgress(std::move(Progress))
 {
 }
 
@@ -595,10 +619,13 @@ bool TZVRepair::Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh)
     // Without a directory the load has scanned the local headers already; with one whose
     // entries all verify and fill the file, there is nothing a scan could add. Otherwise every
     // place the directory and the scan give is checked in one pass.
-    TRepairRun run(FContext, FFileName, FNotes, FTell, File, Fresh, haveCentral ? central.StubSize : 0);
+    TRepairRun run(
+        FContext, FFileName, FNotes, FTell, FProgress, File, Fresh, haveCentral ? central.StubSize : 0);
     TZVDirManager scan(&File, FContext, false, true);
     if (haveCentral && run.Tiles(central.CDir, central.CentralDirOffset))
         run.CheckAll(TRepairRun::FirstPlaces(central.CDir));
+    if (run.Aborted)
+        return false;
     if (scanned) {
         scan.CDir.Assign(central.CDir);
     } else if (!haveCentral || !run.Seamless(central.CDir, central.CentralDirOffset)) {

@@ -23,13 +23,17 @@ public:
     // Told of each entry left out or kept unverified, once it is noted; fxaAbort stops the repair.
     using TTell = std::function<TZVAction(const TZVRepairNote& Note)>;
 
+    // Told, on the calling thread, of each entry checked and how far through the file the
+    // checks are (percent); false cancels the repair.
+    using TProgress = std::function<bool(const std::string& Name, double Percent)>;
+
     // FileName names the damaged file, which the threads that check entries open again; Notes
     // collects what is left out or kept unverified.
     TZVRepair(TZVEngineContext& Context, const std::string& FileName, std::vector<TZVRepairNote>& Notes,
-        TTell Tell);
+        TTell Tell, TProgress Progress = {});
 
     // Writes the entries of File that verify, and a directory for them, into Fresh. False after
-    // an abort: Fresh is then to be dropped. Raises when nothing is worth replacing File by, and
+    // an abort or a cancel: Fresh is then to be dropped. Raises when nothing is worth replacing File by, and
     // when the result does not read back as written.
     bool Rebuild(plat::TFileStream& File, plat::TReplacementFile& Fresh);
 
@@ -38,4 +42,5 @@ private:
     std::string FFileName;
     std::vector<TZVRepairNote>& FNotes;
     TTell FTell;
+    TProgress FProgress;
 };

@@ -3,9 +3,12 @@
 // archivers object to each as well.
 
 #include "ArchiveFixture.h"
+#include "RawRecords.h"
 #include "zip/ZVException.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 using namespace ziptest;
 
@@ -188,5 +191,68 @@ TEST_F(DamagedArchives, AForgedDescriptorDoesNotCutTheEntry)
     EXPECT_TRUE(Out("s.bin") == s.data) << Out("s.bin").size() << " bytes";
     EXPECT_EQ(Out("t.txt"), Text(5));
 }
+
+// Archives written field by field whose rebuild loses entries: those recovered whole come out,
+// and the reading fails as damaged all the same. What unzip and 7z answer is printed beside.
+struct LossCase {
+    const char* name;
+    std::string (*make)();
+    std::vector<std::string> listed;
+    std::vector<int> failures;
+    std::vector<std::string> written;
+    std::vector<std::string> told; // the names failures are told with ("" the archive's)
+};
+
+const LossCase kLosses[] = {
+    { "fragment whose data runs past the end", [] { return raw::Local("frag.txt", "0123456789", 1000); },
+        { "frag.txt" }, { zneEntryDamaged }, {}, { "frag.txt" } },
+    { "fragment whose name runs past the end", [] { return raw::Local("fragment", "", raw::kSameSize, 20); },
+        {}, { zneArchiveDamaged }, {}, { "" } },
+    { "directory naming more entries than the rebuild finds", raw::SixNamedFourFound,
+        { "a.txt", "c.txt", "x.txt", "d.txt", "f.txt" }, { zneArchiveDamaged, zneArchiveDamaged },
+        { "a.txt", "c.txt", "d.txt", "f.txt", "x.txt" }, { "b.txt", "e.txt" } },
+    { "directory naming fewer entries than the rebuild finds", raw::TwoNamedThreeFound,
+        { "a.txt", "b.txt", "c.txt" }, { zneArchiveDamaged }, { "a.txt", "b.txt", "c.txt" }, { "" } },
+    { "end record counting more entries than there are", raw::FiveCountedTwoThere, { "a.txt", "b.txt" },
+        { zneArchiveDamaged }, { "a.txt", "b.txt" }, { "" } },
+};
+
+class RebuildLosses : public ArchiveTest, public ::testing::WithParamInterface<LossCase> { };
+
+TEST_P(RebuildLosses, FailAsDamagedAndWriteWhatWasRecoveredWhole)
+{
+    const LossCase& c = GetParam();
+    testenv::writeFile(dir.file("d.zip"), c.make());
+    auto zv = OpenFile(dir.file("d.zip"));
+    EXPECT_TRUE(zv->DirectoryRebuilt());
+    EXPECT_EQ(Names(*zv), c.listed);
+    FailureLog tested;
+    tested.Attach(*zv);
+    zv->TestFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(tested.natives, c.failures);
+    std::vector<std::string> told = c.told;
+    std::replace(told.begin(), told.end(), std::string(), dir.file("d.zip"));
+    EXPECT_EQ(tested.names, told);
+    EXPECT_EQ(zv->FailedEntryCount(), static_cast<int>(c.failures.size()));
+    FailureLog extracted;
+    extracted.Attach(*zv);
+    std::filesystem::create_directories(dir.file("out"));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(extracted.natives, c.failures);
+    EXPECT_EQ(ListTree(dir.file("out")), c.written);
+    zv->CloseArchive();
+    const std::string arc = Quote(dir.file("d.zip"));
+    for (const auto& [program, command] :
+        { std::pair { "unzip", "unzip -tqq " + arc }, std::pair { "7z", "7z t -bd " + arc } })
+        if (testenv::haveProgram(program))
+            std::printf("    %s: %s exits %d\n", c.name, program, Shell(command + " >/dev/null 2>&1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RebuildLosses, ::testing::ValuesIn(kLosses), [](const auto& row) {
+    std::string n = row.param.name;
+    std::replace_if(
+        n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return n;
+});
 
 } // namespace

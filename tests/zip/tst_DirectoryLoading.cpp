@@ -2,10 +2,12 @@
 // from local headers when the directory cannot be read.
 
 #include "ArchiveFixture.h"
+#include "RawRecords.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
 
+#include <cstdio>
 #include <filesystem>
 
 using namespace ziptest;
@@ -132,6 +134,58 @@ TEST_F(DirectoryLoading, Zip64LocatorWithoutRecord)
     farAway[record] = 'X';
     EXPECT_EQ(OpenNative(farAway), zneNoZip64EndRecord);
 }
+
+// The last central header's name ends in the Zip64 locator's signature, and its comment fills
+// the 16 bytes up to the end record: the bytes before the end record look like a locator. Only a
+// locator whose fields make sense and that leads to a Zip64 end record counts; otherwise an end
+// record that needs no Zip64 value is read alone. Written field by field; what unzip, 7z and
+// Python's zipfile answer is printed beside.
+struct StrayLocatorCase {
+    const char* name;
+    std::string fields; // the 16 bytes behind the signature: its volume, the record's offset, volumes
+    uint16_t endCount; // 0xFFFF: the end record needs the Zip64 record
+    int native; // of the opening
+};
+
+const StrayLocatorCase kStrayLocators[] = {
+    { "unsound fields", LE32(0xCAFE) + LE64(0x1234) + LE32(0), 1, 0 },
+    { "sound fields leading to no record", LE32(0) + LE64(0x10) + LE32(1), 1, 0 },
+    { "no record where the end record needs one", LE32(0) + LE64(0x10) + LE32(1), 0xFFFF,
+        zneNoZip64EndRecord },
+};
+
+class StrayLocator : public DirectoryLoading, public ::testing::WithParamInterface<StrayLocatorCase> { };
+
+TEST_P(StrayLocator, IsTakenOnlyWhenItLeadsToARecord)
+{
+    const StrayLocatorCase& c = GetParam();
+    const std::string name = std::string("stray-PK\x06\x07", 10), data = "behind a stray locator";
+    const std::string bytes = raw::StrayLocator(c.fields, c.endCount);
+    ASSERT_EQ(bytes.substr(bytes.size() - 22 - 20, 4), LE32(0x07064b50));
+    EXPECT_EQ(OpenNative(bytes), c.native);
+    if (c.native == 0) {
+        auto zv = OpenFile(dir.file("x.zip"));
+        EXPECT_FALSE(zv->DirectoryRebuilt());
+        EXPECT_EQ(Names(*zv), (std::vector<std::string> { name }));
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        EXPECT_EQ(Out(name), data);
+    }
+    const std::string arc = Quote(dir.file("x.zip"));
+    for (const auto& [program, command] :
+        { std::pair { "unzip", "unzip -tqq " + arc }, std::pair { "7z", "7z t -bd " + arc },
+            std::pair { "/usr/bin/python3",
+                "/usr/bin/python3 -c 'import zipfile,sys; zipfile.ZipFile(sys.argv[1]).testzip()' " + arc } })
+        if (testenv::haveProgram(program))
+            std::printf("    %s: %s exits %d\n", c.name, program, Shell(command + " >/dev/null 2>&1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrayLocator, ::testing::ValuesIn(kStrayLocators), [](const auto& row) {
+    std::string n = row.param.name;
+    std::replace_if(
+        n.begin(), n.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return n;
+});
 
 TEST_F(DirectoryLoading, RewritingTheDirectoryLeavesNothingOfTheOld)
 {
@@ -312,12 +366,13 @@ TEST_F(DirectoryLoading, RebuildSkipsUnusableLocalHeaders)
     testenv::writeFile(dir.file("r.zip"), bytes);
     auto zv = OpenFile(dir.file("r.zip"));
     // y.txt claims data past the end: it stays as a cut entry that fails, and the bytes behind
-    // its header count as its data, so ok.txt's header inside them is no entry.
+    // its header count as its data, so ok.txt's header inside them is no entry. x.txt's header
+    // passed over is an entry lost: the archive fails as damaged too.
     EXPECT_EQ(Names(*zv), (std::vector<std::string> { "y.txt" }));
     FailureLog failures;
     failures.Attach(*zv);
     zv->TestFiles("*.*", kAllAttributes, "");
-    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged }));
+    EXPECT_EQ(failures.natives, (std::vector<int> { zneEntryDamaged, zneArchiveDamaged }));
 }
 
 } // namespace

@@ -132,6 +132,35 @@ TEST_F(ExtractOptions, FolderEntriesMakeFoldersOnly)
     EXPECT_EQ(ListTree(dir.file("out")), (std::vector<std::string> { "marked/", "sub/" }));
 }
 
+// Folders are made for the entries written: one skipped for its password, or failing its check,
+// leaves no folder behind (folder entries still make theirs).
+TEST_F(ExtractOptions, EntriesNotWrittenLeaveNoFolders)
+{
+    Entry secret { "deep/er/secret.txt", Text(20) }, secret2 { "kept/secret.txt", Text(30) };
+    secret.password = secret2.password = "right";
+    Entry bad { "bad/x.txt", Text(10) };
+    bad.crc = 0x12345678;
+    auto zv = Open(Archive { { secret, Entry { "kept/", "", 0, 0x10 }, secret2, bad,
+        Entry { "plain/open.txt", "open" }, Entry { "deep/other/", "", 0, 0x10 } } });
+    for (const char* password : { "", "wrong" }) {
+        SCOPED_TRACE(password);
+        std::filesystem::remove_all(dir.file("out"));
+        zv->SetPassword(password);
+        int asked = 0;
+        zv->OnPassword = [&](plat::TObject*, const std::string&, std::string&, bool& skip) {
+            ++asked;
+            skip = true;
+        };
+        FailureLog failures;
+        failures.Attach(*zv);
+        zv->ExtractFiles("*.*", kAllAttributes, "");
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(failures.natives.size(), 3u);
+        EXPECT_EQ(ListTree(dir.file("out")),
+            (std::vector<std::string> { "deep/", "deep/other/", "kept/", "plain/", "plain/open.txt" }));
+    }
+}
+
 TEST_F(ExtractOptions, AttributesAndTimes)
 {
     Entry ro { "ro.txt", "r" };

@@ -2,6 +2,8 @@
 // verified content.
 
 #include "ArchiveFixture.h"
+#include "ChildProcess.h"
+#include "platform/fs/FileSizeSignal.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZVException.h"
 
@@ -53,6 +55,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ZipSlip,
         SlipCase { "AbsoluteBackslash", "\\evil.txt" }, SlipCase { "DriveRoot", "c:/evil.txt" },
         SlipCase { "DriveRootBackslash", "c:\\evil.txt" }),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Links stored by Unix tools (zip -y) come out as small files holding the link's target: a link
+// is never created, so none can lead an extraction, or a later one, out of its folder.
+TEST_F(ExtractSafety, StoredSymbolicLinksComeOutAsFilesHoldingTheTarget)
+{
+    if (!testenv::haveProgram("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    std::filesystem::create_directories(dir.file("src"));
+    testenv::writeFile(dir.file("src/target.txt"), "the target");
+    ASSERT_EQ(symlink("target.txt", dir.file("src/near").c_str()), 0);
+    ASSERT_EQ(symlink("/etc", dir.file("src/far").c_str()), 0);
+    ASSERT_EQ(Shell("cd " + Quote(dir.file("src")) + " && zip -qry ../links.zip near far target.txt"), 0);
+    auto zv = OpenFile(dir.file("links.zip"));
+    zv->ExtractFiles("*.*", kAllAttributes, "");
+    EXPECT_EQ(zv->FailedEntryCount(), 0);
+    for (const auto& [name, target] : { std::pair { "near", "target.txt" }, std::pair { "far", "/etc" } }) {
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("out/") + name)))
+            << name;
+        EXPECT_EQ(Out(name), target);
+    }
+    EXPECT_EQ(Out("target.txt"), "the target");
+}
 
 TEST_F(ExtractSafety, HandlerCannotSmuggleDotDot)
 {
@@ -223,6 +248,33 @@ TEST_F(ExtractSafety, DiskFullHandlerMayRetryOrCancel)
     limit.reset();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Out("f.txt"), std::string(200000, 'n'));
+}
+
+// Under a file-size limit (ulimit -f) a write past it ends the process by SIGXFSZ, unless the
+// program ignores the signal as it does at its start: then the write fails and is reported like
+// a full disk, and the process goes on.
+TEST_F(ExtractSafety, AFileSizeLimitIsAFullDiskNotAKill)
+{
+    auto zv
+        = Open(Archive { { Entry { "f.txt", std::string(200000, 'n'), 0 }, Entry { "small.txt", "fits" } } });
+    auto extract = [&](bool ignore) {
+        return [&zv, ignore] {
+            if (ignore)
+                plat::IgnoreFileSizeSignal();
+            FailureLog failures;
+            failures.Attach(*zv);
+            zv->ExtractFiles("*.*", kAllAttributes, "");
+            return failures.natives.empty() ? 0 : failures.natives[0];
+        };
+    };
+    const ChildResult killed = RunChildUnderFileSizeLimit(extract(false), 100000);
+    EXPECT_EQ(killed.signal, SIGXFSZ) << "without the program's setting the limit kills";
+    std::filesystem::remove_all(dir.file("out"));
+    const ChildResult reported = RunChildUnderFileSizeLimit(extract(true), 100000);
+    EXPECT_EQ(reported.signal, 0);
+    EXPECT_EQ(reported.exitCode, zneDiskFull);
+    EXPECT_FALSE(Exists("f.txt"));
+    EXPECT_EQ(Out("small.txt"), "fits");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "FuzzHarness.h"
 #include "FuzzVolumes.h"
+#include "RawRecords.h"
 #include "ZipBuilder.h"
 #include "platform/fs/FileStream.h"
 #include "zip/ZipVault.h"
@@ -54,6 +55,38 @@ TEST(FuzzRegressions, HarnessesReadBuiltArchives)
         RunBoth(bytes);
         for (size_t cut = 1; cut < bytes.size(); cut += 7)
             RunBoth(bytes.substr(0, cut));
+    }
+}
+
+// Archives written field by field whose rebuild loses entries, and one whose last name ends in
+// the Zip64 locator's signature; each whole, cut short and with a byte changed here and there.
+std::vector<std::string> LossesAndStrayLocators()
+{
+    using namespace ziptest;
+    return { raw::SixNamedFourFound(), raw::TwoNamedThreeFound(), raw::FiveCountedTwoThere(),
+        raw::StrayLocator(LE32(0xCAFE) + LE64(0x1234) + LE32(0)),
+        raw::StrayLocator(LE32(0) + LE64(0x10) + LE32(1), 0xFFFF) };
+}
+
+template <typename Run> void WholeCutAndChanged(const std::string& bytes, Run run)
+{
+    run(bytes);
+    for (size_t cut = 1; cut < bytes.size(); cut += 5)
+        run(bytes.substr(0, cut));
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+        run(changed);
+    }
+}
+
+TEST(FuzzRegressions, HarnessesReadLossesAndStrayLocators)
+{
+    for (const std::string& bytes : LossesAndStrayLocators()) {
+        WholeCutAndChanged(bytes, RunBoth);
+        WholeCutAndChanged(bytes, [](const std::string& input) {
+            FuzzRepair(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+        });
     }
 }
 

@@ -191,8 +191,9 @@ TEST_P(PasswordsWithoutHandler, EachSkippedEntryFailsAndNothingIsWritten)
     EXPECT_EQ(failures.natives, (std::vector<int> { zneNoPassword, zneNoPassword }));
     EXPECT_EQ(failures.names, (std::vector<std::string> { "one.txt", "dir/two.txt" }));
     EXPECT_EQ(zv->FailedEntryCount(), 2);
+    // Not even the folder of the skipped dir/two.txt.
     const std::vector<std::string> written
-        = GetParam().test ? std::vector<std::string> {} : std::vector<std::string> { "dir/", "plain.txt" };
+        = GetParam().test ? std::vector<std::string> {} : std::vector<std::string> { "plain.txt" };
     EXPECT_EQ(
         std::filesystem::exists(dir.file("out")) ? ListTree(dir.file("out")) : std::vector<std::string> {},
         written);

@@ -6,6 +6,7 @@
 #include "CallFaults.h"
 #include "zip/ZVException.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -231,6 +232,65 @@ TEST_F(RepairTest, HandlerHearsEachLossAndAbortLeavesTheOriginal)
     zv->RepairArchive("");
     EXPECT_EQ(IntactEntries(arc), kept);
     EXPECT_EQ(NoteNames(*zv).size(), 2u);
+}
+
+// A repair tells its progress as a test does: the start, each entry checked with how far
+// through the file the checks are, the end. A cancel at any of them leaves the damaged archive
+// and the target as they were.
+TEST_F(RepairTest, ProgressIsToldAndACancelLeavesArchiveAndTarget)
+{
+    std::string bytes = testenv::readFile(dir.file("plain.zip"));
+    bytes.replace(bytes.find("a.txt") + 200, 8, "DAMAGED!");
+    const std::string arc = Damaged("p.zip", bytes);
+    const std::string before = Sha(arc);
+    struct Told {
+        std::vector<TZVProgressPhase> phases;
+        std::vector<double> percents;
+        std::vector<std::string> files;
+    };
+    auto attach = [](TZipVault& zv, Told& told, size_t cancelAt) {
+        zv.OnOverallProgress = [&told, cancelAt](plat::TObject*, double percent, TZVProcessOperation op,
+                                   TZVProgressPhase phase, bool& cancel) {
+            EXPECT_EQ(op, TZVProcessOperation::poTest);
+            told.phases.push_back(phase);
+            told.percents.push_back(percent);
+            cancel = told.phases.size() == cancelAt;
+        };
+        zv.OnFileProgress = [&told](plat::TObject*, const std::string& name, double, TZVProcessOperation,
+                                TZVProgressPhase, bool&) { told.files.push_back(name); };
+    };
+    Told whole;
+    {
+        Vault zv = Closed(arc);
+        attach(*zv, whole, 0);
+        zv->RepairArchive(dir.file("whole.zip"));
+    }
+    ASSERT_GE(whole.phases.size(), 8u); // the start, the six entries, the end
+    EXPECT_EQ(whole.phases.front(), TZVProgressPhase::ppStart);
+    EXPECT_EQ(whole.phases.back(), TZVProgressPhase::ppEnd);
+    EXPECT_EQ(whole.percents.back(), 100.0);
+    EXPECT_TRUE(std::is_sorted(whole.percents.begin(), whole.percents.end()));
+    EXPECT_EQ(std::count(whole.phases.begin(), whole.phases.end(), TZVProgressPhase::ppProcess),
+        static_cast<long>(whole.files.size()));
+    for (const char* name : { "a.txt", "d/r.bin", "z.txt" })
+        EXPECT_NE(std::find(whole.files.begin(), whole.files.end(), name), whole.files.end()) << name;
+    EXPECT_EQ(IntactEntries(dir.file("whole.zip")).size(), 5u);
+
+    // Cancelled at the start, at the first entry checked and at the end: in place, and into a
+    // target that holds a file of its own.
+    for (const size_t cancelAt : { size_t(1), size_t(2), whole.phases.size() }) {
+        for (const std::string& target : { std::string(), dir.file("target.zip") }) {
+            SCOPED_TRACE(std::to_string(cancelAt) + " " + target);
+            testenv::writeFile(dir.file("target.zip"), "not an archive");
+            Told told;
+            Vault zv = Closed(arc);
+            attach(*zv, told, cancelAt);
+            zv->RepairArchive(target);
+            EXPECT_EQ(told.phases.size(), cancelAt) << "nothing is told after the cancel";
+            EXPECT_EQ(Sha(arc), before);
+            EXPECT_EQ(testenv::readFile(dir.file("target.zip")), "not an archive");
+        }
+    }
 }
 
 TEST_F(RepairTest, EncryptedEntriesAreCheckedWithThePasswordOrKeptAndReported)

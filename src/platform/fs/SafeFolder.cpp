@@ -53,10 +53,11 @@ std::unique_ptr<TSafeFolder> TSafeFolder::Open(const std::string& path)
 }
 
 std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
-    const std::string& relative, bool create, std::string& failedPath) const
+    const std::string& relative, bool create, std::string& failedPath, std::vector<std::string>* made) const
 {
     int current = ::dup(FHandle);
     std::string path = FPath;
+    std::string below; // the relative path so far
     size_t i = 0;
     while (current >= 0 && i < relative.size()) {
         size_t j = relative.find('/', i);
@@ -67,6 +68,7 @@ std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
         if (part.empty() || part == ".")
             continue;
         path += part;
+        below += below.empty() ? part : "/" + part;
         if (part == ".." || part.find('\0') != std::string::npos) {
             ::close(current);
             current = -1;
@@ -75,9 +77,13 @@ std::unique_ptr<TSafeFolder> TSafeFolder::OpenSub(
         // Most folders exist already: open first, make only what is missing.
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int next = ::openat(current, part.c_str(), flags);
-        if (next < 0 && errno == ENOENT && create
-            && (::mkdirat(current, part.c_str(), 0777) == 0 || errno == EEXIST))
-            next = ::openat(current, part.c_str(), flags);
+        if (next < 0 && errno == ENOENT && create) {
+            const bool madeHere = ::mkdirat(current, part.c_str(), 0777) == 0;
+            if (madeHere && made)
+                made->push_back(below);
+            if (madeHere || errno == EEXIST)
+                next = ::openat(current, part.c_str(), flags);
+        }
         ::close(current);
         current = next;
         path += '/';
@@ -109,6 +115,20 @@ std::unique_ptr<TFileStream> TSafeFolder::CreateTempFile(
     }
     name.clear();
     return nullptr;
+}
+
+bool TSafeFolder::RemoveSub(const std::string& relative) const
+{
+    const size_t slash = relative.rfind('/');
+    std::unique_ptr<TSafeFolder> parent;
+    if (slash != std::string::npos) {
+        std::string failed;
+        parent = OpenSub(relative.substr(0, slash), false, failed);
+        if (!parent)
+            return false;
+    }
+    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    return ::unlinkat(parent ? parent->FHandle : FHandle, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool TSafeFolder::Rename(const std::string& from, const std::string& to) const

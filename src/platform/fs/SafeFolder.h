@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -23,9 +24,12 @@ public:
 
     // Opens the sub-folder at a relative path of plain names ("a/b"), creating missing ones when
     // create is set. Fails (nullptr) when a part is a symbolic link, not a folder, or cannot be
-    // made; failedPath then names that part.
-    std::unique_ptr<TSafeFolder> OpenSub(
-        const std::string& relative, bool create, std::string& failedPath) const;
+    // made; failedPath then names that part. With made, the folders created are added to it
+    // (relative paths, outermost first).
+    std::unique_ptr<TSafeFolder> OpenSub(const std::string& relative, bool create, std::string& failedPath,
+        std::vector<std::string>* made = nullptr) const;
+    // Removes the sub-folder at a relative path when it is empty (never through a link).
+    bool RemoveSub(const std::string& relative) const;
 
     // A new empty file with a fresh name beginning with prefix, opened for writing. With attr it
     // is created with the permissions those attributes give (as SetFileAttr), else with those an

@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -76,6 +77,33 @@ TEST(TSafeFolder, RefusesSymbolicLinksAndDotDot)
     testenv::writeFile(dir.file("file"), "");
     EXPECT_FALSE(root->OpenSub("file/x", true, failed));
     EXPECT_FALSE(TSafeFolder::Open(dir.file("missing")));
+}
+
+// The folders an opening made are told, outermost first, and can be removed again: only while
+// empty, and never through a link.
+TEST(TSafeFolder, TellsTheFoldersItMadeAndRemovesEmptyOnes)
+{
+    testenv::TempDir dir, outside;
+    ForceDirectories(dir.file("a"));
+    auto root = TSafeFolder::Open(dir.path());
+    std::string failed;
+    std::vector<std::string> made;
+    ASSERT_TRUE(root->OpenSub("a/b/c", true, failed, &made));
+    EXPECT_EQ(made, (std::vector<std::string> { "a/b", "a/b/c" }));
+    made.clear();
+    ASSERT_TRUE(root->OpenSub("a/b/c", true, failed, &made));
+    EXPECT_TRUE(made.empty()) << "nothing new";
+    testenv::writeFile(dir.file("a/b/c/f"), "x");
+    EXPECT_FALSE(root->RemoveSub("a/b/c")) << "not empty";
+    std::remove(dir.file("a/b/c/f").c_str());
+    EXPECT_TRUE(root->RemoveSub("a/b/c"));
+    EXPECT_TRUE(root->RemoveSub("a/b"));
+    EXPECT_FALSE(DirectoryExists(dir.file("a/b")));
+    EXPECT_TRUE(DirectoryExists(dir.file("a")));
+    ForceDirectories(outside.file("empty"));
+    ASSERT_EQ(symlink(outside.path().c_str(), dir.file("a/link").c_str()), 0);
+    EXPECT_FALSE(root->RemoveSub("a/link/empty"));
+    EXPECT_TRUE(DirectoryExists(outside.file("empty")));
 }
 
 TEST(TSafeFolder, WritingFilesNeverChangesTheUmaskOtherThreadsCreateWith)

@@ -1,6 +1,7 @@
 // Writes a seed corpus for the zip fuzzers: small archives of every kind the engine reads.
 
 #include "FuzzVolumes.h"
+#include "RawRecords.h"
 #include "ZipBuilder.h"
 
 #include <fstream>
@@ -40,6 +41,15 @@ int main(int argc, char** argv)
     save("stub.zip", Archive { { deflated }, "comment", std::string(100, 'S'), false });
     save("descriptor.zip", Archive { { Entry { "d.txt", text, 8, 0x20, 0, 0x6000, 0x52A1, 20, "", true } } });
     save("empty.zip", Archive {});
+    // Written field by field: rebuilds that lose entries, and a name ending in the Zip64
+    // locator's signature right before the end record.
+    auto saveRaw = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    };
+    saveRaw("rebuild-directory-names-more.zip", raw::SixNamedFourFound());
+    saveRaw("rebuild-directory-names-fewer.zip", raw::TwoNamedThreeFound());
+    saveRaw("rebuild-end-record-counts-more.zip", raw::FiveCountedTwoThere());
+    saveRaw("stray-zip64-locator-in-last-name.zip", raw::StrayLocator(LE32(0xCAFE) + LE64(0x1234) + LE32(0)));
     // Volume sets for the volume fuzzer (other fuzzers read them as damaged archives): entries
     // flowing over volumes of 300 and 120 bytes, and one with its middle volume missing.
     auto saveVolumes = [&](const std::string& name, std::vector<std::string> volumes) {

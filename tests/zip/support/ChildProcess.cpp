@@ -24,6 +24,8 @@ ChildResult Reap(pid_t pid)
     ChildResult r;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) { }
+    if (WIFSIGNALED(status))
+        r.signal = WTERMSIG(status);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         r.killed = true;
     else if (WIFEXITED(status))
@@ -46,17 +48,31 @@ ChildResult RunChild(const std::function<int()>& work, std::chrono::microseconds
     return Reap(pid);
 }
 
-ChildResult RunChildWithFileSizeLimit(const std::function<int()>& work, int64_t limit)
+namespace {
+
+ChildResult RunLimited(const std::function<int()>& work, int64_t limit, void (*onSignal)(int))
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, onSignal);
         struct rlimit rl { };
         rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(limit);
         ::setrlimit(RLIMIT_FSIZE, &rl);
         ::_exit(RunWork(work));
     }
     return Reap(pid);
+}
+
+} // namespace
+
+ChildResult RunChildWithFileSizeLimit(const std::function<int()>& work, int64_t limit)
+{
+    return RunLimited(work, limit, SIG_IGN);
+}
+
+ChildResult RunChildUnderFileSizeLimit(const std::function<int()>& work, int64_t limit)
+{
+    return RunLimited(work, limit, SIG_DFL);
 }
 
 } // namespace ziptest

@@ -11,6 +11,7 @@ namespace ziptest {
 struct ChildResult {
     bool killed = false; // ended by the kill, not by itself
     int exitCode = -1; // when it ended by itself
+    int signal = 0; // the signal that ended it, when one did
 };
 
 // Runs work in a forked child (its answer is the exit code). With killAfter at or above zero the
@@ -21,5 +22,8 @@ ChildResult RunChild(
 // Runs work in a forked child whose files may not grow beyond limit bytes: a write past it fails
 // (SIGXFSZ ignored) as on a full disk.
 ChildResult RunChildWithFileSizeLimit(const std::function<int()>& work, int64_t limit);
+
+// The same with SIGXFSZ at its default (the process ends by it) unless work ignores it.
+ChildResult RunChildUnderFileSizeLimit(const std::function<int()>& work, int64_t limit);
 
 } // namespace ziptest
