@@ -1,5 +1,7 @@
 #include "platform/classes/IniFiles.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +34,7 @@ private:
         std::string name; // section or key name
         std::string value; // entry value
     };
-    static Line Classify(const std::string& text);
+    static Line Classify(std::string_view text);
     // [first, last) line range of the body of the first section with this name; nullopt when absent.
     std::optional<std::pair<size_t, size_t>> Body(const std::string& section) const;
 
@@ -69,40 +71,54 @@ std::string unquote(const std::string& s)
     return s;
 }
 
+// Trim's rule (blanks and control characters off both ends) without a copy.
+std::string_view trimmed(std::string_view s)
+{
+    size_t first = 0, last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ')
+        --last;
+    return s.substr(first, last - first);
+}
+
 } // namespace
 
-IniDocument::Line IniDocument::Classify(const std::string& text)
+IniDocument::Line IniDocument::Classify(std::string_view text)
 {
-    Line line { text, Kind::Other, {}, {} };
-    const std::string s = Trim(text);
+    Line line { std::string(text), Kind::Other, {}, {} };
+    const std::string_view s = trimmed(text);
     if (s.empty() || s[0] == ';')
         return line;
     if (s.front() == '[' && s.back() == ']') {
         line.kind = Kind::Section;
-        line.name = Trim(s.substr(1, s.size() - 2));
+        line.name = trimmed(s.substr(1, s.size() - 2));
         return line;
     }
     const size_t eq = s.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string_view::npos)
         return line;
     line.kind = Kind::Entry;
-    line.name = Trim(s.substr(0, eq));
-    line.value = Trim(s.substr(eq + 1));
+    line.name = trimmed(s.substr(0, eq));
+    line.value = trimmed(s.substr(eq + 1));
     return line;
 }
 
 void IniDocument::Parse(const std::string& data)
 {
     FLines.clear();
+    // One allocation for all lines: a layout file has thousands.
+    FLines.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     const size_t firstBreak = data.find_first_of("\r\n");
     FLineBreak = firstBreak != std::string::npos && data.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : "\n";
+    const std::string_view text(data);
     size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = data.size();
-        FLines.push_back(Classify(data.substr(start, end - start)));
-        if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        FLines.push_back(Classify(text.substr(start, end - start)));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
@@ -214,7 +230,9 @@ bool IniDocument::SetValues(
     }
     bool changed = false;
     std::vector<Line> added;
+    added.reserve(values.size());
     std::unordered_map<std::string, size_t> addedAt;
+    addedAt.reserve(values.size());
     for (const auto& [ident, value] : values) {
         const std::string key = Trim(ident);
         Line entry { key + "=" + value, Kind::Entry, key, value };
