@@ -765,8 +765,8 @@ TEST(EndToEnd, ASecondCopySaysThePortIsInUse)
     if (ToolsMissing())
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     TESSALY_REQUIRE_PRIVATE_NETWORK();
-    Xvfb x;
-    ASSERT_TRUE(x.started);
+    Xvfb screen;
+    ASSERT_TRUE(screen.started);
     testenv::TempDir root;
     const std::string home = root.file("home");
     fs::create_directories(home + "/.config");
@@ -782,7 +782,7 @@ TEST(EndToEnd, ASecondCopySaysThePortIsInUse)
     const auto start = [&](int copy) {
         const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
         const std::string out = root.file("out" + std::to_string(copy));
-        testenv::runCommand("cd '" + root.path() + "' && env -u QT_QPA_PLATFORM DISPLAY=" + x.display
+        testenv::runCommand("cd '" + root.path() + "' && env -u QT_QPA_PLATFORM DISPLAY=" + screen.display
             + " HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
             + "/.local/state' TESSALY_UPDATE_URL=http://127.0.0.1:1/tessaly.ini '" + exe + "' >'" + out
             + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
@@ -799,12 +799,12 @@ TEST(EndToEnd, ASecondCopySaysThePortIsInUse)
     // The window of a copy, by its process.
     const auto windowOf = [&](pid_t pid) {
         const std::string ids = Output(
-            "DISPLAY=" + x.display + " xdotool search --onlyvisible --name 'Tessaly  ver:' 2>/dev/null");
+            "DISPLAY=" + screen.display + " xdotool search --onlyvisible --name 'Tessaly  ver:' 2>/dev/null");
         size_t at = 0;
         while (at < ids.size()) {
             const size_t end = std::min(ids.find('\n', at), ids.size());
             const std::string id = ids.substr(at, end - at);
-            if (std::atoi(Output("DISPLAY=" + x.display + " xdotool getwindowpid " + id).c_str()) == pid)
+            if (std::atoi(Output("DISPLAY=" + screen.display + " xdotool getwindowpid " + id).c_str()) == pid)
                 return id;
             at = end + 1;
         }
@@ -825,29 +825,43 @@ TEST(EndToEnd, ASecondCopySaysThePortIsInUse)
     ASSERT_EQ(sendto(clock, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromSize),
         static_cast<ssize_t>(reply.size()));
 
+    // The status bar's panels: 0 (85 wide, from the left), then 1 (140), which the program leaves
+    // empty: dark text beyond panel 0 is the second copy's notice. The bar's text rows are the 11
+    // above its bottom 8.
+    const auto inkBeyondPanel0 = [](const Shot& s) {
+        int n = 0;
+        for (int y = s.height - 19; y < s.height - 8; ++y)
+            for (int x = 95; x < 220; ++x) {
+                const uint32_t p = s.at(x, y);
+                n += ((p >> 16) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000 < 110;
+            }
+        return n;
+    };
+    // The first copy on its own (the second's window will lie over it), once it shows its link.
+    Shot a, b;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            a = Grab(screen.display, first);
+            return Painted(a);
+        },
+        Scaled(10s)));
+    testenv::pumpFor(500ms);
+    a = Grab(screen.display, first);
+    ASSERT_TRUE(Painted(a));
+    EXPECT_EQ(inkBeyondPanel0(a), 0) << "the first copy's link state fits its panel";
+
     start(2);
     std::string second;
     ASSERT_TRUE(testenv::waitUntil([&] { return !(second = windowOf(pids[1])).empty(); }, Scaled(60s)));
-    // The status bar's panels: 0 (85 wide, from the left), then 1 (140), empty in the first copy.
-    Shot a, b;
-    const auto row = [](const Shot& s) { return s.height - 20; };
-    const auto inkBeyondPanel0 = [&](const Shot& s) {
-        int n = 0;
-        for (int y = row(s) - 6; y < row(s) + 8; ++y)
-            for (int x = 95; x < 220; ++x)
-                n += (s.at(x, y) & 0xFF) < 0x60; // dark text on the light bar
-        return n;
-    };
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
-            a = Grab(x.display, first);
-            b = Grab(x.display, second);
-            return Painted(a) && Painted(b) && inkBeyondPanel0(b) > 40;
+            b = Grab(screen.display, second);
+            return Painted(b) && inkBeyondPanel0(b) > 40;
         },
         Scaled(10s)))
         << "the second copy's panel 0 tells why its link is down";
-    EXPECT_EQ(inkBeyondPanel0(a), 0) << "the first copy's link state fits its panel";
-    EXPECT_GT(Changed(a, b, 2, row(a) - 6, 90, row(a) + 8), 20) << "the two copies say different things";
+    ASSERT_TRUE(Painted(b));
+    EXPECT_GT(Changed(a, b, 2, b.height - 19, 84, b.height - 8), 20) << "the two copies say different things";
     // Both still run.
     for (pid_t pid : pids)
         EXPECT_EQ(kill(pid, 0), 0);
