@@ -12,5 +12,7 @@ inline constexpr const char* RegIpName = "ip_name";
 // Status panel 0 of the main window.
 inline constexpr const char* LinkConnected = "connected";
 inline constexpr const char* LinkDisconnected = "disconnected";
+// The link's port is held by another program: most likely this one, started twice.
+inline constexpr const char* LinkPortInUse = "port 8899 in use: another instance running?";
 
 } // namespace app_texts

@@ -1,6 +1,7 @@
 #include "app/ClockProtocol.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 
 #include <cstdio>
 
@@ -173,13 +174,14 @@ Reply ParseReply(const std::string& packet)
         reply.busy = w == "txt_buf_busy";
     }
     if (Copy(w, 1, 8) == "AT+USMS=") {
-        const auto parts = plat::SplitString(secondPiece(w, '='), ",");
+        // Shown in the window's title: the reply's line end and other control bytes stay out.
+        const auto parts = plat::SplitString(plat::SingleLineText(secondPiece(w, '=')), ",");
         auto part = [&](size_t i) { return i < parts.size() ? parts[i] : std::string(); };
         reply.temperature = TemperatureText(part(0), part(1), part(2));
     }
     if (packet.rfind(StateReplyPrefix, 0) == 0) {
         StateReport state;
-        const std::string body = secondPiece(w, ':');
+        const std::string body = plat::SingleLineText(secondPiece(w, ':')); // as the temperature's
         if (!body.empty())
             state.fields = plat::SplitString(body, ",");
         reply.state = std::move(state);

@@ -87,6 +87,8 @@ struct Reply {
     std::optional<StateReport> state; // from "+GCONF:"
 };
 
+// The texts of a reply (temperature, state fields) come as one line each: its line end cut, a tab
+// read as a blank, other control bytes dropped. The busy reply is recognised as sent, only exactly.
 Reply ParseReply(const std::string& packet);
 
 } // namespace clock_protocol

@@ -182,7 +182,10 @@ void TForm1::BuildHeader()
         imgLupa->SetBounds(imgLupa->Left() - 1, imgLupa->Top() - 1, imgLupa->Width(), imgLupa->Height());
     };
     imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
-    lbIpName = label(this, address, "IP address", 56, 6, 130);
+    // As wide as the address field below it: a long module name stops short of "Port".
+    lbIpName = label(this, address, "IP address", 56, 6, 104);
+    lbIpName->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
+    lbIpName->ShowHint = true;
     edIP = Place<TEdit>(this, address, 56, 22, 104, 21);
     label(this, address, "Port", 166, 6, 50);
     edPort = Place<TEdit>(this, address, 166, 22, 48, 21);
@@ -396,7 +399,7 @@ void TForm1::FormCreate()
 {
     edIP->SetText(QxFormSR1->ReadRegINI(at::RegIpAddr, ""));
     edPort->SetText(QxFormSR1->ReadRegINI(at::RegPort, ""));
-    lbIpName->SetCaption(QxFormSR1->ReadRegINI(at::RegIpName, "IP address"));
+    ShowModuleName(QxFormSR1->ReadRegINI(at::RegIpName, "IP address"));
     TextHue = 128;
     pnlHsvTXT->SetColor(hueColor(128));
     Timer2->SetEnabled(true);
@@ -660,14 +663,36 @@ void TForm1::QxUDPS1UDPStatus(bool Active, int Error, const std::string&)
 {
     if (Error != 0) {
         pnlSrv->SetColor(LampError);
+        // Without its port the link hears no clock: say why instead of leaving the fields empty.
+        if (!Active && IsAddressInUse(Error))
+            ShowLinkState(at::LinkPortInUse);
     } else if (Active) {
         Label9->SetCaption("active");
+        if (StatusBar1->Panels().Items(0)->Text() == at::LinkPortInUse)
+            ShowLinkState(at::LinkDisconnected);
     } else {
         Label9->SetCaption("OFF");
         pnlSrv->SetColor(clNavy);
         pnlSrv->SetCaption("");
-        StatusBar1->Panels().Items(0)->SetText(at::LinkDisconnected);
+        ShowLinkState(at::LinkDisconnected);
     }
+}
+
+void TForm1::ShowLinkState(const std::string& Text)
+{
+    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(0);
+    panel->SetText(Text);
+    // The port notice is a sentence: the panel takes its width while it stands.
+    const bool notice = Text == at::LinkPortInUse;
+    panel->SetAutoSize(notice);
+    if (!notice)
+        panel->SetWidth(kLinkPanelWidth);
+}
+
+void TForm1::ShowModuleName(const std::string& Name)
+{
+    lbIpName->SetCaption(Name);
+    lbIpName->SetHint(Name); // whole, where the label shows it cut short
 }
 
 void TForm1::HandlePacket(const std::string& packet)
@@ -682,7 +707,7 @@ void TForm1::HandlePacket(const std::string& packet)
         ShowTemperature(*reply.temperature);
     if (!reply.state)
         return;
-    StatusBar1->Panels().Items(0)->SetText(at::LinkConnected);
+    ShowLinkState(at::LinkConnected);
     Timer2->SetEnabled(false);
     pnlSrv->SetColor(LampActive);
     ApplyState(*reply.state);
@@ -783,7 +808,7 @@ void TForm1::BuildStatusBar()
     StatusBar1->SetBounds(0, 456, 533, 25);
     StatusBar1->SetAlign(TAlign::alBottom);
     StatusBar1->SetStyler(styler);
-    const int widths[] = { 85, 140, 50 };
+    const int widths[] = { kLinkPanelWidth, 140, 50 };
     for (int width : widths) {
         TDizOfficeStatusPanel* panel = StatusBar1->Panels().Add();
         panel->SetWidth(width);

@@ -117,6 +117,8 @@ public:
     void SendCommand(const std::string& command);
     // Hands a received datagram to the reply reader (what the link's packet event does).
     void HandlePacket(const std::string& packet);
+    // The chosen module's name above the address field, cut to its room with the whole as the hint.
+    void ShowModuleName(const std::string& Name);
 
     // Event handlers of the WiFi-module search (public so the picker's filling can be driven directly).
     void imgLupaClick();
@@ -153,6 +155,9 @@ private:
     void Timer2Timer();
     void Timer3Timer();
     void QxUDPS1UDPStatus(bool Active, int Error, const std::string& ErrorDesc);
+    // Status panel 0: the link's state, or why it has none.
+    void ShowLinkState(const std::string& Text);
+    static constexpr int kLinkPanelWidth = 85;
     void ApplyState(const clock_protocol::StateReport& state);
     void ShowColorHue(int hue);
     void ShowTemperature(const std::string& text);

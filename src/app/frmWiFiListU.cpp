@@ -88,7 +88,7 @@ void TfrmWiFiList::ListView1DblClick()
     const std::string name = ListView1->SubItem(row, 1);
     Form1->edIP->SetText(ListView1->ItemCaption(row));
     Form1->edPort->SetText(ListView1->SubItem(row, 0));
-    Form1->lbIpName->SetCaption(name);
+    Form1->ShowModuleName(name);
     Form1->lbIpName->Font().SetColor(SearchColor);
     Form1->lbIpName->Font().SetStyle(TFontStyles { TFontStyle::fsBold });
     QxFormSR1->SaveRegINI(app_texts::RegIpAddr, Form1->edIP->Text());

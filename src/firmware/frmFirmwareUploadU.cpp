@@ -589,7 +589,8 @@ void TfrmFirmwareUpload::StartUpload()
     lbUploadStat1->SetCaption("COM disconnected");
     Log("Serial port disconnected");
     lbUploadStat1->SetCaption("prepare upload");
-    Log("prepare upload " + QxBootload1->ComPort());
+    const std::string port = QxBootload1->ComPort(); // none over WiFi
+    Log(port.empty() ? std::string("prepare upload") : "prepare upload " + port);
     UploadFirmware();
 }
 
@@ -714,7 +715,8 @@ void TfrmFirmwareUpload::QxUsbDetector1UsbDetect(
     } else if (!attached && listed) {
         RemoveProgrammer(TQxUsbDetector::UsbAspName);
     }
-    if (usbAsp && inout != 1)
+    // With two attached, the one that leaves takes no programmer away: said when the last goes.
+    if (usbAsp && inout != 1 && !attached)
         Log(UsbName + " - disconnected");
     ComboBox3->Repaint();
     lbProgCNT->SetCaption(std::to_string(ProgrammerList->Count()));

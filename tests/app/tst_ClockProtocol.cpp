@@ -142,3 +142,35 @@ TEST(ClockProtocol, StateReportEdgeCases)
     EXPECT_FALSE(ParseReply("GCONF:1").state);
     EXPECT_FALSE(ParseReply("").state);
 }
+
+// The texts a reply hands the window come as one line: the line end cut, a tab a blank, other
+// control bytes dropped. Only the busy reply is compared as sent.
+TEST(ClockProtocol, ReplyTextsCarryNoControlCharacter)
+{
+    const std::string state = "+GCONF:0,200,1,0,21,85,128,171,213,1,50,6,30,3,600,1,2,";
+    struct Row {
+        const char* name;
+        std::string packet;
+        std::string temperature;
+        std::string lastField;
+    } rows[] = {
+        { "CR LF", state + "0,21,5\r\n", "+21.5 \u00BAC", "5" },
+        { "ESC", state + "0,21,5\x1b[0m", "+21.5[0m \u00BAC", "5[0m" },
+        { "BEL", state + "0,2\a1,4", "+21.4 \u00BAC", "4" },
+        { "TAB", state + "0,21,\t3", "+21. 3 \u00BAC", " 3" },
+        { "NUL", state + std::string("0,21,2\0", 7), "+21.2 \u00BAC", "2" },
+        { "temperature report", "AT+USMS=1,3,5\r\n", "-3.5 \u00BAC", "" },
+    };
+    for (const Row& r : rows) {
+        const Reply reply = ParseReply(r.packet);
+        std::string temperature = reply.temperature.value_or("");
+        if (reply.state)
+            temperature = TemperatureText(reply.state->Text(GconfField::TempSign),
+                reply.state->Text(GconfField::TempWhole), reply.state->Text(GconfField::TempFraction));
+        EXPECT_EQ(temperature, r.temperature) << r.name;
+        if (reply.state) {
+            EXPECT_EQ(reply.state->fields.back(), r.lastField) << r.name;
+        }
+    }
+    EXPECT_EQ(ParseReply(state + "0,21,5\r\n").state->Number(GconfField::TempFraction, -1), 5);
+}

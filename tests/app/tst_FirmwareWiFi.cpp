@@ -109,6 +109,36 @@ void click(TControl* control)
     QTest::mouseClick(control->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+// While the firmware window's WiFi link is up a double click in the picker does nothing, with or
+// without a row: the fields, the stored choice and the module name stay, and no message comes.
+void expectPickerIgnoresDoubleClicks(const std::string& port, const std::vector<std::string>& boxes)
+{
+    const struct {
+        const char* name;
+        bool filled;
+        int selected;
+    } doubleClicks[] = {
+        { "empty list", false, -1 },
+        { "no row selected", true, -1 },
+        { "a row selected", true, 0 },
+    };
+    for (const auto& row : doubleClicks) {
+        SCOPED_TRACE(row.name);
+        frmWiFiList->ListView1->Clear();
+        if (row.filled)
+            frmWiFiList->ListView1->AddItem("10.9.0.7", { "8898", "kitchen", "9600" }, 0);
+        frmWiFiList->ListView1->SetSelectedIndex(row.selected);
+        frmWiFiList->ListView1DblClick();
+        EXPECT_EQ(Form1->edIP->Text(), "10.9.0.2");
+        EXPECT_EQ(Form1->edPort->Text(), port);
+        EXPECT_EQ(Form1->lbIpName->Caption(), "IP address");
+        EXPECT_EQ(Form1->QxFormSR1->ReadRegINI("ip_addr", ""), "10.9.0.2");
+        EXPECT_EQ(Form1->QxFormSR1->ReadRegINI("ip_name", "none"), "none");
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frmFirmwareUpload->WiFiActive());
+    }
+}
+
 } // namespace
 
 TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindowKeepsQuiet)
@@ -179,7 +209,7 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
         30s));
     EXPECT_EQ(logLines(),
         (std::vector<std::string> {
-            "Serial port disconnected", "prepare upload ", "upload ready", "uploading...", "Upload OK" }));
+            "Serial port disconnected", "prepare upload", "upload ready", "uploading...", "Upload OK" }));
     EXPECT_EQ(fw->pbarUpload->Level0Color(), 0x84FFC1u);
     if (uploadingColour != -1) {
         EXPECT_EQ(uploadingColour, 0x84FFC1);
@@ -202,6 +232,8 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     EXPECT_TRUE(fw->WiFiActive());
     EXPECT_EQ(bridge.count("AT+GCONF=?"), polls);
     EXPECT_EQ(bridge.count("AT+BRI="), 0);
+
+    expectPickerIgnoresDoubleClicks(bridge.port, boxes);
 
     // The Firmware tab as a person sees it after the upload.
     const std::string out = std::string(std::getenv("TESSALY_BINARY_DIR"));

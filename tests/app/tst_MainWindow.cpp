@@ -25,6 +25,7 @@
 #include "NetNamespace.h"
 #include "TestEnv.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QTabBar>
@@ -984,4 +985,143 @@ TEST_F(MainWindow, TheDesignFontsResolveToTheFamilyClosestInWidth)
     SCOPED_TRACE(table.str());
     EXPECT_EQ(ResolveFontFamily("Tahoma"), best);
     EXPECT_EQ(ResolveFontFamily("Segoe UI"), best);
+}
+
+namespace {
+
+// Whether a title has any control character (C0 or DEL) in it.
+bool hasControl(const QString& title)
+{
+    return std::any_of(
+        title.begin(), title.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+} // namespace
+
+// What the clock sends reaches the window's title as one line: its line end cut, a tab a blank,
+// any other control byte dropped.
+TEST_F(MainWindow, TheTitleNeverCarriesAControlCharacter)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
+    TUDPBlockSocket clock;
+    clock.Bind("10.9.0.2", "8898");
+    ASSERT_EQ(clock.LastError(), 0);
+    clock.Connect("10.9.0.1", "8899");
+    const std::string state = "+GCONF:0,200,1,0,21,85,128,171,213,1,50,6,30,3,600,1,2,";
+    const struct {
+        const char* name;
+        std::string reply;
+        std::string shown; // between the brackets of the title
+    } rows[] = {
+        { "CR LF", state + "0,21,5\r\n", "+21.5 \u00BAC" },
+        { "ESC", state + "0,21,5\x1b[0m", "+21.5[0m \u00BAC" },
+        { "BEL", state + "0,2\a1,4", "+21.4 \u00BAC" },
+        { "TAB", state + "0,21,\t3", "+21. 3 \u00BAC" },
+        { "NUL", state + std::string("0,21,2\0", 7), "+21.2 \u00BAC" },
+        { "temperature report with CR LF", "AT+USMS=1,3,5\r\n", "-3.5 \u00BAC" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clock.SendString(row.reply);
+        const std::string expected = "[ " + row.shown + " ]";
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return Form1->Caption().find(expected) != std::string::npos; }, 5s))
+            << Form1->Caption();
+        const QString title = Form1->Widget()->windowTitle();
+        EXPECT_FALSE(hasControl(title)) << title.toStdString();
+        EXPECT_TRUE(title.contains(QString::fromStdString(expected))) << title.toStdString();
+        EXPECT_FALSE(hasControl(QString::fromStdString(Form1->Caption())));
+    }
+    // A title set with control characters by any other way still shows one clean line.
+    Form1->SetCaption("Tessaly\r\n\t[ x\x07 ]\x1b");
+    EXPECT_EQ(Form1->Widget()->windowTitle().toStdString(), "Tessaly [ x ]");
+}
+
+// A module name too long for the room left of "Port" is cut with "…" and shown whole as the hint;
+// the label never reaches under "Port", in the plain font or the picker's bold one.
+TEST_F(MainWindow, LongModuleNamesStopShortOfPort)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
+    TLabel* port = nullptr;
+    for (int i = 0; i < Form1->ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TLabel*>(Form1->Components(i)); l && l->Caption() == "Port")
+            port = l;
+    ASSERT_NE(port, nullptr);
+    TLabel* name = Form1->lbIpName;
+    EXPECT_LT(name->Left() + name->Width(), port->Left()) << "the label's box ends before \"Port\"";
+    const struct {
+        const char* name;
+        std::string module;
+        bool bold;
+        bool cut; // too long for any face
+    } rows[] = {
+        { "short", "clock-room", false, false },
+        { "short, bold", "clock-bathroom", true, false },
+        { "18 letters", "clock-living-room2", false, false },
+        { "18 letters, bold", "clock-living-room2", true, false },
+        { "long", "the-clock-in-the-upstairs-bedroom", false, true },
+        { "long, bold", "the-clock-in-the-upstairs-bedroom", true, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        name->Font().SetStyle(row.bold ? TFontStyles { TFontStyle::fsBold } : TFontStyles {});
+        Form1->ShowModuleName(row.module);
+        const std::string shown = name->ShownCaption();
+        EXPECT_EQ(name->Caption(), row.module);
+        EXPECT_EQ(name->Hint(), row.module);
+        // Cut exactly when the whole name does not fit (18 letters may, in a narrow face).
+        const QFontMetrics whole(name->Widget()->font());
+        const bool cut = shown != row.module;
+        EXPECT_EQ(cut, whole.horizontalAdvance(QString::fromStdString(row.module)) > name->Width()) << shown;
+        if (row.cut) {
+            EXPECT_TRUE(cut) << shown;
+        }
+        if (cut) {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+            EXPECT_EQ(row.module.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+        }
+        const QFontMetrics metrics(name->Widget()->font());
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown)), name->Width()) << shown;
+    }
+    // As the picker shows a choice: its colour and bold set after the name.
+    frmWiFiList->ListView1->AddItem("10.9.0.2", { "8899", "the-clock-in-the-upstairs-bedroom", "115200" }, 0);
+    name->Font().SetStyle(TFontStyles {});
+    frmWiFiList->ListView1->SetSelectedIndex(0);
+    frmWiFiList->ListView1DblClick();
+    const QFontMetrics bold(name->Widget()->font());
+    EXPECT_TRUE(name->Widget()->font().bold());
+    EXPECT_LE(bold.horizontalAdvance(QString::fromStdString(name->ShownCaption())), name->Width());
+    EXPECT_EQ(name->Hint(), "the-clock-in-the-upstairs-bedroom");
+    const std::string dir = std::string(std::getenv("TESSALY_BINARY_DIR"));
+    ASSERT_TRUE(Form1->Widget()
+                    ->grab(QRect(0, 73, 533, 56))
+                    .save(QString::fromStdString(dir + "/main_window_long_module_name.png")));
+}
+
+// A second copy of the program finds the link's port taken: panel 0 says so instead of leaving the
+// window without a word; once the port is free and the link starts again, it says "disconnected".
+TEST_F(MainWindow, APortInUseIsSaidInThePanel)
+{
+    CLOCK_NETWORK_WITHOUT_GATEWAY();
+    auto holder = std::make_unique<TUDPBlockSocket>();
+    holder->Bind("0.0.0.0", "8899");
+    ASSERT_EQ(holder->LastError(), 0);
+    Program program;
+    TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(0);
+    ASSERT_TRUE(testenv::waitUntil([&] { return panel->Text() == app_texts::LinkPortInUse; }, 5s));
+    EXPECT_EQ(Form1->pnlSrv->Color(), 0x0000FFu);
+    TCanvas canvas;
+    canvas.Font()->Assign(*Form1->StatusBar1->Font());
+    EXPECT_GE(panel->Width(), canvas.TextWidth(app_texts::LinkPortInUse)) << "the sentence has its room";
+
+    holder.reset();
+    Form1->QxUDPS1->SetUDPActive(false);
+    Form1->QxUDPS1->SetUDPActive(true);
+    ASSERT_TRUE(testenv::waitUntil([&] { return Form1->QxUDPS1->UDPActive(); }, 5s));
+    EXPECT_EQ(panel->Text(), app_texts::LinkDisconnected);
+    EXPECT_EQ(panel->Width(), 85);
 }

@@ -13,14 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -45,18 +51,23 @@ int countPolls(const std::string& log)
 // Runs the program until it is told to close, the way a desktop session ends it.
 class RunningProgram {
 public:
-    // errors: a file that takes the program's standard error (empty: the test's own).
-    explicit RunningProgram(const std::string& errors = "")
+    // errors: a file that takes the program's standard error (empty: the test's own). wrapper: a
+    // program and its arguments that start it (empty: started itself).
+    explicit RunningProgram(const std::string& errors = "", std::vector<std::string> wrapper = {})
     {
         const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
         // The start-up update check asks a closed loopback port: nothing leaves the machine.
         setenv("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini", 0);
-        char* argv[] = { const_cast<char*>(exe.c_str()), nullptr };
+        wrapper.push_back(exe);
+        std::vector<char*> argv;
+        for (std::string& arg : wrapper)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errors.empty())
             posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ), 0);
+        EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
     // True once it handles the request to close (its message loop is about to run).
@@ -264,4 +275,161 @@ TEST(Program, StartsWithoutTheLibrariesOnlySomeFeaturesNeed)
     for (const char* library : { "libcurl.so", "libssl.so", "libcrypto.so", "libgnutls.so", "libftdi1.so",
              "libusb-1.0.so", "libmspack.so", "libcrypto++.so" })
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded at start:\n" << loaded;
+}
+
+namespace {
+
+// Counts the times a file in a folder is replaced (a save renames its new content over it).
+class Replacements {
+public:
+    Replacements(const std::string& folder, std::string name)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , name_(std::move(name))
+    {
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO), 0);
+    }
+    ~Replacements() { ::close(fd_); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                count_ += event->len > 0 && name_ == event->name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int count_ = 0;
+};
+
+// About 2 MiB of settings: a key of 20,000 values beside the program's own.
+std::string bigSettings()
+{
+    std::string values;
+    for (int i = 0; i < 20000; ++i)
+        values += std::string(i ? "," : "") + "\"v" + std::to_string(i)
+            + "\": {\"type\": \"REG_SZ\", \"data\": \"" + std::string(60, 'a' + i % 26) + "\"}";
+    return "{\"format\": \"tessaly registry 1\", \"HKEY_CURRENT_USER\": {\"Software\\\\tessaly\": "
+           "{\"ip_addr\": {\"type\": \"REG_SZ\", \"data\": \"127.0.0.1\"}}, \"Software\\\\big\": {"
+        + values + "}}}";
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+// What may sit where the settings file should be. Each run: the window comes at once (a FIFO
+// without a writer would hold the start), one warning names what is wrong, the close writes the
+// file once (a settings file of megabytes was rewritten per value) and says once when it cannot.
+TEST(Program, SettingsFilesOfEveryKindStartAtOnceAndTheCloseWritesOnce)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip link set v0 up", "ip link set v1 up");
+    testenv::ScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<std::string> noCapabilities { "/usr/bin/setpriv", "--bounding-set",
+        "-dac_override,-dac_read_search" };
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        const char* warning; // part of the one line about the file ("" for none)
+        bool saves; // the close can write the file
+        std::vector<std::string> wrapper;
+    };
+    const Row rows[] = {
+        { "FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+            "is not a regular file", true, {} },
+        { "symlink loop", [](const std::string& f) { std::filesystem::create_symlink("registry.json", f); },
+            "Too many levels of symbolic links", true, {} },
+        { "directory", [](const std::string& f) { std::filesystem::create_directory(f); },
+            "is a folder, not a file", true, {} },
+        // Unreadable even for the superuser: started without the capabilities that pass over modes.
+        { "unreadable",
+            [](const std::string& f) {
+                testenv::writeFile(f, "{\"format\": \"tessaly registry 1\", \"HKEY_CURRENT_USER\": {}}");
+                ASSERT_EQ(chmod(f.c_str(), 0), 0);
+            },
+            "Permission denied", true, noCapabilities },
+        { "2 MiB", [](const std::string& f) { testenv::writeFile(f, bigSettings()); }, "", true, {} },
+        // A read-only folder: nothing can be saved, said once.
+        { "read-only folder",
+            [](const std::string& f) {
+                testenv::writeFile(f, "{\"format\": \"tessaly registry 1\", \"HKEY_CURRENT_USER\": {}}");
+                const std::string folder = std::filesystem::path(f).parent_path();
+                ASSERT_EQ(testenv::runCommand("mount --bind '" + folder + "' '" + folder
+                              + "' && mount -o "
+                                "remount,bind,ro '"
+                              + folder + "'"),
+                    0);
+            },
+            "", false, {} },
+    };
+    std::ostringstream table;
+    table << "kind | first window ms | close ms | warnings | writes\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testenv::TempDir home;
+        testenv::ScopedEnv xdg("XDG_CONFIG_HOME", home.path());
+        const std::string folder = home.path() + "/tessaly";
+        const std::string file = folder + "/registry.json";
+        std::filesystem::create_directories(folder);
+        struct Unmount {
+            std::string folder;
+            ~Unmount() { testenv::runCommand("umount -l '" + folder + "' 2>/dev/null"); } // if mounted
+        } unmount { folder };
+        row.make(file);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        Replacements writes(folder, "registry.json");
+        const std::string errors = home.file("stderr.txt");
+        const auto started = std::chrono::steady_clock::now();
+        RunningProgram program(errors, row.wrapper);
+        ASSERT_TRUE(testenv::waitUntil([&] { return program.catchesTerminate(); }, 20s));
+        const auto shown = std::chrono::steady_clock::now();
+        EXPECT_EQ(writes.count(), 0) << "the start writes nothing";
+        const auto closing = std::chrono::steady_clock::now();
+        EXPECT_EQ(program.close(), 0);
+        const auto ended = std::chrono::steady_clock::now();
+        const std::string out = testenv::readFile(errors);
+        const auto aboutFile = linesWith(out, "registry.json");
+        const auto cannotSave = linesWith(out, "settings cannot be saved");
+        const int written = writes.count();
+        const auto ms
+            = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+        table << row.name << " | " << ms(shown - started) << " | " << ms(ended - closing) << " | "
+              << aboutFile.size() + cannotSave.size() << " | " << written << "\n";
+
+        if (*row.warning) {
+            ASSERT_EQ(aboutFile.size(), 1u) << out;
+            EXPECT_NE(aboutFile[0].find(row.warning), std::string::npos) << aboutFile[0];
+            EXPECT_NE(aboutFile[0].find("default settings are used"), std::string::npos) << aboutFile[0];
+        } else {
+            EXPECT_TRUE(aboutFile.empty()) << out;
+        }
+        EXPECT_EQ(cannotSave.size(), row.saves ? 0u : 1u) << out;
+        EXPECT_EQ(written, row.saves ? 1 : 0) << "one write per close";
+        if (row.saves) {
+            TRegistry reg(RegistryStore::ForFile(file));
+            EXPECT_NE(readValue(reg, "\\Software\\tessaly\\Form1", "Width"), "<no key>")
+                << "the new file is whole";
+            if (*row.warning) {
+                EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file + ".damaged")));
+            } else {
+                EXPECT_EQ(readValue(reg, "\\Software\\big", "v19999"), std::string(60, 'a' + 19999 % 26));
+            }
+        }
+    }
+    std::cout << table.str();
 }

@@ -283,6 +283,54 @@ TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)
         EXPECT_EQ(level, plat::TLogLevel::Warning);
 }
 
+// An address with a user and password in TESSALY_UPDATE_URL: the lines the failed check writes, to
+// standard error and to the update log, show the address with its user information masked.
+TEST_F(UpdateNotice, URLsAreLoggedWithoutTheirCredentials)
+{
+    ASSERT_TRUE(peer_.started());
+    const std::string peer = peer_.base("http").substr(std::string("http://").size());
+    const struct {
+        const char* name;
+        std::string url;
+        std::string logged; // the address as the lines show it ("": they do not name it)
+    } rows[] = {
+        { "user and password, closed port", "http://ann:s3cret@127.0.0.1:1/tessaly.ini",
+            "http://***@127.0.0.1:1/tessaly.ini" },
+        // The server's answer (404) is told without the address.
+        { "user and password, missing file", "http://ann:s3cret@" + peer + "/files/none.ini", "" },
+        { "user only", "http://s3cret@127.0.0.1:1/tessaly.ini", "http://***@127.0.0.1:1/tessaly.ini" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::mutex lock;
+        std::vector<std::string> lines;
+        plat::SetLogSink([&](plat::TLogLevel, const std::string& line) {
+            const std::lock_guard<std::mutex> hold(lock);
+            lines.push_back(line);
+        });
+        const std::shared_ptr<void> restore(nullptr, [](void*) { plat::SetLogSink(nullptr); });
+        Start(row.url);
+        EXPECT_EQ(Panel2(), "Update check failed");
+        Form1->Close();
+        app_.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+        const std::lock_guard<std::mutex> hold(lock);
+        int naming = 0;
+        std::string all;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+            naming += !row.logged.empty() && line.find(row.logged) != std::string::npos;
+            all += line + "\n";
+        }
+        EXPECT_EQ(naming >= 1, !row.logged.empty()) << "the failure names its address:\n" << all;
+        EXPECT_FALSE(lines.empty());
+        const std::string log = testenv::readFile(TForm1::UpdateLogFileName());
+        EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+    }
+}
+
 TEST_F(UpdateNotice, ClosingDuringTheCheckCancelsItAndCloses)
 {
     ASSERT_TRUE(peer_.started());

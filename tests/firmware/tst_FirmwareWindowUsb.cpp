@@ -65,21 +65,25 @@ TEST_F(FirmwareWindowUsb, ArrivingUsbAspGoesFirstAndItsRemovalSelectsTheBoard)
 
 TEST_F(FirmwareWindowUsb, UsbAspEntryFollowsTheDevicesAttached)
 {
-    // Each step: what is plugged or unplugged, then the list and the count it leaves.
+    // Each step: what is plugged or unplugged, then the list and the count it leaves and the memo
+    // line it writes ("" for none: a USBasp that leaves while another stays takes nothing away).
     std::vector<testenv::UsbTestBed::Device> asps;
     const struct {
         const char* name;
         std::function<void()> act;
         std::vector<std::string> listed;
+        std::string memo;
     } steps[] = {
-        { "a first USBasp", [&] { asps.push_back(bed.addUsbAsp("1-1")); }, { "BRV-USBASP" } },
-        { "a second USBasp", [&] { asps.push_back(bed.addUsbAsp("1-4")); }, { "BRV-USBASP" } },
-        { "one of two unplugged", [&] { bed.unplug(asps[0]); }, { "BRV-USBASP" } },
-        { "the last one unplugged", [&] { bed.unplug(asps[1]); }, {} },
+        { "a first USBasp", [&] { asps.push_back(bed.addUsbAsp("1-1")); }, { "BRV-USBASP" },
+            "BRV-USBASP - connected" },
+        { "a second USBasp", [&] { asps.push_back(bed.addUsbAsp("1-4")); }, { "BRV-USBASP" },
+            "BRV-USBASP - connected" },
+        { "one of two unplugged", [&] { bed.unplug(asps[0]); }, { "BRV-USBASP" }, "" },
+        { "the last one unplugged", [&] { bed.unplug(asps[1]); }, {}, "BRV-USBASP - disconnected" },
         { "a clone known by its product name",
             [&] { asps.push_back(bed.addUsbDevice("1-5", "1781", "0c9f", "my usbASP clone")); },
-            { "BRV-USBASP" } },
-        { "the clone unplugged", [&] { bed.unplug(asps[2]); }, {} },
+            { "BRV-USBASP" }, "BRV-USBASP - connected" },
+        { "the clone unplugged", [&] { bed.unplug(asps[2]); }, {}, "BRV-USBASP - disconnected" },
     };
     size_t events = 0;
     const TOnUSBDetect windowHandler = w->QxUsbDetector1->OnUsbDetect;
@@ -91,15 +95,16 @@ TEST_F(FirmwareWindowUsb, UsbAspEntryFollowsTheDevicesAttached)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         const size_t before = events;
+        const std::vector<std::string> memoBefore = logLines();
         step.act();
         ASSERT_TRUE(testenv::waitUntil([&] { return events > before; }));
         EXPECT_EQ(programmers(), step.listed);
         EXPECT_EQ(w->lbProgCNT->Caption(), std::to_string(step.listed.size()));
+        std::vector<std::string> added = logLines();
+        added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(memoBefore.size()));
+        EXPECT_EQ(
+            added, step.memo.empty() ? std::vector<std::string> {} : std::vector<std::string> { step.memo });
     }
-    EXPECT_EQ(logLines(),
-        (std::vector<std::string> { "BRV-USBASP - connected", "BRV-USBASP - connected",
-            "BRV-USBASP - disconnected", "BRV-USBASP - disconnected", "BRV-USBASP - connected",
-            "BRV-USBASP - disconnected" }));
 }
 
 TEST_F(FirmwareWindowUsb, UsbAspCloneAttachedAtStartIsListedAndLeaves)

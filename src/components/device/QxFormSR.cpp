@@ -5,6 +5,7 @@
 #include "platform/win/FileUtils.h"
 #include "platform/win/ProcessInfo.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
 
 #include <algorithm>
 
@@ -13,6 +14,19 @@ using namespace plat;
 namespace {
 
 const char* const kAppIniName = "[ApplicationExeName.ini]";
+
+// The saves of the program's close (window places twice, the values its handlers store), held
+// for one write of the settings file: a file of some megabytes is otherwise rewritten per value.
+struct ClosingBatch {
+    std::unique_ptr<RegistryBatch> batch;
+    int stores = 0; // settings stores with their hooks in place
+};
+
+ClosingBatch& closing()
+{
+    static ClosingBatch state;
+    return state;
+}
 
 // An integer kept as text in the open key; the default for anything else.
 int readIntText(TRegistry& reg, const std::string& name, int def)
@@ -108,7 +122,12 @@ TQxFormSR::TQxFormSR(TComponent* AOwner)
     FAppRegKey = FMainAppRegKey + "\\" + FMasterForm->Name();
 }
 
-TQxFormSR::~TQxFormSR() = default;
+TQxFormSR::~TQxFormSR()
+{
+    // Its window's last save is done: the last store of the program ends the close's batch.
+    if (FHooked && --closing().stores == 0)
+        closing().batch.reset();
+}
 
 void TQxFormSR::Loaded()
 {
@@ -117,12 +136,39 @@ void TQxFormSR::Loaded()
         return;
     FFormHook.BeforeShow = [this](TObject*) { RestorePos(); };
     FFormHook.AfterCloseQuery = [this](TObject*, bool& CanClose) {
-        if (CanClose)
-            HandleHookException([this] { SavePos(); });
+        if (!CanClose)
+            return;
+        BeginClosingBatch();
+        HandleHookException([this] { SavePos(); });
     };
     FFormHook.BeforeDestroy = [this](TObject*) { SavePos(); };
     FFormHook.Hook(FMasterForm);
+    FHooked = true;
+    ++closing().stores;
     FIniFile = std::make_unique<TIniFile>(FIniFileName);
+}
+
+void TQxFormSR::BeginClosingBatch()
+{
+    if (!UseRegistry || !Application || Application->MainForm() != FMasterForm || closing().batch)
+        return;
+    closing().batch = std::make_unique<RegistryBatch>(RegistryStore::ForProgram());
+    if (!FCloseWatch) {
+        FCloseWatch = new TTimer(this);
+        FCloseWatch->SetInterval(100);
+        FCloseWatch->SetOnTimer([this](TObject*) { WatchClose(); });
+    }
+    FCloseWatch->SetEnabled(true);
+}
+
+void TQxFormSR::WatchClose()
+{
+    if (FMasterForm->Closing())
+        return; // its handlers still run (a link's stop wait, a question)
+    FCloseWatch->SetEnabled(false);
+    if (Application && Application->Terminated())
+        return; // the program ends: the last store ends the batch
+    closing().batch.reset(); // a later handler refused the close: save now
 }
 
 void TQxFormSR::SetIniFileName(const std::string& Value)

@@ -7,11 +7,14 @@
 //   \Software\<program>\<window>_<IniFileName>   the same, in custom mode
 // <program> is the executable's name without a trailing ".exe". In INI mode the window's bounds go
 // to the file IniFileName instead (section = window name).
+// The program ends with its main window's close: from the moment that close is allowed until the
+// last window's settings store has gone, every save goes into one write of the settings file.
 
 #include "platform/canvas/Types.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/forms/FormHook.h"
+#include "platform/forms/Timer.h"
 
 #include <memory>
 #include <string>
@@ -81,6 +84,10 @@ private:
     // A restored place on no monitor (one that was removed or changed) comes back into view.
     void KeepOnScreen();
     plat::TIniFile& EnsureIniFile();
+    // Opens the program's closing batch when this is the main window's store.
+    void BeginClosingBatch();
+    // After the close query: ends the batch at once when the close did not go ahead after all.
+    void WatchClose();
 
     plat::TForm* FMasterForm = nullptr;
     std::string FMainAppRegKey;
@@ -90,4 +97,6 @@ private:
     std::string FVersion = "1.2";
     std::unique_ptr<plat::TIniFile> FIniFile;
     plat::TFormHook FFormHook;
+    bool FHooked = false;
+    plat::TTimer* FCloseWatch = nullptr;
 };

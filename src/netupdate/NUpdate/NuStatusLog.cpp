@@ -1,5 +1,6 @@
 #include "netupdate/NUpdate/NuStatusLog.h"
 
+#include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/win/KnownFolders.h"
@@ -178,7 +179,7 @@ bool WriteLogLine(const std::string& Line)
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out)
         return false;
-    out << Line << "\r\n";
+    out << plat::MaskUrlCredentials(Line) << "\r\n"; // the log keeps no password of an address
     out.flush();
     return static_cast<bool>(out);
 }

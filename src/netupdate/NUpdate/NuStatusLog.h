@@ -19,8 +19,8 @@ void SetNuLogFileName(const std::string& Name);
 // "{APP}" is the program's folder, '\' becomes '/', doubled separators become one (a leading
 // pair is kept).
 std::string NuLogFilePath(const std::string& Name);
-// Appends Line and CR LF to the log file, making its folder when missing. A line that cannot be
-// written is dropped (answers false): the update goes on without it.
+// Appends Line (its URLs' user information masked) and CR LF to the log file, making its folder
+// when missing. A line that cannot be written is dropped (answers false): the update goes on without it.
 bool WriteLogLine(const std::string& Line);
 
 // The system's name and version for the start-of-update report, from an os-release file:

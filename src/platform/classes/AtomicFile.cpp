@@ -68,12 +68,21 @@ std::optional<std::string> ReadWholeFile(
 {
     if (missing)
         *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO with no writer would hold the open until one came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (missing)
-            *missing = errno == ENOENT;
+            *missing = errno == ENOENT || errno == ENOTDIR; // no file, or no folder to hold one
         if (error)
             *error = errnoText("cannot open", path);
+        return std::nullopt;
+    }
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error)
+            *error
+                = S_ISDIR(st.st_mode) ? path + " is a folder, not a file" : path + " is not a regular file";
+        ::close(fd);
         return std::nullopt;
     }
     std::string data;

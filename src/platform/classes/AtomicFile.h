@@ -22,7 +22,8 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 
 // The whole file; nullopt with a reason in *error when it cannot be read (a missing file too,
-// with *missing set) or holds more than maxBytes (read no further than that).
+// with *missing set), is no regular file (a folder, a FIFO, a device: refused without waiting for
+// one) or holds more than maxBytes (read no further than that).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
     bool* missing = nullptr, size_t maxBytes = SIZE_MAX);
 

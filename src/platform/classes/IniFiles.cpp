@@ -1,5 +1,8 @@
 #include "platform/classes/IniFiles.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +17,7 @@ public:
     std::vector<std::string> SectionNames() const;
     // Entries of the first section with this name, in file order.
     std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) const;
-    const std::string* Value(const std::string& section, const std::string& ident) const;
+    std::optional<std::string> Value(const std::string& section, const std::string& ident) const;
 
     // Each answers whether the document changed.
     bool SetValue(const std::string& section, const std::string& ident, const std::string& value);
@@ -26,13 +29,19 @@ public:
 
 private:
     enum class Kind { Other, Section, Entry };
+    // One line; its name (of a section or key) and an entry's value are parts of its text, so a
+    // file of thousands of lines is read with one string per line.
     struct Line {
         std::string text;
         Kind kind = Kind::Other;
-        std::string name; // section or key name
-        std::string value; // entry value
+        size_t nameAt = 0, nameSize = 0, valueAt = 0, valueSize = 0;
+        std::string_view name() const { return std::string_view(text).substr(nameAt, nameSize); }
+        std::string_view value() const { return std::string_view(text).substr(valueAt, valueSize); }
     };
-    static Line Classify(const std::string& text);
+    static Line Classify(std::string text);
+    static Line SectionLine(const std::string& section) { return Classify("[" + section + "]"); }
+    // key=value as written (the value not trimmed).
+    static Line EntryLine(const std::string& key, const std::string& value);
     // [first, last) line range of the body of the first section with this name; nullopt when absent.
     std::optional<std::pair<size_t, size_t>> Body(const std::string& section) const;
 
@@ -69,38 +78,70 @@ std::string unquote(const std::string& s)
     return s;
 }
 
+// SameText for a name read from a line.
+bool sameName(std::string_view name, const std::string& other)
+{
+    return name.size() == other.size() && SameText(std::string(name), other);
+}
+
+// Trim's rule (blanks and control characters off both ends) without a copy.
+std::string_view trimmed(std::string_view s)
+{
+    size_t first = 0, last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= ' ')
+        ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ')
+        --last;
+    return s.substr(first, last - first);
+}
+
 } // namespace
 
-IniDocument::Line IniDocument::Classify(const std::string& text)
+IniDocument::Line IniDocument::Classify(std::string text)
 {
-    Line line { text, Kind::Other, {}, {} };
-    const std::string s = Trim(text);
+    Line line { std::move(text), Kind::Other };
+    const std::string_view whole(line.text);
+    const auto at = [&](std::string_view part) { return static_cast<size_t>(part.data() - whole.data()); };
+    const std::string_view s = trimmed(whole);
     if (s.empty() || s[0] == ';')
         return line;
     if (s.front() == '[' && s.back() == ']') {
+        const std::string_view name = trimmed(s.substr(1, s.size() - 2));
         line.kind = Kind::Section;
-        line.name = Trim(s.substr(1, s.size() - 2));
+        line.nameAt = at(name);
+        line.nameSize = name.size();
         return line;
     }
     const size_t eq = s.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string_view::npos)
         return line;
+    const std::string_view name = trimmed(s.substr(0, eq));
+    const std::string_view value = trimmed(s.substr(eq + 1));
     line.kind = Kind::Entry;
-    line.name = Trim(s.substr(0, eq));
-    line.value = Trim(s.substr(eq + 1));
+    line.nameAt = at(name);
+    line.nameSize = name.size();
+    line.valueAt = at(value);
+    line.valueSize = value.size();
     return line;
+}
+
+IniDocument::Line IniDocument::EntryLine(const std::string& key, const std::string& value)
+{
+    return Line { key + "=" + value, Kind::Entry, 0, key.size(), key.size() + 1, value.size() };
 }
 
 void IniDocument::Parse(const std::string& data)
 {
     FLines.clear();
+    // One allocation for all lines: a layout file has thousands.
+    FLines.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     const size_t firstBreak = data.find_first_of("\r\n");
     FLineBreak = firstBreak != std::string::npos && data.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : "\n";
     size_t start = 0;
     while (start < data.size()) {
-        size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = data.size();
+        size_t end = start;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
         FLines.push_back(Classify(data.substr(start, end - start)));
         if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
             ++end;
@@ -123,10 +164,11 @@ std::vector<std::string> IniDocument::SectionNames() const
         if (line.kind != Kind::Section)
             continue;
         bool known = false;
+        const std::string name(line.name());
         for (const std::string& n : names)
-            known = known || SameText(n, line.name);
+            known = known || SameText(n, name);
         if (!known)
-            names.push_back(line.name);
+            names.push_back(name);
     }
     return names;
 }
@@ -134,7 +176,7 @@ std::vector<std::string> IniDocument::SectionNames() const
 std::optional<std::pair<size_t, size_t>> IniDocument::Body(const std::string& section) const
 {
     for (size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].kind != Kind::Section || !SameText(FLines[i].name, section))
+        if (FLines[i].kind != Kind::Section || !sameName(FLines[i].name(), section))
             continue;
         size_t end = i + 1;
         while (end < FLines.size() && FLines[end].kind != Kind::Section)
@@ -150,29 +192,29 @@ std::vector<std::pair<std::string, std::string>> IniDocument::Entries(const std:
     if (const auto body = Body(section))
         for (size_t i = body->first; i < body->second; ++i)
             if (FLines[i].kind == Kind::Entry)
-                entries.emplace_back(FLines[i].name, FLines[i].value);
+                entries.emplace_back(FLines[i].name(), FLines[i].value());
     return entries;
 }
 
-const std::string* IniDocument::Value(const std::string& section, const std::string& ident) const
+std::optional<std::string> IniDocument::Value(const std::string& section, const std::string& ident) const
 {
     const std::string key = Trim(ident);
     if (const auto body = Body(section))
         for (size_t i = body->first; i < body->second; ++i)
-            if (FLines[i].kind == Kind::Entry && SameText(FLines[i].name, key))
-                return &FLines[i].value;
-    return nullptr;
+            if (FLines[i].kind == Kind::Entry && sameName(FLines[i].name(), key))
+                return std::string(FLines[i].value());
+    return std::nullopt;
 }
 
 bool IniDocument::SetValue(const std::string& section, const std::string& ident, const std::string& value)
 {
     const std::string key = Trim(ident);
-    Line entry { key + "=" + value, Kind::Entry, key, value };
+    Line entry = EntryLine(key, value);
     const auto body = Body(section);
     if (!body) {
         if (!FLines.empty() && !Trim(FLines.back().text).empty())
             FLines.push_back(Line {});
-        FLines.push_back(Line { "[" + section + "]", Kind::Section, Trim(section), {} });
+        FLines.push_back(SectionLine(section));
         FLines.push_back(std::move(entry));
         return true;
     }
@@ -180,7 +222,7 @@ bool IniDocument::SetValue(const std::string& section, const std::string& ident,
     for (size_t i = body->first; i < body->second; ++i) {
         if (FLines[i].kind != Kind::Entry)
             continue;
-        if (SameText(FLines[i].name, key)) {
+        if (sameName(FLines[i].name(), key)) {
             if (FLines[i].text == entry.text)
                 return false;
             FLines[i] = std::move(entry);
@@ -200,7 +242,7 @@ bool IniDocument::SetValues(
     if (!Body(section)) {
         if (!FLines.empty() && !Trim(FLines.back().text).empty())
             FLines.push_back(Line {});
-        FLines.push_back(Line { "[" + section + "]", Kind::Section, Trim(section), {} });
+        FLines.push_back(SectionLine(section));
     }
     const auto body = Body(section);
     // Where each key stands now (its first line, as SetValue finds it), by upper-case name.
@@ -209,15 +251,17 @@ bool IniDocument::SetValues(
     for (size_t i = body->first; i < body->second; ++i) {
         if (FLines[i].kind != Kind::Entry)
             continue;
-        existing.emplace(UpperCase(FLines[i].name), i);
+        existing.emplace(UpperCase(std::string(FLines[i].name())), i);
         insertAt = i + 1;
     }
     bool changed = false;
     std::vector<Line> added;
+    added.reserve(values.size());
     std::unordered_map<std::string, size_t> addedAt;
+    addedAt.reserve(values.size());
     for (const auto& [ident, value] : values) {
         const std::string key = Trim(ident);
-        Line entry { key + "=" + value, Kind::Entry, key, value };
+        Line entry = EntryLine(key, value);
         const std::string upper = UpperCase(key);
         if (const auto it = existing.find(upper); it != existing.end()) {
             if (FLines[it->second].text != entry.text) {
@@ -257,7 +301,7 @@ bool IniDocument::DeleteKey(const std::string& section, const std::string& ident
     if (!body)
         return false;
     for (size_t i = body->first; i < body->second; ++i)
-        if (FLines[i].kind == Kind::Entry && SameText(FLines[i].name, key)) {
+        if (FLines[i].kind == Kind::Entry && sameName(FLines[i].name(), key)) {
             FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
@@ -381,7 +425,7 @@ template <class Change> void TIniFile::Modify(Change change)
 std::string TIniFile::ReadString(
     const std::string& Section, const std::string& Ident, const std::string& Default)
 {
-    const std::string* value = Current().Value(Section, Ident);
+    const std::optional<std::string> value = Current().Value(Section, Ident);
     return value ? unquote(*value) : Default;
 }
 
@@ -438,7 +482,7 @@ TMemIniFile::~TMemIniFile() = default;
 std::string TMemIniFile::ReadString(
     const std::string& Section, const std::string& Ident, const std::string& Default)
 {
-    const std::string* value = FDoc->Value(Section, Ident);
+    const std::optional<std::string> value = FDoc->Value(Section, Ident);
     return value ? *value : Default;
 }
 

@@ -32,8 +32,9 @@ std::atomic<unsigned>& channels()
     return mask;
 }
 
-void deliver(TLogLevel level, const std::string& line)
+void deliver(TLogLevel level, const std::string& text)
 {
+    const std::string line = MaskUrlCredentials(text);
     LogState& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.sink) {
@@ -42,6 +43,19 @@ void deliver(TLogLevel level, const std::string& line)
     }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+bool schemeChar(char c, bool first)
+{
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return letter || (!first && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+}
+
+// Where a URL's authority ends: at its path, query or fragment, or where the text around it goes on.
+bool authorityEnd(char c)
+{
+    return c == '/' || c == '?' || c == '#' || c == '"' || c == '\'' || c == '<' || c == '>'
+        || static_cast<unsigned char>(c) <= ' ';
 }
 
 const char* channelName(TTraceChannel channel)
@@ -122,6 +136,35 @@ void SetLogLevel(TLogLevel level)
 TLogLevel LogLevel()
 {
     return state().level;
+}
+
+std::string MaskUrlCredentials(const std::string& text)
+{
+    std::string out;
+    size_t copied = 0;
+    for (size_t mark = text.find("://"); mark != std::string::npos; mark = text.find("://", mark + 3)) {
+        size_t scheme = mark;
+        while (scheme > 0 && schemeChar(text[scheme - 1], false))
+            --scheme;
+        while (scheme < mark && !schemeChar(text[scheme], true))
+            ++scheme;
+        if (scheme == mark)
+            continue; // no scheme before it: not a URL
+        const size_t start = mark + 3;
+        size_t end = start;
+        while (end < text.size() && !authorityEnd(text[end]))
+            ++end;
+        const size_t at = text.rfind('@', end == start ? start : end - 1);
+        if (at == std::string::npos || at < start || at >= end)
+            continue;
+        out.append(text, copied, start - copied);
+        out += "***";
+        copied = at;
+    }
+    if (copied == 0)
+        return text;
+    out.append(text, copied, std::string::npos);
+    return out;
 }
 
 void LogWrite(TLogLevel level, const std::string& line)

@@ -18,7 +18,8 @@ enum class TTraceChannel : unsigned { Udp = 1u << 0, Serial = 1u << 1, Boot = 1u
 // cause a Qt message while those are routed here).
 using TLogSink = std::function<void(TLogLevel level, const std::string& line)>;
 
-// An empty sink restores standard error.
+// An empty sink restores standard error. Every line reaches it with the user information of its
+// URLs masked (MaskUrlCredentials).
 void SetLogSink(TLogSink sink);
 // Lines below the level are dropped (Info by default). Trace lines obey their channel instead.
 void SetLogLevel(TLogLevel level);
@@ -54,6 +55,10 @@ unsigned TraceChannelsFromEnvironment();
 unsigned TraceChannels();
 void SetTraceChannels(unsigned mask);
 bool TraceOn(TTraceChannel channel);
+
+// The text with the user information of every URL in it ("user:password@" after "scheme://")
+// replaced by "***@", so that a password given in an address is never written out.
+std::string MaskUrlCredentials(const std::string& text);
 
 // Bytes as two-digit hex separated by spaces, then the printable ones between bars: "41 0d |A.|".
 std::string HexDump(const char* data, std::size_t size);

@@ -132,4 +132,21 @@ void AppendUtf8(std::string& Out, char32_t CodePoint)
     }
 }
 
+std::string SingleLineText(std::string_view Text)
+{
+    std::string out;
+    out.reserve(Text.size());
+    TUtf8Reader reader(Text, TBrokenUtf8::KeepByte);
+    TUtf8Char c;
+    while (reader.Next(c)) {
+        const char32_t cp = c.CodePoint;
+        const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F);
+        if (c.Broken || !control)
+            out.append(Text.substr(c.Offset, c.Length));
+        else if (cp == '\t')
+            out += ' ';
+    }
+    return out;
+}
+
 } // namespace plat

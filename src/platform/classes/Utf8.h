@@ -48,5 +48,8 @@ size_t Utf8Length(std::string_view Text, TBrokenUtf8 Policy);
 std::string Utf8Prefix(std::string_view Text, size_t Count, TBrokenUtf8 Policy);
 // Appends the UTF-8 form of CodePoint; a surrogate or a value past U+10FFFF appends U+FFFD.
 void AppendUtf8(std::string& Out, char32_t CodePoint);
+// Text fit for one line of a caption: a tab becomes a blank and every other control character
+// (C0 with the line ends, DEL, C1) is dropped; broken sequences are kept byte for byte.
+std::string SingleLineText(std::string_view Text);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/canvas/Font.h"
+#include "platform/classes/Utf8.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/FormHook.h"
@@ -571,7 +572,8 @@ LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TForm::CaptionChanged()
 {
-    Widget()->setWindowTitle(QString::fromStdString(Caption()));
+    // A title is one line: a control character would show as a box (or cut it short).
+    Widget()->setWindowTitle(QString::fromStdString(SingleLineText(Caption())));
 }
 
 void TForm::DoShow()

@@ -79,6 +79,8 @@ public:
     // Runs the close-query chain, then OnClose; hides (or, for the main form, ends the program).
     void Close();
     virtual bool CloseQuery();
+    // True from the start of Close to its end (its handlers and waits included).
+    bool Closing() const { return FClosing; }
 
     // Shows the form modally (centred on the screen for poScreenCenter and poDesktopCenter): the
     // message loop runs until ModalResult is set or the form closes, which gives mrCancel; answers

@@ -5,17 +5,63 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStylePainter>
 #include <QTextBlock>
 
 namespace plat {
+
+namespace {
+
+// A label that may cut its text to its width with "…", fitted again when its font or width changes.
+class TElidingLabel : public QLabel {
+public:
+    void SetFullText(const QString& text)
+    {
+        FFull = text;
+        Refit();
+    }
+    void SetEliding(bool on)
+    {
+        FEliding = on;
+        Refit();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            Refit();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Refit();
+    }
+
+private:
+    void Refit()
+    {
+        const QString shown
+            = FEliding ? fontMetrics().elidedText(FFull, Qt::ElideRight, contentsRect().width()) : FFull;
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString FFull;
+    bool FEliding = false;
+};
+
+} // namespace
 
 TCheckBox::TCheckBox(TComponent* AOwner)
     : TControl(AOwner, new QCheckBox)
@@ -45,7 +91,7 @@ void TCheckBox::CaptionChanged()
 }
 
 TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner, new QLabel)
+    : TControl(AOwner, new TElidingLabel)
 {
 }
 
@@ -54,9 +100,20 @@ void TLabel::CaptionChanged()
     // CR LF breaks the line, as in the class library's labels.
     QString text = QString::fromStdString(Caption());
     text.replace("\r\n", "\n");
-    static_cast<QLabel*>(Widget())->setText(text);
+    static_cast<TElidingLabel*>(Widget())->SetFullText(text);
     if (FAutoSize)
         Widget()->adjustSize();
+}
+
+void TLabel::SetEllipsisPosition(TEllipsisPosition value)
+{
+    FEllipsisPosition = value;
+    static_cast<TElidingLabel*>(Widget())->SetEliding(value == TEllipsisPosition::epEndEllipsis);
+}
+
+std::string TLabel::ShownCaption() const
+{
+    return static_cast<const QLabel*>(Widget())->text().toStdString();
 }
 
 void TLabel::SetAutoSize(bool value)

@@ -42,11 +42,19 @@ protected:
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// epEndEllipsis: a caption wider than the label is cut at its end with "…" (again whenever the
+// font or the width changes); Caption keeps the whole text.
+enum class TEllipsisPosition { epNone, epEndEllipsis };
+
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);
     void SetAlignment(TAlignment value);
     void SetWordWrap(bool value);
+    TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+    void SetEllipsisPosition(TEllipsisPosition value);
+    // The text the label shows now (the caption, or its shortened form).
+    std::string ShownCaption() const;
     // The control that the caption's '&' key focuses.
     void SetFocusControl(TControl* control);
     // While set, the label takes the size of its text whenever the caption changes (off here,
@@ -59,6 +67,7 @@ protected:
 
 private:
     bool FAutoSize = false;
+    TEllipsisPosition FEllipsisPosition = TEllipsisPosition::epNone;
 };
 
 // OnChange fires for every change of the text, also when code sets it.

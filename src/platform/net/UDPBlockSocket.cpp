@@ -106,6 +106,11 @@ std::string SocketErrorText(int error)
     return strerror_r(error, buf, sizeof buf);
 }
 
+bool IsAddressInUse(int error)
+{
+    return error == EADDRINUSE;
+}
+
 TUDPBlockSocket::TUDPBlockSocket()
 {
     FAbortEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

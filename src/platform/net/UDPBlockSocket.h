@@ -101,5 +101,7 @@ bool IsDottedIPv4(const std::string& text);
 
 // Text of an errno value (or kHostNotFound) as LastErrorDesc gives it.
 std::string SocketErrorText(int error);
+// A bind refused because another socket holds the address and port.
+bool IsAddressInUse(int error);
 
 } // namespace plat

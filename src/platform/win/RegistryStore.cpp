@@ -134,6 +134,46 @@ void addWithParents(TRegTree& tree, const std::string& path)
     tree.try_emplace(std::string());
 }
 
+// Removes a key with everything below it.
+void eraseWithSubkeys(TRegTree& tree, const std::string& path)
+{
+    tree.erase(path);
+    const std::string prefix = path + "\\";
+    for (auto it = tree.lower_bound(prefix); it != tree.end();) {
+        if (it->first.size() < prefix.size() || NoCaseLess()(prefix, it->first.substr(0, prefix.size())))
+            break;
+        it = tree.erase(it);
+    }
+}
+
+// Lays what changed from base to mine over theirs (the file as it is now): keys and values that
+// mine added, changed or removed; what neither touched stays as theirs has it.
+void layChanges(const TRegTree& base, const TRegTree& mine, TRegTree& theirs)
+{
+    for (const auto& entry : base)
+        if (!entry.first.empty() && mine.count(entry.first) == 0)
+            eraseWithSubkeys(theirs, entry.first);
+    for (const auto& [path, values] : mine) {
+        const auto was = base.find(path);
+        if (was != base.end() && was->second == values)
+            continue;
+        addWithParents(theirs, path);
+        TRegValues& target = theirs[path];
+        for (const auto& [name, value] : values) {
+            if (was != base.end()) {
+                const auto before = was->second.find(name);
+                if (before != was->second.end() && before->second == value)
+                    continue;
+            }
+            target[name] = value;
+        }
+        if (was != base.end())
+            for (const auto& entry : was->second)
+                if (values.count(entry.first) == 0)
+                    target.erase(entry.first);
+    }
+}
+
 } // namespace
 
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
@@ -234,7 +274,14 @@ std::string RegistryStore::ProgramFilePath()
 
 std::shared_ptr<RegistryStore> RegistryStore::ForProgram()
 {
-    return ForFile(ProgramFilePath());
+    // The program's store stays while the program runs: each short-lived TRegistry would otherwise
+    // read and parse the whole file again (a file of megabytes at every value).
+    static std::mutex lock;
+    static std::shared_ptr<RegistryStore> kept;
+    auto store = ForFile(ProgramFilePath());
+    std::lock_guard guard(lock);
+    kept = store;
+    return store;
 }
 
 void RegistryStore::RefreshLocked()
@@ -249,10 +296,11 @@ void RegistryStore::RefreshLocked()
     empty->try_emplace(std::string());
     std::string error;
     bool missing = false;
-    const auto text = stamp.exists ? ReadWholeFile(FPath, &error, &missing, kMaxFileBytes) : std::nullopt;
+    // Read even when stat found nothing: a loop of links is there, only not readable.
+    const auto text = ReadWholeFile(FPath, &error, &missing, kMaxFileBytes);
     if (!text) {
         FTree = empty;
-        FDamaged = !missing && stamp.exists;
+        FDamaged = !missing;
         if (FDamaged && firstReportOf(FPath, stamp))
             report("settings file " + FPath + " cannot be read (" + error
                 + "); default settings are used. It is kept as " + FPath
@@ -275,13 +323,32 @@ void RegistryStore::RefreshLocked()
 std::shared_ptr<const TRegTree> RegistryStore::Read()
 {
     std::lock_guard guard(FMutex);
-    RefreshLocked();
+    // A batch's changes are not on disk yet: the file is not what to show.
+    if (!FBatchBase)
+        RefreshLocked();
     return FTree;
 }
 
 bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
 {
     std::lock_guard guard(FMutex);
+    if (FBatches == 0)
+        return SaveLocked(change, true);
+    if (!FBatchBase)
+        RefreshLocked();
+    TRegTree next = *FTree;
+    if (!change(next))
+        return false;
+    if (next == *FTree)
+        return true;
+    if (!FBatchBase)
+        FBatchBase = FTree;
+    FTree = std::make_shared<TRegTree>(std::move(next));
+    return true;
+}
+
+bool RegistryStore::SaveLocked(const std::function<bool(TRegTree&)>& change, bool rereadSameFile)
+{
     if (const std::string error = MakeFolders(folderOf(FPath), 0700); !error.empty()) {
         report("settings cannot be saved: " + error);
         return false;
@@ -292,7 +359,8 @@ bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
         return false;
     }
     removeStaleTemporaries(FPath);
-    FLoaded = false; // another process may have written since we looked
+    if (rereadSameFile)
+        FLoaded = false; // another process may have written since we looked, its stamp unchanged
     RefreshLocked();
     TRegTree next = *FTree;
     if (!change(next))
@@ -316,6 +384,52 @@ bool RegistryStore::Update(const std::function<bool(TRegTree&)>& change)
     FStamp = StampOf(FPath);
     FDamaged = false;
     return true;
+}
+
+void RegistryStore::BeginBatch()
+{
+    std::lock_guard guard(FMutex);
+    ++FBatches;
+}
+
+bool RegistryStore::EndBatch()
+{
+    std::lock_guard guard(FMutex);
+    if (FBatches == 0 || --FBatches > 0 || !FBatchBase)
+        return true;
+    const std::shared_ptr<const TRegTree> base = std::move(FBatchBase);
+    const std::shared_ptr<const TRegTree> mine = FTree;
+    FBatchBase.reset();
+    // The file as last read; read again only when another writer has changed it since (a file
+    // of megabytes is not parsed twice).
+    FTree = base;
+    const bool saved = SaveLocked(
+        [&](TRegTree& theirs) {
+            layChanges(*base, *mine, theirs);
+            return true;
+        },
+        false);
+    return saved;
+}
+
+RegistryBatch::RegistryBatch(std::shared_ptr<RegistryStore> store)
+    : FStore(std::move(store))
+{
+    FStore->BeginBatch();
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    End();
+}
+
+bool RegistryBatch::End()
+{
+    if (!FStore)
+        return true;
+    const bool saved = FStore->EndBatch();
+    FStore.reset();
+    return saved;
 }
 
 } // namespace plat

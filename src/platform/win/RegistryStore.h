@@ -3,8 +3,11 @@
 // $XDG_CONFIG_HOME/<program>/registry.json (~/.config when XDG_CONFIG_HOME is unset).
 // Every change re-reads the file under a lock on its folder, applies itself and replaces the file
 // atomically, so other processes' changes are kept and a crash never leaves half a file.
-// A damaged file reads as empty, with one message on stderr per damaged version of the file in the
-// process's life; it is kept beside the new one (registry.json.damaged) when the next change is saved.
+// A damaged file (or anything there that is no regular file) reads as empty, with one message on
+// stderr per damaged version of the file in the process's life; it is kept beside the new one
+// (registry.json.damaged) when the next change is saved.
+// While a RegistryBatch is open on a store, changes stay in memory (reads see them) and are saved
+// together when the last batch ends: one write, laid over the file as it is then.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +44,8 @@ class RegistryStore {
 public:
     // The store of one file, shared by everything in this process that uses that file.
     static std::shared_ptr<RegistryStore> ForFile(const std::string& path);
-    // The store of the running program, from the environment as it is now.
+    // The store of the running program, from the environment as it is now; kept until another
+    // environment names another file.
     static std::shared_ptr<RegistryStore> ForProgram();
     static std::string ProgramFilePath();
 
@@ -51,6 +55,7 @@ public:
     std::shared_ptr<const TRegTree> Read();
     // Re-reads the file under the lock and calls change on a copy; when change answers true and
     // the copy differs, saves it. Answers false when change refused or the file could not be written.
+    // In a batch the copy is kept in memory instead, and the answer is whether change accepted.
     bool Update(const std::function<bool(TRegTree&)>& change);
 
     // The file's text for a tree, and back (nullopt with a reason for a damaged text).
@@ -60,7 +65,12 @@ public:
     explicit RegistryStore(std::string path);
 
 private:
+    friend class RegistryBatch;
     void RefreshLocked();
+    // rereadSameFile: read the file even when its stamp says it is the one read last.
+    bool SaveLocked(const std::function<bool(TRegTree&)>& change, bool rereadSameFile);
+    void BeginBatch();
+    bool EndBatch();
 
     std::mutex FMutex;
     std::string FPath;
@@ -68,6 +78,26 @@ private:
     FileStamp FStamp;
     bool FLoaded = false;
     bool FDamaged = false; // the file on disk could not be read; keep it aside before replacing it
+    int FBatches = 0;
+    // The tree before the open batch's first change; null while it has changed nothing.
+    std::shared_ptr<const TRegTree> FBatchBase;
+};
+
+// Holds the store's changes in memory for its lifetime (batches nest); the end of the last one
+// saves them in one write, and a failure is reported once.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(std::shared_ptr<RegistryStore> store);
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // Ends the batch now (later calls and the destructor do nothing); answers whether what it held
+    // was saved, true when there was nothing to save or an outer batch still holds it.
+    bool End();
+
+private:
+    std::shared_ptr<RegistryStore> FStore;
 };
 
 } // namespace plat

@@ -66,7 +66,8 @@ public:
     static std::vector<std::string> ValueKeys();
 
     // The style text file: the look's name, then one Key=Value line per setting, CR LF, 8-bit
-    // text. A load checks every line before it applies any; a save replaces the file whole.
+    // text. A load checks every line before it applies any ("Corrupt file at line N" names the
+    // line it stopped at); a save replaces the file whole.
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
 

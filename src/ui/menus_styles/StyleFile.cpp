@@ -627,7 +627,8 @@ void TZuzAdirAdoOfficeStyler::LoadFromFile(const std::string& FileName)
         try {
             values.push_back(ParseLine(kFileKeys[i], lines[i + 1], i == kKeyCount - 1));
         } catch (const std::exception&) {
-            throw Exception("Corrupt file");
+            // Line 1 is the look's name; key i is read from line i + 2.
+            throw Exception("Corrupt file at line " + std::to_string(i + 2));
         }
     }
     std::string upper = lines[0];

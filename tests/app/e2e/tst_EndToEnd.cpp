@@ -32,6 +32,9 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include <QImage>
+#include <QString>
+
 // Last: Xlib's macros (None, Status) would change the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -750,6 +753,128 @@ TEST(EndToEnd, ALaterUpdatePlacesOnlyItsOwnFiles)
         << e.Out();
     EXPECT_EQ(Hashes(e.app), expected);
     EXPECT_EQ(testenv::readFile(e.app + "/tessaly.dat"), "old data");
+}
+
+// ---- Two copies of the program on one machine
+
+// The second copy finds the clock link's port held by the first: its status panel 0 says so across
+// the bar, where the first shows its link state ("connected": its clock answered) in the panel's
+// own width. Both keep running. Loopback only: the machine has no other network.
+TEST(EndToEnd, ASecondCopySaysThePortIsInUse)
+{
+    if (ToolsMissing())
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    TESSALY_REQUIRE_PRIVATE_NETWORK();
+    Xvfb screen;
+    ASSERT_TRUE(screen.started);
+    testenv::TempDir root;
+    const std::string home = root.file("home");
+    fs::create_directories(home + "/.config");
+    const int clock = LoopbackUdp(8898);
+    ASSERT_GE(clock, 0);
+    {
+        plat::TRegistry reg(plat::RegistryStore::ForFile(home + "/.config/tessaly/registry.json"));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+        reg.WriteString("ip_addr", "127.0.0.1");
+        reg.WriteString("port", "8898");
+    }
+    std::vector<pid_t> pids;
+    const auto start = [&](int copy) {
+        const std::string exe = std::string(std::getenv("TESSALY_BINARY_DIR")) + "/src/app/tessaly";
+        const std::string out = root.file("out" + std::to_string(copy));
+        testenv::runCommand("cd '" + root.path() + "' && env -u QT_QPA_PLATFORM DISPLAY=" + screen.display
+            + " HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/.config' XDG_STATE_HOME='" + home
+            + "/.local/state' TESSALY_UPDATE_URL=http://127.0.0.1:1/tessaly.ini '" + exe + "' >'" + out
+            + "' 2>&1 & echo $! > '" + root.file("pid") + "'");
+        pids.push_back(std::atoi(testenv::readFile(root.file("pid")).c_str()));
+    };
+    struct Ending {
+        std::vector<pid_t>& pids;
+        ~Ending()
+        {
+            for (pid_t pid : pids)
+                kill(pid, SIGKILL);
+        }
+    } ending { pids };
+    // The window of a copy, by its process.
+    const auto windowOf = [&](pid_t pid) {
+        const std::string ids = Output(
+            "DISPLAY=" + screen.display + " xdotool search --onlyvisible --name 'Tessaly  ver:' 2>/dev/null");
+        size_t at = 0;
+        while (at < ids.size()) {
+            const size_t end = std::min(ids.find('\n', at), ids.size());
+            const std::string id = ids.substr(at, end - at);
+            if (std::atoi(Output("DISPLAY=" + screen.display + " xdotool getwindowpid " + id).c_str()) == pid)
+                return id;
+            at = end + 1;
+        }
+        return std::string();
+    };
+
+    start(1);
+    std::string first;
+    ASSERT_TRUE(testenv::waitUntil([&] { return !(first = windowOf(pids[0])).empty(); }, Scaled(60s)));
+    // Its link is up: its poll reaches the clock, which answers it.
+    ASSERT_TRUE(testenv::waitUntil([&] { return Waiting(clock) > 0; }, Scaled(10s)));
+    sockaddr_in from {};
+    socklen_t fromSize = sizeof from;
+    char poll[64];
+    ASSERT_GT(recvfrom(clock, poll, sizeof poll, 0, reinterpret_cast<sockaddr*>(&from), &fromSize), 0);
+    EXPECT_EQ(ntohs(from.sin_port), 8899);
+    const std::string reply = "+GCONF:0,200,1,0,21,85,128,171,213,1,50,6,30,3,600,1,2,0,21,5";
+    ASSERT_EQ(sendto(clock, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromSize),
+        static_cast<ssize_t>(reply.size()));
+
+    // The status bar's panels: 0 (85 wide, from the left), then 1 (140), which the program leaves
+    // empty: dark text beyond panel 0 is the second copy's notice. The bar's text rows are the 11
+    // above its bottom 8.
+    const auto inkBeyondPanel0 = [](const Shot& s) {
+        int n = 0;
+        for (int y = s.height - 19; y < s.height - 8; ++y)
+            for (int x = 95; x < 220; ++x) {
+                const uint32_t p = s.at(x, y);
+                n += ((p >> 16) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000 < 110;
+            }
+        return n;
+    };
+    // The first copy on its own (the second's window will lie over it), once it shows its link.
+    Shot a, b;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            a = Grab(screen.display, first);
+            return Painted(a);
+        },
+        Scaled(10s)));
+    testenv::pumpFor(500ms);
+    a = Grab(screen.display, first);
+    ASSERT_TRUE(Painted(a));
+    EXPECT_EQ(inkBeyondPanel0(a), 0) << "the first copy's link state fits its panel";
+
+    start(2);
+    std::string second;
+    ASSERT_TRUE(testenv::waitUntil([&] { return !(second = windowOf(pids[1])).empty(); }, Scaled(60s)));
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            b = Grab(screen.display, second);
+            return Painted(b) && inkBeyondPanel0(b) > 40;
+        },
+        Scaled(10s)))
+        << "the second copy's panel 0 tells why its link is down";
+    ASSERT_TRUE(Painted(b));
+    EXPECT_GT(Changed(a, b, 2, b.height - 19, 84, b.height - 8), 20) << "the two copies say different things";
+    // Both still run.
+    for (pid_t pid : pids)
+        EXPECT_EQ(kill(pid, 0), 0);
+    const std::string out = std::string(std::getenv("TESSALY_BINARY_DIR"));
+    for (const auto& [name, shot] :
+        { std::pair<const char*, const Shot*> { "first", &a }, { "second", &b } }) {
+        QImage image(shot->width, shot->height, QImage::Format_RGB32);
+        for (int y = 0; y < shot->height; ++y)
+            for (int x = 0; x < shot->width; ++x)
+                image.setPixel(x, y, 0xFF000000u | shot->at(x, y));
+        EXPECT_TRUE(image.save(QString::fromStdString(out + "/two_copies_" + name + ".png")));
+    }
+    close(clock);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FormHook.h"
 #include "platform/win/ProcessInfo.h"
 #include "platform/win/Registry.h"
 #include "platform/win/RegistryStore.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace plat;
@@ -603,6 +606,125 @@ TEST_F(QxFormSRTest, ValuesAndGeometrySurviveARestartOfTheProgram)
     TRegistry reg(std::make_shared<RegistryStore>(dir.path() + "/formsr_tool/registry.json"));
     ASSERT_TRUE(reg.OpenKey("\\Software\\formsr_tool\\Form1", false));
     EXPECT_EQ(reg.ReadString(formsr_value::Maximized), "2");
+}
+
+// Counts the times the settings file is replaced (each save renames a new file over it).
+class FileWrites {
+public:
+    explicit FileWrites(const std::string& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        std::filesystem::create_directories(folder);
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO), 0);
+    }
+    ~FileWrites() { ::close(fd_); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::string(event->name) == "registry.json")
+                    ++count_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+class SecondWindow : public Form1 {
+public:
+    explicit SecondWindow(TComponent* AOwner)
+        : Form1(AOwner, "frmWiFiList")
+    {
+    }
+};
+
+// The program's close: the main window's place at its close query, a value its close handler
+// stores, both windows' places again as they are destroyed; one write of the settings file.
+TEST_F(QxFormSRTest, TheProgramsCloseWritesTheSettingsFileOnce)
+{
+    preset(base, { { "ip_addr", "10.0.0.1" } });
+    FileWrites writes(dir.path() + "/" + ProgramName());
+    auto app = std::make_unique<TApplication>();
+    Form1* main = nullptr;
+    SecondWindow* second = nullptr;
+    app->CreateForm(main);
+    app->CreateForm(second);
+    main->OnClose = [&](TObject*, TCloseAction&) { main->QxFormSR1->SaveRegINI("ip_addr", "10.0.0.2"); };
+    main->Show();
+    second->Show();
+    main->SetBounds(31, 42, 520, 380);
+    second->SetBounds(61, 72, 400, 300);
+    ASSERT_EQ(writes.count(), 0);
+    main->Close();
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_EQ(writes.count(), 0) << "the close's saves wait for the windows' last";
+    EXPECT_EQ(stored(base, "ip_addr"), "10.0.0.2") << "while the close goes on, reads see its saves";
+    second->SetBounds(62, 72, 400, 300); // moved while the program ends: saved as it is destroyed
+    app.reset();
+    EXPECT_EQ(writes.count(), 1);
+    TRegistry reg(std::make_shared<RegistryStore>(RegistryStore::ProgramFilePath()));
+    ASSERT_TRUE(reg.OpenKey(base + "\\Form1", false));
+    EXPECT_EQ(reg.ReadString(formsr_value::Left), "31");
+    ASSERT_TRUE(reg.OpenKey(base + "\\frmWiFiList", false));
+    EXPECT_EQ(reg.ReadString(formsr_value::Left), "62");
+    ASSERT_TRUE(reg.OpenKey(base, false));
+    EXPECT_EQ(reg.ReadString("ip_addr"), "10.0.0.2");
+}
+
+// A handler after the store's refuses the close: what the store saved goes to the file at once.
+TEST_F(QxFormSRTest, ACloseRefusedAfterTheStoreSavedWritesAtOnce)
+{
+    auto app = std::make_unique<TApplication>();
+    Form1* main = nullptr;
+    app->CreateForm(main);
+    TFormHook refusing;
+    refusing.AfterCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
+    refusing.Hook(main);
+    main->Show();
+    main->SetBounds(33, 44, 520, 380);
+    FileWrites writes(dir.path() + "/" + ProgramName());
+    main->Close();
+    EXPECT_FALSE(app->Terminated());
+    EXPECT_TRUE(testenv::waitUntil([&] { return writes.count() == 1; })) << "the refused close saves";
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Left), "33");
+    main->SetBounds(35, 44, 520, 380);
+    refusing.Unhook();
+    main->Close(); // now allowed
+    EXPECT_TRUE(app->Terminated());
+    app.reset();
+    EXPECT_EQ(writes.count(), 2);
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Left), "35");
+}
+
+// A close that cannot save says so once, not once per value.
+TEST_F(QxFormSRTest, ACloseThatCannotSaveSaysSoOnce)
+{
+    testenv::writeFile(dir.file("blocked"), "");
+    testenv::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocked"));
+    testing::internal::CaptureStderr();
+    {
+        auto app = std::make_unique<TApplication>();
+        Form1* main = nullptr;
+        SecondWindow* second = nullptr;
+        app->CreateForm(main);
+        app->CreateForm(second);
+        main->OnClose = [&](TObject*, TCloseAction&) {
+            main->QxFormSR1->SaveRegINI("ip_addr", "10.0.0.2");
+            main->QxFormSR1->SaveRegINI("port", "8899");
+        };
+        main->Show();
+        second->Show();
+        main->Close();
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("settings cannot be saved"), std::string::npos) << message;
 }
 
 } // namespace

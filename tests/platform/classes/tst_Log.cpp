@@ -148,3 +148,31 @@ TEST(Log, QtMessagesGoToTheLoggerWhileRouted)
         (std::vector<std::pair<TLogLevel, std::string>> {
             { TLogLevel::Warning, "font Tahoma not found" }, { TLogLevel::Error, "no screen" } }));
 }
+
+TEST(Log, URLsAreLoggedWithoutTheirUserInformation)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string logged;
+    } rows[] = {
+        { "user and password", "update: http://ann:s3cret@update.example/tessaly.ini: 404",
+            "update: http://***@update.example/tessaly.ini: 404" },
+        { "user only", "fetching https://ann@update.example/f", "fetching https://***@update.example/f" },
+        { "port and query", "ftp://a:b@h.example:21?x=y", "ftp://***@h.example:21?x=y" },
+        { "at sign in the password", "https://a:p@ss@h.example/", "https://***@h.example/" },
+        { "two URLs", "from http://a:1@x.example/ to https://b:2@y.example/z",
+            "from http://***@x.example/ to https://***@y.example/z" },
+        { "quoted", "\"http://a:b@h.example\" refused", "\"http://***@h.example\" refused" },
+        { "an at sign only in the path", "http://h.example/a@b", "http://h.example/a@b" },
+        { "an e-mail address, no URL", "mail ann@h.example", "mail ann@h.example" },
+        { "no scheme before the mark", "://a:b@h.example", "://a:b@h.example" },
+        { "nothing after the mark", "see http://", "see http://" },
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(MaskUrlCredentials(r.text), r.logged) << r.name;
+        LogCapture log;
+        LogWarning(r.text);
+        EXPECT_EQ(log.lines(), std::vector<std::string> { r.logged }) << r.name;
+    }
+}

@@ -110,3 +110,35 @@ TEST(Utf8, AppendWritesEveryLengthAndReplacesWhatHasNoForm)
         EXPECT_TRUE(IsValidUtf8(out));
     }
 }
+
+TEST(Utf8, SingleLineTextKeepsNoControlCharacter)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string line;
+    } rows[] = {
+        { "line end", "21.5\r\n", "21.5" },
+        { "escape", "5\x1b[31m", "5[31m" },
+        { "bell", "\a5", "5" },
+        { "tab", "a\tb", "a b" },
+        { "NUL",
+            std::string("2\0"
+                        "1",
+                3),
+            "21" },
+        { "DEL and C1",
+            "a\x7F"
+            "b\xC2\x85"
+            "c",
+            "abc" },
+        { "printable UTF-8 stays",
+            "+21.5 \xC2\xBA"
+            "C",
+            "+21.5 \xC2\xBA"
+            "C" },
+        { "8-bit device text stays byte for byte", "\x9A\xE8", "\x9A\xE8" },
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(SingleLineText(r.text), r.line) << r.name;
+}

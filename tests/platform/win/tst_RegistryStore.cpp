@@ -1,7 +1,11 @@
 #include "RegistryFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace plat;
 
@@ -201,6 +205,114 @@ TEST_F(RegistryTest, TemporariesOfDeadWritersAreRemoved)
     reg.WriteString("v", "1");
     EXPECT_FALSE(StampOf(stale).exists);
     EXPECT_TRUE(StampOf(registryFile()).exists);
+}
+
+// Things at the settings file's place that are no file: each reads as damaged with one message and
+// at once (a FIFO without a writer would hold an open that waits), and the next save keeps it aside.
+TEST_F(RegistryTest, WhatIsNoRegularFileIsDamagedAndKeptAside)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    } rows[] = {
+        { "fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+            "is not a regular file" },
+        { "loop of links", [](const std::string& p) { std::filesystem::create_symlink("registry.json", p); },
+            "Too many levels of symbolic links" },
+        { "folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+            "is a folder, not a file" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testenv::TempDir home;
+        testenv::ScopedEnv config("XDG_CONFIG_HOME", home.path());
+        std::filesystem::create_directories(home.path() + "/" + ProgramName());
+        const std::string file = home.path() + "/" + ProgramName() + "/registry.json";
+        r.make(file);
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        TRegistry reg;
+        EXPECT_FALSE(reg.KeyExists("\\Software\\tessaly"));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+        reg.WriteString("ip_addr", "10.0.0.8");
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find("settings file " + file + " cannot be read"), std::string::npos) << message;
+        EXPECT_NE(message.find(r.reason), std::string::npos) << message;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file + ".damaged")));
+        TRegistry fresh(std::make_shared<RegistryStore>(file));
+        ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
+        EXPECT_EQ(fresh.ReadString("ip_addr"), "10.0.0.8");
+    }
+}
+
+// A batch keeps its changes in memory, where reads see them, and writes them once at its end, over
+// what another writer saved meanwhile.
+TEST_F(RegistryTest, ABatchWritesOnceOverWhatOthersSavedMeanwhile)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", true));
+        reg.WriteString("kept", "old");
+        reg.WriteString("dropped", "x");
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly\\gone", true));
+        reg.WriteString("v", "1");
+    }
+    const FileStamp before = StampOf(registryFile());
+    RegistryBatch batch(RegistryStore::ForProgram());
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly\\Form1", true));
+    for (int i = 0; i < 20; ++i)
+        reg.WriteString("Left", std::to_string(i));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly", false));
+    EXPECT_TRUE(reg.DeleteValue("dropped"));
+    EXPECT_TRUE(reg.DeleteKey("\\Software\\tessaly\\gone"));
+    EXPECT_EQ(reg.ReadString("dropped"), "");
+    EXPECT_EQ(StampOf(registryFile()), before) << "nothing written while the batch is open";
+
+    // Another writer (another process's store of the same file) saves meanwhile.
+    {
+        TRegistry other(std::make_shared<RegistryStore>(registryFile()));
+        ASSERT_TRUE(other.OpenKey("\\Software\\tessaly", false));
+        other.WriteString("kept", "theirs");
+        ASSERT_TRUE(other.OpenKey("\\Software\\other", true));
+        other.WriteString("w", "2");
+    }
+    const FileStamp theirs = StampOf(registryFile());
+    EXPECT_EQ(reg.ReadString("kept"), "old") << "the batch shows its own view until it ends";
+
+    EXPECT_TRUE(batch.End());
+    EXPECT_FALSE(StampOf(registryFile()) == theirs);
+    TRegistry fresh(std::make_shared<RegistryStore>(registryFile()));
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly\\Form1", false));
+    EXPECT_EQ(fresh.ReadString("Left"), "19");
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\tessaly", false));
+    EXPECT_EQ(fresh.ReadString("kept"), "theirs") << "a value the batch left alone stays theirs";
+    EXPECT_FALSE(fresh.ValueExists("dropped"));
+    EXPECT_FALSE(fresh.KeyExists("\\Software\\tessaly\\gone"));
+    ASSERT_TRUE(fresh.OpenKey("\\Software\\other", false));
+    EXPECT_EQ(fresh.ReadString("w"), "2");
+}
+
+TEST_F(RegistryTest, ABatchThatCannotBeSavedSaysSoOnce)
+{
+    testenv::writeFile(dir.file("blocked"), "x");
+    testenv::ScopedEnv blocked("XDG_CONFIG_HOME", dir.file("blocked"));
+    testing::internal::CaptureStderr();
+    {
+        RegistryBatch outer(RegistryStore::ForProgram());
+        RegistryBatch inner(RegistryStore::ForProgram());
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\tessaly\\Form1", true));
+        for (const char* name : { "maximized", "Width", "Height", "Top", "Left" })
+            reg.WriteString(name, "1");
+        EXPECT_TRUE(inner.End()) << "the outer batch still holds the changes";
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find("settings cannot be saved"), std::string::npos) << message;
 }
 
 } // namespace

@@ -91,6 +91,10 @@ TEST(DizGPPicture, FormatIsReadFromTheFirstBytes)
         { "gif", bytes({ 'G', 'I', 'F', '8', '9', 'a' }), TPictureFormat::pfGIF },
         { "icon", bytes({ 0, 0, 1, 0 }), TPictureFormat::pfICO },
         { "unknown", bytes({ 1, 2, 3, 4 }), TPictureFormat::pfNone },
+        // Too short for the metafile check: 43 bytes are nothing, whatever they start with.
+        { "pngCutTo43Bytes", bytes({ 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A }).substr(0, 43),
+            TPictureFormat::pfNone },
+        { "bmpCutTo43Bytes", bytes({ 'B', 'M' }).substr(0, 43), TPictureFormat::pfNone },
     };
     for (const Row& row : rows) {
         TDizGPPicture picture;
@@ -134,6 +138,28 @@ TEST_F(DizGPPictureTest, EveryFormatDecodesToItsSizeAndPixels)
         EXPECT_TRUE(Near(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), 2, 2), row.inside)) << row.file;
         EXPECT_EQ(PixelAfterDraw(picture, Rect(0, 0, row.w, row.h), row.w + 2, 2), qRgb(255, 255, 255))
             << row.file;
+    }
+}
+
+// A picture read from a form resource knows no size until it is asked for one.
+TEST_F(DizGPPictureTest, ReadDataLeavesTheSizesZeroUntilGetImageSizes)
+{
+    struct Row {
+        const char* file;
+        int w, h;
+    } rows[] = { { "red_clear.png", 20, 10 }, { "blue.jpg", 16, 8 }, { "green.bmp", 12, 6 } };
+    for (const Row& row : rows) {
+        TDizGPPicture picture;
+        EventLog log;
+        log.Watch(picture);
+        picture.ReadData(testenv::readFile(File(row.file)));
+        EXPECT_FALSE(picture.Empty()) << row.file;
+        EXPECT_EQ(picture.Width(), 0) << row.file;
+        EXPECT_EQ(picture.Height(), 0) << row.file;
+        EXPECT_EQ(log.events, "") << row.file;
+        EXPECT_TRUE(picture.GetImageSizes()) << row.file;
+        EXPECT_EQ(picture.Width(), row.w) << row.file;
+        EXPECT_EQ(picture.Height(), row.h) << row.file;
     }
 }
 

@@ -140,29 +140,43 @@ TEST_F(StyleFileTest, BadFilesChangeNothing)
     const std::string good = Saved(B::bsOffice2010Black);
     auto lines = Lines(good);
     const int colorTo = LineOf(lines, "Color.ColorTo=");
-    std::vector<std::pair<std::string, std::vector<std::string>>> cases;
-    cases.push_back({ "short", { lines.begin(), lines.begin() + 100 } });
+    const int stepsAt = LineOf(lines, "Color.Steps=");
+    // Each file with the lines (1-based) the load may say it stopped at: exactly one where the
+    // fault sits on a colour or integer line, else from the first line changed on.
+    struct Case {
+        std::string name;
+        std::vector<std::string> content;
+        int firstLine, lastLine;
+    };
+    const int end = static_cast<int>(lines.size());
+    std::vector<Case> cases;
+    cases.push_back({ "short", { lines.begin(), lines.begin() + 100 }, 101, end });
     auto shifted = lines;
     shifted.erase(shifted.begin() + 10);
-    cases.push_back({ "shifted", shifted });
+    cases.push_back({ "shifted", shifted, 11, end });
     auto swapped = lines;
     std::swap(swapped[colorTo], swapped[colorTo - 1]);
-    cases.push_back({ "swapped", swapped });
+    cases.push_back({ "swapped", swapped, colorTo, colorTo }); // the first of the pair
     auto badColor = lines;
     badColor[colorTo] = "Color.ColorTo=clNoSuch";
-    cases.push_back({ "bad colour", badColor });
+    cases.push_back({ "bad colour", badColor, colorTo + 1, colorTo + 1 });
     auto wide = lines;
     wide[colorTo] = "Color.ColorTo=$1FFFFFFFF";
-    cases.push_back({ "beyond 32 bits", wide });
+    cases.push_back({ "beyond 32 bits", wide, colorTo + 1, colorTo + 1 });
     auto steps = lines;
-    steps[LineOf(lines, "Color.Steps=")] = "Color.Steps=5000";
-    cases.push_back({ "steps out of range", steps });
-    for (const auto& [name, content] : cases) {
+    steps[stepsAt] = "Color.Steps=5000";
+    cases.push_back({ "steps out of range", steps, stepsAt + 1, stepsAt + 1 });
+    for (const auto& [name, content, firstLine, lastLine] : cases) {
         WriteText(dir.file("bad.txt"), Join(content));
         TZuzAdirAdoOfficeStyler s(nullptr);
         RecordingToolBar bar("bar");
         bar.SetToolBarStyler(&s);
-        EXPECT_EQ(LoadError(s, dir.file("bad.txt")), "Corrupt file") << name;
+        const std::string error = LoadError(s, dir.file("bad.txt"));
+        const std::string prefix = "Corrupt file at line ";
+        ASSERT_EQ(error.rfind(prefix, 0), 0u) << name << ": " << error;
+        const int line = std::stoi(error.substr(prefix.size()));
+        EXPECT_GE(line, firstLine) << name;
+        EXPECT_LE(line, lastLine) << name;
         EXPECT_EQ(s.Style(), B::bsCustom) << name;
         EXPECT_TRUE(bar.codes.empty()) << name;
         bar.SetToolBarStyler(nullptr);

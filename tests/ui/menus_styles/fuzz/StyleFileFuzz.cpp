@@ -36,7 +36,8 @@ void FuzzStyleFile(const uint8_t* data, size_t size)
     try {
         styler.LoadFromFile(input);
     } catch (const plat::Exception& e) {
-        testenv::fuzzRequire(std::string(e.what()) == "Corrupt file", "only a corrupt file fails");
+        testenv::fuzzRequire(
+            std::string(e.what()).rfind("Corrupt file at line ", 0) == 0, "only a corrupt file fails");
         testenv::fuzzRequire(styler.Style() == TToolBarStyle::bsCustom, "a failed load applies nothing");
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// One style file through a fresh styler: it loads or fails with "Corrupt file", and what loaded
-// saves, loads and saves again to the same bytes.
+// One style file through a fresh styler: it loads or fails with "Corrupt file at line N", and what
+// loaded saves, loads and saves again to the same bytes.
 
 #include <cstddef>
 #include <cstdint>
