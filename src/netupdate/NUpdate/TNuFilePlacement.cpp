@@ -132,10 +132,11 @@ std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::Swap(std::vector<TSt
         }
     for (const std::string& folder : folders)
         plat::SyncSwapFolder(folder);
-    plat::RemoveSwapJournal(FJournalFolder, kJournalName);
+    // The backups go while the journal still lists them: a kill meanwhile leaves them to the next start.
     for (const TStep& step : steps)
         if (!step.Backup.empty() && !plat::DeleteFile(step.Backup))
             FLeftovers.push_back("Unable to delete file " + step.Backup);
+    plat::RemoveSwapJournal(FJournalFolder, kJournalName);
     return std::nullopt;
 }
 

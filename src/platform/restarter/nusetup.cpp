@@ -841,11 +841,6 @@ int main(int argc, char** argv)
     } else {
         SyncFolder(folder);
         plat::RemoveSwapJournal(folder);
-        SideBySide(items.size(), [&](size_t i) {
-            if (!items[i].Backup.empty())
-                ::unlink(items[i].Backup.c_str());
-            ::unlink(items[i].Source.c_str());
-        });
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
     // The program started next may start a restarter of its own.
@@ -853,5 +848,12 @@ int main(int argc, char** argv)
     const bool started = program.empty() || StartProgram(program, parameters);
     if (!placed)
         return 1;
+    // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
+    // here goes at the next start.
+    SideBySide(items.size(), [&](size_t i) {
+        if (!items[i].Backup.empty())
+            ::unlink(items[i].Backup.c_str());
+        ::unlink(items[i].Source.c_str());
+    });
     return started ? 0 : 4;
 }

@@ -186,9 +186,10 @@ struct RestartBench {
         std::vector<std::string> command
             = world.command(old, "X", world.app("prog"), " ", { "prog", "data.bin" });
         command[0] = restarter;
+        // As on Restart: the restarter is started, then the program ends.
         const double start = MonotonicMs();
-        ::kill(old, SIGKILL);
         const pid_t pid = Spawn(command);
+        ::kill(old, SIGKILL);
         WaitExit(old, 10);
         const double ms = Shown(start);
         WaitExit(pid, 60);

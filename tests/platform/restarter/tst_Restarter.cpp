@@ -467,12 +467,12 @@ TEST(Restarter, TwoCopiesOfTheProgramThatBothRestartBothComeBackNew)
     ::kill(first, SIGTERM);
     WaitExit(first, Seconds(5));
     EXPECT_EQ(WaitExit(firstRestarter, Seconds(0.5)), -1);
-    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_TRUE(testenv::readFile(w.app("prog")) == oldProgram) << "the old program was replaced";
     ::kill(second, SIGTERM);
     WaitExit(second, Seconds(5));
     EXPECT_EQ(WaitExit(firstRestarter, Seconds(20)), 0);
     EXPECT_EQ(WaitExit(secondRestarter, Seconds(20)), 0);
-    EXPECT_NE(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_TRUE(testenv::readFile(w.app("prog")) != oldProgram) << "the old program stayed";
     const std::string firstBack = "new|" + w.appDir() + "|first|";
     const std::string secondBack = "new|" + w.appDir() + "|second|";
     EXPECT_TRUE(testenv::waitUntil(

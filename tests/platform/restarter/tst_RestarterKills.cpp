@@ -183,6 +183,7 @@ void KillTheRestarterAtEveryStep(bool lend)
             return;
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
+    ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
     // Some kills fell between the first and the last rename.
     EXPECT_GT(mixed, 0);
     EXPECT_GT(journals, 0);
@@ -225,6 +226,7 @@ void KillThePlacementAtEveryStep(bool lend)
             return;
     }
     EXPECT_LT(step, 500) << "the placement never ran through";
+    ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
     EXPECT_GT(mixed, 0);
     EXPECT_GT(journals, 0);
 }

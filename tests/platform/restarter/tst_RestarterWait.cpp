@@ -47,7 +47,7 @@ TEST(RestarterWait, AnotherCopyThatDoesNotEndKeepsTheFilesAndTheRestartedCopyCom
     ::kill(restarting, SIGKILL);
     WaitExit(restarting, 10);
     EXPECT_EQ(WaitExit(restarter, 120 * testenv::timeFactor()), 3);
-    EXPECT_EQ(testenv::readFile(w.app("prog")), oldProgram);
+    EXPECT_TRUE(testenv::readFile(w.app("prog")) == oldProgram) << "the old program was replaced";
     EXPECT_TRUE(fs::exists(w.work("prog")));
     const std::string log = testenv::readFile(w.documents("upd.log"));
     const size_t started = log.find("Started " + w.app("prog") + " (process ");
