@@ -31,6 +31,8 @@ std::string NuFinishInterruptedSwap()
     } journals[] = { { plat::UserDocumentsFolder(), TNuFilePlacement::kJournalName },
         { folder, plat::kSwapJournalName } };
     for (const auto& journal : journals) {
+        if (journal.Folder.empty())
+            continue;
         const plat::TSwapLock lock(journal.Folder, kSwapLockSeconds);
         std::string note;
         const plat::TSwapReplay replay
@@ -39,7 +41,7 @@ std::string NuFinishInterruptedSwap()
         startAgain = startAgain || replay == plat::TSwapReplay::RolledBackRunning;
         notes += note.empty() ? note : note + "\n";
         note.clear();
-        if (journal.Folder == folder && lock.Held() && replay != plat::TSwapReplay::Failed)
+        if (journal.Folder == folder && replay != plat::TSwapReplay::Failed)
             plat::ClearSwapLeftovers(folder, note);
         notes += note;
     }

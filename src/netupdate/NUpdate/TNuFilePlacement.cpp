@@ -162,6 +162,9 @@ std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::PlaceAll()
 {
     if (FItems.empty())
         return std::nullopt;
+    if (FJournalFolder.empty())
+        return TFailure { 976, "no folder for the placement journal",
+            "Unable to write the placement journal" };
     plat::ForceDirectories(FJournalFolder);
     // One placement at a time; what a killed one left is finished first.
     const plat::TSwapLock lock(FJournalFolder, kLockSeconds);

@@ -97,8 +97,9 @@ TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& Runn
     bool LockHeld, const std::string& Name = kSwapJournalName);
 
 // Removes what a restarter killed before its journal was written left beside the targets in Folder
-// (new files, backups, journal drafts); a backup whose name holds nothing takes its name back. The
-// caller holds the folder's lock. Note lists what was done.
+// (new files, backups); a backup whose name holds nothing takes its name back. The caller holds the
+// folder's lock, so no restarter of ours is swapping there; the files of a running restarter that
+// swapped without the lock (an earlier build) stay. Note lists what was done.
 void ClearSwapLeftovers(const std::string& Folder, std::string& Note);
 
 // Starts Program in place of this process, with this process's arguments and environment; returns

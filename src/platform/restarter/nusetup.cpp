@@ -824,8 +824,7 @@ int main(int argc, char** argv)
     if (replay != plat::TSwapReplay::None)
         Log(note);
     note.clear();
-    if (lock->Held())
-        plat::ClearSwapLeftovers(folder, note);
+    plat::ClearSwapLeftovers(folder, note);
     if (!note.empty())
         Log(note);
     bool refused = false;

@@ -132,7 +132,7 @@ struct RestartBench {
     {
         programImage = testenv::readFile(program);
         // Padded to 90 MB: the bytes past the program's own are never loaded, only read by the check.
-        programImage.resize(size_t(90) << 20, '\0');
+        programImage.resize(std::max(programImage.size(), size_t(90) << 20), '\0');
         dataImage.resize(size_t(50) << 20);
         uint32_t x = 777;
         for (char& c : dataImage) {
