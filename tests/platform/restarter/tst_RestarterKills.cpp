@@ -9,6 +9,7 @@
 
 #include "TimeFactor.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -65,6 +66,10 @@ int RunStopped(const std::vector<std::string>& command, long killAt, long failRe
     pid_t pid = -1;
     {
         testenv::ScopedEnv preload("LD_PRELOAD", killAt > 0 || failRename > 0 ? KILL_INTERPOSER : "");
+        // Under AddressSanitizer the interposer comes before its runtime, which it then has to allow.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        testenv::ScopedEnv order("ASAN_OPTIONS",
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
         testenv::ScopedEnv at("NUSETUP_KILL_AT", std::to_string(killAt));
         testenv::ScopedEnv fail("NUSETUP_FAIL_RENAME", std::to_string(failRename));
         pid = Spawn(command);
