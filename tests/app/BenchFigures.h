@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,8 +60,24 @@ inline long long wakeups()
 
 constexpr int kSettleMs = 5000;
 
+// With BENCH_SHOWN_FILE set, the moment the window showed (CLOCK_MONOTONIC, milliseconds) goes to
+// that file and the program ends at once: the restarter's benchmark times a restart up to there.
+inline bool markShownAndQuit()
+{
+    const char* path = std::getenv("BENCH_SHOWN_FILE");
+    if (!path || !*path)
+        return false;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream(path) << std::fixed << now.tv_sec * 1000.0 + now.tv_nsec / 1e6 << "\n";
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    return true;
+}
+
 inline void reportLater(const char* what, double shownAt, int idleSeconds)
 {
+    if (markShownAndQuit())
+        return;
     QTimer::singleShot(2000, [what, shownAt, idleSeconds] {
         const long rss = residentKiB();
         if (idleSeconds <= 0) {

@@ -353,6 +353,26 @@ TEST_F(InstallFailure, SymlinkInTheTarget)
     EXPECT_TRUE(tree(outside).empty());
 }
 
+// The placement's journal cannot be written (the documents folder's name holds a file): 976, and
+// nothing is placed, as a kill would have found nothing to finish it with.
+TEST_F(InstallFailure, APlacementWithoutItsJournalPlacesNothing)
+{
+    fs::remove_all(world.home() + "/Docs");
+    testenv::writeFile(world.home() + "/Docs", "not a folder");
+    ExpectRefused({ Source("three.txt", "three"), app }, 976);
+}
+
+// A placement leaves no journal, new file or backup behind.
+TEST_F(Install, APlacementLeavesNothingBeside)
+{
+    testenv::writeFile(app + "/readme.txt", "old readme");
+    ASSERT_EQ(Run({ { Source("readme.txt", "new readme"), app }, { Source("more.txt", "more"), app } }), 0);
+    EXPECT_EQ(tree(app),
+        (std::map<std::string, std::string>({ { "readme.txt", "new readme" }, { "more.txt", "more" } })));
+    for (const auto& entry : fs::directory_iterator(world.home() + "/Docs"))
+        EXPECT_NE(entry.path().filename().string().rfind(".nupdate-journal", 0), 0u) << entry.path();
+}
+
 TEST_F(InstallFailure, APlacementThatFails)
 {
     // A folder where the new file should go cannot be set aside: 972, the files before it go back.

@@ -17,6 +17,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SafeFolder.h"
 #include "platform/restarter/Sha256.h"
+#include "platform/win/KnownFolders.h"
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
 
@@ -368,7 +369,7 @@ int TNetUpdate::GetFileUpdates()
     FInstall->FArrivedComponents.clear();
     for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
-    TNuFilePlacement placement;
+    TNuFilePlacement placement(plat::UserDocumentsFolder());
     bool failed = false;
     for (int i = 0; i < count; ++i) {
         TFileDescription& entry = FFileList.Items(i);

@@ -3,7 +3,6 @@
 // program ends so that the restarter can put the components in place.
 
 #include "netupdate/NUpdate/NuCabinet.h"
-#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuInstall.h"
@@ -15,7 +14,6 @@
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/restarter/RestarterResource.h"
-#include "platform/restarter/SwapJournal.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
@@ -78,21 +76,6 @@ void WriteFileList(const std::vector<TNuCheckedFile>& files)
 }
 
 } // namespace
-
-std::string NuFinishInterruptedSwap()
-{
-    std::string program = plat::ApplicationExeName();
-    const std::string replaced = " (deleted)";
-    if (program.size() > replaced.size()
-        && program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
-        program.resize(program.size() - replaced.size());
-    std::string note;
-    // Put back under the running program: the old program starts again, to match its files.
-    if (plat::ReplaySwapJournal(plat::ExtractFilePath(program), plat::ExtractFileName(program), note)
-        == plat::TSwapReplay::RolledBackRunning)
-        plat::ExecAgain(program);
-    return note;
-}
 
 std::string TNuInstall::RestartApplication() const
 {

@@ -1,7 +1,10 @@
 #pragma once
-// Puts checked files in place all together or not at all: each file is renamed over its target,
-// the old targets are kept aside until every file is placed, and any failure puts every old file
-// back as it was.
+// Puts checked files in place all together or not at all, and so that a kill at any moment loses
+// nothing: each new file is first put beside its target and each old file gets a backup beside it,
+// under a journal (see platform/restarter/SwapJournal.h) written before anything is made; then the
+// new files are renamed over their targets. Any failure puts every old file back as it was; a run
+// killed on the way is finished (or undone, when no target had changed yet) by the next start of the
+// program, which replays the journal, and the backups go once the placement is whole.
 
 #include <cstdint>
 #include <optional>
@@ -17,12 +20,17 @@ struct TNuCheckedFile {
 
 class TNuFilePlacement {
 public:
+    // The journal's name in its folder (the hand-over file's folder).
+    static constexpr const char* kJournalName = ".nupdate-journal";
+
     struct TFailure {
-        int Id; // 972: an old file could not be set aside; 973: a new file could not be moved
+        int Id; // 972: an old file could not be set aside; 973: a new file could not be moved;
+                // 976: the journal could not be written
         std::string Arg;
         std::string LogLine;
     };
 
+    explicit TNuFilePlacement(std::string JournalFolder);
     void Add(const std::string& From, const std::string& To);
     int Count() const { return static_cast<int>(FItems.size()); }
     // Places every file in the order added; nullopt when all are placed.
@@ -35,12 +43,18 @@ private:
         std::string From;
         std::string To;
     };
-    struct TDone {
+    struct TStep {
+        std::string From;
         std::string To;
-        std::string Backup;
+        std::string New; // beside To
+        std::string Backup; // beside To; empty when To did not exist
+        unsigned Mode = 0;
     };
-    static void PutBack(const std::vector<TDone>& done);
+    std::optional<TFailure> Prepare(std::vector<TStep>& steps);
+    std::optional<TFailure> Swap(std::vector<TStep>& steps);
+    void Undo(const std::vector<TStep>& steps, size_t swapped);
 
+    std::string FJournalFolder;
     std::vector<TItem> FItems;
     std::vector<std::string> FLeftovers;
 };

@@ -35,13 +35,32 @@ struct GlueSystem {
     int64_t outLimit = 0;
     int64_t outWritten = 0;
     bool outOpened = false;
+    bool outFailed = false; // a buffered write failed when it went out
 };
+
+// The SZDD expander hands over its output a byte at a time: it is gathered into blocks here.
+constexpr size_t kOutBlock = size_t(1) << 16;
 
 struct GlueFile {
     int fd = -1;
     TFileStream* out = nullptr;
     GlueSystem* sys = nullptr;
+    std::string pending;
 };
+
+void FlushPending(GlueFile& f)
+{
+    if (!f.out || f.pending.empty())
+        return;
+    try {
+        if (f.out->Write(f.pending.data(), static_cast<int64_t>(f.pending.size()))
+            != static_cast<int64_t>(f.pending.size()))
+            f.sys->outFailed = true;
+    } catch (...) {
+        f.sys->outFailed = true;
+    }
+    f.pending.clear();
+}
 
 GlueSystem& Glue(mspack_system* self)
 {
@@ -75,6 +94,7 @@ mspack_file* GlueOpen(mspack_system* self, const char* filename, int mode)
 void GlueClose(mspack_file* file)
 {
     GlueFile* f = &File(file);
+    FlushPending(*f);
     if (f->fd >= 0)
         ::close(f->fd);
     delete f;
@@ -95,14 +115,13 @@ int GlueRead(mspack_file* file, void* buffer, int bytes)
 int GlueWrite(mspack_file* file, void* buffer, int bytes)
 {
     GlueFile& f = File(file);
-    if (!f.out || bytes < 0 || f.sys->outWritten + bytes > f.sys->outLimit)
+    if (!f.out || bytes < 0 || f.sys->outWritten + bytes > f.sys->outLimit || f.sys->outFailed)
         return -1;
-    try {
-        if (f.out->Write(buffer, bytes) != bytes)
-            return -1;
-    } catch (...) {
+    f.pending.append(static_cast<const char*>(buffer), static_cast<size_t>(bytes));
+    if (f.pending.size() >= kOutBlock)
+        FlushPending(f);
+    if (f.sys->outFailed)
         return -1;
-    }
     f.sys->outWritten += bytes;
     return bytes;
 }
@@ -304,8 +323,9 @@ std::string UnpackEntries(mscab_decompressor& cab, GlueSystem& sys, TSafeFolder&
         sys.outLimit = file->length;
         sys.outWritten = 0;
         sys.outOpened = false;
+        sys.outFailed = false;
         const int rc = cab.extract(&cab, file, kOutputName);
-        const bool whole = sys.outOpened && sys.outWritten == file->length;
+        const bool whole = sys.outOpened && sys.outWritten == file->length && !sys.outFailed;
         sys.pendingOut = nullptr;
         out.reset();
         if (rc != MSPACK_ERR_OK)
@@ -513,7 +533,7 @@ TExpandResult ExpandSzddFile(
     sys.pendingOut = out.get();
     sys.outLimit = length;
     const int rc = szdd->extract(szdd.get(), header, kOutputName);
-    const bool whole = sys.outOpened && sys.outWritten == length;
+    const bool whole = sys.outOpened && sys.outWritten == length && !sys.outFailed;
     szdd->close(szdd.get(), header);
     out.reset();
     if (rc != MSPACK_ERR_OK || !whole) {

@@ -91,6 +91,25 @@ bool CopyFile(const std::string& source, const std::string& dest, bool failIfExi
     }
 }
 
+bool HardLinkFile(const std::string& existing, const std::string& newName)
+{
+    return ::link(existing.c_str(), newName.c_str()) == 0;
+}
+
+bool SyncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool SetFileMode(const std::string& path, unsigned mode)
+{
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 int64_t FileSizeOf(const std::string& path)
 {
     struct stat st { };

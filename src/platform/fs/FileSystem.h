@@ -22,6 +22,12 @@ bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& oldName, const std::string& newName);
 bool CopyFile(const std::string& source, const std::string& dest, bool failIfExists);
 int64_t FileSizeOf(const std::string& path); // -1 when it cannot be read
+// A second name for a file (a hard link); false where the file system has none.
+bool HardLinkFile(const std::string& existing, const std::string& newName);
+// Writes the file's data through to the disk.
+bool SyncFile(const std::string& path);
+// Sets the permission bits (07777) of a file.
+bool SetFileMode(const std::string& path, unsigned mode);
 
 // DOS attributes of a path, -1 when it cannot be read; FileSetAttr applies DOS attributes (and
 // the Unix mode that archives keep in the upper 16 bits) as permission bits.

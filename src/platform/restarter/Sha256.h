@@ -1,7 +1,7 @@
 #pragma once
-// SHA-256 of a file, as lower-case hex. Plain C++ and POSIX: the restarter, a program of its own,
-// checks the files it is handed with it, and the update computes what it hands over with the same
-// code.
+// SHA-256 of a file, as lower-case hex, through Crypto++ (the processor's SHA instructions where it
+// has them). The restarter, a program of its own, checks the files it is handed with it, and the
+// update computes what it hands over with the same code.
 
 #include <cstdint>
 #include <string>

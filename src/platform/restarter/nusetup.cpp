@@ -2,23 +2,27 @@
 //
 //   nusetup <pid> <L|X> <program|null> <parameters> <working folder> <component>...
 //
-// It waits (bounded) until the process <pid> has ended, puts the named components from the working
-// folder in place of the files of the same name in the program's folder, and starts the program
-// with its parameters unless the third argument is "null" (the program's folder then comes from
-// the hand-over file). With "L" it logs into the file the hand-over file names.
+// It waits (bounded) until the process <pid> has ended, and every other process that runs the same
+// program file, puts the named components from the working folder in place of the files of the same
+// name in the program's folder, and starts the program with its parameters unless the third argument
+// is "null" (the program's folder then comes from the hand-over file). With "L" it logs into the file
+// the hand-over file names. The checksums of the new files are taken while it waits.
 //
 // The old program is never lost: every new file is first put beside its target (linked from the
 // working folder on the same file system, else copied), with the old file's mode, and written
 // through; then the old file gets a hard-linked backup and the new one is renamed over it, so every
 // name exists at every moment and holds either the old or the new file whole. Any failure puts
-// every old file back, leaves the reason in the hand-over file and starts the old program. What a
-// run killed on the way left beside the targets is cleared by the next run.
+// every old file back, leaves the reason in the hand-over file and starts the old program. The swap
+// runs under the lock of the program's folder (see SwapJournal.h), so two restarters for the same
+// folder take turns; what a run killed on the way left beside the targets is cleared by the next run
+// or the program's next start.
 //
 // A program of its own, with nothing but the C++ library and POSIX: it must run when the program
 // it replaces is gone.
 //
 // Exit codes: 0 placed and started, 1 rolled back, 2 bad command line or no program folder,
-// 3 the process did not end in time (nothing touched), 4 placed but the program did not start.
+// 3 the process, or another one running the program, did not end in time (nothing touched; in the
+// second case the old program is started again), 4 placed but the program did not start.
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +37,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -49,11 +54,12 @@ extern char** environ;
 
 namespace {
 
-// How long the program may take to end after it started us.
+// How long the program, and every other copy of it, may take to end after it started us.
 constexpr std::chrono::seconds kWaitForExit { 60 };
-// Prefixes of the files made beside each target while the swap runs.
-const char* const kNewPrefix = ".nusetup-new-";
-const char* const kOldPrefix = ".nusetup-old-";
+const char* const kNewPrefix = plat::kSwapNewPrefix;
+const char* const kOldPrefix = plat::kSwapOldPrefix;
+// The umask this process was started with: a file it creates gets 0666 less it.
+mode_t gUmask = 022;
 
 std::string gLogPath;
 
@@ -195,15 +201,89 @@ bool ProcessEnded(pid_t pid)
     return plat::SwapOwnerEnded(pid);
 }
 
-bool WaitForExit(pid_t pid)
+bool WaitForExit(pid_t pid, std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitForExit;
     while (!ProcessEnded(pid)) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// A file by its identity.
+struct FileId {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    bool operator==(const FileId& other) const { return Dev == other.Dev && Ino == other.Ino; }
+};
+
+bool IdOf(const std::string& path, FileId& id)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    id = { st.st_dev, st.st_ino };
+    return true;
+}
+
+// The program file the old process runs: its executable when that is the program (also when the
+// program's name has been given another file meanwhile), else the file the program's name holds.
+bool ProgramFileOf(pid_t pid, const std::string& program, FileId& id)
+{
+    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+    FileId running;
+    FileId placed;
+    const bool known = IdOf(exe, running);
+    const bool exists = IdOf(program, placed);
+    char link[PATH_MAX + 1];
+    const ssize_t n = ::readlink(exe.c_str(), link, PATH_MAX);
+    std::string target = n > 0 ? std::string(link, static_cast<size_t>(n)) : std::string();
+    const std::string deleted = " (deleted)";
+    if (target.size() > deleted.size()
+        && target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
+        target.resize(target.size() - deleted.size());
+    if (known && ((exists && running == placed) || target == program)) {
+        id = running;
+        return true;
+    }
+    id = placed;
+    return exists;
+}
+
+// The processes other than except that run the file id.
+std::vector<pid_t> ProcessesRunning(const FileId& id, pid_t except)
+{
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+        FileId running;
+        if (pid != except && pid != ::getpid()
+            && IdOf("/proc/" + std::string(entry->d_name) + "/exe", running) && running == id
+            && !ProcessEnded(pid))
+            found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Waits until no process but except runs the program file id; the first one still running at the
+// deadline, else 0.
+pid_t WaitForCopies(const FileId& id, pid_t except, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const std::vector<pid_t> running = ProcessesRunning(id, except);
+        if (running.empty())
+            return 0;
+        if (std::chrono::steady_clock::now() > deadline)
+            return running.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // Splits a parameter text like a command line: blanks separate, double quotes group, "" inside
@@ -403,64 +483,6 @@ void SyncFolder(const std::string& folder)
     plat::SyncSwapFolder(folder);
 }
 
-// Files an earlier run left beside the targets when it was killed mid-swap, whose process is gone.
-// A new file goes; an old file's backup goes when its name holds a file, and takes the name back
-// when nothing does (a backup without a name to compare with stays).
-void CleanStale(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (std::strncmp(entry->d_name, ".nusetup-", 9) == 0)
-                names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    bool changed = false;
-    for (const std::string& name : names) {
-        const std::string journalTemp = std::string(plat::kSwapJournalName) + "-";
-        if (name.rfind(journalTemp, 0) == 0) {
-            const std::string owner = name.substr(journalTemp.size());
-            if (!owner.empty() && owner.find_first_not_of("0123456789") == std::string::npos
-                && std::strtol(owner.c_str(), nullptr, 10) != ::getpid()
-                && ProcessEnded(static_cast<pid_t>(std::strtol(owner.c_str(), nullptr, 10))))
-                changed = ::unlink((folder + name).c_str()) == 0 || changed;
-            continue;
-        }
-        const bool isNew = name.rfind(kNewPrefix, 0) == 0;
-        if (!isNew && name.rfind(kOldPrefix, 0) != 0)
-            continue;
-        const std::string rest = name.substr(std::strlen(kNewPrefix));
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-            continue;
-        const pid_t owner = static_cast<pid_t>(std::strtol(rest.c_str(), nullptr, 10));
-        if (owner == ::getpid() || !ProcessEnded(owner))
-            continue;
-        const std::string path = folder + name;
-        struct stat st { };
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        const std::string target = rest.substr(dash + 1);
-        if (isNew) {
-            changed = ::unlink(path.c_str()) == 0 || changed;
-            Log("Removed the stale " + path);
-            continue;
-        }
-        if (target.empty() || target[0] == '#')
-            continue;
-        struct stat placed { };
-        if (::lstat((folder + target).c_str(), &placed) == 0) {
-            changed = ::unlink(path.c_str()) == 0 || changed;
-            Log("Removed the stale " + path);
-        } else if (errno == ENOENT && ::rename(path.c_str(), (folder + target).c_str()) == 0) {
-            changed = true;
-            Log("Put the old " + folder + target + " back");
-        }
-    }
-    if (changed)
-        SyncFolder(folder);
-}
-
 // Puts every old file back as it was; the new copies go.
 void RollBack(std::vector<Item>& items)
 {
@@ -491,9 +513,10 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
             item.InPlace = true;
             continue;
         }
-        const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777)
-            : item.Target == program                       ? 0755
-                                                           : 0644;
+        // A replaced file keeps its mode; a new one gets what a file created now gets under the umask.
+        const mode_t mode = exists && S_ISREG(old.st_mode)
+            ? (old.st_mode & 07777)
+            : ((item.Target == program ? 0777 : 0666) & ~gUmask);
         if (!PutBeside(item, i, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr)) {
             Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
@@ -591,15 +614,11 @@ std::vector<Listed> TakeFileList()
     return list;
 }
 
-// The components named on the command line (blanks, commas or semicolons between them, any folder
-// part dropped) whose new file waits in the working folder and is on the update's list with its
-// size and checksum. A name not on the list is left alone; a listed file that is not the one
-// checked stops the whole update (refused).
-std::vector<Item> Components(int argc, char** argv, int first, const std::string& work,
-    const std::string& folder, const std::vector<Listed>& listed, bool& refused)
+// The names of the components on the command line: blanks, commas or semicolons between them, any
+// folder part dropped.
+std::vector<std::string> ComponentNames(int argc, char** argv, int first)
 {
-    std::vector<Item> items;
-    refused = false;
+    std::vector<std::string> names;
     for (int a = first; a < argc; ++a) {
         std::string list = argv[a];
         size_t i = 0;
@@ -610,37 +629,132 @@ std::vector<Item> Components(int argc, char** argv, int first, const std::string
             if (sep != std::string::npos)
                 name = name.substr(sep + 1);
             i = j + 1;
-            if (name.empty() || name == "." || name == ".." || name.find('\n') != std::string::npos)
-                continue;
-            // Names compare without regard to case, as the update matched them.
-            const std::string source = NameIgnoringCase(work, name);
-            struct stat st { };
-            if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-                Log("No new " + name + " in " + work);
-                continue;
-            }
-            const auto entry = std::find_if(listed.begin(), listed.end(),
-                [&](const Listed& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
-            if (entry == listed.end()) {
-                Log("Left " + work + source + " alone: it is not a file of this update");
-                continue;
-            }
-            std::string sha;
-            int64_t size = -1;
-            if (!plat::FileSha256(work + source, sha, size) || size != entry->Size || sha != entry->Sha256) {
-                Fail("Refused " + work + source + ": it is not the file the update checked");
-                refused = true;
-                return {};
-            }
-            const std::string existing = NameIgnoringCase(folder, source);
-            name = existing.empty() ? source : existing;
-            if (std::any_of(
-                    items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
-                continue;
-            items.push_back({ work + source, folder + name, "", "", false, false });
+            if (!name.empty() && name != "." && name != ".." && name.find('\n') == std::string::npos)
+                names.push_back(name);
         }
     }
+    return names;
+}
+
+// The checksums of the new files, taken side by side while the restarter waits for the program to
+// end. A file that changed afterwards (another identity, size or change time) is read again.
+class Checksums {
+public:
+    void Start(const std::vector<std::string>& paths)
+    {
+        FItems.resize(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            FItems[i].Path = paths[i];
+        FThread = std::thread([this] {
+            SideBySide(FItems.size(), [this](size_t i) {
+                Entry& e = FItems[i];
+                e.Ok = ::stat(e.Path.c_str(), &e.Before) == 0 && plat::FileSha256(e.Path, e.Sha, e.Size);
+            });
+        });
+    }
+    ~Checksums() { Finish(); }
+    void Finish()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+    bool Of(const std::string& path, std::string& sha, int64_t& size)
+    {
+        Finish();
+        struct stat now { };
+        for (const Entry& e : FItems)
+            if (e.Path == path && e.Ok && ::stat(path.c_str(), &now) == 0 && now.st_dev == e.Before.st_dev
+                && now.st_ino == e.Before.st_ino && now.st_size == e.Size
+                && now.st_ctim.tv_sec == e.Before.st_ctim.tv_sec
+                && now.st_ctim.tv_nsec == e.Before.st_ctim.tv_nsec
+                && now.st_mtim.tv_sec == e.Before.st_mtim.tv_sec
+                && now.st_mtim.tv_nsec == e.Before.st_mtim.tv_nsec) {
+                sha = e.Sha;
+                size = e.Size;
+                return true;
+            }
+        return plat::FileSha256(path, sha, size);
+    }
+
+private:
+    struct Entry {
+        std::string Path;
+        struct stat Before { };
+        std::string Sha;
+        int64_t Size = -1;
+        bool Ok = false;
+    };
+    std::vector<Entry> FItems;
+    std::thread FThread;
+};
+
+// The components named on the command line whose new file waits in the working folder and is on the
+// update's list with its size and checksum. A name not on the list is left alone; a listed file that
+// is not the one checked stops the whole update (refused).
+std::vector<Item> Components(const std::vector<std::string>& names, const std::string& work,
+    const std::string& folder, const std::vector<Listed>& listed, Checksums& checksums, bool& refused)
+{
+    std::vector<Item> items;
+    refused = false;
+    for (std::string name : names) {
+        // Names compare without regard to case, as the update matched them.
+        const std::string source = NameIgnoringCase(work, name);
+        struct stat st { };
+        if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            Log("No new " + name + " in " + work);
+            continue;
+        }
+        const auto entry = std::find_if(listed.begin(), listed.end(),
+            [&](const Listed& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
+        if (entry == listed.end()) {
+            Log("Left " + work + source + " alone: it is not a file of this update");
+            continue;
+        }
+        std::string sha;
+        int64_t size = -1;
+        if (!checksums.Of(work + source, sha, size) || size != entry->Size || sha != entry->Sha256) {
+            Fail("Refused " + work + source + ": it is not the file the update checked");
+            refused = true;
+            return {};
+        }
+        const std::string existing = NameIgnoringCase(folder, source);
+        name = existing.empty() ? source : existing;
+        if (std::any_of(
+                items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
+            continue;
+        items.push_back({ work + source, folder + name, "", "", false, false });
+    }
     return items;
+}
+
+// Waits for the program and every other process that runs the same program file to end, and takes
+// the folder's lock with none of them left: 0 then; else the process still running at the deadline
+// (nothing may be touched).
+pid_t WaitAndLock(
+    pid_t pid, const FileId* program, const std::string& folder, std::unique_ptr<plat::TSwapLock>& lock)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForExit;
+    if (!WaitForExit(pid, deadline))
+        return pid;
+    for (;;) {
+        if (program) {
+            if (const pid_t other = WaitForCopies(*program, pid, deadline)) {
+                Log("Process " + std::to_string(other) + " runs the program too and did not end");
+                return other;
+            }
+        }
+        // Another restarter may be swapping in the folder: its turn first.
+        const double left
+            = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        lock = std::make_unique<plat::TSwapLock>(folder, std::max(left, 1.0));
+        if (!lock->Held())
+            Log("Cannot lock " + folder + ": " + ErrorText());
+        // A copy started meanwhile is waited for too; one that runs a file a restarter has just put
+        // in place runs the new program, which needs nothing from us.
+        if (!program || ProcessesRunning(*program, pid).empty())
+            return 0;
+        lock.reset();
+    }
 }
 
 } // namespace
@@ -665,21 +779,56 @@ int main(int argc, char** argv)
         Log("No program folder or process");
         return 2;
     }
-    if (!WaitForExit(pid)) {
-        Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        gUmask = mask;
+    }
+    // The checksums are taken while the program ends.
+    const std::vector<std::string> names = ComponentNames(argc, argv, 6);
+    std::vector<std::string> sources;
+    for (const std::string& name : names) {
+        const std::string source = NameIgnoringCase(work, name);
+        if (!source.empty())
+            sources.push_back(work + source);
+    }
+    Checksums checksums;
+    checksums.Start(sources);
+    FileId programFile;
+    const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
+    std::unique_ptr<plat::TSwapLock> lock;
+    if (const pid_t running = WaitAndLock(pid, knownProgram ? &programFile : nullptr, folder, lock)) {
+        if (running == pid) {
+            Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
+            return 3;
+        }
+        // The program that ended comes back, as it was.
+        Fail("Another copy of " + program + " (process " + std::to_string(running)
+            + ") kept running; nothing was replaced");
+        RecordRollBack();
+        StartProgram(program, parameters);
         return 3;
     }
     std::string note;
-    const plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note);
+    plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note, lock->Held());
+    // Without the lock (a file system that has none) a journal's owner that still runs is waited for.
+    const auto busyUntil = std::chrono::steady_clock::now() + kWaitForExit;
+    while (replay == plat::TSwapReplay::Busy && std::chrono::steady_clock::now() < busyUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        replay = plat::ReplaySwapJournal(folder, "", note, false);
+    }
     if (replay == plat::TSwapReplay::Busy) {
         Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
         return 3;
     }
     if (replay != plat::TSwapReplay::None)
         Log(note);
-    CleanStale(folder);
+    note.clear();
+    plat::ClearSwapLeftovers(folder, note);
+    if (!note.empty())
+        Log(note);
     bool refused = false;
-    std::vector<Item> items = Components(argc, argv, 6, work, folder, TakeFileList(), refused);
+    std::vector<Item> items = Components(names, work, folder, TakeFileList(), checksums, refused);
     const bool placed = !refused && Place(items, program, folder);
     if (!placed) {
         plat::MarkSwapJournalBack(folder);
@@ -691,15 +840,19 @@ int main(int argc, char** argv)
     } else {
         SyncFolder(folder);
         plat::RemoveSwapJournal(folder);
-        SideBySide(items.size(), [&](size_t i) {
-            if (!items[i].Backup.empty())
-                ::unlink(items[i].Backup.c_str());
-            ::unlink(items[i].Source.c_str());
-        });
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
+    // The program started next may start a restarter of its own.
+    lock.reset();
     const bool started = program.empty() || StartProgram(program, parameters);
     if (!placed)
         return 1;
+    // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
+    // here goes at the next start.
+    SideBySide(items.size(), [&](size_t i) {
+        if (!items[i].Backup.empty())
+            ::unlink(items[i].Backup.c_str());
+        ::unlink(items[i].Source.c_str());
+    });
     return started ? 0 : 4;
 }

@@ -1,9 +1,13 @@
-// The program of the kill harness: at its start it finishes a swap a killed restarter left in its
-// folder, as the real program does (starting again when that put its own file back), then writes "<its own
-// tag>|<data.bin>" to the file named by its first argument. Its tag is the last line of its own program file
-// ("TAG=..." appended to the copy).
+// The program of the kill harness: at its start it finishes what a killed restarter or a killed
+// placement of its own left, as the real program does (NuFinishInterruptedSwap, starting again when
+// that put its own file back), then, with "--place <folder> <name>...", places those files from that
+// folder into its own folder as the update does, and writes "<its own tag>|<data.bin>" to the file
+// named by its first argument. Its tag is the last line of its own program file ("TAG=..." appended
+// to the copy).
 
-#include "platform/restarter/SwapJournal.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
+#include "netupdate/NUpdate/TNuFilePlacement.h"
+#include "platform/win/KnownFolders.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,16 +17,15 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    NuFinishInterruptedSwap();
     const std::string self = argv[0];
-    const size_t slash = self.rfind('/');
-    const std::string folder = self.substr(0, slash + 1);
-    std::string note;
-    const plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, self.substr(slash + 1), note);
-    if (replay == plat::TSwapReplay::Failed)
-        return 3;
-    if (replay == plat::TSwapReplay::RolledBackRunning) {
-        plat::ExecAgain(self);
-        return 4;
+    const std::string folder = self.substr(0, self.rfind('/') + 1);
+    if (argc > 3 && std::string(argv[2]) == "--place") {
+        TNuFilePlacement placement(plat::UserDocumentsFolder());
+        for (int i = 4; i < argc; ++i)
+            placement.Add(std::string(argv[3]) + "/" + argv[i], folder + argv[i]);
+        if (placement.PlaceAll())
+            return 5;
     }
     // The running image, whatever its name holds now.
     std::ifstream image("/proc/self/exe", std::ios::binary);

@@ -4,12 +4,15 @@
 #include "RestarterSupport.h"
 
 #include "TimeFactor.h"
+#include "platform/restarter/SwapJournal.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +40,13 @@ std::vector<std::string> Leftovers(const std::string& folder)
 std::string ReadOr(const std::string& path, const std::string& missing)
 {
     return fs::exists(path) ? testenv::readFile(path) : missing;
+}
+
+unsigned CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 } // namespace
@@ -143,7 +153,7 @@ TEST(Restarter, WithNullTheFolderComesFromTheHandOverFileAndTheLogFollowsTheSeco
         EXPECT_FALSE(fs::exists(w.app("A.TXT")));
         EXPECT_EQ(ModeOf(w.app("a.txt")), 0600u);
         EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
-        EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+        EXPECT_EQ(ModeOf(w.app("b.txt")), 0666u & ~CurrentUmask());
         EXPECT_FALSE(fs::exists(w.app("missing.dll")));
         EXPECT_FALSE(fs::exists(w.app("ran.txt")));
         const std::string documentsLog = w.documents("upd.log");
@@ -279,14 +289,21 @@ TEST(Restarter, KilledMidSwapNeverLeavesANameMissingOrAFileHalfWritten)
     EXPECT_GT(leftBehind, 0);
 }
 
-// What a killed run leaves beside the targets, cleared by the next run once its owner is gone:
-// never a file that is the only copy of a name.
+// What a killed run leaves beside the targets, cleared by the next run (which holds the folder's
+// lock, so no restarter is swapping there): never a file that is the only copy of a name. The id in a
+// leftover's name may belong to a live, unrelated process by then; only a restarter of the kind that
+// swapped without the lock keeps its files while it runs.
 TEST(Restarter, TheNextRunClearsWhatAKilledRunLeftAndPutsABackupWithoutItsNameBack)
 {
     RestarterWorld w;
     w.handOver("INSTALLDIR=" + w.appDir() + "/\r\n");
     const std::string dead = std::to_string(EndedProcess());
-    const std::string live = std::to_string(::getpid());
+    const std::string unrelated = std::to_string(::getpid());
+    // A running restarter of the earlier kind, by its name.
+    const std::string restarterCopy = w.work("nusetup.exe");
+    fs::copy_file("/bin/sleep", restarterCopy);
+    const pid_t running = Spawn({ restarterCopy, "600" });
+    const std::string live = std::to_string(running);
     struct Case {
         const char* what;
         std::string target; // "" when the name is absent beforehand
@@ -298,10 +315,14 @@ TEST(Restarter, TheNextRunClearsWhatAKilledRunLeftAndPutsABackupWithoutItsNameBa
         { "backup of a replaced file", "a new", ".nusetup-old-" + dead + "-a.txt", "a new", false },
         { "backup whose name is missing", "", ".nusetup-old-" + dead + "-b.txt", "b old", false },
         { "new file never renamed", "c old", ".nusetup-new-" + dead + "-c.txt", "c old", false },
-        { "backup of a running restarter", "", ".nusetup-old-" + live + "-d.txt", "", true },
-        { "new file of a running restarter", "e old", ".nusetup-new-" + live + "-e.txt", "e old", true },
+        { "backup named by an unrelated live id", "", ".nusetup-old-" + unrelated + "-d.txt", "d old",
+            false },
+        { "new file named by an unrelated live id", "e old", ".nusetup-new-" + unrelated + "-e.txt", "e old",
+            false },
         { "backup without a name", "", ".nusetup-old-" + dead + "-#3", "", true },
         { "not one of ours", "", ".nusetup-old-x-g.txt", "", true },
+        { "backup of a running restarter", "", ".nusetup-old-" + live + "-h.txt", "", true },
+        { "new file of a running restarter", "i old", ".nusetup-new-" + live + "-i.txt", "i old", true },
     };
     for (const Case& c : cases) {
         const std::string name = c.leftover.substr(c.leftover.rfind('-') + 1);
@@ -310,6 +331,8 @@ TEST(Restarter, TheNextRunClearsWhatAKilledRunLeftAndPutsABackupWithoutItsNameBa
         RestarterWorld::put(w.app(c.leftover), name.substr(0, 1) + " old", 0644);
     }
     ASSERT_EQ(WaitExit(Spawn(w.command(EndedProcess(), "X", "null", " ", { "none" })), Seconds(10)), 0);
+    ::kill(running, SIGKILL);
+    WaitExit(running, Seconds(10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = c.leftover.substr(c.leftover.rfind('-') + 1);
@@ -342,7 +365,7 @@ TEST(Restarter, AWorkingFolderOnAnotherFileSystemIsCopied)
     EXPECT_TRUE(testenv::readFile(w.app("a.bin")) == big);
     EXPECT_EQ(ModeOf(w.app("a.bin")), 0640u);
     EXPECT_EQ(testenv::readFile(w.app("b.txt")), "new b");
-    EXPECT_EQ(ModeOf(w.app("b.txt")), 0644u);
+    EXPECT_EQ(ModeOf(w.app("b.txt")), 0666u & ~CurrentUmask());
     EXPECT_TRUE(Leftovers(w.appDir()).empty());
     EXPECT_FALSE(fs::exists(work + "/a.bin"));
     fs::remove_all(work);
@@ -400,4 +423,139 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
         }
         EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
     }
+}
+
+// A file the restarter puts where there was none gets what a file created now gets: 0666 (0777 for
+// the program) less the umask; a replaced file keeps its own mode.
+TEST(Restarter, ANewFileGetsTheUmasksModeAndAReplacedOneKeepsItsOwn)
+{
+    for (const mode_t mask : { mode_t(022), mode_t(077), mode_t(002) }) {
+        SCOPED_TRACE(mask);
+        RestarterWorld w;
+        RestarterWorld::put(w.app("kept.txt"), "old kept", 0640);
+        RestarterWorld::put(w.work("kept.txt"), "new kept", 0600);
+        RestarterWorld::put(w.work("fresh.txt"), "fresh", 0600);
+        RestarterWorld::program(w.work("prog"), "new");
+        const std::vector<std::string> command
+            = w.command(EndedProcess(), "X", w.app("prog"), " ", { "kept.txt", "fresh.txt", "prog" });
+        const mode_t before = ::umask(mask);
+        const pid_t restarter = Spawn(command);
+        ::umask(before);
+        ASSERT_EQ(WaitExit(restarter, Seconds(10)), 0);
+        EXPECT_EQ(ModeOf(w.app("fresh.txt")), 0666u & ~mask);
+        EXPECT_EQ(ModeOf(w.app("prog")), 0777u & ~mask);
+        EXPECT_EQ(ModeOf(w.app("kept.txt")), 0640u);
+        EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+    }
+}
+
+// Two copies of the program run from the same folder and both press Restart: each restarter waits
+// for both to end, one swaps, the other finds its files in place, and both copies come back as the
+// new program.
+TEST(Restarter, TwoCopiesOfTheProgramThatBothRestartBothComeBackNew)
+{
+    RestarterWorld w;
+    fs::copy_file("/bin/sleep", w.app("prog"));
+    ::chmod(w.app("prog").c_str(), 0755);
+    RestarterWorld::program(w.work("prog"), "new");
+    const std::string oldProgram = testenv::readFile(w.app("prog"));
+    const pid_t first = Spawn({ w.app("prog"), "600" });
+    const pid_t second = Spawn({ w.app("prog"), "600" });
+    const pid_t firstRestarter = Spawn(w.command(first, "X", w.app("prog"), "first", { "prog" }));
+    const pid_t secondRestarter = Spawn(w.command(second, "X", w.app("prog"), "second", { "prog" }));
+    // The first copy ends; its restarter waits for the second.
+    ::kill(first, SIGTERM);
+    WaitExit(first, Seconds(5));
+    EXPECT_EQ(WaitExit(firstRestarter, Seconds(0.5)), -1);
+    EXPECT_TRUE(testenv::readFile(w.app("prog")) == oldProgram) << "the old program was replaced";
+    ::kill(second, SIGTERM);
+    WaitExit(second, Seconds(5));
+    EXPECT_EQ(WaitExit(firstRestarter, Seconds(20)), 0);
+    EXPECT_EQ(WaitExit(secondRestarter, Seconds(20)), 0);
+    EXPECT_TRUE(testenv::readFile(w.app("prog")) != oldProgram) << "the old program stayed";
+    const std::string firstBack = "new|" + w.appDir() + "|first|";
+    const std::string secondBack = "new|" + w.appDir() + "|second|";
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return ReadOr(w.app("ran.txt"), "").size() >= firstBack.size() + secondBack.size(); }));
+    const std::string ran = ReadOr(w.app("ran.txt"), "");
+    EXPECT_TRUE(ran == firstBack + secondBack || ran == secondBack + firstBack) << ran;
+    EXPECT_TRUE(Leftovers(w.appDir()).empty());
+}
+
+namespace {
+
+unsigned long long StartTimeOf(pid_t pid)
+{
+    std::string stat = testenv::readFile("/proc/" + std::to_string(pid) + "/stat");
+    stat = stat.substr(stat.rfind(')') + 2);
+    std::istringstream fields(stat);
+    std::string field;
+    // The state is the line's 3rd field, the start time its 22nd.
+    for (int i = 3; i <= 22; ++i)
+        fields >> field;
+    return std::stoull(field);
+}
+
+} // namespace
+
+// A journal is left alone only while its owner runs: a live process with the journal's id but
+// another start time is not its owner; without the folder's lock, an owner that still runs makes it
+// busy; whoever holds the lock finishes it whoever holds the id (the owner holds the lock while it
+// swaps). A journal of the first format (an id only) is finished under the lock too.
+TEST(SwapJournal, IsFinishedOnceItsOwnerIsGoneWhateverProcessHoldsItsIdNow)
+{
+    const pid_t live = Spawn({ "/bin/sleep", "600" });
+    ASSERT_GT(live, 0);
+    const std::string boot = testenv::readFile("/proc/sys/kernel/random/boot_id");
+    const std::string bootId = boot.substr(0, boot.find('\n'));
+    const std::string started = std::to_string(StartTimeOf(live));
+    struct Case {
+        const char* what;
+        std::string owner; // the journal's owner line
+        bool lockHeld;
+        plat::TSwapReplay expected;
+    };
+    const std::string id = std::to_string(live);
+    const Case cases[] = {
+        { "the owner runs", "owner " + id + " " + started + " " + bootId, false, plat::TSwapReplay::Busy },
+        { "the id is another process's", "owner " + id + " 1 " + bootId, false,
+            plat::TSwapReplay::Completed },
+        { "the id is of an earlier boot", "owner " + id + " " + started + " 0-0", false,
+            plat::TSwapReplay::Completed },
+        { "the lock is free", "owner " + id + " " + started + " " + bootId, true,
+            plat::TSwapReplay::Completed },
+        { "first format under the lock", "pid " + id, true, plat::TSwapReplay::Completed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::TempDir dir;
+        const std::string folder = dir.file("app") + "/";
+        fs::create_directories(folder);
+        RestarterWorld::put(folder + "t", "old", 0644);
+        RestarterWorld::put(folder + ".n", "new", 0644);
+        ASSERT_EQ(::link((folder + "t").c_str(), (folder + ".o").c_str()), 0);
+        const bool v1 = c.owner.rfind("pid ", 0) == 0;
+        testenv::writeFile(folder + plat::kSwapJournalName,
+            std::string(v1 ? "nusetup-journal 1\n" : "nusetup-journal 2\n") + c.owner + "\n"
+                + (v1 ? ".n/t/.o\n" : "swap\n.n\tt\t.o\n") + "end\n");
+        std::string note;
+        EXPECT_EQ(plat::ReplaySwapJournal(folder, "", note, c.lockHeld), c.expected);
+        const bool done = c.expected == plat::TSwapReplay::Completed;
+        EXPECT_EQ(testenv::readFile(folder + "t"), done ? "new" : "old");
+        EXPECT_EQ(fs::exists(folder + plat::kSwapJournalName), !done);
+        EXPECT_EQ(fs::exists(folder + ".o"), !done);
+    }
+    ::kill(live, SIGKILL);
+    WaitExit(live, Seconds(10));
+}
+
+// The folder's lock: one holder at a time, given up on release (or when its process ends).
+TEST(SwapJournal, TheFoldersLockHasOneHolderAtATime)
+{
+    testenv::TempDir dir;
+    auto first = std::make_unique<plat::TSwapLock>(dir.path(), 0);
+    ASSERT_TRUE(first->Held());
+    EXPECT_FALSE(plat::TSwapLock(dir.path(), 0.05).Held());
+    first.reset();
+    EXPECT_TRUE(plat::TSwapLock(dir.path(), 0).Held());
 }

@@ -1,13 +1,17 @@
-// The restarter's swap of several files (programs and data) stopped at every one of its steps: right
-// after the kill each name holds a whole old or new file, and the next start, of the program or of
-// the restarter, finishes the swap before anything runs: all old or all new, and the program that
-// runs is the one its data belongs to.
+// The restarter's swap of several files (programs and data), and the program's own placement of the
+// same files, stopped at every one of their steps: right after the kill each name holds a whole old or
+// new file, and the next start, of the program or of the restarter, finishes the swap before anything
+// runs: all old or all new, the program that runs is the one its data belongs to, and nothing is left
+// beside the files. The same holds when the id the journal names belongs to a live, unrelated process
+// by then.
 
 #include "RestarterSupport.h"
 
 #include "TimeFactor.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
@@ -26,8 +30,9 @@ const char* const kNames[] = { "prog", "data.bin", "helper", "lib.so" };
 
 std::string Content(const std::string& name, const std::string& version)
 {
+    static const std::string probe = testenv::readFile(SWAP_PROBE);
     if (name == "prog")
-        return testenv::readFile(SWAP_PROBE) + "\nTAG=" + version + "\n";
+        return probe + "\nTAG=" + version + "\n";
     if (name == "data.bin")
         return version + "\n" + std::string(20000, version[0]);
     return name + " " + version + std::string(5000, 'x');
@@ -46,6 +51,9 @@ void Reset(const RestarterWorld& w)
 {
     for (const auto& entry : fs::directory_iterator(w.appDir()))
         fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(w.documents("")))
+        if (entry.path().filename().string().rfind(".nupdate-journal", 0) == 0)
+            fs::remove(entry.path());
     for (const char* name : kNames) {
         RestarterWorld::put(w.app(name), Content(name, "old"), name == std::string("data.bin") ? 0644 : 0755);
         RestarterWorld::put(w.work(name), Content(name, "new"), 0644);
@@ -58,6 +66,10 @@ int RunStopped(const std::vector<std::string>& command, long killAt, long failRe
     pid_t pid = -1;
     {
         testenv::ScopedEnv preload("LD_PRELOAD", killAt > 0 || failRename > 0 ? KILL_INTERPOSER : "");
+        // Under AddressSanitizer the interposer comes before its runtime, which it then has to allow.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        testenv::ScopedEnv order("ASAN_OPTIONS",
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
         testenv::ScopedEnv at("NUSETUP_KILL_AT", std::to_string(killAt));
         testenv::ScopedEnv fail("NUSETUP_FAIL_RENAME", std::to_string(failRename));
         pid = Spawn(command);
@@ -81,6 +93,41 @@ std::string RunProgram(const RestarterWorld& w, long killAt, int& code)
     return code == 0 ? testenv::readFile(result) : std::string();
 }
 
+// No journal, draft, new file or backup of a swap or placement is left.
+void ExpectNothingBeside(const RestarterWorld& w)
+{
+    for (const std::string& folder : { w.appDir(), w.documents("") })
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name.rfind(".nusetup-", 0), 0u) << entry.path();
+            EXPECT_NE(name.rfind(".NUPD-", 0), 0u) << entry.path();
+            EXPECT_NE(name.rfind(".nupdate-journal", 0), 0u) << entry.path();
+        }
+}
+
+// Gives the journal (when there is one) the id of a live process that has nothing to do with it.
+void LendTheJournalsIdTo(const std::string& journal, pid_t live)
+{
+    if (!fs::exists(journal))
+        return;
+    std::string text = testenv::readFile(journal);
+    const size_t at = text.find("\nowner ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t end = text.find(' ', at + 7);
+    text.replace(at + 7, end - at - 7, std::to_string(live));
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A live process unrelated to the swap, ended when the test ends.
+struct Bystander {
+    pid_t pid = Spawn({ "/bin/sleep", "600" });
+    ~Bystander()
+    {
+        ::kill(pid, SIGKILL);
+        WaitExit(pid, 10);
+    }
+};
+
 // The program runs through, matching its data, and every name holds that same version.
 void ExpectOneWay(const RestarterWorld& w)
 {
@@ -91,7 +138,7 @@ void ExpectOneWay(const RestarterWorld& w)
     EXPECT_EQ(ran, version + "|" + version) << "the program and its data differ";
     for (const char* name : kNames)
         EXPECT_EQ(Version(w, name), version) << name;
-    EXPECT_FALSE(fs::exists(w.app(".nusetup-journal")));
+    ExpectNothingBeside(w);
 }
 
 // The next start after a kill: the program finishes the swap the way its own file went; the
@@ -105,16 +152,16 @@ void ExpectTheNextStartFinishes(const RestarterWorld& w, bool program)
     ASSERT_EQ(RunRestarter(w, 0), 0);
     for (const char* name : kNames)
         EXPECT_EQ(Version(w, name), "new") << name;
-    for (const auto& entry : fs::directory_iterator(w.appDir()))
-        EXPECT_NE(entry.path().filename().string().rfind(".nusetup-", 0), 0u) << entry.path();
+    ExpectNothingBeside(w);
 }
 
-} // namespace
-
-TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
+// The restarter killed at every step it has; the journal's id lent to a live process when lend.
+void KillTheRestarterAtEveryStep(bool lend)
 {
     RestarterWorld w;
+    Bystander bystander;
     int mixed = 0;
+    int journals = 0;
     long step = 1;
     for (; step < 500; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
@@ -133,11 +180,82 @@ TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
             seen.insert(v);
         }
         mixed += seen.size() > 1;
+        journals += fs::exists(w.app(".nusetup-journal"));
+        if (lend)
+            LendTheJournalsIdTo(w.app(".nusetup-journal"), bystander.pid);
         ExpectTheNextStartFinishes(w, step % 2 == 1);
+        if (::testing::Test::HasFailure())
+            return;
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
+    ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
     // Some kills fell between the first and the last rename.
     EXPECT_GT(mixed, 0);
+    EXPECT_GT(journals, 0);
+}
+
+// The program's own placement of the same files killed at every step it has, each followed by the
+// program's next start.
+void KillThePlacementAtEveryStep(bool lend)
+{
+    RestarterWorld w;
+    Bystander bystander;
+    std::vector<std::string> command { w.app("prog"), w.work("probe.txt"), "--place", w.workDir() };
+    command.insert(command.end(), std::begin(kNames), std::end(kNames));
+    int mixed = 0;
+    int journals = 0;
+    long step = 1;
+    for (; step < 500; ++step) {
+        SCOPED_TRACE("placement killed at step " + std::to_string(step));
+        Reset(w);
+        const int code = RunStopped(command, step, 0);
+        if (code != 128 + SIGKILL) {
+            ASSERT_EQ(code, 0);
+            for (const char* name : kNames)
+                EXPECT_EQ(Version(w, name), "new") << name;
+            ExpectNothingBeside(w);
+            break;
+        }
+        std::set<std::string> seen;
+        for (const char* name : kNames) {
+            const std::string v = Version(w, name);
+            ASSERT_TRUE(v == "old" || v == "new") << name << " is " << v;
+            seen.insert(v);
+        }
+        mixed += seen.size() > 1;
+        journals += fs::exists(w.documents(".nupdate-journal"));
+        if (lend)
+            LendTheJournalsIdTo(w.documents(".nupdate-journal"), bystander.pid);
+        ExpectOneWay(w);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_LT(step, 500) << "the placement never ran through";
+    ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
+    EXPECT_GT(mixed, 0);
+    EXPECT_GT(journals, 0);
+}
+
+} // namespace
+
+TEST(RestarterKills, KilledAtEveryStepTheNextStartFinishesTheSwapOneWay)
+{
+    KillTheRestarterAtEveryStep(false);
+}
+
+TEST(RestarterKills, AJournalWhoseIdALiveUnrelatedProcessHoldsIsFinishedToo)
+{
+    KillTheRestarterAtEveryStep(true);
+}
+
+TEST(RestarterKills, TheProgramsOwnPlacementKilledAtEveryStepIsFinishedAtItsNextStart)
+{
+    KillThePlacementAtEveryStep(false);
+}
+
+TEST(RestarterKills, APlacementJournalWhoseIdALiveUnrelatedProcessHoldsIsFinishedToo)
+{
+    KillThePlacementAtEveryStep(true);
 }
 
 // The program's own finishing of a cut swap, killed at every one of its steps: the start after it
