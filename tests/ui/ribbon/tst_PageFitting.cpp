@@ -23,8 +23,8 @@ using S = TButtonSizeState;
 
 namespace {
 
-// A page of equal toolbars of captioned glow buttons, measured for real (a step's probe and the
-// step itself then agree, as the size-step tests show).
+// A page of equal toolbars of captioned glow buttons with a picture each, measured for real (a
+// step's probe and the step itself then agree, as the size-step tests show).
 struct Page {
     explicit Page(int Bars, int Buttons = 3)
     {
@@ -39,6 +39,7 @@ struct Page {
             for (int k = 0; k < Buttons; ++k) {
                 auto* b = new TDizGlowButton(&r.form);
                 b->SetCaption("Format");
+                b->Picture()->LoadFromResourceName("ZADHELP_BTN");
                 b->SetParent(bar);
                 b->SetAutoSize(true);
             }
