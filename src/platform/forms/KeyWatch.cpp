@@ -37,6 +37,11 @@ public:
     bool eventFilter(QObject* target, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // A click while Alt is down makes it Alt with the mouse, not Alt alone.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            FAltAlone = false;
+            return false;
+        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !target->isWindowType())
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
