@@ -18,6 +18,15 @@ TBasicAction::~TBasicAction()
     FClients.clear();
 }
 
+bool TBasicAction::Update()
+{
+    if (!OnUpdate)
+        return false;
+    const auto handler = OnUpdate;
+    handler(this);
+    return true;
+}
+
 bool TBasicAction::Execute()
 {
     if (!OnExecute)

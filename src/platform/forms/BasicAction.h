@@ -23,6 +23,10 @@ public:
     // Fires OnExecute; true when there was a handler.
     virtual bool Execute();
     std::function<void(TObject* Sender)> OnExecute;
+    // Fires OnUpdate, where a handler brings the action's state up to date (before a menu
+    // showing it opens); true when there was a handler.
+    virtual bool Update();
+    std::function<void(TObject* Sender)> OnUpdate;
     std::function<void(TObject* Sender)> OnChange;
 
     // The component whose link executed the action last (null when executed directly).

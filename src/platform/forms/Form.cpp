@@ -94,7 +94,8 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange)
+        // An MDI child shares its frame's window: its frame tells it when it becomes the active child.
+        if (event->type() == QEvent::ActivationChange && !form_->FMdiFrame)
             form_->ActivationChanged(isActiveWindow());
         else if (event->type() == QEvent::WindowStateChange)
             form_->RunNotifyHooks(&TFormHook::AfterWindowStateChange);
@@ -207,6 +208,8 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm()
 {
+    // What its parts do while they go sees the form going (no events for a form being torn down).
+    MarkDestroying();
     if (FMdiFrame)
         FMdiFrame->Remove(*this);
     FMdi.reset(); // its children leave it first, whole, and without notices
@@ -368,7 +371,10 @@ void TForm::Close()
 
     if (!CloseQuery() || !closingEnd.Alive)
         return;
+    // An MDI child stays in its frame: closing minimizes it there, unless it cannot be minimized.
     TCloseAction action = TCloseAction::caHide;
+    if (FFormStyle == TFormStyle::fsMDIChild)
+        action = FBorderIcons.biMinimize ? TCloseAction::caMinimize : TCloseAction::caNone;
     if (OnClose) {
         const TCloseEvent handler = OnClose;
         handler(this, action);

@@ -37,6 +37,11 @@ public:
     bool eventFilter(QObject* target, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // A click while Alt is down makes it Alt with the mouse, not Alt alone.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            FAltAlone = false;
+            return false;
+        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !target->isWindowType())
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
@@ -49,6 +54,8 @@ public:
             info.Text = key->text().toStdString();
         if (info.Key == 0 && info.Text.empty())
             return false;
+        if (TControl* control = TControl::FromWidget(WidgetOf(target)))
+            info.Window = GetParentForm(control);
         bool handled = false;
         // Latest first, on a snapshot: a handler may free any watch, its own included.
         const std::vector<std::weak_ptr<TKeyWatch*>> snapshot(Watches().rbegin(), Watches().rend());

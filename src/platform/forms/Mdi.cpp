@@ -140,8 +140,22 @@ void TMdiFrame::ListChanged(bool Force)
     // One notice per change: the host may report an activation twice, or with a removal.
     if (!Force && active == FLastActive && FChildren == FLastChildren)
         return;
+    TForm* previous = FLastActive;
     FLastActive = active;
     FLastChildren = FChildren;
+    // The child that became active hears of it (OnActivate), the one before it of its end; a
+    // child that already left the frame is told nothing.
+    if (active != previous) {
+        const TAliveToken frameAlive = FFrame.AliveToken();
+        if (previous && std::find(FChildren.begin(), FChildren.end(), previous) != FChildren.end())
+            previous->ActivationChanged(false);
+        if (!frameAlive)
+            return;
+        if (active && FLastActive == active)
+            active->ActivationChanged(true);
+        if (!frameAlive || FLastActive != active)
+            return;
+    }
     if (TMainMenu* menu = FFrame.Menu()) {
         TMainMenu* childMenu = active ? active->Menu() : nullptr;
         if (childMenu)

@@ -1,6 +1,7 @@
 #include "platform/forms/Menus.h"
 
 #include "platform/canvas/ImageList.h"
+#include "platform/forms/BasicAction.h"
 #include "platform/forms/Capture.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
@@ -142,6 +143,32 @@ void TMenuItem::Click()
     // A handler may free the item (and its menu) with its form.
     if (const TNotifyEvent handler = OnClick)
         handler(this);
+    else if (FAction)
+        FAction->Execute();
+}
+
+void TMenuItem::SetAction(TBasicAction* Value)
+{
+    if (Value == FAction)
+        return;
+    if (FAction)
+        RemoveFreeNotification(FAction);
+    FAction = Value;
+    if (FAction)
+        FreeNotification(FAction);
+}
+
+void TMenuItem::InitiateAction()
+{
+    if (FAction)
+        FAction->Update();
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FAction)
+        FAction = nullptr;
 }
 
 void TMenuItem::Add(TMenuItem* Item)
@@ -244,6 +271,24 @@ void TMenu::MenuChanged(TObject*, TMenuItem*, bool Rebuild)
 }
 
 void TMenu::UpdateItems() { }
+
+bool TMenu::DispatchPopup(TMenuItem* Item)
+{
+    if (!Item || Item->GetParentMenu() != this)
+        return false;
+    // A handler may free the item, the menu or anything else: each step asks first.
+    const TAliveToken alive = Item->AliveToken();
+    for (int i = 0; alive && i < Item->Count(); ++i) {
+        TMenuItem* sub = Item->Items(i);
+        const TAliveToken subAlive = sub->AliveToken();
+        sub->InitiateAction();
+        if (!subAlive)
+            break;
+    }
+    if (alive)
+        Item->Click();
+    return true;
+}
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation)
 {

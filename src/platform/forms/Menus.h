@@ -13,6 +13,8 @@
 
 namespace plat {
 
+class TBasicAction;
+
 class TCanvas;
 class TCustomImageList;
 class TMenu;
@@ -63,8 +65,14 @@ public:
     TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
     // Tells the item's menu that the item changed (MenuChanged with the item as Source).
     void Changed(bool Rebuild);
-    // Runs OnClick; the AutoCheck toggle comes first, so the handler sees the new state.
+    // Runs OnClick; the AutoCheck toggle comes first, so the handler sees the new state. An item
+    // without a handler executes its action.
     virtual void Click();
+    // The action the item runs and asks to update itself before the item's menu opens.
+    TBasicAction* Action() const { return FAction; }
+    void SetAction(TBasicAction* Value);
+    // Asks the item's action to update its state (OnUpdate).
+    void InitiateAction();
 
     // Sub-items. A parent item frees its sub-items with itself; an item freed elsewhere leaves its
     // parent first. Remove only unhooks.
@@ -82,11 +90,15 @@ public:
     TMenu* GetParentMenu() const;
     int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend class TMenu;
     void TurnSiblingsOff();
 
     bool FChecked = false;
+    TBasicAction* FAction = nullptr;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr; // set on the root item only
@@ -114,6 +126,9 @@ public:
     virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
     // Builds the shown platform menu again, so that every item is measured anew.
     virtual void UpdateItems();
+    // What happens as Item's drop-down opens: the actions of its sub-items update, then Item's
+    // own OnClick runs (which may still fill the sub-menu). False for an item of another menu.
+    bool DispatchPopup(TMenuItem* Item);
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

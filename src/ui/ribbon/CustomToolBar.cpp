@@ -2,6 +2,7 @@
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/ToolBarDocking.h"
@@ -145,6 +146,10 @@ void TDizCustomToolBar::Loaded()
     if (toolbarseam::IsPagerPage(Parent()))
         SetParentStyler(FParentStyler);
     TToolBarKeyTips::UpdateButtonRows(*this);
+    // The page fitted its groups when it was loaded, before this one could take a step: it fits
+    // them again, so that the first layout is the one any later resize comes back to.
+    if (auto* page = dynamic_cast<TDizPage*>(Parent()); page && !page->ComponentState().csLoading)
+        page->FitLoadedToolBars();
 }
 
 void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)

@@ -239,6 +239,20 @@ bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbe
     return false;
 }
 
+void TDizPage::FitLoadedToolBars()
+{
+    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->FAutoCompactToolBars))
+        return;
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::IsCompact(*b) && Mode::PropertiesLoaded(*b))
+            TToolBarSizeSteps::ShrinkAllButtons(*b);
+    ArrangeToolBars();
+    ExpandToolBars();
+    ShrinkToolBars();
+}
+
 void TDizPage::ShrinkToolBars()
 {
     RunFittingPasses([this](TProbeCache& Probes) { return ShrinkOnce(Probes); });

@@ -250,6 +250,7 @@ plat::TRect TPagerFormSide::ExpandCollapseButtonRect() const
 void TPagerFormSide::UpdateHelpButton()
 {
     TPagerCaptionState& c = P.FCaptionState;
+    const bool reload = c.FUpdateHelpButtonRes;
     c.FUpdateHelpButtonRes = false;
     if (!c.FShowHelpButton) {
         plat::FreeAndNil(c.FHelpBtn);
@@ -266,17 +267,23 @@ void TPagerFormSide::UpdateHelpButton()
         c.FHelpBtn->SetHint(P.Hints().HelpBtnHint());
         c.FHelpBtn->ShowHint = !P.Hints().HelpBtnHint().empty();
     }
+    // Every layout comes here: a picture is loaded again only when another one is due (its name
+    // follows the look and the scale) or the one given changed.
+    TDizGPPicture& picture = *c.FHelpBtn->Picture();
     if (P.FHelpButtonPicture->Empty()) {
+        const char* name = "ZADHELP_BTN";
         if (RibbonDPIScale() >= 2)
-            FHelpPictureName = "ZADHELPHD_BTN";
+            name = "ZADHELPHD_BTN";
         else if ((P.Win7ScenicRibbon() && P.UseGlassTabs(true)) || P.GroupStyle() != TGroupStyle::gsClassic)
-            FHelpPictureName = "ZADHELP_BTN2";
-        else
-            FHelpPictureName = "ZADHELP_BTN";
-        c.FHelpBtn->Picture()->LoadFromResourceName(FHelpPictureName);
+            name = "ZADHELP_BTN2";
+        if (reload || picture.Empty() || FHelpPictureName != name) {
+            FHelpPictureName = name;
+            picture.LoadFromResourceName(FHelpPictureName);
+        }
     } else {
         FHelpPictureName.clear();
-        c.FHelpBtn->Picture()->Assign(P.FHelpButtonPicture.get());
+        if (reload || picture.Empty() || picture.Data() != P.FHelpButtonPicture->Data())
+            picture.Assign(P.FHelpButtonPicture.get());
     }
     ApplyButtonLooks();
     const plat::TRect r = HelpButtonRect();
@@ -312,16 +319,19 @@ void TPagerFormSide::UpdateExpandCollapseGlyph()
         return;
     const char* set = RibbonDPIScale() >= 2 ? "HD" : (P.GroupStyle() != TGroupStyle::gsClassic ? "F" : "");
     const char* kind = P.Expanded() ? "UP" : (IsFloatingRibbonShowing() ? "NCH" : "DOWN");
-    FExpandPictureName = std::string("ZADEC") + kind + set + "_BTN";
+    const std::string name = std::string("ZADEC") + kind + set + "_BTN";
+    if (name == FExpandPictureName && !b->Picture()->Empty())
+        return;
+    FExpandPictureName = name;
     b->Picture()->LoadFromResourceName(FExpandPictureName);
     b->Invalidate();
 }
 
 void TPagerFormSide::ExpandButtonUp()
 {
-    // A collapsed ribbon with its floating ribbon open is left as it is.
-    if (P.Expanded() || !IsFloatingRibbonShowing())
-        SetExpanded(!P.Expanded());
+    // Over an open floating ribbon the button shows a pin: it keeps the ribbon open, expanding
+    // it, and the floating ribbon goes with that.
+    SetExpanded(!P.Expanded());
 }
 
 bool TPagerFormSide::AutoCompactToolBars() const

@@ -107,6 +107,9 @@ public:
     plat::TRect HelpButtonRect() const;
     plat::TRect ExpandCollapseButtonRect() const;
     plat::TRect MDIButtonsRect() const;
+    // The tab strip before the help and expand/collapse buttons are taken out of it (the MDI
+    // buttons' room is already left out); the pager's tabs rectangle ends before those buttons.
+    static plat::TRect TabsRectBeforeButtons(const TZuzAdirAdoPager& P);
 
     // The form hook (PagerFormHook.cpp): the wheel, presses, moves and window-state changes.
     void HookFormWindowProc();

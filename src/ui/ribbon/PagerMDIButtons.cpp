@@ -63,7 +63,7 @@ plat::TRect TPagerFormSide::MDIButtonsRect() const
     const TPagerMDIState& m = P.FMDI;
     if (!m.FMDIButtonsVisible || !m.FAutoMDIButtons)
         return plat::Rect(-1, -1, -1, -1);
-    const plat::TRect tabs = P.GetTabsRect();
+    const plat::TRect tabs = TabsRectBeforeButtons(P);
     return plat::Rect(tabs.Right + 2, tabs.Top,
         tabs.Right + 2 + 3 * (m.FMDIButtonsWidth + m.FMDIButtonsSpace), tabs.Bottom);
 }

@@ -79,6 +79,10 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
     TDizPage* page = FDizPages->GetItemsEx(next);
     page->SetVisible(true);
     page->BringToFront();
+    // While the pager or its owner goes, the form frees its parts in an order no handler can
+    // know: nobody hears of a page change then.
+    if (ComponentState().csDestroying || (Owner() && Owner()->ComponentState().csDestroying))
+        return;
     if (OnChange)
         OnChange(this);
     if (OnTabChanged)

@@ -46,18 +46,31 @@ plat::TRect TZuzAdirAdoPager::GetTabsArea() const
     return r;
 }
 
+plat::TRect TPagerFormSide::TabsRectBeforeButtons(const TZuzAdirAdoPager& P)
+{
+    plat::TRect r = P.ClientRect();
+    if (!Horizontal(P.FDockAlign))
+        return r;
+    const int top = r.Top + (P.FCaption->Visible() ? P.FCaption->Height() : 0);
+    r.Top = top + 4;
+    r.Bottom = top + P.FTabSettings->Height() + 4;
+    r.Left += P.GetBorderMargin() + P.FTabs.FDefTabMargin + P.FTabs.FPageLeftMargin;
+    r.Right -= P.FTabSettings->EndMargin() + P.FTabs.FPageRightMargin + P.GetBorderMargin();
+    if (P.FMDI.FAutoMDIButtons && !P.ComponentState().csDesigning)
+        r.Right -= 3 * (P.FMDI.FMDIButtonsWidth + P.FMDI.FMDIButtonsSpace) + 5;
+    return r;
+}
+
 plat::TRect TZuzAdirAdoPager::GetTabsRect() const
 {
-    plat::TRect r = ClientRect();
-    if (!Horizontal(FDockAlign))
+    plat::TRect r = TPagerFormSide::TabsRectBeforeButtons(*this);
+    if (!Horizontal(FDockAlign) || !FFormSide)
         return r;
-    const int top = r.Top + (FCaption->Visible() ? FCaption->Height() : 0);
-    r.Top = top + 4;
-    r.Bottom = top + FTabSettings->Height() + 4;
-    r.Left += GetBorderMargin() + FTabs.FDefTabMargin + FTabs.FPageLeftMargin;
-    r.Right -= FTabSettings->EndMargin() + FTabs.FPageRightMargin + GetBorderMargin();
-    if (FMDI.FAutoMDIButtons && !ComponentState().csDesigning)
-        r.Right -= 3 * (FMDI.FMDIButtonsWidth + FMDI.FMDIButtonsSpace) + 5;
+    // The help and expand/collapse buttons stand in the tab row: the tabs end before them, so
+    // that fitting and scrolling start before a tab runs under a button.
+    for (const plat::TRect& b : { FFormSide->HelpButtonRect(), FFormSide->ExpandCollapseButtonRect() })
+        if (b.Left >= 0 && b.Right >= 0)
+            r.Right = std::max(r.Left, std::min(r.Right, b.Left - 2));
     return r;
 }
 

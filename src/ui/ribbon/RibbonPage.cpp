@@ -175,7 +175,9 @@ int TDizPage::AddZuzAdirAdo(TDizCustomToolBar* ToolBar)
     if (!ToolBar || FCloning || FZuzAdirAdos->IndexOf(ToolBar) >= 0)
         return -1;
     const bool loading = ComponentState().csLoading || ComponentState().csDesigning;
-    if (!loading) {
+    // Also while loading: our forms are built in code and read no stored look, so a group
+    // added then would keep the docked toolbar's handle and no caption.
+    if (!ComponentState().csDesigning) {
         ToolBar->SetShowRightHandle(false);
         ToolBar->SetShowCaption(true);
         ToolBar->SetCaptionPosition(TCaptionPosition::cpBottom);

@@ -63,6 +63,9 @@ public:
     void UpdateAllToolBars();
     void ShrinkToolBars();
     void ExpandToolBars();
+    // The first fit of groups that just finished loading: from their smallest buttons up, as a
+    // narrowing and widening back would, so that the first layout is the one a resize returns to.
+    void FitLoadedToolBars();
     int GetFittingToolBarCount(int Start, bool Forward) const;
     void UpdateToolBarScroller();
     // Answers the signed number of screenfuls moved.

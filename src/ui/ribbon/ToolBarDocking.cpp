@@ -178,6 +178,7 @@ void TToolBarDocking::CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, b
     B.FSizeAtDock = B.CalcSizeAtDock(true);
     B.ShowAllHiddenControls();
     B.FFloating.FFloatingWindow = window;
+    B.FFloating.FLastWindowPlace.reset();
     B.SetParent(window);
     window->SetDizCustomToolBar(&B);
     window->SetBounds(at.X, at.Y, window->Width(), window->Height());
@@ -388,7 +389,8 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
     } else if (B.PtOnCustomizeButton(p) && !B.FFloating.FDownCustomizedBtn) {
         B.FFloating.FDownCustomizedBtn = true;
         B.Invalidate();
-        // Seam (drop-downs): the option drop-down opens here.
+        // As the docked toolbar's right handle: the option drop-down opens (and may free the toolbar).
+        toolbarseam::OptionIndicatorClick(&B);
     } else if (B.PtOnCloseButton(p) && !B.FFloating.FDownCloseBtn) {
         B.FFloating.FDownCloseBtn = true;
         B.Invalidate();

@@ -299,6 +299,17 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
         MakeTempMenu(Button, item);
     }
     TDizPopupMenu* menu = L.FTempMenu;
+    if (!FBar.ComponentState().csDesigning) {
+        // As the drop-down opens: its items' actions update, then its root item's OnClick runs.
+        const TAliveToken menuAlive = menu->AliveToken();
+        menu->DispatchPopup(menu->Items());
+        if (!alive || !buttonAlive)
+            return false;
+        if (!menuAlive || L.FTempMenu != menu) {
+            PostMenuClosed();
+            return false;
+        }
+    }
     int visible = 0;
     for (int i = 0; i < menu->Items()->Count(); ++i)
         visible += menu->Items()->Items(i)->Visible ? 1 : 0;

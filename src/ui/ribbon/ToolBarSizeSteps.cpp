@@ -3,6 +3,8 @@
 
 #include "ui/ribbon/CustomToolBar.h"
 
+#include "platform/canvas/ImageList.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -40,8 +42,19 @@ int WidthIn(TDizCustomGlowButton& Button, TButtonSizeState State, bool Apply)
 
 bool TToolBarSizeSteps::CanShrinkButton(const plat::TControl* Control, TButtonSizeState State)
 {
-    const TDizCustomGlowButton* b = Glow(Control);
-    return b && b->AutoSize() && b->ButtonSizeState() == State && b->MinButtonSizeState() < State;
+    TDizCustomGlowButton* b = Glow(Control);
+    if (!b || !b->AutoSize() || b->ButtonSizeState() != State || b->MinButtonSizeState() >= State)
+        return false;
+    // The glyph state shows the picture alone: a button without one keeps its caption.
+    return State != TButtonSizeState::bsLabel || ShowsPicture(*b);
+}
+
+bool TToolBarSizeSteps::ShowsPicture(TDizCustomGlowButton& Button)
+{
+    if (!Button.Picture()->Empty())
+        return true;
+    const plat::TCustomImageList* images = Button.Images() ? Button.Images() : Button.InternalImages;
+    return images && Button.ImageIndex() >= 0 && Button.ImageIndex() < images->Count();
 }
 
 bool TToolBarSizeSteps::CanGrowButton(const plat::TControl* Control, TButtonSizeState State)

@@ -27,6 +27,8 @@ public:
     static void ShrinkAllButtons(TDizCustomToolBar& Bar);
     static void GrowAllButtons(TDizCustomToolBar& Bar);
     static bool CanShrinkButton(const plat::TControl* Control, TButtonSizeState State);
+    // A picture of its own or from its image list: what the glyph state would show.
+    static bool ShowsPicture(TDizCustomGlowButton& Button);
     static bool CanGrowButton(const plat::TControl* Control, TButtonSizeState State);
     // A large glow button's height on the toolbar: below the caption band with a 5-pixel margin.
     static void LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int& W, int& H);

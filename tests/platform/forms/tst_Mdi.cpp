@@ -130,6 +130,56 @@ TEST(Mdi, ThreeChildrenInTheClientAreaActivatedByCall)
     EXPECT_EQ(f.notices - before, 1);
 }
 
+TEST(Mdi, ActivatingAChildFiresItsOnActivateAndTheOthersOnDeactivate)
+{
+    MdiFixture f;
+    std::vector<std::string> log;
+    for (TForm* child : f.children) {
+        child->OnActivate = [&log, child](TObject*) { log.push_back("+" + child->Caption()); };
+        child->OnDeactivate = [&log, child](TObject*) { log.push_back("-" + child->Caption()); };
+    }
+    ASSERT_TRUE(f.Activate(f.children[0]));
+    testenv::pumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(log, (Texts { "-Gamma", "+Alpha" }));
+    EXPECT_TRUE(f.children[0]->Active());
+    EXPECT_FALSE(f.children[2]->Active());
+    log.clear();
+    ASSERT_TRUE(f.Activate(f.children[1]));
+    testenv::pumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(log, (Texts { "-Alpha", "+Beta" }));
+    log.clear();
+    ASSERT_TRUE(f.Activate(f.children[1]));
+    testenv::pumpFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(log.empty()) << "already active";
+}
+
+TEST(Mdi, ClosingAChildMinimizesItUnlessItCannotBeMinimized)
+{
+    MdiFixture f;
+    TForm* alpha = f.children[0];
+    alpha->Close();
+    EXPECT_EQ(alpha->WindowState(), TWindowState::wsMinimized);
+    EXPECT_EQ(f.frame.MDIChildCount(), 3) << "still a child of the frame";
+    // A handler still decides: caFree frees it.
+    TForm* beta = f.children[1];
+    const TAliveToken betaAlive = beta->AliveToken();
+    beta->OnClose = [](TObject*, TCloseAction& Action) {
+        EXPECT_EQ(Action, TCloseAction::caMinimize);
+        Action = TCloseAction::caFree;
+    };
+    beta->Close();
+    EXPECT_FALSE(betaAlive);
+    EXPECT_EQ(f.frame.MDIChildCount(), 2);
+    // Without a minimize button nothing happens.
+    TForm* gamma = f.children[2];
+    TBorderIcons icons;
+    icons.biMinimize = false;
+    gamma->SetBorderIcons(icons);
+    gamma->Close();
+    EXPECT_NE(gamma->WindowState(), TWindowState::wsMinimized);
+    EXPECT_TRUE(gamma->Visible());
+}
+
 TEST(Mdi, TheActiveChildsMenuMergesIntoTheFramesAndTheWindowMenuListsTheChildren)
 {
     MdiFixture f;

@@ -81,6 +81,13 @@ TEST(MenuKey, AltAloneIsOfferedToMenuEventControlsDepthFirstUntilOneAnswers)
                 QTest::keyRelease(w, Qt::Key_Alt);
             },
             {} },
+        { "Alt with a mouse click between",
+            [](QWindow* w) {
+                QTest::keyPress(w, Qt::Key_Alt);
+                QTest::mouseClick(w, Qt::LeftButton, Qt::AltModifier, QPoint(150, 100));
+                QTest::keyRelease(w, Qt::Key_Alt);
+            },
+            {} },
         { "Alt taken by a key watch",
             [](QWindow* w) {
                 TKeyWatch watch([](const TKeyWatchInfo& k, bool& handled) { handled = k.Key == VK_MENU; });

@@ -2,6 +2,7 @@
 // A ribbon pager on a form, loaded, with pages whose tab captions measure as the number they
 // carry ("T42" is 42 pixels of tab content whatever the font), so that tab layouts are exact.
 
+#include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 
@@ -31,7 +32,8 @@ inline int FakeTextWidth(const std::string& Caption, const plat::TFont& Font)
 }
 
 struct Ribbon {
-    // Width is the pager's; with StartMargin 0 the tab strip is Width - 8 wide (border 4 each side).
+    // Width is the pager's; with StartMargin 0 and no help button in the tab row the tab strip is
+    // Width - 8 wide (border 4 each side).
     explicit Ribbon(int Width = 600)
     {
         form.SetBounds(0, 0, Width, 300);
@@ -42,6 +44,7 @@ struct Ribbon {
         pager->SetAlign(plat::TAlign::alNone);
         pager->SetBounds(0, 0, Width, 149);
         pager->TabSettings().SetStartMargin(0);
+        pager->FormSide().SetShowHelpButton(false);
         pager->Loaded();
     }
     TDizPage* Add(const std::string& Caption)

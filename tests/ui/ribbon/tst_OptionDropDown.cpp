@@ -305,6 +305,25 @@ TEST(OptionDropDown, AGlowButtonClickOnADockPanelToolBarClosesIt)
     EXPECT_FALSE(other->OnInternalClick);
 }
 
+TEST(OptionDropDown, APressOnAFloatingToolBarsOptionButtonOpensItAsTheHandleDoes)
+{
+    PanelScene s;
+    s.bar->SetShowOptionIndicator(true);
+    s.bar->SetToolBarFloating(plat::TPoint { 200, 150 });
+    ASSERT_EQ(s.bar->ToolBarState(), TToolBarState::tsFloating);
+    int clicks = 0;
+    s.bar->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++clicks; };
+    const plat::TRect r = s.bar->GetCustomizeButtonRect();
+    ASSERT_FALSE(r.IsEmpty());
+    const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QTest::mousePress(s.bar->Widget(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(s.Shown());
+    QTest::mouseRelease(s.bar->Widget(), Qt::LeftButton, {}, at);
+    s.bar->HideOptionWindow();
+    EXPECT_FALSE(s.Shown());
+}
+
 TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
 {
     PanelScene s;

@@ -23,8 +23,8 @@ using S = TButtonSizeState;
 
 namespace {
 
-// A page of equal toolbars of captioned glow buttons, measured for real (a step's probe and the
-// step itself then agree, as the size-step tests show).
+// A page of equal toolbars of captioned glow buttons with a picture each, measured for real (a
+// step's probe and the step itself then agree, as the size-step tests show).
 struct Page {
     explicit Page(int Bars, int Buttons = 3)
     {
@@ -39,6 +39,7 @@ struct Page {
             for (int k = 0; k < Buttons; ++k) {
                 auto* b = new TDizGlowButton(&r.form);
                 b->SetCaption("Format");
+                b->Picture()->LoadFromResourceName("ZADHELP_BTN");
                 b->SetParent(bar);
                 b->SetAutoSize(true);
             }
@@ -125,6 +126,52 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
     p.SetWidth(2000);
     EXPECT_EQ(p.States(), "LLL|LLL|LLL");
     EXPECT_LE(p.Right() + 2, 2000);
+}
+
+TEST(PageFitting, TheFirstLayoutIsTheOneARoundTripComesBackTo)
+{
+    // Built as a form builds its ribbon in code: inside its loading bracket, the page before its
+    // groups and the groups before their buttons.
+    Ribbon r { 900 };
+    r.form.BeginLoading();
+    TDizPage* page = r.Add("Home");
+    std::vector<TZuzAdirAdo*> bars;
+    for (int t = 0; t < 4; ++t) {
+        auto* bar = new TZuzAdirAdo(&r.form);
+        bar->SetName("Group" + std::to_string(t + 1));
+        page->AddZuzAdirAdo(bar);
+        for (int k = 0; k < 3; ++k) {
+            auto* b = new TDizGlowButton(&r.form);
+            b->SetCaption("Button " + std::to_string(k + 1));
+            b->Picture()->LoadFromResourceName("ZADHELP_BTN");
+            b->SetParent(bar);
+            b->SetAutoSize(true);
+        }
+        bars.push_back(bar);
+    }
+    r.form.EndLoading();
+    r.pager->SetActivePageIndex(0);
+    const auto layout = [&] {
+        std::string s;
+        for (auto* bar : bars) {
+            s += std::to_string(bar->Left()) + "+" + std::to_string(bar->Width()) + ":";
+            for (int i = 0; i < bar->ToolBarControlCount(); ++i)
+                if (auto* b = dynamic_cast<TDizCustomGlowButton*>(bar->ToolBarControls(i)))
+                    s += b->ButtonSizeState() == S::bsLarge  ? 'L'
+                        : b->ButtonSizeState() == S::bsLabel ? 'M'
+                                                             : 'G';
+            s += ' ';
+        }
+        return s;
+    };
+    const std::string first = layout();
+    EXPECT_NE(first.find("LLL"), std::string::npos) << "the room there is grows the groups: " << first;
+    for (int width : { 500, 900, 300, 900 }) {
+        r.pager->SetBounds(0, 0, width, r.pager->Height());
+        if (width == 900) {
+            EXPECT_EQ(layout(), first) << "after a narrowing";
+        }
+    }
 }
 
 TEST(PageFitting, HidingAToolBarLetsTheOthersGrowAndShowingItShrinksThem)

@@ -223,6 +223,37 @@ TEST(PagerGeometry, CaptionButtonsAndAGroupStoppingLeftOfThem)
     EXPECT_FALSE(r.pager->CaptionMaxButton()->Enabled());
 }
 
+TEST(PagerGeometry, TheTabsEndBeforeTheHelpAndExpandButtonsAtEveryWidth)
+{
+    Ribbon r(600);
+    r.AddAll({ "T40", "T46", "T40", "T64" });
+    TPagerFormSide& side = r.pager->FormSide();
+    side.SetShowHelpButton(true);
+    side.SetShowExpandCollapsButton(true);
+    for (int width = 280; width <= 340; ++width) {
+        SCOPED_TRACE(width);
+        r.pager->SetBounds(0, 0, width, r.pager->Height());
+        const plat::TRect help = side.HelpButtonRect(), expand = side.ExpandCollapseButtonRect();
+        ASSERT_GE(help.Left, 0);
+        ASSERT_LT(expand.Right, help.Left + 1);
+        EXPECT_EQ(r.pager->GetTabsRect().Right, expand.Left - 2);
+        for (int i = 0; i < r.pager->DizPageCount(); ++i) {
+            const plat::TRect t = r.pager->GetVisibleTabRect(i);
+            if (t.Left < 0)
+                continue;
+            EXPECT_LT(t.Right, expand.Left) << "tab " << i << " runs under the expand button";
+        }
+        // Fitting works on the strip the buttons leave: the tabs fit it, or are at their least.
+        if (r.pager->TotalTabsWidth() > r.StripWidth()) {
+            for (int i = 0; i < r.pager->DizPageCount(); ++i)
+                EXPECT_LE(r.Page(i)->GetTabWidth(), 24) << "tab " << i << " could still shrink";
+        }
+    }
+    side.SetShowExpandCollapsButton(false);
+    side.SetShowHelpButton(false);
+    EXPECT_EQ(r.StripWidth(), r.pager->Width() - 8) << "without the buttons the strip reaches the border";
+}
+
 TEST(PagerGeometry, VisibleTabRectIsClippedToTheStrip)
 {
     Ribbon r(100);

@@ -39,6 +39,24 @@ TEST(RibbonPage, AddingAToolBarTwiceAnswersMinusOne)
     EXPECT_EQ(page->ZuzAdirAdoCount(), 1);
 }
 
+TEST(RibbonPage, AGroupAddedWhileTheFormLoadsTakesTheGroupLook)
+{
+    // A form built in code adds its groups inside its loading bracket, and nothing read from a
+    // stored form sets their look later: the page gives it, as to a group added afterwards.
+    Ribbon r;
+    TDizPage* page = r.Add("T40");
+    r.form.BeginLoading();
+    auto* bar = new TZuzAdirAdo(&r.form);
+    bar->SetToolBarCaption("Clipboard");
+    EXPECT_EQ(page->AddZuzAdirAdo(bar), 0);
+    r.form.EndLoading();
+    EXPECT_TRUE(bar->ShowCaption());
+    EXPECT_FALSE(bar->ShowRightHandle());
+    EXPECT_EQ(bar->CaptionPosition(), TCaptionPosition::cpBottom);
+    EXPECT_EQ(bar->CaptionAlignment(), plat::TAlignment::taCenter);
+    EXPECT_FALSE(bar->PtOnRightHandle({ bar->Width() - 3, bar->Height() / 2 })) << "no handle to press";
+}
+
 TEST(RibbonPage, BeginUpdateOnAHiddenPageHasNoEffect)
 {
     Ribbon r;

@@ -274,6 +274,27 @@ TEST(PagerPages, RemovingPagesKeepsOrMovesTheActivePage)
     EXPECT_TRUE(e.log.empty());
 }
 
+TEST(PagerPages, NoPageChangeIsAnnouncedWhileTheFormFreesItsParts)
+{
+    // The form owns pager and pages and frees them last made first: the active last page goes
+    // first, and a handler told of the next page would find parts of the form already freed.
+    int announced = 0;
+    {
+        Ribbon r;
+        r.AddAll({ "T40", "T40", "T40", "T40" });
+        r.pager->OnChange = [&](plat::TObject*) { ++announced; };
+        r.pager->OnTabChanged = [&](plat::TObject*) { ++announced; };
+        r.pager->SetActivePageIndex(3);
+        announced = 0;
+        plat::Free(r.Page(3)); // freed at run time: the change is announced
+        EXPECT_EQ(r.pager->ActivePageIndex(), 0);
+        EXPECT_EQ(announced, 2);
+        r.pager->SetActivePageIndex(2);
+        announced = 0;
+    }
+    EXPECT_EQ(announced, 0);
+}
+
 TEST(PagerPages, MovingKeepsTheActivePageAndAddingTwiceAnswersItsIndex)
 {
     Ribbon r;

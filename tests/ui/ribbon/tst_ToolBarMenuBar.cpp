@@ -9,6 +9,7 @@
 
 #include "platform/forms/ActnList.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/BasicAction.h"
 #include "platform/forms/Capture.h"
 #include "platform/forms/Monitors.h"
 #include "platform/forms/Timer.h"
@@ -83,6 +84,33 @@ TEST(ToolBarMenuBar, ADropDownShowsTheLentItemsAndGivesThemBackInOrder)
         ExpectAllBack(m);
         EXPECT_EQ(m.log, r.log);
     }
+}
+
+TEST(ToolBarMenuBar, ADropDownUpdatesItsItemsActionsAndClicksItsRootBeforeItOpens)
+{
+    MenuBar m;
+    Captions order;
+    auto* copy = new TBasicAction(&m.form);
+    TMenuItem* copyItem = m.edit->Items(1);
+    copy->OnUpdate = [&](TObject*) {
+        order.push_back("update");
+        copyItem->Enabled = false; // nothing to copy
+    };
+    copyItem->SetAction(copy);
+    m.edit->OnClick = [&](TObject*) { order.push_back("click &Edit"); };
+    bool copyEnabled = true;
+    Later(PopupOpen, [&] {
+        order.push_back("open");
+        copyEnabled = m.Loop().ActiveMenu()->Items()->Items(1)->Enabled;
+        PressInMenu(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(1)));
+    Settle(m);
+    // The item's own click first (it may fill the menu), then the update of the lent items, then
+    // the temporary menu's root (no handler), and the menu opens with what the update set.
+    EXPECT_EQ(order, (Captions { "click &Edit", "update", "open" }));
+    EXPECT_FALSE(copyEnabled);
+    ExpectAllBack(m);
 }
 
 TEST(ToolBarMenuBar, AltTappedMakesTheFirstEligibleButtonHotAndArrowsWrapPastInvisibleOnes)

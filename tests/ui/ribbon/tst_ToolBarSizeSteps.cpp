@@ -36,10 +36,13 @@ struct Group {
         r.Page(0)->AddZuzAdirAdo(bar);
         bar->SetBounds(3, 3, 400, 90);
     }
-    TDizGlowButton* Add(S State, Widths W)
+    // With a picture, unless Pictureless: the glyph state shows the picture alone.
+    TDizGlowButton* Add(S State, Widths W, bool Pictureless = false)
     {
         auto* b = new TDizGlowButton(&r.form);
         b->SetCaption("B" + std::to_string(buttons.size() + 1));
+        if (!Pictureless)
+            b->Picture()->LoadFromResourceName("ZADHELP_BTN");
         b->SetParent(bar); // on a page: the toolbar installs its large height, replaced here
         b->OnSetButtonSize = [W](plat::TObject* Sender, int& Width, int& Height) {
             const S state = static_cast<TDizCustomGlowButton*>(Sender)->ButtonSizeState();
@@ -127,6 +130,27 @@ TEST(ToolBarSizeSteps, LabelColumnsShrinkAndGrowOneColumnAtATimeFromTheEnd)
     // B1 has no growable neighbour left.
     EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 0);
     EXPECT_EQ(g.States(), "MLLL");
+}
+
+TEST(ToolBarSizeSteps, AButtonWithoutAPictureKeepsItsCaption)
+{
+    Group g;
+    // A column of three label buttons, the last without a picture, and a second column of one
+    // without a picture.
+    g.Add(S::bsLabel, { 22, 50, 60 });
+    g.Add(S::bsLabel, { 22, 70, 60 });
+    g.Add(S::bsLabel, { 24, 40, 60 }, true);
+    g.Add(S::bsLabel, { 23, 45, 60 }, true);
+    S reached = S::bsLarge;
+    S probed = S::bsLarge;
+    EXPECT_GT(TToolBarSizeSteps::ProbeShrinkButtons(*g.bar, probed), 0);
+    EXPECT_EQ(g.States(), "MMMM");
+    EXPECT_GT(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 0);
+    EXPECT_EQ(g.States(), "GGMM") << "B2 and B1 only";
+    EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 0) << "no empty square";
+    EXPECT_EQ(g.States(), "GGMM");
+    EXPECT_TRUE(TToolBarSizeSteps::ShowsPicture(*g.buttons[0]));
+    EXPECT_FALSE(TToolBarSizeSteps::ShowsPicture(*g.buttons[2]));
 }
 
 TEST(ToolBarSizeSteps, LimitsOfTheButtonsStopTheRuns)

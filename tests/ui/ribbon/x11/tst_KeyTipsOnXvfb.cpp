@@ -105,3 +105,48 @@ TEST(KeyTipsOnXvfb, AButtonsTipOnTheFloatingRibbonRunsAndClosesIt)
     EXPECT_TRUE(
         testenv::waitUntil([&] { return k.r.form.Active() && plat::FocusedControl() == k.edit; }, 20s));
 }
+
+TEST(KeyTipsOnXvfb, AfterATabsLetterRealKeysGoOnWithNoControlFocused)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    OnX k;
+    // As a ribbon form with nothing to type into: no control holds the focus.
+    plat::Free(k.edit);
+    k.edit = nullptr;
+    k.r.form.Show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return k.r.form.Active(); }, 20s));
+    ASSERT_TRUE(k.XKey("Alt_L", [&] { return k.Mode(); }));
+    ASSERT_TRUE(k.XKey("h", [&] { return k.home->ToolBarShortCutShowing(); }));
+    EXPECT_EQ(k.ShownTips(), (Tips { "B" }));
+    // Escape goes back a level: the tabs' tips again.
+    ASSERT_TRUE(k.XKey("Escape", [&] { return !k.home->ToolBarShortCutShowing() && k.Mode(); }));
+    EXPECT_EQ(k.ShownTips(), (Tips { "H", "N" }));
+    ASSERT_TRUE(k.XKey("h", [&] { return k.home->ToolBarShortCutShowing(); }));
+    // A command's letter runs it and ends the mode.
+    EXPECT_TRUE(k.XKey("b", [&] { return !k.clicks.empty(); }));
+    EXPECT_EQ(k.clicks, (Tips { "B" }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return k.ShownTips().empty(); }, 20s));
+}
+
+TEST(KeyTipsOnXvfb, AClickedTabsFloatingRibbonIsActivatedAndClosesOnEscape)
+{
+    if (!testenv::RunUnderXvfb())
+        return;
+    OnX k;
+    k.r.pager->FormSide().Collaps();
+    ASSERT_TRUE(k.Ready());
+    TPagerFormSide& side = k.r.pager->FormSide();
+    const auto clickTab = [&](int Index) {
+        const plat::TRect t = k.r.pager->GetTabRect(Index);
+        const plat::TPoint at = k.r.pager->ClientToScreen({ (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2 });
+        testenv::XdoTool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
+        return testenv::waitUntil(
+            [&] { return side.IsFloatingRibbonShowing() && side.MinimizedRibbonWindow()->Active(); }, 20s);
+    };
+    ASSERT_TRUE(clickTab(1)) << "the window manager gave the floating ribbon the activation";
+    testenv::XdoTool("key Escape");
+    EXPECT_TRUE(testenv::waitUntil([&] { return side.MinimizedRibbonWindow() == nullptr; }, 20s));
+    EXPECT_TRUE(testenv::waitUntil([&] { return k.r.form.Active(); }, 20s));
+    EXPECT_FALSE(k.r.pager->Expanded());
+}
