@@ -277,7 +277,7 @@ void TRibbonDemoForm::MakeQuickAccess()
         b->SetParent(FQuickAccess);
         const std::string caption = c.Caption;
         b->OnClick = [this, caption](plat::TObject*) { Fire(caption); };
-        FRibbonButtons["Quick " + caption] = b;
+        FRibbonButtons[caption] = b;
     }
     FQATMenu = new TDizPopupMenu(this);
     FQATPlaceItem = MenuItem(this, "Show below the ribbon");

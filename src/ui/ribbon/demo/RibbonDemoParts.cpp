@@ -57,6 +57,7 @@ const std::vector<TCommand>& ToolBarCommands(const std::string& ToolBar)
                 { "Text Colour", P::TextColor }, { "Highlight", P::Highlight } } },
         { "Drawing",
             { { "Shapes", P::Shapes }, { "Picture", P::Picture }, { "Chart", P::Chart }, { "Table", P::Table } } },
+        { "Views", { { "Zoom", P::Zoom }, { "New Window", P::Window }, { "Gridlines", P::Gridlines } } },
         { "Find", { { "Find", P::Find }, { "Replace", P::Replace }, { "Zoom", P::Zoom } } },
         { "Tools", { { "Look", P::Looks }, { "Gridlines", P::Gridlines }, { "New Window", P::Window }, { "Help", P::Help } } },
     };
