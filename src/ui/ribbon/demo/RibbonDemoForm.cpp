@@ -514,6 +514,9 @@ void TRibbonDemoForm::SetLook(int Index)
             LeaveTonesMode();
         const TKelStyle style = StyleOfLook(Index);
         FStyler->SetComponentStyle(style);
+        // The toolbars keep a grip to be dragged by in the looks that show none.
+        if (FStyler->DragGripStyle() == TDragGripStyle::dsNone)
+            FStyler->SetDragGripStyle(TDragGripStyle::dsDots);
         FStatusStyler->SetComponentStyle(style);
     } else {
         const TColorTones& tones = ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)].Tones;

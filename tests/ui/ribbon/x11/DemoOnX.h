@@ -143,6 +143,7 @@ struct Layout {
     std::vector<QRect> tabs;
     std::vector<QRect> bandButtons; // the application button and the caption-band buttons in the tab row
     QImage screen; // the form as the screen shows it
+    int width = 0;
     bool operator==(const Layout& o) const { return groups == o.groups && buttons == o.buttons && tabs == o.tabs; }
 };
 
@@ -166,6 +167,15 @@ struct OnX {
     unsigned long XId(plat::TControl* C) const { return static_cast<unsigned long>(C->Widget()->winId()); }
     testenv::XGeometry XGeometryOf(plat::TControl* C) const { return testenv::XWindowGeometry(XId(C)); }
 
+    // Runs Steps as one script; a stall is a failure of the test.
+    bool Script(std::vector<Step> Steps)
+    {
+        std::string stalled;
+        const bool ok = Run(std::move(Steps), &stalled);
+        if (!ok)
+            ADD_FAILURE() << "stalled at " << stalled;
+        return ok;
+    }
     bool XKey(const std::string& K, std::function<bool()> Done)
     {
         std::string stalled;
@@ -403,6 +413,7 @@ struct OnX {
             30s);
         EXPECT_EQ(form.Width(), Width);
         last.screen = Screen();
+        last.width = Width;
         return last;
     }
     static void ExpectApart(const std::vector<QRect>& R, const char* What)
@@ -437,12 +448,26 @@ struct OnX {
             const bool picture = (b->Images() && b->ImageIndex() >= 0) || !b->Picture()->Empty();
             const bool caption = !b->Caption().empty() && b->ShowCaption();
             EXPECT_TRUE(picture || caption) << b->Caption();
-            int ink = 0;
+            // Pixels unlike the button's commonest colour (its ground): a picture's or a caption's.
             const QRect r = L.buttons[i].intersected(L.screen.rect());
+            std::map<QRgb, int> counts;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
-                    ink += qGray(L.screen.pixel(x, y)) < 110 ? 1 : 0;
-            EXPECT_GE(ink, 6) << b->Caption() << " shows nothing at " << r.x() << "," << r.y();
+                    ++counts[L.screen.pixel(x, y)];
+            QRgb ground = 0;
+            int most = -1;
+            for (const auto& [colour, n] : counts)
+                if (n > most) {
+                    most = n;
+                    ground = colour;
+                }
+            int ink = 0;
+            for (const auto& [colour, n] : counts)
+                if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
+                        + std::abs(qBlue(colour) - qBlue(ground))
+                    > 120)
+                    ink += n;
+            EXPECT_GE(ink, 12) << b->Caption() << " shows nothing at " << r.x() << "," << r.y();
         }
     }
 

@@ -10,60 +10,89 @@
 
 using namespace demox;
 
-TEST(RibbonDemoOnXvfb, KeyTipsShowLevelByLevelFireTheirCommandAndGoBackOnEscape)
+// Alt shows the tips of the tabs, the application button and the quick access toolbar; a
+// tab's letter shows its groups' tips. Each tip is a small box apart from the others.
+TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    // Alt: the tabs', the application button's and the quick access toolbar's tips.
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }))
         << Joined(x.ShownTipTexts());
     EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
     x.ExpectTipsSmallAndApart();
     x.ExpectTabTipsUnderTheirTabs();
-    // A tab's letter: its groups' tips.
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; })) << Joined(x.ShownTipTexts());
     EXPECT_EQ(x.ShownTipTexts(),
         (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "I", "R", "SA", "U", "V", "X" }));
     x.ExpectTipsSmallAndApart();
-    // Escape goes back a level, then leaves the mode.
-    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
-    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
-    // A command's letters fire it: two letters for Align Left.
+}
+
+TEST(RibbonDemoOnXvfb, EscapeGoesBackALevelOfKeyTipsThenLeaves)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
+    EXPECT_TRUE(x.form.FiredCommands().empty());
+}
+
+TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    // Two letters for Align Left: the first leaves the tips it starts.
     ASSERT_TRUE(x.XKey("a", [&] { return x.ShownTipTexts() == Texts { "AC", "AL" }; }))
         << Joined(x.ShownTipTexts());
     ASSERT_TRUE(x.XKey("l", [&] { return !x.form.FiredCommands().empty(); }));
     EXPECT_EQ(x.form.FiredCommands(), (Texts { "Align Left" }));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
-    // A quick access command by its number.
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
-    ASSERT_TRUE(x.XKey("4", [&] { return x.form.FiredCommands().size() == 2; }));
-    EXPECT_EQ(x.form.FiredCommands().back(), "Quick Print");
 }
 
+TEST(RibbonDemoOnXvfb, AQuickAccessCommandFiresByItsNumber)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("4", [&] { return !x.form.FiredCommands().empty(); }));
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Quick Print" }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
+    EXPECT_EQ(plat::FocusedControl(), x.form.LogPanel()) << "the focus goes back";
+}
+
+// One script: the menus' own loops run inside it.
 TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
 {
     if (!testenv::RunUnderXvfb("1600x900x24"))
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    // A menu's mnemonic with Alt opens it; an item's mnemonic runs it.
-    ASSERT_TRUE(x.XKey("alt+e", [&] { return x.MenuOpen(); }));
-    ASSERT_TRUE(x.XKey("t", [&] { return !x.form.FiredCommands().empty(); }));
-    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Cut" }));
-    EXPECT_TRUE(testenv::waitUntil([&] { return !x.MenuOpen(); }, 20s));
-    // Arrows move from menu to menu, Enter runs the item, Escape closes without a command.
-    ASSERT_TRUE(x.XKey("alt+f", [&] { return x.MenuOpen(); }));
-    ASSERT_TRUE(x.XKey("Right", [&] { return x.OpenMenuCaptions().size() == 9; })) << "Edit's items";
-    ASSERT_TRUE(x.XKey("Left", [&] { return x.OpenMenuCaptions().size() == 6; })) << "File's items";
-    ASSERT_TRUE(x.XKey("Down", [&] { return true; }));
-    ASSERT_TRUE(x.XKey("Return", [&] { return x.form.FiredCommands().size() == 2; }));
-    EXPECT_EQ(x.form.FiredCommands().back(), "New");
-    ASSERT_TRUE(x.XKey("alt+h", [&] { return x.MenuOpen(); }));
-    ASSERT_TRUE(x.XKey("Escape", [&] { return !x.MenuOpen(); }));
+    const auto fired = [&](size_t n) { return [&x, n] { return x.form.FiredCommands().size() == n; }; };
+    const auto open = [&](bool shown) { return [&x, shown] { return x.MenuOpen() == shown; }; };
+    const auto items = [&](size_t n) { return [&x, n] { return x.OpenMenuCaptions().size() == n; }; };
+    x.Script({
+        // A menu's mnemonic with Alt opens it; an item's mnemonic runs it.
+        Key("alt+e"), Until(open(true), "Edit open"), Key("t"), Until(fired(1), "Cut fired"),
+        Until(open(false), "Edit closed"),
+        // Arrows go from menu to menu and down the items, Enter runs the item.
+        Key("alt+f"), Until(items(6), "File open"), Key("Right"), Until(items(9), "Edit open"), Key("Left"),
+        Until(items(6), "File open again"), Key("Down"), Key("Return"), Until(fired(2), "a File item fired"),
+        Until(open(false), "File closed"),
+        // Escape closes a menu without a command.
+        Key("alt+h"), Until(items(2), "Help open"), Key("Escape"), Until(open(false), "Help closed"),
+    });
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Cut", "Open..." }));
     EXPECT_TRUE(testenv::staysQuiet([&] { return x.form.FiredCommands().size() == 2; }));
 }
 
@@ -74,6 +103,7 @@ TEST(RibbonDemoOnXvfb, AWidthSweepLeavesNothingOverlappingAndNoBlankButton)
     OnX x;
     ASSERT_TRUE(x.Ready());
     gallery::Items shots;
+    const Layout first = x.ResizeTo(x.form.Width());
     const Layout wide = x.ResizeTo(1400);
     for (int width = 1400; width >= 300; width -= 20) {
         SCOPED_TRACE(width);
@@ -87,6 +117,10 @@ TEST(RibbonDemoOnXvfb, AWidthSweepLeavesNothingOverlappingAndNoBlankButton)
     const Layout back = x.ResizeTo(1400);
     EXPECT_EQ(back.groups, wide.groups);
     EXPECT_EQ(back.buttons, wide.buttons);
+    // The width it was first shown at: as first shown.
+    const Layout again = x.ResizeTo(first.width);
+    EXPECT_EQ(again.groups, first.groups);
+    EXPECT_EQ(again.buttons, first.buttons);
     gallery::SaveSheet(shots, "ribbon_demo_width_sweep");
 }
 
@@ -106,8 +140,8 @@ TEST(RibbonDemoOnXvfb, CtrlF1CollapsesTheRibbonAndATabOpensTheFloatingRibbon)
     EXPECT_GT(floating.height, 60);
     EXPECT_GT(floating.width, 300);
     // A command on the floating ribbon fires and closes it.
-    x.ClickButton("Table", side.MinimizedRibbonWindow());
-    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.FiredCommands() == Texts { "Table" }; }, 20s))
+    x.ClickButton("Chart", side.MinimizedRibbonWindow());
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.FiredCommands() == Texts { "Chart" }; }, 20s))
         << Joined(x.form.FiredCommands());
     EXPECT_TRUE(testenv::waitUntil([&] { return !side.IsFloatingRibbonShowing(); }, 20s));
     ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return x.form.Pager()->Expanded(); }));
