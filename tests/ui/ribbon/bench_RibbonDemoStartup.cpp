@@ -84,10 +84,12 @@ QMainWindow* QtPeer()
     auto* window = new QMainWindow;
     auto* tabs = new QTabWidget;
     const std::vector<std::pair<QString, std::vector<QString>>> pages {
-        { "Home", { "Paste", "Cut", "Copy", "Bold", "Italic", "Underline", "Text Colour", "Highlight", "Effects",
-                      "Align Left", "Center", "Bullets", "Find", "Replace", "Select All" } },
+        { "Home",
+            { "Paste", "Cut", "Copy", "Bold", "Italic", "Underline", "Text Colour", "Highlight", "Effects",
+                "Align Left", "Center", "Bullets", "Find", "Replace", "Select All" } },
         { "Insert", { "New Page", "Table", "Picture", "Chart", "Shapes" } },
-        { "View", { "Gridlines", "Ruler", "Picture Tools", "Zoom", "100%", "New Window", "Look", "Customize" } },
+        { "View",
+            { "Gridlines", "Ruler", "Picture Tools", "Zoom", "100%", "New Window", "Look", "Customize" } },
         { "Help", { "Help", "About" } },
         { "Format", { "Brightness", "Recolour", "Bring Forward", "Send Backward", "Close Tools" } },
     };
@@ -118,8 +120,8 @@ QMainWindow* QtPeer()
                 m->addAction(Icon(c.Picture), QString::fromStdString(c.Caption));
     }
     const std::pair<const char*, Qt::ToolBarArea> bars[] = { { "Standard", Qt::TopToolBarArea },
-        { "Formatting", Qt::TopToolBarArea }, { "Drawing", Qt::LeftToolBarArea }, { "Views", Qt::RightToolBarArea },
-        { "Find", Qt::BottomToolBarArea } };
+        { "Formatting", Qt::TopToolBarArea }, { "Drawing", Qt::LeftToolBarArea },
+        { "Views", Qt::RightToolBarArea }, { "Find", Qt::BottomToolBarArea } };
     for (const auto& [name, area] : bars) {
         auto* bar = new QToolBar(name);
         for (const demo::TCommand& c : demo::ToolBarCommands(name))

@@ -271,7 +271,8 @@ TEST(DockPanel, DockedToolBarsTakeThePanelsStylerAndItsPersistenceSettings)
 // docked on.
 TEST(DockRows, AToolBarDockedWhileItsFormLoadsShowsItsButtonsOnEverySide)
 {
-    for (TDockAlign side : { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight }) {
+    for (TDockAlign side :
+        { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight }) {
         SCOPED_TRACE(static_cast<int>(side));
         plat::TForm form(nullptr);
         form.SetBounds(0, 0, 1000, 620);

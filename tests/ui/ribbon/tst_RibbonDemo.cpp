@@ -53,8 +53,11 @@ std::map<std::string, std::string> Places(TRibbonDemoForm& F)
     std::map<std::string, std::string> out;
     for (const char* name : { "MenuBar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools" }) {
         TZuzAdirAdo* bar = F.ToolBar(name);
-        const TDizDockPanel* panel = bar->ToolBarState() == TToolBarState::tsDocked ? bar->DizDockPanel() : nullptr;
-        out[name] = panel ? panel->Name() : bar->ToolBarState() == TToolBarState::tsFloating ? "floating" : "?";
+        const TDizDockPanel* panel
+            = bar->ToolBarState() == TToolBarState::tsDocked ? bar->DizDockPanel() : nullptr;
+        out[name] = panel                                      ? panel->Name()
+            : bar->ToolBarState() == TToolBarState::tsFloating ? "floating"
+                                                               : "?";
     }
     return out;
 }
@@ -144,7 +147,8 @@ TEST(RibbonDemo, ALayoutSavedOnCloseComesBackAtTheNextStart)
     EXPECT_TRUE(again.form.Pager()->ShowQATBelow());
     EXPECT_FALSE(again.form.Pager()->Expanded());
     EXPECT_EQ(again.form.Look(), 3);
-    EXPECT_EQ(again.form.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Caption, "Show above the ribbon");
+    EXPECT_EQ(
+        again.form.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Caption, "Show above the ribbon");
 }
 
 TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)

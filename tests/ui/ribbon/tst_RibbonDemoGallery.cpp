@@ -34,9 +34,8 @@ void SaveGrid(const gallery::Items& Items, int PerRow, const QString& Name)
 {
     std::vector<QImage> rows;
     for (size_t i = 0; i < Items.size(); i += static_cast<size_t>(PerRow))
-        rows.push_back(gallery::LabelledSheet(
-            gallery::Items(Items.begin() + static_cast<long>(i),
-                Items.begin() + static_cast<long>(std::min(Items.size(), i + static_cast<size_t>(PerRow))))));
+        rows.push_back(gallery::LabelledSheet(gallery::Items(Items.begin() + static_cast<long>(i),
+            Items.begin() + static_cast<long>(std::min(Items.size(), i + static_cast<size_t>(PerRow))))));
     int w = 0, h = 0;
     for (const QImage& r : rows) {
         w = std::max(w, r.width());

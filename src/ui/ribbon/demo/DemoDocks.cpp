@@ -39,7 +39,8 @@ std::vector<std::string> ToolBarNames()
 
 void TRibbonDemoForm::MakeDocks()
 {
-    for (TDockAlign side : { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight }) {
+    for (TDockAlign side :
+        { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight }) {
         auto* panel = new TDizDockPanel(this);
         panel->SetName(std::string(PanelSections[static_cast<int>(side)]) + "Dock");
         panel->SetDockAlign(side);
@@ -56,8 +57,8 @@ void TRibbonDemoForm::MakeDocks()
     FLog->SetAlign(plat::TAlign::alClient);
 }
 
-TZuzAdirAdo* TRibbonDemoForm::AddToolBar(
-    TDizDockPanel* Panel, const std::string& Name, const std::string& Caption, const std::vector<demo::TCommand>& Commands)
+TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string& Name,
+    const std::string& Caption, const std::vector<demo::TCommand>& Commands)
 {
     auto* bar = new TZuzAdirAdo(this);
     bar->SetName(Name);
@@ -127,7 +128,8 @@ void TRibbonDemoForm::MakeMenuBar()
     FLookMenus.pop_back();
     FLookItems = looks;
     view->Add(looks);
-    plat::TMenuItem* customize = MenuItem(this, "&Customize Toolbar...", static_cast<int>(TDemoPicture::Gridlines));
+    plat::TMenuItem* customize
+        = MenuItem(this, "&Customize Toolbar...", static_cast<int>(TDemoPicture::Gridlines));
     customize->OnClick = [this](plat::TObject*) {
         Fire("Customize Toolbar...");
         FCustomizer->Show();
@@ -243,7 +245,8 @@ std::optional<std::string> UsableFile(
 {
     std::string error;
     bool missing = false;
-    std::optional<std::string> text = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize + 1);
+    std::optional<std::string> text
+        = plat::ReadWholeFile(Path, &error, &missing, demo::MaxLayoutFileSize + 1);
     if (!text && missing)
         return std::nullopt;
     const std::string why = text ? Check(*text) : error;
@@ -252,7 +255,8 @@ std::optional<std::string> UsableFile(
     const std::string aside = Path + ".damaged";
     plat::DeleteFile(aside);
     plat::RenameFile(Path, aside);
-    plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + why + "); the default layout is used and the file is kept as " + aside);
+    plat::LogWarning("Ribbon demo: " + Path + " cannot be used (" + why
+        + "); the default layout is used and the file is kept as " + aside);
     return std::nullopt;
 }
 

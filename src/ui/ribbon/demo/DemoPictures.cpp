@@ -108,6 +108,8 @@ void Arrow(Grid& g, bool Left)
     g.Shape({ { x0, 7 }, { x0 + 4 * d, 3 }, { x0 + 4 * d, 11 } }, Blue, Blue);
 }
 
+void PaintMore(Grid& g, TDemoPicture P);
+
 void Paint(Grid& g, TDemoPicture P)
 {
     switch (P) {
@@ -147,6 +149,16 @@ void Paint(Grid& g, TDemoPicture P)
         g.Page(7, 6, 15, 15);
         g.TextLines(9, 10, 13, 2);
         break;
+    default:
+        PaintMore(g, P);
+        break;
+    }
+}
+
+// The pictures from Bold on.
+void PaintMore(Grid& g, TDemoPicture P)
+{
+    switch (P) {
     case TDemoPicture::Bold:
         g.Letter("B", 3, 1, { TFontStyle::fsBold }, Ink);
         break;
@@ -243,7 +255,7 @@ void Paint(Grid& g, TDemoPicture P)
         g.Shape({ { 4, 11 }, { 11, 2 }, { 14, 5 }, { 7, 14 } }, Yellow, DarkYellow);
         g.Fill(1, 14, 8, 15.5, Yellow);
         break;
-    case TDemoPicture::Count:
+    default:
         break;
     }
 }

@@ -6,9 +6,35 @@
 #include "platform/canvas/ImageList.h"
 
 enum class TDemoPicture {
-    New, Open, Save, Undo, Redo, Cut, Copy, Paste, Bold, Italic, Underline, AlignLeft, Center,
-    Bullets, Find, Replace, Table, Picture, Chart, Shapes, Zoom, Print, Help, Looks, Gridlines,
-    Window, TextColor, Highlight, Count
+    New,
+    Open,
+    Save,
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    Bold,
+    Italic,
+    Underline,
+    AlignLeft,
+    Center,
+    Bullets,
+    Find,
+    Replace,
+    Table,
+    Picture,
+    Chart,
+    Shapes,
+    Zoom,
+    Print,
+    Help,
+    Looks,
+    Gridlines,
+    Window,
+    TextColor,
+    Highlight,
+    Count
 };
 
 // Paints picture P at Size x Size on a magenta ground (the image lists' key colour).

@@ -36,7 +36,8 @@ struct TToneScheme {
     TColorTones Tones;
 };
 
-TColorTones Tones(plat::TColor Back, plat::TColor Fore, plat::TColor Text, plat::TColor Accent, plat::TColor Hover)
+TColorTones Tones(
+    plat::TColor Back, plat::TColor Fore, plat::TColor Text, plat::TColor Accent, plat::TColor Hover)
 {
     TColorTones t;
     ClearColorTones(t);
@@ -182,9 +183,8 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     bar->CompactPicture().LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     if (!Tip.empty()) {
         bar->SetShowOptionIndicator(true);
-        bar->OnOptionClick = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) {
-            Fire(Caption + " options");
-        };
+        bar->OnOptionClick
+            = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };
     }
     return bar;
 }

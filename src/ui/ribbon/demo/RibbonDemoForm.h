@@ -45,7 +45,7 @@ class TMenuItem;
 class TPopupMenu;
 class TKeyWatch;
 class TPanel;
-}
+} // namespace plat
 
 struct TRibbonDemoOptions {
     // Where the layout files are kept; empty: nothing is read or written.

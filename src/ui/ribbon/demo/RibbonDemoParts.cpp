@@ -56,10 +56,13 @@ const std::vector<TCommand>& ToolBarCommands(const std::string& ToolBar)
                 { "Align Left", P::AlignLeft }, { "Center", P::Center }, { "Bullets", P::Bullets }, { "-" },
                 { "Text Colour", P::TextColor }, { "Highlight", P::Highlight } } },
         { "Drawing",
-            { { "Shapes", P::Shapes }, { "Picture", P::Picture }, { "Chart", P::Chart }, { "Table", P::Table } } },
+            { { "Shapes", P::Shapes }, { "Picture", P::Picture }, { "Chart", P::Chart },
+                { "Table", P::Table } } },
         { "Views", { { "Zoom", P::Zoom }, { "New Window", P::Window }, { "Gridlines", P::Gridlines } } },
         { "Find", { { "Find", P::Find }, { "Replace", P::Replace }, { "Zoom", P::Zoom } } },
-        { "Tools", { { "Look", P::Looks }, { "Gridlines", P::Gridlines }, { "New Window", P::Window }, { "Help", P::Help } } },
+        { "Tools",
+            { { "Look", P::Looks }, { "Gridlines", P::Gridlines }, { "New Window", P::Window },
+                { "Help", P::Help } } },
     };
     static const std::vector<TCommand> none;
     const auto it = bars.find(ToolBar);
@@ -134,7 +137,8 @@ std::string InRange(const TSection& S, const std::string& Section, const std::st
     return {};
 }
 
-std::string CheckPanel(const TSections& All, const std::string& Name, const std::vector<std::string>& ToolBars)
+std::string CheckPanel(
+    const TSections& All, const std::string& Name, const std::vector<std::string>& ToolBars)
 {
     const auto found = All.find(Name);
     if (found == All.end())

@@ -1,12 +1,8 @@
 #pragma once
-// The demo form under Xvfb and openbox, driven at X level. Input goes out as scripts: each step
-// waits for its condition, then sends its xdotool command without waiting for the program, so the
-// nested loops the input starts (menus, toolbar drags) run while the script goes on from a timer
-// inside them; a script that stalls closes what it opened and reports the step it stalled at.
+// The demo form under Xvfb and openbox, driven at X level through scripts (XScript.h): what the
+// user sees read back as key-tip windows, menus, toolbar places and the form's layout and pixels.
 
-#include "TestEnv.h"
-#include "TimeFactor.h"
-#include "XvfbSession.h"
+#include "XScript.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/ShortCutHintWindow.h"
@@ -54,87 +50,6 @@ inline std::string Joined(const Texts& T)
     return "[" + out + "]";
 }
 
-struct Step {
-    std::function<bool()> ready; // empty: at once
-    std::string xdo; // empty: nothing to send
-    std::string what;
-};
-
-inline Step Key(const std::string& K)
-{
-    return { {}, "key " + K, "key " + K };
-}
-
-inline Step Until(std::function<bool()> Ready, const std::string& What)
-{
-    return { std::move(Ready), {}, What };
-}
-
-inline Step MoveTo(QPoint P)
-{
-    return { {}, "mousemove " + std::to_string(P.x()) + " " + std::to_string(P.y()),
-        "move to " + std::to_string(P.x()) + "," + std::to_string(P.y()) };
-}
-
-inline Step Arrived(QPoint P)
-{
-    return Until([P] { return QCursor::pos() == P; }, "pointer at " + std::to_string(P.x()) + "," + std::to_string(P.y()));
-}
-
-// Runs Steps; true once every step ran; otherwise false with the stalled step in Stalled.
-inline bool Run(std::vector<Step> Steps, std::string* Stalled = nullptr, std::chrono::seconds Timeout = 30s)
-{
-    struct State {
-        std::vector<Step> steps;
-        size_t next = 0;
-        std::unique_ptr<QProcess> running;
-        std::chrono::steady_clock::time_point deadline;
-        bool finished = false, ok = false;
-        std::string stalled;
-    };
-    auto state = std::make_shared<State>();
-    state->steps = std::move(Steps);
-    state->deadline = std::chrono::steady_clock::now()
-        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Timeout * testenv::timeFactor());
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [state, timer] {
-        if (state->finished)
-            return;
-        if (state->running && state->running->state() != QProcess::NotRunning)
-            return;
-        if (state->next == state->steps.size()) {
-            state->finished = state->ok = true;
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        const Step& s = state->steps[state->next];
-        if (std::chrono::steady_clock::now() > state->deadline) {
-            state->stalled = s.what;
-            state->finished = true;
-            timer->stop();
-            timer->deleteLater();
-            // Whatever the script opened closes, so the test goes on to report.
-            testenv::XdoTool("mouseup 1");
-            while (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            return;
-        }
-        if (s.ready && !s.ready())
-            return;
-        if (!s.xdo.empty()) {
-            state->running = std::make_unique<QProcess>();
-            state->running->startCommand(QString::fromStdString("xdotool " + s.xdo));
-        }
-        ++state->next;
-    });
-    timer->start(10);
-    testenv::waitUntil([&] { return state->finished; }, Timeout + 30s);
-    if (Stalled)
-        *Stalled = state->stalled;
-    return state->ok;
-}
-
 // A rectangle of the form's window, in its pixels.
 struct Layout {
     std::vector<QRect> groups;
@@ -144,7 +59,10 @@ struct Layout {
     std::vector<QRect> bandButtons; // the application button and the caption-band buttons in the tab row
     QImage screen; // the form as the screen shows it
     int width = 0;
-    bool operator==(const Layout& o) const { return groups == o.groups && buttons == o.buttons && tabs == o.tabs; }
+    bool operator==(const Layout& o) const
+    {
+        return groups == o.groups && buttons == o.buttons && tabs == o.tabs;
+    }
 };
 
 struct OnX {
@@ -197,7 +115,8 @@ struct OnX {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 if (auto* tip = dynamic_cast<TShortCutHintWindow*>(plat::TControl::FromWidget(w)))
-                    out.push_back({ tip->Caption(), testenv::XWindowGeometry(static_cast<unsigned long>(w->winId())) });
+                    out.push_back(
+                        { tip->Caption(), testenv::XWindowGeometry(static_cast<unsigned long>(w->winId())) });
         std::sort(out.begin(), out.end(), [](const TipSeen& a, const TipSeen& b) { return a.text < b.text; });
         return out;
     }
@@ -377,7 +296,8 @@ struct OnX {
                     continue;
                 l.groups.push_back(rect(bar));
                 for (int k = 0; k < bar->ControlCount(); ++k)
-                    if (auto* b = dynamic_cast<TDizGlowButton*>(bar->Controls(k)); b && b->Showing() && b->Width() > 0) {
+                    if (auto* b = dynamic_cast<TDizGlowButton*>(bar->Controls(k));
+                        b && b->Showing() && b->Width() > 0) {
                         l.buttons.push_back(rect(b));
                         l.buttonControls.push_back(b);
                     }
@@ -390,8 +310,8 @@ struct OnX {
         }
         const plat::TRect band = pager->GetTabsArea();
         for (int i = 0; i < pager->ControlCount(); ++i)
-            if (auto* b = dynamic_cast<TDizGlowButton*>(pager->Controls(i)); b && b->Showing() && b->Width() > 0
-                && b->Top() < band.Bottom && b->Top() + b->Height() > band.Top)
+            if (auto* b = dynamic_cast<TDizGlowButton*>(pager->Controls(i)); b && b->Showing()
+                && b->Width() > 0 && b->Top() < band.Bottom && b->Top() + b->Height() > band.Top)
                 l.bandButtons.push_back(rect(b));
         return l;
     }
@@ -421,9 +341,9 @@ struct OnX {
         for (size_t i = 0; i < R.size(); ++i)
             for (size_t k = i + 1; k < R.size(); ++k)
                 EXPECT_FALSE(R[i].intersects(R[k]))
-                    << What << " " << i << " and " << k << ": (" << R[i].x() << "," << R[i].y() << " " << R[i].width()
-                    << "x" << R[i].height() << ") (" << R[k].x() << "," << R[k].y() << " " << R[k].width() << "x"
-                    << R[k].height() << ")";
+                    << What << " " << i << " and " << k << ": (" << R[i].x() << "," << R[i].y() << " "
+                    << R[i].width() << "x" << R[i].height() << ") (" << R[k].x() << "," << R[k].y() << " "
+                    << R[k].width() << "x" << R[k].height() << ")";
     }
     void ExpectNothingOverlaps(const Layout& L) const
     {
@@ -433,7 +353,8 @@ struct OnX {
         row.insert(row.end(), L.bandButtons.begin(), L.bandButtons.end());
         ExpectApart(row, "tabs and tab-row buttons");
         for (const QRect& g : L.groups)
-            EXPECT_LE(g.bottom(), form.Pager()->Widget()->mapTo(form.Widget(), QPoint(0, form.Pager()->Height())).y())
+            EXPECT_LE(g.bottom(),
+                form.Pager()->Widget()->mapTo(form.Widget(), QPoint(0, form.Pager()->Height())).y())
                 << "a group runs out of the ribbon";
     }
     // Each button shows a picture or a caption, and the screen shows ink inside it.

@@ -18,8 +18,7 @@ TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
         return;
     OnX x;
     ASSERT_TRUE(x.Ready());
-    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }))
-        << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
     EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
     x.ExpectTipsSmallAndApart();
     x.ExpectTabTipsUnderTheirTabs();
@@ -51,8 +50,9 @@ TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
     ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
     ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
     // Two letters for Align Left: the first leaves the tips it starts.
-    ASSERT_TRUE(x.XKey("a", [&] { return x.ShownTipTexts() == Texts { "AC", "AL" }; }))
-        << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("a", [&] {
+        return x.ShownTipTexts() == Texts { "AC", "AL" };
+    })) << Joined(x.ShownTipTexts());
     ASSERT_TRUE(x.XKey("l", [&] { return !x.form.FiredCommands().empty(); }));
     EXPECT_EQ(x.form.FiredCommands(), (Texts { "Align Left" }));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
@@ -83,14 +83,27 @@ TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
     const auto items = [&](size_t n) { return [&x, n] { return x.OpenMenuCaptions().size() == n; }; };
     x.Script({
         // A menu's mnemonic with Alt opens it; an item's mnemonic runs it.
-        Key("alt+e"), Until(open(true), "Edit open"), Key("t"), Until(fired(1), "Cut fired"),
+        Key("alt+e"),
+        Until(open(true), "Edit open"),
+        Key("t"),
+        Until(fired(1), "Cut fired"),
         Until(open(false), "Edit closed"),
         // Arrows go from menu to menu and down the items, Enter runs the item.
-        Key("alt+f"), Until(items(6), "File open"), Key("Right"), Until(items(9), "Edit open"), Key("Left"),
-        Until(items(6), "File open again"), Key("Down"), Key("Return"), Until(fired(2), "a File item fired"),
+        Key("alt+f"),
+        Until(items(6), "File open"),
+        Key("Right"),
+        Until(items(9), "Edit open"),
+        Key("Left"),
+        Until(items(6), "File open again"),
+        Key("Down"),
+        Key("Return"),
+        Until(fired(2), "a File item fired"),
         Until(open(false), "File closed"),
         // Escape closes a menu without a command.
-        Key("alt+h"), Until(items(2), "Help open"), Key("Escape"), Until(open(false), "Help closed"),
+        Key("alt+h"),
+        Until(items(2), "Help open"),
+        Key("Escape"),
+        Until(open(false), "Help closed"),
     });
     EXPECT_EQ(x.form.FiredCommands(), (Texts { "Cut", "Open..." }));
     EXPECT_TRUE(testenv::staysQuiet([&] { return x.form.FiredCommands().size() == 2; }));
@@ -200,11 +213,13 @@ TEST(RibbonDemoOnXvfb, AToolbarFloatsAndDocksBack)
     OnX x;
     ASSERT_TRUE(x.Ready());
     x.DragToolBarTo("Find", x.LogCentre());
-    ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "floating"; }, 20s)) << x.PlaceOf("Find");
+    ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "floating"; }, 20s))
+        << x.PlaceOf("Find");
     const testenv::XGeometry floating = x.XGeometryOf(x.FloatingWindowOf("Find"));
     const QPoint centre = x.LogCentre();
     EXPECT_LT(std::abs(floating.x - centre.x()), 200) << testenv::ToString(floating);
     EXPECT_LT(std::abs(floating.y - centre.y()), 200) << testenv::ToString(floating);
     x.DragFloatingToolBar("Find", x.form.DockPanel(TDockAlign::daBottom));
-    EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "BottomDock"; }, 20s)) << x.PlaceOf("Find");
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "BottomDock"; }, 20s))
+        << x.PlaceOf("Find");
 }

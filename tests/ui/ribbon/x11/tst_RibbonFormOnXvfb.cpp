@@ -63,7 +63,8 @@ struct Shown {
     {
         const plat::TRect c = form.Pager()->GetCaptionRect();
         const TDizQuickAccessToolBar* q = form.QuickAccess();
-        return { form.Pager()->Left() + q->Left() + q->Width() + 30, form.Pager()->Top() + (c.Top + c.Bottom) / 2 };
+        return { form.Pager()->Left() + q->Left() + q->Width() + 30,
+            form.Pager()->Top() + (c.Top + c.Bottom) / 2 };
     }
     TRibbonDemoForm form { nullptr };
 };
