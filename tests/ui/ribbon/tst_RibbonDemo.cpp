@@ -5,6 +5,7 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/PagerFormSide.h"
@@ -17,12 +18,15 @@
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/ListBox.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,7 +146,9 @@ TEST(RibbonDemo, ALayoutSavedOnCloseComesBackAtTheNextStart)
         EXPECT_EQ(places["Formatting"], "LeftDock");
         f.Close();
     }
+    testenv::LogCapture log;
     Shown again(dir.path());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(Places(again.form), places);
     EXPECT_TRUE(again.form.Pager()->ShowQATBelow());
     EXPECT_FALSE(again.form.Pager()->Expanded());
@@ -223,4 +229,61 @@ TEST(RibbonDemo, EveryLookRepaintsTheRibbonTheToolbarsAndTheStatusBar)
     // A look next to a similar one may leave one part as it was, never most of them.
     for (size_t i = 0; i < parts.size(); ++i)
         EXPECT_GT(changed[i], TRibbonDemoForm::LookCount() / 2) << "part " << i;
+}
+
+namespace {
+
+// Opens the customizer from the View menu; Drive runs once the dialog is up, inside its loop.
+void Customize(TRibbonDemoForm& F, const std::function<void(TCustomizerForm&)>& Drive)
+{
+    SetCustomizerFormShownHandler([&](TCustomizerForm& f) {
+        QTimer::singleShot(0, [&] {
+            Drive(f);
+            if (f.ModalResult() == plat::mrNone)
+                f.SetModalResult(plat::mrCancel);
+        });
+    });
+    plat::TMenuItem* view = F.MainMenu()->Items()->Items(2);
+    ASSERT_EQ(view->Items(1)->Caption, "&Customize Toolbar...");
+    view->Items(1)->Click();
+    SetCustomizerFormShownHandler({});
+}
+
+std::vector<std::string> Controls(TZuzAdirAdo* Bar)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < Bar->GetToolBarControlCount(); ++i)
+        out.push_back(Bar->GetToolBarControls(i)->Name());
+    return out;
+}
+
+} // namespace
+
+TEST(RibbonDemo, TheCustomizersChangesStayAcrossARestartUntilReset)
+{
+    testenv::TempDir dir;
+    std::vector<std::string> original, customized;
+    {
+        Shown s(dir.path());
+        original = Controls(s.form.ToolBar("Standard"));
+        ASSERT_EQ(original.front(), "StandardNew");
+        Customize(s.form, [](TCustomizerForm& f) {
+            f.LstBxToolBarItems->SetItemIndex(0);
+            f.DeleteItem();
+            f.BtnOk->Click();
+        });
+        customized = Controls(s.form.ToolBar("Standard"));
+        EXPECT_EQ(customized, std::vector<std::string>(original.begin() + 1, original.end()));
+        EXPECT_EQ(s.form.FiredCommands(), (std::vector<std::string> { "Customize Toolbar..." }));
+        s.form.Close();
+    }
+    {
+        Shown s(dir.path());
+        EXPECT_EQ(Controls(s.form.ToolBar("Standard")), customized) << "kept for the next start";
+        Customize(s.form, [](TCustomizerForm& f) { f.BtnReset->Click(); });
+        EXPECT_EQ(Controls(s.form.ToolBar("Standard")), original) << "reset to the toolbar as built";
+        s.form.Close();
+    }
+    Shown s(dir.path());
+    EXPECT_EQ(Controls(s.form.ToolBar("Standard")), original);
 }
