@@ -206,6 +206,8 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm()
 {
+    // What its parts do while they go sees the form going (no events for a form being torn down).
+    MarkDestroying();
     if (FMdiFrame)
         FMdiFrame->Remove(*this);
     FMdi.reset(); // its children leave it first, whole, and without notices

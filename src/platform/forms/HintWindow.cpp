@@ -13,6 +13,7 @@ THintWindow::THintWindow(TComponent* AOwner)
     hintFont.SetColor(clInfoText);
     SetFont(hintFont);
     Canvas()->SetFont(hintFont);
+    FitToText();
 }
 
 void THintWindow::HandleNeeded()
@@ -21,6 +22,15 @@ void THintWindow::HandleNeeded()
         return;
     FHandleAllocated = true;
     CreateWnd();
+    // Never shown at the default window size: a window made before its first text (or with an
+    // empty one, which changes nothing) is sized to the text it has.
+    FitToText();
+}
+
+void THintWindow::FitToText()
+{
+    const TSize extent = Canvas()->TextExtent(Caption());
+    SetBounds(Left(), Top(), extent.cx + 6, extent.cy + 4);
 }
 
 void THintWindow::SetVisible(bool value)
@@ -35,8 +45,7 @@ void THintWindow::WndProc(TMessage& Message)
     TCustomControl::WndProc(Message);
     if (Message.Msg == CM_TEXTCHANGED) {
         HandleNeeded();
-        const TSize extent = Canvas()->TextExtent(Caption());
-        SetBounds(Left(), Top(), extent.cx + 6, extent.cy + 4);
+        FitToText();
     }
 }
 

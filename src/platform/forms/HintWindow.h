@@ -21,6 +21,9 @@ public:
 protected:
     // The window's creation step; derived windows set their creation-time values here.
     virtual void CreateWnd() { }
+    // Sizes the window to its text, each time the text changes and when the window is made:
+    // text width + 6, text height + 4 (an empty text gives the height of a line).
+    virtual void FitToText();
     void Paint() override;
     void WndProc(TMessage& Message) override;
 

@@ -49,6 +49,8 @@ public:
             info.Text = key->text().toStdString();
         if (info.Key == 0 && info.Text.empty())
             return false;
+        if (TControl* control = TControl::FromWidget(WidgetOf(target)))
+            info.Window = GetParentForm(control);
         bool handled = false;
         // Latest first, on a snapshot: a handler may free any watch, its own included.
         const std::vector<std::weak_ptr<TKeyWatch*>> snapshot(Watches().rbegin(), Watches().rend());

@@ -18,6 +18,8 @@ struct TKeyWatchInfo {
     bool AutoRepeat = false;
     TShiftState Shift = 0;
     std::string Text; // what a press types (UTF-8), empty for none
+    // The form whose window the key goes to; null for a window of no form (an open menu's).
+    TControl* Window = nullptr;
 };
 
 using TKeyWatchEvent = std::function<void(const TKeyWatchInfo& Info, bool& Handled)>;

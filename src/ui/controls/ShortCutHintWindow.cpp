@@ -8,6 +8,9 @@ using namespace plat;
 TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner)
     : THintWindow(AOwner)
 {
+    // Sized from the start: its owner places it by its size before the first text arrives, and
+    // an empty text changes nothing.
+    FitToText();
 }
 
 void TShortCutHintWindow::CreateWnd()
@@ -21,6 +24,16 @@ void TShortCutHintWindow::Resize()
 {
     THintWindow::Resize();
     // A one-letter tip is never narrower than a wide letter with margins.
+    const int least = Canvas()->TextWidth("O") + 8;
+    if (Width() < least)
+        SetBounds(Left(), Top(), least, Height());
+}
+
+void TShortCutHintWindow::FitToText()
+{
+    THintWindow::FitToText();
+    // Already before it shows, so that its owner centres it by its real size; an empty tip is as
+    // large as a one-letter one.
     const int least = Canvas()->TextWidth("O") + 8;
     if (Width() < least)
         SetBounds(Left(), Top(), least, Height());

@@ -23,6 +23,7 @@ public:
 protected:
     void CreateWnd() override;
     void Resize() override;
+    void FitToText() override;
     void Paint() override;
 
 private:

@@ -125,13 +125,15 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
     const int count = std::min(Store.ReadInteger(section, "ToolBarCount", 0), MaxStoredCount);
     if (count <= 0)
         return;
-    const int rowCount
-        = std::clamp(Store.ReadInteger(section, "RowCount", FRows->Count()), 0, MaxStoredCount);
     // Every toolbar on the panel's form; the entry loop ends once each has been placed.
     const std::vector<TDizDockPanel*> others = OtherPanelsOfForm();
     int placeable = ZuzAdirAdoCount();
     for (const TDizDockPanel* p : others)
         placeable += p->ZuzAdirAdoCount();
+    // Bounded before a row is made: rows beyond one per toolbar could only stay empty, and a
+    // panel whose rows are frozen keeps every row it is given.
+    const int rowCount = std::clamp(Store.ReadInteger(section, "RowCount", FRows->Count()), 0,
+        std::min(MaxStoredCount, std::max(placeable, FRows->Count())));
     FRows->Clear();
     {
         // The rows are laid out once, at the end.

@@ -17,6 +17,15 @@
 
 namespace {
 
+// Whether one of the component's owners (its form, the form's owner...) is being freed.
+bool OwnerGoing(const plat::TComponent* C)
+{
+    for (const plat::TComponent* o = C->Owner(); o; o = o->Owner())
+        if (o->ComponentState().csDestroying)
+            return true;
+    return false;
+}
+
 plat::TAlign FormAlign(TDockAlign A)
 {
     switch (A) {
@@ -57,8 +66,7 @@ TDizDockPanel::TDizDockPanel(plat::TComponent* AOwner)
 TDizDockPanel::~TDizDockPanel()
 {
     MarkDestroying();
-    if (FPersistence->Enabled() && !Designing())
-        SaveToolBarsPosition();
+    SaveBeforeTeardown();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
         FToolBarStyler->RemoveControl(this);
         RemoveFreeNotification(FToolBarStyler);
@@ -246,8 +254,21 @@ int TDizDockPanel::DockToolBar(TDizCustomToolBar* T)
     return result;
 }
 
+void TDizDockPanel::SaveBeforeTeardown()
+{
+    if (FTeardownSaved)
+        return;
+    FTeardownSaved = true;
+    if (FPersistence->Enabled() && !Designing())
+        SaveToolBarsPosition();
+}
+
 void TDizDockPanel::UndockToolBar(TDizCustomToolBar* T)
 {
+    // A form frees its toolbars one by one, often before its dock panels: the layout is saved
+    // while they are all there, and what is left of it later is never written over it.
+    if (ComponentState().csDestroying || OwnerGoing(this) || OwnerGoing(T))
+        SaveBeforeTeardown();
     if (!Loading() && T->Row() >= 0 && T->Row() < FRows->Count())
         FRows->GetItem(T->Row())->RemoveToolBar(T, true);
     FToolBars->Remove(T);

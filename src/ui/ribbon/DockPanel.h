@@ -212,6 +212,8 @@ private:
     void PersistenceChanged();
     void CopyPersistenceTo(TDizCustomToolBar* T);
     void SaveLayout(plat::TCustomIniFile& Store);
+    // Saves the layout once as the panel or its form is torn down, before its first toolbar goes.
+    void SaveBeforeTeardown();
     void LoadLayout(plat::TCustomIniFile& Store);
     std::vector<TDizDockPanel*> OtherPanelsOfForm() const;
 
@@ -231,4 +233,5 @@ private:
     bool FPropertiesLoaded = false;
     bool FUseRunTimeHeight = false;
     bool FInResize = false;
+    bool FTeardownSaved = false;
 };

@@ -65,7 +65,7 @@ TFloatingWindow::~TFloatingWindow()
 {
     MarkDestroying();
     if (FDizCustomToolBar)
-        TToolBarDocking::ForgetWindow(*FDizCustomToolBar, this);
+        TToolBarDocking::ForgetWindow(*FDizCustomToolBar, this, { Left(), Top() });
 }
 
 void TFloatingWindow::SetDizCustomToolBar(TDizCustomToolBar* Value)

@@ -7,10 +7,13 @@
 
 #include "platform/forms/PopupForm.h"
 
+#include <memory>
+
 class TZuzAdirAdoPager;
 class TDizPage;
 namespace plat {
 class TCustomControl;
+class TKeyWatch;
 class TTimer;
 } // namespace plat
 
@@ -47,9 +50,12 @@ private:
     // One loop turn later, when the activation has moved: hides unless the window is active again
     // or the pager took the focus.
     void HideWhenInactive();
+    // Escape closes the window when nothing of its own (key tips, a compact window, a menu) takes it.
+    void EscapeKey(bool& Handled);
 
     plat::TTimer* FHideTimer = nullptr;
     plat::TCustomControl* FFrame = nullptr;
+    std::unique_ptr<plat::TKeyWatch> FKeyWatch;
     int FHolds = 0;
     bool FHeldHideOnDeActivate = true;
 };

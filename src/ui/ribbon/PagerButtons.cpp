@@ -312,16 +312,19 @@ void TPagerFormSide::UpdateExpandCollapseGlyph()
         return;
     const char* set = RibbonDPIScale() >= 2 ? "HD" : (P.GroupStyle() != TGroupStyle::gsClassic ? "F" : "");
     const char* kind = P.Expanded() ? "UP" : (IsFloatingRibbonShowing() ? "NCH" : "DOWN");
-    FExpandPictureName = std::string("ZADEC") + kind + set + "_BTN";
+    const std::string name = std::string("ZADEC") + kind + set + "_BTN";
+    if (name == FExpandPictureName && !b->Picture()->Empty())
+        return;
+    FExpandPictureName = name;
     b->Picture()->LoadFromResourceName(FExpandPictureName);
     b->Invalidate();
 }
 
 void TPagerFormSide::ExpandButtonUp()
 {
-    // A collapsed ribbon with its floating ribbon open is left as it is.
-    if (P.Expanded() || !IsFloatingRibbonShowing())
-        SetExpanded(!P.Expanded());
+    // Over an open floating ribbon the button shows a pin: it keeps the ribbon open, expanding
+    // it, and the floating ribbon goes with that.
+    SetExpanded(!P.Expanded());
 }
 
 bool TPagerFormSide::AutoCompactToolBars() const

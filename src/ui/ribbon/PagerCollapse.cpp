@@ -107,6 +107,10 @@ void TPagerFormSide::ShowFloatingRibbon()
     const plat::TPoint at = P.ClientToScreen({ P.GetPageRect().Left - 2, P.GetTabsArea().Bottom });
     FWindow->SetBounds(at.X, at.Y, w, h);
     FWindow->Show();
+    // Asked for: a window manager need not hand a tool window the activation by itself, and
+    // without it neither a click elsewhere nor the window's keys would close it.
+    if (FWindow->Visible() && !FWindow->Active())
+        FWindow->SetFocus();
     UpdateExpandCollapseGlyph();
     P.InvalidateTab(-1);
 }

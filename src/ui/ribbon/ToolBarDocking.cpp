@@ -178,6 +178,7 @@ void TToolBarDocking::CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, b
     B.FSizeAtDock = B.CalcSizeAtDock(true);
     B.ShowAllHiddenControls();
     B.FFloating.FFloatingWindow = window;
+    B.FFloating.FLastWindowPlace.reset();
     B.SetParent(window);
     window->SetDizCustomToolBar(&B);
     window->SetBounds(at.X, at.Y, window->Width(), window->Height());

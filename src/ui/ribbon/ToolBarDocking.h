@@ -55,9 +55,11 @@ public:
             B.FLastDock = nullptr;
         B.FRow = -1;
     }
-    static void ForgetWindow(TDizCustomToolBar& B, const TFloatingWindow* Window)
+    static void ForgetWindow(TDizCustomToolBar& B, const TFloatingWindow* Window, plat::TPoint Place)
     {
-        if (B.FFloating.FFloatingWindow == Window)
-            B.FFloating.FFloatingWindow = nullptr;
+        if (B.FFloating.FFloatingWindow != Window)
+            return;
+        B.FFloating.FFloatingWindow = nullptr;
+        B.FFloating.FLastWindowPlace = Place;
     }
 };

@@ -130,6 +130,9 @@ plat::TPoint TToolBarDocking::GetPosition(const TDizCustomToolBar& B)
 {
     if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow)
         return plat::TPoint { B.FFloating.FFloatingWindow->Left(), B.FFloating.FFloatingWindow->Top() };
+    // Its window went first: the toolbar's own place is the one inside it.
+    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FLastWindowPlace)
+        return *B.FFloating.FLastWindowPlace;
     return plat::TPoint { B.Left(), B.Top() };
 }
 

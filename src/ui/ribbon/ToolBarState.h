@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ struct TToolBarGlowState {
 // Floating, dragging and the floating caption's buttons.
 struct TToolBarFloatingState {
     TFloatingWindow* FFloatingWindow = nullptr;
+    // Where the floating window stood when it went before the toolbar (a form frees it first):
+    // the toolbar's floating place is saved from it.
+    std::optional<plat::TPoint> FLastWindowPlace;
     plat::TComponent* FOwner = nullptr;
     int FTimerID = 0;
     int FFloatingRows = 1;

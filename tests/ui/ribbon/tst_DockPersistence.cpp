@@ -250,6 +250,59 @@ TEST(DockPersistence, AFloatingToolBarKeepsItsRecordAndDockedWritesStateZero)
     }
 }
 
+TEST(DockPersistence, AFloatingToolBarsPlaceSavedAtTheFormsEndIsItsWindows)
+{
+    // The form frees the floating window (made after the toolbar) first: the place saved as the
+    // toolbar goes is where its window stood, not the toolbar's place inside the window.
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    {
+        DockForm f;
+        f.form.Show();
+        f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+        f.top->Persistence().SetKey(key);
+        f.top->Persistence().SetEnabled(true);
+        auto* t = f.AddBar(f.top, "Tb1");
+        t->SetToolBarFloating(plat::TPoint { 220, 180 });
+        TFloatingWindow* w = t->FloatingState().FFloatingWindow;
+        ASSERT_NE(w, nullptr);
+        w->SetBounds(310, 205, w->Width(), w->Height()); // dragged there
+    }
+    plat::TIniFile ini(key);
+    const std::string s = "UnDockedZuzAdirAdos";
+    EXPECT_EQ(ini.ReadInteger(s, "Tb1.State", 9), 1);
+    EXPECT_EQ(ini.ReadInteger(s, "Tb1.Left", 0), 310);
+    EXPECT_EQ(ini.ReadInteger(s, "Tb1.Top", 0), 205);
+}
+
+TEST(DockPersistence, TheLayoutSavedAtTheFormsEndHoldsEveryToolBar)
+{
+    // The form frees its toolbars (made after the panel) before the panel: the layout written is
+    // the one the user left, not what is left of it by then.
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    {
+        Layout l(key);
+        l.top->Persistence().SetEnabled(true);
+        for (DockBar* t : { l.a, l.b, l.c, l.d, l.e })
+            t->Persistence().SetEnabled(false);
+    }
+    plat::TIniFile store(key);
+    EXPECT_EQ(store.ReadInteger("Top", "ToolBarCount", 0), 5);
+    EXPECT_EQ(store.ReadInteger("Top", "RowCount", 0), 2);
+    EXPECT_EQ(Read(store, "Name1"), "A");
+    EXPECT_EQ(Read(store, "Name5"), "E");
+    EXPECT_EQ(store.ReadInteger("Top", "C.Row", 9), 1);
+    // The next start gets the rows back.
+    Layout next(key);
+    next.e->Show();
+    next.b->SetTop(next.c->Top() + 4);
+    next.top->LoadToolBarsPosition();
+    EXPECT_EQ(next.top->RowCount(), 2);
+    EXPECT_EQ(next.b->Row(), 0);
+    EXPECT_FALSE(next.e->Visible());
+}
+
 TEST(DockPersistence, AnUnwritableStoreAtDestructionIsReportedOnce)
 {
     testenv::TempDir dir;

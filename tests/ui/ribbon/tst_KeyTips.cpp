@@ -61,6 +61,37 @@ TEST(KeyTips, AltShowsTheTabsATabShowsItsButtonsAndAButtonTipClicksItAndGivesThe
     EXPECT_EQ(k.beeps, 0);
 }
 
+TEST(KeyTips, AnEmptyTipIsAsSmallAsAOneLetterTip)
+{
+    // A tab and a button without key-tip text: their windows, made without a text, still take a
+    // key tip's size and place, never the window system's default size.
+    Standard k;
+    TDizPage* blank = k.AddPage("Blank", "");
+    k.AddToolBar(k.home, { "" });
+    k.Start();
+    k.TapAlt();
+    ASSERT_TRUE(k.Mode());
+    const TShortCutHintWindow* letter = k.home->ShortCutHintWindow();
+    const TShortCutHintWindow* empty = blank->ShortCutHintWindow();
+    ASSERT_TRUE(KeyTipRibbon::TipShown(letter));
+    ASSERT_TRUE(KeyTipRibbon::TipShown(empty));
+    EXPECT_LE(empty->Width(), letter->Width()) << "as wide as a wide letter, at most";
+    EXPECT_GE(empty->Width(), 10);
+    EXPECT_EQ(empty->Height(), letter->Height());
+    EXPECT_LT(empty->Height(), 30);
+    // Centred on its tab as the others are.
+    const plat::TRect tab = k.r.pager->GetTabRect(blank->PageIndex());
+    const plat::TPoint origin = k.r.pager->ClientToScreen({ tab.Left, tab.Top });
+    EXPECT_EQ(empty->Left(), origin.X + (tab.Width() - empty->Width()) / 2);
+
+    k.Type("h");
+    const TShortCutHintWindow* button = k.buttons.at("")->ShortCutHintWindow();
+    ASSERT_TRUE(KeyTipRibbon::TipShown(button));
+    EXPECT_LE(button->Width(), k.buttons.at("B")->ShortCutHintWindow()->Width());
+    EXPECT_GE(button->Width(), 10);
+    EXPECT_EQ(button->Height(), k.buttons.at("B")->ShortCutHintWindow()->Height());
+}
+
 TEST(KeyTips, TheFirstOfTwoCharactersNarrowsAndTheSecondRuns)
 {
     Standard k;

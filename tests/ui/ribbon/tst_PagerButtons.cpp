@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PagerPictures,
         PictureCase { "scale2", 2.0f, TGroupStyle::gsClassic, "ZADHELPHD_BTN", "ZADECUPHD_BTN", 32 }),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST(PagerButtons, TheExpandButtonFollowsTheRibbonAndIsInertWithTheFloatingRibbonOpen)
+TEST(PagerButtons, TheExpandButtonFollowsTheRibbonAndItsPinExpandsTheFloatingRibbon)
 {
     plat::TManualTickSource ticks;
     RibbonForm f(600, 300);
@@ -270,11 +270,15 @@ TEST(PagerButtons, TheExpandButtonFollowsTheRibbonAndIsInertWithTheFloatingRibbo
     EXPECT_EQ(side.ExpandPictureName(), "ZADECDOWN_BTN");
     side.ShowFloatingRibbon();
     EXPECT_EQ(side.ExpandPictureName(), "ZADECNCH_BTN");
+    // The pin over the floating ribbon keeps the ribbon open: it expands it and the popup goes.
     QTest::mouseClick(b->Widget(), Qt::LeftButton);
-    EXPECT_FALSE(f.pager->Expanded()) << "inert while the floating ribbon is open";
-    EXPECT_TRUE(side.IsFloatingRibbonShowing());
-    side.HideFloatingRibbon();
+    EXPECT_TRUE(f.pager->Expanded());
+    EXPECT_FALSE(side.IsFloatingRibbonShowing());
+    EXPECT_EQ(side.MinimizedRibbonWindow(), nullptr);
+    EXPECT_EQ(side.ExpandPictureName(), "ZADECUP_BTN");
     plat::ProcessMessages();
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(f.pager->Expanded());
     QTest::mouseClick(b->Widget(), Qt::LeftButton);
     EXPECT_TRUE(f.pager->Expanded());
     EXPECT_EQ(side.ExpandPictureName(), "ZADECUP_BTN");

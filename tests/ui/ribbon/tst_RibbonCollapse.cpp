@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,28 @@ TEST(RibbonCollapse, AClickOnATabOfACollapsedRibbonOpensTheFloatingRibbon)
     EXPECT_FALSE(c.side().IsFloatingRibbonShowing());
     EXPECT_EQ(c.side().MinimizedRibbonWindow(), nullptr);
     EXPECT_EQ(c.Page(1)->SelfClone(), nullptr);
+    c.Settle();
+}
+
+TEST(RibbonCollapse, TheFloatingRibbonTakesTheActivationAndEscapeClosesIt)
+{
+    Collapsible c;
+    c.side().Collaps();
+    c.Click(c.Centre(1));
+    ASSERT_TRUE(c.side().IsFloatingRibbonShowing());
+    TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
+    EXPECT_TRUE(testenv::waitUntil([&] { return w->Active(); }));
+    QWindow* popup = w->Widget()->windowHandle();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(c.side().MinimizedRibbonWindow(), nullptr);
+    EXPECT_FALSE(c.pager->Expanded());
+    c.Settle();
+    // Shown without the activation (a window manager that keeps it), its Escape reaches the form.
+    c.side().ShowFloatingRibbon();
+    ASSERT_TRUE(c.side().IsFloatingRibbonShowing());
+    QTest::keyClick(c.form.Widget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(c.side().MinimizedRibbonWindow(), nullptr);
     c.Settle();
 }
 
