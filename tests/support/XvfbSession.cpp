@@ -47,7 +47,7 @@ void Skip(const char* program)
 
 } // namespace
 
-bool RunUnderXvfb()
+bool RunUnderXvfb(const std::string& Screen)
 {
     if (InChildRun(kChildVariable))
         return true;
@@ -59,7 +59,7 @@ bool RunUnderXvfb()
     TempDir dir;
     // Xvfb takes the first free display itself and writes its number once it listens; without
     // -noreset it would reset when its last client (the window manager) leaves.
-    const Background xvfb("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>'"
+    const Background xvfb("Xvfb -displayfd 3 -screen 0 " + Screen + " -nolisten tcp -noreset 3>'"
             + dir.file("display") + "' >/dev/null 2>&1",
         dir.file("xvfb.pid"));
     std::string display;

@@ -10,8 +10,9 @@ namespace testenv {
 
 // In the parent: runs the current test in the child, reports its failures as this test's and
 // answers false (the caller returns); skips the test with a message when Xvfb, openbox or xdotool
-// is missing. In the child: answers true (the caller goes on with the test body).
-bool RunUnderXvfb();
+// is missing. In the child: answers true (the caller goes on with the test body). Screen is the
+// X server's screen as WIDTHxHEIGHTxDEPTH.
+bool RunUnderXvfb(const std::string& Screen = "1024x768x24");
 
 // In the child: runs xdotool with these arguments on the test's display; answers what it printed.
 std::string XdoTool(const std::string& Args);

@@ -129,6 +129,7 @@ void TDizCustomToolBar::Loaded()
     plat::TCustomControl::Loaded();
     BuildControlList();
     ArrangeControls(true);
+    UpdateOverflow();
     FillSequenceList(*FSeqControlList, true);
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         LoadPosition();

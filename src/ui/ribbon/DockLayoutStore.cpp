@@ -109,11 +109,14 @@ void TDizDockPanel::LoadToolBarsPosition()
 
 void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
 {
+    // Taken first: a record that floats its toolbar takes it and its row off the panel.
+    std::vector<TDizCustomToolBar*> docked;
     for (int r = 0; r < FRows->Count(); ++r)
         for (int k = 0; k < FRows->GetItem(r)->Count(); ++k)
-            if (TDizCustomToolBar* t = FRows->GetItem(r)->ToolBar(k);
-                !TToolBarDocking::PersistSettingLoaded(*t))
-                t->LoadPosition();
+            docked.push_back(FRows->GetItem(r)->ToolBar(k));
+    for (TDizCustomToolBar* t : docked)
+        if (t->DizDockPanel() == this && !TToolBarDocking::PersistSettingLoaded(*t))
+            t->LoadPosition();
     std::vector<TDizCustomToolBar*> names;
     for (int r = 0; r < FRows->Count(); ++r)
         for (int k = 0; k < FRows->GetItem(r)->Count(); ++k)

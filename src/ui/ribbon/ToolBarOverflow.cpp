@@ -86,7 +86,9 @@ plat::TControl* TDizCustomToolBar::GroupSeparator(int Index, bool ForShowing) co
 
 void TDizCustomToolBar::UpdateOverflow()
 {
-    if (FUpdateCount > 0)
+    // While loading the controls still stand where they were read, not where they will be: the
+    // end of loading decides (Loaded).
+    if (FUpdateCount > 0 || ComponentState().csLoading)
         return;
     ++FSeamCalls.UpdateOverflow;
     if (FToolBarState != TToolBarState::tsDocked || !FZADControls || !FRUControls || !FLUHidedControls

@@ -41,6 +41,10 @@ struct DockForm {
     // A toolbar of Buttons named buttons (23 x 22 each), docked on Panel unless it is null.
     DockBar* AddBar(TDizDockPanel* Panel, const std::string& Name, int Buttons = 2)
     {
+        return AddBarTo(form, Panel, Name, Buttons);
+    }
+    static DockBar* AddBarTo(plat::TForm& form, TDizDockPanel* Panel, const std::string& Name, int Buttons)
+    {
         auto* t = new DockBar(&form);
         t->SetName(Name);
         for (int i = 0; i < Buttons; ++i) {

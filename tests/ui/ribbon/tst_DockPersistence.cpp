@@ -343,3 +343,31 @@ TEST(DockPersistence, ALockHeightPanelWithoutRoomLeavesATakenToolBarOnItsOwnPane
     EXPECT_TRUE(RowsHold(f.top));
     EXPECT_TRUE(RowsHold(bottom));
 }
+
+// The panel gives each toolbar of its rows its own record first; a record that floats the
+// toolbar takes it and its row off the panel while the panel is going through its rows.
+TEST(DockPersistence, ARowsToolBarWhoseRecordFloatsItLeavesThePanelLoadingTheRest)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    testenv::LogCapture log;
+    DockForm f;
+    f.form.Show();
+    f.top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+    f.top->Persistence().SetKey(key);
+    f.top->Persistence().SetSection("Top");
+    f.top->Persistence().SetEnabled(true);
+    DockBar* a = f.AddBar(f.top, "A");
+    DockBar* c = f.AddBar(f.top, "C");
+    ASSERT_EQ(f.top->Rows().Count(), 2);
+    c->SetToolBarFloating(plat::TPoint { 220, 180 });
+    c->SavePosition();
+    c->Dock(f.top);
+    ASSERT_EQ(c->Row(), 1);
+    f.top->SaveToolBarsPosition();
+    f.top->LoadToolBarsPosition();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(c->ToolBarState(), TToolBarState::tsFloating);
+    EXPECT_EQ(a->DizDockPanel(), f.top);
+    EXPECT_TRUE(RowsHold(f.top));
+}

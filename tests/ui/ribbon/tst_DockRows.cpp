@@ -265,3 +265,29 @@ TEST(DockPanel, DockedToolBarsTakeThePanelsStylerAndItsPersistenceSettings)
     EXPECT_EQ(f.top->RowCount(), 0);
     EXPECT_EQ(t->LastDock(), bottom);
 }
+
+// A form builds its dock panels and toolbars inside its loading bracket, their controls still
+// standing where they were read; once loaded each toolbar shows them in line, whatever side it is
+// docked on.
+TEST(DockRows, AToolBarDockedWhileItsFormLoadsShowsItsButtonsOnEverySide)
+{
+    for (TDockAlign side :
+        { TDockAlign::daTop, TDockAlign::daBottom, TDockAlign::daLeft, TDockAlign::daRight }) {
+        SCOPED_TRACE(static_cast<int>(side));
+        plat::TForm form(nullptr);
+        form.SetBounds(0, 0, 1000, 620);
+        form.BeginLoading();
+        auto* panel = new TDizDockPanel(&form);
+        panel->SetName("Panel");
+        panel->SetDockAlign(side);
+        panel->SetParent(&form);
+        DockBar* bar = DockForm::AddBarTo(form, panel, "Bar", 3);
+        form.EndLoading();
+        for (int i = 0; i < bar->ControlCount(); ++i) {
+            const plat::TControl* c = bar->Controls(i);
+            EXPECT_TRUE(c->Left() + c->Width() <= bar->Width() && c->Top() + c->Height() <= bar->Height())
+                << i << " at " << c->Left() << "," << c->Top() << " on a toolbar of " << bar->Width() << "x"
+                << bar->Height();
+        }
+    }
+}

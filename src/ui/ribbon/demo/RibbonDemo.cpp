@@ -1,29 +1,48 @@
-// The ribbon in a window of its own: the demo's ribbon form with its pages, caption buttons and
-// the drawings of the ribbon's painters on its last page. Not part of the program; started by hand.
-// "--tones" starts it in the flat colour-tones look.
+// The UI library's demo program: every part of the library on one ribbon form (see
+// RibbonDemoForm.h). Not part of the program; started by hand. Its layout is kept in
+// $XDG_CONFIG_HOME/tessaly/ribbon-demo (~/.config when unset); "--fresh" starts from the default
+// layout and saves nothing, "--tones" starts in the first colour-tones look.
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 
 #include "platform/forms/Application.h"
+#include "platform/win/FileUtils.h"
 
 #include <cstring>
+
+namespace {
+
+TRibbonDemoOptions& MainOptions()
+{
+    static TRibbonDemoOptions options;
+    return options;
+}
+
+// The demo form as the application's main form, with the options of the command line.
+class TMainForm : public TRibbonDemoForm {
+public:
+    explicit TMainForm(plat::TComponent* AOwner)
+        : TRibbonDemoForm(AOwner, MainOptions())
+    {
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     plat::TApplication app(argc, argv);
     app.Initialize();
     app.Title = "Ribbon demo";
-    TRibbonDemoForm* form = nullptr;
+    bool fresh = false, tones = false;
+    for (int i = 1; i < argc; ++i) {
+        fresh = fresh || std::strcmp(argv[i], "--fresh") == 0;
+        tones = tones || std::strcmp(argv[i], "--tones") == 0;
+    }
+    if (!fresh)
+        MainOptions().SettingsFolder = plat::UserConfigFolder() + "/tessaly/ribbon-demo";
+    TMainForm* form = nullptr;
     app.CreateForm(form);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--tones") == 0) {
-            TColorTones tones;
-            ClearColorTones(tones);
-            tones.Background = { 0xF3F3F3, 0xD0D0D0, 0x444444 };
-            tones.Foreground = { 0xFFFFFF, 0xC8C8C8, 0x222222 };
-            tones.Selected = { 0xD77800, 0xD77800, 0xFFFFFF };
-            tones.Hover = { 0xF7E6CC, 0xE8C48A, 0x222222 };
-            tones.Disabled = { 0xF3F3F3, 0xD0D0D0, 0xA0A0A0 };
-            form->SetColorTones(tones);
-        }
+    if (tones)
+        form->SetLook(TRibbonDemoForm::LookCount() - 2);
     return app.Run();
 }

@@ -1,60 +1,148 @@
+// The demo form's ribbon: the application button and menu, the quick access toolbar, the pages
+// with their groups and the contextual Picture Tools group; the looks; the log of fired commands.
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 
+#include "ui/ribbon/demo/DemoAppButton.h"
+#include "ui/ribbon/demo/DemoPictures.h"
+#include "ui/ribbon/demo/RibbonDemoParts.h"
+
+#include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/menus_styles/Customizer.h"
+#include "ui/menus_styles/DizMenus.h"
+#include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/demo/RibbonSamples.h"
+#include "ui/ribbon/TabGroups.h"
+#include "ui/ribbon/ZuzAdirAdo.h"
 
-#include "ui/controls/DizGlowButton.h"
+#include "platform/canvas/ImageList.h"
+#include "platform/forms/KeyWatch.h"
+#include "platform/forms/ListBox.h"
 
-#include "platform/canvas/Bitmap.h"
-#include "platform/forms/CustomControl.h"
+#include <array>
 
-#include <algorithm>
+using demo::TCommand;
 
 namespace {
 
-// One row of samples side by side.
-class TSampleRow : public plat::TCustomControl {
-public:
-    TSampleRow(plat::TComponent* AOwner, std::vector<TRibbonSample> Samples)
-        : plat::TCustomControl(AOwner)
-        , FSamples(std::move(Samples))
-    {
-    }
+constexpr int AppButtonWidth = 52;
 
-protected:
-    void Paint() override
-    {
-        plat::TCanvas& c = *Canvas();
-        c.Brush()->SetColor(0xF0F0F0);
-        c.FillRect({ 0, 0, Width(), Height() });
-        int x = 8;
-        for (const TRibbonSample& s : FSamples) {
-            plat::TBitmap picture;
-            picture.SetSize(s.Width, s.Height);
-            s.Paint(*picture.Canvas());
-            c.Draw(x, 8, &picture);
-            c.Brush()->SetStyle(plat::TBrushStyle::bsClear);
-            c.TextOut(x, s.Height + 12, s.Label);
-            c.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
-            x += std::max(s.Width, 70) + 10;
-        }
-    }
-
-private:
-    std::vector<TRibbonSample> FSamples;
+// The colour-tone schemes after the stylers' looks.
+struct TToneScheme {
+    const char* Name;
+    TColorTones Tones;
 };
+
+TColorTones Tones(
+    plat::TColor Back, plat::TColor Fore, plat::TColor Text, plat::TColor Accent, plat::TColor Hover)
+{
+    TColorTones t;
+    ClearColorTones(t);
+    t.Background = { Back, AdjustColor(Back, -15), Text };
+    t.Foreground = { Fore, AdjustColor(Fore, -20), Text };
+    t.Selected = { Accent, Accent, 0xFFFFFF };
+    t.Hover = { Hover, AdjustColor(Hover, -15), Text };
+    t.Disabled = { Back, AdjustColor(Back, -15), 0xA0A0A0 };
+    return t;
+}
+
+const std::array<TToneScheme, 2>& ToneSchemes()
+{
+    static const std::array<TToneScheme, 2> schemes { {
+        { "Colour tones: light", Tones(0xF3F3F3, 0xFFFFFF, 0x222222, 0xD77800, 0xF7E6CC) },
+        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0x3C78D7, 0x505050) },
+    } };
+    return schemes;
+}
+
+const char* const StylerLooks[] = { "Office 2003 Blue", "Office 2003 Silver", "Office 2003 Olive",
+    "Office 2003 Classic", "Office 2007 Luna", "Office 2007 Obsidian", "Windows XP", "Whidbey", nullptr,
+    "Office 2007 Silver", "Windows Vista", "Windows 7", "Terminal", "Office 2010 Blue", "Office 2010 Silver",
+    "Office 2010 Black", "Windows 8", "Office 2013 White", "Office 2013 Light Gray", "Office 2013 Gray",
+    "Windows 10", "Office 2016 White", "Office 2016 Gray", "Office 2016 Black" };
+constexpr int StylerLookCount = static_cast<int>(std::size(StylerLooks)) - 1; // without tsCustom
+
+// The component style of look Index (< StylerLookCount): tsCustom is left out.
+TKelStyle StyleOfLook(int Index)
+{
+    return static_cast<TKelStyle>(Index < static_cast<int>(TKelStyle::tsCustom) ? Index : Index + 1);
+}
 
 } // namespace
 
-TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner)
+// ---- Construction
+
+TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Options)
     : TZuzAdirAdoForm(AOwner)
+    , FOptions(std::move(Options))
 {
     SetCaption("Ribbon demo");
-    SetBounds(100, 100, 900, 500);
+    SetName("RibbonDemo");
+    SetBounds(100, 60, 1000, 640);
     BeginLoading();
+    MakeImages();
+    FStyler = new TZuzAdirAdoOfficeStyler(this);
+    FStyler->SetName("Styler");
+    // The bottom first: controls aligned to the same side stack in the order they are placed.
+    MakeBottom();
+    MakeRibbon();
+    MakeDocks();
+    EndLoading();
+    FPager->SetActivePageIndex(0);
+    PlaceAppButton();
+    FKeys = std::make_unique<plat::TKeyWatch>([this](const plat::TKeyWatchInfo& Info, bool& Handled) {
+        // Ctrl+F1 collapses and expands the ribbon, as its button does.
+        if (Info.Down && !Info.AutoRepeat && Info.Key == plat::VK_F1 && (Info.Shift & plat::ssCtrl) != 0
+            && Active()) {
+            FPager->FormSide().SetExpanded(!FPager->Expanded());
+            Handled = true;
+        }
+    });
+    OnClose = [this](plat::TObject*, plat::TCloseAction&) {
+        FClosing = true;
+        SaveSettings();
+    };
+    LoadSettings();
+}
+
+TRibbonDemoForm::~TRibbonDemoForm()
+{
+    FKeys.reset();
+    // Nothing of the demo runs while the parts go.
+    if (FPager)
+        FPager->OnChange = nullptr;
+    FClosing = true;
+}
+
+void TRibbonDemoForm::MakeImages()
+{
+    FSmall = new plat::TCustomImageList(this);
+    FillDemoImages(*FSmall, 16);
+    FLarge = new plat::TCustomImageList(this);
+    FillDemoImages(*FLarge, 32);
+}
+
+void TRibbonDemoForm::Fire(const std::string& Caption)
+{
+    if (FClosing || !FLog)
+        return;
+    FLog->AddItem(Caption);
+    FLog->SetItemIndex(FLog->Count() - 1);
+}
+
+std::vector<std::string> TRibbonDemoForm::FiredCommands() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < FLog->Count(); ++i)
+        out.push_back(FLog->Items(i));
+    return out;
+}
+
+void TRibbonDemoForm::MakeRibbon()
+{
     FPager = new TZuzAdirAdoPager(this);
     FPager->SetName("Ribbon");
     FPager->SetParent(this);
@@ -62,53 +150,385 @@ TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner)
     FPager->SetHeight(149);
     FPager->Caption().SetCaption("Ribbon demo");
     FPager->FormSide().SetShowExpandCollapsButton(true);
-    AddPage("Home", { { "Clipboard", 3 }, { "Font", 3 }, { "Paragraph", 2 }, { "Editing", 2 } });
-    AddPage("Insert", { { "Pages", 2 }, { "Tables", 1 }, { "Pictures", 3 } });
-    AddPage("View", { { "Views", 3 }, { "Zoom", 2 }, { "Window", 3 } });
-    AddDrawingsPage();
-    EndLoading();
-    FPager->SetActivePageIndex(0);
+    FPager->SetToolBarStyler(FStyler);
+    FPager->SetImages(FSmall);
+    MakeAppButton();
+    MakeQuickAccess();
+    MakeHomePage();
+    MakeInsertPage();
+    MakeViewPage();
+    MakeHelpPage();
+    MakeFormatPage();
 }
 
-void TRibbonDemoForm::AddPage(
-    const std::string& Caption, const std::vector<std::pair<std::string, int>>& Groups)
+TDizPage* TRibbonDemoForm::AddPage(const std::string& Caption, const std::string& Tip)
 {
     auto* page = new TDizPage(this);
+    page->SetName(Caption + "Page");
     page->SetCaption(Caption);
+    page->SetShortCutHint(Tip);
     FPager->AddDizPage(page);
-    for (const auto& [name, buttons] : Groups) {
-        auto* bar = new TZuzAdirAdo(this);
-        bar->SetName(Caption + name);
-        bar->SetToolBarCaption(name);
-        page->AddZuzAdirAdo(bar);
-        for (int k = 0; k < buttons; ++k) {
-            auto* b = new TDizGlowButton(this);
-            b->SetCaption(name + " " + std::to_string(k + 1));
-            b->SetParent(bar);
-            b->SetAutoSize(true);
-        }
-    }
+    FPages.push_back(page);
+    return page;
 }
 
-void TRibbonDemoForm::AddDrawingsPage()
+TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip)
 {
-    auto* page = new TDizPage(this);
-    page->SetCaption("Drawings");
-    FPager->AddDizPage(page);
-    // The samples stand below the ribbon, on the form, shown with this page only.
-    auto* primitives = new TSampleRow(this, RibbonPrimitiveSamples());
-    primitives->SetParent(this);
-    primitives->SetAlign(plat::TAlign::alTop);
-    primitives->SetHeight(110);
-    auto* faces = new TSampleRow(this, RibbonFaceSamples());
-    faces->SetParent(this);
-    faces->SetAlign(plat::TAlign::alTop);
-    faces->SetHeight(110);
-    FPager->OnChange = [this, page, primitives, faces](plat::TObject*) {
-        const bool shown = FPager->ActivePage() == page;
-        primitives->SetVisible(shown);
-        faces->SetVisible(shown);
+    auto* bar = new TZuzAdirAdo(this);
+    bar->SetName(Page->Caption() + Caption.substr(0, Caption.find(' ')) + "Group");
+    bar->SetToolBarCaption(Caption);
+    bar->SetImages(FSmall);
+    Page->AddZuzAdirAdo(bar);
+    // The picture the group shows once it turns compact.
+    bar->CompactPicture().LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
+    if (!Tip.empty()) {
+        bar->SetShowOptionIndicator(true);
+        bar->OnOptionClick
+            = [this, Caption](plat::TObject*, plat::TPoint, plat::TPoint) { Fire(Caption + " options"); };
+    }
+    return bar;
+}
+
+TDizGlowButton* TRibbonDemoForm::AddButton(TZuzAdirAdo* Group, const TCommand& Command, bool Large)
+{
+    auto* b = new TDizGlowButton(this);
+    b->SetCaption(Command.Caption);
+    b->ShortCutHint = Command.Tip;
+    b->SetHint(Command.Caption);
+    b->SetImages(FSmall);
+    b->SetImageIndex(static_cast<int>(Command.Picture));
+    if (Large) {
+        // The large face shows the 32 pixel picture; a shrunk button the 16 pixel one.
+        b->Picture()->LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(Command.Picture)));
+        b->SetLayout(TButtonLayout::blGlyphTop);
+    } else {
+        b->SetButtonSizeState(TButtonSizeState::bsLabel);
+        b->SetMaxButtonSizeState(TButtonSizeState::bsLabel);
+    }
+    b->SetParent(Group);
+    b->SetAutoSize(true);
+    b->SetTabStop(true);
+    const std::string caption = Command.Caption;
+    b->OnClick = [this, caption](plat::TObject*) { Fire(caption); };
+    FRibbonButtons[caption] = b;
+    return b;
+}
+
+plat::TMenuItem* TRibbonDemoForm::MenuItem(plat::TComponent* Owner, const std::string& Caption, int Picture)
+{
+    auto* item = new plat::TMenuItem(Owner);
+    item->Caption = Caption;
+    item->ImageIndex = Picture;
+    if (Caption != "-")
+        item->OnClick = [this](plat::TObject* Sender) {
+            Fire(demo::PlainCaption(static_cast<plat::TMenuItem*>(Sender)->Caption));
+        };
+    return item;
+}
+
+// ---- Application button and quick access toolbar
+
+void TRibbonDemoForm::MakeAppButton()
+{
+    auto* menu = new TDizPopupMenu(this);
+    menu->SetImages(FSmall);
+    for (const TCommand& c : demo::FileCommands())
+        menu->Items()->Add(MenuItem(this, c.Caption, static_cast<int>(c.Picture)));
+    menu->Items()->Add(MenuItem(this, "-"));
+    plat::TMenuItem* exit = MenuItem(this, "Exit");
+    exit->OnClick = [this](plat::TObject*) {
+        Fire("Exit");
+        Close();
     };
-    primitives->SetVisible(false);
-    faces->SetVisible(false);
+    menu->Items()->Add(exit);
+    FAppButton = new TDemoAppButton(this);
+    FAppButton->SetName("AppButton");
+    FAppButton->SetCaption("File");
+    FAppButton->TDizGlowButton::ShortCutHint = "F";
+    FAppButton->Menu = menu;
+    FAppButton->SetParent(FPager);
+    // The tabs start right of it.
+    FPager->TabSettings().SetStartMargin(AppButtonWidth + 8);
+    FAppButton->OnClick = [this](plat::TObject*) { Fire("File"); };
+}
+
+void TRibbonDemoForm::PlaceAppButton()
+{
+    const plat::TRect tabs = FPager->GetTabsRect();
+    if (tabs.Top >= 0)
+        FAppButton->SetBounds(4, tabs.Top + 1, AppButtonWidth, tabs.Bottom - tabs.Top - 2);
+}
+
+void TRibbonDemoForm::MakeQuickAccess()
+{
+    FQuickAccess = new TDizQuickAccessToolBar(this);
+    FQuickAccess->SetName("QuickAccess");
+    FQuickAccess->SetParent(FPager);
+    FQuickAccess->SetImages(FSmall);
+    int tip = 0;
+    for (const TCommand& c : demo::QuickAccessCommands()) {
+        auto* b = new TDizGlowButton(this);
+        b->SetBounds(1000 + 30 * tip, 0, 22, 22);
+        b->SetCaption("");
+        b->SetHint(c.Caption);
+        b->ShortCutHint = std::to_string(++tip);
+        b->SetImages(FSmall);
+        b->SetImageIndex(static_cast<int>(c.Picture));
+        b->SetParent(FQuickAccess);
+        const std::string caption = c.Caption;
+        b->OnClick = [this, caption](plat::TObject*) { Fire(caption); };
+        FRibbonButtons[caption] = b;
+    }
+    FQATMenu = new TDizPopupMenu(this);
+    FQATPlaceItem = MenuItem(this, "Show below the ribbon");
+    FQATPlaceItem->OnClick = [this](plat::TObject*) { ToggleQATPlace(); };
+    FQATMenu->Items()->Add(FQATPlaceItem);
+    FQATMenu->Items()->Add(MenuItem(this, "-"));
+    plat::TMenuItem* minimize = MenuItem(this, "Minimize the ribbon");
+    minimize->OnClick = [this](plat::TObject*) {
+        Fire("Minimize the ribbon");
+        FPager->FormSide().SetExpanded(!FPager->Expanded());
+    };
+    FQATMenu->Items()->Add(minimize);
+    FQuickAccess->SetShowCustomizeOption(true);
+    FQuickAccess->SetCustomizeHint("Customize Quick Access Toolbar");
+    FQuickAccess->DropDownPopupMenu = FQATMenu;
+}
+
+void TRibbonDemoForm::ToggleQATPlace()
+{
+    const bool below = !FPager->FormSide().ShowQATBelow();
+    Fire(FQATPlaceItem->Caption);
+    FPager->FormSide().SetShowQATBelow(below);
+    UpdateQATMenu();
+}
+
+void TRibbonDemoForm::UpdateQATMenu()
+{
+    FQATPlaceItem->Caption
+        = FPager->FormSide().ShowQATBelow() ? "Show above the ribbon" : "Show below the ribbon";
+}
+
+// ---- Pages
+
+void TRibbonDemoForm::MakeHomePage()
+{
+    TDizPage* home = AddPage("Home", "H");
+    TZuzAdirAdo* clipboard = AddGroup(home, "Clipboard", "FO");
+    AddButton(clipboard, { "Paste", TDemoPicture::Paste, "V" }, true);
+    AddButton(clipboard, { "Cut", TDemoPicture::Cut, "X" }, false);
+    AddButton(clipboard, { "Copy", TDemoPicture::Copy, "C" }, false);
+    TZuzAdirAdo* font = AddGroup(home, "Font", "FN");
+    AddButton(font, { "Bold", TDemoPicture::Bold, "1" }, false);
+    AddButton(font, { "Italic", TDemoPicture::Italic, "2" }, false);
+    AddButton(font, { "Underline", TDemoPicture::Underline, "3" }, false);
+    AddButton(font, { "Text Colour", TDemoPicture::TextColor, "FC" }, false);
+    AddButton(font, { "Highlight", TDemoPicture::Highlight, "I" }, false);
+    TDizGlowButton* effects = AddButton(font, { "Effects", TDemoPicture::Replace, "FE" }, false);
+    auto* checks = new TDizPopupMenu(this);
+    for (const char* c : { "Superscript", "Subscript", "Small Caps", "Strikethrough" }) {
+        plat::TMenuItem* item = MenuItem(this, c);
+        item->AutoCheck = true;
+        checks->Items()->Add(item);
+    }
+    checks->Items()->Items(0)->SetChecked(true);
+    effects->SetDropDownButton(true);
+    effects->SetDropDownMenu(checks);
+    TZuzAdirAdo* paragraph = AddGroup(home, "Paragraph", "PG");
+    AddButton(paragraph, { "Align Left", TDemoPicture::AlignLeft, "AL" }, false);
+    AddButton(paragraph, { "Center", TDemoPicture::Center, "AC" }, false);
+    AddButton(paragraph, { "Bullets", TDemoPicture::Bullets, "U" }, false);
+    TZuzAdirAdo* editing = AddGroup(home, "Editing", "");
+    AddButton(editing, { "Find", TDemoPicture::Find, "FD" }, true);
+    AddButton(editing, { "Replace", TDemoPicture::Replace, "R" }, false);
+    AddButton(editing, { "Select All", TDemoPicture::Gridlines, "SA" }, false);
+}
+
+void TRibbonDemoForm::MakeInsertPage()
+{
+    TDizPage* insert = AddPage("Insert", "N");
+    TZuzAdirAdo* pages = AddGroup(insert, "Pages", "");
+    AddButton(pages, { "New Page", TDemoPicture::New, "NP" }, true);
+    TZuzAdirAdo* tables = AddGroup(insert, "Tables", "");
+    TDizGlowButton* table = AddButton(tables, { "Table", TDemoPicture::Table, "T" }, true);
+    auto* sizes = new TDizPopupMenu(this);
+    for (const char* c : { "2 x 2 Table", "3 x 3 Table", "4 x 4 Table" })
+        sizes->Items()->Add(MenuItem(this, c));
+    table->SetDropDownButton(true);
+    table->SetDropDownMenu(sizes);
+    TZuzAdirAdo* pictures = AddGroup(insert, "Illustrations", "IL");
+    TDizGlowButton* picture = AddButton(pictures, { "Picture", TDemoPicture::Picture, "P" }, true);
+    // Inserting a picture brings the tools for it.
+    picture->OnClick = [this](plat::TObject*) {
+        Fire("Picture");
+        ShowPictureTools(true);
+    };
+    AddButton(pictures, { "Chart", TDemoPicture::Chart, "C" }, true);
+    AddButton(pictures, { "Shapes", TDemoPicture::Shapes, "SH" }, true);
+}
+
+plat::TPopupMenu* TRibbonDemoForm::LooksMenu()
+{
+    auto* menu = new TDizPopupMenu(this);
+    for (int i = 0; i < LookCount(); ++i) {
+        plat::TMenuItem* item = MenuItem(this, LookName(i));
+        item->RadioItem = true;
+        item->GroupIndex = 1;
+        item->OnClick = [this, i](plat::TObject*) {
+            Fire(LookName(i));
+            SetLook(i);
+        };
+        menu->Items()->Add(item);
+    }
+    FLookMenus.push_back(menu);
+    return menu;
+}
+
+void TRibbonDemoForm::MakeViewPage()
+{
+    TDizPage* view = AddPage("View", "W");
+    TZuzAdirAdo* show = AddGroup(view, "Show", "");
+    AddButton(show, { "Gridlines", TDemoPicture::Gridlines, "G" }, false);
+    AddButton(show, { "Ruler", TDemoPicture::AlignLeft, "RU" }, false);
+    TDizGlowButton* tools = AddButton(show, { "Picture Tools", TDemoPicture::Picture, "PT" }, false);
+    tools->OnClick = [this](plat::TObject*) {
+        Fire("Picture Tools");
+        ShowPictureTools(!PictureToolsShown());
+    };
+    TZuzAdirAdo* zoom = AddGroup(view, "Zoom", "");
+    AddButton(zoom, { "Zoom", TDemoPicture::Zoom, "Q" }, true);
+    AddButton(zoom, { "100%", TDemoPicture::Find, "J" }, false);
+    TZuzAdirAdo* window = AddGroup(view, "Window", "");
+    AddButton(window, { "New Window", TDemoPicture::Window, "NW" }, true);
+    TZuzAdirAdo* looks = AddGroup(view, "Looks", "");
+    TDizGlowButton* look = AddButton(looks, { "Look", TDemoPicture::Looks, "L" }, true);
+    look->SetDropDownButton(true);
+    look->SetDropDownMenu(LooksMenu());
+    TDizGlowButton* customize = AddButton(looks, { "Customize", TDemoPicture::Gridlines, "CU" }, true);
+    customize->OnClick = [this](plat::TObject*) {
+        Fire("Customize");
+        if (FCustomizer)
+            FCustomizer->Show();
+    };
+}
+
+void TRibbonDemoForm::MakeHelpPage()
+{
+    TDizPage* help = AddPage("Help", "Y");
+    TZuzAdirAdo* group = AddGroup(help, "Help", "");
+    AddButton(group, { "Help", TDemoPicture::Help, "E" }, true);
+    AddButton(group, { "About", TDemoPicture::Help, "A" }, false);
+}
+
+void TRibbonDemoForm::MakeFormatPage()
+{
+    TDizPage* format = AddPage("Format", "JP");
+    TZuzAdirAdo* adjust = AddGroup(format, "Adjust", "");
+    AddButton(adjust, { "Brightness", TDemoPicture::Highlight, "B" }, true);
+    AddButton(adjust, { "Recolour", TDemoPicture::Looks, "RC" }, false);
+    TZuzAdirAdo* arrange = AddGroup(format, "Arrange", "");
+    AddButton(arrange, { "Bring Forward", TDemoPicture::Shapes, "BF" }, false);
+    AddButton(arrange, { "Send Backward", TDemoPicture::Window, "SB" }, false);
+    TDizGlowButton* close = AddButton(arrange, { "Close Tools", TDemoPicture::Redo, "CT" }, true);
+    close->OnClick = [this](plat::TObject*) {
+        Fire("Close Tools");
+        ShowPictureTools(false);
+    };
+    TTabGroupItem* group = FPager->TabGroups().Add();
+    group->SetCaption("Picture Tools");
+    const int index = FPager->IndexOfPage(format);
+    group->SetTabIndexStart(index);
+    group->SetTabIndexEnd(index);
+    format->SetTabVisible(false);
+}
+
+bool TRibbonDemoForm::PictureToolsShown() const
+{
+    const TDizPage* format = Page("Format");
+    return format && format->TabVisible();
+}
+
+void TRibbonDemoForm::ShowPictureTools(bool Show)
+{
+    TDizPage* format = Page("Format");
+    if (!format || format->TabVisible() == Show)
+        return;
+    format->SetTabVisible(Show);
+    if (Show)
+        FPager->SetActivePage(format);
+    else if (FPager->ActivePage() == format)
+        FPager->SetActivePageIndex(0);
+}
+
+// ---- Queries
+
+TDizPage* TRibbonDemoForm::Page(const std::string& Caption) const
+{
+    for (TDizPage* p : FPages)
+        if (p->Caption() == Caption)
+            return p;
+    return nullptr;
+}
+
+TDizGlowButton* TRibbonDemoForm::RibbonButton(const std::string& Caption) const
+{
+    const auto it = FRibbonButtons.find(Caption);
+    return it == FRibbonButtons.end() ? nullptr : it->second;
+}
+
+TDizDockPanel* TRibbonDemoForm::DockPanel(TDockAlign Side) const
+{
+    const auto it = FPanels.find(Side);
+    return it == FPanels.end() ? nullptr : it->second;
+}
+
+TZuzAdirAdo* TRibbonDemoForm::ToolBar(const std::string& Name) const
+{
+    const auto it = FToolBars.find(Name);
+    return it == FToolBars.end() ? nullptr : it->second;
+}
+
+// ---- Looks
+
+int TRibbonDemoForm::LookCount()
+{
+    return StylerLookCount + static_cast<int>(ToneSchemes().size());
+}
+
+std::string TRibbonDemoForm::LookName(int Index)
+{
+    if (Index < 0 || Index >= LookCount())
+        return {};
+    if (Index < StylerLookCount)
+        return StylerLooks[static_cast<int>(StyleOfLook(Index))];
+    return ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)].Name;
+}
+
+void TRibbonDemoForm::SetLook(int Index)
+{
+    if (Index < 0 || Index >= LookCount())
+        return;
+    FLook = Index;
+    if (Index < StylerLookCount) {
+        if (TonesMode())
+            LeaveTonesMode();
+        const TKelStyle style = StyleOfLook(Index);
+        FStyler->SetComponentStyle(style);
+        // The toolbars keep a grip to be dragged by in the looks that show none.
+        if (FStyler->DragGripStyle() == TDragGripStyle::dsNone)
+            FStyler->SetDragGripStyle(TDragGripStyle::dsDots);
+        FStatusStyler->SetComponentStyle(style);
+    } else {
+        const TColorTones& tones = ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)].Tones;
+        SetColorTones(tones);
+        if (FStatusBar)
+            FStatusBar->SetColorTones(tones);
+    }
+    for (plat::TPopupMenu* menu : FLookMenus)
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            menu->Items()->Items(i)->SetChecked(i == Index);
+    if (FLookItems)
+        for (int i = 0; i < FLookItems->Count(); ++i)
+            FLookItems->Items(i)->SetChecked(i == Index);
+    Invalidate();
 }

@@ -1,25 +1,148 @@
 #pragma once
-// The demo's ribbon form: a pager with a Home, an Insert and a View page of ribbon groups, and a
-// Drawings page showing every primitive and face the ribbon controls paint with, over an empty
-// client area. The ribbon_demo program shows it; the gallery, the window-manager test and the
-// resize benchmark build the same form.
+// The UI library's demo: one ribbon form holding every part of the library as a program of its
+// users would place it. The ribbon has an application button with its menu, a quick access
+// toolbar (Save, Undo, Redo, Print; key tips 1 to 4) whose customize menu moves it below or
+// above the ribbon, the Home, Insert, View and Help pages and a Format page in the contextual
+// "Picture Tools" group that Insert > Picture shows. Dock panels on the four sides hold the menu
+// bar (File, Edit, View, Help), the Standard and Formatting toolbars and a Drawing and a Find
+// toolbar; the Tools toolbar floats at start. The View page and menu switch between every look of
+// the toolbar stylers and two colour-tone schemes; the customizer opens from the Standard
+// toolbar's option drop-down and from the View menu. A status bar with its panels, a glass button
+// and a progress bar stand at the bottom; the log panel in the middle lists every command fired.
+// With a settings folder, the dock layout, the ribbon's state, the look and the customizer's
+// changes are read at start and written on close; a damaged file gives the default layout and
+// one warning in the program's log. The ribbon_demo program shows it; the gallery, the
+// window-manager tests and the resize benchmark build the same form.
 
 #include "ui/ribbon/ZuzAdirAdoForm.h"
+#include "ui/ribbon/demo/RibbonDemoParts.h"
 
+#include <map>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class TZuzAdirAdoPager;
+class TZuzAdirAdo;
+class TDizPage;
+class TDizDockPanel;
+class TDizQuickAccessToolBar;
+class TDizGlowButton;
+class TDizMainMenu;
+class TDizPopupMenu;
+class TZuzAdirAdoCustomizer;
+class TZuzAdirAdoOfficeStyler;
+class TDizOfficeStatusBar;
+class TDizOfficeStatusBarOfficeStyler;
+class TDizProgressBar;
+class TDizGlassButton;
+class TDemoAppButton;
+enum class TDockAlign;
+namespace plat {
+class TCustomImageList;
+class TListBox;
+class TMenuItem;
+class TPopupMenu;
+class TKeyWatch;
+class TPanel;
+} // namespace plat
+
+struct TRibbonDemoOptions {
+    // Where the layout files are kept; empty: nothing is read or written.
+    std::string SettingsFolder;
+};
 
 class TRibbonDemoForm : public TZuzAdirAdoForm {
 public:
-    explicit TRibbonDemoForm(plat::TComponent* AOwner);
+    explicit TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Options = {});
+    ~TRibbonDemoForm() override;
+
     TZuzAdirAdoPager* Pager() const { return FPager; }
+    TDizQuickAccessToolBar* QuickAccess() const { return FQuickAccess; }
+    TDemoAppButton* AppButton() const { return FAppButton; }
+    TDizDockPanel* DockPanel(TDockAlign Side) const;
+    // "MenuBar", "Standard", "Formatting", "Drawing", "Find", "Tools"; null for another name.
+    TZuzAdirAdo* ToolBar(const std::string& Name) const;
+    // A ribbon page by caption; null when none.
+    TDizPage* Page(const std::string& Caption) const;
+    // Every glow button of the ribbon and the quick access toolbar, by its command's caption.
+    TDizGlowButton* RibbonButton(const std::string& Caption) const;
+    TDizMainMenu* MainMenu() const { return FMainMenu; }
+    TZuzAdirAdoCustomizer* Customizer() const { return FCustomizer; }
+    TDizOfficeStatusBar* StatusBar() const { return FStatusBar; }
+    TDizProgressBar* ProgressBar() const { return FProgress; }
+    TDizGlassButton* GlassButton() const { return FGlass; }
+    plat::TListBox* LogPanel() const { return FLog; }
+    // The captions in the log panel, oldest first.
+    std::vector<std::string> FiredCommands() const;
+
+    // The looks: every look of the toolbar stylers, then the colour-tone schemes.
+    static int LookCount();
+    static std::string LookName(int Index);
+    int Look() const { return FLook; }
+    void SetLook(int Index);
+
+    // The contextual Picture Tools group and its Format page.
+    bool PictureToolsShown() const;
+    void ShowPictureTools(bool Show);
+
+    // What closing the form writes: the dock layout, the ribbon's state and the look.
+    void SaveSettings();
+    // The layout files in the settings folder.
+    std::string LayoutFile() const;
+    std::string CustomizerFile() const;
 
 private:
-    void AddPage(const std::string& Caption, const std::vector<std::pair<std::string, int>>& Groups);
-    void AddDrawingsPage();
+    void Fire(const std::string& Caption);
+    void MakeImages();
+    void MakeRibbon();
+    void MakeAppButton();
+    void PlaceAppButton();
+    void MakeQuickAccess();
+    void MakeHomePage();
+    void MakeInsertPage();
+    void MakeViewPage();
+    void MakeHelpPage();
+    void MakeFormatPage();
+    void MakeDocks();
+    void MakeMenuBar();
+    void MakeToolBars();
+    void MakeBottom();
+    void LoadSettings();
+    TDizPage* AddPage(const std::string& Caption, const std::string& Tip);
+    TZuzAdirAdo* AddGroup(TDizPage* Page, const std::string& Caption, const std::string& Tip);
+    TDizGlowButton* AddButton(TZuzAdirAdo* Group, const demo::TCommand& Command, bool Large);
+    TZuzAdirAdo* AddToolBar(TDizDockPanel* Panel, const std::string& Name, const std::string& Caption,
+        const std::vector<demo::TCommand>& Commands);
+    plat::TMenuItem* MenuItem(plat::TComponent* Owner, const std::string& Caption, int Picture = -1);
+    plat::TPopupMenu* LooksMenu();
+    void ToggleQATPlace();
+    void UpdateQATMenu();
 
+    TRibbonDemoOptions FOptions;
     TZuzAdirAdoPager* FPager = nullptr;
+    TDizQuickAccessToolBar* FQuickAccess = nullptr;
+    TDemoAppButton* FAppButton = nullptr;
+    plat::TCustomImageList* FSmall = nullptr;
+    plat::TCustomImageList* FLarge = nullptr;
+    std::map<TDockAlign, TDizDockPanel*> FPanels;
+    std::map<std::string, TZuzAdirAdo*> FToolBars;
+    std::map<std::string, TDizGlowButton*> FRibbonButtons;
+    std::vector<TDizPage*> FPages;
+    TDizMainMenu* FMainMenu = nullptr;
+    plat::TPopupMenu* FQATMenu = nullptr;
+    plat::TMenuItem* FQATPlaceItem = nullptr;
+    std::vector<plat::TPopupMenu*> FLookMenus;
+    plat::TMenuItem* FLookItems = nullptr; // the View menu's
+    TZuzAdirAdoCustomizer* FCustomizer = nullptr;
+    TZuzAdirAdoOfficeStyler* FStyler = nullptr;
+    TDizOfficeStatusBar* FStatusBar = nullptr;
+    TDizOfficeStatusBarOfficeStyler* FStatusStyler = nullptr;
+    TDizProgressBar* FProgress = nullptr;
+    TDizGlassButton* FGlass = nullptr;
+    plat::TPanel* FFooter = nullptr;
+    plat::TListBox* FLog = nullptr;
+    std::unique_ptr<plat::TKeyWatch> FKeys;
+    int FLook = 0;
+    bool FClosing = false;
 };

@@ -5,6 +5,7 @@
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
+#include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 
@@ -56,11 +57,14 @@ struct Shown {
         form.SetBounds(100, 100, 700, 400);
         form.Show();
     }
-    // A point of the caption band, in form pixels, away from its text and buttons.
+    // A point of the caption band, in form pixels, away from its text and buttons: right of the
+    // quick access toolbar.
     QPoint Caption() const
     {
         const plat::TRect c = form.Pager()->GetCaptionRect();
-        return { form.Pager()->Left() + 40, form.Pager()->Top() + (c.Top + c.Bottom) / 2 };
+        const TDizQuickAccessToolBar* q = form.QuickAccess();
+        return { form.Pager()->Left() + q->Left() + q->Width() + 30,
+            form.Pager()->Top() + (c.Top + c.Bottom) / 2 };
     }
     TRibbonDemoForm form { nullptr };
 };

@@ -1,0 +1,234 @@
+#include "ui/ribbon/demo/RibbonDemoParts.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace demo {
+
+using P = TDemoPicture;
+
+std::string PlainCaption(const std::string& Caption)
+{
+    std::string out;
+    for (size_t i = 0; i < Caption.size(); ++i) {
+        if (Caption[i] == '&' && i + 1 < Caption.size() && Caption[i + 1] != '&')
+            continue;
+        if (Caption[i] == '&')
+            ++i;
+        out += Caption[i];
+    }
+    return out;
+}
+
+const std::vector<TCommand>& FileCommands()
+{
+    static const std::vector<TCommand> c { { "&New", P::New, "N" }, { "&Open...", P::Open, "O" },
+        { "&Save", P::Save, "S" }, { "&Print...", P::Print, "P" } };
+    return c;
+}
+
+const std::vector<TCommand>& EditCommands()
+{
+    static const std::vector<TCommand> c { { "&Undo", P::Undo, "" }, { "&Redo", P::Redo, "" }, { "-" },
+        { "Cu&t", P::Cut, "" }, { "&Copy", P::Copy, "" }, { "&Paste", P::Paste, "" }, { "-" },
+        { "&Find...", P::Find, "" }, { "R&eplace...", P::Replace, "" } };
+    return c;
+}
+
+const std::vector<TCommand>& QuickAccessCommands()
+{
+    static const std::vector<TCommand> c { { "Save", P::Save, "1" }, { "Undo", P::Undo, "2" },
+        { "Redo", P::Redo, "3" }, { "Quick Print", P::Print, "4" } };
+    return c;
+}
+
+const std::vector<TCommand>& ToolBarCommands(const std::string& ToolBar)
+{
+    static const std::map<std::string, std::vector<TCommand>> bars {
+        { "Standard",
+            { { "New", P::New }, { "Open", P::Open }, { "Save", P::Save }, { "-" }, { "Cut", P::Cut },
+                { "Copy", P::Copy }, { "Paste", P::Paste }, { "-" }, { "Undo", P::Undo }, { "Redo", P::Redo },
+                { "Print", P::Print } } },
+        { "Formatting",
+            { { "Bold", P::Bold }, { "Italic", P::Italic }, { "Underline", P::Underline }, { "-" },
+                { "Align Left", P::AlignLeft }, { "Center", P::Center }, { "Bullets", P::Bullets }, { "-" },
+                { "Text Colour", P::TextColor }, { "Highlight", P::Highlight } } },
+        { "Drawing",
+            { { "Shapes", P::Shapes }, { "Picture", P::Picture }, { "Chart", P::Chart },
+                { "Table", P::Table } } },
+        { "Views", { { "Zoom", P::Zoom }, { "New Window", P::Window }, { "Gridlines", P::Gridlines } } },
+        { "Find", { { "Find", P::Find }, { "Replace", P::Replace }, { "Zoom", P::Zoom } } },
+        { "Tools",
+            { { "Look", P::Looks }, { "Gridlines", P::Gridlines }, { "New Window", P::Window },
+                { "Help", P::Help } } },
+    };
+    static const std::vector<TCommand> none;
+    const auto it = bars.find(ToolBar);
+    return it == bars.end() ? none : it->second;
+}
+
+// ---- The layout file's check
+
+namespace {
+
+using TSection = std::map<std::string, std::string>;
+using TSections = std::map<std::string, TSection>;
+
+std::string Trim(const std::string& S)
+{
+    const auto b = S.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return {};
+    return S.substr(b, S.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::optional<int> Integer(const std::string& S)
+{
+    size_t i = S.empty() || S[0] != '-' ? 0 : 1;
+    if (i == S.size() || S.size() - i > 9)
+        return std::nullopt;
+    for (size_t k = i; k < S.size(); ++k)
+        if (S[k] < '0' || S[k] > '9')
+            return std::nullopt;
+    return std::stoi(S);
+}
+
+std::string Parse(const std::string& Text, TSections& Out)
+{
+    if (Text.size() > MaxLayoutFileSize)
+        return "larger than " + std::to_string(MaxLayoutFileSize) + " bytes";
+    if (Text.find('\0') != std::string::npos)
+        return "it holds a zero byte";
+    std::istringstream in(Text);
+    std::string line, section;
+    bool inSection = false;
+    for (int n = 1; std::getline(in, line); ++n) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3)
+                return "line " + std::to_string(n) + " is not a section";
+            section = line.substr(1, line.size() - 2);
+            Out[section];
+            inSection = true;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inSection || eq == std::string::npos || eq == 0)
+            return "line " + std::to_string(n) + " is not a value";
+        Out[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+    }
+    return {};
+}
+
+// Key of S as an integer in [Low, High]; a message when it is missing or out of range.
+std::string InRange(const TSection& S, const std::string& Section, const std::string& Key, int Low, int High,
+    bool Required = true)
+{
+    const auto it = S.find(Key);
+    if (it == S.end())
+        return Required ? "[" + Section + "] has no " + Key : std::string();
+    const std::optional<int> v = Integer(it->second);
+    if (!v || *v < Low || *v > High)
+        return "[" + Section + "] " + Key + "=" + it->second.substr(0, 20) + " is out of range";
+    return {};
+}
+
+std::string CheckPanel(
+    const TSections& All, const std::string& Name, const std::vector<std::string>& ToolBars)
+{
+    const auto found = All.find(Name);
+    if (found == All.end())
+        return "section [" + Name + "] is missing";
+    const TSection& s = found->second;
+    const int most = static_cast<int>(ToolBars.size());
+    for (const char* key : { "ToolBarCount", "RowCount" })
+        if (std::string why = InRange(s, Name, key, 0, most); !why.empty())
+            return why;
+    const int count = *Integer(s.at("ToolBarCount"));
+    if (s.count("Name" + std::to_string(count + 1)))
+        return "[" + Name + "] names more toolbars than its count";
+    for (int n = 1; n <= count; ++n) {
+        const auto name = s.find("Name" + std::to_string(n));
+        if (name == s.end())
+            return "[" + Name + "] has no Name" + std::to_string(n);
+        if (std::find(ToolBars.begin(), ToolBars.end(), name->second) == ToolBars.end())
+            return "[" + Name + "] names an unknown toolbar";
+        const std::string k = name->second + ".";
+        const struct {
+            const char* key;
+            int low, high;
+        } values[] = { { "Row", -1, most }, { "Left", -10000, 10000 }, { "Top", -10000, 10000 },
+            { "Width", 1, 4000 }, { "Height", 1, 4000 }, { "Visible", 0, 1 } };
+        for (const auto& v : values)
+            if (std::string why = InRange(s, Name, k + v.key, v.low, v.high); !why.empty())
+                return why;
+    }
+    return {};
+}
+
+std::string CheckToolBars(const TSection& S, const std::vector<std::string>& ToolBars)
+{
+    for (const auto& [key, value] : S) {
+        const auto dot = key.find('.');
+        const std::string bar = key.substr(0, dot);
+        if (dot == std::string::npos || std::find(ToolBars.begin(), ToolBars.end(), bar) == ToolBars.end())
+            return "[ToolBars] has an unknown value";
+        const std::string what = key.substr(dot + 1);
+        if (what == "Name") {
+            if (value != bar)
+                return "[ToolBars] " + key + " names another toolbar";
+            continue;
+        }
+        const struct {
+            const char* key;
+            int low, high;
+        } values[] = { { "State", 0, 2 }, { "FloatingRows", 1, 64 }, { "Left", -10000, 10000 },
+            { "Top", -10000, 10000 }, { "Width", 1, 4000 }, { "Height", 1, 4000 } };
+        int low = 0, high = 1; // Visible and the controls' switches
+        for (const auto& v : values)
+            if (what == v.key) {
+                low = v.low;
+                high = v.high;
+            }
+        if (std::string why = InRange(S, "ToolBars", key, low, high); !why.empty())
+            return why;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string CheckLayoutText(const std::string& Text, const std::vector<std::string>& ToolBars, int Looks)
+{
+    TSections all;
+    if (std::string why = Parse(Text, all); !why.empty())
+        return why;
+    for (const char* panel : { "Top", "Bottom", "Left", "Right" })
+        if (std::string why = CheckPanel(all, panel, ToolBars); !why.empty())
+            return why;
+    const auto ribbon = all.find("Ribbon");
+    if (ribbon == all.end())
+        return "section [Ribbon] is missing";
+    for (const char* key : { "Minimized", "ShowQATBelow" })
+        if (std::string why = InRange(ribbon->second, "Ribbon", key, 0, 1); !why.empty())
+            return why;
+    if (const auto bars = all.find("ToolBars"); bars != all.end())
+        if (std::string why = CheckToolBars(bars->second, ToolBars); !why.empty())
+            return why;
+    const auto look = all.find("Demo");
+    if (look == all.end())
+        return "section [Demo] is missing";
+    return InRange(look->second, "Demo", "Look", 0, Looks - 1);
+}
+
+std::string CheckIniText(const std::string& Text)
+{
+    TSections all;
+    return Parse(Text, all);
+}
+
+} // namespace demo

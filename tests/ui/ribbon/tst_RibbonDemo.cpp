@@ -1,0 +1,289 @@
+// The library's demo form as its user finds it: every part placed, the quick access toolbar's
+// customize menu, the looks, the layout kept between two runs and a damaged layout file.
+#include "LogCapture.h"
+#include "TestEnv.h"
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/menus_styles/CustomizerForm.h"
+#include "ui/menus_styles/DizMenus.h"
+#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/TabGroups.h"
+#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/demo/RibbonDemoForm.h"
+
+#include "platform/classes/AtomicFile.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/ListBox.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shown {
+    explicit Shown(const std::string& Folder = {})
+        : form(nullptr, TRibbonDemoOptions { Folder })
+    {
+        form.Show();
+    }
+    TRibbonDemoForm form;
+};
+
+std::vector<std::string> Tips(TDizQuickAccessToolBar* Q)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < Q->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TDizGlowButton*>(Q->Controls(i)); b && !b->ShortCutHint.empty())
+            out.push_back(b->ShortCutHint);
+    return out;
+}
+
+// Where each toolbar is: its dock panel's side, or "floating".
+std::map<std::string, std::string> Places(TRibbonDemoForm& F)
+{
+    std::map<std::string, std::string> out;
+    for (const char* name : { "MenuBar", "Standard", "Formatting", "Drawing", "Views", "Find", "Tools" }) {
+        TZuzAdirAdo* bar = F.ToolBar(name);
+        const TDizDockPanel* panel
+            = bar->ToolBarState() == TToolBarState::tsDocked ? bar->DizDockPanel() : nullptr;
+        out[name] = panel                                      ? panel->Name()
+            : bar->ToolBarState() == TToolBarState::tsFloating ? "floating"
+                                                               : "?";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(RibbonDemo, EveryPartIsPlaced)
+{
+    Shown s;
+    TRibbonDemoForm& f = s.form;
+    EXPECT_EQ(Tips(f.QuickAccess()), (std::vector<std::string> { "1", "2", "3", "4" }));
+    EXPECT_TRUE(f.QuickAccess()->ShowCustomizeOption());
+    ASSERT_NE(f.AppButton(), nullptr);
+    std::vector<std::string> tabs;
+    for (int i = 0; i < f.Pager()->DizPageCount(); ++i)
+        tabs.push_back(f.Pager()->GetDizPages(i)->Caption());
+    EXPECT_EQ(tabs, (std::vector<std::string> { "Home", "Insert", "View", "Help", "Format" }));
+    EXPECT_FALSE(f.PictureToolsShown()) << "the contextual page waits for a picture";
+    ASSERT_EQ(f.Pager()->TabGroups().Count(), 1);
+    EXPECT_EQ(f.Pager()->TabGroupOfTab(f.Pager()->IndexOfPage(f.Page("Format"))), 0);
+    EXPECT_EQ(Places(f),
+        (std::map<std::string, std::string> { { "MenuBar", "TopDock" }, { "Standard", "TopDock" },
+            { "Formatting", "TopDock" }, { "Drawing", "LeftDock" }, { "Views", "RightDock" },
+            { "Find", "BottomDock" }, { "Tools", "floating" } }));
+    std::vector<std::string> menus;
+    for (int i = 0; i < f.MainMenu()->Items()->Count(); ++i)
+        menus.push_back(f.MainMenu()->Items()->Items(i)->Caption);
+    EXPECT_EQ(menus, (std::vector<std::string> { "&File", "&Edit", "&View", "&Help" }));
+    EXPECT_TRUE(f.FiredCommands().empty());
+    // Every ribbon button shows a picture.
+    for (const std::string caption : { "Paste", "Cut", "Bold", "Find", "Table", "Look", "Quick Print" }) {
+        TDizGlowButton* b = f.RibbonButton(caption);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_TRUE(b->ImageIndex() >= 0 || !b->Picture()->Empty()) << caption;
+    }
+}
+
+TEST(RibbonDemo, ACommandsClickIsListedInTheLogPanel)
+{
+    Shown s;
+    s.form.RibbonButton("Paste")->Click();
+    s.form.RibbonButton("Quick Print")->Click();
+    s.form.RibbonButton("Picture")->Click();
+    EXPECT_EQ(s.form.FiredCommands(), (std::vector<std::string> { "Paste", "Quick Print", "Picture" }));
+    EXPECT_TRUE(s.form.PictureToolsShown()) << "a picture inserted brings its tools";
+    EXPECT_EQ(s.form.Pager()->ActivePage(), s.form.Page("Format"));
+}
+
+TEST(RibbonDemo, TheQuickAccessMenusFirstEntryMovesTheToolbarBelowAndBack)
+{
+    Shown s;
+    plat::TPopupMenu* menu = s.form.QuickAccess()->DropDownPopupMenu;
+    ASSERT_NE(menu, nullptr);
+    plat::TMenuItem* first = menu->Items()->Items(0);
+    EXPECT_EQ(first->Caption, "Show below the ribbon");
+    const int above = s.form.QuickAccess()->Top();
+    first->Click();
+    EXPECT_TRUE(s.form.Pager()->ShowQATBelow());
+    EXPECT_EQ(first->Caption, "Show above the ribbon");
+    EXPECT_TRUE(testenv::waitUntil([&] { return s.form.QuickAccess()->Top() > above + 40; }))
+        << s.form.QuickAccess()->Top();
+    first->Click();
+    EXPECT_FALSE(s.form.Pager()->ShowQATBelow());
+    EXPECT_EQ(first->Caption, "Show below the ribbon");
+    EXPECT_EQ(s.form.FiredCommands(),
+        (std::vector<std::string> { "Show below the ribbon", "Show above the ribbon" }));
+}
+
+TEST(RibbonDemo, ALayoutSavedOnCloseComesBackAtTheNextStart)
+{
+    testenv::TempDir dir;
+    std::map<std::string, std::string> places;
+    {
+        Shown s(dir.path());
+        TRibbonDemoForm& f = s.form;
+        f.ToolBar("Formatting")->SetParent(f.DockPanel(TDockAlign::daLeft));
+        f.ToolBar("Tools")->SetParent(f.DockPanel(TDockAlign::daBottom));
+        f.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Click();
+        f.Pager()->FormSide().Collaps();
+        f.SetLook(3);
+        places = Places(f);
+        EXPECT_EQ(places["Formatting"], "LeftDock");
+        f.Close();
+    }
+    testenv::LogCapture log;
+    Shown again(dir.path());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(Places(again.form), places);
+    EXPECT_TRUE(again.form.Pager()->ShowQATBelow());
+    EXPECT_FALSE(again.form.Pager()->Expanded());
+    EXPECT_EQ(again.form.Look(), 3);
+    EXPECT_EQ(
+        again.form.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Caption, "Show above the ribbon");
+}
+
+TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
+{
+    testenv::TempDir dir;
+    {
+        Shown s(dir.path());
+        s.form.ToolBar("Formatting")->SetParent(s.form.DockPanel(TDockAlign::daLeft));
+        s.form.Close();
+    }
+    const std::string file = dir.path() + "/layout.ini";
+    const std::string good = plat::ReadWholeFile(file).value_or("");
+    ASSERT_NE(good.find("[Left]"), std::string::npos);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        const auto at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        { "truncated in a line", good.substr(0, good.size() / 2) },
+        { "truncated after a line", good.substr(0, good.rfind('\n', good.size() / 3) + 1) },
+        { "garbage", std::string("\x89PNG\r\n\x1a\n\x00\x01garbage\xff\xfe", 20) },
+        { "huge counts", replaced("ToolBarCount=", "ToolBarCount=2147483") },
+        { "huge rows", replaced("RowCount=", "RowCount=2147483647") },
+        { "negative size", replaced("Formatting.Width=", "Formatting.Width=-4") },
+        { "huge size", replaced("Formatting.Height=", "Formatting.Height=99999999") },
+        { "empty", "" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(plat::WriteFileAtomically(file, r.text), "");
+        testenv::LogCapture log;
+        Shown s(dir.path());
+        const std::vector<std::string> warnings = log.lines("Ribbon demo: ");
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(log.entries().size(), 1u) << "nothing else complains";
+        EXPECT_EQ(Places(s.form)["Formatting"], "TopDock") << "the default layout";
+        EXPECT_EQ(Places(s.form)["Tools"], "floating");
+        EXPECT_EQ(plat::ReadWholeFile(file + ".damaged").value_or("?"), r.text) << "kept, not lost";
+        s.form.Close();
+    }
+}
+
+TEST(RibbonDemo, EveryLookRepaintsTheRibbonTheToolbarsAndTheStatusBar)
+{
+    Shown s;
+    s.form.SetBounds(0, 0, 900, 600);
+    const auto grab = [&](plat::TControl* c) {
+        plat::ProcessMessages();
+        return c->Widget()->grab().toImage();
+    };
+    std::vector<plat::TControl*> parts { s.form.Pager(), s.form.DockPanel(TDockAlign::daTop),
+        s.form.StatusBar() };
+    std::vector<QImage> before;
+    for (plat::TControl* c : parts)
+        before.push_back(grab(c));
+    std::vector<int> changed(parts.size(), 0);
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+        s.form.SetLook(look);
+        EXPECT_EQ(s.form.Look(), look);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const QImage now = grab(parts[i]);
+            changed[i] += now != before[i] ? 1 : 0;
+            before[i] = now;
+        }
+    }
+    // A look next to a similar one may leave one part as it was, never most of them.
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_GT(changed[i], TRibbonDemoForm::LookCount() / 2) << "part " << i;
+}
+
+namespace {
+
+// Opens the customizer from the View menu; Drive runs once the dialog is up, inside its loop.
+void Customize(TRibbonDemoForm& F, const std::function<void(TCustomizerForm&)>& Drive)
+{
+    SetCustomizerFormShownHandler([&](TCustomizerForm& f) {
+        QTimer::singleShot(0, [&] {
+            Drive(f);
+            if (f.ModalResult() == plat::mrNone)
+                f.SetModalResult(plat::mrCancel);
+        });
+    });
+    plat::TMenuItem* view = F.MainMenu()->Items()->Items(2);
+    ASSERT_EQ(view->Items(1)->Caption, "&Customize Toolbar...");
+    view->Items(1)->Click();
+    SetCustomizerFormShownHandler({});
+}
+
+std::vector<std::string> Controls(TZuzAdirAdo* Bar)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < Bar->GetToolBarControlCount(); ++i)
+        out.push_back(Bar->GetToolBarControls(i)->Name());
+    return out;
+}
+
+} // namespace
+
+TEST(RibbonDemo, TheCustomizersChangesStayAcrossARestartUntilReset)
+{
+    testenv::TempDir dir;
+    std::vector<std::string> original, customized;
+    {
+        Shown s(dir.path());
+        original = Controls(s.form.ToolBar("Standard"));
+        ASSERT_EQ(original.front(), "StandardNew");
+        Customize(s.form, [](TCustomizerForm& f) {
+            f.LstBxToolBarItems->SetItemIndex(0);
+            f.DeleteItem();
+            f.BtnOk->Click();
+        });
+        customized = Controls(s.form.ToolBar("Standard"));
+        EXPECT_EQ(customized, std::vector<std::string>(original.begin() + 1, original.end()));
+        EXPECT_EQ(s.form.FiredCommands(), (std::vector<std::string> { "Customize Toolbar..." }));
+        s.form.Close();
+    }
+    {
+        Shown s(dir.path());
+        EXPECT_EQ(Controls(s.form.ToolBar("Standard")), customized) << "kept for the next start";
+        Customize(s.form, [](TCustomizerForm& f) { f.BtnReset->Click(); });
+        EXPECT_EQ(Controls(s.form.ToolBar("Standard")), original) << "reset to the toolbar as built";
+        s.form.Close();
+    }
+    Shown s(dir.path());
+    EXPECT_EQ(Controls(s.form.ToolBar("Standard")), original);
+}

@@ -1,0 +1,225 @@
+// The library's demo as its user drives it, under a real window manager: keys typed and the
+// pointer moved at X level through xdotool; what the user sees read back from the X server (window
+// places and sizes, the screen's pixels) and from the log panel that lists every fired command.
+#include "DemoOnX.h"
+
+#include "GallerySheet.h"
+
+#include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/PagerFormSide.h"
+
+using namespace demox;
+
+// Alt shows the tips of the tabs, the application button and the quick access toolbar; a
+// tab's letter shows its groups' tips. Each tip is a small box apart from the others.
+TEST(RibbonDemoOnXvfb, AltShowsTheFirstLevelOfKeyTipsAndATabsLetterItsGroups)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
+    EXPECT_EQ(x.ShownTipTexts(), (Texts { "1", "2", "3", "4", "F", "H", "N", "W", "Y" }));
+    x.ExpectTipsSmallAndApart();
+    x.ExpectTabTipsUnderTheirTabs();
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; })) << Joined(x.ShownTipTexts());
+    EXPECT_EQ(x.ShownTipTexts(),
+        (Texts { "1", "2", "3", "AC", "AL", "C", "FC", "FD", "FE", "I", "R", "SA", "U", "V", "X" }));
+    x.ExpectTipsSmallAndApart();
+}
+
+TEST(RibbonDemoOnXvfb, EscapeGoesBackALevelOfKeyTipsThenLeaves)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().size() == 9; })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("Escape", [&] { return x.ShownTipTexts().empty(); })) << Joined(x.ShownTipTexts());
+    EXPECT_TRUE(x.form.FiredCommands().empty());
+}
+
+TEST(RibbonDemoOnXvfb, ACommandsKeyTipLettersFireIt)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("h", [&] { return x.ShownTipTexts().size() == 15; }));
+    // Two letters for Align Left: the first leaves the tips it starts.
+    ASSERT_TRUE(x.XKey("a", [&] {
+        return x.ShownTipTexts() == Texts { "AC", "AL" };
+    })) << Joined(x.ShownTipTexts());
+    ASSERT_TRUE(x.XKey("l", [&] { return !x.form.FiredCommands().empty(); }));
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Align Left" }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
+}
+
+TEST(RibbonDemoOnXvfb, AQuickAccessCommandFiresByItsNumber)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.XKey("Alt_L", [&] { return x.ShownTipTexts().size() == 9; }));
+    ASSERT_TRUE(x.XKey("4", [&] { return !x.form.FiredCommands().empty(); }));
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Quick Print" }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.ShownTipTexts().empty(); }, 20s));
+    EXPECT_EQ(plat::FocusedControl(), x.form.LogPanel()) << "the focus goes back";
+}
+
+// One script: the menus' own loops run inside it.
+TEST(RibbonDemoOnXvfb, TheMenuBarFromTheKeyboard)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const auto fired = [&](size_t n) { return [&x, n] { return x.form.FiredCommands().size() == n; }; };
+    const auto open = [&](bool shown) { return [&x, shown] { return x.MenuOpen() == shown; }; };
+    const auto items = [&](size_t n) { return [&x, n] { return x.OpenMenuCaptions().size() == n; }; };
+    x.Script({
+        // A menu's mnemonic with Alt opens it; an item's mnemonic runs it.
+        Key("alt+e"),
+        Until(open(true), "Edit open"),
+        Key("t"),
+        Until(fired(1), "Cut fired"),
+        Until(open(false), "Edit closed"),
+        // Arrows go from menu to menu and down the items, Enter runs the item.
+        Key("alt+f"),
+        Until(items(6), "File open"),
+        Key("Right"),
+        Until(items(9), "Edit open"),
+        Key("Left"),
+        Until(items(6), "File open again"),
+        Key("Down"),
+        Key("Return"),
+        Until(fired(2), "a File item fired"),
+        Until(open(false), "File closed"),
+        // Escape closes a menu without a command.
+        Key("alt+h"),
+        Until(items(2), "Help open"),
+        Key("Escape"),
+        Until(open(false), "Help closed"),
+    });
+    EXPECT_EQ(x.form.FiredCommands(), (Texts { "Cut", "Open..." }));
+    EXPECT_TRUE(testenv::staysQuiet([&] { return x.form.FiredCommands().size() == 2; }));
+}
+
+TEST(RibbonDemoOnXvfb, AWidthSweepLeavesNothingOverlappingAndNoBlankButton)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    gallery::Items shots;
+    const Layout first = x.ResizeTo(x.form.Width());
+    const Layout wide = x.ResizeTo(1400);
+    for (int width = 1400; width >= 300; width -= 20) {
+        SCOPED_TRACE(width);
+        const Layout layout = x.ResizeTo(width);
+        x.ExpectNothingOverlaps(layout);
+        x.ExpectNoBlankButton(layout);
+        if (width == 1400 || width == 1000 || width == 700 || width == 500 || width == 300)
+            shots.emplace_back(QString::number(width) + " px", x.Screen());
+    }
+    // Back to the start: the same layout as before the sweep.
+    const Layout back = x.ResizeTo(1400);
+    EXPECT_EQ(back.groups, wide.groups);
+    EXPECT_EQ(back.buttons, wide.buttons);
+    // The width it was first shown at: as first shown.
+    const Layout again = x.ResizeTo(first.width);
+    EXPECT_EQ(again.groups, first.groups);
+    EXPECT_EQ(again.buttons, first.buttons);
+    gallery::SaveSheet(shots, "ribbon_demo_width_sweep");
+}
+
+TEST(RibbonDemoOnXvfb, CtrlF1CollapsesTheRibbonAndATabOpensTheFloatingRibbon)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const int expanded = x.form.Pager()->Height();
+    ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return !x.form.Pager()->Expanded(); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Pager()->Height() < expanded - 50; }, 20s));
+    TPagerFormSide& side = x.form.Pager()->FormSide();
+    x.ClickTab("Insert");
+    ASSERT_TRUE(testenv::waitUntil([&] { return side.IsFloatingRibbonShowing(); }, 20s));
+    const testenv::XGeometry floating = x.XGeometryOf(side.MinimizedRibbonWindow());
+    EXPECT_GT(floating.height, 60);
+    EXPECT_GT(floating.width, 300);
+    // A command on the floating ribbon fires and closes it.
+    x.ClickButton("Chart", side.MinimizedRibbonWindow());
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.FiredCommands() == Texts { "Chart" }; }, 20s))
+        << Joined(x.form.FiredCommands());
+    EXPECT_TRUE(testenv::waitUntil([&] { return !side.IsFloatingRibbonShowing(); }, 20s));
+    ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return x.form.Pager()->Expanded(); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Pager()->Height() == expanded; }, 20s));
+}
+
+TEST(RibbonDemoOnXvfb, ARestartShowsTheLayoutTheUserLeft)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    testenv::TempDir dir;
+    Places left;
+    testenv::XGeometry tools;
+    {
+        OnX x(dir.path());
+        ASSERT_TRUE(x.Ready());
+        x.DragToolBar("Formatting", x.form.DockPanel(TDockAlign::daLeft));
+        ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Formatting") == "LeftDock"; }, 20s))
+            << x.PlaceOf("Formatting");
+        ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return !x.form.Pager()->Expanded(); }));
+        left = x.AllPlaces();
+        tools = x.XGeometryOf(x.FloatingWindowOf("Tools"));
+        ASSERT_TRUE(x.XKey("alt+F4", [&] { return !x.form.Visible(); }));
+    }
+    OnX again(dir.path());
+    ASSERT_TRUE(again.Ready());
+    EXPECT_EQ(again.AllPlaces(), left);
+    EXPECT_FALSE(again.form.Pager()->Expanded());
+    const testenv::XGeometry toolsAgain = again.XGeometryOf(again.FloatingWindowOf("Tools"));
+    EXPECT_EQ(toolsAgain.width, tools.width);
+    EXPECT_EQ(toolsAgain.height, tools.height);
+    EXPECT_NEAR(toolsAgain.x, tools.x, 12) << "where the user left it, give or take the frame";
+    EXPECT_NEAR(toolsAgain.y, tools.y, 40);
+}
+
+TEST(RibbonDemoOnXvfb, AToolbarDraggedToAnotherPanelAndBack)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    x.DragToolBar("Formatting", x.form.DockPanel(TDockAlign::daLeft));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Formatting") == "LeftDock"; }, 20s))
+        << x.PlaceOf("Formatting");
+    EXPECT_GT(x.form.ToolBar("Formatting")->Height(), x.form.ToolBar("Formatting")->Width()) << "upright";
+    x.DragToolBar("Formatting", x.form.DockPanel(TDockAlign::daTop));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Formatting") == "TopDock"; }, 20s))
+        << x.PlaceOf("Formatting");
+    EXPECT_GT(x.form.ToolBar("Formatting")->Width(), x.form.ToolBar("Formatting")->Height());
+}
+
+TEST(RibbonDemoOnXvfb, AToolbarFloatsAndDocksBack)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    x.DragToolBarTo("Find", x.LogCentre());
+    ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "floating"; }, 20s))
+        << x.PlaceOf("Find");
+    const testenv::XGeometry floating = x.XGeometryOf(x.FloatingWindowOf("Find"));
+    const QPoint centre = x.LogCentre();
+    EXPECT_LT(std::abs(floating.x - centre.x()), 200) << testenv::ToString(floating);
+    EXPECT_LT(std::abs(floating.y - centre.y()), 200) << testenv::ToString(floating);
+    x.DragFloatingToolBar("Find", x.form.DockPanel(TDockAlign::daBottom));
+    EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "BottomDock"; }, 20s))
+        << x.PlaceOf("Find");
+}
