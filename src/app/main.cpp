@@ -8,11 +8,13 @@
 #include "netupdate/NuFormDialogs.h"
 #include "platform/classes/Log.h"
 #include "platform/forms/Application.h"
+#include "platform/fs/FileSizeSignal.h"
 
 using namespace plat;
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     // A swap of the program's files that was cut short is finished before anything of them runs.
     NuFinishInterruptedSwap();
     RouteQtMessagesToLog(true);
