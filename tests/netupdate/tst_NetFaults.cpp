@@ -98,10 +98,10 @@ std::vector<Fault> FaultTable()
                 return httpPath(p, "/silent-body/f.bin");
             },
             { 976 }, 12002 },
-        // Less than a trickle within the receive time-out is a stall, however steadily it comes.
+        // A byte every 1.5 s within a 2 s receive time-out is a stall, however steadily it comes.
         { "trickling_body", Transport::Http,
             [](RecordingUpdate& u, const NetPeers& p) {
-                u.ReceiveTimeOut = 300;
+                u.ReceiveTimeOut = 2000;
                 return httpPath(p, "/trickle-body/f.bin");
             },
             { 976 }, 12002 },
@@ -317,6 +317,7 @@ TEST_F(Stalls, ATrickleFailsTheCheckWithinThreeTimesItsTimeOut)
         { "the answer trickles, receive time-out", "/trickle/update.ini", 0, 2000 },
         { "the answer trickles, both", "/trickle/update.ini", 2000, 2000 },
         { "the body trickles, connect time-out", "/trickle-body/update.ini", 2000, 0 },
+        { "the body trickles, receive time-out", "/trickle-body/update.ini", 0, 2000 },
     };
     peers().put("update.ini", "[update]\nunconditional=1\n" + std::string(200, ';'));
     ASSERT_TRUE(connect(Transport::Http));
