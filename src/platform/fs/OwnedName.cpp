@@ -213,7 +213,8 @@ void RemoveOrphanedNames(const std::string& Folder, const std::string& Prefix)
                 RemoveEntry(folder + name);
         if (fd >= 0) {
             struct stat st { };
-            if (SameFile(fd, markPath) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            if (SameFile(fd, markPath) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                && st.st_uid == ::geteuid())
                 ::unlink(markPath.c_str());
             ::close(fd);
         }

@@ -69,7 +69,8 @@ TEST(TOwnedName, WhatAGoneOwnerLeftGoesAndNothingElse)
         testenv::writeFile(dir.file(name), "x");
     RemoveOrphanedNames(dir.path(), "NUPD");
     EXPECT_EQ(listing(dir.path()),
-        std::vector<std::string>({ "NUPD-stage-abcdef", "NUPD12", "NUPDATE.INI", "nusetup.exe", "other.bin" }));
+        std::vector<std::string>(
+            { "NUPD-stage-abcdef", "NUPD12", "NUPDATE.INI", "nusetup.exe", "other.bin" }));
     EXPECT_EQ(testenv::readFile(outside.file("keep.txt")), "kept");
 }
 
@@ -80,8 +81,9 @@ TEST(TOwnedName, AMarkAnotherProcessHoldsKeepsItsNames)
     testenv::writeFile(dir.file("NUPDlive01-a1b2c3"), "in use");
     const std::string started = dir.file("started");
     // flock(1) holds the mark while its shell lives; the shell ends when the stop file appears.
-    ASSERT_EQ(testenv::runCommand("flock -n '" + dir.file("NUPDlive01") + "' sh -c 'touch \"" + started
-                  + "\"; while [ ! -e \"" + dir.file("stop") + "\" ]; do sleep 0.05; done' >/dev/null 2>&1 &"),
+    ASSERT_EQ(
+        testenv::runCommand("flock -n '" + dir.file("NUPDlive01") + "' sh -c 'touch \"" + started
+            + "\"; while [ ! -e \"" + dir.file("stop") + "\" ]; do sleep 0.05; done' >/dev/null 2>&1 &"),
         0);
     ASSERT_TRUE(testenv::waitUntil([&] { return fs::exists(started); }));
     RemoveOrphanedNames(dir.path(), "NUPD");
