@@ -83,7 +83,9 @@ TEST_F(Install, PlainFilesReachTheirFolders)
     // The control file arrived first; each update file arrives in the staging folder.
     ASSERT_EQ(arrived.size(), 3u);
     for (size_t i = 1; i < arrived.size(); ++i)
-        EXPECT_EQ(arrived[i].rfind(world.workDir() + "/NUPD-stage-", 0), 0u) << arrived[i];
+        EXPECT_TRUE(arrived[i].rfind(world.workDir() + "/NUPD", 0) == 0
+            && arrived[i].find("-stage-") != std::string::npos)
+            << arrived[i];
     ExpectNoStaging();
 }
 

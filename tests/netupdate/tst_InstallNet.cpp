@@ -6,6 +6,7 @@
 
 #include "NuInstallSupport.h"
 #include "NuNetWorld.h"
+#include "TimeFactor.h"
 #include "netupdate/nucrc32.h"
 
 #include <filesystem>
@@ -349,6 +350,175 @@ TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
         EXPECT_EQ(failed, std::vector<std::string>({ nameIn(c.path) }));
         for (const std::string& name : world.workListing())
             EXPECT_EQ(name.find("-stage-"), std::string::npos) << name;
+    }
+}
+
+// An announced size is the most a file entry's download may bring: a body that runs on past it ends
+// as soon as it has, and an announced length beyond it is refused before a byte is read. Nothing stays.
+TEST_F(InstallNet, AnAnnouncedSizeBoundsTheDownload)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        bool arrives;
+        int64_t mostBytes; // most bytes received
+    };
+    constexpr int64_t kSize = 300000;
+    const std::vector<Case> cases = {
+        { "endless body without a length", "/endless/big.bin", false, kSize + (int64_t(1) << 20) },
+        { "length beyond the announced size", "/files/big.bin", false, 0 },
+        { "exactly the announced size", "/files/exact.bin", true, kSize },
+    };
+    testenv::writeFile(sPeers->root.file("big.bin"), std::string(kSize + 1, 'b'));
+    testenv::writeFile(sPeers->root.file("exact.bin"), std::string(kSize, 'x'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        update.ReceiveTimeOut = 5000;
+        const std::string url = sPeers->http->base("http") + c.path;
+        int64_t received = 0;
+        update.OnFileProgress = [&](plat::TObject*, const std::string& file, int64_t pos, int64_t) {
+            if (fs::path(file).filename() == update.URLtoFile(url))
+                received = std::max(received, pos);
+        };
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { url, world.workDir(), "newsize=" + std::to_string(kSize) } }));
+        update.URL = sPeers->http->base("http") + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(InstallAll(update), c.arrives ? 0 : -1);
+        const auto took = std::chrono::steady_clock::now() - start;
+        update.StopConnection();
+        EXPECT_LE(received, c.mostBytes);
+        EXPECT_LT(took, std::chrono::seconds(5) * testenv::timeFactor());
+        const std::string name = update.URLtoFile(url);
+        EXPECT_EQ(
+            world.workListing(), c.arrives ? std::vector<std::string>({ name }) : std::vector<std::string>());
+        if (!c.arrives) {
+            const std::vector<int> ids = update.Ids();
+            EXPECT_NE(std::find(ids.begin(), ids.end(), 908), ids.end());
+        }
+    }
+}
+
+// A parameter of an action program that names a file of the update is held to the rule of a program:
+// the file came over HTTPS with the certificate check, or the action is refused and nothing runs.
+TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
+{
+    struct Case {
+        const char* name;
+        bool https; // evil.sh over HTTPS, else plain HTTP
+        std::string action; // "<work>" stands for the working folder
+        bool paramsFromHandler; // the parameters come from OnSetAppParamAfter, not the control file
+        std::vector<std::string> refusals;
+        bool runs;
+    };
+    const std::string fetchRefused
+        = "Refused: evil.sh needs a local folder or HTTPS with the certificate check: <url>";
+    const std::string actionRefused
+        = "Refused: runafter names <work>/evil.sh, which did not come from a local folder or HTTPS";
+    const std::vector<Case> cases = {
+        { "runafterparam, plain http", false, "runafter=/bin/sh\nrunafterparam=<work>/evil.sh\n", false,
+            { fetchRefused, actionRefused }, false },
+        { "runbeforeparam, plain http", false, "runbefore=/bin/sh\nrunbeforeparam=<work>/evil.sh\n", false,
+            { fetchRefused }, false },
+        { "runafter itself, plain http", false, "runafter=<work>/evil.sh\n", false,
+            { fetchRefused,
+                "Refused: runafter names <work>/evil.sh, which did not come from a local folder or HTTPS" },
+            false },
+        { "parameters set by the program's handler, plain http", false, "runafter=/bin/sh\n", true,
+            { actionRefused }, false },
+        { "runafterparam, https", true, "runafter=/bin/sh\nrunafterparam=<work>/evil.sh\n", false, {}, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        const std::string ran = world.home() + "/ran";
+        testenv::writeFile(sPeers->root.file("evil.sh"), "echo ran > '" + ran + "'\n");
+        const std::string url
+            = (c.https ? sPeers->https->base("https") : sPeers->http->base("http")) + "/files/evil.sh";
+        const auto filled = [&](std::string text) {
+            for (size_t at; (at = text.find("<work>")) != std::string::npos;)
+                text.replace(at, 6, world.workDir());
+            for (size_t at; (at = text.find("<url>")) != std::string::npos;)
+                text.replace(at, 5, url);
+            return text;
+        };
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { url, world.workDir() } }, "[action]\n" + filled(c.action)));
+        if (c.paramsFromHandler)
+            update.OnSetAppParamAfter
+                = [&](plat::TObject*, std::string& params) { params = world.work("evil.sh"); };
+        testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+        update.URL = sPeers->https->base("https") + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.HandleActions(), 0);
+        ASSERT_EQ(update.GetFileDetails(), 1);
+        update.GetFileUpdates();
+        EXPECT_EQ(update.UpdateActions(), 0);
+        update.StopConnection();
+        std::vector<std::string> refusals, expected;
+        for (const StatusReport& report : update.reports)
+            if (report.id == 980)
+                refusals.push_back(report.text);
+        for (const std::string& refusal : c.refusals)
+            expected.push_back(filled(refusal));
+        EXPECT_EQ(refusals, expected);
+        if (c.runs) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(ran); }));
+        } else {
+            EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
+        }
+    }
+}
+
+// A download the file-size limit (ulimit -f) cuts. With the signal at its default the process dies
+// mid-download and leaves its control file's copy, its staging folder and the partial file; the next
+// check removes them. With the signal ignored, as the program starts, the limit is a write error that
+// is reported, and nothing stays.
+TEST_F(InstallNet, ADownloadCutByTheFileSizeLimitLeavesNothingOnceTheNextCheckRan)
+{
+    testenv::writeFile(sPeers->root.file("large.bin"), std::string(size_t(16) << 20, 'l'));
+    struct Case {
+        const char* signal;
+        bool killed;
+    };
+    for (const Case& c : { Case { "default", true }, Case { "ignored", false } }) {
+        SCOPED_TRACE(c.signal);
+        UpdateWorld world;
+        const std::string base = sPeers->http->base("http") + "/files/";
+        testenv::writeFile(
+            sPeers->root.file("update.ini"), ControlWithFiles({ { base + "large.bin", world.workDir() } }));
+        const std::string output = world.home() + "/output.txt";
+        const int code = testenv::runCommand("ulimit -f 4096 && exec '" NU_DOWNLOAD_PROGRAM "' '" + base
+            + "update.ini' '" + world.workDir() + "' " + c.signal + " > '" + output + "' 2>&1");
+        const std::vector<std::string> left = world.workListing();
+        if (c.killed) {
+            EXPECT_EQ(code, -1) << testenv::readFile(output);
+            EXPECT_TRUE(std::any_of(left.begin(), left.end(),
+                [](const std::string& name) { return name.find("-stage-") != std::string::npos; }));
+            EXPECT_GE(left.size(), 3u) << "the owner's mark, the control file's copy, the staging folder";
+        } else {
+            EXPECT_EQ(code, 3);
+            EXPECT_NE(
+                testenv::readFile(output).find("the disk is full or the file too large"), std::string::npos)
+                << testenv::readFile(output);
+            EXPECT_TRUE(left.empty());
+        }
+        RecordingUpdate& update = world.update();
+        update.URL = base + "update.ini";
+        update.UpdateType = httpUpdate;
+        EXPECT_TRUE(update.NewVersionAvailable(false));
+        EXPECT_TRUE(world.workListing().empty());
     }
 }
 

@@ -65,8 +65,9 @@ TEST_F(Patch, PatchesACopyAndChecksIt)
     ASSERT_EQ(args.size(), 2u);
     EXPECT_EQ(fs::path(args[0]).filename(), "prog.pat");
     EXPECT_EQ(fs::path(args[1]).filename(), "prog.bin");
-    EXPECT_EQ(args[0].rfind(world.workDir() + "/NUPD-stage-", 0), 0u) << args[0];
-    EXPECT_EQ(args[1].rfind(world.workDir() + "/NUPD-stage-", 0), 0u) << args[1];
+    for (const std::string& arg : args)
+        EXPECT_TRUE(arg.rfind(world.workDir() + "/NUPD", 0) == 0 && arg.find("-stage-") != std::string::npos)
+            << arg;
     EXPECT_EQ(LogText().find("patcher ran"), std::string::npos);
     EXPECT_FALSE(fs::exists(app + "/prog.pat"));
 }

@@ -98,6 +98,13 @@ std::vector<Fault> FaultTable()
                 return httpPath(p, "/silent-body/f.bin");
             },
             { 976 }, 12002 },
+        // A byte every 1.5 s within a 2 s receive time-out is a stall, however steadily it comes.
+        { "trickling_body", Transport::Http,
+            [](RecordingUpdate& u, const NetPeers& p) {
+                u.ReceiveTimeOut = 2000;
+                return httpPath(p, "/trickle-body/f.bin");
+            },
+            { 976 }, 12002 },
         { "body_cut_short", Transport::Http,
             [](RecordingUpdate&, const NetPeers& p) { return httpPath(p, "/cut/f.bin"); }, { 908 }, 10 },
         { "content_length_too_high", Transport::Http,
@@ -288,6 +295,44 @@ TEST_F(Stalls, ASilentServerFailsTheCheckWithinItsTimeOutWhileTheLoopRuns)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_GE(took, std::chrono::milliseconds(600));
         EXPECT_LT(took, std::chrono::milliseconds(700) + std::chrono::seconds(3) * testenv::timeFactor());
+        const std::vector<int> ids = update().Ids();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 925), ids.end());
+        EXPECT_GT(dialogs->passes - passesBefore, 20);
+        EXPECT_TRUE(world.workListing().empty());
+    }
+}
+
+// A server that keeps the request alive with a byte every 1.5 s: the component's time-out bounds the
+// control file's whole request (connect, head and body), whichever of the two time-outs is set.
+TEST_F(Stalls, ATrickleFailsTheCheckWithinThreeTimesItsTimeOut)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        int timeOut;
+        int receiveTimeOut;
+    };
+    const std::vector<Case> cases = {
+        { "the answer trickles, connect time-out", "/trickle/update.ini", 2000, 0 },
+        { "the answer trickles, receive time-out", "/trickle/update.ini", 0, 2000 },
+        { "the answer trickles, both", "/trickle/update.ini", 2000, 2000 },
+        { "the body trickles, connect time-out", "/trickle-body/update.ini", 2000, 0 },
+        { "the body trickles, receive time-out", "/trickle-body/update.ini", 0, 2000 },
+    };
+    peers().put("update.ini", "[update]\nunconditional=1\n" + std::string(200, ';'));
+    ASSERT_TRUE(connect(Transport::Http));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        update().URL = peers().http->base("http") + c.path;
+        update().TimeOut = c.timeOut;
+        update().ReceiveTimeOut = c.receiveTimeOut;
+        update().ClearReports();
+        const int passesBefore = dialogs->passes;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(update().NewVersionAvailable(false));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(1900));
+        EXPECT_LT(took, std::chrono::seconds(2) + std::chrono::seconds(4) * testenv::timeFactor());
         const std::vector<int> ids = update().Ids();
         EXPECT_NE(std::find(ids.begin(), ids.end(), 925), ids.end());
         EXPECT_GT(dialogs->passes - passesBefore, 20);

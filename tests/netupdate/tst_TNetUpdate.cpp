@@ -161,7 +161,8 @@ TEST(TNetUpdate, ControlFileDeliveredByTheEventMovesToThePrivateName)
           };
     ASSERT_EQ(world.update().GetControlFile(), 0);
     EXPECT_EQ(world.update().DoVersionCheck(), 8);
-    EXPECT_EQ(world.workListing().size(), 1u);
+    // The private copy and the mark of its owner, this run.
+    EXPECT_EQ(world.workListing().size(), 2u);
     world.update().StopConnection();
     EXPECT_TRUE(world.workListing().empty());
 }

@@ -321,6 +321,8 @@ private:
 
     // The built-in dialog's texts from the plain section (whatever LanguageID says).
     TNuTextDialog TextDialogTexts(const std::string& Section, plat::TMemoryStream& Text);
+    // Deletes the control file's copy, if any, and forgets it.
+    void DropControlFile();
     // The control file as it is now; an empty document when it is missing or too large.
     std::unique_ptr<plat::TMemIniFile> OpenControlFile() const;
     // A local path from a control-file value: macros expanded, '\' as '/'.

@@ -32,6 +32,12 @@ void TNuInstall::StartActionProgram(
         U.DoStatus(kNuRefusedId, Key + " needs a control file from a local folder or HTTPS", 0, 0);
         return;
     }
+    // A file of this update is held to the rule of a program whichever argument names it.
+    if (const std::string named = UntrustedFileNamed(Program, Params); !named.empty()) {
+        U.DoStatus(kNuRefusedId,
+            Key + " names " + named + ", which did not come from a local folder or HTTPS", 0, 0);
+        return;
+    }
     if (!plat::IsExecutableFile(Program)) {
         // A document: the desktop opens it with its program.
         if (!plat::ShellExecuteOpen(Program))

@@ -4,9 +4,11 @@
 #include "netupdate/NUpdate/NuDateParse.h"
 #include "netupdate/NUpdate/NuStatusLog.h"
 #include "netupdate/NUpdate/TNetUpdate.h"
+#include "netupdate/NUpdate/TNuInstall.h"
 #include "netupdate/NUpdate/TNuTransfer.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/ProcessInfo.h"
 #include "platform/win/Registry.h"
@@ -74,6 +76,14 @@ std::unique_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
     return std::make_unique<plat::TMemIniFile>(FControlFileName);
 }
 
+void TNetUpdate::DropControlFile()
+{
+    if (!FControlFileName.empty())
+        plat::DeleteFile(FControlFileName);
+    FControlFileName.clear();
+    FTransfer->FControlCopy.reset();
+}
+
 std::string TNetUpdate::LocalPathValue(const std::string& Text)
 {
     return Slashes(ExpandMacros(Text));
@@ -90,24 +100,27 @@ void TNetUpdate::GetControlFileURL(std::string& Url)
 int TNetUpdate::GetControlFile()
 {
     FCancelled = false;
-    if (!FControlFileName.empty()) {
-        plat::DeleteFile(FControlFileName);
-        FControlFileName.clear();
-    }
+    DropControlFile();
     FControlSource = TControlSource::None;
     FUpdateRefusal.clear();
+    FInstall->FUntrustedPlaces.clear();
+    // What a killed earlier run left in the working folder (its control file's copy, a partial
+    // download, a staging folder) goes first.
+    std::string work;
+    WinTempDir(work);
+    plat::RemoveOrphanedNames(work, kTempPrefix);
     std::string url;
     GetControlFileURL(url);
-    const std::string fetched = url.empty() ? std::string() : FTransfer->FetchPrivate(url, kMaxTextBytes);
-    if (fetched.empty()) {
+    auto fetched = url.empty() ? nullptr : FTransfer->FetchPrivate(url, kMaxTextBytes);
+    if (!fetched) {
         DoStatus(925, "", 2, 0);
         return 4;
     }
-    FControlFileName = fetched;
+    FControlFileName = fetched->Path();
+    FTransfer->FControlCopy = std::move(fetched);
     if (!IsControlFile(*OpenControlFile())) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
-        plat::DeleteFile(FControlFileName);
-        FControlFileName.clear();
+        DropControlFile();
         DoStatus(925, "", 2, 0);
         return 4;
     }

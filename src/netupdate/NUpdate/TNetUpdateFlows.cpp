@@ -105,7 +105,7 @@ void TNetUpdate::DoUpdate(bool InitPath)
     DoStatus(970, GetInstalledIDEs(), 0, 0);
     FAppCompsIncluded = false;
     FFTPDirSet = false;
-    FControlFileName.clear();
+    DropControlFile();
     DoStatus(963, Version(), 0, 0);
 
     if (StartConnection() != 0)

@@ -12,9 +12,11 @@
 #include "netupdate/NuDialogs.h"
 #include "netupdate/nucrc32.h"
 #include "platform/cab/MsCompressed.h"
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/fs/SafeFolder.h"
 #include "platform/restarter/Sha256.h"
 #include "platform/win/KnownFolders.h"
@@ -27,25 +29,26 @@
 
 namespace {
 
-// The staging folder goes with everything in it however the step ends.
+// The staging folder goes with everything in it however the step ends. Its name is owned while it
+// lives, so only a later check removes one that a killed run left.
 class StagingFolder {
 public:
-    explicit StagingFolder(std::string path)
-        : FPath(std::move(path))
+    explicit StagingFolder(std::unique_ptr<plat::TOwnedName> name)
+        : FName(std::move(name))
     {
     }
     ~StagingFolder()
     {
         std::error_code ec;
-        if (!FPath.empty())
-            std::filesystem::remove_all(FPath, ec);
+        if (FName)
+            std::filesystem::remove_all(FName->Path(), ec);
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
-    const std::string& Path() const { return FPath; }
+    std::string Path() const { return FName ? FName->Path() : std::string(); }
 
 private:
-    std::string FPath;
+    std::unique_ptr<plat::TOwnedName> FName;
 };
 
 bool SamePath(const std::string& a, const std::string& b)
@@ -204,18 +207,43 @@ bool TNuInstall::NeedsTrustedRoute(const TFileDescription& Entry, const std::str
         = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
     return !SameFolder(folder, work) || SameFolder(work, plat::ExtractFilePath(plat::ApplicationExeName()))
         || (!U.FAppName.empty() && SameFolder(work, plat::ExtractFilePath(RestartApplication())))
-        || StartedByName(plat::IncludeTrailingPathDelimiter(folder.empty() ? "." : folder) + Name);
+        || StartedByName(EntryPlace(Entry, Name));
 }
 
 bool TNuInstall::StartedByName(const std::string& Place)
 {
-    // A file staying in the working folder still runs when the control file's actions name it, or
-    // when it is the patch tool.
+    // A file staying in the working folder still runs when the control file's actions name it, as
+    // the program or among its parameters (a shell given a script), or when it is the patch tool.
     const auto ini = U.OpenControlFile();
-    for (const char* key : { "runbefore", "runafter" })
+    for (const std::string key : { "runbefore", "runafter" }) {
         if (SameFile(U.LocalPathValue(ini->ReadString("action", key, "")), Place))
             return true;
+        for (const std::string& arg : plat::SplitCommandLine(ini->ReadString("action", key + "param", "")))
+            if (SameFile(arg, Place))
+                return true;
+    }
     return SameFile(plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe", Place);
+}
+
+std::string TNuInstall::EntryPlace(const TFileDescription& Entry, const std::string& Name)
+{
+    std::string work;
+    U.WinTempDir(work);
+    const std::string folder
+        = !Entry.FTargetDir.empty() ? Entry.FTargetDir : (U.UseWinTempDir ? work : std::string());
+    return plat::IncludeTrailingPathDelimiter(folder.empty() ? "." : folder) + Name;
+}
+
+std::string TNuInstall::UntrustedFileNamed(const std::string& Program, const std::string& Params) const
+{
+    std::vector<std::string> named { Program };
+    for (const std::string& arg : plat::SplitCommandLine(Params))
+        named.push_back(arg);
+    for (const std::string& name : named)
+        for (const std::string& place : FUntrustedPlaces)
+            if (SameFile(name, place))
+                return name;
+    return std::string();
 }
 
 bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const
@@ -232,6 +260,17 @@ bool TNuInstall::TrustedRoute(const std::string& Name, const std::string& Url, s
     Why = Name
         + " needs a local folder or HTTPS with the certificate check: " + (U.HideURLInLogFile ? Name : Url);
     return false;
+}
+
+int64_t TNuInstall::DownloadBound(const TFileDescription& Entry, const std::string& Name) const
+{
+    // The announced size is the download's own unless the download is unpacked or patched into the
+    // file it describes.
+    const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
+    const bool reshaped = !IsAppComponent(Name)
+        && ((U.ExtractCAB && Entry.FCompressed)
+            || (ext == ".PAT" && U.ApplyPatch && !Entry.FLocalVersion.empty()));
+    return !reshaped && Entry.FNewSize > 0 ? Entry.FNewSize : 0;
 }
 
 bool TNuInstall::VerifyEntryFile(
@@ -287,7 +326,12 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
         if (!VerifyEntryFile(Entry, staged, Url))
             return false;
         TNuCheckedFile arrived { Name, -1, std::string() };
-        if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size)) {
+        // Hashed as it arrived when it came over the network; read again otherwise.
+        const TNuTransfer& transfer = *U.FTransfer;
+        if (!transfer.FArrivalSha256.empty() && transfer.FArrivalPath == staged) {
+            arrived.Sha256 = transfer.FArrivalSha256;
+            arrived.Size = transfer.FArrivalSize;
+        } else if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size)) {
             U.DoStatus(946, (U.HideURLInLogFile ? Name : Url) + " (it cannot be read)", 2, 9);
             return false;
         }
@@ -355,8 +399,7 @@ int TNetUpdate::GetFileUpdates()
     const int count = FFileList.Count();
     std::string work;
     WinTempDir(work);
-    const StagingFolder staging(
-        plat::CreateUniqueFolder(work.empty() ? "." : work, std::string(kTempPrefix) + "-stage-"));
+    const StagingFolder staging(plat::TOwnedName::MakeFolder(work, kTempPrefix, "-stage-"));
     if (staging.Path().empty()) {
         DoStatus(946, work, 2, 9);
         FAppClose = false;
@@ -367,6 +410,7 @@ int TNetUpdate::GetFileUpdates()
     // Nothing an earlier, refused or failed update left for the restarter stays to be taken for this
     // one's.
     FInstall->FArrivedComponents.clear();
+    FInstall->FUntrustedPlaces.clear();
     for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement(plat::UserDocumentsFolder());
@@ -385,6 +429,9 @@ int TNetUpdate::GetFileUpdates()
         plat::CreateDir(folder);
         const std::string name = URLtoFile(url);
         const bool trusted = FInstall->NeedsTrustedRoute(entry, name);
+        // Until it has come by a trusted route, whatever is at the entry's place may not reach a
+        // program the update starts, not even as a parameter.
+        FInstall->FUntrustedPlaces.push_back(FInstall->EntryPlace(entry, name));
         std::string refusal;
         if (trusted && !FInstall->TrustedRoute(name, url, refusal)) {
             // Refused before a byte is fetched; reported as a download that failed.
@@ -394,9 +441,10 @@ int TNetUpdate::GetFileUpdates()
             // A refused entry makes no folder either.
             if (!entry.FTargetDir.empty() && !plat::DirectoryExists(entry.FTargetDir))
                 ForceFolders(entry.FTargetDir);
-            FTransfer->FRequireSecureRoute = trusted;
-            const bool arrived = URLGetFile(FHintConnect, url, folder, false);
-            FTransfer->FRequireSecureRoute = false;
+            const plat::TScopedRestore secure(FTransfer->FRequireSecureRoute, trusted);
+            const plat::TScopedRestore hashed(FTransfer->FHashArrival, FInstall->IsAppComponent(name));
+            const bool arrived = FTransfer->URLGetFileInto(
+                FHintConnect, url, folder, false, std::string(), FInstall->DownloadBound(entry, name));
             if (arrived && trusted && FTransfer->FDeliveredByHandler) {
                 DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
                 failed = true;
@@ -405,6 +453,8 @@ int TNetUpdate::GetFileUpdates()
                 failed = true;
             } else if (!FInstall->StageEntry(entry, folder, name, url, placement)) {
                 failed = true;
+            } else if (trusted) {
+                FInstall->FUntrustedPlaces.pop_back();
             }
         }
         if (mode == nuuPromptOnce)

@@ -7,11 +7,14 @@
 #include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuDialogs.h"
 #include "netupdate/NuLogin.h"
+#include "platform/classes/Sha256Digest.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/net/DialUp.h"
 #include "platform/net/InetErrors.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,11 +24,13 @@ constexpr int64_t kNetBlock = 4096;
 constexpr size_t kWriteRun = size_t(1) << 20;
 constexpr int kPostPort = 80;
 
-// Deletes a temporary file unless it was handed on.
+// Deletes a temporary file unless it was handed on. Its name is owned while it lives, so a check
+// of another run leaves it alone, and takes it away once a killed run has left it.
 class TempFile {
 public:
-    explicit TempFile(std::string path)
-        : FPath(std::move(path))
+    explicit TempFile(std::unique_ptr<plat::TOwnedName> name)
+        : FName(std::move(name))
+        , FPath(FName ? FName->Path() : std::string())
     {
     }
     ~TempFile()
@@ -46,6 +51,7 @@ public:
     void Release() { FPath.clear(); }
 
 private:
+    std::unique_ptr<plat::TOwnedName> FName;
     std::string FPath;
 };
 
@@ -154,10 +160,7 @@ int TNetUpdate::StopConnection()
         }
         DoStatus(949, "", 3, 0);
     }
-    if (!FControlFileName.empty()) {
-        plat::DeleteFile(FControlFileName);
-        FControlFileName.clear();
-    }
+    DropControlFile();
     FInProgress = false;
     return 0;
 }
@@ -260,6 +263,8 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenHttp(void* hfile, const
         setup.NoCache = true;
         setup.KeepWaiting = keepWaiting;
         setup.IgnoreCertificateErrors = U.CertCheck == ccDisable;
+        if (FRequestBudget)
+            setup.Deadline = std::chrono::steady_clock::now() + *FRequestBudget;
         if (!U.UserID.empty() || !U.Password.empty())
             setup.Headers.push_back(
                 "Authorization: Basic " + Base64Encode(U.UserID + ":" + U.Password) + "\r\n\r\n");
@@ -321,7 +326,8 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenFtp(
     }
     if (!U.FFtp->FindFile(name, expected))
         U.DoStatus(925, name, 11, plat::InternetLastError());
-    auto request = U.FFtp->OpenFile(name);
+    auto request = U.FFtp->OpenFile(name,
+        FRequestBudget ? std::optional(std::chrono::steady_clock::now() + *FRequestBudget) : std::nullopt);
     if (!request) {
         const int code = plat::InternetLastError();
         const std::string answer = plat::InternetLastResponseInfo();
@@ -337,6 +343,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     void* hfile, const std::string& url, const std::string& name, const std::string& target, int64_t maxBytes)
 {
     const plat::TAliveToken alive = U.AliveToken();
+    FArrivalSha256.clear();
     int64_t expected = 0;
     std::unique_ptr<plat::TInternetRequest> request;
     if (U.UpdateType == httpUpdate) {
@@ -350,7 +357,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         return TArrival::None;
 
     const std::string folder = plat::ExtractFilePath(target);
-    TempFile temp(plat::CreateUniqueFile(folder.empty() ? "." : folder, U.kTempPrefix));
+    TempFile temp(plat::TOwnedName::MakeFile(folder, U.kTempPrefix));
     std::unique_ptr<plat::TFileStream> out;
     if (!temp.Path().empty())
         out.reset(plat::TFileStream::TryOpen(temp.Path(), plat::fmOpenWrite | plat::fmShareExclusive));
@@ -358,25 +365,33 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         throw plat::Exception("Cannot create file \"" + (temp.Path().empty() ? folder : temp.Path()) + "\"");
 
     // Each block is read straight into the run that goes to the file next; the device starts on a
-    // run at once, so the closing flush of a large file does not wait for all of it.
+    // run at once, so the closing flush of a large file does not wait for all of it. A run is
+    // hashed before it is written, while it is still in the cache.
     std::vector<uint8_t> run(kWriteRun);
+    std::optional<plat::TSha256Digest> digest;
+    if (FHashArrival)
+        digest.emplace();
     size_t runFill = 0;
     int64_t runStart = 0;
+    bool writeFailed = false;
     const auto writeRun = [&] {
+        if (digest)
+            digest->Add(run.data(), runFill);
         const bool written = runFill == 0 || out->Write(run.data(), int64_t(runFill)) == int64_t(runFill);
         if (written)
             out->StartWriteBack(runStart, int64_t(runFill));
         runStart += int64_t(runFill);
         runFill = 0;
-        if (!written)
-            plat::SetInternetLastError(0);
+        writeFailed = writeFailed || !written;
         return written;
     };
     int64_t total = 0;
     bool cancel = false;
     bool failed = false;
-    bool tooLong = false;
-    for (;;) {
+    // An announced length beyond the bound is refused before a byte is read; a body that runs past
+    // it without one ends as soon as it has.
+    bool tooLong = maxBytes > 0 && expected > maxBytes;
+    while (!tooLong) {
         ProcessMessagesPaced();
         if (!alive)
             return TArrival::None;
@@ -404,20 +419,21 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
             return TArrival::None;
         if (cancel)
             break;
-        if (maxBytes > 0 && total > maxBytes) {
-            tooLong = true;
-            break;
-        }
+        tooLong = maxBytes > 0 && total > maxBytes;
     }
-    failed = failed || (!cancel && !writeRun());
+    failed = failed || (!cancel && !tooLong && !writeRun());
     const bool lengthWrong
         = !failed && !cancel && (tooLong || request->LengthMismatch() || (expected > 0 && total != expected));
     request.reset();
     failed = !out->FlushBuffers() || failed;
     out.reset();
     U.FCancelled = cancel;
-    if (failed)
+    if (writeFailed) {
+        // A full disk and the file-size limit alike.
+        U.DoStatus(976, "Cannot write " + temp.Path() + ": the disk is full or the file too large", 1, 0);
+    } else if (failed) {
         U.Error();
+    }
     if (lengthWrong)
         U.DoStatus(908, url, 20, 10);
     if (cancel || failed || lengthWrong || total == 0) {
@@ -432,6 +448,11 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         return TArrival::NotPlaced;
     }
     temp.Release();
+    if (digest) {
+        FArrivalSha256 = digest->Hex();
+        FArrivalSize = total;
+        FArrivalPath = target;
+    }
     return TArrival::Placed;
 }
 

@@ -4,9 +4,11 @@
 #include "netupdate/NUpdate/TNetUpdate.h"
 #include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuProgressForm.h"
+#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/win/FileUtils.h"
 
 #include <filesystem>
@@ -153,10 +155,10 @@ bool TNetUpdate::CopyLocalFile(const std::string& Source, const std::string& Tar
     }
     // The new content goes to a temporary file beside the target and replaces it by a rename, so
     // a failed or cancelled copy leaves the target as it was.
-    const std::string folder = plat::ExtractFilePath(Target);
-    const std::string temp = plat::CreateUniqueFile(folder.empty() ? "." : folder, kTempPrefix);
-    if (temp.empty())
+    const auto owned = plat::TOwnedName::MakeFile(plat::ExtractFilePath(Target), kTempPrefix);
+    if (!owned)
         return false;
+    const std::string& temp = owned->Path();
     bool cancel = false;
     bool failed = false;
     {
@@ -231,27 +233,35 @@ void TNetUpdate::CustomProcess(const std::string& fn)
 
 // ---- Private fetches and text downloads
 
-std::string TNuTransfer::FetchPrivate(const std::string& url, int64_t maxBytes)
+std::chrono::milliseconds TNuTransfer::RequestBudget() const
 {
+    const int longest = std::max(U.TimeOut, U.ReceiveTimeOut);
+    return std::chrono::milliseconds(longest > 0 ? longest : plat::TInternetSession::kDefaultTimeoutMs);
+}
+
+std::unique_ptr<plat::TOwnedName> TNuTransfer::FetchPrivate(const std::string& url, int64_t maxBytes)
+{
+    const plat::TScopedRestore budget(FRequestBudget, std::optional(RequestBudget()));
     std::string folder;
     U.WinTempDir(folder);
-    const std::string target = plat::CreateUniqueFile(folder.empty() ? "." : folder, U.kTempPrefix);
-    if (target.empty())
-        return std::string();
-    const bool fetched = URLGetFileInto(U.FHintConnect, url, folder, false, target, maxBytes);
-    const int64_t size = plat::FileSizeOf(target);
+    auto target = plat::TOwnedName::MakeFile(folder, U.kTempPrefix);
+    if (!target)
+        return nullptr;
+    const bool fetched = URLGetFileInto(U.FHintConnect, url, folder, false, target->Path(), maxBytes);
+    const int64_t size = plat::FileSizeOf(target->Path());
     if (!fetched || size < 0 || (maxBytes > 0 && size > maxBytes)) {
-        plat::DeleteFile(target);
-        return std::string();
+        plat::DeleteFile(target->Path());
+        return nullptr;
     }
     return target;
 }
 
 std::unique_ptr<plat::TMemoryStream> TNetUpdate::DownloadToStream(const std::string& Url)
 {
-    const std::string file = FTransfer->FetchPrivate(Url, kMaxTextBytes);
-    if (file.empty())
+    const auto fetched = FTransfer->FetchPrivate(Url, kMaxTextBytes);
+    if (!fetched)
         return nullptr;
+    const std::string& file = fetched->Path();
     auto stream = std::make_unique<plat::TMemoryStream>();
     bool loaded = true;
     try {

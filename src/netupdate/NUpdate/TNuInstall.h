@@ -24,6 +24,9 @@ public:
     // Run or placed outside the working folder: trusted control file and route (false with the reason).
     bool NeedsTrustedRoute(const TFileDescription& Entry, const std::string& Name);
     bool TrustedRoute(const std::string& Name, const std::string& Url, std::string& Why) const;
+    // The most bytes a file entry's download may bring: its announced size where that describes the
+    // download itself; 0 (no bound) otherwise.
+    int64_t DownloadBound(const TFileDescription& Entry, const std::string& Name) const;
     // The component names of "appcomps" (blanks, tabs, commas or semicolons between them), without
     // folder parts.
     std::vector<std::string> AppComponentNames() const;
@@ -39,11 +42,22 @@ public:
         const std::string& Work, const std::string& InstallFolder, std::string& Blocked) const;
     void WriteHandOver(const std::string& InstallFolder) const;
 
+    // The place a file entry's download lands in (the file that stays there when nothing unpacks
+    // or patches it).
+    std::string EntryPlace(const TFileDescription& Entry, const std::string& Name);
+    // The program, or the first of its parameters, that names a place of FUntrustedPlaces; empty
+    // when none does.
+    std::string UntrustedFileNamed(const std::string& Program, const std::string& Params) const;
+
     std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
+    // Places of the current update's files that did not come from a local folder or over HTTPS with
+    // the certificate check (fetched otherwise, refused, failed).
+    std::vector<std::string> FUntrustedPlaces;
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
-    // Whether the control file's actions or the patch tool start the file placed at Place.
+    // Whether the control file's actions or the patch tool start the file placed at Place, or name it
+    // among their parameters.
     bool StartedByName(const std::string& Place);
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
 };

@@ -4,6 +4,7 @@
 // arrival and the message-loop passes while it waits. It acts on its component's settings and events.
 
 #include "netupdate/NUpdate/TNuPart.h"
+#include "platform/fs/OwnedName.h"
 #include "platform/net/InternetRequest.h"
 
 #include <chrono>
@@ -17,8 +18,12 @@ public:
     using TNuPart::TNuPart;
 
     // Fetches url into a fresh private file in the working folder, refusing sources larger than
-    // maxBytes (0: no limit); the file's path, empty when nothing arrived.
-    std::string FetchPrivate(const std::string& url, int64_t maxBytes);
+    // maxBytes (0: no limit) and a request that takes longer than the component's time-out allows
+    // (RequestBudget); the file's path, empty when nothing arrived.
+    std::unique_ptr<plat::TOwnedName> FetchPrivate(const std::string& url, int64_t maxBytes);
+    // How long one of the engine's own small fetches (the control file, the texts) may take as a
+    // whole: the component's longer time-out, or the transport's default when neither is set.
+    std::chrono::milliseconds RequestBudget() const;
     bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
         const std::string& privateTarget, int64_t maxBytes);
     std::string TextSectionURL(const std::string& section);
@@ -33,9 +38,17 @@ public:
     static constexpr auto kMessagePassSlice = std::chrono::microseconds(500);
     void ProcessMessagesPaced();
 
+    // The name of the control file's copy while there is one.
+    std::unique_ptr<plat::TOwnedName> FControlCopy;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
+    // Set while the file being fetched is hashed as it arrives; a network download that placed it
+    // leaves its SHA-256, size and place here (the digest empty otherwise).
+    bool FHashArrival = false;
+    std::string FArrivalSha256;
+    int64_t FArrivalSize = -1;
+    std::string FArrivalPath;
 
 private:
     // What became of a network download.
@@ -52,4 +65,6 @@ private:
     void AfterDownload(const std::string& target, bool uncompress);
 
     std::chrono::steady_clock::time_point FLastMessagePass;
+    // While set, each request of a download ends as timed out when it takes longer.
+    std::optional<std::chrono::milliseconds> FRequestBudget;
 };

@@ -175,9 +175,12 @@ bool TFtpConnection::FindFile(const std::string& Name, int64_t& Size)
     return true;
 }
 
-std::unique_ptr<TInternetRequest> TFtpConnection::OpenFile(const std::string& Name)
+std::unique_ptr<TInternetRequest> TFtpConnection::OpenFile(
+    const std::string& Name, std::optional<std::chrono::steady_clock::time_point> Deadline)
 {
-    return TInternetRequest::Open(FSession, Setup(UrlOf(FFolder, Name), false));
+    TRequestSetup setup = Setup(UrlOf(FFolder, Name), false);
+    setup.Deadline = Deadline;
+    return TInternetRequest::Open(FSession, setup);
 }
 
 } // namespace plat

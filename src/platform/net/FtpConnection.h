@@ -6,8 +6,10 @@
 #include "platform/net/InternetRequest.h"
 #include "platform/net/InternetSession.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -33,8 +35,10 @@ public:
     // The size of a file in the current folder from its listing line; false (last error 18) when
     // there is none.
     bool FindFile(const std::string& Name, int64_t& Size);
-    // Starts the download of a file in the current folder.
-    std::unique_ptr<TInternetRequest> OpenFile(const std::string& Name);
+    // Starts the download of a file in the current folder; the request fails as timed out past the
+    // deadline, when one is given.
+    std::unique_ptr<TInternetRequest> OpenFile(const std::string& Name,
+        std::optional<std::chrono::steady_clock::time_point> Deadline = std::nullopt);
     const std::shared_ptr<TInternetSession>& Session() const { return FSession; }
 
 private:

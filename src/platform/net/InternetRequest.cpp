@@ -197,6 +197,12 @@ bool TInternetRequest::Drive()
         Fail(inetOperationCancelled);
         return false;
     }
+    int waitMs = kPollSliceMs;
+    // Checked before the transfer moves: a trickle brings something to nearly every step.
+    if (FSetup.Deadline && Clock::now() >= *FSetup.Deadline) {
+        Fail(inetTimeout);
+        return false;
+    }
     const size_t bufferedBefore = FBuffer.size() - FOffset;
     const bool openedBefore = FOpened;
     int running = 0;
@@ -210,18 +216,9 @@ bool TInternetRequest::Drive()
     }
     if (FDone || FBuffer.size() - FOffset > bufferedBefore || FOpened != openedBefore)
         return true;
-    const Clock::time_point now = Clock::now();
-    if (!FLastActivity && Connected())
-        FLastActivity = now;
-    int waitMs = kPollSliceMs;
-    if (FLastActivity) {
-        const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(now - *FLastActivity);
-        const int left = FSession->ReceiveTimeoutMs() - static_cast<int>(silent.count());
-        if (left <= 0) {
-            Fail(inetTimeout);
-            return false;
-        }
-        waitMs = std::min(waitMs, left);
+    if (TimedOut(waitMs)) {
+        Fail(inetTimeout);
+        return false;
     }
     if (FSetup.KeepWaiting && !FSetup.KeepWaiting()) {
         Fail(inetOperationCancelled);
@@ -229,6 +226,29 @@ bool TInternetRequest::Drive()
     }
     Curl()->multi_poll(Multi(FMulti), nullptr, 0, waitMs, nullptr);
     return true;
+}
+
+bool TInternetRequest::TimedOut(int& WaitMs)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const Clock::time_point now = Clock::now();
+    if (!FProgressMark && Connected())
+        FProgressMark = now;
+    if (FProgressMark) {
+        const auto since = duration_cast<milliseconds>(now - *FProgressMark);
+        const int left = FSession->ReceiveTimeoutMs() - static_cast<int>(since.count());
+        if (left <= 0)
+            return true;
+        WaitMs = std::min(WaitMs, left);
+    }
+    if (FSetup.Deadline) {
+        const auto left = duration_cast<milliseconds>(*FSetup.Deadline - now).count();
+        if (left <= 0)
+            return true;
+        WaitMs = static_cast<int>(std::min<int64_t>(WaitMs, left));
+    }
+    return false;
 }
 
 void TInternetRequest::Fail(int Code)
@@ -388,13 +408,11 @@ size_t TInternetRequest::TakeBody(const char* Data, size_t Size)
     }
     FOpened = true;
     FBuffer.append(Data, Size);
-    FLastActivity = Clock::now();
     return Size;
 }
 
 size_t TInternetRequest::TakeHeader(const char* Data, size_t Size)
 {
-    FLastActivity = Clock::now();
     FHeadBytes += Size;
     if (FHeadBytes > kHeadLimit) {
         FHeadTooLong = true;
@@ -437,8 +455,19 @@ size_t TInternetRequest::TakeHeader(const char* Data, size_t Size)
 
 void TInternetRequest::NoteDebug(int Type, const char* Data, size_t Size)
 {
-    if (Type == CURLINFO_HEADER_IN || Type == CURLINFO_DATA_IN || Type == CURLINFO_SSL_DATA_IN)
-        FLastActivity = Clock::now();
+    // What arrives counts towards the stall bound; a request sent (an HTTP request, an FTP command)
+    // starts a new span, the peer having something new to answer. TLS records the library sends on
+    // its own do not: a peer could have them sent at will.
+    if (Type == CURLINFO_HEADER_IN || Type == CURLINFO_DATA_IN || Type == CURLINFO_SSL_DATA_IN) {
+        FBytesSinceMark += Size;
+        if (FBytesSinceMark >= kStallBytes) {
+            FProgressMark = Clock::now();
+            FBytesSinceMark = 0;
+        }
+    } else if (Type == CURLINFO_HEADER_OUT || Type == CURLINFO_DATA_OUT) {
+        FProgressMark = Clock::now();
+        FBytesSinceMark = 0;
+    }
     if (Type == CURLINFO_TEXT && std::string_view(Data, Size).find("Excess found") != std::string_view::npos)
         FExcess = true;
     if (Type == CURLINFO_TEXT

@@ -5,8 +5,10 @@
 // so a caller that serves its message loop between reads keeps its windows alive; what arrives
 // meanwhile waits in a bounded buffer (the transfer pauses when it is full).
 //
-// Redirects: at most five, only to http or https, never from https to http. Silence longer than
-// the receive time-out, once connected, fails the transfer; so does a closed root handle.
+// Redirects: at most five, only to http or https, never from https to http. A stall fails the
+// transfer: once connected, a span of the receive time-out in which less than kStallBytes arrived
+// since the request last sent something (a trickle counts as silence). So do a passed deadline and a
+// closed root handle.
 
 #include "platform/net/InternetSession.h"
 
@@ -36,6 +38,9 @@ struct TRequestSetup {
     // Open and in Read; false ends the request at once as cancelled. The caller serves its message
     // loop here, so a stalled server neither freezes its windows nor holds up its cancel.
     std::function<bool()> KeepWaiting;
+    // The whole request, from its connect to the last byte of its body, fails as timed out once
+    // this moment has passed.
+    std::optional<std::chrono::steady_clock::time_point> Deadline;
 };
 
 class TInternetRequest {
@@ -47,6 +52,8 @@ public:
     static constexpr int kMaxRedirects = 5;
     // The transport's receive buffer: one read takes in what a fast peer has sent.
     static constexpr size_t kReceiveBuffer = 512 * 1024;
+    // Fewer bytes than this within a receive time-out is a stall.
+    static constexpr size_t kStallBytes = 1024;
 
     // nullptr with the last error set when the transfer did not get going.
     static std::unique_ptr<TInternetRequest> Open(
@@ -83,6 +90,8 @@ private:
     size_t TakeHeader(const char* Data, size_t Size);
     void NoteDebug(int Type, const char* Data, size_t Size);
     bool Connected() const;
+    // Whether a stall or the deadline ends the request now; otherwise how long it may wait.
+    bool TimedOut(int& WaitMs);
 
     friend struct TRequestCallbacks;
 
@@ -112,7 +121,9 @@ private:
     int FAnswerCode = 0;
     bool FAnswerHasLocation = false;
     std::string FLastLine;
-    std::optional<std::chrono::steady_clock::time_point> FLastActivity;
+    // Since when the transfer counts its bytes towards the stall bound, and how many came since.
+    std::optional<std::chrono::steady_clock::time_point> FProgressMark;
+    size_t FBytesSinceMark = 0;
 };
 
 } // namespace plat

@@ -150,6 +150,37 @@ class Handler(BaseHTTPRequestHandler):
         self.raw(data[:4096])
         self.stall()
 
+    def route_endless(self, name):
+        # No length announced and a body that never ends (until the client goes, or two minutes).
+        self.head(200, close=True)
+        block = b"e" * 65536
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            self.raw(block)
+
+    def route_trickle(self, name):
+        # The whole answer, head included, one byte every 1.5 s (until the client goes, or a minute).
+        data = self.body_of(name)
+        self.close_connection = True
+        answer = ("HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(data)).encode() + data
+        deadline = time.time() + 60
+        for byte in answer:
+            if time.time() > deadline:
+                break
+            self.raw(bytes([byte]))
+            time.sleep(1.5)
+
+    def route_trickle_body(self, name):
+        # The head at once, then the body one byte every 1.5 s.
+        data = self.body_of(name)
+        self.head(200, len(data), close=True)
+        deadline = time.time() + 60
+        for byte in data:
+            if time.time() > deadline:
+                break
+            self.raw(bytes([byte]))
+            time.sleep(1.5)
+
     def route_never(self, name):
         self.close_connection = True
         self.stall()
