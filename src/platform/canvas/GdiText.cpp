@@ -251,8 +251,12 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const TKeptLine& line, const s
         if (font.underline() || font.strikeOut() || font.overline())
             DrawDecorations(p, font, baseline, *line.shaped);
     } else {
+        // A line reads left to right unless asked otherwise, whichever way the window is laid out.
+        const Qt::LayoutDirection direction = p->layoutDirection();
+        p->setLayoutDirection(Qt::LeftToRight);
         p->setFont(font);
         p->drawText(baseline, characters);
+        p->setLayoutDirection(direction);
     }
     if (underline >= 0 && underline < characters.size()) {
         // Measured once per text and font, as the line itself is.
