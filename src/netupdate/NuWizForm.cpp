@@ -93,6 +93,9 @@ TWUWIZ::TWUWIZ(plat::TComponent* AOwner)
     SetClientSize(474, 284);
     Font().SetName("Verdana");
     Font().SetHeight(-12);
+    // The pages lie on the shape's fixed face colour: the form's controls take the scheme that
+    // colour is drawn with, whatever the desktop's palette.
+    SetColor(plat::clBtnFace);
     Shape1 = plat::Place<plat::TShape>(this, this, 2, 1, 471, 281);
     Shape1->SetBrush(plat::clBtnFace);
     Billboard = plat::Place<plat::TImage>(this, this, 9, 27, 116, 201);

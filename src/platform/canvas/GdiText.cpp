@@ -241,17 +241,22 @@ void PaintLine(QPainter* p, HDC dc, int x, int y, const TKeptLine& line, const s
         p->fillRect(QRect(x, y, line.size.cx, tm.tmHeight), ToQColor(dc->state.bkColor));
     p->setPen(ToQColor(dc->state.textColor));
     const QPointF baseline(x, y + tm.tmAscent);
-    const QString converted
-        = text || (line.shaped && !esc && underline < 0) ? QString() : QString::fromStdString(utf8);
+    // A right-to-left painter takes the characters even where the shaping is kept.
+    const bool shaped = line.shaped && !esc && CanDrawShaped(p);
+    const QString converted = text || (shaped && underline < 0) ? QString() : QString::fromStdString(utf8);
     const QString& characters = text ? *text : converted;
-    if (line.shaped && !esc && CanDrawShaped(p)) {
+    if (shaped) {
         for (const QGlyphRun& run : line.shaped->runs)
             p->drawGlyphRun(baseline, run);
         if (font.underline() || font.strikeOut() || font.overline())
             DrawDecorations(p, font, baseline, *line.shaped);
     } else {
+        // A line reads left to right unless asked otherwise, whichever way the window is laid out.
+        const Qt::LayoutDirection direction = p->layoutDirection();
+        p->setLayoutDirection(Qt::LeftToRight);
         p->setFont(font);
         p->drawText(baseline, characters);
+        p->setLayoutDirection(direction);
     }
     if (underline >= 0 && underline < characters.size()) {
         // Measured once per text and font, as the line itself is.

@@ -5,6 +5,7 @@
 #include "platform/forms/ControlActionLink.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/CursorShape.h"
+#include "platform/forms/FrameOnTop.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/TabOrder.h"
 
@@ -28,6 +29,57 @@ void CaptureControlReparented(TControl* Control);
 namespace {
 // The control a widget belongs to, for finding a drop target under the pointer.
 const char* const kControlProperty = "tessalyControlObject";
+
+QColor SysQColor(TColor color)
+{
+    return ToQColor(static_cast<COLORREF>(ColorToRGB(color)));
+}
+
+bool IsLight(const QColor& c)
+{
+    return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() >= 128;
+}
+
+// A fixed light colour is drawn on with the standard desktop scheme that the system colours
+// answer, whatever the desktop's palette: a dark theme's boxes and texts would vanish on it.
+void UseStandardScheme(QPalette& p)
+{
+    const struct {
+        QPalette::ColorRole role;
+        TColor color;
+    } roles[] = { { QPalette::Base, clWindow }, { QPalette::AlternateBase, clBtnFace },
+        { QPalette::Button, clBtnFace }, { QPalette::Light, clBtnHighlight },
+        { QPalette::Midlight, cl3DLight }, { QPalette::Mid, clBtnShadow }, { QPalette::Dark, cl3DDkShadow },
+        { QPalette::Shadow, cl3DDkShadow }, { QPalette::Highlight, clHighlight },
+        { QPalette::HighlightedText, clHighlightText }, { QPalette::ToolTipBase, clInfoBk },
+        { QPalette::ToolTipText, clInfoText }, { QPalette::PlaceholderText, clGrayText },
+        { QPalette::Link, clHotLight } };
+    for (const auto& r : roles)
+        p.setColor(r.role, SysQColor(r.color));
+}
+
+// The text roles of a control: its font's own colour; on a fixed colour of its own, the text
+// colour that reads on it (children that keep the default inherit it); else the palette's.
+void ApplyTextRoles(QWidget* widget, TColor fontColor, TColor backColor)
+{
+    QColor text, disabled;
+    if (fontColor != clWindowText) {
+        text = disabled = SysQColor(fontColor);
+    } else if (backColor != clDefault && backColor != clNone) {
+        const bool light = IsLight(SysQColor(backColor));
+        text = light ? SysQColor(clWindowText) : QColor(Qt::white);
+        disabled = light ? SysQColor(clGrayText) : QColor(160, 160, 160);
+    } else {
+        return;
+    }
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText }) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
+    widget->setPalette(palette);
+}
 } // namespace
 
 TControl* TControl::FromWidget(QWidget* widget)
@@ -102,6 +154,7 @@ TControl::TControl(TComponent* AOwner, QWidget* widget)
 {
     FWidget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     FConstraints.OnChange = [this] { ApplyConstraints(); };
+    KeepFrameOnTop(FWidget);
 }
 
 TControl::~TControl()
@@ -497,12 +550,7 @@ TFont& TControl::Font()
             LOGFONT lf;
             if (GetObject(FFont->Handle(), lf))
                 FWidget->setFont(FontFromLogFont(lf));
-            QPalette palette = FWidget->palette();
-            const QColor text = ToQColor(static_cast<COLORREF>(ColorToRGB(FFont->Color())));
-            palette.setColor(QPalette::WindowText, text);
-            palette.setColor(QPalette::Text, text);
-            palette.setColor(QPalette::ButtonText, text);
-            FWidget->setPalette(palette);
+            ApplyTextRoles(FWidget, FFont->Color(), FColor);
         };
     }
     return *FFont;
@@ -518,10 +566,13 @@ void TControl::SetColor(TColor value)
         return;
     }
     QPalette palette = FWidget->palette();
-    const QColor color = ToQColor(static_cast<COLORREF>(ColorToRGB(value)));
+    const QColor color = SysQColor(value);
+    if (IsLight(color))
+        UseStandardScheme(palette);
     palette.setColor(QPalette::Window, color);
     palette.setColor(QPalette::Base, color);
     FWidget->setPalette(palette);
+    ApplyTextRoles(FWidget, FFont ? FFont->Color() : clWindowText, value);
     FWidget->setAutoFillBackground(true);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 
+#include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/Font.h"
 #include "platform/classes/Utf8.h"
 #include "platform/forms/Application.h"
@@ -506,8 +507,15 @@ void TForm::SetAlphaBlendValue(int value)
 void TForm::SetColor(TColor value)
 {
     TControl::SetColor(value);
+    // Its boxes take the base colour of the scheme its colour is drawn with: the standard scheme's
+    // on a fixed light colour (TControl::SetColor), else the desktop's.
     QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    const QColor color = palette.color(QPalette::Window);
+    const bool light = value != clDefault && value != clNone
+        && 0.299 * color.red() + 0.587 * color.green() + 0.114 * color.blue() >= 128;
+    palette.setColor(QPalette::Base,
+        light ? ToQColor(static_cast<COLORREF>(ColorToRGB(clWindow)))
+              : QApplication::palette().color(QPalette::Base));
     Widget()->setPalette(palette);
 }
 

@@ -172,19 +172,23 @@ bool Capture(const QPainter& p, const QPainterPath& shape, const GpBrush& brush,
 {
     const QRect box = BoxOf(p, shape, target.size());
     if (box.isEmpty())
-        return true;
+        return false;
     if (static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height()) > kMostFillPixels)
         return false;
     QImage& scratch = ReplayScratch(target.size());
     if (scratch.isNull())
         return false;
-    scratch.setDevicePixelRatio(target.devicePixelRatio());
+    // The device transform is world, then the offset of a child painted through its parent's
+    // painter, then the device's pixel ratio. The scratch painter takes the same ratio and the
+    // offset into its world transform, so the fill lands on the very pixels, drawn the same way.
+    const qreal ratio = target.devicePixelRatio();
+    scratch.setDevicePixelRatio(ratio);
     for (int y = box.top(); y <= box.bottom(); ++y)
         std::memset(scratch.scanLine(y) + box.left() * 4, 0, static_cast<std::size_t>(box.width()) * 4);
     {
         QPainter m(&scratch);
         m.setRenderHints(p.renderHints());
-        m.setWorldTransform(p.worldTransform());
+        m.setWorldTransform(p.deviceTransform() * QTransform::fromScale(1 / ratio, 1 / ratio));
         FillShape(&m, shape, brush, antialias);
     }
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -205,7 +209,8 @@ bool Capture(const QPainter& p, const QPainterPath& shape, const GpBrush& brush,
             entry.runs.push_back(run);
         }
     }
-    return true;
+    // A fill that wrote nothing here is not one to stand in for: keep drawing it.
+    return !entry.runs.empty();
 }
 
 void Forget(TFillCache& cache, TFillEntry& entry)

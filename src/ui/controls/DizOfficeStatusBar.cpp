@@ -9,6 +9,7 @@
 #include "platform/canvas/ShellOpen.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/LayoutDirection.h"
 #include "platform/forms/WindowResize.h"
 
 #include <algorithm>
@@ -288,6 +289,7 @@ TStatusBarLayout TDizOfficeStatusBar::Layout() const
     layout.StretchPanel = FStretchPanel;
     layout.Width = ClientWidth();
     layout.Height = ClientHeight();
+    layout.Mirrored = plat::MirroredLayout(*this);
     return layout;
 }
 
@@ -380,8 +382,12 @@ TStatusPanelBoxOptions TDizOfficeStatusBar::BoxOptions(int Index) const
     o.StylerBorder = FOfficeStatusBarStyler && FOfficeStatusBarStyler->BorderColor() != clNone;
     o.Metro = FMetro;
     o.ShowSplitter = FShowSplitter;
-    o.FirstPanel = Index == 0;
-    o.GripOnThisPanel = IsSizeGripVisible() && Index == FPanels->Count() - 1;
+    // The leftmost panel has no splitter; the grip stays in the bar's right corner, over the
+    // first panel when the bar is laid out right to left.
+    const bool mirrored = plat::MirroredLayout(*this);
+    const int last = FPanels->Count() - 1;
+    o.FirstPanel = Index == (mirrored ? last : 0);
+    o.GripOnThisPanel = IsSizeGripVisible() && Index == (mirrored ? 0 : last);
     return o;
 }
 

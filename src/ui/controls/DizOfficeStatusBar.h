@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDizPictureContainer;
 class TDizOfficeStatusBar;
@@ -230,6 +231,31 @@ private:
     bool FMetro = false;
     int FDTHeight = 19;
     TBiDiMode FBiDiMode = TBiDiMode::bdLeftToRight;
+
+    // What painting measured of an HTML panel's mark-up, by panel index, kept while everything the
+    // measure reads stays: a blinking notice repaints ten times a second with the same layout.
+    struct THTMLFit {
+        std::string text, fontName;
+        plat::TRect box;
+        int offsetX = 0, fontHeight = 0, orientation = 0;
+        std::uint8_t fontStyle = 0;
+        plat::TFontPitch pitch = plat::TFontPitch::fpDefault;
+        plat::TAlignment alignment = plat::TAlignment::taLeftJustify;
+        const void* images = nullptr;
+        const void* container = nullptr;
+        int extentX = 0, extentY = 0;
+        bool operator==(const THTMLFit& o) const
+        {
+            return text == o.text && fontName == o.fontName && box == o.box && offsetX == o.offsetX
+                && fontHeight == o.fontHeight && orientation == o.orientation && fontStyle == o.fontStyle
+                && pitch == o.pitch && alignment == o.alignment && images == o.images
+                && container == o.container;
+        }
+    };
+    // The measured extents of the panel's mark-up in R (measured now unless kept).
+    const THTMLFit& FitHTMLPanel(
+        TDizOfficeStatusPanel& Panel, const plat::TRect& R, plat::TAlignment A, THTMLRenderOptions Options);
+    std::vector<THTMLFit> FHTMLFits;
 
     plat::TCanvas* FPaintCanvas = nullptr;
     std::unique_ptr<plat::TTimer, plat::ComponentDeleter> FTimer;

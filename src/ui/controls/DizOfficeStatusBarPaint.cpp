@@ -242,20 +242,40 @@ void TDizOfficeStatusBar::DrawPanelContent(
     }
 }
 
+const TDizOfficeStatusBar::THTMLFit& TDizOfficeStatusBar::FitHTMLPanel(
+    TDizOfficeStatusPanel& Panel, const TRect& R, TAlignment A, THTMLRenderOptions Options)
+{
+    const TFont& font = *PaintCanvas().Font();
+    THTMLFit key { Panel.Text(), font.Name(), R, Panel.HTMLOffsetX(), font.Height(), font.Orientation(),
+        font.Style().Bits(), font.Pitch(), A, Options.Images, Options.Container };
+    const auto index = static_cast<std::size_t>(Panel.Index());
+    if (FHTMLFits.size() <= index)
+        FHTMLFits.resize(index + 1);
+    THTMLFit& kept = FHTMLFits[index];
+    if (kept == key)
+        return kept;
+    // Measured at the panel's width for the widest line, then at that width for the height.
+    TCanvas& c = PaintCanvas();
+    THTMLRenderResult size;
+    Options.MeasureOnly = true;
+    TRect h = R;
+    h.Left += Panel.HTMLOffsetX();
+    RenderHTML(c, Panel.Text(), h, Options, size);
+    key.extentX = size.ExtentX;
+    h = StatusHTMLTextRect(R, Panel.HTMLOffsetX(), A, TVerticalPanelAlignment::vpaTop, key.extentX, INT_MAX);
+    RenderHTML(c, Panel.Text(), h, Options, size);
+    key.extentY = size.ExtentY;
+    kept = std::move(key);
+    return kept;
+}
+
 void TDizOfficeStatusBar::DrawHTMLPanel(TDizOfficeStatusPanel& Panel, const TRect& R, TAlignment A)
 {
     TCanvas& c = PaintCanvas();
     THTMLRenderOptions o = HTMLOptions(false);
-    THTMLRenderResult size;
-    o.MeasureOnly = true;
-    TRect h = R;
-    h.Left += Panel.HTMLOffsetX();
-    RenderHTML(c, Panel.Text(), h, o, size);
-    const int xSize = size.ExtentX;
-    h = StatusHTMLTextRect(R, Panel.HTMLOffsetX(), A, TVerticalPanelAlignment::vpaTop, xSize, INT_MAX);
-    RenderHTML(c, Panel.Text(), h, o, size);
-    h = StatusHTMLTextRect(R, Panel.HTMLOffsetX(), A, Panel.VAlignment(), xSize, size.ExtentY);
-    o.MeasureOnly = false;
+    const THTMLFit& fit = FitHTMLPanel(Panel, R, A, o);
+    const TRect h
+        = StatusHTMLTextRect(R, Panel.HTMLOffsetX(), A, Panel.VAlignment(), fit.extentX, fit.extentY);
     c.Brush()->SetStyle(TBrushStyle::bsClear);
     THTMLRenderResult drawn;
     RenderHTML(c, Panel.Text(), h, o, drawn);

@@ -35,8 +35,11 @@ TRect TStatusBarLayout::PanelRect(int Index) const
             right = left + Widths[static_cast<size_t>(i)];
             x += Widths[static_cast<size_t>(i)];
         }
-        if (i == Index)
-            return Rect(left, 1, right, Height - 1);
+        if (i != Index)
+            continue;
+        if (Mirrored)
+            return Rect(Width - 1 - right, 1, Width - 1 - left, Height - 1);
+        return Rect(left, 1, right, Height - 1);
     }
     return Rect(-1, -1, -1, -1);
 }
@@ -70,6 +73,8 @@ TRect TStatusBarLayout::PaintRect(int Index) const
         }
         if (i != Index)
             continue;
+        if (Mirrored)
+            r = { Width - r.Right, r.Top, Width - r.Left, r.Bottom };
         if (r.Left == 0)
             r.Left = 1;
         if (r.Right == Width - 1)

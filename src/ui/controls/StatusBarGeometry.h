@@ -17,6 +17,7 @@ struct TStatusBarLayout {
     int StretchPanel = -1; // the panel that takes the free width, -1 for none
     int Width = 0; // the bar's client size
     int Height = 0;
+    bool Mirrored = false; // laid out right to left: the first panel at the right end
 
     // The hit-test rectangle of a panel ((-1, -1, -1, -1) outside the collection): rows 1 to
     // Height - 1, the last panel (or the stretch panel) reaching to Width - 1.

@@ -6,7 +6,10 @@
 #include "platform/canvas/DeviceContext.h"
 #include "platform/canvas/ImageList.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace plat;
 using canvastest::InkBox;
@@ -116,6 +119,47 @@ TEST(CanvasText, RightToLeftReadingPlacesTheLineAsAligned)
     ASSERT_FALSE(ink.isNull());
     EXPECT_GT(ink.left(), 150);
     EXPECT_LE(ink.right(), 199);
+}
+
+// A program started with -reverse paints with right-to-left painters: lines drawn from their kept
+// shaping or from their characters still land where they do left to right.
+TEST(CanvasText, RightToLeftPaintersDrawTheTextInItsPlace)
+{
+    const struct {
+        const char* name;
+        std::function<void(TCanvas&)> draw;
+    } cases[] = {
+        { "a fitting line",
+            [](TCanvas& c) {
+                TRect r = Rect(10, 5, 190, 30);
+                DrawTextEx(c, "disconnected", r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            } },
+        { "TextOut", [](TCanvas& c) { c.TextOut(12, 6, "10.9.0.2"); } },
+        { "a line cut short",
+            [](TCanvas& c) {
+                TRect r = Rect(10, 5, 60, 30);
+                DrawTextEx(c, "Click && get update", r, DT_SINGLELINE | DT_END_ELLIPSIS);
+            } },
+        { "two lines",
+            [](TCanvas& c) {
+                TRect r = Rect(10, 0, 190, 40);
+                DrawTextEx(c, "first\nsecond", r, DT_WORDBREAK);
+            } },
+    };
+    for (const auto& c : cases) {
+        QRect ink[2];
+        for (int rtl = 0; rtl < 2; ++rtl) {
+            QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            Surface s(200, 40);
+            UseFont(s.canvas);
+            s.canvas.Brush()->SetStyle(TBrushStyle::bsClear);
+            c.draw(s.canvas);
+            ink[rtl] = InkBox(s.finish());
+        }
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        EXPECT_FALSE(ink[1].isNull()) << c.name;
+        EXPECT_EQ(ink[1], ink[0]) << c.name;
+    }
 }
 
 TEST(CanvasText, AStandInFontIsUsedAndReleased)

@@ -6,7 +6,10 @@
 #include "platform/gdiplus/GpObjects.h"
 
 #include <QPainter>
+#include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -183,6 +186,110 @@ TEST_P(GdiplusFillReplay, GivesThePaintersFillPixels)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GdiplusFillReplay, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<FillCase>& param) { return param.param.name; });
+
+// A widget that fills through GDI+ on its own painter, as a control's paint does. Rendered as the
+// child of another widget, its painter is the parent's, carrying the child's offset in its device
+// transform only.
+class FillingChild : public QWidget {
+public:
+    FillingChild(QWidget* parent, std::function<GpBrush*()> brush)
+        : QWidget(parent)
+        , brush_(std::move(brush))
+    {
+        resize(kW, kH);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        HDC dc = CreatePainterDC(&painter);
+        GpGraphics* g = nullptr;
+        ASSERT_EQ(GdipCreateFromHDC(dc, &g), GpStatus::Ok);
+        GpBrush* brush = brush_();
+        EXPECT_EQ(GdipFillRectangle(g, brush, 5, 31, 79, 28), GpStatus::Ok);
+        GdipDeleteBrush(brush);
+        GdipDeleteGraphics(g);
+        DeleteDC(dc);
+    }
+
+private:
+    std::function<GpBrush*()> brush_;
+};
+
+struct ChildCase {
+    std::string name;
+    QImage::Format format;
+    QPoint offset;
+    std::function<GpBrush*()> brush;
+};
+
+const ChildCase kChildCases[] = {
+    { "OpaqueAtTheOrigin", QImage::Format_RGB32, { 0, 0 },
+        [] { return RadialHalf(0xFFFBEFE3, 0xFFEFD6BF); } },
+    { "OpaqueDown", QImage::Format_RGB32, { 0, 20 }, [] { return RadialHalf(0xFFFBEFE3, 0xFFEFD6BF); } },
+    { "OpaqueAcrossAndDown", QImage::Format_RGB32, { 20, 20 },
+        [] { return RadialHalf(0xFFFBEFE3, 0xFFEFD6BF); } },
+    { "OpaqueOddPlace", QImage::Format_RGB32, { 13, 37 }, [] { return Vertical(0xFFEFD6BF, 0xFF603010); } },
+    { "OpaqueOddPlacePremultiplied", QImage::Format_ARGB32_Premultiplied, { 13, 37 },
+        [] { return RadialHalf(0xFF3060FF, 0xFFFFFFFF); } },
+    // A glass button's shine: translucent, so the painter's own fill each time.
+    { "TranslucentShineAcrossAndDown", QImage::Format_RGB32, { 20, 20 },
+        [] { return Vertical(0x99FFFFFF, 0x33FFFFFF); } },
+    { "TranslucentShineOddPlace", QImage::Format_ARGB32_Premultiplied, { 13, 37 },
+        [] { return Vertical(0x99FFFFFF, 0x33FFFFFF); } },
+};
+
+void PrintTo(const ChildCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GdiplusFillReplayInAParent : public ::testing::TestWithParam<ChildCase> { };
+
+// The parent rendered again and again shows the child's fill as the child alone gives it (into a
+// format the replay never writes, so the painter's own fill), within a level or two of rounding.
+TEST_P(GdiplusFillReplayInAParent, ShowsTheFillTheChildGivesAlone)
+{
+    const ChildCase& c = GetParam();
+    const QColor back(0, 128, 128);
+    QWidget parent;
+    parent.resize(kW + 40, kH + 60);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, back);
+    parent.setPalette(palette);
+    parent.setAutoFillBackground(true);
+    auto* child = new FillingChild(&parent, c.brush);
+    child->move(c.offset);
+
+    QImage alone(kW, kH, QImage::Format_ARGB32);
+    alone.fill(back);
+    child->render(&alone);
+    const QRect place(c.offset, QSize(kW, kH));
+    for (int times = 1; times <= 3; ++times) {
+        QImage whole(parent.size(), c.format);
+        whole.fill(Qt::black);
+        parent.render(&whole);
+        const QImage shown = whole.copy(place).convertToFormat(QImage::Format_ARGB32);
+        // Blends round a level apart from one format to another.
+        int worst = 0;
+        QPoint at(-1, -1);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const QRgb p = shown.pixel(x, y), q = alone.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                    std::abs(qBlue(p) - qBlue(q)) });
+                if (d > worst) {
+                    worst = d;
+                    at = { x, y };
+                }
+            }
+        EXPECT_LE(worst, 2) << times << " times, worst at " << at.x() << "," << at.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GdiplusFillReplayInAParent, ::testing::ValuesIn(kChildCases),
+    [](const ::testing::TestParamInfo<ChildCase>& param) { return param.param.name; });
 
 // A brush of other colours at the same place is another fill: copying never hands back the first.
 TEST(GdiplusFillReplayKeys, OtherColoursOrPlacesAreOtherFills)

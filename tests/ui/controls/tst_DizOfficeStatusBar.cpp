@@ -1,6 +1,7 @@
 // The Office-style status bar on a shown form: geometry, painting (pixel probes), blinking, the
 // 100 ms timer with an injected clock and fake lock keys, mouse and anchors.
 
+#include "PixelProbe.h"
 #include "StatusBarHost.h"
 
 #include "platform/canvas/ImageList.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 using namespace plat;
@@ -185,6 +188,57 @@ TEST(DizOfficeStatusBar, HiddenBlinkTextLeavesNoTraceAtAll)
     // Lower-case tags blink too.
     p.SetText("<font color=\"#2244ff\"><blink>lower</blink></font>");
     EXPECT_EQ(BluePixels(w.Grab(), 226, 516), 0);
+}
+
+// The notice's layout is measured once and kept over the blinks; a new text, font, panel width
+// or alignment is measured again: the bar then shows what a new bar with those settings shows.
+TEST(DizOfficeStatusBar, KeptNoticeLayoutFollowsTextFontWidthAndAlignment)
+{
+    using Change = std::function<void(MainWindowBar&)>;
+    const auto notice = [](MainWindowBar& w) {
+        TDizOfficeStatusPanel& p = *w.bar->Panels()[2];
+        p.SetStyle(S::psHTML);
+        p.SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+        p.SetWidth(200);
+        p.SetText(UpdateNotice("1.2.3"));
+    };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        { "longer text", [](MainWindowBar& w) { w.bar->Panels()[2]->SetText(UpdateNotice("10.20.300")); } },
+        { "larger font",
+            [](MainWindowBar& w) {
+                w.bar->SetUseSystemFont(false);
+                w.bar->Font()->SetHeight(-14);
+            } },
+        { "narrower panel", [](MainWindowBar& w) { w.bar->Panels()[2]->SetWidth(120); } },
+        { "left aligned",
+            [](MainWindowBar& w) { w.bar->Panels()[2]->SetAlignment(TAlignment::taLeftJustify); } },
+    };
+    for (const auto& c : cases) {
+        MainWindowBar kept;
+        notice(kept);
+        for (int i = 0; i < 6; ++i) { // painted in both phases, then shown
+            kept.Grab();
+            kept.Tick();
+        }
+        c.change(kept);
+        MainWindowBar fresh;
+        notice(fresh);
+        c.change(fresh);
+        for (int i = 0; i < 6; ++i)
+            fresh.Tick();
+        ASSERT_EQ(kept.bar->TimerCount(), fresh.bar->TimerCount());
+        const QImage a = kept.Grab(), b = fresh.Grab();
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(BluePixels(a, 226, 516), 30) << c.name << ": the notice shows";
+    }
 }
 
 TEST(DizOfficeStatusBar, BlinkingPanelsRepaintOnlyAtTheTurningCounts)
@@ -797,4 +851,52 @@ TEST(DizOfficeStatusBar, EllipsisPanelsKeepLongTextInsideThePanel)
     }
     // Cut at the end or in the middle of the path: not the same picture.
     EXPECT_NE(shown[0].copy(86, 0, 140, 25), shown[1].copy(86, 0, 140, 25));
+}
+
+// Started with -reverse (or in a right-to-left language) the window is laid out right to left:
+// the bar shows its first panel at the right end and every panel's text, reading as usual, in
+// its mirrored place.
+TEST(DizOfficeStatusBar, RightToLeftShowsEveryPanelsTextInItsMirroredPlace)
+{
+    const auto texts = [](MainWindowBar& w) {
+        w.bar->Panels()[0]->SetText("connected");
+        w.bar->Panels()[1]->SetText("10.9.0.2");
+        TDizOfficeStatusPanel& p = *w.bar->Panels()[2];
+        p.SetStyle(S::psHTML);
+        p.SetText(UpdateNotice("1.2.3"));
+        for (int i = 0; i < 6; ++i)
+            w.Tick();
+    };
+    MainWindowBar ltr;
+    texts(ltr);
+    const QImage left = ltr.Grab();
+    QApplication::setLayoutDirection(Qt::RightToLeft); // what -reverse does
+    MainWindowBar rtl;
+    texts(rtl);
+    const QImage right = rtl.Grab();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+
+    // Each text panel's ink, right to left: the first panel ends at the bar's right end.
+    const struct {
+        const char* text;
+        int from, to; // the panel's columns left to right
+    } panels[] = { { "connected", 0, 85 }, { "10.9.0.2", 85, 225 } };
+    for (const auto& p : panels) {
+        const QRect was = testpaint::InkBox(left, QRect(p.from + 2, 3, p.to - p.from - 4, 19), 120);
+        // The size grip stays in the bar's right corner, over the first panel.
+        const int grip = p.from == 0 ? 16 : 0;
+        const QRect now
+            = testpaint::InkBox(right, QRect(533 - p.to + 2, 3, p.to - p.from - 4 - grip, 19), 120);
+        ASSERT_FALSE(was.isNull()) << p.text;
+        ASSERT_FALSE(now.isNull()) << p.text << " shows in its mirrored place";
+        EXPECT_EQ(now.size(), was.size()) << p.text;
+        EXPECT_EQ(right.copy(now), left.copy(was)) << p.text << " reads as it does left to right";
+    }
+    EXPECT_GT(BluePixels(right, 3, 533 - 225 - 3), 30) << "the notice, left of the others";
+    EXPECT_EQ(BluePixels(right, 533 - 225, 533), 0);
+    // The notice reads as it does left to right, its words in their order.
+    const QRect was = testpaint::InkBox(left, QRect(228, 3, 285, 19), 120);
+    const QRect now = testpaint::InkBox(right, QRect(3, 3, 300, 19), 120);
+    ASSERT_FALSE(now.isNull());
+    EXPECT_EQ(right.copy(now), left.copy(was)) << "the notice";
 }

@@ -142,3 +142,22 @@ TEST(StatusBarGeometry, SizeGripHitArea)
     EXPECT_FALSE(StatusSizeGripHit(533, 25, 520, 8));
     EXPECT_FALSE(StatusSizeGripHit(533, 25, 533, 20));
 }
+
+// Laid out right to left, the panels take the mirrored places: the first at the right end.
+TEST(StatusBarGeometry, MirroredLayoutPutsTheFirstPanelAtTheRightEnd)
+{
+    TStatusBarLayout bar = MainWindowBar();
+    bar.Mirrored = true;
+    EXPECT_EQ(bar.PanelRect(0), Rect(447, 1, 532, 24));
+    EXPECT_EQ(bar.PanelRect(1), Rect(307, 1, 447, 24));
+    EXPECT_EQ(bar.PanelRect(2), Rect(0, 1, 307, 24));
+    EXPECT_EQ(bar.PaintRect(0), Rect(448, 0, 533, 24));
+    EXPECT_EQ(bar.PaintRect(1), Rect(308, 0, 448, 24));
+    EXPECT_EQ(bar.PaintRect(2), Rect(1, 0, 308, 24));
+    for (const auto& [x, panel] :
+        { std::pair { 532, 0 }, { 448, 0 }, { 446, 1 }, { 308, 1 }, { 306, 2 }, { 0, 2 } })
+        EXPECT_EQ(bar.PanelAt(x), panel) << "x = " << x;
+    bar.StretchPanel = 1;
+    EXPECT_EQ(bar.PanelRect(1), Rect(49, 1, 447, 24));
+    EXPECT_EQ(bar.PaintRect(2), Rect(1, 0, 50, 24));
+}

@@ -1,0 +1,280 @@
+// Pictures of every tab of the main window and every dialog of the program as a person sees them
+// under a light and a dark desktop palette, kept as gallery/shots_<palette>_<window>.png: every
+// text of each must be readable (a contrast of at least 4.5:1 between its ink and its background,
+// 3:1 for large text).
+#include "app/Unit1.h"
+#include "app/frmWiFiListU.h"
+#include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NUpdateLanguagesU.h"
+#include "netupdate/NUpdateWiz.h"
+#include "netupdate/NuLogin.h"
+#include "netupdate/NuProgressForm.h"
+#include "netupdate/NuTextDialogs.h"
+#include "netupdate/NuWizForm.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/StdCtrls.h"
+
+#include "ChildRun.h"
+#include "GallerySheet.h"
+#include "TestEnv.h"
+#include "TextContrast.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+struct PaletteCase {
+    std::string name;
+    bool dark;
+};
+
+class WindowShots : public ::testing::TestWithParam<PaletteCase> {
+protected:
+    // The window's picture kept in the gallery, and each of its texts readable.
+    void Check(QWidget* window, const std::string& name)
+    {
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        const std::string file = "shots_" + GetParam().name + "_" + name;
+        EXPECT_TRUE(shot.save(gallery::GalleryDir() + "/" + QString::fromStdString(file) + ".png"));
+        int read = 0;
+        for (const contrast::Reading& r : contrast::ReadAll(window, shot)) {
+            ++read;
+            EXPECT_GE(r.ratio, contrast::Needed(r))
+                << name << ": " << r.what << " at " << r.area.x() << "," << r.area.y() << " "
+                << r.area.width() << "x" << r.area.height() << ", ink " << std::hex << r.ink << " on "
+                << r.background;
+        }
+        EXPECT_GT(read, 0) << name << " shows no text";
+    }
+
+    testenv::TempDir config_;
+    testenv::ScopedEnv xdg_ { "XDG_CONFIG_HOME", config_.path() };
+    // The start-up update check asks a closed loopback port: nothing leaves the machine.
+    testenv::ScopedEnv updateUrl_ { "TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini" };
+    contrast::ScopedPalette palette_ { GetParam().dark ? contrast::DarkPalette() : QApplication::palette() };
+};
+
+TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
+{
+    const TMessageBoxHandler oldBox
+        = SetMessageBoxHandler([](const std::string&, const std::string&, int) { return IDOK; });
+    {
+        auto app = std::make_unique<TApplication>();
+        app->CreateForm(Form1);
+        app->CreateForm(frmFirmwareUpload);
+        app->CreateForm(frmWiFiList);
+        Form1->Show();
+        // What a person sees once the clock answered and a firmware upload began.
+        Form1->edIP->SetText("10.9.0.2");
+        Form1->edPort->SetText("8899");
+        Form1->edTEXT->SetText("Hello clock");
+        auto* tabs = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); // docks the firmware window
+        ASSERT_EQ(frmFirmwareUpload->Parent(), Form1->TabSheet4);
+        frmFirmwareUpload->Memo3->AddLine("USB - FT232R connected");
+        static_cast<QComboBox*>(frmFirmwareUpload->cbComPort->Widget())->setEditText("/dev/ttyUSB0");
+        for (int page = 0; page < Form1->PageControl1->PageCount(); ++page) {
+            Form1->PageControl1->SetActivePageIndex(page);
+            ASSERT_TRUE(testenv::waitUntil([&] { return Form1->PageControl1->ActivePageIndex() == page; }));
+            Check(Form1->Widget(), "main_tab" + std::to_string(page));
+        }
+        Form1->imgLupaClick();
+        ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Visible(); }));
+        Check(frmWiFiList->Widget(), "wifi_picker");
+        Form1->Close();
+        app.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+    }
+    SetMessageBoxHandler(oldBox);
+}
+
+TEST_P(WindowShots, EveryUpdateDialogIsReadable)
+{
+    const TNetUpdateWizardEnglish english(nullptr);
+    TWUWIZ wizard(nullptr);
+    TNetUpdateWizard::InitLanguage(wizard, english);
+    wizard.SetCaption("Tessaly update");
+    wizard.Font().SetName("Tahoma");
+    wizard.Font().SetHeight(-11);
+    wizard.PlaceFileLabel();
+    wizard.Show();
+    wizard.VersionInfoLabel->SetCaption(wizard.FStrNewFound + " :\n" + wizard.FStrCurVersion + " : 1.0.0.1\n"
+        + wizard.FStrNewVersion + " : 1.0.0.2\n\nDate display and alarms.");
+    wizard.WhatsNewMemo->SetText("The clock shows the date and alarms.");
+    wizard.EULAMemo->SetText("You may use this program with your clock.");
+    wizard.CheckListBox1->AddItem("Application");
+    wizard.CheckListBox1->SetChecked(0, true);
+    wizard.FileLabel->SetCaption("tessaly");
+    TTabSheet* pages[] = { wizard.TabSheet1, wizard.TabSheet2, wizard.TabSheet3, wizard.TabSheet4,
+        wizard.TabSheet5, wizard.TabSheet6, wizard.TabSheet7 };
+    for (int i = 0; i < 7; ++i) {
+        wizard.PageControl1->SetActivePage(pages[i]);
+        Check(wizard.Widget(), "wizard_page" + std::to_string(i + 1));
+    }
+
+    auto news = BuildWhatsNewForm({ "What's new", "Ok", "Cancel", "", "", TNuTextKind::Plain,
+        "What's new in 2.4\n\nThe clock now shows the date and alarms." });
+    news->Show();
+    Check(news->Widget(), "whatsnew");
+    auto eula = BuildEULAForm({ "Licence agreement", "Ok", "", "I accept", "I do not accept",
+        TNuTextKind::Plain, "You may use this program with your clock.\nThere is no warranty of any kind." });
+    eula->Show();
+    Check(eula->Widget(), "licence");
+    TProgressForm progress(nullptr);
+    progress.ShowFileProgress("/tmp/update/Tessaly-2.4.zip", 400, 1000);
+    Check(progress.Widget(), "download_progress");
+    auto busy = BuildBusyForm("Please wait", "Installing the update...");
+    busy->Show();
+    Check(busy->Widget(), "busy");
+    TKelLoginForm login(nullptr);
+    login.Edit1->SetText("clockuser");
+    login.Show();
+    Check(login.Widget(), "login");
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, WindowShots,
+    ::testing::Values(PaletteCase { "light", false }, PaletteCase { "dark", true }),
+    [](const ::testing::TestParamInfo<PaletteCase>& p) { return p.param.name; });
+
+// The program's three windows, the main one shown with the firmware window docked in its tab.
+class ProgramWindows {
+public:
+    ProgramWindows()
+        : oldBox_(SetMessageBoxHandler([](const std::string&, const std::string&, int) { return IDOK; }))
+    {
+        app_ = std::make_unique<TApplication>();
+        app_->CreateForm(Form1);
+        app_->CreateForm(frmFirmwareUpload);
+        app_->CreateForm(frmWiFiList);
+        Form1->Show();
+        auto* tabs = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); // docks the firmware window
+        EXPECT_EQ(frmFirmwareUpload->Parent(), Form1->TabSheet4);
+    }
+    ~ProgramWindows()
+    {
+        Form1->Close();
+        app_.reset();
+        Form1 = nullptr;
+        frmFirmwareUpload = nullptr;
+        frmWiFiList = nullptr;
+        SetMessageBoxHandler(oldBox_);
+    }
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+private:
+    TMessageBoxHandler oldBox_;
+    std::unique_ptr<TApplication> app_;
+};
+
+// Whether each side of a frame shows a line: in the first device pixels of the side, a row (or
+// column) whose pixels along the middle of the side stand apart from the box's inside colour.
+std::string MissingSides(const QImage& shot, const QRect& device, int depth)
+{
+    const QRgb inside
+        = contrast::Read(shot, device.adjusted(depth + 2, depth + 2, -depth - 2, -depth - 2)).background;
+    const auto differs = [&](QPoint a) {
+        const QRgb p = shot.pixel(a);
+        return std::abs(qRed(p) - qRed(inside)) + std::abs(qGreen(p) - qGreen(inside))
+            + std::abs(qBlue(p) - qBlue(inside))
+            > 30;
+    };
+    const struct {
+        const char* name;
+        QPoint start, along, in;
+        int length;
+    } sides[] = {
+        { "top", device.topLeft(), { 1, 0 }, { 0, 1 }, device.width() },
+        { "bottom", device.bottomLeft(), { 1, 0 }, { 0, -1 }, device.width() },
+        { "left", device.topLeft(), { 0, 1 }, { 1, 0 }, device.height() },
+        { "right", device.topRight(), { 0, 1 }, { -1, 0 }, device.height() },
+    };
+    std::string missing;
+    for (const auto& s : sides) {
+        bool line = false;
+        for (int d = 0; d < depth && !line; ++d) {
+            int standing = 0, sampled = 0;
+            for (int t = s.length / 5; t < s.length * 4 / 5; ++t, ++sampled)
+                standing += differs(s.start + s.along * t + s.in * d);
+            line = sampled > 0 && standing * 10 >= sampled * 9;
+        }
+        if (!line)
+            missing += std::string(missing.empty() ? "" : ", ") + s.name;
+    }
+    return missing;
+}
+
+class ScaledFirmwareTab : public ::testing::TestWithParam<double> {
+protected:
+    testenv::TempDir config_;
+    testenv::ScopedEnv xdg_ { "XDG_CONFIG_HOME", config_.path() };
+    testenv::ScopedEnv updateUrl_ { "TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini" };
+};
+
+// At every scale the memo, the combo boxes and the edit boxes of the firmware tab show their
+// frames whole.
+TEST_P(ScaledFirmwareTab, FramesAreDrawnWhole)
+{
+    const double scale = GetParam();
+    const char* variable = "TESSALY_SCALED_TEST";
+    if (!testenv::InChildRun(variable)) {
+        testenv::RunCurrentTestInChild(variable, { { "QT_SCALE_FACTOR", std::to_string(scale) } });
+        return;
+    }
+    ProgramWindows windows;
+    Form1->PageControl1->SetActivePage(Form1->TabSheet4);
+    frmFirmwareUpload->Memo3->AddLine("USB - FT232R connected");
+    QApplication::processEvents();
+    QWidget* window = Form1->Widget();
+    const QPixmap pixmap = window->grab();
+    ASSERT_NEAR(pixmap.devicePixelRatio(), scale, 0.01);
+    const QImage shot = pixmap.toImage();
+    char name[32];
+    std::snprintf(name, sizeof name, "shots_firmware_tab_x%.2f", scale);
+    EXPECT_TRUE(shot.save(gallery::GalleryDir() + "/" + name + ".png"));
+    const int depth = static_cast<int>(std::ceil(scale)) + 1;
+    int framed = 0;
+    for (QWidget* w : frmFirmwareUpload->Widget()->findChildren<QWidget*>()) {
+        auto* frame = qobject_cast<QFrame*>(w);
+        const bool framedBox = (frame && frame->frameWidth() > 0) || qobject_cast<QComboBox*>(w)
+            || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()));
+        if (!framedBox || !w->isVisibleTo(window))
+            continue;
+        ++framed;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        const QRect device(static_cast<int>(std::round(r.left() * scale)),
+            static_cast<int>(std::round(r.top() * scale)), static_cast<int>(std::round(r.width() * scale)),
+            static_cast<int>(std::round(r.height() * scale)));
+        EXPECT_EQ(MissingSides(shot, device.adjusted(-1, -1, 1, 1), depth + 1), "")
+            << w->metaObject()->className() << " at " << r.x() << "," << r.y() << " at scale " << scale;
+    }
+    EXPECT_GE(framed, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledFirmwareTab, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0),
+    [](const ::testing::TestParamInfo<double>& p) {
+        return "x" + std::to_string(static_cast<int>(p.param * 100));
+    });
+
+} // namespace
