@@ -11,8 +11,12 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace facetest {
@@ -74,6 +78,49 @@ inline QImage Alone(plat::TControl& control)
     alone.fill(kFormColor);
     control.Widget()->render(&alone);
     return alone;
+}
+
+// One row of a face table: a named control made on the form, sized, at (0, 0), and the place the row
+// moves it to.
+struct Face {
+    std::string name;
+    std::function<plat::TControl*(plat::TForm&)> make;
+};
+
+struct Case {
+    const Face* face;
+    QPoint offset;
+};
+
+// Every face at every offset.
+template <size_t N> std::vector<Case> Cases(const Face (&faces)[N])
+{
+    std::vector<Case> all;
+    for (const Face& f : faces)
+        for (const QPoint& o : Offsets())
+            all.push_back({ &f, o });
+    return all;
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& p)
+{
+    return p.param.face->name + "_At" + std::to_string(p.param.offset.x()) + "_"
+        + std::to_string(p.param.offset.y());
+}
+
+// The row's control placed in a form of W x H shows within 2 levels per channel of its face alone.
+inline void ExpectTheFaceItPaintsAlone(const Case& c, int w, int h)
+{
+    plat::TForm form(nullptr);
+    PrepareForm(form, w, h);
+    plat::TControl* control = c.face->make(form);
+    control->SetBounds(c.offset.x(), c.offset.y(), control->Width(), control->Height());
+    const QImage inForm = InForm(form, *control);
+    const QImage alone = Alone(*control);
+    QPoint where;
+    EXPECT_LE(WorstChannel(inForm, alone, where), 2)
+        << "at " << where.x() << "," << where.y() << ": " << std::hex << inForm.pixel(where)
+        << " in the form, " << alone.pixel(where) << " alone";
 }
 
 } // namespace facetest

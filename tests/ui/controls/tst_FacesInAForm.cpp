@@ -20,13 +20,6 @@ using namespace plat;
 
 namespace {
 
-using Make = std::function<TControl*(TForm&)>;
-
-struct Face {
-    std::string name;
-    Make make; // the control on the form, sized, at (0, 0)
-};
-
 TControl* GetDataButton(TForm& form, bool focused)
 {
     auto* b = new TDizGlassButton(&form);
@@ -92,7 +85,7 @@ TControl* UploadProgress(TForm& form, bool rounded)
     return bar;
 }
 
-const Face kFaces[] = {
+const facetest::Face kFaces[] = {
     { "GlassGetData", [](TForm& f) { return GetDataButton(f, false); } },
     { "GlassGetDataFocused", [](TForm& f) { return GetDataButton(f, true); } },
     { "GlowLuna", [](TForm& f) { return GlowButton(f, TKelStyle::tsOffice2007Luna, false); } },
@@ -103,41 +96,14 @@ const Face kFaces[] = {
     { "ProgressBarRounded", [](TForm& f) { return UploadProgress(f, true); } },
 };
 
-struct Case {
-    const Face* face;
-    QPoint offset;
-};
-
-std::vector<Case> Cases()
-{
-    std::vector<Case> all;
-    for (const Face& f : kFaces)
-        for (const QPoint& o : facetest::Offsets())
-            all.push_back({ &f, o });
-    return all;
-}
-
-class FacesInAForm : public ::testing::TestWithParam<Case> { };
+class FacesInAForm : public ::testing::TestWithParam<facetest::Case> { };
 
 TEST_P(FacesInAForm, ShowTheFaceTheControlPaintsAlone)
 {
-    const Case& c = GetParam();
-    TForm form(nullptr);
-    facetest::PrepareForm(form, 360, 140);
-    TControl* control = c.face->make(form);
-    control->SetBounds(c.offset.x(), c.offset.y(), control->Width(), control->Height());
-    const QImage inForm = facetest::InForm(form, *control);
-    const QImage alone = facetest::Alone(*control);
-    QPoint where;
-    EXPECT_LE(facetest::WorstChannel(inForm, alone, where), 2)
-        << "at " << where.x() << "," << where.y() << ": " << std::hex << inForm.pixel(where)
-        << " in the form, " << alone.pixel(where) << " alone";
+    facetest::ExpectTheFaceItPaintsAlone(GetParam(), 360, 140);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FacesInAForm, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& p) {
-        return p.param.face->name + "_At" + std::to_string(p.param.offset.x()) + "_"
-            + std::to_string(p.param.offset.y());
-    });
+    Table, FacesInAForm, ::testing::ValuesIn(facetest::Cases(kFaces)), facetest::CaseName);
 
 } // namespace

@@ -18,11 +18,6 @@ using namespace plat;
 
 namespace {
 
-struct Face {
-    std::string name;
-    std::function<TControl*(TForm&)> make; // the control on the form, sized, at (0, 0)
-};
-
 TControl* Pager(TForm& form)
 {
     auto* pager = new TZuzAdirAdoPager(&form);
@@ -64,46 +59,19 @@ TControl* ToolBar(TForm& form)
     return bar;
 }
 
-const Face kFaces[] = {
+const facetest::Face kFaces[] = {
     { "Pager", Pager },
     { "ToolBar", ToolBar },
 };
 
-struct Case {
-    const Face* face;
-    QPoint offset;
-};
-
-std::vector<Case> Cases()
-{
-    std::vector<Case> all;
-    for (const Face& f : kFaces)
-        for (const QPoint& o : facetest::Offsets())
-            all.push_back({ &f, o });
-    return all;
-}
-
-class RibbonFacesInAForm : public ::testing::TestWithParam<Case> { };
+class RibbonFacesInAForm : public ::testing::TestWithParam<facetest::Case> { };
 
 TEST_P(RibbonFacesInAForm, ShowTheFaceTheControlPaintsAlone)
 {
-    const Case& c = GetParam();
-    TForm form(nullptr);
-    facetest::PrepareForm(form, 480, 200);
-    TControl* control = c.face->make(form);
-    control->SetBounds(c.offset.x(), c.offset.y(), control->Width(), control->Height());
-    const QImage inForm = facetest::InForm(form, *control);
-    const QImage alone = facetest::Alone(*control);
-    QPoint where;
-    EXPECT_LE(facetest::WorstChannel(inForm, alone, where), 2)
-        << "at " << where.x() << "," << where.y() << ": " << std::hex << inForm.pixel(where)
-        << " in the form, " << alone.pixel(where) << " alone";
+    facetest::ExpectTheFaceItPaintsAlone(GetParam(), 480, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RibbonFacesInAForm, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& p) {
-        return p.param.face->name + "_At" + std::to_string(p.param.offset.x()) + "_"
-            + std::to_string(p.param.offset.y());
-    });
+    Table, RibbonFacesInAForm, ::testing::ValuesIn(facetest::Cases(kFaces)), facetest::CaseName);
 
 } // namespace
