@@ -3,9 +3,12 @@
 // unknown records are passed over and damaged files draw what comes before the damage.
 #include "GdiplusScene.h"
 #include "MetafileBytes.h"
+#include "TestEnv.h"
+#include "fuzz/MetafileFuzz.h"
 
 #include "platform/gdiplus/Metafile.h"
 
+#include <filesystem>
 #include <functional>
 
 using namespace gptest;
@@ -304,4 +307,25 @@ TEST(GdiplusMetafile, DamagedFilesDrawWhatTheyCan)
             EXPECT_EQ(Near(At(drawn, t, { 12, 29 }), kGreen.rgb(), 4), row.green);
         }
     }
+}
+
+// The fuzzer's seeds (the scene damaged in each way a file can be) and the inputs that once
+// troubled it, replayed: each finishes without a fault.
+TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
+{
+    const std::string here = std::getenv("TESSALY_SOURCE_DIR")
+        ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
+        : std::filesystem::path(__FILE__).parent_path().string();
+    int replayed = 0;
+    for (const char* folder : { "/fuzz/corpus/fuzz_metafile", "/fuzz_regressions/fuzz_metafile" }) {
+        if (!std::filesystem::exists(here + folder))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(here + folder)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            const std::string bytes = testenv::readFile(entry.path().string());
+            FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 14) << "seeds not found under " << here;
 }
