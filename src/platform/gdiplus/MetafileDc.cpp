@@ -112,6 +112,8 @@ QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
             offset += 12;
     }
     QList<QRgb> palette;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+        return {};
     if (depth <= 8) {
         const std::size_t count = colorsUsed && colorsUsed < (1u << depth) ? colorsUsed : (1u << depth);
         const std::size_t entry = paletteIndices ? 2 : (core ? 3 : 4);
@@ -122,8 +124,6 @@ QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
             else
                 palette << qRgb(r.U8(at + 2), r.U8(at + 1), r.U8(at));
         }
-    } else if (depth != 16 && depth != 24 && depth != 32) {
-        return {};
     }
     if (!r.ok)
         return {};
@@ -207,24 +207,31 @@ Dc::~Dc()
 
 void Dc::SetTableSize(std::size_t count)
 {
-    objects.assign(std::min(count, kMaxObjects), Object {});
+    tableSize = std::min(count, kMaxObjects);
+    objects.clear();
+    freeSlots.clear();
 }
 
 void Dc::Create(std::size_t index, const Object& object)
 {
-    if (index < objects.size())
-        objects[index] = object;
+    if (index >= tableSize)
+        return;
+    // The table grows as far as the file uses it, never past the size its header states.
+    while (objects.size() <= index) {
+        freeSlots.insert(objects.size());
+        objects.emplace_back();
+    }
+    objects[index] = object;
+    freeSlots.erase(index);
 }
 
 int Dc::CreateInFreeSlot(const Object& object)
 {
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i].kind == ObjectKind::Empty) {
-            objects[i] = object;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    const std::size_t slot = freeSlots.empty() ? objects.size() : *freeSlots.begin();
+    if (slot >= tableSize)
+        return -1;
+    Create(slot, object);
+    return static_cast<int>(slot);
 }
 
 void Dc::Select(std::size_t index)
@@ -257,8 +264,10 @@ void Dc::SelectStock(std::uint32_t stock)
 
 void Dc::Delete(std::size_t index)
 {
-    if (index < objects.size())
+    if (index < objects.size()) {
         objects[index] = Object {};
+        freeSlots.insert(index);
+    }
 }
 
 QPen Dc::MakePen(std::uint32_t style, double width, QColor color) const
@@ -487,7 +496,8 @@ void Dc::Text(QPointF at, const QString& text, const std::vector<double>& dx, st
     font.setPixelSize(s.font.height ? height : 16);
     if (s.font.height > 0) { // a cell height: the em is what is left after the internal leading
         const QFontMetricsF cell(font);
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell.height()))));
+        if (cell.height() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / cell.height()))));
     }
     font.setWeight(static_cast<QFont::Weight>(std::clamp(s.font.weight ? s.font.weight : 400, 1, 1000)));
     font.setItalic(s.font.italic);
@@ -655,6 +665,10 @@ void Dc::ClipRegion(const QPainterPath& device, int mode)
 
 void Dc::SetClip(const QPainterPath& clip)
 {
+    // Each clip operation costs in the outline's size: one that grows past this is not followed.
+    constexpr int kMaxClipElements = 4096;
+    if (clip.elementCount() > kMaxClipElements)
+        return;
     s.clip = clip;
     ApplyClip();
 }

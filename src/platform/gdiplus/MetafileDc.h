@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace plat::metafile {
@@ -139,7 +140,9 @@ private:
     QPainterPath frame; // the target rectangle: nothing is drawn outside it
     bool outerClipped = false;
     QPainterPath outerClip;
+    std::size_t tableSize = 0;
     std::vector<Object> objects;
+    std::set<std::size_t> freeSlots; // empty slots below objects.size()
     std::vector<DcState> saved;
     bool inPath = false;
     QPainterPath path; // target coordinates
