@@ -71,7 +71,8 @@ QImage Stored(QImage image)
 }
 
 // A metafile: its records are kept and drawn at natural size for the pixel operations.
-template <typename T> GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpImage** out)
+template <typename T>
+GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpImage** out)
 {
     if (static_cast<int64_t>(info.size.width()) * info.size.height() > kMaxDecodedPixels)
         return GpStatus::OutOfMemory;

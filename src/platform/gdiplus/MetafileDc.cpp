@@ -53,7 +53,8 @@ std::uint32_t Reader::U32(std::size_t offset)
         return 0;
     }
     return static_cast<std::uint32_t>(data[offset]) | (static_cast<std::uint32_t>(data[offset + 1]) << 8)
-        | (static_cast<std::uint32_t>(data[offset + 2]) << 16) | (static_cast<std::uint32_t>(data[offset + 3]) << 24);
+        | (static_cast<std::uint32_t>(data[offset + 2]) << 16)
+        | (static_cast<std::uint32_t>(data[offset + 3]) << 24);
 }
 
 float Reader::F32(std::size_t offset)
@@ -70,8 +71,8 @@ QColor ColorRef(std::uint32_t value)
         static_cast<int>((value >> 16) & 0xFF));
 }
 
-QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
-    bool paletteIndices)
+QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
+    std::size_t bitsSize, bool paletteIndices)
 {
     Reader r { info, infoSize };
     const std::uint32_t headerSize = r.U32(0);
@@ -153,9 +154,10 @@ QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
             } else if (depth == 24) {
                 out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
             } else {
-                const std::uint32_t v = depth == 16 ? static_cast<std::uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8))
-                                                    : static_cast<std::uint32_t>(row[x * 4] | (row[x * 4 + 1] << 8)
-                                                          | (row[x * 4 + 2] << 16) | (row[x * 4 + 3] << 24));
+                const std::uint32_t v = depth == 16
+                    ? static_cast<std::uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8))
+                    : static_cast<std::uint32_t>(
+                        row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16) | (row[x * 4 + 3] << 24));
                 out[x] = qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
             }
         }
@@ -186,7 +188,10 @@ QImage DecodePackedDib(const std::uint8_t* data, std::size_t size, bool paletteI
 }
 
 Dc::Dc(QPainter& surface, const QTransform& toTarget, const QRectF& target, bool enhancedFile)
-    : enhanced(enhancedFile), painter(surface), outer(surface.transform()), deviceToTarget(toTarget)
+    : enhanced(enhancedFile)
+    , painter(surface)
+    , outer(surface.transform())
+    , deviceToTarget(toTarget)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -289,9 +294,8 @@ QBrush Dc::MakeBrush(std::uint32_t style, QColor color, std::uint32_t hatch)
     if (style == 1)
         return Qt::NoBrush;
     if (style == 2) {
-        static const Qt::BrushStyle hatches[]
-            = { Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-                  Qt::DiagCrossPattern };
+        static const Qt::BrushStyle hatches[] = { Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern };
         return QBrush(color, hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
     }
     return QBrush(color);
@@ -315,7 +319,8 @@ QTransform Dc::Page() const
         scaleX = unitsMm[s.mapMode] * devicePixelsPerMm;
         scaleY = -scaleX;
     } else {
-        return QTransform::fromTranslate(s.viewportOrg.x() - s.windowOrg.x(), s.viewportOrg.y() - s.windowOrg.y());
+        return QTransform::fromTranslate(
+            s.viewportOrg.x() - s.windowOrg.x(), s.viewportOrg.y() - s.windowOrg.y());
     }
     if (!enhanced && s.mapMode == 7) {
         const double m = std::min(std::abs(sx), std::abs(sy));
@@ -479,7 +484,8 @@ void Dc::Arc(ArcKind kind, const QRectF& raw, QPointF start, QPointF end)
     Shape(p, kind == ArcKind::Chord || kind == ArcKind::Pie, true);
 }
 
-void Dc::Text(QPointF at, const QString& text, const std::vector<double>& dx, std::uint32_t options, const QRectF& rect)
+void Dc::Text(
+    QPointF at, const QString& text, const std::vector<double>& dx, std::uint32_t options, const QRectF& rect)
 {
     if (inPath || text.isEmpty())
         return;
@@ -702,7 +708,8 @@ bool ReadMetafileInfo(const QByteArray& bytes, MetafileInfo& info)
     } else {
         return false;
     }
-    info.size = QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
+    info.size
+        = QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
     return info.size.width() > 0 && info.size.height() > 0;
 }
 

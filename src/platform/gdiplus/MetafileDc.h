@@ -22,10 +22,7 @@ struct Reader {
     std::size_t size = 0;
     bool ok = true;
 
-    bool Has(std::size_t offset, std::size_t count) const
-    {
-        return offset <= size && count <= size - offset;
-    }
+    bool Has(std::size_t offset, std::size_t count) const { return offset <= size && count <= size - offset; }
     std::uint8_t U8(std::size_t offset);
     std::uint16_t U16(std::size_t offset);
     std::int16_t S16(std::size_t offset) { return static_cast<std::int16_t>(U16(offset)); }
@@ -37,8 +34,8 @@ struct Reader {
 QColor ColorRef(std::uint32_t value);
 
 // A device-independent bitmap: header, colour table and pixels; null when damaged or too large.
-QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
-    bool paletteIndices);
+QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
+    std::size_t bitsSize, bool paletteIndices);
 // The same with the pixels right after the header and colour table.
 QImage DecodePackedDib(const std::uint8_t* data, std::size_t size, bool paletteIndices);
 
@@ -117,7 +114,8 @@ public:
     void RoundRect(const QRectF& box, QSizeF corner);
     void Ellipse(const QRectF& box);
     void Arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end);
-    void Text(QPointF at, const QString& text, const std::vector<double>& dx, std::uint32_t options, const QRectF& rect);
+    void Text(QPointF at, const QString& text, const std::vector<double>& dx, std::uint32_t options,
+        const QRectF& rect);
     void Bitmap(const QRectF& destination, const QRectF& source, const QImage& image, std::uint32_t rop);
     void PatBlt(const QRectF& box, std::uint32_t rop);
 

@@ -103,7 +103,8 @@ void Text(Dc& dc, Reader& r, bool wide)
         for (std::size_t i = 0; i < count; ++i)
             text[static_cast<qsizetype>(i)] = QChar(r.U16(offset + i * 2));
     } else {
-        text = QString::fromLatin1(reinterpret_cast<const char*>(r.data + offset), static_cast<qsizetype>(count));
+        text = QString::fromLatin1(
+            reinterpret_cast<const char*>(r.data + offset), static_cast<qsizetype>(count));
     }
     std::vector<double> dx;
     const std::size_t step = (options & 0x2000) ? 8 : 4; // with vertical advances too
@@ -144,7 +145,8 @@ void Blt(Dc& dc, Reader& r, bool stretch)
         return;
     }
     const QImage image = Dib(r, 84, 80);
-    const double w = stretch ? r.S32(100) : destination.width(), h = stretch ? r.S32(104) : destination.height();
+    const double w = stretch ? r.S32(100) : destination.width(),
+                 h = stretch ? r.S32(104) : destination.height();
     if (r.ok && !image.isNull())
         dc.Bitmap(destination, QRectF(r.S32(44), r.S32(48), w, h), image, rop);
 }
@@ -399,13 +401,26 @@ void Record(Dc& dc, Reader& r, std::uint32_t type)
 std::size_t MinSize(std::uint32_t type)
 {
     switch (type) {
-    case 9: case 10: case 11: case 12: case 27: case 54:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 27:
+    case 54:
         return 16;
-    case 31: case 32: case 29: case 30: case 42: case 43:
+    case 31:
+    case 32:
+    case 29:
+    case 30:
+    case 42:
+    case 43:
         return 24;
     case 44:
         return 32;
-    case 45: case 46: case 47: case 55:
+    case 45:
+    case 46:
+    case 47:
+    case 55:
         return 40;
     case 35:
         return 32;
@@ -427,13 +442,26 @@ std::size_t MinSize(std::uint32_t type)
         return 100;
     case 77:
         return 108;
-    case 83: case 84:
+    case 83:
+    case 84:
         return 76;
     case 75:
         return 16;
-    case 2: case 3: case 4: case 5: case 6: case 85: case 86: case 87: case 88: case 89:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
         return 28;
-    case 7: case 8: case 90: case 91:
+    case 7:
+    case 8:
+    case 90:
+    case 91:
         return 32;
     default:
         return 12;
@@ -444,7 +472,8 @@ std::size_t MinSize(std::uint32_t type)
 
 bool ReadEmfInfo(const QByteArray& bytes, QRectF& frame, QRectF& deviceFrame)
 {
-    Reader r { reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()) };
+    Reader r { reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()) };
     if (r.U32(0) != 1 || r.U32(40) != kSignature || r.U32(4) < kHeaderSize || r.U32(4) > r.size)
         return false;
     frame = Box(r, 24).normalized();

@@ -219,18 +219,42 @@ bool State(Dc& dc, Params& p, std::uint16_t function)
 std::size_t MinWords(std::uint16_t function)
 {
     switch (function) {
-    case 0x0102: case 0x0103: case 0x0106: case 0x012E: case 0x0127: case 0x012D: case 0x01F0: case 0x0324:
-    case 0x0325: case 0x0538: case 0x0521:
+    case 0x0102:
+    case 0x0103:
+    case 0x0106:
+    case 0x012E:
+    case 0x0127:
+    case 0x012D:
+    case 0x01F0:
+    case 0x0324:
+    case 0x0325:
+    case 0x0538:
+    case 0x0521:
         return 1;
-    case 0x0201: case 0x0209: case 0x020B: case 0x020C: case 0x020F: case 0x0213: case 0x0214:
+    case 0x0201:
+    case 0x0209:
+    case 0x020B:
+    case 0x020C:
+    case 0x020F:
+    case 0x0213:
+    case 0x0214:
         return 2;
-    case 0x0410: case 0x0415: case 0x0416: case 0x041B: case 0x0418: case 0x0A32: case 0x02FC:
+    case 0x0410:
+    case 0x0415:
+    case 0x0416:
+    case 0x041B:
+    case 0x0418:
+    case 0x0A32:
+    case 0x02FC:
         return 4;
     case 0x02FA:
         return 5;
-    case 0x061C: case 0x061D:
+    case 0x061C:
+    case 0x061D:
         return 6;
-    case 0x0817: case 0x081A: case 0x0830:
+    case 0x0817:
+    case 0x081A:
+    case 0x0830:
         return 8;
     case 0x02FB:
         return 9;
@@ -277,8 +301,8 @@ void Record(Dc& dc, Params& p, std::uint16_t function)
     case 0x0817:
     case 0x081A:
     case 0x0830: // end point, start point, box
-        dc.Arc(function == 0x0817 ? ArcKind::Arc : (function == 0x081A ? ArcKind::Pie : ArcKind::Chord), p.Box(4),
-            p.Point(2), p.Point(0));
+        dc.Arc(function == 0x0817 ? ArcKind::Arc : (function == 0x081A ? ArcKind::Pie : ArcKind::Chord),
+            p.Box(4), p.Point(2), p.Point(0));
         break;
     case 0x0521:
     case 0x0A32:
@@ -310,7 +334,8 @@ void Record(Dc& dc, Params& p, std::uint16_t function)
 
 bool ReadWmfInfo(const QByteArray& bytes, QRectF& box, int& unitsPerInch)
 {
-    Reader r { reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()) };
+    Reader r { reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()) };
     if (r.U32(0) != kPlaceableKey || r.U16(22 + 2) != 9)
         return false;
     const int left = r.S16(6), top = r.S16(8), right = r.S16(10), bottom = r.S16(12);

@@ -73,10 +73,17 @@ inline QByteArray Wmf(const QList<QByteArray>& records, int objects = 8)
     placement.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(48).u16(48).u16(96).u32(0);
     int checksum = 0;
     for (int i = 0; i < 20; i += 2)
-        checksum ^= static_cast<std::uint8_t>(placement.b[i]) | (static_cast<std::uint8_t>(placement.b[i + 1]) << 8);
+        checksum ^= static_cast<std::uint8_t>(placement.b[i])
+            | (static_cast<std::uint8_t>(placement.b[i + 1]) << 8);
     placement.u16(checksum);
     Le header;
-    header.u16(1).u16(9).u16(0x300).u32(static_cast<std::uint32_t>((18 + body.size()) / 2)).u16(objects).u32(64).u16(0);
+    header.u16(1)
+        .u16(9)
+        .u16(0x300)
+        .u32(static_cast<std::uint32_t>((18 + body.size()) / 2))
+        .u16(objects)
+        .u32(64)
+        .u16(0);
     return placement.b + header.b + body;
 }
 

@@ -43,7 +43,17 @@ QList<QByteArray> EmfScene()
     font.u32(5).u32(static_cast<std::uint32_t>(-12)).u32(0).u32(0).u32(0).u32(400).u32(0).u32(0);
     font.bytes(QByteArray(64, '\0'));
     Le text;
-    text.rect(24, 24, 40, 38).u32(1).f32(1).f32(1).u32(24).u32(24).u32(2).u32(76).u32(0).rect(0, 0, 0, 0).u32(0);
+    text.rect(24, 24, 40, 38)
+        .u32(1)
+        .f32(1)
+        .f32(1)
+        .u32(24)
+        .u32(24)
+        .u32(2)
+        .u32(76)
+        .u32(0)
+        .rect(0, 0, 0, 0)
+        .u32(0);
     text.bytes(Utf16("Hi"));
     r << EmfRecord(18, Le().u32(1).b) << EmfRecord(82, font.b) << EmfRecord(37, Le().u32(5).b)
       << EmfRecord(84, text.b);
@@ -58,14 +68,17 @@ QList<QByteArray> WmfScene()
 {
     QList<QByteArray> r;
     // Objects take the lowest free slot: red 0, hollow pen 1, blue 2, green 3, magenta pen 4, font 5.
-    r << WmfRecord(0x02FC, { 0, 0x00FF, 0, 0 }) << WmfRecord(0x012D, { 0 }) << WmfRecord(0x02FA, { 5, 0, 0, 0, 0 })
-      << WmfRecord(0x012D, { 1 }) << WmfRecord(0x041B, { 16, 20, 4, 4 });
+    r << WmfRecord(0x02FC, { 0, 0x00FF, 0, 0 }) << WmfRecord(0x012D, { 0 })
+      << WmfRecord(0x02FA, { 5, 0, 0, 0, 0 }) << WmfRecord(0x012D, { 1 })
+      << WmfRecord(0x041B, { 16, 20, 4, 4 });
     r << WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }) << WmfRecord(0x012D, { 2 })
       << WmfRecord(0x0324, { 3, 24, 4, 44, 4, 34, 20 });
-    r << WmfRecord(0x02FC, { 0, 0xC000, 0, 0 }) << WmfRecord(0x012D, { 3 }) << WmfRecord(0x0418, { 36, 20, 22, 4 });
-    r << WmfRecord(0x02FA, { 0, 3, 0, 0x00FF, 0xFF }) << WmfRecord(0x012D, { 4 }) << WmfRecord(0x0214, { 42, 4 })
-      << WmfRecord(0x0213, { 46, 30 });
-    r << WmfRecord(0x0102, { 1 }) << WmfRecord(0x02FB, { 0xFFF4, 0, 0, 0, 400, 0, 0, 0, 0 }, QByteArray(32, '\0'))
+    r << WmfRecord(0x02FC, { 0, 0xC000, 0, 0 }) << WmfRecord(0x012D, { 3 })
+      << WmfRecord(0x0418, { 36, 20, 22, 4 });
+    r << WmfRecord(0x02FA, { 0, 3, 0, 0x00FF, 0xFF }) << WmfRecord(0x012D, { 4 })
+      << WmfRecord(0x0214, { 42, 4 }) << WmfRecord(0x0213, { 46, 30 });
+    r << WmfRecord(0x0102, { 1 })
+      << WmfRecord(0x02FB, { 0xFFF4, 0, 0, 0, 400, 0, 0, 0, 0 }, QByteArray(32, '\0'))
       << WmfRecord(0x012D, { 5 }) << WmfRecord(0x0A32, { 24, 24, 2, 0 }, "Hi");
     r << WmfRecord(0x0F43, { 0x0020, 0x00CC, 0, 2, 2, 0, 0, 8, 8, 38, 38 }, DibInfo() + DibBits());
     return r;
@@ -165,7 +178,8 @@ struct Target {
     QSize size;
     QRectF rect;
 };
-const Target kTargets[] = { { QSize(48, 48), QRectF(0, 0, 48, 48) }, { QSize(110, 80), QRectF(6, 4, 96, 72) } };
+const Target kTargets[]
+    = { { QSize(48, 48), QRectF(0, 0, 48, 48) }, { QSize(110, 80), QRectF(6, 4, 96, 72) } };
 
 } // namespace
 

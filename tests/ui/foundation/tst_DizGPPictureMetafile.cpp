@@ -15,12 +15,13 @@ TEST(DizGPPictureMetafile, BothKindsTakeTheirSizeAndDrawScaled)
 {
     // A red rectangle at (4, 4)-(20, 16) of a 48 x 48 picture, and a blue one at (28, 28)-(44, 44).
     const QByteArray emf = Emf({ EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b),
-        EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b), EmfRecord(43, Le().rect(4, 4, 20, 16).b),
-        EmfRecord(39, Le().u32(2).u32(0).u32(0xFF0000).u32(0).b), EmfRecord(37, Le().u32(2).b),
-        EmfRecord(43, Le().rect(28, 28, 44, 44).b) });
+        EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b),
+        EmfRecord(43, Le().rect(4, 4, 20, 16).b), EmfRecord(39, Le().u32(2).u32(0).u32(0xFF0000).u32(0).b),
+        EmfRecord(37, Le().u32(2).b), EmfRecord(43, Le().rect(28, 28, 44, 44).b) });
     const QByteArray wmf = Wmf({ WmfRecord(0x02FC, { 0, 0x00FF, 0, 0 }), WmfRecord(0x012D, { 0 }),
         WmfRecord(0x02FA, { 5, 0, 0, 0, 0 }), WmfRecord(0x012D, { 1 }), WmfRecord(0x041B, { 16, 20, 4, 4 }),
-        WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }), WmfRecord(0x012D, { 2 }), WmfRecord(0x041B, { 44, 44, 28, 28 }) });
+        WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }), WmfRecord(0x012D, { 2 }),
+        WmfRecord(0x041B, { 44, 44, 28, 28 }) });
     for (const QByteArray& bytes : { emf, wmf }) {
         TDizGPPicture picture;
         picture.ReadData(bytes.toStdString());

@@ -7,7 +7,8 @@
 
 void FuzzMetafile(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     plat::MetafileInfo info;
     plat::ReadMetafileInfo(bytes, info);
     QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
