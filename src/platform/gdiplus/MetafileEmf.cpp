@@ -463,8 +463,20 @@ std::size_t MinSize(std::uint32_t type)
     case 90:
     case 91:
         return 32;
-    default:
+    case 17:
+    case 18:
+    case 19:
+    case 22:
+    case 24:
+    case 25:
+    case 57:
+    case 34:
+    case 37:
+    case 40:
+    case 67:
         return 12;
+    default:
+        return 8; // no parameters (save, paths) or not read
     }
 }
 

@@ -343,3 +343,64 @@ TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
     }
     EXPECT_GE(replayed, 14) << "seeds not found under " << here;
 }
+
+TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
+{
+    // Each case fills with red and no outline; the probes say where red must and must not be.
+    struct Row {
+        const char* name;
+        QList<QByteArray> records;
+        QPoint red, white;
+    };
+    auto fx = [](float a, float b, float c, float d, float e, float f) {
+        return Le().f32(a).f32(b).f32(c).f32(d).f32(e).f32(f).b;
+    };
+    const QByteArray whole = EmfRecord(43, Le().rect(0, 0, 48, 48).b);
+    const Row rows[] = {
+        { "anisotropic window onto viewport",
+            { EmfRecord(17, Le().u32(8).b), EmfRecord(9, Le().u32(100).u32(100).b),
+                EmfRecord(11, Le().u32(48).u32(48).b), EmfRecord(43, Le().rect(50, 50, 100, 100).b) },
+            { 36, 36 }, { 12, 12 } },
+        { "isotropic keeps the aspect",
+            { EmfRecord(17, Le().u32(7).b), EmfRecord(9, Le().u32(100).u32(50).b),
+                EmfRecord(11, Le().u32(48).u32(48).b), EmfRecord(43, Le().rect(0, 0, 100, 50).b) },
+            { 24, 12 }, { 24, 36 } },
+        { "world transform",
+            { EmfRecord(35, fx(1, 0, 0, 1, 24, 0)), EmfRecord(43, Le().rect(0, 0, 10, 10).b) }, { 29, 5 },
+            { 5, 5 } },
+        { "modified world transform",
+            { EmfRecord(35, fx(1, 0, 0, 1, 24, 0)), EmfRecord(36, fx(2, 0, 0, 2, 0, 0) + Le().u32(2).b),
+                EmfRecord(43, Le().rect(0, 0, 10, 10).b) },
+            { 42, 18 }, { 5, 5 } },
+        { "intersected clip", { EmfRecord(30, Le().rect(0, 0, 24, 48).b), whole }, { 12, 24 }, { 36, 24 } },
+        { "restore lifts the clip",
+            { EmfRecord(33, {}), EmfRecord(30, Le().rect(0, 0, 24, 48).b),
+                EmfRecord(34, Le().u32(0xFFFFFFFF).b), whole },
+            { 36, 24 }, { -1, -1 } },
+        { "filled path",
+            { EmfRecord(59, {}), EmfRecord(27, Le().u32(0).u32(0).b), EmfRecord(54, Le().u32(48).u32(0).b),
+                EmfRecord(54, Le().u32(0).u32(48).b), EmfRecord(61, {}), EmfRecord(60, {}),
+                EmfRecord(62, Le().rect(0, 0, 48, 48).b) },
+            { 8, 8 }, { 40, 40 } },
+        { "clip to a path",
+            { EmfRecord(59, {}), EmfRecord(43, Le().rect(0, 0, 24, 24).b), EmfRecord(60, {}),
+                EmfRecord(67, Le().u32(5).b), whole },
+            { 12, 12 }, { 36, 36 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QByteArray> records { EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b),
+            EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b) };
+        records += row.records;
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        EXPECT_TRUE(Near(drawn.pixel(row.red), kRed.rgb(), 4));
+        if (row.white.x() >= 0) {
+            EXPECT_TRUE(Near(drawn.pixel(row.white), qRgb(255, 255, 255), 4));
+        }
+    }
+}
