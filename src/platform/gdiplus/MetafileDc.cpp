@@ -526,11 +526,27 @@ void Dc::Text(
     if (s.opaqueBk)
         painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), s.bkColor);
     painter.setPen(s.textColor);
+    // Glyphs far from a readable size on the device, or squeezed flat, are filled as outlines:
+    // the glyph cache fails on them.
+    const QTransform m = painter.combinedTransform();
+    const double across = std::hypot(m.m11(), m.m12()) * font.pixelSize();
+    const double down = std::hypot(m.m21(), m.m22()) * font.pixelSize();
+    const bool outline = !(across >= 1 && across <= 1024 && down >= 1 && down <= 1024 && across <= down * 16
+        && down <= across * 16);
+    auto draw = [&](QPointF point, const QString& part) {
+        if (!outline) {
+            painter.drawText(point, part);
+            return;
+        }
+        QPainterPath glyphs;
+        glyphs.addText(point, font, part);
+        painter.fillPath(glyphs, s.textColor);
+    };
     if (dx.empty()) {
-        painter.drawText(QPointF(x, baseline), text);
+        draw(QPointF(x, baseline), text);
     } else {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            painter.drawText(QPointF(x, baseline), QString(text[i]));
+            draw(QPointF(x, baseline), QString(text[i]));
             x += static_cast<std::size_t>(i) < dx.size() ? dx[static_cast<std::size_t>(i)] : 0;
         }
     }
