@@ -3,6 +3,7 @@
 #include "platform/gdiplus/GpObjects.h"
 
 #include "platform/canvas/PictureFormat.h"
+#include "platform/gdiplus/Metafile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,10 +70,38 @@ QImage Stored(QImage image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// A metafile: its records are kept and drawn at natural size for the pixel operations.
+template <typename T>
+GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpImage** out)
+{
+    if (static_cast<int64_t>(info.size.width()) * info.size.height() > kMaxDecodedPixels)
+        return GpStatus::OutOfMemory;
+    QImage image(info.size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return GpStatus::OutOfMemory;
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        PlayMetafile(painter, bytes, QRectF(image.rect()));
+    }
+    auto* result = new T;
+    result->image = image.convertToFormat(QImage::Format_ARGB32);
+    result->bitmap = std::is_same_v<T, GpBitmap>;
+    if (!result->bitmap) { // a bitmap made from a metafile holds only its pixels
+        result->metafile = bytes;
+        result->rawFormat = info.enhanced ? gdip::ImageFormatEMF : gdip::ImageFormatWMF;
+    }
+    result->pixelFormat = gdip::PixelFormat32bppRGB;
+    *out = result;
+    return kOk;
+}
+
 template <typename T> GpStatus Decode(const QByteArray& bytes, GpImage** out, T* = nullptr)
 {
     if (!GdiplusStarted())
         return GpStatus::GdiplusNotInitialized;
+    if (MetafileInfo info; ReadMetafileInfo(bytes, info))
+        return DecodeMetafile<T>(bytes, info, out);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -279,6 +308,7 @@ GpStatus GdipCloneImage(GpImage* image, GpImage** clone)
         return kBad;
     GpImage* copy = image->bitmap ? static_cast<GpImage*>(new GpBitmap) : new GpImage;
     copy->image = image->image.copy();
+    copy->metafile = image->metafile;
     copy->rawFormat = image->rawFormat;
     copy->pixelFormat = image->pixelFormat;
     copy->bitmap = image->bitmap;
@@ -399,6 +429,7 @@ GpStatus GdipImageRotateFlip(GpImage* image, GpRotateFlipType type)
     if (t >= 4)
         result = result.mirrored(true, false);
     image->image = result;
+    image->metafile.clear(); // the turned pixels are the picture now
     return kOk;
 }
 
@@ -508,6 +539,10 @@ GpStatus Draw(
     GpPaintScope scope(g, false);
     if (!scope.painter || dst.isEmpty() || src.isEmpty())
         return scope.status;
+    if (!image->metafile.isEmpty() && !attributes && src == QRectF(image->image.rect())) {
+        PlayMetafile(*scope.painter, image->metafile, dst); // drawn sharp at the size asked
+        return kOk;
+    }
     QImage pixels;
     const QRect whole = src.toAlignedRect();
     if (attributes) {

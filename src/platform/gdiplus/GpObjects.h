@@ -179,6 +179,8 @@ struct GpImage {
     // An animation keeps its file to decode the frame that is chosen; one frame keeps none.
     QByteArray source;
     std::uint32_t frameCount = 1;
+    // A metafile keeps its records to draw them at the size asked; image holds them at natural size.
+    QByteArray metafile;
     // The pixels as premultiplied ARGB for drawing.
     QImage Drawable() const;
 };

@@ -1,0 +1,157 @@
+// The drawing state both metafile players share: objects, pens, brushes, fonts, the mapping from
+// logical units to the target, clipping, paths and bitmaps.
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace plat::metafile {
+
+// Bounds-checked little-endian reads from one record: a read past the end gives 0 and clears ok.
+struct Reader {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    bool ok = true;
+
+    bool Has(std::size_t offset, std::size_t count) const { return offset <= size && count <= size - offset; }
+    std::uint8_t U8(std::size_t offset);
+    std::uint16_t U16(std::size_t offset);
+    std::int16_t S16(std::size_t offset) { return static_cast<std::int16_t>(U16(offset)); }
+    std::uint32_t U32(std::size_t offset);
+    std::int32_t S32(std::size_t offset) { return static_cast<std::int32_t>(U32(offset)); }
+    float F32(std::size_t offset);
+};
+
+QColor ColorRef(std::uint32_t value);
+
+// A device-independent bitmap: header, colour table and pixels; null when damaged or too large.
+QImage DecodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
+    std::size_t bitsSize, bool paletteIndices);
+// The same with the pixels right after the header and colour table.
+QImage DecodePackedDib(const std::uint8_t* data, std::size_t size, bool paletteIndices);
+
+struct FontSpec {
+    int height = 0; // logical units; negative: character height, positive: cell height
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    int escapement = 0; // tenths of a degree, counter-clockwise
+    QString face;
+};
+
+enum class ObjectKind { Empty, Pen, Brush, Font, Other };
+
+struct Object {
+    ObjectKind kind = ObjectKind::Empty;
+    QPen pen;
+    QBrush brush;
+    FontSpec font;
+};
+
+struct DcState {
+    QPen pen { QColor(Qt::black), 0 };
+    QBrush brush { Qt::white };
+    FontSpec font;
+    QColor textColor { Qt::black };
+    QColor bkColor { Qt::white };
+    bool opaqueBk = true;
+    int textAlign = 0;
+    Qt::FillRule fillRule = Qt::OddEvenFill;
+    bool clockwiseArcs = false;
+    int mapMode = 1;
+    QPointF windowOrg, viewportOrg;
+    QSizeF windowExt { 1, 1 }, viewportExt { 1, 1 };
+    QTransform world;
+    QPainterPath clip; // in target coordinates
+    QPointF current; // logical
+};
+
+enum class ArcKind { Arc, ArcTo, Chord, Pie };
+
+class Dc {
+public:
+    // deviceToTarget maps the metafile's device units onto the target rectangle.
+    Dc(QPainter& surface, const QTransform& toTarget, const QRectF& target, bool enhancedFile);
+    ~Dc();
+    Dc(const Dc&) = delete;
+    Dc& operator=(const Dc&) = delete;
+
+    DcState s;
+    bool enhanced;
+    double devicePixelsPerMm = 96 / 25.4;
+
+    // Objects: the table has a fixed size; an index outside it or a free slot is ignored.
+    void SetTableSize(std::size_t count);
+    void Create(std::size_t index, const Object& object);
+    int CreateInFreeSlot(const Object& object); // the Windows-metafile rule: lowest free slot
+    void Select(std::size_t index);
+    void SelectStock(std::uint32_t stock);
+    void Delete(std::size_t index);
+    QPen MakePen(std::uint32_t style, double width, QColor color) const;
+    static QBrush MakeBrush(std::uint32_t style, QColor color, std::uint32_t hatch);
+
+    // Mapping.
+    QTransform Page() const;
+    QTransform ToTarget() const; // logical to target
+    void Save();
+    void Restore(int which);
+
+    // Drawing in logical coordinates.
+    void Shape(QPainterPath path, bool fill, bool stroke);
+    void Polyline(const QPolygonF& points);
+    void Polygon(const QPolygonF& points);
+    void LineTo(QPointF to);
+    void MoveTo(QPointF to);
+    void Rectangle(const QRectF& box);
+    void RoundRect(const QRectF& box, QSizeF corner);
+    void Ellipse(const QRectF& box);
+    void Arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end);
+    void Text(QPointF at, const QString& text, const std::vector<double>& dx, std::uint32_t options,
+        const QRectF& rect);
+    void Bitmap(const QRectF& destination, const QRectF& source, const QImage& image, std::uint32_t rop);
+    void PatBlt(const QRectF& box, std::uint32_t rop);
+
+    // Paths.
+    void BeginPath();
+    void EndPath() { inPath = false; }
+    void CloseFigure();
+    void AbortPath();
+    void DrawPath(bool fill, bool stroke);
+    void ClipToPath(int mode);
+
+    // Clipping.
+    void IntersectClip(const QRectF& logical);
+    void ExcludeClip(const QRectF& logical);
+    void ClipRegion(const QPainterPath& device, int mode);
+
+private:
+    QPainter& painter;
+    QTransform outer, deviceToTarget;
+    QPainterPath frame; // the target rectangle: nothing is drawn outside it
+    bool outerClipped = false;
+    QPainterPath outerClip;
+    std::size_t tableSize = 0;
+    std::vector<Object> objects;
+    std::set<std::size_t> freeSlots; // empty slots below objects.size()
+    std::vector<DcState> saved;
+    bool inPath = false;
+    QPainterPath path; // target coordinates
+    void ApplyClip();
+    void SetClip(const QPainterPath& clip);
+    void Use(const QTransform& logical);
+};
+
+void PlayWmf(QPainter& painter, const QByteArray& bytes, const QRectF& target);
+void PlayEmf(QPainter& painter, const QByteArray& bytes, const QRectF& target);
+bool ReadWmfInfo(const QByteArray& bytes, QRectF& box, int& unitsPerInch);
+bool ReadEmfInfo(const QByteArray& bytes, QRectF& frame, QRectF& deviceFrame);
+
+} // namespace plat::metafile

@@ -1,0 +1,406 @@
+// Metafile pictures: the same small scene as a placeable Windows metafile and as an enhanced
+// metafile, loaded as GDI+ images and drawn at two sizes, compared with the scene drawn by hand;
+// unknown records are passed over and damaged files draw what comes before the damage.
+#include "GdiplusScene.h"
+#include "MetafileBytes.h"
+#include "TestEnv.h"
+#include "fuzz/MetafileFuzz.h"
+
+#include "platform/gdiplus/Metafile.h"
+
+#include <filesystem>
+#include <functional>
+
+using namespace gptest;
+using namespace mftest;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 192, 0), kMagenta(255, 0, 255);
+
+QByteArray Utf16(const QString& text)
+{
+    Le le;
+    for (QChar c : text)
+        le.u16(c.unicode());
+    return le.b;
+}
+
+// The scene's records, one entry a record, so that a test can damage one of them. Indices:
+// 0-3 red rectangle, 4-6 blue triangle, 7-9 green ellipse, 10-13 magenta line, 14-17 text, 18 bitmap.
+QList<QByteArray> EmfScene()
+{
+    QList<QByteArray> r;
+    r << EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b) << EmfRecord(37, Le().u32(1).b)
+      << EmfRecord(37, Le().u32(0x80000008).b) << EmfRecord(43, Le().rect(4, 4, 20, 16).b);
+    r << EmfRecord(39, Le().u32(2).u32(0).u32(0xFF0000).u32(0).b) << EmfRecord(37, Le().u32(2).b)
+      << EmfRecord(86, Le().rect(24, 4, 44, 20).u32(3).u16(24).u16(4).u16(44).u16(4).u16(34).u16(20).b);
+    r << EmfRecord(39, Le().u32(3).u32(0).u32(0x00C000).u32(0).b) << EmfRecord(37, Le().u32(3).b)
+      << EmfRecord(42, Le().rect(4, 22, 20, 36).b);
+    r << EmfRecord(38, Le().u32(4).u32(0).u32(3).u32(0).u32(0xFF00FF).b) << EmfRecord(37, Le().u32(4).b)
+      << EmfRecord(27, Le().u32(4).u32(42).b) << EmfRecord(54, Le().u32(30).u32(46).b);
+    Le font;
+    font.u32(5).u32(static_cast<std::uint32_t>(-12)).u32(0).u32(0).u32(0).u32(400).u32(0).u32(0);
+    font.bytes(QByteArray(64, '\0'));
+    Le text;
+    text.rect(24, 24, 40, 38)
+        .u32(1)
+        .f32(1)
+        .f32(1)
+        .u32(24)
+        .u32(24)
+        .u32(2)
+        .u32(76)
+        .u32(0)
+        .rect(0, 0, 0, 0)
+        .u32(0);
+    text.bytes(Utf16("Hi"));
+    r << EmfRecord(18, Le().u32(1).b) << EmfRecord(82, font.b) << EmfRecord(37, Le().u32(5).b)
+      << EmfRecord(84, text.b);
+    Le dib;
+    dib.rect(38, 38, 46, 46).u32(38).u32(38).u32(0).u32(0).u32(2).u32(2).u32(80).u32(40).u32(120).u32(16);
+    dib.u32(0).u32(0x00CC0020).u32(8).u32(8).bytes(DibInfo()).bytes(DibBits());
+    r << EmfRecord(81, dib.b);
+    return r;
+}
+
+QList<QByteArray> WmfScene()
+{
+    QList<QByteArray> r;
+    // Objects take the lowest free slot: red 0, hollow pen 1, blue 2, green 3, magenta pen 4, font 5.
+    r << WmfRecord(0x02FC, { 0, 0x00FF, 0, 0 }) << WmfRecord(0x012D, { 0 })
+      << WmfRecord(0x02FA, { 5, 0, 0, 0, 0 }) << WmfRecord(0x012D, { 1 })
+      << WmfRecord(0x041B, { 16, 20, 4, 4 });
+    r << WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }) << WmfRecord(0x012D, { 2 })
+      << WmfRecord(0x0324, { 3, 24, 4, 44, 4, 34, 20 });
+    r << WmfRecord(0x02FC, { 0, 0xC000, 0, 0 }) << WmfRecord(0x012D, { 3 })
+      << WmfRecord(0x0418, { 36, 20, 22, 4 });
+    r << WmfRecord(0x02FA, { 0, 3, 0, 0x00FF, 0xFF }) << WmfRecord(0x012D, { 4 })
+      << WmfRecord(0x0214, { 42, 4 }) << WmfRecord(0x0213, { 46, 30 });
+    r << WmfRecord(0x0102, { 1 })
+      << WmfRecord(0x02FB, { 0xFFF4, 0, 0, 0, 400, 0, 0, 0, 0 }, QByteArray(32, '\0'))
+      << WmfRecord(0x012D, { 5 }) << WmfRecord(0x0A32, { 24, 24, 2, 0 }, "Hi");
+    r << WmfRecord(0x0F43, { 0x0020, 0x00CC, 0, 2, 2, 0, 0, 8, 8, 38, 38 }, DibInfo() + DibBits());
+    return r;
+}
+
+QImage Dib()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(255, 255, 255));
+    return image;
+}
+
+// The scene drawn by hand, logical units mapped onto the target.
+void DrawByHand(QPainter& p, const QRectF& target)
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    QTransform t = QTransform::fromTranslate(target.x(), target.y());
+    t.scale(target.width() / 48, target.height() / 48);
+    p.setTransform(t);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawRect(QRectF(4, 4, 16, 12));
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF({ QPointF(24, 4), QPointF(44, 4), QPointF(34, 20) }));
+    p.setBrush(kGreen);
+    p.drawEllipse(QRectF(4, 22, 16, 14));
+    p.setPen(QPen(kMagenta, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(4, 42), QPointF(30, 46));
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(24, 24 + QFontMetricsF(font).ascent()), "Hi");
+    p.drawImage(QRectF(38, 38, 8, 8), Dib(), QRectF(0, 0, 2, 2));
+}
+
+QImage Reference(QSize size, const QRectF& target)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    DrawByHand(p, target);
+    return image;
+}
+
+// Through the layer: decoded from a stream, drawn scaled into the target on a white surface.
+QImage ThroughImage(const QByteArray& bytes, QSize size, const QRectF& target, GUID* format = nullptr)
+{
+    auto stream = CreateStreamOnHGlobal();
+    stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    GpImage* image = nullptr;
+    EXPECT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok);
+    if (!image)
+        return {};
+    if (format)
+        GdipGetImageRawFormat(image, format);
+    Scene scene(size.width(), size.height());
+    EXPECT_EQ(GdipDrawImageRect(scene.g, image, static_cast<REAL>(target.x()), static_cast<REAL>(target.y()),
+                  static_cast<REAL>(target.width()), static_cast<REAL>(target.height())),
+        GpStatus::Ok);
+    GdipDisposeImage(image);
+    return scene.finish().copy();
+}
+
+// Pixels that differ by more than an anti-aliased edge may.
+int Differing(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += !Near(a.pixel(x, y), b.pixel(x, y), 48);
+    return count;
+}
+
+// The scene's parts where the picture puts them: logical point mapped onto the target.
+QRgb At(const QImage& image, const QRectF& target, QPointF logical)
+{
+    return image.pixel(static_cast<int>(target.x() + logical.x() * target.width() / 48),
+        static_cast<int>(target.y() + logical.y() * target.height() / 48));
+}
+
+int DarkPixels(const QImage& image, const QRectF& target, const QRectF& logical)
+{
+    int count = 0;
+    for (double y = logical.top(); y < logical.bottom(); y += 0.5)
+        for (double x = logical.left(); x < logical.right(); x += 0.5)
+            count += qGray(At(image, target, QPointF(x, y))) < 100;
+    return count;
+}
+
+struct Target {
+    QSize size;
+    QRectF rect;
+};
+const Target kTargets[]
+    = { { QSize(48, 48), QRectF(0, 0, 48, 48) }, { QSize(110, 80), QRectF(6, 4, 96, 72) } };
+
+} // namespace
+
+TEST(GdiplusMetafile, BothKindsDrawTheSceneAsDrawnByHandAtTwoSizes)
+{
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        GUID format;
+    };
+    const Row rows[] = { { "emf", Emf(EmfScene()), gdip::ImageFormatEMF },
+        { "wmf", Wmf(WmfScene()), gdip::ImageFormatWMF } };
+    for (const Row& row : rows) {
+        for (const Target& t : kTargets) {
+            SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(t.rect.width()));
+            GUID format {};
+            const QImage drawn = ThroughImage(row.bytes, t.size, t.rect, &format);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_TRUE(format == row.format);
+            const QImage expected = Reference(t.size, t.rect);
+            EXPECT_LE(Differing(drawn, expected), t.size.width() * t.size.height() / 100);
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 10 }), kRed.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 34, 9 }), kBlue.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 29 }), kGreen.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 17, 44 }), kMagenta.rgb(), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 39 }), qRgb(255, 0, 0), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 45, 45 }), qRgb(255, 255, 255), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 45 }), qRgb(0, 0, 255), 40));
+            EXPECT_GT(DarkPixels(drawn, t.rect, QRectF(24, 24, 14, 12)), 4); // the text's ink
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 22, 20 }), qRgb(255, 255, 255), 4)); // nothing between
+        }
+    }
+}
+
+TEST(GdiplusMetafile, NaturalSizeComesFromTheHeader)
+{
+    std::uint32_t width = 0, height = 0;
+    for (const QByteArray& bytes : { Emf(EmfScene()), Wmf(WmfScene()) }) {
+        MetafileInfo info;
+        ASSERT_TRUE(ReadMetafileInfo(bytes, info));
+        EXPECT_EQ(info.size, QSize(48, 48));
+        auto stream = CreateStreamOnHGlobal();
+        stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+        stream->Seek(0, STREAM_SEEK_SET, nullptr);
+        GpImage* image = nullptr;
+        ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok);
+        GdipGetImageWidth(image, &width);
+        GdipGetImageHeight(image, &height);
+        EXPECT_EQ(width, 48u);
+        EXPECT_EQ(height, 48u);
+        GdipDisposeImage(image);
+    }
+    MetafileInfo info;
+    EXPECT_FALSE(ReadMetafileInfo(Emf(EmfScene()).left(60), info)); // the header cut short
+}
+
+TEST(GdiplusMetafile, UnknownRecordsArePassedOver)
+{
+    QList<QByteArray> emf = EmfScene();
+    emf.insert(0, EmfRecord(0x7777, Le().u32(1).u32(2).b));
+    emf.insert(10, EmfRecord(70, Le().u32(4).u32(0x12345678).b)); // a comment
+    QList<QByteArray> wmf = WmfScene();
+    wmf.insert(0, WmfRecord(0x0999, { 1, 2 }));
+    wmf.insert(9, WmfRecord(0x0626, { 15, 4, 1, 2 })); // an escape
+    for (const QByteArray& bytes : { Emf(emf), Wmf(wmf) }) {
+        const Target& t = kTargets[1];
+        const QImage drawn = ThroughImage(bytes, t.size, t.rect);
+        EXPECT_LE(Differing(drawn, Reference(t.size, t.rect)), t.size.width() * t.size.height() / 100);
+        EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 29 }), kGreen.rgb(), 4));
+    }
+}
+
+TEST(GdiplusMetafile, DamagedFilesDrawWhatTheyCan)
+{
+    // Which of red rectangle, blue triangle and green ellipse stay drawn after the damage; the
+    // triangle is record 6 of the enhanced file and 7 of the other.
+    struct Row {
+        const char* name;
+        std::function<void(QList<QByteArray>&, int triangle, bool enhanced)> damage;
+        bool truncate; // the file ends half way into the triangle's record
+        bool red, blue, green;
+    };
+    auto setU32 = [](QByteArray& record, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            record[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const Row rows[] = {
+        { "truncated_record", [](QList<QByteArray>&, int, bool) {}, true, true, false, false },
+        { "size_zero", [&](QList<QByteArray>& r, int i, bool e) { setU32(r[i], e ? 4 : 0, 0); }, false, true,
+            false, false },
+        { "size_past_end", [&](QList<QByteArray>& r, int i, bool e) { setU32(r[i], e ? 4 : 0, 0x7FFFFFF0u); },
+            false, true, false, false },
+        { "huge_count",
+            [&](QList<QByteArray>& r, int i, bool e) {
+                if (e)
+                    setU32(r[i], 24, 0x7FFFFFFFu);
+                else
+                    r[i] = WmfRecord(0x0324, { 0x7FFF, 24, 4, 44, 4, 34, 20 });
+            },
+            false, true, false, true },
+        { "object_index_out_of_range",
+            [](QList<QByteArray>& r, int i, bool e) {
+                // The blue brush goes to a slot past the table or its selection misses: red stays.
+                if (e) {
+                    r[i - 2] = EmfRecord(39, Le().u32(60000).u32(0).u32(0xFF0000).u32(0).b);
+                    r[i - 1] = EmfRecord(37, Le().u32(60000).b);
+                } else {
+                    r[i - 1] = WmfRecord(0x012D, { 9999 });
+                }
+            },
+            false, true, false, true },
+    };
+    for (const Row& row : rows) {
+        for (bool enhanced : { true, false }) {
+            SCOPED_TRACE(std::string(row.name) + (enhanced ? " emf" : " wmf"));
+            QList<QByteArray> records = enhanced ? EmfScene() : WmfScene();
+            const int triangle = enhanced ? 6 : 7;
+            row.damage(records, triangle, enhanced);
+            QByteArray bytes = enhanced ? Emf(records) : Wmf(records);
+            if (row.truncate) {
+                qsizetype keep = enhanced ? 88 : 40;
+                for (int i = 0; i < triangle; ++i)
+                    keep += records[i].size();
+                bytes = bytes.left(keep + records[triangle].size() / 2);
+            }
+            QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                PlayMetafile(p, bytes, QRectF(0, 0, 48, 48));
+            }
+            const QRectF t(0, 0, 48, 48);
+            EXPECT_EQ(Near(At(drawn, t, { 12, 10 }), kRed.rgb(), 4), row.red);
+            const QRgb third = At(drawn, t, { 34, 9 });
+            EXPECT_EQ(Near(third, kBlue.rgb(), 4), row.blue);
+            if (std::string(row.name) == "object_index_out_of_range") {
+                EXPECT_TRUE(Near(third, kRed.rgb(), 4)); // drawn with the brush still selected
+            }
+            EXPECT_EQ(Near(At(drawn, t, { 12, 29 }), kGreen.rgb(), 4), row.green);
+        }
+    }
+}
+
+// The fuzzer's seeds (the scene damaged in each way a file can be) and the inputs that once
+// troubled it, replayed: each finishes without a fault.
+TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
+{
+    const std::string here = std::getenv("TESSALY_SOURCE_DIR")
+        ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
+        : std::filesystem::path(__FILE__).parent_path().string();
+    int replayed = 0;
+    for (const char* folder : { "/fuzz/corpus/fuzz_metafile", "/fuzz_regressions/fuzz_metafile" }) {
+        if (!std::filesystem::exists(here + folder))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(here + folder)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            const std::string bytes = testenv::readFile(entry.path().string());
+            FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            ++replayed;
+        }
+    }
+    EXPECT_GE(replayed, 14) << "seeds not found under " << here;
+}
+
+TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
+{
+    // Each case fills with red and no outline; the probes say where red must and must not be.
+    struct Row {
+        const char* name;
+        QList<QByteArray> records;
+        QPoint red, white;
+    };
+    auto fx = [](float a, float b, float c, float d, float e, float f) {
+        return Le().f32(a).f32(b).f32(c).f32(d).f32(e).f32(f).b;
+    };
+    const QByteArray whole = EmfRecord(43, Le().rect(0, 0, 48, 48).b);
+    const Row rows[] = {
+        { "anisotropic window onto viewport",
+            { EmfRecord(17, Le().u32(8).b), EmfRecord(9, Le().u32(100).u32(100).b),
+                EmfRecord(11, Le().u32(48).u32(48).b), EmfRecord(43, Le().rect(50, 50, 100, 100).b) },
+            { 36, 36 }, { 12, 12 } },
+        { "isotropic keeps the aspect",
+            { EmfRecord(17, Le().u32(7).b), EmfRecord(9, Le().u32(100).u32(50).b),
+                EmfRecord(11, Le().u32(48).u32(48).b), EmfRecord(43, Le().rect(0, 0, 100, 50).b) },
+            { 24, 12 }, { 24, 36 } },
+        { "world transform",
+            { EmfRecord(35, fx(1, 0, 0, 1, 24, 0)), EmfRecord(43, Le().rect(0, 0, 10, 10).b) }, { 29, 5 },
+            { 5, 5 } },
+        { "modified world transform",
+            { EmfRecord(35, fx(1, 0, 0, 1, 24, 0)), EmfRecord(36, fx(2, 0, 0, 2, 0, 0) + Le().u32(2).b),
+                EmfRecord(43, Le().rect(0, 0, 10, 10).b) },
+            { 42, 18 }, { 5, 5 } },
+        { "intersected clip", { EmfRecord(30, Le().rect(0, 0, 24, 48).b), whole }, { 12, 24 }, { 36, 24 } },
+        { "restore lifts the clip",
+            { EmfRecord(33, {}), EmfRecord(30, Le().rect(0, 0, 24, 48).b),
+                EmfRecord(34, Le().u32(0xFFFFFFFF).b), whole },
+            { 36, 24 }, { -1, -1 } },
+        { "filled path",
+            { EmfRecord(59, {}), EmfRecord(27, Le().u32(0).u32(0).b), EmfRecord(54, Le().u32(48).u32(0).b),
+                EmfRecord(54, Le().u32(0).u32(48).b), EmfRecord(61, {}), EmfRecord(60, {}),
+                EmfRecord(62, Le().rect(0, 0, 48, 48).b) },
+            { 8, 8 }, { 40, 40 } },
+        { "clip to a path",
+            { EmfRecord(59, {}), EmfRecord(43, Le().rect(0, 0, 24, 24).b), EmfRecord(60, {}),
+                EmfRecord(67, Le().u32(5).b), whole },
+            { 12, 12 }, { 36, 36 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QByteArray> records { EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b),
+            EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b) };
+        records += row.records;
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        EXPECT_TRUE(Near(drawn.pixel(row.red), kRed.rgb(), 4));
+        if (row.white.x() >= 0) {
+            EXPECT_TRUE(Near(drawn.pixel(row.white), qRgb(255, 255, 255), 4));
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// Metafile pictures: kept as bytes like any other picture and drawn by the GDI+ layer, scaled
+// into the rectangle they are drawn into.
+#include "../../platform/gdiplus/MetafileBytes.h"
+#include "HTMLPaper.h"
+
+#include "ui/foundation/DizGPPicture.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using namespace mftest;
+using htmltest::Paper;
+
+TEST(DizGPPictureMetafile, BothKindsTakeTheirSizeAndDrawScaled)
+{
+    // A red rectangle at (4, 4)-(20, 16) of a 48 x 48 picture, and a blue one at (28, 28)-(44, 44).
+    const QByteArray emf = Emf({ EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b),
+        EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b),
+        EmfRecord(43, Le().rect(4, 4, 20, 16).b), EmfRecord(39, Le().u32(2).u32(0).u32(0xFF0000).u32(0).b),
+        EmfRecord(37, Le().u32(2).b), EmfRecord(43, Le().rect(28, 28, 44, 44).b) });
+    const QByteArray wmf = Wmf({ WmfRecord(0x02FC, { 0, 0x00FF, 0, 0 }), WmfRecord(0x012D, { 0 }),
+        WmfRecord(0x02FA, { 5, 0, 0, 0, 0 }), WmfRecord(0x012D, { 1 }), WmfRecord(0x041B, { 16, 20, 4, 4 }),
+        WmfRecord(0x02FC, { 0, 0, 0xFF, 0 }), WmfRecord(0x012D, { 2 }),
+        WmfRecord(0x041B, { 44, 44, 28, 28 }) });
+    for (const QByteArray& bytes : { emf, wmf }) {
+        TDizGPPicture picture;
+        picture.ReadData(bytes.toStdString());
+        EXPECT_EQ(picture.PictureFormat(), TPictureFormat::pfMetaFile);
+        ASSERT_TRUE(picture.GetImageSizes());
+        EXPECT_EQ(picture.Width(), 48);
+        EXPECT_EQ(picture.Height(), 48);
+        Paper p(120, 100);
+        p.canvas.StretchDraw(Rect(10, 5, 106, 101), &picture); // twice the natural size
+        const QImage& img = p.Finish();
+        EXPECT_EQ(img.pixel(10 + 24, 5 + 20), qRgb(255, 0, 0));
+        EXPECT_EQ(img.pixel(10 + 72, 5 + 72), qRgb(0, 0, 255));
+        EXPECT_EQ(img.pixel(10 + 50, 5 + 50), qRgb(255, 255, 255)); // between: the picture's clear ground
+        EXPECT_EQ(img.pixel(10 + 6, 5 + 6), qRgb(255, 255, 255)); // left of the red one, inside the picture
+    }
+}
