@@ -3,9 +3,12 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/ControlMessages.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace plat {
 
@@ -60,6 +63,51 @@ void Change(TControl* next, bool grab)
         previous->ControlNotice(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(next));
 }
 
+// Grabs for the holder once the window it was moved into shows and is mapped: a grab asked for
+// an unmapped window fails, and the press's own grab stays with the window it started in.
+class GrabWhenShown : public QObject {
+public:
+    GrabWhenShown(QWidget* Top, TControl* Control)
+        : QObject(Top)
+        , FTop(Top)
+        , FControl(Control)
+        , FAlive(Control->AliveToken())
+    {
+        Top->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type type = Event->type();
+        if (type != QEvent::Show && type != QEvent::Expose)
+            return false;
+        if (!FAlive || LiveHolder() != FControl || !FTop) {
+            deleteLater();
+            return false;
+        }
+        if (type == QEvent::Show && Watched == FTop.data()) {
+            if (QWindow* w = FTop->windowHandle(); w && !FWatchingWindow) {
+                FWatchingWindow = true;
+                w->installEventFilter(this);
+            }
+            return false;
+        }
+        if (type == QEvent::Expose && FTop->windowHandle() && FTop->windowHandle()->isExposed()
+            && FControl->Widget()->isVisible()) {
+            FControl->Widget()->grabMouse();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FTop;
+    TControl* FControl;
+    TAliveToken FAlive;
+    bool FWatchingWindow = false;
+};
+
 } // namespace
 
 void SetCaptureControl(TControl* Control)
@@ -98,8 +146,12 @@ void CaptureControlHidden(TControl* Control)
 void CaptureControlReparented(TControl* Control)
 {
     // The host lets the grab go when the widget changes windows; the capture stays.
-    if (Control && LiveHolder() == Control && Control->Widget()->isVisible())
+    if (!Control || LiveHolder() != Control)
+        return;
+    if (Control->Widget()->isVisible())
         Control->Widget()->grabMouse();
+    else if (QWidget* top = Control->Widget()->window(); top && top != Control->Widget())
+        new GrabWhenShown(top, Control);
 }
 
 } // namespace plat

@@ -146,6 +146,10 @@ void TDizCustomToolBar::Loaded()
     FPropertiesLoaded = true;
     if (toolbarseam::IsPagerPage(Parent()))
         SetParentStyler(FParentStyler);
+    // A group built in code inside its form's loading bracket got its buttons then, unhooked:
+    // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
+    if (IsPageHost() && !ComponentState().csDesigning)
+        HookRibbonButtonEvents();
     TToolBarKeyTips::UpdateButtonRows(*this);
     // The page fitted its groups when it was loaded, before this one could take a step: it fits
     // them again, so that the first layout is the one any later resize comes back to.

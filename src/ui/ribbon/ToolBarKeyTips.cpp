@@ -14,6 +14,7 @@
 #include "ui/controls/DizGlowButton.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/MessageBeep.h"
 #include "platform/forms/TabOrder.h"
@@ -552,6 +553,19 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
     Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
         if (alive)
             RibbonKeyDown(*host(Sender), Sender, Key);
+    };
+    // A command clicked on the floating ribbon closes it, as one run by its key tip does; once the
+    // click is over, since the close gives the toolbars back to the page.
+    Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
+        TMinimizedRibbonWindow* window = alive ? RibbonWindowOf(*bar) : nullptr;
+        if (!window || !window->ZuzAdirAdoPager || Sender == bar->FCompactState.FCompactBtn)
+            return;
+        TZuzAdirAdoPager* pager = window->ZuzAdirAdoPager;
+        plat::TThread::Queue(
+            [pager, pagerAlive = pager->AliveToken(), window, windowAlive = window->AliveToken()] {
+                if (pagerAlive && windowAlive && pager->FormSide().MinimizedRibbonWindow() == window)
+                    CloseFloatingRibbon(pager, pagerAlive);
+            });
     };
     Button.OnGetShortCutHintPos
         = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {

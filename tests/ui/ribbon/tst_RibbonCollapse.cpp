@@ -163,6 +163,33 @@ TEST(RibbonCollapse, TheFloatingRibbonTakesTheActivationAndEscapeClosesIt)
     c.Settle();
 }
 
+TEST(RibbonCollapse, ACommandClickedOnTheFloatingRibbonRunsAndClosesIt)
+{
+    Collapsible c;
+    auto* bar = new TZuzAdirAdo(&c.form);
+    c.Page(1)->AddZuzAdirAdo(bar);
+    auto* chart = new TDizGlowButton(&c.form);
+    chart->SetCaption("Chart");
+    chart->SetParent(bar);
+    chart->SetBounds(3, 3, 60, 40);
+    std::vector<std::string> fired;
+    chart->OnClick = [&](plat::TObject*) {
+        fired.push_back("Chart");
+        // The command runs on the floating ribbon: it closes only once the click is over.
+        EXPECT_TRUE(c.side().IsFloatingRibbonShowing());
+    };
+    c.side().Collaps();
+    c.Click(c.Centre(1));
+    ASSERT_TRUE(c.side().IsFloatingRibbonShowing());
+    ASSERT_EQ(bar->Parent(), c.side().MinimizedRibbonWindow()->DizPage);
+    QTest::mouseClick(chart->Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(fired, std::vector<std::string> { "Chart" });
+    EXPECT_TRUE(testenv::waitUntil([&] { return c.side().MinimizedRibbonWindow() == nullptr; }));
+    EXPECT_EQ(bar->Parent(), c.Page(1)) << "the page has its group back";
+    EXPECT_FALSE(c.pager->Expanded());
+    c.Settle();
+}
+
 TEST(RibbonCollapse, APageChangeTakesTheFloatingRibbonDown)
 {
     Collapsible c;

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -155,6 +156,22 @@ TEST(RibbonDemo, ALayoutSavedOnCloseComesBackAtTheNextStart)
     EXPECT_EQ(again.form.Look(), 3);
     EXPECT_EQ(
         again.form.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Caption, "Show above the ribbon");
+}
+
+// The customizer writes only into the settings folder: never a file of its default name into the
+// current folder, with or without a folder given.
+TEST(RibbonDemo, NothingIsWrittenIntoTheCurrentFolder)
+{
+    testenv::TempDir here, settings;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(here.path());
+    for (const std::string& folder : { std::string(), settings.path() }) {
+        Shown s(folder);
+        s.form.Close();
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::is_empty(here.path()));
+    EXPECT_TRUE(std::filesystem::exists(settings.path() + "/customizer.ini"));
 }
 
 TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)

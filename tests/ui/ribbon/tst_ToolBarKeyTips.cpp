@@ -312,6 +312,36 @@ TEST(ToolBarKeyTips, ButtonsAlreadyOnAToolBarAddedToAPageAreHookedToo)
     EXPECT_NE(pos, TShortCutHintPos::shpAuto) << "the toolbar chose a place";
 }
 
+TEST(ToolBarKeyTips, ButtonsAddedWhileTheFormLoadsTakeTheKeyTipKeys)
+{
+    // A form built in code makes its groups and their buttons inside its loading bracket.
+    KeyTipRibbon k;
+    TDizPage* page = k.AddPage("Home", "H");
+    k.r.form.BeginLoading();
+    auto* bar = new TZuzAdirAdo(&k.r.form);
+    page->AddZuzAdirAdo(bar);
+    for (const char* tip : { "B", "C" }) {
+        auto* b = new TDizGlowButton(&k.r.form);
+        b->SetCaption(std::string("Cmd") + tip);
+        b->ShortCutHint = tip;
+        b->SetParent(bar);
+        b->SetTabStop(true);
+        b->OnClick = [&k, tip](plat::TObject*) { k.clicks.push_back(tip); };
+        k.buttons[tip] = b;
+    }
+    k.r.form.EndLoading();
+    k.Start();
+    k.TapAlt();
+    k.Type("h");
+    ASSERT_TRUE(page->ToolBarShortCutShowing());
+    k.Click(Qt::Key_Escape);
+    EXPECT_FALSE(page->ToolBarShortCutShowing()) << "Escape goes back to the tabs' tips";
+    EXPECT_TRUE(k.TipShown(page->ShortCutHintWindow()));
+    k.Type("h");
+    k.Type("c");
+    EXPECT_EQ(k.clicks, std::vector<std::string> { "C" });
+}
+
 namespace {
 
 // A glow button that drops down rather than clicks.

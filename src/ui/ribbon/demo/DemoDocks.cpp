@@ -169,6 +169,9 @@ void TRibbonDemoForm::MakeToolBars()
     standard->SetAutoOptionMenu(true);
     FCustomizer = new TZuzAdirAdoCustomizer(this);
     FCustomizer->SetName("StandardCustomizer");
+    // Nothing is written until the settings folder names the file (never the default name in the
+    // current folder); with no folder nothing is saved.
+    FCustomizer->SetEnablePersistence(false);
     FCustomizer->SetSmallImages(FSmall);
     FCustomizer->SetLargeImages(FLarge);
     FCustomizer->SetZuzAdirAdo(standard);

@@ -157,6 +157,12 @@ TEST(RibbonDemoOnXvfb, CtrlF1CollapsesTheRibbonAndATabOpensTheFloatingRibbon)
     EXPECT_TRUE(testenv::waitUntil([&] { return x.form.FiredCommands() == Texts { "Chart" }; }, 20s))
         << Joined(x.form.FiredCommands());
     EXPECT_TRUE(testenv::waitUntil([&] { return !side.IsFloatingRibbonShowing(); }, 20s));
+    // Open again, a click elsewhere on the form closes it and fires nothing.
+    x.ClickTab("Insert");
+    ASSERT_TRUE(testenv::waitUntil([&] { return side.IsFloatingRibbonShowing(); }, 20s));
+    x.Click(x.LogCentre());
+    EXPECT_TRUE(testenv::waitUntil([&] { return !side.IsFloatingRibbonShowing(); }, 20s));
+    EXPECT_EQ(x.form.FiredCommands(), Texts { "Chart" });
     ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return x.form.Pager()->Expanded(); }));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Pager()->Height() == expanded; }, 20s));
 }
