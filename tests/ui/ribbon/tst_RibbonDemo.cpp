@@ -174,6 +174,19 @@ TEST(RibbonDemo, NothingIsWrittenIntoTheCurrentFolder)
     EXPECT_TRUE(std::filesystem::exists(settings.path() + "/customizer.ini"));
 }
 
+// A first start: the settings folder is made before the customizer writes its original layout.
+TEST(RibbonDemo, AFirstStartMakesItsSettingsFolder)
+{
+    testenv::TempDir top;
+    const std::string folder = top.path() + "/tessaly/ribbon-demo";
+    {
+        Shown s(folder);
+        s.form.Close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/customizer.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/layout.ini"));
+}
+
 TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
 {
     testenv::TempDir dir;

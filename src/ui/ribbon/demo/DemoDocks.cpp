@@ -282,10 +282,16 @@ void TRibbonDemoForm::LoadSettings()
             return demo::CheckLayoutText(Text, names, LookCount());
         }).has_value();
         const bool customized = UsableFile(CustomizerFile(), demo::CheckIniText).has_value();
-        FCustomizer->SetEnablePersistence(true);
-        FCustomizer->SetFileName(CustomizerFile());
-        if (customized)
-            FCustomizer->LoadCustomizedLayout();
+        // The customizer writes its original layout as soon as it has a file: on a first start the
+        // folder does not exist yet.
+        if (const std::string error = plat::MakeFolders(FOptions.SettingsFolder); error.empty()) {
+            FCustomizer->SetEnablePersistence(true);
+            FCustomizer->SetFileName(CustomizerFile());
+            if (customized)
+                FCustomizer->LoadCustomizedLayout();
+        } else {
+            plat::LogWarning("Ribbon demo: the toolbars' customization cannot be kept: " + error);
+        }
         for (auto& [side, panel] : FPanels)
             UsePersistence(panel->Persistence(), LayoutFile(), PanelSections[static_cast<int>(side)]);
         for (auto& [name, bar] : FToolBars)
