@@ -242,14 +242,14 @@ void TZVBaseArchiver::RepairArchive(const std::string& OutputFileName)
     // Progress as a test tells it: the start, each entry checked (how far through the file),
     // the end; a cancel at any of them leaves the archive and the target as they were. The
     // threads that check entries raise no event.
-    const TZVProcessOperation op = TZVProcessOperation::poTest;
+    constexpr TZVProcessOperation op = TZVProcessOperation::poTest;
     DoOverallProgress(op, TZVProgressPhase::ppStart, FProgressCancel, 0);
     if (FProgressCancel)
         return;
     // Told while the checking threads run, which read the cancel flag: the answer is kept apart
     // until they are done.
     bool cancelled = false;
-    auto checked = [this, op, &cancelled](const std::string& name, double percent) {
+    auto checked = [this, &cancelled](const std::string& name, double percent) {
         bool cancel = false;
         DoFileProgress(name, op, cancel, TZVProgressPhase::ppEnd, 100);
         if (!cancel)
