@@ -965,6 +965,12 @@ bool TZuzAdirAdoOfficeStyler::WriteValue(const std::string& Key, std::int64_t Va
     return true;
 }
 
+void TZuzAdirAdoOfficeStyler::RestoreMadeValues()
+{
+    for (size_t i = 0; i < std::size(kKeys) && i < FMadeValues.size(); ++i)
+        kKeys[i].set(*this, FMadeValues[i]);
+}
+
 void TZuzAdirAdoOfficeStyler::ApplyCommon(TToolBarStyle Value, IStyledPager* Pager)
 {
     SetSysButtonColor(0x000000);

@@ -27,6 +27,8 @@ TZuzAdirAdoOfficeStyler::TZuzAdirAdoOfficeStyler(TComponent* AOwner)
     , FNotifierWnd(std::make_unique<TStatusNotifierWindow>())
 {
     FNotifierWnd->OnThemeChange = [this](TObject*) { ThemeChanged(); };
+    for (const std::string& key : ValueKeys())
+        ReadValue(key, FMadeValues.emplace_back());
 }
 
 TZuzAdirAdoOfficeStyler::~TZuzAdirAdoOfficeStyler()
@@ -52,6 +54,7 @@ void TZuzAdirAdoOfficeStyler::SetStyle(TToolBarStyle Value)
         return;
     }
     IStyledPager* pager = GetFirstPager();
+    RestoreMadeValues();
     ApplyCommon(Value, pager);
     const bool flat = Value >= B::bsWindows8;
     if (flat)

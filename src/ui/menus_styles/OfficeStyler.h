@@ -89,8 +89,12 @@ private:
     void ApplyFlat(TToolBarStyle Value, IStyledPager* Pager);
     void ApplyGroupBlock2010();
     void RegisterNotifier(bool On);
+    // Every keyed value back to what the styler had when made, so that a look that writes only
+    // some values leaves nothing of the look before it.
+    void RestoreMadeValues();
 
     TOfficeTheme FOldOfficeTheme = TOfficeTheme::otUnknown;
     std::unique_ptr<TStatusNotifierWindow> FNotifierWnd;
     TToolBarStyle FToolBarStyle = TToolBarStyle::bsCustom;
+    std::vector<std::int64_t> FMadeValues; // in the order of ValueKeys
 };

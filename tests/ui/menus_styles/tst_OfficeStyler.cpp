@@ -296,3 +296,29 @@ TEST(OfficeStylerFonts, LooksGiveSystemFontsTheDefaultFaceAndThePagerCaptionTenP
 }
 
 } // namespace
+
+// The flat looks write only some values: whatever the look before them wrote of the others must
+// not stay (a caption colour of Office 2003 showing in Office 2013).
+TEST(OfficeStylerTest, EveryLookGivesTheSameValuesWhateverCameBefore)
+{
+    const int looks = static_cast<int>(B::bsOffice2016Black) + 1;
+    for (int look = 0; look < looks; ++look) {
+        if (static_cast<B>(look) == B::bsCustom)
+            continue;
+        TZuzAdirAdoOfficeStyler reference(nullptr);
+        reference.SetStyle(static_cast<B>(look));
+        const auto expected = Snapshot(reference);
+        for (int before = 0; before < looks; ++before) {
+            TZuzAdirAdoOfficeStyler s(nullptr);
+            s.SetStyle(static_cast<B>(before));
+            s.SetStyle(static_cast<B>(look));
+            const auto got = Snapshot(s);
+            int differing = 0;
+            for (const auto& [key, value] : expected)
+                if (got.at(key) != value && differing++ == 0)
+                    ADD_FAILURE() << look << " after " << before << ": " << key << " is " << got.at(key)
+                                  << ", not " << value;
+            EXPECT_EQ(differing, 0) << look << " after " << before;
+        }
+    }
+}
