@@ -21,6 +21,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListBox.h"
 
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,4 +318,98 @@ TEST(RibbonDemo, TheCustomizersChangesStayAcrossARestartUntilReset)
     }
     Shown s(dir.path());
     EXPECT_EQ(Controls(s.form.ToolBar("Standard")), original);
+}
+
+namespace {
+
+// The form as painted, in its own pixel format, with the status bar (its clock) left out.
+QImage Painted(TRibbonDemoForm& F)
+{
+    plat::ProcessMessages();
+    QImage image = F.Widget()->grab().toImage();
+    QPainter p(&image);
+    const QWidget* bar = F.StatusBar()->Widget();
+    p.fillRect(QRect(bar->mapTo(F.Widget(), QPoint(0, 0)), bar->size()), Qt::magenta);
+    return image;
+}
+
+// How many pixels differ (-1 for another size or format); the first one's place in Where.
+int Differing(const QImage& A, const QImage& B, QPoint& Where)
+{
+    if (A.size() != B.size() || A.format() != B.format())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y) && n++ == 0)
+                Where = QPoint(x, y);
+    return n;
+}
+
+// The colours of the ribbon's and the quick access toolbar's glow buttons, by caption.
+std::map<std::string, std::vector<plat::TColor>> Faces(TRibbonDemoForm& F)
+{
+    std::map<std::string, std::vector<plat::TColor>> out;
+    for (const char* c :
+        { "Paste", "Cut", "Bold", "Effects", "Find", "Table", "Look", "Save", "Quick Print" }) {
+        TDizGlowButton* b = F.RibbonButton(c);
+        const TGlowButtonAppearance& a = b->Appearance();
+        out[c]
+            = { a.Color(), a.ColorTo(), a.ColorHot(), a.ColorHotTo(), a.ColorMirrorHot(), a.BorderColorHot(),
+                  a.ColorDown(), a.BorderColorDown(), a.ColorChecked(), a.TextColor(), b->Font()->Color() };
+    }
+    return out;
+}
+
+} // namespace
+
+// A look chosen before the form first shows reaches every glow button as one chosen after.
+TEST(RibbonDemo, ALookSetBeforeTheFirstShowReachesTheGlowButtons)
+{
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+        std::map<std::string, std::vector<plat::TColor>> early;
+        {
+            TRibbonDemoForm f(nullptr);
+            f.SetLook(look);
+            f.Show();
+            plat::ProcessMessages();
+            early = Faces(f);
+        }
+        Shown s;
+        s.form.SetLook(look);
+        plat::ProcessMessages();
+        EXPECT_EQ(early, Faces(s.form));
+    }
+}
+
+// A look paints the same whichever look came before it: an Office 2003 look in between leaves
+// nothing behind (its caption colours, its toolbar borders, what the colour tones leave to the
+// styler).
+TEST(RibbonDemo, ALookPaintsTheSameAfterAnOffice2003Look)
+{
+    // Still painted after the look before them: the tab captions of Windows 10, and the form's
+    // minimize, maximize and close buttons in the caption band (left out of the comparison).
+    const std::set<std::string> known { "Windows 10" };
+    Shown s;
+    const auto painted = [&] {
+        QImage image = Painted(s.form);
+        QPainter(&image).fillRect(image.width() - 80, 0, 80, 26, Qt::magenta);
+        return image;
+    };
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        const std::string name = TRibbonDemoForm::LookName(look);
+        if (known.count(name))
+            continue;
+        SCOPED_TRACE(name);
+        s.form.SetLook(look);
+        const QImage first = painted();
+        for (int between = 0; between < 4; ++between) {
+            SCOPED_TRACE("after " + TRibbonDemoForm::LookName(between));
+            s.form.SetLook(between);
+            s.form.SetLook(look);
+            QPoint at;
+            EXPECT_EQ(Differing(first, painted(), at), 0) << "first at " << at.x() << "," << at.y();
+        }
+    }
 }

@@ -520,6 +520,11 @@ void TRibbonDemoForm::SetLook(int Index)
         FStatusStyler->SetComponentStyle(style);
     } else {
         const TColorTones& tones = ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)].Tones;
+        // What the tones leave to the styler looks the same whichever look came before.
+        if (TonesMode())
+            LeaveTonesMode();
+        FStyler->SetComponentStyle(StyleOfLook(0));
+        FStatusStyler->SetComponentStyle(StyleOfLook(0));
         SetColorTones(tones);
         if (FStatusBar)
             FStatusBar->SetColorTones(tones);
