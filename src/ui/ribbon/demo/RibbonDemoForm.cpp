@@ -34,6 +34,8 @@ constexpr int AppButtonWidth = 52;
 struct TToneScheme {
     const char* Name;
     TColorTones Tones;
+    // The styler look of what the tones do not colour (the dock panels and their toolbars).
+    TKelStyle Base;
 };
 
 TColorTones Tones(
@@ -52,8 +54,10 @@ TColorTones Tones(
 const std::array<TToneScheme, 2>& ToneSchemes()
 {
     static const std::array<TToneScheme, 2> schemes { {
-        { "Colour tones: light", Tones(0xF3F3F3, 0xFFFFFF, 0x222222, 0xD77800, 0xF7E6CC) },
-        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0x3C78D7, 0x505050) },
+        { "Colour tones: light", Tones(0xF3F3F3, 0xFFFFFF, 0x222222, 0xD77800, 0xF7E6CC),
+            TKelStyle::tsOffice2016White },
+        { "Colour tones: dark", Tones(0x2D2D2D, 0x3C3C3C, 0xF0F0F0, 0x3C78D7, 0x505050),
+            TKelStyle::tsOffice2016Black },
     } };
     return schemes;
 }
@@ -519,12 +523,15 @@ void TRibbonDemoForm::SetLook(int Index)
             FStyler->SetDragGripStyle(TDragGripStyle::dsDots);
         FStatusStyler->SetComponentStyle(style);
     } else {
-        const TColorTones& tones = ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)].Tones;
+        const TToneScheme& scheme = ToneSchemes()[static_cast<size_t>(Index - StylerLookCount)];
+        const TColorTones& tones = scheme.Tones;
         // What the tones leave to the styler looks the same whichever look came before.
         if (TonesMode())
             LeaveTonesMode();
-        FStyler->SetComponentStyle(StyleOfLook(0));
-        FStatusStyler->SetComponentStyle(StyleOfLook(0));
+        FStyler->SetComponentStyle(scheme.Base);
+        if (FStyler->DragGripStyle() == TDragGripStyle::dsNone)
+            FStyler->SetDragGripStyle(TDragGripStyle::dsDots);
+        FStatusStyler->SetComponentStyle(scheme.Base);
         SetColorTones(tones);
         if (FStatusBar)
             FStatusBar->SetColorTones(tones);
