@@ -1,10 +1,12 @@
-// Sheets of the whole demo for a person to look at: in every look, under a dark palette and at one
-// and a half times the scale.
+// Sheets of the whole demo for a person to look at: in every look, under a dark palette and at
+// one and a quarter, one and a half and twice the scale.
+#include "ChildRun.h"
 #include "GallerySheet.h"
-#include "ScreenSetup.h"
 #include "TestEnv.h"
 
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"
 
@@ -17,15 +19,19 @@
 
 namespace {
 
-// The form as shown, with the floating toolbar drawn where it floats.
+// The form as shown, with the floating toolbar drawn where it floats, in the screen's pixels.
 QImage Shot(TRibbonDemoForm& Form)
 {
     plat::ProcessMessages();
     QImage image = Form.Widget()->grab().toImage();
-    QPainter p(&image);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != Form.Widget() && w->isVisible() && w->width() < Form.Width())
-            p.drawImage(w->x() - Form.Widget()->x(), w->y() - Form.Widget()->y(), w->grab().toImage());
+    {
+        QPainter p(&image);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != Form.Widget() && w->isVisible() && w->width() < Form.Width())
+                p.drawImage(w->x() - Form.Widget()->x(), w->y() - Form.Widget()->y(), w->grab().toImage());
+    }
+    // Placed on the sheet pixel for pixel, not at its size in the program's units.
+    image.setDevicePixelRatio(1);
     return image;
 }
 
@@ -95,13 +101,34 @@ TEST(RibbonDemoGallery, UnderADarkPalette)
     SaveGrid(items, 1, "ribbon_demo_dark_palette");
 }
 
-TEST(RibbonDemoGallery, AtOneAndAHalfTheScale)
+// The program at a larger scale, as Qt's scale factor (the screen's or QT_SCALE_FACTOR) gives it:
+// the ribbon, its pictures and its text grow with the rest of the form, and the ribbon does not
+// scale its own sizes a second time.
+class RibbonDemoScaled : public ::testing::TestWithParam<double> { };
+
+TEST_P(RibbonDemoScaled, GrowsWithTheRest)
 {
-    if (!testenv::RunWithScreens({ { 0, 0, 1920, 1200, 144 } }))
+    const double scale = GetParam();
+    const char* variable = "TESSALY_DEMO_SCALE_TEST";
+    if (!testenv::InChildRun(variable)) {
+        testenv::RunCurrentTestInChild(variable, { { "QT_SCALE_FACTOR", std::to_string(scale) } });
         return;
+    }
     TRibbonDemoForm form(nullptr);
-    form.SetBounds(0, 0, 1500, 930);
+    form.SetBounds(0, 0, 1000, 620);
     form.Show();
     ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));
-    SaveGrid({ { "144 dots per inch", Shot(form) } }, 1, "ribbon_demo_scaled");
+    const QImage shot = Shot(form);
+    EXPECT_EQ(shot.width(), static_cast<int>(std::lround(form.Widget()->width() * scale)));
+    EXPECT_EQ(form.Pager()->Widget()->grab().devicePixelRatio(), form.Widget()->grab().devicePixelRatio());
+    EXPECT_FLOAT_EQ(RibbonDPIScale(), 1.0f) << "the ribbon's own sizes stay those of 96 dots per inch";
+    EXPECT_EQ(form.Pager()->Height(), 149);
+    char name[40];
+    std::snprintf(name, sizeof name, "ribbon_demo_scaled_x%.2f", scale);
+    SaveGrid({ { QString("scale %1").arg(scale), shot } }, 1, name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, RibbonDemoScaled, ::testing::Values(1.25, 1.5, 2.0),
+    [](const ::testing::TestParamInfo<double>& p) {
+        return "x" + std::to_string(static_cast<int>(p.param * 100));
+    });
