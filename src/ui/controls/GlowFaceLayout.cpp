@@ -182,9 +182,10 @@ TGlowPlacement PlaceGlowContent(const TGlowFaceInputs& In, const TRect& R, bool 
     TGlowPlacement out;
     TBoxF& t = out.Text;
     t = { float(R.Left), float(R.Top), float(BW), float(BH) };
-    if (In.WordWrap && GdiPlus) {
-        if (SideLayout(In.Layout))
-            t.W -= float(S);
+    // Wrapped text makes room for a glyph beside it; above or below a glyph it keeps the whole
+    // width (taking the glyph's width there wrapped a large button's caption a letter a line).
+    if (In.WordWrap && GdiPlus && SideLayout(In.Layout)) {
+        t.W -= float(S);
         if (gw > 0)
             t.W -= float(gw + S);
     }

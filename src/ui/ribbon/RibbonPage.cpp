@@ -5,6 +5,7 @@
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
@@ -107,8 +108,14 @@ void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     if (AWidth != Width())
         FOldWidth = Width();
+    const int oldHeight = Height();
     plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     ArrangeToolBars();
+    // The groups took the page's new height (looks differ in tab height); their buttons take
+    // theirs from the group again, or they would run into the group's caption band.
+    if (Height() != oldHeight)
+        for (int i = 0; i < ZuzAdirAdoCount(); ++i)
+            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
     SizeChanged();
 }
 
@@ -192,6 +199,8 @@ int TDizPage::AddZuzAdirAdo(TDizCustomToolBar* ToolBar)
     if (!loading) {
         ToolBar->MarkPropertiesLoaded();
         ToolBar->HookRibbonButtonEvents();
+        // Buttons it brings were measured off the page: they take their heights from it now.
+        TToolBarSizeSteps::RetakeButtonHeights(*ToolBar);
     }
     return index;
 }

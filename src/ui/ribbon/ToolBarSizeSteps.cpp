@@ -159,13 +159,47 @@ void TToolBarSizeSteps::GrowAllButtons(TDizCustomToolBar& Bar)
     while (GrowButtons(Bar, true, s) > 0) { }
 }
 
+namespace {
+
+// A small button's 16-pixel picture with a pixel of frame above and below.
+constexpr int MinSmallHeight = 18;
+
+// The height a large button of the group reaches; below three small buttons' worth the group has
+// no real height (not yet placed by its page, or on a collapsed ribbon's hidden page).
+int LargeHeight(const TDizCustomToolBar& Bar)
+{
+    const int large = Bar.Height() - Bar.CaptionHeight() - 5;
+    return large / 3 < MinSmallHeight ? 0 : large;
+}
+
+} // namespace
+
 void TToolBarSizeSteps::LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int&, int& H)
 {
     const auto* b = dynamic_cast<TDizCustomGlowButton*>(Sender);
-    if (!b || b->ButtonSizeState() != TButtonSizeState::bsLarge)
+    if (!b || !(Bar.FAutoPositionControls || (Bar.Compact() && Bar.FCompactState.FOldAutoPosition)))
         return;
-    if (Bar.FAutoPositionControls || (Bar.Compact() && Bar.FCompactState.FOldAutoPosition))
-        H = Bar.Height() - Bar.FCaptionHeight - 5;
+    // A group of no real height leaves its buttons their own.
+    const int large = LargeHeight(Bar);
+    if (large == 0)
+        return;
+    if (b->ButtonSizeState() == TButtonSizeState::bsLarge)
+        H = large;
+    else
+        // A column of three small buttons fits where a large one does, above the caption band
+        // (three at their own height ran into it at the ribbon's usual height).
+        H = std::min(H, large / 3);
+}
+
+void TToolBarSizeSteps::RetakeButtonHeights(TDizCustomToolBar& Bar)
+{
+    // Heights taken from a group of no real height would stay when it gets one again.
+    if (LargeHeight(Bar) == 0)
+        return;
+    for (int i = 0; i < Bar.GetToolBarControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(Bar.GetToolBarControls(i));
+            glow && glow->AutoSize())
+            glow->UpdateSize();
 }
 
 void TToolBarSizeSteps::HookLargeButtonHeight(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)

@@ -30,8 +30,12 @@ public:
     // A picture of its own or from its image list: what the glyph state would show.
     static bool ShowsPicture(TDizCustomGlowButton& Button);
     static bool CanGrowButton(const plat::TControl* Control, TButtonSizeState State);
-    // A large glow button's height on the toolbar: below the caption band with a 5-pixel margin.
+    // A glow button's height on the toolbar: a large one reaches down to the caption band less a
+    // 5-pixel margin, three small ones stacked no further.
     static void LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int& W, int& H);
+    // Measures the toolbar's auto-sized glow buttons again, so that their heights follow a new
+    // height of the toolbar.
+    static void RetakeButtonHeights(TDizCustomToolBar& Bar);
     // Installs LargeButtonHeight on a glow button entering the toolbar; the handler does nothing
     // once the toolbar is gone.
     static void HookLargeButtonHeight(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button);

@@ -10,6 +10,7 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 
+#include "CaptionInk.h"
 #include "ControlHost.h"
 #include "GlowButtonFixture.h"
 #include "GlowFaceFixture.h"
@@ -457,6 +458,47 @@ TEST(DizGlowButtonPaint, GlyphStateDrawsASixteenPixelGlyphWithoutCaption)
         for (int x = 0; x < face.width(); ++x)
             dark = dark || qGray(face.pixel(x, y)) < 40;
     EXPECT_FALSE(dark) << "no caption";
+}
+
+// A large button as a ribbon makes it (picture on top, 32 pixels, sized to fit, wrapping on): the
+// caption shows whole under the picture, centred, as it shows beside the picture, in a window's RGB32.
+TEST(DizGlowButtonPaint, ALargeButtonShowsItsCaptionWholeAndCentredUnderItsPicture)
+{
+    IntervalScope noFade(0);
+    struct Shown {
+        QRect picture, caption;
+        int height = 0;
+    };
+    const auto show = [](const char* caption, TButtonLayout layout) {
+        Fixture f(caption);
+        f.button.Picture()->LoadFromBytes(PngBytes(QColor(0, 0, 200), 32));
+        f.button.SetLayout(layout);
+        f.button.SetAutoSize(true);
+        EXPECT_TRUE(f.button.WordWrap());
+        Shown s;
+        s.caption = captionink::CaptionBox(f.button, [&](TColor c) { f.button.Font()->SetColor(c); });
+        const QImage face = captionink::Rendered(f.button);
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (const QColor c = face.pixelColor(x, y); c.blue() > 150 && c.red() < 60 && c.green() < 60)
+                    s.picture |= QRect(x, y, 1, 1);
+        s.height = f.button.Height();
+        return s;
+    };
+    for (const char* caption : { "Paste", "Find", "New Page" }) {
+        SCOPED_TRACE(caption);
+        const Shown beside = show(caption, TButtonLayout::blGlyphLeft);
+        const Shown under = show(caption, TButtonLayout::blGlyphTop);
+        ASSERT_FALSE(beside.caption.isNull());
+        ASSERT_FALSE(under.caption.isNull());
+        ASSERT_EQ(under.picture.size(), QSize(32, 32));
+        EXPECT_GT(under.caption.top(), under.picture.bottom()) << "under the picture";
+        EXPECT_LE(std::abs(under.caption.center().x() - under.picture.center().x()), 1) << "centred under it";
+        // Whole and on one line (antialiasing at another sub-pixel place may add a row or column).
+        EXPECT_NEAR(under.caption.width(), beside.caption.width(), 1);
+        EXPECT_NEAR(under.caption.height(), beside.caption.height(), 1);
+        EXPECT_LT(under.caption.bottom(), under.height - 1) << "inside the frame";
+    }
 }
 
 TEST(DizGlowButtonPaint, SizesForEachStateAsTheRibbonAsks)

@@ -115,6 +115,25 @@ TEST(GlowFaceLayout, PlacementTable)
     }
 }
 
+TEST(GlowFaceLayout, WrappedTextAboveOrBelowAGlyphKeepsTheButtonsWidth)
+{
+    // A large ribbon button: a 32 pixel picture over a caption, 44 pixels wide. Taking the
+    // glyph's width from the text as beside it left 10 pixels: one letter a line at the left edge.
+    for (const L layout :
+        { L::blGlyphTop, L::blGlyphTopAdjusted, L::blGlyphBottom, L::blGlyphBottomAdjusted })
+        for (const bool gdiPlus : { false, true }) {
+            TGlowFaceInputs in;
+            in.R = { 0, 0, 44, 65 };
+            in.Layout = layout;
+            in.WordWrap = true;
+            const TGlowTextMetrics m { gdiPlus ? 7.0f : 0.0f, 30, 15, 0, 0 };
+            const TGlowPlacement p = PlaceGlowContent(in, in.R, gdiPlus, m, { 32, 34 }, 44, 65);
+            EXPECT_EQ(p.Text.X, 0) << static_cast<int>(layout) << " " << gdiPlus;
+            EXPECT_EQ(p.Text.W, 44) << static_cast<int>(layout) << " " << gdiPlus;
+            EXPECT_EQ(p.Glyph.X, 6) << "centred";
+        }
+}
+
 TEST(GlowFaceLayout, GlyphSizeAddsSpacingByLayout)
 {
     auto list = SquareList(TColorDepth::cd32Bit, Qt::red);

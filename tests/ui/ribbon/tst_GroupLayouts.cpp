@@ -1,10 +1,13 @@
 // How a toolbar on a ribbon page lays out its controls: columns of three small glow buttons with
 // large ones after them, the multi-row layout of a toolbar that does not size itself, and an
-// empty toolbar that hides.
+// empty toolbar that hides; measured buttons keep clear of the caption band.
 
 #include "PagerFixture.h"
+#include "PixelProbe.h"
 
 #include "ui/ribbon/ZuzAdirAdo.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,51 @@ TEST(GroupLayouts, AnEmptyToolBarThatHidesOnEmptyHasNoLength)
     p.bar->Update();
     EXPECT_EQ(p.bar->MaxLength(), 0);
     EXPECT_EQ(p.bar->Width(), 0);
+}
+
+// Buttons measured as they are (no fixed size): a large one and three small ones stay above the
+// group's caption band at the pager's usual height and after the page's height changes, whether
+// they joined a group on the page or the group joined the page with them.
+TEST(GroupLayouts, ALargeButtonAndThreeSmallOnesStayAboveTheCaptionBand)
+{
+    for (const bool groupFirst : { true, false }) {
+        SCOPED_TRACE(
+            groupFirst ? "buttons added to a group on the page" : "a filled group added to the page");
+        pagertest::Ribbon r;
+        r.Add("T40");
+        r.pager->SetActivePageIndex(0);
+        auto* bar = new TZuzAdirAdo(&r.form);
+        bar->SetToolBarCaption("Group");
+        if (groupFirst)
+            r.Page(0)->AddZuzAdirAdo(bar);
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::darkBlue);
+        std::vector<TDizGlowButton*> buttons;
+        for (const S state : { S::bsLarge, S::bsLabel, S::bsLabel, S::bsLabel }) {
+            auto* b = new TDizGlowButton(&r.form);
+            b->SetCaption(state == S::bsLarge ? "Large" : "Small");
+            b->Picture()->LoadFromBytes(testpaint::ImageBytes(picture, "PNG")); // 16 pixels when small
+            if (state == S::bsLarge)
+                b->SetLayout(TButtonLayout::blGlyphTop);
+            else
+                b->SetButtonSizeState(state);
+            b->SetParent(bar);
+            b->SetAutoSize(true);
+            buttons.push_back(b);
+        }
+        if (!groupFirst)
+            r.Page(0)->AddZuzAdirAdo(bar);
+        for (const int pagerHeight : { 149, 170, 149 }) {
+            SCOPED_TRACE(pagerHeight);
+            r.pager->SetBounds(0, 0, r.pager->Width(), pagerHeight);
+            ASSERT_EQ(bar->Height(), r.Page(0)->Height() - 6);
+            const int band = bar->GetCaptionRect().Top;
+            ASSERT_GT(band, 0);
+            for (size_t i = 0; i < buttons.size(); ++i)
+                EXPECT_LE(buttons[i]->Top() + buttons[i]->Height(), band) << i;
+            // The large one reaches as far down as the column of three.
+            EXPECT_EQ(buttons[0]->Top() + buttons[0]->Height(), bar->Height() - bar->CaptionHeight() - 5 + 2);
+            EXPECT_EQ(buttons[3]->Top(), buttons[2]->Top() + buttons[2]->Height());
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // The library's demo form as its user finds it: every part placed, the quick access toolbar's
 // customize menu, the looks, the layout kept between two runs and a damaged layout file.
+#include "CaptionInk.h"
 #include "LogCapture.h"
 #include "TestEnv.h"
 
@@ -8,6 +9,7 @@
 #include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -100,6 +104,124 @@ TEST(RibbonDemo, EveryPartIsPlaced)
         ASSERT_NE(b, nullptr) << caption;
         EXPECT_TRUE(b->ImageIndex() >= 0 || !b->Picture()->Empty()) << caption;
     }
+}
+
+namespace {
+
+// The shown controls of a group that is not compact (a control that does not fit is moved below it).
+std::vector<plat::TControl*> Placed(TDizCustomToolBar* Group)
+{
+    std::vector<plat::TControl*> out;
+    for (int i = 0; i < Group->ControlCount(); ++i)
+        if (plat::TControl* c = Group->Controls(i); c->Visible() && c->Top() < Group->Height())
+            out.push_back(c);
+    return out;
+}
+
+std::string Rect(const plat::TControl* C)
+{
+    return std::to_string(C->Left()) + "," + std::to_string(C->Top()) + " " + std::to_string(C->Width()) + "x"
+        + std::to_string(C->Height());
+}
+
+} // namespace
+
+// Every large button of the ribbon, as a window shows it: the caption whole under the picture and
+// centred, not a column of letters beside it.
+TEST(RibbonDemo, LargeButtonsShowTheirCaptionUnderThePicture)
+{
+    Shown s;
+    TZuzAdirAdoPager* pager = s.form.Pager();
+    int large = 0;
+    for (int p = 0; p < pager->DizPageCount(); ++p) {
+        TDizPage* page = pager->GetDizPages(p);
+        if (!page->TabVisible())
+            continue;
+        pager->SetActivePageIndex(p);
+        plat::ProcessMessages();
+        for (int g = 0; g < page->ZuzAdirAdoCount(); ++g)
+            for (plat::TControl* c : Placed(page->ZuzAdirAdos(g))) {
+                auto* b = dynamic_cast<TDizGlowButton*>(c);
+                if (!b || b->ButtonSizeState() != TButtonSizeState::bsLarge)
+                    continue;
+                SCOPED_TRACE(b->Caption());
+                ++large;
+                const QRect caption
+                    = captionink::CaptionBox(*b, [&](plat::TColor colour) { b->Font()->SetColor(colour); });
+                ASSERT_FALSE(caption.isNull());
+                EXPECT_GE(caption.top(), 2 + 32) << "under the 32 pixel picture";
+                // Centred over the button part (a drop-down part at the right is not under it), the
+                // text drawn a pixel left as the face does.
+                const bool dropRight
+                    = b->DropDownButton() && b->DropDownPosition() == TDropDownPosition::dpRight;
+                const int part = b->Width() - (dropRight ? 14 : 0);
+                EXPECT_LE(std::abs(caption.left() + caption.right() + 1 - part), 4) << "centred";
+                EXPECT_GT(caption.width(), caption.height()) << "a word on a line, not a letter";
+                EXPECT_GT(caption.left(), 1) << "inside the frame";
+                EXPECT_LT(caption.right(), b->Width() - 2);
+                EXPECT_LT(caption.bottom(), b->Height() - 2);
+            }
+    }
+    EXPECT_GE(large, 7) << "Paste, Find, New Page, Table, Picture, Chart, Shapes";
+}
+
+// Three rows of small buttons fit between a group's top and its caption band, and no two controls
+// of a group overlap: at the demo's own width, at narrower ones where buttons shrink, and in every
+// look (they differ in the height they leave the page) and back to the first, and on the floating
+// ribbon of the collapsed ribbon.
+TEST(RibbonDemo, GroupsKeepTheirButtonsAboveTheirCaptionBand)
+{
+    Shown s;
+    TDizPage* home = s.form.Page("Home");
+    const auto check = [&] {
+        plat::ProcessMessages();
+        int rows = 0;
+        for (int g = 0; g < home->ZuzAdirAdoCount(); ++g) {
+            TDizCustomToolBar* group = home->ZuzAdirAdos(g);
+            if (group->Compact())
+                continue;
+            SCOPED_TRACE(group->Name());
+            const plat::TRect band = group->GetCaptionRect();
+            ASSERT_GT(band.Bottom - band.Top, 0) << "the group shows its caption";
+            const std::vector<plat::TControl*> placed = Placed(group);
+            std::set<int> tops;
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const plat::TControl* c = placed[i];
+                EXPECT_GE(c->Top(), 0) << Rect(c);
+                EXPECT_LE(c->Top() + c->Height(), band.Top) << Rect(c) << " runs into the caption band";
+                EXPECT_LE(c->Left() + c->Width(), group->Width()) << Rect(c);
+                tops.insert(c->Top());
+                for (size_t k = 0; k < i; ++k) {
+                    const plat::TControl* d = placed[k];
+                    const bool apart = c->Left() >= d->Left() + d->Width()
+                        || d->Left() >= c->Left() + c->Width() || c->Top() >= d->Top() + d->Height()
+                        || d->Top() >= c->Top() + c->Height();
+                    EXPECT_TRUE(apart) << Rect(c) << " over " << Rect(d);
+                }
+            }
+            rows = std::max(rows, static_cast<int>(tops.size()));
+        }
+        EXPECT_EQ(rows, 3) << "some group shows three rows of small buttons";
+    };
+    const int width = s.form.Width();
+    for (const int w : { width, 700, 560 }) {
+        SCOPED_TRACE(w);
+        s.form.SetBounds(s.form.Left(), s.form.Top(), w, s.form.Height());
+        check();
+    }
+    s.form.SetBounds(s.form.Left(), s.form.Top(), width, s.form.Height());
+    for (int look = 0; look <= TRibbonDemoForm::LookCount(); ++look) {
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look % TRibbonDemoForm::LookCount()));
+        s.form.SetLook(look % TRibbonDemoForm::LookCount());
+        check();
+    }
+    TPagerFormSide& side = s.form.Pager()->FormSide();
+    side.Collaps();
+    side.ShowFloatingRibbon();
+    ASSERT_TRUE(side.MinimizedRibbonWindow() && side.MinimizedRibbonWindow()->DizPage);
+    home = side.MinimizedRibbonWindow()->DizPage;
+    check();
+    side.HideFloatingRibbon();
 }
 
 TEST(RibbonDemo, ACommandsClickIsListedInTheLogPanel)
