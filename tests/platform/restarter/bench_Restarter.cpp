@@ -18,9 +18,10 @@
 // The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program itself, bench_bare_window for
 // a bare Qt window: both note when their window shows); without it the benchmark is skipped.
 // NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds.
-// Counters: medians in milliseconds and their ratios to the cold start ("x_restart_cold",
-// "x_from_window_cold", "x_before_*"); "teardown_ms" is the old program's time from the request to
-// end to its exit; "leftovers" counts programs a round left running that the benchmark had to kill.
+// Counters: medians in milliseconds and their ratios to the cold start's median ("x_restart_cold",
+// "x_from_window_cold", "x_before_*"), the same of the least times ("min_*", "x_min_*");
+// "teardown_ms" is the old program's time from the request to end to its exit; "leftovers" counts
+// programs a round left running that the benchmark had to kill.
 
 #include "RestarterSupport.h"
 
@@ -138,6 +139,11 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Least(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
 // The processes whose program file lies in folder (by /proc/PID/exe).
@@ -346,18 +352,22 @@ void BM_RestartToWindow(benchmark::State& state)
             }
         }
     }
-    const double coldMs = Median(cold);
-    state.counters["cold_ms"] = coldMs;
-    state.counters["restart_ms"] = Median(restart);
-    state.counters["x_restart_cold"] = Median(restart) / coldMs;
-    state.counters["from_window_ms"] = Median(fromWindow);
-    state.counters["x_from_window_cold"] = Median(fromWindow) / coldMs;
+    // Medians, and the least of each kind ("min_*") with their ratios, which a busy machine
+    // disturbs less.
+    auto report = [&](const std::string& name, const std::vector<double>& times) {
+        state.counters[name + "_ms"] = Median(times);
+        state.counters["x_" + name + "_cold"] = Median(times) / Median(cold);
+        state.counters["min_" + name + "_ms"] = Least(times);
+        state.counters["x_min_" + name + "_cold"] = Least(times) / Least(cold);
+    };
+    state.counters["cold_ms"] = Median(cold);
+    state.counters["min_cold_ms"] = Least(cold);
+    report("restart", restart);
+    report("from_window", fromWindow);
     state.counters["teardown_ms"] = Median(teardown);
     if (withBefore) {
-        state.counters["before_ms"] = Median(earlier);
-        state.counters["x_before_cold"] = Median(earlier) / coldMs;
-        state.counters["before_from_window_ms"] = Median(earlierFromWindow);
-        state.counters["x_before_from_window_cold"] = Median(earlierFromWindow) / coldMs;
+        report("before", earlier);
+        report("before_from_window", earlierFromWindow);
     }
     bench.EndPrograms(10);
     state.counters["leftovers"] = bench.leftovers;
