@@ -10,9 +10,6 @@ namespace plat {
 
 // The digest of the file's bytes and its size; false when it cannot be read through.
 bool FileSha256(const std::string& Path, std::string& Hex, int64_t& Size);
-// The same, with a second thread reading the file ahead while this one hashes: the copying out of
-// the page cache then costs no time beside the hash.
-bool FileSha256ReadingAhead(const std::string& Path, std::string& Hex, int64_t& Size);
 // The digest of bytes in memory.
 std::string Sha256Hex(const std::string& Bytes);
 

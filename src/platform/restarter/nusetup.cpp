@@ -640,9 +640,9 @@ std::vector<std::string> ComponentNames(int argc, char** argv, int first)
 }
 
 // The checksums of the new files, taken side by side while the restarter waits for the program to
-// end, the largest files first: the check ends when the largest does. Each file is hashed by one
-// thread while another reads it ahead. A file that changed afterwards (another identity, size or
-// change time) is read again.
+// end, the largest files first (the check ends when the largest does), one file a thread on up to
+// half the cores. A file that changed afterwards (another identity, size or change time) is read
+// again.
 class Checksums {
 public:
     void Start(const std::vector<std::string>& paths)
@@ -660,7 +660,7 @@ public:
                 FItems.size(),
                 [this](size_t i) {
                     Entry& e = FItems[i];
-                    e.Ok = e.Ok && plat::FileSha256ReadingAhead(e.Path, e.Sha, e.Size);
+                    e.Ok = e.Ok && plat::FileSha256(e.Path, e.Sha, e.Size);
                 },
                 cores / 2);
         });
@@ -686,7 +686,7 @@ public:
                 size = e.Size;
                 return true;
             }
-        return plat::FileSha256ReadingAhead(path, sha, size);
+        return plat::FileSha256(path, sha, size);
     }
 
 private:

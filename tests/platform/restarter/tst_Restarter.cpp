@@ -426,9 +426,9 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
     }
 }
 
-// Files of several megabytes are checked side by side, each read ahead in blocks of a megabyte while
-// it is hashed (sizes off a block, on a block, and none): every one must come out as the update's
-// own checksum, and one damaged file, wherever in it, must leave every file old.
+// Files of several megabytes (sizes off and on a megabyte, and none) are checked side by side, the
+// largest first: each must come out as the update's own checksum, and one damaged file, wherever in
+// it, must leave every file old.
 TEST(Restarter, ChecksLargeFilesSideBySideAndRefusesEveryFileWhenOneIsDamaged)
 {
     const std::vector<std::pair<std::string, size_t>> files = { { "big1.dat", (size_t(9) << 20) + 123 },
