@@ -4,6 +4,7 @@
 // wake-ups over idle seconds once start-up's own timers are over.
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -62,6 +63,8 @@ constexpr int kSettleMs = 5000;
 
 // With BENCH_SHOWN_FILE set, the moment the window showed (CLOCK_MONOTONIC, milliseconds) goes to
 // that file and the program ends at once: the restarter's benchmark times a restart up to there.
+// With BENCH_END_ON_INPUT set too, it ends instead when its standard input becomes readable (a byte
+// or the pipe closed), leaving its event loop as Restart does: the program a restart replaces.
 inline bool markShownAndQuit()
 {
     const char* path = std::getenv("BENCH_SHOWN_FILE");
@@ -70,6 +73,15 @@ inline bool markShownAndQuit()
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::ofstream(path) << std::fixed << now.tv_sec * 1000.0 + now.tv_nsec / 1e6 << "\n";
+    const char* onInput = std::getenv("BENCH_END_ON_INPUT");
+    if (onInput && *onInput) {
+        auto* input = new QSocketNotifier(0, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(input, &QSocketNotifier::activated, [input] {
+            input->setEnabled(false);
+            QCoreApplication::exit(0);
+        });
+        return true;
+    }
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     return true;
 }

@@ -25,6 +25,7 @@
 // second case the old program is started again), 4 placed but the program did not start.
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -439,20 +440,22 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     return ok;
 }
 
-// Runs work(0) .. work(count - 1) on a few threads. The file system's waits (the disk's cache
-// flushes, freeing an old file's blocks) then overlap instead of queueing one file after another.
-void SideBySide(size_t count, const std::function<void(size_t)>& work)
+// Runs work(0) .. work(count - 1) on up to most threads, each taking the next index when it is done
+// with one. The file system's waits (the disk's cache flushes, freeing an old file's blocks) then
+// overlap instead of queueing one file after another.
+void SideBySide(size_t count, const std::function<void(size_t)>& work, size_t most = 8)
 {
-    const size_t workers = std::min<size_t>(8, count);
-    auto run = [&](size_t first) {
-        for (size_t i = first; i < count; i += workers)
+    const size_t workers = std::min(std::max<size_t>(most, 1), count);
+    std::atomic<size_t> next { 0 };
+    auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;)
             work(i);
     };
     std::vector<std::thread> threads;
     for (size_t w = 1; w < workers; ++w)
-        threads.emplace_back(run, w);
+        threads.emplace_back(run);
     if (workers > 0)
-        run(0);
+        run();
     for (std::thread& t : threads)
         t.join();
 }
@@ -637,19 +640,29 @@ std::vector<std::string> ComponentNames(int argc, char** argv, int first)
 }
 
 // The checksums of the new files, taken side by side while the restarter waits for the program to
-// end. A file that changed afterwards (another identity, size or change time) is read again.
+// end, the largest files first (the check ends when the largest does), one file a thread on up to
+// half the cores. A file that changed afterwards (another identity, size or change time) is read
+// again.
 class Checksums {
 public:
     void Start(const std::vector<std::string>& paths)
     {
         FItems.resize(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i)
+        for (size_t i = 0; i < paths.size(); ++i) {
             FItems[i].Path = paths[i];
-        FThread = std::thread([this] {
-            SideBySide(FItems.size(), [this](size_t i) {
-                Entry& e = FItems[i];
-                e.Ok = ::stat(e.Path.c_str(), &e.Before) == 0 && plat::FileSha256(e.Path, e.Sha, e.Size);
-            });
+            FItems[i].Ok = ::stat(paths[i].c_str(), &FItems[i].Before) == 0;
+        }
+        std::stable_sort(FItems.begin(), FItems.end(),
+            [](const Entry& a, const Entry& b) { return a.Before.st_size > b.Before.st_size; });
+        const size_t cores = std::max(2u, std::thread::hardware_concurrency());
+        FThread = std::thread([this, cores] {
+            SideBySide(
+                FItems.size(),
+                [this](size_t i) {
+                    Entry& e = FItems[i];
+                    e.Ok = e.Ok && plat::FileSha256(e.Path, e.Sha, e.Size);
+                },
+                cores / 2);
         });
     }
     ~Checksums() { Finish(); }

@@ -5,13 +5,23 @@
 // with peers that do the same (`sync` of the copied files between cp and mv). The working folder's
 // files are on the disk before each round, as the update leaves them.
 //
-// BM_RestartToWindow: a restart, from the moment the old program ends to the new program's window
-// shown, against a cold start of the same program to its window, with a 90 MB program and a 50 MB
-// data file to check and swap. The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program
-// itself, bench_bare_window for a bare Qt window: both note when their window shows, see
-// tests/app/BenchFigures.h); without it the benchmark is skipped. NUSETUP_BENCH_BEFORE names another
-// restarter (an earlier build) to time in the same rounds. Counters: medians in milliseconds and
-// their ratios ("x_restart_cold", "x_before_cold").
+// BM_RestartToWindow: a restart with a 90 MB program and a 50 MB data file to check and swap, up to
+// the new program's window shown, against a cold start of the same program to its window, in
+// interleaved rounds. Two kinds of restart:
+//  - "restart": the old program is a sleeping process killed just after the restarter starts; timed
+//    from the restarter's start. Nothing of the old program's own ending is there to overlap with.
+//  - "from_window": the old program is the program itself with its window shown; as on Restart, the
+//    restarter is started and then the program leaves its event loop (asked through its standard
+//    input, see tests/app/BenchFigures.h) and ends; timed from the restarter's start, so the program's
+//    teardown runs inside the time, as it does after a click. Not inside: the program's own work
+//    before it starts the restarter (writing the restarter and the hand-over files).
+// The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program itself, bench_bare_window for
+// a bare Qt window: both note when their window shows); without it the benchmark is skipped.
+// NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds.
+// Counters: medians in milliseconds and their ratios to the cold start's median ("x_restart_cold",
+// "x_from_window_cold", "x_before_*"), the same of the least times ("min_*", "x_min_*");
+// "teardown_ms" is the old program's time from the request to end to its exit; "leftovers" counts
+// programs a round left running that the benchmark had to kill.
 
 #include "RestarterSupport.h"
 
@@ -19,12 +29,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace restartertest;
 namespace fs = std::filesystem;
@@ -122,11 +141,38 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double Least(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+// The processes whose program file lies in folder (by /proc/PID/exe).
+std::vector<pid_t> RunningFrom(const std::string& folder)
+{
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    const std::string prefix = folder + "/";
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        char link[4096];
+        const ssize_t n
+            = ::readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), link, sizeof link);
+        if (n > 0 && std::string(link, static_cast<size_t>(n)).rfind(prefix, 0) == 0)
+            found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    }
+    ::closedir(proc);
+    return found;
+}
+
 struct RestartBench {
     RestarterWorld world;
     std::string programImage, dataImage;
-    std::string shownFile;
+    std::string shownFile, oldShownFile;
     std::unique_ptr<testenv::ScopedEnv> shownEnv, platformEnv;
+    int leftovers = 0;
 
     explicit RestartBench(const std::string& program)
     {
@@ -140,12 +186,32 @@ struct RestartBench {
             c = static_cast<char>(x >> 24);
         }
         shownFile = world.work("shown.txt");
+        oldShownFile = world.documents("old-shown.txt");
         shownEnv = std::make_unique<testenv::ScopedEnv>("BENCH_SHOWN_FILE", shownFile);
         platformEnv = std::make_unique<testenv::ScopedEnv>("QT_QPA_PLATFORM", "offscreen");
+    }
+    ~RestartBench() { EndPrograms(0); }
+    // Waits up to seconds for every program running from the program's folder to end, then kills
+    // what is left, so that no round's program outlives it (they are the restarter's children, not
+    // ours, and the last one would hold our output open).
+    void EndPrograms(double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::vector<pid_t> running;
+        while (
+            !(running = RunningFrom(world.appDir())).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const pid_t pid : running) {
+            ++leftovers;
+            ::kill(pid, SIGKILL);
+        }
+        for (int i = 0; i < 2000 && !RunningFrom(world.appDir()).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // The old program and data in place, the new ones (other last bytes) in the working folder, on disk.
     void Reset()
     {
+        EndPrograms(10);
         RestarterWorld::put(world.app("prog"), programImage, 0755);
         RestarterWorld::put(world.app("data.bin"), dataImage, 0644);
         std::string fresh = programImage;
@@ -155,13 +221,14 @@ struct RestartBench {
         fresh.back() = 'n';
         RestarterWorld::put(world.work("data.bin"), fresh, 0644);
         fs::remove(shownFile);
+        fs::remove(oldShownFile);
         benchmark::DoNotOptimize(std::system(("sync -f '" + world.workDir() + "'").c_str()));
     }
-    // Milliseconds from start to the window shown, -1 when it did not show.
-    double Shown(double start)
+    // Milliseconds from start to the window shown (noted in file), -1 when it did not show.
+    static double Shown(const std::string& file, double start)
     {
         for (int i = 0; i < 30000; ++i) {
-            std::ifstream in(shownFile);
+            std::ifstream in(file);
             double at = 0;
             if (in >> at)
                 return at - start;
@@ -174,24 +241,86 @@ struct RestartBench {
         Reset();
         const double start = MonotonicMs();
         const pid_t pid = Spawn({ world.app("prog") });
-        const double ms = Shown(start);
+        const double ms = Shown(shownFile, start);
         WaitExit(pid, 30);
         return ms;
+    }
+    std::vector<std::string> Command(const std::string& restarter, pid_t old)
+    {
+        std::vector<std::string> command
+            = world.command(old, "X", world.app("prog"), " ", { "prog", "data.bin" });
+        command[0] = restarter;
+        return command;
     }
     // The old program runs until the click; the restarter, started with it, runs from there.
     double Restart(const std::string& restarter)
     {
         Reset();
         const pid_t old = Spawn({ "/bin/sleep", "600" });
-        std::vector<std::string> command
-            = world.command(old, "X", world.app("prog"), " ", { "prog", "data.bin" });
-        command[0] = restarter;
+        const std::vector<std::string> command = Command(restarter, old);
         // As on Restart: the restarter is started, then the program ends.
         const double start = MonotonicMs();
         const pid_t pid = Spawn(command);
         ::kill(old, SIGKILL);
         WaitExit(old, 10);
-        const double ms = Shown(start);
+        const double ms = Shown(shownFile, start);
+        WaitExit(pid, 60);
+        return ms;
+    }
+    // The old program with its window shown, asked to end through its standard input.
+    pid_t StartOldProgram(int& input)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return -1;
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "BENCH_SHOWN_FILE=", 17) != 0)
+                env.emplace_back(*e);
+        env.push_back("BENCH_SHOWN_FILE=" + oldShownFile);
+        env.push_back("BENCH_END_ON_INPUT=1");
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string path = world.app("prog");
+        char* argv[] = { path.data(), nullptr };
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        input = fds[1];
+        return pid;
+    }
+    // A restart from the program's own window: restarter started, then the program ends itself.
+    double FromWindow(const std::string& restarter, double& teardown)
+    {
+        Reset();
+        int input = -1;
+        const pid_t old = StartOldProgram(input);
+        if (old < 0 || Shown(oldShownFile, MonotonicMs()) < 0)
+            return -1;
+        const std::vector<std::string> command = Command(restarter, old);
+        // Reaped as soon as it ends, as the session's process that started it would.
+        double ended = 0;
+        const double start = MonotonicMs();
+        const pid_t pid = Spawn(command);
+        std::thread reaper([&] {
+            int status = 0;
+            ::waitpid(old, &status, 0);
+            ended = MonotonicMs();
+        });
+        const char byte = 'q';
+        benchmark::DoNotOptimize(::write(input, &byte, 1));
+        const double asked = MonotonicMs();
+        ::close(input);
+        const double ms = Shown(shownFile, start);
+        reaper.join();
+        teardown = ended - asked;
         WaitExit(pid, 60);
         return ms;
     }
@@ -206,23 +335,42 @@ void BM_RestartToWindow(benchmark::State& state)
         return;
     }
     const char* before = std::getenv("NUSETUP_BENCH_BEFORE");
+    const bool withBefore = before && *before;
     RestartBench bench(program);
-    std::vector<double> cold, restart, earlier;
+    std::vector<double> cold, restart, fromWindow, teardown, earlier, earlierFromWindow;
+    double ms = 0;
     for (auto _ : state) {
         for (int round = 0; round < 7; ++round) {
             cold.push_back(bench.Cold());
             restart.push_back(bench.Restart(NUSETUP_PROGRAM));
-            if (before && *before)
+            fromWindow.push_back(bench.FromWindow(NUSETUP_PROGRAM, ms));
+            teardown.push_back(ms);
+            if (withBefore) {
                 earlier.push_back(bench.Restart(before));
+                earlierFromWindow.push_back(bench.FromWindow(before, ms));
+                teardown.push_back(ms);
+            }
         }
     }
+    // Medians, and the least of each kind ("min_*") with their ratios, which a busy machine
+    // disturbs less.
+    auto report = [&](const std::string& name, const std::vector<double>& times) {
+        state.counters[name + "_ms"] = Median(times);
+        state.counters["x_" + name + "_cold"] = Median(times) / Median(cold);
+        state.counters["min_" + name + "_ms"] = Least(times);
+        state.counters["x_min_" + name + "_cold"] = Least(times) / Least(cold);
+    };
     state.counters["cold_ms"] = Median(cold);
-    state.counters["restart_ms"] = Median(restart);
-    state.counters["x_restart_cold"] = Median(restart) / Median(cold);
-    if (!earlier.empty()) {
-        state.counters["before_ms"] = Median(earlier);
-        state.counters["x_before_cold"] = Median(earlier) / Median(cold);
+    state.counters["min_cold_ms"] = Least(cold);
+    report("restart", restart);
+    report("from_window", fromWindow);
+    state.counters["teardown_ms"] = Median(teardown);
+    if (withBefore) {
+        report("before", earlier);
+        report("before_from_window", earlierFromWindow);
     }
+    bench.EndPrograms(10);
+    state.counters["leftovers"] = bench.leftovers;
 }
 
 } // namespace

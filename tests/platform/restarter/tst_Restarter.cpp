@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <random>
 #include <signal.h>
@@ -422,6 +423,65 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
             expected = "\r\n[RESULT]\r\nROLLEDBACK=" + note + "\r\n";
         }
         EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
+    }
+}
+
+// Files of several megabytes (sizes off and on a megabyte, and none) are checked side by side, the
+// largest first: each must come out as the update's own checksum, and one damaged file, wherever in
+// it, must leave every file old.
+TEST(Restarter, ChecksLargeFilesSideBySideAndRefusesEveryFileWhenOneIsDamaged)
+{
+    const std::vector<std::pair<std::string, size_t>> files = { { "big1.dat", (size_t(9) << 20) + 123 },
+        { "big2.dat", size_t(5) << 20 }, { "big3.dat", (size_t(3) << 20) - 7 }, { "empty.dat", 0 } };
+    struct Case {
+        const char* name;
+        std::string damaged; // the file one byte of which changes after the list is written
+        size_t at; // where
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        { "every file as checked", "", 0, 0 },
+        { "the second file damaged past its first blocks", "big2.dat", (size_t(9) << 20) / 2, 1 },
+        { "the largest file damaged in its last byte", "big1.dat", (size_t(9) << 20) + 122, 1 },
+    };
+    std::mt19937 random(70);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        RestarterWorld::program(w.app("prog"), "old");
+        RestarterWorld::program(w.work("prog"), "new");
+        const std::string oldProgram = testenv::readFile(w.app("prog"));
+        const std::string newProgram = testenv::readFile(w.work("prog"));
+        std::vector<std::string> names { "prog" };
+        std::map<std::string, std::string> fresh;
+        for (const auto& [name, size] : files) {
+            std::string bytes(size, '\0');
+            for (char& b : bytes)
+                b = static_cast<char>(random());
+            RestarterWorld::put(w.app(name), "old " + name, 0644);
+            RestarterWorld::put(w.work(name), bytes, 0644);
+            fresh[name] = bytes;
+            names.push_back(name);
+        }
+        const auto command = w.command(EndedProcess(), "X", w.app("prog"), " ", names);
+        if (!c.damaged.empty()) {
+            std::string bytes = fresh[c.damaged];
+            bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0x20);
+            RestarterWorld::put(w.work(c.damaged), bytes, 0644);
+        }
+        ASSERT_EQ(WaitExit(Spawn(command), Seconds(30)), c.exitCode);
+        const bool placed = c.exitCode == 0;
+        EXPECT_EQ(testenv::readFile(w.app("prog")), placed ? newProgram : oldProgram);
+        for (const auto& [name, size] : files)
+            EXPECT_TRUE(testenv::readFile(w.app(name)) == (placed ? fresh[name] : "old " + name)) << name;
+        EXPECT_TRUE(Leftovers(w.appDir()).empty());
+        const std::string result = ReadOr(w.documents("NUPDATE.INI"), "");
+        if (placed)
+            EXPECT_EQ(result, "");
+        else
+            EXPECT_EQ(result,
+                "\r\n[RESULT]\r\nROLLEDBACK=Refused " + w.workDir() + "/" + c.damaged
+                    + ": it is not the file the update checked\r\n");
     }
 }
 
