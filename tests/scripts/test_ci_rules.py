@@ -119,6 +119,72 @@ class IncludeLayers(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout)
 
 
+class ThreadedLabel(unittest.TestCase):
+    """A test program that starts a thread carries the label threaded, which the TSan stage runs."""
+
+    SUPPORT = {
+        # Starts a thread only in the name it marks; the rest of the file starts none.
+        "tests/support/TestEnv.h": "// Threads start in: BlockingCall\ntemplate <class T> class BlockingCall {\n"
+                                   "    std::thread thread_;\n};\nbool waitUntil();\n",
+        "tests/support/Worker.h": "void startWorker();\n",
+        "tests/support/Worker.cpp": '#include "Worker.h"\nvoid startWorker() { std::thread([] {}).detach(); }\n',
+        "src/zip/Pool.h": "class Pool { void Run(); };\n",
+        "src/zip/Pool.cpp": "class Job : public plat::TThread {};\n",
+        "src/zip/Plain.h": "#include <QThread>\nvoid Sleep() { QThread::msleep(1); }\n",
+    }
+
+    def check(self, program, labels=""):
+        files = dict(self.SUPPORT, **program)
+        files["tests/zip/CMakeLists.txt"] = (
+            f"# one program\ntessaly_add_gtest(tst_zip_a\n  SOURCES tst_A.cpp\n  LIBS zip\n{labels})\n")
+        with Tree(files) as top:
+            return run(["python3", os.path.join(SCRIPTS, "check_test_labels.py"), top])
+
+    def test_an_unlabelled_program_that_starts_a_thread_fails(self):
+        cases = [
+            ("std::thread t([] {});\nt.join();\n", "tests/zip/tst_A.cpp"),
+            ("auto f = std::async(std::launch::async, [] { return 1; });\n", "tests/zip/tst_A.cpp"),
+            ("pthread_create(&id, nullptr, run, nullptr);\n", "tests/zip/tst_A.cpp"),
+            ("QtConcurrent::run([] {});\n", "tests/zip/tst_A.cpp"),
+            ("auto* t = QThread::create([] {});\n", "tests/zip/tst_A.cpp"),
+            ("class Reader : public QThread {};\n", "tests/zip/tst_A.cpp"),
+            ("struct Job : plat::TThread {};\n", "tests/zip/tst_A.cpp"),
+            ("class Job : public plat::TThread {};\n", "tests/zip/tst_A.cpp"),
+            # Through the test support it uses: a marked name, a header whose .cpp starts one.
+            ('#include "TestEnv.h"\nBlockingCall<int> call;\n', "tests/support/TestEnv.h"),
+            ('#include "Worker.h"\nvoid f() { startWorker(); }\n', "tests/support/Worker.cpp"),
+            # A product header whose .cpp starts a worker.
+            ('#include "zip/Pool.h"\n', "src/zip/Pool.cpp"),
+        ]
+        for code, starter in cases:
+            with self.subTest(code=code):
+                result = self.check({"tests/zip/tst_A.cpp": code})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn("tests/zip/CMakeLists.txt:2: tst_zip_a starts a thread", result.stdout)
+                self.assertIn(f"({starter}, reached from tests/zip/tst_A.cpp)", result.stdout)
+                self.assertIn("lacks the label threaded", result.stdout)
+
+    def test_labelled_programs_and_programs_without_threads_pass(self):
+        starts = {"tests/zip/tst_A.cpp": "std::thread t([] {});\n"}
+        cases = [
+            (starts, "  LABELS threaded\n"),
+            (starts, "  LABELS long threaded\n"),
+            # Static calls, pointers, other names of a marked file, an include line and comments start none.
+            ({"tests/zip/tst_A.cpp": '#include "TestEnv.h"\n#include "zip/Plain.h"\n#include <thread>\n'
+                                     "// std::thread t;\nbool b = waitUntil();\nplat::TThread* t = nullptr;\n"
+                                     "void f() { plat::TThread::Queue([] {}); QThread::currentThread(); }\n"}, ""),
+            ({"tests/zip/tst_A.cpp": "int a;\n"}, "  LABELS long\n"),
+        ]
+        for program, labels in cases:
+            with self.subTest(program=program, labels=labels):
+                result = self.check(program, labels)
+                self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_this_repository_passes(self):
+        result = run(["python3", os.path.join(SCRIPTS, "check_test_labels.py")])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+
 class ListedFolders(unittest.TestCase):
     def configure(self, listed):
         with Tree({
