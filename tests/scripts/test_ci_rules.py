@@ -76,6 +76,41 @@ class SourceRules(unittest.TestCase):
         })
         self.assertEqual(result.returncode, 0, result.stdout)
 
+    def test_a_class_over_its_members_or_friends_fails(self):
+        def members(count, name="TBig"):
+            return f"class {name} : public TBase {{\npublic:\n" + "".join(
+                f"    int F{i};\n" if i % 2 else f"    void M{i}() {{ F1 = {i}; }}\n" for i in range(count)) + "};\n"
+        friends = "class TBar {\n    friend class TBarPainting;\n    friend class TBarDocking;\n" \
+                  "    friend struct TBarKeys;\n    int FState;\n};\n"
+        cases = [
+            ("src/ui/ribbon/A.h", members(101), "src/ui/ribbon/A.h:1: class TBig declares 101 members; at most 100"),
+            # Nested classes count on their own, and as one member of the class around them.
+            ("src/zip/A.h", "namespace z {\nstruct TOut {\n" + members(101, "TIn") + "};\n}\n",
+             "src/zip/A.h:3: class TIn declares 101 members; at most 100"),
+            ("src/ui/ribbon/A.h", friends, "src/ui/ribbon/A.h:1: class TBar names 3 friends; at most 2"),
+            # A listed class keeps its own ceiling.
+            ("src/ui/ribbon/CustomToolBar.h", members(311, "TDizCustomToolBar"),
+             "class TDizCustomToolBar declares 311 members; at most 310"),
+            ("src/app/A.h", "\n" * 801, "src/app/A.h:1: 801 lines; a header has at most 800"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, expected=expected):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_a_cohesive_class_and_a_listed_class_under_its_ceiling_pass(self):
+        lines = "".join(f"    // Why member {i} is there.\n    int F{i} = 0;\n" for i in range(100))
+        ctor = "    TBig() : F0(1), F1{2} {}\n    using TBase::TBase;\n    static_assert(true);\n"
+        result = self.check({
+            # 100 members with their comments: over the old 400 lines, one class all the same.
+            "src/ui/ribbon/A.h": f"class TBig {{\npublic:\n{lines}private:\n    friend class TTest;\n}};\n",
+            "src/ui/ribbon/B.h": "class TSmall {\n" + ctor + "    int F0, F1;\n    enum class E { a, b };\n};\n",
+            "src/ui/ribbon/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
+                f"    int F{i};\n" for i in range(310)) + "".join(f"    friend class T{i};\n" for i in range(8)) + "};\n",
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
     def test_this_repository_passes(self):
         result = run(["python3", os.path.join(SCRIPTS, "check_sources.py"), TOP])
         self.assertEqual(result.returncode, 0, result.stdout)
