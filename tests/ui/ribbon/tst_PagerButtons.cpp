@@ -2,6 +2,7 @@
 // itself, the restore glyph, the MDI child's buttons, the help and expand/collapse pictures by
 // scale and group style, and the expand button's refusal while the floating ribbon is open.
 #include "RibbonFormFixture.h"
+#include "ToolBarCallCounter.h"
 
 #include "TestEnv.h"
 
@@ -314,11 +315,11 @@ TEST(PagerButtons, SwitchingAutoCompactOnFitsEveryPageAgain)
     RibbonForm f(600, 300);
     TPagerFormSide& side = f.pager->FormSide();
     side.SetAutoCompactToolBars(false);
-    const int before = f.Page(1)->SeamArrangeToolBars();
+    TToolBarCallCounter calls;
     side.SetAutoCompactToolBars(false);
-    EXPECT_EQ(f.Page(1)->SeamArrangeToolBars(), before) << "unchanged: nothing";
+    EXPECT_EQ(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0) << "unchanged: nothing";
     side.SetAutoCompactToolBars(true);
-    EXPECT_GT(f.Page(1)->SeamArrangeToolBars(), before);
+    EXPECT_GT(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0);
     EXPECT_TRUE(side.AutoCompactToolBars());
 }
 

@@ -7,7 +7,7 @@
 #include "ui/menus_styles/RibbonAppearance.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "PagerFixture.h"
@@ -179,9 +179,9 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
     TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
     bar->SetBounds(10, 5, 120, 60);
     p.Grab();
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { 9, 4 }), kPage);
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { 9, 4 }), kPage);
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
 }
 
 #include "ui/controls/DizGlowButton.h"
