@@ -2,6 +2,7 @@
 // hidden controls coming back after a toolbar's first paint on a panel, the unit's DPI metrics
 // from the form's screen, the styler link, and the gallery of panels and a floating toolbar.
 #include "DockFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "GallerySheet.h"
 #include "ScreenSetup.h"
@@ -49,6 +50,7 @@ TEST(DockPanel, TheFirstBoundsOnAFormSetTheUnitsDPIMetricsFromItsScreen)
 {
     if (!testenv::RunWithScreens({ { 0, 0, 1280, 1024, 120 } }))
         return;
+    TRibbonSettingsGuard settings;
     ToolBarUnit().DPIMetricsReady = false;
     plat::TForm form(nullptr);
     form.Scaled = false;

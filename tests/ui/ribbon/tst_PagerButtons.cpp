@@ -2,6 +2,7 @@
 // itself, the restore glyph, the MDI child's buttons, the help and expand/collapse pictures by
 // scale and group style, and the expand button's refusal while the floating ribbon is open.
 #include "RibbonFormFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "ToolBarCallCounter.h"
 
 #include "TestEnv.h"
@@ -30,19 +31,12 @@ struct ButtonCase {
 
 // The scale is process-wide: each test sets it with the metrics marked ready (so that the first
 // pager on a form does not measure the screen again) and puts both back.
-struct ScaleGuard {
+struct ScaleGuard : TRibbonSettingsGuard {
     explicit ScaleGuard(float Scale)
     {
         ToolBarUnit().DPIMetricsReady = true;
         SetRibbonDPIScale(Scale);
     }
-    ~ScaleGuard()
-    {
-        ToolBarUnit() = vars;
-        SetRibbonDPIScale(scale);
-    }
-    TToolBarUnitVars vars = ToolBarUnit();
-    float scale = RibbonDPIScale();
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // page's pager (styler, tones, disabled-control hints, separator height, list index).
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "ToolBarCallCounter.h"
 
 #include "TestEnv.h"
@@ -127,7 +128,7 @@ TEST(RibbonPage, GlowIsHeldFadesOnceTheCursorLeavesAndFreesItsTimer)
 {
     plat::TManualTickSource clock;
     plat::TTimer::SetTickSource(&clock);
-    const int speed = GlowTimerInterval();
+    TRibbonSettingsGuard settings;
     SetGlowTimerInterval(20);
     {
         Ribbon r;
@@ -169,7 +170,6 @@ TEST(RibbonPage, GlowIsHeldFadesOnceTheCursorLeavesAndFreesItsTimer)
         EXPECT_EQ(page->StepPush(), 0);
         EXPECT_TRUE(testenv::waitUntil([&] { return r.pager->ComponentCount() == owned; }));
     }
-    SetGlowTimerInterval(speed);
     plat::TTimer::SetTickSource(nullptr);
 }
 

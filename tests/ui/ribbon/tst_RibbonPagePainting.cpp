@@ -2,6 +2,7 @@
 // group's colours on its active page only, the join with the active tab, the corners showing the
 // pager, the tones look's lines, the branding picture and the page pixels its toolbars sample.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/foundation/DizStyleIF.h"
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/RibbonAppearance.h"
@@ -46,7 +47,7 @@ struct Paged : pagertest::Ribbon {
     Paged()
         : Ribbon(600)
     {
-        SetScenicRibbonFlag(false); // the look is process-wide; other tests leave it set
+        SetScenicRibbonFlag(false); // the look is process-wide; the fixture puts it back
         AddAll({ "T60", "T60", "T60", "T60" });
         FlatPage(pager->CurrentToolBarStyler()->PageAppearance());
         pager->CurrentToolBarStyler()->TabAppearance().SetBorderColor(kTabBorder);
