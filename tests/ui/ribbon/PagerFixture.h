@@ -2,7 +2,6 @@
 // A ribbon pager on a form, loaded, with pages whose tab captions measure as the number they
 // carry ("T42" is 42 pixels of tab content whatever the font), so that tab layouts are exact.
 
-#include "RibbonSettingsGuard.h"
 #include "ui/ribbon/PagerFormSide.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
@@ -32,8 +31,7 @@ inline int FakeTextWidth(const std::string& Caption, const plat::TFont& Font)
     return FakeContentWidth(Caption) - pad;
 }
 
-// Puts the ribbon's process-wide settings back when it ends: the pager and its styler change them.
-struct Ribbon : TRibbonSettingsGuard {
+struct Ribbon {
     // Width is the pager's; with StartMargin 0 and no help button in the tab row the tab strip is
     // Width - 8 wide (border 4 each side).
     explicit Ribbon(int Width = 600)

@@ -1,7 +1,6 @@
 #pragma once
 // A ribbon form holding a loaded pager with three pages, and presses at a point of a form.
 
-#include "RibbonSettingsGuard.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ZuzAdirAdoForm.h"
@@ -31,8 +30,7 @@ inline TZuzAdirAdoPager* LoadRibbon(TZuzAdirAdoForm& Form, int Width, int Height
     return pager;
 }
 
-// Puts the ribbon's process-wide settings back when it ends, as pagertest::Ribbon does.
-struct RibbonForm : TRibbonSettingsGuard {
+struct RibbonForm {
     explicit RibbonForm(int Width = 400, int Height = 300,
         TZuzAdirAdoForm::TCreation How = TZuzAdirAdoForm::TCreation::Create)
         : form(nullptr, How)

@@ -21,6 +21,8 @@ public:
         SetToolBarPixelsPerInch(FPixelsPerInch);
         SetScenicRibbonFlag(FScenic);
         SetGlassTabsFlag(FGlassTabs);
+        SetWin8LookFlag(FWin8);
+        SetWin10LookFlag(FWin10);
         SetGlowTimerInterval(FGlowInterval);
         SetDrawSplitLineAlways(FSplitLine);
     }
@@ -35,6 +37,8 @@ private:
     int FPixelsPerInch = ToolBarPixelsPerInch();
     bool FScenic = GetScenicRibbonFlag();
     bool FGlassTabs = GetGlassTabsFlag();
+    bool FWin8 = GetWin8LookFlag();
+    bool FWin10 = GetWin10LookFlag();
     int FGlowInterval = GlowTimerInterval();
     bool FSplitLine = GetDrawSplitLineAlways();
 };

@@ -26,7 +26,7 @@ QColor Rgb(TColor c)
 
 const QColor kRed(255, 0, 0), kGreen(0, 255, 0);
 
-struct Pictured : pagertest::Ribbon {
+struct Pictured : TRibbonSettingsGuard, pagertest::Ribbon {
     Pictured()
         : Ribbon(600)
     {

@@ -26,7 +26,7 @@ struct Ticks {
     TManualTickSource ticks;
 };
 
-struct Mouse : Ticks, pagertest::Ribbon {
+struct Mouse : TRibbonSettingsGuard, Ticks, pagertest::Ribbon {
     Mouse()
         : Ribbon(600)
     {

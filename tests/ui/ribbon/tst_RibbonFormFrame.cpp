@@ -36,11 +36,13 @@ TColorTones SampleTones()
     return t;
 }
 
-// Every test starts and ends without a scheme kept for later forms.
+// Every test starts and ends without a scheme kept for later forms, and puts the ribbon's other
+// process-wide settings back.
 class RibbonFormTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearColorTones(MetroTones()); }
     void TearDown() override { ClearColorTones(MetroTones()); }
+    TRibbonSettingsGuard settings;
 };
 
 QRgb Rgb(plat::TColor C)

@@ -43,7 +43,7 @@ void FlatPage(TVistaPageBackground& p)
     p.SetHighLightColor(kHighLight);
 }
 
-struct Paged : pagertest::Ribbon {
+struct Paged : TRibbonSettingsGuard, pagertest::Ribbon {
     Paged()
         : Ribbon(600)
     {
@@ -192,6 +192,7 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
 
 TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
 {
+    TRibbonSettingsGuard settings;
     gallery::Items items;
     const std::pair<const char*, TToolBarStyle> looks[]
         = { { "Office 2007 Luna", TToolBarStyle::bsOffice2007Luna },
