@@ -46,10 +46,10 @@ endfunction()
 # QApplication) and registers each test case with CTest. UMOCKDEV: the tests run under umockdev,
 # listed and run through umockdev-wrapper (the sanitizer stages of .ci/run give every test
 # ASAN_OPTIONS=verify_asan_link_order=0, since umockdev's preload library comes before the sanitizer
-# runtime). A program carries one label at most (the discovery scripts flatten a list): long for a
-# program that runs long, threaded for one that starts a thread (its own, a component's worker, a
-# child process's reader), which the TSan stage of .ci/run builds and runs. Each label has a target
-# tests_<label> that builds its programs. EMULATOR names a program that lists and runs the tests (the
+# runtime). LABELS: long for a program that runs long, threaded for one that starts a thread (its own,
+# a component's worker, a child process's reader), which the TSan stage of .ci/run builds and runs;
+# scripts/check_test_labels.py fails on a program whose code starts a thread without it. A program
+# may carry both. Each label has a target tests_<label> that builds its programs. EMULATOR names a program that lists and runs the tests (the
 # test program and its arguments follow it). LONG_CASES names the cases of an otherwise quick program
 # that carry the label long instead, with a time-out of 600 s.
 function(tessaly_add_gtest name)
@@ -78,11 +78,6 @@ function(tessaly_add_gtest name)
     # Tests that drive a whole program and its update against the clock, with nothing beside them.
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  list(LENGTH T_LABELS label_count)
-  if(label_count GREATER 1)
-    # The discovery scripts flatten a list value: a second label would become a property name.
-    message(FATAL_ERROR "${name}: one label a test program (LABELS ${T_LABELS})")
-  endif()
   # Rows are named by their index or their name generator, never by the bytes of the row object,
   # so a case keeps its CTest name (and its timing record) from build to build.
   set(filter "")
@@ -93,18 +88,27 @@ function(tessaly_add_gtest name)
       DISCOVERY_TIMEOUT 60
       NO_PRETTY_VALUES
       TEST_FILTER "${T_LONG_CASES}"
-      PROPERTIES ${props} TIMEOUT 600 LABELS long)
+      TEST_LIST ${name}_LONG_TESTS
+      PROPERTIES ${props} TIMEOUT 600)
   endif()
   list(APPEND props TIMEOUT ${T_TIMEOUT})
-  if(T_LABELS)
-    list(APPEND props LABELS ${T_LABELS})
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
     TEST_FILTER "${filter}"
+    TEST_LIST ${name}_TESTS
     PROPERTIES ${props})
+  # The discovery scripts flatten a list among their properties (a second label would become a
+  # property name), so the labels go on the discovered cases from a file CTest reads after theirs.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  set(long_labels long ${T_LABELS})
+  list(REMOVE_DUPLICATES long_labels)
+  file(WRITE ${labels_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n"
+    "if(${name}_LONG_TESTS)\n"
+    "  set_tests_properties(\${${name}_LONG_TESTS} PROPERTIES LABELS \"${long_labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # tessaly_add_benchmark(<name> [QT_MAIN] SOURCES ... [LIBS ...]): Google Benchmark executable, never a test;

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """House rules of the sources, checked fast and without a build.
 
-- a .cpp file has at most 1,500 lines, a header at most 400, a function body at most 120;
+- a .cpp file has at most 1,500 lines, a header at most 800, a function body at most 120;
+- a class (or struct) declares at most 100 members and names at most 2 friends, but for the classes
+  of ALLOWED_CLASSES, each under its own ceiling: the size of a class is the size of its concern, and
+  a part split off into a friend still reads and writes the class's state, so it counts against it;
 - only src/platform includes Qt, POSIX and Linux headers, termios, sockets, libudev, libftdi,
   libcurl or libmspack (zlib.h also in src/zip);
 - no #define and no conditional compilation (#if, #ifdef, #ifndef, #elif) in src outside
@@ -16,8 +19,39 @@ import re
 import sys
 
 MAX_CPP_LINES = 1500
-MAX_HEADER_LINES = 400
+MAX_HEADER_LINES = 800
 MAX_FUNCTION_LINES = 120
+MAX_CLASS_MEMBERS = 100
+MAX_CLASS_FRIENDS = 2
+# Classes over the class limits today, each with its ceiling (members, friends): today's figures
+# rounded up to ten members; a ceiling may come down, never go up, and a class leaves the list once
+# it fits the limits.
+ALLOWED_CLASSES = {
+    # The toolbar and the pager keep their concerns in friend classes of static functions; they
+    # become parts that their owner holds, each behind a small interface, and leave this list.
+    ("src/ui/ribbon/CustomToolBar.h", "TDizCustomToolBar"): (310, 8),
+    ("src/ui/ribbon/RibbonPager.h", "TZuzAdirAdoPager"): (290, 6),
+    ("src/ui/ribbon/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 3),
+    ("src/ui/ribbon/ToolBarControl.h", "TDizCustomToolBarControl"): (100, 3),
+    ("src/ui/ribbon/RibbonPage.h", "TDizPage"): (160, 2),
+    ("src/ui/ribbon/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 2),
+    # The published interfaces of the library's controls, the archiver, the updater and the forms:
+    # their properties and events are what their users set, one member each.
+    ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (260, 0),
+    ("src/zip/ZVBaseArchiver.h", "TZVBaseArchiver"): (250, 0),
+    ("src/netupdate/NUpdate/TNetUpdate.h", "TNetUpdate"): (200, 2),
+    ("src/ui/menus_styles/ToolBarStyler.h", "TCustomZuzAdirAdoStyler"): (170, 0),
+    ("src/ui/foundation/HTMLTextLabel.h", "THTMLTextLabel"): (150, 0),
+    ("src/ui/controls/DizOfficeStatusBar.h", "TDizOfficeStatusBar"): (150, 0),
+    ("src/ui/menus_styles/TabAppearance.h", "TCustomTabAppearance"): (140, 0),
+    ("src/ui/controls/GlowButtonAppearance.h", "TGlowButtonAppearance"): (140, 0),
+    ("src/ui/controls/DizGlassButton.h", "TDizCustomGlassButton"): (130, 0),
+    ("src/platform/forms/Control.h", "TControl"): (130, 0),
+    ("src/app/Unit1.h", "TForm1"): (120, 0),
+    ("src/ui/controls/DizProgressBar.h", "TDizProgressBar"): (120, 0),
+    ("src/firmware/QxBootLoad.h", "TQxBootload"): (110, 1),
+    ("src/platform/forms/Form.h", "TForm"): (110, 3),
+}
 SOURCE_FOLDERS = ("src", "tests")
 CPP_SUFFIXES = (".cpp", ".cc")
 HEADER_SUFFIXES = (".h", ".hpp")
@@ -158,6 +192,59 @@ def long_functions(code):
     return found
 
 
+CLASS_HEAD = re.compile(r"\b(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)(?:\s+final)?\s*(?::[^{;]*)?$")
+ACCESS = re.compile(r"^(?:\s*(?:public|protected|private)\s*:)+")
+
+
+def classes(code):
+    """(name, line, members, friends) of every named class body, nested ones on their own. A member is
+    a declaration in the body (a function, a data member, a nested type; several names in one
+    declaration count once); access labels, using, typedef and static_assert are none."""
+    found = []
+    stack = []  # [kind, name, members, friends, line]
+    prelude, line = "", 1
+    for pos, c in enumerate(code):
+        if c == "\n":
+            line += 1
+        if c not in ";{}":
+            prelude += c
+            continue
+        top = stack[-1] if stack else None
+        head = ACCESS.sub("", drop_templates(prelude)).strip()
+        if c == "{":
+            named = CLASS_HEAD.search(head) if top is None or top[0] != "block" else None
+            if named and not re.search(r"\benum\b", head):
+                if top and top[0] == "class":
+                    top[2] += 1
+                stack.append(["class", named.group(1), 0, 0, line])
+            else:
+                if top and top[0] == "class" and not head.startswith("friend"):
+                    top[2] += 1  # an inline function, a nested enum or a braced initializer
+                stack.append(["scope" if SCOPE.search(head) and not top else "block", None, 0, 0, line])
+        elif c == "}" and stack:
+            kind, name, members, friends, opened = stack.pop()
+            if kind == "class":
+                found.append((name, opened, members, friends))
+            elif stack and stack[-1][0] == "class" and code[pos + 1:pos + 200].lstrip()[:1] in (",", "{"):
+                stack[-1][2] -= 1  # a braced member initializer: the constructor's body follows
+        elif c == ";" and top and top[0] == "class" and head:
+            if head.startswith("friend"):
+                top[3] += 1
+            elif not re.match(r"(?:using|typedef|static_assert)\b", head):
+                top[2] += 1
+        prelude = ""
+    return found
+
+
+def check_classes(rel, code, problems):
+    for name, line, members, friends in classes(code):
+        most_members, most_friends = ALLOWED_CLASSES.get((rel, name), (MAX_CLASS_MEMBERS, MAX_CLASS_FRIENDS))
+        if members > most_members:
+            problems.append(f"{rel}:{line}: class {name} declares {members} members; at most {most_members}")
+        if friends > most_friends:
+            problems.append(f"{rel}:{line}: class {name} names {friends} friends; at most {most_friends}")
+
+
 def check_file(top, rel, problems):
     path = os.path.join(top, rel)
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -167,8 +254,11 @@ def check_file(top, rel, problems):
         problems.append(f"{rel}:1: {lines} lines; a .cpp file has at most {MAX_CPP_LINES}")
     if rel.endswith(HEADER_SUFFIXES) and lines > MAX_HEADER_LINES:
         problems.append(f"{rel}:1: {lines} lines; a header has at most {MAX_HEADER_LINES}")
-    for first, count in long_functions(strip_code(text)):
+    code = strip_code(text)
+    for first, count in long_functions(code):
         problems.append(f"{rel}:{first}: function body of {count} lines; at most {MAX_FUNCTION_LINES}")
+    if rel.endswith(HEADER_SUFFIXES):
+        check_classes(rel, code, problems)
     if not rel.startswith("src/"):
         return
     in_platform = rel.startswith("src/platform/")

@@ -76,6 +76,41 @@ class SourceRules(unittest.TestCase):
         })
         self.assertEqual(result.returncode, 0, result.stdout)
 
+    def test_a_class_over_its_members_or_friends_fails(self):
+        def members(count, name="TBig"):
+            return f"class {name} : public TBase {{\npublic:\n" + "".join(
+                f"    int F{i};\n" if i % 2 else f"    void M{i}() {{ F1 = {i}; }}\n" for i in range(count)) + "};\n"
+        friends = "class TBar {\n    friend class TBarPainting;\n    friend class TBarDocking;\n" \
+                  "    friend struct TBarKeys;\n    int FState;\n};\n"
+        cases = [
+            ("src/ui/ribbon/A.h", members(101), "src/ui/ribbon/A.h:1: class TBig declares 101 members; at most 100"),
+            # Nested classes count on their own, and as one member of the class around them.
+            ("src/zip/A.h", "namespace z {\nstruct TOut {\n" + members(101, "TIn") + "};\n}\n",
+             "src/zip/A.h:3: class TIn declares 101 members; at most 100"),
+            ("src/ui/ribbon/A.h", friends, "src/ui/ribbon/A.h:1: class TBar names 3 friends; at most 2"),
+            # A listed class keeps its own ceiling.
+            ("src/ui/ribbon/CustomToolBar.h", members(311, "TDizCustomToolBar"),
+             "class TDizCustomToolBar declares 311 members; at most 310"),
+            ("src/app/A.h", "\n" * 801, "src/app/A.h:1: 801 lines; a header has at most 800"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, expected=expected):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_a_cohesive_class_and_a_listed_class_under_its_ceiling_pass(self):
+        lines = "".join(f"    // Why member {i} is there.\n    int F{i} = 0;\n" for i in range(100))
+        ctor = "    TBig() : F0(1), F1{2} {}\n    using TBase::TBase;\n    static_assert(true);\n"
+        result = self.check({
+            # 100 members with their comments: over the old 400 lines, one class all the same.
+            "src/ui/ribbon/A.h": f"class TBig {{\npublic:\n{lines}private:\n    friend class TTest;\n}};\n",
+            "src/ui/ribbon/B.h": "class TSmall {\n" + ctor + "    int F0, F1;\n    enum class E { a, b };\n};\n",
+            "src/ui/ribbon/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
+                f"    int F{i};\n" for i in range(310)) + "".join(f"    friend class T{i};\n" for i in range(8)) + "};\n",
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
     def test_this_repository_passes(self):
         result = run(["python3", os.path.join(SCRIPTS, "check_sources.py"), TOP])
         self.assertEqual(result.returncode, 0, result.stdout)
@@ -116,6 +151,72 @@ class IncludeLayers(unittest.TestCase):
 
     def test_this_repository_passes(self):
         result = run(["python3", os.path.join(SCRIPTS, "check_link_graph.py"), "--includes-only"])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+
+class ThreadedLabel(unittest.TestCase):
+    """A test program that starts a thread carries the label threaded, which the TSan stage runs."""
+
+    SUPPORT = {
+        # Starts a thread only in the name it marks; the rest of the file starts none.
+        "tests/support/TestEnv.h": "// Threads start in: BlockingCall\ntemplate <class T> class BlockingCall {\n"
+                                   "    std::thread thread_;\n};\nbool waitUntil();\n",
+        "tests/support/Worker.h": "void startWorker();\n",
+        "tests/support/Worker.cpp": '#include "Worker.h"\nvoid startWorker() { std::thread([] {}).detach(); }\n',
+        "src/zip/Pool.h": "class Pool { void Run(); };\n",
+        "src/zip/Pool.cpp": "class Job : public plat::TThread {};\n",
+        "src/zip/Plain.h": "#include <QThread>\nvoid Sleep() { QThread::msleep(1); }\n",
+    }
+
+    def check(self, program, labels=""):
+        files = dict(self.SUPPORT, **program)
+        files["tests/zip/CMakeLists.txt"] = (
+            f"# one program\ntessaly_add_gtest(tst_zip_a\n  SOURCES tst_A.cpp\n  LIBS zip\n{labels})\n")
+        with Tree(files) as top:
+            return run(["python3", os.path.join(SCRIPTS, "check_test_labels.py"), top])
+
+    def test_an_unlabelled_program_that_starts_a_thread_fails(self):
+        cases = [
+            ("std::thread t([] {});\nt.join();\n", "tests/zip/tst_A.cpp"),
+            ("auto f = std::async(std::launch::async, [] { return 1; });\n", "tests/zip/tst_A.cpp"),
+            ("pthread_create(&id, nullptr, run, nullptr);\n", "tests/zip/tst_A.cpp"),
+            ("QtConcurrent::run([] {});\n", "tests/zip/tst_A.cpp"),
+            ("auto* t = QThread::create([] {});\n", "tests/zip/tst_A.cpp"),
+            ("class Reader : public QThread {};\n", "tests/zip/tst_A.cpp"),
+            ("struct Job : plat::TThread {};\n", "tests/zip/tst_A.cpp"),
+            ("class Job : public plat::TThread {};\n", "tests/zip/tst_A.cpp"),
+            # Through the test support it uses: a marked name, a header whose .cpp starts one.
+            ('#include "TestEnv.h"\nBlockingCall<int> call;\n', "tests/support/TestEnv.h"),
+            ('#include "Worker.h"\nvoid f() { startWorker(); }\n', "tests/support/Worker.cpp"),
+            # A product header whose .cpp starts a worker.
+            ('#include "zip/Pool.h"\n', "src/zip/Pool.cpp"),
+        ]
+        for code, starter in cases:
+            with self.subTest(code=code):
+                result = self.check({"tests/zip/tst_A.cpp": code})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn("tests/zip/CMakeLists.txt:2: tst_zip_a starts a thread", result.stdout)
+                self.assertIn(f"({starter}, reached from tests/zip/tst_A.cpp)", result.stdout)
+                self.assertIn("lacks the label threaded", result.stdout)
+
+    def test_labelled_programs_and_programs_without_threads_pass(self):
+        starts = {"tests/zip/tst_A.cpp": "std::thread t([] {});\n"}
+        cases = [
+            (starts, "  LABELS threaded\n"),
+            (starts, "  LABELS long threaded\n"),
+            # Static calls, pointers, other names of a marked file, an include line and comments start none.
+            ({"tests/zip/tst_A.cpp": '#include "TestEnv.h"\n#include "zip/Plain.h"\n#include <thread>\n'
+                                     "// std::thread t;\nbool b = waitUntil();\nplat::TThread* t = nullptr;\n"
+                                     "void f() { plat::TThread::Queue([] {}); QThread::currentThread(); }\n"}, ""),
+            ({"tests/zip/tst_A.cpp": "int a;\n"}, "  LABELS long\n"),
+        ]
+        for program, labels in cases:
+            with self.subTest(program=program, labels=labels):
+                result = self.check(program, labels)
+                self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_this_repository_passes(self):
+        result = run(["python3", os.path.join(SCRIPTS, "check_test_labels.py")])
         self.assertEqual(result.returncode, 0, result.stdout)
 
 

@@ -76,6 +76,7 @@ int threadId();
 // True while the thread sleeps in poll or ppoll: a blocking read has begun to wait for input.
 bool waitingInPoll(int tid);
 
+// Threads start in: BlockingCall (for scripts/check_test_labels.py; the rest of this file starts none)
 // Runs a blocking call on a thread of its own, so that the test can play the late peer: it waits
 // until the call sleeps in its wait for input, then answers (or aborts), instead of guessing a time.
 template <class T> class BlockingCall {

@@ -3,6 +3,7 @@
 // the GUI thread, and blocking synchronized calls. Calls handed to the GUI thread (synchronized,
 // queued, and the posted window messages built on Queue) run there in the order they were made.
 // Also the critical section, tick count and sleep that worker code uses.
+// Threads start in: TThread (an object or a subclass; its static calls start none)
 
 #include <atomic>
 #include <chrono>

@@ -22,7 +22,7 @@ public:
 
     ICustomizedToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }
     void SetZuzAdirAdo(ICustomizedToolBar* Value) { FZuzAdirAdo = Value; }
-    // Seam (quick access toolbar): the quick access toolbar whose overflow the panel shows.
+    // The quick access toolbar whose overflow the panel shows.
     TDizQuickAccessToolBar* DizQuickAccessToolBar() const { return FDizQuickAccessToolBar; }
     void SetDizQuickAccessToolBar(TDizQuickAccessToolBar* Value) { FDizQuickAccessToolBar = Value; }
     // The writers only store: the next paint shows them.

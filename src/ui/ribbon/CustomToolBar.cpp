@@ -3,6 +3,7 @@
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/FloatingWindow.h"
 #include "ui/ribbon/RibbonPage.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/ToolBarDocking.h"
@@ -42,7 +43,7 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FInternalToolBarStyler->AddControl(this);
     SetShowPopupIndicator(true);
     SetShowOptionIndicator(true);
-    FCaptionHeight = toolbarseam::DefaultToolBarCaptionHeight();
+    FCaptionHeight = toolbarhost::DefaultToolBarCaptionHeight();
     FSizeAtDock = Height();
     FMaxLength = Constraints().MinWidth();
     Constraints().SetMaxWidth(Constraints().MinWidth());
@@ -112,7 +113,6 @@ void TDizCustomToolBar::ReleaseControls()
             release((*list)[i]);
     for (int i = 0; i < ControlCount(); ++i)
         release(Controls(i));
-    // Seam (drop-downs): the controls of the option panel.
     FLUHidedControls->Clear();
     FRUControls->Clear();
     FSeqControlList->Clear();
@@ -138,13 +138,13 @@ void TDizCustomToolBar::Loaded()
             if (dynamic_cast<TZuzAdirAdoMenuButton*>(&c))
                 c.AdjustSize();
         });
-        ++FSeamCalls.UpdateMenu;
+        NoteToolBarCall(this, TToolBarCall::UpdateMenu);
         FMenuBar->UpdateMenu();
     }
     CustomizerToolBarLoaded();
     UpdateGlowButtonAppearances();
     FPropertiesLoaded = true;
-    if (toolbarseam::IsPagerPage(Parent()))
+    if (toolbarhost::IsPagerPage(Parent()))
         SetParentStyler(FParentStyler);
     // A group built in code inside its form's loading bracket got its buttons then, unhooked:
     // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
@@ -225,7 +225,7 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
 
 void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
 {
-    if (!toolbarseam::IsPagerPage(AParent))
+    if (!toolbarhost::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
     TToolBarDocking::LeaveDock(*this);
@@ -370,7 +370,7 @@ void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 {
     if (Value == FAutoPositionControls)
         return;
-    if (!Value && (FToolBarState != TToolBarState::tsFixed || toolbarseam::IsDockPanel(Parent())))
+    if (!Value && (FToolBarState != TToolBarState::tsFixed || toolbarhost::IsDockPanel(Parent())))
         return;
     FAutoPositionControls = Value;
     if (Value)

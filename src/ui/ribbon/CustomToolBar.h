@@ -150,7 +150,6 @@ public:
     void BuildControlList();
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
-    const TToolBarSeamCalls& SeamCalls() const { return FSeamCalls; }
     void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
 
     // Properties.
@@ -387,7 +386,6 @@ private:
     TToolBarGlowState FGlow;
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
-    TToolBarSeamCalls FSeamCalls;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
     TToolBarDropDownState FDropDown;
     std::unique_ptr<TToolBarMenuBar> FMenuBar;

@@ -7,6 +7,7 @@
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PageScrollButton.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
@@ -89,7 +90,7 @@ void TDizPage::CollectToolBars(const plat::TControl* Control, TDbgList<TDizCusto
 
 void TDizPage::ArrangeToolBars()
 {
-    ++FSeamArrangeToolBars;
+    NoteToolBarCall(this, TToolBarCall::ArrangeToolBars);
     if (!FAutoPosition || FUpdatingZADPosition || ComponentState().csLoading || FUpdateCount > 0)
         return;
     FUpdatingZADPosition = true;

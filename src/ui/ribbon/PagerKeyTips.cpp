@@ -309,7 +309,7 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
     if (!alive)
         return;
     if (!handled && K.FQuickAccessKeyTips) {
-        // Seam (quick access toolbar): its key tips take the text here.
+        // The quick access toolbar's key tips take the text next.
         handled = K.FQuickAccessKeyTips->ProcessKeyTip(typed, shown);
         if (!alive)
             return;

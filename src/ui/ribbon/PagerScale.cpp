@@ -125,7 +125,6 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     FTabSettings->SetHeight(FTabs.FDefTabHeight);
     SetShapeButtonHeight(*this);
     ForEachPageToolBar(*this, [](TDizPage&, TDizCustomToolBar& Bar) {
-        // Seam (compact window): through the toolbar's Compact setter once it lands.
         if (TToolBarCompactMode::IsCompact(Bar))
             TToolBarCompactMode::SetCompactState(Bar, false);
     });

@@ -118,7 +118,7 @@ void TZuzAdirAdoPager::Paint()
     DrawBackgroundPicture(*Canvas());
     DrawCaption(*Canvas());
     DrawTabs(*Canvas());
-    // The caption buttons follow the form's window state; their pictures: seam (ribbon form).
+    // The caption buttons follow the form's window state.
     TPagerCaptionState& c = FCaptionState;
     if (FCaption->Visible() && c.FCaptionButtons != 0 && dynamic_cast<plat::TForm*>(Parent())
         && GetParentFormWindowState() != c.FFormWindowState) {

@@ -375,7 +375,6 @@ plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
     if (!GetScenicRibbonFlag() && !FTones.FItones) {
         r.Left = FTabs.FDefTabMargin - 6;
     } else {
-        // Seam (ribbon form): shaded glass tabs on a maximized form start at 7 and 5 lower.
         r.Left = 5;
     }
     if (ComponentState().csDesigning || FCollapse.FHideState)

@@ -263,7 +263,6 @@ void TZuzAdirAdoPager::SetMetro()
     FTones.FItones = true;
     FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = false;
     FTones.FUseCaptionLayer = false;
-    // Seam (ribbon form): the caption layer hides and the glass region is cleared.
     SetControlStyle(ControlStyle() & ~plat::csParentBackground);
 }
 
@@ -273,7 +272,6 @@ void TZuzAdirAdoPager::ClearMetro()
         return;
     FTones.FIsAeroVista = FTones.FOldAeroVista;
     FTones.FUseCaptionLayer = true;
-    // Seam (ribbon form): UpdateCaptionLayer.
     FTones.FItones = false;
     FTones.FMetro = false;
     FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;

@@ -138,7 +138,6 @@ void TDizCustomQuickAccessToolBar::UpdateSize()
         return;
     const int w = std::max(std::min(q.Right - q.Left, GetFullWidth()), GetMinWidth());
     PlaceSelf(q.Left, q.Top, w, q.Bottom - q.Top);
-    // Seam (caption layer): the pager's caption layer is repainted here once it exists.
 }
 
 void TDizCustomQuickAccessToolBar::ArrangeControls(bool UpdateSizeAfter)

@@ -4,7 +4,7 @@
 
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "platform/classes/SysUtils.h"
@@ -65,7 +65,7 @@ void TDizPage::Loaded()
 
 void TDizPage::SetParent(plat::TControl* AParent)
 {
-    if (toolbarseam::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent))
+    if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent))
         throw plat::Exception("Invalid Parent");
     auto* onPage = dynamic_cast<TDizPage*>(AParent);
     auto* onPager = dynamic_cast<TZuzAdirAdoPager*>(AParent);
@@ -306,7 +306,6 @@ void TDizPage::SetCaption(const std::string& Value)
     if (Value == FCaption)
         return;
     FCaption = Value;
-    // Seam (ribbon form): in glass mode a page of a tab group refreshes the form's glass frame.
     InvalidatePagerTabs();
     Invalidate();
 }

@@ -57,7 +57,6 @@ public:
     // into the width by shrinking their buttons, compacting them and, when all are compact,
     // scrolling them. Widening undoes the steps in reverse.
     void ArrangeToolBars();
-    int SeamArrangeToolBars() const { return FSeamArrangeToolBars; } // calls, for tests
     // Control's visible toolbars by Left.
     static void CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List);
     void UpdateAllToolBars();
@@ -221,7 +220,6 @@ private:
     bool FCloning = false;
     bool FOldAutoPosition = true;
     int FUpdateCount = 0;
-    int FSeamArrangeToolBars = 0;
     int FLeftZADIndex = 0;
     int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;

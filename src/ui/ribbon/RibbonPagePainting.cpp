@@ -164,7 +164,7 @@ void TDizPage::PaintTabJoin(plat::TCanvas& Canvas, const TPageColours& C)
     if ((pager.DockAlign() != TDockAlign::daTop && pager.DockAlign() != TDockAlign::daBottom) || tr.Left <= 0
         || tr.Right <= 0)
         return;
-    // Seam (ribbon form): the application menu's frame, when shown, keeps the border under the tab.
+    // The application menu's frame, when shown, keeps the border under the tab.
     if (pager.TabSettings().Height() > 0) {
         const int shift = GetBorderMargin() + pager.PageLeftMargin();
         Line(Canvas, C.Color0, tr.Left - shift, 0, tr.Right - shift, 0);

@@ -11,7 +11,7 @@
 #include "ui/ribbon/PagerScale.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -201,7 +201,7 @@ void TZuzAdirAdoPager::Update()
 
 void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
 {
-    if (toolbarseam::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent)
+    if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent)
         || dynamic_cast<TZuzAdirAdoPager*>(AParent) || dynamic_cast<TDizPage*>(AParent))
         throw plat::Exception("Invalid Parent");
     if (FTones.FIsAeroVista && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent)) {
@@ -218,7 +218,6 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FCollapse.FExpanded)
         FCollapse.FExpandedHeight = Height();
     ApplyPagerFormBounds(*this);
-    // Seam (pager painting): the sizing rules of the collapsed band come with it.
     // A shown pager was laid out by its resize already.
     if (resized && FPropertiesLoaded && !FFormSide->LaidOutAt(Width(), Height()))
         UpdateLayout();

@@ -145,7 +145,7 @@ public:
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
-    // The toolbar child or null; ShowQATBelow: it is the visible strip below (Seams: ribbon form).
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below.
     TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
     int GetQATHeight() const;

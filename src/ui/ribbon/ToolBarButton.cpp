@@ -157,7 +157,7 @@ plat::TCustomImageList* TDizCustomToolBarButton::ToolBarImages() const
 {
     if (FZuzAdirAdo)
         return FZuzAdirAdo->Images();
-    return toolbarseam::QuickAccessImages(FDizQuickAccessToolBar);
+    return toolbarhost::QuickAccessImages(FDizQuickAccessToolBar);
 }
 
 void TDizCustomToolBarButton::Loaded()

@@ -155,7 +155,7 @@ void TDizCustomToolBarButton::Click()
     if (bar)
         TToolBarParts::HideOptionWindow(*bar);
     else
-        toolbarseam::HideQuickAccessOverflow(FDizQuickAccessToolBar);
+        toolbarhost::HideQuickAccessOverflow(FDizQuickAccessToolBar);
     const plat::TAliveToken barAlive = bar ? bar->AliveToken() : plat::TAliveToken();
     TDizCustomToolBarControl::Click();
     // The action or OnClick may have freed the button or its toolbar.
@@ -223,10 +223,10 @@ void TDizCustomToolBarButton::NotifyGroup()
         plat::Broadcast(FZuzAdirAdo, message);
     } else if (FZuzAdirAdo && Parent() == FZuzAdirAdo) {
         message.Result = 0;
-        toolbarseam::NotifyOptionPanelGroup(FZuzAdirAdo, message);
+        toolbarhost::NotifyOptionPanelGroup(FZuzAdirAdo, message);
     } else if (FDizQuickAccessToolBar) {
         message.Result = 0;
-        toolbarseam::NotifyQuickAccessGroup(FDizQuickAccessToolBar, message);
+        toolbarhost::NotifyQuickAccessGroup(FDizQuickAccessToolBar, message);
     }
 }
 
@@ -334,7 +334,7 @@ bool TDizCustomToolBarButton::CheckMenuDropdown()
 {
     if (!FDropDownMenu && !FMenuItem)
         return false;
-    return toolbarseam::TrackButtonMenu(FZuzAdirAdo, this);
+    return toolbarhost::TrackButtonMenu(FZuzAdirAdo, this);
 }
 
 int TDizCustomToolBarButton::VisibleMenuItemCount() const
@@ -366,7 +366,7 @@ void TDizCustomToolBarButton::WndProc(plat::TMessage& Message)
         if (FZuzAdirAdo && FZuzAdirAdo->AutoSize())
             TToolBarParts::UpdateToolBarSize(*FZuzAdirAdo);
         if (FDizQuickAccessToolBar)
-            toolbarseam::UpdateQuickAccess(FDizQuickAccessToolBar);
+            toolbarhost::UpdateQuickAccess(FDizQuickAccessToolBar);
         return;
     default:
         break;

@@ -184,12 +184,12 @@ TCustomZuzAdirAdoStyler* TDizCustomToolBarButton::Styler() const
 {
     if (FZuzAdirAdo)
         return FZuzAdirAdo->CurrentStyler();
-    return toolbarseam::QuickAccessStyler(FDizQuickAccessToolBar);
+    return toolbarhost::QuickAccessStyler(FDizQuickAccessToolBar);
 }
 
 bool TDizCustomToolBarButton::OnGlass() const
 {
-    return FDizQuickAccessToolBar && toolbarseam::QuickAccessOnGlass(FDizQuickAccessToolBar);
+    return FDizQuickAccessToolBar && toolbarhost::QuickAccessOnGlass(FDizQuickAccessToolBar);
 }
 
 void TDizCustomToolBarButton::Paint()
@@ -304,7 +304,7 @@ void TDizCustomToolBarButton::PaintFace(
     TColor arrow = plat::clBlack;
     const plat::TControl* form = Parent() ? plat::GetParentForm(Parent()) : nullptr;
     const auto* parentForm = dynamic_cast<const plat::TForm*>(form);
-    if (Parent() && glass && toolbarseam::QuickAccessInCaption(FDizQuickAccessToolBar) && Enabled()
+    if (Parent() && glass && toolbarhost::QuickAccessInCaption(FDizQuickAccessToolBar) && Enabled()
         && FState == TToolBarButtonState::absUp && !FPropHot && parentForm
         && parentForm->WindowState() == plat::TWindowState::wsMaximized) {
         caption = plat::clWhite;
@@ -382,7 +382,7 @@ void TDizCustomToolBarButton::DrawGlyphAndCaption(
     }
     plat::TCustomImageList* disabledList = FZuzAdirAdo
         ? FZuzAdirAdo->DisabledImages()
-        : toolbarseam::QuickAccessDisabledImages(FDizQuickAccessToolBar);
+        : toolbarhost::QuickAccessDisabledImages(FDizQuickAccessToolBar);
     if (!Enabled() && list && disabledList)
         list = disabledList;
     TDizGPPicture* picture
@@ -473,7 +473,7 @@ void TDizCustomToolBarButton::DrawCaption(
             plat::DrawTextEx(Canvas, Caption(), shifted, g.Flags);
             Canvas.Font()->SetColor(plat::clBtnShadow);
             plat::DrawTextEx(Canvas, Caption(), tr, g.Flags);
-        } else if (glass && !toolbarseam::QuickAccessInCaption(FDizQuickAccessToolBar)) {
+        } else if (glass && !toolbarhost::QuickAccessInCaption(FDizQuickAccessToolBar)) {
             ribbon::DrawCaptionText(Canvas, plat::TAlignment::taLeftJustify, g.Flags, tr, Caption(),
                 *Canvas.Font(), true, true, TAntiAlias::aaClearType, false);
         } else {
@@ -494,7 +494,7 @@ void TDizCustomToolBarButton::GenerateShade()
 {
     plat::TCustomImageList* list = FZuzAdirAdo ? FZuzAdirAdo->Images() : nullptr;
     if (!list)
-        list = toolbarseam::QuickAccessImages(FDizQuickAccessToolBar);
+        list = toolbarhost::QuickAccessImages(FDizQuickAccessToolBar);
     plat::TBitmap work;
     plat::TBitmap* source = nullptr;
     if (FImageIndex >= 0 && list && FImageIndex < list->Count()) {

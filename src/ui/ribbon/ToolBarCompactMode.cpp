@@ -2,13 +2,14 @@
 // window's clone, expanding back, the drop-down and what the page asks of it.
 #include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/ToolBarCalls.h"
 
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -104,7 +105,7 @@ bool TToolBarCompactMode::PropertiesLoaded(const TDizCustomToolBar& Bar)
 int TToolBarCompactMode::GetCompactWidth(const TDizCustomToolBar& Bar)
 {
     const TToolBarCompactState& c = Bar.FCompactState;
-    if (!toolbarseam::IsRibbonPage(Bar.Parent()))
+    if (!toolbarhost::IsRibbonPage(Bar.Parent()))
         return Bar.Width();
     if (!c.FCompactBtn || c.FCompactCaption.empty())
         return c.FCompactMinWidth;
@@ -116,7 +117,7 @@ int TToolBarCompactMode::GetCompactWidth(const TDizCustomToolBar& Bar)
 int TToolBarCompactMode::GetExpandedWidth(TDizCustomToolBar& Bar)
 {
     TToolBarCompactState& c = Bar.FCompactState;
-    if (!c.FCompact || !toolbarseam::IsRibbonPage(Bar.Parent()) || !c.FSelfClone)
+    if (!c.FCompact || !toolbarhost::IsRibbonPage(Bar.Parent()) || !c.FSelfClone)
         return Bar.Width();
     // Once per collapse: the clone measured at its smallest is the width the page must find.
     if (c.FOldAutoPosition && c.FOldAutoSize && !c.FCompactSmallest) {
@@ -128,10 +129,10 @@ int TToolBarCompactMode::GetExpandedWidth(TDizCustomToolBar& Bar)
 
 void TToolBarCompactMode::SetCompactState(TDizCustomToolBar& Bar, bool Value)
 {
-    if (Value == Bar.FCompactState.FCompact || !toolbarseam::IsRibbonPage(Bar.Parent())
+    if (Value == Bar.FCompactState.FCompact || !toolbarhost::IsRibbonPage(Bar.Parent())
         || !Bar.FPropertiesLoaded || Bar.FCompactState.FCompactMode)
         return;
-    ++Bar.FSeamCalls.SetCompactState;
+    NoteToolBarCall(&Bar, TToolBarCall::SetCompactState);
     if (Value)
         Collapse(Bar);
     else
@@ -393,7 +394,7 @@ void TToolBarCompactMode::ShowCompactWindow(TDizCustomToolBar& Bar, plat::TObjec
         return;
     window->Scaled = false;
     window->SetPixelsPerInch(ToolBarUnit().ScreenPixelsPerInch);
-    const bool onPage = toolbarseam::IsRibbonPage(Bar.Parent());
+    const bool onPage = toolbarhost::IsRibbonPage(Bar.Parent());
     const bool autoLayout = c.FOldAutoPosition && c.FOldAutoSize && onPage;
     if (c.FCompactSmallest && autoLayout) {
         // The page measured the clone at its smallest; the window shows it at its largest.
@@ -545,7 +546,7 @@ void TToolBarCompactMode::SetCompactImageIndex(TDizCustomToolBar& Bar, int Value
     c.FCompactImageIndex = Value;
     const auto state = Bar.ComponentState();
     TDizGlowButton* button = c.FCompactBtn;
-    if (!c.FCompact || !button || !toolbarseam::IsRibbonPage(Bar.Parent()) || state.csLoading
+    if (!c.FCompact || !button || !toolbarhost::IsRibbonPage(Bar.Parent()) || state.csLoading
         || state.csDesigning)
         return;
     if (!c.FICompactPicture->Empty() || !Bar.FImages || Value < 0) {

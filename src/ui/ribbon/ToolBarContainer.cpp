@@ -45,7 +45,7 @@ void TZuzAdirAdoContainer::SetZuzAdirAdo(TDizCustomToolBar* Value)
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c))
             t->FZuzAdirAdo = Value;
         if (Value && dynamic_cast<TDizCustomGlowButton*>(c))
-            toolbarseam::HookRibbonKeyDown(Value, c);
+            toolbarhost::HookRibbonKeyDown(Value, c);
     }
     Invalidate();
 }
@@ -194,6 +194,6 @@ void TZuzAdirAdoContainer::WndProc(plat::TMessage& Message)
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && FZuzAdirAdo)
             t->FZuzAdirAdo = FZuzAdirAdo;
         if (FZuzAdirAdo && dynamic_cast<TDizCustomGlowButton*>(c))
-            toolbarseam::HookRibbonKeyDown(FZuzAdirAdo, c);
+            toolbarhost::HookRibbonKeyDown(FZuzAdirAdo, c);
     }
 }

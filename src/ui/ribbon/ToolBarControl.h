@@ -5,7 +5,7 @@
 // link, as the toolbar clears every link it still holds when it is destroyed.
 
 #include "ui/menus_styles/ToolBarItems.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 
 #include "platform/forms/GraphicControl.h"
 

@@ -60,7 +60,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
 {
-    if (!Control || toolbarseam::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
+    if (!Control || toolbarhost::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
         return;
     if (Inserting) {
         InsertControlInList(Control);
@@ -136,9 +136,8 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
         else
             glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
     }
-    // Seam (ribbon groups, key tips): the internal events of glow buttons on a ribbon page come
-    // with those parts. On a dock panel a glow button's click closes the option drop-down.
-    if (glow && !ComponentState().csDesigning && toolbarseam::IsDockPanel(Parent()))
+    // On a dock panel a glow button's click closes the option drop-down.
+    if (glow && !ComponentState().csDesigning && toolbarhost::IsDockPanel(Parent()))
         glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
             if (alive)
                 HideOptionWindow();

@@ -163,7 +163,7 @@ void TDizCustomToolBar::SetToolBarFloating(plat::TPoint P)
 
 void TToolBarDocking::CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint)
 {
-    if (B.IsPageHost() || toolbarseam::IsCompactWindow(B.Parent()) || B.FFloating.FFloatingWindow
+    if (B.IsPageHost() || toolbarhost::IsCompactWindow(B.Parent()) || B.FFloating.FFloatingWindow
         || B.FToolBarState == TToolBarState::tsFloating)
         return;
     // A toolbar never docked follows the form it lies on.
@@ -374,7 +374,6 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
 {
     const plat::TPoint p { X, Y };
     if (B.FToolBarState == TToolBarState::tsDocked) {
-        // Seam (menu bar): a press on an MDI button sets its pressed flag there.
         if (B.PtOnDragGrip(p) && !B.FLocked)
             TToolBarDocking::TrackDrag(B, 0, X, Y);
         return;
@@ -390,7 +389,7 @@ void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
         B.FFloating.FDownCustomizedBtn = true;
         B.Invalidate();
         // As the docked toolbar's right handle: the option drop-down opens (and may free the toolbar).
-        toolbarseam::OptionIndicatorClick(&B);
+        toolbarhost::OptionIndicatorClick(&B);
     } else if (B.PtOnCloseButton(p) && !B.FFloating.FDownCloseBtn) {
         B.FFloating.FDownCloseBtn = true;
         B.Invalidate();
@@ -409,7 +408,6 @@ void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool 
             B.SetCursor(B.FFloating.FOldCursor);
         }
     }
-    // Seam (menu bar): the MDI buttons' hover comes with the menu bar.
     if (B.FToolBarState == TToolBarState::tsFloating) {
         const bool hotOption = B.PtOnCustomizeButton(p), hotClose = B.PtOnCloseButton(p);
         if (hotOption != B.FFloating.FHotCustomizedBtn || hotClose != B.FFloating.FHotCloseBtn) {
@@ -418,7 +416,7 @@ void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool 
             B.Invalidate();
         }
     }
-    // Seam (pager model): the disabled-control hints use the control recorded here.
+    // The disabled-control hints use the control recorded here.
     plat::TControl* under = nullptr;
     for (int i = B.ControlCount() - 1; i >= 0 && !under; --i) {
         plat::TControl* c = B.Controls(i);
@@ -431,8 +429,6 @@ void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool 
 
 void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
 {
-    // Seam (menu bar): a pressed MDI button is released (and its child closed, maximized or
-    // minimized) there.
     if (B.FToolBarState != TToolBarState::tsFloating)
         return;
     if (B.FFloating.FDownCustomizedBtn) {
@@ -508,8 +504,7 @@ void TToolBarDocking::MouseLeft(TDizCustomToolBar& B)
         f.FHotCustomizedBtn = f.FDownCustomizedBtn = f.FHotCloseBtn = f.FDownCloseBtn = false;
         B.Invalidate();
     }
-    // Seam (menu bar): the MDI buttons' hot and pressed flags are cleared there. A page or compact
-    // toolbar's hover colour fades out in TToolBarHoverGlow.
+    // A page or compact toolbar's hover colour fades out in TToolBarHoverGlow.
 }
 
 void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)
@@ -527,7 +522,6 @@ void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)
     } else if (!B.Visible() && docked) {
         B.FCurrentDock->ToolBarVisibilityChanged(&B);
     }
-    // Seam (ribbon groups): a page re-places and re-fits its toolbars when one is shown or hidden.
 }
 
 void TDizCustomToolBar::Click()

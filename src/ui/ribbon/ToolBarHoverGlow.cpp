@@ -10,7 +10,7 @@
 bool TToolBarHoverGlow::Glows(const TDizCustomToolBar& Bar)
 {
     return !Bar.ComponentState().csDesigning
-        && (toolbarseam::IsRibbonPage(Bar.Parent()) || dynamic_cast<const TCompactWindow*>(Bar.Parent()));
+        && (toolbarhost::IsRibbonPage(Bar.Parent()) || dynamic_cast<const TCompactWindow*>(Bar.Parent()));
 }
 
 void TToolBarHoverGlow::StartTimer(TDizCustomToolBar& Bar)

@@ -9,7 +9,7 @@
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarCompactMode.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -68,7 +68,7 @@ void NarrowKeyTip(TDizCustomGlowButton& Button, const std::string& Typed, int& C
 bool IsFocusCandidate(const plat::TControl* Control, bool CanFocus)
 {
     const auto* custom = dynamic_cast<const plat::TCustomControl*>(Control);
-    if (!custom || dynamic_cast<const plat::THintWindow*>(Control) || toolbarseam::IsCompactWindow(Control)
+    if (!custom || dynamic_cast<const plat::THintWindow*>(Control) || toolbarhost::IsCompactWindow(Control)
         || dynamic_cast<const TDizCustomToolBar*>(Control))
         return false;
     return !CanFocus || custom->CanFocus();
@@ -89,7 +89,7 @@ TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
 // For a clone in a compact window: the collapsed toolbar it stands for.
 TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
 {
-    return toolbarseam::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
 }
 
 // A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
@@ -451,7 +451,7 @@ void TToolBarKeyTips::FocusChanged(TDizCustomToolBar& Bar, const plat::TControl*
     // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
     // steer the key tips there.
     const plat::TControl* parent = Bar.Parent();
-    if (!parent || toolbarseam::IsCompactWindow(parent) || !parent->Parent()
+    if (!parent || toolbarhost::IsCompactWindow(parent) || !parent->Parent()
         || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
         return;
     if (plat::TCustomControl* first = FirstFocusableControl(Bar, true))

@@ -4,6 +4,7 @@
 // its Visible setting.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarDocking.h"
 
 #include "ui/foundation/GPColor.h"
@@ -59,12 +60,12 @@ void PlaceAt(plat::TControl* C, int X, int Y)
 
 bool TDizCustomToolBar::IsPageHost() const
 {
-    return toolbarseam::IsRibbonPage(Parent());
+    return toolbarhost::IsRibbonPage(Parent());
 }
 
 bool TDizCustomToolBar::IsColumnHost() const
 {
-    return IsPageHost() || toolbarseam::IsCompactWindow(Parent());
+    return IsPageHost() || toolbarhost::IsCompactWindow(Parent());
 }
 
 bool TDizCustomToolBar::HasGrip() const
@@ -97,11 +98,11 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     if (ComponentState().csLoading || FUpdateCount > 0 || !FZADControls)
         return;
     if (!FAutoPositionControls && FToolBarState == TToolBarState::tsFixed
-        && !toolbarseam::IsDockPanel(Parent()))
+        && !toolbarhost::IsDockPanel(Parent()))
         return;
-    ++FSeamCalls.ArrangeControls;
+    NoteToolBarCall(this, TToolBarCall::ArrangeControls);
     if (Resize)
-        ++FSeamCalls.ArrangeResizing;
+        NoteToolBarCall(this, TToolBarCall::ArrangeResizing);
     TAlignBatch batch(*this);
     plat::TScopedRestore<bool> positioning(FInternalControlPositioning, true);
     if (FToolBarState == TToolBarState::tsFloating && Horizontal()) {
@@ -172,8 +173,6 @@ void TDizCustomToolBar::ArrangeFloating()
 
 void TDizCustomToolBar::ArrangeColumns()
 {
-    // Seam (ribbon groups): badges keep their place and a control's LabelMargin goes before it;
-    // neither class nor property exists yet.
     const bool designing = ComponentState().csDesigning;
     int x = GripStart();
     const int y0 = CaptionOffset();
@@ -339,7 +338,7 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowCaption)
         thickness += FCaptionHeight;
     // A compact window's clone is as thick as its group on the page.
-    if (toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone && !ComponentState().csDesigning)
+    if (toolbarhost::IsCompactWindow(Parent()) && FCompactState.FSelfClone && !ComponentState().csDesigning)
         thickness = FCompactState.FSelfClone->Height();
     if (Height() != thickness)
         SetHeight(thickness);
@@ -406,7 +405,7 @@ bool ByLeftThenTop(const plat::TControl* C, const plat::TControl* E)
 
 void TDizCustomToolBar::BuildControlList()
 {
-    ++FSeamCalls.BuildControlList;
+    NoteToolBarCall(this, TToolBarCall::BuildControlList);
     if (!FZADControls)
         FZADControls.reset(new TDbgList<plat::TControl>);
     FZADControls->Clear();
@@ -414,7 +413,7 @@ void TDizCustomToolBar::BuildControlList()
     const bool horizontal = Horizontal();
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
-        if (toolbarseam::IsToolBarDropDownForm(c))
+        if (toolbarhost::IsToolBarDropDownForm(c))
             continue;
         if (page)
             InsertSorted(*FZADControls, c, ByLeftThenTop);

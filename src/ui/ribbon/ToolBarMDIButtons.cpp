@@ -64,7 +64,6 @@ bool TToolBarMenuBar::MDIButtonsVisible() const
 void TToolBarMenuBar::SetAutoMDIButtons(bool Value)
 {
     auto& M = FBar.FMDI;
-    // Seam (pager model): a toolbar on a pager refuses the change.
     if (Value == M.FAutoMDIButtons)
         return;
     M.FAutoMDIButtons = Value;

@@ -170,7 +170,6 @@ void TToolBarMenuBar::RemoveMergedButtons()
 
 TForm* TToolBarMenuBar::GetToolBarForm() const
 {
-    // Seam (docking): the current and the last dock panel come first.
     for (TControl* c = FBar.Parent(); c; c = c->Parent())
         if (auto* form = dynamic_cast<TForm*>(c))
             return form;

@@ -8,7 +8,7 @@ void TDizCustomToolBar::SetAutoSize(bool Value)
     if (Value == FAutoSize)
         return;
     FAutoSize = Value;
-    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !toolbarseam::IsDockPanel(Parent());
+    const bool fixedFree = FToolBarState == TToolBarState::tsFixed && !toolbarhost::IsDockPanel(Parent());
     if (!Value && !fixedFree)
         return;
     ArrangeControls(true);
@@ -43,7 +43,7 @@ void TDizCustomToolBar::SetCaptionAlignment(plat::TAlignment Value)
 
 void TDizCustomToolBar::ShowingChanged()
 {
-    // Seam (pager model): the first showing on a ribbon page arranges the controls.
+    // The first showing on a ribbon page arranges the controls.
     if (FFirstShowing && IsPageHost())
         ArrangeControls(true);
     FFirstShowing = false;

@@ -5,6 +5,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarKeyTips.h"
 #include "ui/ribbon/ToolBarSizeSteps.h"
 
@@ -15,7 +16,7 @@
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
     // A compact window's clone paints for its group's page.
-    const plat::TControl* host = toolbarseam::IsCompactWindow(Parent()) && FCompactState.FSelfClone
+    const plat::TControl* host = toolbarhost::IsCompactWindow(Parent()) && FCompactState.FSelfClone
         ? FCompactState.FSelfClone->Parent()
         : Parent();
     auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
@@ -69,7 +70,6 @@ void TDizCustomToolBar::ApplyColorTones()
     }
     if (Compact())
         return;
-    // Seam (toolbar painting): glow buttons inside containers take the tones there.
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
             glow->SetColorTones(MetroTones());
@@ -87,7 +87,7 @@ void TDizCustomToolBar::SetGlowButtonsTransparent()
 
 void TDizCustomToolBar::HookRibbonButtonEvents()
 {
-    ++FSeamCalls.HookRibbonButtonEvents;
+    NoteToolBarCall(this, TToolBarCall::HookRibbonButtonEvents);
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);

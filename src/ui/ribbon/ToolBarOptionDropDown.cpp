@@ -6,6 +6,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/ControlSelectorPanel.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarDropDown.h"
 #include "ui/ribbon/ToolBarSeparator.h"
 
@@ -216,7 +217,7 @@ void TToolBarDropDown::ShowOptionWindow(TDizCustomToolBar& B, int X, int Y, bool
 
 void TDizCustomToolBar::HideOptionWindow()
 {
-    ++FSeamCalls.HideOptionWindow;
+    NoteToolBarCall(this, TToolBarCall::HideOptionWindow);
     if (FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
         FDropDown.FOptionWindow->Hide();
 }

@@ -3,6 +3,7 @@
 // first, as room returns. Also the public list operations and the update batching.
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/ToolBarCalls.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -90,7 +91,7 @@ void TDizCustomToolBar::UpdateOverflow()
     // end of loading decides (Loaded).
     if (FUpdateCount > 0 || ComponentState().csLoading)
         return;
-    ++FSeamCalls.UpdateOverflow;
+    NoteToolBarCall(this, TToolBarCall::UpdateOverflow);
     if (FToolBarState != TToolBarState::tsDocked || !FZADControls || !FRUControls || !FLUHidedControls
         || FUpdatingControls)
         return;
@@ -247,7 +248,7 @@ void TDizCustomToolBar::PromoteControl(plat::TControl* Control)
             Control->SetParent(this);
         }
     }
-    HideOptionWindow(); // Seam (drop-downs): only a visible option window hides.
+    HideOptionWindow(); // only a visible option window hides.
     UpdateOverflow();
 }
 
@@ -287,7 +288,6 @@ void TDizCustomToolBar::EnableAllControls(bool Value)
 
 void TDizCustomToolBar::UpdateImagesShade()
 {
-    // Seam (glyph drawing): each button's shaded glyph is rebuilt there.
     if (FImages)
         ForEachToolBarControl([](TDizCustomToolBarControl& c) { c.AdjustSize(); });
 }

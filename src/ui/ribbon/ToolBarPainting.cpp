@@ -11,6 +11,7 @@
 #include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/ToolBarCalls.h"
 #include "ui/ribbon/ToolBarContainer.h"
 #include "ui/ribbon/VistaFace.h"
 #include "ui/support/DrawingPrimitives.h"
@@ -120,7 +121,7 @@ void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (Bar.FUpdateCount > 0 || !styler)
         return;
     if (Bar.FFirstRun && Bar.FToolBarState == TToolBarState::tsDocked
-        && toolbarseam::IsDockPanel(Bar.Parent())) {
+        && toolbarhost::IsDockPanel(Bar.Parent())) {
         Bar.FFirstRun = false;
         // Re-parenting children while painting is not allowed: the check runs right after it.
         auto* later = new plat::TTimer(&Bar);
@@ -185,7 +186,7 @@ void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
         }
     }
     if (Bar.FMenu)
-        toolbarseam::DrawMDIButtons(&Bar, Canvas);
+        toolbarhost::DrawMDIButtons(&Bar, Canvas);
     DrawDragGrip(Bar, Canvas);
     DrawRightHandle(Bar, Canvas);
     PaintCornersAndBorder(Bar, Canvas, *styler);
@@ -197,7 +198,6 @@ void TToolBarParts::PaintCaptionBand(
     const TCaptionAppearance& ca = Styler.CaptionAppearance();
     TColor C = ca.CaptionColor(), CTo = ca.CaptionColorTo(), border = ca.CaptionBorderColor();
     TColor text = ca.CaptionTextColor();
-    // Seams (pager painting): a tab group's or the colour tones' caption colours.
     const TToolBarGlowState& glow = Bar.FGlow;
     if (glow.FTimer && glow.FTimer->Running() && IsSet(ca.CaptionColorHot())) {
         const int step = glow.FStepHover;
@@ -228,7 +228,7 @@ void TToolBarParts::PaintCaptionBand(
     const bool horizontal = Bar.Horizontal();
     TRect T = CR;
     const bool grip
-        = !toolbarseam::IsRibbonPage(Bar.Parent()) && Bar.DragGripStyle() != TDragGripStyle::dsNone;
+        = !toolbarhost::IsRibbonPage(Bar.Parent()) && Bar.DragGripStyle() != TDragGripStyle::dsNone;
     (horizontal ? T.Left : T.Top) += grip ? Bar.FDragGripWidth + 3 : 3;
     if (Bar.FShowPopupIndicator && Bar.FShowRightHandle && !Bar.FFullSize)
         (horizontal ? T.Right : T.Bottom) -= Bar.FPopupIndicatorWidth + 2;
@@ -289,7 +289,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         HG = !HG;
     int steps = color.Steps();
     const bool pageParent
-        = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::IsCompactWindow(Bar.Parent());
+        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent());
     TColor C = pageParent ? color.Mirror().Color() : color.Color();
     TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
     TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
@@ -301,7 +301,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         CTo = floating ? C : Styler.DockColor().ColorTo();
         HG = Styler.DockColor().Direction() == TGradientDirection::gdHorizontal;
     }
-    if (TGroupAppearance* group = floating ? nullptr : toolbarseam::ActiveGroupAppearance(&Bar)) {
+    if (TGroupAppearance* group = floating ? nullptr : toolbarhost::ActiveGroupAppearance(&Bar)) {
         const TToolBarAppearance& a = group->ToolBarAppearance();
         steps = a.Color().Steps();
         C = a.Color().Color();
@@ -324,7 +324,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         steps = hot.Steps();
     }
     if (const TToolBarAppearance* tones
-        = floating ? nullptr : toolbarseam::PagerToneToolBarAppearance(&Bar)) {
+        = floating ? nullptr : toolbarhost::PagerToneToolBarAppearance(&Bar)) {
         C = tones->Color().Color();
         CTo = tones->Color().ColorTo();
         CM = CMTo = clNone;
@@ -332,8 +332,8 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
     } else if (!floating || Bar.FFloating.FFloatingRows <= 1) {
-        const bool pageHost = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar);
-        if (pageParent && pageHost && !toolbarseam::OnActiveGroupPage(&Bar)) {
+        const bool pageHost = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar);
+        if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&Bar)) {
             const int split
                 = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
@@ -402,8 +402,8 @@ void TToolBarParts::PaintCornersAndBorder(
     if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && Bar.FCurrentDock) {
         const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
         const TDizDockPanel* dock = Bar.FCurrentDock;
-        auto outside = [&](plat::TPoint P) { return toolbarseam::DockCanvasPixel(dock, P); };
-        auto image = [&](plat::TPoint P) { return toolbarseam::DockBackgroundPixel(dock, P); };
+        auto outside = [&](plat::TPoint P) { return toolbarhost::DockCanvasPixel(dock, P); };
+        auto image = [&](plat::TPoint P) { return toolbarhost::DockBackgroundPixel(dock, P); };
         SetPixelIfSet(Canvas, K.Left, K.Top, outside({ L - 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left + 1, K.Top, outside({ L + 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left, K.Top + 1, outside({ L - 1, T }));
@@ -435,13 +435,13 @@ void TToolBarParts::PaintCornersAndBorder(
         }
     }
     const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
-    if (cornersOwn && (toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::CompactWindowHost(&Bar))) {
+    if (cornersOwn && (toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar))) {
         // A page's pixels just outside (the right side one further out), or a compact window's
         // background colour; both come with those hosts.
-        const bool compact = toolbarseam::CompactWindowHost(&Bar);
+        const bool compact = toolbarhost::CompactWindowHost(&Bar);
         const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
         auto outside = [&](int X, int Y) {
-            return compact ? Styler.Color().Color() : toolbarseam::PagePixel(&Bar, { X, Y });
+            return compact ? Styler.Color().Color() : toolbarhost::PagePixel(&Bar, { X, Y });
         };
         for (const auto& [x, y, ox, oy] :
             { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
@@ -455,8 +455,8 @@ void TToolBarParts::PaintCornersAndBorder(
                 std::array { K.Right - 2, K.Bottom - 3, L + W + 1, T + H } })
             SetPixelIfSet(Canvas, x, y, outside(ox, oy));
     }
-    // Seam (pager painting): the group separator of a page's toolbar.
-    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarseam::PagerColorTones(&Bar))
+    // The group separator of a page's toolbar.
+    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarhost::PagerColorTones(&Bar))
         return;
     Canvas.Pen()->SetColor(B);
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
@@ -473,7 +473,7 @@ void TToolBarParts::DrawDragGrip(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (!styler || Bar.FToolBarState == TToolBarState::tsFloating)
         return;
     const TDragGripStyle style
-        = toolbarseam::IsRibbonPage(Bar.Parent()) || toolbarseam::IsCompactWindow(Bar.Parent())
+        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent())
         ? TDragGripStyle::dsNone
         : styler->DragGripStyle();
     if (style == TDragGripStyle::dsNone)
@@ -552,7 +552,7 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
         return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
-    if (Bar.FFloating.FDownPopupIndicator || toolbarseam::OptionWindowVisible(&Bar)) {
+    if (Bar.FFloating.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&Bar)) {
         c1 = styler->RightHandleColorDown();
         c2 = styler->RightHandleColorDownTo();
         border = ba.BorderDownColor();
@@ -582,7 +582,7 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
             // The outer corners take the dock panel's background; see PaintCornersAndBorder.
             const int L = Bar.Left(), T = Bar.Top();
             auto image = [&](int X, int Y) {
-                return toolbarseam::DockBackgroundPixel(Bar.FCurrentDock, { X, Y });
+                return toolbarhost::DockBackgroundPixel(Bar.FCurrentDock, { X, Y });
             };
             if (horizontal) {
                 SetPixelIfSet(Canvas, H.Right - 2, H.Top, image(L + W - 1, T));
@@ -739,14 +739,14 @@ void TToolBarParts::DrawOptionIndicator(
     } else {
         showFace = false;
     }
-    if (toolbarseam::PagerColorTones(&Bar)) {
+    if (toolbarhost::PagerColorTones(&Bar)) {
         face.cTo = face.m = face.mTo = clNone;
     }
     // The face shows only while hot, pressed or fading; the picture always.
     if (showFace)
         ribbon::DrawVistaGradient(
             Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
-    TDizGPPicture* picture = toolbarseam::PagerOptionPicture(&Bar, !Bar.Enabled());
+    TDizGPPicture* picture = toolbarhost::PagerOptionPicture(&Bar, !Bar.Enabled());
     if (!picture || !Bar.FGlow.FParentOptionPicture)
         picture = !Bar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
                                                                         : g.FIOptionPicture.get();
@@ -836,21 +836,21 @@ void TToolBarParts::MouseDown(TDizCustomToolBar& Bar, int X, int Y)
     if (Bar.PtOnRightHandle({ X, Y })) {
         Bar.FFloating.FDownPopupIndicator = true;
         RepaintRightHandle(Bar);
-        toolbarseam::OptionIndicatorClick(&Bar);
+        toolbarhost::OptionIndicatorClick(&Bar);
         if (!alive.Alive())
             return;
     }
     const TRect R = Bar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0 || !Contains(R, X, Y))
         return;
-    if (!toolbarseam::PagerColorTones(&Bar)) {
+    if (!toolbarhost::PagerColorTones(&Bar)) {
         Bar.FGlow.FOptionTimeInc = 20;
         Bar.FGlow.FOptionGlowState = TGlowState::gsPush;
         EnsureOptionTimer(Bar);
     }
     Bar.FGlow.FCapOptIndicatorDown = true;
     RepaintRightHandle(Bar);
-    toolbarseam::ShowOptionMenu(&Bar);
+    toolbarhost::ShowOptionMenu(&Bar);
     if (alive.Alive())
         Bar.InvalidateRect(R);
 }
@@ -864,14 +864,13 @@ void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
         Bar.FFloating.FHotPopupIndicator = onHandle;
         RepaintRightHandle(Bar);
     }
-    // Seam (menu bar): while the menu bar has the keyboard, the button under the mouse becomes hot.
     const TRect R = Bar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0)
         return;
     TToolBarGlowState& g = Bar.FGlow;
     const bool inside = Contains(R, X, Y);
     if (inside && !g.FCapOptIndicatorHot) {
-        if (!toolbarseam::PagerColorTones(&Bar)) {
+        if (!toolbarhost::PagerColorTones(&Bar)) {
             g.FOptionTimeInc = 20;
             g.FOptionGlowState = TGlowState::gsHover;
             EnsureOptionTimer(Bar);
@@ -881,7 +880,7 @@ void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
     } else if (!inside && g.FCapOptIndicatorHot) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsHover;
-        if (!toolbarseam::PagerColorTones(&Bar))
+        if (!toolbarhost::PagerColorTones(&Bar))
             EnsureOptionTimer(Bar);
         g.FCapOptIndicatorHot = false;
         Bar.InvalidateRect(R);
@@ -897,7 +896,7 @@ void TToolBarParts::MouseUp(TDizCustomToolBar& Bar)
     TToolBarGlowState& g = Bar.FGlow;
     if (!g.FCapOptIndicatorDown || Bar.GetCaptionOptionIndicatorRect().Left < 0)
         return;
-    if (!toolbarseam::PagerColorTones(&Bar)) {
+    if (!toolbarhost::PagerColorTones(&Bar)) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsPush;
         EnsureOptionTimer(Bar);
@@ -1043,7 +1042,7 @@ void TDizCustomToolBar::HotButtonChanged(TDizCustomToolBarButton* Button)
 
 void TDizCustomToolBar::InvalidateContainers()
 {
-    ++FSeamCalls.InvalidateContainers;
+    NoteToolBarCall(this, TToolBarCall::InvalidateContainers);
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>((*FZADControls)[i])) {
             container->ApplyStylerToChildren();

@@ -6,7 +6,7 @@
 // the toolbar's header stays small.
 //
 // Paint order: caption band, background (skipped for a Transparent styler), picture, bevel, MDI
-// buttons (menu-bar seam), grip, right handle or caption option indicator, corners, border.
+// buttons (a menu bar's), grip, right handle or caption option indicator, corners, border.
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"

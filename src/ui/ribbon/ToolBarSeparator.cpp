@@ -21,7 +21,7 @@ void TZuzAdirAdoSeparator::AdjustSize()
         int height = Height();
         if (bar && bar->AutoPositionControls())
             height
-                = bar->Height() - (toolbarseam::IsRibbonPage(bar->Parent()) ? bar->CaptionHeight() : 0) - 4;
+                = bar->Height() - (toolbarhost::IsRibbonPage(bar->Parent()) ? bar->CaptionHeight() : 0) - 4;
         SetBounds(Left(), Top(), 10, height);
     } else {
         SetBounds(Left(), Top(), bar ? bar->Width() - 4 : Width(), 10);

@@ -116,7 +116,7 @@ void TDizCustomToolBarButton::AdjustSize()
             if (FCanRotate)
                 thickness = std::max(thickness, bar->SizeAtDock() - 4);
         } else if (FCanRotate || !verticalPlace) {
-            const bool onDock = toolbarseam::IsDockPanel(bar->Parent());
+            const bool onDock = toolbarhost::IsDockPanel(bar->Parent());
             const bool lessCaption = bar->ShowCaption() && (onDock || !Caption().empty());
             thickness = std::max(thickness, bar->Height() - (lessCaption ? bar->CaptionHeight() : 0) - 4);
         }

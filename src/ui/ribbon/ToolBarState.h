@@ -6,7 +6,7 @@
 #include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/ribbon/Persistence.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 
 #include "platform/classes/StringList.h"
 #include "platform/forms/Form.h"
@@ -171,18 +171,4 @@ struct TToolBarDropDownState {
 struct TToolBarPersistenceState {
     std::unique_ptr<TPersistence> Settings;
     bool FPersistSettingLoaded = false;
-};
-
-// Calls into the parts a later issue builds, and the layout passes that ran, counted so tests can
-// see them.
-struct TToolBarSeamCalls {
-    int ArrangeControls = 0; // layout passes: with re-sizing or without
-    int ArrangeResizing = 0; // of those, with re-sizing
-    int UpdateOverflow = 0;
-    int BuildControlList = 0;
-    int InvalidateContainers = 0; // toolbar painting
-    int UpdateMenu = 0; // menu bar
-    int HideOptionWindow = 0; // drop-downs
-    int HookRibbonButtonEvents = 0; // ribbon groups: key handling, button sizes, key tips
-    int SetCompactState = 0; // compact mode: the page asked to collapse (1) or expand
 };

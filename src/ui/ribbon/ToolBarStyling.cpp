@@ -181,7 +181,6 @@ void TDizCustomToolBar::SetMenu(plat::TMainMenu* Value)
     if (!Value)
         return;
     FreeNotification(Value);
-    // Seam (menu bar): the menu-change handler is hooked at design time only.
     if (!ComponentState().csLoading || Value->Images()) {
         if (FImages)
             RemoveFreeNotification(FImages);
@@ -228,7 +227,6 @@ void TDizCustomToolBar::SetImages(plat::TCustomImageList* Value)
     ArrangeControls(true);
     if (Value) {
         ForEachToolBarControl([](TDizCustomToolBarControl& c) { c.AdjustSize(); });
-        // Seam (glyph drawing): every button rebuilds its shaded glyph.
     }
     if (FToolBarState == TToolBarState::tsFloating && !ComponentState().csLoading) {
         FSizeAtDock = CalcSizeAtDock(true);

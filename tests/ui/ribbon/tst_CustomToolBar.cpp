@@ -2,6 +2,7 @@
 // styler link and the change codes it answers, its image list, the menu buttons of its Menu and
 // its end of loading.
 
+#include "ToolBarCallCounter.h"
 #include "ToolBarFixture.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -79,11 +80,12 @@ TEST(CustomToolBar, NewToolBarValues)
 
 TEST(CustomToolBar, AnyOtherParentFixesItAndSwitchesParentStylerOff)
 {
+    TToolBarCallCounter calls;
     Bar f;
     EXPECT_EQ(f.bar->ToolBarState(), TToolBarState::tsFixed);
     EXPECT_FALSE(f.bar->ParentStyler());
-    EXPECT_GE(f.bar->SeamCalls().HideOptionWindow, 1);
-    EXPECT_GE(f.bar->SeamCalls().ArrangeResizing, 1);
+    EXPECT_GE(calls(f.bar, TToolBarCall::HideOptionWindow), 1);
+    EXPECT_GE(calls(f.bar, TToolBarCall::ArrangeResizing), 1);
 }
 
 TEST(CustomToolBar, ParentStylerTrueReResolvesAndFalseTwiceDoesNothing)
@@ -265,17 +267,17 @@ TEST_P(ChangeCodes, ReachTheRealToolBar)
     styler.EndUpdate();
     ASSERT_NE(glow->Appearance().Color(), plat::TColor(0x0000CC));
     const int menuWidth = menuButton->Width();
-    const TToolBarSeamCalls before = f.bar->SeamCalls();
+    TToolBarCallCounter calls;
     plain->Reset();
 
     styler.BroadcastChange(GetParam().code);
     EXPECT_EQ(f.bar->Color(), plat::TColor(0x00AA00));
     EXPECT_EQ(glow->Appearance().Color() == 0x0000CC, GetParam().glowTakesTheStyler);
-    EXPECT_EQ(f.bar->SeamCalls().ArrangeResizing - before.ArrangeResizing, GetParam().arranges);
-    EXPECT_EQ(f.bar->SeamCalls().UpdateOverflow - before.UpdateOverflow, GetParam().overflows);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::ArrangeResizing), GetParam().arranges);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::UpdateOverflow), GetParam().overflows);
     EXPECT_EQ(menuButton->Width() > menuWidth, GetParam().menuButtonReSizes);
     EXPECT_EQ(plain->adjusts, 0);
-    EXPECT_EQ(f.bar->SeamCalls().InvalidateContainers - before.InvalidateContainers, 1);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::InvalidateContainers), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeCodes,
@@ -289,13 +291,13 @@ TEST(CustomToolBar, NoCodesReachItWhileTheStylerLoads)
     OpenToolBar bar(nullptr);
     TCustomZuzAdirAdoStyler styler(nullptr);
     bar.SetToolBarStyler(&styler);
-    const int before = bar.SeamCalls().InvalidateContainers;
+    TToolBarCallCounter calls;
     styler.BeginLoading();
     styler.BroadcastChange(2);
-    EXPECT_EQ(bar.SeamCalls().InvalidateContainers, before);
+    EXPECT_EQ(calls(&bar, TToolBarCall::InvalidateContainers), 0);
     styler.EndLoading();
     styler.BroadcastChange(2);
-    EXPECT_EQ(bar.SeamCalls().InvalidateContainers, before + 1);
+    EXPECT_EQ(calls(&bar, TToolBarCall::InvalidateContainers), 1);
 }
 
 TEST(CustomToolBar, AGlowButtonJoiningTakesTheStylersGlowLook)
@@ -331,13 +333,13 @@ TEST(CustomToolBar, LoadingRunsTheLayoutSeamsAndTheCustomizersLoadingStep)
     customizer->SetName("Cust1");
     customizer->SetFileName(dir.file("layout.ini"));
     customizer->SetZuzAdirAdo(f.bar);
-    const TToolBarSeamCalls before = f.bar->SeamCalls();
+    TToolBarCallCounter calls;
     f.bar->BeginLoading();
     f.bar->EndLoading();
-    EXPECT_EQ(f.bar->SeamCalls().BuildControlList, before.BuildControlList + 1);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::BuildControlList), 1);
     ASSERT_EQ(f.bar->SequenceList().Count(), 1);
     EXPECT_EQ(f.bar->SequenceList()[0], f.bar->GetToolBarControls(0));
-    EXPECT_EQ(f.bar->SeamCalls().ArrangeResizing, before.ArrangeResizing + 1);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::ArrangeResizing), 1);
     const std::string file = plat::ReadWholeFile(dir.file("layout.ini")).value_or("");
     EXPECT_NE(file.find("[Cust1Org]"), std::string::npos);
     EXPECT_NE(file.find("Name0=ZuzAdirAdoButton1"), std::string::npos);

@@ -2,6 +2,7 @@
 // hidden controls coming back after a toolbar's first paint on a panel, the unit's DPI metrics
 // from the form's screen, the styler link, and the gallery of panels and a floating toolbar.
 #include "DockFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "GallerySheet.h"
 #include "ScreenSetup.h"
@@ -10,7 +11,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 
 #include "platform/canvas/Canvas.h"
 
@@ -49,6 +50,7 @@ TEST(DockPanel, TheFirstBoundsOnAFormSetTheUnitsDPIMetricsFromItsScreen)
 {
     if (!testenv::RunWithScreens({ { 0, 0, 1280, 1024, 120 } }))
         return;
+    TRibbonSettingsGuard settings;
     ToolBarUnit().DPIMetricsReady = false;
     plat::TForm form(nullptr);
     form.Scaled = false;
@@ -150,12 +152,12 @@ TEST(DockPanel, ItsPaintedBackgroundIsKeptForTheToolBarsCornerPixels)
     flat.SetColor(0x336699);
     flat.SetColorTo(plat::clNone);
     f.top->InternalToolBarStyler()->SetDockColor(flat);
-    EXPECT_EQ(toolbarseam::DockBackgroundPixel(f.top, plat::TPoint { 1, 1 }), plat::clNone)
+    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { 1, 1 }), plat::clNone)
         << "before the first paint";
     f.form.Show();
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return f.top->GetBackgroundImage().Width() == f.top->Width(); }, std::chrono::seconds(5)));
-    EXPECT_EQ(toolbarseam::DockBackgroundPixel(f.top, plat::TPoint { f.top->Width() - 2, 1 }), 0x336699);
-    EXPECT_EQ(toolbarseam::DockCanvasPixel(f.top, plat::TPoint { 0, f.top->Height() - 1 }), 0x336699);
-    EXPECT_EQ(toolbarseam::DockBackgroundPixel(f.top, plat::TPoint { -1, 0 }), plat::clNone);
+    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { f.top->Width() - 2, 1 }), 0x336699);
+    EXPECT_EQ(toolbarhost::DockCanvasPixel(f.top, plat::TPoint { 0, f.top->Height() - 1 }), 0x336699);
+    EXPECT_EQ(toolbarhost::DockBackgroundPixel(f.top, plat::TPoint { -1, 0 }), plat::clNone);
 }

@@ -4,6 +4,7 @@
 
 #include "GallerySheet.h"
 #include "PagerFixture.h"
+#include "ToolBarCallCounter.h"
 
 #include "ui/ribbon/CompactWindow.h"
 #include "ui/ribbon/PageScrollButton.h"
@@ -95,6 +96,7 @@ TEST(PageFitting, ToolBarsSitSideBySideWithThreePixelMargins)
 
 TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsBack)
 {
+    TToolBarCallCounter calls;
     Page p(3);
     p.SetWidth(p.Right() + 3);
     EXPECT_EQ(p.States(), "LLL|LLL|LLL");
@@ -115,7 +117,7 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
     for (auto* bar : p.bars) {
         EXPECT_TRUE(bar->Compact());
         EXPECT_EQ(bar->Width(), bar->CompactMinWidth());
-        EXPECT_EQ(bar->SeamCalls().SetCompactState, 1);
+        EXPECT_EQ(calls(bar, TToolBarCall::SetCompactState), 1);
     }
 
     // Widening expands them and grows back from the left: captions first, then the large runs.

@@ -1,6 +1,7 @@
 // The pager's background picture in its three display modes and the shadow lines around the
 // active page, by pixel probes in the tab row (clear of the tabs) and along the page's edges.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/foundation/DizStyleIF.h"
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/RibbonAppearance.h"
@@ -25,11 +26,11 @@ QColor Rgb(TColor c)
 
 const QColor kRed(255, 0, 0), kGreen(0, 255, 0);
 
-struct Pictured : pagertest::Ribbon {
+struct Pictured : TRibbonSettingsGuard, pagertest::Ribbon {
     Pictured()
         : Ribbon(600)
     {
-        SetScenicRibbonFlag(false); // the look is process-wide; other tests leave it set
+        SetScenicRibbonFlag(false); // the look is process-wide; the fixture puts it back
         AddAll({ "T30", "T30" });
         TCustomZuzAdirAdoStyler& s = *pager->CurrentToolBarStyler();
         // No row background, so the picture shows in the tab row.

@@ -2,6 +2,8 @@
 // itself, the restore glyph, the MDI child's buttons, the help and expand/collapse pictures by
 // scale and group style, and the expand button's refusal while the floating ribbon is open.
 #include "RibbonFormFixture.h"
+#include "RibbonSettingsGuard.h"
+#include "ToolBarCallCounter.h"
 
 #include "TestEnv.h"
 
@@ -29,19 +31,12 @@ struct ButtonCase {
 
 // The scale is process-wide: each test sets it with the metrics marked ready (so that the first
 // pager on a form does not measure the screen again) and puts both back.
-struct ScaleGuard {
+struct ScaleGuard : TRibbonSettingsGuard {
     explicit ScaleGuard(float Scale)
     {
         ToolBarUnit().DPIMetricsReady = true;
         SetRibbonDPIScale(Scale);
     }
-    ~ScaleGuard()
-    {
-        ToolBarUnit() = vars;
-        SetRibbonDPIScale(scale);
-    }
-    TToolBarUnitVars vars = ToolBarUnit();
-    float scale = RibbonDPIScale();
 };
 
 } // namespace
@@ -314,11 +309,11 @@ TEST(PagerButtons, SwitchingAutoCompactOnFitsEveryPageAgain)
     RibbonForm f(600, 300);
     TPagerFormSide& side = f.pager->FormSide();
     side.SetAutoCompactToolBars(false);
-    const int before = f.Page(1)->SeamArrangeToolBars();
+    TToolBarCallCounter calls;
     side.SetAutoCompactToolBars(false);
-    EXPECT_EQ(f.Page(1)->SeamArrangeToolBars(), before) << "unchanged: nothing";
+    EXPECT_EQ(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0) << "unchanged: nothing";
     side.SetAutoCompactToolBars(true);
-    EXPECT_GT(f.Page(1)->SeamArrangeToolBars(), before);
+    EXPECT_GT(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0);
     EXPECT_TRUE(side.AutoCompactToolBars());
 }
 

@@ -4,6 +4,7 @@
 // maximized form, and the caption buttons following the window state.
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "ScreenSetup.h"
 #include "TestEnv.h"
 
@@ -68,10 +69,8 @@ struct MoveLog {
     ~MoveLog() { SetWindowDragHandler(old); }
 };
 
-struct ScopedScenic {
-    bool old = GetScenicRibbonFlag();
+struct ScopedScenic : TRibbonSettingsGuard {
     explicit ScopedScenic(bool On) { SetScenicRibbonFlag(On); }
-    ~ScopedScenic() { SetScenicRibbonFlag(old); }
 };
 
 // A shown pager with four tabs and a group over tabs 1 and 2.
@@ -337,7 +336,7 @@ TEST(PagerFormMouse, DraggingAMaximizedFormOutRestoresItUnderThePointer)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const bool aero = ToolBarUnit().AeroFramesAllowed;
+        TRibbonSettingsGuard settings;
         ToolBarUnit().AeroFramesAllowed = r.aeroFrames;
         {
             Band b;
@@ -364,7 +363,6 @@ TEST(PagerFormMouse, DraggingAMaximizedFormOutRestoresItUnderThePointer)
             }
             b.Release(Qt::LeftButton, to);
         }
-        ToolBarUnit().AeroFramesAllowed = aero;
     }
 }
 

@@ -2,6 +2,7 @@
 // tabs, presses and refused page changes, the click count on the active tab, group clicks and
 // leaving the pager.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/controls/DizGlowButton.h"
 #include "ui/ribbon/PagerFormSide.h"
 
@@ -25,7 +26,7 @@ struct Ticks {
     TManualTickSource ticks;
 };
 
-struct Mouse : Ticks, pagertest::Ribbon {
+struct Mouse : TRibbonSettingsGuard, Ticks, pagertest::Ribbon {
     Mouse()
         : Ribbon(600)
     {
@@ -60,9 +61,6 @@ struct Mouse : Ticks, pagertest::Ribbon {
     // One glow interval.
     void Tick() { ticks.Advance(static_cast<unsigned>(GlowTimerInterval())); }
 
-    ~Mouse() { SetGlowTimerInterval(oldInterval); }
-
-    int oldInterval = GlowTimerInterval();
     TPoint cursor { -100, -100 };
 };
 
@@ -206,9 +204,9 @@ TEST(PagerMouse, APagerFreedWhileItsOwnPagesGlow)
 {
     // Pages the pager made itself and their glow timers are both the pager's components.
     TManualTickSource ticks;
-    const int old = GlowTimerInterval();
-    SetGlowTimerInterval(20);
     {
+        TRibbonSettingsGuard settings;
+        SetGlowTimerInterval(20);
         TForm form(nullptr);
         auto* pager = new TZuzAdirAdoPager(&form);
         pager->SetParent(&form);
@@ -220,6 +218,5 @@ TEST(PagerMouse, APagerFreedWhileItsOwnPagesGlow)
         ASSERT_NE(pager->GetDizPages(1)->GlowTimer(), nullptr);
         ticks.Advance(20);
     }
-    SetGlowTimerInterval(old);
     ticks.Advance(100);
 }

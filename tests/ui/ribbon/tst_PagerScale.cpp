@@ -2,6 +2,7 @@
 // keeps, the application button's height, and the rescale to a new pixels-per-inch ratio.
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "ScreenSetup.h"
 
 #include "ui/menus_styles/OfficeStyler.h"
@@ -20,10 +21,7 @@ using namespace plat;
 namespace {
 
 // The unit's metrics are process-wide: every test puts them back.
-struct ScopedMetrics {
-    TToolBarUnitVars vars = ToolBarUnit();
-    float scale = RibbonDPIScale();
-    int ppi = ToolBarPixelsPerInch();
+struct ScopedMetrics : TRibbonSettingsGuard {
     ScopedMetrics()
     {
         SetRibbonDPIScale(1.0f);
@@ -31,12 +29,6 @@ struct ScopedMetrics {
         ToolBarUnit().DPIMetricsReady = true;
         ToolBarUnit().DefaultToolBarCaptionHeight = 16;
         ToolBarUnit().RibbonCaptionHeight = 26;
-    }
-    ~ScopedMetrics()
-    {
-        ToolBarUnit() = vars;
-        SetRibbonDPIScale(scale);
-        SetToolBarPixelsPerInch(ppi);
     }
 };
 

@@ -2,6 +2,7 @@
 // groups: what each writer notifies and what Assign copies.
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -84,6 +85,7 @@ TEST(TabSettings, AssignCopiesAllButSpacingAndRefusesOtherClasses)
 
 TEST(TabSettings, GlassIsOneSwitchForEveryPager)
 {
+    TRibbonSettingsGuard settings;
     SetGlassTabsFlag(false);
     pagertest::Ribbon a;
     pagertest::Ribbon b;
@@ -241,6 +243,7 @@ TEST(TabGroups, AssignCopiesCaptionImageRangeTagAndObjectOnly)
 
 TEST(TabGroups, CustomColorWithAndWithoutTheScenicLook)
 {
+    TRibbonSettingsGuard settings;
     for (const bool scenic : { false, true }) {
         SCOPED_TRACE(scenic);
         pagertest::Ribbon r;
@@ -265,5 +268,4 @@ TEST(TabGroups, CustomColorWithAndWithoutTheScenicLook)
         EXPECT_EQ(a.TabAppearance().BorderColorHot(), 0x0000FFu);
         r.pager->SetToolBarStyler(nullptr);
     }
-    SetScenicRibbonFlag(false);
 }

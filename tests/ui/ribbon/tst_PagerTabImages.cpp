@@ -1,6 +1,7 @@
 // Tab images: the measure makes room for them, the tab draws them before its caption (a disabled
 // page from the disabled list, or greyed), and a freed list is dropped by the pager.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/foundation/GPColor.h"
 
 #include "platform/canvas/ImageList.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TCustomImageList> SolidList(const QColor& Fill)
     return list;
 }
 
-struct Imaged : pagertest::Ribbon {
+struct Imaged : TRibbonSettingsGuard, pagertest::Ribbon {
     Imaged()
         : Ribbon(600)
     {

@@ -1,6 +1,7 @@
 // The page scroll button (face, arrow, corners, repeated clicks on injected ticks) and the tab
 // row's scrolling: the scroller's range, the two buttons at the strip's ends and the 5-pixel slide.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/ribbon/PageScrollButton.h"
 
 #include "ui/controls/StatusPanelDrawing.h"
@@ -141,12 +142,11 @@ TEST(PageScrollButton, ArrowLinesByPixelsPerInch)
 TEST(PageScrollButton, PaintedArrowFaceAndCornersShowingTheParent)
 {
     for (int ppi : { 96, 120 }) {
-        const int oldPpi = ToolBarPixelsPerInch();
+        TRibbonSettingsGuard settings;
         SetToolBarPixelsPerInch(ppi);
         ButtonOnForm f(TButtonPosition::bpLeft);
         f.button.SetScrollArrow(TScrollArrow::saLeft);
         const QImage img = f.Grab();
-        SetToolBarPixelsPerInch(oldPpi);
         const QColor ink = Rgb(BlendColor(clBlack, clGray, 50));
         for (const auto& l : TDizPageScrollButton::ArrowLines(TScrollArrow::saLeft, 12, 21, ppi)) {
             for (int y = l.Top; y < l.Bottom; ++y)

@@ -3,6 +3,7 @@
 // looks reaching the real pager (the styler tests of the menus folder, repeated with it).
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
@@ -150,6 +151,7 @@ struct OfficeCase {
 
 TEST(PagerTones, SetOfficeTonesPerGroupStyle)
 {
+    TRibbonSettingsGuard settings;
     TAppColor app;
     FillApp(app);
     const TOfficeTones o = SampleOffice(app);
@@ -201,9 +203,6 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_FALSE(r.pager->Office2013());
         EXPECT_FALSE(r.pager->ColorTonesMode());
     }
-    SetScenicRibbonFlag(false);
-    MetroTones() = TColorTones {};
-    Office2013Tones() = TColorTones {};
 }
 
 TEST(PagerTones, FlatLookTwiceSavesTheGlassStateOnce)
@@ -225,6 +224,7 @@ TEST(PagerTones, FlatLookTwiceSavesTheGlassStateOnce)
 
 TEST(PagerTones, TonesReachButtonsAndPageToolBars)
 {
+    TRibbonSettingsGuard settings;
     Ribbon r;
     TDizPage* page = r.Add("T40");
     auto* bar = page->CreateZuzAdirAdo();
@@ -243,7 +243,6 @@ TEST(PagerTones, TonesReachButtonsAndPageToolBars)
     r.pager->ClearMetro();
     EXPECT_TRUE(glow->Transparent());
     EXPECT_FALSE(bar->UsesColorTones());
-    MetroTones() = TColorTones {};
 }
 
 // The styler tests that use the recording pager, repeated with the real one.
@@ -251,6 +250,7 @@ using B = TToolBarStyle;
 
 TEST(StylersWithTheRealPager, Windows7FollowsTheScenicFlagOnlyWithAPager)
 {
+    TRibbonSettingsGuard settings;
     TZuzAdirAdoOfficeStyler s(nullptr);
     s.SetStyle(B::bsWindows7);
     EXPECT_EQ(s.Color().Color(), 0xDBC9BAu);
@@ -266,11 +266,11 @@ TEST(StylersWithTheRealPager, Windows7FollowsTheScenicFlagOnlyWithAPager)
     EXPECT_EQ(s.Color().Color(), 0xDBC9BAu);
     EXPECT_EQ(s.BorderColor(), 0xDBC9BAu);
     r.pager->SetToolBarStyler(nullptr);
-    SetScenicRibbonFlag(false);
 }
 
 TEST(StylersWithTheRealPager, FlatLooksReachThePagerWithTheMappedGroupStyle)
 {
+    TRibbonSettingsGuard settings;
     TZuzAdirAdoOfficeStyler s(nullptr);
     Ribbon r;
     r.pager->SetToolBarStyler(&s);
@@ -289,12 +289,11 @@ TEST(StylersWithTheRealPager, FlatLooksReachThePagerWithTheMappedGroupStyle)
     EXPECT_FALSE(r.pager->ColorTonesMode());
     EXPECT_FALSE(r.pager->Metro());
     r.pager->SetToolBarStyler(nullptr);
-    SetScenicRibbonFlag(false);
-    MetroTones() = TColorTones {};
 }
 
 TEST(StylersWithTheRealPager, Office2013TwiceGivesTheSameColours)
 {
+    TRibbonSettingsGuard settings;
     TZuzAdirAdoOfficeStyler s(nullptr);
     Ribbon r;
     r.pager->SetToolBarStyler(&s);
@@ -306,7 +305,6 @@ TEST(StylersWithTheRealPager, Office2013TwiceGivesTheSameColours)
     EXPECT_EQ(s.GlowButtonAppearance().BorderColorHot(), hot);
     EXPECT_EQ(hot, s.AppColor().HoverColor());
     r.pager->SetToolBarStyler(nullptr);
-    MetroTones() = TColorTones {};
 }
 
 struct RealPagerCase {
@@ -318,6 +316,7 @@ struct RealPagerCase {
 
 TEST(StylersWithTheRealPager, ApplyStyleToPagersPerStyleGroup)
 {
+    TRibbonSettingsGuard settings;
     using K = TKelStyle;
     const std::vector<RealPagerCase> cases {
         { K::tsCustom, true, true, false },
@@ -342,8 +341,6 @@ TEST(StylersWithTheRealPager, ApplyStyleToPagersPerStyleGroup)
         EXPECT_EQ(s.NewKelStyle(), k.style);
         s.RemoveControl(r.pager);
     }
-    SetScenicRibbonFlag(false);
-    SetGlassTabsFlag(false);
 }
 
 TEST(StylersWithTheRealPager, RegistryFirstPagerAndDestruction)

@@ -1,6 +1,7 @@
 // The quick access toolbar's looks, probed by pixels on a real pager, its vista buttons, and the
 // gallery sheets of the toolbar in the caption band, below the ribbon and overflowing.
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "GallerySheet.h"
 
@@ -37,20 +38,12 @@ QRgb Rgb(TColor C)
         static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF));
 }
 
-struct ScopedLookFlags {
+struct ScopedLookFlags : TRibbonSettingsGuard {
     ScopedLookFlags(bool Scenic, bool GlassTabs)
-        : scenic(GetScenicRibbonFlag())
-        , glass(GetGlassTabsFlag())
     {
         SetScenicRibbonFlag(Scenic);
         SetGlassTabsFlag(GlassTabs);
     }
-    ~ScopedLookFlags()
-    {
-        SetScenicRibbonFlag(scenic);
-        SetGlassTabsFlag(glass);
-    }
-    bool scenic, glass;
 };
 
 struct QatRibbon : pagertest::Ribbon {

@@ -1,3 +1,4 @@
+#include "RibbonSettingsGuard.h"
 #include "ui/ribbon/RibbonDrawing.h"
 
 #include "ui/controls/GlowButtonAppearance.h"
@@ -296,7 +297,7 @@ TEST(RibbonBackgrounds, FramedBackgroundSplitBorderAndRadius)
 
 TEST(RibbonBackgrounds, QuickAccessFrameIsACapsuleOrTwoScenicSeparators)
 {
-    const bool scenic = GetScenicRibbonFlag();
+    TRibbonSettingsGuard settings;
     const TRect r = Rect(10, 10, 110, 40);
     {
         SetScenicRibbonFlag(false);
@@ -326,7 +327,6 @@ TEST(RibbonBackgrounds, QuickAccessFrameIsACapsuleOrTwoScenicSeparators)
         }
         EXPECT_EQ(qRed(img.pixel(70, 20)), 0);
     }
-    SetScenicRibbonFlag(scenic);
 }
 
 TEST(RibbonImages, KeyedPixelsAndUnkeyedPictures)

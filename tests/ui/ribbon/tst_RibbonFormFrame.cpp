@@ -3,6 +3,7 @@
 // adopted by new forms, side-line widths, the plain frame's snap to the top, AutoScale, and the
 // ribbon-form question the status bar asks.
 #include "RibbonFormFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "CanvasSurface.h"
 #include "TestEnv.h"
@@ -35,11 +36,13 @@ TColorTones SampleTones()
     return t;
 }
 
-// Every test starts and ends without a scheme kept for later forms.
+// Every test starts and ends without a scheme kept for later forms, and puts the ribbon's other
+// process-wide settings back.
 class RibbonFormTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearColorTones(MetroTones()); }
     void TearDown() override { ClearColorTones(MetroTones()); }
+    TRibbonSettingsGuard settings;
 };
 
 QRgb Rgb(plat::TColor C)
@@ -251,17 +254,7 @@ TEST_F(RibbonFormTest, TheOwnFrameNeverSnaps)
 TEST_F(RibbonFormTest, AutoScaleRescalesAFormMadeForOtherPixels)
 {
     // The pager's rescaling changes the unit's process-wide metrics: they are put back.
-    struct UnitGuard {
-        TToolBarUnitVars vars = ToolBarUnit();
-        float scale = RibbonDPIScale();
-        int ppi = ToolBarPixelsPerInch();
-        ~UnitGuard()
-        {
-            ToolBarUnit() = vars;
-            SetRibbonDPIScale(scale);
-            SetToolBarPixelsPerInch(ppi);
-        }
-    } guard;
+    TRibbonSettingsGuard guard;
     RibbonForm f(800, 300); // still wide enough for the whole ribbon at half the size
     const int screen = plat::Screen().PixelsPerInch();
     f.form.SetPixelsPerInch(screen * 2);

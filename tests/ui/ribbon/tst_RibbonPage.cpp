@@ -3,6 +3,8 @@
 // page's pager (styler, tones, disabled-control hints, separator height, list index).
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
+#include "ToolBarCallCounter.h"
 
 #include "TestEnv.h"
 
@@ -18,6 +20,7 @@ using pagertest::Ribbon;
 
 TEST(RibbonPage, AddingAToolBarTwiceAnswersMinusOne)
 {
+    TToolBarCallCounter calls;
     Ribbon r;
     TDizPage* page = r.Add("T40");
     auto* bar = new TZuzAdirAdo(&r.form);
@@ -29,7 +32,7 @@ TEST(RibbonPage, AddingAToolBarTwiceAnswersMinusOne)
     EXPECT_TRUE(bar->ShowCaption());
     EXPECT_FALSE(bar->ShowRightHandle());
     EXPECT_EQ(bar->CaptionPosition(), TCaptionPosition::cpBottom);
-    EXPECT_EQ(bar->SeamCalls().HookRibbonButtonEvents, 1);
+    EXPECT_EQ(calls(bar, TToolBarCall::HookRibbonButtonEvents), 1);
     EXPECT_EQ(page->ZuzAdirAdos(5), nullptr);
     TZuzAdirAdo* made = page->CreateZuzAdirAdo();
     EXPECT_EQ(page->IndexOfZuzAdirAdo(made), 1);
@@ -67,14 +70,14 @@ TEST(RibbonPage, BeginUpdateOnAHiddenPageHasNoEffect)
     hidden->BeginUpdate();
     EXPECT_EQ(hidden->UpdateCount(), 0);
     r.pager->SetActivePageIndex(1);
-    const int arranged = hidden->SeamArrangeToolBars();
+    TToolBarCallCounter calls;
     hidden->EndUpdate(); // nothing to end: no early arrangement
-    EXPECT_EQ(hidden->SeamArrangeToolBars(), arranged);
+    EXPECT_EQ(calls(hidden, TToolBarCall::ArrangeToolBars), 0);
     hidden->BeginUpdate();
     EXPECT_EQ(hidden->UpdateCount(), 1);
     hidden->EndUpdate();
     EXPECT_EQ(hidden->UpdateCount(), 0);
-    EXPECT_EQ(hidden->SeamArrangeToolBars(), arranged + 1);
+    EXPECT_EQ(calls(hidden, TToolBarCall::ArrangeToolBars), 1);
 }
 
 TEST(RibbonPage, MovingOntoAnotherPageReordersAndKeepsThePager)
@@ -125,7 +128,7 @@ TEST(RibbonPage, GlowIsHeldFadesOnceTheCursorLeavesAndFreesItsTimer)
 {
     plat::TManualTickSource clock;
     plat::TTimer::SetTickSource(&clock);
-    const int speed = GlowTimerInterval();
+    TRibbonSettingsGuard settings;
     SetGlowTimerInterval(20);
     {
         Ribbon r;
@@ -167,7 +170,6 @@ TEST(RibbonPage, GlowIsHeldFadesOnceTheCursorLeavesAndFreesItsTimer)
         EXPECT_EQ(page->StepPush(), 0);
         EXPECT_TRUE(testenv::waitUntil([&] { return r.pager->ComponentCount() == owned; }));
     }
-    SetGlowTimerInterval(speed);
     plat::TTimer::SetTickSource(nullptr);
 }
 
@@ -274,14 +276,14 @@ TEST(ToolBarOnPage, OptionPicturesComeFromThePagerOfThePage)
     Ribbon r;
     TDizPage* page = r.Add("T40");
     auto* bar = page->CreateZuzAdirAdo();
-    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
-    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
+    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, false), &r.pager->OptionPicture());
+    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionDisabledPicture());
     r.pager->OptionDisabledPicture().Assign(nullptr); // an empty disabled picture: the normal one
-    EXPECT_EQ(toolbarseam::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
+    EXPECT_EQ(toolbarhost::PagerOptionPicture(bar, true), &r.pager->OptionPicture());
     auto* loose = new TZuzAdirAdo(&r.form);
     loose->SetParent(&r.form);
-    EXPECT_EQ(toolbarseam::PagerOptionPicture(loose, false), nullptr);
-    EXPECT_FALSE(toolbarseam::PagerColorTones(bar));
+    EXPECT_EQ(toolbarhost::PagerOptionPicture(loose, false), nullptr);
+    EXPECT_FALSE(toolbarhost::PagerColorTones(bar));
     r.pager->SetColorTones(TColorTones {});
-    EXPECT_TRUE(toolbarseam::PagerColorTones(bar));
+    EXPECT_TRUE(toolbarhost::PagerColorTones(bar));
 }

@@ -2,12 +2,13 @@
 // group's colours on its active page only, the join with the active tab, the corners showing the
 // pager, the tones look's lines, the branding picture and the page pixels its toolbars sample.
 
+#include "RibbonSettingsGuard.h"
 #include "ui/foundation/DizStyleIF.h"
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/RibbonAppearance.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "PagerFixture.h"
@@ -42,11 +43,11 @@ void FlatPage(TVistaPageBackground& p)
     p.SetHighLightColor(kHighLight);
 }
 
-struct Paged : pagertest::Ribbon {
+struct Paged : TRibbonSettingsGuard, pagertest::Ribbon {
     Paged()
         : Ribbon(600)
     {
-        SetScenicRibbonFlag(false); // the look is process-wide; other tests leave it set
+        SetScenicRibbonFlag(false); // the look is process-wide; the fixture puts it back
         AddAll({ "T60", "T60", "T60", "T60" });
         FlatPage(pager->CurrentToolBarStyler()->PageAppearance());
         pager->CurrentToolBarStyler()->TabAppearance().SetBorderColor(kTabBorder);
@@ -179,9 +180,9 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
     TZuzAdirAdo* bar = page->CreateZuzAdirAdo();
     bar->SetBounds(10, 5, 120, 60);
     p.Grab();
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { 9, 4 }), kPage);
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
-    EXPECT_EQ(toolbarseam::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { 9, 4 }), kPage);
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { page->Width() - 1, 30 }), kBorder);
+    EXPECT_EQ(toolbarhost::PagePixel(bar, { -1, 4 }), clNone) << "outside the page";
 }
 
 #include "ui/controls/DizGlowButton.h"
@@ -191,6 +192,7 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
 
 TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
 {
+    TRibbonSettingsGuard settings;
     gallery::Items items;
     const std::pair<const char*, TToolBarStyle> looks[]
         = { { "Office 2007 Luna", TToolBarStyle::bsOffice2007Luna },

@@ -1,3 +1,4 @@
+#include "RibbonSettingsGuard.h"
 #include "ui/ribbon/RibbonUnit.h"
 
 #include "ScreenSetup.h"
@@ -27,17 +28,7 @@ using namespace plat;
 namespace {
 
 // The unit's metrics as they were, back when the test ends.
-struct ScopedMetrics {
-    TToolBarUnitVars vars = ToolBarUnit();
-    float scale = RibbonDPIScale();
-    int ppi = ToolBarPixelsPerInch();
-    ~ScopedMetrics()
-    {
-        ToolBarUnit() = vars;
-        SetRibbonDPIScale(scale);
-        SetToolBarPixelsPerInch(ppi);
-    }
-};
+using ScopedMetrics = TRibbonSettingsGuard;
 
 // The 9-point height of "0" for PPI, measured on a canvas of the test's own.
 int MeasuredNineAt(int ppi)
@@ -160,12 +151,11 @@ TEST(RibbonSystemQueries, AnswerThePlatformsFixedProfile)
     EXPECT_FALSE(IsCompositionEnabled()); // no desktop window manager here
     EXPECT_FALSE(IsTaskbarAutoHide());
     EXPECT_TRUE(IsActiveStyleEnabled());
-    const bool scenic = GetScenicRibbonFlag();
+    TRibbonSettingsGuard settings;
     SetScenicRibbonFlag(true);
     EXPECT_EQ(GetFrameCornerRadius(), 0);
     SetScenicRibbonFlag(false);
     EXPECT_EQ(GetFrameCornerRadius(), 3);
-    SetScenicRibbonFlag(scenic);
 }
 
 TEST(RibbonVisibility, EveryParentUpToTheTopMustBeVisible)

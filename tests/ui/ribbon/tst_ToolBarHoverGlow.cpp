@@ -2,6 +2,7 @@
 // leaving fades it out; the timer ends in its own tick and goes after it.
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "ui/ribbon/ToolBarHoverGlow.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
@@ -20,10 +21,8 @@ using Glow = TToolBarHoverGlow;
 namespace {
 
 // The glow speed is process-wide (the colour tones switch it off): 20 ms for these tests.
-struct GlowSpeed {
+struct GlowSpeed : TRibbonSettingsGuard {
     GlowSpeed() { SetGlowTimerInterval(20); }
-    ~GlowSpeed() { SetGlowTimerInterval(old); }
-    int old = GlowTimerInterval();
 };
 
 struct HoverPage {

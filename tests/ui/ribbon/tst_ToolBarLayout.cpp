@@ -3,6 +3,7 @@
 // for equal starts, separators that show only after a control, and the hit tests of the grip, the
 // right handle and the buttons.
 
+#include "RibbonSettingsGuard.h"
 #include "ToolBarFixture.h"
 
 #include "ui/foundation/GPColor.h"
@@ -129,14 +130,8 @@ TEST(ToolBarLayout, WithoutCaptionTheBandIsEmptyAndTheControlsHaveTheClientArea)
     EXPECT_EQ(d.bar->GetControlsAreaRect(), plat::Rect(0, 0, 92, 26));
 }
 
-struct ScenicFlag {
-    explicit ScenicFlag(bool On)
-        : old(GetScenicRibbonFlag())
-    {
-        SetScenicRibbonFlag(On);
-    }
-    ~ScenicFlag() { SetScenicRibbonFlag(old); }
-    bool old;
+struct ScenicFlag : TRibbonSettingsGuard {
+    explicit ScenicFlag(bool On) { SetScenicRibbonFlag(On); }
 };
 
 TEST(ToolBarLayout, TheCaptionOptionIndicatorSitsAtTheBandsEndTwoPixelsInUnderTheScenicLook)

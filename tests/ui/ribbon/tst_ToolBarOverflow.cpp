@@ -1,6 +1,7 @@
 // A docked toolbar that is too short: which controls it hides, which separators go with them,
 // how they come back, the recently-used order, the list operations and the update batching.
 
+#include "ToolBarCallCounter.h"
 #include "ToolBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,12 +120,12 @@ class NoMove : public ::testing::TestWithParam<MoveRow> { };
 TEST_P(NoMove, LeavesTheListAndTheLayoutAlone)
 {
     DockedBar d("bbb");
-    const TToolBarSeamCalls before = d.bar->SeamCalls();
+    TToolBarCallCounter calls;
     d.bar->MoveToolBarControl(GetParam().from, GetParam().to);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(d.bar->ToolBarControls(i), d.controls[i]);
-    EXPECT_EQ(d.bar->SeamCalls().ArrangeControls, before.ArrangeControls);
-    EXPECT_EQ(d.bar->SeamCalls().UpdateOverflow, before.UpdateOverflow);
+    EXPECT_EQ(calls(d.bar, TToolBarCall::ArrangeControls), 0);
+    EXPECT_EQ(calls(d.bar, TToolBarCall::UpdateOverflow), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NoMove,

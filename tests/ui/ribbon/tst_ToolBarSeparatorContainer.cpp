@@ -3,6 +3,7 @@
 
 #include "ButtonPaintFixture.h"
 #include "TestEnv.h"
+#include "ToolBarCallCounter.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/DizMenuStyler.h"
@@ -268,9 +269,9 @@ TEST(Container, StylerChangesGiveItsGlowButtonsTheStylersLookAndRepaintIt)
     glow->SetParent(box);
     TCustomZuzAdirAdoStyler* styler = f.bar->CurrentStyler();
     styler->GlowButtonAppearance().SetColor(0x00AA00);
-    const int before = f.bar->SeamCalls().InvalidateContainers;
+    TToolBarCallCounter calls;
     styler->BroadcastChange(2);
-    EXPECT_EQ(f.bar->SeamCalls().InvalidateContainers, before + 1);
+    EXPECT_EQ(calls(f.bar, TToolBarCall::InvalidateContainers), 1);
     EXPECT_EQ(glow->Appearance().Color(), plat::TColor(0x00AA00));
 }
 

@@ -1,4 +1,4 @@
-#include "ui/ribbon/ToolBarSeams.h"
+#include "ui/ribbon/ToolBarHost.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-namespace toolbarseam {
+namespace toolbarhost {
 
 bool IsDockPanel(const plat::TControl* Control)
 {
@@ -60,9 +60,9 @@ int DefaultToolBarCaptionHeight()
     return static_cast<int>(std::nearbyint(16.0f * RibbonDPIScale()));
 }
 
-} // namespace toolbarseam
+} // namespace toolbarhost
 
-namespace toolbarseam {
+namespace toolbarhost {
 
 bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar)
 {
@@ -240,4 +240,4 @@ void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)
     };
 }
 
-} // namespace toolbarseam
+} // namespace toolbarhost

@@ -1,8 +1,7 @@
 #pragma once
-// Seams of the toolbar: the classes and values later parts of the ribbon build (dock panel, floating
-// and compact windows, option window, ribbon page and pager, quick access toolbar, the unit's
-// scaled caption height). Each answers what a toolbar without them needs; the issue that builds the
-// class points its seam at it.
+// The toolbar's questions about its host and its neighbours (dock panel, floating and compact
+// windows, option window, ribbon page and pager, quick access toolbar, the unit's scaled caption
+// height), asked through functions so that the toolbar's headers need not include theirs.
 
 class TGroupAppearance;
 class TToolBarAppearance;
@@ -32,7 +31,7 @@ class TDizCustomToolBarButton;
 class TCustomZuzAdirAdoStyler;
 class TDizGPPicture;
 
-namespace toolbarseam {
+namespace toolbarhost {
 
 // The control is a dock panel.
 bool IsDockPanel(const plat::TControl* Control);
@@ -47,40 +46,39 @@ bool IsRibbonPage(const plat::TControl* Control);
 bool IsCompactWindow(const plat::TControl* Control);
 // The toolbar's own drop-down forms (option and compact windows), which never join its list.
 bool IsToolBarDropDownForm(const plat::TControl* Control);
-// Seam (unit foundations): the caption height a new toolbar takes, Round(16 x DPI scale).
+// The caption height a new toolbar takes, Round(16 x DPI scale).
 int DefaultToolBarCaptionHeight();
 
-// Seam (quick access toolbar): the button belongs to a quick access toolbar drawn on glass; its
+// The button belongs to a quick access toolbar drawn on glass; its
 // faces, arrows and images then go through GDI+ and it casts no shadow.
 bool QuickAccessOnGlass(const TDizQuickAccessToolBar* Bar);
-// Seam (quick access toolbar): it sits in the ribbon caption rather than at full size.
+// The quick access toolbar sits in the ribbon caption rather than at full size.
 bool QuickAccessInCaption(const TDizQuickAccessToolBar* Bar);
-// Seam (quick access toolbar): the styler of a button without toolbar, taken through its quick
-// access toolbar's ribbon pager; none yet.
+// The styler of a button without toolbar, taken through its quick access toolbar (null without
+// one).
 TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar);
-// Seam (quick access toolbar): its Images and DisabledImages; none yet.
+// The quick access toolbar's Images and DisabledImages (null without one).
 plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar);
 plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar);
-// Seam (quick access toolbar): a click hides its overflow window; its Update runs when a button's
+// Quick access toolbar: a click hides its overflow window; its Update runs when a button's
 // visibility changes; a group message reaches its buttons.
 void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar);
 void UpdateQuickAccess(TDizQuickAccessToolBar* Bar);
 void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message);
 
-// Seam (drop-downs): a group message reaches the buttons in the toolbar's option window panel;
-// answers whether a panel took it (none exists yet).
+// A group message reaches the buttons in the toolbar's option window panel; answers whether a
+// panel took it.
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message);
-// Seam (drop-downs): the option window is open (the right handle then paints pressed).
+// The option window is open (the right handle then paints pressed).
 bool OptionWindowVisible(const TDizCustomToolBar* Bar);
-// Seam (drop-downs): a press on the right handle (or a floating toolbar's option button), and a
+// A press on the right handle (or a floating toolbar's option button), and a
 // press on the caption option indicator, open the option drop-down there.
 void OptionIndicatorClick(TDizCustomToolBar* Bar);
 void ShowOptionMenu(TDizCustomToolBar* Bar);
 
-// Seam (menu bar): the toolbar's menu loop tracks a menu button's menu; answers what the loop
-// answers (False until the loop exists).
+// The toolbar's menu loop tracks a menu button's menu; answers what the loop answers.
 bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button);
-// Seam (menu bar): the MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
+// The MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
 void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas);
 
 // The dock panel's background image at a point of the panel, for the corners of a docked toolbar;
@@ -111,4 +109,4 @@ bool CompactWindowHost(const TDizCustomToolBar* Bar);
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
 
-} // namespace toolbarseam
+} // namespace toolbarhost
