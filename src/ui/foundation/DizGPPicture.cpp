@@ -38,22 +38,30 @@ void TDizGPPicture::Assign(const TObject* Source)
     FIsEmpty = true;
     if (!Source) {
         FDatastream.clear();
+        FSized = false;
         FIsEmpty = true;
         Changed();
         FireClear();
         return;
     }
     if (const auto* picture = dynamic_cast<const TDizGPPicture*>(Source)) {
-        if (picture != this)
+        if (picture != this) {
             FDatastream = picture->FDatastream;
+            // The sizes the source read from these very bytes hold here as well.
+            FSized = picture->FSized;
+            FWidth = FSized ? picture->FWidth : FWidth;
+            FHeight = FSized ? picture->FHeight : FHeight;
+        }
         FIsEmpty = FDatastream.empty();
         Changed();
     } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
         FDatastream = bitmap->SaveToBytes();
+        FSized = false;
         FIsEmpty = FDatastream.empty();
         Changed();
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         FDatastream = graphic->SaveToBytes();
+        FSized = false;
         FIsEmpty = false;
         Changed();
     } else {
@@ -90,11 +98,14 @@ bool TDizGPPicture::GetImageSizes()
 {
     if (FIsEmpty || FDatastream.empty())
         return false;
+    if (FSized)
+        return true;
     const TImageBytesInfo info = ImageBytesInfo(FDatastream);
     if (!info.Streamed)
         return false;
     FWidth = info.Width;
     FHeight = info.Height;
+    FSized = true;
     return true;
 }
 
@@ -108,6 +119,7 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
         if (in.bad())
             throw Exception("Cannot read file \"" + FileName + "\"");
         FDatastream = std::move(bytes);
+        FSized = false;
         FIsEmpty = false;
         FFileName = FileName;
         FireClear();
@@ -121,6 +133,7 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
 void TDizGPPicture::LoadFromStream(const std::string& Stream)
 {
     FDatastream = Stream;
+    FSized = false;
     FIsEmpty = false;
     GetImageSizes();
     Changed();
@@ -129,6 +142,7 @@ void TDizGPPicture::LoadFromStream(const std::string& Stream)
 void TDizGPPicture::ReadData(const std::string& Stream)
 {
     FDatastream = Stream;
+    FSized = false;
     FIsEmpty = false;
 }
 
@@ -201,5 +215,6 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
     if (info.Streamed) {
         FWidth = info.Width;
         FHeight = info.Height;
+        FSized = true;
     }
 }

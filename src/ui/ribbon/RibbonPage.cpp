@@ -103,15 +103,6 @@ void TDizPage::SetParent(plat::TControl* AParent)
         plat::TCustomControl::SetParent(target);
 }
 
-void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    if (AWidth != Width())
-        FOldWidth = Width();
-    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    ArrangeToolBars();
-    SizeChanged();
-}
-
 void TDizPage::SizeChanged()
 {
     // The width before the last width change decides, so a later height-only resize after a
