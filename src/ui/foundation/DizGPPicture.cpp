@@ -39,29 +39,39 @@ void TDizGPPicture::Assign(const TObject* Source)
     if (!Source) {
         FDatastream.clear();
         FSized = false;
+        ++FLoads;
         FIsEmpty = true;
         Changed();
         FireClear();
         return;
     }
     if (const auto* picture = dynamic_cast<const TDizGPPicture*>(Source)) {
+        // The size the source read from these very bytes holds here as well; it is taken after
+        // the change event, which sees the old one, unless the handler loaded other bytes.
+        const bool known = picture != this && picture->FSized;
+        const int width = picture->FWidth, height = picture->FHeight;
         if (picture != this) {
             FDatastream = picture->FDatastream;
-            // The sizes the source read from these very bytes hold here as well.
-            FSized = picture->FSized;
-            FWidth = FSized ? picture->FWidth : FWidth;
-            FHeight = FSized ? picture->FHeight : FHeight;
+            FSized = false;
         }
+        const unsigned loads = ++FLoads;
         FIsEmpty = FDatastream.empty();
         Changed();
+        if (known && loads == FLoads && !FIsEmpty) {
+            FWidth = width;
+            FHeight = height;
+            FSized = true;
+        }
     } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
         FDatastream = bitmap->SaveToBytes();
         FSized = false;
+        ++FLoads;
         FIsEmpty = FDatastream.empty();
         Changed();
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         FDatastream = graphic->SaveToBytes();
         FSized = false;
+        ++FLoads;
         FIsEmpty = false;
         Changed();
     } else {
@@ -120,6 +130,7 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
             throw Exception("Cannot read file \"" + FileName + "\"");
         FDatastream = std::move(bytes);
         FSized = false;
+        ++FLoads;
         FIsEmpty = false;
         FFileName = FileName;
         FireClear();
@@ -134,6 +145,7 @@ void TDizGPPicture::LoadFromStream(const std::string& Stream)
 {
     FDatastream = Stream;
     FSized = false;
+    ++FLoads;
     FIsEmpty = false;
     GetImageSizes();
     Changed();
@@ -143,6 +155,7 @@ void TDizGPPicture::ReadData(const std::string& Stream)
 {
     FDatastream = Stream;
     FSized = false;
+    ++FLoads;
     FIsEmpty = false;
 }
 

@@ -72,6 +72,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     bool FSized = false; // FWidth and FHeight were read from the bytes held now
+    unsigned FLoads = 0; // bytes taken so far
     bool FDoubleBuffered = false;
     plat::TColor FBackgroundColor = plat::clBlack;
     bool FTransparentBitmap = true;

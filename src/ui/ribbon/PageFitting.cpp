@@ -55,7 +55,8 @@ struct TDizPage::TProbeCache {
     {
         auto& cache = ShrinkStep ? Shrink : Grow;
         auto it = cache.find(Bar);
-        if (it != cache.end() && (it->second.BarWidth != Bar->Width() || it->second.BarHeight != Bar->Height())) {
+        if (it != cache.end()
+            && (it->second.BarWidth != Bar->Width() || it->second.BarHeight != Bar->Height())) {
             cache.erase(it);
             it = cache.end();
         }
@@ -132,7 +133,8 @@ void TDizPage::ArrangeToolBars()
     int floating = -1;
     const auto onFloatingRibbon = [&] {
         if (floating < 0)
-            floating = Parent() != FZuzAdirAdoPager && dynamic_cast<TMinimizedRibbonWindow*>(Parent()) ? 1 : 0;
+            floating
+                = Parent() != FZuzAdirAdoPager && dynamic_cast<TMinimizedRibbonWindow*>(Parent()) ? 1 : 0;
         return floating == 1;
     };
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {

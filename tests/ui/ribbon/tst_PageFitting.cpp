@@ -536,7 +536,8 @@ TEST(PageFitting, GroupsTurnCompactBeforeTheHideStateAndNoButtonIsEverBlank)
     const std::vector<Group> groups {
         { "Clipboard", { { "Paste", true, true }, { "Cut", false, true }, { "Copy", false, true } } },
         { "Font", { { "Bold", false, false }, { "Italic", false, false }, { "Font 3", false, true } } },
-        { "Paragraph", { { "Bullets", false, true }, { "Numbering", false, true }, { "Align", false, false } } },
+        { "Paragraph",
+            { { "Bullets", false, true }, { "Numbering", false, true }, { "Align", false, false } } },
         { "Editing", { { "Find", true, true }, { "Replace", false, false }, { "Select All", false, true } } },
     };
     Ribbon r { 600 };
