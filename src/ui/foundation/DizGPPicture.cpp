@@ -38,22 +38,40 @@ void TDizGPPicture::Assign(const TObject* Source)
     FIsEmpty = true;
     if (!Source) {
         FDatastream.clear();
+        FSized = false;
+        ++FLoads;
         FIsEmpty = true;
         Changed();
         FireClear();
         return;
     }
     if (const auto* picture = dynamic_cast<const TDizGPPicture*>(Source)) {
-        if (picture != this)
+        // The size the source read from these very bytes holds here as well; it is taken after
+        // the change event, which sees the old one, unless the handler loaded other bytes.
+        const bool known = picture != this && picture->FSized;
+        const int width = picture->FWidth, height = picture->FHeight;
+        if (picture != this) {
             FDatastream = picture->FDatastream;
+            FSized = false;
+        }
+        const unsigned loads = ++FLoads;
         FIsEmpty = FDatastream.empty();
         Changed();
+        if (known && loads == FLoads && !FIsEmpty) {
+            FWidth = width;
+            FHeight = height;
+            FSized = true;
+        }
     } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(Source)) {
         FDatastream = bitmap->SaveToBytes();
+        FSized = false;
+        ++FLoads;
         FIsEmpty = FDatastream.empty();
         Changed();
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         FDatastream = graphic->SaveToBytes();
+        FSized = false;
+        ++FLoads;
         FIsEmpty = false;
         Changed();
     } else {
@@ -90,11 +108,14 @@ bool TDizGPPicture::GetImageSizes()
 {
     if (FIsEmpty || FDatastream.empty())
         return false;
+    if (FSized)
+        return true;
     const TImageBytesInfo info = ImageBytesInfo(FDatastream);
     if (!info.Streamed)
         return false;
     FWidth = info.Width;
     FHeight = info.Height;
+    FSized = true;
     return true;
 }
 
@@ -108,6 +129,8 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
         if (in.bad())
             throw Exception("Cannot read file \"" + FileName + "\"");
         FDatastream = std::move(bytes);
+        FSized = false;
+        ++FLoads;
         FIsEmpty = false;
         FFileName = FileName;
         FireClear();
@@ -121,6 +144,8 @@ void TDizGPPicture::LoadFromFile(const std::string& FileName)
 void TDizGPPicture::LoadFromStream(const std::string& Stream)
 {
     FDatastream = Stream;
+    FSized = false;
+    ++FLoads;
     FIsEmpty = false;
     GetImageSizes();
     Changed();
@@ -129,6 +154,8 @@ void TDizGPPicture::LoadFromStream(const std::string& Stream)
 void TDizGPPicture::ReadData(const std::string& Stream)
 {
     FDatastream = Stream;
+    FSized = false;
+    ++FLoads;
     FIsEmpty = false;
 }
 
@@ -201,5 +228,6 @@ void TDizGPPicture::Draw(TCanvas& ACanvas, const TRect& Rect)
     if (info.Streamed) {
         FWidth = info.Width;
         FHeight = info.Height;
+        FSized = true;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The picture of the UI library's buttons, toolbars and hints: it keeps the raw bytes of an image
 // file and hands them to GDI+ each time it is drawn or measured, so every format GDI+ reads (with
-// its alpha channel) can be used. Nothing decoded is kept between uses.
+// its alpha channel) can be used. Only the size read from them is kept between uses.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/forms/Control.h"
@@ -30,7 +30,7 @@ public:
     void DrawImage(TGPGraphics* Graphics, int X, int Y);
     void DrawImageRect(TGPGraphics* Graphics, int X, int Y, int W, int H);
     // Decodes the bytes and sets Width and Height; true when they reached GDI+ (also when it could
-    // not decode them, the size then being 0 x 0).
+    // not decode them, the size then being 0 x 0). Bytes once decoded are not decoded again.
     bool GetImageSizes();
     // Swallows every failure; a file that cannot be read leaves the picture empty.
     void LoadFromFile(const std::string& FileName);
@@ -71,6 +71,8 @@ private:
     bool FIsEmpty = true;
     int FWidth = 0;
     int FHeight = 0;
+    bool FSized = false; // FWidth and FHeight were read from the bytes held now
+    unsigned FLoads = 0; // bytes taken so far
     bool FDoubleBuffered = false;
     plat::TColor FBackgroundColor = plat::clBlack;
     bool FTransparentBitmap = true;

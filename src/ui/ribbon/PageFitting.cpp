@@ -14,9 +14,13 @@
 
 #include "ui/support/ToolBarMetrics.h"
 
+#include "platform/classes/ScopedRestore.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,21 +44,31 @@ struct TCandidate {
 } // namespace
 
 // Measuring a step paints the buttons' faces off screen, and only the toolbar that took a step
-// changes: the others' probes hold for the rest of the run.
+// changes: the others' probes hold for the rest of the run. A toolbar found at another size than
+// when probed changed some other way and is probed again.
 struct TDizPage::TProbeCache {
-    std::map<TDizCustomToolBar*, TCandidate> Shrink, Grow;
+    struct TProbe {
+        TCandidate Step;
+        int BarWidth = 0, BarHeight = 0;
+    };
+    std::map<TDizCustomToolBar*, TProbe> Shrink, Grow;
     int Probe(TDizCustomToolBar* Bar, bool ShrinkStep, TButtonSizeState& State)
     {
         auto& cache = ShrinkStep ? Shrink : Grow;
         auto it = cache.find(Bar);
-        if (it == cache.end()) {
-            TCandidate c { Bar, 0, TButtonSizeState::bsGlyph };
-            c.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, c.State)
-                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, c.State);
-            it = cache.emplace(Bar, c).first;
+        if (it != cache.end()
+            && (it->second.BarWidth != Bar->Width() || it->second.BarHeight != Bar->Height())) {
+            cache.erase(it);
+            it = cache.end();
         }
-        State = it->second.State;
-        return it->second.Width;
+        if (it == cache.end()) {
+            TProbe p { { Bar, 0, TButtonSizeState::bsGlyph }, Bar->Width(), Bar->Height() };
+            p.Step.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.Step.State)
+                                      : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.Step.State);
+            it = cache.emplace(Bar, p).first;
+        }
+        State = it->second.Step.State;
+        return it->second.Step.Width;
     }
     int Apply(TDizCustomToolBar* Bar, bool ShrinkStep)
     {
@@ -71,20 +85,43 @@ struct TDizPage::TProbeCache {
     }
 };
 
+void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (AWidth != Width())
+        FOldWidth = Width();
+    // The pager re-places the page from inside this call (its alignment) and the toolbars are
+    // fitted there, then once more below at the same size: both runs share their probes.
+    std::optional<TProbeCache> own;
+    if (!FSizeProbes)
+        own.emplace();
+    const plat::TScopedRestore<TProbeCache*> probes(FSizeProbes, FSizeProbes ? FSizeProbes : &*own);
+    const int oldHeight = Height();
+    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    ArrangeToolBars();
+    // The groups took the page's new height (looks differ in tab height); their buttons take
+    // theirs from the group again, or they would run into the group's caption band.
+    if (Height() != oldHeight)
+        for (int i = 0; i < ZuzAdirAdoCount(); ++i)
+            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
+    SizeChanged();
+}
+
 void TDizPage::CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List)
 {
     const bool designing = Designing(*Control);
+    // Each goes before the first one listed further right; every pass asks, so lefts are read once.
+    std::vector<int> lefts;
+    lefts.reserve(static_cast<size_t>(List.Count() + Control->ControlCount()));
+    for (int j = 0; j < List.Count(); ++j)
+        lefts.push_back(List.GetItemsEx(j)->Left());
     for (int i = 0; i < Control->ControlCount(); ++i) {
         auto* bar = dynamic_cast<TZuzAdirAdo*>(Control->Controls(i));
         if (!bar || (!bar->Visible() && !designing))
             continue;
-        int at = List.Count();
-        for (int j = 0; j < List.Count(); ++j)
-            if (List.GetItemsEx(j)->Left() > bar->Left()) {
-                at = j;
-                break;
-            }
-        List.Insert(at, bar);
+        const int left = bar->Left();
+        const auto at = std::find_if(lefts.begin(), lefts.end(), [left](int l) { return l > left; });
+        List.Insert(static_cast<int>(at - lefts.begin()), bar);
+        lefts.insert(at, left);
     }
 }
 
@@ -99,19 +136,28 @@ void TDizPage::ArrangeToolBars()
     int x = Margin + FScrollOffset;
     // On the floating ribbon a group's compact button and its drop-down's clone take the group's
     // height as well: the clone page there is as high as the page it stands for only once placed.
-    const bool floating = dynamic_cast<TMinimizedRibbonWindow*>(Parent()) != nullptr;
+    // Each fitting pass re-places every toolbar, so the page's kind is looked up only for those.
+    int floating = -1;
+    const auto onFloatingRibbon = [&] {
+        if (floating < 0)
+            floating
+                = Parent() != FZuzAdirAdoPager && dynamic_cast<TMinimizedRibbonWindow*>(Parent()) ? 1 : 0;
+        return floating == 1;
+    };
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
         TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
         if (!designing && !(bar->Visible() && bar->Width() > 0))
             continue;
-        // Each fitting pass re-places every toolbar; most are where they were.
+        // Most are where they were.
         const int h = Height() - 2 * Margin;
         if (bar->Left() != x || bar->Top() != Margin || bar->Height() != h)
             bar->SetBounds(x, Margin, bar->Width(), h);
-        if (floating) {
-            if (plat::TControl* button = Mode::CompactButton(*bar); button && button->Height() != h)
+        plat::TControl* button = Mode::CompactButton(*bar);
+        plat::TControl* clone = Mode::SelfClone(*bar);
+        if ((button || clone) && onFloatingRibbon()) {
+            if (button && button->Height() != h)
                 button->SetBounds(button->Left(), button->Top(), button->Width(), h);
-            if (plat::TControl* clone = Mode::SelfClone(*bar); clone && clone->Height() != h)
+            if (clone && clone->Height() != h)
                 clone->SetBounds(clone->Left(), clone->Top(), clone->Width(), h);
         }
         x += bar->Width() + Margin;
@@ -157,7 +203,8 @@ void TDizPage::UpdateAllToolBars()
 void TDizPage::RunFittingPasses(const std::function<bool(TProbeCache&)>& Pass)
 {
     FFittingPasses = 0;
-    TProbeCache probes;
+    std::optional<TProbeCache> own;
+    TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
     const int cap = FittingPassCap(FZuzAdirAdos->Count());
     while (FFittingPasses < cap) {
         ++FFittingPasses;

@@ -104,21 +104,6 @@ void TDizPage::SetParent(plat::TControl* AParent)
         plat::TCustomControl::SetParent(target);
 }
 
-void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    if (AWidth != Width())
-        FOldWidth = Width();
-    const int oldHeight = Height();
-    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    ArrangeToolBars();
-    // The groups took the page's new height (looks differ in tab height); their buttons take
-    // theirs from the group again, or they would run into the group's caption band.
-    if (Height() != oldHeight)
-        for (int i = 0; i < ZuzAdirAdoCount(); ++i)
-            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
-    SizeChanged();
-}
-
 void TDizPage::SizeChanged()
 {
     // The width before the last width change decides, so a later height-only resize after a

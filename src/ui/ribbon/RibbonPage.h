@@ -223,6 +223,7 @@ private:
     int FLeftZADIndex = 0;
     int FScrollOffset = 0; // how far scrolling moved the toolbars
     int FFittingPasses = 0;
+    TProbeCache* FSizeProbes = nullptr; // shared by the fitting runs of one SetBounds
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
     bool FIsClone = false;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace plat;
 using htmltest::Paper;
 
@@ -222,6 +224,53 @@ TEST_F(DizGPPictureTest, EventsComeInTheirOrder)
     picture.LoadFromFile(File("missing.png"));
     EXPECT_EQ(log.events, "");
     EXPECT_TRUE(picture.Empty());
+}
+
+// A size once read is kept for the bytes it was read from only: every way of taking other bytes
+// gives theirs.
+TEST_F(DizGPPictureTest, ASizeOnceReadFollowsEveryChangeOfTheBytes)
+{
+    const std::string jpg = testenv::readFile(File("blue.jpg"));
+    TDizGPPicture sized;
+    sized.LoadFromStream(jpg);
+    TDizGPPicture unsized;
+    unsized.ReadData(jpg);
+    TBitmap bitmap;
+    bitmap.SetSize(5, 3);
+    struct Row {
+        const char* name;
+        std::function<void(TDizGPPicture&)> take;
+        int w, h;
+    };
+    const Row rows[] = {
+        { "stream", [&](TDizGPPicture& p) { p.LoadFromStream(jpg); }, 16, 8 },
+        { "file", [&](TDizGPPicture& p) { p.LoadFromFile(File("blue.jpg")); }, 16, 8 },
+        { "a measured picture", [&](TDizGPPicture& p) { p.Assign(&sized); }, 16, 8 },
+        { "an unmeasured picture", [&](TDizGPPicture& p) { p.Assign(&unsized); }, 16, 8 },
+        { "form data", [&](TDizGPPicture& p) { p.ReadData(jpg); }, 16, 8 },
+        { "a bitmap", [&](TDizGPPicture& p) { p.Assign(&bitmap); }, 5, 3 },
+        // The change event loads other bytes: their size, not the source's.
+        { "a picture whose change event loads a file",
+            [&](TDizGPPicture& p) {
+                p.OnChange = [&](TObject*) {
+                    p.OnChange = nullptr;
+                    p.LoadFromFile(File("green.bmp"));
+                };
+                p.Assign(&sized);
+            },
+            12, 6 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TDizGPPicture picture;
+        picture.LoadFromFile(File("red_clear.png"));
+        ASSERT_TRUE(picture.GetImageSizes());
+        ASSERT_EQ(picture.Width(), 20);
+        row.take(picture);
+        EXPECT_TRUE(picture.GetImageSizes());
+        EXPECT_EQ(picture.Width(), row.w);
+        EXPECT_EQ(picture.Height(), row.h);
+    }
 }
 
 TEST_F(DizGPPictureTest, AssignTakesPicturesBitmapsAndGraphics)

@@ -21,13 +21,52 @@
 
 using pagertest::Ribbon;
 using S = TButtonSizeState;
+using Mode = TToolBarCompactMode;
 
 namespace {
+
+// A glow button counting what is done to it: moves to another parent and measurings of its face.
+class TCountedButton : public TDizGlowButton {
+public:
+    using TDizGlowButton::TDizGlowButton;
+    void SetParent(plat::TControl* AParent) override
+    {
+        ++moves;
+        TDizGlowButton::SetParent(AParent);
+    }
+    int moves = 0;
+    int measures = 0;
+
+protected:
+    void MeasureFace(TGlowFaceInputs& In) override
+    {
+        ++measures;
+        TDizGlowButton::MeasureFace(In);
+    }
+};
+
+// Hears of the end of the components it was told to watch.
+class TEndWatch : public plat::TComponent {
+public:
+    TEndWatch()
+        : plat::TComponent(nullptr)
+    {
+    }
+    int ends = 0;
+
+protected:
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override
+    {
+        plat::TComponent::Notification(AComponent, Operation);
+        if (Operation == plat::TOperation::opRemove)
+            ++ends;
+    }
+};
 
 // A page of equal toolbars of captioned glow buttons with a picture each, measured for real (a
 // step's probe and the step itself then agree, as the size-step tests show).
 struct Page {
-    explicit Page(int Bars, int Buttons = 3)
+    explicit Page(int Bars, int Buttons = 3, bool Counted = false)
     {
         r.Add("T40");
         r.pager->SetActivePageIndex(0);
@@ -38,7 +77,9 @@ struct Page {
             page->AddZuzAdirAdo(bar);
             bar->MarkPropertiesLoaded();
             for (int k = 0; k < Buttons; ++k) {
-                auto* b = new TDizGlowButton(&r.form);
+                auto* b = Counted ? new TCountedButton(&r.form) : new TDizGlowButton(&r.form);
+                if (Counted)
+                    counted.push_back(static_cast<TCountedButton*>(b));
                 b->SetCaption("Format");
                 b->Picture()->LoadFromResourceName("ZADHELP_BTN");
                 b->SetParent(bar);
@@ -74,6 +115,7 @@ struct Page {
     Ribbon r { 1100 };
     TDizPage* page;
     std::vector<TZuzAdirAdo*> bars;
+    std::vector<TCountedButton*> counted; // the buttons of each toolbar in turn, when Counted
 };
 
 } // namespace
@@ -423,4 +465,145 @@ TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
         { { "compact group", compact.copy(group.Left - 3, 0, group.Width() + 6, compact.height()) },
             { "its compact window", window->Widget()->grab().toImage() } },
         "ribbon_groups_compact_window");
+}
+
+TEST(PageFitting, ACompactGroupsCopyIsBuiltWhenItTurnsCompactAndLeftAloneWhileItStaysSo)
+{
+    TEndWatch watch; // outlives the page
+    Page p(3, 3, true);
+    int width = p.Right() + 3;
+    p.SetWidth(width);
+    TZuzAdirAdo* group = p.bars[2];
+    const std::vector<TCountedButton*> buttons(p.counted.begin() + 6, p.counted.end());
+    for (TCountedButton* b : buttons)
+        b->moves = 0;
+    while (!group->Compact() && width > 40)
+        p.SetWidth(width -= 5);
+    ASSERT_TRUE(group->Compact());
+    TDizCustomToolBar* copy = Mode::SelfClone(*group);
+    TCompactWindow* window = Mode::CompactWindow(*group);
+    ASSERT_TRUE(copy && window);
+    for (TCountedButton* b : buttons) {
+        EXPECT_EQ(b->moves, 1) << "into the copy, once";
+        EXPECT_EQ(b->Parent(), copy);
+        b->moves = 0;
+        b->measures = 0;
+    }
+    copy->FreeNotification(&watch);
+
+    // Narrower in steps of 5 pixels, then wider until the group expands: while it stays compact
+    // its copy is the same, nothing moves into or out of it and none of its buttons is measured.
+    std::vector<int> widths;
+    for (int w = width - 5; w >= width - 60; w -= 5)
+        widths.push_back(w);
+    for (int w = width - 55; w <= 2000; w += 5)
+        widths.push_back(w);
+    int compactSteps = 0;
+    for (int w : widths) {
+        SCOPED_TRACE("page width " + std::to_string(w));
+        p.SetWidth(w);
+        if (!group->Compact())
+            break;
+        ++compactSteps;
+        EXPECT_EQ(Mode::SelfClone(*group), copy);
+        EXPECT_EQ(Mode::CompactWindow(*group), window);
+        EXPECT_EQ(watch.ends, 0);
+        for (TCountedButton* b : buttons) {
+            EXPECT_EQ(b->moves, 0);
+            EXPECT_EQ(b->measures, 0);
+        }
+    }
+    EXPECT_GE(compactSteps, 20);
+    ASSERT_FALSE(group->Compact()) << "widened back";
+    EXPECT_EQ(watch.ends, 1) << "the copy went with its window";
+    for (TCountedButton* b : buttons) {
+        EXPECT_EQ(b->moves, 1) << "back to the group, once";
+        EXPECT_EQ(b->Parent(), group);
+    }
+}
+
+TEST(PageFitting, GroupsTurnCompactBeforeTheHideStateAndNoButtonIsEverBlank)
+{
+    // A page like the demo's first one: each group a large button and small ones, a compact
+    // caption and picture; some buttons have a caption and no picture, as the demo's first had.
+    struct Button {
+        const char* caption;
+        bool large;
+        bool picture;
+    };
+    struct Group {
+        const char* caption;
+        std::vector<Button> buttons;
+    };
+    const std::vector<Group> groups {
+        { "Clipboard", { { "Paste", true, true }, { "Cut", false, true }, { "Copy", false, true } } },
+        { "Font", { { "Bold", false, false }, { "Italic", false, false }, { "Font 3", false, true } } },
+        { "Paragraph",
+            { { "Bullets", false, true }, { "Numbering", false, true }, { "Align", false, false } } },
+        { "Editing", { { "Find", true, true }, { "Replace", false, false }, { "Select All", false, true } } },
+    };
+    Ribbon r { 600 };
+    r.Add("Home");
+    r.pager->SetActivePageIndex(0);
+    TDizPage* page = r.Page(0);
+    std::vector<TZuzAdirAdo*> bars;
+    for (const Group& g : groups) {
+        auto* bar = new TZuzAdirAdo(&r.form);
+        bar->SetToolBarCaption(g.caption);
+        page->AddZuzAdirAdo(bar);
+        bar->MarkPropertiesLoaded();
+        Mode::SetCompactCaption(*bar, g.caption);
+        bar->CompactPicture().LoadFromResourceName("ZADHELP_BTN");
+        for (const Button& c : g.buttons) {
+            auto* b = new TDizGlowButton(&r.form);
+            b->SetCaption(c.caption);
+            if (c.picture)
+                b->Picture()->LoadFromResourceName("ZADHELP_BTN");
+            if (c.large) {
+                b->SetLayout(TButtonLayout::blGlyphTop);
+            } else {
+                b->SetButtonSizeState(S::bsLabel);
+                b->SetMaxButtonSizeState(S::bsLabel);
+            }
+            b->SetParent(bar);
+            b->SetAutoSize(true);
+        }
+        bars.push_back(bar);
+    }
+    page->ArrangeToolBars();
+
+    int firstCompact = 0;
+    for (int width = 600; width >= 300; width -= 10) {
+        SCOPED_TRACE("ribbon width " + std::to_string(width));
+        r.pager->SetBounds(0, 0, width, r.pager->Height());
+        bool allCompact = true;
+        for (TZuzAdirAdo* bar : bars) {
+            SCOPED_TRACE(bar->ToolBarCaption());
+            if (bar->Compact()) {
+                // The compact button shows the group's picture and caption.
+                TDizGlowButton* button = Mode::CompactButton(*bar);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->Caption(), bar->ToolBarCaption());
+                EXPECT_FALSE(button->Picture()->Empty());
+                firstCompact = firstCompact ? firstCompact : width;
+                continue;
+            }
+            allCompact = false;
+            for (int i = 0; i < bar->ToolBarControlCount(); ++i) {
+                auto* b = dynamic_cast<TDizCustomGlowButton*>(bar->ToolBarControls(i));
+                if (!b || !b->Visible())
+                    continue;
+                const bool picture = TToolBarSizeSteps::ShowsPicture(*b);
+                const bool caption
+                    = b->ShowCaption() && !b->Caption().empty() && b->ButtonSizeState() != S::bsGlyph;
+                EXPECT_TRUE(picture || caption) << b->Caption() << " shows neither picture nor caption";
+            }
+        }
+        // What is not compact fits beside the rest; once all are compact they scroll.
+        const TZuzAdirAdo* last = bars.back();
+        if (!allCompact) {
+            EXPECT_LE(last->Left() + last->Width(), page->Width()) << "the groups overlap the page's end";
+        }
+    }
+    EXPECT_GE(firstCompact, 300) << "no group turned compact before the hide state";
 }
