@@ -15,6 +15,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/TabGroups.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 
@@ -163,6 +164,32 @@ TEST(RibbonDemo, LargeButtonsShowTheirCaptionUnderThePicture)
             }
     }
     EXPECT_GE(large, 7) << "Paste, Find, New Page, Table, Picture, Chart, Shapes";
+}
+
+// Narrowed until groups turn compact, each compact group's button names the group under its
+// picture, as the group's caption did.
+TEST(RibbonDemo, ACompactGroupShowsItsCaptionAndPicture)
+{
+    Shown s;
+    TDizPage* home = s.form.Page("Home");
+    int compact = 0;
+    for (int w = 700; w >= 320 && compact == 0; w -= 20) {
+        s.form.SetBounds(s.form.Left(), s.form.Top(), w, s.form.Height());
+        plat::ProcessMessages();
+        for (int g = 0; g < home->ZuzAdirAdoCount(); ++g) {
+            TDizCustomToolBar* group = home->ZuzAdirAdos(g);
+            if (!group->Compact())
+                continue;
+            SCOPED_TRACE(group->ToolBarCaption());
+            ++compact;
+            TDizGlowButton* button = TToolBarCompactMode::CompactButton(*group);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->Caption(), group->ToolBarCaption());
+            EXPECT_TRUE(button->ShowCaption());
+            EXPECT_FALSE(button->Picture()->Empty());
+        }
+    }
+    EXPECT_GT(compact, 0) << "some group turned compact above 320 px";
 }
 
 // Three rows of small buttons fit between a group's top and its caption band, and no two controls

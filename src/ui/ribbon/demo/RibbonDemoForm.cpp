@@ -183,8 +183,9 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     bar->SetToolBarCaption(Caption);
     bar->SetImages(FSmall);
     Page->AddZuzAdirAdo(bar);
-    // The picture the group shows once it turns compact.
+    // The picture and caption the group shows once it turns compact.
     bar->CompactPicture().LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
+    TToolBarCompactMode::SetCompactCaption(*bar, Caption);
     if (!Tip.empty()) {
         bar->SetShowOptionIndicator(true);
         bar->OnOptionClick
