@@ -2,6 +2,7 @@
 
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/LayoutDirection.h"
 #include "platform/forms/X11WindowMove.h"
 
 #include <QApplication>
@@ -248,7 +249,8 @@ bool StartWindowResize(TControl* Control, TWindowEdges Edges)
 
 bool StartSizeGripDrag(TControl* Control)
 {
-    return StartWindowResize(Control, weRight | weBottom);
+    const bool mirrored = Control && Control->Widget() && MirroredLayout(*Control);
+    return StartWindowResize(Control, (mirrored ? weLeft : weRight) | weBottom);
 }
 
 int DragDistance()

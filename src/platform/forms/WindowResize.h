@@ -20,7 +20,8 @@ using TWindowEdges = unsigned;
 // pointer.
 bool StartWindowMove(TControl* Control);
 bool StartWindowResize(TControl* Control, TWindowEdges Edges);
-// A size grip's drag: the bottom-right corner.
+// A size grip's drag: the bottom-right corner, the bottom-left one when the control's window is
+// laid out right to left (where its grip sits).
 bool StartSizeGripDrag(TControl* Control);
 
 // How far, in pixels along either axis, the pointer goes with a button held before a press

@@ -382,12 +382,13 @@ TStatusPanelBoxOptions TDizOfficeStatusBar::BoxOptions(int Index) const
     o.StylerBorder = FOfficeStatusBarStyler && FOfficeStatusBarStyler->BorderColor() != clNone;
     o.Metro = FMetro;
     o.ShowSplitter = FShowSplitter;
-    // The leftmost panel has no splitter; the grip stays in the bar's right corner, over the
-    // first panel when the bar is laid out right to left.
+    // The leftmost panel has no splitter. The grip sits over the last panel: in the bar's right
+    // corner, in its left one when the bar is laid out right to left.
     const bool mirrored = plat::MirroredLayout(*this);
     const int last = FPanels->Count() - 1;
     o.FirstPanel = Index == (mirrored ? last : 0);
-    o.GripOnThisPanel = IsSizeGripVisible() && Index == (mirrored ? 0 : last);
+    o.GripOnThisPanel = IsSizeGripVisible() && Index == last;
+    o.GripAtLeft = mirrored;
     return o;
 }
 
@@ -690,7 +691,8 @@ void TDizOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int 
 {
     // A press on the grip belongs to the window frame: it resizes the form, nothing else.
     if (Button == TMouseButton::mbLeft && IsSizeGripVisible()
-        && StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y) && StartSizeGripDrag(this))
+        && StatusSizeGripHit(ClientWidth(), ClientHeight(), X, Y, plat::MirroredLayout(*this))
+        && StartSizeGripDrag(this))
         return;
     const plat::TAliveToken alive = AliveToken();
     TCustomControl::MouseDown(Button, Shift, X, Y);

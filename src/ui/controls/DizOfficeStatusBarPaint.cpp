@@ -8,6 +8,7 @@
 
 #include "platform/canvas/ImageList.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/LayoutDirection.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,7 +81,7 @@ void TDizOfficeStatusBar::Paint()
             DrawPanel(FPanels->Items(i), layout.PaintRect(i));
     }
     if (IsSizeGripVisible())
-        DrawSizeGrip(StatusSizeGripRect(ClientWidth(), ClientHeight()));
+        DrawSizeGrip(StatusSizeGripRect(ClientWidth(), ClientHeight(), MirroredLayout(*this)));
     if (!FMetro)
         DrawOuterFrame();
     // Only systems before Vista leave the ribbon form's corners to the bar.
@@ -367,12 +368,16 @@ void TDizOfficeStatusBar::PaintSimplePanel()
     c.Font()->Assign(*Font());
     c.Font()->SetColor(look.TextColor());
     THTMLRenderOptions o = HTMLOptions(true);
-    TRect r = Rect(2, 2, w - 1, h - 1);
-    if (FBiDiMode == TBiDiMode::bdRightToLeft) {
+    // Laid out right to left the bar shows the text where a mirror shows it: flush right where it
+    // would start at the left, beside the grip (now in the left corner) where it would end at it.
+    const bool mirrored = MirroredLayout(*this);
+    const int grip = IsSizeGripVisible() ? 18 : 3;
+    TRect r = Rect(mirrored && FBiDiMode == TBiDiMode::bdRightToLeft ? grip : 2, 2, w - 1, h - 1);
+    if (mirrored != (FBiDiMode == TBiDiMode::bdRightToLeft)) {
         THTMLRenderResult size;
         o.MeasureOnly = true;
         RenderHTML(c, FSimpleText, r, o, size);
-        r.Left = (IsSizeGripVisible() ? w - 18 : w - 3) - size.ExtentX;
+        r.Left = (mirrored ? w - 2 : w - grip) - size.ExtentX;
         o.MeasureOnly = false;
     }
     c.Brush()->SetStyle(TBrushStyle::bsClear);
@@ -386,11 +391,13 @@ void TDizOfficeStatusBar::DrawSizeGrip(const TRect& Grip)
     const TColor highlight
         = BlendColor(FCurrentOfficeStatusBarStyler->PanelAppearanceDark().Color(), clWhite, 50);
     const TColor dark = FCurrentOfficeStatusBarStyler->BorderColor();
-    for (const TPoint& dot : StatusSizeGripDots(Grip)) {
+    const bool mirrored = MirroredLayout(*this);
+    const std::vector<TPoint> dots = StatusSizeGripDots(Grip, mirrored);
+    for (const TPoint& dot : dots) {
         if (!FMetro)
-            Square(c, highlight, dot.X + 1, dot.Y + 1);
+            Square(c, highlight, dot.X + (mirrored ? -1 : 1), dot.Y + 1);
     }
-    for (const TPoint& dot : StatusSizeGripDots(Grip))
+    for (const TPoint& dot : dots)
         Square(c, dark, dot.X, dot.Y);
 }
 

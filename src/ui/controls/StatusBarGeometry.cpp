@@ -105,7 +105,9 @@ TStatusPanelBoxes StatusPanelBoxes(const TRect& PaintRect, const TStatusPanelBox
     }
     r.Left += 2;
     r.Right -= 2;
-    if (Options.GripOnThisPanel)
+    if (Options.GripOnThisPanel && Options.GripAtLeft)
+        r.Left += 15;
+    else if (Options.GripOnThisPanel)
         r.Right -= 15;
     boxes.Content = r;
     return boxes;
@@ -131,22 +133,26 @@ TRect StatusHTMLTextRect(const TRect& Content, int HTMLOffsetX, TAlignment Align
     return h;
 }
 
-TRect StatusSizeGripRect(int Width, int Height)
+TRect StatusSizeGripRect(int Width, int Height, bool Mirrored)
 {
-    return Rect(Width - 18, 0, Width - 3, Height - 1);
+    // Columns Width - 18 .. Width - 4, or their mirror images.
+    return Mirrored ? Rect(3, 0, 18, Height - 1) : Rect(Width - 18, 0, Width - 3, Height - 1);
 }
 
-std::vector<TPoint> StatusSizeGripDots(const TRect& Grip)
+std::vector<TPoint> StatusSizeGripDots(const TRect& Grip, bool Mirrored)
 {
-    const int l = Grip.Left, b = Grip.Bottom;
-    return { { l + 4, b - 5 }, { l + 8, b - 5 }, { l + 12, b - 5 }, { l + 12, b - 9 }, { l + 12, b - 13 },
-        { l + 8, b - 9 } };
+    const int b = Grip.Bottom;
+    // A dot is two columns wide: mirrored, its left column is the mirror image of its right one.
+    const auto x = [&](int Offset) { return Mirrored ? Grip.Right - 2 - Offset : Grip.Left + Offset; };
+    return { { x(4), b - 5 }, { x(8), b - 5 }, { x(12), b - 5 }, { x(12), b - 9 }, { x(12), b - 13 },
+        { x(8), b - 9 } };
 }
 
-bool StatusSizeGripHit(int Width, int Height, int X, int Y)
+bool StatusSizeGripHit(int Width, int Height, int X, int Y, bool Mirrored)
 {
     constexpr int kScrollBarHeight = 17, kScrollArrowWidth = 17;
-    return Y > Height - kScrollBarHeight && X > Width - kScrollArrowWidth && X < Width && Y < Height;
+    const int x = Mirrored ? Width - 1 - X : X;
+    return Y > Height - kScrollBarHeight && x > Width - kScrollArrowWidth && x < Width && Y < Height;
 }
 
 int StatusAutoTextWidth(int TextWidth, int ImageWidth, int MinWidth, bool LastWithGrip)

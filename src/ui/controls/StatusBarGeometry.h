@@ -43,6 +43,7 @@ struct TStatusPanelBoxOptions {
     bool ShowSplitter = true;
     bool FirstPanel = false;
     bool GripOnThisPanel = false; // the size grip shows and this is the last panel
+    bool GripAtLeft = false; // laid out right to left: the grip sits at the panel's left end
 };
 
 TStatusPanelBoxes StatusPanelBoxes(const plat::TRect& PaintRect, const TStatusPanelBoxOptions& Options);
@@ -52,13 +53,14 @@ plat::TRect StatusHTMLTextRect(const plat::TRect& Content, int HTMLOffsetX, plat
     TVerticalPanelAlignment VAlignment, int XSize, int YSize);
 
 // The size grip's rectangle and the top-left pixels of its six dark dots (each highlight dot sits
-// one pixel to the lower right of its dark dot).
-plat::TRect StatusSizeGripRect(int Width, int Height);
-std::vector<plat::TPoint> StatusSizeGripDots(const plat::TRect& Grip);
+// one pixel below and outward of its dark dot: to the right, to the left when mirrored). Mirrored,
+// for a bar laid out right to left, the grip is the mirror image in the bottom-left corner.
+plat::TRect StatusSizeGripRect(int Width, int Height, bool Mirrored = false);
+std::vector<plat::TPoint> StatusSizeGripDots(const plat::TRect& Grip, bool Mirrored = false);
 
 // Whether a point of the bar lies on the size grip's hit area (the corner square as high as a
-// horizontal scroll bar and as wide as its arrow).
-bool StatusSizeGripHit(int Width, int Height, int X, int Y);
+// horizontal scroll bar and as wide as its arrow; the bottom-left corner when mirrored).
+bool StatusSizeGripHit(int Width, int Height, int X, int Y, bool Mirrored = false);
 
 // The width an auto-size text panel takes for text of TextWidth pixels and an image of
 // ImageWidth pixels (0 for none).

@@ -211,6 +211,10 @@ TEST(WindowDrag, SizeGripDragsTheBottomRightCornerOfTheControlsWindow)
     EXPECT_FALSE(StartWindowResize(s.pager, 0));
     EXPECT_FALSE(StartWindowMove(nullptr));
     EXPECT_EQ(log.drags, (std::vector<std::string> { "sizeRB", "move" }));
+    // Laid out right to left the grip sits in the bottom-left corner, and drags that one.
+    s.form.Widget()->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_TRUE(StartSizeGripDrag(s.pager));
+    EXPECT_EQ(log.drags.back(), "sizeLB");
 }
 
 TEST(SystemCommand, CarriesOutTheSixWindowCommands)

@@ -883,10 +883,8 @@ TEST(DizOfficeStatusBar, RightToLeftShowsEveryPanelsTextInItsMirroredPlace)
     } panels[] = { { "connected", 0, 85 }, { "10.9.0.2", 85, 225 } };
     for (const auto& p : panels) {
         const QRect was = testpaint::InkBox(left, QRect(p.from + 2, 3, p.to - p.from - 4, 19), 120);
-        // The size grip stays in the bar's right corner, over the first panel.
-        const int grip = p.from == 0 ? 16 : 0;
-        const QRect now
-            = testpaint::InkBox(right, QRect(533 - p.to + 2, 3, p.to - p.from - 4 - grip, 19), 120);
+        // The size grip is in the bar's left corner, nowhere near these panels.
+        const QRect now = testpaint::InkBox(right, QRect(533 - p.to + 2, 3, p.to - p.from - 4, 19), 120);
         ASSERT_FALSE(was.isNull()) << p.text;
         ASSERT_FALSE(now.isNull()) << p.text << " shows in its mirrored place";
         EXPECT_EQ(now.size(), was.size()) << p.text;
@@ -896,7 +894,7 @@ TEST(DizOfficeStatusBar, RightToLeftShowsEveryPanelsTextInItsMirroredPlace)
     EXPECT_EQ(BluePixels(right, 533 - 225, 533), 0);
     // The notice reads as it does left to right, its words in their order.
     const QRect was = testpaint::InkBox(left, QRect(228, 3, 285, 19), 120);
-    const QRect now = testpaint::InkBox(right, QRect(3, 3, 300, 19), 120);
+    const QRect now = testpaint::InkBox(right, QRect(19, 3, 284, 19), 120); // beside the grip
     ASSERT_FALSE(now.isNull());
     EXPECT_EQ(right.copy(now), left.copy(was)) << "the notice";
 }

@@ -85,6 +85,14 @@ TEST(StatusBarGeometry, PanelBoxesWithTheStylerBorderSplitterAndGrip)
     const TStatusPanelBoxes b2 = StatusPanelBoxes(bar.PaintRect(2), last);
     EXPECT_EQ(b2.Content.Right, 516);
 
+    // Right to left the last panel lies at the left end, its content starting after the grip.
+    TStatusBarLayout mirrored = bar;
+    mirrored.Mirrored = true;
+    TStatusPanelBoxOptions lastAtLeft { true, false, true, true, true, true };
+    const TStatusPanelBoxes m2 = StatusPanelBoxes(mirrored.PaintRect(2), lastAtLeft);
+    EXPECT_EQ(m2.Content, Rect(18, 1, 306, 23));
+    EXPECT_GE(m2.Content.Left, StatusSizeGripRect(533, 25, true).Right);
+
     // The flat look: no shrink for the border, one pixel wider on both sides, no highlight.
     TStatusPanelBoxOptions flat { true, true, true, false, false };
     const TStatusPanelBoxes f = StatusPanelBoxes(bar.PaintRect(1), flat);
@@ -123,6 +131,26 @@ TEST(StatusBarGeometry, SizeGripAndItsDots)
     EXPECT_EQ(dots, expected);
 }
 
+// Laid out right to left the grip is the mirror image of itself in the bottom-left corner: each
+// pixel column x of the left-to-right grip shows at 532 - x, a dot's highlight to its lower left.
+TEST(StatusBarGeometry, MirroredSizeGripIsTheMirrorImageInTheLeftCorner)
+{
+    const TRect grip = StatusSizeGripRect(533, 25, true);
+    EXPECT_EQ(grip, Rect(3, 0, 18, 24));
+    EXPECT_EQ(grip.Left, 533 - StatusSizeGripRect(533, 25).Right);
+    const std::vector<TPoint> ltr = StatusSizeGripDots(StatusSizeGripRect(533, 25));
+    const std::vector<TPoint> rtl = StatusSizeGripDots(grip, true);
+    const std::vector<TPoint> expected
+        = { { 12, 19 }, { 8, 19 }, { 4, 19 }, { 4, 15 }, { 4, 11 }, { 8, 15 } };
+    EXPECT_EQ(rtl, expected);
+    ASSERT_EQ(rtl.size(), ltr.size());
+    for (size_t i = 0; i < ltr.size(); ++i) {
+        // A dot's two columns x, x + 1 mirror to 531 - x, 532 - x.
+        EXPECT_EQ(rtl[i].X, 531 - ltr[i].X) << i;
+        EXPECT_EQ(rtl[i].Y, ltr[i].Y) << i;
+    }
+}
+
 TEST(StatusBarGeometry, AutoSizeWidths)
 {
     EXPECT_EQ(StatusAutoTextWidth(30, 0, 20, false), 42);
@@ -141,6 +169,17 @@ TEST(StatusBarGeometry, SizeGripHitArea)
     EXPECT_FALSE(StatusSizeGripHit(533, 25, 516, 20));
     EXPECT_FALSE(StatusSizeGripHit(533, 25, 520, 8));
     EXPECT_FALSE(StatusSizeGripHit(533, 25, 533, 20));
+    // Mirrored: the same square in the bottom-left corner, the right corner an ordinary point.
+    const struct {
+        int x, y;
+        bool ltr, rtl;
+    } points[]
+        = { { 0, 24, false, true }, { 15, 9, false, true }, { 16, 20, false, false }, { 12, 8, false, false },
+              { -1, 20, false, false }, { 532, 24, true, false }, { 517, 9, true, false } };
+    for (const auto& p : points) {
+        EXPECT_EQ(StatusSizeGripHit(533, 25, p.x, p.y), p.ltr) << p.x << "," << p.y;
+        EXPECT_EQ(StatusSizeGripHit(533, 25, p.x, p.y, true), p.rtl) << p.x << "," << p.y << " mirrored";
+    }
 }
 
 // Laid out right to left, the panels take the mirrored places: the first at the right end.
