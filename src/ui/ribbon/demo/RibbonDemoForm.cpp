@@ -16,6 +16,7 @@
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/TabGroups.h"
+#include "ui/ribbon/ToolBarCompactMode.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
 
 #include "platform/canvas/ImageList.h"
