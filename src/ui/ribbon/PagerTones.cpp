@@ -277,7 +277,7 @@ void TZuzAdirAdoPager::ClearMetro()
     FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;
     if (FTones.FIsAeroVista)
         SetControlStyle(ControlStyle() | plat::csParentBackground);
-    UpdateCaptionButtons(false);
+    UpdateCaptionButtons(true);
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();

@@ -81,8 +81,14 @@ void TDizCustomToolBar::SetGlowButtonsTransparent()
     if (TDizGlowButton* compact = FCompactState.FCompactBtn; compact && Compact() && FCurrentToolBarStyler)
         compact->Appearance().Assign(&FCurrentToolBarStyler->CompactGlowButtonAppearance());
     for (int i = 0; i < GetToolBarControlCount(); ++i)
-        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i)))
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             glow->SetTransparent(true);
+            // The tones' text colour goes too: a light one would stay on the light look that follows.
+            if (!glow->UseAppearance && FCurrentToolBarStyler) {
+                const plat::TColor text = FCurrentToolBarStyler->GlowButtonAppearance().TextColor();
+                glow->Font()->SetColor(text != plat::clNone ? text : plat::clWindowText);
+            }
+        }
 }
 
 void TDizCustomToolBar::HookRibbonButtonEvents()

@@ -24,19 +24,23 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ListBox.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -561,4 +565,111 @@ TEST(RibbonDemo, ALookPaintsTheSameAfterAnOffice2003Look)
             EXPECT_EQ(Differing(first, painted(), at), 0) << "first at " << at.x() << "," << at.y();
         }
     }
+}
+
+namespace {
+
+// The contrast ratio of two colours, from their relative luminance (1 to 21).
+double Contrast(QRgb A, QRgb B)
+{
+    const auto lum = [](QRgb c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    const double a = lum(A), b = lum(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// How well the text or glyph inside Area stands out: the strongest contrast between one of its
+// pixels and its most common colour, what is behind the text.
+double Readability(const QImage& Shot, const QRect& Area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x)
+            ++counts[Shot.pixel(x, y)];
+    const QRgb back = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+    double best = 1;
+    for (const auto& [rgb, n] : counts)
+        best = std::max(best, Contrast(rgb, back));
+    return best;
+}
+
+// A ribbon button's caption, right of its 16-pixel picture, or a caption-band button's glyph.
+QRect CaptionArea(TRibbonDemoForm& F, plat::TControl* Button, bool AfterPicture)
+{
+    const QWidget* w = Button->Widget();
+    const QRect r(w->mapTo(F.Widget(), QPoint(0, 0)), w->size());
+    return AfterPicture ? r.adjusted(24, 3, -3, -3) : r.adjusted(3, 3, -3, -3);
+}
+
+// The small buttons' captions, and the caption band's minimize, maximize and close glyphs where
+// they show and Glyphs asks for them.
+void ExpectReadableCaptions(TRibbonDemoForm& F, bool Glyphs)
+{
+    plat::ProcessMessages();
+    const QImage shot = F.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const char* caption : { "Cut", "Copy", "Bold", "Italic", "Underline", "Align Left", "Replace" }) {
+        TDizGlowButton* b = F.RibbonButton(caption);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_GE(Readability(shot, CaptionArea(F, b, true)), 4.5) << caption;
+    }
+    const TZuzAdirAdoPager* pager = F.Pager();
+    for (auto [name, b] : { std::pair { "minimize", pager->CaptionMinButton() },
+             { "maximize", pager->CaptionMaxButton() }, { "close", pager->CaptionCloseButton() } }) {
+        if (Glyphs && b && b->Widget()->isVisible()) {
+            EXPECT_GE(Readability(shot, CaptionArea(F, b, false)), 4.5) << name;
+        }
+    }
+}
+
+} // namespace
+
+// Under a dark palette a light look keeps dark captions: at the start, though an earlier ribbon
+// form of the program was left in the dark colour tones, and after the dark tones in the same form.
+TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
+{
+    const QPalette old = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    const int darkTones = TRibbonDemoForm::LookCount() - 1;
+    {
+        Shown earlier;
+        earlier.form.SetLook(darkTones);
+        plat::ProcessMessages();
+    }
+    {
+        Shown s;
+        s.form.SetBounds(0, 0, 1000, 620);
+        {
+            SCOPED_TRACE("start look");
+            ExpectReadableCaptions(s.form, false);
+        }
+        // Office 2007 Luna draws its caption-band glyphs in its own pale blue; in Office 2016 White the
+        // form draws them on its frame.
+        const std::map<std::string, bool> looks { { "Office 2007 Luna", false },
+            { "Office 2010 Silver", true }, { "Office 2013 White", true }, { "Office 2016 White", false } };
+        for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+            const auto it = looks.find(TRibbonDemoForm::LookName(look));
+            if (it == looks.end())
+                continue;
+            SCOPED_TRACE(it->first + " after the dark tones");
+            s.form.SetLook(darkTones);
+            plat::ProcessMessages();
+            s.form.SetLook(look);
+            ExpectReadableCaptions(s.form, it->second);
+        }
+    }
+    QApplication::setPalette(old);
 }
