@@ -3,6 +3,7 @@
 #include "CaptionInk.h"
 #include "LogCapture.h"
 #include "TestEnv.h"
+#include "TextContrast.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/DizOfficeStatusBar.h"
@@ -634,15 +635,7 @@ void ExpectReadableCaptions(TRibbonDemoForm& F, bool Glyphs)
 // form of the program was left in the dark colour tones, and after the dark tones in the same form.
 TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
 {
-    const QPalette old = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    QApplication::setPalette(dark);
+    const contrast::ScopedPalette dark(contrast::DarkPalette());
     const int darkTones = TRibbonDemoForm::LookCount() - 1;
     {
         Shown earlier;
@@ -671,5 +664,4 @@ TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
             ExpectReadableCaptions(s.form, it->second);
         }
     }
-    QApplication::setPalette(old);
 }

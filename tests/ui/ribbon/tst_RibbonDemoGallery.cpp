@@ -3,6 +3,7 @@
 #include "ChildRun.h"
 #include "GallerySheet.h"
 #include "TestEnv.h"
+#include "TextContrast.h"
 
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
@@ -78,16 +79,7 @@ TEST(RibbonDemoGallery, EveryLook)
 
 TEST(RibbonDemoGallery, UnderADarkPalette)
 {
-    const QPalette old = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(0, 120, 215));
-    QApplication::setPalette(dark);
+    const contrast::ScopedPalette dark(contrast::DarkPalette());
     gallery::Items items;
     {
         TRibbonDemoForm form(nullptr);
@@ -97,7 +89,6 @@ TEST(RibbonDemoGallery, UnderADarkPalette)
         form.SetLook(TRibbonDemoForm::LookCount() - 1);
         items.emplace_back("dark tones", Shot(form));
     }
-    QApplication::setPalette(old);
     SaveGrid(items, 1, "ribbon_demo_dark_palette");
 }
 
