@@ -17,6 +17,7 @@
 
 #include "ChildRun.h"
 #include "GallerySheet.h"
+#include "MainWindowRun.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -73,14 +74,8 @@ protected:
 
 TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
 {
-    const TMessageBoxHandler oldBox
-        = SetMessageBoxHandler([](const std::string&, const std::string&, int) { return IDOK; });
     {
-        auto app = std::make_unique<TApplication>();
-        app->CreateForm(Form1);
-        app->CreateForm(frmFirmwareUpload);
-        app->CreateForm(frmWiFiList);
-        Form1->Show();
+        const MainWindowRun run;
         // What a person sees once the clock answered and a firmware upload began.
         Form1->edIP->SetText("10.9.0.2");
         Form1->edPort->SetText("8899");
@@ -99,13 +94,7 @@ TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
         Form1->imgLupaClick();
         ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Visible(); }));
         Check(frmWiFiList->Widget(), "wifi_picker");
-        Form1->Close();
-        app.reset();
-        Form1 = nullptr;
-        frmFirmwareUpload = nullptr;
-        frmWiFiList = nullptr;
     }
-    SetMessageBoxHandler(oldBox);
 }
 
 TEST_P(WindowShots, EveryUpdateDialogIsReadable)

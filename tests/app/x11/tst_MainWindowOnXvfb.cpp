@@ -10,6 +10,7 @@
 #include "ui/controls/DizGlassButton.h"
 
 #include "FaceInAForm.h"
+#include "MainWindowRun.h"
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
@@ -86,14 +87,8 @@ TEST(MainWindowOnXvfb, GetDataKeepsItsShineAfterAClickAndAfterTabFocus)
     testenv::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
     // The start-up update check asks a closed loopback port: nothing leaves the machine.
     testenv::ScopedEnv updateUrl("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini");
-    const TMessageBoxHandler oldBox
-        = SetMessageBoxHandler([](const std::string&, const std::string&, int) { return IDOK; });
     {
-        auto app = std::make_unique<TApplication>();
-        app->CreateForm(Form1);
-        app->CreateForm(frmFirmwareUpload);
-        app->CreateForm(frmWiFiList);
-        Form1->Show();
+        const MainWindowRun run;
         QWidget* window = Form1->Widget();
         ASSERT_TRUE(testenv::waitUntil(
             [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 20s));
@@ -114,12 +109,5 @@ TEST(MainWindowOnXvfb, GetDataKeepsItsShineAfterAClickAndAfterTabFocus)
         testenv::XdoTool("key --window " + std::to_string(window->winId()) + " Tab");
         EXPECT_TRUE(testenv::waitUntil([&] { return getData.Focused(); }, 20s)) << "Tab reached it";
         EXPECT_TRUE(ShowsItsFace(getData)) << "after Tab";
-
-        Form1->Close();
-        app.reset();
-        Form1 = nullptr;
-        frmFirmwareUpload = nullptr;
-        frmWiFiList = nullptr;
     }
-    SetMessageBoxHandler(oldBox);
 }

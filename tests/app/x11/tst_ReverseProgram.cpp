@@ -11,6 +11,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 
 #include "GallerySheet.h"
+#include "MainWindowRun.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 #include "TimeFactor.h"
@@ -71,14 +72,8 @@ struct WindowMap {
 WindowMap MapTheMainWindow()
 {
     WindowMap map;
-    const TMessageBoxHandler oldBox
-        = SetMessageBoxHandler([](const std::string&, const std::string&, int) { return IDOK; });
     {
-        auto app = std::make_unique<TApplication>();
-        app->CreateForm(Form1);
-        app->CreateForm(frmFirmwareUpload);
-        app->CreateForm(frmWiFiList);
-        Form1->Show();
+        const MainWindowRun run;
         QWidget* window = Form1->Widget();
         testenv::waitUntil([&] { return window->isVisible(); }, Scaled(20s));
         const auto add = [&](QWidget* w, const QString& text) {
@@ -113,13 +108,7 @@ WindowMap MapTheMainWindow()
         }
         const auto dots = static_cast<COLORREF>(ColorToRGB(bar.CurrentStyler()->BorderColor()));
         map.gripDots = qRgb(GetRValue(dots), GetGValue(dots), GetBValue(dots));
-        Form1->Close();
-        app.reset();
-        Form1 = nullptr;
-        frmFirmwareUpload = nullptr;
-        frmWiFiList = nullptr;
     }
-    SetMessageBoxHandler(oldBox);
     return map;
 }
 
