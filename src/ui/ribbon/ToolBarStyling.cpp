@@ -78,10 +78,19 @@ void TDizCustomToolBar::StylerChanged(int Code)
         if (FCompactState.FCompact && FCompactState.FCompactBtn)
             FCompactState.FCompactBtn->Appearance().Assign(&styler->CompactGlowButtonAppearance());
         break;
-    case 5:
-        ArrangeControls(true);
-        UpdateOverflow();
+    case 5: {
+        // Measured again (the grip changed), a docked toolbar is placed again by its row: a
+        // full-size one would otherwise keep the length it fits in alone, not the row's.
+        const bool docked = FToolBarState == TToolBarState::tsDocked && FCurrentDock;
+        {
+            plat::TScopedRestore<bool> check(FDoCheckBoundChange, docked || FDoCheckBoundChange);
+            ArrangeControls(true);
+            UpdateOverflow();
+        }
+        if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
+            FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
         break;
+    }
     case 6:
         if (!ComponentState().csLoading)
             AdjustButtonSizes(true);

@@ -3,6 +3,9 @@
 #include "DockFixture.h"
 
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
+
+#include <utility>
 
 using namespace docktest;
 
@@ -137,6 +140,32 @@ TEST(DockRows, AFullSizeToolBarTakesARowOfItsOwnAndNoToolBarJoinsIt)
     f.top->Rows().MoveToolBarToRow(b, a->Row());
     EXPECT_NE(b->Row(), a->Row());
     EXPECT_TRUE(RowsHold(f.top));
+}
+
+// A styler change that measures the toolbars again (the drag grip's) leaves a full-size toolbar
+// as long as its row, on a shown form, and the toolbar beside nothing else moved.
+TEST(DockRows, AFullSizeToolBarKeepsItsRowsLengthWhenTheGripChanges)
+{
+    DockForm f;
+    auto* full = f.AddBar(f.top, "Full");
+    full->SetFullSize(true);
+    auto* other = f.AddBar(f.top, "Other");
+    f.form.Show();
+    ASSERT_NE(full->Row(), other->Row());
+    const int length = f.top->Width() - 2 - 4;
+    ASSERT_EQ(full->Width(), length);
+    TCustomZuzAdirAdoStyler* styler = f.top->CurrentToolBarStyler();
+    ASSERT_NE(styler, nullptr);
+    const std::pair<const char*, TDragGripStyle> grips[] = { { "none", TDragGripStyle::dsNone },
+        { "dots", TDragGripStyle::dsDots }, { "single line", TDragGripStyle::dsSingleLine } };
+    for (const auto& [name, grip] : grips) {
+        SCOPED_TRACE(name);
+        styler->SetDragGripStyle(grip);
+        plat::ProcessMessages();
+        EXPECT_EQ(full->Width(), length);
+        EXPECT_EQ(full->Left(), 3);
+        EXPECT_TRUE(RowsHold(f.top));
+    }
 }
 
 TEST(DockRows, ALockHeightPanelKeepsItsEmptyRowsAndItsSize)
