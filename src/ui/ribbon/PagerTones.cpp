@@ -291,10 +291,14 @@ void TZuzAdirAdoPager::ClearMetro()
 
 void TZuzAdirAdoPager::ClearOfficeTones()
 {
+    const bool wasOn = FTones.FOffice2013 || FTones.FItones;
     FTones.FOffice2013 = false;
     FTones.FGroupStyle = TGroupStyle::gsClassic;
     FTones.FItones = false;
     SendToShapeButton(*this, RibbonMessages().TBSetOffice2013, 0);
+    // The caption row's quick access toolbar and the tabs have their places of a look without tones.
+    if (wasOn)
+        Relayout();
 }
 
 void TZuzAdirAdoPager::ApplyTonesToButton(TDizCustomGlowButton* Button)

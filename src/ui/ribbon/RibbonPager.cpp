@@ -512,11 +512,12 @@ void TZuzAdirAdoPager::UpdateQAT()
 
 void TZuzAdirAdoPager::Relayout()
 {
-    // What a width change of one pixel and back did: every size-dependent layout runs again.
-    ArrangePages();
-    if (FPropertiesLoaded) {
-        UpdateCaptionButtons(false);
-        FitTabs();
-    }
+    // What a width change of one pixel and back did: every size-dependent layout runs again, the
+    // tab row's start and the quick access toolbar's place in the caption row included (a look
+    // changes both), as when the pager is laid out at its first show.
+    if (FPropertiesLoaded)
+        UpdateLayout();
+    else
+        ArrangePages();
     Invalidate();
 }

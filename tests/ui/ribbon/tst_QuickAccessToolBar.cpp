@@ -2,6 +2,7 @@
 // overflow of the tail and its return, the customize button's move into the overflow window,
 // the buttons' quick-access sizing and links, group buttons, key tips and the application button.
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 
 #include "ui/ribbon/ControlSelectorPanel.h"
 #include "ui/ribbon/QuickAccessToolBar.h"
@@ -11,6 +12,7 @@
 #include "ui/ribbon/VistaButton.h"
 
 #include "ui/foundation/DizStyleIF.h"
+#include "ui/menus_styles/OfficeStyler.h"
 
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Menus.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -494,6 +497,71 @@ TEST(QuickAccessToolBar, ControlsFreedWhileHiddenOrShownLeaveBothLists)
         EXPECT_NE(c, shown);
     for (TControl* c : r.Hidden())
         EXPECT_NE(c, shown);
+}
+
+// Where the toolbar, its window icon and its buttons stand, as "left,top widthxheight" each, and
+// where the tab row starts.
+std::vector<std::string> Places(const QatRibbon& R)
+{
+    const auto at = [](const TControl* c) {
+        return std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " + std::to_string(c->Width())
+            + "x" + std::to_string(c->Height());
+    };
+    std::vector<std::string> out { at(R.qat) };
+    const TAppIconGlowButton* app = R.qat->App();
+    out.push_back(app && app->Visible() ? "icon " + at(app) : "no icon");
+    for (const TControl* b : R.buttons)
+        out.push_back(at(b));
+    out.push_back("tabs from " + std::to_string(R.Page(0)->TabLeft()));
+    return out;
+}
+
+// A look chosen on a shown pager places the toolbar in the caption row and starts the tab row as
+// the same look chosen before the first show: a scenic look starts the toolbar at the form's edge
+// with the window icon and the tabs without the border margin, leaving a flat look (Windows 8's)
+// puts the toolbar back after the application button's room.
+TEST(QuickAccessToolBar, ALookChosenWhenShownPlacesItAsBeforeTheFirstShow)
+{
+    using enum TKelStyle;
+    const struct {
+        const char* name;
+        TKelStyle from, to;
+    } rows[] = {
+        { "Office 2007 Luna to Office 2010 Blue", tsOffice2007Luna, tsOffice2010Blue },
+        { "Office 2007 Luna to Windows 7", tsOffice2007Luna, tsWindows7 },
+        { "Office 2003 Blue to Office 2010 Black", tsOffice2003Blue, tsOffice2010Black },
+        { "Windows 8 to Terminal", tsWindows8, tsTerminal },
+        { "Office 2016 White to Office 2003 Classic", tsOffice2016White, tsOffice2003Classic },
+        { "Office 2010 Silver to Office 2007 Luna", tsOffice2010Silver, tsOffice2007Luna },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TRibbonSettingsGuard settings;
+        const auto make = [](QatRibbon& R, TKelStyle Look) {
+            auto* styler = new TZuzAdirAdoOfficeStyler(&R.form);
+            styler->SetName("Styler");
+            styler->SetComponentStyle(Look);
+            R.pager->SetToolBarStyler(styler);
+            R.AddAll({ "T40", "T50" });
+            for (int i = 0; i < 4; ++i)
+                R.Add(24);
+            return styler;
+        };
+        QatRibbon before;
+        make(before, row.to);
+        before.form.Show();
+        const std::vector<std::string> expected = Places(before);
+        const TRect place = before.pager->GetQuickAccessToolBarRect();
+        EXPECT_EQ(before.qat->Left(), place.Left);
+        before.form.Hide();
+
+        QatRibbon after;
+        TZuzAdirAdoOfficeStyler* styler = make(after, row.from);
+        after.form.Show();
+        styler->SetComponentStyle(row.to);
+        EXPECT_EQ(Places(after), expected);
+        EXPECT_EQ(after.pager->GetQuickAccessToolBarRect().Left, place.Left);
+    }
 }
 
 } // namespace

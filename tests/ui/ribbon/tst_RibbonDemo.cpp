@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -536,6 +537,39 @@ TEST(RibbonDemo, ALookSetBeforeTheFirstShowReachesTheGlowButtons)
         EXPECT_EQ(early, Faces(s.form));
     }
 }
+
+// A look set before the form first shows, as a saved look is at start, paints the form exactly as
+// the same look chosen on a form shown in the start look: the caption row's window icon and quick
+// access toolbar, the dock rows and the ribbon's buttons are laid out for the look either way.
+class RibbonDemoLook : public ::testing::TestWithParam<int> { };
+
+TEST_P(RibbonDemoLook, SetBeforeTheFirstShowPaintsAsSetAfterIt)
+{
+    const int look = GetParam();
+    SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+    QImage early;
+    {
+        TRibbonDemoForm f(nullptr);
+        f.SetLook(look);
+        f.Show();
+        early = Painted(f);
+    }
+    Shown s;
+    s.form.SetLook(look);
+    const QImage late = Painted(s.form);
+    QPoint at;
+    EXPECT_EQ(Differing(early, late, at), 0) << "first at " << at.x() << "," << at.y() << ": " << std::hex
+                                             << early.pixel(at) << " before, " << late.pixel(at) << " after";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, RibbonDemoLook, ::testing::Range(0, TRibbonDemoForm::LookCount()),
+    [](const ::testing::TestParamInfo<int>& Info) {
+        std::string name;
+        for (const char c : TRibbonDemoForm::LookName(Info.param))
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+        return name;
+    });
 
 // A look paints the same whichever look came before it: an Office 2003 look in between leaves
 // nothing behind (its caption colours, its toolbar borders, what the colour tones leave to the
