@@ -5,8 +5,14 @@
 
 #include "GallerySheet.h"
 
+#include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/ribbon/MinimizedRibbonWindow.h"
 #include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/QuickAccessToolBar.h"
+
+#include "platform/forms/Menus.h"
+
+#include <QPainter>
 
 using namespace demox;
 
@@ -228,4 +234,100 @@ TEST(RibbonDemoOnXvfb, AToolbarFloatsAndDocksBack)
     x.DragFloatingToolBar("Find", x.form.DockPanel(TDockAlign::daBottom));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.PlaceOf("Find") == "BottomDock"; }, 20s))
         << x.PlaceOf("Find");
+}
+
+namespace {
+
+// The form's window as the screen shows it once its painting has settled, with the log panel (it
+// lists the look chosen), the status bar (its clock), the caption band's minimize, maximize and
+// close buttons (their colours keep a trace of the look before) and the form's title between the
+// quick access toolbar and those buttons (drawn up to 2 pixels apart under X) painted over.
+QImage SettledScreen(OnX& X)
+{
+    QImage shot;
+    const auto grab = [&] {
+        plat::ProcessMessages();
+        QWidget* top = X.form.Widget();
+        const QPoint at = top->mapToGlobal(QPoint(0, 0));
+        QImage image = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, at.x(), at.y(), top->width(), top->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+        QPainter p(&image);
+        for (plat::TControl* c : { static_cast<plat::TControl*>(X.form.LogPanel()),
+                 static_cast<plat::TControl*>(X.form.StatusBar()) })
+            p.fillRect(QRect(c->Widget()->mapTo(top, QPoint(0, 0)), c->Widget()->size()), Qt::magenta);
+        const TDizQuickAccessToolBar* bar = X.form.QuickAccess();
+        const int titleLeft = bar->Left() + bar->Width() + 1;
+        p.fillRect(titleLeft, 0, image.width() - titleLeft, 26, Qt::magenta);
+        return image;
+    };
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            const QImage before = grab();
+            shot = grab();
+            return before == shot;
+        },
+        20s));
+    return shot;
+}
+
+// The caption row and the tab row laid out for the look the form has: the quick access toolbar
+// where the pager places it, the first tab where the tab row starts.
+void ExpectLaidOutForItsLook(TRibbonDemoForm& F)
+{
+    TZuzAdirAdoPager* pager = F.Pager();
+    EXPECT_EQ(F.QuickAccess()->Left(), pager->GetQuickAccessToolBarRect().Left);
+    EXPECT_EQ(pager->GetDizPages(0)->TabLeft(), pager->GetTabsRect().Left);
+}
+
+} // namespace
+
+// A look kept from the last run is painted at start as the user sees it after choosing the same
+// look from the look switcher: the caption row's window icon and quick access toolbar, the tabs,
+// the groups' large buttons and the dock rows in the same places, those of the look.
+TEST(RibbonDemoOnXvfb, ASavedLookShowsAsTheSameLookChosenFromTheSwitcher)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    for (const std::string name : { "Office 2010 Blue", "Terminal", "Windows 7", "Office 2007 Luna" }) {
+        SCOPED_TRACE(name);
+        int look = 0;
+        while (look < TRibbonDemoForm::LookCount() && TRibbonDemoForm::LookName(look) != name)
+            ++look;
+        ASSERT_LT(look, TRibbonDemoForm::LookCount());
+        testenv::TempDir saved, fresh;
+        {
+            OnX x(saved.path());
+            ASSERT_TRUE(x.Ready());
+            x.form.SetLook(look);
+            ASSERT_TRUE(x.XKey("alt+F4", [&] { return !x.form.Visible(); }));
+        }
+        QImage atStart;
+        {
+            SCOPED_TRACE("kept from the last run");
+            OnX x(saved.path());
+            ASSERT_TRUE(x.Ready());
+            ASSERT_EQ(x.form.Look(), look);
+            atStart = SettledScreen(x);
+            ExpectLaidOutForItsLook(x.form);
+        }
+        SCOPED_TRACE("chosen from the switcher");
+        OnX x(fresh.path());
+        ASSERT_TRUE(x.Ready());
+        TDizGlowButton* switcher = x.form.RibbonButton("Look");
+        ASSERT_TRUE(switcher && switcher->DropDownMenu());
+        switcher->DropDownMenu()->Items()->Items(look)->Click();
+        ASSERT_EQ(x.form.FiredCommands(), Texts { name });
+        const QImage chosen = SettledScreen(x);
+        ExpectLaidOutForItsLook(x.form);
+        ASSERT_EQ(atStart.size(), chosen.size());
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < chosen.height(); ++y)
+            for (int px = 0; px < chosen.width(); ++px)
+                if (atStart.pixel(px, y) != chosen.pixel(px, y) && differing++ == 0)
+                    first = QPoint(px, y);
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
 }
