@@ -595,13 +595,10 @@ std::string NameIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
-// The hand-over list "NUPDATE.LST" beside the hand-over file (see HandOverList.h). It is read once
-// and removed, so that it never speaks for a later run. A list that is not one comes back as its
-// reason in refusal (and no files).
-std::vector<plat::TListedFile> TakeFileList(std::string& refusal)
+// The hand-over list "NUPDATE.LST" beside the hand-over file (see HandOverList.h): its text, empty
+// when there is none.
+std::string FileListText(const std::string& path)
 {
-    const std::string path = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
-    std::vector<plat::TListedFile> list;
     std::string text;
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         char block[65536];
@@ -610,10 +607,17 @@ std::vector<plat::TListedFile> TakeFileList(std::string& refusal)
             text.append(block, n > 0 ? size_t(n) : 0);
         ::close(fd);
     }
+    return text;
+}
+
+// The files of the list's text; a text that is not a list comes back as its reason in refusal (and
+// no files).
+std::vector<plat::TListedFile> FileList(const std::string& path, const std::string& text, std::string& refusal)
+{
+    std::vector<plat::TListedFile> list;
     std::string why;
     if (!plat::ParseHandOverList(text, list, why))
         refusal = "Refused the update's list " + path + ": " + why;
-    ::unlink(path.c_str());
     return list;
 }
 
@@ -828,8 +832,9 @@ pid_t WaitAndLock(
     const auto deadline = std::chrono::steady_clock::now() + kWaitForExit;
     if (!WaitForExit(pid, deadline))
         return pid;
-    for (;;) {
-        if (program) {
+    // Mostly no other copy runs: the folder is locked at once and the processes looked over once.
+    for (bool first = true;; first = false) {
+        if (program && !first) {
             if (const pid_t other = WaitForCopies(*program, pid, deadline)) {
                 Log("Process " + std::to_string(other) + " runs the program too and did not end");
                 return other;
@@ -884,10 +889,14 @@ int main(int argc, char** argv)
         if (!source.empty())
             sources.push_back(work + source);
     }
+    // The list is read now for the checks, and taken (read and removed, so that it never speaks for
+    // a later run) once the folder is ours: a second copy's restarter may have taken it meanwhile.
+    const std::string listPath = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
+    const std::string earlyText = FileListText(listPath);
     std::string listRefusal;
-    const std::vector<plat::TListedFile> list = TakeFileList(listRefusal);
+    const std::vector<plat::TListedFile> early = FileList(listPath, earlyText, listRefusal);
     Checks checks;
-    checks.Start(sources, list);
+    checks.Start(sources, early);
     FileId programFile;
     const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
     std::unique_ptr<plat::TSwapLock> lock;
@@ -921,6 +930,14 @@ int main(int argc, char** argv)
     plat::ClearSwapLeftovers(folder, note);
     if (!note.empty())
         Log(note);
+    const std::string listText = FileListText(listPath);
+    ::unlink(listPath.c_str());
+    std::vector<plat::TListedFile> taken;
+    if (listText != earlyText) {
+        listRefusal.clear();
+        taken = FileList(listPath, listText, listRefusal);
+    }
+    const std::vector<plat::TListedFile>& list = listText == earlyText ? early : taken;
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
@@ -936,7 +953,9 @@ int main(int argc, char** argv)
         RecordRollBack();
     } else {
         SyncFolder(folder);
-        plat::RemoveSwapJournal(folder);
+        // The journal's removal reaches the disk after the program has started: a journal that comes
+        // back after a power cut finds every file new and only finishes it again.
+        ::unlink((folder + plat::kSwapJournalName).c_str());
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
     // The program started next may start a restarter of its own.
@@ -944,6 +963,7 @@ int main(int argc, char** argv)
     const bool started = program.empty() || StartProgram(program, parameters);
     if (!placed)
         return 1;
+    SyncFolder(folder);
     // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
     // here goes at the next start.
     SideBySide(items.size(), [&](size_t i) {
