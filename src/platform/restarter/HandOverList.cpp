@@ -121,6 +121,8 @@ bool ParseHandOverList(const std::string& Text, std::vector<TListedFile>& Files,
         file.Name = line.substr(pos);
         if (file.Name.empty())
             return fail("no file name");
+        if (file.Name.find('\r') != std::string::npos)
+            return fail("a file name with a line break");
         Files.push_back(std::move(file));
         mayChunk = true;
     }

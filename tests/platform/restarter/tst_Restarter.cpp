@@ -3,6 +3,8 @@
 
 #include "RestarterSupport.h"
 
+#include "FuzzInputs.h"
+#include "HandOverListFuzz.h"
 #include "TimeFactor.h"
 #include "platform/restarter/HandOverList.h"
 #include "platform/restarter/Sha256.h"
@@ -674,6 +676,7 @@ TEST(HandOverList, ReadsBackWhatIsWrittenAndRefusesWhatIsNotAList)
         { "short digest", "5 abc f\n", "line 1: a digest that is not" },
         { "no name", "5 " + a + "\n", "line 1: no file name" },
         { "empty name", "5 " + a + " \n", "line 1: no file name" },
+        { "a name with a line break", "5 " + a + " f\r\r\n", "line 1: a file name with a line break" },
         { "a size past any file", "9999999999999999999 " + a + " f\n", "line 1: a size that is not" },
         { "garbage", "hello world\n", "line 1: a size that is not" },
         { "a piece digest too long", line + "chunks 4096 2\nchunk " + a + "0\nchunk " + b + "\n",
@@ -689,6 +692,19 @@ TEST(HandOverList, ReadsBackWhatIsWrittenAndRefusesWhatIsNotAList)
             EXPECT_EQ(error.substr(0, c.error.size()), c.error);
             EXPECT_TRUE(back.empty());
         }
+    }
+}
+
+// The hand-over list's fuzz corpus and every input that once crashed its harness.
+TEST(HandOverList, FuzzInputsEndCleanly)
+{
+    const auto inputs = testenv::fuzzInputs({ "tests/platform/restarter/fuzz/corpus/fuzz_handover_list",
+        "tests/platform/restarter/fuzz_regressions/fuzz_handover_list" });
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& path : inputs) {
+        SCOPED_TRACE(path);
+        const std::string bytes = testenv::readFile(path);
+        FuzzHandOverList(testenv::fuzzBytes(bytes), bytes.size());
     }
 }
 
