@@ -169,7 +169,8 @@ TEST_F(Restart, TheListGivesEachComponentsSizeChecksumAndPieces)
     std::string error;
     ASSERT_TRUE(plat::ParseHandOverList(testenv::readFile(world.documents() + "/NUPDATE.LST"), listed, error))
         << error;
-    std::map<std::string, std::string> expected { { "tessaly", "new program" }, { "tessaly.dat", "new data" } };
+    std::map<std::string, std::string> expected { { "tessaly", "new program" },
+        { "tessaly.dat", "new data" } };
     ASSERT_EQ(listed.size(), expected.size());
     for (const plat::TListedFile& file : listed) {
         SCOPED_TRACE(file.Name);

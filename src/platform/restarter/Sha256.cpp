@@ -116,7 +116,8 @@ bool RangeSha256(int Fd, int64_t Offset, int64_t Length, std::string& Hex)
     CryptoPP::SHA256 sha;
     const std::unique_ptr<CryptoPP::byte[]> block(new CryptoPP::byte[kBlock]);
     while (Length > 0) {
-        const ssize_t n = ::pread(Fd, block.get(), size_t(std::min<int64_t>(Length, int64_t(kBlock))), Offset);
+        const ssize_t n
+            = ::pread(Fd, block.get(), size_t(std::min<int64_t>(Length, int64_t(kBlock))), Offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -612,7 +612,8 @@ std::string FileListText(const std::string& path)
 
 // The files of the list's text; a text that is not a list comes back as its reason in refusal (and
 // no files).
-std::vector<plat::TListedFile> FileList(const std::string& path, const std::string& text, std::string& refusal)
+std::vector<plat::TListedFile> FileList(
+    const std::string& path, const std::string& text, std::string& refusal)
 {
     std::vector<plat::TListedFile> list;
     std::string why;
@@ -683,7 +684,8 @@ public:
         plat::Sha256Hex("");
         const size_t cores = std::max(2u, std::thread::hardware_concurrency());
         FThread = std::thread([this, tasks = std::move(tasks), cores] {
-            SideBySide(tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
+            SideBySide(
+                tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
         });
     }
     ~Checks()
@@ -708,8 +710,8 @@ public:
         again.Path = path;
         again.Listed = &listed;
         again.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        again.Ok = again.Fd >= 0 && ::fstat(again.Fd, &again.Before) == 0
-            && again.Before.st_size == listed.Size;
+        again.Ok
+            = again.Fd >= 0 && ::fstat(again.Fd, &again.Before) == 0 && again.Before.st_size == listed.Size;
         again.Passed.assign(listed.ChunkBytes == 0 ? 1 : listed.Chunks.size(), 0);
         if (again.Ok && listed.ChunkBytes == 0)
             Run(again, -1);
@@ -752,8 +754,8 @@ private:
         }
         const int64_t from = chunk * listed.ChunkBytes;
         const int64_t length = std::min(listed.ChunkBytes, listed.Size - from);
-        file.Passed[size_t(chunk)] = plat::RangeSha256(file.Fd, from, length, sha)
-            && sha == listed.Chunks[size_t(chunk)];
+        file.Passed[size_t(chunk)]
+            = plat::RangeSha256(file.Fd, from, length, sha) && sha == listed.Chunks[size_t(chunk)];
     }
     static bool Verdict(const File& file)
     {
@@ -770,8 +772,8 @@ private:
             if (!file.Passed[k]) {
                 Log(file.Path
                     + (file.Listed->ChunkBytes == 0 ? std::string(" differs from its checksum on the list")
-                                                     : " differs from the list in piece " + std::to_string(k + 1)
-                                + " of " + std::to_string(file.Passed.size())));
+                                                    : " differs from the list in piece "
+                                + std::to_string(k + 1) + " of " + std::to_string(file.Passed.size())));
                 return false;
             }
         return true;

@@ -495,82 +495,91 @@ TEST(Restarter, ChecksLargeFilesSideBySideAndRefusesEveryFileWhenOneIsDamaged)
 // whole files. A byte changed after the list was written, a file cut short or grown, or a list whose
 // piece lines do not fit its files leaves every file old, with the reason in the hand-over file and
 // the log; a list without piece lines is still checked whole.
-TEST(Restarter, ChecksThePiecesOnTheListAndRefusesAFileOrListThatDoesNotFit)
+namespace {
+
+constexpr size_t kPieceBigSize = (size_t(9) << 20) + 123; // ten pieces of 1 MiB, the last one short
+
+// The line of big.dat on a list, which its "chunks" line and its ten piece lines follow.
+size_t BigLine(const std::vector<std::string>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > 8 && lines[i].compare(lines[i].size() - 8, 8, " big.dat") == 0)
+            return i;
+    ADD_FAILURE() << "no line of big.dat";
+    return 0;
+}
+
+using ListEdit = std::function<void(std::vector<std::string>&)>;
+
+struct PieceCase {
+    const char* name;
+    int64_t piece; // 0: a list without piece digests
+    size_t damageAt; // a byte of big.dat flipped after the list is written; SIZE_MAX for none
+    long resize; // bytes big.dat gains (or loses) after the list is written
+    ListEdit edit; // of the list's lines
+    std::string refusal; // the start of the reason in the hand-over file; "" when placed
+    std::string logged; // a line the log holds
+};
+
+std::vector<PieceCase> PieceCases()
 {
     constexpr int64_t kPiece = int64_t(1) << 20;
-    const size_t bigSize = (size_t(9) << 20) + 123; // ten pieces, the last one short
-    // The list's lines of big.dat: its file line, its "chunks" line, then its ten piece lines.
-    const auto bigLine = [](std::vector<std::string>& lines) {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].size() > 8 && lines[i].compare(lines[i].size() - 8, 8, " big.dat") == 0)
-                return i;
-        ADD_FAILURE() << "no line of big.dat";
-        return size_t(0);
-    };
-    using Edit = std::function<void(std::vector<std::string>&)>;
-    struct Case {
-        const char* name;
-        int64_t piece; // 0: a list without piece digests
-        size_t damageAt; // a byte of big.dat flipped after the list is written; SIZE_MAX for none
-        long resize; // bytes big.dat gains (or loses) after the list is written
-        Edit edit; // of the list's lines
-        std::string refusal; // the start of the reason in the hand-over file; "" when placed
-        std::string logged; // a line the log holds
-    };
     const std::string fileRefused = "Refused <work>big.dat: it is not the file the update checked";
     const std::string listRefused = "Refused the update's list <docs>NUPDATE.LST: line ";
-    const Edit asWritten = [](std::vector<std::string>&) {};
-    const std::vector<Case> cases = {
+    const ListEdit asWritten = [](std::vector<std::string>&) {};
+    const auto countLine = [](const std::string& line) {
+        return [line](std::vector<std::string>& l) { l[BigLine(l) + 1] = line; };
+    };
+    return {
         { "every piece as listed", kPiece, SIZE_MAX, 0, asWritten, "", "Update placed: 4 file(s)" },
         { "a list without pieces", 0, SIZE_MAX, 0, asWritten, "", "Update placed: 4 file(s)" },
-        { "a byte flipped in the middle", kPiece, bigSize / 2, 0, asWritten, fileRefused,
+        { "a byte flipped in the middle", kPiece, kPieceBigSize / 2, 0, asWritten, fileRefused,
             "big.dat differs from the list in piece 5 of 10" },
-        { "a byte flipped, list without pieces", 0, bigSize / 2, 0, asWritten, fileRefused,
+        { "a byte flipped, list without pieces", 0, kPieceBigSize / 2, 0, asWritten, fileRefused,
             "big.dat differs from its checksum on the list" },
         { "the file cut short", kPiece, SIZE_MAX, -1, asWritten, fileRefused,
             "big.dat has 9437306 bytes where the list says 9437307" },
         { "the file grown", kPiece, SIZE_MAX, 5, asWritten, fileRefused,
             "big.dat has 9437312 bytes where the list says 9437307" },
-        { "a piece count one short", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l[bigLine(l) + 1] = "chunks 1048576 9"; }, listRefused,
+        { "a piece count one short", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 9"), listRefused,
             "a piece count \"9\" where a file of 9437307 bytes has 10" },
-        { "a huge piece count", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l[bigLine(l) + 1] = "chunks 1048576 999999999999999999"; },
+        { "a huge piece count", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 999999999999999999"),
             listRefused, "a piece count \"999999999999999999\"" },
-        { "a count past any number", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l[bigLine(l) + 1] = "chunks 1048576 99999999999999999999999"; },
+        { "a count past any number", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 99999999999999999999999"),
             listRefused, "a piece count \"99999999999999999999999\"" },
-        { "a piece size of 0", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l[bigLine(l) + 1] = "chunks 0 10"; }, listRefused,
+        { "a piece size of 0", kPiece, SIZE_MAX, 0, countLine("chunks 0 10"), listRefused,
             "a piece size that is not a number" },
         { "a piece line missing", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l.erase(l.begin() + long(bigLine(l)) + 6); }, listRefused,
+            [](std::vector<std::string>& l) { l.erase(l.begin() + long(BigLine(l)) + 6); }, listRefused,
             "a piece digest missing" },
         { "a piece line too many", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) {
-                const size_t at = bigLine(l) + 2;
+            [](std::vector<std::string>& l) {
+                const size_t at = BigLine(l) + 2;
                 l.insert(l.begin() + long(at), l[at]);
             },
             listRefused, "a piece digest more than the file's count" },
         { "a piece digest of garbage", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l[bigLine(l) + 3] = "chunk " + std::string(64, 'g'); },
+            [](std::vector<std::string>& l) { l[BigLine(l) + 3] = "chunk " + std::string(64, 'g'); },
             listRefused, "a piece digest that is not 64 lower-case hex digits" },
         { "a negative size", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) {
-                std::string& line = l[bigLine(l)];
-                line = "-" + line;
-            },
-            listRefused, "a size that is not a number of bytes" },
+            [](std::vector<std::string>& l) { l[BigLine(l)] = "-" + l[BigLine(l)]; }, listRefused,
+            "a size that is not a number of bytes" },
         { "pieces with no file line", kPiece, SIZE_MAX, 0,
-            [&](std::vector<std::string>& l) { l.erase(l.begin() + long(bigLine(l))); }, listRefused,
+            [](std::vector<std::string>& l) { l.erase(l.begin() + long(BigLine(l))); }, listRefused,
             "piece digests without a file line before them" },
     };
+}
+
+} // namespace
+
+TEST(Restarter, ChecksThePiecesOnTheListAndRefusesAFileOrListThatDoesNotFit)
+{
     std::mt19937 random(71);
-    std::string big(bigSize, '\0');
+    std::string big(kPieceBigSize, '\0');
     for (char& b : big)
         b = static_cast<char>(random());
     const std::string small(size_t(3) << 20, 's');
-    for (const Case& c : cases) {
+    for (const PieceCase& c : PieceCases()) {
         SCOPED_TRACE(c.name);
         RestarterWorld w;
         w.chunked(c.piece);
@@ -584,8 +593,8 @@ TEST(Restarter, ChecksThePiecesOnTheListAndRefusesAFileOrListThatDoesNotFit)
         RestarterWorld::put(w.work("big.dat"), big, 0644);
         RestarterWorld::put(w.work("small.dat"), small, 0644);
         RestarterWorld::put(w.work("empty.dat"), "", 0644);
-        const auto command
-            = w.command(EndedProcess(), "L", w.app("prog"), " ", { "prog", "big.dat", "small.dat", "empty.dat" });
+        const auto command = w.command(
+            EndedProcess(), "L", w.app("prog"), " ", { "prog", "big.dat", "small.dat", "empty.dat" });
         std::vector<std::string> lines;
         std::istringstream listed(testenv::readFile(w.documents("NUPDATE.LST")));
         for (std::string line; std::getline(listed, line);)
@@ -661,7 +670,8 @@ TEST(HandOverList, ReadsBackWhatIsWrittenAndRefusesWhatIsNotAList)
         { "CR LF and blank lines", "\r\n" + line + "\r\n", "" },
         { "two pieces", line + "chunks 4096 2\nchunk " + a + "\nchunk " + b + "\n", "" },
         { "no end of line", line + "chunks 4096 2\nchunk " + a + "\nchunk " + b, "" },
-        { "the last piece missing", line + "chunks 4096 2\nchunk " + a + "\n", "line 3: a piece digest missing" },
+        { "the last piece missing", line + "chunks 4096 2\nchunk " + a + "\n",
+            "line 3: a piece digest missing" },
         { "a file line among the pieces", line + "chunks 4096 2\nchunk " + a + "\n" + line,
             "line 4: a piece digest missing" },
         { "a blank line among the pieces", line + "chunks 4096 2\nchunk " + a + "\n\nchunk " + b,
@@ -733,7 +743,8 @@ TEST(Sha256Chunks, ThePiecesDoNotDependOnHowTheBytesArrive)
             const int64_t from = int64_t(k) * piece;
             EXPECT_EQ(pieces[k], plat::Sha256Hex(bytes.substr(size_t(from), size_t(piece))));
             std::string hex;
-            EXPECT_TRUE(plat::RangeSha256(fd, from, std::min<int64_t>(piece, int64_t(bytes.size()) - from), hex));
+            EXPECT_TRUE(
+                plat::RangeSha256(fd, from, std::min<int64_t>(piece, int64_t(bytes.size()) - from), hex));
             EXPECT_EQ(hex, pieces[k]);
         }
         std::string hex;

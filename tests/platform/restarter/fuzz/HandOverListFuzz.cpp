@@ -28,7 +28,8 @@ void FuzzHandOverList(const uint8_t* data, size_t size)
     if (!plat::ParseHandOverList(plat::HandOverListText(files), again, error) || again.size() != files.size())
         std::abort();
     for (size_t i = 0; i < files.size(); ++i)
-        if (again[i].Name != files[i].Name || again[i].Size != files[i].Size || again[i].Sha256 != files[i].Sha256
-            || again[i].ChunkBytes != files[i].ChunkBytes || again[i].Chunks != files[i].Chunks)
+        if (again[i].Name != files[i].Name || again[i].Size != files[i].Size
+            || again[i].Sha256 != files[i].Sha256 || again[i].ChunkBytes != files[i].ChunkBytes
+            || again[i].Chunks != files[i].Chunks)
             std::abort();
 }
