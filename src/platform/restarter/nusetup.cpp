@@ -595,15 +595,19 @@ std::string NameIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
+// A list of a few files of some gigabytes is a few hundred kilobytes.
+constexpr size_t kListMaxBytes = size_t(16) << 20;
+
 // The hand-over list "NUPDATE.LST" beside the hand-over file (see HandOverList.h): its text, empty
-// when there is none.
+// when there is none; read up to one byte past the largest list.
 std::string FileListText(const std::string& path)
 {
     std::string text;
     if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
         char block[65536];
         ssize_t n;
-        while ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+        while (text.size() <= kListMaxBytes
+            && ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR)))
             text.append(block, n > 0 ? size_t(n) : 0);
         ::close(fd);
     }
@@ -617,7 +621,10 @@ std::vector<plat::TListedFile> FileList(
 {
     std::vector<plat::TListedFile> list;
     std::string why;
-    if (!plat::ParseHandOverList(text, list, why))
+    if (text.size() > kListMaxBytes)
+        refusal = "Refused the update's list " + path + ": larger than " + std::to_string(kListMaxBytes)
+            + " bytes";
+    else if (!plat::ParseHandOverList(text, list, why))
         refusal = "Refused the update's list " + path + ": " + why;
     return list;
 }

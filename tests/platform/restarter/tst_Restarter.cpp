@@ -564,6 +564,11 @@ std::vector<PieceCase> PieceCases()
         { "a negative size", kPiece, SIZE_MAX, 0,
             [](std::vector<std::string>& l) { l[BigLine(l)] = "-" + l[BigLine(l)]; }, listRefused,
             "a size that is not a number of bytes" },
+        { "a list past any update's size", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) {
+                l.resize(l.size() + (size_t(17) << 20) / 72, "chunk " + std::string(64, 'a'));
+            },
+            listRefused.substr(0, listRefused.size() - 6), "larger than 16777216 bytes" },
         { "pieces with no file line", kPiece, SIZE_MAX, 0,
             [](std::vector<std::string>& l) { l.erase(l.begin() + long(BigLine(l))); }, listRefused,
             "piece digests without a file line before them" },
