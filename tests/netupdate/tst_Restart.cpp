@@ -7,10 +7,13 @@
 
 #include "platform/forms/Application.h"
 #include "platform/fs/FileStream.h"
+#include "platform/restarter/HandOverList.h"
+#include "platform/restarter/Sha256.h"
 #include "platform/win/ProcessInfo.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 using namespace nutest;
@@ -153,6 +156,30 @@ TEST_F(Restart, StepsOfTheHandOver)
         }
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(Arguments().size(), 7u);
+    }
+}
+
+// The restarter is handed the components as they were checked: size, SHA-256 and that of each piece.
+TEST_F(Restart, TheListGivesEachComponentsSizeChecksumAndPieces)
+{
+    Fetch(Default() + "silentrestart=1\n");
+    update.DoRestart();
+    ASSERT_EQ(Arguments().size(), 7u);
+    std::vector<plat::TListedFile> listed;
+    std::string error;
+    ASSERT_TRUE(plat::ParseHandOverList(testenv::readFile(world.documents() + "/NUPDATE.LST"), listed, error))
+        << error;
+    std::map<std::string, std::string> expected { { "tessaly", "new program" },
+        { "tessaly.dat", "new data" } };
+    ASSERT_EQ(listed.size(), expected.size());
+    for (const plat::TListedFile& file : listed) {
+        SCOPED_TRACE(file.Name);
+        ASSERT_EQ(expected.count(file.Name), 1u);
+        const std::string& bytes = expected[file.Name];
+        EXPECT_EQ(file.Size, int64_t(bytes.size()));
+        EXPECT_EQ(file.Sha256, plat::Sha256Hex(bytes));
+        EXPECT_EQ(file.ChunkBytes, plat::kSha256ChunkBytes);
+        EXPECT_EQ(file.Chunks, std::vector<std::string>({ plat::Sha256Hex(bytes) }));
     }
 }
 

@@ -325,13 +325,16 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
         U.DoStatus(962, Name, 0, 0);
         if (!VerifyEntryFile(Entry, staged, Url))
             return false;
-        TNuCheckedFile arrived { Name, -1, std::string() };
+        TNuCheckedFile arrived;
+        arrived.Name = Name;
+        arrived.ChunkBytes = plat::kSha256ChunkBytes;
         // Hashed as it arrived when it came over the network; read again otherwise.
         const TNuTransfer& transfer = *U.FTransfer;
         if (!transfer.FArrivalSha256.empty() && transfer.FArrivalPath == staged) {
             arrived.Sha256 = transfer.FArrivalSha256;
+            arrived.Chunks = transfer.FArrivalChunks;
             arrived.Size = transfer.FArrivalSize;
-        } else if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size)) {
+        } else if (!plat::FileSha256(staged, arrived.Sha256, arrived.Size, &arrived.Chunks)) {
             U.DoStatus(946, (U.HideURLInLogFile ? Name : Url) + " (it cannot be read)", 2, 9);
             return false;
         }

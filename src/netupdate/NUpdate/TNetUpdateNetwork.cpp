@@ -7,12 +7,12 @@
 #include "netupdate/NUpdate/TNuTransfer.h"
 #include "netupdate/NuDialogs.h"
 #include "netupdate/NuLogin.h"
-#include "platform/classes/Sha256Digest.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/OwnedName.h"
 #include "platform/net/DialUp.h"
 #include "platform/net/InetErrors.h"
+#include "platform/restarter/Sha256.h"
 
 #include <optional>
 #include <vector>
@@ -344,6 +344,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
 {
     const plat::TAliveToken alive = U.AliveToken();
     FArrivalSha256.clear();
+    FArrivalChunks.clear();
     int64_t expected = 0;
     std::unique_ptr<plat::TInternetRequest> request;
     if (U.UpdateType == httpUpdate) {
@@ -366,9 +367,10 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
 
     // Each block is read straight into the run that goes to the file next; the device starts on a
     // run at once, so the closing flush of a large file does not wait for all of it. A run is
-    // hashed before it is written, while it is still in the cache.
+    // hashed before it is written, while it is still in the cache, whole and by pieces for the
+    // restarter.
     std::vector<uint8_t> run(kWriteRun);
-    std::optional<plat::TSha256Digest> digest;
+    std::optional<plat::TSha256Chunks> digest;
     if (FHashArrival)
         digest.emplace();
     size_t runFill = 0;
@@ -449,7 +451,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     }
     temp.Release();
     if (digest) {
-        FArrivalSha256 = digest->Hex();
+        FArrivalSha256 = digest->Finish(FArrivalChunks);
         FArrivalSize = total;
         FArrivalPath = target;
     }

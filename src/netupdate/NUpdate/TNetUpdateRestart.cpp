@@ -13,6 +13,7 @@
 #include "platform/fs/DosTime.h"
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/restarter/HandOverList.h"
 #include "platform/restarter/RestarterResource.h"
 #include "platform/win/KnownFolders.h"
 #include "platform/win/Process.h"
@@ -23,7 +24,7 @@ namespace {
 const char* const kRestarterPacked = "nusetup.ex_";
 const char* const kRestarterProgram = "nusetup.exe";
 const char* const kHandOverFile = "NUPDATE.INI";
-// The files the restarter may place, with their sizes and checksums.
+// The files the restarter may place, with their sizes and checksums (see HandOverList.h).
 const char* const kFileListFile = "NUPDATE.LST";
 
 // A text with a blank goes in double quotes; so does one with a quote, whose quotes are doubled, so
@@ -56,9 +57,7 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
 void WriteFileList(const std::vector<TNuCheckedFile>& files)
 {
     const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
-    std::string text;
-    for (const TNuCheckedFile& file : files)
-        text += std::to_string(file.Size) + " " + file.Sha256 + " " + file.Name + "\n";
+    const std::string text = plat::HandOverListText(files);
     const std::string fresh
         = plat::CreateUniqueFile(plat::ExcludeTrailingPathDelimiter(documents), TNetUpdate::kTempPrefix);
     bool written = false;

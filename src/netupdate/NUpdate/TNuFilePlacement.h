@@ -6,17 +6,15 @@
 // killed on the way is finished (or undone, when no target had changed yet) by the next start of the
 // program, which replays the journal, and the backups go once the placement is whole.
 
+#include "platform/restarter/HandOverList.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// A file as it was checked: its name, size and SHA-256.
-struct TNuCheckedFile {
-    std::string Name;
-    int64_t Size;
-    std::string Sha256;
-};
+// A file as it was checked: its name, size, SHA-256 and those of its pieces.
+using TNuCheckedFile = plat::TListedFile;
 
 class TNuFilePlacement {
 public:

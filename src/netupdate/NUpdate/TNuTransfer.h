@@ -44,9 +44,10 @@ public:
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
     // Set while the file being fetched is hashed as it arrives; a network download that placed it
-    // leaves its SHA-256, size and place here (the digest empty otherwise).
+    // leaves its SHA-256, those of its pieces, size and place here (the digest empty otherwise).
     bool FHashArrival = false;
     std::string FArrivalSha256;
+    std::vector<std::string> FArrivalChunks;
     int64_t FArrivalSize = -1;
     std::string FArrivalPath;
 

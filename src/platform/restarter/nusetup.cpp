@@ -6,7 +6,7 @@
 // program file, puts the named components from the working folder in place of the files of the same
 // name in the program's folder, and starts the program with its parameters unless the third argument
 // is "null" (the program's folder then comes from the hand-over file). With "L" it logs into the file
-// the hand-over file names. The checksums of the new files are taken while it waits.
+// the hand-over file names. The new files are checked against the update's list while it waits.
 //
 // The old program is never lost: every new file is first put beside its target (linked from the
 // working folder on the same file system, else copied), with the old file's mode, and written
@@ -39,15 +39,18 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/restarter/HandOverList.h"
 #include "platform/restarter/Sha256.h"
 #include "platform/restarter/SwapJournal.h"
 
@@ -202,14 +205,21 @@ bool ProcessEnded(pid_t pid)
     return plat::SwapOwnerEnded(pid);
 }
 
+// The process's end wakes the wait at once where the kernel gives a descriptor for it, else within
+// a few milliseconds.
 bool WaitForExit(pid_t pid, std::chrono::steady_clock::time_point deadline)
 {
-    while (!ProcessEnded(pid)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    bool ended;
+    while (!(ended = ProcessEnded(pid)) && std::chrono::steady_clock::now() <= deadline) {
+        pollfd ready { fd, POLLIN, 0 };
+        // Ready with the process not yet seen as ended: no turning on the spot.
+        if (fd < 0 || (::poll(&ready, 1, 50) != 0 && !ProcessEnded(pid)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(fd < 0 ? 5 : 1));
     }
-    return true;
+    if (fd >= 0)
+        ::close(fd);
+    return ended;
 }
 
 // A file by its identity.
@@ -585,35 +595,37 @@ std::string NameIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
-// One file of the list the update hands over: what it checked before it started us.
-struct Listed {
-    std::string Name;
-    long long Size;
-    std::string Sha256;
-};
+// A list of a few files of some gigabytes is a few hundred kilobytes.
+constexpr size_t kListMaxBytes = size_t(16) << 20;
 
-// The hand-over list "NUPDATE.LST" beside the hand-over file: one "<size> <sha256> <name>" a line.
-// It is read once and removed, so that it never speaks for a later run.
-std::vector<Listed> TakeFileList()
+// The hand-over list "NUPDATE.LST" beside the hand-over file (see HandOverList.h): its text, empty
+// when there is none; read up to one byte past the largest list.
+std::string FileListText(const std::string& path)
 {
-    const std::string path = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
-    std::vector<Listed> list;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t a = line.find(' ');
-        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-        if (b == std::string::npos || b + 1 >= line.size())
-            continue;
-        char* end = nullptr;
-        const long long size = std::strtoll(line.c_str(), &end, 10);
-        if (end != line.c_str() + a || size < 0)
-            continue;
-        list.push_back({ line.substr(b + 1), size, line.substr(a + 1, b - a - 1) });
+    std::string text;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char block[65536];
+        ssize_t n;
+        while (text.size() <= kListMaxBytes
+            && ((n = ::read(fd, block, sizeof block)) > 0 || (n < 0 && errno == EINTR)))
+            text.append(block, n > 0 ? size_t(n) : 0);
+        ::close(fd);
     }
-    ::unlink(path.c_str());
+    return text;
+}
+
+// The files of the list's text; a text that is not a list comes back as its reason in refusal (and
+// no files).
+std::vector<plat::TListedFile> FileList(
+    const std::string& path, const std::string& text, std::string& refusal)
+{
+    std::vector<plat::TListedFile> list;
+    std::string why;
+    if (text.size() > kListMaxBytes)
+        refusal = "Refused the update's list " + path + ": larger than " + std::to_string(kListMaxBytes)
+            + " bytes";
+    else if (!plat::ParseHandOverList(text, list, why))
+        refusal = "Refused the update's list " + path + ": " + why;
     return list;
 }
 
@@ -639,65 +651,147 @@ std::vector<std::string> ComponentNames(int argc, char** argv, int first)
     return names;
 }
 
-// The checksums of the new files, taken side by side while the restarter waits for the program to
-// end, the largest files first (the check ends when the largest does), one file a thread on up to
-// half the cores. A file that changed afterwards (another identity, size or change time) is read
-// again.
-class Checksums {
+// The checks of the new files against the list, run while the restarter waits for the program to
+// end. A file with piece digests is checked piece by piece on every core, the largest files' pieces
+// first, so that the check ends about when the last core is done; one without is read through by one
+// thread. A file that changed after its check (another identity, size or change time) is checked
+// again when asked for.
+class Checks {
 public:
-    void Start(const std::vector<std::string>& paths)
+    void Start(const std::vector<std::string>& paths, const std::vector<plat::TListedFile>& list)
     {
-        FItems.resize(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i) {
-            FItems[i].Path = paths[i];
-            FItems[i].Ok = ::stat(paths[i].c_str(), &FItems[i].Before) == 0;
+        for (const std::string& path : paths) {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            const auto listed = std::find_if(list.begin(), list.end(),
+                [&](const plat::TListedFile& l) { return ::strcasecmp(l.Name.c_str(), name.c_str()) == 0; });
+            if (listed == list.end())
+                continue;
+            File file;
+            file.Path = path;
+            file.Listed = &*listed;
+            file.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            file.Ok = file.Fd >= 0 && ::fstat(file.Fd, &file.Before) == 0;
+            FFiles.push_back(file);
         }
-        std::stable_sort(FItems.begin(), FItems.end(),
-            [](const Entry& a, const Entry& b) { return a.Before.st_size > b.Before.st_size; });
+        std::vector<Task> tasks;
+        for (size_t f = 0; f < FFiles.size(); ++f) {
+            File& file = FFiles[f];
+            file.Ok = file.Ok && file.Before.st_size == file.Listed->Size;
+            file.Passed.assign(file.Listed->ChunkBytes == 0 ? 1 : file.Listed->Chunks.size(), 0);
+            if (!file.Ok)
+                continue;
+            if (file.Listed->ChunkBytes == 0)
+                tasks.push_back({ f, -1, file.Listed->Size });
+            for (size_t k = 0; k < file.Listed->Chunks.size(); ++k)
+                tasks.push_back({ f, static_cast<int64_t>(k), file.Listed->Size });
+        }
+        std::stable_sort(
+            tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.Order > b.Order; });
+        // The library picks its SHA-256 code once, before the threads start.
+        plat::Sha256Hex("");
         const size_t cores = std::max(2u, std::thread::hardware_concurrency());
-        FThread = std::thread([this, cores] {
+        FThread = std::thread([this, tasks = std::move(tasks), cores] {
             SideBySide(
-                FItems.size(),
-                [this](size_t i) {
-                    Entry& e = FItems[i];
-                    e.Ok = e.Ok && plat::FileSha256(e.Path, e.Sha, e.Size);
-                },
-                cores / 2);
+                tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
         });
     }
-    ~Checksums() { Finish(); }
+    ~Checks()
+    {
+        Finish();
+        for (const File& file : FFiles)
+            if (file.Fd >= 0)
+                ::close(file.Fd);
+    }
+    // Whether the file at path is the one listed; why not in the log.
+    bool Passed(const std::string& path, const plat::TListedFile& listed)
+    {
+        if (FThread.joinable())
+            FThread.join();
+        struct stat now { };
+        const bool exists = ::stat(path.c_str(), &now) == 0;
+        for (File& file : FFiles)
+            if (file.Path == path && file.Listed == &listed && exists && Same(now, file.Before))
+                return Verdict(file);
+        // Not checked yet, or changed since: checked now, on this thread.
+        File again;
+        again.Path = path;
+        again.Listed = &listed;
+        again.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        again.Ok
+            = again.Fd >= 0 && ::fstat(again.Fd, &again.Before) == 0 && again.Before.st_size == listed.Size;
+        again.Passed.assign(listed.ChunkBytes == 0 ? 1 : listed.Chunks.size(), 0);
+        if (again.Ok && listed.ChunkBytes == 0)
+            Run(again, -1);
+        for (size_t k = 0; again.Ok && k < listed.Chunks.size(); ++k)
+            Run(again, static_cast<int64_t>(k));
+        const bool ok = Verdict(again);
+        if (again.Fd >= 0)
+            ::close(again.Fd);
+        return ok;
+    }
+
+private:
+    struct File {
+        std::string Path;
+        const plat::TListedFile* Listed = nullptr;
+        int Fd = -1;
+        struct stat Before { };
+        bool Ok = false; // opened, and of the listed size
+        std::vector<char> Passed; // each piece, or the whole file as one
+    };
+    struct Task {
+        size_t File;
+        int64_t Chunk; // -1: the whole file
+        int64_t Order; // the file's size
+    };
+
+    static bool Same(const struct stat& a, const struct stat& b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+            && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec
+            && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    }
+    static void Run(File& file, int64_t chunk)
+    {
+        const plat::TListedFile& listed = *file.Listed;
+        std::string sha;
+        if (chunk < 0) {
+            file.Passed[0] = plat::RangeSha256(file.Fd, 0, listed.Size, sha) && sha == listed.Sha256;
+            return;
+        }
+        const int64_t from = chunk * listed.ChunkBytes;
+        const int64_t length = std::min(listed.ChunkBytes, listed.Size - from);
+        file.Passed[size_t(chunk)]
+            = plat::RangeSha256(file.Fd, from, length, sha) && sha == listed.Chunks[size_t(chunk)];
+    }
+    static bool Verdict(const File& file)
+    {
+        if (file.Fd < 0) {
+            Log(file.Path + " cannot be read");
+            return false;
+        }
+        if (file.Before.st_size != file.Listed->Size) {
+            Log(file.Path + " has " + std::to_string(file.Before.st_size) + " bytes where the list says "
+                + std::to_string(file.Listed->Size));
+            return false;
+        }
+        for (size_t k = 0; k < file.Passed.size(); ++k)
+            if (!file.Passed[k]) {
+                Log(file.Path
+                    + (file.Listed->ChunkBytes == 0 ? std::string(" differs from its checksum on the list")
+                                                    : " differs from the list in piece "
+                                + std::to_string(k + 1) + " of " + std::to_string(file.Passed.size())));
+                return false;
+            }
+        return true;
+    }
     void Finish()
     {
         if (FThread.joinable())
             FThread.join();
     }
-    bool Of(const std::string& path, std::string& sha, int64_t& size)
-    {
-        Finish();
-        struct stat now { };
-        for (const Entry& e : FItems)
-            if (e.Path == path && e.Ok && ::stat(path.c_str(), &now) == 0 && now.st_dev == e.Before.st_dev
-                && now.st_ino == e.Before.st_ino && now.st_size == e.Size
-                && now.st_ctim.tv_sec == e.Before.st_ctim.tv_sec
-                && now.st_ctim.tv_nsec == e.Before.st_ctim.tv_nsec
-                && now.st_mtim.tv_sec == e.Before.st_mtim.tv_sec
-                && now.st_mtim.tv_nsec == e.Before.st_mtim.tv_nsec) {
-                sha = e.Sha;
-                size = e.Size;
-                return true;
-            }
-        return plat::FileSha256(path, sha, size);
-    }
 
-private:
-    struct Entry {
-        std::string Path;
-        struct stat Before { };
-        std::string Sha;
-        int64_t Size = -1;
-        bool Ok = false;
-    };
-    std::vector<Entry> FItems;
+    std::vector<File> FFiles;
     std::thread FThread;
 };
 
@@ -705,7 +799,7 @@ private:
 // update's list with its size and checksum. A name not on the list is left alone; a listed file that
 // is not the one checked stops the whole update (refused).
 std::vector<Item> Components(const std::vector<std::string>& names, const std::string& work,
-    const std::string& folder, const std::vector<Listed>& listed, Checksums& checksums, bool& refused)
+    const std::string& folder, const std::vector<plat::TListedFile>& listed, Checks& checks, bool& refused)
 {
     std::vector<Item> items;
     refused = false;
@@ -718,14 +812,12 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
             continue;
         }
         const auto entry = std::find_if(listed.begin(), listed.end(),
-            [&](const Listed& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
+            [&](const plat::TListedFile& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
         if (entry == listed.end()) {
             Log("Left " + work + source + " alone: it is not a file of this update");
             continue;
         }
-        std::string sha;
-        int64_t size = -1;
-        if (!checksums.Of(work + source, sha, size) || size != entry->Size || sha != entry->Sha256) {
+        if (!checks.Passed(work + source, *entry)) {
             Fail("Refused " + work + source + ": it is not the file the update checked");
             refused = true;
             return {};
@@ -749,8 +841,9 @@ pid_t WaitAndLock(
     const auto deadline = std::chrono::steady_clock::now() + kWaitForExit;
     if (!WaitForExit(pid, deadline))
         return pid;
-    for (;;) {
-        if (program) {
+    // Mostly no other copy runs: the folder is locked at once and the processes looked over once.
+    for (bool first = true;; first = false) {
+        if (program && !first) {
             if (const pid_t other = WaitForCopies(*program, pid, deadline)) {
                 Log("Process " + std::to_string(other) + " runs the program too and did not end");
                 return other;
@@ -805,8 +898,14 @@ int main(int argc, char** argv)
         if (!source.empty())
             sources.push_back(work + source);
     }
-    Checksums checksums;
-    checksums.Start(sources);
+    // The list is read now for the checks, and taken (read and removed, so that it never speaks for
+    // a later run) once the folder is ours: a second copy's restarter may have taken it meanwhile.
+    const std::string listPath = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
+    const std::string earlyText = FileListText(listPath);
+    std::string listRefusal;
+    const std::vector<plat::TListedFile> early = FileList(listPath, earlyText, listRefusal);
+    Checks checks;
+    checks.Start(sources, early);
     FileId programFile;
     const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
     std::unique_ptr<plat::TSwapLock> lock;
@@ -840,8 +939,19 @@ int main(int argc, char** argv)
     plat::ClearSwapLeftovers(folder, note);
     if (!note.empty())
         Log(note);
-    bool refused = false;
-    std::vector<Item> items = Components(names, work, folder, TakeFileList(), checksums, refused);
+    const std::string listText = FileListText(listPath);
+    ::unlink(listPath.c_str());
+    std::vector<plat::TListedFile> taken;
+    if (listText != earlyText) {
+        listRefusal.clear();
+        taken = FileList(listPath, listText, listRefusal);
+    }
+    const std::vector<plat::TListedFile>& list = listText == earlyText ? early : taken;
+    bool refused = !listRefusal.empty();
+    if (refused)
+        Fail(listRefusal + "; nothing was replaced");
+    std::vector<Item> items
+        = refused ? std::vector<Item>() : Components(names, work, folder, list, checks, refused);
     const bool placed = !refused && Place(items, program, folder);
     if (!placed) {
         plat::MarkSwapJournalBack(folder);
@@ -852,7 +962,9 @@ int main(int argc, char** argv)
         RecordRollBack();
     } else {
         SyncFolder(folder);
-        plat::RemoveSwapJournal(folder);
+        // The journal's removal reaches the disk after the program has started: a journal that comes
+        // back after a power cut finds every file new and only finishes it again.
+        ::unlink((folder + plat::kSwapJournalName).c_str());
         Log("Update placed: " + std::to_string(items.size()) + " file(s)");
     }
     // The program started next may start a restarter of its own.
@@ -860,6 +972,7 @@ int main(int argc, char** argv)
     const bool started = program.empty() || StartProgram(program, parameters);
     if (!placed)
         return 1;
+    SyncFolder(folder);
     // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
     // here goes at the next start.
     SideBySide(items.size(), [&](size_t i) {

@@ -1,5 +1,6 @@
 #include "RestarterSupport.h"
 
+#include "platform/restarter/HandOverList.h"
 #include "platform/restarter/Sha256.h"
 
 #include <chrono>
@@ -87,14 +88,25 @@ std::vector<std::string> RestarterWorld::command(pid_t pid, const std::string& l
 
 void RestarterWorld::listWork(const std::string& folder) const
 {
-    std::string list;
+    std::vector<plat::TListedFile> list;
     for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? FWork : folder)) {
-        std::string sha;
-        int64_t size = -1;
-        if (entry.is_regular_file() && plat::FileSha256(entry.path().string(), sha, size))
-            list += std::to_string(size) + " " + sha + " " + entry.path().filename().string() + "\n";
+        if (!entry.is_regular_file())
+            continue;
+        plat::TListedFile file;
+        file.Name = entry.path().filename().string();
+        if (FChunkBytes == 0 && plat::FileSha256(entry.path().string(), file.Sha256, file.Size))
+            list.push_back(file);
+        if (FChunkBytes == 0)
+            continue;
+        const std::string bytes = testenv::readFile(entry.path().string());
+        plat::TSha256Chunks digest(FChunkBytes);
+        digest.Add(bytes.data(), bytes.size());
+        file.Sha256 = digest.Finish(file.Chunks);
+        file.Size = static_cast<int64_t>(bytes.size());
+        file.ChunkBytes = FChunkBytes;
+        list.push_back(file);
     }
-    testenv::writeFile(documents("NUPDATE.LST"), list);
+    testenv::writeFile(documents("NUPDATE.LST"), plat::HandOverListText(list));
 }
 
 unsigned ModeOf(const std::string& path)

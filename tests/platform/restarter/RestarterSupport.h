@@ -4,6 +4,7 @@
 
 #include "TestEnv.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -38,12 +39,15 @@ public:
     std::vector<std::string> command(pid_t pid, const std::string& log, const std::string& program,
         const std::string& parameters, const std::vector<std::string>& components) const;
     // Writes the hand-over list "NUPDATE.LST" with the size and checksum of every file in the
-    // working folder (or in folder).
+    // working folder (or in folder), and the digests of their pieces when chunked() set a size.
     void listWork(const std::string& folder = std::string()) const;
+    // The size of the pieces the lists written from now on give digests of; 0 for none.
+    void chunked(int64_t bytes) { FChunkBytes = bytes; }
 
 private:
     testenv::TempDir FDir;
     std::string FApp, FWork;
+    int64_t FChunkBytes = 0;
     std::unique_ptr<testenv::ScopedEnv> FHome, FConfig;
 };
 

@@ -17,13 +17,16 @@
 //    before it starts the restarter (writing the restarter and the hand-over files).
 // The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program itself, bench_bare_window for
 // a bare Qt window: both note when their window shows); without it the benchmark is skipped.
-// NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds.
+// NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds. The
+// hand-over list carries the digests of 4 MiB pieces (NUSETUP_BENCH_CHUNK_BYTES for another size).
 // Counters: medians in milliseconds and their ratios to the cold start's median ("x_restart_cold",
 // "x_from_window_cold", "x_before_*"), the same of the least times ("min_*", "x_min_*");
 // "teardown_ms" is the old program's time from the request to end to its exit; "leftovers" counts
 // programs a round left running that the benchmark had to kill.
 
 #include "RestarterSupport.h"
+
+#include "platform/restarter/Sha256.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,6 +188,10 @@ struct RestartBench {
             x = x * 1103515245u + 12345u;
             c = static_cast<char>(x >> 24);
         }
+        // The list gives the digests of the files' pieces, as the update writes it; an earlier
+        // restarter reads past them. NUSETUP_BENCH_CHUNK_BYTES sets another piece size.
+        const char* piece = std::getenv("NUSETUP_BENCH_CHUNK_BYTES");
+        world.chunked(piece && *piece ? std::atoll(piece) : plat::kSha256ChunkBytes);
         shownFile = world.work("shown.txt");
         oldShownFile = world.documents("old-shown.txt");
         shownEnv = std::make_unique<testenv::ScopedEnv>("BENCH_SHOWN_FILE", shownFile);

@@ -3,9 +3,15 @@
 
 #include "RestarterSupport.h"
 
+#include "FuzzInputs.h"
+#include "HandOverListFuzz.h"
 #include "TimeFactor.h"
+#include "platform/restarter/HandOverList.h"
+#include "platform/restarter/Sha256.h"
 #include "platform/restarter/SwapJournal.h"
 
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -483,6 +489,280 @@ TEST(Restarter, ChecksLargeFilesSideBySideAndRefusesEveryFileWhenOneIsDamaged)
                 "\r\n[RESULT]\r\nROLLEDBACK=Refused " + w.workDir() + "/" + c.damaged
                     + ": it is not the file the update checked\r\n");
     }
+}
+
+// With the digests of the files' pieces on the list, the restarter checks the pieces instead of
+// whole files. A byte changed after the list was written, a file cut short or grown, or a list whose
+// piece lines do not fit its files leaves every file old, with the reason in the hand-over file and
+// the log; a list without piece lines is still checked whole.
+namespace {
+
+constexpr size_t kPieceBigSize = (size_t(9) << 20) + 123; // ten pieces of 1 MiB, the last one short
+
+// The line of big.dat on a list, which its "chunks" line and its ten piece lines follow.
+size_t BigLine(const std::vector<std::string>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > 8 && lines[i].compare(lines[i].size() - 8, 8, " big.dat") == 0)
+            return i;
+    ADD_FAILURE() << "no line of big.dat";
+    return 0;
+}
+
+using ListEdit = std::function<void(std::vector<std::string>&)>;
+
+struct PieceCase {
+    const char* name;
+    int64_t piece; // 0: a list without piece digests
+    size_t damageAt; // a byte of big.dat flipped after the list is written; SIZE_MAX for none
+    long resize; // bytes big.dat gains (or loses) after the list is written
+    ListEdit edit; // of the list's lines
+    std::string refusal; // the start of the reason in the hand-over file; "" when placed
+    std::string logged; // a line the log holds
+};
+
+std::vector<PieceCase> PieceCases()
+{
+    constexpr int64_t kPiece = int64_t(1) << 20;
+    const std::string fileRefused = "Refused <work>big.dat: it is not the file the update checked";
+    const std::string listRefused = "Refused the update's list <docs>NUPDATE.LST: line ";
+    const ListEdit asWritten = [](std::vector<std::string>&) {};
+    const auto countLine = [](const std::string& line) {
+        return [line](std::vector<std::string>& l) { l[BigLine(l) + 1] = line; };
+    };
+    return {
+        { "every piece as listed", kPiece, SIZE_MAX, 0, asWritten, "", "Update placed: 4 file(s)" },
+        { "a list without pieces", 0, SIZE_MAX, 0, asWritten, "", "Update placed: 4 file(s)" },
+        { "a byte flipped in the middle", kPiece, kPieceBigSize / 2, 0, asWritten, fileRefused,
+            "big.dat differs from the list in piece 5 of 10" },
+        { "a byte flipped, list without pieces", 0, kPieceBigSize / 2, 0, asWritten, fileRefused,
+            "big.dat differs from its checksum on the list" },
+        { "the file cut short", kPiece, SIZE_MAX, -1, asWritten, fileRefused,
+            "big.dat has 9437306 bytes where the list says 9437307" },
+        { "the file grown", kPiece, SIZE_MAX, 5, asWritten, fileRefused,
+            "big.dat has 9437312 bytes where the list says 9437307" },
+        { "a piece count one short", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 9"), listRefused,
+            "a piece count \"9\" where a file of 9437307 bytes has 10" },
+        { "a huge piece count", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 999999999999999999"),
+            listRefused, "a piece count \"999999999999999999\"" },
+        { "a count past any number", kPiece, SIZE_MAX, 0, countLine("chunks 1048576 99999999999999999999999"),
+            listRefused, "a piece count \"99999999999999999999999\"" },
+        { "a piece size of 0", kPiece, SIZE_MAX, 0, countLine("chunks 0 10"), listRefused,
+            "a piece size that is not a number" },
+        { "a piece line missing", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) { l.erase(l.begin() + long(BigLine(l)) + 6); }, listRefused,
+            "a piece digest missing" },
+        { "a piece line too many", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) {
+                const size_t at = BigLine(l) + 2;
+                l.insert(l.begin() + long(at), l[at]);
+            },
+            listRefused, "a piece digest more than the file's count" },
+        { "a piece digest of garbage", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) { l[BigLine(l) + 3] = "chunk " + std::string(64, 'g'); },
+            listRefused, "a piece digest that is not 64 lower-case hex digits" },
+        { "a negative size", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) { l[BigLine(l)] = "-" + l[BigLine(l)]; }, listRefused,
+            "a size that is not a number of bytes" },
+        { "a list past any update's size", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) {
+                l.resize(l.size() + (size_t(17) << 20) / 72, "chunk " + std::string(64, 'a'));
+            },
+            listRefused.substr(0, listRefused.size() - 6), "larger than 16777216 bytes" },
+        { "pieces with no file line", kPiece, SIZE_MAX, 0,
+            [](std::vector<std::string>& l) { l.erase(l.begin() + long(BigLine(l))); }, listRefused,
+            "piece digests without a file line before them" },
+    };
+}
+
+} // namespace
+
+TEST(Restarter, ChecksThePiecesOnTheListAndRefusesAFileOrListThatDoesNotFit)
+{
+    std::mt19937 random(71);
+    std::string big(kPieceBigSize, '\0');
+    for (char& b : big)
+        b = static_cast<char>(random());
+    const std::string small(size_t(3) << 20, 's');
+    for (const PieceCase& c : PieceCases()) {
+        SCOPED_TRACE(c.name);
+        RestarterWorld w;
+        w.chunked(c.piece);
+        w.handOver("LOGFILENAME=upd.log\r\n");
+        RestarterWorld::program(w.app("prog"), "old");
+        RestarterWorld::program(w.work("prog"), "new");
+        const std::string oldProgram = testenv::readFile(w.app("prog"));
+        const std::string newProgram = testenv::readFile(w.work("prog"));
+        for (const char* name : { "big.dat", "small.dat", "empty.dat" })
+            RestarterWorld::put(w.app(name), std::string("old ") + name, 0644);
+        RestarterWorld::put(w.work("big.dat"), big, 0644);
+        RestarterWorld::put(w.work("small.dat"), small, 0644);
+        RestarterWorld::put(w.work("empty.dat"), "", 0644);
+        const auto command = w.command(
+            EndedProcess(), "L", w.app("prog"), " ", { "prog", "big.dat", "small.dat", "empty.dat" });
+        std::vector<std::string> lines;
+        std::istringstream listed(testenv::readFile(w.documents("NUPDATE.LST")));
+        for (std::string line; std::getline(listed, line);)
+            lines.push_back(line);
+        c.edit(lines);
+        std::string list;
+        for (const std::string& line : lines)
+            list += line + "\n";
+        testenv::writeFile(w.documents("NUPDATE.LST"), list);
+        std::string changed = big;
+        if (c.damageAt != SIZE_MAX)
+            changed[c.damageAt] = static_cast<char>(changed[c.damageAt] ^ 0x01);
+        changed.resize(size_t(long(changed.size()) + c.resize), 'x');
+        if (changed != big)
+            RestarterWorld::put(w.work("big.dat"), changed, 0644);
+
+        const bool placed = c.refusal.empty();
+        ASSERT_EQ(WaitExit(Spawn(command), Seconds(30)), placed ? 0 : 1);
+        EXPECT_EQ(testenv::readFile(w.app("prog")), placed ? newProgram : oldProgram);
+        EXPECT_TRUE(testenv::readFile(w.app("big.dat")) == (placed ? big : "old big.dat"));
+        EXPECT_EQ(testenv::readFile(w.app("small.dat")), placed ? small : "old small.dat");
+        EXPECT_EQ(testenv::readFile(w.app("empty.dat")), placed ? "" : "old empty.dat");
+        EXPECT_TRUE(Leftovers(w.appDir()).empty());
+        EXPECT_FALSE(fs::exists(w.documents("NUPDATE.LST")));
+        const std::string log = ReadOr(w.documents("upd.log"), "");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        const std::string result = ReadOr(w.documents("NUPDATE.INI"), "");
+        const size_t at = result.find("[RESULT]\r\nROLLEDBACK=");
+        if (placed) {
+            EXPECT_EQ(at, std::string::npos) << result;
+            continue;
+        }
+        std::string reason = c.refusal;
+        if (reason.find("<work>") != std::string::npos)
+            reason.replace(reason.find("<work>"), 6, w.workDir() + "/");
+        if (reason.find("<docs>") != std::string::npos)
+            reason.replace(reason.find("<docs>"), 6, w.documents(""));
+        ASSERT_NE(at, std::string::npos) << result;
+        EXPECT_EQ(result.substr(at + 21, reason.size()), reason) << result;
+        EXPECT_NE(log.find("Update rolled back"), std::string::npos) << log;
+    }
+}
+
+// The list of files handed over: what the update writes reads back the same, and a text that is not
+// a list is refused with the line and what is wrong with it.
+TEST(HandOverList, ReadsBackWhatIsWrittenAndRefusesWhatIsNotAList)
+{
+    const std::string a(64, 'a');
+    const std::string b(64, '0');
+    std::vector<plat::TListedFile> files(3);
+    files[0] = { "prog", 9000, a, 4096, { a, b, a } };
+    files[1] = { "name with blanks.dat", 12, b, 0, {} };
+    files[2] = { "empty", 0, a, 4096, {} };
+    std::vector<plat::TListedFile> back;
+    std::string error;
+    ASSERT_TRUE(plat::ParseHandOverList(plat::HandOverListText(files), back, error)) << error;
+    ASSERT_EQ(back.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(back[i].Name, files[i].Name);
+        EXPECT_EQ(back[i].Size, files[i].Size);
+        EXPECT_EQ(back[i].Sha256, files[i].Sha256);
+        EXPECT_EQ(back[i].ChunkBytes, files[i].ChunkBytes);
+        EXPECT_EQ(back[i].Chunks, files[i].Chunks);
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error; // "" when it is a list
+    };
+    const std::string line = "5000 " + a + " f\r\n";
+    const std::vector<Case> cases = {
+        { "empty", "", "" },
+        { "CR LF and blank lines", "\r\n" + line + "\r\n", "" },
+        { "two pieces", line + "chunks 4096 2\nchunk " + a + "\nchunk " + b + "\n", "" },
+        { "no end of line", line + "chunks 4096 2\nchunk " + a + "\nchunk " + b, "" },
+        { "the last piece missing", line + "chunks 4096 2\nchunk " + a + "\n",
+            "line 3: a piece digest missing" },
+        { "a file line among the pieces", line + "chunks 4096 2\nchunk " + a + "\n" + line,
+            "line 4: a piece digest missing" },
+        { "a blank line among the pieces", line + "chunks 4096 2\nchunk " + a + "\n\nchunk " + b,
+            "line 4: a piece digest missing" },
+        { "chunks twice", line + "chunks 4096 0\nchunks 4096 2\n",
+            "line 2: a piece count \"0\" where a file of 5000 bytes has 2" },
+        { "piece size too small", line + "chunks 4095 2\n", "line 2: a piece size" },
+        { "piece size too large", line + "chunks 1073741825 1\n", "line 2: a piece size" },
+        { "piece size with a sign", line + "chunks +4096 2\n", "line 2: a piece size" },
+        { "a word after the count", line + "chunks 4096 2 x\n", "line 2: a piece count" },
+        { "upper-case digest", "5 " + std::string(64, 'A') + " f\n", "line 1: a digest that is not" },
+        { "short digest", "5 abc f\n", "line 1: a digest that is not" },
+        { "no name", "5 " + a + "\n", "line 1: no file name" },
+        { "empty name", "5 " + a + " \n", "line 1: no file name" },
+        { "a name with a line break", "5 " + a + " f\r\r\n", "line 1: a file name with a line break" },
+        { "a size past any file", "9999999999999999999 " + a + " f\n", "line 1: a size that is not" },
+        { "garbage", "hello world\n", "line 1: a size that is not" },
+        { "a piece digest too long", line + "chunks 4096 2\nchunk " + a + "0\nchunk " + b + "\n",
+            "line 3: a piece digest that is not" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        back.assign(1, plat::TListedFile {});
+        error.clear();
+        const bool ok = plat::ParseHandOverList(c.text, back, error);
+        EXPECT_EQ(ok, c.error.empty()) << error;
+        if (!c.error.empty()) {
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            EXPECT_TRUE(back.empty());
+        }
+    }
+}
+
+// The hand-over list's fuzz corpus and every input that once crashed its harness.
+TEST(HandOverList, FuzzInputsEndCleanly)
+{
+    const auto inputs = testenv::fuzzInputs({ "tests/platform/restarter/fuzz/corpus/fuzz_handover_list",
+        "tests/platform/restarter/fuzz_regressions/fuzz_handover_list" });
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& path : inputs) {
+        SCOPED_TRACE(path);
+        const std::string bytes = testenv::readFile(path);
+        FuzzHandOverList(testenv::fuzzBytes(bytes), bytes.size());
+    }
+}
+
+// The digests of the pieces come out the same however the bytes arrive, and each is the digest of
+// its range of the file.
+TEST(Sha256Chunks, ThePiecesDoNotDependOnHowTheBytesArrive)
+{
+    testenv::TempDir dir;
+    std::mt19937 random(72);
+    std::string bytes((size_t(3) << 16) + 17, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    const std::string path = dir.file("f");
+    testenv::writeFile(path, bytes);
+    const int64_t piece = int64_t(1) << 16;
+    for (const size_t run : { size_t(1000), size_t(1) << 16, size_t(1) << 20 }) {
+        SCOPED_TRACE(run);
+        plat::TSha256Chunks digest(piece);
+        for (size_t at = 0; at < bytes.size(); at += run)
+            digest.Add(bytes.data() + at, std::min(run, bytes.size() - at));
+        std::vector<std::string> pieces;
+        EXPECT_EQ(digest.Finish(pieces), plat::Sha256Hex(bytes));
+        ASSERT_EQ(pieces.size(), 4u);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const int64_t from = int64_t(k) * piece;
+            EXPECT_EQ(pieces[k], plat::Sha256Hex(bytes.substr(size_t(from), size_t(piece))));
+            std::string hex;
+            EXPECT_TRUE(
+                plat::RangeSha256(fd, from, std::min<int64_t>(piece, int64_t(bytes.size()) - from), hex));
+            EXPECT_EQ(hex, pieces[k]);
+        }
+        std::string hex;
+        EXPECT_FALSE(plat::RangeSha256(fd, int64_t(bytes.size()) - 10, 11, hex)) << "past the end";
+        ::close(fd);
+    }
+    std::string whole;
+    int64_t size = -1;
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(plat::FileSha256(path, whole, size, &pieces));
+    EXPECT_EQ(whole, plat::Sha256Hex(bytes));
+    EXPECT_EQ(size, int64_t(bytes.size()));
+    EXPECT_EQ(pieces.size(), size_t(bytes.size() / size_t(plat::kSha256ChunkBytes)) + 1);
 }
 
 // A file the restarter puts where there was none gets what a file created now gets: 0666 (0777 for
