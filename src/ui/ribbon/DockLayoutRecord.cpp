@@ -16,6 +16,14 @@ bool IsNameKey(const std::string& Key)
         && std::all_of(Key.begin() + 4, Key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The number of a "Name<n>" key as the panel writes it (no sign, no leading zero); 0 for any other key.
+int NameNumber(const std::string& Key)
+{
+    if (!IsNameKey(Key) || Key[4] == '0' || Key.size() > 9)
+        return 0;
+    return std::stoi(Key.substr(4));
+}
+
 // Text without control characters: what a toolbar's name can be.
 bool IsName(const std::string& S)
 {
@@ -37,18 +45,24 @@ TDockLayoutParse ParseDockLayout(const TSavedEntries& Entries, const std::string
         values.Refuse("names toolbars but has no ToolBarCount");
     layout.ToolBarCount = count.value_or(0);
     layout.RowCount = values.Count("RowCount", Most);
-    for (int n = 1; n <= layout.ToolBarCount && !values.Refused(); ++n) {
+    // The names in their order, found among the entries rather than asked for one number after another
+    // up to a count that may be the cap.
+    std::vector<std::pair<int, std::string>> names;
+    for (const auto& [key, value] : Entries)
+        if (const int n = NameNumber(key); n >= 1 && n <= layout.ToolBarCount && !value.empty())
+            names.emplace_back(n, value);
+    std::sort(names.begin(), names.end());
+    for (const auto& [n, name] : names) {
+        if (values.Refused())
+            break;
         const std::string key = "Name" + std::to_string(n);
-        const std::optional<std::string> name = values.Text(key);
-        if (!name || name->empty())
-            continue;
-        if (!IsName(*name)) {
+        if (!IsName(name)) {
             values.Refuse(key + " is not a toolbar's name");
             break;
         }
-        const std::string k = *name + ".";
+        const std::string k = name + ".";
         TDockLayoutEntry e;
-        e.Name = *name;
+        e.Name = name;
         e.Row = values.Integer(k + "Row", -1, Most - 1);
         e.Left = values.Integer(k + "Left", -Most, Most);
         e.Top = values.Integer(k + "Top", -Most, Most);
