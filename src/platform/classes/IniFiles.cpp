@@ -533,4 +533,15 @@ void TMemIniFile::UpdateFile()
     SaveFile(*FDoc);
 }
 
+std::vector<std::pair<std::string, std::string>> IniSectionValues(
+    const std::string& Text, const std::string& Section)
+{
+    IniDocument doc;
+    doc.Parse(Text);
+    std::vector<std::pair<std::string, std::string>> values = doc.Entries(Section);
+    for (auto& [name, value] : values)
+        value = unquote(value);
+    return values;
+}
+
 } // namespace plat

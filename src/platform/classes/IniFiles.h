@@ -124,4 +124,10 @@ private:
     std::unique_ptr<IniDocument> FDoc;
 };
 
+// The "Name=Value" entries of Section in an INI text, in file order, as TIniFile reads them from a
+// file holding Text (first section of that name, trimmed, quotes taken off): for checking a text
+// before it is used, without a file.
+std::vector<std::pair<std::string, std::string>> IniSectionValues(
+    const std::string& Text, const std::string& Section);
+
 } // namespace plat

@@ -1,9 +1,12 @@
 // A dock panel's saved layout: which toolbar lies in which row, where, how large and whether it is
-// shown. Loading rebuilds the rows by name and takes over toolbars the user had moved to another
-// dock panel of the same form. Stored values are checked: counts are capped, a toolbar goes only
-// into a row that accepts it, and a store that cannot be read or written is reported once and
-// leaves the layout as it was.
+// shown. Loading reads the section into a checked record first (DockLayoutRecord.h) and applies it
+// only when it and the sections of the form's other panels in the same store are sound, so a
+// damaged file moves no toolbar; applying rebuilds the rows by name and takes over toolbars the
+// user had moved to another dock panel of the same form. A toolbar goes only into a row that
+// accepts it, and a store that cannot be read or written is reported once and leaves the layout as
+// it was.
 #include "ui/ribbon/CustomToolBar.h"
+#include "ui/ribbon/DockLayoutRecord.h"
 #include "ui/ribbon/DockPanel.h"
 #include "ui/ribbon/ToolBarDocking.h"
 
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr int MaxStoredCount = 10000;
+constexpr int MaxStoredCount = MaxDockLayoutCount;
 
 void FindPanels(plat::TControl* Root, const TDizDockPanel* Self, std::vector<TDizDockPanel*>& Out)
 {
@@ -30,6 +33,11 @@ void FindPanels(plat::TControl* Root, const TDizDockPanel* Self, std::vector<TDi
         }
         FindPanels(c, Self, Out);
     }
+}
+
+bool SameStore(const TPersistence& A, const TPersistence& B)
+{
+    return A.Location() == B.Location() && A.Key() == B.Key();
 }
 
 } // namespace
@@ -66,20 +74,13 @@ void TDizDockPanel::SaveLayout(plat::TCustomIniFile& Store)
             order.push_back(FRows->GetItem(r)->ToolBar(k));
     for (int i = 0; i < FHiddenToolBars->Count(); ++i)
         order.push_back((*FHiddenToolBars)[i]);
-    std::vector<std::pair<std::string, std::string>> values;
-    values.emplace_back("ToolBarCount", std::to_string(order.size()));
-    values.emplace_back("RowCount", std::to_string(FRows->Count()));
-    int n = 1;
-    for (TDizCustomToolBar* t : order) {
-        const std::string& name = t->Name();
-        values.emplace_back("Name" + std::to_string(n++), name);
-        values.emplace_back(name + ".Row", std::to_string(t->Row()));
-        values.emplace_back(name + ".Left", std::to_string(t->Left()));
-        values.emplace_back(name + ".Top", std::to_string(t->Top()));
-        values.emplace_back(name + ".Width", std::to_string(t->Width()));
-        values.emplace_back(name + ".Height", std::to_string(t->Height()));
-        values.emplace_back(name + ".Visible", t->Visible() ? "1" : "0");
-    }
+    TDockLayoutRecord layout;
+    layout.ToolBarCount = static_cast<int>(order.size());
+    layout.RowCount = FRows->Count();
+    for (TDizCustomToolBar* t : order)
+        layout.Entries.push_back(
+            { t->Name(), t->Row(), t->Left(), t->Top(), t->Width(), t->Height(), t->Visible() });
+    const TSavedEntries values = DockLayoutValues(layout);
     const std::string& section = FPersistence->Section();
     if (dynamic_cast<plat::TIniFile*>(&Store)) {
         // One pass over the file instead of one per value.
@@ -109,6 +110,25 @@ void TDizDockPanel::LoadToolBarsPosition()
 
 void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
 {
+    const std::string& section = FPersistence->Section();
+    const TDockLayoutParse own = ParseDockLayout(ReadSavedEntries(Store, section), section);
+    if (!own.Record) {
+        plat::LogWarning("Dock panel " + Name() + ": its saved layout is damaged and not used: " + own.Error);
+        return;
+    }
+    // The file is used whole or not at all. A panel whose own section is damaged reports it as it
+    // loads; the others leave their toolbars as they are without a word.
+    for (const TDizDockPanel* p : OtherPanelsOfForm()) {
+        const std::string& other = p->FPersistence->Section();
+        if (SameStore(*p->FPersistence, *FPersistence) && !other.empty() && !plat::SameText(other, section)
+            && !ParseDockLayout(ReadSavedEntries(Store, other), other).Record)
+            return;
+    }
+    ApplyLayout(*own.Record);
+}
+
+void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
+{
     // Taken first: a record that floats its toolbar takes it and its row off the panel.
     std::vector<TDizCustomToolBar*> docked;
     for (int r = 0; r < FRows->Count(); ++r)
@@ -121,9 +141,7 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
     for (int r = 0; r < FRows->Count(); ++r)
         for (int k = 0; k < FRows->GetItem(r)->Count(); ++k)
             names.push_back(FRows->GetItem(r)->ToolBar(k));
-    const std::string& section = FPersistence->Section();
-    const int count = std::min(Store.ReadInteger(section, "ToolBarCount", 0), MaxStoredCount);
-    if (count <= 0)
+    if (Layout.ToolBarCount <= 0)
         return;
     // Every toolbar on the panel's form; the entry loop ends once each has been placed.
     const std::vector<TDizDockPanel*> others = OtherPanelsOfForm();
@@ -132,7 +150,7 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
         placeable += p->ZuzAdirAdoCount();
     // Bounded before a row is made: rows beyond one per toolbar could only stay empty, and a
     // panel whose rows are frozen keeps every row it is given.
-    const int rowCount = std::clamp(Store.ReadInteger(section, "RowCount", FRows->Count()), 0,
+    const int rowCount = std::clamp(Layout.RowCount.value_or(FRows->Count()), 0,
         std::min(MaxStoredCount, std::max(placeable, FRows->Count())));
     FRows->Clear();
     {
@@ -143,10 +161,10 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
     for (int i = 0; i < ZuzAdirAdoCount(); ++i)
         ZuzAdirAdos(i)->SetRow(-1);
     int placed = 0;
-    for (int n = 1; n <= count && placed < placeable; ++n) {
-        const std::string name = Store.ReadString(section, "Name" + std::to_string(n), "");
-        if (name.empty())
-            continue;
+    for (const TDockLayoutEntry& e : Layout.Entries) {
+        if (placed >= placeable)
+            break;
+        const std::string& name = e.Name;
         TDizCustomToolBar* t = nullptr;
         for (auto it = names.begin(); it != names.end(); ++it)
             if (plat::SameText((*it)->Name(), name)) {
@@ -177,13 +195,12 @@ void TDizDockPanel::LoadLayout(plat::TCustomIniFile& Store)
             t->SetRow(-1);
         }
         ++placed;
-        const std::string k = t->Name() + ".";
-        const int row = Store.ReadInteger(section, k + "Row", t->Row());
-        int left = Store.ReadInteger(section, k + "Left", t->Left());
-        int top = Store.ReadInteger(section, k + "Top", t->Top());
-        int width = Store.ReadInteger(section, k + "Width", t->Width());
-        int height = Store.ReadInteger(section, k + "Height", t->Height());
-        const bool visible = Store.ReadInteger(section, k + "Visible", t->Visible() ? 1 : 0) != 0;
+        const int row = e.Row.value_or(t->Row());
+        int left = e.Left.value_or(t->Left());
+        int top = e.Top.value_or(t->Top());
+        int width = e.Width.value_or(t->Width());
+        int height = e.Height.value_or(t->Height());
+        const bool visible = e.Visible.value_or(t->Visible());
         // A hidden toolbar keeps its row only as the one it goes back to when shown.
         TRowCollectionItem* target = nullptr;
         if (visible) {

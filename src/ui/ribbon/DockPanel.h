@@ -25,6 +25,7 @@
 
 class TDizCustomToolBar;
 class TDizDockPanel;
+struct TDockLayoutRecord;
 class TRowCollection;
 
 using TOnDeleteItemEvent = std::function<void(plat::TObject* Sender, int Index)>;
@@ -214,7 +215,9 @@ private:
     void SaveLayout(plat::TCustomIniFile& Store);
     // Saves the layout once as the panel or its form is torn down, before its first toolbar goes.
     void SaveBeforeTeardown();
+    // Reads and checks the saved layout, then applies it only when the whole file is sound.
     void LoadLayout(plat::TCustomIniFile& Store);
+    void ApplyLayout(const TDockLayoutRecord& Layout);
     std::vector<TDizDockPanel*> OtherPanelsOfForm() const;
 
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;

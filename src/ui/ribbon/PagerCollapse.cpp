@@ -7,6 +7,7 @@
 #include "ui/ribbon/QuickAccessToolBar.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/RibbonStateRecord.h"
 #include "ui/ribbon/ZuzAdirAdoForm.h"
 
 #include "platform/canvas/ImageList.h"
@@ -269,21 +270,24 @@ void TPagerFormSide::LoadState()
     const TPersistence& s = *FPersistence;
     if (!s.Enabled() || s.Key().empty() || s.Section().empty() || P.ComponentState().csDesigning)
         return;
-    int minimized = 0, below = 0;
+    TRibbonStateParse saved;
     try {
         const auto store = OpenPersistenceStore(s);
         if (!store)
             return;
-        minimized = store->ReadInteger(s.Section(), "Minimized", P.Expanded() ? 0 : 1);
-        below = store->ReadInteger(s.Section(), "ShowQATBelow", ShowQATBelow() ? 1 : 0);
+        saved = ParseRibbonState(ReadSavedEntries(*store, s.Section()), s.Section());
     } catch (const std::exception& e) {
         // The present state stays.
         plat::LogError("Ribbon " + P.Name() + ": its state could not be read: " + e.what());
         return;
     }
-    if (minimized > 0)
+    if (!saved.Record) {
+        plat::LogWarning("Ribbon " + P.Name() + ": its saved state is damaged and not used: " + saved.Error);
+        return;
+    }
+    if (saved.Record->Minimized.value_or(!P.Expanded()))
         Collaps();
-    if (below > 0)
+    if (saved.Record->ShowQATBelow.value_or(ShowQATBelow()))
         SetShowQATBelow(true);
 }
 

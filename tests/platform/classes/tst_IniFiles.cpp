@@ -341,3 +341,24 @@ TEST(IniFiles, ReplacingKeepsLinkAndPermissions)
 }
 
 } // namespace
+
+// A text checked before it is used reads as the same file read by TIniFile: the first section of the
+// name, trimmed, quotes off, stray lines and later sections of the same name left out.
+TEST(IniSectionValues, GivesWhatTIniFileReadsFromTheSameText)
+{
+    testenv::TempDir dir;
+    const std::string file = dir.file("fixture.ini");
+    testenv::writeFile(file, kFixture);
+    TIniFile ini(file);
+    for (const char* section : { "Main", "other", "Empty", "Nope" }) {
+        SCOPED_TRACE(section);
+        TStringList l;
+        ini.ReadSectionValues(section, l);
+        std::vector<std::string> fromText;
+        for (const auto& [name, value] : IniSectionValues(kFixture, section))
+            fromText.push_back(name + "=" + value);
+        EXPECT_EQ(fromText, lines(l));
+    }
+    EXPECT_EQ(IniSectionValues(kFixture, "main").at(2),
+        (std::pair<std::string, std::string> { "quoted", "  spaced  " }));
+}

@@ -371,3 +371,139 @@ TEST(DockPersistence, ARowsToolBarWhoseRecordFloatsItLeavesThePanelLoadingTheRes
     EXPECT_EQ(a->DizDockPanel(), f.top);
     EXPECT_TRUE(RowsHold(f.top));
 }
+
+namespace {
+
+// Where every toolbar of the panels is: its panel, row, bounds and whether it is shown.
+std::string Places(const std::vector<TDizDockPanel*>& Panels, const std::vector<DockBar*>& Bars)
+{
+    std::string out;
+    for (const TDizDockPanel* p : Panels)
+        out += p->Name() + " rows " + std::to_string(p->RowCount()) + "; ";
+    for (const DockBar* t : Bars) {
+        const TDizDockPanel* p = t->DizDockPanel();
+        out += t->Name() + " on " + (p ? p->Name() : "-") + " row " + std::to_string(t->Row()) + " at "
+            + std::to_string(t->Left()) + "," + std::to_string(t->Top()) + " " + std::to_string(t->Width())
+            + "x" + std::to_string(t->Height()) + (t->Visible() ? " shown; " : " hidden; ");
+    }
+    return out;
+}
+
+} // namespace
+
+// A sound [Top] that would swap the rows and take a toolbar from the bottom panel, and damage later
+// in the file: nothing moves, and the panel whose section it is says so once.
+TEST(DockPersistence, ADamagedFileMovesNoToolBarOfAnyPanel)
+{
+    const std::string top
+        = "[Top]\nToolBarCount=3\nRowCount=2\nName1=C\nC.Row=0\nC.Left=40\nName2=A\nA.Row=1\n"
+          "A.Left=60\nName3=Moved\nMoved.Row=1\nMoved.Left=200\n";
+    const struct {
+        const char* name;
+        std::string later;
+        const char* reason;
+    } rows[] = {
+        { "last panel section garbage", "[Bottom]\nToolBarCount=1\nName1=\x89PNG\x1a\x01\n",
+            "[Bottom] Name1" },
+        { "last toolbar's value garbage", "[Bottom]\nToolBarCount=1\nName1=Moved\nMoved.Width=\xff\xfe\n",
+            "[Bottom] Moved.Width is not a number" },
+        { "huge size", "[Bottom]\nToolBarCount=1\nName1=Moved\nMoved.Height=99999999\n",
+            "[Bottom] Moved.Height is out of range" },
+        { "negative count", "[Bottom]\nToolBarCount=-3\n", "[Bottom] ToolBarCount is negative" },
+        { "truncated after the equals sign",
+            "[Bottom]\nToolBarCount=1\nName1=Moved\nMoved.Row=", "has no value" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        testenv::TempDir dir;
+        const std::string key = dir.file("layout.ini");
+        testenv::writeFile(key, top + r.later);
+        DockForm f;
+        auto* bottom = f.AddPanel("BottomPanel", TDockAlign::daBottom);
+        for (TDizDockPanel* p : { f.top, bottom }) {
+            p->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+            p->Persistence().SetKey(key);
+            p->Persistence().SetSection(p == f.top ? "Top" : "Bottom");
+        }
+        std::vector<DockBar*> bars { f.AddBar(f.top, "A"), f.AddBar(f.top, "C"), f.AddBar(bottom, "Moved") };
+        const std::string before = Places({ f.top, bottom }, bars);
+        testenv::LogCapture log;
+        f.top->LoadToolBarsPosition();
+        bottom->LoadToolBarsPosition();
+        EXPECT_EQ(Places({ f.top, bottom }, bars), before);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find("Dock panel BottomPanel:"), std::string::npos)
+            << log.lines().front();
+        EXPECT_NE(log.lines().front().find(r.reason), std::string::npos) << log.lines().front();
+    }
+}
+
+// The same file without the damage is taken whole: the check above refuses only what is damaged.
+TEST(DockPersistence, TheSameFileSoundSwapsTheRowsAndTakesTheToolBar)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    testenv::writeFile(key,
+        "[Top]\nToolBarCount=3\nRowCount=2\nName1=C\nC.Row=0\nC.Left=40\nName2=A\nA.Row=1\nA.Left=60\n"
+        "Name3=Moved\nMoved.Row=1\nMoved.Left=200\n[Bottom]\nToolBarCount=0\n");
+    DockForm f;
+    auto* bottom = f.AddPanel("BottomPanel", TDockAlign::daBottom);
+    for (TDizDockPanel* p : { f.top, bottom }) {
+        p->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+        p->Persistence().SetKey(key);
+        p->Persistence().SetSection(p == f.top ? "Top" : "Bottom");
+    }
+    auto* a = f.AddBar(f.top, "A");
+    auto* c = f.AddBar(f.top, "C");
+    auto* moved = f.AddBar(bottom, "Moved");
+    testenv::LogCapture log;
+    f.top->LoadToolBarsPosition();
+    bottom->LoadToolBarsPosition();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(c->Row(), 0);
+    EXPECT_EQ(a->Row(), 1);
+    EXPECT_EQ(moved->DizDockPanel(), f.top);
+    EXPECT_EQ(moved->Row(), 1);
+    EXPECT_TRUE(RowsHold(f.top));
+    EXPECT_TRUE(RowsHold(bottom));
+}
+
+TEST(DockPersistence, SaveLoadSaveGivesTheSameBytes)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    Layout l(key);
+    l.e->Show();
+    l.top->SaveToolBarsPosition();
+    const std::string first = plat::ReadWholeFile(key).value_or("");
+    ASSERT_NE(first.find("Name5=E"), std::string::npos);
+    l.top->LoadToolBarsPosition();
+    l.top->SaveToolBarsPosition();
+    EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), first);
+    // A fresh form in another order takes the layout and writes it back unchanged.
+    Layout other(key);
+    other.e->Show();
+    other.b->SetTop(other.c->Top() + 4);
+    other.top->LoadToolBarsPosition();
+    other.top->SaveToolBarsPosition();
+    EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), first);
+}
+
+// A hidden toolbar's row is written as it stood when it was hidden; read back, a row the layout no
+// longer has becomes -1. From then on the file comes back as it was written.
+TEST(DockPersistence, AHiddenToolBarsLayoutSettlesAfterOneLoad)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("layout.ini");
+    Layout l(key);
+    l.top->SaveToolBarsPosition();
+    ASSERT_NE(plat::ReadWholeFile(key).value_or("").find("E.Row=2\n"), std::string::npos);
+    l.top->LoadToolBarsPosition();
+    l.top->SaveToolBarsPosition();
+    const std::string settled = plat::ReadWholeFile(key).value_or("");
+    EXPECT_NE(settled.find("E.Row=-1\n"), std::string::npos);
+    l.top->LoadToolBarsPosition();
+    l.top->SaveToolBarsPosition();
+    EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), settled);
+    EXPECT_FALSE(l.e->Visible());
+}

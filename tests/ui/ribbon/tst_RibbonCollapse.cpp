@@ -589,6 +589,38 @@ INSTANTIATE_TEST_SUITE_P(Table, RibbonLoadState,
         LoadCase { "missingKeepsExpanded", "[Ribbon]\n", false, false }),
     [](const auto& i) { return std::string(i.param.name); });
 
+// The section is checked whole before the pager changes: a damaged value after a sound one leaves
+// the ribbon as it was, with one warning that names the value.
+TEST(RibbonCollapse, ADamagedStateChangesNothingAndWarnsOnce)
+{
+    const struct {
+        const char* name;
+        const char* ini;
+        const char* reason;
+    } rows[] = {
+        { "not a switch", "[Ribbon]\nMinimized=1\nShowQATBelow=7\n",
+            "[Ribbon] ShowQATBelow is out of range" },
+        { "garbage", "[Ribbon]\nMinimized=1\nShowQATBelow=\x89PNG\n",
+            "[Ribbon] ShowQATBelow is not a number" },
+        { "given twice", "[Ribbon]\nMinimized=1\nminimized=1\n", "[Ribbon] minimized is given twice" },
+        { "truncated", "[Ribbon]\nMinimized=1\nShowQATBelow=", "[Ribbon] ShowQATBelow has no value" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        testenv::TempDir dir;
+        const std::string key = dir.file("ribbon.ini");
+        testenv::writeFile(key, r.ini);
+        Collapsible c;
+        Persist(*c.pager, { "ini", TPersistenceLocation::plIniFile }, key);
+        testenv::LogCapture log;
+        c.side().LoadState();
+        EXPECT_TRUE(c.pager->Expanded());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find(r.reason), std::string::npos) << log.lines().front();
+        c.side().Persistence().SetEnabled(false);
+    }
+}
+
 TEST(RibbonCollapse, AnUnwritableStoreAtDestructionLogsOneLine)
 {
     testenv::TempDir dir;

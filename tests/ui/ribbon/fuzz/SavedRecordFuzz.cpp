@@ -1,0 +1,88 @@
+#include "SavedRecordFuzz.h"
+
+#include "FuzzInputs.h"
+
+#include "ui/ribbon/DockLayoutRecord.h"
+#include "ui/ribbon/RibbonStateRecord.h"
+
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/SysUtils.h"
+
+#include <string>
+
+namespace {
+
+// The values as a store holds them once written in one pass: a key written again (names compare
+// without regard to case) replaces the value where it first stood.
+TSavedEntries AsStored(const TSavedEntries& Values)
+{
+    TSavedEntries out;
+    for (const auto& [key, value] : Values) {
+        bool replaced = false;
+        for (auto& [k, v] : out)
+            if (plat::SameText(k, key)) {
+                v = value;
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            out.emplace_back(key, value);
+    }
+    return out;
+}
+
+bool Within(const std::optional<int>& V, int Low, int High)
+{
+    return !V || (*V >= Low && *V <= High);
+}
+
+void CheckDockLayout(const TDockLayoutRecord& L)
+{
+    constexpr int most = MaxDockLayoutCount;
+    testenv::fuzzRequire(L.ToolBarCount >= 0 && L.ToolBarCount <= most, "a toolbar count beyond the cap");
+    testenv::fuzzRequire(Within(L.RowCount, 0, most), "a row count beyond the cap");
+    testenv::fuzzRequire(
+        L.Entries.size() <= static_cast<size_t>(L.ToolBarCount), "more names than the count");
+    for (const TDockLayoutEntry& e : L.Entries) {
+        testenv::fuzzRequire(!e.Name.empty(), "an empty name");
+        testenv::fuzzRequire(Within(e.Row, -1, most - 1), "a row beyond the cap");
+        testenv::fuzzRequire(
+            Within(e.Left, -most, most) && Within(e.Top, -most, most), "a place beyond the cap");
+        testenv::fuzzRequire(Within(e.Width, 0, most) && Within(e.Height, 0, most), "a size beyond the cap");
+    }
+}
+
+} // namespace
+
+void FuzzDockLayoutRecord(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    for (const char* section : { "Top", "Bottom" }) {
+        const TDockLayoutParse read = ParseDockLayout(plat::IniSectionValues(text, section), section);
+        testenv::fuzzRequire(read.Record.has_value() == read.Error.empty(), "a record and a reason");
+        if (!read.Record)
+            continue;
+        CheckDockLayout(*read.Record);
+        const TDockLayoutParse again = ParseDockLayout(AsStored(DockLayoutValues(*read.Record)), section);
+        testenv::fuzzRequire(
+            again.Record && *again.Record == *read.Record, "a record that does not come back");
+    }
+}
+
+void FuzzRibbonStateRecord(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const TRibbonStateParse read = ParseRibbonState(plat::IniSectionValues(text, "Ribbon"), "Ribbon");
+    testenv::fuzzRequire(read.Record.has_value() == read.Error.empty(), "a record and a reason");
+    if (!read.Record)
+        return;
+    TSavedEntries values;
+    if (read.Record->Minimized)
+        values.emplace_back("Minimized", *read.Record->Minimized ? "1" : "0");
+    if (read.Record->ShowQATBelow)
+        values.emplace_back("ShowQATBelow", *read.Record->ShowQATBelow ? "1" : "0");
+    const TRibbonStateParse again = ParseRibbonState(values, "Ribbon");
+    testenv::fuzzRequire(again.Record && *again.Record == *read.Record, "a state that does not come back");
+}
