@@ -237,8 +237,11 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
             form->SetOffice2013(true);
         }
     }
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
+    // MetroTones are the Office styles' own: under the Windows 8 style they would be another
+    // look's, left over from before.
+    if (office)
+        for (int i = 0; i < FDizPages->Count(); ++i)
+            FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
     TColorTones& o = Office2013Tones();
     o.Background.BrushColor = app.AppButtonColor();
     o.Background.TextColor = app.TextColor();
@@ -291,10 +294,20 @@ void TZuzAdirAdoPager::ClearMetro()
 
 void TZuzAdirAdoPager::ClearOfficeTones()
 {
+    // The Windows 8 style took the tones without the flat look, so ClearMetro gives nothing back
+    // for it: the tab corners, 3D and shadow, the buttons' tone text and the layout of a pager
+    // out of tones (border margins) come back here.
+    const bool windows8 = FTones.FItones && !FTones.FMetro;
     FTones.FOffice2013 = false;
     FTones.FGroupStyle = TGroupStyle::gsClassic;
     FTones.FItones = false;
     SendToShapeButton(*this, RibbonMessages().TBSetOffice2013, 0);
+    if (!windows8)
+        return;
+    FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;
+    for (int i = 0; i < FDizPages->Count(); ++i)
+        FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();
+    Relayout();
 }
 
 void TZuzAdirAdoPager::ApplyTonesToButton(TDizCustomGlowButton* Button)

@@ -512,11 +512,12 @@ void TZuzAdirAdoPager::UpdateQAT()
 
 void TZuzAdirAdoPager::Relayout()
 {
-    // What a width change of one pixel and back did: every size-dependent layout runs again.
-    ArrangePages();
-    if (FPropertiesLoaded) {
-        UpdateCaptionButtons(false);
-        FitTabs();
-    }
+    // What a width change of one pixel and back did: every size-dependent layout runs again, as a
+    // resize runs it (the tabs from the tabs rectangle's start, the quick access toolbar where the
+    // look puts it), so that a look lays out the same whatever look came before.
+    if (FPropertiesLoaded)
+        UpdateLayout();
+    else
+        ArrangePages();
     Invalidate();
 }
