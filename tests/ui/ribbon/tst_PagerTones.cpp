@@ -336,7 +336,7 @@ TEST(StylersWithTheRealPager, ALookLeavesNothingForTheNextOne)
             s.SetStyle(before);
             s.SetStyle(look);
             const State again = state();
-            EXPECT_EQ(again.glyphs, first.glyphs);
+            EXPECT_TRUE(again.glyphs == first.glyphs) << "the caption glyphs";
             EXPECT_EQ(again.tabLeft, first.tabLeft);
             EXPECT_EQ(again.round, first.round);
             EXPECT_EQ(again.show3D, first.show3D);
