@@ -438,7 +438,8 @@ const LookRow kOffice2007Luna[] = {
     { "DockColor.Direction", static_cast<std::int64_t>(TGradientDirection::gdHorizontal) },
     { "DockColor.Steps", 128 },
     { "ColorHot.Direction", static_cast<std::int64_t>(TGradientDirection::gdVertical) },
-    { "SysButtonColor", 0xB99A82 },
+    // The caption text's blue: the caption-band glyphs stand out 4:1 from the pale caption.
+    { "SysButtonColor", 0xAA6A3E },
     { "QatSharpCurve", 0 },
     { "RightHandleColor", 0xDFD2C5 },
     { "RightHandleColorTo", 0xE0C7AD },

@@ -50,8 +50,11 @@ void TPagerFormSide::ApplyButtonLooks()
             return;
         if (P.ColorTonesMode() && P.GlowButtonAppearance())
             P.ApplyTonesToButton(b);
-        else if (styler)
+        else if (styler) {
             b->Appearance().Assign(&styler->GlowButtonAppearance());
+            // The tones square the corners (ApplyTonesToButton): a styler look rounds them again.
+            b->SetRounded(true);
+        }
         b->Invalidate();
     };
     const TPagerCaptionState& c = P.FCaptionState;

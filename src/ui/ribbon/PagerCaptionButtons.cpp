@@ -24,6 +24,8 @@ TDizGlowButton* MakeCaptionButton(TZuzAdirAdoPager* Pager, int Size, const std::
     auto* button = new TDizGlowButton(Pager);
     button->SetParent(Pager);
     button->SetBounds(0, 0, Size, Size);
+    // The glyph lies on the caption band itself: a face shows only while hot or pressed.
+    button->SetTransparent(true);
     button->SetHint(Hint);
     button->ShowHint = true;
     return button;
@@ -124,7 +126,9 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
         page->Invalidate();
     if (FToolBarStyler)
         FFormSide->ApplyButtonLooks();
-    if (Code == 11)
+    // The glyphs are pictures drawn in the look's colours: a new look (code 2) draws them again,
+    // as the system-button colour's own code is dropped inside the styler's update bracket.
+    if (Code == 11 || Code == 2)
         UpdateCaptionButtons(true);
     if (IRibbonShapeButton* shape = FindShapeButton())
         if (auto* control = dynamic_cast<plat::TControl*>(shape))

@@ -237,8 +237,11 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
             form->SetOffice2013(true);
         }
     }
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
+    // MetroTones are the Office styles' own: under the Windows 8 style they would be another
+    // look's, left over from before.
+    if (office)
+        for (int i = 0; i < FDizPages->Count(); ++i)
+            FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
     TColorTones& o = Office2013Tones();
     o.Background.BrushColor = app.AppButtonColor();
     o.Background.TextColor = app.TextColor();
@@ -291,11 +294,19 @@ void TZuzAdirAdoPager::ClearMetro()
 
 void TZuzAdirAdoPager::ClearOfficeTones()
 {
+    // The Windows 8 style took the tones without the flat look, so ClearMetro gives nothing back
+    // for it: the tab corners, 3D and shadow and the buttons' tone text come back here.
+    const bool windows8 = FTones.FItones && !FTones.FMetro;
     const bool wasOn = FTones.FOffice2013 || FTones.FItones;
     FTones.FOffice2013 = false;
     FTones.FGroupStyle = TGroupStyle::gsClassic;
     FTones.FItones = false;
     SendToShapeButton(*this, RibbonMessages().TBSetOffice2013, 0);
+    if (windows8) {
+        FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;
+        for (int i = 0; i < FDizPages->Count(); ++i)
+            FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();
+    }
     // The caption row's quick access toolbar and the tabs have their places of a look without tones.
     if (wasOn)
         Relayout();

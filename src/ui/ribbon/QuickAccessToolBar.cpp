@@ -617,17 +617,23 @@ void TDizCustomQuickAccessToolBar::UpdateControlStyles()
         if (auto* s = dynamic_cast<IKelStyle*>(C); s && styled)
             s->SetComponentStyle(styler->KelStyle());
     };
+    // The tones square a glow button's corners (SetColorTones): the styler's look rounds them again.
+    const auto styleGlow = [&](TControl* C) {
+        auto* glow = static_cast<TDizCustomGlowButton*>(C);
+        glow->Appearance().Assign(&styler->GlowButtonAppearance());
+        glow->SetRounded(true);
+    };
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
         if (IsStyledGlow(c))
-            static_cast<TDizCustomGlowButton*>(c)->Appearance().Assign(&styler->GlowButtonAppearance());
+            styleGlow(c);
         else if (!IsSpecialControl(c))
             setStyle(c);
     }
     for (int i = 0; i < FHiddenCtrlList.Count(); ++i) {
         TControl* c = FHiddenCtrlList[i];
         if (IsStyledGlow(c))
-            static_cast<TDizCustomGlowButton*>(c)->Appearance().Assign(&styler->GlowButtonAppearance());
+            styleGlow(c);
         setStyle(c);
     }
     AssignButtonAppearance(FCustomizeButton);

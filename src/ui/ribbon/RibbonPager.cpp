@@ -512,9 +512,9 @@ void TZuzAdirAdoPager::UpdateQAT()
 
 void TZuzAdirAdoPager::Relayout()
 {
-    // What a width change of one pixel and back did: every size-dependent layout runs again, the
-    // tab row's start and the quick access toolbar's place in the caption row included (a look
-    // changes both), as when the pager is laid out at its first show.
+    // What a width change of one pixel and back did: every size-dependent layout runs again, as a
+    // resize runs it (the tabs from the tabs rectangle's start, the quick access toolbar where the
+    // look puts it), so that a look lays out the same whatever look came before.
     if (FPropertiesLoaded)
         UpdateLayout();
     else

@@ -324,16 +324,20 @@ void TDizCustomToolBar::FitHorizontal()
         return;
     Constraints().SetMinHeight(0);
     Constraints().SetMaxHeight(0);
-    Constraints().SetMinWidth(std::min(FMinLength, minL));
-    if (FDoCheckBoundChange && Constraints().MaxWidth() != FMaxLength && Width() > FMaxLength
-        && Width() != minL)
-        SetWidth(minL);
-    Constraints().SetMaxWidth(FMaxLength);
-    if (Width() < minL) {
-        SetWidth(minL);
-    } else if (Width() > minL && Width() > FMaxLength) {
-        plat::TScopedRestore<bool> allow(FAllowBoundChange, !FDoCheckBoundChange);
-        SetWidth(minL);
+    // A full-size docked toolbar has the length its row pinned (a grip or look change must not
+    // shrink it to its controls); only its thickness follows them.
+    if (!FFullSize || FToolBarState != TToolBarState::tsDocked) {
+        Constraints().SetMinWidth(std::min(FMinLength, minL));
+        if (FDoCheckBoundChange && Constraints().MaxWidth() != FMaxLength && Width() > FMaxLength
+            && Width() != minL)
+            SetWidth(minL);
+        Constraints().SetMaxWidth(FMaxLength);
+        if (Width() < minL) {
+            SetWidth(minL);
+        } else if (Width() > minL && Width() > FMaxLength) {
+            plat::TScopedRestore<bool> allow(FAllowBoundChange, !FDoCheckBoundChange);
+            SetWidth(minL);
+        }
     }
     if (FShowCaption)
         thickness += FCaptionHeight;

@@ -47,7 +47,7 @@ const std::vector<LookCase> kFullLooks = {
             { "GroupAppearance.ToolBarAppearance.ColorHot.ColorTo", 0xFDFBFA },
             { "DragGripStyle", static_cast<int>(TDragGripStyle::dsDots) } } },
     { B::bsOffice2007Luna,
-        { { "SysButtonColor", 0xB99A82 }, { "FloatingWindowBorderWidth", 1 }, { "Color.Color", 0xEDD8C7 },
+        { { "SysButtonColor", 0xAA6A3E }, { "FloatingWindowBorderWidth", 1 }, { "Color.Color", 0xEDD8C7 },
             { "Color.ColorTo", 0xF6E9D9 }, { "CompactGlowButtonAppearance.ColorDown", 0xDEC6AD },
             { "TabAppearance.GradientHot", static_cast<int>(TGDIPGradient::ggRadial) },
             { "TabAppearance.BackGround.ColorTo", clNone }, { "PagerCaption.TextColor", 0xAA6A3E },

@@ -168,6 +168,22 @@ TEST(DockRows, AFullSizeToolBarKeepsItsRowsLengthWhenTheGripChanges)
     }
 }
 
+// Its controls' layout runs again (a new grip style, a look change) and the row's length stays:
+// a full-size toolbar is not shrunk to its buttons.
+TEST(DockRows, AFullSizeToolBarKeepsItsRowLengthWhenItsControlsAreLaidOutAgain)
+{
+    DockForm f;
+    auto* a = f.AddBar(f.top, "A");
+    a->SetFullSize(true);
+    const int length = f.top->Width() - 2 - 4;
+    ASSERT_EQ(a->Width(), length);
+    a->StylerChanged(5);
+    EXPECT_EQ(a->Width(), length);
+    a->ArrangeControls(true);
+    EXPECT_EQ(a->Width(), length);
+    EXPECT_TRUE(RowsHold(f.top));
+}
+
 TEST(DockRows, ALockHeightPanelKeepsItsEmptyRowsAndItsSize)
 {
     DockForm f;

@@ -46,12 +46,14 @@ struct Captioned : pagertest::Ribbon {
         const TRect r = pager->GetCaptionRect();
         return pager->Widget()->grab(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top)).toImage();
     }
-    // Columns holding reddish and bluish ink.
+    // Columns holding reddish and bluish ink, left of the caption buttons (whose glyphs lie on
+    // the band too).
     void Inks(Ink& Red, Ink& Blue)
     {
         const QImage img = Band();
+        const int end = std::min(img.width(), pager->Width() - pager->Caption().RightIndent());
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
+            for (int x = 0; x < end; ++x) {
                 const QColor c = img.pixelColor(x, y);
                 if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
                     Red.Add(x);

@@ -291,6 +291,62 @@ TEST(StylersWithTheRealPager, FlatLooksReachThePagerWithTheMappedGroupStyle)
     r.pager->SetToolBarStyler(nullptr);
 }
 
+// What a look leaves on the pager goes with the next look: the caption band's glyphs (drawn in
+// the look's system-button colour, whose own change code the styler's bracket drops), the tab
+// row's start (the border margin) and, after the Windows 8 style's tones, the tab corners, 3D
+// and shadow, and the tone text of the page's buttons.
+TEST(StylersWithTheRealPager, ALookLeavesNothingForTheNextOne)
+{
+    TRibbonSettingsGuard settings;
+    TZuzAdirAdoOfficeStyler s(nullptr);
+    Ribbon r;
+    r.AddAll({ "T40", "T50" });
+    auto* bar = r.Page(0)->CreateZuzAdirAdo();
+    auto* glow = new TDizGlowButton(&r.form);
+    glow->SetParent(bar);
+    r.pager->SetToolBarStyler(&s);
+    const auto glyphs = [&] {
+        std::string out;
+        for (TDizGlowButton* b : { r.pager->CaptionCloseButton(), r.pager->CaptionMinButton() }) {
+            std::string one;
+            b->Picture()->SaveToStream(one);
+            out += one;
+        }
+        return out;
+    };
+    struct State {
+        std::string glyphs;
+        int tabLeft;
+        bool round, show3D, shadow;
+        plat::TColor text;
+    };
+    const auto state = [&] {
+        return State { glyphs(), r.pager->GetTabRect(0).Left, r.pager->TabRoundEdges(), r.pager->Show3D(),
+            r.pager->ShowShadow(), glow->Font()->Color() };
+    };
+    MetroTones() = SampleTones(); // a tone record left by another form
+    for (B look : { B::bsOffice2003Blue, B::bsOffice2010Black, B::bsWindows10, B::bsOffice2007Luna }) {
+        SCOPED_TRACE(static_cast<int>(look));
+        s.SetStyle(look);
+        const State first = state();
+        EXPECT_EQ(first.tabLeft, r.pager->GetTabsRect().Left);
+        for (B before :
+            { B::bsOffice2007Luna, B::bsWindows8, B::bsOffice2003Classic, B::bsOffice2016Black }) {
+            SCOPED_TRACE(static_cast<int>(before));
+            s.SetStyle(before);
+            s.SetStyle(look);
+            const State again = state();
+            EXPECT_TRUE(again.glyphs == first.glyphs) << "the caption glyphs";
+            EXPECT_EQ(again.tabLeft, first.tabLeft);
+            EXPECT_EQ(again.round, first.round);
+            EXPECT_EQ(again.show3D, first.show3D);
+            EXPECT_EQ(again.shadow, first.shadow);
+            EXPECT_EQ(again.text, first.text);
+        }
+    }
+    r.pager->SetToolBarStyler(nullptr);
+}
+
 TEST(StylersWithTheRealPager, Office2013TwiceGivesTheSameColours)
 {
     TRibbonSettingsGuard settings;

@@ -574,30 +574,32 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, RibbonDemoLook, ::testing::Range(0, TRibbonD
 // A look paints the same whichever look came before it: an Office 2003 look in between leaves
 // nothing behind (its caption colours, its toolbar borders, what the colour tones leave to the
 // styler).
-TEST(RibbonDemo, ALookPaintsTheSameAfterAnOffice2003Look)
+TEST(RibbonDemo, ALookPaintsTheSameWhateverLookCameBefore)
 {
-    // Still painted after the look before them: the tab captions of Windows 10, and the form's
-    // minimize, maximize and close buttons in the caption band (left out of the comparison).
-    const std::set<std::string> known { "Windows 10" };
+    // Every look after looks that leave the most behind: a grey classic one, the start look with
+    // its pale caption glyphs, a dark scenic one, the Windows 8 style's tones, the flat Office
+    // styles light and dark, and both colour tones. The caption band's buttons, the tab row, the
+    // quick access toolbar, the groups' buttons and the menu bar keep nothing of them.
+    const std::set<std::string> before { "Office 2003 Classic", "Office 2007 Luna", "Office 2010 Black",
+        "Windows 8", "Office 2013 White", "Office 2016 Black", "Colour tones: light", "Colour tones: dark" };
     Shown s;
-    const auto painted = [&] {
-        QImage image = Painted(s.form);
-        QPainter(&image).fillRect(image.width() - 80, 0, 80, 26, Qt::magenta);
-        return image;
-    };
-    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
-        const std::string name = TRibbonDemoForm::LookName(look);
-        if (known.count(name))
-            continue;
-        SCOPED_TRACE(name);
+    const int count = TRibbonDemoForm::LookCount();
+    std::vector<QImage> first;
+    for (int look = 0; look < count; ++look) {
         s.form.SetLook(look);
-        const QImage first = painted();
-        for (int between = 0; between < 4; ++between) {
+        first.push_back(Painted(s.form));
+    }
+    for (int look = 0; look < count; ++look) {
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+        for (int between = 0; between < count; ++between) {
+            if (between == look || !before.count(TRibbonDemoForm::LookName(between)))
+                continue;
             SCOPED_TRACE("after " + TRibbonDemoForm::LookName(between));
             s.form.SetLook(between);
             s.form.SetLook(look);
             QPoint at;
-            EXPECT_EQ(Differing(first, painted(), at), 0) << "first at " << at.x() << "," << at.y();
+            EXPECT_EQ(Differing(first[static_cast<size_t>(look)], Painted(s.form), at), 0)
+                << "first at " << at.x() << "," << at.y();
         }
     }
 }
@@ -664,6 +666,33 @@ void ExpectReadableCaptions(TRibbonDemoForm& F, bool Glyphs)
 }
 
 } // namespace
+
+// The caption band's minimize, maximize and close glyphs are graphics: each stands out from its
+// own background by 3:1 at least, in every look, the two colour tones included, whichever look
+// came before (a dark one here).
+TEST(RibbonDemo, CaptionBandGlyphsStandOutInEveryLook)
+{
+    Shown s;
+    s.form.SetBounds(0, 0, 1000, 620);
+    const TZuzAdirAdoPager* pager = s.form.Pager();
+    const int darkTones = TRibbonDemoForm::LookCount() - 1;
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+        s.form.SetLook(darkTones);
+        s.form.SetLook(look);
+        plat::ProcessMessages();
+        const QImage shot = s.form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int shown = 0;
+        for (auto [name, b] : { std::pair { "minimize", pager->CaptionMinButton() },
+                 { "maximize", pager->CaptionMaxButton() }, { "close", pager->CaptionCloseButton() } }) {
+            if (!b || !b->Widget()->isVisible())
+                continue;
+            ++shown;
+            EXPECT_GE(Readability(shot, CaptionArea(s.form, b, false)), 3.0) << name;
+        }
+        EXPECT_EQ(shown, 3);
+    }
+}
 
 // Under a dark palette a light look keeps dark captions: at the start, though an earlier ribbon
 // form of the program was left in the dark colour tones, and after the dark tones in the same form.

@@ -77,6 +77,25 @@ TEST(RibbonDemoGallery, EveryLook)
     SaveGrid(items, 4, "ribbon_demo_looks");
 }
 
+// The caption band's right end, where the minimize, maximize and close glyphs lie, in each look
+// right after the dark colour tones: nothing of the dark look is left on them.
+TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
+{
+    TRibbonDemoForm form(nullptr);
+    form.SetBounds(0, 0, 1000, 620);
+    form.Show();
+    gallery::Items items;
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        form.SetLook(TRibbonDemoForm::LookCount() - 1);
+        form.SetLook(look);
+        const QImage shot = Shot(form);
+        const QImage band = shot.copy(shot.width() - 120, 0, 120, 30);
+        items.emplace_back(
+            QString::fromStdString(TRibbonDemoForm::LookName(look)), band.scaled(band.size() * 2));
+    }
+    SaveGrid(items, 5, "ribbon_demo_caption_bands");
+}
+
 TEST(RibbonDemoGallery, UnderADarkPalette)
 {
     const contrast::ScopedPalette dark(contrast::DarkPalette());

@@ -211,6 +211,9 @@ TDizGlowButton* TRibbonDemoForm::AddButton(TZuzAdirAdo* Group, const TCommand& C
         b->SetButtonSizeState(TButtonSizeState::bsLabel);
         b->SetMaxButtonSizeState(TButtonSizeState::bsLabel);
     }
+    // A ribbon's buttons show a face only while hot or pressed, as the pager leaves them after
+    // the colour tones: without it the styler looks would show faces until a tones look came.
+    b->SetTransparent(true);
     b->SetParent(Group);
     b->SetAutoSize(true);
     b->SetTabStop(true);
