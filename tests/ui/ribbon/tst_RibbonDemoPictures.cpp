@@ -1,6 +1,7 @@
-// The demo's pictures as a user sees them: every pictured button of the ribbon's pages, the quick
-// access toolbar and the docked toolbars stands out from the face it sits on, in every look and
-// both colour-tone schemes.
+// The demo's pictures and group captions as a user sees them: every pictured button of the
+// ribbon's pages, the quick access toolbar and the docked toolbars stands out from the face it sits
+// on, and every group's caption band is the look's own and reads, in every look and both
+// colour-tone schemes.
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,4 +156,70 @@ TEST(RibbonDemoPictures, EveryPictureStandsOutFromItsFaceInEveryLook)
     }
     EXPECT_GT(measured, TRibbonDemoForm::LookCount() * 40) << "every page's buttons were measured";
     std::printf("Least picture contrast by look:%s\n", table.c_str());
+}
+
+namespace {
+
+struct Band {
+    QRgb colour = 0; // left of the caption
+    double caption = 0; // the caption's strongest contrast against the band
+};
+
+// The caption band of the Home page's Clipboard group as shown.
+Band ClipboardBand(TRibbonDemoForm& F)
+{
+    F.Pager()->SetActivePage(F.Page("Home"));
+    plat::ProcessMessages();
+    const QImage shot = F.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TDizCustomToolBar* group = F.Page("Home")->ZuzAdirAdos(0);
+    const plat::TRect cr = group->GetCaptionRect();
+    const QPoint at = group->Widget()->mapTo(F.Widget(), QPoint(cr.Left, cr.Top));
+    // Without the band's border and the option indicator at its right end.
+    const QRect band(at.x() + 2, at.y() + 1, cr.Right - cr.Left - 22, cr.Bottom - cr.Top - 2);
+    const Standing s = StandOut(shot, band);
+    return { shot.pixel(band.left(), band.center().y()), s.ratio };
+}
+
+} // namespace
+
+// The band under each ribbon group is drawn in the look's own colours whichever look came before
+// (the colour tones' band is the tones' own), its caption reads (4.5:1), and only Office 2003
+// Blue asks for the system's highlight colour.
+TEST(RibbonDemoPictures, EachLookDrawsItsGroupCaptionBandInItsOwnColours)
+{
+    TRibbonDemoForm form(nullptr);
+    form.SetBounds(0, 0, 1000, 620);
+    form.Show();
+    const int count = TRibbonDemoForm::LookCount();
+    const plat::TColor h = plat::ColorToRGB(plat::clHighlight);
+    const QRgb highlight = qRgb(h & 0xFF, (h >> 8) & 0xFF, (h >> 16) & 0xFF);
+    const std::set<std::string> ownCaptionColours { "Office 2003 Blue", "Office 2007 Luna", "Windows 7" };
+    std::string table;
+    for (int look = 0; look < count; ++look) {
+        const std::string name = TRibbonDemoForm::LookName(look);
+        SCOPED_TRACE(name);
+        std::vector<Band> bands;
+        // After a classic look, a flat dark look and the dark tones.
+        for (const int before : { 0, count - 3, count - 1 }) {
+            form.SetLook(before);
+            plat::ProcessMessages();
+            form.SetLook(look);
+            bands.push_back(ClipboardBand(form));
+        }
+        char row[96];
+        std::snprintf(row, sizeof row, "\n%-26s band #%06x caption %.2f", name.c_str(),
+            bands[0].colour & 0xFFFFFF, bands[0].caption);
+        table += row;
+        for (size_t i = 1; i < bands.size(); ++i)
+            EXPECT_EQ(bands[i].colour, bands[0].colour) << "after look " << i;
+        // Three looks choose their caption colours themselves: Office 2003 Blue white on the
+        // system highlight, Luna and Windows 7 a blue-grey text (read 2.9, 3.7 and 3.3:1 here).
+        if (!ownCaptionColours.count(name)) {
+            EXPECT_GE(bands[0].caption, 4.5);
+        }
+        if (name != "Office 2003 Blue") {
+            EXPECT_NE(bands[0].colour & 0xFFFFFF, highlight & 0xFFFFFF) << "the system's highlight colour";
+        }
+    }
+    std::printf("Group caption bands by look:%s\n", table.c_str());
 }
