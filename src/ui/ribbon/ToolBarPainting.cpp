@@ -38,6 +38,14 @@ bool IsSet(TColor C)
     return C != clNone;
 }
 
+// The floating caption's close and customize glyphs in the caption's text colour: white reads only
+// on the darker caption bands.
+TColor CaptionGlyphColour(TCustomZuzAdirAdoStyler& Styler)
+{
+    const TColor text = Styler.CaptionAppearance().CaptionTextColor();
+    return IsSet(text) ? text : plat::clWhite;
+}
+
 // A band of two colours: both set a gradient, one set that colour alone, none nothing.
 void FillBand(TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
 {
@@ -782,6 +790,7 @@ void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
         glyph = plat::clBlack;
     } else {
         pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
     }
     if (IsSet(brush)) {
         Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
@@ -807,6 +816,7 @@ void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
         glyph = plat::clBlack;
     } else {
         pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
     }
     if (IsSet(brush)) {
         Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);

@@ -223,3 +223,32 @@ TEST(RibbonDemoPictures, EachLookDrawsItsGroupCaptionBandInItsOwnColours)
     }
     std::printf("Group caption bands by look:%s\n", table.c_str());
 }
+
+// The floating Tools toolbar's customize and close glyphs stand out from its caption band in every
+// look (3:1): white glyphs vanish on the light bands of most looks. Office 2003 Blue's white on the
+// system highlight is its own choice (2.9:1 with this platform's highlight).
+TEST(RibbonDemoPictures, TheFloatingCaptionsGlyphsStandOutInEveryLook)
+{
+    TRibbonDemoForm form(nullptr);
+    form.SetBounds(0, 0, 1000, 620);
+    form.Show();
+    TZuzAdirAdo* tools = form.ToolBar("Tools");
+    ASSERT_EQ(tools->ToolBarState(), TToolBarState::tsFloating);
+    for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
+        if (TRibbonDemoForm::LookName(look) == "Office 2003 Blue")
+            continue;
+        SCOPED_TRACE(TRibbonDemoForm::LookName(look));
+        form.SetLook(look);
+        plat::ProcessMessages();
+        const QImage shot = tools->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int measured = 0;
+        for (const plat::TRect k : { tools->GetCustomizeButtonRect(), tools->GetCloseButtonRect() }) {
+            if (k.Right - k.Left <= 0)
+                continue;
+            ++measured;
+            const QRect r(k.Left + 1, k.Top + 1, k.Right - k.Left - 2, k.Bottom - k.Top - 2);
+            EXPECT_GE(StandOut(shot, r).ratio, kGraphicContrast) << "at " << k.Left << "," << k.Top;
+        }
+        EXPECT_GT(measured, 0);
+    }
+}
