@@ -1076,8 +1076,17 @@ void TZuzAdirAdoOfficeStyler::ApplyClassic(TToolBarStyle Value, IStyledPager* Pa
     default: {
         const Gradient own = CharacterOf(Value);
         std::vector<LookRow> rows = TemplateRows();
-        for (LookRow& r : rows)
+        for (LookRow& r : rows) {
             r.value = InCharacter(r.value, own);
+            // The template's caption band is Office 2003 Blue's: the system highlight with white
+            // text. These looks draw it in their own darker toolbar colour with black text.
+            const std::string_view key = r.key;
+            if (key == "CaptionAppearance.CaptionColor" || key == "CaptionAppearance.CaptionColorTo"
+                || key == "CaptionAppearance.CaptionBorderColor")
+                r.value = own.to;
+            else if (key == "CaptionAppearance.CaptionTextColor")
+                r.value = 0x000000;
+        }
         writeAll(rows.data(), rows.data() + rows.size());
         if (Value == B::bsWindows7) {
             const bool blockA = GetScenicRibbonFlag() || !Pager;

@@ -14,12 +14,41 @@
 
 #include "platform/classes/ScopedRestore.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void SendToShapeButton(const TZuzAdirAdoPager& P, std::uint16_t Msg, int WParam)
 {
     if (IRibbonShapeButton* shape = P.FindShapeButton())
         shape->RibbonMessage(Msg, WParam, 0);
+}
+
+double Luminance(plat::TColor C)
+{
+    const plat::TColor rgb = plat::ColorToRGB(C);
+    const auto lin = [](unsigned v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(rgb & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin((rgb >> 16) & 0xFF);
+}
+
+// The Office tones' grey group captions, darkened on a light band and lightened on a dark one
+// until they read (4.5:1, with room for the smoothed edges of small text): a mid grey alone reads
+// on no band of these looks.
+plat::TColor ReadableCaptionGrey(plat::TColor Band)
+{
+    const double band = Luminance(Band);
+    const bool light = band > 0.18;
+    for (int v = 0x80; v >= 0 && v <= 0xFF; v += light ? -8 : 8) {
+        const plat::TColor grey = static_cast<plat::TColor>(v * 0x010101);
+        const double g = Luminance(grey);
+        if ((std::max(g, band) + 0.05) / (std::min(g, band) + 0.05) >= 5.5)
+            return grey;
+    }
+    return light ? 0x000000 : 0xFFFFFF;
 }
 
 // The tab row's tones: hot and selected text as the routine decides them.
@@ -210,7 +239,7 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     WriteTabTones(*FTones.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);
     FTones.FTabAppearance->SetColorHotTo(plat::clNone);
     WriteToolBarTones(*FTones.FToolBarAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
-    FTones.FToolBarCaptionTextColor = 0x808080;
+    FTones.FToolBarCaptionTextColor = ReadableCaptionGrey(tb.Background.BrushColor);
     TGlowButtonAppearance& g = *FTones.FGlowButtonAppearance;
     WriteGlowTones(g, tb.Background.BrushColor, t);
     g.SetColorChecked(t.Selected.BrushColor);

@@ -8,6 +8,7 @@
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/RibbonDrawing.h"
+#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/RibbonText.h"
 #include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/ToolBarButton.h"
@@ -35,6 +36,14 @@ namespace {
 bool IsSet(TColor C)
 {
     return C != clNone;
+}
+
+// The floating caption's close and customize glyphs in the caption's text colour: white reads only
+// on the darker caption bands.
+TColor CaptionGlyphColour(TCustomZuzAdirAdoStyler& Styler)
+{
+    const TColor text = Styler.CaptionAppearance().CaptionTextColor();
+    return IsSet(text) ? text : plat::clWhite;
 }
 
 // A band of two colours: both set a gradient, one set that colour alone, none nothing.
@@ -198,24 +207,34 @@ void TToolBarParts::PaintCaptionBand(
     const TCaptionAppearance& ca = Styler.CaptionAppearance();
     TColor C = ca.CaptionColor(), CTo = ca.CaptionColorTo(), border = ca.CaptionBorderColor();
     TColor text = ca.CaptionTextColor();
+    TColor hot = ca.CaptionColorHot(), hotTo = ca.CaptionColorHotTo(), hotBorder = ca.CaptionBorderColorHot();
+    TColor hotText = ca.CaptionTextColorHot();
+    // In the pager's colour tones the band is the tones' toolbar colour with the tones' caption
+    // text, as the rest of the page: the styler's caption colours belong to another look.
+    const TZuzAdirAdoPager* pager = Bar.UsesColorTones() ? Bar.GetPager() : nullptr;
+    if (const TToolBarAppearance* tones = pager ? pager->ToolBarAppearance() : nullptr) {
+        C = CTo = hot = hotTo = tones->Color().Color();
+        border = hotBorder = plat::clNone;
+        text = hotText = pager->ToolBarCaptionTextColor();
+    }
     const TToolBarGlowState& glow = Bar.FGlow;
-    if (glow.FTimer && glow.FTimer->Running() && IsSet(ca.CaptionColorHot())) {
+    if (glow.FTimer && glow.FTimer->Running() && IsSet(hot)) {
         const int step = glow.FStepHover;
-        C = BlendColor(ca.CaptionColorHot(), C, step);
-        CTo = BlendColor(ca.CaptionColorHotTo(), CTo, step);
-        if (IsSet(border) || IsSet(ca.CaptionBorderColorHot()))
-            border = BlendColor(ca.CaptionBorderColorHot(), border, step);
-        if (IsSet(text) || IsSet(ca.CaptionTextColorHot()))
-            text = BlendColor(ca.CaptionTextColorHot(), text, step);
+        C = BlendColor(hot, C, step);
+        CTo = BlendColor(hotTo, CTo, step);
+        if (IsSet(border) || IsSet(hotBorder))
+            border = BlendColor(hotBorder, border, step);
+        if (IsSet(text) || IsSet(hotText))
+            text = BlendColor(hotText, text, step);
     } else if (glow.FHot) {
         auto take = [](TColor& Field, TColor Hot) {
             if (IsSet(Hot))
                 Field = Hot;
         };
-        take(C, ca.CaptionColorHot());
-        take(CTo, ca.CaptionColorHotTo());
-        take(border, ca.CaptionBorderColorHot());
-        take(text, ca.CaptionTextColorHot());
+        take(C, hot);
+        take(CTo, hotTo);
+        take(border, hotBorder);
+        take(text, hotText);
     }
     if (IsSet(C) && IsSet(CTo))
         PaintCache(Bar).Caption.Draw(Canvas, C, CTo, 80, CR, false);
@@ -771,6 +790,7 @@ void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
         glyph = plat::clBlack;
     } else {
         pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
     }
     if (IsSet(brush)) {
         Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
@@ -796,6 +816,7 @@ void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
         glyph = plat::clBlack;
     } else {
         pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
     }
     if (IsSet(brush)) {
         Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);

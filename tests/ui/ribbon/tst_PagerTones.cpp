@@ -4,6 +4,7 @@
 
 #include "PagerFixture.h"
 #include "RibbonSettingsGuard.h"
+#include "TextContrast.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
@@ -185,7 +186,9 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_EQ(tab.BackGround().Color(), o.Pager.Background.BrushColor);
         EXPECT_EQ(tab.ColorSelected(), o.Tab.Background.BrushColor);
         EXPECT_EQ(tab.BorderColorSelected(), o.Tab.Selected.BorderColor);
-        EXPECT_EQ(r.pager->ToolBarCaptionTextColor(), 0x808080u);
+        const plat::TColor grey = r.pager->ToolBarCaptionTextColor();
+        EXPECT_TRUE((grey & 0xFF) == ((grey >> 8) & 0xFF) && (grey & 0xFF) == (grey >> 16))
+            << std::hex << grey;
         EXPECT_EQ(r.pager->GlowButtonAppearance()->ColorHot(), app.HoverColor()); // Buttons' Hover from App
         EXPECT_EQ(r.pager->GlowButtonAppearance()->ColorChecked(), app.SelectedColor());
         EXPECT_EQ(r.pager->PageAppearance()->Color(), o.Tab.Background.BrushColor);
@@ -202,6 +205,26 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
         EXPECT_EQ(r.pager->GroupStyle(), TGroupStyle::gsClassic);
         EXPECT_FALSE(r.pager->Office2013());
         EXPECT_FALSE(r.pager->ColorTonesMode());
+    }
+}
+
+// The groups' caption text of the Office tones is a grey that reads on the toolbar colour (the
+// band under each group), light or dark: a mid grey reads on none of the looks' bands.
+TEST(PagerTones, SetOfficeTonesGivesGroupCaptionsAGreyThatReadsOnTheBand)
+{
+    TAppColor app;
+    for (const plat::TColor band : { 0xFFFFFFu, 0xF3F3F3u, 0xB2B2B2u, 0x808080u, 0x363636u, 0x000000u }) {
+        SCOPED_TRACE(band);
+        TOfficeTones o = SampleOffice(app);
+        o.Tab.Background.BrushColor = band;
+        Ribbon r;
+        r.pager->SetOfficeTones(o, TGroupStyle::gsOffice2013);
+        ASSERT_EQ(r.pager->ToolBarAppearance()->Color().Color(), band);
+        const plat::TColor grey = r.pager->ToolBarCaptionTextColor();
+        const auto rgb = [](plat::TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+        EXPECT_GE(contrast::Ratio(rgb(grey), rgb(band)), 4.5) << std::hex << grey;
+        EXPECT_TRUE((grey & 0xFF) == ((grey >> 8) & 0xFF) && (grey & 0xFF) == (grey >> 16))
+            << std::hex << grey;
     }
 }
 

@@ -113,7 +113,7 @@ TEST(RibbonDemoGallery, UnderADarkPalette)
 
 // The program at a larger scale, as Qt's scale factor (the screen's or QT_SCALE_FACTOR) gives it:
 // the ribbon, its pictures and its text grow with the rest of the form, and the ribbon does not
-// scale its own sizes a second time.
+// scale its own sizes a second time. The sheet shows the start look and the dark tones.
 class RibbonDemoScaled : public ::testing::TestWithParam<double> { };
 
 TEST_P(RibbonDemoScaled, GrowsWithTheRest)
@@ -135,7 +135,10 @@ TEST_P(RibbonDemoScaled, GrowsWithTheRest)
     EXPECT_EQ(form.Pager()->Height(), 149);
     char name[40];
     std::snprintf(name, sizeof name, "ribbon_demo_scaled_x%.2f", scale);
-    SaveGrid({ { QString("scale %1").arg(scale), shot } }, 1, name);
+    form.SetLook(TRibbonDemoForm::LookCount() - 1);
+    SaveGrid({ { QString("scale %1").arg(scale), shot },
+                 { QString("scale %1, dark tones").arg(scale), Shot(form) } },
+        1, name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RibbonDemoScaled, ::testing::Values(1.25, 1.5, 2.0),

@@ -63,7 +63,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string
     auto* bar = new TZuzAdirAdo(this);
     bar->SetName(Name);
     bar->SetToolBarCaption(Caption);
-    bar->SetImages(FSmall);
+    bar->SetImages(FDockSmall);
     int k = 0;
     for (const demo::TCommand& c : Commands) {
         plat::TControl* control;
@@ -95,7 +95,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddToolBar(TDizDockPanel* Panel, const std::string
 void TRibbonDemoForm::MakeMenuBar()
 {
     FMainMenu = new TDizMainMenu(this);
-    FMainMenu->SetImages(FSmall);
+    FMainMenu->SetImages(FMenuSmall);
     const auto top = [this](const std::string& Caption) {
         plat::TMenuItem* item = MenuItem(this, Caption);
         item->OnClick = nullptr;
@@ -172,7 +172,7 @@ void TRibbonDemoForm::MakeToolBars()
     // Nothing is written until the settings folder names the file (never the default name in the
     // current folder); with no folder nothing is saved.
     FCustomizer->SetEnablePersistence(false);
-    FCustomizer->SetSmallImages(FSmall);
+    FCustomizer->SetSmallImages(FMenuSmall);
     FCustomizer->SetLargeImages(FLarge);
     FCustomizer->SetZuzAdirAdo(standard);
     TZuzAdirAdo* formatting = AddToolBar(

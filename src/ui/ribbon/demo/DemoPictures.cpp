@@ -2,14 +2,15 @@
 
 #include "platform/canvas/Bitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace plat;
 
 namespace {
 
-constexpr TColor Ink = 0x6A3C1E; // dark blue outline
 constexpr TColor Paper = 0xFFFFFF;
 constexpr TColor Blue = 0xD77800;
 constexpr TColor LightBlue = 0xF5D9B3;
@@ -23,14 +24,17 @@ constexpr TColor Brown = 0x3C6496;
 // A pen on the 16-unit grid scaled to the picture's size.
 class Grid {
 public:
-    Grid(TCanvas& C, int Size)
-        : c(C)
+    Grid(TCanvas& C, int Size, TColor Ink)
+        : ink(Ink)
+        , c(C)
         , s(Size / 16.0)
     {
     }
+    // The strokes and outlines: what keeps every picture apart from the face behind it.
+    const TColor ink;
     int P(double v) const { return static_cast<int>(std::lround(v * s)); }
     TPoint Pt(double x, double y) const { return { P(x), P(y) }; }
-    void Box(double l, double t, double r, double b, TColor Fill, TColor Line = Ink)
+    void Box(double l, double t, double r, double b, TColor Fill, TColor Line = clDefault)
     {
         Pen(Line, 1);
         c.Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -43,7 +47,7 @@ public:
         c.Brush()->SetColor(Fill);
         c.FillRect({ P(l), P(t), P(r), P(b) });
     }
-    void Round(double l, double t, double r, double b, TColor Fill, TColor Line = Ink)
+    void Round(double l, double t, double r, double b, TColor Fill, TColor Line = clDefault)
     {
         Pen(Line, 1);
         c.Brush()->SetStyle(Fill == clNone ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
@@ -51,7 +55,7 @@ public:
             c.Brush()->SetColor(Fill);
         c.Ellipse(P(l), P(t), P(r), P(b));
     }
-    void Shape(std::vector<std::pair<double, double>> Points, TColor Fill, TColor Line = Ink)
+    void Shape(std::vector<std::pair<double, double>> Points, TColor Fill, TColor Line = clDefault)
     {
         Pen(Line, 1);
         c.Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -82,7 +86,7 @@ public:
     void Page(double l, double t, double r, double b)
     {
         Shape({ { l, t }, { r - 4, t }, { r, t + 4 }, { r, b }, { l, b } }, Paper);
-        Line({ { r - 4, t }, { r - 4, t + 4 }, { r, t + 4 } }, Ink);
+        Line({ { r - 4, t }, { r - 4, t + 4 }, { r, t + 4 } }, ink);
     }
     void TextLines(double l, double t, double r, int n, TColor Colour = Grey)
     {
@@ -94,7 +98,7 @@ private:
     void Pen(TColor Colour, double Width)
     {
         c.Pen()->SetStyle(TPenStyle::psSolid);
-        c.Pen()->SetColor(Colour);
+        c.Pen()->SetColor(Colour == clDefault ? ink : Colour);
         c.Pen()->SetWidth(std::max(1, static_cast<int>(std::lround(Width * s))));
     }
     TCanvas& c;
@@ -104,8 +108,8 @@ private:
 void Arrow(Grid& g, bool Left)
 {
     const double d = Left ? 1 : -1, x0 = Left ? 3 : 13;
-    g.Line({ { 13 - (Left ? 0 : 10), 12 }, { 13 - (Left ? 0 : 10), 7 }, { x0 + 2 * d, 7 } }, Blue, 2);
-    g.Shape({ { x0, 7 }, { x0 + 4 * d, 3 }, { x0 + 4 * d, 11 } }, Blue, Blue);
+    g.Line({ { 13 - (Left ? 0 : 10), 12 }, { 13 - (Left ? 0 : 10), 7 }, { x0 + 2 * d, 7 } }, g.ink, 2);
+    g.Shape({ { x0, 7 }, { x0 + 4 * d, 3 }, { x0 + 4 * d, 11 } }, g.ink);
 }
 
 void PaintMore(Grid& g, TDemoPicture P);
@@ -133,8 +137,8 @@ void Paint(Grid& g, TDemoPicture P)
         Arrow(g, false);
         break;
     case TDemoPicture::Cut:
-        g.Line({ { 4, 1 }, { 11, 10 } }, Grey, 1.5);
-        g.Line({ { 12, 1 }, { 5, 10 } }, Grey, 1.5);
+        g.Line({ { 4, 1 }, { 11, 10 } }, g.ink, 1.5);
+        g.Line({ { 12, 1 }, { 5, 10 } }, g.ink, 1.5);
         g.Round(1, 9, 7, 15, clNone, Red);
         g.Round(9, 9, 15, 15, clNone, Red);
         break;
@@ -160,27 +164,27 @@ void PaintMore(Grid& g, TDemoPicture P)
 {
     switch (P) {
     case TDemoPicture::Bold:
-        g.Letter("B", 3, 1, { TFontStyle::fsBold }, Ink);
+        g.Letter("B", 3, 1, { TFontStyle::fsBold }, g.ink);
         break;
     case TDemoPicture::Italic:
-        g.Letter("I", 5, 1, { TFontStyle::fsBold, TFontStyle::fsItalic }, Ink);
+        g.Letter("I", 5, 1, { TFontStyle::fsBold, TFontStyle::fsItalic }, g.ink);
         break;
     case TDemoPicture::Underline:
-        g.Letter("U", 3, 0, { TFontStyle::fsBold }, Ink);
-        g.Fill(3, 14, 13, 15, Ink);
+        g.Letter("U", 3, 0, { TFontStyle::fsBold }, g.ink);
+        g.Fill(3, 14, 13, 15, g.ink);
         break;
     case TDemoPicture::AlignLeft:
         for (int i = 0; i < 5; ++i)
-            g.Fill(2, 2 + i * 2.6, i % 2 ? 10 : 14, 3.5 + i * 2.6, Ink);
+            g.Fill(2, 2 + i * 2.6, i % 2 ? 10 : 14, 3.5 + i * 2.6, g.ink);
         break;
     case TDemoPicture::Center:
         for (int i = 0; i < 5; ++i)
-            g.Fill(i % 2 ? 5 : 2, 2 + i * 2.6, i % 2 ? 11 : 14, 3.5 + i * 2.6, Ink);
+            g.Fill(i % 2 ? 5 : 2, 2 + i * 2.6, i % 2 ? 11 : 14, 3.5 + i * 2.6, g.ink);
         break;
     case TDemoPicture::Bullets:
         for (int i = 0; i < 3; ++i) {
             g.Fill(2, 2.5 + i * 4.5, 4.5, 5 + i * 4.5, Blue);
-            g.Fill(6, 3 + i * 4.5, 14, 4.5 + i * 4.5, Ink);
+            g.Fill(6, 3 + i * 4.5, 14, 4.5 + i * 4.5, g.ink);
         }
         break;
     case TDemoPicture::Find:
@@ -188,21 +192,21 @@ void PaintMore(Grid& g, TDemoPicture P)
         g.Line({ { 9, 9 }, { 14.5, 14.5 } }, Brown, 2.5);
         g.Round(1, 1, 11, 11, LightBlue);
         if (P == TDemoPicture::Zoom) {
-            g.Fill(3.5, 5.5, 8.5, 6.5, Ink);
-            g.Fill(5.5, 3.5, 6.5, 8.5, Ink);
+            g.Fill(3.5, 5.5, 8.5, 6.5, g.ink);
+            g.Fill(5.5, 3.5, 6.5, 8.5, g.ink);
         }
         break;
     case TDemoPicture::Replace:
         g.Letter("a", 0, 0, { TFontStyle::fsBold }, Red);
         g.Letter("b", 8, 4, { TFontStyle::fsBold }, Blue);
-        g.Line({ { 3, 12 }, { 3, 14 }, { 7, 14 } }, Ink);
+        g.Line({ { 3, 12 }, { 3, 14 }, { 7, 14 } }, g.ink);
         break;
     case TDemoPicture::Table:
         g.Box(1, 2, 15, 14, Paper);
         g.Fill(1, 2, 15, 5, Blue);
-        g.Line({ { 6, 2 }, { 6, 14 } }, Ink);
-        g.Line({ { 10, 2 }, { 10, 14 } }, Ink);
-        g.Line({ { 1, 9 }, { 15, 9 } }, Ink);
+        g.Line({ { 6, 2 }, { 6, 14 } }, g.ink);
+        g.Line({ { 10, 2 }, { 10, 14 } }, g.ink);
+        g.Line({ { 1, 9 }, { 15, 9 } }, g.ink);
         break;
     case TDemoPicture::Picture:
         g.Box(1, 2, 15, 14, LightBlue);
@@ -215,8 +219,8 @@ void PaintMore(Grid& g, TDemoPicture P)
         g.Box(11, 7, 14, 15, Green);
         break;
     case TDemoPicture::Shapes:
-        g.Round(1, 1, 9, 9, Yellow, DarkYellow);
-        g.Box(7, 7, 15, 15, LightBlue, Blue);
+        g.Round(1, 1, 9, 9, Yellow);
+        g.Box(7, 7, 15, 15, LightBlue);
         break;
     case TDemoPicture::Print:
         g.Page(4, 1, 12, 7);
@@ -225,7 +229,7 @@ void PaintMore(Grid& g, TDemoPicture P)
         g.Fill(12, 7.5, 13.5, 9, Green);
         break;
     case TDemoPicture::Help:
-        g.Round(1, 1, 15, 15, Blue, Blue);
+        g.Round(1, 1, 15, 15, Blue);
         g.Letter("?", 4.5, 1, { TFontStyle::fsBold }, Paper);
         break;
     case TDemoPicture::Looks:
@@ -235,7 +239,7 @@ void PaintMore(Grid& g, TDemoPicture P)
         g.Box(8, 8, 15, 15, Green);
         break;
     case TDemoPicture::Gridlines:
-        g.Box(1, 1, 15, 15, Paper, Grey);
+        g.Box(1, 1, 15, 15, Paper);
         for (double v : { 5.7, 10.3 }) {
             g.Line({ { v, 1 }, { v, 15 } }, Grey);
             g.Line({ { 1, v }, { 15, v } }, Grey);
@@ -248,11 +252,11 @@ void PaintMore(Grid& g, TDemoPicture P)
         g.Fill(5, 6, 15, 8.5, Blue);
         break;
     case TDemoPicture::TextColor:
-        g.Letter("A", 3, -1, { TFontStyle::fsBold }, Ink);
+        g.Letter("A", 3, -1, { TFontStyle::fsBold }, g.ink);
         g.Fill(1, 12.5, 15, 15.5, Red);
         break;
     case TDemoPicture::Highlight:
-        g.Shape({ { 4, 11 }, { 11, 2 }, { 14, 5 }, { 7, 14 } }, Yellow, DarkYellow);
+        g.Shape({ { 4, 11 }, { 11, 2 }, { 14, 5 }, { 7, 14 } }, Yellow);
         g.Fill(1, 14, 8, 15.5, Yellow);
         break;
     default:
@@ -262,23 +266,50 @@ void PaintMore(Grid& g, TDemoPicture P)
 
 } // namespace
 
-void DrawDemoPicture(TCanvas& Canvas, TDemoPicture P, int Size)
+void DrawDemoPicture(TCanvas& Canvas, TDemoPicture P, int Size, TColor Ink)
 {
-    Canvas.Brush()->SetStyle(TBrushStyle::bsSolid);
-    Canvas.Brush()->SetColor(clFuchsia);
-    Canvas.FillRect({ 0, 0, Size, Size });
-    Grid g(Canvas, Size);
+    Grid g(Canvas, Size, Ink);
     Paint(g, P);
 }
 
-void FillDemoImages(TCustomImageList& List, int Size)
+void FillDemoImages(TCustomImageList& List, int Size, TColor Ink)
 {
     List.Clear();
     List.SetSize(Size, Size);
     for (int i = 0; i < static_cast<int>(TDemoPicture::Count); ++i) {
+        // A transparent ground: the smoothed edges of letters and circles blend into the face
+        // the picture is drawn on, not into a key colour.
         TBitmap b;
+        b.SetPixelFormat(TPixelFormat::pf32bit);
         b.SetSize(Size, Size);
-        DrawDemoPicture(*b.Canvas(), static_cast<TDemoPicture>(i), Size);
-        List.AddMasked(b, clFuchsia);
+        for (int y = 0; y < Size; ++y)
+            std::memset(b.ScanLine(y), 0, static_cast<size_t>(Size) * 4);
+        DrawDemoPicture(*b.Canvas(), static_cast<TDemoPicture>(i), Size, Ink);
+        List.Add(b);
     }
+}
+
+TColor DemoInk(const std::vector<TColor>& Grounds)
+{
+    // Whichever of the two inks stands out more from the face's least favourable colour, by the
+    // ratio of luminances; colours not set (clNone) are not looked at.
+    const auto luminance = [](TColor c) {
+        const TColor rgb = ColorToRGB(c);
+        const auto lin = [](unsigned v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(rgb & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin((rgb >> 16) & 0xFF);
+    };
+    const auto least = [&](TColor Ink) {
+        const double i = luminance(Ink);
+        double out = 21;
+        for (TColor c : Grounds)
+            if (c != clNone) {
+                const double g = luminance(c);
+                out = std::min(out, (std::max(g, i) + 0.05) / (std::min(g, i) + 0.05));
+            }
+        return out;
+    };
+    return least(DarkDemoInk) >= least(LightDemoInk) ? DarkDemoInk : LightDemoInk;
 }

@@ -5,6 +5,8 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/ImageList.h"
 
+#include <vector>
+
 enum class TDemoPicture {
     New,
     Open,
@@ -37,8 +39,16 @@ enum class TDemoPicture {
     Count
 };
 
-// Paints picture P at Size x Size on a magenta ground (the image lists' key colour).
-void DrawDemoPicture(plat::TCanvas& Canvas, TDemoPicture P, int Size);
+// The inks of the pictures' strokes and outlines: dark blue for light faces, near white for dark.
+constexpr plat::TColor DarkDemoInk = 0x6A3C1E;
+constexpr plat::TColor LightDemoInk = 0xF0F0F0;
 
-// Fills List (emptied first) with every picture at Size pixels, in the order of TDemoPicture.
-void FillDemoImages(plat::TCustomImageList& List, int Size);
+// Paints picture P at Size x Size over what Canvas holds, its strokes and outlines in Ink.
+void DrawDemoPicture(plat::TCanvas& Canvas, TDemoPicture P, int Size, plat::TColor Ink);
+
+// Fills List (emptied first) with every picture at Size pixels on a transparent ground, in the
+// order of TDemoPicture, its strokes and outlines in Ink.
+void FillDemoImages(plat::TCustomImageList& List, int Size, plat::TColor Ink);
+
+// The ink that stands out most from a face of the colours Grounds (a gradient's colours).
+plat::TColor DemoInk(const std::vector<plat::TColor>& Grounds);

@@ -111,6 +111,7 @@ TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Op
         SaveSettings();
     };
     LoadSettings();
+    UpdatePictures();
 }
 
 TRibbonDemoForm::~TRibbonDemoForm()
@@ -124,10 +125,56 @@ TRibbonDemoForm::~TRibbonDemoForm()
 
 void TRibbonDemoForm::MakeImages()
 {
-    FSmall = new plat::TCustomImageList(this);
-    FillDemoImages(*FSmall, 16);
+    for (plat::TCustomImageList** list : { &FSmall, &FQATSmall, &FDockSmall, &FMenuSmall }) {
+        *list = new plat::TCustomImageList(this);
+        FillDemoImages(**list, 16, DarkDemoInk);
+    }
     FLarge = new plat::TCustomImageList(this);
-    FillDemoImages(*FLarge, 32);
+    FillDemoImages(*FLarge, 32, DarkDemoInk);
+    FPageInk = FQATInk = FDockInk = DarkDemoInk;
+}
+
+void TRibbonDemoForm::UpdatePictures()
+{
+    const bool tones = FPager->ColorTonesMode();
+    const TVistaBackground* pageTones = tones ? FPager->PageAppearance() : nullptr;
+    const TVistaBackground& page = pageTones ? *pageTones : FStyler->PageAppearance();
+    const std::vector<plat::TColor> pageColours { page.Color(), page.ColorTo() };
+    std::vector<plat::TColor> band = tones && FPager->CaptionAppearance()
+        ? std::vector<plat::TColor> { FPager->CaptionAppearance()->CaptionColor() }
+        : std::vector<plat::TColor> { FStyler->PagerCaption().Color(), FStyler->PagerCaption().ColorTo() };
+    if (FPager->FormSide().ShowQATBelow())
+        band = pageColours;
+    // A glow button that paints its face shows its picture on that face, not on what is behind.
+    const auto face = [](plat::TControl* Control, const std::vector<plat::TColor>& Behind) {
+        auto* b = dynamic_cast<TDizGlowButton*>(Control);
+        if (!b || b->Appearance().Color() == plat::clNone)
+            return Behind;
+        const TGlowButtonAppearance& a = b->Appearance();
+        return std::vector<plat::TColor> { a.Color(), a.ColorTo(), a.ColorMirror(), a.ColorMirrorTo() };
+    };
+    const plat::TColor pageInk = DemoInk(pageColours);
+    const plat::TColor qatInk
+        = DemoInk(FQuickAccess->ControlCount() > 0 ? face(FQuickAccess->Controls(0), band) : band);
+    const plat::TColor dockInk = DemoInk({ FStyler->Color().Color(), FStyler->Color().ColorTo() });
+    if (pageInk != FPageInk) {
+        FPageInk = pageInk;
+        FillDemoImages(*FSmall, 16, pageInk);
+        FillDemoImages(*FLarge, 32, pageInk);
+        for (auto [button, picture] : FLargeButtons)
+            button->Picture()->LoadFromBytes(FLarge->GetIconBytes(picture));
+        for (TZuzAdirAdo* group : FGroups)
+            group->CompactPicture().LoadFromBytes(
+                FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
+    }
+    if (qatInk != FQATInk) {
+        FQATInk = qatInk;
+        FillDemoImages(*FQATSmall, 16, qatInk);
+    }
+    if (dockInk != FDockInk) {
+        FDockInk = dockInk;
+        FillDemoImages(*FDockSmall, 16, dockInk);
+    }
 }
 
 void TRibbonDemoForm::Fire(const std::string& Caption)
@@ -186,6 +233,7 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     Page->AddZuzAdirAdo(bar);
     // The picture and caption the group shows once it turns compact.
     bar->CompactPicture().LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
+    FGroups.push_back(bar);
     TToolBarCompactMode::SetCompactCaption(*bar, Caption);
     if (!Tip.empty()) {
         bar->SetShowOptionIndicator(true);
@@ -206,6 +254,7 @@ TDizGlowButton* TRibbonDemoForm::AddButton(TZuzAdirAdo* Group, const TCommand& C
     if (Large) {
         // The large face shows the 32 pixel picture; a shrunk button the 16 pixel one.
         b->Picture()->LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(Command.Picture)));
+        FLargeButtons.emplace_back(b, static_cast<int>(Command.Picture));
         b->SetLayout(TButtonLayout::blGlyphTop);
     } else {
         b->SetButtonSizeState(TButtonSizeState::bsLabel);
@@ -240,7 +289,7 @@ plat::TMenuItem* TRibbonDemoForm::MenuItem(plat::TComponent* Owner, const std::s
 void TRibbonDemoForm::MakeAppButton()
 {
     auto* menu = new TDizPopupMenu(this);
-    menu->SetImages(FSmall);
+    menu->SetImages(FMenuSmall);
     for (const TCommand& c : demo::FileCommands())
         menu->Items()->Add(MenuItem(this, c.Caption, static_cast<int>(c.Picture)));
     menu->Items()->Add(MenuItem(this, "-"));
@@ -273,7 +322,7 @@ void TRibbonDemoForm::MakeQuickAccess()
     FQuickAccess = new TDizQuickAccessToolBar(this);
     FQuickAccess->SetName("QuickAccess");
     FQuickAccess->SetParent(FPager);
-    FQuickAccess->SetImages(FSmall);
+    FQuickAccess->SetImages(FQATSmall);
     int tip = 0;
     for (const TCommand& c : demo::QuickAccessCommands()) {
         auto* b = new TDizGlowButton(this);
@@ -281,7 +330,7 @@ void TRibbonDemoForm::MakeQuickAccess()
         b->SetCaption("");
         b->SetHint(c.Caption);
         b->ShortCutHint = std::to_string(++tip);
-        b->SetImages(FSmall);
+        b->SetImages(FQATSmall);
         b->SetImageIndex(static_cast<int>(c.Picture));
         b->SetParent(FQuickAccess);
         const std::string caption = c.Caption;
@@ -310,6 +359,7 @@ void TRibbonDemoForm::ToggleQATPlace()
     Fire(FQATPlaceItem->Caption);
     FPager->FormSide().SetShowQATBelow(below);
     UpdateQATMenu();
+    UpdatePictures();
 }
 
 void TRibbonDemoForm::UpdateQATMenu()
@@ -547,5 +597,6 @@ void TRibbonDemoForm::SetLook(int Index)
     if (FLookItems)
         for (int i = 0; i < FLookItems->Count(); ++i)
             FLookItems->Items(i)->SetChecked(i == Index);
+    UpdatePictures();
     Invalidate();
 }

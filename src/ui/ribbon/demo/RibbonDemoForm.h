@@ -95,6 +95,8 @@ public:
 private:
     void Fire(const std::string& Caption);
     void MakeImages();
+    // Draws the pictures again in the inks that stand out from the faces of the current look.
+    void UpdatePictures();
     void MakeRibbon();
     void MakeAppButton();
     void PlaceAppButton();
@@ -125,6 +127,15 @@ private:
     TDemoAppButton* FAppButton = nullptr;
     plat::TCustomImageList* FSmall = nullptr;
     plat::TCustomImageList* FLarge = nullptr;
+    // The pictures of the quick access toolbar, the docked toolbars and the menus: each sits on
+    // a face of its own, so each takes its own ink.
+    plat::TCustomImageList* FQATSmall = nullptr;
+    plat::TCustomImageList* FDockSmall = nullptr;
+    plat::TCustomImageList* FMenuSmall = nullptr;
+    plat::TColor FPageInk = 0, FQATInk = 0, FDockInk = 0;
+    // The large buttons with their 32 pixel picture, and the groups with their compact one.
+    std::vector<std::pair<TDizGlowButton*, int>> FLargeButtons;
+    std::vector<TZuzAdirAdo*> FGroups;
     std::map<TDockAlign, TDizDockPanel*> FPanels;
     std::map<std::string, TZuzAdirAdo*> FToolBars;
     std::map<std::string, TDizGlowButton*> FRibbonButtons;
