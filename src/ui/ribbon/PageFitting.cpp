@@ -144,14 +144,8 @@ void TDizPage::ArrangeToolBars()
         return;
     FUpdatingZADPosition = true;
     const bool designing = Designing(*this);
-    std::vector<pagefit::TGroup> groups;
-    groups.reserve(static_cast<size_t>(FZuzAdirAdos->Count()));
-    for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
-        const TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
-        groups.push_back({ i, bar->Left(), bar->Width(), bar->Visible() });
-    }
     // A scrolled row keeps its offset: showing a scroll button re-aligns the page.
-    pagefit::Arrange(groups, FScrollOffset, designing);
+    int x = pagefit::Margin + FScrollOffset;
     // On the floating ribbon a group's compact button and its drop-down's clone take the group's
     // height as well: the clone page there is as high as the page it stands for only once placed.
     // Each fitting pass re-places every toolbar, so the page's kind is looked up only for those.
@@ -165,8 +159,8 @@ void TDizPage::ArrangeToolBars()
     const int h = Height() - 2 * pagefit::Margin;
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
         TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
-        const pagefit::TGroup& g = groups[static_cast<size_t>(i)];
-        if (!designing && !(g.Visible && g.Width > 0))
+        pagefit::TGroup g { i, bar->Left(), bar->Width(), bar->Visible() };
+        if (pagefit::Place(g, x, designing) == x)
             continue;
         // Most are where they were.
         if (bar->Left() != g.Left || bar->Top() != pagefit::Margin || bar->Height() != h)
@@ -179,6 +173,8 @@ void TDizPage::ArrangeToolBars()
             if (clone && clone->Height() != h)
                 clone->SetBounds(clone->Left(), clone->Top(), clone->Width(), h);
         }
+        // A new height may have laid its buttons out anew: the next one goes after its width now.
+        x = g.Left + bar->Width() + pagefit::Margin;
     }
     FUpdatingZADPosition = false;
 }

@@ -32,8 +32,8 @@ struct TCandidate {
 
 // Widening: the first compact group the page may expand decides. Answers false when none is
 // compact; else Step is that expansion or stays None when there is no room for it.
-bool FirstCompact(const TPage& Page, TMeasure& Measure, int Space, bool NeedWide,
-    const std::vector<int>& Skip, TStep& Step)
+bool FirstCompact(
+    const TPage& Page, TMeasure& Measure, int Space, bool NeedWide, const std::vector<int>& Skip, TStep& Step)
 {
     bool anyCompact = false;
     for (int i = 0; i < static_cast<int>(Page.Groups.size()); ++i) {
@@ -103,8 +103,8 @@ TStep Shrink(TRun Run, const TPage& Page, TMeasure& Measure)
         // also moves on from one that would not free enough.
         const bool sameState = c.Step.State == chosen.Step.State;
         const bool smaller = c.Step.Width < chosen.Step.Width;
-        const bool better = shrinkRun ? sameState && smaller
-                                      : sameState && (smaller || chosen.Step.Width < need);
+        const bool better
+            = shrinkRun ? sameState && smaller : sameState && (smaller || chosen.Step.Width < need);
         if (chosen.Group < 0 || better
             || (c.Step.State == TButtons::Label && chosen.Step.State == TButtons::Glyph))
             chosen = c;
@@ -175,15 +175,19 @@ int Run(TRun Run, TGroups& Groups, int PassCap)
     return passes;
 }
 
+int Place(TGroup& G, int X, bool Designing)
+{
+    if (!Designing && !(G.Visible && G.Width > 0))
+        return X;
+    G.Left = X;
+    return X + G.Width + Margin;
+}
+
 void Arrange(std::vector<TGroup>& Groups, int Offset, bool Designing)
 {
     int x = Margin + Offset;
-    for (TGroup& g : Groups) {
-        if (!Designing && !(g.Visible && g.Width > 0))
-            continue;
-        g.Left = x;
-        x += g.Width + Margin;
-    }
+    for (TGroup& g : Groups)
+        x = Place(g, x, Designing);
 }
 
 std::vector<TGroup> ByLeft(const std::vector<TGroup>& Groups)
@@ -216,7 +220,8 @@ int FittingCount(const std::vector<TGroup>& Groups, int PageWidth, int Start, bo
 int ScrollerMax(const std::vector<TGroup>& Groups, int PageWidth, int VisibleCount, int Passes)
 {
     const int fit = std::max(FittingCount(Groups, PageWidth, 0, true), 1);
-    const bool allCompact = std::all_of(Groups.begin(), Groups.end(), [](const TGroup& G) { return G.Compact; });
+    const bool allCompact
+        = std::all_of(Groups.begin(), Groups.end(), [](const TGroup& G) { return G.Compact; });
     if (fit >= VisibleCount || !allCompact)
         return 0;
     // Each screenful is counted from the group after the last one counted.
@@ -263,7 +268,8 @@ std::vector<int> ScrollMoves(const std::vector<TGroup>& Groups, int PageWidth, i
     const int passCap = 4 * PageWidth / ScrollStep + 8;
     if (Index > LeftIndex) {
         for (int k = 0; k < n && Index > 0
-             && FittingCount(Groups, PageWidth, Index - 1, true) > FittingCount(Groups, PageWidth, Index, true);
+             && FittingCount(Groups, PageWidth, Index - 1, true)
+                 > FittingCount(Groups, PageWidth, Index, true);
              ++k)
             --Index;
         if (Index <= LeftIndex)

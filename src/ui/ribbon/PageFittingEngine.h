@@ -10,7 +10,7 @@
 
 namespace pagefit {
 
-constexpr int Margin = 3;     // at the left, the top and between groups
+constexpr int Margin = 3; // at the left, the top and between groups
 constexpr int ScrollStep = 5; // pixels per move of a scroll
 
 // The size state a step brings a group's buttons to, smallest first.
@@ -30,13 +30,13 @@ struct TGroup {
     bool Visible = true;
     bool Compact = false;
     bool AutoExpand = true; // compacted by the page; false when its own Compact property holds it
-    bool Loaded = true;     // properties loaded: only then is it shrunk, grown or compacted
+    bool Loaded = true; // properties loaded: only then is it shrunk, grown or compacted
 };
 
 struct TPage {
     int Width = 0;
-    bool Designing = false;   // every group counts as shown and wide
-    int BorderMargin = 0;     // what an expanded group needs beyond its expanded width
+    bool Designing = false; // every group counts as shown and wide
+    int BorderMargin = 0; // what an expanded group needs beyond its expanded width
     std::vector<TGroup> Groups;
 };
 
@@ -83,8 +83,10 @@ bool Again(TRun Run, const TStep& Step, int Result);
 // The passes of one run, at most PassCap; answers how many ran.
 int Run(TRun Run, TGroups& Groups, int PassCap);
 
-// Lefts of the groups in list order, from Margin + Offset; a group hidden or of no width (unless
-// designing) keeps Left and does not advance.
+// Places G at X unless it is hidden or of no width (and not designing); answers where the next
+// group goes, X for one not placed.
+int Place(TGroup& G, int X, bool Designing);
+// Lefts of the groups in list order, from Margin + Offset.
 void Arrange(std::vector<TGroup>& Groups, int Offset, bool Designing);
 // Groups listed by Left, a later one of equal Left after the earlier.
 std::vector<TGroup> ByLeft(const std::vector<TGroup>& Groups);

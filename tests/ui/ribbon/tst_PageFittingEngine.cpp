@@ -116,9 +116,11 @@ public:
         const Ladder& l = L[IdAt(Group)];
         const size_t k = Step[IdAt(Group)];
         if (Shrink)
-            return k + 1 < l.Widths.size() ? pagefit::TProbe { l.Widths[k] - l.Widths[k + 1], l.States[k + 1] }
-                                           : pagefit::TProbe {};
-        return k > 0 ? pagefit::TProbe { l.Widths[k - 1] - l.Widths[k], l.States[k - 1] } : pagefit::TProbe {};
+            return k + 1 < l.Widths.size()
+                ? pagefit::TProbe { l.Widths[k] - l.Widths[k + 1], l.States[k + 1] }
+                : pagefit::TProbe {};
+        return k > 0 ? pagefit::TProbe { l.Widths[k - 1] - l.Widths[k], l.States[k - 1] }
+                     : pagefit::TProbe {};
     }
     int ExpandNeed(int Group) override
     {
@@ -175,8 +177,8 @@ private:
     {
         std::vector<pagefit::TGroup> g;
         for (size_t i = 0; i < L.size(); ++i)
-            g.push_back({ static_cast<int>(i), Left[i], WidthOf(i), L[i].Visible, Compact[i], !L[i].HeldCompact,
-                L[i].Loaded });
+            g.push_back({ static_cast<int>(i), Left[i], WidthOf(i), L[i].Visible, Compact[i],
+                !L[i].HeldCompact, L[i].Loaded });
         return g;
     }
     // The records of the pass are the shown groups by Left; their ids are the ladders' indices.
@@ -463,8 +465,8 @@ TEST(PageFittingEngine, ScrollingToTheEndStopsWithTheLastGroupAtTheRightMargin)
 {
     // Two wide groups then small ones: starting earlier fits no more, so the index stays, and the
     // scroll stops once the last group's right edge reaches the page's right margin.
-    std::vector<pagefit::TGroup> g { { 0, 0, 80, true, true }, { 1, 0, 80, true, true }, { 2, 0, 30, true, true },
-        { 3, 0, 30, true, true } };
+    std::vector<pagefit::TGroup> g { { 0, 0, 80, true, true }, { 1, 0, 80, true, true },
+        { 2, 0, 30, true, true }, { 3, 0, 30, true, true } };
     pagefit::Arrange(g, 0, false);
     int index = 3;
     int moved = 0;
