@@ -22,6 +22,7 @@ struct Ladder {
     bool Visible = true;
     bool Loaded = true;
     bool HeldCompact = false; // compact through its own property
+    int Reported = -1; // the width it reports for expanding when compact; -1: its smallest
 };
 
 // Large, label, glyph: three steps of one group whose runs shrink from W to M to G.
@@ -126,7 +127,7 @@ public:
     {
         // Expanded again it shows its smallest buttons.
         const Ladder& l = L[IdAt(Group)];
-        return l.Widths.back() - l.CompactWidth;
+        return (l.Reported >= 0 ? l.Reported : l.Widths.back()) - l.CompactWidth;
     }
     // A group that changed width is placed again at once, as the page does on a child's resize.
     int Apply(const pagefit::TPage& P, const pagefit::TStep& S) override
@@ -381,19 +382,23 @@ TEST(PageFittingEngine, ZeroAndHugeWidths)
 
 TEST(PageFittingEngine, TheFullEvaluationDoesNotExpandWhatItCompactedInTheSameRun)
 {
-    // A compact width above the group's smallest: compacting frees nothing, expanding would free
-    // room. Within one run the two must not chase each other.
-    Ladder wide = Lmg(120, 80, 30);
-    wide.CompactWidth = 40;
-    Model m({ wide, wide });
-    m.PageWidth = 60;
+    // The group reports a smaller width for expanding than it takes: once compact there seems to
+    // be room for it again. Within one run the two must not chase each other to the cap.
+    Ladder g = Lmg(120, 80, 30);
+    g.CompactWidth = 20;
+    g.Reported = 22;
+    Model m({ g });
+    m.PageWidth = 30;
     m.Evaluate();
-    EXPECT_EQ(m.Plan(), "C|C");
-    EXPECT_LT(m.Passes, m.Cap());
-    // With room, a later run expands them again.
+    EXPECT_EQ(m.Plan(), "C");
+    EXPECT_LE(m.Passes, 4);
+    // The next run may expand it (and compacts it again).
+    m.Evaluate();
+    EXPECT_EQ(m.Plan(), "C");
+    // With room, a run expands it and grows it back.
     m.PageWidth = 400;
     m.Evaluate();
-    EXPECT_EQ(m.Plan(), "0|0");
+    EXPECT_EQ(m.Plan(), "0");
 }
 
 TEST(PageFittingEngine, AnExpansionWaitsForTheRoomOfItsSmallestWidthAndTheBorder)
