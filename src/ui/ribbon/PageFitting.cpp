@@ -5,6 +5,7 @@
 
 #include "ui/ribbon/CustomToolBar.h"
 #include "ui/ribbon/MinimizedRibbonWindow.h"
+#include "ui/ribbon/PageFittingEngine.h"
 #include "ui/ribbon/PageScrollButton.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ToolBarCalls.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr int Margin = 3;
-constexpr int ScrollStep = 5;
-
 using Mode = TToolBarCompactMode;
 
 bool Designing(const plat::TComponent& C)
@@ -34,12 +32,24 @@ bool Designing(const plat::TComponent& C)
     return C.ComponentState().csDesigning;
 }
 
-// A probed step of one toolbar: what it frees or needs and the state it reaches.
-struct TCandidate {
-    TDizCustomToolBar* Bar = nullptr;
-    int Width = 0;
-    TButtonSizeState State = TButtonSizeState::bsGlyph;
-};
+// The engine's records of the listed toolbars, in the list's order.
+std::vector<pagefit::TGroup> CollectedGroups(const TDbgList<TDizCustomToolBar>& List)
+{
+    std::vector<pagefit::TGroup> groups;
+    groups.reserve(static_cast<size_t>(List.Count()));
+    for (int i = 0; i < List.Count(); ++i) {
+        const TDizCustomToolBar* b = List.GetItemsEx(i);
+        groups.push_back({ i, b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b) });
+    }
+    return groups;
+}
+
+std::vector<pagefit::TGroup> CollectedGroups(const TDizPage& Page)
+{
+    TDbgList<TDizCustomToolBar> list;
+    TDizPage::CollectToolBars(&Page, list);
+    return CollectedGroups(list);
+}
 
 } // namespace
 
@@ -47,8 +57,10 @@ struct TCandidate {
 // changes: the others' probes hold for the rest of the run. A toolbar found at another size than
 // when probed changed some other way and is probed again.
 struct TDizPage::TProbeCache {
+    // What a step frees or needs and the state it reaches, at the toolbar's size when probed.
     struct TProbe {
-        TCandidate Step;
+        int Width = 0;
+        TButtonSizeState State = TButtonSizeState::bsGlyph;
         int BarWidth = 0, BarHeight = 0;
     };
     std::map<TDizCustomToolBar*, TProbe> Shrink, Grow;
@@ -62,13 +74,13 @@ struct TDizPage::TProbeCache {
             it = cache.end();
         }
         if (it == cache.end()) {
-            TProbe p { { Bar, 0, TButtonSizeState::bsGlyph }, Bar->Width(), Bar->Height() };
-            p.Step.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.Step.State)
-                                      : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.Step.State);
+            TProbe p { 0, TButtonSizeState::bsGlyph, Bar->Width(), Bar->Height() };
+            p.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.State)
+                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.State);
             it = cache.emplace(Bar, p).first;
         }
-        State = it->second.Step.State;
-        return it->second.Step.Width;
+        State = it->second.State;
+        return it->second.Width;
     }
     int Apply(TDizCustomToolBar* Bar, bool ShrinkStep)
     {
@@ -133,7 +145,7 @@ void TDizPage::ArrangeToolBars()
     FUpdatingZADPosition = true;
     const bool designing = Designing(*this);
     // A scrolled row keeps its offset: showing a scroll button re-aligns the page.
-    int x = Margin + FScrollOffset;
+    int x = pagefit::Margin + FScrollOffset;
     // On the floating ribbon a group's compact button and its drop-down's clone take the group's
     // height as well: the clone page there is as high as the page it stands for only once placed.
     // Each fitting pass re-places every toolbar, so the page's kind is looked up only for those.
@@ -144,14 +156,15 @@ void TDizPage::ArrangeToolBars()
                 = Parent() != FZuzAdirAdoPager && dynamic_cast<TMinimizedRibbonWindow*>(Parent()) ? 1 : 0;
         return floating == 1;
     };
+    const int h = Height() - 2 * pagefit::Margin;
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
         TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
-        if (!designing && !(bar->Visible() && bar->Width() > 0))
+        pagefit::TGroup g { i, bar->Left(), bar->Width(), bar->Visible() };
+        if (pagefit::Place(g, x, designing) == x)
             continue;
         // Most are where they were.
-        const int h = Height() - 2 * Margin;
-        if (bar->Left() != x || bar->Top() != Margin || bar->Height() != h)
-            bar->SetBounds(x, Margin, bar->Width(), h);
+        if (bar->Left() != g.Left || bar->Top() != pagefit::Margin || bar->Height() != h)
+            bar->SetBounds(g.Left, pagefit::Margin, bar->Width(), h);
         plat::TControl* button = Mode::CompactButton(*bar);
         plat::TControl* clone = Mode::SelfClone(*bar);
         if ((button || clone) && onFloatingRibbon()) {
@@ -160,15 +173,10 @@ void TDizPage::ArrangeToolBars()
             if (clone && clone->Height() != h)
                 clone->SetBounds(clone->Left(), clone->Top(), clone->Width(), h);
         }
-        x += bar->Width() + Margin;
+        // A new height may have laid its buttons out anew: the next one goes after its width now.
+        x = g.Left + bar->Width() + pagefit::Margin;
     }
     FUpdatingZADPosition = false;
-}
-
-int TDizPage::FreeSpace(const TDbgList<TDizCustomToolBar>& List) const
-{
-    const TDizCustomToolBar* last = List.GetItemsEx(List.Count() - 1);
-    return Width() - (last->Left() + last->Width()) - 2;
 }
 
 bool TDizPage::AllToolBarsCompact() const
@@ -189,6 +197,84 @@ void TDizPage::HideCompactWindowOfZuzAdirAdos()
         Mode::HideCompactWindow(*FZuzAdirAdos->GetItemsEx(i));
 }
 
+// The collected toolbars of one pass as records, the probes answered from the run's cache and
+// the engine's steps applied to the widgets.
+struct TDizPage::TFitGroups final : pagefit::TGroups {
+    TFitGroups(TDizPage& APage, TProbeCache& AProbes)
+        : Page(APage)
+        , Probes(AProbes)
+    {
+    }
+    void Collect(pagefit::TPage& P) override
+    {
+        Page.ArrangeToolBars();
+        TDbgList<TDizCustomToolBar> list;
+        CollectToolBars(&Page, list);
+        P.Width = Page.Width();
+        P.Designing = Designing(Page);
+        P.BorderMargin = Page.GetBorderMargin();
+        Bars.clear();
+        for (int i = 0; i < list.Count(); ++i) {
+            TDizCustomToolBar* b = list.GetItemsEx(i);
+            Bars.push_back(b);
+            P.Groups.push_back({ IdOf(b), b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b),
+                Mode::IsNotCompactMode(*b), Mode::PropertiesLoaded(*b) });
+        }
+    }
+    pagefit::TProbe Probe(int Group, bool Shrink) override
+    {
+        TButtonSizeState state = TButtonSizeState::bsGlyph;
+        const int width = Probes.Probe(Bar(Group), Shrink, state);
+        return { width, static_cast<pagefit::TButtons>(state) };
+    }
+    int ExpandNeed(int Group) override
+    {
+        TDizCustomToolBar& b = *Bar(Group);
+        const int expanded = Mode::GetExpandedWidth(b);
+        return expanded - Mode::GetCompactWidth(b);
+    }
+    int Apply(const pagefit::TPage&, const pagefit::TStep& Step) override
+    {
+        TDizCustomToolBar* b = Bar(Step.Group);
+        switch (Step.Action) {
+        case pagefit::TAction::Shrink:
+        case pagefit::TAction::Grow:
+            return Probes.Apply(b, Step.Action == pagefit::TAction::Shrink);
+        case pagefit::TAction::Compact:
+        case pagefit::TAction::Expand: {
+            const bool compact = Step.Action == pagefit::TAction::Compact;
+            Mode::SetCompactState(*b, compact);
+            Probes.Forget(b);
+            if (Mode::IsCompact(*b) != compact)
+                return 0;
+            // Its expanded width is later taken from the clone as it is, without shrinking it first.
+            if (Step.Smallest)
+                Mode::MarkSmallest(*b);
+            return 1;
+        }
+        case pagefit::TAction::None:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    TDizCustomToolBar* Bar(int Group) const { return Bars[static_cast<size_t>(Group)]; }
+    int IdOf(TDizCustomToolBar* B)
+    {
+        const auto it = std::find(Ids.begin(), Ids.end(), B);
+        if (it != Ids.end())
+            return static_cast<int>(it - Ids.begin());
+        Ids.push_back(B);
+        return static_cast<int>(Ids.size()) - 1;
+    }
+
+    TDizPage& Page;
+    TProbeCache& Probes;
+    std::vector<TDizCustomToolBar*> Bars; // this pass's records
+    std::vector<TDizCustomToolBar*> Ids; // this run's toolbars by id
+};
+
 void TDizPage::UpdateAllToolBars()
 {
     FFittingPasses = 0;
@@ -196,95 +282,16 @@ void TDizPage::UpdateAllToolBars()
         return;
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
     // is not expanded again in it, so shrinking and growing cannot chase each other.
-    std::vector<TDizCustomToolBar*> compactedNow;
-    RunFittingPasses([&](TProbeCache& Probes) { return EvaluateAll(compactedNow, Probes); });
+    RunFitting(pagefit::TRun::Evaluate);
 }
 
-void TDizPage::RunFittingPasses(const std::function<bool(TProbeCache&)>& Pass)
+void TDizPage::RunFitting(pagefit::TRun Run)
 {
     FFittingPasses = 0;
     std::optional<TProbeCache> own;
     TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
-    const int cap = FittingPassCap(FZuzAdirAdos->Count());
-    while (FFittingPasses < cap) {
-        ++FFittingPasses;
-        if (!Pass(probes))
-            break;
-    }
-}
-
-bool TDizPage::EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes)
-{
-    ArrangeToolBars();
-    TDbgList<TDizCustomToolBar> list;
-    CollectToolBars(this, list);
-    if (list.Count() == 0)
-        return false;
-    const bool designing = Designing(*this);
-    const auto eligible = [&](TDizCustomToolBar* b) {
-        return (b->Visible() || designing) && !Mode::IsCompact(*b) && Mode::PropertiesLoaded(*b);
-    };
-    int space = FreeSpace(list);
-    if (space > 0) {
-        bool anyCompact = false;
-        for (int i = 0; i < list.Count(); ++i) {
-            TDizCustomToolBar* b = list.GetItemsEx(i);
-            if (!(b->Visible() || designing) || !Mode::IsCompact(*b))
-                continue;
-            anyCompact = true;
-            if (!Mode::IsNotCompactMode(*b)
-                || std::find(CompactedNow.begin(), CompactedNow.end(), b) != CompactedNow.end())
-                continue;
-            if (space < Mode::GetExpandedWidth(*b) - Mode::GetCompactWidth(*b) + GetBorderMargin())
-                return false;
-            Mode::SetCompactState(*b, false);
-            Probes.Forget(b);
-            return !Mode::IsCompact(*b);
-        }
-        if (anyCompact)
-            return false;
-        TCandidate chosen;
-        for (int i = list.Count() - 1; i >= 0; --i) {
-            TDizCustomToolBar* b = list.GetItemsEx(i);
-            TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-            if (!eligible(b) || (c.Width = Probes.Probe(b, false, c.State)) <= 0 || c.Width >= space)
-                continue;
-            if (!chosen.Bar || (c.Width > chosen.Width && c.State == chosen.State)
-                || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsLarge))
-                chosen = c;
-        }
-        if (!chosen.Bar)
-            return false;
-        space -= Probes.Apply(chosen.Bar, false);
-        return space > 0;
-    }
-    const int need = -space;
-    TCandidate chosen;
-    TDizCustomToolBar* lastEligible = nullptr;
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        TDizCustomToolBar* b = list.GetItemsEx(i);
-        if (!eligible(b))
-            continue;
-        if (!lastEligible)
-            lastEligible = b;
-        TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-        if ((c.Width = Probes.Probe(b, true, c.State)) <= 0)
-            continue;
-        if (!chosen.Bar || (c.State == chosen.State && (c.Width < chosen.Width || chosen.Width < need))
-            || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsGlyph))
-            chosen = c;
-    }
-    if (chosen.Bar)
-        return Probes.Apply(chosen.Bar, true) > 0;
-    if (need > 0 && lastEligible) {
-        Mode::SetCompactState(*lastEligible, true);
-        Probes.Forget(lastEligible);
-        if (!Mode::IsCompact(*lastEligible))
-            return false;
-        CompactedNow.push_back(lastEligible);
-        return true;
-    }
-    return false;
+    TFitGroups groups(*this, probes);
+    FFittingPasses = pagefit::Run(Run, groups, FittingPassCap(FZuzAdirAdos->Count()));
 }
 
 void TDizPage::FitLoadedToolBars()
@@ -303,102 +310,12 @@ void TDizPage::FitLoadedToolBars()
 
 void TDizPage::ShrinkToolBars()
 {
-    RunFittingPasses([this](TProbeCache& Probes) { return ShrinkOnce(Probes); });
-}
-
-bool TDizPage::ShrinkOnce(TProbeCache& Probes)
-{
-    ArrangeToolBars();
-    TDbgList<TDizCustomToolBar> list;
-    CollectToolBars(this, list);
-    if (list.Count() == 0)
-        return false;
-    const int space = FreeSpace(list);
-    if (space > 0)
-        return false;
-    const bool designing = Designing(*this);
-    int need = -space;
-    TCandidate chosen;
-    TDizCustomToolBar* lastEligible = nullptr;
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        TDizCustomToolBar* b = list.GetItemsEx(i);
-        if (!(b->Visible() || designing) || Mode::IsCompact(*b) || !Mode::PropertiesLoaded(*b)
-            || (!designing && b->Width() <= 0))
-            continue;
-        if (!lastEligible)
-            lastEligible = b;
-        TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-        if ((c.Width = Probes.Probe(b, true, c.State)) <= 0)
-            continue;
-        if (!chosen.Bar || (c.Width < chosen.Width && c.State == chosen.State)
-            || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsGlyph))
-            chosen = c;
-    }
-    if (chosen.Bar) {
-        need -= Probes.Apply(chosen.Bar, true);
-        return need > 0;
-    }
-    if (need > 0 && lastEligible) {
-        Mode::SetCompactState(*lastEligible, true);
-        Probes.Forget(lastEligible);
-        if (!Mode::IsCompact(*lastEligible))
-            return false;
-        // Its expanded width is later taken from the clone as it is, without shrinking it first.
-        Mode::MarkSmallest(*lastEligible);
-        return true;
-    }
-    return false;
+    RunFitting(pagefit::TRun::Shrink);
 }
 
 void TDizPage::ExpandToolBars()
 {
-    RunFittingPasses([this](TProbeCache& Probes) { return ExpandOnce(Probes); });
-}
-
-bool TDizPage::ExpandOnce(TProbeCache& Probes)
-{
-    ArrangeToolBars();
-    TDbgList<TDizCustomToolBar> list;
-    CollectToolBars(this, list);
-    if (list.Count() == 0)
-        return false;
-    int space = FreeSpace(list);
-    if (space <= 0)
-        return false;
-    const bool designing = Designing(*this);
-    const auto shown = [&](TDizCustomToolBar* b) { return b->Visible() || designing; };
-    const auto wide = [&](TDizCustomToolBar* b) { return designing || b->Width() > 0; };
-    bool anyCompact = false;
-    for (int i = 0; i < list.Count(); ++i) {
-        TDizCustomToolBar* b = list.GetItemsEx(i);
-        if (!shown(b) || !wide(b) || !Mode::IsCompact(*b))
-            continue;
-        anyCompact = true;
-        if (!Mode::IsNotCompactMode(*b))
-            continue;
-        if (space < Mode::GetExpandedWidth(*b) - Mode::GetCompactWidth(*b) + GetBorderMargin())
-            return false;
-        Mode::SetCompactState(*b, false);
-        Probes.Forget(b);
-        return !Mode::IsCompact(*b);
-    }
-    if (anyCompact)
-        return false;
-    TCandidate chosen;
-    for (int i = 0; i < list.Count(); ++i) {
-        TDizCustomToolBar* b = list.GetItemsEx(i);
-        TCandidate c { b, 0, TButtonSizeState::bsGlyph };
-        if (!shown(b) || !wide(b) || Mode::IsCompact(*b) || !Mode::PropertiesLoaded(*b)
-            || (c.Width = Probes.Probe(b, false, c.State)) <= 0)
-            continue;
-        if (!chosen.Bar || (c.Width > chosen.Width && c.State == chosen.State)
-            || (c.State == TButtonSizeState::bsLabel && chosen.State == TButtonSizeState::bsLarge))
-            chosen = c;
-    }
-    if (!chosen.Bar || chosen.Width >= space)
-        return false;
-    space -= Probes.Apply(chosen.Bar, false);
-    return space > 0;
+    RunFitting(pagefit::TRun::Expand);
 }
 
 void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
@@ -414,22 +331,7 @@ void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
 
 int TDizPage::GetFittingToolBarCount(int Start, bool Forward) const
 {
-    TDbgList<TDizCustomToolBar> list;
-    CollectToolBars(this, list);
-    if (Start < 0 || Start >= list.Count())
-        return 0;
-    int x = Margin, count = 0;
-    for (int i = Start; i >= 0 && i < list.Count(); i += Forward ? 1 : -1) {
-        const TDizCustomToolBar* b = list.GetItemsEx(i);
-        if (!b->Visible())
-            continue;
-        x += b->Width();
-        if (x >= Width())
-            break;
-        x += Margin;
-        ++count;
-    }
-    return count;
+    return pagefit::FittingCount(CollectedGroups(*this), Width(), Start, Forward);
 }
 
 TDizPageScrollButton* TDizPage::ScrollButton(bool Right)
@@ -451,21 +353,8 @@ void TDizPage::UpdateToolBarScroller()
 {
     if (Designing(*this))
         return;
-    const int fit = std::max(GetFittingToolBarCount(0, true), 1);
-    const int total = GetVisibleToolBarCount();
-    int max = 0;
-    if (fit < total && AllToolBarsCompact()) {
-        // Each screenful is counted from the toolbar after the last one counted.
-        int start = 0, sum = 0;
-        for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
-            const int n = std::max(GetFittingToolBarCount(start, true), 1);
-            sum += n;
-            if (sum >= total)
-                break;
-            start += n;
-            ++max;
-        }
-    }
+    const int max = pagefit::ScrollerMax(
+        CollectedGroups(*this), Width(), GetVisibleToolBarCount(), FZuzAdirAdos->Count());
     FToolBarScroller->SetMax(max);
     FToolBarScroller->SetPosition(std::min(FToolBarScroller->Position(), max));
     for (const bool right : { false, true }) {
@@ -493,20 +382,14 @@ int TDizPage::ScrollToolBars(int Delta)
         if (!s.CanGoForward() || d <= 0)
             return 0;
         s.SetPosition(s.Position() + d);
-        int target = FLeftZADIndex;
-        for (int k = 0; k < d && target < total; ++k)
-            target += std::max(GetFittingToolBarCount(target, true), 1);
-        ScrollToToolBar(std::min(target, total - 1));
+        ScrollToToolBar(pagefit::ScrollTarget(CollectedGroups(*this), Width(), FLeftZADIndex, d, total));
         moved = d;
     } else if (Delta < 0) {
         const int d = std::min(-Delta, s.Position() - s.Min());
         if (!s.CanGoBack() || d <= 0 || FLeftZADIndex <= 0)
             return 0;
         s.SetPosition(s.Position() - d);
-        int target = FLeftZADIndex;
-        for (int k = 0; k < d && target > 0; ++k)
-            target -= std::max(GetFittingToolBarCount(target - 1, false), 1);
-        ScrollToToolBar(std::max(target, 0));
+        ScrollToToolBar(pagefit::ScrollTarget(CollectedGroups(*this), Width(), FLeftZADIndex, -d, total));
         moved = -d;
     }
     for (TDizPageScrollButton* b : { FLeftScrollBtn, FRightScrollBtn })
@@ -522,51 +405,12 @@ void TDizPage::ScrollToToolBar(int Index)
     if (Index < 0 || Index >= GetVisibleToolBarCount() || Index >= list.Count() || FUpdatingZADPosition)
         return;
     FUpdatingZADPosition = true;
-    const auto moveAll = [&](int Step) {
+    for (const int step : pagefit::ScrollMoves(CollectedGroups(list), Width(), Index, FLeftZADIndex)) {
         for (int i = 0; i < list.Count(); ++i) {
             TDizCustomToolBar* b = list.GetItemsEx(i);
-            b->SetBounds(b->Left() + Step, b->Top(), b->Width(), b->Height());
+            b->SetBounds(b->Left() + step, b->Top(), b->Width(), b->Height());
         }
-        FScrollOffset += Step;
-    };
-    const int passCap = 4 * Width() / ScrollStep + 8;
-    if (Index > FLeftZADIndex) {
-        for (int k = 0; k < list.Count() && Index > 0
-             && GetFittingToolBarCount(Index - 1, true) > GetFittingToolBarCount(Index, true);
-             ++k)
-            --Index;
-        if (Index > FLeftZADIndex) {
-            const TDizCustomToolBar* last = list.GetItemsEx(list.Count() - 1);
-            bool done = false;
-            for (int pass = 0; !done && pass < passCap; ++pass) {
-                int step = ScrollStep;
-                const int right = last->Left() + last->Width();
-                if (right - step <= Width() - 2 * Margin) {
-                    step = right - (Width() - Margin);
-                    done = true;
-                }
-                if (list.GetItemsEx(Index)->Left() - step <= Margin) {
-                    step = list.GetItemsEx(Index)->Left() - Margin;
-                    done = true;
-                }
-                moveAll(-step);
-            }
-        }
-    } else if (Index < FLeftZADIndex) {
-        const TDizCustomToolBar* first = list.GetItemsEx(0);
-        bool done = false;
-        for (int pass = 0; !done && pass < passCap; ++pass) {
-            int step = ScrollStep;
-            if (first->Left() + step >= 0) {
-                step = Margin - first->Left();
-                done = true;
-            }
-            if (list.GetItemsEx(Index)->Left() + step >= 0) {
-                step = Margin - list.GetItemsEx(Index)->Left();
-                done = true;
-            }
-            moveAll(step);
-        }
+        FScrollOffset += step;
     }
     FLeftZADIndex = Index;
     FUpdatingZADPosition = false;

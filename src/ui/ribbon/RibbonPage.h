@@ -28,6 +28,9 @@ class TShortCutHintWindow;
 namespace plat {
 class TTimer;
 }
+namespace pagefit {
+enum class TRun;
+}
 
 class TDizPage : public plat::TCustomControl {
 public:
@@ -176,15 +179,12 @@ private:
     void PaintPageLines(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintTabJoin(plat::TCanvas& Canvas, const TPageColours& C);
     void PaintBrandingPicture(plat::TCanvas& Canvas);
-    // One evaluation of the fitting; true when it changed something and wants another pass.
     // Probes are remembered per toolbar within one run until that toolbar changes.
     struct TProbeCache;
-    // Runs Pass until it asks for no more, within the page's pass cap (counted in FFittingPasses).
-    void RunFittingPasses(const std::function<bool(TProbeCache&)>& Pass);
-    bool EvaluateAll(std::vector<TDizCustomToolBar*>& CompactedNow, TProbeCache& Probes);
-    bool ShrinkOnce(TProbeCache& Probes);
-    bool ExpandOnce(TProbeCache& Probes);
-    int FreeSpace(const TDbgList<TDizCustomToolBar>& List) const;
+    // The toolbars as the fitting engine's size records, and its steps applied to them.
+    struct TFitGroups;
+    // One fitting run of the engine within the page's pass cap (counted in FFittingPasses).
+    void RunFitting(pagefit::TRun Run);
     TDizPageScrollButton* ScrollButton(bool Right);
 
     std::unique_ptr<TDbgList<TDizCustomToolBar>> FZuzAdirAdos;

@@ -1,7 +1,9 @@
 // Re-fitting a ribbon page of 8 toolbars with 5 glow buttons each (shrinking and growing the
 // buttons' size states) per step of a width sweep from 1400 down to 300 and back, against a
 // QHBoxLayout placing 40 QToolButtons of the same captions through the same widths, in the same
-// run. Registered interleaved, three times each; compare the best of each.
+// run. Registered interleaved, three times each; compare the best of each. The fitting engine's
+// decisions alone, over groups that are only numbers, run through the same sweep beside them.
+#include "ui/ribbon/PageFittingEngine.h"
 #include "ui/ribbon/RibbonPage.h"
 #include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/ZuzAdirAdo.h"
@@ -13,6 +15,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,90 @@ void BM_PageFitSweep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(widths.size()));
 }
 
+// Groups as ladders of widths, each step's width what the real page's groups free per step, the
+// steps applied as the page applies them; no widgets.
+class LadderGroups : public pagefit::TGroups {
+public:
+    LadderGroups()
+    {
+        for (int t = 0; t < kBars; ++t)
+            groups.push_back({ t, 0, widths[0] });
+        pagefit::Arrange(groups, 0, false);
+    }
+    void Resize(int W)
+    {
+        const int old = width;
+        width = W;
+        if (W != old)
+            pagefit::Run(W < old ? pagefit::TRun::Shrink : pagefit::TRun::Expand, *this, 16 * kBars + 16);
+    }
+    int Right() const { return groups.back().Left + groups.back().Width; }
+
+    void Collect(pagefit::TPage& P) override
+    {
+        pagefit::Arrange(groups, 0, false);
+        P.Width = width;
+        P.Groups = groups;
+    }
+    pagefit::TProbe Probe(int Group, bool Shrink) override
+    {
+        const size_t k = step[static_cast<size_t>(Group)];
+        if (Shrink)
+            return k + 1 < std::size(widths) ? pagefit::TProbe { widths[k] - widths[k + 1], states[k + 1] }
+                                             : pagefit::TProbe {};
+        return k > 0 ? pagefit::TProbe { widths[k - 1] - widths[k], states[k - 1] } : pagefit::TProbe {};
+    }
+    int ExpandNeed(int) override { return widths[std::size(widths) - 1] - 45; }
+    int Apply(const pagefit::TPage&, const pagefit::TStep& S) override
+    {
+        pagefit::TGroup& g = groups[static_cast<size_t>(S.Group)];
+        size_t& k = step[static_cast<size_t>(S.Group)];
+        const int before = g.Width;
+        switch (S.Action) {
+        case pagefit::TAction::Shrink:
+            g.Width = widths[++k];
+            return before - g.Width;
+        case pagefit::TAction::Grow:
+            g.Width = widths[--k];
+            return g.Width - before;
+        case pagefit::TAction::Compact:
+            g.Compact = true;
+            g.Width = 45;
+            return 1;
+        case pagefit::TAction::Expand:
+            g.Compact = false;
+            k = std::size(widths) - 1;
+            g.Width = widths[k];
+            return 1;
+        case pagefit::TAction::None:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr int widths[] = { 236, 178, 152, 126, 100 };
+    static constexpr pagefit::TButtons states[] = { pagefit::TButtons::Large, pagefit::TButtons::Label,
+        pagefit::TButtons::Label, pagefit::TButtons::Glyph, pagefit::TButtons::Glyph };
+    std::vector<pagefit::TGroup> groups;
+    size_t step[kBars] = {};
+    int width = 1400;
+};
+
+void BM_PageFitEngineSweep(benchmark::State& state)
+{
+    LadderGroups groups;
+    const std::vector<int> widths = Sweep();
+    long long rights = 0;
+    for (auto _ : state)
+        for (int w : widths) {
+            groups.Resize(w);
+            rights += groups.Right();
+        }
+    benchmark::DoNotOptimize(rights);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(widths.size()));
+}
+
 void BM_QHBoxLayoutSweep(benchmark::State& state)
 {
     QWidget window;
@@ -98,8 +185,11 @@ void BM_QHBoxLayoutSweep(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PageFitSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageFitEngineSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QHBoxLayoutSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageFitSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageFitEngineSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QHBoxLayoutSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageFitSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageFitEngineSweep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QHBoxLayoutSweep)->Unit(benchmark::kMicrosecond);
