@@ -148,10 +148,12 @@ void CaptureControlReparented(TControl* Control)
     // The host lets the grab go when the widget changes windows; the capture stays.
     if (!Control || LiveHolder() != Control)
         return;
-    if (Control->Widget()->isVisible())
-        Control->Widget()->grabMouse();
-    else if (QWidget* top = Control->Widget()->window(); top && top != Control->Widget())
-        new GrabWhenShown(top, Control);
+    // The host routes the events its windows still get to the holder at once, also while the X
+    // grab waits for the new window to show: queued moves and the release are not dropped.
+    Control->Widget()->grabMouse();
+    if (!Control->Widget()->isVisible())
+        if (QWidget* top = Control->Widget()->window(); top && top != Control->Widget())
+            new GrabWhenShown(top, Control);
 }
 
 } // namespace plat

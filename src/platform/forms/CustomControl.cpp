@@ -282,6 +282,36 @@ void EnsureWindowWatcher()
         watcher = new WindowWatcher; // lives as long as the program
 }
 
+// The mouse event being handed to a control as a message: its client point and the host's own
+// screen point of it.
+struct MouseInDispatch {
+    const TControl* control = nullptr;
+    TPoint client;
+    TPoint screen;
+};
+
+MouseInDispatch& CurrentMouse()
+{
+    static MouseInDispatch current;
+    return current;
+}
+
+// Notes the event for MessageScreenPos while its message runs; nested messages restore it.
+class ScopedMouse {
+public:
+    ScopedMouse(const TControl* Control, QPoint Client, QPoint Screen)
+        : FSaved(CurrentMouse())
+    {
+        CurrentMouse() = { Control, { Client.x(), Client.y() }, { Screen.x(), Screen.y() } };
+    }
+    ~ScopedMouse() { CurrentMouse() = FSaved; }
+    ScopedMouse(const ScopedMouse&) = delete;
+    ScopedMouse& operator=(const ScopedMouse&) = delete;
+
+private:
+    MouseInDispatch FSaved;
+};
+
 } // namespace
 
 // The widget of a custom control: turns the host's events into the control's messages.
@@ -335,6 +365,7 @@ protected:
         if (!control_)
             return;
         const QPoint p = e->position().toPoint();
+        const ScopedMouse noted(control_, p, e->globalPosition().toPoint());
         control_->Perform(WM_MOUSEMOVE, MouseFlags(e->buttons(), e->modifiers()), MakeLParam(p.x(), p.y()));
     }
     void enterEvent(QEnterEvent*) override
@@ -397,6 +428,7 @@ private:
             return;
         }
         const QPoint p = e->position().toPoint();
+        const ScopedMouse noted(control_, p, e->globalPosition().toPoint());
         // Nothing a handler throws may cross the host's event loop.
         HandleHookException([&] {
             control_->Perform(msg, MouseFlags(e->buttons(), e->modifiers()) | InputKind(e) | extra,
@@ -899,6 +931,14 @@ TPoint GetCursorPos()
 {
     const QPoint p = QCursor::pos();
     return { p.x(), p.y() };
+}
+
+TPoint MessageScreenPos(const TCustomControl* Control, TPoint Client)
+{
+    const MouseInDispatch& m = CurrentMouse();
+    if (m.control == Control && m.client.X == Client.X && m.client.Y == Client.Y)
+        return m.screen;
+    return Control->ClientToScreen(Client);
 }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)

@@ -128,6 +128,11 @@ void BroadcastButtonPressed(TControl* Button, int GroupIndex);
 TControl* GetParentForm(TControl* Control);
 // The pointer's position on the screen.
 TPoint GetCursorPos();
+// The screen point of the mouse message Control is handling at Client: the host's own screen
+// position of the event. It stays right while the window manager has yet to carry out a move of
+// the control's window, when the client point is off by that move. For a message that does not
+// come from the host, Client on the screen.
+TPoint MessageScreenPos(const TCustomControl* Control, TPoint Client);
 // The topmost control under a screen point (custom controls only; disabled ones when
 // AllowDisabled), or null.
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);

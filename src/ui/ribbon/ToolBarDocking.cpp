@@ -300,6 +300,9 @@ void TToolBarDocking::DragMove(TDizCustomToolBar& B, plat::TShiftState, int X, i
 {
     if (!B.FFloating.FDragging)
         return;
+    // The pointer on the screen, taken before the toolbar or its window moves under it: a jump
+    // would otherwise be hit-tested one jump further on.
+    const plat::TPoint screen = B.ClientToScreen(plat::TPoint { X, Y });
     if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow) {
         const plat::TPoint p = B.ClientToScreen(
             plat::TPoint { X - B.FFloating.FOldMouseX + B.Left(), Y - B.FFloating.FOldMouseY + B.Top() });
@@ -345,7 +348,6 @@ void TToolBarDocking::DragMove(TDizCustomToolBar& B, plat::TShiftState, int X, i
         leave = false;
     if (!leave && B.FToolBarState != TToolBarState::tsFloating)
         return;
-    const plat::TPoint screen = B.ClientToScreen(plat::TPoint { X, Y });
     for (const auto& [panel, rect] : B.FFloating.FDockList) {
         if (panel == B.Parent()
             || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top
@@ -368,6 +370,14 @@ void TToolBarDocking::DragMove(TDizCustomToolBar& B, plat::TShiftState, int X, i
     TToolBarDocking::CreateFloatingWindow(B, screen.X, screen.Y, true);
     for (auto& [panel, rect] : B.FFloating.FDockList)
         rect = TToolBarDocking::DockTargetRect(*&B, panel);
+}
+
+void TToolBarDocking::DragToPointer(TDizCustomToolBar& B, int X, int Y)
+{
+    // Taken from the event's screen point: while the window manager has yet to move the floating
+    // window where the last step put it, the client point of the message is off by that step.
+    const plat::TPoint at = B.ScreenToClient(plat::MessageScreenPos(&B, plat::TPoint { X, Y }));
+    TToolBarDocking::DragMove(B, 0, at.X, at.Y);
 }
 
 void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
@@ -456,17 +466,21 @@ bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Messa
         if (Before)
             return false;
         if (B.FFloating.FDragging)
-            TToolBarDocking::DragMove(B, 0, x, y);
+            TToolBarDocking::DragToPointer(B, x, y);
         else
             TToolBarDocking::DockingMouseMove(B, x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
         return false;
     case plat::WM_LBUTTONUP: {
         const plat::TPoint p { x, y };
+        if (Before && B.FFloating.FDragging) {
+            // The drag takes its release, before the press's capture ends it: where the button goes
+            // up decides, also when no motion reached that place; no click follows a drag.
+            TToolBarDocking::DragToPointer(B, x, y);
+            TToolBarDocking::StopDrag(B);
+            return true;
+        }
         if (!Before) {
-            if (B.FFloating.FDragging)
-                TToolBarDocking::StopDrag(B);
-            else
-                TToolBarDocking::DockingMouseUp(B, x, y);
+            TToolBarDocking::DockingMouseUp(B, x, y);
             return false;
         }
         if (B.FToolBarState == TToolBarState::tsDocked && (B.PtOnDragGrip(p) || B.PtOnRightHandle(p)))

@@ -28,6 +28,8 @@ public:
     // The drag moves the toolbar under the pointer capture; X, Y in client pixels.
     static void TrackDrag(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
     static void DragMove(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
+    // A motion or release of the drag at the client point of its message.
+    static void DragToPointer(TDizCustomToolBar& B, int X, int Y);
     static void StopDrag(TDizCustomToolBar& B);
     // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
     static void CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint);

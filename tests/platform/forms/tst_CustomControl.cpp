@@ -498,6 +498,37 @@ TEST(CustomControl, DragTargetIsTheControlUnderAScreenPoint)
     EXPECT_EQ(a.ScreenToClient(inside), (TPoint { 5, 5 }));
 }
 
+// A window the window manager has yet to move where the program put it: the host's client point of
+// an event is off by the move, its screen point is not.
+TEST(CustomControl, AMouseMessagesScreenPointIsTheHostsOwnWhileItRuns)
+{
+    Window w;
+    struct Watcher : TCustomControl {
+        using TCustomControl::TCustomControl;
+        std::vector<TPoint> seen;
+        void MouseMove(TShiftState, int X, int Y) override
+        {
+            seen.push_back(MessageScreenPos(this, { X, Y }));
+        }
+        void MouseUp(TMouseButton, TShiftState, int X, int Y) override
+        {
+            seen.push_back(MessageScreenPos(this, { X, Y }));
+        }
+    } c(nullptr);
+    c.SetParent(&w.form);
+    c.SetBounds(10, 10, 40, 20);
+    const QPoint local(5, 5), global(700, 20);
+    QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(c.Widget(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(c.Widget(), &release);
+    // A message sent by the program: its client point on the screen.
+    c.Perform(WM_MOUSEMOVE, 0, MakeLParam(5, 5));
+    EXPECT_EQ(c.seen, (std::vector<TPoint> { { 700, 20 }, { 700, 20 }, c.ClientToScreen({ 5, 5 }) }));
+    // Asked for another point or another control, outside any event.
+    EXPECT_EQ(MessageScreenPos(&c, { 6, 5 }), c.ClientToScreen({ 6, 5 }));
+}
+
 TEST(CustomControl, AliveGuardSeesAControlGo)
 {
     auto* c = new TCustomControl(nullptr);

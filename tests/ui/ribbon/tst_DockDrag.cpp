@@ -8,6 +8,8 @@
 #include "platform/forms/Capture.h"
 #include "platform/forms/ControlMessages.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -169,6 +171,116 @@ TEST(DockDrag, AFloatingToolBarDocksOnAnotherPanelThroughItsFifteenPixelMargin)
     EXPECT_EQ(plat::GetCaptureControl(), nullptr);
     EXPECT_TRUE(RowsHold(f.bottom));
 }
+
+// A quick hand: the pointer jumps, and the release may come where no motion was seen, or with a
+// motion that arrives only together with it. The place of the release decides, as after a slow drag.
+enum class Grab { FloatingCaption, DockedGrip };
+enum class Drop { BottomPanel, BelowTheTopPanel };
+
+struct QuickCase {
+    const char* name;
+    Grab grab;
+    std::vector<QPoint> jumps; // pointer moves from the press, each seen as one motion
+    bool moveWithRelease; // the release's own place also comes as a motion just before it
+    Drop drop;
+    bool docks; // on the bottom panel, else floating where released
+};
+
+class DockQuickDrag : public ::testing::TestWithParam<QuickCase> { };
+
+TEST_P(DockQuickDrag, TheReleaseDecidesWhereTheToolBarGoes)
+{
+    const QuickCase& c = GetParam();
+    ShownForm f;
+    if (c.grab == Grab::FloatingCaption) {
+        f.a->SetToolBarFloating(plat::TPoint { f.form.Left() + 300, f.form.Top() + 150 });
+        ASSERT_EQ(f.a->ToolBarState(), TToolBarState::tsFloating);
+    }
+    Pointer p(f.a);
+    p.Press(c.grab == Grab::FloatingCaption ? QPoint(20, f.a->GetCloseButtonRect().Top + 2) : OnGrip);
+    ASSERT_TRUE(f.a->FloatingState().FDragging);
+    for (const QPoint& jump : c.jumps)
+        p.MoveBy(jump);
+    // The bottom panel is empty: 3 pixels high.
+    const int bottomTop = f.bottom->ClientToScreen(plat::TPoint { 0, 0 }).Y;
+    const QPoint release = c.drop == Drop::BottomPanel ? QPoint(p.At().x(), bottomTop + 1)
+                                                       : QPoint(p.At().x() + 40, f.PanelBottom(f.top) + 120);
+    if (c.moveWithRelease)
+        p.MoveTo(release);
+    // The release straight to the toolbar, with no motion before it at that place.
+    const plat::TPoint client = f.a->ScreenToClient(plat::TPoint { release.x(), release.y() });
+    f.a->Perform(plat::WM_LBUTTONUP, 0, plat::MakeLParam(client.X, client.Y));
+    EXPECT_FALSE(f.a->FloatingState().FDragging);
+    EXPECT_EQ(plat::GetCaptureControl(), nullptr);
+    if (c.docks) {
+        EXPECT_EQ(f.a->DizDockPanel(), f.bottom);
+        EXPECT_EQ(f.a->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_TRUE(RowsHold(f.bottom));
+    } else {
+        ASSERT_EQ(f.a->ToolBarState(), TToolBarState::tsFloating);
+        TFloatingWindow* w = f.a->FloatingState().FFloatingWindow;
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Visible());
+        const QRect window(w->Left(), w->Top(), w->Width(), w->Height());
+        EXPECT_TRUE(window.adjusted(-8, -8, 8, 8).contains(release))
+            << "window at " << w->Left() << "," << w->Top() << ", released at " << release.x() << ","
+            << release.y();
+    }
+    EXPECT_TRUE(RowsHold(f.top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockQuickDrag,
+    ::testing::Values(QuickCase { "floatingOneFarMoveThenReleaseOverAPanel", Grab::FloatingCaption,
+                          { QPoint(-250, 300) }, false, Drop::BottomPanel, true },
+        QuickCase {
+            "floatingReleasedWithoutAnyMove", Grab::FloatingCaption, {}, false, Drop::BottomPanel, true },
+        QuickCase { "floatingFarMoveArrivingWithTheRelease", Grab::FloatingCaption, { QPoint(200, 40) }, true,
+            Drop::BottomPanel, true },
+        QuickCase { "dockedReleasedOverAnotherPanel", Grab::DockedGrip, { QPoint(30, 0) }, false,
+            Drop::BottomPanel, true },
+        QuickCase { "dockedFarMoveArrivingWithTheRelease", Grab::DockedGrip, { QPoint(30, 0) }, true,
+            Drop::BottomPanel, true },
+        QuickCase { "dockedReleasedAwayFromEveryPanelFloatsThere", Grab::DockedGrip, { QPoint(30, 0) }, false,
+            Drop::BelowTheTopPanel, false }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Under a window manager the floating window reaches the place a step put it some time later; the
+// events until then carry client points taken from where it was, only their screen points are right.
+struct LagCase {
+    const char* name;
+    QEvent::Type type; // the event that comes over the panel
+};
+
+class DockLaggingWindow : public ::testing::TestWithParam<LagCase> { };
+
+TEST_P(DockLaggingWindow, TheEventsScreenPointDecides)
+{
+    ShownForm f;
+    f.a->SetToolBarFloating(plat::TPoint { f.form.Left() + 300, f.form.Top() + 150 });
+    Pointer p(f.a);
+    p.Press(QPoint(20, f.a->GetCloseButtonRect().Top + 2));
+    const QPoint before = p.Screen(QPoint(0, 0));
+    p.MoveBy(QPoint(-250, 120));
+    ASSERT_EQ(f.a->ToolBarState(), TToolBarState::tsFloating);
+    // Over the bottom panel; the client point as the window was before the step.
+    const QPoint over(p.At().x(), f.bottom->ClientToScreen(plat::TPoint { 0, 0 }).Y + 1);
+    const QPoint stale = over - before;
+    const bool release = GetParam().type == QEvent::MouseButtonRelease;
+    QMouseEvent e(GetParam().type, stale, stale, over, release ? Qt::LeftButton : Qt::NoButton,
+        release ? Qt::NoButton : Qt::LeftButton, {});
+    QApplication::sendEvent(f.a->Widget(), &e);
+    EXPECT_EQ(f.a->DizDockPanel(), f.bottom);
+    EXPECT_EQ(f.a->FloatingState().FFloatingWindow, nullptr);
+    if (!release)
+        p.Release();
+    EXPECT_FALSE(f.a->FloatingState().FDragging);
+    EXPECT_TRUE(RowsHold(f.bottom));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockLaggingWindow,
+    ::testing::Values(
+        LagCase { "motion", QEvent::MouseMove }, LagCase { "release", QEvent::MouseButtonRelease }),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DockDrag, ALockedToolBarShowsNoSizeAllCursorAndStartsNoDragFromItsGrip)
 {

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -245,6 +246,29 @@ struct OnX {
         if (!Run(steps, &stalled))
             ADD_FAILURE() << "stalled at " << stalled;
     }
+    // Presses on the grip, then three jumps of the pointer and the release in one xdotool call, as a
+    // quick hand does it: the program sees at most a motion or two before the release, none of them
+    // inside the target. The jumps bend off the straight line towards Inside (a point away from every
+    // dock panel) so that each is 300 px or more.
+    void FastDragFrom(QPoint Grip, QPoint Target, QPoint Inside)
+    {
+        const QPoint d = Target - Grip;
+        QPoint side = QPoint(-d.y(), d.x()) * 300 / std::max(1, int(std::hypot(d.x(), d.y())));
+        const QPoint middle = Grip + d / 2;
+        if ((middle - side - Inside).manhattanLength() < (middle + side - Inside).manhattanLength())
+            side = -side;
+        const QPoint a = Grip + d / 3 + side, b = Grip + d * 2 / 3 + side;
+        const auto at = [](QPoint P) { return std::to_string(P.x()) + " " + std::to_string(P.y()); };
+        std::string stalled;
+        if (!Run({ MoveTo(Grip), Arrived(Grip), { {}, "mousedown 1", "press" },
+                     { {},
+                         "mousemove " + at(a) + " mousemove " + at(b) + " mousemove " + at(Target)
+                             + " mouseup 1",
+                         "three jumps and the release" },
+                     Arrived(Target) },
+                &stalled))
+            ADD_FAILURE() << "stalled at " << stalled;
+    }
     QPoint GripOf(TZuzAdirAdo* Bar) const
     {
         const bool upright = Bar->Height() > Bar->Width();
@@ -265,6 +289,13 @@ struct OnX {
     void DragToolBarTo(const std::string& Name, QPoint Target)
     {
         DragFrom(GripOf(form.ToolBar(Name)), Target, [&] { return true; });
+    }
+    // Where a drag of the toolbar starts: its grip, or the caption of its floating window.
+    QPoint DragStartOf(const std::string& Name) const
+    {
+        if (plat::TControl* window = FloatingWindowOf(Name))
+            return OnScreen(window, QPoint(window->Width() / 2, 6));
+        return GripOf(form.ToolBar(Name));
     }
     void DragFloatingToolBar(const std::string& Name, TDizDockPanel* Panel)
     {

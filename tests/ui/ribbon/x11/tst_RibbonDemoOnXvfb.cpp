@@ -331,3 +331,77 @@ TEST(RibbonDemoOnXvfb, ASavedLookShowsAsTheSameLookChosenFromTheSwitcher)
         EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
     }
 }
+
+
+// Where the button is released decides, whatever the pointer did before: a quick hand jumps the
+// pointer 300 px and more at a time and lets go with no motion seen inside the target.
+enum class DropAt { LeftPanel, TopPanel, BottomPanel, Log };
+
+struct DragLeg {
+    DropAt at;
+    const char* place; // where the toolbar is after the release
+};
+
+struct DragCase {
+    const char* name;
+    const char* toolbar;
+    bool fast;
+    std::vector<DragLeg> legs;
+};
+
+class DemoDrag : public ::testing::TestWithParam<DragCase> { };
+
+TEST_P(DemoDrag, TheToolbarLandsWhereTheButtonIsReleased)
+{
+    if (!testenv::RunUnderXvfb("1600x900x24"))
+        return;
+    const DragCase& c = GetParam();
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    for (const DragLeg& leg : c.legs) {
+        SCOPED_TRACE(leg.place);
+        QPoint target;
+        switch (leg.at) {
+        case DropAt::LeftPanel:
+            target = x.DropPoint(x.form.DockPanel(TDockAlign::daLeft));
+            break;
+        case DropAt::TopPanel:
+            target = x.DropPoint(x.form.DockPanel(TDockAlign::daTop));
+            break;
+        case DropAt::BottomPanel:
+            target = x.DropPoint(x.form.DockPanel(TDockAlign::daBottom));
+            break;
+        case DropAt::Log:
+            target = x.LogCentre();
+            break;
+        }
+        const QPoint start = x.DragStartOf(c.toolbar);
+        if (c.fast)
+            x.FastDragFrom(start, target, x.LogCentre());
+        else
+            x.DragFrom(start, target, [] { return true; });
+        ASSERT_TRUE(testenv::waitUntil([&] { return x.PlaceOf(c.toolbar) == leg.place; }, 20s))
+            << x.PlaceOf(c.toolbar) << ", released at " << target.x() << "," << target.y();
+        if (std::string(leg.place) == "floating") {
+            // The grabbed caption under the released pointer.
+            const QRect window = OnX::Box(x.XGeometryOf(x.FloatingWindowOf(c.toolbar)));
+            EXPECT_TRUE(window.adjusted(-12, -12, 12, 12).contains(target))
+                << testenv::ToString(x.XGeometryOf(x.FloatingWindowOf(c.toolbar))) << ", released at "
+                << target.x() << "," << target.y();
+        } else {
+            TZuzAdirAdo* bar = x.form.ToolBar(c.toolbar);
+            EXPECT_TRUE(bar->Visible());
+            EXPECT_EQ(bar->FloatingState().FFloatingWindow, nullptr) << "no floating window left behind";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoDrag,
+    ::testing::Values(
+        DragCase { "slowFloatingToTheLeftPanel", "Tools", false, { { DropAt::LeftPanel, "LeftDock" } } },
+        DragCase { "fastFloatingToTheLeftPanel", "Tools", true, { { DropAt::LeftPanel, "LeftDock" } } },
+        DragCase { "fastOutOfItsPanelAndBack", "Find", true,
+            { { DropAt::Log, "floating" }, { DropAt::BottomPanel, "BottomDock" } } },
+        DragCase { "fastFromPanelToPanel", "Formatting", true,
+            { { DropAt::LeftPanel, "LeftDock" }, { DropAt::TopPanel, "TopDock" } } }),
+    [](const auto& i) { return std::string(i.param.name); });
