@@ -332,7 +332,6 @@ TEST(RibbonDemoOnXvfb, ASavedLookShowsAsTheSameLookChosenFromTheSwitcher)
     }
 }
 
-
 // Where the button is released decides, whatever the pointer did before: a quick hand jumps the
 // pointer 300 px and more at a time and lets go with no motion seen inside the target.
 enum class DropAt { LeftPanel, TopPanel, BottomPanel, Log };
