@@ -89,7 +89,7 @@ class SourceRules(unittest.TestCase):
              "src/zip/A.h:3: class TIn declares 101 members; at most 100"),
             ("src/ui/ribbon/A.h", friends, "src/ui/ribbon/A.h:1: class TBar names 3 friends; at most 2"),
             # A listed class keeps its own ceiling.
-            ("src/ui/ribbon/CustomToolBar.h", members(311, "TDizCustomToolBar"),
+            ("src/ui/ribbon/toolbar/CustomToolBar.h", members(311, "TDizCustomToolBar"),
              "class TDizCustomToolBar declares 311 members; at most 310"),
             ("src/app/A.h", "\n" * 801, "src/app/A.h:1: 801 lines; a header has at most 800"),
         ]
@@ -106,7 +106,7 @@ class SourceRules(unittest.TestCase):
             # 100 members with their comments: over the old 400 lines, one class all the same.
             "src/ui/ribbon/A.h": f"class TBig {{\npublic:\n{lines}private:\n    friend class TTest;\n}};\n",
             "src/ui/ribbon/B.h": "class TSmall {\n" + ctor + "    int F0, F1;\n    enum class E { a, b };\n};\n",
-            "src/ui/ribbon/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
+            "src/ui/ribbon/toolbar/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
                 f"    int F{i};\n" for i in range(310)) + "".join(f"    friend class T{i};\n" for i in range(8)) + "};\n",
         })
         self.assertEqual(result.returncode, 0, result.stdout)

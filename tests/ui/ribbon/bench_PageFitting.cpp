@@ -2,9 +2,9 @@
 // buttons' size states) per step of a width sweep from 1400 down to 300 and back, against a
 // QHBoxLayout placing 40 QToolButtons of the same captions through the same widths, in the same
 // run. Registered interleaved, three times each; compare the best of each.
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

@@ -5,8 +5,8 @@
 
 #include "GallerySheet.h"
 
-#include "ui/ribbon/MinimizedRibbonWindow.h"
-#include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
 
 using namespace demox;
 
