@@ -1,6 +1,5 @@
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 
-#include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 
@@ -10,7 +9,7 @@
 bool TToolBarHoverGlow::Glows(const TDizCustomToolBar& Bar)
 {
     return !Bar.ComponentState().csDesigning
-        && (toolbarhost::IsRibbonPage(Bar.Parent()) || dynamic_cast<const TCompactWindow*>(Bar.Parent()));
+        && (toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent()));
 }
 
 void TToolBarHoverGlow::StartTimer(TDizCustomToolBar& Bar)
