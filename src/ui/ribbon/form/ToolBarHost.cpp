@@ -89,6 +89,11 @@ plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* 
     return Bar ? Bar->DisabledImages() : nullptr;
 }
 
+plat::TRect QuickAccessControlsRect(const TDizQuickAccessToolBar* Bar)
+{
+    return Bar->GetControlsRect();
+}
+
 void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar)
 {
     if (Bar)

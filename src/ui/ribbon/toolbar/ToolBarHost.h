@@ -60,6 +60,8 @@ TCustomZuzAdirAdoStyler* QuickAccessStyler(const TDizQuickAccessToolBar* Bar);
 // The quick access toolbar's Images and DisabledImages (null without one).
 plat::TCustomImageList* QuickAccessImages(const TDizQuickAccessToolBar* Bar);
 plat::TCustomImageList* QuickAccessDisabledImages(const TDizQuickAccessToolBar* Bar);
+// The rectangle a button of the quick access toolbar is laid out in (its height fits a button).
+plat::TRect QuickAccessControlsRect(const TDizQuickAccessToolBar* Bar);
 // Quick access toolbar: a click hides its overflow window; its Update runs when a button's
 // visibility changes; a group message reaches its buttons.
 void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar);

@@ -2,7 +2,6 @@
 
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/support/DrawTextFlags.h"
@@ -122,7 +121,7 @@ void TDizCustomToolBarButton::AdjustSize()
         }
         fitHeight = bar->AutoPositionControls() || bar->ToolBarState() == TToolBarState::tsFloating;
     } else if (FDizQuickAccessToolBar) {
-        const plat::TRect cr = FDizQuickAccessToolBar->GetControlsRect();
+        const plat::TRect cr = toolbarhost::QuickAccessControlsRect(FDizQuickAccessToolBar);
         thickness = std::max(thickness, cr.Bottom - cr.Top - 1);
         fitHeight = true;
     }
