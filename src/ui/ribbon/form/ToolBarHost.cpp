@@ -207,6 +207,11 @@ TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar)
     return pager && pager->ColorTonesMode() ? pager->ToolBarAppearance() : nullptr;
 }
 
+bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager)
+{
+    return Pager && Pager->ShowDisabledControlsHint();
+}
+
 bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
     return Bar && Bar->UsesColorTones();

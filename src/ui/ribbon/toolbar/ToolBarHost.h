@@ -97,6 +97,8 @@ bool OnActiveGroupPage(const TDizCustomToolBar* Bar);
 TGroupAppearance* ActiveGroupAppearance(const TDizCustomToolBar* Bar);
 // The pager's own toolbar appearance of its colour tones on the host page; null otherwise.
 TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar);
+// The pager shows the hint of a disabled control (ShowDisabledControlsHint); false without one.
+bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager);
 // The pager of the host page has its colour tones on (UsesColorTones).
 bool PagerColorTones(const TDizCustomToolBar* Bar);
 // The host page's painted background at P (page pixels) outside a corner; clNone off a page.

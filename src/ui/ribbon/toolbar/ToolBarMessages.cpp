@@ -1,8 +1,6 @@
 // The toolbar's hints, its first showing and the setters that re-lay it.
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
-#include "ui/ribbon/pager/RibbonPager.h"
-
 void TDizCustomToolBar::SetAutoSize(bool Value)
 {
     if (Value == FAutoSize)
@@ -51,8 +49,7 @@ void TDizCustomToolBar::ShowingChanged()
 
 void TDizCustomToolBar::HintShow(plat::THintInfo& Info)
 {
-    const TZuzAdirAdoPager* pager = GetPager();
-    if (pager && pager->ShowDisabledControlsHint() && !ComponentState().csDesigning
+    if (toolbarhost::ShowDisabledControlsHint(GetPager()) && !ComponentState().csDesigning
         && (Info.HintStr.empty() || Info.HintStr == Hint()) && FHintCtrl && !FHintCtrl->Enabled()
         && FHintCtrl->ShowHint) {
         Info.HintStr = FHintCtrl->Hint();
