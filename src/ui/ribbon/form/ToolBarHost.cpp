@@ -168,6 +168,35 @@ plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P)
 
 namespace {
 
+bool Alive(const TCustomZuzAdirAdoStyler* Styler)
+{
+    return Styler && !Styler->ComponentState().csDestroying;
+}
+
+} // namespace
+
+TCustomZuzAdirAdoStyler* DockStyler(const TDizDockPanel* Panel)
+{
+    return Panel && Alive(Panel->CurrentToolBarStyler()) ? Panel->CurrentToolBarStyler() : nullptr;
+}
+
+TCustomZuzAdirAdoStyler* PagerStyler(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
+    // A page in the floating ribbon takes its pager's styler.
+    if (auto* window = page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr)
+        pager = window->ZuzAdirAdoPager;
+    if (!pager)
+        return nullptr;
+    if (TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler(); Alive(styler))
+        return styler;
+    TCustomZuzAdirAdoStyler* internal = pager->InternalToolBarStyler();
+    return Alive(internal) ? internal : nullptr;
+}
+
+namespace {
+
 // The page a toolbar paints for: its parent, or for a compact window's clone its group's parent.
 TDizPage* HostPage(const TDizCustomToolBar* Bar)
 {

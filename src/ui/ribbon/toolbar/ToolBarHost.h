@@ -89,6 +89,12 @@ plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P);
 // The dock panel's own canvas pixel at a point of it: its background as last painted.
 plat::TColor DockCanvasPixel(const TDizDockPanel* Panel, plat::TPoint P);
 
+// The stylers a toolbar's hosts give it, which go before its own: the dock panel's while it lives
+// (null without a panel or a live styler); the pager's of its page (also a page in the minimized
+// ribbon window), its current one, else its internal one, while that lives (null off a pager's page).
+TCustomZuzAdirAdoStyler* DockStyler(const TDizDockPanel* Panel);
+TCustomZuzAdirAdoStyler* PagerStyler(const TDizCustomToolBar* Bar);
+
 // The toolbar sits on a pager's active page, that page's tab is in a tab group and the pager is
 // not in its Office 2013 look: the group lends its colours.
 bool OnActiveGroupPage(const TDizCustomToolBar* Bar);

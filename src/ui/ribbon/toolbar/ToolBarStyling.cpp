@@ -1,12 +1,8 @@
 // The toolbar's styler link and change codes, the menu buttons of its Menu and the resizing that
 // follows its image list.
-#include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/toolbar/GlowMenuButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
@@ -17,21 +13,10 @@
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
     TCustomZuzAdirAdoStyler* result = Value;
-    if (FLastDock && FLastDock->CurrentToolBarStyler()
-        && !FLastDock->CurrentToolBarStyler()->ComponentState().csDestroying)
-        result = FLastDock->CurrentToolBarStyler();
-    auto* page = dynamic_cast<TDizPage*>(Parent());
-    auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
-    // A page in the floating ribbon takes its pager's styler.
-    if (auto* window = page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr)
-        pager = window->ZuzAdirAdoPager;
-    if (!pager)
-        return result;
-    TCustomZuzAdirAdoStyler* styler = pager->CurrentToolBarStyler();
-    if (styler && !styler->ComponentState().csDestroying)
-        return styler;
-    TCustomZuzAdirAdoStyler* internal = pager->InternalToolBarStyler();
-    return internal && !internal->ComponentState().csDestroying ? internal : result;
+    if (TCustomZuzAdirAdoStyler* dock = toolbarhost::DockStyler(FLastDock))
+        result = dock;
+    TCustomZuzAdirAdoStyler* pager = toolbarhost::PagerStyler(this);
+    return pager ? pager : result;
 }
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
