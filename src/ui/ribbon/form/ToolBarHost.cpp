@@ -127,6 +127,11 @@ bool OptionWindowVisible(const TDizCustomToolBar* Bar)
     return window && window->Visible();
 }
 
+void RebuildOptionWindow(TDizCustomToolBar* Bar)
+{
+    TToolBarDropDown::BuildOptionWindow(*Bar);
+}
+
 void OptionIndicatorClick(TDizCustomToolBar* Bar)
 {
     if (Bar)
@@ -148,6 +153,17 @@ void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas)
 {
     if (Bar)
         Bar->MenuBar().PaintMDIButtons(Canvas);
+}
+
+void RefreshDockRows(TDizDockPanel* Panel)
+{
+    Panel->RefreshRows();
+}
+
+void ArrangeDockRow(TDizDockPanel* Panel, int Row)
+{
+    if (Row >= 0 && Row < Panel->RowCount())
+        Panel->Rows().GetItem(Row)->ArrangeToolBars();
 }
 
 plat::TColor DockBackgroundPixel(const TDizDockPanel* Panel, plat::TPoint P)

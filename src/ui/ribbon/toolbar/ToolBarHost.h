@@ -73,6 +73,8 @@ void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message);
 // The option window is open (the right handle then paints pressed).
 bool OptionWindowVisible(const TDizCustomToolBar* Bar);
+// The option window is filled again from the toolbar's hidden controls.
+void RebuildOptionWindow(TDizCustomToolBar* Bar);
 // A press on the right handle (or a floating toolbar's option button), and a
 // press on the caption option indicator, open the option drop-down there.
 void OptionIndicatorClick(TDizCustomToolBar* Bar);
@@ -82,6 +84,11 @@ void ShowOptionMenu(TDizCustomToolBar* Bar);
 bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button);
 // The MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
 void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas);
+
+// The dock panel re-reads its rows from its toolbars; the toolbars of its row Row are laid out
+// again (nothing for a row it does not have).
+void RefreshDockRows(TDizDockPanel* Panel);
+void ArrangeDockRow(TDizDockPanel* Panel, int Row);
 
 // The dock panel's background image at a point of the panel, for the corners of a docked toolbar;
 // clNone (nothing copied) outside the image, as before the panel's first paint.

@@ -1,12 +1,10 @@
 // What a short docked toolbar does with controls that do not fit: the least recently used go to
 // the hidden list (their group's separator with the last of them) and come back, last hidden
 // first, as room returns. Also the public list operations and the update batching.
-#include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 
 #include "ui/menus_styles/CustomizeOption.h"
-#include "ui/ribbon/dropdown/ToolBarDropDown.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
 
@@ -312,7 +310,7 @@ void TDizCustomToolBar::EndUpdate()
 void TDizCustomToolBar::Update()
 {
     if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
-        FCurrentDock->RefreshRows();
+        toolbarhost::RefreshDockRows(FCurrentDock);
         UpdateOverflow();
     }
     ArrangeControls(true);
@@ -338,8 +336,8 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
         ArrangeControls(true);
         UpdateOverflow();
     }
-    if (docked && FRow >= 0 && FRow < FCurrentDock->RowCount())
-        FCurrentDock->Rows().GetItem(FRow)->ArrangeToolBars();
-    if (!designTime && FAutoOptionMenu && FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
-        TToolBarDropDown::BuildOptionWindow(*this);
+    if (docked)
+        toolbarhost::ArrangeDockRow(FCurrentDock, FRow);
+    if (!designTime && FAutoOptionMenu && toolbarhost::OptionWindowVisible(this))
+        toolbarhost::RebuildOptionWindow(this);
 }
