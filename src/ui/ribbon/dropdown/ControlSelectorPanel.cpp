@@ -1,5 +1,4 @@
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/Customizer.h"
@@ -109,8 +108,7 @@ void TControlSelectorPanel::ChildLeaving(plat::TControl* Control)
     FSeparatorList.Remove(dynamic_cast<TZuzAdirAdoSeparator*>(Control));
     if (auto* bar = dynamic_cast<TDizCustomToolBar*>(ZuzAdirAdo()))
         bar->RemoveControlFromList(Control);
-    if (TDizQuickAccessToolBar* bar = DizQuickAccessToolBar())
-        bar->ControlGone(Control);
+    toolbarhost::QuickAccessControlGone(DizQuickAccessToolBar(), Control);
 }
 
 int TControlSelectorPanel::AddControl(plat::TControl* AControl)
@@ -360,8 +358,7 @@ void TControlSelectorPanel::WndProc(plat::TMessage& Message)
     // A quick access toolbar that is not placing its own controls drops the hidden ones that are
     // no longer its children or the panel's.
     if (Message.Msg == plat::CM_CONTROLCHANGE)
-        if (TDizQuickAccessToolBar* bar = DizQuickAccessToolBar(); bar && !bar->InternalUpdatingControlPos())
-            bar->PurgeHiddenControls();
+        toolbarhost::PurgeQuickAccessHidden(DizQuickAccessToolBar());
 }
 
 void TControlSelectorPanel::CreateAddRemovePopup()

@@ -112,6 +112,18 @@ void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message
         plat::Broadcast(Bar, Message);
 }
 
+void QuickAccessControlGone(TDizQuickAccessToolBar* Bar, plat::TControl* Control)
+{
+    if (Bar)
+        Bar->ControlGone(Control);
+}
+
+void PurgeQuickAccessHidden(TDizQuickAccessToolBar* Bar)
+{
+    if (Bar && !Bar->InternalUpdatingControlPos())
+        Bar->PurgeHiddenControls();
+}
+
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
 {
     TControlSelectorPanel* panel = Bar ? TToolBarDropDown::OptionWindowPanel(*Bar) : nullptr;

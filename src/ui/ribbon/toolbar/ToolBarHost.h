@@ -67,6 +67,10 @@ plat::TRect QuickAccessControlsRect(const TDizQuickAccessToolBar* Bar);
 void HideQuickAccessOverflow(TDizQuickAccessToolBar* Bar);
 void UpdateQuickAccess(TDizQuickAccessToolBar* Bar);
 void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message);
+// A control of the quick access toolbar's overflow panel leaves it; the toolbar, when it is not
+// placing its own controls, drops the hidden ones that are no longer its children or the panel's.
+void QuickAccessControlGone(TDizQuickAccessToolBar* Bar, plat::TControl* Control);
+void PurgeQuickAccessHidden(TDizQuickAccessToolBar* Bar);
 
 // A group message reaches the buttons in the toolbar's option window panel; answers whether a
 // panel took it.
