@@ -1,4 +1,5 @@
 #include "RibbonSettingsGuard.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ScreenSetup.h"

@@ -8,6 +8,7 @@
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 

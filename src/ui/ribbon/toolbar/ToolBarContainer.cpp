@@ -7,6 +7,8 @@
 
 #include "platform/canvas/CanvasText.h"
 #include "platform/classes/ScopedRestore.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/HintWindow.h"
 
 TZuzAdirAdoContainer::TZuzAdirAdoContainer(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
@@ -195,5 +197,38 @@ void TZuzAdirAdoContainer::WndProc(plat::TMessage& Message)
             t->FZuzAdirAdo = FZuzAdirAdo;
         if (FZuzAdirAdo && dynamic_cast<TDizCustomGlowButton*>(c))
             toolbarhost::HookRibbonKeyDown(FZuzAdirAdo, c);
+    }
+}
+
+namespace {
+
+bool IsWindowed(const plat::TControl* Control)
+{
+    return dynamic_cast<const plat::TCustomControl*>(Control) || dynamic_cast<const plat::TForm*>(Control);
+}
+
+bool CanFocusControl(const plat::TControl* Control)
+{
+    if (const auto* custom = dynamic_cast<const plat::TCustomControl*>(Control))
+        return custom->CanFocus();
+    return true;
+}
+
+} // namespace
+
+void RemoveUnfocusableControls(TDbgList<plat::TControl>* List)
+{
+    if (!List)
+        return;
+    int i = 0;
+    while (i < List->Count()) {
+        const plat::TControl* item = List->GetItemsEx(i);
+        const bool deletable = dynamic_cast<const plat::THintWindow*>(item)
+            || dynamic_cast<const TZuzAdirAdoContainer*>(item)
+            || (IsWindowed(item) && !CanFocusControl(item));
+        if (deletable)
+            List->Delete(i);
+        else
+            ++i;
     }
 }

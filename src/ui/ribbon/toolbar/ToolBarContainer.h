@@ -7,6 +7,7 @@
 
 #include "ui/foundation/DizHintInfo.h"
 #include "ui/menus_styles/ToolBarAppearance.h"
+#include "ui/support/DbgList.h"
 
 #include "platform/forms/CustomControl.h"
 
@@ -65,3 +66,7 @@ private:
     int FMargins = 0;
     bool FInternalUpdating = false;
 };
+
+// Deletes hint windows, toolbar containers and controls that cannot take the focus; the others
+// keep their order. Null is accepted.
+void RemoveUnfocusableControls(TDbgList<plat::TControl>* List);

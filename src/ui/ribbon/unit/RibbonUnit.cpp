@@ -2,14 +2,12 @@
 
 #include "ui/foundation/DizDWM.h"
 #include "ui/foundation/GPColor.h"
-#include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/HintWindow.h"
 #include "platform/forms/KeyWatch.h"
 
 #include <cmath>
@@ -49,23 +47,6 @@ TUnitStart& UnitStart()
 {
     static TUnitStart start;
     return start;
-}
-
-bool IsToolBarContainer(const TControl* Control)
-{
-    return dynamic_cast<const TZuzAdirAdoContainer*>(Control) != nullptr;
-}
-
-bool IsWindowed(const TControl* Control)
-{
-    return dynamic_cast<const TCustomControl*>(Control) || dynamic_cast<const TForm*>(Control);
-}
-
-bool CanFocusControl(const TControl* Control)
-{
-    if (const auto* custom = dynamic_cast<const TCustomControl*>(Control))
-        return custom->CanFocus();
-    return true;
 }
 
 } // namespace
@@ -161,22 +142,6 @@ bool IsControlChainVisible(const TControl* Control)
         if (!c->Visible())
             return false;
     return true;
-}
-
-void RemoveUnfocusableControls(TDbgList<TControl>* List)
-{
-    if (!List)
-        return;
-    int i = 0;
-    while (i < List->Count()) {
-        const TControl* item = List->GetItemsEx(i);
-        const bool deletable = dynamic_cast<const THintWindow*>(item) || IsToolBarContainer(item)
-            || (IsWindowed(item) && !CanFocusControl(item));
-        if (deletable)
-            List->Delete(i);
-        else
-            ++i;
-    }
 }
 
 bool IsFocusInsidePager(const TControl* Pager)

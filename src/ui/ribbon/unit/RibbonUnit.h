@@ -76,9 +76,6 @@ bool IsTaskbarAutoHide();
 
 // False for null; True when the control and every parent up to the top are Visible.
 bool IsControlChainVisible(const plat::TControl* Control);
-// Deletes hint windows, toolbar containers and controls that cannot take the focus; the others
-// keep their order. Null is accepted.
-void RemoveUnfocusableControls(TDbgList<plat::TControl>* List);
 // Whether a control nested inside Pager (not Pager itself) has the focus, looking at most 50
 // parents up from the focused control's parent.
 bool IsFocusInsidePager(const plat::TControl* Pager);
