@@ -149,6 +149,58 @@ class IncludeLayers(unittest.TestCase):
         })
         self.assertEqual(result.returncode, 0, result.stdout)
 
+    def test_upward_and_sideways_includes_between_ribbon_folders_fail(self):
+        cases = [
+            ("src/ui/ribbon/toolbar/A.cpp", '#include "ui/ribbon/pager/RibbonPager.h"\n',
+             "[ui/ribbon/toolbar] includes ui/ribbon/pager/RibbonPager.h [ui/ribbon/pager]: an upward include"),
+            ("src/ui/ribbon/unit/A.h", '#include "ui/ribbon/drawing/RibbonDrawing.h"\n', "an upward include"),
+            ("src/ui/ribbon/pager/A.cpp", '#include "ui/ribbon/form/ZuzAdirAdoForm.h"\n', "an upward include"),
+            ("src/ui/ribbon/dock/A.cpp", '#include "ui/ribbon/menubar/ToolBarMenuBar.h"\n',
+             "[ui/ribbon/dock] includes ui/ribbon/menubar/ToolBarMenuBar.h [ui/ribbon/menubar]: a sideways include"),
+            # A listed file may include only from the folders listed for it.
+            ("src/ui/ribbon/toolbar/CustomToolBar.cpp", '#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"\n'
+             '#include "ui/ribbon/dock/DockPanel.h"\n#include "ui/ribbon/dropdown/A.h"\n'
+             '#include "ui/ribbon/menubar/A.h"\n#include "ui/ribbon/pager/A.h"\n',
+             "[ui/ribbon/toolbar] includes ui/ribbon/quickaccess/QuickAccessToolBar.h [ui/ribbon/quickaccess]"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, text=text):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{path}:1 [", result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_a_ribbon_source_outside_its_folders_and_a_stale_exception_fail(self):
+        cases = [
+            ("src/ui/ribbon/A.cpp", "int a;\n",
+             "src/ui/ribbon/A.cpp:1 [ui/ribbon] sits in no folder of 'Layers inside ui/ribbon'"),
+            ("src/ui/ribbon/extras/A.h", "int a;\n",
+             "src/ui/ribbon/extras/A.h:1 [ui/ribbon] sits in no folder of 'Layers inside ui/ribbon'"),
+            # The listed file no longer includes from the dock folder: its entry has to go.
+            ("src/ui/ribbon/toolbar/ToolBarLayout.cpp", '#include "ui/ribbon/toolbar/CustomToolBar.h"\n',
+             "src/ui/ribbon/toolbar/ToolBarLayout.cpp includes nothing from ui/ribbon/dock any more"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_ribbon_includes_down_its_folders_pass(self):
+        result = self.check({
+            "src/ui/ribbon/pager/A.cpp": '#include "ui/ribbon/toolbar/CustomToolBar.h"\n'
+                                         '#include "ui/ribbon/pager/B.h"\n#include "ui/ribbon/dock/DockPanel.h"\n',
+            "src/ui/ribbon/form/A.cpp": '#include "ui/ribbon/pager/RibbonPager.h"\n'
+                                        '#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"\n',
+            "src/ui/ribbon/demo/A.cpp": '#include "ui/ribbon/form/ZuzAdirAdoForm.h"\n#include "ui/ribbon/unit/B.h"\n',
+            "src/ui/ribbon/drawing/A.cpp": '#include "ui/ribbon/unit/RibbonUnit.h"\n#include "ui/controls/B.h"\n',
+            "src/ui/ribbon/toolbar/A.h": '#include "A.h"\n#include "ui/ribbon/toolbar/ToolBarHost.h"\n',
+            # A listed upward include passes in the file it is listed for.
+            "src/ui/ribbon/toolbar/ToolBarLayout.cpp": '#include "ui/ribbon/dock/DockPanel.h"\n',
+            "src/app/A.cpp": '#include "ui/ribbon/pager/RibbonPager.h"\n',
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
     def test_this_repository_passes(self):
         result = run(["python3", os.path.join(SCRIPTS, "check_link_graph.py"), "--includes-only"])
         self.assertEqual(result.returncode, 0, result.stdout)
