@@ -12,6 +12,11 @@ The #include lines of src/ follow the same rule, so a header used without a link
 it: a file includes only files of its own folder's layer (any platform folder from the platform) or
 of layers below.
 
+A library may order its own folders the same way: a block under a heading "Layers inside FOLDER"
+(FOLDER a folder of the main diagram) lists its sub-folders top-down in the same form. Every source
+of FOLDER then sits in one of them, and includes only files of its own sub-folder or of lower ones;
+an include that goes up stays only where UPWARD_INCLUDES names it with its reason.
+
 Usage: check_link_graph.py [--dot FILE] [--top FOLDER] [--includes-only]
 (without --dot, configures a scratch folder with --graphviz; the tests are left out)
 """
@@ -28,6 +33,48 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED_LAYERS = {"platform"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
+# Includes that go up the layers inside a library, each with its reason: (file, folder it includes
+# from) -> why. An entry leaves once its file no longer includes from that folder (this script then
+# says so); none is added without a reason that a newcomer can check in the code.
+TOOLBAR_PARTS = ("the toolbar calls its own parts here (docking, drop-down, menu bar, compact mode, key tips), "
+                 "which read its fields as friends and so sit above it; they come below it once each is an "
+                 "object the toolbar owns that reaches it through a small interface")
+PAGER_QUICK_ACCESS = ("the pager sizes, places, tones and forgets the quick access toolbar of its caption by its "
+                      "own type; it goes behind an interface of the pager's with the pager's owned parts")
+UPWARD_INCLUDES = {
+    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/dropdown"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/menubar"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/menubar"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/toolbar/ToolBarLayout.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
+    ("src/ui/ribbon/pager/PagerTabs.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
+    ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
+    ("src/ui/ribbon/pager/RibbonPager.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
+    ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/form"): (
+        "the pager hands its colour tones to the ribbon form it sits on; it goes behind an interface of the "
+        "pager's that the form implements"),
+}
+
+
+def diagram(block):
+    layers = []
+    for line in block.splitlines():
+        if not line.strip():
+            continue
+        folders = re.split(r"\s{3,}", line.strip())[0].split()
+        layers.append(folders)
+    return layers  # top first
+
+
+def ranks(layers, parent=""):
+    rank = {}
+    for index, folders in enumerate(layers):
+        for folder in folders:
+            rank[parent + folder] = len(layers) - index  # higher number, higher layer
+    return rank
 
 
 def read_layers(doc):
@@ -35,13 +82,22 @@ def read_layers(doc):
     m = re.search(r"^## Layers\s*\n+```[^\n]*\n(.*?)^```", text, re.S | re.M)
     if not m:
         sys.exit(f"check_link_graph: no layer diagram under '## Layers' in {doc}")
-    layers = []
-    for line in m.group(1).splitlines():
-        if not line.strip():
-            continue
-        folders = re.split(r"\s{3,}", line.strip())[0].split()
-        layers.append(folders)
-    return layers  # top first
+    return diagram(m.group(1))
+
+
+def read_inner_layers(doc, rank):
+    """Folder of the main diagram -> rank of its sub-folders (as paths under src/), from the blocks
+    under the headings "Layers inside FOLDER"."""
+    text = open(doc, encoding="utf-8").read()
+    inner = {}
+    for m in re.finditer(r"^#+ Layers inside `?([\w/]+)`?\s*\n+(?:[^`\n][^\n]*\n+)*?```[^\n]*\n(.*?)^```",
+                         text, re.S | re.M):
+        parent = m.group(1)
+        if parent not in rank:
+            sys.exit(f"check_link_graph: 'Layers inside {parent}' in {doc}: {parent} is no folder of the "
+                     "main diagram")
+        inner[parent] = ranks(diagram(m.group(2)), parent + "/")
+    return inner
 
 
 def folder_layer(folder, rank):
@@ -53,9 +109,12 @@ def folder_layer(folder, rank):
     return None
 
 
-def include_problems(rank):
-    """One line per #include under src/ that goes up or sideways against the layers."""
+def include_problems(rank, inner):
+    """One line per #include under src/ that goes up or sideways against the layers (and the layers
+    inside a library), per upward include that UPWARD_INCLUDES lists but no file has any more, and
+    per source of a layered library outside its sub-folders."""
     problems = []
+    excepted = set()
     src = os.path.join(TOP, "src")
     for root, _, names in os.walk(src):
         for name in sorted(names):
@@ -66,6 +125,9 @@ def include_problems(rank):
             here = folder_layer(os.path.dirname(rel), rank)
             if here is None:
                 continue  # reported with its library
+            inside = folder_layer(os.path.dirname(rel), inner[here]) if here in inner else None
+            if here in inner and inside is None:
+                problems.append(f"src/{rel}:1 [{here}] sits in no folder of 'Layers inside {here}'")
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
@@ -75,7 +137,19 @@ def include_problems(rank):
                     if os.path.exists(os.path.join(root, header)):
                         header = os.path.relpath(os.path.join(root, header), src).replace(os.sep, "/")
                     there = folder_layer(os.path.dirname(header), rank)
-                    if there is None or there == here:
+                    if there is None:
+                        continue
+                    if there == here:
+                        if inside is None:
+                            continue
+                        where = folder_layer(os.path.dirname(header), inner[here])
+                        if where is None or where == inside or inner[here][where] < inner[here][inside]:
+                            continue
+                        if (f"src/{rel}", where) in UPWARD_INCLUDES:
+                            excepted.add((f"src/{rel}", where))
+                            continue
+                        what = "an upward include" if inner[here][where] > inner[here][inside] else "a sideways include"
+                        problems.append(f"src/{rel}:{number} [{inside}] includes {m.group(1)} [{where}]: {what}")
                         continue
                     if rank[there] > rank[here]:
                         what = "an upward include"
@@ -84,6 +158,10 @@ def include_problems(rank):
                     else:
                         continue
                     problems.append(f"src/{rel}:{number} [{here}] includes {m.group(1)} [{there}]: {what}")
+    for path, folder in sorted(UPWARD_INCLUDES):
+        if (path, folder) not in excepted and os.path.exists(os.path.join(TOP, path)):
+            problems.append(f"{path} includes nothing from {folder} any more: remove its entry from "
+                            "UPWARD_INCLUDES of scripts/check_link_graph.py")
     return problems
 
 
@@ -136,17 +214,16 @@ def main():
         global TOP
         TOP = os.path.abspath(args.top)
 
-    layers = read_layers(os.path.join(TOP, "docs", "ARCHITECTURE.md"))
-    rank = {}
-    for index, folders in enumerate(layers):
-        for folder in folders:
-            rank[folder] = len(layers) - index  # higher number, higher layer
-    includes = include_problems(rank)
+    doc = os.path.join(TOP, "docs", "ARCHITECTURE.md")
+    rank = ranks(read_layers(doc))
+    inner = read_inner_layers(doc, rank)
+    includes = include_problems(rank, inner)
     for p in includes:
         print(f"check_link_graph: {p}", file=sys.stderr)
     if includes:
-        print("check_link_graph: each file includes only files of its own layer or of lower layers "
-              "(docs/ARCHITECTURE.md)", file=sys.stderr)
+        print("check_link_graph: each file includes only files of its own layer or of lower layers, and inside "
+              "a library only files of its own folder or of lower ones (docs/ARCHITECTURE.md), but for the "
+              "includes UPWARD_INCLUDES names", file=sys.stderr)
     if args.includes_only:
         if not includes:
             print("check_link_graph: every #include goes down the layers")

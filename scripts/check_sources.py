@@ -29,12 +29,12 @@ MAX_CLASS_FRIENDS = 2
 ALLOWED_CLASSES = {
     # The toolbar and the pager keep their concerns in friend classes of static functions; they
     # become parts that their owner holds, each behind a small interface, and leave this list.
-    ("src/ui/ribbon/CustomToolBar.h", "TDizCustomToolBar"): (310, 8),
-    ("src/ui/ribbon/RibbonPager.h", "TZuzAdirAdoPager"): (290, 6),
-    ("src/ui/ribbon/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 3),
-    ("src/ui/ribbon/ToolBarControl.h", "TDizCustomToolBarControl"): (100, 3),
-    ("src/ui/ribbon/RibbonPage.h", "TDizPage"): (160, 2),
-    ("src/ui/ribbon/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 2),
+    ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 8),
+    ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (290, 6),
+    ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 3),
+    ("src/ui/ribbon/toolbar/ToolBarControl.h", "TDizCustomToolBarControl"): (100, 3),
+    ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (160, 2),
+    ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 2),
     # The published interfaces of the library's controls, the archiver, the updater and the forms:
     # their properties and events are what their users set, one member each.
     ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (260, 0),

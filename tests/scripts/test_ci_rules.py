@@ -89,7 +89,7 @@ class SourceRules(unittest.TestCase):
              "src/zip/A.h:3: class TIn declares 101 members; at most 100"),
             ("src/ui/ribbon/A.h", friends, "src/ui/ribbon/A.h:1: class TBar names 3 friends; at most 2"),
             # A listed class keeps its own ceiling.
-            ("src/ui/ribbon/CustomToolBar.h", members(311, "TDizCustomToolBar"),
+            ("src/ui/ribbon/toolbar/CustomToolBar.h", members(311, "TDizCustomToolBar"),
              "class TDizCustomToolBar declares 311 members; at most 310"),
             ("src/app/A.h", "\n" * 801, "src/app/A.h:1: 801 lines; a header has at most 800"),
         ]
@@ -106,7 +106,7 @@ class SourceRules(unittest.TestCase):
             # 100 members with their comments: over the old 400 lines, one class all the same.
             "src/ui/ribbon/A.h": f"class TBig {{\npublic:\n{lines}private:\n    friend class TTest;\n}};\n",
             "src/ui/ribbon/B.h": "class TSmall {\n" + ctor + "    int F0, F1;\n    enum class E { a, b };\n};\n",
-            "src/ui/ribbon/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
+            "src/ui/ribbon/toolbar/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
                 f"    int F{i};\n" for i in range(310)) + "".join(f"    friend class T{i};\n" for i in range(8)) + "};\n",
         })
         self.assertEqual(result.returncode, 0, result.stdout)
@@ -146,6 +146,58 @@ class IncludeLayers(unittest.TestCase):
             "src/platform/classes/B.h": '#include "platform/win/C.h"\n',
             "src/ui/controls/A.h": '#include "ui/foundation/B.h"\n#include "ui/support/C.h"\n',
             "src/zip/A.cpp": '#include "A.h"\n',
+        })
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_upward_and_sideways_includes_between_ribbon_folders_fail(self):
+        cases = [
+            ("src/ui/ribbon/toolbar/A.cpp", '#include "ui/ribbon/pager/RibbonPager.h"\n',
+             "[ui/ribbon/toolbar] includes ui/ribbon/pager/RibbonPager.h [ui/ribbon/pager]: an upward include"),
+            ("src/ui/ribbon/unit/A.h", '#include "ui/ribbon/drawing/RibbonDrawing.h"\n', "an upward include"),
+            ("src/ui/ribbon/pager/A.cpp", '#include "ui/ribbon/form/ZuzAdirAdoForm.h"\n', "an upward include"),
+            ("src/ui/ribbon/dock/A.cpp", '#include "ui/ribbon/menubar/ToolBarMenuBar.h"\n',
+             "[ui/ribbon/dock] includes ui/ribbon/menubar/ToolBarMenuBar.h [ui/ribbon/menubar]: a sideways include"),
+            # A listed file may include only from the folders listed for it.
+            ("src/ui/ribbon/toolbar/CustomToolBar.cpp", '#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"\n'
+             '#include "ui/ribbon/dock/DockPanel.h"\n#include "ui/ribbon/dropdown/A.h"\n'
+             '#include "ui/ribbon/menubar/A.h"\n#include "ui/ribbon/pager/A.h"\n',
+             "[ui/ribbon/toolbar] includes ui/ribbon/quickaccess/QuickAccessToolBar.h [ui/ribbon/quickaccess]"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path, text=text):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"{path}:1 [", result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_a_ribbon_source_outside_its_folders_and_a_stale_exception_fail(self):
+        cases = [
+            ("src/ui/ribbon/A.cpp", "int a;\n",
+             "src/ui/ribbon/A.cpp:1 [ui/ribbon] sits in no folder of 'Layers inside ui/ribbon'"),
+            ("src/ui/ribbon/extras/A.h", "int a;\n",
+             "src/ui/ribbon/extras/A.h:1 [ui/ribbon] sits in no folder of 'Layers inside ui/ribbon'"),
+            # The listed file no longer includes from the dock folder: its entry has to go.
+            ("src/ui/ribbon/toolbar/ToolBarLayout.cpp", '#include "ui/ribbon/toolbar/CustomToolBar.h"\n',
+             "src/ui/ribbon/toolbar/ToolBarLayout.cpp includes nothing from ui/ribbon/dock any more"),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                result = self.check({path: text})
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(expected, result.stdout)
+
+    def test_ribbon_includes_down_its_folders_pass(self):
+        result = self.check({
+            "src/ui/ribbon/pager/A.cpp": '#include "ui/ribbon/toolbar/CustomToolBar.h"\n'
+                                         '#include "ui/ribbon/pager/B.h"\n#include "ui/ribbon/dock/DockPanel.h"\n',
+            "src/ui/ribbon/form/A.cpp": '#include "ui/ribbon/pager/RibbonPager.h"\n'
+                                        '#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"\n',
+            "src/ui/ribbon/demo/A.cpp": '#include "ui/ribbon/form/ZuzAdirAdoForm.h"\n#include "ui/ribbon/unit/B.h"\n',
+            "src/ui/ribbon/drawing/A.cpp": '#include "ui/ribbon/unit/RibbonUnit.h"\n#include "ui/controls/B.h"\n',
+            "src/ui/ribbon/toolbar/A.h": '#include "A.h"\n#include "ui/ribbon/toolbar/ToolBarHost.h"\n',
+            # A listed upward include passes in the file it is listed for.
+            "src/ui/ribbon/toolbar/ToolBarLayout.cpp": '#include "ui/ribbon/dock/DockPanel.h"\n',
+            "src/app/A.cpp": '#include "ui/ribbon/pager/RibbonPager.h"\n',
         })
         self.assertEqual(result.returncode, 0, result.stdout)
 

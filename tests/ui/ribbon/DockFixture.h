@@ -4,8 +4,8 @@
 
 #include "ToolBarFixture.h"
 
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/FloatingWindow.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/FloatingWindow.h"
 
 #include <gtest/gtest.h>
 

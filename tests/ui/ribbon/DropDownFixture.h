@@ -5,9 +5,9 @@
 
 #include "ToolBarFixture.h"
 
-#include "ui/ribbon/ControlSelectorPanel.h"
-#include "ui/ribbon/ToolBarDropDown.h"
-#include "ui/ribbon/ZADPopupWindow.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
+#include "ui/ribbon/dropdown/ZADPopupWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -7,8 +7,8 @@
 #include "PagerFixture.h"
 
 #include "ui/controls/ShortCutHintWindow.h"
-#include "ui/ribbon/ToolBarKeyTips.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/MessageBeep.h"

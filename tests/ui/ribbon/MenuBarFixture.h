@@ -6,7 +6,7 @@
 #include "ToolBarFixture.h"
 
 #include "ui/menus_styles/DizMenus.h"
-#include "ui/ribbon/ToolBarMenuBar.h"
+#include "ui/ribbon/menubar/ToolBarMenuBar.h"
 
 #include "platform/classes/Thread.h"
 

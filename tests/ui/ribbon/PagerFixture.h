@@ -2,9 +2,9 @@
 // A ribbon pager on a form, loaded, with pages whose tab captions measure as the number they
 // carry ("T42" is 42 pixels of tab content whatever the font), so that tab layouts are exact.
 
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include "platform/forms/Form.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A ribbon form holding a loaded pager with three pages, and presses at a point of a form.
 
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdoForm.h"
+#include "ui/ribbon/form/ZuzAdirAdoForm.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include <QTest>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/GlowButtonFace.h"
 #include "ui/foundation/GPColor.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
 class TRibbonSettingsGuard {

@@ -1,8 +1,8 @@
 #pragma once
-// Counts the calls that toolbars and pages note (ui/ribbon/ToolBarCalls.h), per toolbar or page, from
+// Counts the calls that toolbars and pages note (ui/ribbon/unit/ToolBarCalls.h), per toolbar or page, from
 // its making to its end; the hook in force before it comes back then.
 
-#include "ui/ribbon/ToolBarCalls.h"
+#include "ui/ribbon/unit/ToolBarCalls.h"
 
 #include <map>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // A ribbon toolbar fixed on a form, and a button that counts its re-sizes and repaint requests.
 
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Form.h"

@@ -2,10 +2,10 @@
 // 20 pixels and back under the pointer, pushing and pulling its row), against moving 12 plain
 // widgets by the same 20 pixels with QWidget::move, in the same run. Both shown; registered
 // interleaved, three times each; compare the best of each.
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/ToolBarButton.h"
-#include "ui/ribbon/ToolBarDocking.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/ToolBarDocking.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

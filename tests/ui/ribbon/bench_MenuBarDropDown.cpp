@@ -4,8 +4,8 @@
 // Both sides paint their open popup once the same way, into an image, since under the offscreen
 // platform a popup closed from inside its loop is never exposed; the "paints" counter shows it.
 #include "ui/menus_styles/DizMenus.h"
-#include "ui/ribbon/ToolBarMenuBar.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/menubar/ToolBarMenuBar.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"

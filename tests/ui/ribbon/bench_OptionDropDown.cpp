@@ -4,9 +4,9 @@
 // actions (the toolbar expands over the window to show them all) until that has rendered, in the
 // same run. Both are rendered through the widget's grab; closing is outside the timing in both.
 // The two are registered interleaved, three times each; compare the best of each.
-#include "ui/ribbon/ControlSelectorPanel.h"
-#include "ui/ribbon/ToolBarDropDown.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

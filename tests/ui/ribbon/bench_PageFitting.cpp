@@ -3,10 +3,10 @@
 // QHBoxLayout placing 40 QToolButtons of the same captions through the same widths, in the same
 // run. Registered interleaved, three times each; compare the best of each. The fitting engine's
 // decisions alone, over groups that are only numbers, run through the same sweep beside them.
-#include "ui/ribbon/PageFittingEngine.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/PageFittingEngine.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

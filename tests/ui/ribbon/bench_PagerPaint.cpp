@@ -3,9 +3,9 @@
 // gradients, in the same run; and the repaint after one glow tick of the hot tab. Registered
 // interleaved, three times each; compare the best of each.
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"

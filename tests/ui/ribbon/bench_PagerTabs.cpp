@@ -2,8 +2,8 @@
 // sweeps from 1200 down to 200 and back, against a shown QTabBar of the same 12 captions resized
 // through the same widths (reading a tab's rectangle makes it lay its tabs out) in the same run.
 // The two are registered interleaved, three times each; compare the best of each.
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include "platform/forms/Form.h"
 

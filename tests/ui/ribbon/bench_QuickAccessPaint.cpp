@@ -2,8 +2,8 @@
 // against a plain QWidget of the same size that fills and strokes a QPainterPath capsule with a
 // gradient, in the same run. Registered interleaved, three times each; compare the best of each.
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "platform/forms/Form.h"
 

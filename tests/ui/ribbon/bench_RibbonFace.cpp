@@ -1,7 +1,7 @@
 // Time to paint a 200 x 90 two-half ribbon face and a 40-band stepped fill on a bitmap's canvas,
 // against a QPainter filling the same rectangle with a QLinearGradient in the same run. The
 // rounds are interleaved and repeated; compare the best of each.
-#include "ui/ribbon/VistaFace.h"
+#include "ui/ribbon/drawing/VistaFace.h"
 #include "ui/support/DrawingPrimitives.h"
 
 #include "platform/canvas/Bitmap.h"

@@ -2,7 +2,7 @@
 // measured in the styler's font), against a QToolBar given 40 text actions, built and freed the
 // same way in the same run. The two are registered interleaved, three times each; compare the
 // best of each.
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

@@ -2,7 +2,7 @@
 // while its width sweeps down from its full length to 100 and back up, against a shown QToolBar of
 // 40 text actions resized through the same widths (its layout and extension menu do the same work)
 // in the same run. The two are registered interleaved, three times each; compare the best of each.
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

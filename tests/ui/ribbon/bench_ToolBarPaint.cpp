@@ -5,7 +5,7 @@
 // benchmarks are registered interleaved, three times each; compare the best of each.
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"

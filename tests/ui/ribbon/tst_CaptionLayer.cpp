@@ -4,7 +4,7 @@
 
 #include "TestEnv.h"
 
-#include "ui/ribbon/CaptionLayer.h"
+#include "ui/ribbon/form/CaptionLayer.h"
 
 #include "ui/controls/DizGlowButton.h"
 

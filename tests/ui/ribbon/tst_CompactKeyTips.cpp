@@ -4,8 +4,8 @@
 
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/CompactWindow.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include "platform/forms/CustomControl.h"
 

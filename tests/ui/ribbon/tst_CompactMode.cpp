@@ -6,9 +6,9 @@
 #include "PagerFixture.h"
 #include "TestEnv.h"
 
-#include "ui/ribbon/CompactWindow.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/Bitmap.h"

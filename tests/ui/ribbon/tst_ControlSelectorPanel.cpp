@@ -11,7 +11,7 @@
 #include "ui/menus_styles/CustomizerForm.h"
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
-#include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
 
 #include "platform/forms/Monitors.h"
 

@@ -10,8 +10,8 @@
 
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/DizMenus.h"
-#include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ToolBarHost.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/canvas/Canvas.h"
 

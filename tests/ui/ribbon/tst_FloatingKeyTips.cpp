@@ -4,10 +4,10 @@
 
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/CompactWindow.h"
-#include "ui/ribbon/MinimizedRibbonWindow.h"
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include "platform/forms/Application.h"
 

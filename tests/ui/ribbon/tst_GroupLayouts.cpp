@@ -5,7 +5,7 @@
 #include "PagerFixture.h"
 #include "PixelProbe.h"
 
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include <QImage>
 

@@ -9,8 +9,8 @@
 #include "GallerySheet.h"
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/CompactWindow.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include <QPainter>
 #include <QPixmap>

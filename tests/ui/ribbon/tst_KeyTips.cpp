@@ -5,9 +5,9 @@
 
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/PagerKeyTips.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerKeyTips.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/forms/Capture.h"
 

@@ -6,11 +6,11 @@
 #include "PagerFixture.h"
 #include "ToolBarCallCounter.h"
 
-#include "ui/ribbon/CompactWindow.h"
-#include "ui/ribbon/PageScrollButton.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
-#include "ui/ribbon/ToolBarSizeSteps.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/PageScrollButton.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // from its full size down its shrink steps, a compact width, and whether it is shown, loaded or
 // held compact by its own property. A small page model applies the engine's steps as the ribbon
 // page does to its toolbars, so a table of widths shows what a user would see at each.
-#include "ui/ribbon/PageFittingEngine.h"
+#include "ui/ribbon/pager/PageFittingEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "TestEnv.h"
 
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "ui/controls/DizGlowButton.h"

@@ -6,7 +6,7 @@
 #include "PagerFixture.h"
 #include "TestEnv.h"
 
-#include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"

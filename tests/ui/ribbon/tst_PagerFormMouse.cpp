@@ -10,7 +10,7 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/GPColor.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Menus.h"

@@ -4,7 +4,7 @@
 
 #include "RibbonSettingsGuard.h"
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
 
 #include "PagerFixture.h"
 #include "TestEnv.h"

@@ -6,9 +6,9 @@
 #include "ScreenSetup.h"
 
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ToolBarCompactMode.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ui/support/ToolBarMetrics.h"
 

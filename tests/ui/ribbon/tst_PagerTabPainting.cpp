@@ -1,7 +1,7 @@
 // The tab row painted: every tab state by pixel probes in a styler look and the tones look, the
 // group colours per group style, squeeze separators and a tab cut by the strip's edge.
 
-#include "ui/ribbon/PageScrollButton.h"
+#include "ui/ribbon/pager/PageScrollButton.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
 
@@ -265,7 +265,7 @@ TEST(PagerTabPainting, GalleryOfLooksSqueezedAndScrolledTabs)
     gallery::SaveSheet(items, "ribbon_pager_paint_squeezed");
 }
 
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 TEST(PagerTabPainting, ToolBarsOnAPageTakeGroupColoursAndTones)
 {

@@ -2,7 +2,7 @@
 // row's scrolling: the scroller's range, the two buttons at the strip's ends and the 5-pixel slide.
 
 #include "RibbonSettingsGuard.h"
-#include "ui/ribbon/PageScrollButton.h"
+#include "ui/ribbon/pager/PageScrollButton.h"
 
 #include "ui/controls/StatusPanelDrawing.h"
 #include "ui/support/ToolBarMetrics.h"

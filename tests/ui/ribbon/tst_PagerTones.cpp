@@ -8,8 +8,8 @@
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/RibbonUnit.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ui/controls/DizGlowButton.h"
 

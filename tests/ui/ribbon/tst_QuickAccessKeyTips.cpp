@@ -2,7 +2,7 @@
 // with the tabs', a typed tip clicks its button and the focus goes back to where it was.
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "GallerySheet.h"
 
-#include "ui/ribbon/ControlSelectorPanel.h"
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/VistaButton.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
+#include "ui/ribbon/quickaccess/VistaButton.h"
 
 #include "ui/controls/StatusPanelDrawing.h"
 #include "ui/foundation/DizStyleIF.h"

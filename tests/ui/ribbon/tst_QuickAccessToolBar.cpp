@@ -4,12 +4,12 @@
 #include "PagerFixture.h"
 #include "RibbonSettingsGuard.h"
 
-#include "ui/ribbon/ControlSelectorPanel.h"
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/TabGroups.h"
-#include "ui/ribbon/ToolBarButton.h"
-#include "ui/ribbon/ToolBarSizing.h"
-#include "ui/ribbon/VistaButton.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
+#include "ui/ribbon/pager/TabGroups.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
+#include "ui/ribbon/quickaccess/VistaButton.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ToolBarSizing.h"
 
 #include "ui/foundation/DizStyleIF.h"
 #include "ui/menus_styles/OfficeStyler.h"

@@ -5,8 +5,8 @@
 #include "TestEnv.h"
 #include "TextContrast.h"
 
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"

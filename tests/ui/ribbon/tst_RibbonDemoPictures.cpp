@@ -6,13 +6,13 @@
 #include "TextContrast.h"
 
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ToolBarButton.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Application.h"
 

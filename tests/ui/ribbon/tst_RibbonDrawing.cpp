@@ -1,5 +1,5 @@
 #include "RibbonSettingsGuard.h"
-#include "ui/ribbon/RibbonDrawing.h"
+#include "ui/ribbon/drawing/RibbonDrawing.h"
 
 #include "ui/controls/GlowButtonAppearance.h"
 #include "ui/controls/GlowDrawing.h"

@@ -3,9 +3,9 @@
 // at places where the form's painter carries the control's offset, rendered into the RGB32 of a
 // window's backing store again and again.
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "FaceInAForm.h"
 

@@ -9,7 +9,7 @@
 #include "TestEnv.h"
 
 #include "ui/controls/DizOfficeStatusBar.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/forms/Application.h"

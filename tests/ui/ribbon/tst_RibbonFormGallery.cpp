@@ -3,11 +3,11 @@
 #include "GallerySheet.h"
 #include "TestEnv.h"
 
-#include "ui/ribbon/MinimizedRibbonWindow.h"
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/RibbonUnit.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/forms/Application.h"
 

@@ -8,7 +8,7 @@
 
 #include "TestEnv.h"
 
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/ControlMessages.h"

@@ -7,9 +7,9 @@
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/RibbonAppearance.h"
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/CustomToolBar.h"
-#include "ui/ribbon/ToolBarHost.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "PagerFixture.h"
 #include "TestEnv.h"

@@ -7,8 +7,8 @@
 #include "TestEnv.h"
 
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "ui/controls/DizOfficeStatusBar.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ribbon/RibbonText.h"
+#include "ui/ribbon/drawing/RibbonText.h"
 
 #include "ui/foundation/DizGDIP.h"
 

@@ -1,5 +1,6 @@
 #include "RibbonSettingsGuard.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ScreenSetup.h"
 #include "TestEnv.h"

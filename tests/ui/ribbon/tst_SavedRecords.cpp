@@ -4,8 +4,8 @@
 
 #include "FuzzInputs.h"
 
-#include "ui/ribbon/DockLayoutRecord.h"
-#include "ui/ribbon/RibbonStateRecord.h"
+#include "ui/ribbon/dock/DockLayoutRecord.h"
+#include "ui/ribbon/pager/RibbonStateRecord.h"
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/classes/IniFiles.h"

@@ -4,8 +4,8 @@
 #include "PagerFixture.h"
 #include "RibbonSettingsGuard.h"
 
-#include "ui/ribbon/ToolBarHoverGlow.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/ControlMessages.h"

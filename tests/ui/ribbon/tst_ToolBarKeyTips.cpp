@@ -5,7 +5,7 @@
 #include "KeyTipFixture.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/ToolBarContainer.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/DizMenuStyler.h"
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/classes/Persistent.h"
 

@@ -3,8 +3,8 @@
 
 #include "PagerFixture.h"
 
-#include "ui/ribbon/ToolBarSizeSteps.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Form.h"
 

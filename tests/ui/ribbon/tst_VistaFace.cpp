@@ -1,4 +1,4 @@
-#include "ui/ribbon/VistaFace.h"
+#include "ui/ribbon/drawing/VistaFace.h"
 
 #include "ui/foundation/DizGDIP.h"
 

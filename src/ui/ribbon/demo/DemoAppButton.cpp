@@ -1,6 +1,6 @@
 #include "ui/ribbon/demo/DemoAppButton.h"
 
-#include "ui/ribbon/RibbonUnit.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/forms/Menus.h"
 

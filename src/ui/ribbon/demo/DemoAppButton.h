@@ -4,8 +4,8 @@
 // mode's requests: show or hide its tip with the tabs', run its click when the tip is typed.
 
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/PagerKeyTips.h"
-#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/pager/PagerKeyTips.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 class TDemoAppButton : public TDizGlowButton, public IRibbonShapeButton, public IRibbonShapeButtonKeyTip {
 public:

@@ -14,8 +14,8 @@
 // one warning in the program's log. The ribbon_demo program shows it; the gallery, the
 // window-manager tests and the resize benchmark build the same form.
 
-#include "ui/ribbon/ZuzAdirAdoForm.h"
 #include "ui/ribbon/demo/RibbonDemoParts.h"
+#include "ui/ribbon/form/ZuzAdirAdoForm.h"
 
 #include <map>
 #include <memory>

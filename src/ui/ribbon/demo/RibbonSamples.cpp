@@ -1,8 +1,8 @@
 #include "ui/ribbon/demo/RibbonSamples.h"
 
-#include "ui/ribbon/RibbonDrawing.h"
-#include "ui/ribbon/RibbonText.h"
-#include "ui/ribbon/VistaFace.h"
+#include "ui/ribbon/drawing/RibbonDrawing.h"
+#include "ui/ribbon/drawing/RibbonText.h"
+#include "ui/ribbon/drawing/VistaFace.h"
 
 #include "ui/foundation/GPColor.h"
 

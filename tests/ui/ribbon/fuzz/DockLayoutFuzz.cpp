@@ -2,10 +2,10 @@
 
 #include "FuzzInputs.h"
 
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/FloatingWindow.h"
-#include "ui/ribbon/ToolBarButton.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/dock/FloatingWindow.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/classes/AtomicFile.h"
 #include "platform/forms/Form.h"

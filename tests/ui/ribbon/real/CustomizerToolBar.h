@@ -3,7 +3,7 @@
 // separators, with the few things the tests read of the double (the order of the items by name,
 // the count of moves, the menu flag, the dock side and a screen origin).
 
-#include "ui/ribbon/ZuzAdirAdo.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include <optional>
 #include <string>

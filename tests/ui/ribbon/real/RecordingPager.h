@@ -6,7 +6,7 @@
 // styler asks about is a value the tests set, as the double's is.
 
 #include "ui/foundation/GPColor.h"
-#include "ui/ribbon/RibbonPager.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include <functional>
 #include <stdexcept>

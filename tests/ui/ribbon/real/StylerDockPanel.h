@@ -5,7 +5,7 @@
 
 #include "../../menus_styles/StylerDoubles.h"
 
-#include "ui/ribbon/DockPanel.h"
+#include "ui/ribbon/dock/DockPanel.h"
 
 #include <functional>
 #include <stdexcept>

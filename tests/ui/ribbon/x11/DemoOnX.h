@@ -6,12 +6,12 @@
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/controls/ShortCutHintWindow.h"
-#include "ui/ribbon/DockPanel.h"
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/RibbonPage.h"
-#include "ui/ribbon/RibbonPager.h"
-#include "ui/ribbon/ZuzAdirAdo.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/KeyWatch.h"

@@ -6,9 +6,9 @@
 #include "GallerySheet.h"
 
 #include "ui/controls/DizOfficeStatusBar.h"
-#include "ui/ribbon/MinimizedRibbonWindow.h"
-#include "ui/ribbon/PagerFormSide.h"
-#include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "platform/forms/Menus.h"
 

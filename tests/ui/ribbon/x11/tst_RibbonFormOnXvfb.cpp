@@ -5,9 +5,9 @@
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/RibbonPager.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "platform/forms/WindowResize.h"
 

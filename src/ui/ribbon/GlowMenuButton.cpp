@@ -1,8 +1,0 @@
-#include "ui/ribbon/GlowMenuButton.h"
-
-TDizGlowMenuButton::TDizGlowMenuButton(plat::TComponent* AOwner)
-    : TDizCustomGlowButton(AOwner)
-{
-    SetDropDownButton(true);
-    SetWidth(32);
-}

@@ -1,0 +1,248 @@
+// The menu buttons following the menu, a second menu merged in by group index, and the MDI child
+// entries a dropped window menu lists.
+#include "ui/ribbon/menubar/ToolBarMenuBar.h"
+
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/forms/Form.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+TZuzAdirAdoMenuButton* AsMenuButton(TControl* Control)
+{
+    return dynamic_cast<TZuzAdirAdoMenuButton*>(Control);
+}
+
+bool Contains(const TMenuItem* Parent, const TMenuItem* Item)
+{
+    for (int i = 0; i < Parent->Count(); ++i)
+        if (Parent->Items(i) == Item || Contains(Parent->Items(i), Item))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- The toolbar's own operations
+
+void TDizCustomToolBar::SetAutoMDIButtons(bool Value)
+{
+    FMenuBar->SetAutoMDIButtons(Value);
+}
+
+// ---- Merging
+
+void TToolBarMenuBar::UpdateMenu()
+{
+    TMainMenu* menu = FBar.FMenu;
+    if (!menu)
+        return;
+    FBar.BeginUpdate();
+    TMenuItem* root = menu->Items();
+    bool rebuild = false;
+    for (int i = 0; i < root->Count() && !rebuild; ++i) {
+        TZuzAdirAdoMenuButton* bound = nullptr;
+        for (int c = 0; c < FBar.GetToolBarControlCount() && !bound; ++c)
+            if (auto* b = AsMenuButton(FBar.GetToolBarControls(c));
+                b && b->FToolBarCreated && b->MenuItem() == root->Items(i))
+                bound = b;
+        if (bound)
+            bound->SetMenuItem(root->Items(i));
+        else
+            rebuild = true;
+    }
+    if (rebuild) {
+        FBar.SetMenu(nullptr);
+        FBar.SetMenu(menu);
+    }
+    FBar.EndUpdate();
+}
+
+TMainMenu* TToolBarMenuBar::MergedMenu() const
+{
+    return FBar.FMenuLoop.FMergedMenu;
+}
+
+void TToolBarMenuBar::MergeMenu(TMainMenu* AMenu)
+{
+    auto& L = FBar.FMenuLoop;
+    if (AMenu && FBar.FMenu) {
+        if (AMenu == L.FMergedMenu || L.FMergedMenu == FBar.FMenu)
+            return;
+        if (L.FMergedMenu) {
+            FBar.RemoveFreeNotification(L.FMergedMenu);
+            L.FMergedMenu = nullptr;
+            RemoveMergedButtons();
+        }
+        L.FMergedMenu = AMenu;
+        ApplyMergedMenu();
+        FBar.FreeNotification(AMenu);
+        return;
+    }
+    if (L.FMergedMenu && L.FMergedMenu != FBar.FMenu && !L.FMergedMenu->ComponentState().csDestroying)
+        FBar.RemoveFreeNotification(L.FMergedMenu);
+    L.FMergedMenu = nullptr;
+    RemoveMergedButtons();
+}
+
+void TToolBarMenuBar::UnmergeMenu(TMainMenu* AMenu)
+{
+    if (AMenu && AMenu == FBar.FMenuLoop.FMergedMenu)
+        MergeMenu(nullptr);
+}
+
+void TToolBarMenuBar::ApplyMergedMenu()
+{
+    std::vector<TZuzAdirAdoMenuButton*> taken;
+    TMenuItem* root = FBar.FMenuLoop.FMergedMenu->Items();
+    for (int m = 0; m < root->Count(); ++m) {
+        TMenuItem* item = root->Items(m);
+        TZuzAdirAdoMenuButton* own = nullptr;
+        if (item->GroupIndex != 0)
+            for (int c = 0; c < FBar.GetToolBarControlCount() && !own; ++c) {
+                auto* b = AsMenuButton(FBar.GetToolBarControls(c));
+                if (b && b->FToolBarCreated && b->MenuItem() && b->MenuItem()->GroupIndex == item->GroupIndex
+                    && std::find(taken.begin(), taken.end(), b) == taken.end())
+                    own = b;
+            }
+        if (own) {
+            own->SetMenuItem(item);
+            own->FInternalTag = 1;
+            taken.push_back(own);
+            continue;
+        }
+        auto* b = new TZuzAdirAdoMenuButton(&FBar);
+        try {
+            b->SetParent(&FBar);
+            b->SetShowCaption(true);
+            b->SetMenuItem(item);
+            b->FInternalTag = 1;
+            b->SetAutoSize(true);
+        } catch (...) {
+            Free(b);
+            throw;
+        }
+    }
+    OrderMergedButtons();
+}
+
+void TToolBarMenuBar::OrderMergedButtons()
+{
+    // Every run of buttons with group indexes ends up sorted by them, merged ones among the own.
+    const int count = FBar.GetToolBarControlCount();
+    for (int i = 0; i < count; ++i) {
+        if (!AsMenuButton(FBar.GetToolBarControls(i)))
+            continue;
+        int best = -1, bestGroup = 0;
+        for (int j = i; j < count; ++j) {
+            auto* b = AsMenuButton(FBar.GetToolBarControls(j));
+            if (!b || !b->MenuItem() || !(b->FToolBarCreated || b->FInternalTag == 1))
+                continue;
+            const int group = b->MenuItem()->GroupIndex;
+            if (best < 0 || group < bestGroup) {
+                best = j;
+                bestGroup = group;
+            }
+            if (group == 0)
+                break;
+        }
+        if (best >= 0 && bestGroup > 0 && best != i)
+            FBar.MoveToolBarControl(best, i);
+    }
+}
+
+void TToolBarMenuBar::RemoveMergedButtons()
+{
+    for (int i = FBar.GetToolBarControlCount() - 1; i >= 0; --i)
+        if (auto* b = AsMenuButton(FBar.GetToolBarControls(i)); b && b->FInternalTag == 1)
+            Free(b);
+    UpdateMenu();
+}
+
+// ---- MDI child entries
+
+TForm* TToolBarMenuBar::GetToolBarForm() const
+{
+    for (TControl* c = FBar.Parent(); c; c = c->Parent())
+        if (auto* form = dynamic_cast<TForm*>(c))
+            return form;
+    return nullptr;
+}
+
+void TToolBarMenuBar::AddMDIChildMenu(TForm* ChildForm, const std::string& Caption)
+{
+    TForm* form = GetToolBarForm();
+    if (!form || !form->WindowMenu() || !FBar.FMenu || !ChildForm)
+        return;
+    FBar.FMDI.FMDIChildMenuSL.push_back(
+        { Caption.empty() ? ChildForm->Caption() : Caption, ChildForm, ChildForm->AliveToken() });
+}
+
+void TToolBarMenuBar::RemoveMDIChildMenu(TForm* ChildForm, const std::string& Caption)
+{
+    if (!ChildForm)
+        return;
+    const std::string text = UpperCase(Caption.empty() ? ChildForm->Caption() : Caption);
+    auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    const auto it = std::find_if(entries.begin(), entries.end(),
+        [&](const TMDIChildEntry& e) { return e.Form == ChildForm && UpperCase(e.Text) == text; });
+    if (it != entries.end())
+        entries.erase(it);
+}
+
+void TToolBarMenuBar::RemoveAllMDIChildMenu()
+{
+    FBar.FMDI.FMDIChildMenuSL.clear();
+}
+
+int TToolBarMenuBar::MDIChildMenuCount() const
+{
+    return static_cast<int>(FBar.FMDI.FMDIChildMenuSL.size());
+}
+
+void TToolBarMenuBar::AddMDIChildMenuItems()
+{
+    TForm* form = GetToolBarForm();
+    TMenuItem* windowMenu = form ? form->WindowMenu() : nullptr;
+    TMenuItem* dropped = FBar.FMenuLoop.FButtonMenu;
+    if (!windowMenu || !dropped || (dropped != windowMenu && !Contains(dropped, windowMenu)))
+        return;
+    const TForm* active = form->ActiveMDIChild();
+    const auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto* item = new TMenuItem(&FBar);
+        item->Caption = entries[i].Text;
+        item->Tag = static_cast<int>(i);
+        item->OnClick = [this](TObject* Sender) { MDIChildMenuClick(Sender); };
+        item->RadioItem = true;
+        item->SetChecked(entries[i].FormAlive && entries[i].Form == active);
+        windowMenu->Add(item);
+        FBar.FMDI.FMDIChildMenuList.push_back(item);
+    }
+}
+
+void TToolBarMenuBar::RemoveMDIChildMenuItems()
+{
+    std::vector<TMenuItem*> items;
+    items.swap(FBar.FMDI.FMDIChildMenuList);
+    for (TMenuItem* item : items)
+        Free(item);
+}
+
+void TToolBarMenuBar::MDIChildMenuClick(TObject* Sender)
+{
+    const auto* item = dynamic_cast<const TMenuItem*>(Sender);
+    const auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    if (!item || item->Tag < 0 || item->Tag >= static_cast<int>(entries.size()) || !GetToolBarForm())
+        return;
+    const TMDIChildEntry& entry = entries[static_cast<size_t>(item->Tag)];
+    if (entry.FormAlive)
+        entry.Form->Show(); // showing an MDI child brings it to the front
+}

@@ -1,0 +1,114 @@
+#include "ui/ribbon/pager/CompactWindow.h"
+
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+
+#include "ui/controls/DizGlowButton.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
+
+TCompactWindow::TCompactWindow(plat::TComponent* AOwner)
+    : plat::TPopupForm(AOwner)
+{
+    SetHideOnDeactivate(true);
+    OnDeactivateHide = [this](plat::TObject*) { DeactivateHidden(); };
+}
+
+TCompactWindow::~TCompactWindow()
+{
+    ReleaseHeld();
+}
+
+void TCompactWindow::HoldOpen(TMinimizedRibbonWindow* Window)
+{
+    if (!Window || (FHeld == Window && FHeldAlive))
+        return;
+    ReleaseHeld();
+    FHeld = Window;
+    FHeldAlive = Window->AliveToken();
+    Window->HoldOpen();
+}
+
+void TCompactWindow::ReleaseHeld()
+{
+    TMinimizedRibbonWindow* held = FHeld;
+    const bool alive = FHeldAlive.Alive();
+    FHeld = nullptr;
+    FHeldAlive = {};
+    if (held && alive)
+        held->ReleaseHold();
+}
+
+TDizCustomToolBar* TCompactWindow::Source() const
+{
+    return FZuzAdirAdo ? TToolBarCompactMode::SelfClone(*FZuzAdirAdo) : nullptr;
+}
+
+void TCompactWindow::SetWindowSize()
+{
+    if (!FZuzAdirAdo)
+        return;
+    SetBounds(Left(), Top(), FZuzAdirAdo->Width() + 2, FZuzAdirAdo->Height() + 2);
+    FZuzAdirAdo->SetBounds(1, 1, FZuzAdirAdo->Width(), FZuzAdirAdo->Height());
+    if (TCustomZuzAdirAdoStyler* styler = FZuzAdirAdo->CurrentStyler())
+        SetColor(styler->Color().Color());
+}
+
+std::vector<plat::TRect> TCompactWindow::RoundedRegion(int W, int H)
+{
+    // A 4 x 4 corner ellipse leaves out exactly the corner pixel of each corner.
+    if (W < 3 || H < 3)
+        return { plat::Rect(0, 0, W, H) };
+    return { plat::Rect(1, 0, W - 1, 1), plat::Rect(0, 1, W, H - 1), plat::Rect(1, H - 1, W - 1, H) };
+}
+
+void TCompactWindow::UpdateRegion()
+{
+    SetMask(RoundedRegion(ClientWidth(), ClientHeight()));
+    Invalidate();
+}
+
+bool TCompactWindow::CloseQuery()
+{
+    const TDizCustomToolBar* source = Source();
+    if (source && source->Visible() && FZuzAdirAdo
+        && TToolBarCompactMode::IsAnyControlDroppedDown(*FZuzAdirAdo))
+        return false;
+    return plat::TPopupForm::CloseQuery();
+}
+
+void TCompactWindow::DoActivate()
+{
+    plat::TPopupForm::DoActivate();
+    if (Visible()) {
+        if (FZuzAdirAdo && FZuzAdirAdo->Visible() && FZuzAdirAdo->Enabled())
+            FZuzAdirAdo->SetFocus();
+        return;
+    }
+    if (TDizCustomToolBar* source = Source(); source && IsControlChainVisible(source))
+        source->SetFocus();
+}
+
+void TCompactWindow::DoHide()
+{
+    const plat::TAliveToken alive = AliveToken();
+    plat::TPopupForm::DoHide();
+    if (!alive)
+        return;
+    ReleaseHeld();
+    if (FDropDownButton)
+        FDropDownButton->SetDown(false);
+    if (FZuzAdirAdo) {
+        // However the window closes, the clone's key tips go with it.
+        TToolBarKeyTips::HideKeyTips(*FZuzAdirAdo);
+        TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
+    }
+}
+
+void TCompactWindow::DeactivateHidden()
+{
+    if (!FZuzAdirAdo)
+        return;
+    TToolBarCompactMode::NotifyCompactDropped(*FZuzAdirAdo);
+}

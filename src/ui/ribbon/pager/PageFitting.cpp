@@ -1,0 +1,431 @@
+// A ribbon page keeps its toolbars inside its width: placement side by side, then shrinking the
+// groups' buttons, compacting whole groups and, once every group is compact, scrolling them with
+// two scroll buttons. Widening undoes the steps in reverse.
+#include "ui/ribbon/pager/RibbonPage.h"
+
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PageFittingEngine.h"
+#include "ui/ribbon/pager/PageScrollButton.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
+#include "ui/ribbon/toolbar/ZuzAdirAdo.h"
+#include "ui/ribbon/unit/ToolBarCalls.h"
+
+#include "ui/support/ToolBarMetrics.h"
+
+#include "platform/classes/ScopedRestore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Mode = TToolBarCompactMode;
+
+bool Designing(const plat::TComponent& C)
+{
+    return C.ComponentState().csDesigning;
+}
+
+// The engine's records of the listed toolbars, in the list's order.
+std::vector<pagefit::TGroup> CollectedGroups(const TDbgList<TDizCustomToolBar>& List)
+{
+    std::vector<pagefit::TGroup> groups;
+    groups.reserve(static_cast<size_t>(List.Count()));
+    for (int i = 0; i < List.Count(); ++i) {
+        const TDizCustomToolBar* b = List.GetItemsEx(i);
+        groups.push_back({ i, b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b) });
+    }
+    return groups;
+}
+
+std::vector<pagefit::TGroup> CollectedGroups(const TDizPage& Page)
+{
+    TDbgList<TDizCustomToolBar> list;
+    TDizPage::CollectToolBars(&Page, list);
+    return CollectedGroups(list);
+}
+
+} // namespace
+
+// Measuring a step paints the buttons' faces off screen, and only the toolbar that took a step
+// changes: the others' probes hold for the rest of the run. A toolbar found at another size than
+// when probed changed some other way and is probed again.
+struct TDizPage::TProbeCache {
+    // What a step frees or needs and the state it reaches, at the toolbar's size when probed.
+    struct TProbe {
+        int Width = 0;
+        TButtonSizeState State = TButtonSizeState::bsGlyph;
+        int BarWidth = 0, BarHeight = 0;
+    };
+    std::map<TDizCustomToolBar*, TProbe> Shrink, Grow;
+    int Probe(TDizCustomToolBar* Bar, bool ShrinkStep, TButtonSizeState& State)
+    {
+        auto& cache = ShrinkStep ? Shrink : Grow;
+        auto it = cache.find(Bar);
+        if (it != cache.end()
+            && (it->second.BarWidth != Bar->Width() || it->second.BarHeight != Bar->Height())) {
+            cache.erase(it);
+            it = cache.end();
+        }
+        if (it == cache.end()) {
+            TProbe p { 0, TButtonSizeState::bsGlyph, Bar->Width(), Bar->Height() };
+            p.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.State)
+                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.State);
+            it = cache.emplace(Bar, p).first;
+        }
+        State = it->second.State;
+        return it->second.Width;
+    }
+    int Apply(TDizCustomToolBar* Bar, bool ShrinkStep)
+    {
+        Shrink.erase(Bar);
+        Grow.erase(Bar);
+        TButtonSizeState s {};
+        return ShrinkStep ? TToolBarSizeSteps::ShrinkButtons(*Bar, true, s)
+                          : TToolBarSizeSteps::GrowButtons(*Bar, true, s);
+    }
+    void Forget(TDizCustomToolBar* Bar)
+    {
+        Shrink.erase(Bar);
+        Grow.erase(Bar);
+    }
+};
+
+void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (AWidth != Width())
+        FOldWidth = Width();
+    // The pager re-places the page from inside this call (its alignment) and the toolbars are
+    // fitted there, then once more below at the same size: both runs share their probes.
+    std::optional<TProbeCache> own;
+    if (!FSizeProbes)
+        own.emplace();
+    const plat::TScopedRestore<TProbeCache*> probes(FSizeProbes, FSizeProbes ? FSizeProbes : &*own);
+    const int oldHeight = Height();
+    plat::TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    ArrangeToolBars();
+    // The groups took the page's new height (looks differ in tab height); their buttons take
+    // theirs from the group again, or they would run into the group's caption band.
+    if (Height() != oldHeight)
+        for (int i = 0; i < ZuzAdirAdoCount(); ++i)
+            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
+    SizeChanged();
+}
+
+void TDizPage::CollectToolBars(const plat::TControl* Control, TDbgList<TDizCustomToolBar>& List)
+{
+    const bool designing = Designing(*Control);
+    // Each goes before the first one listed further right; every pass asks, so lefts are read once.
+    std::vector<int> lefts;
+    lefts.reserve(static_cast<size_t>(List.Count() + Control->ControlCount()));
+    for (int j = 0; j < List.Count(); ++j)
+        lefts.push_back(List.GetItemsEx(j)->Left());
+    for (int i = 0; i < Control->ControlCount(); ++i) {
+        auto* bar = dynamic_cast<TZuzAdirAdo*>(Control->Controls(i));
+        if (!bar || (!bar->Visible() && !designing))
+            continue;
+        const int left = bar->Left();
+        const auto at = std::find_if(lefts.begin(), lefts.end(), [left](int l) { return l > left; });
+        List.Insert(static_cast<int>(at - lefts.begin()), bar);
+        lefts.insert(at, left);
+    }
+}
+
+void TDizPage::ArrangeToolBars()
+{
+    NoteToolBarCall(this, TToolBarCall::ArrangeToolBars);
+    if (!FAutoPosition || FUpdatingZADPosition || ComponentState().csLoading || FUpdateCount > 0)
+        return;
+    FUpdatingZADPosition = true;
+    const bool designing = Designing(*this);
+    // A scrolled row keeps its offset: showing a scroll button re-aligns the page.
+    int x = pagefit::Margin + FScrollOffset;
+    // On the floating ribbon a group's compact button and its drop-down's clone take the group's
+    // height as well: the clone page there is as high as the page it stands for only once placed.
+    // Each fitting pass re-places every toolbar, so the page's kind is looked up only for those.
+    int floating = -1;
+    const auto onFloatingRibbon = [&] {
+        if (floating < 0)
+            floating
+                = Parent() != FZuzAdirAdoPager && dynamic_cast<TMinimizedRibbonWindow*>(Parent()) ? 1 : 0;
+        return floating == 1;
+    };
+    const int h = Height() - 2 * pagefit::Margin;
+    for (int i = 0; i < FZuzAdirAdos->Count(); ++i) {
+        TDizCustomToolBar* bar = FZuzAdirAdos->GetItemsEx(i);
+        pagefit::TGroup g { i, bar->Left(), bar->Width(), bar->Visible() };
+        if (pagefit::Place(g, x, designing) == x)
+            continue;
+        // Most are where they were.
+        if (bar->Left() != g.Left || bar->Top() != pagefit::Margin || bar->Height() != h)
+            bar->SetBounds(g.Left, pagefit::Margin, bar->Width(), h);
+        plat::TControl* button = Mode::CompactButton(*bar);
+        plat::TControl* clone = Mode::SelfClone(*bar);
+        if ((button || clone) && onFloatingRibbon()) {
+            if (button && button->Height() != h)
+                button->SetBounds(button->Left(), button->Top(), button->Width(), h);
+            if (clone && clone->Height() != h)
+                clone->SetBounds(clone->Left(), clone->Top(), clone->Width(), h);
+        }
+        // A new height may have laid its buttons out anew: the next one goes after its width now.
+        x = g.Left + bar->Width() + pagefit::Margin;
+    }
+    FUpdatingZADPosition = false;
+}
+
+bool TDizPage::AllToolBarsCompact() const
+{
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (!Mode::IsCompact(*list.GetItemsEx(i)))
+            return false;
+    return true;
+}
+
+void TDizPage::HideCompactWindowOfZuzAdirAdos()
+{
+    if (ComponentState().csDesigning || ComponentState().csLoading || !Visible())
+        return;
+    for (int i = 0; i < FZuzAdirAdos->Count(); ++i)
+        Mode::HideCompactWindow(*FZuzAdirAdos->GetItemsEx(i));
+}
+
+// The collected toolbars of one pass as records, the probes answered from the run's cache and
+// the engine's steps applied to the widgets.
+struct TDizPage::TFitGroups final : pagefit::TGroups {
+    TFitGroups(TDizPage& APage, TProbeCache& AProbes)
+        : Page(APage)
+        , Probes(AProbes)
+    {
+    }
+    void Collect(pagefit::TPage& P) override
+    {
+        Page.ArrangeToolBars();
+        TDbgList<TDizCustomToolBar> list;
+        CollectToolBars(&Page, list);
+        P.Width = Page.Width();
+        P.Designing = Designing(Page);
+        P.BorderMargin = Page.GetBorderMargin();
+        Bars.clear();
+        for (int i = 0; i < list.Count(); ++i) {
+            TDizCustomToolBar* b = list.GetItemsEx(i);
+            Bars.push_back(b);
+            P.Groups.push_back({ IdOf(b), b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b),
+                Mode::IsNotCompactMode(*b), Mode::PropertiesLoaded(*b) });
+        }
+    }
+    pagefit::TProbe Probe(int Group, bool Shrink) override
+    {
+        TButtonSizeState state = TButtonSizeState::bsGlyph;
+        const int width = Probes.Probe(Bar(Group), Shrink, state);
+        return { width, static_cast<pagefit::TButtons>(state) };
+    }
+    int ExpandNeed(int Group) override
+    {
+        TDizCustomToolBar& b = *Bar(Group);
+        const int expanded = Mode::GetExpandedWidth(b);
+        return expanded - Mode::GetCompactWidth(b);
+    }
+    int Apply(const pagefit::TPage&, const pagefit::TStep& Step) override
+    {
+        TDizCustomToolBar* b = Bar(Step.Group);
+        switch (Step.Action) {
+        case pagefit::TAction::Shrink:
+        case pagefit::TAction::Grow:
+            return Probes.Apply(b, Step.Action == pagefit::TAction::Shrink);
+        case pagefit::TAction::Compact:
+        case pagefit::TAction::Expand: {
+            const bool compact = Step.Action == pagefit::TAction::Compact;
+            Mode::SetCompactState(*b, compact);
+            Probes.Forget(b);
+            if (Mode::IsCompact(*b) != compact)
+                return 0;
+            // Its expanded width is later taken from the clone as it is, without shrinking it first.
+            if (Step.Smallest)
+                Mode::MarkSmallest(*b);
+            return 1;
+        }
+        case pagefit::TAction::None:
+            break;
+        }
+        return 0;
+    }
+
+private:
+    TDizCustomToolBar* Bar(int Group) const { return Bars[static_cast<size_t>(Group)]; }
+    int IdOf(TDizCustomToolBar* B)
+    {
+        const auto it = std::find(Ids.begin(), Ids.end(), B);
+        if (it != Ids.end())
+            return static_cast<int>(it - Ids.begin());
+        Ids.push_back(B);
+        return static_cast<int>(Ids.size()) - 1;
+    }
+
+    TDizPage& Page;
+    TProbeCache& Probes;
+    std::vector<TDizCustomToolBar*> Bars; // this pass's records
+    std::vector<TDizCustomToolBar*> Ids; // this run's toolbars by id
+};
+
+void TDizPage::UpdateAllToolBars()
+{
+    FFittingPasses = 0;
+    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->FAutoCompactToolBars))
+        return;
+    // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
+    // is not expanded again in it, so shrinking and growing cannot chase each other.
+    RunFitting(pagefit::TRun::Evaluate);
+}
+
+void TDizPage::RunFitting(pagefit::TRun Run)
+{
+    FFittingPasses = 0;
+    std::optional<TProbeCache> own;
+    TProbeCache& probes = FSizeProbes ? *FSizeProbes : own.emplace();
+    TFitGroups groups(*this, probes);
+    FFittingPasses = pagefit::Run(Run, groups, FittingPassCap(FZuzAdirAdos->Count()));
+}
+
+void TDizPage::FitLoadedToolBars()
+{
+    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->FAutoCompactToolBars))
+        return;
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    for (int i = 0; i < list.Count(); ++i)
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::IsCompact(*b) && Mode::PropertiesLoaded(*b))
+            TToolBarSizeSteps::ShrinkAllButtons(*b);
+    ArrangeToolBars();
+    ExpandToolBars();
+    ShrinkToolBars();
+}
+
+void TDizPage::ShrinkToolBars()
+{
+    RunFitting(pagefit::TRun::Shrink);
+}
+
+void TDizPage::ExpandToolBars()
+{
+    RunFitting(pagefit::TRun::Expand);
+}
+
+void TDizPage::ToolBarVisibilityChanged(const TDizCustomToolBar& ToolBar)
+{
+    ArrangeToolBars();
+    if (ToolBar.Visible())
+        ShrinkToolBars();
+    else
+        ExpandToolBars();
+}
+
+// ---- Scrolling, once every toolbar is compact and they still do not fit
+
+int TDizPage::GetFittingToolBarCount(int Start, bool Forward) const
+{
+    return pagefit::FittingCount(CollectedGroups(*this), Width(), Start, Forward);
+}
+
+TDizPageScrollButton* TDizPage::ScrollButton(bool Right)
+{
+    TDizPageScrollButton*& btn = Right ? FRightScrollBtn : FLeftScrollBtn;
+    if (!btn) {
+        btn = new TDizPageScrollButton(this);
+        btn->SetParent(this);
+        btn->SetAlign(Right ? plat::TAlign::alRight : plat::TAlign::alLeft);
+        btn->SetWidth(static_cast<int>(std::lround(12 * RibbonDPIScale())));
+        btn->SetButtonPosition(Right ? TButtonPosition::bpRight : TButtonPosition::bpLeft);
+        btn->SetScrollArrow(Right ? TScrollArrow::saRight : TScrollArrow::saLeft);
+        btn->OnClick = [this, Right](plat::TObject*) { ScrollToolBars(Right ? 1 : -1); };
+    }
+    return btn;
+}
+
+void TDizPage::UpdateToolBarScroller()
+{
+    if (Designing(*this))
+        return;
+    const int max = pagefit::ScrollerMax(
+        CollectedGroups(*this), Width(), GetVisibleToolBarCount(), FZuzAdirAdos->Count());
+    FToolBarScroller->SetMax(max);
+    FToolBarScroller->SetPosition(std::min(FToolBarScroller->Position(), max));
+    for (const bool right : { false, true }) {
+        const bool want = right ? FToolBarScroller->CanGoForward() : FToolBarScroller->CanGoBack();
+        TDizPageScrollButton* btn = right ? FRightScrollBtn : FLeftScrollBtn;
+        if (!want) {
+            if (btn)
+                btn->SetVisible(false);
+            continue;
+        }
+        btn = ScrollButton(right);
+        btn->SetVisible(true);
+        if (FZuzAdirAdoPager && FZuzAdirAdoPager->CurrentToolBarStyler())
+            btn->SetAppearance(FZuzAdirAdoPager->CurrentToolBarStyler()->CompactGlowButtonAppearance());
+    }
+}
+
+int TDizPage::ScrollToolBars(int Delta)
+{
+    TZADTabScroller& s = *FToolBarScroller;
+    const int total = GetVisibleToolBarCount();
+    int moved = 0;
+    if (Delta > 0) {
+        const int d = std::min(Delta, s.Max() - s.Position());
+        if (!s.CanGoForward() || d <= 0)
+            return 0;
+        s.SetPosition(s.Position() + d);
+        ScrollToToolBar(pagefit::ScrollTarget(CollectedGroups(*this), Width(), FLeftZADIndex, d, total));
+        moved = d;
+    } else if (Delta < 0) {
+        const int d = std::min(-Delta, s.Position() - s.Min());
+        if (!s.CanGoBack() || d <= 0 || FLeftZADIndex <= 0)
+            return 0;
+        s.SetPosition(s.Position() - d);
+        ScrollToToolBar(pagefit::ScrollTarget(CollectedGroups(*this), Width(), FLeftZADIndex, -d, total));
+        moved = -d;
+    }
+    for (TDizPageScrollButton* b : { FLeftScrollBtn, FRightScrollBtn })
+        if (b)
+            b->Invalidate();
+    return moved;
+}
+
+void TDizPage::ScrollToToolBar(int Index)
+{
+    TDbgList<TDizCustomToolBar> list;
+    CollectToolBars(this, list);
+    if (Index < 0 || Index >= GetVisibleToolBarCount() || Index >= list.Count() || FUpdatingZADPosition)
+        return;
+    FUpdatingZADPosition = true;
+    for (const int step : pagefit::ScrollMoves(CollectedGroups(list), Width(), Index, FLeftZADIndex)) {
+        for (int i = 0; i < list.Count(); ++i) {
+            TDizCustomToolBar* b = list.GetItemsEx(i);
+            b->SetBounds(b->Left() + step, b->Top(), b->Width(), b->Height());
+        }
+        FScrollOffset += step;
+    }
+    FLeftZADIndex = Index;
+    FUpdatingZADPosition = false;
+    UpdateToolBarScroller();
+}
+
+void TDizPage::ResetToolBarScroll()
+{
+    FLeftZADIndex = 0;
+    if (FScrollOffset != 0) {
+        FScrollOffset = 0;
+        ArrangeToolBars();
+    }
+    FToolBarScroller->SetMin(0);
+    FToolBarScroller->SetMax(0);
+    FToolBarScroller->SetPosition(0);
+    UpdateToolBarScroller();
+}

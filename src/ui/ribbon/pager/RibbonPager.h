@@ -1,0 +1,400 @@
+#pragma once
+// The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
+// and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
+// Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
+// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSide.h (the form's side).
+
+#include "ui/foundation/DizGPPicture.h"
+#include "ui/foundation/DizHintInfo.h"
+#include "ui/foundation/GdiplusBase.h"
+#include "ui/menus_styles/StyledControls.h"
+#include "ui/menus_styles/ToolBarItems.h"
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/PagerSettings.h"
+#include "ui/ribbon/pager/PagerState.h"
+#include "ui/ribbon/pager/TabGroups.h"
+#include "ui/support/DbgList.h"
+#include "ui/support/RibbonForm.h"
+
+#include "platform/forms/CustomControl.h"
+#include "platform/forms/Form.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDizPage;
+class TDizQuickAccessToolBar;
+class TPagerFormSide;
+class TDizPageScrollButton;
+class TDizCustomGlowButton;
+class TShortCutHintWindow;
+class IQuickAccessKeyTips;
+class TZuzAdirAdoOfficeStyler;
+struct TTabGroupColours;
+namespace plat {
+class TCustomImageList;
+class TKeyWatch;
+class TTimer;
+} // namespace plat
+
+using TTabChangingEvent
+    = std::function<void(plat::TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+using TTabClickEvent = std::function<void(plat::TObject* Sender, int Page)>;
+// Width of a tab or group caption in Font; the pager measures with the canvas unless one is set.
+using TTabTextWidth = std::function<int(const std::string& Caption, const plat::TFont& Font)>;
+
+// The one call an application button outside this system takes: the pager's registered messages.
+class IRibbonShapeButton {
+public:
+    virtual ~IRibbonShapeButton() = default;
+    virtual void RibbonMessage(std::uint16_t Msg, int WParam, int LParam) = 0;
+};
+
+class TZuzAdirAdoPager : public plat::TCustomControl,
+                         public IStyledPager,
+                         public IKelTones,
+                         public IRibbonPagerControl {
+public:
+    explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
+    ~TZuzAdirAdoPager() override;
+
+    void Loaded() override;
+    // Re-measures, fits and places what Loaded placed; runs Loaded first when it has not run.
+    void Update();
+    // A dock panel, toolbar, pager or page raises "Invalid Parent" and changes nothing.
+    void SetParent(plat::TControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void ChangeScale(int M, int D) override; // PagerScale.cpp, with the bounds' size rules
+    void AlignControls(plat::TControl* AControl, plat::TRect& Rect) override;
+    // After a resize: pages placed, caption buttons placed, tabs fitted and the scroll reset.
+    void UpdateLayout();
+
+    plat::TComponent* StyledComponent() override { return this; }
+    void StylerChanged(int Code) override;
+    TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
+    // nil makes the internal styler current (never the Office one made at construction).
+    void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
+    bool TabGlass() const override { return FTabSettings->Glass(); }
+    void SetTabGlass(bool Value) override { FTabSettings->SetGlass(Value); }
+    void SetWin7ScenicRibbon(bool Value) override;
+    bool DesktopCompositionActive() const override { return FTones.FIsAeroVista; }
+    void SetTabBackgroundShaded(bool Value) override { FTones.FTabBackGroundShaded = Value; }
+    void ReloadHelpButtonPicture() override { FCaptionState.FUpdateHelpButtonRes = true; }
+    void UpdateHelpButton() override;
+    void ClearOfficeTones() override;
+    // The Office styler's two flat looks, mapped onto the pager's group styles.
+    void SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle) override;
+    void UpdateQAT() override;
+
+    // IKelTones: the flat look from one tone record.
+    void SetColorTones(const TColorTones& ATones) override;
+    void SetOfficeTones(const TOfficeTones& ATones, TGroupStyle GroupStyle);
+    void SetMetro();
+    void ClearMetro();
+    void ApplyTonesToButton(TDizCustomGlowButton* Button);
+
+    TCustomZuzAdirAdoStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+    TCustomZuzAdirAdoStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
+    TZuzAdirAdoOfficeStyler* OfficeToolBarStyler() const { return FOfficeToolBarStyler; }
+
+    int AddDizPage(TDizPage* DizPage);
+    int AddDizPage(const std::string& PageCaption);
+    void RemoveDizPage(TDizPage* DizPage);
+    void MoveDizPage(int CurIndex, int NewIndex);
+    int IndexOfPage(const TDizPage* DizPage) const { return FDizPages->IndexOf(DizPage); }
+    int DizPageCount() const { return FDizPages->Count(); }
+    TDizPage* GetDizPages(int Index) const { return FDizPages->GetItemsEx(Index); }
+    TDizPage* ActivePage() const;
+    void SetActivePage(TDizPage* Value);
+    int ActivePageIndex() const { return FTabs.FActivePageIndex; }
+    void SetActivePageIndex(int Value);
+    void ChangeActivePage(int Index);
+    TDizPage* FindNextPage(TDizPage* CurPage, bool GoForward, bool CheckTabVisible) const;
+    void SelectNextPage(bool GoForward);
+    void NextActivePage();
+    void PrevActivePage();
+    // After Button's compact window closed: focus to the glow button under the pointer (no click).
+    void FocusButtonUnderCursor(const TDizGlowButton* Button);
+    bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
+    int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Geometry (PagerTabs.cpp); every rectangle is in client pixels, all -1 meaning none.
+    plat::TRect GetCaptionRect() const;
+    plat::TRect GetTabsArea() const;
+    plat::TRect GetTabsRect() const;
+    plat::TRect GetPageRect() const;
+    void UpdatePageBounds(TDizPage* DizPage);
+    void ArrangePages();
+    plat::TRect GetTabRect(int Index) const;
+    plat::TRect GetVisibleTabRect(int Index) const;
+    int TabAtPos(int X, int Y) const;
+    int MeasureTabWidth(int Index, int& ClientWidth);
+    void UpdateTabWidth(int Index);
+    void ResetTabSizes();
+    void ResetTabPositions();
+    void UpdateTabPositions();
+    void FitTabs();
+    // Widths of the visible tabs plus the current spacing after each but the list's last.
+    int TotalTabsWidth() const;
+    int TabGroupOfTab(int Index) const;
+    int TabGroupTabCount(int GroupIndex) const;
+    void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
+    int TabGroupAtPos(int X, int Y);
+    plat::TRect GetQuickAccessToolBarRect();
+    // The toolbar child or null; ShowQATBelow: it is the visible strip below.
+    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    bool ShowQATBelow() const;
+    int GetQATHeight() const;
+    plat::TRect GetSystemButtonsRect();
+    bool UseGlassTabs(bool CheckForm) const;
+    int GetBorderMargin() const;
+    plat::TWindowState GetParentFormWindowState() const;
+    void InvalidateTab(int Index);
+    void ResetTabScroll();
+    TTabTextWidth TabTextWidth;
+
+    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
+    void UpdateScrollButtons();
+    // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
+    int ScrollTabs(int Steps);
+    void ScrollToTab(int Index);
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
+    int CountFittingTabs(int Index, bool Forward, int& Last) const;
+    int StartTabIndex() const { return FTabs.FStartTabIndex; }
+    TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
+    TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
+
+    // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
+    void DrawTabs(plat::TCanvas& Canvas);
+    // The tab-group headers above their tabs (PagerGroupPainting.cpp), in the group style's shape.
+    void DrawTabGroups(plat::TCanvas& Canvas);
+    // Under the bands and around the active page (PagerBackground.cpp).
+    void DrawBackgroundPicture(plat::TCanvas& Canvas);
+    void DrawPageShadow(plat::TCanvas& Canvas);
+    // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
+    void DrawCaption(plat::TCanvas& Canvas);
+    void DrawTonesCaption(plat::TCanvas& Canvas);
+    // Where the caption text goes; Groups takes the number of tab groups with a header.
+    plat::TRect CaptionTextArea(int& Groups);
+    bool HideState() const { return FCollapse.FHideState; }
+    void SetHideState(bool Value);
+    TPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
+    void DrawTab(plat::TCanvas& Canvas, int Index);
+    int FirstVisibleTab() const;
+    // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
+    bool IsTabSeparatorNeeded(int Index) const;
+    bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
+    void SetShowNonSelectedTabs(bool Value);
+    int DownPageIndex() const { return FTabs.FDownPageIndex; }
+    void SetDownPageIndex(int Value) { FTabs.FDownPageIndex = Value; }
+
+    // Caption band (PagerCaptionButtons.cpp).
+    void UpdateCaptionButtons(bool Redraw);
+    void UpdateCaptionHeight();
+    TDizGlowButton* CaptionCloseButton() const { return FCaptionState.FCaptionCloseBtn; }
+    TDizGlowButton* CaptionMinButton() const { return FCaptionState.FCaptionMinBtn; }
+    TDizGlowButton* CaptionMaxButton() const { return FCaptionState.FCaptionMaxBtn; }
+    TCaptionButtons CaptionButtons() const { return FCaptionState.FCaptionButtons; }
+    void SetCaptionButtons(TCaptionButtons Value);
+
+    TZADTabSettings& TabSettings() { return *FTabSettings; }
+    void SetTabSettings(const TZADTabSettings& V) { FTabSettings->Assign(&V); }
+    TZADTabScroller& TabScroller() { return *FTabScroller; }
+    TDizPageCaption& Caption() { return *FCaption; }
+    const TDizPageCaption& Caption() const { return *FCaption; }
+    void SetCaption(const TDizPageCaption& V) { FCaption->Assign(&V); }
+    TPagerHints& Hints() { return *FHints; }
+    void SetHints(const TPagerHints& V) { FHints->Assign(&V); }
+    TTabGroups& TabGroups() { return *FTabGroups; }
+    const TTabGroups& TabGroups() const { return *FTabGroups; }
+    void SetTabGroups(const TTabGroups& V) { FTabGroups->Assign(&V); }
+    TDizGPPicture& OptionPicture() { return *FIOptionPicture; }
+    TDizGPPicture& OptionDisabledPicture() { return *FIOptionDisabledPicture; }
+    TDizGPPicture& BrandingPicture() { return *FIBrandingPicture; }
+    // Tab images by the page's ImageIndex (PagerTabImages.cpp); cleared when the list is freed.
+    plat::TCustomImageList* Images() const { return FImages; }
+    void SetImages(plat::TCustomImageList* Value) { SetImageList(FImages, Value); }
+    plat::TCustomImageList* DisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(plat::TCustomImageList* Value) { SetImageList(FDisabledImages, Value); }
+    // The list a tab's image comes from, null for none; Grey: drawn disabled.
+    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
+    TDizHintInfo& OfficeHint() { return *FOfficeHint; }
+
+    bool Win7ScenicRibbon() const;
+    TDockAlign DockAlign() const { return FDockAlign; }
+    void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
+    bool ColorTonesMode() const { return FTones.FItones; }
+    bool Metro() const { return FTones.FMetro; }
+    bool Office2013() const { return FTones.FOffice2013; }
+    TGroupStyle GroupStyle() const { return FTones.FGroupStyle; }
+    bool IsAeroVista() const { return FTones.FIsAeroVista; }
+    bool OldAeroVista() const { return FTones.FOldAeroVista; }
+    bool TabRoundEdges() const { return FTones.FTabRoundEdges; }
+    bool Show3D() const;
+    bool ShowShadow() const;
+    TVistaBackground* PageAppearance() const { return FTones.FPageAppearance.get(); }
+    TTabAppearance* TabAppearance() const { return FTones.FTabAppearance.get(); }
+    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.FGlowButtonAppearance.get(); }
+    TToolBarAppearance* ToolBarAppearance() const { return FTones.FToolBarAppearance.get(); }
+    TCaptionAppearance* CaptionAppearance() const { return FTones.FCaptionAppearance.get(); }
+    TGroupAppearance* GroupAppearance() const { return FTones.FGroupAppearance.get(); }
+    plat::TColor ToolBarCaptionTextColor() const { return FTones.FToolBarCaptionTextColor; }
+    TAntiAlias AntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value);
+    bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
+    void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
+    bool ShowTabHint() const { return FTabs.FShowTabHint; }
+    void SetShowTabHint(bool Value) { FTabs.FShowTabHint = Value; }
+    int PageLeftMargin() const { return FTabs.FPageLeftMargin; }
+    void SetPageLeftMargin(int Value);
+    int PageRightMargin() const { return FTabs.FPageRightMargin; }
+    void SetPageRightMargin(int Value);
+    int DefTabHeight() const { return FTabs.FDefTabHeight; }
+    int DefTabMargin() const { return FTabs.FDefTabMargin; }
+    int CurrentTabSpacing() const { return FTabs.FCurrentTabSpacing; }
+    int CurrentTabLeftMargin() const { return FTabs.FCurrentTabLeftMargin; }
+    int CurrentTabRightMargin() const { return FTabs.FCurrentTabRightMargin; }
+    int CurrentGroupTabLeftMargin() const { return FTabs.FCurrentGroupTabLeftMargin; }
+    int CurrentGroupTabRightMargin() const { return FTabs.FCurrentGroupTabRightMargin; }
+    int HotPageIndex() const { return FTabs.FHotPageIndex; }
+    void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
+    bool Expanded() const { return FCollapse.FExpanded; }
+    bool PropertiesLoaded() const { return FPropertiesLoaded; }
+    bool CanMove() const { return FCaptionState.FCanMove; }
+    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
+    // The application button among the children, or nullptr.
+    IRibbonShapeButton* FindShapeButton() const;
+
+    // The pager's own page and tab appearances take the current styler's (once tones made them).
+    void UpdateAppearance();
+    // Version 6.5.1.3; writes are ignored.
+    std::string Version() const;
+    void SetVersion(const std::string&) { }
+    static int GetVersionNr() { return 100991235; }
+    // Every hover glow's interval (tabs, toolbars, glow buttons); 0 or less switches them off.
+    static void SetGlowSpeed(int Speed);
+    // Whether this pager holds the application-wide key watch.
+    bool HoldsKeyHook() const;
+    void InstallKeyHook();
+    // Key-tip mode (PagerKeyTips.cpp); ResetToolBars also ends the pages' toolbar key tips.
+    void ShowShortCutHint();
+    void HideShortCutHint() { InternalHideShortCutHint(true); }
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
+    plat::TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+    plat::TNotifyEvent OnTabChanged;
+    TTabClickEvent OnTabClick;
+    TTabClickEvent OnTabDblClick;
+    TTabClickEvent OnTabGroupClick;
+    // Where the cursor is, in pager pixels; the platform's cursor unless a test sets it.
+    std::function<plat::TPoint()> CursorInPager;
+    int ClickCount() const { return FClickCount; }
+    // Ctrl+F1 without Shift and Alt (the key hook passes a held key once until a release).
+    std::function<void(unsigned short Key)> OnHookKeyDown;
+
+protected:
+    void Paint() override;
+    void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void MouseMove(plat::TShiftState Shift, int X, int Y) override;
+    void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
+    void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    void WndProc(plat::TMessage& Message) override;
+    int HitTest(int X, int Y) const override; // edges pass presses to the form (PagerFormHook.cpp)
+    void DblClick() override;
+    void Resize() override;
+
+private:
+    friend class TDizPage;
+    friend class TPagerFormSide;
+    friend class TPagerKeyTips;
+    friend class TToolBarKeyTips;
+    friend struct TPagerToneSteps;
+    friend struct TPagerCaptionActions;
+    void HookKeyDown(unsigned short Key);
+    void TabSettingsChanged();
+    void TabGlassChanged();
+    void CaptionChanged() override; // also when the control's own text changes
+    void TabGroupsChanged();
+    void OptionPictureChanged();
+    void Relayout();
+    bool ToneGuard() const;
+    void MakeToneAppearances();
+    void ComputeGroupExtraMargins();
+    bool ShrinkTabs(int W);
+    void GrowTabs(int W);
+    void ShrinkTabWidths(int X);
+    TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
+    void SlideTabs(int Delta);
+    const TCustomTabAppearance& TabRowAppearance() const;
+    TGroupAppearance& TabGroupPaintAppearance(TTabGroupItem& Group);
+    void DrawTabGroupFace(plat::TCanvas& Canvas, const plat::TRect& G, plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled);
+    void DrawTabGroupEdges(plat::TCanvas& Canvas, const plat::TRect& G, const plat::TRect& R,
+        const TTabGroupColours& C, const TGroupAppearance& P, plat::TColor RowColor, bool Scrolled,
+        bool WholeShown);
+    void StartTabGlow(int Index, int Step, bool Push);
+    void FadeOutHotTab();
+    void ReleasePressedTab();
+    void MouseLeft();
+    void RemoveDetachedPage(TDizPage* DizPage);
+    void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
+    bool Loading() const { return ComponentState().csLoading; }
+
+    TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
+    TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
+    TZuzAdirAdoOfficeStyler* FOfficeToolBarStyler = nullptr;
+    TDockAlign FDockAlign = TDockAlign::daTop;
+    int FOffSetX = 0;
+    int FOffSetY = 0;
+    std::unique_ptr<TDbgList<TDizPage>> FDizPages;
+    int FMinimumSize = 3;
+    bool FPropertiesLoaded = false;
+    std::unique_ptr<TZADTabSettings> FTabSettings;
+    std::unique_ptr<TDizPageCaption> FCaption;
+    std::unique_ptr<TZADTabScroller> FTabScroller;
+    std::unique_ptr<TTabGroups> FTabGroups;
+    std::unique_ptr<TPagerHints> FHints;
+    std::unique_ptr<TDizGPPicture> FIOptionPicture;
+    std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
+    std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
+    std::unique_ptr<TDizGPPicture> FIBrandingPicture;
+    plat::TCustomImageList* FImages = nullptr;
+    plat::TCustomImageList* FDisabledImages = nullptr;
+    std::unique_ptr<TDizHintInfo> FOfficeHint;
+    TDizPageScrollButton* FLeftScrollBtn = nullptr;
+    TDizPageScrollButton* FRightScrollBtn = nullptr;
+    plat::TTimer* FShortCutTimer = nullptr;
+    plat::TTimer* FDblClickTimer = nullptr;
+    int FClickCount = 0;
+    bool FChangeActiveTab = false;
+    TPagerTabState FTabs;
+    TPagerCaptionState FCaptionState;
+    TPagerMDIState FMDI;
+    TPagerCollapseState FCollapse;
+    TPagerKeyTipState FKeyTips;
+    TPagerToneState FTones;
+    std::unique_ptr<TPagerFormSide> FFormSide;
+    bool FFirstRun = true;
+    bool FEnableWheel = true;
+    bool FAutoCompactToolBars = true;
+    bool FShowDisabledControlsHint = false;
+    bool FIsWin7 = true;
+    bool FIsWin8 = true;
+    bool FIsWin10 = true;
+    TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
+    int FUpdateCount = 0;
+    plat::TFont FTabFont; // kept for the tab painter
+    plat::TFont FCaptionFont; // kept for the caption painter
+};

@@ -1,0 +1,576 @@
+// Key tips, arrow-key focus and key-tip places of a toolbar on a ribbon page.
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
+
+#include "ui/ribbon/pager/CompactWindow.h"
+#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
+
+#include "ui/controls/DizGlowButton.h"
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
+#include "platform/forms/HintWindow.h"
+#include "platform/forms/MessageBeep.h"
+#include "platform/forms/TabOrder.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The controls of the list with their tokens: a button's click may free any of them.
+std::vector<std::pair<plat::TControl*, plat::TAliveToken>> Snapshot(const TDizCustomToolBar& Bar)
+{
+    std::vector<std::pair<plat::TControl*, plat::TAliveToken>> list;
+    for (int i = 0; i < Bar.ToolBarControlCount(); ++i)
+        list.emplace_back(Bar.ToolBarControls(i), Bar.ToolBarControls(i)->AliveToken());
+    return list;
+}
+
+// Every glow button inside Control (depth first) that passes Take, until Visit answers false.
+template <class Visit> bool ForEachNestedGlowButton(plat::TControl& Control, bool OnlyUsable, Visit&& Visit_)
+{
+    for (int i = 0; i < Control.ControlCount(); ++i) {
+        plat::TControl* child = Control.Controls(i);
+        if (!dynamic_cast<plat::TCustomControl*>(child))
+            continue;
+        if (OnlyUsable && (!child->Enabled() || !child->Visible() || !child->Showing()))
+            continue;
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(child)) {
+            if (!Visit_(*glow))
+                return false;
+        } else if (!ForEachNestedGlowButton(*child, OnlyUsable, Visit_)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The prefix rule: a differing non-empty tip that Typed starts counts, any other hides.
+void NarrowKeyTip(TDizCustomGlowButton& Button, const std::string& Typed, int& Count)
+{
+    const std::string tip = plat::UpperCase(Button.ShortCutHint);
+    if (tip.empty())
+        return;
+    if (tip.compare(0, Typed.size(), Typed) == 0)
+        ++Count;
+    else
+        Button.HideShortCutHint();
+}
+
+bool IsFocusCandidate(const plat::TControl* Control, bool CanFocus)
+{
+    const auto* custom = dynamic_cast<const plat::TCustomControl*>(Control);
+    if (!custom || dynamic_cast<const plat::THintWindow*>(Control) || toolbarhost::IsCompactWindow(Control)
+        || dynamic_cast<const TDizCustomToolBar*>(Control))
+        return false;
+    return !CanFocus || custom->CanFocus();
+}
+
+TDizPage* PageOf(const TDizCustomToolBar& Bar)
+{
+    return dynamic_cast<TDizPage*>(Bar.Parent());
+}
+
+// The floating ribbon holding the toolbar's page, when it lies on one.
+TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
+{
+    const TDizPage* page = PageOf(Bar);
+    return page ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr;
+}
+
+// For a clone in a compact window: the collapsed toolbar it stands for.
+TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
+{
+    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+}
+
+// A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
+bool IsPagerPage(const TDizPage* Page)
+{
+    return Page
+        && (dynamic_cast<TZuzAdirAdoPager*>(Page->Parent())
+            || (dynamic_cast<TMinimizedRibbonWindow*>(Page->Parent()) && Page->ZuzAdirAdoPager()));
+}
+
+// The toolbar's Tab-order list without hint windows, containers and what cannot take the focus.
+std::vector<plat::TControl*> FocusList(const TDizCustomToolBar& Bar)
+{
+    std::vector<plat::TControl*> order;
+    plat::GetTabOrderList(Bar, order);
+    TDbgList<plat::TControl> list;
+    for (plat::TControl* c : order)
+        list.Add(c);
+    RemoveUnfocusableControls(&list);
+    std::vector<plat::TControl*> result;
+    for (int i = 0; i < list.Count(); ++i)
+        result.push_back(list.GetItemsEx(i));
+    return result;
+}
+
+void FocusIfPossible(plat::TControl* Control)
+{
+    auto* custom = dynamic_cast<plat::TCustomControl*>(Control);
+    if (custom && custom->CanFocus())
+        custom->SetFocus();
+    else if (Control && !custom)
+        Control->SetFocus();
+}
+
+// Left or Right from the toolbar's first or last control: the neighbouring toolbar of the page by
+// Left, wrapping round.
+void FocusNeighbourToolBar(const TDizCustomToolBar& Bar, TDizPage& Page, bool Forward)
+{
+    TDbgList<TDizCustomToolBar> bars;
+    TDizPage::CollectToolBars(&Page, bars);
+    const int n = bars.Count();
+    const int at = bars.IndexOf(&Bar);
+    if (n == 0 || at < 0)
+        return;
+    const TDizCustomToolBar* next = bars.GetItemsEx(Forward ? (at + 1) % n : (at + n - 1) % n);
+    plat::TCustomControl* target = Forward ? TToolBarKeyTips::FirstFocusableControl(*next, true)
+                                           : TToolBarKeyTips::LastFocusableControl(*next, true);
+    if (target)
+        target->SetFocus();
+}
+
+// Escape on the floating ribbon's page, or a command run there: the floating ribbon closes.
+void CloseFloatingRibbon(TZuzAdirAdoPager* Pager, const plat::TAliveToken& PagerAlive)
+{
+    if (Pager && PagerAlive && Pager->FormSide().IsFloatingRibbonShowing())
+        Pager->FormSide().HideFloatingRibbon();
+}
+
+// After a key tip ran its button: the focus goes back as the toolbar finds it, or, when the click
+// freed the toolbar or took it off its page, through the pager taken before the click.
+void FocusBack(TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TZuzAdirAdoPager* Pager,
+    const plat::TAliveToken& PagerAlive)
+{
+    if (BarAlive && Bar.GetPager())
+        TToolBarKeyTips::RestorePagerFocus(Bar);
+    else if (Pager && PagerAlive)
+        Pager->RestoreFocusedControl();
+}
+
+} // namespace
+
+char TToolBarKeyTips::KeyTipChar(unsigned short Key)
+{
+    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z'))
+        return static_cast<char>(Key);
+    if (Key >= 0x60 && Key <= 0x69) // the key pad's 0..9
+        return static_cast<char>('0' + (Key - 0x60));
+    return 0;
+}
+
+bool TToolBarKeyTips::IsModifierKey(unsigned short Key)
+{
+    return Key == plat::VK_SHIFT || Key == plat::VK_CONTROL || Key == plat::VK_MENU;
+}
+
+// Runs a glow button whose key tip was typed (the toolbar's own or one of its nested ones).
+// The click may free the button, the toolbar, the page, the floating ribbon or the form: the
+// pager is taken first to hand the focus back.
+void TToolBarKeyTips::RunKeyTip(
+    TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TDizCustomGlowButton& Button, bool Nested)
+{
+    TZuzAdirAdoPager* pager = Bar.GetPager();
+    const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
+    const bool compactButton = !Nested && &Button == Bar.FCompactState.FCompactBtn;
+    // A clone's commands run from its group's page.
+    const TDizCustomToolBar* group = CollapsedGroup(Bar);
+    const bool onPage = PageOf(group ? *group : Bar) != nullptr;
+    // The compact window that the compact button opens takes the activation from the floating
+    // ribbon holding the page: that ribbon must not hide meanwhile.
+    // Held, not its flag saved and put back: the window holds it on longer, while it shows.
+    TMinimizedRibbonWindow* ribbon = compactButton ? RibbonWindowOf(Bar) : nullptr;
+    const plat::TAliveToken ribbonAlive = ribbon ? ribbon->AliveToken() : plat::TAliveToken();
+    if (ribbon)
+        ribbon->HoldOpen();
+    const plat::TAliveToken buttonAlive = Button.AliveToken();
+    Button.SetFocus();
+    Button.Invalidate();
+    if (!Nested && Button.IsDropDown()) {
+        Button.DoDropDown();
+    } else {
+        Button.PerformClick();
+        if (!Nested && buttonAlive && Button.GroupIndex() > 0)
+            Button.SetDown(true);
+    }
+    // A command run from the floating ribbon's page closes that ribbon.
+    if (!compactButton && onPage)
+        CloseFloatingRibbon(pager, pagerAlive);
+    TDizCustomToolBar* clone = BarAlive ? Bar.FCompactState.FSelfClone : nullptr;
+    const TCompactWindow* window = clone ? Bar.FCompactState.FCompactWindow : nullptr;
+    if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
+        // The compact button opened the window: its clone's key tips take over there (none for
+        // a window that did not open, whose buttons are nowhere on the screen).
+        ShowKeyTips(*clone);
+        clone->FCompactState.FCompactShortCutHintShowing = true;
+        clone->SetFocus();
+    } else {
+        // Run in a compact window: the window closes as the focus goes back, from the keyboard,
+        // so the glow button under the pointer keeps out of it.
+        if (group && pager && pagerAlive)
+            pager->FKeyTips.FChangeByKeyPress = true;
+        FocusBack(Bar, BarAlive, pager, pagerAlive);
+    }
+    if (ribbon && ribbonAlive)
+        ribbon->ReleaseHold();
+}
+
+bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)
+{
+    const std::string typed = plat::UpperCase(Typed);
+    const plat::TAliveToken barAlive = Bar.AliveToken();
+    for (const auto& [control, alive] : Snapshot(Bar)) {
+        if (!barAlive)
+            return false;
+        if (!alive)
+            continue;
+        auto* glow = dynamic_cast<TDizCustomGlowButton*>(control);
+        if (glow && plat::UpperCase(glow->ShortCutHint) == typed) {
+            if (!glow->Visible() || !glow->Enabled())
+                continue;
+            RunKeyTip(Bar, barAlive, *glow, false);
+            return true;
+        }
+        if (glow) {
+            NarrowKeyTip(*glow, typed, Count);
+            continue;
+        }
+        if (!dynamic_cast<plat::TCustomControl*>(control))
+            continue;
+        TDizCustomGlowButton* match = nullptr;
+        ForEachNestedGlowButton(*control, true, [&](TDizCustomGlowButton& b) {
+            if (plat::UpperCase(b.ShortCutHint) == typed) {
+                match = &b;
+                return false;
+            }
+            NarrowKeyTip(b, typed, Count);
+            return true;
+        });
+        if (!match)
+            continue;
+        RunKeyTip(Bar, barAlive, *match, true);
+        return true;
+    }
+    return false;
+}
+
+void TToolBarKeyTips::ShowKeyTips(TDizCustomToolBar& Bar)
+{
+    // Fitting may have changed the button sizes since loading: the rows are found again.
+    UpdateButtonRows(Bar);
+    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = Bar.ToolBarControls(i);
+        if (!c->Enabled() || !c->Visible())
+            continue;
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c))
+            glow->ShowShortCutHint();
+        else if (dynamic_cast<plat::TCustomControl*>(c))
+            ForEachNestedGlowButton(*c, true, [](TDizCustomGlowButton& b) {
+                b.ShowShortCutHint();
+                return true;
+            });
+    }
+}
+
+void TToolBarKeyTips::HideKeyTips(TDizCustomToolBar& Bar)
+{
+    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = Bar.ToolBarControls(i);
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c))
+            glow->HideShortCutHint();
+        else if (dynamic_cast<plat::TCustomControl*>(c))
+            ForEachNestedGlowButton(*c, false, [](TDizCustomGlowButton& b) {
+                b.HideShortCutHint();
+                return true;
+            });
+    }
+    Bar.FCompactState.FCompactShortCutHintShowing = false;
+}
+
+void TToolBarKeyTips::RestorePagerFocus(TDizCustomToolBar& Bar)
+{
+    if (Bar.ComponentState().csDesigning || !Bar.Parent())
+        return;
+    // A page on the floating ribbon, and a clone in a compact window, reach the pager through the
+    // page they copy or the collapsed toolbar's page.
+    if (TZuzAdirAdoPager* pager = Bar.GetPager())
+        pager->RestoreFocusedControl();
+}
+
+bool TToolBarKeyTips::CompactKeyTipsShowing(const TDizCustomToolBar& Bar)
+{
+    return Bar.FCompactState.FCompactShortCutHintShowing;
+}
+
+plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
+{
+    if (Bar.Compact() && Bar.FCompactState.FCompactBtn) {
+        plat::TCustomControl* button = Bar.FCompactState.FCompactBtn;
+        return button->CanFocus() ? button : nullptr;
+    }
+    std::vector<plat::TControl*> order;
+    plat::GetTabOrderList(Bar, order);
+    for (plat::TControl* c : order)
+        if (IsFocusCandidate(c, CanFocus))
+            return static_cast<plat::TCustomControl*>(c);
+    return nullptr;
+}
+
+plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
+{
+    if (Bar.Compact() && Bar.FCompactState.FCompactBtn)
+        return FirstFocusableControl(Bar, CanFocus);
+    std::vector<plat::TControl*> order;
+    plat::GetTabOrderList(Bar, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (IsFocusCandidate(*it, CanFocus))
+            return static_cast<plat::TCustomControl*>(*it);
+    return nullptr;
+}
+
+void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
+{
+    // A clone in its compact window places its tips by its own rows too.
+    const TDizCustomToolBar* group = CollapsedGroup(Bar);
+    if (!IsPagerPage(PageOf(group ? *group : Bar)))
+        return;
+    std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    rows = { -100, -100, -100 };
+    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
+        const plat::TControl* c = Bar.ToolBarControls(i);
+        if (!c->Visible() || c->Top() < 0)
+            continue;
+        for (int& row : rows) {
+            if (row == -100) {
+                row = c->Top();
+                break;
+            }
+            if (std::abs(c->Top() - row) <= 4)
+                break;
+        }
+    }
+    if (rows[1] > 0 && rows[1] < rows[0])
+        std::swap(rows[0], rows[1]);
+    if (rows[1] > 0 && rows[2] > 0 && rows[2] < rows[1])
+        std::swap(rows[1], rows[2]);
+}
+
+const std::array<int, 3>& TToolBarKeyTips::ButtonRows(const TDizCustomToolBar& Bar)
+{
+    return Bar.FCompactState.FButtonRows;
+}
+
+void TToolBarKeyTips::KeyTipPosition(
+    const TDizCustomToolBar& Bar, plat::TObject* Sender, TShortCutHintPos& Position)
+{
+    const auto* control = dynamic_cast<const plat::TControl*>(Sender);
+    if (Position != TShortCutHintPos::shpAuto || !control)
+        return;
+    Position = TShortCutHintPos::shpBottom;
+    if (control->Height() >= Bar.Height() - Bar.CaptionHeight() - 15)
+        return;
+    const std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    const int top = control->Top();
+    if (rows[0] > 0 && std::abs(top - rows[0]) <= 4)
+        Position = rows[2] > 0 ? TShortCutHintPos::shpTopLeft : TShortCutHintPos::shpAboveTopLeft;
+    else if (rows[1] > 0 && std::abs(top - rows[1]) <= 4)
+        Position = rows[2] > 0 ? TShortCutHintPos::shpLeft : TShortCutHintPos::shpBelowBottomLeft;
+    else
+        Position = TShortCutHintPos::shpBottomLeft;
+}
+
+void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sender, unsigned short Key)
+{
+    auto* sender = dynamic_cast<plat::TCustomControl*>(Sender);
+    if (!sender)
+        return;
+    const plat::TAliveToken barAlive = Bar.AliveToken();
+    if (TDizPage* page = PageOf(Bar)) {
+        const plat::TAliveToken pageAlive = page->AliveToken();
+        TZuzAdirAdoPager* pager = Bar.GetPager();
+        const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
+        bool backToTabTips = false;
+        if (page->FToolBarShortCutShowing && !IsModifierKey(Key)) {
+            if (const char c = KeyTipChar(Key)) {
+                page->FShortCutChars += c;
+                if (page->ProcessToolBarShortCut(page->FShortCutChars) && pageAlive)
+                    page->HideToolBarShortCutHints();
+                return;
+            }
+            page->HideToolBarShortCutHints();
+            backToTabTips = Key == plat::VK_ESCAPE;
+        }
+        if (Key == plat::VK_ESCAPE) {
+            // The floating ribbon goes first (its page copy with it): the tab tips come back on a
+            // ribbon that keeps them.
+            CloseFloatingRibbon(pager, pagerAlive);
+            if (backToTabTips && pager && pagerAlive)
+                pager->ShowShortCutHint();
+        }
+        if (!barAlive)
+            return;
+    }
+    if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
+        if (TZuzAdirAdoPager* pager = Bar.GetPager()) {
+            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->SetFocus();
+        }
+        return;
+    }
+    if (Key != plat::VK_LEFT && Key != plat::VK_RIGHT)
+        return;
+    const bool forward = Key == plat::VK_RIGHT;
+    const std::vector<plat::TControl*> list = FocusList(Bar);
+    const auto it = std::find(list.begin(), list.end(), static_cast<plat::TControl*>(sender));
+    if (it == list.end())
+        return;
+    const bool atEnd = forward ? it + 1 == list.end() : it == list.begin();
+    if (atEnd) {
+        if (TDizPage* page = PageOf(Bar))
+            FocusNeighbourToolBar(Bar, *page, forward);
+        return;
+    }
+    FocusIfPossible(forward ? *(it + 1) : *(it - 1));
+}
+
+void TToolBarKeyTips::FocusChanged(TDizCustomToolBar& Bar, const plat::TControl* Focused)
+{
+    if (Focused != &Bar || Bar.ToolBarControlCount() == 0)
+        return;
+    // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
+    // steer the key tips there.
+    const plat::TControl* parent = Bar.Parent();
+    if (!parent || toolbarhost::IsCompactWindow(parent) || !parent->Parent()
+        || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
+        return;
+    if (plat::TCustomControl* first = FirstFocusableControl(Bar, true))
+        first->SetFocus();
+}
+
+void TToolBarKeyTips::KeyDown(TDizCustomToolBar& Bar, unsigned short Key)
+{
+    const plat::TAliveToken alive = Bar.AliveToken();
+    TDizPage* page = PageOf(Bar);
+    if (page && page->FToolBarShortCutShowing) {
+        RibbonKeyDown(Bar, &Bar, Key);
+        if (!alive)
+            return;
+    }
+    if (Bar.FMenuLoop.FInMenuLoop)
+        return;
+    page = PageOf(Bar);
+    if (page) {
+        if (page->FShortCutHint)
+            page->HideToolBarShortCutHints();
+        if (!alive || !RibbonWindowOf(Bar))
+            return;
+        if (Key == plat::VK_ESCAPE) {
+            TZuzAdirAdoPager* pager = Bar.GetPager();
+            CloseFloatingRibbon(pager, pager ? pager->AliveToken() : plat::TAliveToken());
+        } else if (Key == plat::VK_LEFT || Key == plat::VK_UP || Key == plat::VK_RIGHT
+            || Key == plat::VK_DOWN) {
+            FocusIfPossible(FirstFocusableControl(Bar, true));
+        }
+        return;
+    }
+    if (CollapsedGroup(Bar))
+        CompactWindowKeyDown(Bar, Key);
+}
+
+void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned short Key)
+{
+    const plat::TAliveToken alive = Clone.AliveToken();
+    TDizCustomToolBar& group = *Clone.FCompactState.FSelfClone;
+    const plat::TAliveToken groupAlive = group.AliveToken();
+    TDizPage* page = PageOf(group);
+    if (page && Clone.FCompactState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
+        const char c = KeyTipChar(Key);
+        if (!c) {
+            HideKeyTips(Clone);
+            if (Key == plat::VK_ESCAPE && page->ZuzAdirAdoPager()) {
+                // Back to the page's tips, the compact button's among them; the window closes
+                // as it loses the activation to the button.
+                TDizGlowButton* button = group.FCompactState.FCompactBtn;
+                const plat::TAliveToken pageAlive = page->AliveToken();
+                // Closed from the keyboard: the glow button under the pointer keeps out of it.
+                page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
+                if (button && button->Visible())
+                    button->SetFocus();
+                if (pageAlive)
+                    page->ShowToolBarShortCutHints();
+                return;
+            }
+        } else {
+            page->FShortCutChars += c;
+            int started = 0;
+            const plat::TAliveToken pageAlive = page->AliveToken();
+            const bool ran = MatchKeyTip(Clone, page->FShortCutChars, started);
+            if (!alive)
+                return;
+            if (ran || started == 0)
+                HideKeyTips(Clone);
+            // Nothing matched and nothing started with the text: the tips end, as on the page.
+            if (!ran && started == 0) {
+                if (pageAlive)
+                    page->FShortCutChars.clear();
+                plat::MessageBeep(0);
+            }
+        }
+    }
+    if (!alive || !groupAlive)
+        return;
+    if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
+        if (TZuzAdirAdoPager* pager = Clone.GetPager()) {
+            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->SetFocus();
+        }
+    } else if (Key == plat::VK_LEFT || Key == plat::VK_RIGHT || Key == plat::VK_DOWN) {
+        FocusIfPossible(FirstFocusableControl(Clone, true));
+    }
+}
+
+void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
+{
+    const plat::TAliveToken alive = Bar.AliveToken();
+    TDizCustomToolBar* bar = &Bar;
+    // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
+    const auto host = [bar](plat::TObject* Sender) {
+        const auto* control = dynamic_cast<const plat::TControl*>(Sender);
+        TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+        return clone && control && control->Parent() == clone ? clone : bar;
+    };
+    Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
+        if (alive)
+            RibbonKeyDown(*host(Sender), Sender, Key);
+    };
+    // A command clicked on the floating ribbon closes it, as one run by its key tip does; once the
+    // click is over, since the close gives the toolbars back to the page.
+    Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
+        TMinimizedRibbonWindow* window = alive ? RibbonWindowOf(*bar) : nullptr;
+        if (!window || !window->ZuzAdirAdoPager || Sender == bar->FCompactState.FCompactBtn)
+            return;
+        TZuzAdirAdoPager* pager = window->ZuzAdirAdoPager;
+        plat::TThread::Queue(
+            [pager, pagerAlive = pager->AliveToken(), window, windowAlive = window->AliveToken()] {
+                if (pagerAlive && windowAlive && pager->FormSide().MinimizedRibbonWindow() == window)
+                    CloseFloatingRibbon(pager, pagerAlive);
+            });
+    };
+    Button.OnGetShortCutHintPos
+        = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
+              if (alive)
+                  KeyTipPosition(*host(Sender), Sender, Pos);
+          };
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The light-weight controls a ribbon toolbar arranges in its ordered list: the base knows the
+// toolbar (or quick access toolbar) holding it and the orientation the toolbar gives it. The
+// toolbar sets and clears the link (ToolBarControlList.cpp); a control never outlives it with a
+// link, as the toolbar clears every link it still holds when it is destroyed.
+
+#include "ui/menus_styles/ToolBarItems.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
+
+#include "platform/forms/GraphicControl.h"
+
+#include <string>
+
+class TDizCustomToolBar;
+
+enum class TToolBarButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
+enum class TDizToolButtonStyle { tasButton, tasCheck };
+enum class TRotateDirection { rdNormal, rdReverse };
+enum class TDizSeparatorStyle { ssOffice2003, ssBlank };
+
+// Laid out left to right: on a top or bottom toolbar, or when the control does not rotate.
+inline bool IsHorizontalLayout(TDockAlign Position, bool CanRotate)
+{
+    return Position == TDockAlign::daTop || Position == TDockAlign::daBottom || !CanRotate;
+}
+
+// The version text of the family: the number's four bytes, highest first, joined by ".".
+std::string VersionText(int VersionNr);
+
+class TDizCustomToolBarControl : public plat::TGraphicControl {
+public:
+    explicit TDizCustomToolBarControl(plat::TComponent* AOwner);
+
+    TDizCustomToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }
+    // Moves the control to another toolbar (nullptr: none); raises "ZuzAdirAdo not set" when the
+    // new toolbar did not take it into its list (the control is re-parented all the same).
+    virtual void SetZuzAdirAdo(TDizCustomToolBar* Value);
+    TDizQuickAccessToolBar* DizQuickAccessToolBar() const { return FDizQuickAccessToolBar; }
+
+    TDockAlign Position() const { return FPosition; }
+    // A change re-sizes and repaints.
+    void SetPosition(TDockAlign Value);
+
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value);
+    // Fits the control to its content; the classes decide.
+    virtual void AdjustSize() { }
+
+protected:
+    // The toolbar keeps the link in step with its list.
+    friend class TDizCustomToolBar;
+    // A container lends its toolbar to the controls inside it.
+    friend class TZuzAdirAdoContainer;
+    // The quick access toolbar keeps its own link in step the same way.
+    friend class TDizCustomQuickAccessToolBar;
+
+    TDizCustomToolBar* FZuzAdirAdo = nullptr;
+    TDockAlign FPosition = TDockAlign::daTop;
+    TDizQuickAccessToolBar* FDizQuickAccessToolBar = nullptr;
+
+private:
+    bool FAutoSize = false;
+};

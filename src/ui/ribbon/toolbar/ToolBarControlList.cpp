@@ -1,0 +1,204 @@
+// The toolbar's control list: a control parented to the toolbar joins it at its start position,
+// one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
+#include "ui/ribbon/dock/ToolBarDocking.h"
+#include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
+#include "ui/ribbon/pager/ToolBarKeyTips.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
+#include "ui/ribbon/toolbar/ToolBarPainting.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
+
+#include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/menubar/ToolBarMenuBar.h"
+#include "ui/ribbon/toolbar/GlowMenuButton.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
+
+#include "ui/controls/DBDizGlowButton.h"
+
+void TDizCustomToolBar::WndProc(plat::TMessage& Message)
+{
+    if (Message.Msg == RibbonMessages().TBCompactWinHide && Message.Msg != 0) {
+        TToolBarCompactMode::CompactWinHide(*this);
+        return;
+    }
+    // The menu bar goes first: its MDI buttons take their presses before a drag could start.
+    if (FMenuBar && FMenuBar->BeforeMessage(Message))
+        return;
+    if (TToolBarDocking::DockingMessage(*this, Message, true))
+        return;
+    plat::TAliveGuard alive(this);
+    if (Message.Msg == plat::WM_KEYDOWN && IsColumnHost()) {
+        TToolBarKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        if (!alive.Alive())
+            return;
+    }
+    plat::TCustomControl::WndProc(Message);
+    if (!alive.Alive())
+        return;
+    if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHost())
+        TToolBarKeyTips::FocusChanged(*this, reinterpret_cast<const plat::TControl*>(Message.LParam));
+    if (FMenuBar)
+        FMenuBar->AfterMessage(Message);
+    TToolBarDocking::DockingMessage(*this, Message, false);
+    if (Message.Msg == plat::CM_CONTROLCHANGE)
+        ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
+    else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
+        HintShow(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
+    else if (Message.Msg == plat::CM_SHOWINGCHANGED)
+        ShowingChanged();
+    else if (Message.Msg == plat::CM_MOUSEENTER)
+        TToolBarHoverGlow::MouseEnter(*this);
+    else if (Message.Msg == plat::CM_MOUSELEAVE) {
+        TToolBarParts::MouseLeave(*this);
+        TToolBarHoverGlow::MouseLeave(*this);
+    } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
+        if (auto* page = dynamic_cast<TDizPage*>(Parent()))
+            page->ToolBarVisibilityChanged(*this);
+}
+
+void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
+{
+    if (!Control || toolbarhost::IsToolBarDropDownForm(Control) || FInternalControlUpdation)
+        return;
+    if (Inserting) {
+        InsertControlInList(Control);
+        // A glow button joining a group on a ribbon page at run time takes the large height.
+        auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+        if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
+            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            TToolBarKeyTips::HookButton(*this, *glow);
+        }
+    } else {
+        FMenuBar->ControlGone(Control);
+        RemoveControlFromList(Control);
+    }
+}
+
+plat::TControl* TDizCustomToolBar::GetToolBarControls(int Index) const
+{
+    return FZADControls && Index >= 0 && Index < FZADControls->Count() ? (*FZADControls)[Index] : nullptr;
+}
+
+int TDizCustomToolBar::IndexOfToolBarControl(const plat::TControl* Control) const
+{
+    return FZADControls ? FZADControls->IndexOf(Control) : -1;
+}
+
+int TDizCustomToolBar::GetInsertIndex(int Current, int ALeft, int ATop) const
+{
+    const int count = FZADControls->Count();
+    if (Current >= 0 && count <= 1)
+        return Current;
+    if (ALeft == 0 || ATop == 0)
+        return count;
+    for (int i = 0; i < count; ++i) {
+        if (i == Current)
+            continue;
+        const plat::TControl* c = (*FZADControls)[i];
+        if (Horizontal() ? c->Left() >= ALeft : c->Top() >= ATop)
+            return i;
+    }
+    return count;
+}
+
+int TDizCustomToolBar::UpdateControlIndex(int Index, int ALeft, int ATop)
+{
+    int target = GetInsertIndex(Index, ALeft, ATop);
+    if (target != Index) {
+        if (target > Index)
+            --target;
+        plat::TControl* c = (*FZADControls)[Index];
+        FZADControls->Delete(Index);
+        FZADControls->Insert(target, c);
+    }
+    return target;
+}
+
+void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
+{
+    if (!Control || !FZADControls)
+        return;
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
+        t->FZuzAdirAdo = this;
+        t->FPosition = FPosition;
+        if (!ComponentState().csLoading && !ComponentState().csDesigning)
+            t->AdjustSize();
+    }
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+    const bool styledGlow = dynamic_cast<TDizGlowButton*>(Control) || dynamic_cast<TDBDizGlowButton*>(Control)
+        || dynamic_cast<TDizGlowMenuButton*>(Control);
+    // On a page of a pager in colour-tones mode the unit's tones take the appearance's place.
+    if (styledGlow && FCurrentToolBarStyler) {
+        if (UsesColorTones() && !IsColorTonesCleared(MetroTones()))
+            glow->SetColorTones(MetroTones());
+        else
+            glow->Appearance().Assign(&FCurrentToolBarStyler->GlowButtonAppearance());
+    }
+    // On a dock panel a glow button's click closes the option drop-down.
+    if (glow && !ComponentState().csDesigning && toolbarhost::IsDockPanel(Parent()))
+        glow->OnInternalClick = [this, alive = AliveToken()](plat::TObject*) {
+            if (alive)
+                HideOptionWindow();
+        };
+    const int index = FZADControls->IndexOf(Control);
+    if (index < 0)
+        FZADControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
+    else
+        UpdateControlIndex(index, Control->Left(), Control->Top());
+    if (FAutoRUL && FRUControls->IndexOf(Control) < 0)
+        FRUControls->Add(Control);
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
+{
+    // The sequence list is refilled only when the ribbon asks; it must not keep a control that left.
+    if (FSeqControlList)
+        FSeqControlList->Remove(Control);
+    // A hot button that leaves (or is freed) is no longer the toolbar's hot button.
+    if (FMenuLoop.FHotButton == Control)
+        FMenuLoop.FHotButton = nullptr;
+    if (!FZADControls || FZADControls->IndexOf(Control) < 0)
+        return;
+    // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere
+    // would otherwise size itself from a toolbar it left.
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->FZuzAdirAdo == this)
+        t->FZuzAdirAdo = nullptr;
+    FZADControls->Remove(Control);
+    if (FAutoRUL) {
+        FRUControls->Remove(Control);
+        FLUHidedControls->Remove(Control);
+    }
+    ArrangeControls(true);
+}
+
+void TDizCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex)
+{
+    const int count = GetToolBarControlCount();
+    if (FromIndex < 0 || FromIndex >= count || ToIndex < 0 || ToIndex >= count || FromIndex == ToIndex)
+        return;
+    plat::TControl* c = (*FZADControls)[FromIndex];
+    FRUControls->Remove(c);
+    FLUHidedControls->Remove(c);
+    FZADControls->Move(FromIndex, ToIndex);
+    ArrangeControls(true);
+    UpdateOverflow();
+}
+
+void TDizCustomToolBar::ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action)
+{
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>((*FZADControls)[i]))
+            Action(*t);
+}
+
+void TDizCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly)
+{
+    ForEachToolBarControl([MenuButtonsOnly](TDizCustomToolBarControl& c) {
+        if (MenuButtonsOnly ? dynamic_cast<TZuzAdirAdoMenuButton*>(&c) != nullptr
+                            : dynamic_cast<TDizCustomToolBarButton*>(&c) != nullptr)
+            c.AdjustSize();
+    });
+}

@@ -1,0 +1,1070 @@
+// The toolbar's Paint and the painting of its own elements; the tracking of its right handle and
+// caption option indicator, with the indicator's glow; the hot button; the steps buttons call.
+
+#include "ui/ribbon/toolbar/ToolBarPainting.h"
+
+#include "ui/controls/StatusPanelDrawing.h"
+#include "ui/foundation/GPColor.h"
+#include "ui/menus_styles/DizMenuStyler.h"
+#include "ui/ribbon/drawing/RibbonDrawing.h"
+#include "ui/ribbon/drawing/RibbonText.h"
+#include "ui/ribbon/drawing/VistaFace.h"
+#include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
+#include "ui/ribbon/unit/ToolBarCalls.h"
+#include "ui/support/DrawingPrimitives.h"
+#include "ui/support/ToolBarMetrics.h"
+
+#include "platform/canvas/CanvasText.h"
+#include "platform/canvas/Gdi.h"
+#include "platform/classes/SysUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using plat::clNone;
+using plat::TCanvas;
+using plat::TColor;
+using plat::TRect;
+
+namespace {
+
+bool IsSet(TColor C)
+{
+    return C != clNone;
+}
+
+// The floating caption's close and customize glyphs in the caption's text colour: white reads only
+// on the darker caption bands.
+TColor CaptionGlyphColour(TCustomZuzAdirAdoStyler& Styler)
+{
+    const TColor text = Styler.CaptionAppearance().CaptionTextColor();
+    return IsSet(text) ? text : plat::clWhite;
+}
+
+// A band of two colours: both set a gradient, one set that colour alone, none nothing.
+void FillBand(TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
+{
+    if (IsSet(From) && IsSet(To)) {
+        DrawSteppedGradient(Canvas, From, To, Steps, R, Horizontal);
+        return;
+    }
+    const TColor only = IsSet(From) ? From : To;
+    if (!IsSet(only))
+        return;
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+    Canvas.Brush()->SetColor(only);
+    Canvas.Pen()->SetColor(only);
+    Canvas.Rectangle(R);
+}
+
+void FrameIn(TCanvas& Canvas, TColor Color, const TRect& R)
+{
+    if (!IsSet(Color))
+        return;
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+    Canvas.Pen()->SetColor(Color);
+    Canvas.Rectangle(R);
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+}
+
+void Line(TCanvas& Canvas, TColor Color, int X1, int Y1, int X2, int Y2)
+{
+    Canvas.Pen()->SetColor(Color);
+    Canvas.MoveTo(X1, Y1);
+    Canvas.LineTo(X2, Y2);
+}
+
+void SetPixelIfSet(TCanvas& Canvas, int X, int Y, TColor Color)
+{
+    if (IsSet(Color))
+        Canvas.SetPixel(X, Y, Color);
+}
+
+bool Contains(const TRect& R, int X, int Y)
+{
+    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+bool SquareCornerStyle(TKelStyle S)
+{
+    return S == TKelStyle::tsWindows7 || S == TKelStyle::tsOffice2010Blue
+        || S == TKelStyle::tsOffice2010Silver || S == TKelStyle::tsOffice2010Black
+        || S == TKelStyle::tsWindows8 || S == TKelStyle::tsWindows10;
+}
+
+bool ShortCaptionStyle(TKelStyle S)
+{
+    return S == TKelStyle::tsWindows7
+        || (static_cast<int>(S) >= static_cast<int>(TKelStyle::tsOffice2010Blue)
+            && static_cast<int>(S) <= static_cast<int>(TKelStyle::tsOffice2016Black));
+}
+
+} // namespace
+
+void TCachedGradient::Draw(
+    TCanvas& Canvas, TColor From, TColor To, int Steps, const TRect& R, bool Horizontal)
+{
+    const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+    if (w <= 0 || h <= 0)
+        return;
+    if (!(FRect == R) || FFrom != From || FTo != To || FSteps != Steps || FHorizontal != Horizontal) {
+        FBitmap.SetSize(w, h);
+        DrawSteppedGradient(*FBitmap.Canvas(), From, To, Steps, { 0, 0, w, h }, Horizontal);
+        FRect = R;
+        FFrom = From;
+        FTo = To;
+        FSteps = Steps;
+        FHorizontal = Horizontal;
+    }
+    Canvas.Draw(R.Left, R.Top, &FBitmap);
+}
+
+void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    if (Bar.FUpdateCount > 0 || !styler)
+        return;
+    if (Bar.FFirstRun && Bar.FToolBarState == TToolBarState::tsDocked
+        && toolbarhost::IsDockPanel(Bar.Parent())) {
+        Bar.FFirstRun = false;
+        // Re-parenting children while painting is not allowed: the check runs right after it.
+        auto* later = new plat::TTimer(&Bar);
+        later->SetInterval(1);
+        later->SetOnTimer([&Bar, later](plat::TObject*) {
+            later->SetEnabled(false);
+            Bar.CheckRoomForHidden();
+        });
+    }
+    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
+    const TRect CR = Bar.GetCaptionRect();
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+
+    // Caption band.
+    TCaptionAppearance& ca = styler->CaptionAppearance();
+    if (floating) {
+        FillBand(Canvas, ca.CaptionColor(), ca.CaptionColorTo(), 80, CR, false);
+        FrameIn(Canvas, ca.CaptionBorderColor(), CR);
+        const std::string& text = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
+        if (!text.empty()) {
+            Canvas.SetFont(Bar.FParentStyler ? styler->CaptionFont() : *Bar.FCaptionFont);
+            Canvas.Font()->SetColor(ca.CaptionTextColor());
+            TRect t = CR;
+            t.Left += 3;
+            if (Bar.FShowOptionIndicator)
+                t.Right = Bar.GetCustomizeButtonRect().Left;
+            else if (Bar.FShowClose)
+                t.Right = Bar.GetCloseButtonRect().Left;
+            Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+            plat::DrawTextEx(Canvas, text, t, plat::DT_SINGLELINE | plat::DT_VCENTER);
+            Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+        }
+        DrawCustomizeButton(Bar, Canvas);
+        DrawCloseButton(Bar, Canvas);
+    } else if (Bar.FShowCaption) {
+        PaintCaptionBand(Bar, Canvas, *styler, CR);
+    }
+
+    PaintBackground(Bar, Canvas, *styler);
+
+    // Bevel.
+    if (styler->UseBevel() && !floating && styler->Bevel() != plat::TBevelCut::bvNone) {
+        const int W = Bar.Width(), H = Bar.Height();
+        if (styler->Bevel() == plat::TBevelCut::bvLowered) {
+            Canvas.Pen()->SetColor(plat::clBtnShadow);
+            Canvas.MoveTo(1, H);
+            Canvas.LineTo(1, 1);
+            Canvas.LineTo(W, 1);
+            Canvas.Pen()->SetColor(plat::clWhite);
+            Canvas.MoveTo(W - 1, 1);
+            Canvas.LineTo(W - 1, H - 1);
+            Canvas.LineTo(1, H - 1);
+        } else {
+            Canvas.Pen()->SetColor(plat::clWhite);
+            Canvas.MoveTo(0, H);
+            Canvas.LineTo(0, 0);
+            Canvas.LineTo(W, 0);
+            Canvas.Pen()->SetColor(plat::clBtnShadow);
+            Canvas.MoveTo(W - 1, 0);
+            Canvas.LineTo(W - 1, H - 1);
+            Canvas.LineTo(0, H - 1);
+        }
+    }
+    if (Bar.FMenu)
+        toolbarhost::DrawMDIButtons(&Bar, Canvas);
+    DrawDragGrip(Bar, Canvas);
+    DrawRightHandle(Bar, Canvas);
+    PaintCornersAndBorder(Bar, Canvas, *styler);
+}
+
+void TToolBarParts::PaintCaptionBand(
+    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler, const TRect& CR)
+{
+    const TCaptionAppearance& ca = Styler.CaptionAppearance();
+    TColor C = ca.CaptionColor(), CTo = ca.CaptionColorTo(), border = ca.CaptionBorderColor();
+    TColor text = ca.CaptionTextColor();
+    TColor hot = ca.CaptionColorHot(), hotTo = ca.CaptionColorHotTo(), hotBorder = ca.CaptionBorderColorHot();
+    TColor hotText = ca.CaptionTextColorHot();
+    // In the pager's colour tones the band is the tones' toolbar colour with the tones' caption
+    // text, as the rest of the page: the styler's caption colours belong to another look.
+    if (const TToolBarAppearance* tones = toolbarhost::PagerToneBand(&Bar, text)) {
+        C = CTo = hot = hotTo = tones->Color().Color();
+        border = hotBorder = plat::clNone;
+        hotText = text;
+    }
+    const TToolBarGlowState& glow = Bar.FGlow;
+    if (glow.FTimer && glow.FTimer->Running() && IsSet(hot)) {
+        const int step = glow.FStepHover;
+        C = BlendColor(hot, C, step);
+        CTo = BlendColor(hotTo, CTo, step);
+        if (IsSet(border) || IsSet(hotBorder))
+            border = BlendColor(hotBorder, border, step);
+        if (IsSet(text) || IsSet(hotText))
+            text = BlendColor(hotText, text, step);
+    } else if (glow.FHot) {
+        auto take = [](TColor& Field, TColor Hot) {
+            if (IsSet(Hot))
+                Field = Hot;
+        };
+        take(C, hot);
+        take(CTo, hotTo);
+        take(border, hotBorder);
+        take(text, hotText);
+    }
+    if (IsSet(C) && IsSet(CTo))
+        PaintCache(Bar).Caption.Draw(Canvas, C, CTo, 80, CR, false);
+    else
+        FillBand(Canvas, C, CTo, 80, CR, false);
+    FrameIn(Canvas, border, CR);
+    const std::string& caption = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
+    if (caption.empty())
+        return;
+    const bool horizontal = Bar.Horizontal();
+    TRect T = CR;
+    const bool grip
+        = !toolbarhost::IsRibbonPage(Bar.Parent()) && Bar.DragGripStyle() != TDragGripStyle::dsNone;
+    (horizontal ? T.Left : T.Top) += grip ? Bar.FDragGripWidth + 3 : 3;
+    if (Bar.FShowPopupIndicator && Bar.FShowRightHandle && !Bar.FFullSize)
+        (horizontal ? T.Right : T.Bottom) -= Bar.FPopupIndicatorWidth + 2;
+    const float scale = RibbonDPIScale();
+    Canvas.SetFont(Styler.CaptionFont());
+    Canvas.Font()->SetSize(static_cast<int>(plat::Round(Styler.CaptionFont().Size() * scale)));
+    Canvas.Font()->SetColor(text);
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+    if (horizontal) {
+        T.Top -= static_cast<int>(plat::Round((scale - 1) * 3));
+        const TRect indicator = Bar.GetCaptionOptionIndicatorRect();
+        if (indicator.Left >= 0)
+            T.Right = indicator.Left;
+        else if (!Bar.FShowOptionIndicator && ShortCaptionStyle(Styler.KelStyle()))
+            T.Right -= 7;
+        unsigned align = plat::DT_LEFT;
+        if (Bar.FCaptionAlignment == plat::TAlignment::taRightJustify)
+            align = plat::DT_RIGHT;
+        else if (Bar.FCaptionAlignment == plat::TAlignment::taCenter)
+            align = plat::DT_CENTER;
+        plat::DrawTextEx(
+            Canvas, caption, T, plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_END_ELLIPSIS | align);
+    } else if (!Bar.FCaption.empty()) {
+        const int W = Canvas.TextWidth(ribbon::ParseAccelText(Bar.FCaption).Visible);
+        const bool left = Bar.FPosition == TDockAlign::daLeft;
+        Canvas.Font()->SetOrientation(left ? -2700 : -900);
+        plat::TPoint P;
+        const int span = T.Bottom - T.Top;
+        switch (Bar.FCaptionAlignment) {
+        case plat::TAlignment::taLeftJustify:
+            P = left ? plat::TPoint { T.Left, T.Bottom - 2 } : plat::TPoint { T.Right, T.Top };
+            break;
+        case plat::TAlignment::taRightJustify:
+            P = left ? plat::TPoint { T.Left, T.Top + W + 2 } : plat::TPoint { T.Right, T.Bottom - W - 5 };
+            break;
+        default:
+            P = left ? plat::TPoint { T.Left, T.Bottom - (span - W) / 2 }
+                     : plat::TPoint { T.Right, T.Top + (span - W) / 2 };
+            break;
+        }
+        ribbon::DrawVerticalAccelText(Canvas, Bar.FCaption, P);
+    }
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+}
+
+void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+{
+    if (Styler.Transparent())
+        return;
+    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
+    TRect BR = Bar.GetControlsAreaRect();
+    ++BR.Right;
+    ++BR.Bottom;
+    const TVistaGradientBackground& color = Styler.Color();
+    const TVistaGradientBackground& hot = Styler.ColorHot();
+    bool HG = color.Direction() == TGradientDirection::gdHorizontal;
+    if (!Bar.Horizontal() && !Bar.FParentStyler)
+        HG = !HG;
+    int steps = color.Steps();
+    const bool pageParent
+        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent());
+    TColor C = pageParent ? color.Mirror().Color() : color.Color();
+    TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
+    TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
+    TColor hotCTo = pageParent ? hot.Mirror().ColorTo() : hot.ColorTo();
+    TColor CM = color.Mirror().ColorMirror(), CMTo = color.Mirror().ColorMirrorTo();
+    if (Bar.FFullSize) {
+        steps = 256;
+        C = Styler.DockColor().Color();
+        CTo = floating ? C : Styler.DockColor().ColorTo();
+        HG = Styler.DockColor().Direction() == TGradientDirection::gdHorizontal;
+    }
+    if (TGroupAppearance* group = floating ? nullptr : toolbarhost::ActiveGroupAppearance(&Bar)) {
+        const TToolBarAppearance& a = group->ToolBarAppearance();
+        steps = a.Color().Steps();
+        C = a.Color().Color();
+        CTo = a.Color().ColorTo();
+        hotC = a.ColorHot().Color();
+        hotCTo = a.ColorHot().ColorTo();
+    }
+    const TToolBarGlowState& glow = Bar.FGlow;
+    if (glow.FTimer && glow.FTimer->Running() && IsSet(hotC)) {
+        C = BlendColor(hotC, C, glow.FStepHover);
+        CTo = BlendColor(hotCTo, CTo, glow.FStepHover);
+        CM = BlendColor(hot.Mirror().ColorMirror(), CM, glow.FStepHover);
+        CMTo = BlendColor(hot.Mirror().ColorMirrorTo(), CMTo, glow.FStepHover);
+        steps = hot.Steps();
+    } else if (glow.FHot) {
+        if (IsSet(hotC))
+            C = hotC;
+        if (IsSet(hotCTo))
+            CTo = hotCTo;
+        steps = hot.Steps();
+    }
+    if (const TToolBarAppearance* tones
+        = floating ? nullptr : toolbarhost::PagerToneToolBarAppearance(&Bar)) {
+        C = tones->Color().Color();
+        CTo = tones->Color().ColorTo();
+        CM = CMTo = clNone;
+    }
+    if (!IsSet(CTo)) {
+        FillBand(Canvas, C, clNone, 1, BR, HG);
+    } else if (!floating || Bar.FFloating.FFloatingRows <= 1) {
+        const bool pageHost = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar);
+        if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&Bar)) {
+            const int split
+                = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
+            ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
+        } else {
+            PaintCache(Bar).Background.Draw(Canvas, C, CTo, steps, BR, HG);
+        }
+    } else {
+        for (int row = 0; row < Bar.FFloating.FFloatingRows; ++row) {
+            const int top = BR.Top + row * Bar.FSizeAtDock;
+            DrawSteppedGradient(Canvas, C, CTo, steps, { BR.Left, top, BR.Right, top + Bar.FSizeAtDock }, HG);
+        }
+    }
+    // The background picture.
+    const plat::TBitmap& picture = Styler.BackGround();
+    if (picture.Empty())
+        return;
+    auto* graphic = const_cast<plat::TBitmap*>(&picture);
+    const int W = Bar.Width(), H = Bar.Height(), pw = picture.Width(), ph = picture.Height();
+    switch (Styler.BackGroundDisplay()) {
+    case TBackGroundDisplay::bdTile:
+        for (int y = 0, row = 0; y < H - 1; y += ph, ++row)
+            for (int x = row > 0 ? 1 : 0; x < W - 1; x += pw)
+                Canvas.Draw(x, y, graphic);
+        break;
+    case TBackGroundDisplay::bdCenter:
+        Canvas.Draw((W - pw) / 2, (H - ph) / 2, graphic);
+        break;
+    case TBackGroundDisplay::bdStretch:
+        Canvas.StretchDraw({ BR.Left + 2, BR.Top + 2, BR.Right - 2, BR.Bottom - 2 }, graphic);
+        break;
+    }
+}
+
+void TToolBarParts::PaintCornersAndBorder(
+    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+{
+    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
+    TRect BR = Bar.GetControlsAreaRect();
+    ++BR.Right;
+    ++BR.Bottom;
+    TColor B = Styler.BorderColor();
+    const TToolBarGlowState& glow = Bar.FGlow;
+    if (glow.FTimer && glow.FTimer->Running() && (IsSet(B) || IsSet(Styler.BorderColorHot())))
+        B = BlendColor(Styler.BorderColorHot(), B, glow.FStepHover);
+    else if (glow.FHot && (IsSet(B) || IsSet(Styler.BorderColorHot())))
+        B = Styler.BorderColorHot();
+    const bool rounded = Styler.RoundEdges() && !Bar.FFullSize;
+    if (Bar.FFullSize && !floating)
+        B = clNone;
+    const bool bevelNone = !Styler.UseBevel() || Styler.Bevel() == plat::TBevelCut::bvNone;
+
+    // Corners: the parent's pixels just outside each corner, so the rounded border shows on it. The
+    // corner area takes in the caption band.
+    TRect K = BR;
+    if (Bar.FShowCaption && !floating) {
+        const bool top = Bar.FCaptionPosition == TCaptionPosition::cpTop;
+        if (Bar.Horizontal() && top)
+            K.Top = 0;
+        else if (Bar.Horizontal())
+            K.Bottom = Bar.ClientHeight() + 1;
+        else if (top)
+            K.Left = 0;
+        else
+            K.Right = Bar.ClientWidth() + 1;
+    }
+    if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && Bar.FCurrentDock) {
+        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
+        const TDizDockPanel* dock = Bar.FCurrentDock;
+        auto outside = [&](plat::TPoint P) { return toolbarhost::DockCanvasPixel(dock, P); };
+        auto image = [&](plat::TPoint P) { return toolbarhost::DockBackgroundPixel(dock, P); };
+        SetPixelIfSet(Canvas, K.Left, K.Top, outside({ L - 1, T - 1 }));
+        SetPixelIfSet(Canvas, K.Left + 1, K.Top, outside({ L + 1, T - 1 }));
+        SetPixelIfSet(Canvas, K.Left, K.Top + 1, outside({ L - 1, T }));
+        const bool handle = Bar.FShowPopupIndicator && Bar.FShowRightHandle;
+        if (Bar.Horizontal()) {
+            const TColor bl = outside({ L - 1, T + H });
+            SetPixelIfSet(Canvas, K.Left, K.Bottom - 2, bl);
+            SetPixelIfSet(Canvas, K.Left + 1, K.Bottom - 2, bl);
+            SetPixelIfSet(Canvas, K.Left, K.Bottom - 3, bl);
+            if (!handle && !Bar.FFullSize)
+                for (int y : { K.Top, K.Bottom - 2 }) {
+                    const int sy = y == K.Top ? T : T + H;
+                    SetPixelIfSet(Canvas, K.Right - 2, y, image({ L + W - 1, sy }));
+                    SetPixelIfSet(Canvas, K.Right - 3, y, image({ L + W - 2, sy }));
+                    SetPixelIfSet(Canvas, K.Right - 2, y == K.Top ? y + 1 : y - 1, image({ L + W - 1, sy }));
+                }
+        } else {
+            SetPixelIfSet(Canvas, K.Right - 1, K.Top, image({ L + W, T }));
+            SetPixelIfSet(Canvas, K.Right - 2, K.Top, image({ L + W - 1, T }));
+            SetPixelIfSet(Canvas, K.Right - 1, K.Top + 1, image({ L + W, T + 1 }));
+            if (!handle && !Bar.FFullSize) {
+                SetPixelIfSet(Canvas, K.Left, K.Bottom - 2, image({ L + 1, T + H }));
+                SetPixelIfSet(Canvas, K.Left + 1, K.Bottom - 2, image({ L + 2, T + H }));
+                SetPixelIfSet(Canvas, K.Left, K.Bottom - 3, image({ L + 1, T + H }));
+                SetPixelIfSet(Canvas, K.Right - 2, K.Bottom - 2, image({ L + W - 1, T + H }));
+                SetPixelIfSet(Canvas, K.Right - 3, K.Bottom - 2, image({ L + W - 2, T + H }));
+                SetPixelIfSet(Canvas, K.Right - 2, K.Bottom - 3, image({ L + W - 1, T + H }));
+            }
+        }
+    }
+    const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
+    if (cornersOwn && (toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar))) {
+        // A page's pixels just outside (the right side one further out), or a compact window's
+        // background colour; both come with those hosts.
+        const bool compact = toolbarhost::CompactWindowHost(&Bar);
+        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
+        auto outside = [&](int X, int Y) {
+            return compact ? Styler.Color().Color() : toolbarhost::PagePixel(&Bar, { X, Y });
+        };
+        for (const auto& [x, y, ox, oy] :
+            { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
+                std::array { K.Left, K.Top + 1, L - 1, T }, std::array { K.Left, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left + 1, K.Bottom - 2, L - 1, T + H },
+                std::array { K.Left, K.Bottom - 3, L - 1, T + H },
+                std::array { K.Right - 2, K.Top, L + W + 1, T }, std::array { K.Right - 3, K.Top, L + W, T },
+                std::array { K.Right - 2, K.Top + 1, L + W + 1, T },
+                std::array { K.Right - 2, K.Bottom - 2, L + W + 1, T + H },
+                std::array { K.Right - 3, K.Bottom - 2, L + W, T + H },
+                std::array { K.Right - 2, K.Bottom - 3, L + W + 1, T + H } })
+            SetPixelIfSet(Canvas, x, y, outside(ox, oy));
+    }
+    // The group separator of a page's toolbar.
+    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarhost::PagerColorTones(&Bar))
+        return;
+    Canvas.Pen()->SetColor(B);
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
+    if (rounded && bevelNone)
+        Canvas.RoundRect(BR.Left, BR.Top, BR.Right - 1, BR.Bottom - 1, 6, 6);
+    else
+        Canvas.Rectangle(BR);
+    Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
+}
+
+void TToolBarParts::DrawDragGrip(TDizCustomToolBar& Bar, TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    if (!styler || Bar.FToolBarState == TToolBarState::tsFloating)
+        return;
+    const TDragGripStyle style
+        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent())
+        ? TDragGripStyle::dsNone
+        : styler->DragGripStyle();
+    if (style == TDragGripStyle::dsNone)
+        return;
+    const bool horizontal = Bar.Horizontal();
+    const TRect G = horizontal ? TRect { 1, 1, Bar.FDragGripWidth, Bar.Height() }
+                               : TRect { 1, 1, Bar.Width(), Bar.FDragGripWidth };
+    if (!styler->DragGripImage().Empty()) {
+        Canvas.StretchDraw(G, const_cast<plat::TBitmap*>(&styler->DragGripImage()));
+        return;
+    }
+    switch (style) {
+    case TDragGripStyle::dsDots: {
+        const int n = ((horizontal ? G.Bottom : G.Right) - 8) / 4;
+        int x = horizontal ? G.Left + 3 : G.Left + 4;
+        int y = horizontal ? G.Top + 4 : G.Top + 3;
+        for (int i = 0; i < n; ++i) {
+            Canvas.Brush()->SetColor(plat::clWhite);
+            Canvas.FillRect({ x + 1, y + 1, x + 3, y + 3 });
+            Canvas.Brush()->SetColor(plat::clBtnShadow);
+            Canvas.FillRect({ x, y, x + 2, y + 2 });
+            (horizontal ? y : x) += 4;
+        }
+        break;
+    }
+    case TDragGripStyle::dsSingleLine:
+    case TDragGripStyle::dsDoubleLine: {
+        const std::vector<int> offsets
+            = style == TDragGripStyle::dsSingleLine ? std::vector<int> { 4 } : std::vector<int> { 2, 5 };
+        for (int o : offsets) {
+            if (horizontal)
+                ribbon::DrawGripBar(Canvas, { G.Left + o, G.Bottom - 4 }, { G.Left + o, G.Top + 3 }, true);
+            else
+                ribbon::DrawGripBar(Canvas, { G.Left + 3, G.Top + o }, { G.Right - 5, G.Top + o }, false);
+        }
+        break;
+    }
+    case TDragGripStyle::dsFlatDots: {
+        const int n = ((horizontal ? G.Bottom : G.Right) - 8) / 2;
+        for (int i = 0; i < n; ++i) {
+            if (horizontal)
+                Line(Canvas, 0xA5A5A5, G.Left + 2, G.Top + 4 + 2 * i, G.Left + 5, G.Top + 4 + 2 * i);
+            else
+                Line(Canvas, 0xA5A5A5, G.Left + 4 + 2 * i, G.Top + 2, G.Left + 4 + 2 * i, G.Top + 5);
+        }
+        break;
+    }
+    case TDragGripStyle::dsNone:
+        break;
+    }
+    Canvas.Brush()->SetColor(plat::clBtnFace);
+}
+
+void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    if (!styler)
+        return;
+    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
+    if (!(Bar.FShowPopupIndicator && Bar.FShowRightHandle) || floating || Bar.FFullSize) {
+        DrawOptionIndicator(Bar, Canvas, *styler);
+        return;
+    }
+    const bool horizontal = Bar.Horizontal();
+    const bool round = styler->RoundEdges();
+    const int W = Bar.Width(), Ht = Bar.Height(), piw = Bar.FPopupIndicatorWidth;
+    TRect H = horizontal ? TRect { W - piw, 1, W + 1, Ht + 1 } : TRect { 0, Ht - piw, W, Ht };
+    if (round)
+        H = { H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3 };
+    else if (horizontal)
+        H = { H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2 };
+    else
+        H = { H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1 };
+    // A repaint of a button elsewhere on the bar leaves the handle's pixels as they are.
+    if (!plat::RectVisible(Canvas.Handle(), H))
+        return;
+    const TButtonAppearance& ba = styler->ButtonAppearance();
+    TColor c1, c2, border, arrow;
+    if (Bar.FFloating.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&Bar)) {
+        c1 = styler->RightHandleColorDown();
+        c2 = styler->RightHandleColorDownTo();
+        border = ba.BorderDownColor();
+        arrow = ba.CaptionTextColorDown();
+    } else if (Bar.FFloating.FHotPopupIndicator) {
+        c1 = styler->RightHandleColorHot();
+        c2 = styler->RightHandleColorHotTo();
+        border = ba.BorderHotColor();
+        arrow = ba.CaptionTextColorHot();
+    } else {
+        c1 = styler->RightHandleColor();
+        c2 = styler->RightHandleColorTo();
+        border = ba.BorderColor();
+        arrow = ba.CaptionTextColor();
+    }
+    if (!styler->RightHandleImage().Empty()) {
+        Canvas.StretchDraw(H, const_cast<plat::TBitmap*>(&styler->RightHandleImage()));
+        return;
+    }
+    const TRect fill = horizontal ? TRect { H.Left + 3, H.Top, H.Right, H.Bottom }
+                                  : TRect { H.Left, H.Top + 3, H.Right, H.Bottom };
+    FillBand(Canvas, c1, c2, 16, fill, !horizontal);
+    if (round) {
+        const TColor first = IsSet(c1) ? c1 : c2;
+        const TColor second = IsSet(c2) ? c2 : first;
+        if (Bar.FCurrentDock) {
+            // The outer corners take the dock panel's background; see PaintCornersAndBorder.
+            const int L = Bar.Left(), T = Bar.Top();
+            auto image = [&](int X, int Y) {
+                return toolbarhost::DockBackgroundPixel(Bar.FCurrentDock, { X, Y });
+            };
+            if (horizontal) {
+                SetPixelIfSet(Canvas, H.Right - 2, H.Top, image(L + W - 1, T));
+                SetPixelIfSet(Canvas, H.Right - 3, H.Top, image(L + W - 2, T));
+                SetPixelIfSet(Canvas, H.Right - 2, H.Top + 1, image(L + W - 1, T));
+                SetPixelIfSet(Canvas, H.Right - 2, H.Bottom - 2, image(L + W - 1, T + Ht));
+                SetPixelIfSet(Canvas, H.Right - 3, H.Bottom - 2, image(L + W - 2, T + Ht));
+                SetPixelIfSet(Canvas, H.Right - 2, H.Bottom - 3, image(L + W - 1, T + Ht));
+            } else {
+                SetPixelIfSet(Canvas, H.Left, H.Bottom - 2, image(L, T + Ht - 1));
+                SetPixelIfSet(Canvas, H.Right - 1, H.Bottom - 2, image(L + W - 1, T + Ht - 1));
+            }
+        }
+        if (horizontal) {
+            SetPixelIfSet(Canvas, H.Left + 1, H.Bottom - 2, second);
+            SetPixelIfSet(Canvas, H.Left + 2, H.Bottom - 2, second);
+            SetPixelIfSet(Canvas, H.Left + 2, H.Bottom - 3, second);
+            SetPixelIfSet(Canvas, H.Left + 1, H.Top, first);
+            SetPixelIfSet(Canvas, H.Left + 2, H.Top, first);
+            SetPixelIfSet(Canvas, H.Left + 2, H.Top + 1, first);
+        } else {
+            SetPixelIfSet(Canvas, H.Left, H.Top + 2, first);
+            SetPixelIfSet(Canvas, H.Left + 1, H.Top + 2, first);
+            SetPixelIfSet(Canvas, H.Left, H.Top + 1, first);
+            SetPixelIfSet(Canvas, H.Right - 1, H.Top + 2, second);
+            SetPixelIfSet(Canvas, H.Right - 2, H.Top + 2, second);
+            SetPixelIfSet(Canvas, H.Right - 1, H.Top + 1, second);
+        }
+        DrawHandleGlyphs(Bar, Canvas, H, true, arrow);
+        return;
+    }
+    if (IsSet(border))
+        FrameIn(Canvas, border,
+            horizontal ? TRect { H.Left + 3, H.Top, H.Right - 1, H.Bottom - 1 }
+                       : TRect { H.Left, H.Top + 3, H.Right, H.Bottom });
+    DrawHandleGlyphs(Bar, Canvas, H, false, arrow);
+}
+
+void TToolBarParts::DrawHandleGlyphs(
+    TDizCustomToolBar& Bar, TCanvas& Canvas, const TRect& H, bool Embossed, TColor Arrow)
+{
+    const bool horizontal = Bar.Horizontal();
+    const TColor arrow = Arrow;
+    // The glyphs are laid out for a horizontal toolbar's handle (N across, M along the thickness)
+    // and turned for a vertical one.
+    const int N = horizontal ? H.Width() : H.Height();
+    const int M = horizontal ? H.Height() : H.Width();
+    auto px = [&](int u, int v, TColor C) {
+        if (horizontal)
+            Canvas.SetPixel(H.Left + u, H.Top + v, C);
+        else
+            Canvas.SetPixel(H.Left + v, H.Top + u, C);
+    };
+    auto line = [&](int u1, int v1, int u2, int v2, TColor C) {
+        Canvas.Pen()->SetColor(C);
+        if (horizontal) {
+            Canvas.MoveTo(H.Left + u1, H.Top + v1);
+            Canvas.LineTo(H.Left + u2, H.Top + v2);
+        } else {
+            Canvas.MoveTo(H.Left + v1, H.Top + u1);
+            Canvas.LineTo(H.Left + v2, H.Top + u2);
+        }
+    };
+    const bool chevron = Bar.GetGrowableLength() > 0;
+    if (Embossed) {
+        if (chevron)
+            for (int x : { N - 6, N - 10 })
+                for (TColor c : { plat::clWhite, plat::clBlack }) {
+                    const int d = c == plat::clWhite ? 1 : 0;
+                    for (int v = 5; v <= 7; ++v)
+                        px(x + d, v + d, c);
+                    px(x + 1 + d, 6 + d, c);
+                    px(x + 2 + d, 6 + d, c);
+                }
+        if (Bar.FShowOptionIndicator) {
+            const int x0 = N - 9;
+            for (TColor c : { plat::clWhite, plat::clBlack }) {
+                const int d = c == plat::clWhite ? 1 : 0;
+                for (int i = 0; i < 5; ++i) {
+                    px(x0 + i + d, M - 11 + d, c);
+                    px(x0 + i + d, M - 8 + d, c);
+                }
+                for (int i = 1; i < 4; ++i)
+                    px(x0 + i + d, M - 7 + d, c);
+                px(x0 + 2 + d, M - 6 + d, c);
+            }
+        }
+        return;
+    }
+    if (chevron) {
+        line(8, 3, 11, 6, arrow);
+        line(11, 6, 7, 10, arrow);
+        line(6, 3, 9, 6, arrow);
+        line(9, 6, 5, 10, arrow);
+    }
+    if (Bar.FShowOptionIndicator) {
+        const int x0 = N - 9;
+        for (int i = 0; i < 5; ++i) {
+            px(x0 + i, M - 9, arrow);
+            px(x0 + i, M - 7, arrow);
+        }
+        for (int i = 1; i < 4; ++i)
+            px(x0 + i, M - 6, arrow);
+        px(x0 + 2, M - 5, arrow);
+    }
+}
+
+void TToolBarParts::DrawOptionIndicator(
+    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+{
+    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    if (R.Left < 0)
+        return;
+    const TToolBarGlowState& g = Bar.FGlow;
+    const TGlowButtonAppearance& A = Styler.GlowButtonAppearance();
+    const bool animating = g.FOptionTimer && g.FOptionTimer->Running();
+    const bool hoverAnim = animating && g.FOptionGlowState == TGlowState::gsHover;
+    const bool pushAnim = animating && g.FOptionGlowState == TGlowState::gsPush;
+    struct Face {
+        TColor c, cTo, m, mTo, border;
+        TGDIPGradient grad, gradMirror;
+    };
+    const Face hot { A.ColorHot(), A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(),
+        A.BorderColorHot(), A.GradientHot(), A.GradientMirrorHot() };
+    Face down { A.ColorDown(), A.ColorDownTo(), A.ColorMirrorDown(), A.ColorMirrorDownTo(),
+        A.BorderColorDown(), A.GradientDown(), A.GradientMirrorDown() };
+    if (pushAnim) {
+        // The press deepens from the hot face to the pressed one as the push runs.
+        const int s = g.FOptionStepPush;
+        down = { BlendColor(down.c, hot.c, s), BlendColor(down.cTo, hot.cTo, s), BlendColor(down.m, hot.m, s),
+            BlendColor(down.mTo, hot.mTo, s), BlendColor(down.border, hot.border, s), down.grad,
+            down.gradMirror };
+    }
+    Face face = hot;
+    auto hoverBlend = [&] {
+        const TCaptionAppearance& ca = Styler.CaptionAppearance();
+        const TColor base = ca.CaptionColor();
+        const TColor baseTo = IsSet(ca.CaptionColorTo()) ? ca.CaptionColorTo() : base;
+        const int s = g.FOptionStepHover;
+        face.c = BlendColor(hot.c, base, s);
+        face.cTo = BlendColor(hot.cTo, baseTo, s);
+        face.m = BlendColor(hot.m, base, s);
+        face.mTo = BlendColor(hot.mTo, baseTo, s);
+        face.border = BlendColor(hot.border, A.BorderColor(), s);
+    };
+    bool showFace = true;
+    if (g.FCapOptIndicatorDown || pushAnim) {
+        face = down;
+    } else if (g.FCapOptIndicatorHot) {
+        if (hoverAnim)
+            hoverBlend();
+    } else if (hoverAnim) {
+        hoverBlend();
+    } else {
+        showFace = false;
+    }
+    if (toolbarhost::PagerColorTones(&Bar)) {
+        face.cTo = face.m = face.mTo = clNone;
+    }
+    // The face shows only while hot, pressed or fading; the picture always.
+    if (showFace)
+        ribbon::DrawVistaGradient(
+            Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
+    TDizGPPicture* picture = toolbarhost::PagerOptionPicture(&Bar, !Bar.Enabled());
+    if (!picture || !Bar.FGlow.FParentOptionPicture)
+        picture = !Bar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
+                                                                        : g.FIOptionPicture.get();
+    if (picture && !picture->Empty())
+        Canvas.Draw(R.Left + std::max(0, (R.Width() - picture->Width()) / 2),
+            R.Top + std::max(0, (R.Height() - picture->Height()) / 2), picture);
+}
+
+void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    const TRect K = Bar.GetCloseButtonRect();
+    if (!styler || !Bar.FShowClose || K.Width() <= 0)
+        return;
+    const TToolBarFloatingState& f = Bar.FFloating;
+    TCustomDizMenuStyler* menu = styler->CurrentDizMenuStyler();
+    TColor pen = plat::clBlack, brush, glyph = plat::clWhite;
+    if (f.FDownCloseBtn && menu) {
+        brush = menu->RootItem().Color();
+    } else if (f.FHotCloseBtn && menu) {
+        brush = menu->RootItem().GetHoverColor(0);
+        glyph = plat::clBlack;
+    } else {
+        pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
+    }
+    if (IsSet(brush)) {
+        Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
+        Canvas.Brush()->SetColor(brush);
+        Canvas.Rectangle(K);
+    }
+    ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, glyph, 2);
+}
+
+void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    const TRect K = Bar.GetCustomizeButtonRect();
+    if (!styler || K.Width() <= 0)
+        return;
+    const TToolBarFloatingState& f = Bar.FFloating;
+    TCustomDizMenuStyler* menu = styler->CurrentDizMenuStyler();
+    TColor pen = plat::clBlack, brush, glyph = plat::clWhite;
+    if (f.FDownCustomizedBtn && menu) {
+        brush = menu->RootItem().Color();
+    } else if (f.FHotCustomizedBtn && menu) {
+        brush = menu->RootItem().GetHoverColor(0);
+        glyph = plat::clBlack;
+    } else {
+        pen = brush = styler->CaptionAppearance().CaptionColor();
+        glyph = CaptionGlyphColour(*styler);
+    }
+    if (IsSet(brush)) {
+        Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
+        Canvas.Brush()->SetColor(brush);
+        Canvas.Rectangle(K);
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int i = row; i < 7 - row; ++i)
+            Canvas.SetPixel(K.Left + 5 + i, K.Bottom - 10 + row, glyph);
+}
+
+void TToolBarParts::RepaintRightHandle(TDizCustomToolBar& Bar)
+{
+    const int piw = Bar.FPopupIndicatorWidth;
+    if (Bar.FShowRightHandle)
+        Bar.InvalidateRect(Bar.Horizontal() ? TRect { Bar.Width() - piw - 2, 0, Bar.Width(), Bar.Height() }
+                                            : TRect { 0, Bar.Height() - piw - 2, Bar.Width(), Bar.Height() });
+    else
+        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+}
+
+void TToolBarParts::EnsureOptionTimer(TDizCustomToolBar& Bar)
+{
+    std::unique_ptr<plat::TTimer>& timer = Bar.FGlow.FOptionTimer;
+    if (!timer) {
+        timer = std::make_unique<plat::TTimer>(nullptr);
+        timer->SetInterval(static_cast<unsigned>(GlowTimerInterval()));
+        timer->SetOnTimer([&Bar](plat::TObject*) { OptionGlowTimer(Bar); });
+    }
+    timer->SetEnabled(true);
+}
+
+void TToolBarParts::MouseDown(TDizCustomToolBar& Bar, int X, int Y)
+{
+    if (Bar.FFloating.FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+        return;
+    plat::TAliveGuard alive(&Bar);
+    if (Bar.PtOnRightHandle({ X, Y })) {
+        Bar.FFloating.FDownPopupIndicator = true;
+        RepaintRightHandle(Bar);
+        toolbarhost::OptionIndicatorClick(&Bar);
+        if (!alive.Alive())
+            return;
+    }
+    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    if (R.Left < 0 || !Contains(R, X, Y))
+        return;
+    if (!toolbarhost::PagerColorTones(&Bar)) {
+        Bar.FGlow.FOptionTimeInc = 20;
+        Bar.FGlow.FOptionGlowState = TGlowState::gsPush;
+        EnsureOptionTimer(Bar);
+    }
+    Bar.FGlow.FCapOptIndicatorDown = true;
+    RepaintRightHandle(Bar);
+    toolbarhost::ShowOptionMenu(&Bar);
+    if (alive.Alive())
+        Bar.InvalidateRect(R);
+}
+
+void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
+{
+    if (Bar.FFloating.FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+        return;
+    const bool onHandle = Bar.PtOnRightHandle({ X, Y });
+    if (onHandle != Bar.FFloating.FHotPopupIndicator) {
+        Bar.FFloating.FHotPopupIndicator = onHandle;
+        RepaintRightHandle(Bar);
+    }
+    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    if (R.Left < 0)
+        return;
+    TToolBarGlowState& g = Bar.FGlow;
+    const bool inside = Contains(R, X, Y);
+    if (inside && !g.FCapOptIndicatorHot) {
+        if (!toolbarhost::PagerColorTones(&Bar)) {
+            g.FOptionTimeInc = 20;
+            g.FOptionGlowState = TGlowState::gsHover;
+            EnsureOptionTimer(Bar);
+        }
+        g.FCapOptIndicatorHot = true;
+        Bar.InvalidateRect(R);
+    } else if (!inside && g.FCapOptIndicatorHot) {
+        g.FOptionTimeInc = -20;
+        g.FOptionGlowState = TGlowState::gsHover;
+        if (!toolbarhost::PagerColorTones(&Bar))
+            EnsureOptionTimer(Bar);
+        g.FCapOptIndicatorHot = false;
+        Bar.InvalidateRect(R);
+    }
+}
+
+void TToolBarParts::MouseUp(TDizCustomToolBar& Bar)
+{
+    if (Bar.FFloating.FDownPopupIndicator) {
+        Bar.FFloating.FDownPopupIndicator = false;
+        RepaintRightHandle(Bar);
+    }
+    TToolBarGlowState& g = Bar.FGlow;
+    if (!g.FCapOptIndicatorDown || Bar.GetCaptionOptionIndicatorRect().Left < 0)
+        return;
+    if (!toolbarhost::PagerColorTones(&Bar)) {
+        g.FOptionTimeInc = -20;
+        g.FOptionGlowState = TGlowState::gsPush;
+        EnsureOptionTimer(Bar);
+    }
+    g.FCapOptIndicatorDown = false;
+    RepaintRightHandle(Bar);
+}
+
+void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
+{
+    if (Bar.FFloating.FDragging)
+        return;
+    TToolBarFloatingState& f = Bar.FFloating;
+    if (f.FHotPopupIndicator || f.FDownPopupIndicator) {
+        f.FHotPopupIndicator = f.FDownPopupIndicator = false;
+        RepaintRightHandle(Bar);
+    }
+    TToolBarGlowState& g = Bar.FGlow;
+    if (Bar.FToolBarState != TToolBarState::tsFloating && (g.FCapOptIndicatorHot || g.FCapOptIndicatorDown)) {
+        g.FCapOptIndicatorHot = g.FCapOptIndicatorDown = false;
+        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+    }
+    // The floating caption buttons and the MDI buttons are the docking's and the menu bar's; the
+    // page toolbar's hover fade-out is TToolBarHoverGlow's.
+}
+
+void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
+{
+    TToolBarGlowState& g = Bar.FGlow;
+    if (g.FOptionGlowState == TGlowState::gsNone)
+        return;
+    const bool hover = g.FOptionGlowState == TGlowState::gsHover;
+    int& step = hover ? g.FOptionStepHover : g.FOptionStepPush;
+    step += g.FOptionTimeInc;
+    const bool past = (g.FOptionTimeInc > 0 && step > 100) || (g.FOptionTimeInc < 0 && step < 0);
+    if (!past) {
+        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+        return;
+    }
+    // Stopped, not freed: this runs inside the timer's own tick.
+    if (g.FOptionTimer)
+        g.FOptionTimer->SetEnabled(false);
+    g.FOptionGlowState = TGlowState::gsNone;
+    if (step < 0) {
+        (hover ? g.FCapOptIndicatorHot : g.FCapOptIndicatorDown) = false;
+        if (hover)
+            Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+    }
+    Bar.InvalidateRect(Bar.GetCaptionRect());
+    if (hover)
+        g.FOptionStepPush = 0;
+    step = step > 100 ? 120 : (step < 0 ? -20 : step);
+}
+
+TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolBar& Bar)
+{
+    TElementStates s;
+    s.HandleHot = Bar.FFloating.FHotPopupIndicator;
+    s.HandleDown = Bar.FFloating.FDownPopupIndicator;
+    s.IndicatorHot = Bar.FGlow.FCapOptIndicatorHot;
+    s.IndicatorDown = Bar.FGlow.FCapOptIndicatorDown;
+    s.HoverStep = Bar.FGlow.FOptionStepHover;
+    s.PushStep = Bar.FGlow.FOptionStepPush;
+    s.GlowRunning = Bar.FGlow.FOptionTimer && Bar.FGlow.FOptionTimer->Running();
+    return s;
+}
+
+TToolBarPaintCache& TToolBarParts::PaintCache(TDizCustomToolBar& Bar)
+{
+    if (!Bar.FPaintCache)
+        Bar.FPaintCache = std::make_unique<TToolBarPaintCache>();
+    return *Bar.FPaintCache;
+}
+
+bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)
+{
+    return Bar.FMenuLoop.FMenuDropped;
+}
+
+bool TToolBarParts::MenuFocused(const TDizCustomToolBar& Bar)
+{
+    return Bar.FMenuLoop.FInMenuLoop && Bar.FMenuLoop.FMenuFocused;
+}
+
+void TToolBarParts::HideOptionWindow(TDizCustomToolBar& Bar)
+{
+    Bar.HideOptionWindow();
+}
+
+void TToolBarParts::ArrangeAfterClick(TDizCustomToolBar& Bar)
+{
+    Bar.ArrangeControls(false);
+    Bar.UpdateOverflow();
+}
+
+void TToolBarParts::UpdateToolBarSize(TDizCustomToolBar& Bar)
+{
+    Bar.UpdateToolBarSize();
+}
+
+void TDizCustomToolBar::Paint()
+{
+    TToolBarParts::Paint(*this, *Canvas());
+}
+
+void TDizCustomToolBar::MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
+{
+    plat::TAliveGuard alive(this);
+    plat::TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (alive.Alive() && Button == plat::TMouseButton::mbLeft)
+        TToolBarParts::MouseDown(*this, X, Y);
+}
+
+void TDizCustomToolBar::MouseMove(plat::TShiftState Shift, int X, int Y)
+{
+    plat::TAliveGuard alive(this);
+    plat::TCustomControl::MouseMove(Shift, X, Y);
+    if (alive.Alive())
+        TToolBarParts::MouseMove(*this, X, Y);
+}
+
+void TDizCustomToolBar::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
+{
+    plat::TAliveGuard alive(this);
+    plat::TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (alive.Alive())
+        TToolBarParts::MouseUp(*this);
+}
+
+void TDizCustomToolBar::HotButtonChanged(TDizCustomToolBarButton* Button)
+{
+    if (!Button)
+        return;
+    TDizCustomToolBarButton*& hot = FMenuLoop.FHotButton;
+    if (Button->Hot()) {
+        if (hot && hot != Button)
+            hot->SetHot(false);
+        hot = Button;
+    } else if (hot == Button) {
+        hot = nullptr;
+    }
+}
+
+void TDizCustomToolBar::InvalidateContainers()
+{
+    NoteToolBarCall(this, TToolBarCall::InvalidateContainers);
+    for (int i = 0; i < GetToolBarControlCount(); ++i)
+        if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>((*FZADControls)[i])) {
+            container->ApplyStylerToChildren();
+            container->Invalidate();
+        }
+}
