@@ -319,9 +319,9 @@ void Style::drawControl(
     if (element == CE_MenuItem || element == CE_MenuBarItem) {
         const auto* menuOption = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         TMenuItem* item = ItemOf(option);
-        if (menuOption && item && widget) {
-            if (item->OnAdvancedDrawItem || item->OnDrawItem)
-                Paint(*item, const_cast<QWidget&>(*widget), *painter, *menuOption);
+        // An item without a painting handler is drawn as the platform draws an ordinary one.
+        if (menuOption && item && widget && (item->OnAdvancedDrawItem || item->OnDrawItem)) {
+            Paint(*item, const_cast<QWidget&>(*widget), *painter, *menuOption);
             return;
         }
     }

@@ -54,8 +54,14 @@ struct DizDraw {
 
 void HookItem(TDizMenuCore& Menu, TMenuItem& Item)
 {
-    if (Item.OnAdvancedDrawItem.target<DizDraw>())
-        return;
+    // An item moved in from another styled menu is measured and drawn as one of this menu's.
+    if (const DizMeasure* m = Item.OnMeasureItem.target<DizMeasure>(); m && m->Menu != &Menu)
+        Item.OnMeasureItem = nullptr;
+    if (const DizDraw* d = Item.OnAdvancedDrawItem.target<DizDraw>()) {
+        if (d->Menu == &Menu)
+            return;
+        Item.OnAdvancedDrawItem = nullptr;
+    }
     if (!Item.OnMeasureItem)
         Item.OnMeasureItem = DizMeasure { &Menu };
     if (!Item.OnAdvancedDrawItem && !Item.OnDrawItem)
@@ -240,6 +246,12 @@ void TDizPopupMenu::Notification(TComponent* AComponent, TOperation Operation)
     StylerRemoved(*this, AComponent);
     if (AComponent == DisabledImages)
         DisabledImages = nullptr;
+}
+
+void TDizPopupMenu::Loaded()
+{
+    TPopupMenu::Loaded();
+    HookMenuItems(*this, nullptr);
 }
 
 void TDizPopupMenu::RefreshDizMenu(bool Remeasure)

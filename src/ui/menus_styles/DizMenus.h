@@ -89,6 +89,8 @@ public:
 
 protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
+    // Items added while the menu was loading get its handlers now.
+    void Loaded() override;
     // The class library's popup at the placed point.
     virtual void ShowPopup(int X, int Y);
 };

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace plat;
@@ -107,6 +108,36 @@ TEST(MenuOwnerDraw, OnDrawItemPaintsWhenThereIsNoAdvancedHandler)
     f.menu->Popup(200, 200);
     EXPECT_GT(calls, 0);
     EXPECT_TRUE(selectedSeen);
+}
+
+// An item of an owner-drawn menu with no painting handler shows its caption as an ordinary item
+// does, instead of an empty row.
+TEST(MenuOwnerDraw, AnItemWithoutPaintingHandlersIsDrawnAsAnOrdinaryItem)
+{
+    OwnerDrawn f;
+    TMenuItem* plain = f.menu->Items()->Items(1);
+    plain->OnAdvancedDrawItem = nullptr;
+    plain->OnMeasureItem = nullptr;
+    QImage shot;
+    QRect rect;
+    TThread::Queue([&] {
+        auto* m = qobject_cast<QMenu*>(f.menu->MenuWidget());
+        shot = m->grab().toImage();
+        rect = m->actionGeometry(m->actions().at(1));
+        m->close();
+    });
+    f.menu->Popup(200, 200);
+    ASSERT_FALSE(rect.isEmpty());
+    std::map<QRgb, int> colours;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++colours[shot.pixel(x, y)];
+    int most = 0;
+    for (const auto& [colour, n] : colours)
+        most = std::max(most, n);
+    // The caption's pixels: far more than a few stray ones, on a ground of one colour.
+    EXPECT_GT(rect.width() * rect.height() - most, 20) << "the row is one flat colour";
+    EXPECT_GT(colours.size(), 2u);
 }
 
 // Items of 100 x 20 that each fill the whole window in their own colour and ask for a square

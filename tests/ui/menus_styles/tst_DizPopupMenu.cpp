@@ -28,6 +28,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace plat;
 
@@ -609,6 +611,102 @@ TEST(DizPopupMenu, XBeyondTheDesktopOfTwoScreens)
     }
     menu->Popup(1000, 10); // on the right screen, with room: unchanged
     EXPECT_EQ(menu->shown.X, 1000);
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of Rect far from its commonest colour (its ground): a caption's or a picture's.
+int InkIn(const QImage& Image, QRect Rect)
+{
+    Rect = Rect.intersected(Image.rect());
+    std::map<QRgb, int> counts;
+    for (int y = Rect.top(); y <= Rect.bottom(); ++y)
+        for (int x = Rect.left(); x <= Rect.right(); ++x)
+            ++counts[Image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [colour, n] : counts)
+        if (n > most) {
+            most = n;
+            ground = colour;
+        }
+    int ink = 0;
+    for (const auto& [colour, n] : counts)
+        if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
+                + std::abs(qBlue(colour) - qBlue(ground))
+            > 200)
+            ink += n;
+    return ink;
+}
+
+// Opens Menu, grabs it after its first paint and answers the ink inside each item's rectangle.
+std::map<std::string, int> InkPerItem(TDizPopupMenu& Menu)
+{
+    std::map<std::string, int> ink;
+    TThread::Queue([&] {
+        if (auto* m = qobject_cast<QMenu*>(Menu.MenuWidget())) {
+            const QImage shot = Grab(*m);
+            for (QAction* a : m->actions())
+                ink[a->text().toStdString()] = InkIn(shot, m->actionGeometry(a));
+            m->close();
+        }
+    });
+    Menu.Popup(200, 150);
+    return ink;
+}
+
+TMenuItem* AddItem(TComponent& Owner, TMenuItem& Parent, const std::string& Caption)
+{
+    auto* item = new TMenuItem(&Owner);
+    item->Caption = Caption;
+    Parent.Add(item);
+    return item;
+}
+
+// A form builds its parts inside a loading bracket: a styled popup menu made there paints its
+// items once the form has loaded, as one made later does.
+TEST(DizPopupMenu, AMenuMadeWhileItsOwnerLoadsPaintsItsItems)
+{
+    TComponent owner(nullptr);
+    owner.BeginLoading();
+    auto* menu = new TDizPopupMenu(&owner);
+    for (const char* caption : { "Alpha", "Beta", "Gamma" })
+        AddItem(owner, *menu->Items(), caption);
+    owner.EndLoading();
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+        EXPECT_TRUE(menu->Items()->Items(i)->OnAdvancedDrawItem) << menu->Items()->Items(i)->Caption;
+        EXPECT_TRUE(menu->Items()->Items(i)->OnMeasureItem) << menu->Items()->Items(i)->Caption;
+    }
+    const std::map<std::string, int> ink = InkPerItem(*menu);
+    ASSERT_EQ(ink.size(), 3u);
+    for (const auto& [caption, n] : ink)
+        EXPECT_GE(n, 12) << caption << " shows nothing";
+}
+
+// A toolbar's menu bar opens a styled bar menu's drop-down as a popup menu of its own: the items
+// moved over are measured and painted as that popup's items, not as bar items (which show only
+// while hot).
+TEST(DizPopupMenu, ItemsMovedInFromAStyledMenuBarPaintAsThisMenusItems)
+{
+    TComponent owner(nullptr);
+    auto* bar = new TDizMainMenu(&owner);
+    TMenuItem* view = AddItem(owner, *bar->Items(), "&View");
+    for (const char* caption : { "&Look", "&Customize Toolbar...", "&Picture Tools" })
+        AddItem(owner, *view, caption);
+    HookMenuItems(*bar, nullptr);
+    auto* popup = new TDizPopupMenu(&owner);
+    while (view->Count() > 0) {
+        TMenuItem* item = view->Items(0);
+        view->Remove(item);
+        popup->Items()->Add(item);
+    }
+    HookMenuItems(*popup, nullptr);
+    const std::map<std::string, int> ink = InkPerItem(*popup);
+    ASSERT_EQ(ink.size(), 3u);
+    for (const auto& [caption, n] : ink)
+        EXPECT_GE(n, 12) << caption << " shows nothing";
 }
 
 } // namespace

@@ -202,6 +202,9 @@ void TToolBarMenuBar::RestoreButtonMenu()
             root->Remove(sub);
             item->Insert(0, sub);
         }
+        // Back home: drawn as the styled menu bar's items again.
+        if (auto* main = dynamic_cast<TDizMainMenu*>(item->GetParentMenu()))
+            HookMenuItems(*main, nullptr);
     } else {
         Free(menu); // with the items of the gone item
     }

@@ -1,0 +1,221 @@
+// Every drop-down menu of the library's demo opened with real X events, read back from the X
+// screen: each item's caption area shows ink against the menu's ground, and no menu is one flat
+// colour. Qt's offscreen platform paints the same menus, but only a screen grab shows what the
+// user sees.
+#include "DemoOnX.h"
+
+#include "ui/ribbon/QuickAccessToolBar.h"
+#include "ui/ribbon/ToolBarButton.h"
+#include "ui/ribbon/VistaButton.h"
+#include "ui/ribbon/demo/DemoAppButton.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <cstdlib>
+#include <map>
+
+using namespace demox;
+
+namespace {
+
+// What the X screen shows of one open menu window.
+struct MenuSeen {
+    std::string first; // its first item's caption, to name it
+    std::map<std::string, int> captionInk; // per item: pixels far from the caption area's ground
+    double groundShare = 1; // the share of the window's commonest colour
+};
+
+QRgb Commonest(const std::map<QRgb, int>& Counts)
+{
+    QRgb ground = 0;
+    int most = -1;
+    for (const auto& [colour, n] : Counts)
+        if (n > most) {
+            most = n;
+            ground = colour;
+        }
+    return ground;
+}
+
+std::map<QRgb, int> Colours(const QImage& Image, QRect Rect)
+{
+    std::map<QRgb, int> counts;
+    Rect = Rect.intersected(Image.rect());
+    for (int y = Rect.top(); y <= Rect.bottom(); ++y)
+        for (int x = Rect.left(); x <= Rect.right(); ++x)
+            ++counts[Image.pixel(x, y)];
+    return counts;
+}
+
+int InkIn(const QImage& Image, QRect Rect)
+{
+    const std::map<QRgb, int> counts = Colours(Image, Rect);
+    const QRgb ground = Commonest(counts);
+    int ink = 0;
+    for (const auto& [colour, n] : counts)
+        if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
+                + std::abs(qBlue(colour) - qBlue(ground))
+            > 120)
+            ink += n;
+    return ink;
+}
+
+// The open menu windows, each grabbed from the X screen at its place.
+std::vector<MenuSeen> SeenMenus()
+{
+    std::vector<MenuSeen> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        if (!menu || !menu->isVisible() || menu->actions().isEmpty())
+            continue;
+        const QRect g = menu->geometry();
+        const QImage shot
+            = QGuiApplication::primaryScreen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+        MenuSeen seen;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            QRect r = menu->actionGeometry(a);
+            if (seen.first.empty())
+                seen.first = a->text().toStdString();
+            // The caption: right of the picture column, which is as wide as the row is high.
+            r.setLeft(r.left() + r.height() + 4);
+            seen.captionInk[a->text().toStdString()] = InkIn(shot, r);
+        }
+        const std::map<QRgb, int> all = Colours(shot, shot.rect());
+        seen.groundShare
+            = shot.isNull() ? 1.0 : double(all.at(Commonest(all))) / (shot.width() * shot.height());
+        out.push_back(seen);
+    }
+    return out;
+}
+
+bool Painted(const std::vector<MenuSeen>& Seen, size_t Menus)
+{
+    if (Seen.size() < Menus)
+        return false;
+    for (const MenuSeen& s : Seen) {
+        if (s.groundShare > 0.97)
+            return false;
+        for (const auto& [caption, ink] : s.captionInk)
+            if (ink < 8)
+                return false;
+    }
+    return true;
+}
+
+void ExpectPainted(const std::string& Popup, const std::vector<MenuSeen>& Seen, size_t Menus)
+{
+    SCOPED_TRACE(Popup);
+    EXPECT_GE(Seen.size(), Menus) << "menu windows seen";
+    for (const MenuSeen& s : Seen) {
+        EXPECT_LE(s.groundShare, 0.97) << "the menu of " << s.first << " is one flat colour";
+        EXPECT_FALSE(s.captionInk.empty());
+        for (const auto& [caption, ink] : s.captionInk)
+            EXPECT_GE(ink, 8) << caption << " in the menu of " << s.first << " shows no caption";
+    }
+}
+
+// The centre of a control on the screen, windowed or painted on its parent.
+QPoint ScreenCentre(plat::TControl* C)
+{
+    if (C->Widget())
+        return C->Widget()->mapToGlobal(QPoint(C->Width() / 2, C->Height() / 2));
+    return C->Parent()->Widget()->mapToGlobal(QPoint(C->Left() + C->Width() / 2, C->Top() + C->Height() / 2));
+}
+
+// The drop-down arrow of a glow button: its right edge.
+QPoint ArrowOf(TDizGlowButton* B)
+{
+    return B->Widget()->mapToGlobal(QPoint(B->Width() - 5, B->Height() / 2));
+}
+
+QPoint MenuBarButton(const OnX& X, const std::string& Caption)
+{
+    TZuzAdirAdo* bar = X.form.ToolBar("MenuBar");
+    for (int i = 0; i < bar->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TDizCustomToolBarButton*>(bar->Controls(i)); b && b->Caption() == Caption)
+            return ScreenCentre(b);
+    ADD_FAILURE() << "no menu bar button " << Caption;
+    return {};
+}
+
+} // namespace
+
+// Each drop-down opened by a click: the ribbon's drop-down buttons, the application button's menu,
+// the quick access toolbar's customize menu and the menu bar's menus with a submenu.
+TEST(DemoPopupsOnXvfb, EveryDropDownMenuPaintsItsItems)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    const int look = x.form.Look();
+    std::map<std::string, std::vector<MenuSeen>> seen;
+    const auto painted = [&](const std::string& Popup, size_t Menus) {
+        return Until(
+            [&seen, Popup, Menus] {
+                seen[Popup] = SeenMenus();
+                return Painted(seen[Popup], Menus);
+            },
+            Popup + " painted");
+    };
+    const auto closed = Until([&x] { return !x.MenuOpen(); }, "menus closed");
+    const auto click = [](QPoint P) {
+        return std::vector<Step> { MoveTo(P), Arrived(P), { {}, "click 1", "click" } };
+    };
+    // Opens a menu with a click, waits for its paint and closes it with Escape; a menu that never
+    // shows its items ends the test (each wait for one takes the script's whole time-out).
+    const auto openAndClose
+        = [&](const std::string& Popup, QPoint At, size_t Menus, std::vector<Step> Within = {}) {
+              std::vector<Step> steps = click(At);
+              steps.push_back(Until([&x] { return x.MenuOpen(); }, Popup + " open"));
+              steps.insert(steps.end(), Within.begin(), Within.end());
+              steps.push_back(painted(Popup, Menus));
+              for (size_t i = 0; i < Menus; ++i)
+                  steps.push_back(Key("Escape"));
+              steps.push_back(closed);
+              SCOPED_TRACE(Popup);
+              if (x.Script(steps))
+                  return true;
+              ExpectPainted(Popup, seen[Popup], Menus); // which items show nothing
+              return false;
+          };
+
+    const std::vector<std::pair<std::string, std::string>> ribbon { { "Home", "Effects" },
+        { "Insert", "Table" }, { "View", "Look" } };
+    for (const auto& [tab, button] : ribbon) {
+        x.ClickTab(tab);
+        ASSERT_TRUE(testenv::waitUntil([&] { return x.form.RibbonButton(button) != nullptr; }, 20s))
+            << button;
+        ASSERT_TRUE(testenv::waitUntil([&] { return x.form.RibbonButton(button)->Showing(); }, 20s))
+            << button;
+        ASSERT_TRUE(openAndClose(button, ArrowOf(x.form.RibbonButton(button)), 1));
+    }
+    ASSERT_TRUE(openAndClose("application menu", ScreenCentre(x.form.AppButton()), 1));
+    ASSERT_TRUE(openAndClose("customize menu", ScreenCentre(x.form.QuickAccess()->CustomizeButton()), 1));
+    for (const std::string menu : { "&File", "&Edit", "&Help" })
+        ASSERT_TRUE(openAndClose(menu, MenuBarButton(x, menu), 1));
+    // The pointer on the first item opens its submenu beside it.
+    const Step hoverFirst {
+        [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu->actions().isEmpty())
+                return false;
+            const QPoint p = menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center());
+            testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+            return true;
+        },
+        {}, "pointer on the first item"
+    };
+    ASSERT_TRUE(openAndClose("&View", MenuBarButton(x, "&View"), 2,
+        { hoverFirst, Until([] { return SeenMenus().size() == 2; }, "Look submenu open") }));
+    x.XKey("Escape", [] { return true; }); // the menu bar leaves its menu mode
+
+    for (const auto& [popup, menus] : seen)
+        ExpectPainted(popup, menus, popup == "&View" ? 2 : 1);
+    EXPECT_EQ(seen.size(), 9u);
+    EXPECT_EQ(x.form.Look(), look) << "no look chosen";
+}
