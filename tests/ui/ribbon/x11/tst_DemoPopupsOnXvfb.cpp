@@ -4,10 +4,10 @@
 // user sees.
 #include "DemoOnX.h"
 
-#include "ui/ribbon/QuickAccessToolBar.h"
-#include "ui/ribbon/ToolBarButton.h"
-#include "ui/ribbon/VistaButton.h"
 #include "ui/ribbon/demo/DemoAppButton.h"
+#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
+#include "ui/ribbon/quickaccess/VistaButton.h"
+#include "ui/ribbon/toolbar/ToolBarButton.h"
 
 #include <QGuiApplication>
 #include <QImage>
