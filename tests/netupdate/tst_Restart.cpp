@@ -367,7 +367,8 @@ TEST(RestarterResource, ARunningProgramIsReplacedAndStartedAgain)
     EXPECT_EQ(testenv::readFile(app + "/ran.txt"), app + "|-a|b c|");
     EXPECT_EQ(testenv::readFile(app + "/prog.dat"), "new data");
     EXPECT_EQ(fs::status(app + "/prog").permissions(), fs::perms(0750));
-    EXPECT_FALSE(fs::exists(world.work("prog")));
+    // The restarter clears the working folder's copies after the program has started.
+    EXPECT_TRUE(testenv::waitUntil([&] { return !fs::exists(world.work("prog")); }));
 }
 
 TEST(RestarterResource, IsWrittenOutExpandedAndRuns)
