@@ -3,6 +3,7 @@
 // life and Qt's menu effects.
 
 #include "GallerySheet.h"
+#include "InkProbe.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/MenuSystem.h"
 
@@ -617,30 +618,6 @@ TEST(DizPopupMenu, XBeyondTheDesktopOfTwoScreens)
 
 namespace {
 
-// Pixels of Rect far from its commonest colour (its ground): a caption's or a picture's.
-int InkIn(const QImage& Image, QRect Rect)
-{
-    Rect = Rect.intersected(Image.rect());
-    std::map<QRgb, int> counts;
-    for (int y = Rect.top(); y <= Rect.bottom(); ++y)
-        for (int x = Rect.left(); x <= Rect.right(); ++x)
-            ++counts[Image.pixel(x, y)];
-    QRgb ground = 0;
-    int most = -1;
-    for (const auto& [colour, n] : counts)
-        if (n > most) {
-            most = n;
-            ground = colour;
-        }
-    int ink = 0;
-    for (const auto& [colour, n] : counts)
-        if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
-                + std::abs(qBlue(colour) - qBlue(ground))
-            > 200)
-            ink += n;
-    return ink;
-}
-
 // Opens Menu, grabs it after its first paint and answers the ink inside each item's rectangle.
 std::map<std::string, int> InkPerItem(TDizPopupMenu& Menu)
 {
@@ -649,7 +626,7 @@ std::map<std::string, int> InkPerItem(TDizPopupMenu& Menu)
         if (auto* m = qobject_cast<QMenu*>(Menu.MenuWidget())) {
             const QImage shot = Grab(*m);
             for (QAction* a : m->actions())
-                ink[a->text().toStdString()] = InkIn(shot, m->actionGeometry(a));
+                ink[a->text().toStdString()] = inkprobe::InkIn(shot, m->actionGeometry(a), 200);
             m->close();
         }
     });

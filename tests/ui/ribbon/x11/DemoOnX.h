@@ -2,6 +2,7 @@
 // The demo form under Xvfb and openbox, driven at X level through scripts (XScript.h): what the
 // user sees read back as key-tip windows, menus, toolbar places and the form's layout and pixels.
 
+#include "InkProbe.h"
 #include "XScript.h"
 
 #include "ui/controls/DizGlowButton.h"
@@ -402,23 +403,7 @@ struct OnX {
             EXPECT_TRUE(picture || caption) << b->Caption();
             // Pixels unlike the button's commonest colour (its ground): a picture's or a caption's.
             const QRect r = L.buttons[i].intersected(L.screen.rect());
-            std::map<QRgb, int> counts;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    ++counts[L.screen.pixel(x, y)];
-            QRgb ground = 0;
-            int most = -1;
-            for (const auto& [colour, n] : counts)
-                if (n > most) {
-                    most = n;
-                    ground = colour;
-                }
-            int ink = 0;
-            for (const auto& [colour, n] : counts)
-                if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
-                        + std::abs(qBlue(colour) - qBlue(ground))
-                    > 120)
-                    ink += n;
+            const int ink = inkprobe::InkIn(L.screen, r, 120);
             EXPECT_GE(ink, 12) << b->Caption() << " shows nothing at " << r.x() << "," << r.y();
         }
     }

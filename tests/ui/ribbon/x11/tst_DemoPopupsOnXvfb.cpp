@@ -3,6 +3,7 @@
 // colour. Qt's offscreen platform paints the same menus, but only a screen grab shows what the
 // user sees.
 #include "DemoOnX.h"
+#include "InkProbe.h"
 
 #include "ui/ribbon/demo/DemoAppButton.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
@@ -27,41 +28,6 @@ struct MenuSeen {
     double groundShare = 1; // the share of the window's commonest colour
 };
 
-QRgb Commonest(const std::map<QRgb, int>& Counts)
-{
-    QRgb ground = 0;
-    int most = -1;
-    for (const auto& [colour, n] : Counts)
-        if (n > most) {
-            most = n;
-            ground = colour;
-        }
-    return ground;
-}
-
-std::map<QRgb, int> Colours(const QImage& Image, QRect Rect)
-{
-    std::map<QRgb, int> counts;
-    Rect = Rect.intersected(Image.rect());
-    for (int y = Rect.top(); y <= Rect.bottom(); ++y)
-        for (int x = Rect.left(); x <= Rect.right(); ++x)
-            ++counts[Image.pixel(x, y)];
-    return counts;
-}
-
-int InkIn(const QImage& Image, QRect Rect)
-{
-    const std::map<QRgb, int> counts = Colours(Image, Rect);
-    const QRgb ground = Commonest(counts);
-    int ink = 0;
-    for (const auto& [colour, n] : counts)
-        if (std::abs(qRed(colour) - qRed(ground)) + std::abs(qGreen(colour) - qGreen(ground))
-                + std::abs(qBlue(colour) - qBlue(ground))
-            > 120)
-            ink += n;
-    return ink;
-}
-
 // The open menu windows, each grabbed from the X screen at its place.
 std::vector<MenuSeen> SeenMenus()
 {
@@ -82,11 +48,11 @@ std::vector<MenuSeen> SeenMenus()
                 seen.first = a->text().toStdString();
             // The caption: right of the picture column, which is as wide as the row is high.
             r.setLeft(r.left() + r.height() + 4);
-            seen.captionInk[a->text().toStdString()] = InkIn(shot, r);
+            seen.captionInk[a->text().toStdString()] = inkprobe::InkIn(shot, r, 120);
         }
-        const std::map<QRgb, int> all = Colours(shot, shot.rect());
+        const std::map<QRgb, int> all = inkprobe::Colours(shot, shot.rect());
         seen.groundShare
-            = shot.isNull() ? 1.0 : double(all.at(Commonest(all))) / (shot.width() * shot.height());
+            = shot.isNull() ? 1.0 : double(all.at(inkprobe::Commonest(all))) / (shot.width() * shot.height());
         out.push_back(seen);
     }
     return out;
