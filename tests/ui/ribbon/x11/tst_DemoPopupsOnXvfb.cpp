@@ -4,17 +4,21 @@
 // user sees.
 #include "DemoOnX.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/demo/DemoAppButton.h"
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 using namespace demox;
 
@@ -219,3 +223,79 @@ TEST(DemoPopupsOnXvfb, EveryDropDownMenuPaintsItsItems)
     EXPECT_EQ(seen.size(), 9u);
     EXPECT_EQ(x.form.Look(), look) << "no look chosen";
 }
+
+namespace {
+
+// A window of this program the X server shows (mapped and viewable).
+bool ShownOnX(plat::TControl* C)
+{
+    const std::string id = std::to_string(static_cast<unsigned long>(C->Widget()->winId()));
+    std::istringstream ids(testenv::XdoTool(
+        "search --onlyvisible --pid " + std::to_string(QCoreApplication::applicationPid()) + " ."));
+    for (std::string line; std::getline(ids, line);)
+        if (line == id)
+            return true;
+    return false;
+}
+
+enum class CloseBy { Escape, ClickOnLog, ClickOnArrow };
+
+} // namespace
+
+class OptionDropDownOnX : public testing::TestWithParam<CloseBy> { };
+
+// The docked Standard toolbar's option drop-down, opened by a click on its arrow, closes on
+// Escape, on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
+// closed.
+TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    TZuzAdirAdo* bar = x.form.ToolBar("Standard");
+    ASSERT_NE(bar, nullptr);
+    const QPoint arrow = bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
+    const auto window = [bar] { return TToolBarDropDown::OptionWindow(*bar); };
+    const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
+    const auto hidden = [&] { return window() && !window()->Visible() && !ShownOnX(window()); };
+    const std::vector<std::string> fired = x.form.FiredCommands();
+
+    std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
+        Until(shown, "option drop-down shown") };
+    QPoint away;
+    switch (GetParam()) {
+    case CloseBy::Escape:
+        steps.push_back(Key("Escape"));
+        away = x.CentreOf(x.form.LogPanel());
+        break;
+    case CloseBy::ClickOnLog:
+        away = x.CentreOf(x.form.LogPanel());
+        steps.insert(steps.end(), { MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
+        break;
+    case CloseBy::ClickOnArrow:
+        steps.push_back({ {}, "click 1", "click" });
+        away = x.CentreOf(x.form.LogPanel());
+        break;
+    }
+    steps.push_back(Until(hidden, "option drop-down hidden"));
+    // The pointer's move is seen only after the click's events: the window stays hidden past them.
+    steps.insert(steps.end(), { MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
+    ASSERT_TRUE(x.Script(steps));
+    EXPECT_TRUE(hidden()) << "opened again";
+    EXPECT_EQ(x.form.FiredCommands(), fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
+    testing::Values(CloseBy::Escape, CloseBy::ClickOnLog, CloseBy::ClickOnArrow),
+    [](const testing::TestParamInfo<CloseBy>& Info) {
+        switch (Info.param) {
+        case CloseBy::Escape:
+            return std::string("Escape");
+        case CloseBy::ClickOnLog:
+            return std::string("ClickOnTheLog");
+        case CloseBy::ClickOnArrow:
+            return std::string("ClickOnItsArrow");
+        }
+        return std::string();
+    });
