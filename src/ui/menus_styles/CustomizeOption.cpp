@@ -67,8 +67,14 @@ TOptionSelectorWindow::~TOptionSelectorWindow()
 
 void TOptionSelectorWindow::EscapeKey(const plat::TControl* Window, bool& Handled)
 {
-    // Not from an open menu's window (its own Escape), nor from another form's.
-    if (!Visible() || !Window || (Window != this && (!Parent() || Window != plat::GetParentForm(Parent()))))
+    // Not from an open menu's window (its own Escape), nor from another form's; a popup of its own
+    // (a submenu) closes with it.
+    if (!Visible() || !Window)
+        return;
+    bool ours = Parent() && Window == plat::GetParentForm(Parent());
+    for (const plat::TComponent* c = Window; c && !ours; c = c->Owner())
+        ours = c == this;
+    if (!ours)
         return;
     Handled = true;
     Hide();

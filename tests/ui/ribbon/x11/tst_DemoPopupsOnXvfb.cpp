@@ -6,7 +6,9 @@
 
 #include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/demo/DemoAppButton.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
 #include "ui/ribbon/dropdown/ToolBarDropDown.h"
+#include "ui/ribbon/dropdown/ZADPopupWindow.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
@@ -238,7 +240,7 @@ bool ShownOnX(plat::TControl* C)
     return false;
 }
 
-enum class CloseBy { Escape, ClickOnLog, ClickOnArrow };
+enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuClickOnLog };
 
 } // namespace
 
@@ -258,24 +260,45 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     const QPoint arrow = bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
     const auto window = [bar] { return TToolBarDropDown::OptionWindow(*bar); };
     const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
-    const auto hidden = [&] { return window() && !window()->Visible() && !ShownOnX(window()); };
+    const auto submenu = [bar]() -> TZADPopupWindow* {
+        TControlSelectorPanel* panel = TToolBarDropDown::OptionWindowPanel(*bar);
+        return panel ? panel->AddAndRemovePopup() : nullptr;
+    };
+    const auto hidden = [&] {
+        return window() && !window()->Visible() && !ShownOnX(window())
+            && (!submenu() || (!submenu()->Visible() && !ShownOnX(submenu())));
+    };
     const std::vector<std::string> fired = x.form.FiredCommands();
 
     std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
         Until(shown, "option drop-down shown") };
-    QPoint away;
-    switch (GetParam()) {
+    QPoint away = x.CentreOf(x.form.LogPanel());
+    const CloseBy by = GetParam();
+    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog) {
+        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
+        steps.push_back(
+            { [&] {
+                 const plat::TRect b = TToolBarDropDown::OptionWindowPanel(*bar)->AddAndRemoveBtn().BRect;
+                 const QPoint p = x.OnScreen(TToolBarDropDown::OptionWindowPanel(*bar),
+                     QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+                 testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                 return true;
+             },
+                {}, "pointer on Add or Remove Buttons" });
+        steps.push_back(
+            Until([&] { return submenu() && submenu()->Visible() && ShownOnX(submenu()); }, "submenu shown"));
+    }
+    switch (by) {
     case CloseBy::Escape:
+    case CloseBy::SubmenuEscape:
         steps.push_back(Key("Escape"));
-        away = x.CentreOf(x.form.LogPanel());
         break;
     case CloseBy::ClickOnLog:
-        away = x.CentreOf(x.form.LogPanel());
+    case CloseBy::SubmenuClickOnLog:
         steps.insert(steps.end(), { MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
         break;
     case CloseBy::ClickOnArrow:
         steps.push_back({ {}, "click 1", "click" });
-        away = x.CentreOf(x.form.LogPanel());
         break;
     }
     steps.push_back(Until(hidden, "option drop-down hidden"));
@@ -287,7 +310,8 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
-    testing::Values(CloseBy::Escape, CloseBy::ClickOnLog, CloseBy::ClickOnArrow),
+    testing::Values(CloseBy::Escape, CloseBy::ClickOnLog, CloseBy::ClickOnArrow, CloseBy::SubmenuEscape,
+        CloseBy::SubmenuClickOnLog),
     [](const testing::TestParamInfo<CloseBy>& Info) {
         switch (Info.param) {
         case CloseBy::Escape:
@@ -296,6 +320,10 @@ INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
             return std::string("ClickOnTheLog");
         case CloseBy::ClickOnArrow:
             return std::string("ClickOnItsArrow");
+        case CloseBy::SubmenuEscape:
+            return std::string("EscapeWithItsSubmenuOpen");
+        case CloseBy::SubmenuClickOnLog:
+            return std::string("ClickOnTheLogWithItsSubmenuOpen");
         }
         return std::string();
     });
