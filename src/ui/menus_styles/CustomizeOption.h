@@ -9,9 +9,13 @@
 #include "platform/forms/CustomControl.h"
 #include "platform/forms/PopupForm.h"
 
+#include <memory>
 #include <string>
 
 class TDizQuickAccessToolBar;
+namespace plat {
+class TKeyWatch;
+} // namespace plat
 
 // A panel of the option drop-down: a flat panel, a stepped gradient when ColorTo is set, and a
 // one-pixel frame; the toolbar it serves and its margins. The ribbon's control selector and the
@@ -56,9 +60,11 @@ private:
 
 // The borderless top-most window that hosts one option panel: it hides one loop turn after losing
 // the activation (HideOnDeactivate) and tells its panel, and its bottom-right corner is a size grip.
+// Escape hides it, whether the window or the form it drops from has the activation.
 class TOptionSelectorWindow : public plat::TPopupForm {
 public:
     explicit TOptionSelectorWindow(plat::TComponent* AOwner);
+    ~TOptionSelectorWindow() override;
 
     // The toolbar that opened the window; it takes the focus back when the window activates hidden.
     ICustomizedToolBar* ZuzAdirAdo() const { return FZuzAdirAdo; }
@@ -67,6 +73,9 @@ public:
     void SetOptionsPanel(TOptionSelectorPanel* Value);
     // The panel's width and visible height; nothing without a panel.
     void SetWindowSize();
+    // Shows the window and asks for the activation: a window manager need not hand it to a tool
+    // window by itself, and without it a click elsewhere would never hide it.
+    void ShowActive();
 
 protected:
     void DoActivate() override;
@@ -75,8 +84,11 @@ protected:
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
 
 private:
+    void EscapeKey(const plat::TControl* Window, bool& Handled);
+
     ICustomizedToolBar* FZuzAdirAdo = nullptr;
     TOptionSelectorPanel* FOptionsPanel = nullptr;
+    std::unique_ptr<plat::TKeyWatch> FKeyWatch;
 };
 
 class TCustomizeOption : public TOptionSelectorPanel {

@@ -324,6 +324,46 @@ TEST(OptionDropDown, APressOnAFloatingToolBarsOptionButtonOpensItAsTheHandleDoes
     EXPECT_FALSE(s.Shown());
 }
 
+// Where the window manager keeps the activation from the drop-down its keys go to the form below
+// and a click on the handle reaches the toolbar: Escape there, or a press on the handle, closes it.
+TEST(OptionDropDown, EscapeToItsFormOrAPressOnTheHandleClosesIt)
+{
+    PanelScene s;
+    int clicks = 0;
+    s.bar->OnOptionClick = [&](plat::TObject*, plat::TPoint, plat::TPoint) { ++clicks; };
+    const QPoint handle(s.bar->Width() - 3, s.bar->Height() / 2);
+    ASSERT_TRUE(s.bar->PtOnRightHandle({ handle.x(), handle.y() }));
+    const auto press = [&] {
+        QTest::mousePress(s.bar->Widget(), Qt::LeftButton, {}, handle);
+        QTest::mouseRelease(s.bar->Widget(), Qt::LeftButton, {}, handle);
+    };
+
+    press();
+    ASSERT_TRUE(s.Shown());
+    EXPECT_EQ(clicks, 1);
+    // The activation aside: what closes it here are the key and the press alone.
+    s.Window()->SetHideOnDeactivate(false);
+    // Escape to another form leaves it open.
+    plat::TForm other(nullptr);
+    other.Show();
+    QTest::keyClick(other.Widget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(s.Shown());
+    QTest::keyClick(s.form.Widget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(s.Shown());
+
+    press();
+    ASSERT_TRUE(s.Shown());
+    QTest::keyClick(s.Window()->Widget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(s.Shown());
+
+    press();
+    ASSERT_TRUE(s.Shown());
+    EXPECT_EQ(clicks, 3);
+    press();
+    EXPECT_FALSE(s.Shown());
+    EXPECT_EQ(clicks, 3) << "a press that closes it is no option click";
+}
+
 TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
 {
     PanelScene s;

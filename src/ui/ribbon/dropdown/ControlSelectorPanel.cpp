@@ -148,6 +148,8 @@ bool TControlSelectorPanel::IsEmpty() const
 
 void TControlSelectorPanel::WindowHidden()
 {
+    // Its submenu goes with it (Escape or a press on the handle hides the window alone).
+    HideAddRemovePopup();
     for (int i = FSeparatorList.Count() - 1; i >= 0; --i) {
         TZuzAdirAdoSeparator* copy = FSeparatorList[i];
         FSeparatorList.Delete(i);
@@ -429,6 +431,10 @@ void TControlSelectorPanel::ShowAddRemovePopup()
         p.X = ClientToScreen({ b.Left, b.Top }).X - w;
     FAddAndRemovePopup->SetBounds(p.X, p.Y, w, h);
     FAddAndRemovePopup->Show();
+    // Asked for, as the window's own: a window manager need not hand it over, and only the active
+    // submenu's lost activation closes the cascade (the window holds itself open meanwhile).
+    if (FAddAndRemovePopup->Visible() && !FAddAndRemovePopup->Active())
+        FAddAndRemovePopup->SetFocus();
 }
 
 void TControlSelectorPanel::HideAddRemovePopup()

@@ -53,6 +53,11 @@ void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
 {
     if (!B.Parent())
         return;
+    // A press on the indicator of an open drop-down closes it.
+    if (B.FDropDown.FOptionWindow && B.FDropDown.FOptionWindow->Visible()) {
+        B.FDropDown.FOptionWindow->Hide();
+        return;
+    }
     if (B.OnOptionClick || B.FOptionMenu || B.Customizer()) {
         const plat::TPoint client = OptionAnchor(B);
         const plat::TPoint screen = B.FToolBarState == TToolBarState::tsFloating ? B.ClientToScreen(client)
@@ -212,7 +217,7 @@ void TToolBarDropDown::ShowOptionWindow(TDizCustomToolBar& B, int X, int Y, bool
         return;
     // Placed before it shows, so it is never drawn at its old place.
     window->SetBounds(X, Y, w, h);
-    window->Show();
+    window->ShowActive();
 }
 
 void TDizCustomToolBar::HideOptionWindow()

@@ -5,17 +5,23 @@
 #include "DemoOnX.h"
 #include "InkProbe.h"
 
+#include "ui/menus_styles/CustomizeOption.h"
 #include "ui/ribbon/demo/DemoAppButton.h"
+#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
+#include "ui/ribbon/dropdown/ToolBarDropDown.h"
+#include "ui/ribbon/dropdown/ZADPopupWindow.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 using namespace demox;
 
@@ -185,3 +191,105 @@ TEST(DemoPopupsOnXvfb, EveryDropDownMenuPaintsItsItems)
     EXPECT_EQ(seen.size(), 9u);
     EXPECT_EQ(x.form.Look(), look) << "no look chosen";
 }
+
+namespace {
+
+// A window of this program the X server shows (mapped and viewable).
+bool ShownOnX(plat::TControl* C)
+{
+    const std::string id = std::to_string(static_cast<unsigned long>(C->Widget()->winId()));
+    std::istringstream ids(testenv::XdoTool(
+        "search --onlyvisible --pid " + std::to_string(QCoreApplication::applicationPid()) + " ."));
+    for (std::string line; std::getline(ids, line);)
+        if (line == id)
+            return true;
+    return false;
+}
+
+enum class CloseBy { Escape, ClickOnLog, ClickOnArrow, SubmenuEscape, SubmenuClickOnLog };
+
+} // namespace
+
+class OptionDropDownOnX : public testing::TestWithParam<CloseBy> { };
+
+// The docked Standard toolbar's option drop-down, opened by a click on its arrow, closes on
+// Escape, on a click elsewhere in the form (which fires nothing) and on its arrow again, and stays
+// closed.
+TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
+{
+    if (!testenv::RunUnderXvfb("1280x900x24"))
+        return;
+    OnX x;
+    ASSERT_TRUE(x.Ready());
+    TZuzAdirAdo* bar = x.form.ToolBar("Standard");
+    ASSERT_NE(bar, nullptr);
+    const QPoint arrow = bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
+    const auto window = [bar] { return TToolBarDropDown::OptionWindow(*bar); };
+    const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
+    const auto submenu = [bar]() -> TZADPopupWindow* {
+        TControlSelectorPanel* panel = TToolBarDropDown::OptionWindowPanel(*bar);
+        return panel ? panel->AddAndRemovePopup() : nullptr;
+    };
+    const auto hidden = [&] {
+        return window() && !window()->Visible() && !ShownOnX(window())
+            && (!submenu() || (!submenu()->Visible() && !ShownOnX(submenu())));
+    };
+    const std::vector<std::string> fired = x.form.FiredCommands();
+
+    std::vector<Step> steps { MoveTo(arrow), Arrived(arrow), { {}, "click 1", "click" },
+        Until(shown, "option drop-down shown") };
+    QPoint away = x.CentreOf(x.form.LogPanel());
+    const CloseBy by = GetParam();
+    if (by == CloseBy::SubmenuEscape || by == CloseBy::SubmenuClickOnLog) {
+        // The pointer on "Add or Remove Buttons" opens its submenu beside it.
+        steps.push_back(
+            { [&] {
+                 const plat::TRect b = TToolBarDropDown::OptionWindowPanel(*bar)->AddAndRemoveBtn().BRect;
+                 const QPoint p = x.OnScreen(TToolBarDropDown::OptionWindowPanel(*bar),
+                     QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+                 testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+                 return true;
+             },
+                {}, "pointer on Add or Remove Buttons" });
+        steps.push_back(
+            Until([&] { return submenu() && submenu()->Visible() && ShownOnX(submenu()); }, "submenu shown"));
+    }
+    switch (by) {
+    case CloseBy::Escape:
+    case CloseBy::SubmenuEscape:
+        steps.push_back(Key("Escape"));
+        break;
+    case CloseBy::ClickOnLog:
+    case CloseBy::SubmenuClickOnLog:
+        steps.insert(steps.end(), { MoveTo(away), Arrived(away), { {}, "click 1", "click" } });
+        break;
+    case CloseBy::ClickOnArrow:
+        steps.push_back({ {}, "click 1", "click" });
+        break;
+    }
+    steps.push_back(Until(hidden, "option drop-down hidden"));
+    // The pointer's move is seen only after the click's events: the window stays hidden past them.
+    steps.insert(steps.end(), { MoveTo(away + QPoint(0, 10)), Arrived(away + QPoint(0, 10)) });
+    ASSERT_TRUE(x.Script(steps));
+    EXPECT_TRUE(hidden()) << "opened again";
+    EXPECT_EQ(x.form.FiredCommands(), fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, OptionDropDownOnX,
+    testing::Values(CloseBy::Escape, CloseBy::ClickOnLog, CloseBy::ClickOnArrow, CloseBy::SubmenuEscape,
+        CloseBy::SubmenuClickOnLog),
+    [](const testing::TestParamInfo<CloseBy>& Info) {
+        switch (Info.param) {
+        case CloseBy::Escape:
+            return std::string("Escape");
+        case CloseBy::ClickOnLog:
+            return std::string("ClickOnTheLog");
+        case CloseBy::ClickOnArrow:
+            return std::string("ClickOnItsArrow");
+        case CloseBy::SubmenuEscape:
+            return std::string("EscapeWithItsSubmenuOpen");
+        case CloseBy::SubmenuClickOnLog:
+            return std::string("ClickOnTheLogWithItsSubmenuOpen");
+        }
+        return std::string();
+    });
