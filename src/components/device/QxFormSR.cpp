@@ -141,7 +141,13 @@ void TQxFormSR::Loaded()
         BeginClosingBatch();
         HandleHookException([this] { SavePos(); });
     };
-    FFormHook.BeforeDestroy = [this](TObject*) { SavePos(); };
+    FFormHook.BeforeDestroy = [this](TObject*) {
+        // The program ends without a close (a restart into an update ends it so): the windows'
+        // places saved as they go are written once too, by the last store's end.
+        if (UseRegistry && Application && Application->Terminated() && !closing().batch)
+            closing().batch = std::make_unique<RegistryBatch>(RegistryStore::ForProgram());
+        SavePos();
+    };
     FFormHook.Hook(FMasterForm);
     FHooked = true;
     ++closing().stores;
@@ -292,6 +298,8 @@ void TQxFormSR::SavePos()
         return;
     }
     UpdateAppRegKey();
+    // The window's values go to the file in one write.
+    const RegistryBatch batch(RegistryStore::ForProgram());
     TRegistry reg;
     if (!reg.OpenKey(FAppRegKey, true))
         return;

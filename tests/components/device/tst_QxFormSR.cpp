@@ -608,14 +608,16 @@ TEST_F(QxFormSRTest, ValuesAndGeometrySurviveARestartOfTheProgram)
     EXPECT_EQ(reg.ReadString(formsr_value::Maximized), "2");
 }
 
-// Counts the times the settings file is replaced (each save renames a new file over it).
+// Counts the times the settings file is written (each save makes a new file of its own name beside it
+// and renames it over the file). The kernel merges like events on one name that wait unread, so the
+// new files are counted, whose names differ.
 class FileWrites {
 public:
     explicit FileWrites(const std::string& folder)
         : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         std::filesystem::create_directories(folder);
-        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO), 0);
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_CREATE), 0);
     }
     ~FileWrites() { ::close(fd_); }
     int count()
@@ -624,7 +626,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (char* at = buffer; at < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && std::string(event->name) == "registry.json")
+                if (event->len > 0 && std::string(event->name).rfind("registry.json.", 0) == 0)
                     ++count_;
                 at += sizeof(inotify_event) + event->len;
             }
@@ -675,6 +677,46 @@ TEST_F(QxFormSRTest, TheProgramsCloseWritesTheSettingsFileOnce)
     EXPECT_EQ(reg.ReadString(formsr_value::Left), "62");
     ASSERT_TRUE(reg.OpenKey(base, false));
     EXPECT_EQ(reg.ReadString("ip_addr"), "10.0.0.2");
+}
+
+// The program ended without a close (as a restart into an update ends it): the windows' places,
+// saved as they are destroyed, go in one write as well, which the last window's store makes.
+TEST_F(QxFormSRTest, TheProgramEndedWithoutACloseWritesTheSettingsFileOnce)
+{
+    FileWrites writes(dir.path() + "/" + ProgramName());
+    auto app = std::make_unique<TApplication>();
+    Form1* main = nullptr;
+    SecondWindow* second = nullptr;
+    app->CreateForm(main);
+    app->CreateForm(second);
+    main->Show();
+    second->Show();
+    main->SetBounds(36, 47, 520, 380);
+    second->SetBounds(66, 77, 400, 300);
+    app->Terminate();
+    app.reset();
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(stored(base + "\\Form1", formsr_value::Left), "36");
+    EXPECT_EQ(stored(base + "\\frmWiFiList", formsr_value::Left), "66");
+    EXPECT_EQ(stored(base + "\\frmWiFiList", formsr_value::Top), "77");
+}
+
+// A window destroyed while the program runs on saves its place at once, in one write.
+TEST_F(QxFormSRTest, AWindowDestroyedWhileTheProgramRunsSavesAtOnce)
+{
+    auto app = std::make_unique<TApplication>();
+    Form1* main = nullptr;
+    app->CreateForm(main);
+    main->Show();
+    FileWrites writes(dir.path() + "/" + ProgramName());
+    {
+        FormPtr other = makeForm("frmWiFiList");
+        other->Show();
+        other->SetBounds(68, 79, 400, 300);
+    }
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(stored(base + "\\frmWiFiList", formsr_value::Left), "68");
+    EXPECT_FALSE(app->Terminated());
 }
 
 // A handler after the store's refuses the close: what the store saved goes to the file at once.
