@@ -194,7 +194,9 @@ TSwapLock::TSwapLock(const std::string& Folder, double Seconds)
     if (FFd < 0)
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
-    for (;;) {
+    // A restarter holds the lock for a last flush while the program it started loads: that short
+    // wait is looked at every millisecond, a longer one every five.
+    for (int tries = 0;; ++tries) {
         if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) {
             FHeld = true;
             return;
@@ -203,7 +205,7 @@ TSwapLock::TSwapLock(const std::string& Folder, double Seconds)
             continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(tries < 100 ? 1 : 5));
     }
 }
 

@@ -960,19 +960,23 @@ int main(int argc, char** argv)
         plat::RemoveSwapJournal(folder);
         Log("Update rolled back; the old files are in place");
         RecordRollBack();
-    } else {
-        SyncFolder(folder);
-        // The journal's removal reaches the disk after the program has started: a journal that comes
-        // back after a power cut finds every file new and only finishes it again.
-        ::unlink((folder + plat::kSwapJournalName).c_str());
-        Log("Update placed: " + std::to_string(items.size()) + " file(s)");
-    }
-    // The program started next may start a restarter of its own.
-    lock.reset();
-    const bool started = program.empty() || StartProgram(program, parameters);
-    if (!placed)
+        // The program started next may start a restarter of its own.
+        lock.reset();
+        if (!program.empty())
+            StartProgram(program, parameters);
         return 1;
+    }
+    Log("Update placed: " + std::to_string(items.size()) + " file(s)");
+    // The program starts at once, while the renames are made durable and the journal goes: its start
+    // waits for the folder's lock (see NuFinishInterruptedSwap) after loading, and finds the swap
+    // done; a kill meanwhile leaves the journal to it, which finds every file new.
+    const bool started = program.empty() || StartProgram(program, parameters);
     SyncFolder(folder);
+    // The journal's removal reaches the disk later: a journal that comes back after a power cut finds
+    // every file new and only finishes it again.
+    ::unlink((folder + plat::kSwapJournalName).c_str());
+    // The program may start a restarter of its own.
+    lock.reset();
     // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
     // here goes at the next start.
     SideBySide(items.size(), [&](size_t i) {

@@ -4,11 +4,14 @@
 #include "platform/restarter/Sha256.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -45,6 +48,26 @@ pid_t EndedProcess()
     const pid_t pid = Spawn({ "/bin/true" });
     WaitExit(pid, 10);
     return pid;
+}
+
+std::vector<pid_t> RunningFrom(const std::string& folder)
+{
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    const std::string prefix = folder + "/";
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        char link[4096];
+        const ssize_t n
+            = ::readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), link, sizeof link);
+        if (n > 0 && std::string(link, static_cast<size_t>(n)).rfind(prefix, 0) == 0)
+            found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    }
+    ::closedir(proc);
+    return found;
 }
 
 RestarterWorld::RestarterWorld()

@@ -18,6 +18,8 @@ pid_t Spawn(const std::vector<std::string>& args);
 int WaitExit(pid_t pid, double seconds);
 // The id of a process that has already ended and been reaped.
 pid_t EndedProcess();
+// The processes whose program file lies in folder (by /proc/PID/exe).
+std::vector<pid_t> RunningFrom(const std::string& folder);
 
 class RestarterWorld {
 public:

@@ -35,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -147,27 +146,6 @@ double Median(std::vector<double> v)
 double Least(const std::vector<double>& v)
 {
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
-// The processes whose program file lies in folder (by /proc/PID/exe).
-std::vector<pid_t> RunningFrom(const std::string& folder)
-{
-    std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return found;
-    const std::string prefix = folder + "/";
-    while (const dirent* entry = ::readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
-            continue;
-        char link[4096];
-        const ssize_t n
-            = ::readlink(("/proc/" + std::string(entry->d_name) + "/exe").c_str(), link, sizeof link);
-        if (n > 0 && std::string(link, static_cast<size_t>(n)).rfind(prefix, 0) == 0)
-            found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
-    }
-    ::closedir(proc);
-    return found;
 }
 
 struct RestartBench {

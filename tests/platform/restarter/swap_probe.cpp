@@ -2,8 +2,8 @@
 // placement of its own left, as the real program does (NuFinishInterruptedSwap, starting again when
 // that put its own file back), then, with "--place <folder> <name>...", places those files from that
 // folder into its own folder as the update does, and writes "<its own tag>|<data.bin>" to the file
-// named by its first argument. Its tag is the last line of its own program file ("TAG=..." appended
-// to the copy).
+// named by its first argument, and what its start finished to that name with ".notes" added. Its tag
+// is the last line of its own program file ("TAG=..." appended to the copy).
 
 #include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "netupdate/NUpdate/TNuFilePlacement.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    NuFinishInterruptedSwap();
+    const std::string notes = NuFinishInterruptedSwap();
     const std::string self = argv[0];
     const std::string folder = self.substr(0, self.rfind('/') + 1);
     if (argc > 3 && std::string(argv[2]) == "--place") {
@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     std::ifstream data(folder + "data.bin", std::ios::binary);
     std::string first;
     std::getline(data, first);
+    if (!notes.empty())
+        std::ofstream(std::string(argv[1]) + ".notes") << notes;
     std::ofstream(argv[1]) << (tag == std::string::npos ? "?" : bytes.substr(tag + 4, 3)) << "|" << first;
     return 0;
 }

@@ -9,12 +9,14 @@
 
 #include "TimeFactor.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
+#include <thread>
 
 using namespace restartertest;
 namespace fs = std::filesystem;
@@ -77,10 +79,25 @@ int RunStopped(const std::vector<std::string>& command, long killAt, long failRe
     return WaitExit(pid, Seconds(30));
 }
 
-int RunRestarter(const RestarterWorld& w, long killAt, long failRename = 0)
+// The restarter starts the program with parameters; " " makes it end at once, a file's path makes it
+// finish the swap at its start and note there what it is (see swap_probe.cpp).
+int RunRestarter(
+    const RestarterWorld& w, long killAt, long failRename = 0, const std::string& parameters = " ")
 {
     std::vector<std::string> names(std::begin(kNames), std::end(kNames));
-    return RunStopped(w.command(EndedProcess(), "X", w.app("prog"), " ", names), killAt, failRename);
+    return RunStopped(w.command(EndedProcess(), "X", w.app("prog"), parameters, names), killAt, failRename);
+}
+
+// Waits until the program a restarter started has ended; false when it did not within the time.
+bool StartedProgramEnded(const RestarterWorld& w)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(30));
+    while (!RunningFrom(w.appDir()).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 // Starts the program (killed at killAt when above 0); "<its version>|<its data's version>" when it
@@ -155,21 +172,35 @@ void ExpectTheNextStartFinishes(const RestarterWorld& w, bool program)
     ExpectNothingBeside(w);
 }
 
-// The restarter killed at every step it has; the journal's id lent to a live process when lend.
+// The restarter killed at every step it has; the journal's id lent to a live process when lend. The
+// program the restarter starts finishes the swap at its start: a restarter killed after the start
+// leaves the rest to it (it waits for the restarter's lock), and it runs the new files.
 void KillTheRestarterAtEveryStep(bool lend)
 {
     RestarterWorld w;
     Bystander bystander;
+    const std::string started = w.work("started.txt");
     int mixed = 0;
     int journals = 0;
+    int finishedByTheStartedProgram = 0;
     long step = 1;
     for (; step < 500; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         Reset(w);
-        const int code = RunRestarter(w, step);
+        fs::remove(started);
+        fs::remove(started + ".notes");
+        const int code = RunRestarter(w, step, 0, started);
+        ASSERT_TRUE(StartedProgramEnded(w));
+        if (fs::exists(started)) {
+            EXPECT_EQ(testenv::readFile(started), "new|new") << "the started program and its data";
+            finishedByTheStartedProgram += fs::exists(started + ".notes")
+                && testenv::readFile(started + ".notes").find("Completed the interrupted swap")
+                    != std::string::npos;
+        }
         if (code != 128 + SIGKILL) {
             // The run had fewer steps: it went through.
             ASSERT_EQ(code, 0);
+            EXPECT_TRUE(fs::exists(started));
             break;
         }
         // Right after the kill every name holds a whole file.
@@ -189,9 +220,11 @@ void KillTheRestarterAtEveryStep(bool lend)
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
     ::testing::Test::RecordProperty("kill_points", static_cast<int>(step - 1));
-    // Some kills fell between the first and the last rename.
+    // Some kills fell between the first and the last rename, and some after the program's start while
+    // the journal was still there.
     EXPECT_GT(mixed, 0);
     EXPECT_GT(journals, 0);
+    EXPECT_GT(finishedByTheStartedProgram, 0);
 }
 
 // The program's own placement of the same files killed at every step it has, each followed by the
