@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <time.h>
@@ -64,8 +65,9 @@ constexpr int kSettleMs = 5000;
 // With BENCH_SHOWN_FILE set, the moment the window showed (CLOCK_MONOTONIC, milliseconds) goes to
 // that file and the program ends at once: the restarter's benchmark times a restart up to there.
 // With BENCH_END_ON_INPUT set too, it ends instead when its standard input becomes readable (a byte
-// or the pipe closed), leaving its event loop as Restart does: the program a restart replaces.
-inline bool markShownAndQuit()
+// or the pipe closed), through end (leaving the event loop as Restart does): the program a restart
+// replaces.
+inline bool markShownAndQuit(const std::function<void()>& end)
 {
     const char* path = std::getenv("BENCH_SHOWN_FILE");
     if (!path || !*path)
@@ -76,9 +78,9 @@ inline bool markShownAndQuit()
     const char* onInput = std::getenv("BENCH_END_ON_INPUT");
     if (onInput && *onInput) {
         auto* input = new QSocketNotifier(0, QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(input, &QSocketNotifier::activated, [input] {
+        QObject::connect(input, &QSocketNotifier::activated, [input, end] {
             input->setEnabled(false);
-            QCoreApplication::exit(0);
+            end();
         });
         return true;
     }
@@ -86,9 +88,11 @@ inline bool markShownAndQuit()
     return true;
 }
 
-inline void reportLater(const char* what, double shownAt, int idleSeconds)
+inline void reportLater(
+    const char* what, double shownAt, int idleSeconds,
+    const std::function<void()>& end = [] { QCoreApplication::exit(0); })
 {
-    if (markShownAndQuit())
+    if (markShownAndQuit(end))
         return;
     QTimer::singleShot(2000, [what, shownAt, idleSeconds] {
         const long rss = residentKiB();

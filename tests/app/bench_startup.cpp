@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
+#include "netupdate/NUpdate/NuInterruptedSwap.h"
 #include "platform/forms/Application.h"
 
 #include "BenchFigures.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
     const Options o = parse(argc, argv);
     // The start-up update check asks a closed loopback port: nothing leaves the machine.
     setenv("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini", 0);
+    // As the program's start: a swap of its files cut short is finished first (a restart's new
+    // program waits here for the restarter's last flush).
+    NuFinishInterruptedSwap();
     plat::TApplication app(argc, argv);
     app.CreateForm(Form1);
     app.CreateForm(frmFirmwareUpload);
@@ -56,7 +60,8 @@ int main(int argc, char** argv)
             Form1->edIP->SetText(o.clockIP);
             Form1->edPort->SetText(o.clockPort);
         }
-        benchfigures::reportLater("tessaly", shownAt, o.idleSeconds);
+        // Ended as Restart ends it: the application is terminated, its windows go without a close.
+        benchfigures::reportLater("tessaly", shownAt, o.idleSeconds, [] { plat::Application->Terminate(); });
     };
     return app.Run();
 }

@@ -10,11 +10,12 @@
 // interleaved rounds. Two kinds of restart:
 //  - "restart": the old program is a sleeping process killed just after the restarter starts; timed
 //    from the restarter's start. Nothing of the old program's own ending is there to overlap with.
-//  - "from_window": the old program is the program itself with its window shown; as on Restart, the
-//    restarter is started and then the program leaves its event loop (asked through its standard
-//    input, see tests/app/BenchFigures.h) and ends; timed from the restarter's start, so the program's
-//    teardown runs inside the time, as it does after a click. Not inside: the program's own work
-//    before it starts the restarter (writing the restarter and the hand-over files).
+//  - "from_window": the old program is the program itself with its window shown and its start-up
+//    work over; as on Restart, the restarter is started and then the program is terminated (asked
+//    through its standard input, see tests/app/BenchFigures.h) and ends; timed from the restarter's
+//    start, so the program's teardown runs inside the time, as it does after a click. Not inside: the
+//    program's own work before it starts the restarter (writing the restarter and the hand-over
+//    files).
 // The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program itself, bench_bare_window for
 // a bare Qt window: both note when their window shows); without it the benchmark is skipped.
 // NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds. The
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -281,6 +283,33 @@ struct RestartBench {
         input = fds[1];
         return pid;
     }
+    // The processor time the process has had so far, in clock ticks.
+    static long long CpuTicks(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string all;
+        std::getline(in, all);
+        std::istringstream fields(all.substr(std::min(all.size(), all.rfind(')') + 2)));
+        std::string field;
+        long long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                ticks += std::atoll(field.c_str());
+        return ticks;
+    }
+    // Waits until the program has had no processor time for 200 ms (at most 5 s): Restart is pressed
+    // on a program whose start-up work (timers and workers after its window showed) is over.
+    static void Settle(pid_t pid)
+    {
+        long long last = CpuTicks(pid);
+        for (int i = 0; i < 25; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const long long now = CpuTicks(pid);
+            if (now == last)
+                return;
+            last = now;
+        }
+    }
     // A restart from the program's own window: restarter started, then the program ends itself.
     double FromWindow(const std::string& restarter, double& teardown)
     {
@@ -289,6 +318,7 @@ struct RestartBench {
         const pid_t old = StartOldProgram(input);
         if (old < 0 || Shown(oldShownFile, MonotonicMs()) < 0)
             return -1;
+        Settle(old);
         const std::vector<std::string> command = Command(restarter, old);
         // Reaped as soon as it ends, as the session's process that started it would.
         double ended = 0;
