@@ -80,12 +80,15 @@ int RunStopped(const std::vector<std::string>& command, long killAt, long failRe
 }
 
 // The restarter starts the program with parameters; " " makes it end at once, a file's path makes it
-// finish the swap at its start and note there what it is (see swap_probe.cpp).
+// finish the swap at its start and note there what it is (see swap_probe.cpp). The restarter's
+// objects linked dynamically, so that the interposer can enter them.
 int RunRestarter(
     const RestarterWorld& w, long killAt, long failRename = 0, const std::string& parameters = " ")
 {
     std::vector<std::string> names(std::begin(kNames), std::end(kNames));
-    return RunStopped(w.command(EndedProcess(), "X", w.app("prog"), parameters, names), killAt, failRename);
+    std::vector<std::string> command = w.command(EndedProcess(), "X", w.app("prog"), parameters, names);
+    command[0] = NUSETUP_DYNAMIC;
+    return RunStopped(command, killAt, failRename);
 }
 
 // Waits until the program a restarter started has ended; false when it did not within the time.
