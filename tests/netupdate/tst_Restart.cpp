@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace nutest;
 namespace fs = std::filesystem;
@@ -192,6 +194,41 @@ TEST_F(Restart, WithoutOnAppDoCloseTheApplicationEnds)
     update.DoRestart();
     EXPECT_EQ(Arguments().size(), 7u);
     EXPECT_TRUE(application.Terminated());
+}
+
+// Restart waits for the hand-over: the hand-over file is written in one go, both with the program
+// to start again ("INSTALLDIR" removed) and without ("INSTALLDIR" set).
+TEST_F(Restart, TheHandOverFileIsWrittenOnce)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, world.documents().c_str(), IN_CREATE), 0);
+    // The new files a write makes beside the hand-over file before renaming them over it.
+    const auto writes = [&] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                count += event->len > 0 && std::string(event->name).rfind("NUPDATE.INI.", 0) == 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return count;
+    };
+    update.FSilentRestart = true;
+    for (const bool again : { true, false }) {
+        SCOPED_TRACE(again ? "started again" : "not started again");
+        testenv::writeFile(world.documents() + "/NUPDATE.INI", "[CONFIG]\r\nINSTALLDIR=/elsewhere/\r\n");
+        update.AutoRestart = again;
+        Fetch(Default());
+        writes();
+        update.DoRestart();
+        EXPECT_EQ(Arguments().size(), 7u);
+        EXPECT_EQ(writes(), 1);
+        EXPECT_EQ(HandOver().find("INSTALLDIR") == std::string::npos, again) << HandOver();
+        EXPECT_NE(HandOver().find("LOGFILENAME"), std::string::npos) << HandOver();
+        fs::remove(update.ArgsFile);
+    }
+    ::close(watch);
 }
 
 TEST_F(Restart, CommandLineArgumentByArgument)

@@ -53,7 +53,9 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
     return std::string();
 }
 
-// The list of files the restarter may place, with their sizes and checksums.
+// The list of files the restarter may place, with their sizes and checksums. Like the restarter's
+// own files it is read at once by the restarter started next, so it is not flushed to the disk: a
+// power cut before that leaves no restart to hand over to, and the next one writes it again.
 void WriteFileList(const std::vector<TNuCheckedFile>& files)
 {
     const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
@@ -64,8 +66,7 @@ void WriteFileList(const std::vector<TNuCheckedFile>& files)
     if (!fresh.empty()) {
         plat::TFileStream out(fresh, plat::fmOpenWrite);
         written
-            = out.Write(text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size())
-            && out.FlushBuffers();
+            = out.Write(text.data(), static_cast<int64_t>(text.size())) == static_cast<int64_t>(text.size());
     }
     if (!written || !plat::RenameFile(fresh, documents + kFileListFile)) {
         if (!fresh.empty())
@@ -116,14 +117,14 @@ void TNetUpdate::ExtractRestarter()
     const auto image = plat::RestarterImage();
     if (!image)
         throw plat::EFCreateError("The program carries no restarter");
-    // A fresh file of our own takes the name, so nothing already there is written through.
+    // A fresh file of our own takes the name, so nothing already there is written through. It is
+    // expanded and started at once: nothing needs it on the disk.
     const std::string fresh = plat::CreateUniqueFile(work.empty() ? "." : work, kTempPrefix);
     bool written = false;
     if (!fresh.empty()) {
         plat::TFileStream out(fresh, plat::fmOpenWrite);
         written = out.Write(image->data(), static_cast<int64_t>(image->size()))
-                == static_cast<int64_t>(image->size())
-            && out.FlushBuffers();
+            == static_cast<int64_t>(image->size());
     }
     if (!written || !plat::RenameFile(fresh, packed)) {
         if (!fresh.empty())
@@ -139,13 +140,15 @@ void TNuInstall::WriteHandOver(const std::string& InstallFolder) const
 {
     const std::string documents = plat::IncludeTrailingPathDelimiter(plat::UserDocumentsFolder());
     plat::ForceDirectories(documents);
-    plat::TIniFile ini(documents + kHandOverFile);
+    // One write of the file, while Restart waits for it.
+    plat::TMemIniFile ini(documents + kHandOverFile);
     ini.WriteString("CONFIG", "LOGFILENAME", U.FLogFileName);
     // With "null" the command line names no application, so its folder comes from here.
     if (!U.AutoRestart)
         ini.WriteString("CONFIG", "INSTALLDIR", InstallFolder);
     else
         ini.DeleteKey("CONFIG", "INSTALLDIR");
+    ini.UpdateFile();
 }
 
 std::string TNetUpdate::TakeRollBackNote()
