@@ -43,11 +43,8 @@ PAGER_QUICK_ACCESS = ("the pager sizes, places, tones and forgets the quick acce
                       "own type; it goes behind an interface of the pager's with the pager's owned parts")
 UPWARD_INCLUDES = {
     ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
-    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/dropdown"): TOOLBAR_PARTS,
-    ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/menubar"): TOOLBAR_PARTS,
     ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
     ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
-    ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/menubar"): TOOLBAR_PARTS,
     ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
     ("src/ui/ribbon/toolbar/ToolBarLayout.cpp", "ui/ribbon/dock"): TOOLBAR_PARTS,
     ("src/ui/ribbon/pager/PagerTabs.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,

@@ -25,11 +25,11 @@ namespace toolbartest {
 class DropDownBar : public OpenToolBar {
 public:
     using OpenToolBar::OpenToolBar;
-    void OptionIndicatorClick() { TToolBarDropDown::OptionIndicatorClick(*this); }
-    void ShowOptionMenu() { TToolBarDropDown::ShowOptionMenu(*this); }
-    void BuildOptionWindow() { TToolBarDropDown::BuildOptionWindow(*this); }
-    TOptionSelectorWindow* OptionWindow() const { return TToolBarDropDown::OptionWindow(*this); }
-    TControlSelectorPanel* OptionWindowPanel() const { return TToolBarDropDown::OptionWindowPanel(*this); }
+    void OptionIndicatorClick() { ToolBarDropDown(*this).OptionIndicatorClick(); }
+    void ShowOptionMenu() { ToolBarDropDown(*this).ShowOptionMenu(); }
+    void BuildOptionWindow() { ToolBarDropDown(*this).BuildOptionWindow(); }
+    TOptionSelectorWindow* OptionWindow() const { return ToolBarDropDown(*this).OptionWindow(); }
+    TControlSelectorPanel* OptionWindowPanel() const { return ToolBarDropDown(*this).OptionWindowPanel(); }
     // Parented without leaving the docked state.
     void SetParent(plat::TControl* AParent) override { plat::TCustomControl::SetParent(AParent); }
 };

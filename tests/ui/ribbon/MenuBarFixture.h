@@ -71,7 +71,7 @@ struct MenuBar {
                 return b;
         return nullptr;
     }
-    TToolBarMenuBar& Loop() { return bar->MenuBar(); }
+    TToolBarMenuBar& Loop() { return ToolBarMenuBar(*bar); }
     QWindow* Window() { return form.Widget()->windowHandle(); }
     // Captions of the item's sub-items, in order.
     static std::vector<std::string> Captions(const plat::TMenuItem* item)

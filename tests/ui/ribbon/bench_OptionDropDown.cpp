@@ -51,9 +51,9 @@ void BM_RibbonOptionDropDown(benchmark::State& state)
         state.SkipWithError("the toolbar did not hide 20 buttons");
     int painted = 0;
     for (auto _ : state) {
-        TToolBarDropDown::ShowOptionWindow(*bar, 0, 0, false);
-        benchmark::DoNotOptimize(TToolBarDropDown::OptionWindow(*bar)->Widget()->grab());
-        painted += TToolBarDropDown::OptionWindowPanel(*bar)->ControlList().Count();
+        ToolBarDropDown(*bar).ShowOptionWindow(0, 0, false);
+        benchmark::DoNotOptimize(ToolBarDropDown(*bar).OptionWindow()->Widget()->grab());
+        painted += ToolBarDropDown(*bar).OptionWindowPanel()->ControlList().Count();
         state.PauseTiming();
         bar->HideOptionWindow();
         state.ResumeTiming();

@@ -37,7 +37,7 @@ struct CompactTips : KeyTipRibbon {
     TDizCustomToolBar* clone() const { return Mode::SelfClone(*group); }
     TCompactWindow* window() const { return Mode::CompactWindow(*group); }
     TDizGlowButton* compactButton() const { return Mode::CompactButton(*group); }
-    bool CloneTips() const { return TToolBarKeyTips::CompactKeyTipsShowing(*clone()); }
+    bool CloneTips() const { return ToolBarKeyTips(*clone()).CompactKeyTipsShowing(); }
     // Alt, the tab's tip, the compact button's tip: the window opens with the clone's tips and,
     // once it holds the activation, the clone has the focus.
     void OpenByKeys()
@@ -247,10 +247,10 @@ TEST(CompactKeyTips, TheClonesSmallButtonsPlaceTheirTipsByTheClonesRows)
     k.TapAlt();
     k.Type("hw");
     TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*small);
-    ASSERT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
+    ASSERT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     ASSERT_EQ(column[0]->Left(), column[2]->Left()) << "one column";
     const std::array<int, 3> rows { column[0]->Top(), column[1]->Top(), column[2]->Top() };
-    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*clone), rows);
+    EXPECT_EQ(ToolBarKeyTips(*clone).ButtonRows(), rows);
     const TShortCutHintPos expected[]
         = { TShortCutHintPos::shpTopLeft, TShortCutHintPos::shpLeft, TShortCutHintPos::shpBottomLeft };
     for (int i = 0; i < 3; ++i) {

@@ -170,7 +170,7 @@ TEST(FloatingKeyTips, ButtonsOnTheFloatingRibbonPlaceTheirTipsByRow)
     ASSERT_EQ(bar->Parent(), k.shownPage());
     ASSERT_TRUE(k.TipShown(small[1]->ShortCutHintWindow()));
     const std::array<int, 3> rows { small[0]->Top(), small[1]->Top(), small[2]->Top() };
-    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*bar), rows);
+    EXPECT_EQ(ToolBarKeyTips(*bar).ButtonRows(), rows);
     const TShortCutHintPos expected[]
         = { TShortCutHintPos::shpTopLeft, TShortCutHintPos::shpLeft, TShortCutHintPos::shpBottomLeft };
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +199,7 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
     k.Key(Qt::Key_Z);
     EXPECT_EQ(hidesWhileShowing, std::vector<bool> { false }) << "the window opens while the ribbon stays";
     EXPECT_TRUE(TToolBarCompactMode::CompactWindow(*group)->Visible());
-    EXPECT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
+    EXPECT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     EXPECT_EQ(k.ShownTips(), (Tips { "P", "Q" }));
     ASSERT_TRUE(testenv::waitUntil([&] { return clone->Focused(); }));
     // The compact window holds the activation; the floating ribbon stays open behind it.

@@ -134,7 +134,7 @@ TEST(KeyTipGallery, TipsInsideACompactWindow)
     k.Type("zf");
     TCompactWindow* window = TToolBarCompactMode::CompactWindow(*font);
     ASSERT_TRUE(window->Visible());
-    ASSERT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*TToolBarCompactMode::SelfClone(*font)));
+    ASSERT_TRUE(ToolBarKeyTips(*TToolBarCompactMode::SelfClone(*font)).CompactKeyTipsShowing());
     EXPECT_TRUE(k.ButtonTipShown("1"));
     EXPECT_TRUE(k.ButtonTipShown("FK"));
     EXPECT_FALSE(k.ButtonTipShown("V")) << "the page's tips made way";

@@ -67,7 +67,7 @@ TEST(MenuBarGallery, AFullSizeMenuBarWithAMaximizedChildsButtons)
     child->SetWindowState(TWindowState::wsMaximized);
     gallery::Items items;
     items.emplace_back("maximized child", bar->Widget()->grab().toImage());
-    ASSERT_TRUE(bar->MenuBar().MDIButtonsVisible());
+    ASSERT_TRUE(ToolBarMenuBar(*bar).MDIButtonsVisible());
     QTest::mouseMove(bar->Widget(), QPoint(388, 13));
     items.emplace_back("close hot", bar->Widget()->grab().toImage());
     QTest::mousePress(bar->Widget(), Qt::LeftButton, {}, QPoint(369, 13));

@@ -278,7 +278,7 @@ struct PanelScene : docktest::DockForm {
         bar->SetAutoOptionMenu(true);
         form.Show();
     }
-    TOptionSelectorWindow* Window() const { return TToolBarDropDown::OptionWindow(*bar); }
+    TOptionSelectorWindow* Window() const { return ToolBarDropDown(*bar).OptionWindow(); }
     bool Shown() const { return Window() && Window()->Visible(); }
     docktest::DockBar* bar;
 };
@@ -292,7 +292,7 @@ TEST(OptionDropDown, AGlowButtonClickOnADockPanelToolBarClosesIt)
     glow->SetParent(s.bar);
     int clicks = 0;
     glow->OnClick = [&](plat::TObject*) { ++clicks; };
-    TToolBarDropDown::OptionIndicatorClick(*s.bar);
+    ToolBarDropDown(*s.bar).OptionIndicatorClick();
     ASSERT_TRUE(s.Shown());
     glow->Click();
     EXPECT_FALSE(s.Shown());
@@ -384,12 +384,12 @@ TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
             menu->CloseMenu();
         },
         50);
-    TToolBarDropDown::ShowOptionMenu(*s.bar);
+    ToolBarDropDown(*s.bar).ShowOptionMenu();
     testenv::pumpFor(testenv::kQuietPeriod);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(popped);
     // Its caption's option button opens the drop-down below the caption, left of the close button.
-    TToolBarDropDown::OptionIndicatorClick(*s.bar);
+    ToolBarDropDown(*s.bar).OptionIndicatorClick();
     EXPECT_EQ(clicks, 1);
     ASSERT_TRUE(s.Shown());
     const plat::TPoint anchor = s.bar->ClientToScreen(

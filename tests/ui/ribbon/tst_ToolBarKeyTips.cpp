@@ -73,7 +73,7 @@ struct Rows : KeyTipRibbon {
     P Place(TDizGlowButton* B)
     {
         P pos = P::shpAuto;
-        TToolBarKeyTips::KeyTipPosition(*bar, B, pos);
+        ToolBarKeyTips(*bar).KeyTipPosition(B, pos);
         return pos;
     }
     TDizPage* page;
@@ -92,9 +92,9 @@ TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBe
     TDizGlowButton* bottom = k.Glow("C", S::bsLabel, 40, 22);
     TDizGlowButton* nextTop = k.Glow("D", S::bsLabel, 40, 22);
     TDizGlowButton* large = k.Glow("E", S::bsLarge, 50, 66);
-    TToolBarKeyTips::UpdateButtonRows(*k.bar);
+    ToolBarKeyTips(*k.bar).UpdateButtonRows();
     const std::array<int, 3> rows { top->Top(), middle->Top(), bottom->Top() };
-    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*k.bar), rows);
+    EXPECT_EQ(ToolBarKeyTips(*k.bar).ButtonRows(), rows);
     const struct {
         const char* name;
         TDizGlowButton* button;
@@ -110,17 +110,17 @@ TEST(ToolBarKeyTips, ThreeRowsOfSmallButtonsPlaceTheirTipsByRowAndLargeButtonsBe
         EXPECT_EQ(k.Place(c.button), c.place) << c.name;
     // A position set on the button stays.
     P fixed = P::shpRight;
-    TToolBarKeyTips::KeyTipPosition(*k.bar, top, fixed);
+    ToolBarKeyTips(*k.bar).KeyTipPosition(top, fixed);
     EXPECT_EQ(fixed, P::shpRight);
 
     // Shown, the middle row's tip sits at the button's left, centred on it.
-    TToolBarKeyTips::ShowKeyTips(*k.bar);
+    ToolBarKeyTips(*k.bar).ShowKeyTips();
     const TShortCutHintWindow* w = middle->ShortCutHintWindow();
     ASSERT_TRUE(w && w->Visible());
     const plat::TPoint p = middle->ClientToScreen({ 0, 0 });
     EXPECT_EQ(w->Left(), p.X + 6);
     EXPECT_EQ(w->Top(), p.Y + (middle->Height() - w->Height()) / 2);
-    TToolBarKeyTips::HideKeyTips(*k.bar);
+    ToolBarKeyTips(*k.bar).HideKeyTips();
     EXPECT_FALSE(w->Visible());
 }
 
@@ -130,8 +130,8 @@ TEST(ToolBarKeyTips, TwoRowsPutTheirTipsAboveAndBelow)
     TDizGlowButton* top = k.Glow("A", S::bsLabel, 40, 22);
     TDizGlowButton* second = k.Glow("B", S::bsLabel, 40, 22);
     k.Glow("E", S::bsLarge, 50, 66);
-    TToolBarKeyTips::UpdateButtonRows(*k.bar);
-    EXPECT_EQ(TToolBarKeyTips::ButtonRows(*k.bar)[2], -100);
+    ToolBarKeyTips(*k.bar).UpdateButtonRows();
+    EXPECT_EQ(ToolBarKeyTips(*k.bar).ButtonRows()[2], -100);
     EXPECT_EQ(k.Place(top), P::shpAboveTopLeft);
     EXPECT_EQ(k.Place(second), P::shpBelowBottomLeft);
 }
@@ -224,9 +224,9 @@ TEST(ToolBarKeyTips, TheFocusGivenToAToolBarGoesToItsFirstControlThatCanTakeIt)
     TZuzAdirAdo* bar = k.AddToolBar(page, { "A", "B", "C" });
     k.buttons.at("A")->SetEnabled(false);
     k.Start();
-    EXPECT_EQ(TToolBarKeyTips::FirstFocusableControl(*bar, false), k.buttons.at("A"));
-    EXPECT_EQ(TToolBarKeyTips::FirstFocusableControl(*bar, true), k.buttons.at("B"));
-    EXPECT_EQ(TToolBarKeyTips::LastFocusableControl(*bar, true), k.buttons.at("C"));
+    EXPECT_EQ(ToolBarKeyTips(*bar).FirstFocusableControl(false), k.buttons.at("A"));
+    EXPECT_EQ(ToolBarKeyTips(*bar).FirstFocusableControl(true), k.buttons.at("B"));
+    EXPECT_EQ(ToolBarKeyTips(*bar).LastFocusableControl(true), k.buttons.at("C"));
     bar->SetFocus();
     EXPECT_EQ(plat::FocusedControl(), k.buttons.at("B"));
     // Escape on a button hands the focus to the pager.
@@ -241,17 +241,17 @@ TEST(ToolBarKeyTips, MatchingCountsTipsTheTextStartsAndHidesTheOthers)
     TZuzAdirAdo* bar = k.AddToolBar(page, { "FA", "FB", "G", "F" });
     k.buttons.at("F")->SetVisible(false);
     k.Start();
-    TToolBarKeyTips::ShowKeyTips(*bar);
+    ToolBarKeyTips(*bar).ShowKeyTips();
     EXPECT_FALSE(k.ButtonTipShown("F")) << "a hidden button shows no tip";
     int count = 0;
-    EXPECT_FALSE(TToolBarKeyTips::MatchKeyTip(*bar, "f", count)) << "only a hidden button has tip F";
+    EXPECT_FALSE(ToolBarKeyTips(*bar).MatchKeyTip("f", count)) << "only a hidden button has tip F";
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(k.ButtonTipShown("FA"));
     EXPECT_TRUE(k.ButtonTipShown("FB"));
     EXPECT_FALSE(k.ButtonTipShown("G"));
     EXPECT_TRUE(k.clicks.empty());
     count = 0;
-    EXPECT_TRUE(TToolBarKeyTips::MatchKeyTip(*bar, "fb", count));
+    EXPECT_TRUE(ToolBarKeyTips(*bar).MatchKeyTip("fb", count));
     EXPECT_EQ(k.clicks, std::vector<std::string> { "FB" });
 }
 

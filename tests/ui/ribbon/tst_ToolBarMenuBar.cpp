@@ -414,7 +414,7 @@ TEST(ToolBarMenuBar, ShortCutsOfTheMenuAndOfTheButtonsActions)
         auto* off = button();
         action("off", ShortCut('E', ssCtrl), off);
         off->SetEnabled(false);
-        EXPECT_EQ(m.bar->MenuBar().IsShortCut(r.key, r.considerButtons), r.answer);
+        EXPECT_EQ(ToolBarMenuBar(*m.bar).IsShortCut(r.key, r.considerButtons), r.answer);
         EXPECT_EQ(m.log, r.log);
     }
 }

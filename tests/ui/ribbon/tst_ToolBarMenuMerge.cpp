@@ -62,7 +62,7 @@ TEST(ToolBarMenuMerge, AChildMenuTakesItsGroupsPlacesAndUnmergingRebuildsTheOwnB
 {
     Merging m;
     ASSERT_EQ(Buttons(*m.bar), (Captions { "A0", "B1", "C2" }));
-    m.bar->MenuBar().MergeMenu(m.child);
+    ToolBarMenuBar(*m.bar).MergeMenu(m.child);
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "X1", "C2", "Y3" }));
     EXPECT_EQ(m.bar->MenuBar().MergedMenu(), m.child);
     m.bar->MenuBar().UnmergeMenu(m.child);
@@ -78,7 +78,7 @@ TEST(ToolBarMenuMerge, AChildMenuTakesItsGroupsPlacesAndUnmergingRebuildsTheOwnB
 TEST(ToolBarMenuMerge, AMergedMenuFreedUnmerges)
 {
     Merging m;
-    m.bar->MenuBar().MergeMenu(m.child);
+    ToolBarMenuBar(*m.bar).MergeMenu(m.child);
     Free(m.child);
     EXPECT_EQ(m.bar->MenuBar().MergedMenu(), nullptr);
     EXPECT_EQ(Buttons(*m.bar), (Captions { "A0", "B1", "C2" }));
@@ -134,7 +134,7 @@ struct Frame {
 TEST(ToolBarMenuMerge, MDIChildEntriesJoinTheDroppedWindowMenuAndLeaveWithIt)
 {
     Frame f;
-    TToolBarMenuBar& mb = f.bar->MenuBar();
+    TToolBarMenuBar& mb = ToolBarMenuBar(*f.bar);
     TForm* report = f.Child("Report");
     TForm* notes = f.Child("Notes");
     mb.AddMDIChildMenu(report, "");
@@ -196,7 +196,7 @@ TEST(ToolBarMenuMerge, MDIButtonRectangles)
         f.bar->SetShowOptionIndicator(true);
         f.bar->SetBounds(0, 0, 400, 26);
         ASSERT_EQ(f.bar->Width(), 400);
-        TToolBarMenuBar& mb = f.bar->MenuBar();
+        TToolBarMenuBar& mb = ToolBarMenuBar(*f.bar);
         EXPECT_EQ(mb.GetMDICloseRect(), r.close);
         EXPECT_EQ(mb.GetMDIRestoreRect(), r.restore);
         EXPECT_EQ(mb.GetMDIMinimizeRect(), r.minimize);
@@ -236,7 +236,7 @@ TEST(ToolBarMenuMerge, GlyphsFollowTheLineTableAndRestoreIsGreyAndInertWithoutMa
     f.bar->SetBounds(0, 0, 400, 26);
     f.bar->SetAutoMDIButtons(true);
     Painted p(f);
-    ASSERT_TRUE(f.bar->MenuBar().MDIButtonsVisible());
+    ASSERT_TRUE(ToolBarMenuBar(*f.bar).MDIButtonsVisible());
     // Close (379, 4): glyph origin (384, 9); its lines leave out their end points.
     const int gx = 384, gy = 9;
     EXPECT_EQ(p.At(gx, gy + 7), 0x000000u);

@@ -7,11 +7,13 @@
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
 #include "ui/ribbon/dropdown/ToolBarDropDown.h"
+#include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
-#include "ui/ribbon/unit/ToolBarCalls.h"
 
-#include "platform/classes/ScopedRestore.h"
 #include "platform/forms/Monitors.h"
+
+#include <memory>
 
 namespace {
 
@@ -26,6 +28,23 @@ plat::TPoint ParentToScreen(const plat::TCustomControl& Bar, plat::TPoint P)
     return Bar.ClientToScreen({ P.X - Bar.Left(), P.Y - Bar.Top() });
 }
 
+// Sets the toolbar's control updation for a scope and puts back the value before.
+class TControlUpdation {
+public:
+    explicit TControlUpdation(IToolBarDropDownSite& Site)
+        : FSite(Site)
+        , FBefore(Site.SetInternalControlUpdation(true))
+    {
+    }
+    ~TControlUpdation() { FSite.SetInternalControlUpdation(FBefore); }
+    TControlUpdation(const TControlUpdation&) = delete;
+    TControlUpdation& operator=(const TControlUpdation&) = delete;
+
+private:
+    IToolBarDropDownSite& FSite;
+    bool FBefore;
+};
+
 } // namespace
 
 namespace {
@@ -39,29 +58,41 @@ plat::TPoint OptionAnchor(const TDizCustomToolBar& B)
 
 } // namespace
 
-TOptionSelectorWindow* TToolBarDropDown::OptionWindow(const TDizCustomToolBar& B)
+TToolBarDropDown::TToolBarDropDown(IToolBarDropDownSite& Site, TDizCustomToolBar& Bar)
+    : FSite(Site)
+    , FBar(Bar)
 {
-    return B.FDropDown.FOptionWindow;
 }
 
-TControlSelectorPanel* TToolBarDropDown::OptionWindowPanel(const TDizCustomToolBar& B)
+TToolBarDropDown& ToolBarDropDown(TDizCustomToolBar& Bar)
 {
-    return B.FDropDown.FOptionWindowPanel;
+    return static_cast<TToolBarDropDown&>(Bar.DropDown());
 }
 
-void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
+const TToolBarDropDown& ToolBarDropDown(const TDizCustomToolBar& Bar)
 {
+    return static_cast<const TToolBarDropDown&>(Bar.DropDown());
+}
+
+bool TToolBarDropDown::OptionWindowVisible() const
+{
+    return FState.FOptionWindow && FState.FOptionWindow->Visible();
+}
+
+void TToolBarDropDown::OptionIndicatorClick()
+{
+    TDizCustomToolBar& B = FBar;
     if (!B.Parent())
         return;
     // A press on the indicator of an open drop-down closes it.
-    if (B.FDropDown.FOptionWindow && B.FDropDown.FOptionWindow->Visible()) {
-        B.FDropDown.FOptionWindow->Hide();
+    if (OptionWindowVisible()) {
+        FState.FOptionWindow->Hide();
         return;
     }
-    if (B.OnOptionClick || B.FOptionMenu || B.Customizer()) {
+    if (B.OnOptionClick || B.OptionMenu() || B.Customizer()) {
         const plat::TPoint client = OptionAnchor(B);
-        const plat::TPoint screen = B.FToolBarState == TToolBarState::tsFloating ? B.ClientToScreen(client)
-                                                                                 : ParentToScreen(B, client);
+        const plat::TPoint screen = B.ToolBarState() == TToolBarState::tsFloating ? B.ClientToScreen(client)
+                                                                                  : ParentToScreen(B, client);
         if (B.OnOptionClick) {
             const plat::TAliveToken alive = B.AliveToken();
             const TOptionEvent handler = B.OnOptionClick;
@@ -69,38 +100,35 @@ void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
             if (!alive)
                 return; // the handler freed the toolbar
         }
-        ShowOptionWindow(B, 0, 0, false);
-        if (B.FFloating.FHotPopupIndicator || B.FFloating.FDownPopupIndicator) {
-            B.FFloating.FHotPopupIndicator = false;
-            B.FFloating.FDownPopupIndicator = false;
-            B.Invalidate();
-        }
+        ShowOptionWindow(0, 0, false);
+        FSite.ReleasePopupIndicator();
         return;
     }
-    ShowOptionWindow(B, 0, 0, false);
+    ShowOptionWindow(0, 0, false);
 }
 
-void TToolBarDropDown::ShowOptionMenu(TDizCustomToolBar& B)
+void TToolBarDropDown::ShowOptionMenu()
 {
-    if (!B.Parent() || B.FToolBarState == TToolBarState::tsFloating)
+    TDizCustomToolBar& B = FBar;
+    if (!B.Parent() || B.ToolBarState() == TToolBarState::tsFloating)
         return;
     const plat::TPoint client { B.Left() + B.Width() - 12, B.Top() + B.Height() + 1 };
     const plat::TPoint screen = ParentToScreen(B, client);
     if (B.OnOptionClick) {
         const TOptionEvent handler = B.OnOptionClick;
         handler(&B, client, screen);
-    } else if (B.FOptionMenu) {
-        B.FOptionMenu->Popup(screen.X, screen.Y);
+    } else if (B.OptionMenu()) {
+        B.OptionMenu()->Popup(screen.X, screen.Y);
     }
 }
 
-void TToolBarDropDown::SetColours(TDizCustomToolBar& B, TControlSelectorPanel& Panel)
+void TToolBarDropDown::SetColours(TControlSelectorPanel& Panel)
 {
-    TCustomDizMenuStyler* menuStyler
-        = B.FCurrentToolBarStyler ? B.FCurrentToolBarStyler->CurrentDizMenuStyler() : nullptr;
-    if (auto* styled = dynamic_cast<TDizPopupMenu*>(B.FOptionMenu))
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
+    TCustomDizMenuStyler* menuStyler = styler ? styler->CurrentDizMenuStyler() : nullptr;
+    if (auto* styled = dynamic_cast<TDizPopupMenu*>(FBar.OptionMenu()))
         styled->SetMenuStyler(menuStyler);
-    if (B.FMenu && menuStyler) {
+    if (FBar.Menu() && menuStyler) {
         TRootItem& root = menuStyler->RootItem();
         Panel.ItemColorHot = root.GetHoverColor(0);
         Panel.ItemColorHotTo = root.GetHoverColor(1);
@@ -110,8 +138,8 @@ void TToolBarDropDown::SetColours(TDizCustomToolBar& B, TControlSelectorPanel& P
         Panel.ItemTextColorHot = root.HoverTextColor;
         Panel.ItemTextColorDown = root.SelectedTextColor;
         Panel.ItemTextFontSize = root.Font().Size();
-    } else if (B.FCurrentToolBarStyler) {
-        TButtonAppearance& look = B.FCurrentToolBarStyler->ButtonAppearance();
+    } else if (styler) {
+        TButtonAppearance& look = styler->ButtonAppearance();
         Panel.ItemColorHot = look.ColorHot();
         Panel.ItemColorHotTo = look.ColorHotTo();
         Panel.ItemColorDown = look.ColorDown();
@@ -125,77 +153,83 @@ void TToolBarDropDown::SetColours(TDizCustomToolBar& B, TControlSelectorPanel& P
     Panel.UpdateButtonWidths();
 }
 
-void TToolBarDropDown::BuildOptionWindow(TDizCustomToolBar& B)
+void TToolBarDropDown::BuildOptionWindow()
 {
+    TDizCustomToolBar& B = FBar;
     if (B.ComponentState().csDesigning)
         return;
-    if (!B.FDropDown.FOptionWindow) {
-        B.FDropDown.FOptionWindow = new TOptionSelectorWindow(&B);
-        B.FDropDown.FOptionWindow->FreeNotification(&B);
-        B.FDropDown.FOptionWindow->SetParent(&B);
-        B.FDropDown.FOptionWindow->SetBounds(0, 0, 10, 10);
-        B.FDropDown.FOptionWindow->OnHide = [&B, alive = B.AliveToken()](plat::TObject*) {
-            if (!alive)
-                return;
-            B.UpdateOverflow();
-            B.Invalidate();
+    if (!FState.FOptionWindow) {
+        FState.FOptionWindow = new TOptionSelectorWindow(&B);
+        FState.FOptionWindow->FreeNotification(&B);
+        FState.FOptionWindow->SetParent(&B);
+        FState.FOptionWindow->SetBounds(0, 0, 10, 10);
+        FState.FOptionWindow->OnHide = [this, alive = B.AliveToken()](plat::TObject*) {
+            if (alive)
+                FSite.OptionWindowHidden();
         };
-        B.FDropDown.FOptionWindow->SetZuzAdirAdo(&B);
+        FState.FOptionWindow->SetZuzAdirAdo(&B);
     }
-    if (!B.FDropDown.FOptionWindowPanel) {
-        B.FDropDown.FOptionWindowPanel = new TControlSelectorPanel(B.FDropDown.FOptionWindow);
-        B.FDropDown.FOptionWindowPanel->FreeNotification(&B);
-        B.FDropDown.FOptionWindowPanel->SetParent(B.FDropDown.FOptionWindow);
+    if (!FState.FOptionWindowPanel) {
+        FState.FOptionWindowPanel = new TControlSelectorPanel(FState.FOptionWindow);
+        FState.FOptionWindowPanel->FreeNotification(&B);
+        FState.FOptionWindowPanel->SetParent(FState.FOptionWindow);
     }
-    TControlSelectorPanel& panel = *B.FDropDown.FOptionWindowPanel;
-    panel.SetShowAddAndRemoveBtn(B.FAutoOptionMenu);
-    panel.SetOptionsMenu(B.FOptionMenu);
+    TControlSelectorPanel& panel = *FState.FOptionWindowPanel;
+    panel.SetShowAddAndRemoveBtn(B.AutoOptionMenu());
+    panel.SetOptionsMenu(B.OptionMenu());
     panel.SetTextAutoOptionMenu(B.TextAutoOptionMenu);
     panel.SetTextOptionMenu(B.TextOptionMenu);
     panel.SetCustomizer(B.Customizer());
     panel.SetZuzAdirAdo(&B);
-    SetColours(B, panel);
-    B.FDropDown.FOptionWindow->SetOptionsPanel(&panel);
+    SetColours(panel);
+    FState.FOptionWindow->SetOptionsPanel(&panel);
     panel.ClearControls();
     {
         // Moving the hidden controls into the panel is no removal from the toolbar.
-        const plat::TScopedRestore<bool> updation(B.FInternalControlUpdation, true);
-        const int hiddenCount = B.FLUHidedControls->Count();
-        int n = 1;
-        TZuzAdirAdoSeparator* pending = nullptr;
-        for (int i = 0; i < B.FZADControls->Count(); ++i) {
-            plat::TControl* c = (*B.FZADControls)[i];
-            TZuzAdirAdoSeparator* separator = AsSeparator(c);
-            if (separator)
-                pending = separator;
-            if (!B.Hidden(c))
-                continue;
-            if (separator && (n == 1 || n == hiddenCount))
-                continue;
-            if (pending && !separator) {
-                if (n > 1)
-                    panel.AddSeparator(pending);
-                pending = nullptr;
-            }
-            panel.AddControl(c);
-            if (separator)
-                pending = nullptr;
-            ++n;
-        }
+        const TControlUpdation updation(FSite);
+        FillPanel(panel);
     }
     panel.ArrangeControls();
-    B.FDropDown.FOptionWindow->SetWindowSize();
+    FState.FOptionWindow->SetWindowSize();
 }
 
-void TToolBarDropDown::ShowOptionWindow(TDizCustomToolBar& B, int X, int Y, bool AtPoint)
+void TToolBarDropDown::FillPanel(TControlSelectorPanel& Panel)
 {
-    BuildOptionWindow(B);
-    TOptionSelectorWindow* window = B.FDropDown.FOptionWindow;
-    if (!window || !B.FDropDown.FOptionWindowPanel)
+    const TDbgList<plat::TControl>& hidden = FBar.LUHidedControls();
+    const int hiddenCount = hidden.Count();
+    int n = 1;
+    TZuzAdirAdoSeparator* pending = nullptr;
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.ToolBarControls(i);
+        TZuzAdirAdoSeparator* separator = AsSeparator(c);
+        if (separator)
+            pending = separator;
+        if (hidden.IndexOf(c) < 0)
+            continue;
+        if (separator && (n == 1 || n == hiddenCount))
+            continue;
+        if (pending && !separator) {
+            if (n > 1)
+                Panel.AddSeparator(pending);
+            pending = nullptr;
+        }
+        Panel.AddControl(c);
+        if (separator)
+            pending = nullptr;
+        ++n;
+    }
+}
+
+void TToolBarDropDown::ShowOptionWindow(int X, int Y, bool AtPoint)
+{
+    TDizCustomToolBar& B = FBar;
+    BuildOptionWindow();
+    TOptionSelectorWindow* window = FState.FOptionWindow;
+    if (!window || !FState.FOptionWindowPanel)
         return;
     const int w = window->Width(), h = window->Height();
     if (!AtPoint) {
-        const bool floating = B.FToolBarState == TToolBarState::tsFloating;
+        const bool floating = B.ToolBarState() == TToolBarState::tsFloating;
         const plat::TPoint client = OptionAnchor(B);
         plat::TPoint p = floating ? B.ClientToScreen(client) : ParentToScreen(B, client);
         if (!floating) {
@@ -206,23 +240,82 @@ void TToolBarDropDown::ShowOptionWindow(TDizCustomToolBar& B, int X, int Y, bool
                 p.Y = monitor.WorkareaRect.Bottom - h - 2;
             const int right = monitor.BoundsRect.Left + monitor.Width();
             if (p.X + w > right)
-                p.X = B.FPosition == TDockAlign::daRight
+                p.X = B.Position() == TDockAlign::daRight
                     ? B.ClientToScreen({ B.Left() - w, B.Top() + B.Height() + 1 }).X
                     : right - w;
         }
         X = p.X;
         Y = p.Y;
     }
-    if (B.FDropDown.FOptionWindowPanel->IsEmpty())
+    if (FState.FOptionWindowPanel->IsEmpty())
         return;
     // Placed before it shows, so it is never drawn at its old place.
     window->SetBounds(X, Y, w, h);
     window->ShowActive();
 }
 
-void TDizCustomToolBar::HideOptionWindow()
+void TToolBarDropDown::HideOptionWindow()
 {
-    NoteToolBarCall(this, TToolBarCall::HideOptionWindow);
-    if (FDropDown.FOptionWindow && FDropDown.FOptionWindow->Visible())
-        FDropDown.FOptionWindow->Hide();
+    if (OptionWindowVisible())
+        FState.FOptionWindow->Hide();
 }
+
+bool TToolBarDropDown::NotifyPanelGroup(plat::TMessage& Message)
+{
+    if (!FState.FOptionWindowPanel)
+        return false;
+    plat::Broadcast(FState.FOptionWindowPanel, Message);
+    return true;
+}
+
+void TToolBarDropDown::ComponentGone(const plat::TComponent* AComponent)
+{
+    if (AComponent == FState.FOptionWindow || AComponent == FState.FOptionWindowPanel)
+        FState.FOptionWindowPanel = nullptr;
+    if (AComponent == FState.FOptionWindow)
+        FState.FOptionWindow = nullptr;
+}
+
+void TToolBarDropDown::FreeWindow()
+{
+    plat::Free(FState.FOptionWindow);
+    FState.FOptionWindow = nullptr;
+    FState.FOptionWindowPanel = nullptr;
+}
+
+// The toolbar's questions about its option window, answered by its drop-down.
+namespace toolbarhost {
+
+std::unique_ptr<IToolBarDropDown> MakeDropDown(IToolBarDropDownSite& Site, TDizCustomToolBar& Bar)
+{
+    return std::make_unique<TToolBarDropDown>(Site, Bar);
+}
+
+bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
+{
+    return Bar && Bar->DropDown().NotifyPanelGroup(Message);
+}
+
+bool OptionWindowVisible(const TDizCustomToolBar* Bar)
+{
+    return Bar && Bar->DropDown().OptionWindowVisible();
+}
+
+void RebuildOptionWindow(TDizCustomToolBar* Bar)
+{
+    Bar->DropDown().BuildOptionWindow();
+}
+
+void OptionIndicatorClick(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        Bar->DropDown().OptionIndicatorClick();
+}
+
+void ShowOptionMenu(TDizCustomToolBar* Bar)
+{
+    if (Bar)
+        Bar->DropDown().ShowOptionMenu();
+}
+
+} // namespace toolbarhost

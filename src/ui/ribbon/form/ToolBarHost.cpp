@@ -5,14 +5,11 @@
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/dock/FloatingWindow.h"
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
-#include "ui/ribbon/dropdown/ToolBarDropDown.h"
-#include "ui/ribbon/menubar/ToolBarMenuBar.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
-#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -122,49 +119,6 @@ void PurgeQuickAccessHidden(TDizQuickAccessToolBar* Bar)
 {
     if (Bar && !Bar->InternalUpdatingControlPos())
         Bar->PurgeHiddenControls();
-}
-
-bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message)
-{
-    TControlSelectorPanel* panel = Bar ? TToolBarDropDown::OptionWindowPanel(*Bar) : nullptr;
-    if (!panel)
-        return false;
-    plat::Broadcast(panel, Message);
-    return true;
-}
-
-bool OptionWindowVisible(const TDizCustomToolBar* Bar)
-{
-    const TOptionSelectorWindow* window = Bar ? TToolBarDropDown::OptionWindow(*Bar) : nullptr;
-    return window && window->Visible();
-}
-
-void RebuildOptionWindow(TDizCustomToolBar* Bar)
-{
-    TToolBarDropDown::BuildOptionWindow(*Bar);
-}
-
-void OptionIndicatorClick(TDizCustomToolBar* Bar)
-{
-    if (Bar)
-        TToolBarDropDown::OptionIndicatorClick(*Bar);
-}
-
-void ShowOptionMenu(TDizCustomToolBar* Bar)
-{
-    if (Bar)
-        TToolBarDropDown::ShowOptionMenu(*Bar);
-}
-
-bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button)
-{
-    return Bar && Bar->MenuBar().TrackButtonMenu(Button);
-}
-
-void DrawMDIButtons(TDizCustomToolBar* Bar, plat::TCanvas& Canvas)
-{
-    if (Bar)
-        Bar->MenuBar().PaintMDIButtons(Canvas);
 }
 
 void RefreshDockRows(TDizDockPanel* Panel)
@@ -312,7 +266,7 @@ void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)
     const plat::TAliveToken alive = Bar->AliveToken();
     glow->OnInternalKeyDown = [alive, Bar](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
         if (alive)
-            TToolBarKeyTips::RibbonKeyDown(*Bar, Sender, Key);
+            Bar->KeyTips().RibbonKeyDown(Sender, Key);
     };
 }
 

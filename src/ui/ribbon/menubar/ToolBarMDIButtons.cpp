@@ -53,24 +53,24 @@ TForm* TToolBarMenuBar::ActiveChild() const
 
 bool TToolBarMenuBar::AutoMDIButtons() const
 {
-    return FBar.FMDI.FAutoMDIButtons;
+    return FMDI.FAutoMDIButtons;
 }
 
 bool TToolBarMenuBar::MDIButtonsVisible() const
 {
-    return FBar.FMDI.FMDIButtonsVisible;
+    return FMDI.FMDIButtonsVisible;
 }
 
 void TToolBarMenuBar::SetAutoMDIButtons(bool Value)
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     if (Value == M.FAutoMDIButtons)
         return;
     M.FAutoMDIButtons = Value;
     if (FBar.ComponentState().csDesigning || FBar.ComponentState().csLoading)
         return;
     TForm* form = GetToolBarForm();
-    if (Value && FBar.FFullSize && FBar.FMenu && form) {
+    if (Value && FBar.FullSize() && FBar.Menu() && form) {
         HookForm(form);
         return;
     }
@@ -86,7 +86,7 @@ void TToolBarMenuBar::HookForm(TForm* Form)
 {
     if (FMDIHook.Form() == Form)
         return;
-    FBar.FMDI.FMDIChildForm = nullptr;
+    FMDI.FMDIChildForm = nullptr;
     // Each toolbar holds its own hook: two MDI frames repaint each their own menu bar.
     FMDIHook.AfterBoundsChange = [this](TObject*) { FBar.Invalidate(); };
     FMDIHook.AfterWindowStateChange = [this](TObject*) { FBar.Invalidate(); };
@@ -98,9 +98,9 @@ TRect TToolBarMenuBar::GetMDICloseRect() const
     const TForm* child = ActiveChild();
     if (!child || !child->BorderIcons().biSystemMenu)
         return Empty();
-    const int indicator = FBar.FShowOptionIndicator && !FBar.FFullSize ? FBar.FPopupIndicatorWidth : 0;
+    const int indicator = FBar.ShowOptionIndicator() && !FBar.FullSize() ? FBar.PopupIndicatorWidth() : 0;
     int x = 0, y = 0;
-    if (Horizontal(FBar.FPosition)) {
+    if (Horizontal(FBar.Position())) {
         x = FBar.Width() - 21 - indicator;
         y = std::max((FBar.Height() - kButton) / 2, 2);
     } else {
@@ -113,7 +113,7 @@ TRect TToolBarMenuBar::GetMDICloseRect() const
 // The caption button that stands just before R along the bar: 19 px, one pixel apart.
 TRect TToolBarMenuBar::BeforeButton(TRect R) const
 {
-    if (Horizontal(FBar.FPosition)) {
+    if (Horizontal(FBar.Position())) {
         R.Right = R.Left - 1;
         R.Left -= 19;
     } else {
@@ -126,7 +126,7 @@ TRect TToolBarMenuBar::BeforeButton(TRect R) const
 TRect TToolBarMenuBar::GetMDIRestoreRect() const
 {
     TRect r = GetMDICloseRect();
-    if (r.Right <= r.Left || FBar.FToolBarState == TToolBarState::tsFloating)
+    if (r.Right <= r.Left || FBar.ToolBarState() == TToolBarState::tsFloating)
         return Empty();
     return BeforeButton(r);
 }
@@ -158,7 +158,7 @@ bool TToolBarMenuBar::PtInMDIMinimize(TPoint P) const
 
 void TToolBarMenuBar::PaintMDIButton(TCanvas& Canvas, const TRect& R, bool Down, bool Hot)
 {
-    TButtonAppearance& a = FBar.FCurrentToolBarStyler->ButtonAppearance();
+    TButtonAppearance& a = FBar.CurrentStyler()->ButtonAppearance();
     TColor from = clNone, to = clNone, border = clNone;
     TGradientDirection direction = a.GradientDirection();
     if (Down) {
@@ -189,14 +189,14 @@ void TToolBarMenuBar::PaintMDIButton(TCanvas& Canvas, const TRect& R, bool Down,
 
 void TToolBarMenuBar::PaintMDIButtons(TCanvas& Canvas)
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     M.FMDIChildForm = ActiveChild();
     TForm* child = M.FMDIChildForm;
     M.FMDIButtonsVisible = M.FAutoMDIButtons && child && child->WindowState() == TWindowState::wsMaximized
-        && FBar.FToolBarState != TToolBarState::tsFloating;
+        && FBar.ToolBarState() != TToolBarState::tsFloating;
     if (!M.FMDIButtonsVisible)
         return;
-    const bool horizontal = Horizontal(FBar.FPosition);
+    const bool horizontal = Horizontal(FBar.Position());
     const TRect close = GetMDICloseRect();
     const TRect restore = GetMDIRestoreRect();
     const TRect minimize = GetMDIMinimizeRect();
@@ -249,39 +249,39 @@ void TToolBarMenuBar::PaintMDIButtons(TCanvas& Canvas)
 
 void TToolBarMenuBar::MDICloseClick()
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     M.FMDIChildForm = ActiveChild();
     TForm* child = M.FMDIChildForm;
     if (M.FAutoMDIButtons && child && child->WindowState() == TWindowState::wsMaximized
-        && M.FMDIButtonsVisible && FBar.FToolBarState != TToolBarState::tsFloating)
+        && M.FMDIButtonsVisible && FBar.ToolBarState() != TToolBarState::tsFloating)
         child->Close();
 }
 
 void TToolBarMenuBar::MDIRestoreClick()
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     M.FMDIChildForm = ActiveChild();
     TForm* child = M.FMDIChildForm;
     if (M.FAutoMDIButtons && child && child->WindowState() == TWindowState::wsMaximized
-        && M.FMDIButtonsVisible && FBar.FToolBarState != TToolBarState::tsFloating
+        && M.FMDIButtonsVisible && FBar.ToolBarState() != TToolBarState::tsFloating
         && child->BorderIcons().biMaximize)
         child->SetWindowState(TWindowState::wsNormal);
 }
 
 void TToolBarMenuBar::MDIMinimizeClick()
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     M.FMDIChildForm = ActiveChild();
     TForm* child = M.FMDIChildForm;
     if (M.FAutoMDIButtons && child && child->WindowState() == TWindowState::wsMaximized
-        && M.FMDIButtonsVisible && FBar.FToolBarState != TToolBarState::tsFloating
+        && M.FMDIButtonsVisible && FBar.ToolBarState() != TToolBarState::tsFloating
         && child->BorderIcons().biMinimize)
         child->SetWindowState(TWindowState::wsMinimized);
 }
 
 bool TToolBarMenuBar::MDIMouseDown(TPoint P)
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     if (!M.FMDIButtonsVisible)
         return false;
     bool* down = PtInMDIClose(P) ? &M.FMDIDownCloseBtn
@@ -297,7 +297,7 @@ bool TToolBarMenuBar::MDIMouseDown(TPoint P)
 
 bool TToolBarMenuBar::MDIMouseMove(TPoint P)
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     if (!M.FMDIButtonsVisible)
         return false;
     const bool close = PtInMDIClose(P), restore = PtInMDIRestore(P), minimize = PtInMDIMinimize(P);
@@ -312,7 +312,7 @@ bool TToolBarMenuBar::MDIMouseMove(TPoint P)
 
 bool TToolBarMenuBar::MDIMouseUp(TPoint P)
 {
-    auto& M = FBar.FMDI;
+    auto& M = FMDI;
     const bool close = M.FMDIDownCloseBtn, restore = M.FMDIDownMaxBtn, minimize = M.FMDIDownMinBtn;
     if (!close && !restore && !minimize)
         return false;

@@ -7,6 +7,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace plat;
 
@@ -79,6 +81,35 @@ TToolBarMenuBar::TToolBarMenuBar(TDizCustomToolBar& Bar)
     : FBar(Bar)
     , FPending(new Pending)
 {
+    FLoop.FMenuItemTimer.reset(new TTimer(nullptr));
+    FLoop.FMenuItemTimer->SetInterval(1);
+    FLoop.FMenuItemTimer->SetEnabled(false);
+    FLoop.FMenuItemTimer->SetOnTimer([this](TObject*) { MenuItemTimerTick(); });
+}
+
+namespace toolbarhost {
+
+std::unique_ptr<IToolBarMenuBar> MakeMenuBar(TDizCustomToolBar& Bar)
+{
+    return std::make_unique<TToolBarMenuBar>(Bar);
+}
+
+bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button)
+{
+    return Bar && Bar->MenuBar().TrackButtonMenu(Button);
+}
+
+void DrawMDIButtons(TDizCustomToolBar* Bar, TCanvas& Canvas)
+{
+    if (Bar)
+        Bar->MenuBar().PaintMDIButtons(Canvas);
+}
+
+} // namespace toolbarhost
+
+TToolBarMenuBar& ToolBarMenuBar(TDizCustomToolBar& Bar)
+{
+    return static_cast<TToolBarMenuBar&>(Bar.MenuBar());
 }
 
 TToolBarMenuBar::~TToolBarMenuBar() = default;
@@ -88,46 +119,66 @@ void TToolBarMenuBar::ToolBarGoing()
     if (gTracking.ToolBar == &FBar)
         RemoveMenuTrackingHook();
     FKeyWatch.reset();
-    FBar.FMenuLoop.FInMenuLoop = false;
-    FBar.FMenuLoop.FMenuFocused = false;
+    FLoop.FInMenuLoop = false;
+    FLoop.FMenuFocused = false;
     FPending->DropDown = nullptr;
     RestoreButtonMenu();
 }
 
 bool TToolBarMenuBar::InMenuLoop() const
 {
-    return FBar.FMenuLoop.FInMenuLoop;
+    return FLoop.FInMenuLoop;
 }
 
 bool TToolBarMenuBar::MenuResult() const
 {
-    return FBar.FMenuLoop.FMenuResult;
+    return FLoop.FMenuResult;
 }
 
 TDizCustomToolBarButton* TToolBarMenuBar::HotButton() const
 {
-    return FBar.FMenuLoop.FHotButton;
+    return FLoop.FHotButton;
 }
 
 TDizPopupMenu* TToolBarMenuBar::ActiveMenu() const
 {
-    return FBar.FMenuLoop.FTempMenu;
+    return FLoop.FTempMenu;
 }
 
 void TToolBarMenuBar::ControlGone(const TControl* Control)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     for (TDizCustomToolBarButton** p :
         { &L.FHotButton, &L.FMenuButton, &L.FLastMenuButton, &L.FNextMenuHotButton, &FPending->DropDown })
         if (*p == Control)
             *p = nullptr;
 }
 
+void TToolBarMenuBar::HotButtonGone(const TControl* Control)
+{
+    if (FLoop.FHotButton == Control)
+        FLoop.FHotButton = nullptr;
+}
+
+void TToolBarMenuBar::HotButtonChanged(TDizCustomToolBarButton* Button)
+{
+    if (!Button)
+        return;
+    TDizCustomToolBarButton*& hot = FLoop.FHotButton;
+    if (Button->Hot()) {
+        if (hot && hot != Button)
+            hot->SetHot(false);
+        hot = Button;
+    } else if (hot == Button) {
+        hot = nullptr;
+    }
+}
+
 // ---- Drop-downs
 
 void TToolBarMenuBar::MakeTempMenu(TDizCustomToolBarButton* Button, TMenuItem* Item)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     RestoreButtonMenu();
     TDizPopupMenu* menu = KeptMenu(Item);
     TMenu* parent = Item->GetParentMenu();
@@ -185,7 +236,7 @@ TDizPopupMenu* TToolBarMenuBar::KeptMenu(TMenuItem* Item)
 
 void TToolBarMenuBar::RestoreButtonMenu()
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     if (!L.FButtonMenu || !L.FTempMenu)
         return;
     TDizPopupMenu* menu = L.FTempMenu;
@@ -213,7 +264,7 @@ void TToolBarMenuBar::RestoreButtonMenu()
 
 TPoint TToolBarMenuBar::DropDownPoint(TDizCustomToolBarButton* Button)
 {
-    TDizPopupMenu& menu = *FBar.FMenuLoop.FTempMenu;
+    TDizPopupMenu& menu = *FLoop.FTempMenu;
     TMenuItem* root = menu.Items();
     // The widest item by its texts is measured by its own handler, from 10 x 10.
     TCanvas* canvas = FBar.Canvas();
@@ -240,8 +291,8 @@ TPoint TToolBarMenuBar::DropDownPoint(TDizCustomToolBarButton* Button)
         measure(widest, w, h);
     }
     TPoint P;
-    FBar.FMenuLoop.FMenuDropped = true;
-    const TDockAlign position = FBar.FPosition;
+    FLoop.FMenuDropped = true;
+    const TDockAlign position = FBar.Position();
     if (position == TDockAlign::daTop || position == TDockAlign::daBottom) {
         P = Button->ClientToScreen({ 0, Button->ClientHeight() });
         if (menu.BiDiMode != TBiDiMode::bdLeftToRight)
@@ -279,7 +330,7 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
 {
     if (!Button)
         return false;
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     L.FCaptureChangeCancels = false;
     const TAliveToken alive = FBar.AliveToken();
     const TAliveToken buttonAlive = Button->AliveToken();
@@ -317,7 +368,7 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
     for (int i = 0; i < menu->Items()->Count(); ++i)
         visible += menu->Items()->Items(i)->Visible ? 1 : 0;
     menu->SetPopupComponent(&FBar);
-    const bool hooked = menu->Items()->Count() > 0 && FBar.FMenu;
+    const bool hooked = menu->Items()->Count() > 0 && FBar.Menu();
     if (hooked) {
         gTracking.ButtonIndex = Button->ToolBarIndex();
         gTracking.ToolBar = &FBar;
@@ -326,9 +377,9 @@ bool TToolBarMenuBar::TrackButtonMenu(TDizCustomToolBarButton* Button)
     SetHotMenuButtonIndex(-1);
     const TPoint P = DropDownPoint(Button);
     FLastDropDownPoint = P;
-    if (TCustomZuzAdirAdoStyler* styler = FBar.FCurrentToolBarStyler)
+    if (TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler())
         menu->SetMenuStyler(styler->CurrentDizMenuStyler());
-    if ((hooked || (menu->Items()->Count() > 0 && !FBar.FMenu)) && visible > 0) {
+    if ((hooked || (menu->Items()->Count() > 0 && !FBar.Menu())) && visible > 0) {
         Button->FMenuDisplayed = true;
         if (hooked)
             Track();
@@ -377,13 +428,13 @@ void TToolBarMenuBar::PostMenuClosed()
 
 void TToolBarMenuBar::MenuClosedMessage()
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     TDizCustomToolBarButton* last = L.FLastMenuButton;
     RestoreButtonMenu();
     if (L.FTempMenu && !L.FButtonMenu)
         L.FTempMenu = nullptr; // a button's own drop-down menu, not lent
     // The press that closed the menu over its own button must not open it again.
-    if (last && FBar.Parent() && FBar.FMenu && !last->FInternalClick
+    if (last && FBar.Parent() && FBar.Menu() && !last->FInternalClick
         && FindDragTarget(GetCursorPos(), true) == last)
         last->FMenuBeingClosed = true;
     L.FMenuDropped = false;
@@ -418,7 +469,7 @@ void TToolBarMenuBar::ClickMenuButton(TDizCustomToolBarButton* Button, bool ByMo
 {
     if (!Button)
         return;
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     L.FCaptureChangeCancels = false;
     L.FLastMenuButton = nullptr;
     Button->FInternalClick = true;
@@ -450,7 +501,7 @@ void TToolBarMenuBar::ClickMenuButton(TDizCustomToolBarButton* Button, bool ByMo
 
 void TToolBarMenuBar::MenuItemTimerTick()
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     const TAliveToken alive = FBar.AliveToken();
     if (L.FNextMenuHotButton) {
         RunMenuLoop(nullptr);
@@ -466,7 +517,7 @@ void TToolBarMenuBar::MenuItemTimerTick()
 
 bool TToolBarMenuBar::RunMenuLoop(TDizCustomToolBarButton* Button)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     if (L.FInMenuLoop) {
         if (!Button)
             return false;
@@ -476,7 +527,7 @@ bool TToolBarMenuBar::RunMenuLoop(TDizCustomToolBarButton* Button)
     const TAliveToken alive = FBar.AliveToken();
     L.FMenuResult = false;
     // In the loop from the start: a first drop-down that closes ends it.
-    L.FInMenuLoop = FBar.FMenu != nullptr;
+    L.FInMenuLoop = FBar.Menu() != nullptr;
     try {
         InitMenuLoop(Button);
         while (alive && L.FInMenuLoop && !(Application && Application->Terminated()))
@@ -494,7 +545,7 @@ bool TToolBarMenuBar::RunMenuLoop(TDizCustomToolBarButton* Button)
 
 void TToolBarMenuBar::InitMenuLoop(TDizCustomToolBarButton* Button)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     SetCaptureControl(&FBar);
     L.FMenuFocused = true;
     FKeyWatch = std::make_unique<TKeyWatch>(
@@ -510,7 +561,7 @@ void TToolBarMenuBar::InitMenuLoop(TDizCustomToolBarButton* Button)
 
 void TToolBarMenuBar::CancelMenuLoop()
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     if (L.FMenuFocused) {
         L.FMenuFocused = false;
         FKeyWatch.reset();
@@ -526,7 +577,7 @@ bool TToolBarMenuBar::Eligible(const TControl* Control) const
 {
     if (!dynamic_cast<const TZuzAdirAdoMenuButton*>(Control) || !Control->Visible() || !Control->Enabled())
         return false;
-    return FBar.FToolBarState != TToolBarState::tsDocked || !FBar.Hidden(Control);
+    return FBar.ToolBarState() != TToolBarState::tsDocked || FBar.LUHidedControls().IndexOf(Control) < 0;
 }
 
 bool TToolBarMenuBar::SetButtonHot(TDizCustomToolBarButton* Button)
@@ -536,7 +587,7 @@ bool TToolBarMenuBar::SetButtonHot(TDizCustomToolBarButton* Button)
         Button->SetHot(true);
         return true;
     }
-    TDizCustomToolBarButton* hot = FBar.FMenuLoop.FHotButton;
+    TDizCustomToolBarButton* hot = FLoop.FHotButton;
     if (!hot)
         return false;
     hot->SetHot(false);
@@ -567,7 +618,7 @@ TControl* TToolBarMenuBar::FindAccelButton(unsigned Char) const
 
 void TToolBarMenuBar::LoopKey(const TKeyWatchInfo& Info, bool& Handled)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     // An open drop-down has the keyboard to itself.
     if (gTracking.ToolBar || !L.FMenuFocused)
         return;
@@ -588,7 +639,7 @@ void TToolBarMenuBar::LoopKey(const TKeyWatchInfo& Info, bool& Handled)
 
 void TToolBarMenuBar::KeyDown(unsigned short Key)
 {
-    auto& L = FBar.FMenuLoop;
+    auto& L = FLoop;
     switch (Key) {
     case VK_RETURN:
     case VK_DOWN:
@@ -619,9 +670,9 @@ void TToolBarMenuBar::KeyDown(unsigned short Key)
 
 bool TToolBarMenuBar::SysCommand(TMessage& Message)
 {
-    const auto& L = FBar.FMenuLoop;
+    const auto& L = FLoop;
     const unsigned key = LoWord(static_cast<std::uintptr_t>(Message.LParam));
-    if (L.FInMenuLoop || !FBar.Enabled() || !FBar.Showing() || !FBar.FMenu
+    if (L.FInMenuLoop || !FBar.Enabled() || !FBar.Showing() || !FBar.Menu()
         || (Message.WParam & 0xFFF0) != SC_KEYMENU || key == ' ' || key == '-' || GetCaptureControl())
         return true;
     if (key == 0) {
@@ -646,13 +697,13 @@ bool TToolBarMenuBar::DialogChar(TMessage& Message)
     if (found->IsMenuButton() && (found->DropDownMenu() || found->MenuItem()))
         DropDown(found);
     else
-        found->Click();
+        found->KeyClick();
     return true;
 }
 
 bool TToolBarMenuBar::BeforeMessage(TMessage& Message)
 {
-    const bool loop = FBar.FMenuLoop.FInMenuLoop;
+    const bool loop = FLoop.FInMenuLoop;
     switch (Message.Msg) {
     case WM_SYSCOMMAND:
         return SysCommand(Message);
@@ -681,7 +732,7 @@ bool TToolBarMenuBar::BeforeMessage(TMessage& Message)
 
 void TToolBarMenuBar::AfterMessage(const TMessage& Message)
 {
-    const auto& L = FBar.FMenuLoop;
+    const auto& L = FLoop;
     if (Message.Msg == WM_CAPTURECHANGED && L.FInMenuLoop && L.FCaptureChangeCancels)
         CancelMenuLoop();
 }
@@ -690,7 +741,7 @@ void TToolBarMenuBar::AfterMessage(const TMessage& Message)
 
 void TToolBarMenuBar::Track()
 {
-    TDizPopupMenu& menu = *FBar.FMenuLoop.FTempMenu;
+    TDizPopupMenu& menu = *FLoop.FTempMenu;
     // The drop-down opens with its first item selected, as from the keyboard.
     menu.OpenOnFirstItem = true;
     menu.OnHighlight = [](TObject*, TMenuItem* Item) {
@@ -716,7 +767,7 @@ void TToolBarMenuBar::TrackKey(
     TControl* target = nullptr;
     switch (Key) {
     case VK_RETURN:
-        FBar.FMenuLoop.FMenuResult = true;
+        FLoop.FMenuResult = true;
         break;
     case VK_ESCAPE:
         gTracking.Restart = true;
@@ -724,8 +775,8 @@ void TToolBarMenuBar::TrackKey(
     case VK_MENU:
         Handled = true;
         CancelMenuLoop();
-        if (FBar.FMenuLoop.FTempMenu)
-            FBar.FMenuLoop.FTempMenu->CloseMenu();
+        if (FLoop.FTempMenu)
+            FLoop.FTempMenu->CloseMenu();
         return;
     case VK_RIGHT:
         if (gTracking.Item && !OpensSubMenu)
@@ -759,7 +810,7 @@ void TToolBarMenuBar::SwitchTo(TControl* Target, bool ByMouse)
         || !button->Parent())
         return;
     gTracking.Restart = true;
-    FBar.FMenuLoop.FCaptureChangeCancels = false;
+    FLoop.FCaptureChangeCancels = false;
     ClickMenuButton(button, ByMouse);
 }
 
@@ -803,7 +854,7 @@ bool TToolBarMenuBar::ButtonShortCut(const std::vector<TControl*>& List, TShortC
             } else if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c)) {
                 glow->Click();
             } else {
-                AsButton(c)->Click();
+                AsButton(c)->KeyClick();
             }
             return true;
         }
@@ -818,7 +869,7 @@ bool TToolBarMenuBar::ButtonShortCut(const std::vector<TControl*>& List, TShortC
 
 bool TToolBarMenuBar::IsShortCut(TShortCut Key, bool ConsiderButtons)
 {
-    if (FBar.FMenu && FBar.FMenu->IsShortCut(Key))
+    if (FBar.Menu() && FBar.Menu()->IsShortCut(Key))
         return true;
     if (!ConsiderButtons)
         return false;

@@ -6,15 +6,20 @@
 // main menu merges in by group index, MDI child entries join the form's window menu while it is
 // dropped, and a full-size menu bar of an MDI frame shows the maximized child's caption buttons.
 //
-// One object per toolbar, owned by it. Sources: ToolBarMenuBar.cpp (drop-downs, loop, keys,
+// One object per toolbar, owned by it through IToolBarMenuBar (toolbar/ToolBarMenuBarPart.h) and
+// reaching it through its public API. Sources: ToolBarMenuBar.cpp (drop-downs, loop, keys,
 // tracking), ToolBarMenuMerge.cpp (merging, UpdateMenu, MDI child entries), ToolBarMDIButtons.cpp
 // (the MDI caption buttons: rectangles, painting, mouse, form hook).
 
+#include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
+
 #include "platform/canvas/Canvas.h"
 #include "platform/classes/Component.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/FormHook.h"
 #include "platform/forms/KeyWatch.h"
 #include "platform/forms/Menus.h"
+#include "platform/forms/Timer.h"
 
 #include <memory>
 #include <string>
@@ -25,19 +30,59 @@ class TDizCustomToolBarButton;
 class TDizPopupMenu;
 class TZuzAdirAdoMenuButton;
 
-class TToolBarMenuBar {
+// The menu bar and its keyboard menu loop.
+struct TToolBarMenuLoopState {
+    plat::TMainMenu* FMergedMenu = nullptr;
+    TDizPopupMenu* FTempMenu = nullptr;
+    bool FInMenuLoop = false;
+    bool FMenuResult = false;
+    bool FCaptureChangeCancels = false;
+    bool FMenuDropped = false;
+    TDizCustomToolBarButton* FMenuButton = nullptr;
+    TDizCustomToolBarButton* FLastMenuButton = nullptr;
+    plat::TMenuItem* FButtonMenu = nullptr;
+    plat::TCustomImageList* FMenuImages = nullptr;
+    int FTempMenuItemCount = 0;
+    TDizCustomToolBarButton* FHotButton = nullptr;
+    bool FMenuFocused = false;
+    std::unique_ptr<plat::TTimer> FMenuItemTimer;
+    TDizCustomToolBarButton* FNextMenuHotButton = nullptr;
+};
+
+// An MDI child entry of the window menu: its text and its form (gone when the form went).
+struct TMDIChildEntry {
+    std::string Text;
+    plat::TForm* Form = nullptr;
+    plat::TAliveToken FormAlive;
+};
+
+// A maximized MDI child's caption buttons on the menu bar.
+struct TToolBarMDIState {
+    bool FAutoMDIButtons = false;
+    bool FMDIButtonsVisible = false;
+    bool FMDIDownCloseBtn = false;
+    bool FMDIHotCloseBtn = false;
+    bool FMDIDownMaxBtn = false;
+    bool FMDIHotMaxBtn = false;
+    bool FMDIDownMinBtn = false;
+    bool FMDIHotMinBtn = false;
+    plat::TForm* FMDIChildForm = nullptr;
+    std::vector<TMDIChildEntry> FMDIChildMenuSL;
+    std::vector<plat::TMenuItem*> FMDIChildMenuList;
+};
+
+class TToolBarMenuBar final : public IToolBarMenuBar {
 public:
     explicit TToolBarMenuBar(TDizCustomToolBar& Bar);
     // Gives lent items back first: a command that frees the toolbar must not free them with it.
-    ~TToolBarMenuBar();
-    // The toolbar's destruction begins: the loop ends and lent items go back to their menu.
-    void ToolBarGoing();
+    ~TToolBarMenuBar() override;
+    void ToolBarGoing() override;
     TToolBarMenuBar(const TToolBarMenuBar&) = delete;
     TToolBarMenuBar& operator=(const TToolBarMenuBar&) = delete;
 
     // Drops the button's menu down and returns once it has closed (True), False when there was
     // nothing to drop. A command chosen in it may free the toolbar, its form or the button.
-    bool TrackButtonMenu(TDizCustomToolBarButton* Button);
+    bool TrackButtonMenu(TDizCustomToolBarButton* Button) override;
     // Gives the lent sub-items back in order and frees the temporary menu.
     void RestoreButtonMenu();
     // What follows every drop-down, run later from the queue (message 5120 of the toolbar).
@@ -58,24 +103,26 @@ public:
     // The next visible, enabled toolbar button from the tracked one, wrapping; null when none.
     plat::TControl* NextMenuButton(bool Forward) const;
 
-    // The toolbar's messages: True when handled and the inherited handling must not run.
-    bool BeforeMessage(plat::TMessage& Message);
-    void AfterMessage(const plat::TMessage& Message);
-    // A control left the toolbar (or is being freed): no pointer may keep it.
-    void ControlGone(const plat::TControl* Control);
+    bool BeforeMessage(plat::TMessage& Message) override;
+    void AfterMessage(const plat::TMessage& Message) override;
+    void ControlGone(const plat::TControl* Control) override;
+    void HotButtonGone(const plat::TControl* Control) override;
+    void HotButtonChanged(TDizCustomToolBarButton* Button) override;
 
-    bool InMenuLoop() const;
+    bool InMenuLoop() const override;
     bool MenuResult() const;
     TDizCustomToolBarButton* HotButton() const;
-    TDizPopupMenu* ActiveMenu() const;
+    TDizPopupMenu* ActiveMenu() const override;
+    bool MenuDropped() const override { return FLoop.FMenuDropped; }
+    bool MenuFocused() const override { return FLoop.FInMenuLoop && FLoop.FMenuFocused; }
     // The screen point the last drop-down was asked to open at.
     plat::TPoint LastDropDownPoint() const { return FLastDropDownPoint; }
 
     // Merging and the menu buttons.
-    void UpdateMenu();
+    void UpdateMenu() override;
     void MergeMenu(plat::TMainMenu* AMenu);
-    void UnmergeMenu(plat::TMainMenu* AMenu);
-    plat::TMainMenu* MergedMenu() const;
+    void UnmergeMenu(plat::TMainMenu* AMenu) override;
+    plat::TMainMenu* MergedMenu() const override;
     // MDI child entries of the form's window menu.
     void AddMDIChildMenu(plat::TForm* ChildForm, const std::string& Caption);
     void RemoveMDIChildMenu(plat::TForm* ChildForm, const std::string& Caption);
@@ -85,15 +132,15 @@ public:
     plat::TForm* GetToolBarForm() const;
 
     // The maximized MDI child's caption buttons.
-    void SetAutoMDIButtons(bool Value);
-    bool AutoMDIButtons() const;
+    void SetAutoMDIButtons(bool Value) override;
+    bool AutoMDIButtons() const override;
     plat::TRect GetMDICloseRect() const;
     plat::TRect GetMDIRestoreRect() const;
     plat::TRect GetMDIMinimizeRect() const;
     bool PtInMDIClose(plat::TPoint P) const;
     bool PtInMDIRestore(plat::TPoint P) const;
     bool PtInMDIMinimize(plat::TPoint P) const;
-    void PaintMDIButtons(plat::TCanvas& Canvas);
+    void PaintMDIButtons(plat::TCanvas& Canvas) override;
     bool MDIButtonsVisible() const;
     void MDICloseClick();
     void MDIRestoreClick();
@@ -140,8 +187,13 @@ private:
     void PaintMDIButton(plat::TCanvas& Canvas, const plat::TRect& R, bool Down, bool Hot);
 
     TDizCustomToolBar& FBar;
+    TToolBarMenuLoopState FLoop;
+    TToolBarMDIState FMDI;
     std::unique_ptr<Pending> FPending;
     std::unique_ptr<plat::TKeyWatch> FKeyWatch;
     plat::TFormHook FMDIHook;
     plat::TPoint FLastDropDownPoint;
 };
+
+// The toolbar's menu bar as its concrete part.
+TToolBarMenuBar& ToolBarMenuBar(TDizCustomToolBar& Bar);

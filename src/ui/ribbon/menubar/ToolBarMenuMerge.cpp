@@ -30,18 +30,11 @@ bool Contains(const TMenuItem* Parent, const TMenuItem* Item)
 
 } // namespace
 
-// ---- The toolbar's own operations
-
-void TDizCustomToolBar::SetAutoMDIButtons(bool Value)
-{
-    FMenuBar->SetAutoMDIButtons(Value);
-}
-
 // ---- Merging
 
 void TToolBarMenuBar::UpdateMenu()
 {
-    TMainMenu* menu = FBar.FMenu;
+    TMainMenu* menu = FBar.Menu();
     if (!menu)
         return;
     FBar.BeginUpdate();
@@ -67,14 +60,14 @@ void TToolBarMenuBar::UpdateMenu()
 
 TMainMenu* TToolBarMenuBar::MergedMenu() const
 {
-    return FBar.FMenuLoop.FMergedMenu;
+    return FLoop.FMergedMenu;
 }
 
 void TToolBarMenuBar::MergeMenu(TMainMenu* AMenu)
 {
-    auto& L = FBar.FMenuLoop;
-    if (AMenu && FBar.FMenu) {
-        if (AMenu == L.FMergedMenu || L.FMergedMenu == FBar.FMenu)
+    auto& L = FLoop;
+    if (AMenu && FBar.Menu()) {
+        if (AMenu == L.FMergedMenu || L.FMergedMenu == FBar.Menu())
             return;
         if (L.FMergedMenu) {
             FBar.RemoveFreeNotification(L.FMergedMenu);
@@ -86,7 +79,7 @@ void TToolBarMenuBar::MergeMenu(TMainMenu* AMenu)
         FBar.FreeNotification(AMenu);
         return;
     }
-    if (L.FMergedMenu && L.FMergedMenu != FBar.FMenu && !L.FMergedMenu->ComponentState().csDestroying)
+    if (L.FMergedMenu && L.FMergedMenu != FBar.Menu() && !L.FMergedMenu->ComponentState().csDestroying)
         FBar.RemoveFreeNotification(L.FMergedMenu);
     L.FMergedMenu = nullptr;
     RemoveMergedButtons();
@@ -94,14 +87,14 @@ void TToolBarMenuBar::MergeMenu(TMainMenu* AMenu)
 
 void TToolBarMenuBar::UnmergeMenu(TMainMenu* AMenu)
 {
-    if (AMenu && AMenu == FBar.FMenuLoop.FMergedMenu)
+    if (AMenu && AMenu == FLoop.FMergedMenu)
         MergeMenu(nullptr);
 }
 
 void TToolBarMenuBar::ApplyMergedMenu()
 {
     std::vector<TZuzAdirAdoMenuButton*> taken;
-    TMenuItem* root = FBar.FMenuLoop.FMergedMenu->Items();
+    TMenuItem* root = FLoop.FMergedMenu->Items();
     for (int m = 0; m < root->Count(); ++m) {
         TMenuItem* item = root->Items(m);
         TZuzAdirAdoMenuButton* own = nullptr;
@@ -179,9 +172,9 @@ TForm* TToolBarMenuBar::GetToolBarForm() const
 void TToolBarMenuBar::AddMDIChildMenu(TForm* ChildForm, const std::string& Caption)
 {
     TForm* form = GetToolBarForm();
-    if (!form || !form->WindowMenu() || !FBar.FMenu || !ChildForm)
+    if (!form || !form->WindowMenu() || !FBar.Menu() || !ChildForm)
         return;
-    FBar.FMDI.FMDIChildMenuSL.push_back(
+    FMDI.FMDIChildMenuSL.push_back(
         { Caption.empty() ? ChildForm->Caption() : Caption, ChildForm, ChildForm->AliveToken() });
 }
 
@@ -190,7 +183,7 @@ void TToolBarMenuBar::RemoveMDIChildMenu(TForm* ChildForm, const std::string& Ca
     if (!ChildForm)
         return;
     const std::string text = UpperCase(Caption.empty() ? ChildForm->Caption() : Caption);
-    auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    auto& entries = FMDI.FMDIChildMenuSL;
     const auto it = std::find_if(entries.begin(), entries.end(),
         [&](const TMDIChildEntry& e) { return e.Form == ChildForm && UpperCase(e.Text) == text; });
     if (it != entries.end())
@@ -199,23 +192,23 @@ void TToolBarMenuBar::RemoveMDIChildMenu(TForm* ChildForm, const std::string& Ca
 
 void TToolBarMenuBar::RemoveAllMDIChildMenu()
 {
-    FBar.FMDI.FMDIChildMenuSL.clear();
+    FMDI.FMDIChildMenuSL.clear();
 }
 
 int TToolBarMenuBar::MDIChildMenuCount() const
 {
-    return static_cast<int>(FBar.FMDI.FMDIChildMenuSL.size());
+    return static_cast<int>(FMDI.FMDIChildMenuSL.size());
 }
 
 void TToolBarMenuBar::AddMDIChildMenuItems()
 {
     TForm* form = GetToolBarForm();
     TMenuItem* windowMenu = form ? form->WindowMenu() : nullptr;
-    TMenuItem* dropped = FBar.FMenuLoop.FButtonMenu;
+    TMenuItem* dropped = FLoop.FButtonMenu;
     if (!windowMenu || !dropped || (dropped != windowMenu && !Contains(dropped, windowMenu)))
         return;
     const TForm* active = form->ActiveMDIChild();
-    const auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    const auto& entries = FMDI.FMDIChildMenuSL;
     for (size_t i = 0; i < entries.size(); ++i) {
         auto* item = new TMenuItem(&FBar);
         item->Caption = entries[i].Text;
@@ -224,14 +217,14 @@ void TToolBarMenuBar::AddMDIChildMenuItems()
         item->RadioItem = true;
         item->SetChecked(entries[i].FormAlive && entries[i].Form == active);
         windowMenu->Add(item);
-        FBar.FMDI.FMDIChildMenuList.push_back(item);
+        FMDI.FMDIChildMenuList.push_back(item);
     }
 }
 
 void TToolBarMenuBar::RemoveMDIChildMenuItems()
 {
     std::vector<TMenuItem*> items;
-    items.swap(FBar.FMDI.FMDIChildMenuList);
+    items.swap(FMDI.FMDIChildMenuList);
     for (TMenuItem* item : items)
         Free(item);
 }
@@ -239,7 +232,7 @@ void TToolBarMenuBar::RemoveMDIChildMenuItems()
 void TToolBarMenuBar::MDIChildMenuClick(TObject* Sender)
 {
     const auto* item = dynamic_cast<const TMenuItem*>(Sender);
-    const auto& entries = FBar.FMDI.FMDIChildMenuSL;
+    const auto& entries = FMDI.FMDIChildMenuSL;
     if (!item || item->Tag < 0 || item->Tag >= static_cast<int>(entries.size()) || !GetToolBarForm())
         return;
     const TMDIChildEntry& entry = entries[static_cast<size_t>(item->Tag)];

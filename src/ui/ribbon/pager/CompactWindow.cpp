@@ -101,7 +101,7 @@ void TCompactWindow::DoHide()
         FDropDownButton->SetDown(false);
     if (FZuzAdirAdo) {
         // However the window closes, the clone's key tips go with it.
-        TToolBarKeyTips::HideKeyTips(*FZuzAdirAdo);
+        ToolBarKeyTips(*FZuzAdirAdo).HideKeyTips();
         TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
     }
 }

@@ -68,7 +68,7 @@ void TDizPage::ShowToolBarShortCutHints()
         plat::SetCaptureControl(this);
     for (const auto& [bar, alive] : ChildToolBars(*this))
         if (alive && bar->Visible() && bar->Enabled())
-            TToolBarKeyTips::ShowKeyTips(*bar);
+            ToolBarKeyTips(*bar).ShowKeyTips();
     FToolBarShortCutShowing = true;
     FShortCutChars.clear();
 }
@@ -79,7 +79,7 @@ void TDizPage::HideToolBarShortCutHints()
         plat::ReleaseCapture();
     for (const auto& [bar, alive] : ChildToolBars(*this))
         if (alive && bar->Visible())
-            TToolBarKeyTips::HideKeyTips(*bar);
+            ToolBarKeyTips(*bar).HideKeyTips();
     FToolBarShortCutShowing = false;
     FShortCutChars.clear();
 }
@@ -91,7 +91,7 @@ bool TDizPage::ProcessToolBarShortCut(const std::string& Chars)
     for (const auto& [bar, barAlive] : ChildToolBars(*this)) {
         if (!alive)
             return true;
-        if (barAlive && bar->Visible() && TToolBarKeyTips::MatchKeyTip(*bar, Chars, started))
+        if (barAlive && bar->Visible() && ToolBarKeyTips(*bar).MatchKeyTip(Chars, started))
             return true;
     }
     if (!alive || started > 0)

@@ -132,6 +132,9 @@ public:
     bool ProcessToolBarShortCut(const std::string& Chars);
     bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
     const std::string& ShortCutChars() const { return FShortCutChars; }
+    // A toolbar's key tips take a typed character, or end the text typed so far.
+    void AddShortCutChar(char C) { FShortCutChars += C; }
+    void ClearShortCutChars() { FShortCutChars.clear(); }
 
     // What the pager's tab layout reads and writes.
     int GetTabWidth() const;
@@ -170,7 +173,6 @@ protected:
 
 private:
     friend class TZuzAdirAdoPager;
-    friend class TToolBarKeyTips;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void InvalidatePagerTabs();
     void SizeChanged();

@@ -288,6 +288,9 @@ public:
     TShortCutHintWindow* CreateShortCutHintWindow();
     void FreeShortCutHintWindow(TShortCutHintWindow* Window);
     void RestoreFocusedControl();
+    // A toolbar's key tips move the focus or close a compact window from the keyboard: the glow
+    // button under the pointer keeps out of it.
+    void MarkChangeByKeyPress() { FKeyTips.FChangeByKeyPress = true; }
     // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
     void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
     std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
@@ -318,7 +321,6 @@ private:
     friend class TDizPage;
     friend class TPagerFormSide;
     friend class TPagerKeyTips;
-    friend class TToolBarKeyTips;
     friend struct TPagerToneSteps;
     friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);

@@ -21,6 +21,7 @@
 #include "platform/forms/TabOrder.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -136,8 +137,9 @@ void FocusNeighbourToolBar(const TDizCustomToolBar& Bar, TDizPage& Page, bool Fo
     if (n == 0 || at < 0)
         return;
     const TDizCustomToolBar* next = bars.GetItemsEx(Forward ? (at + 1) % n : (at + n - 1) % n);
-    plat::TCustomControl* target = Forward ? TToolBarKeyTips::FirstFocusableControl(*next, true)
-                                           : TToolBarKeyTips::LastFocusableControl(*next, true);
+    const TToolBarKeyTips& tips = ToolBarKeyTips(*next);
+    plat::TCustomControl* target
+        = Forward ? tips.FirstFocusableControl(true) : tips.LastFocusableControl(true);
     if (target)
         target->SetFocus();
 }
@@ -155,12 +157,36 @@ void FocusBack(TDizCustomToolBar& Bar, const plat::TAliveToken& BarAlive, TZuzAd
     const plat::TAliveToken& PagerAlive)
 {
     if (BarAlive && Bar.GetPager())
-        TToolBarKeyTips::RestorePagerFocus(Bar);
+        ToolBarKeyTips(Bar).RestorePagerFocus();
     else if (Pager && PagerAlive)
         Pager->RestoreFocusedControl();
 }
 
 } // namespace
+
+TToolBarKeyTips::TToolBarKeyTips(TDizCustomToolBar& Bar)
+    : FBar(Bar)
+{
+}
+
+namespace toolbarhost {
+
+std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar)
+{
+    return std::make_unique<TToolBarKeyTips>(Bar);
+}
+
+} // namespace toolbarhost
+
+TToolBarKeyTips& ToolBarKeyTips(TDizCustomToolBar& Bar)
+{
+    return static_cast<TToolBarKeyTips&>(Bar.KeyTips());
+}
+
+const TToolBarKeyTips& ToolBarKeyTips(const TDizCustomToolBar& Bar)
+{
+    return static_cast<const TToolBarKeyTips&>(Bar.KeyTips());
+}
 
 char TToolBarKeyTips::KeyTipChar(unsigned short Key)
 {
@@ -184,7 +210,7 @@ void TToolBarKeyTips::RunKeyTip(
 {
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
-    const bool compactButton = !Nested && &Button == Bar.FCompactState.FCompactBtn;
+    const bool compactButton = !Nested && &Button == TToolBarCompactMode::CompactButton(Bar);
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
@@ -208,30 +234,31 @@ void TToolBarKeyTips::RunKeyTip(
     // A command run from the floating ribbon's page closes that ribbon.
     if (!compactButton && onPage)
         CloseFloatingRibbon(pager, pagerAlive);
-    TDizCustomToolBar* clone = BarAlive ? Bar.FCompactState.FSelfClone : nullptr;
-    const TCompactWindow* window = clone ? Bar.FCompactState.FCompactWindow : nullptr;
+    TDizCustomToolBar* clone = BarAlive ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+    const TCompactWindow* window = clone ? TToolBarCompactMode::CompactWindow(Bar) : nullptr;
     if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
         // The compact button opened the window: its clone's key tips take over there (none for
         // a window that did not open, whose buttons are nowhere on the screen).
-        ShowKeyTips(*clone);
-        clone->FCompactState.FCompactShortCutHintShowing = true;
+        TToolBarKeyTips& cloneTips = ToolBarKeyTips(*clone);
+        cloneTips.ShowKeyTips();
+        cloneTips.FState.FCompactShortCutHintShowing = true;
         clone->SetFocus();
     } else {
         // Run in a compact window: the window closes as the focus goes back, from the keyboard,
         // so the glow button under the pointer keeps out of it.
         if (group && pager && pagerAlive)
-            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->MarkChangeByKeyPress();
         FocusBack(Bar, BarAlive, pager, pagerAlive);
     }
     if (ribbon && ribbonAlive)
         ribbon->ReleaseHold();
 }
 
-bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typed, int& Count)
+bool TToolBarKeyTips::MatchKeyTip(const std::string& Typed, int& Count)
 {
     const std::string typed = plat::UpperCase(Typed);
-    const plat::TAliveToken barAlive = Bar.AliveToken();
-    for (const auto& [control, alive] : Snapshot(Bar)) {
+    const plat::TAliveToken barAlive = FBar.AliveToken();
+    for (const auto& [control, alive] : Snapshot(FBar)) {
         if (!barAlive)
             return false;
         if (!alive)
@@ -240,7 +267,7 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         if (glow && plat::UpperCase(glow->ShortCutHint) == typed) {
             if (!glow->Visible() || !glow->Enabled())
                 continue;
-            RunKeyTip(Bar, barAlive, *glow, false);
+            RunKeyTip(FBar, barAlive, *glow, false);
             return true;
         }
         if (glow) {
@@ -260,18 +287,18 @@ bool TToolBarKeyTips::MatchKeyTip(TDizCustomToolBar& Bar, const std::string& Typ
         });
         if (!match)
             continue;
-        RunKeyTip(Bar, barAlive, *match, true);
+        RunKeyTip(FBar, barAlive, *match, true);
         return true;
     }
     return false;
 }
 
-void TToolBarKeyTips::ShowKeyTips(TDizCustomToolBar& Bar)
+void TToolBarKeyTips::ShowKeyTips()
 {
     // Fitting may have changed the button sizes since loading: the rows are found again.
-    UpdateButtonRows(Bar);
-    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
-        plat::TControl* c = Bar.ToolBarControls(i);
+    UpdateButtonRows();
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.ToolBarControls(i);
         if (!c->Enabled() || !c->Visible())
             continue;
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c))
@@ -284,10 +311,10 @@ void TToolBarKeyTips::ShowKeyTips(TDizCustomToolBar& Bar)
     }
 }
 
-void TToolBarKeyTips::HideKeyTips(TDizCustomToolBar& Bar)
+void TToolBarKeyTips::HideKeyTips()
 {
-    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
-        plat::TControl* c = Bar.ToolBarControls(i);
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.ToolBarControls(i);
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(c))
             glow->HideShortCutHint();
         else if (dynamic_cast<plat::TCustomControl*>(c))
@@ -296,60 +323,53 @@ void TToolBarKeyTips::HideKeyTips(TDizCustomToolBar& Bar)
                 return true;
             });
     }
-    Bar.FCompactState.FCompactShortCutHintShowing = false;
+    FState.FCompactShortCutHintShowing = false;
 }
 
-void TToolBarKeyTips::RestorePagerFocus(TDizCustomToolBar& Bar)
+void TToolBarKeyTips::RestorePagerFocus()
 {
-    if (Bar.ComponentState().csDesigning || !Bar.Parent())
+    if (FBar.ComponentState().csDesigning || !FBar.Parent())
         return;
     // A page on the floating ribbon, and a clone in a compact window, reach the pager through the
     // page they copy or the collapsed toolbar's page.
-    if (TZuzAdirAdoPager* pager = Bar.GetPager())
+    if (TZuzAdirAdoPager* pager = FBar.GetPager())
         pager->RestoreFocusedControl();
 }
 
-bool TToolBarKeyTips::CompactKeyTipsShowing(const TDizCustomToolBar& Bar)
+plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(bool CanFocus) const
 {
-    return Bar.FCompactState.FCompactShortCutHintShowing;
-}
-
-plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
-{
-    if (Bar.Compact() && Bar.FCompactState.FCompactBtn) {
-        plat::TCustomControl* button = Bar.FCompactState.FCompactBtn;
+    if (TDizGlowButton* button = FBar.Compact() ? TToolBarCompactMode::CompactButton(FBar) : nullptr)
         return button->CanFocus() ? button : nullptr;
-    }
     std::vector<plat::TControl*> order;
-    plat::GetTabOrderList(Bar, order);
+    plat::GetTabOrderList(FBar, order);
     for (plat::TControl* c : order)
         if (IsFocusCandidate(c, CanFocus))
             return static_cast<plat::TCustomControl*>(c);
     return nullptr;
 }
 
-plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
+plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(bool CanFocus) const
 {
-    if (Bar.Compact() && Bar.FCompactState.FCompactBtn)
-        return FirstFocusableControl(Bar, CanFocus);
+    if (FBar.Compact() && TToolBarCompactMode::CompactButton(FBar))
+        return FirstFocusableControl(CanFocus);
     std::vector<plat::TControl*> order;
-    plat::GetTabOrderList(Bar, order);
+    plat::GetTabOrderList(FBar, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (IsFocusCandidate(*it, CanFocus))
             return static_cast<plat::TCustomControl*>(*it);
     return nullptr;
 }
 
-void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
+void TToolBarKeyTips::UpdateButtonRows()
 {
     // A clone in its compact window places its tips by its own rows too.
-    const TDizCustomToolBar* group = CollapsedGroup(Bar);
-    if (!IsPagerPage(PageOf(group ? *group : Bar)))
+    const TDizCustomToolBar* group = CollapsedGroup(FBar);
+    if (!IsPagerPage(PageOf(group ? *group : FBar)))
         return;
-    std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    std::array<int, 3>& rows = FState.FButtonRows;
     rows = { -100, -100, -100 };
-    for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
-        const plat::TControl* c = Bar.ToolBarControls(i);
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        const plat::TControl* c = FBar.ToolBarControls(i);
         if (!c->Visible() || c->Top() < 0)
             continue;
         for (int& row : rows) {
@@ -367,21 +387,15 @@ void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
         std::swap(rows[1], rows[2]);
 }
 
-const std::array<int, 3>& TToolBarKeyTips::ButtonRows(const TDizCustomToolBar& Bar)
-{
-    return Bar.FCompactState.FButtonRows;
-}
-
-void TToolBarKeyTips::KeyTipPosition(
-    const TDizCustomToolBar& Bar, plat::TObject* Sender, TShortCutHintPos& Position)
+void TToolBarKeyTips::KeyTipPosition(plat::TObject* Sender, TShortCutHintPos& Position) const
 {
     const auto* control = dynamic_cast<const plat::TControl*>(Sender);
     if (Position != TShortCutHintPos::shpAuto || !control)
         return;
     Position = TShortCutHintPos::shpBottom;
-    if (control->Height() >= Bar.Height() - Bar.CaptionHeight() - 15)
+    if (control->Height() >= FBar.Height() - FBar.CaptionHeight() - 15)
         return;
-    const std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    const std::array<int, 3>& rows = FState.FButtonRows;
     const int top = control->Top();
     if (rows[0] > 0 && std::abs(top - rows[0]) <= 4)
         Position = rows[2] > 0 ? TShortCutHintPos::shpTopLeft : TShortCutHintPos::shpAboveTopLeft;
@@ -391,21 +405,21 @@ void TToolBarKeyTips::KeyTipPosition(
         Position = TShortCutHintPos::shpBottomLeft;
 }
 
-void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sender, unsigned short Key)
+void TToolBarKeyTips::RibbonKeyDown(plat::TObject* Sender, unsigned short Key)
 {
     auto* sender = dynamic_cast<plat::TCustomControl*>(Sender);
     if (!sender)
         return;
-    const plat::TAliveToken barAlive = Bar.AliveToken();
-    if (TDizPage* page = PageOf(Bar)) {
+    const plat::TAliveToken barAlive = FBar.AliveToken();
+    if (TDizPage* page = PageOf(FBar)) {
         const plat::TAliveToken pageAlive = page->AliveToken();
-        TZuzAdirAdoPager* pager = Bar.GetPager();
+        TZuzAdirAdoPager* pager = FBar.GetPager();
         const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
         bool backToTabTips = false;
-        if (page->FToolBarShortCutShowing && !IsModifierKey(Key)) {
+        if (page->ToolBarShortCutShowing() && !IsModifierKey(Key)) {
             if (const char c = KeyTipChar(Key)) {
-                page->FShortCutChars += c;
-                if (page->ProcessToolBarShortCut(page->FShortCutChars) && pageAlive)
+                page->AddShortCutChar(c);
+                if (page->ProcessToolBarShortCut(page->ShortCutChars()) && pageAlive)
                     page->HideToolBarShortCutHints();
                 return;
             }
@@ -423,8 +437,8 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
             return;
     }
     if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
-        if (TZuzAdirAdoPager* pager = Bar.GetPager()) {
-            pager->FKeyTips.FChangeByKeyPress = true;
+        if (TZuzAdirAdoPager* pager = FBar.GetPager()) {
+            pager->MarkChangeByKeyPress();
             pager->SetFocus();
         }
         return;
@@ -432,80 +446,80 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
     if (Key != plat::VK_LEFT && Key != plat::VK_RIGHT)
         return;
     const bool forward = Key == plat::VK_RIGHT;
-    const std::vector<plat::TControl*> list = FocusList(Bar);
+    const std::vector<plat::TControl*> list = FocusList(FBar);
     const auto it = std::find(list.begin(), list.end(), static_cast<plat::TControl*>(sender));
     if (it == list.end())
         return;
     const bool atEnd = forward ? it + 1 == list.end() : it == list.begin();
     if (atEnd) {
-        if (TDizPage* page = PageOf(Bar))
-            FocusNeighbourToolBar(Bar, *page, forward);
+        if (TDizPage* page = PageOf(FBar))
+            FocusNeighbourToolBar(FBar, *page, forward);
         return;
     }
     FocusIfPossible(forward ? *(it + 1) : *(it - 1));
 }
 
-void TToolBarKeyTips::FocusChanged(TDizCustomToolBar& Bar, const plat::TControl* Focused)
+void TToolBarKeyTips::FocusChanged(const plat::TControl* Focused)
 {
-    if (Focused != &Bar || Bar.ToolBarControlCount() == 0)
+    if (Focused != &FBar || FBar.ToolBarControlCount() == 0)
         return;
     // In a compact window and on the floating ribbon the toolbar keeps the focus itself: its keys
     // steer the key tips there.
-    const plat::TControl* parent = Bar.Parent();
+    const plat::TControl* parent = FBar.Parent();
     if (!parent || toolbarhost::IsCompactWindow(parent) || !parent->Parent()
         || dynamic_cast<const TMinimizedRibbonWindow*>(parent->Parent()))
         return;
-    if (plat::TCustomControl* first = FirstFocusableControl(Bar, true))
+    if (plat::TCustomControl* first = FirstFocusableControl(true))
         first->SetFocus();
 }
 
-void TToolBarKeyTips::KeyDown(TDizCustomToolBar& Bar, unsigned short Key)
+void TToolBarKeyTips::KeyDown(unsigned short Key)
 {
-    const plat::TAliveToken alive = Bar.AliveToken();
-    TDizPage* page = PageOf(Bar);
-    if (page && page->FToolBarShortCutShowing) {
-        RibbonKeyDown(Bar, &Bar, Key);
+    const plat::TAliveToken alive = FBar.AliveToken();
+    TDizPage* page = PageOf(FBar);
+    if (page && page->ToolBarShortCutShowing()) {
+        RibbonKeyDown(&FBar, Key);
         if (!alive)
             return;
     }
-    if (Bar.FMenuLoop.FInMenuLoop)
+    if (FBar.MenuBar().InMenuLoop())
         return;
-    page = PageOf(Bar);
+    page = PageOf(FBar);
     if (page) {
-        if (page->FShortCutHint)
+        if (page->ShortCutHintWindow())
             page->HideToolBarShortCutHints();
-        if (!alive || !RibbonWindowOf(Bar))
+        if (!alive || !RibbonWindowOf(FBar))
             return;
         if (Key == plat::VK_ESCAPE) {
-            TZuzAdirAdoPager* pager = Bar.GetPager();
+            TZuzAdirAdoPager* pager = FBar.GetPager();
             CloseFloatingRibbon(pager, pager ? pager->AliveToken() : plat::TAliveToken());
         } else if (Key == plat::VK_LEFT || Key == plat::VK_UP || Key == plat::VK_RIGHT
             || Key == plat::VK_DOWN) {
-            FocusIfPossible(FirstFocusableControl(Bar, true));
+            FocusIfPossible(FirstFocusableControl(true));
         }
         return;
     }
-    if (CollapsedGroup(Bar))
-        CompactWindowKeyDown(Bar, Key);
+    if (CollapsedGroup(FBar))
+        CompactWindowKeyDown(Key);
 }
 
-void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned short Key)
+void TToolBarKeyTips::CompactWindowKeyDown(unsigned short Key)
 {
-    const plat::TAliveToken alive = Clone.AliveToken();
-    TDizCustomToolBar& group = *Clone.FCompactState.FSelfClone;
+    const plat::TAliveToken alive = FBar.AliveToken();
+    TDizCustomToolBar& group = *TToolBarCompactMode::SelfClone(FBar);
     const plat::TAliveToken groupAlive = group.AliveToken();
     TDizPage* page = PageOf(group);
-    if (page && Clone.FCompactState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
+    if (page && FState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
         const char c = KeyTipChar(Key);
         if (!c) {
-            HideKeyTips(Clone);
+            HideKeyTips();
             if (Key == plat::VK_ESCAPE && page->ZuzAdirAdoPager()) {
                 // Back to the page's tips, the compact button's among them; the window closes
                 // as it loses the activation to the button.
-                TDizGlowButton* button = group.FCompactState.FCompactBtn;
+                TDizGlowButton* button = TToolBarCompactMode::CompactButton(group);
                 const plat::TAliveToken pageAlive = page->AliveToken();
                 // Closed from the keyboard: the glow button under the pointer keeps out of it.
-                page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
+                page->ZuzAdirAdoPager()->MarkChangeByKeyPress();
                 if (button && button->Visible())
                     button->SetFocus();
                 if (pageAlive)
@@ -513,18 +527,18 @@ void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned sh
                 return;
             }
         } else {
-            page->FShortCutChars += c;
+            page->AddShortCutChar(c);
             int started = 0;
             const plat::TAliveToken pageAlive = page->AliveToken();
-            const bool ran = MatchKeyTip(Clone, page->FShortCutChars, started);
+            const bool ran = MatchKeyTip(page->ShortCutChars(), started);
             if (!alive)
                 return;
             if (ran || started == 0)
-                HideKeyTips(Clone);
+                HideKeyTips();
             // Nothing matched and nothing started with the text: the tips end, as on the page.
             if (!ran && started == 0) {
                 if (pageAlive)
-                    page->FShortCutChars.clear();
+                    page->ClearShortCutChars();
                 plat::MessageBeep(0);
             }
         }
@@ -532,19 +546,19 @@ void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned sh
     if (!alive || !groupAlive)
         return;
     if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
-        if (TZuzAdirAdoPager* pager = Clone.GetPager()) {
-            pager->FKeyTips.FChangeByKeyPress = true;
+        if (TZuzAdirAdoPager* pager = FBar.GetPager()) {
+            pager->MarkChangeByKeyPress();
             pager->SetFocus();
         }
     } else if (Key == plat::VK_LEFT || Key == plat::VK_RIGHT || Key == plat::VK_DOWN) {
-        FocusIfPossible(FirstFocusableControl(Clone, true));
+        FocusIfPossible(FirstFocusableControl(true));
     }
 }
 
-void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
+void TToolBarKeyTips::HookButton(TDizCustomGlowButton& Button)
 {
-    const plat::TAliveToken alive = Bar.AliveToken();
-    TDizCustomToolBar* bar = &Bar;
+    const plat::TAliveToken alive = FBar.AliveToken();
+    TDizCustomToolBar* bar = &FBar;
     // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
     const auto host = [bar](plat::TObject* Sender) {
         const auto* control = dynamic_cast<const plat::TControl*>(Sender);
@@ -553,13 +567,13 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
     };
     Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
         if (alive)
-            RibbonKeyDown(*host(Sender), Sender, Key);
+            ToolBarKeyTips(*host(Sender)).RibbonKeyDown(Sender, Key);
     };
     // A command clicked on the floating ribbon closes it, as one run by its key tip does; once the
     // click is over, since the close gives the toolbars back to the page.
     Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
         TMinimizedRibbonWindow* window = alive ? RibbonWindowOf(*bar) : nullptr;
-        if (!window || !window->ZuzAdirAdoPager || Sender == bar->FCompactState.FCompactBtn)
+        if (!window || !window->ZuzAdirAdoPager || Sender == TToolBarCompactMode::CompactButton(*bar))
             return;
         TZuzAdirAdoPager* pager = window->ZuzAdirAdoPager;
         plat::TThread::Queue(
@@ -571,6 +585,6 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
     Button.OnGetShortCutHintPos
         = [alive, host](plat::TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
               if (alive)
-                  KeyTipPosition(*host(Sender), Sender, Pos);
+                  ToolBarKeyTips(*host(Sender)).KeyTipPosition(Sender, Pos);
           };
 }

@@ -4,7 +4,6 @@
 
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
@@ -97,6 +96,6 @@ void TDizCustomToolBar::HookRibbonButtonEvents()
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
-            TToolBarKeyTips::HookButton(*this, *glow);
+            KeyTips().HookButton(*glow);
         }
 }

@@ -5,14 +5,11 @@
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
-#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/dropdown/ControlSelectorPanel.h"
-#include "ui/ribbon/menubar/ToolBarMenuBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -21,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
@@ -31,6 +29,9 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     , FOfficeHint(new TDizHintInfo)
     , FSeqControlList(new TDbgList<plat::TControl>)
 {
+    FDropDown = toolbarhost::MakeDropDown(*this, *this);
+    FMenuBar = toolbarhost::MakeMenuBar(*this);
+    FKeyTips = toolbarhost::MakeKeyTips(*this);
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::TControlStyle(plat::csOpaque));
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
@@ -48,11 +49,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FMaxLength = Constraints().MinWidth();
     Constraints().SetMaxWidth(Constraints().MinWidth());
     ShowHint = true;
-    FMenuLoop.FMenuItemTimer.reset(new plat::TTimer(nullptr));
-    FMenuLoop.FMenuItemTimer->SetInterval(1);
-    FMenuLoop.FMenuItemTimer->SetEnabled(false);
-    FMenuBar = std::make_unique<TToolBarMenuBar>(*this);
-    FMenuLoop.FMenuItemTimer->SetOnTimer([this](plat::TObject*) { FMenuBar->MenuItemTimerTick(); });
     FGlow.FIOptionPicture.reset(new TDizGPPicture);
     FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
     FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
@@ -68,9 +64,9 @@ TDizCustomToolBar::~TDizCustomToolBar()
     MarkDestroying();
     // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
     if (IsColumnHost())
-        TToolBarKeyTips::HideKeyTips(*this);
+        FKeyTips->HideKeyTips();
     if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
-        TToolBarKeyTips::HideKeyTips(*FCompactState.FSelfClone);
+        FCompactState.FSelfClone->KeyTips().HideKeyTips();
     FMenuBar->ToolBarGoing();
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
@@ -87,9 +83,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
     FCompactState.FCompactWindow = nullptr;
     FCompactState.FSelfClone = nullptr;
     // The option window goes first: the controls waiting in it are released with the others.
-    plat::Free(FDropDown.FOptionWindow);
-    FDropDown.FOptionWindow = nullptr;
-    FDropDown.FOptionWindowPanel = nullptr;
+    FDropDown->FreeWindow();
     ReleaseControls();
     plat::Free(FInternalToolBarStyler);
     FInternalToolBarStyler = nullptr;
@@ -150,7 +144,7 @@ void TDizCustomToolBar::Loaded()
     // without the hook their keys (a key tip's letters, the arrows, Escape) would do nothing.
     if (IsPageHost() && !ComponentState().csDesigning)
         HookRibbonButtonEvents();
-    TToolBarKeyTips::UpdateButtonRows(*this);
+    FKeyTips->UpdateButtonRows();
     // The page fitted its groups when it was loaded, before this one could take a step: it fits
     // them again, so that the first layout is the one any later resize comes back to.
     if (auto* page = dynamic_cast<TDizPage*>(Parent()); page && !page->ComponentState().csLoading)
@@ -191,14 +185,12 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
-    if (AComponent == FDropDown.FOptionWindow || AComponent == FDropDown.FOptionWindowPanel)
-        FDropDown.FOptionWindowPanel = nullptr;
-    if (AComponent == FDropDown.FOptionWindow)
-        FDropDown.FOptionWindow = nullptr;
+    if (FDropDown)
+        FDropDown->ComponentGone(AComponent);
     if (auto* control = dynamic_cast<plat::TControl*>(AComponent))
         RemoveControlFromList(control);
-    if (AComponent == FMenuLoop.FMergedMenu)
-        FMenuBar->UnmergeMenu(FMenuLoop.FMergedMenu);
+    if (plat::TMainMenu* merged = FMenuBar ? FMenuBar->MergedMenu() : nullptr; merged && AComponent == merged)
+        FMenuBar->UnmergeMenu(merged);
     CustomizerNotification(AComponent, Operation);
 }
 
@@ -432,5 +424,33 @@ void TDizCustomToolBar::SetOptionMenu(plat::TPopupMenu* Value)
 void TDizCustomToolBar::SetParentOptionPicture(bool Value)
 {
     FGlow.FParentOptionPicture = Value;
+    Invalidate();
+}
+
+// ---- The option drop-down's site
+
+void TDizCustomToolBar::HideOptionWindow()
+{
+    NoteToolBarCall(this, TToolBarCall::HideOptionWindow);
+    FDropDown->HideOptionWindow();
+}
+
+bool TDizCustomToolBar::SetInternalControlUpdation(bool Value)
+{
+    return std::exchange(FInternalControlUpdation, Value);
+}
+
+void TDizCustomToolBar::OptionWindowHidden()
+{
+    UpdateOverflow();
+    Invalidate();
+}
+
+void TDizCustomToolBar::ReleasePopupIndicator()
+{
+    if (!FFloating.FHotPopupIndicator && !FFloating.FDownPopupIndicator)
+        return;
+    FFloating.FHotPopupIndicator = false;
+    FFloating.FDownPopupIndicator = false;
     Invalidate();
 }

@@ -8,6 +8,10 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/toolbar/ToolBarDropDownPart.h"
+#include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
+#include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
+#include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -19,7 +23,10 @@
 #include <memory>
 #include <string>
 
-class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
+class TDizCustomToolBar : public plat::TCustomControl,
+                          public ICustomizedToolBar,
+                          public IRibbonToolBarHost,
+                          private IToolBarDropDownSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -111,11 +118,16 @@ public:
     TDragGripStyle DragGripStyle() const;
     void SetDragGripStyle(TDragGripStyle Value);
 
-    // The menu bar: a menu button per top item of Menu; MenuBar() runs it (ToolBarMenuBar.h).
+    // The menu bar: a menu button per top item of Menu; MenuBar() runs it, the toolbar's part
+    // (menubar/ToolBarMenuBar.h).
     plat::TMainMenu* Menu() const { return FMenu; }
     void SetMenu(plat::TMainMenu* Value);
-    TDizPopupMenu* ActiveMenu() const { return FMenuLoop.FTempMenu; }
-    TToolBarMenuBar& MenuBar() { return *FMenuBar; }
+    TDizPopupMenu* ActiveMenu() const { return FMenuBar->ActiveMenu(); }
+    IToolBarMenuBar& MenuBar() { return *FMenuBar; }
+    const IToolBarMenuBar& MenuBar() const { return *FMenuBar; }
+    // The key tips of a ribbon-page toolbar, the toolbar's part (pager/ToolBarKeyTips.h).
+    IToolBarKeyTips& KeyTips() { return *FKeyTips; }
+    const IToolBarKeyTips& KeyTips() const { return *FKeyTips; }
 
     // The control list and its upkeep.
     plat::TControl* ToolBarControls(int Index) const { return GetToolBarControls(Index); }
@@ -150,7 +162,10 @@ public:
     void BuildControlList();
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
-    void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
+    void HideOptionWindow();
+    // The option drop-down, the toolbar's part (dropdown/ToolBarDropDown.h).
+    IToolBarDropDown& DropDown() { return *FDropDown; }
+    const IToolBarDropDown& DropDown() const { return *FDropDown; }
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -163,8 +178,8 @@ public:
     void SetAutoArrangeButtons(bool Value);
     bool AutoDockOnClose() const { return FFloating.FAutoDockOnClose; }
     void SetAutoDockOnClose(bool Value) { FFloating.FAutoDockOnClose = Value; }
-    bool AutoMDIButtons() const { return FMDI.FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value);
+    bool AutoMDIButtons() const { return FMenuBar->AutoMDIButtons(); }
+    void SetAutoMDIButtons(bool Value) { FMenuBar->SetAutoMDIButtons(Value); }
     bool AutoOptionMenu() const { return FAutoOptionMenu; }
     void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
     bool AutoPositionControls() const { return FAutoPositionControls; }
@@ -278,9 +293,6 @@ private:
     friend class TToolBarCompactMode;
     friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
-    friend class TToolBarKeyTips;
-    friend class TToolBarDropDown;
-    friend class TToolBarMenuBar;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -319,6 +331,10 @@ private:
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
     bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
+    // IToolBarDropDownSite: the option drop-down's needs.
+    bool SetInternalControlUpdation(bool Value) override;
+    void OptionWindowHidden() override;
+    void ReleasePopupIndicator() override;
 
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
@@ -380,15 +396,14 @@ private:
     bool FSupressClick = false;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
-    TToolBarMenuLoopState FMenuLoop;
     TToolBarCompactState FCompactState;
-    TToolBarMDIState FMDI;
     TToolBarGlowState FGlow;
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
-    TToolBarDropDownState FDropDown;
-    std::unique_ptr<TToolBarMenuBar> FMenuBar;
+    std::unique_ptr<IToolBarDropDown> FDropDown;
+    std::unique_ptr<IToolBarMenuBar> FMenuBar;
+    std::unique_ptr<IToolBarKeyTips> FKeyTips;
 };
 
 // The published toolbar; all behaviour is in TDizCustomToolBar.

@@ -60,7 +60,6 @@ private:
 };
 
 class TDizCustomToolBarButton : public TDizCustomToolBarControl, public IZuzAdirAdoButton {
-    friend class TToolBarMenuBar; // clicks a button for an accelerator or a shortcut
     friend class TDizCustomQuickAccessToolBar; // sets the narrow OffSet of its buttons
 
 public:
@@ -175,6 +174,8 @@ public:
     void SetMenuItem(plat::TMenuItem* Item);
     // Position in the toolbar's control list; -1 without a toolbar.
     int ToolBarIndex() const;
+    // The click a menu bar's accelerator or shortcut runs, as a press would.
+    void KeyClick() { Click(); }
 
     plat::TNotifyEvent OnMouseEnter;
     plat::TNotifyEvent OnMouseLeave;

@@ -3,14 +3,12 @@
 #include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
-#include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
-#include "ui/ribbon/menubar/ToolBarMenuBar.h"
 #include "ui/ribbon/toolbar/GlowMenuButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
@@ -30,7 +28,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         return;
     plat::TAliveGuard alive(this);
     if (Message.Msg == plat::WM_KEYDOWN && IsColumnHost()) {
-        TToolBarKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        FKeyTips->KeyDown(static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
     }
@@ -38,7 +36,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     if (!alive.Alive())
         return;
     if (Message.Msg == plat::CM_FOCUSCHANGED && IsColumnHost())
-        TToolBarKeyTips::FocusChanged(*this, reinterpret_cast<const plat::TControl*>(Message.LParam));
+        FKeyTips->FocusChanged(reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
     TToolBarDocking::DockingMessage(*this, Message, false);
@@ -68,7 +66,7 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
         if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
             TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
-            TToolBarKeyTips::HookButton(*this, *glow);
+            FKeyTips->HookButton(*glow);
         }
     } else {
         FMenuBar->ControlGone(Control);
@@ -158,8 +156,7 @@ void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
     if (FSeqControlList)
         FSeqControlList->Remove(Control);
     // A hot button that leaves (or is freed) is no longer the toolbar's hot button.
-    if (FMenuLoop.FHotButton == Control)
-        FMenuLoop.FHotButton = nullptr;
+    FMenuBar->HotButtonGone(Control);
     if (!FZADControls || FZADControls->IndexOf(Control) < 0)
         return;
     // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere

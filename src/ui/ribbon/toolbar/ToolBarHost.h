@@ -9,6 +9,8 @@ class TToolBarAppearance;
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
 
+#include <memory>
+
 namespace plat {
 class TControl;
 class TCanvas;
@@ -30,6 +32,10 @@ class TDizCustomToolBar;
 class TDizCustomToolBarButton;
 class TCustomZuzAdirAdoStyler;
 class TDizGPPicture;
+class IToolBarDropDown;
+class IToolBarDropDownSite;
+class IToolBarMenuBar;
+class IToolBarKeyTips;
 
 namespace toolbarhost {
 
@@ -72,6 +78,9 @@ void NotifyQuickAccessGroup(TDizQuickAccessToolBar* Bar, plat::TMessage& Message
 void QuickAccessControlGone(TDizQuickAccessToolBar* Bar, plat::TControl* Control);
 void PurgeQuickAccessHidden(TDizQuickAccessToolBar* Bar);
 
+// The toolbar's option drop-down (dropdown/ToolBarDropDown.h), which also answers the five
+// questions below.
+std::unique_ptr<IToolBarDropDown> MakeDropDown(IToolBarDropDownSite& Site, TDizCustomToolBar& Bar);
 // A group message reaches the buttons in the toolbar's option window panel; answers whether a
 // panel took it.
 bool NotifyOptionPanelGroup(TDizCustomToolBar* Bar, plat::TMessage& Message);
@@ -84,6 +93,8 @@ void RebuildOptionWindow(TDizCustomToolBar* Bar);
 void OptionIndicatorClick(TDizCustomToolBar* Bar);
 void ShowOptionMenu(TDizCustomToolBar* Bar);
 
+// The toolbar's menu bar (menubar/ToolBarMenuBar.h).
+std::unique_ptr<IToolBarMenuBar> MakeMenuBar(TDizCustomToolBar& Bar);
 // The toolbar's menu loop tracks a menu button's menu; answers what the loop answers.
 bool TrackButtonMenu(TDizCustomToolBar* Bar, TDizCustomToolBarButton* Button);
 // The MDI caption buttons of a menu bar, drawn in the toolbar's Paint.
@@ -130,6 +141,8 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 // A compact window's clone paints for its group's page host, with grip dsNone and corners in the
 // background colour.
 bool CompactWindowHost(const TDizCustomToolBar* Bar);
+// The key tips of a ribbon-page toolbar (pager/ToolBarKeyTips.h).
+std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar);
 // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);

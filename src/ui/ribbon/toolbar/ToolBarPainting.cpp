@@ -992,12 +992,12 @@ TToolBarPaintCache& TToolBarParts::PaintCache(TDizCustomToolBar& Bar)
 
 bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)
 {
-    return Bar.FMenuLoop.FMenuDropped;
+    return Bar.MenuBar().MenuDropped();
 }
 
 bool TToolBarParts::MenuFocused(const TDizCustomToolBar& Bar)
 {
-    return Bar.FMenuLoop.FInMenuLoop && Bar.FMenuLoop.FMenuFocused;
+    return Bar.MenuBar().MenuFocused();
 }
 
 void TToolBarParts::HideOptionWindow(TDizCustomToolBar& Bar)
@@ -1047,16 +1047,7 @@ void TDizCustomToolBar::MouseUp(plat::TMouseButton Button, plat::TShiftState Shi
 
 void TDizCustomToolBar::HotButtonChanged(TDizCustomToolBarButton* Button)
 {
-    if (!Button)
-        return;
-    TDizCustomToolBarButton*& hot = FMenuLoop.FHotButton;
-    if (Button->Hot()) {
-        if (hot && hot != Button)
-            hot->SetHot(false);
-        hot = Button;
-    } else if (hot == Button) {
-        hot = nullptr;
-    }
+    FMenuBar->HotButtonChanged(Button);
 }
 
 void TDizCustomToolBar::InvalidateContainers()

@@ -27,7 +27,6 @@ class TDizCustomToolBar;
 
 class TDizCustomToolBarControl;
 struct TToolBarPaintCache;
-class TToolBarMenuBar;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -45,25 +44,6 @@ constexpr TDockableTo DockableBit(TDockAlign Side)
 {
     return 1u << static_cast<unsigned>(Side);
 }
-
-// The menu bar and its keyboard menu loop.
-struct TToolBarMenuLoopState {
-    plat::TMainMenu* FMergedMenu = nullptr;
-    TDizPopupMenu* FTempMenu = nullptr;
-    bool FInMenuLoop = false;
-    bool FMenuResult = false;
-    bool FCaptureChangeCancels = false;
-    bool FMenuDropped = false;
-    TDizCustomToolBarButton* FMenuButton = nullptr;
-    TDizCustomToolBarButton* FLastMenuButton = nullptr;
-    plat::TMenuItem* FButtonMenu = nullptr;
-    plat::TCustomImageList* FMenuImages = nullptr;
-    int FTempMenuItemCount = 0;
-    TDizCustomToolBarButton* FHotButton = nullptr;
-    bool FMenuFocused = false;
-    std::unique_ptr<plat::TTimer> FMenuItemTimer;
-    TDizCustomToolBarButton* FNextMenuHotButton = nullptr;
-};
 
 // Compact mode: a ribbon-page toolbar folded into one glow button and its window.
 struct TToolBarCompactState {
@@ -84,33 +64,9 @@ struct TToolBarCompactState {
     plat::TCloseQueryEvent FOnCompactCloseQuery;
     plat::TNotifyEvent FOnCompactShow;
     std::string FCompactShortCutHint;
-    bool FCompactShortCutHintShowing = false;
     bool FCompactChanging = false;
     // On the clone: per entry of its control list, whether that control was Visible.
     std::vector<bool> FCtrlVisList;
-    std::array<int, 3> FButtonRows { -100, -100, -100 };
-};
-
-// An MDI child entry of the window menu: its text and its form (gone when the form went).
-struct TMDIChildEntry {
-    std::string Text;
-    plat::TForm* Form = nullptr;
-    plat::TAliveToken FormAlive;
-};
-
-// A maximized MDI child's caption buttons on the menu bar.
-struct TToolBarMDIState {
-    bool FAutoMDIButtons = false;
-    bool FMDIButtonsVisible = false;
-    bool FMDIDownCloseBtn = false;
-    bool FMDIHotCloseBtn = false;
-    bool FMDIDownMaxBtn = false;
-    bool FMDIHotMaxBtn = false;
-    bool FMDIDownMinBtn = false;
-    bool FMDIHotMinBtn = false;
-    plat::TForm* FMDIChildForm = nullptr;
-    std::vector<TMDIChildEntry> FMDIChildMenuSL;
-    std::vector<plat::TMenuItem*> FMDIChildMenuList;
 };
 
 // The hover glow of a ribbon-page toolbar and of its caption option indicator.
@@ -159,12 +115,6 @@ struct TToolBarFloatingState {
     plat::TCursor FOldCursor = plat::crDefault;
     // Makes the floating window follow its form's showing, hiding and minimizing.
     std::unique_ptr<plat::TFormHook> FFormHook;
-};
-
-// The option drop-down's window and its control selector panel, made on first use.
-struct TToolBarDropDownState {
-    TOptionSelectorWindow* FOptionWindow = nullptr;
-    TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
 
 // Where the toolbar's floating rows, visibility and position are kept.

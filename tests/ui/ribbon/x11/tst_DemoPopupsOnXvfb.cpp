@@ -224,10 +224,10 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
     TZuzAdirAdo* bar = x.form.ToolBar("Standard");
     ASSERT_NE(bar, nullptr);
     const QPoint arrow = bar->Widget()->mapToGlobal(QPoint(bar->Width() - 4, bar->Height() / 2));
-    const auto window = [bar] { return TToolBarDropDown::OptionWindow(*bar); };
+    const auto window = [bar] { return ToolBarDropDown(*bar).OptionWindow(); };
     const auto shown = [&] { return window() && window()->Visible() && ShownOnX(window()); };
     const auto submenu = [bar]() -> TZADPopupWindow* {
-        TControlSelectorPanel* panel = TToolBarDropDown::OptionWindowPanel(*bar);
+        TControlSelectorPanel* panel = ToolBarDropDown(*bar).OptionWindowPanel();
         return panel ? panel->AddAndRemovePopup() : nullptr;
     };
     const auto hidden = [&] {
@@ -244,8 +244,8 @@ TEST_P(OptionDropDownOnX, ClosesAsAUserExpects)
         // The pointer on "Add or Remove Buttons" opens its submenu beside it.
         steps.push_back(
             { [&] {
-                 const plat::TRect b = TToolBarDropDown::OptionWindowPanel(*bar)->AddAndRemoveBtn().BRect;
-                 const QPoint p = x.OnScreen(TToolBarDropDown::OptionWindowPanel(*bar),
+                 const plat::TRect b = ToolBarDropDown(*bar).OptionWindowPanel()->AddAndRemoveBtn().BRect;
+                 const QPoint p = x.OnScreen(ToolBarDropDown(*bar).OptionWindowPanel(),
                      QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
                  testenv::XdoTool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
                  return true;

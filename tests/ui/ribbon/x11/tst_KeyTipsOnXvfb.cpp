@@ -78,7 +78,7 @@ TEST(KeyTipsOnXvfb, ACompactGroupsTipRunsInItsWindowAndTheFocusComesBack)
     TCompactWindow* window = TToolBarCompactMode::CompactWindow(*k.group);
     TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*k.group);
     ASSERT_TRUE(k.XKey("z", [&] { return window->Visible() && window->Active() && clone->Focused(); }));
-    EXPECT_TRUE(TToolBarKeyTips::CompactKeyTipsShowing(*clone));
+    EXPECT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     EXPECT_TRUE(k.XKey("c", [&] { return !k.clicks.empty(); }));
     EXPECT_EQ(k.clicks, (Tips { "C" }));
     EXPECT_TRUE(
