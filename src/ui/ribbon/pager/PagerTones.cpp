@@ -1,7 +1,7 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
