@@ -50,9 +50,6 @@ UPWARD_INCLUDES = {
     ("src/ui/ribbon/pager/PagerTabs.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
     ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
     ("src/ui/ribbon/pager/RibbonPager.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
-    ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/form"): (
-        "the pager hands its colour tones to the ribbon form it sits on; it goes behind an interface of the "
-        "pager's that the form implements"),
 }
 
 

@@ -2,7 +2,7 @@
 // A ribbon pager on a form, loaded, with pages whose tab captions measure as the number they
 // carry ("T42" is 42 pixels of tab content whatever the font), so that tab layouts are exact.
 
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 
@@ -44,7 +44,7 @@ struct Ribbon {
         pager->SetAlign(plat::TAlign::alNone);
         pager->SetBounds(0, 0, Width, 149);
         pager->TabSettings().SetStartMargin(0);
-        pager->FormSide().SetShowHelpButton(false);
+        FormSideOf(*pager).SetShowHelpButton(false);
         pager->Loaded();
     }
     TDizPage* Add(const std::string& Caption)

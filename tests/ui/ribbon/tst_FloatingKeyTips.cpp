@@ -4,9 +4,9 @@
 
 #include "KeyTipFixture.h"
 
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include "platform/forms/Application.h"
@@ -28,7 +28,7 @@ struct Floating : KeyTipRibbon {
         AddToolBar(insert, { "X", "Y" });
     }
     ~Floating() { plat::ProcessMessages(); } // the floating ribbon's deferred free runs
-    TPagerFormSide& side() const { return r.pager->FormSide(); }
+    TPagerFormSide& side() const { return FormSideOf(*r.pager); }
     TMinimizedRibbonWindow* window() const { return side().MinimizedRibbonWindow(); }
     TDizPage* shownPage() const { return window() ? window()->DizPage : nullptr; }
     void Collapse()

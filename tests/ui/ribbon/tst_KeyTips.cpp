@@ -5,7 +5,7 @@
 
 #include "KeyTipFixture.h"
 
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 

@@ -7,7 +7,7 @@
 
 #include "TestEnv.h"
 
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -98,19 +98,19 @@ TEST(PagerButtons, TheMaximizeButtonShowsTheRestoreGlyphWhileMaximized)
     TDizGlowButton* max = f.pager->CaptionMaxButton();
     std::string normal;
     max->Picture()->SaveToStream(normal);
-    EXPECT_FALSE(f.pager->FormSide().MaxGlyphIsRestore());
+    EXPECT_FALSE(FormSideOf(*f.pager).MaxGlyphIsRestore());
     QTest::mouseClick(max->Widget(), Qt::LeftButton);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsMaximized);
-    EXPECT_TRUE(f.pager->FormSide().MaxGlyphIsRestore());
+    EXPECT_TRUE(FormSideOf(*f.pager).MaxGlyphIsRestore());
     std::string restore;
     max->Picture()->SaveToStream(restore);
     EXPECT_NE(restore, normal);
     QTest::mouseClick(max->Widget(), Qt::LeftButton);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);
-    EXPECT_FALSE(f.pager->FormSide().MaxGlyphIsRestore());
+    EXPECT_FALSE(FormSideOf(*f.pager).MaxGlyphIsRestore());
     // A window-state change from elsewhere brings the glyph along too.
     f.form.SetWindowState(TWindowState::wsMaximized);
-    EXPECT_TRUE(f.pager->FormSide().MaxGlyphIsRestore());
+    EXPECT_TRUE(FormSideOf(*f.pager).MaxGlyphIsRestore());
     f.form.SetWindowState(TWindowState::wsNormal);
 }
 
@@ -126,7 +126,7 @@ TEST(PagerButtons, MinimizeMinimizesTheApplicationsWindows)
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);
     // An OnMinButtonClick takes the click instead.
     int handled = 0;
-    f.pager->FormSide().OnMinButtonClick = [&](plat::TObject*) { ++handled; };
+    FormSideOf(*f.pager).OnMinButtonClick = [&](plat::TObject*) { ++handled; };
     QTest::mouseClick(f.pager->CaptionMinButton()->Widget(), Qt::LeftButton);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(f.form.WindowState(), TWindowState::wsNormal);
@@ -141,7 +141,7 @@ struct MdiFrame : RibbonForm {
         form.SetFormStyle(plat::TFormStyle::fsMDIForm);
         form.Show();
         QApplication::setActiveWindow(form.Widget());
-        pager->FormSide().SetAutoMDIButtons(true);
+        FormSideOf(*pager).SetAutoMDIButtons(true);
     }
     plat::TForm* Child(plat::TBorderIcons icons = {})
     {
@@ -155,7 +155,7 @@ struct MdiFrame : RibbonForm {
     }
     bool Shown() const
     {
-        TDizGlowButton* b = pager->FormSide().MDICloseButton();
+        TDizGlowButton* b = FormSideOf(*pager).MDICloseButton();
         return b && b->Visible();
     }
 };
@@ -166,19 +166,19 @@ TEST(PagerMDIButtons, ShowOnlyForAMaximizedChild)
 {
     MdiFrame m;
     plat::TForm* child = m.Child();
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     EXPECT_FALSE(m.Shown());
     child->SetWindowState(TWindowState::wsMaximized);
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     ASSERT_TRUE(m.Shown());
-    EXPECT_TRUE(m.pager->FormSide().MDIMinButton()->Visible());
-    EXPECT_TRUE(m.pager->FormSide().MDICloseButton()->Enabled());
+    EXPECT_TRUE(FormSideOf(*m.pager).MDIMinButton()->Visible());
+    EXPECT_TRUE(FormSideOf(*m.pager).MDICloseButton()->Enabled());
     // The help button moves left of them.
-    EXPECT_LT(m.pager->FormSide().HelpButtonRect().Right, m.pager->FormSide().MDIButtonsRect().Left);
+    EXPECT_LT(FormSideOf(*m.pager).HelpButtonRect().Right, FormSideOf(*m.pager).MDIButtonsRect().Left);
     // The restore button gives the child its normal state, and the buttons go.
-    QTest::mouseClick(m.pager->FormSide().MDIMaxButton()->Widget(), Qt::LeftButton);
+    QTest::mouseClick(FormSideOf(*m.pager).MDIMaxButton()->Widget(), Qt::LeftButton);
     EXPECT_EQ(child->WindowState(), TWindowState::wsNormal);
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     EXPECT_FALSE(m.Shown());
 }
 
@@ -189,10 +189,10 @@ TEST(PagerMDIButtons, TheCloseButtonIsDisabledForAChildWithoutASystemMenu)
     icons.biSystemMenu = false;
     plat::TForm* child = m.Child(icons);
     child->SetWindowState(TWindowState::wsMaximized);
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     ASSERT_TRUE(m.Shown());
-    EXPECT_FALSE(m.pager->FormSide().MDICloseButton()->Enabled());
-    EXPECT_TRUE(m.pager->FormSide().MDIMinButton()->Enabled());
+    EXPECT_FALSE(FormSideOf(*m.pager).MDICloseButton()->Enabled());
+    EXPECT_TRUE(FormSideOf(*m.pager).MDIMinButton()->Enabled());
 }
 
 TEST(PagerMDIButtons, ClosingTheChildThroughItsButtonEndsCleanly)
@@ -202,11 +202,11 @@ TEST(PagerMDIButtons, ClosingTheChildThroughItsButtonEndsCleanly)
     child->OnClose = [](plat::TObject*, plat::TCloseAction& Action) { Action = plat::TCloseAction::caFree; };
     const plat::TAliveToken alive = child->AliveToken();
     child->SetWindowState(TWindowState::wsMaximized);
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     ASSERT_TRUE(m.Shown());
-    QTest::mouseClick(m.pager->FormSide().MDICloseButton()->Widget(), Qt::LeftButton);
+    QTest::mouseClick(FormSideOf(*m.pager).MDICloseButton()->Widget(), Qt::LeftButton);
     EXPECT_FALSE(alive);
-    m.pager->FormSide().CheckMDIChildState();
+    FormSideOf(*m.pager).CheckMDIChildState();
     EXPECT_FALSE(m.Shown());
 }
 
@@ -229,17 +229,17 @@ TEST_P(PagerPictures, ChosenByScaleAndGroupStyle)
         TOfficeTones tones;
         f.pager->SetOfficeTones(tones, GetParam().style);
     }
-    f.pager->FormSide().SetShowExpandCollapsButton(true);
-    f.pager->FormSide().UpdateHelpButton();
-    EXPECT_EQ(f.pager->FormSide().HelpPictureName(), GetParam().help);
-    EXPECT_EQ(f.pager->FormSide().ExpandPictureName(), GetParam().expand);
-    TDizGPPicture* help = f.pager->FormSide().HelpButton()->Picture();
+    FormSideOf(*f.pager).SetShowExpandCollapsButton(true);
+    FormSideOf(*f.pager).UpdateHelpButton();
+    EXPECT_EQ(FormSideOf(*f.pager).HelpPictureName(), GetParam().help);
+    EXPECT_EQ(FormSideOf(*f.pager).ExpandPictureName(), GetParam().expand);
+    TDizGPPicture* help = FormSideOf(*f.pager).HelpButton()->Picture();
     ASSERT_TRUE(help->GetImageSizes());
     EXPECT_EQ(help->Width(), GetParam().size);
-    TDizGPPicture* expand = f.pager->FormSide().ExpandCollapseButton()->Picture();
+    TDizGPPicture* expand = FormSideOf(*f.pager).ExpandCollapseButton()->Picture();
     ASSERT_TRUE(expand->GetImageSizes());
     EXPECT_EQ(expand->Width(), GetParam().size);
-    const plat::TRect r = f.pager->FormSide().HelpButtonRect();
+    const plat::TRect r = FormSideOf(*f.pager).HelpButtonRect();
     EXPECT_EQ(r.Width(), static_cast<int>(std::lround(20 * GetParam().scale)));
 }
 
@@ -256,7 +256,7 @@ TEST(PagerButtons, TheExpandButtonFollowsTheRibbonAndItsPinExpandsTheFloatingRib
     RibbonForm f(600, 300);
     f.form.Show();
     ASSERT_TRUE(testenv::waitUntil([&] { return f.form.Widget()->isVisible(); }));
-    TPagerFormSide& side = f.pager->FormSide();
+    TPagerFormSide& side = FormSideOf(*f.pager);
     side.SetShowExpandCollapsButton(true);
     TDizGlowButton* b = side.ExpandCollapseButton();
     ASSERT_NE(b, nullptr);
@@ -285,8 +285,8 @@ TEST(PagerButtons, HintsFollowTheHintsObject)
 {
     RibbonForm f(600, 300);
     f.pager->Hints().SetHelpBtnHint("Help me");
-    EXPECT_EQ(f.pager->FormSide().HelpButton()->Hint(), "Help me");
-    EXPECT_TRUE(f.pager->FormSide().HelpButton()->ShowHint);
+    EXPECT_EQ(FormSideOf(*f.pager).HelpButton()->Hint(), "Help me");
+    EXPECT_TRUE(FormSideOf(*f.pager).HelpButton()->ShowHint);
     f.pager->Hints().SetMDICloseBtnHint("");
     EXPECT_FALSE(f.pager->CaptionCloseButton()->ShowHint);
 }
@@ -296,25 +296,25 @@ TEST(PagerButtons, AHelpPictureOfItsOwnReplacesTheBitmap)
     RibbonForm f(600, 300);
     TDizGPPicture picture;
     picture.LoadFromResourceName("ZADECUP_BTN");
-    f.pager->FormSide().SetHelpButtonPicture(picture);
-    EXPECT_EQ(f.pager->FormSide().HelpPictureName(), "");
+    FormSideOf(*f.pager).SetHelpButtonPicture(picture);
+    EXPECT_EQ(FormSideOf(*f.pager).HelpPictureName(), "");
     std::string given, shown;
     picture.SaveToStream(given);
-    f.pager->FormSide().HelpButton()->Picture()->SaveToStream(shown);
+    FormSideOf(*f.pager).HelpButton()->Picture()->SaveToStream(shown);
     EXPECT_EQ(shown, given);
 }
 
 TEST(PagerButtons, SwitchingAutoCompactOnFitsEveryPageAgain)
 {
     RibbonForm f(600, 300);
-    TPagerFormSide& side = f.pager->FormSide();
-    side.SetAutoCompactToolBars(false);
+    TZuzAdirAdoPager& pager = *f.pager;
+    pager.SetAutoCompactToolBars(false);
     TToolBarCallCounter calls;
-    side.SetAutoCompactToolBars(false);
+    pager.SetAutoCompactToolBars(false);
     EXPECT_EQ(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0) << "unchanged: nothing";
-    side.SetAutoCompactToolBars(true);
+    pager.SetAutoCompactToolBars(true);
     EXPECT_GT(calls(f.Page(1), TToolBarCall::ArrangeToolBars), 0);
-    EXPECT_TRUE(side.AutoCompactToolBars());
+    EXPECT_TRUE(pager.AutoCompactToolBars());
 }
 
 // A form sized while hidden: its pager takes the new width through the form's alignment without
@@ -342,6 +342,6 @@ TEST(PagerButtons, APagerSizedWhileItsFormWasHiddenIsLaidOutWhenShown)
         ASSERT_NE(f.pager->Width(), 400 - 4) << "the pager took the new width";
         EXPECT_EQ(close->Left(), f.pager->Width() - gap);
         EXPECT_EQ(f.pager->GetTabRect(2), lastTab) << "the tabs keep their places";
-        EXPECT_TRUE(f.pager->FormSide().LaidOutAt(f.pager->Width(), f.pager->Height()));
+        EXPECT_TRUE(f.pager->LaidOutAt(f.pager->Width(), f.pager->Height()));
     }
 }

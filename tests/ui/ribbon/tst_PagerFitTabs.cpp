@@ -227,7 +227,7 @@ TEST(PagerGeometry, TheTabsEndBeforeTheHelpAndExpandButtonsAtEveryWidth)
 {
     Ribbon r(600);
     r.AddAll({ "T40", "T46", "T40", "T64" });
-    TPagerFormSide& side = r.pager->FormSide();
+    TPagerFormSide& side = FormSideOf(*r.pager);
     side.SetShowHelpButton(true);
     side.SetShowExpandCollapsButton(true);
     for (int width = 280; width <= 340; ++width) {

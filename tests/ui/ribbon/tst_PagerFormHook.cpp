@@ -6,7 +6,7 @@
 #include "PagerFixture.h"
 #include "TestEnv.h"
 
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/CustomControl.h"
@@ -59,7 +59,7 @@ struct Wheel {
 TEST(PagerFormHook, TheWheelSwitchesPagesWithoutWrappingAndTheFormSeesNone)
 {
     Wheel w;
-    ASSERT_TRUE(w.pager->FormSide().FormHooked());
+    ASSERT_TRUE(FormSideOf(*w.pager).FormHooked());
     w.Turn(100, 60, false);
     EXPECT_EQ(w.pager->ActivePageIndex(), 1);
     w.Turn(100, 60, false);
@@ -76,11 +76,11 @@ TEST(PagerFormHook, TheWheelSwitchesPagesWithoutWrappingAndTheFormSeesNone)
 TEST(PagerFormHook, ACollapsedRibbonOrTheFocusInsideLeavesTheWheelToTheForm)
 {
     Wheel w;
-    w.pager->FormSide().Collaps();
+    FormSideOf(*w.pager).Collaps();
     w.Turn(100, 30, false);
     EXPECT_EQ(w.pager->ActivePageIndex(), 0);
     EXPECT_EQ(w.formSaw, 1);
-    w.pager->FormSide().Expand();
+    FormSideOf(*w.pager).Expand();
     auto* edit = new plat::TEdit(&w.form);
     edit->SetParent(w.Page(0));
     edit->SetBounds(10, 10, 80, 20);
@@ -91,7 +91,7 @@ TEST(PagerFormHook, ACollapsedRibbonOrTheFocusInsideLeavesTheWheelToTheForm)
     EXPECT_EQ(w.formSaw, 2);
     // Switched off, the wheel is the form's too.
     w.form.SetFocus();
-    w.pager->FormSide().SetEnableWheel(false);
+    FormSideOf(*w.pager).SetEnableWheel(false);
     w.Turn(100, 60, false);
     EXPECT_EQ(w.formSaw, 3);
 }
@@ -107,12 +107,12 @@ TEST_P(PagerHookRemoval, EitherOrderLeavesTheOtherHooksWorking)
 {
     auto w = std::make_unique<Wheel>();
     w->form.SetFormStyle(plat::TFormStyle::fsMDIForm);
-    w->pager->FormSide().SetAutoMDIButtons(true);
+    FormSideOf(*w->pager).SetAutoMDIButtons(true);
     plat::TFormHook other(&w->form);
     int otherBounds = 0;
     other.AfterBoundsChange = [&](plat::TObject*) { ++otherBounds; };
     if (GetParam().mdiOffFirst) {
-        w->pager->FormSide().SetAutoMDIButtons(false);
+        FormSideOf(*w->pager).SetAutoMDIButtons(false);
         w->Turn(100, 60, false);
         EXPECT_EQ(w->pager->ActivePageIndex(), 1) << "the form hook stays";
     }
@@ -261,7 +261,7 @@ TEST_P(PagerChildPress, APressOnATabTellsTheListeningChildren)
     plain->SetParent(f.pager);
     plain->SetBounds(-100, -100, 10, 10);
     if (r.collapsed)
-        f.pager->FormSide().Collaps();
+        FormSideOf(*f.pager).Collaps();
     const plat::TRect tabs = f.pager->GetTabsRect();
     const auto tabCentre = [&](int Index) {
         const plat::TRect t = f.pager->GetTabRect(Index);
@@ -277,12 +277,13 @@ TEST_P(PagerChildPress, APressOnATabTellsTheListeningChildren)
     const int resizedBefore = child->resized;
     QTest::mousePress(f.pager->Widget(), Qt::LeftButton, {}, at);
     EXPECT_EQ(child->input, r.told);
-    EXPECT_EQ(f.pager->FormSide().IsFloatingRibbonShowing(), r.collapsed) << "told after the floating ribbon";
+    EXPECT_EQ(FormSideOf(*f.pager).IsFloatingRibbonShowing(), r.collapsed)
+        << "told after the floating ribbon";
     QTest::mouseRelease(f.pager->Widget(), Qt::LeftButton, {}, at);
     EXPECT_EQ(child->input, r.told) << "the release tells nothing";
     EXPECT_EQ(child->scenic, 0);
     EXPECT_EQ(child->resized, resizedBefore);
-    f.pager->FormSide().HideFloatingRibbon();
+    FormSideOf(*f.pager).HideFloatingRibbon();
     plat::ProcessMessages();
 }
 

@@ -4,7 +4,7 @@
 
 #include "RibbonSettingsGuard.h"
 #include "ui/controls/DizGlowButton.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 
 #include "PagerFixture.h"
 #include "TestEnv.h"
@@ -136,7 +136,7 @@ TEST(PagerMouse, ClicksOnTheActiveTabAreCountedUntilTheDoubleClickTimeEnds)
 {
     Mouse m;
     // Counting only: a count of 2 would otherwise collapse the ribbon and start again.
-    m.pager->FormSide().SetHidePagesOnDblClick(false);
+    FormSideOf(*m.pager).SetHidePagesOnDblClick(false);
     m.Click(m.Centre(1)); // changes the page: the count starts at -1
     EXPECT_EQ(m.pager->ClickCount(), -1);
     m.Click(m.Centre(1));

@@ -7,9 +7,9 @@
 #include "TestEnv.h"
 
 #include "ui/controls/DizGlowButton.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"
@@ -43,7 +43,7 @@ struct Collapsible : Ticks, RibbonForm {
         form.Show();
         testenv::waitUntil([&] { return form.Widget()->isVisible(); });
     }
-    TPagerFormSide& side() { return pager->FormSide(); }
+    TPagerFormSide& side() { return FormSideOf(*pager); }
     QPoint Centre(int Index) const
     {
         const plat::TRect t = pager->GetTabRect(Index);
@@ -132,7 +132,7 @@ TEST(RibbonCollapse, AClickOnATabOfACollapsedRibbonOpensTheFloatingRibbon)
     TMinimizedRibbonWindow* w = c.side().MinimizedRibbonWindow();
     ASSERT_NE(w->DizPage, nullptr);
     EXPECT_EQ(w->DizPage->SelfClone(), c.Page(1)) << "a clone of the active page";
-    EXPECT_EQ(c.pager->FormSide().MinimizedRibbonWindow()->Name(), "Pager_RibbonWindow");
+    EXPECT_EQ(FormSideOf(*c.pager).MinimizedRibbonWindow()->Name(), "Pager_RibbonWindow");
     // Expanding closes it and gives the page back.
     c.side().Expand();
     EXPECT_FALSE(c.side().IsFloatingRibbonShowing());
@@ -523,7 +523,7 @@ std::unique_ptr<plat::TCustomIniFile> OpenStore(const StoreCase& Case, const std
 
 void Persist(TZuzAdirAdoPager& Pager, const StoreCase& Case, const std::string& Key)
 {
-    TPersistence& p = Pager.FormSide().Persistence();
+    TPersistence& p = FormSideOf(Pager).Persistence();
     p.SetLocation(Case.where);
     p.SetKey(Key);
     p.SetSection("Ribbon");

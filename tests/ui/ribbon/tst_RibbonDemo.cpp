@@ -11,8 +11,8 @@
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/dock/DockPanel.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/TabGroups.h"
@@ -248,7 +248,7 @@ TEST(RibbonDemo, GroupsKeepTheirButtonsAboveTheirCaptionBand)
         s.form.SetLook(look % TRibbonDemoForm::LookCount());
         check();
     }
-    TPagerFormSide& side = s.form.Pager()->FormSide();
+    TPagerFormSide& side = FormSideOf(*s.form.Pager());
     side.Collaps();
     side.ShowFloatingRibbon();
     ASSERT_TRUE(side.MinimizedRibbonWindow() && side.MinimizedRibbonWindow()->DizPage);
@@ -298,7 +298,7 @@ TEST(RibbonDemo, ALayoutSavedOnCloseComesBackAtTheNextStart)
         f.ToolBar("Formatting")->SetParent(f.DockPanel(TDockAlign::daLeft));
         f.ToolBar("Tools")->SetParent(f.DockPanel(TDockAlign::daBottom));
         f.QuickAccess()->DropDownPopupMenu->Items()->Items(0)->Click();
-        f.Pager()->FormSide().Collaps();
+        FormSideOf(*f.Pager()).Collaps();
         f.SetLook(3);
         places = Places(f);
         EXPECT_EQ(places["Formatting"], "LeftDock");

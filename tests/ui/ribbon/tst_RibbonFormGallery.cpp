@@ -4,8 +4,8 @@
 #include "TestEnv.h"
 
 #include "ui/ribbon/demo/RibbonDemoForm.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 
@@ -80,7 +80,7 @@ TEST(RibbonFormGallery, TheDemoInItsFrameInTonesAndCollapsed)
         form.SetBounds(0, 0, 760, 360);
         form.Show();
         ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));
-        TPagerFormSide& side = form.Pager()->FormSide();
+        TPagerFormSide& side = FormSideOf(*form.Pager());
         side.Collaps();
         side.ShowFloatingRibbon();
         TMinimizedRibbonWindow* w = side.MinimizedRibbonWindow();

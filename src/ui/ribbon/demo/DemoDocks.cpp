@@ -11,7 +11,7 @@
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/dock/DockPanel.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarSeparator.h"
@@ -144,7 +144,7 @@ void TRibbonDemoForm::MakeMenuBar()
     plat::TMenuItem* minimize = MenuItem(this, "&Minimize the Ribbon");
     minimize->OnClick = [this](plat::TObject*) {
         Fire("Minimize the Ribbon");
-        FPager->FormSide().SetExpanded(!FPager->Expanded());
+        FormSideOf(*FPager).SetExpanded(!FPager->Expanded());
     };
     view->Add(minimize);
     plat::TMenuItem* help = top("&Help");
@@ -296,12 +296,12 @@ void TRibbonDemoForm::LoadSettings()
             UsePersistence(panel->Persistence(), LayoutFile(), PanelSections[static_cast<int>(side)]);
         for (auto& [name, bar] : FToolBars)
             UsePersistence(bar->Persistence(), LayoutFile(), "ToolBars");
-        UsePersistence(FPager->FormSide().Persistence(), LayoutFile(), "Ribbon");
+        UsePersistence(FormSideOf(*FPager).Persistence(), LayoutFile(), "Ribbon");
     }
     if (saved) {
         for (auto& [side, panel] : FPanels)
             panel->LoadToolBarsPosition();
-        FPager->FormSide().LoadState();
+        FormSideOf(*FPager).LoadState();
         plat::TIniFile ini(LayoutFile());
         SetLook(ini.ReadInteger("Demo", "Look", 0));
     } else {
@@ -326,7 +326,7 @@ void TRibbonDemoForm::SaveSettings()
         panel->SaveToolBarsPosition();
     for (auto& [name, bar] : FToolBars)
         bar->SavePosition();
-    FPager->FormSide().SaveStateQuietly();
+    FormSideOf(*FPager).SaveStateQuietly();
     {
         plat::TIniFile ini(LayoutFile());
         ini.WriteInteger("Demo", "Look", FLook);
@@ -337,5 +337,5 @@ void TRibbonDemoForm::SaveSettings()
         panel->Persistence().SetKey("");
     for (auto& [name, bar] : FToolBars)
         bar->Persistence().SetEnabled(false);
-    FPager->FormSide().Persistence().SetEnabled(false);
+    FormSideOf(*FPager).Persistence().SetEnabled(false);
 }

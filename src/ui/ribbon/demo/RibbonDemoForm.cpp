@@ -10,7 +10,7 @@
 #include "ui/menus_styles/Customizer.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/TabGroups.h"
@@ -102,7 +102,7 @@ TRibbonDemoForm::TRibbonDemoForm(plat::TComponent* AOwner, TRibbonDemoOptions Op
         // Ctrl+F1 collapses and expands the ribbon, as its button does.
         if (Info.Down && !Info.AutoRepeat && Info.Key == plat::VK_F1 && (Info.Shift & plat::ssCtrl) != 0
             && Active()) {
-            FPager->FormSide().SetExpanded(!FPager->Expanded());
+            FormSideOf(*FPager).SetExpanded(!FPager->Expanded());
             Handled = true;
         }
     });
@@ -143,7 +143,7 @@ void TRibbonDemoForm::UpdatePictures()
     std::vector<plat::TColor> band = tones && FPager->CaptionAppearance()
         ? std::vector<plat::TColor> { FPager->CaptionAppearance()->CaptionColor() }
         : std::vector<plat::TColor> { FStyler->PagerCaption().Color(), FStyler->PagerCaption().ColorTo() };
-    if (FPager->FormSide().ShowQATBelow())
+    if (FormSideOf(*FPager).ShowQATBelow())
         band = pageColours;
     // A glow button that paints its face shows its picture on that face, not on what is behind.
     const auto face = [](plat::TControl* Control, const std::vector<plat::TColor>& Behind) {
@@ -201,7 +201,7 @@ void TRibbonDemoForm::MakeRibbon()
     FPager->SetAlign(plat::TAlign::alTop);
     FPager->SetHeight(149);
     FPager->Caption().SetCaption("Ribbon demo");
-    FPager->FormSide().SetShowExpandCollapsButton(true);
+    FormSideOf(*FPager).SetShowExpandCollapsButton(true);
     FPager->SetToolBarStyler(FStyler);
     FPager->SetImages(FSmall);
     MakeAppButton();
@@ -345,7 +345,7 @@ void TRibbonDemoForm::MakeQuickAccess()
     plat::TMenuItem* minimize = MenuItem(this, "Minimize the ribbon");
     minimize->OnClick = [this](plat::TObject*) {
         Fire("Minimize the ribbon");
-        FPager->FormSide().SetExpanded(!FPager->Expanded());
+        FormSideOf(*FPager).SetExpanded(!FPager->Expanded());
     };
     FQATMenu->Items()->Add(minimize);
     FQuickAccess->SetShowCustomizeOption(true);
@@ -355,9 +355,9 @@ void TRibbonDemoForm::MakeQuickAccess()
 
 void TRibbonDemoForm::ToggleQATPlace()
 {
-    const bool below = !FPager->FormSide().ShowQATBelow();
+    const bool below = !FormSideOf(*FPager).ShowQATBelow();
     Fire(FQATPlaceItem->Caption);
-    FPager->FormSide().SetShowQATBelow(below);
+    FormSideOf(*FPager).SetShowQATBelow(below);
     UpdateQATMenu();
     UpdatePictures();
 }
@@ -365,7 +365,7 @@ void TRibbonDemoForm::ToggleQATPlace()
 void TRibbonDemoForm::UpdateQATMenu()
 {
     FQATPlaceItem->Caption
-        = FPager->FormSide().ShowQATBelow() ? "Show above the ribbon" : "Show below the ribbon";
+        = FormSideOf(*FPager).ShowQATBelow() ? "Show above the ribbon" : "Show below the ribbon";
 }
 
 // ---- Pages

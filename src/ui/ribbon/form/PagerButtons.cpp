@@ -1,11 +1,9 @@
 // The pager's small glow buttons: the caption buttons' looks, glyphs and clicks, the MDI child's
 // buttons at the end of the tab row, and the help and expand/collapse buttons with our own
 // pictures (rcdata), chosen by the scale and the group style.
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 
 #include "ui/ribbon/drawing/RibbonDrawing.h"
-#include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/unit/Persistence.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -57,13 +55,13 @@ void TPagerFormSide::ApplyButtonLooks()
         }
         b->Invalidate();
     };
-    const TPagerCaptionState& c = P.FCaptionState;
-    for (TDizGlowButton* b : { c.FCaptionCloseBtn, c.FCaptionMaxBtn, c.FCaptionMinBtn, c.FHelpBtn,
-             c.FExpCollapsBtn, P.FMDI.FMDICloseBtn, P.FMDI.FMDIMinBtn, P.FMDI.FMDIMaxBtn })
+    TDizGlowButton* close = P.CaptionCloseButton();
+    for (TDizGlowButton* b : { close, P.CaptionMaxButton(), P.CaptionMinButton(), FButtons.FHelpBtn,
+             FButtons.FExpCollapsBtn, FMDI.FMDICloseBtn, FMDI.FMDIMinBtn, FMDI.FMDIMaxBtn })
         look(b);
     // The close button's red look: never on glass, from Windows 7 on.
-    if (c.FCaptionCloseBtn && !P.IsAeroVista() && P.FIsWin7) {
-        TGlowButtonAppearance& a = c.FCaptionCloseBtn->Appearance();
+    if (close && !P.IsAeroVista() && FIsWin7) {
+        TGlowButtonAppearance& a = close->Appearance();
         a.SetColorHot(0x8384FF);
         a.SetColorHotTo(0x8384FF);
         a.SetColorMirrorHot(0x7373F1);
@@ -79,10 +77,9 @@ void TPagerFormSide::ApplyButtonLooks()
 
 void TPagerFormSide::UpdateCaptionButtonLooks(bool Redraw)
 {
-    TPagerCaptionState& c = P.FCaptionState;
-    TDizGlowButton* close = c.FCaptionCloseBtn;
-    TDizGlowButton* max = c.FCaptionMaxBtn;
-    TDizGlowButton* min = c.FCaptionMinBtn;
+    TDizGlowButton* close = P.CaptionCloseButton();
+    TDizGlowButton* max = P.CaptionMaxButton();
+    TDizGlowButton* min = P.CaptionMinButton();
     if (!close || !max || !min)
         return;
     close->OnClick = [this](plat::TObject* Sender) { CaptionCloseClick(Sender); };
@@ -144,7 +141,7 @@ void TPagerFormSide::CaptionMaxClick(plat::TObject* Sender)
     if (form->WindowState() != plat::TWindowState::wsNormal) {
         form->SetWindowState(plat::TWindowState::wsNormal);
     } else {
-        P.FCaptionState.FCaptionClickXY = { -1, -1 };
+        FCaptionActions.ForgetDragOut();
         form->SetWindowState(plat::TWindowState::wsMaximized);
     }
     if (alive)
@@ -157,7 +154,7 @@ void TPagerFormSide::CaptionMinClick(plat::TObject* Sender)
         OnMinButtonClick(Sender);
         return;
     }
-    if (P.FCaptionState.FMinimizeApp && plat::Application)
+    if (FButtons.FMinimizeApp && plat::Application)
         plat::Application->Minimize();
     else if (plat::TForm* form = ParentForm())
         form->SetWindowState(plat::TWindowState::wsMinimized);
@@ -172,87 +169,66 @@ void TPagerFormSide::HintsChanged()
         b->SetHint(text);
         b->ShowHint = !text.empty();
     };
-    const TPagerCaptionState& c = P.FCaptionState;
-    hint(P.FMDI.FMDICloseBtn, h.MDICloseBtnHint());
-    hint(c.FCaptionCloseBtn, h.MDICloseBtnHint());
-    hint(P.FMDI.FMDIMinBtn, h.MDIMinimizeBtnHint());
-    hint(c.FCaptionMinBtn, h.MDIMinimizeBtnHint());
-    hint(P.FMDI.FMDIMaxBtn, h.MDIMaximizeBtnHint());
-    hint(c.FCaptionMaxBtn, h.MDIMaximizeBtnHint());
-    hint(c.FHelpBtn, h.HelpBtnHint());
+    hint(FMDI.FMDICloseBtn, h.MDICloseBtnHint());
+    hint(P.CaptionCloseButton(), h.MDICloseBtnHint());
+    hint(FMDI.FMDIMinBtn, h.MDIMinimizeBtnHint());
+    hint(P.CaptionMinButton(), h.MDIMinimizeBtnHint());
+    hint(FMDI.FMDIMaxBtn, h.MDIMaximizeBtnHint());
+    hint(P.CaptionMaxButton(), h.MDIMaximizeBtnHint());
+    hint(FButtons.FHelpBtn, h.HelpBtnHint());
 }
 
 // Help and expand/collapse.
 
-bool TPagerFormSide::ShowHelpButton() const
-{
-    return P.FCaptionState.FShowHelpButton;
-}
-
 void TPagerFormSide::SetShowHelpButton(bool Value)
 {
-    if (Value == P.FCaptionState.FShowHelpButton)
+    if (Value == FButtons.FShowHelpButton)
         return;
-    P.FCaptionState.FShowHelpButton = Value;
+    FButtons.FShowHelpButton = Value;
     UpdateHelpButton();
-    if (P.FCaptionState.FShowExpandCollapsButton)
+    if (FButtons.FShowExpandCollapsButton)
         UpdateExpandCollapseButton();
-}
-
-bool TPagerFormSide::ShowExpandCollapsButton() const
-{
-    return P.FCaptionState.FShowExpandCollapsButton;
 }
 
 void TPagerFormSide::SetShowExpandCollapsButton(bool Value)
 {
-    if (Value == P.FCaptionState.FShowExpandCollapsButton)
+    if (Value == FButtons.FShowExpandCollapsButton)
         return;
-    P.FCaptionState.FShowExpandCollapsButton = Value;
+    FButtons.FShowExpandCollapsButton = Value;
     UpdateExpandCollapseButton();
-}
-
-TDizGlowButton* TPagerFormSide::HelpButton() const
-{
-    return P.FCaptionState.FHelpBtn;
-}
-
-TDizGlowButton* TPagerFormSide::ExpandCollapseButton() const
-{
-    return P.FCaptionState.FExpCollapsBtn;
 }
 
 plat::TRect TPagerFormSide::HelpButtonRect() const
 {
-    if (!P.FCaptionState.FShowHelpButton)
+    if (!FButtons.FShowHelpButton)
         return plat::Rect(-1, -1, -1, -1);
     const int a = RibbonSide();
     const plat::TRect area = P.GetTabsArea();
     const int top = area.Top + (area.Height() - a) / 2 + 1;
     int right = area.Right - P.GetBorderMargin() - 2;
-    if (P.FMDI.FAutoMDIButtons && P.FMDI.FMDIButtonsVisible)
+    if (FMDI.FAutoMDIButtons && FMDI.FMDIButtonsVisible)
         right = MDIButtonsRect().Left - 2;
     return plat::Rect(right - a, top, right, top + a);
 }
 
 plat::TRect TPagerFormSide::ExpandCollapseButtonRect() const
 {
-    if (!P.FCaptionState.FShowExpandCollapsButton)
+    if (!FButtons.FShowExpandCollapsButton)
         return plat::Rect(-1, -1, -1, -1);
     const int a = RibbonSide();
     const plat::TRect area = P.GetTabsArea();
     const int top = area.Top + (area.Height() - a) / 2 + 1;
     int right = area.Right - P.GetBorderMargin() - 2;
-    if (P.FCaptionState.FShowHelpButton)
+    if (FButtons.FShowHelpButton)
         right = HelpButtonRect().Left - 1;
-    else if (P.FMDI.FAutoMDIButtons && P.FMDI.FMDIButtonsVisible)
+    else if (FMDI.FAutoMDIButtons && FMDI.FMDIButtonsVisible)
         right = MDIButtonsRect().Left - 2;
     return plat::Rect(right - a, top, right, top + a);
 }
 
 void TPagerFormSide::UpdateHelpButton()
 {
-    TPagerCaptionState& c = P.FCaptionState;
+    TPagerButtonState& c = FButtons;
     const bool reload = c.FUpdateHelpButtonRes;
     c.FUpdateHelpButtonRes = false;
     if (!c.FShowHelpButton) {
@@ -273,7 +249,7 @@ void TPagerFormSide::UpdateHelpButton()
     // Every layout comes here: a picture is loaded again only when another one is due (its name
     // follows the look and the scale) or the one given changed.
     TDizGPPicture& picture = *c.FHelpBtn->Picture();
-    if (P.FHelpButtonPicture->Empty()) {
+    if (FHelpButtonPicture->Empty()) {
         const char* name = "ZADHELP_BTN";
         if (RibbonDPIScale() >= 2)
             name = "ZADHELPHD_BTN";
@@ -285,8 +261,8 @@ void TPagerFormSide::UpdateHelpButton()
         }
     } else {
         FHelpPictureName.clear();
-        if (reload || picture.Empty() || picture.Data() != P.FHelpButtonPicture->Data())
-            picture.Assign(P.FHelpButtonPicture.get());
+        if (reload || picture.Empty() || picture.Data() != FHelpButtonPicture->Data())
+            picture.Assign(FHelpButtonPicture.get());
     }
     ApplyButtonLooks();
     const plat::TRect r = HelpButtonRect();
@@ -296,7 +272,7 @@ void TPagerFormSide::UpdateHelpButton()
 
 void TPagerFormSide::UpdateExpandCollapseButton()
 {
-    TPagerCaptionState& c = P.FCaptionState;
+    TPagerButtonState& c = FButtons;
     if (!c.FShowExpandCollapsButton) {
         plat::FreeAndNil(c.FExpCollapsBtn);
         FExpandPictureName.clear();
@@ -317,8 +293,8 @@ void TPagerFormSide::UpdateExpandCollapseButton()
 
 void TPagerFormSide::UpdateExpandCollapseGlyph()
 {
-    TDizGlowButton* b = P.FCaptionState.FExpCollapsBtn;
-    if (!b || !P.FCaptionState.FShowExpandCollapsButton)
+    TDizGlowButton* b = FButtons.FExpCollapsBtn;
+    if (!b || !FButtons.FShowExpandCollapsButton)
         return;
     const char* set = RibbonDPIScale() >= 2 ? "HD" : (P.GroupStyle() != TGroupStyle::gsClassic ? "F" : "");
     const char* kind = P.Expanded() ? "UP" : (IsFloatingRibbonShowing() ? "NCH" : "DOWN");
@@ -337,49 +313,31 @@ void TPagerFormSide::ExpandButtonUp()
     SetExpanded(!P.Expanded());
 }
 
-bool TPagerFormSide::AutoCompactToolBars() const
-{
-    return P.FAutoCompactToolBars;
-}
-
-void TPagerFormSide::SetAutoCompactToolBars(bool Value)
-{
-    if (Value == P.FAutoCompactToolBars)
-        return;
-    P.FAutoCompactToolBars = Value;
-    if (!Value)
-        return;
-    for (int i = 0; i < P.DizPageCount(); ++i) {
-        P.GetDizPages(i)->ArrangeToolBars();
-        P.GetDizPages(i)->UpdateAllToolBars();
-    }
-}
-
 void TPagerFormSide::SetBrandingPicture(const TDizGPPicture& Value)
 {
-    P.FIBrandingPicture->Assign(&Value);
+    P.BrandingPicture().Assign(&Value);
     P.Invalidate();
 }
 
 void TPagerFormSide::SetOptionPicture(const TDizGPPicture& Value)
 {
-    P.FIOptionPicture->Assign(&Value);
+    P.OptionPicture().Assign(&Value);
 }
 
 void TPagerFormSide::SetOptionDisabledPicture(const TDizGPPicture& Value)
 {
-    P.FIOptionDisabledPicture->Assign(&Value);
+    P.OptionDisabledPicture().Assign(&Value);
 }
 
 void TPagerFormSide::SetHelpButtonPicture(const TDizGPPicture& Value)
 {
-    P.FHelpButtonPicture->Assign(&Value);
+    FHelpButtonPicture->Assign(&Value);
     UpdateHelpButton();
 }
 
 void TPagerFormSide::SetOfficeHint(const TDizHintInfo& Value)
 {
-    P.FOfficeHint->Assign(&Value);
+    P.OfficeHint().Assign(&Value);
 }
 
 void TPagerFormSide::SetPersistence(const TPersistence& Value)

@@ -1,27 +1,49 @@
 // Collapsing the pager to its tab row and back, the floating ribbon of a collapsed pager, the
 // ribbon form's hide state, the quick access toolbar's strip below the ribbon and the saved state.
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 
+#include "ui/foundation/DizGPPicture.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
+#include "ui/ribbon/pager/PagerFormSideSite.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/pager/RibbonStateRecord.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 #include "ui/ribbon/unit/Persistence.h"
+#include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "platform/canvas/ImageList.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/Thread.h"
 
-TPagerFormSide::TPagerFormSide(TZuzAdirAdoPager& Pager)
-    : P(Pager)
-    , FPersistence(std::make_unique<TPersistence>(&Pager))
+std::unique_ptr<IPagerFormSide> pagerhost::MakeFormSide(IPagerFormSideSite& Site, TZuzAdirAdoPager& Pager)
 {
+    return std::make_unique<TPagerFormSide>(Site, Pager);
+}
+
+TPagerFormSide& FormSideOf(const TZuzAdirAdoPager& Pager)
+{
+    return static_cast<TPagerFormSide&>(Pager.FormSide());
+}
+
+TPagerFormSide::TPagerFormSide(IPagerFormSideSite& Site, TZuzAdirAdoPager& Pager)
+    : FSite(Site)
+    , P(Pager)
+    , FCaptionActions(Pager)
+    , FPersistence(std::make_unique<TPersistence>(&Pager))
+    , FHelpButtonPicture(std::make_unique<TDizGPPicture>())
+{
+    int major = 0;
+    int minor = 0;
+    GetRtlOSVersion(major, minor);
+    FIsWin7 = major > 6 || (major == 6 && minor >= 1);
+    FHelpButtonPicture->OnChange = [this](plat::TObject*) { UpdateHelpButton(); };
 }
 
 TPagerFormSide::~TPagerFormSide()
 {
+    FHelpButtonPicture->OnChange = nullptr;
     FFormHook.reset();
     FMDIHook.reset();
     if (FWindow) {
@@ -33,29 +55,9 @@ TPagerFormSide::~TPagerFormSide()
     }
 }
 
-bool TPagerFormSide::BlockHide() const
-{
-    return P.FCollapse.FBlockHide;
-}
-
-void TPagerFormSide::SetBlockHide(bool Value)
-{
-    P.FCollapse.FBlockHide = Value;
-}
-
-bool TPagerFormSide::HidePagesOnDblClick() const
-{
-    return P.FCollapse.FHidePagesOnDblClick;
-}
-
-void TPagerFormSide::SetHidePagesOnDblClick(bool Value)
-{
-    P.FCollapse.FHidePagesOnDblClick = Value;
-}
-
 void TPagerFormSide::SetExpanded(bool Value)
 {
-    TPagerCollapseState& c = P.FCollapse;
+    TPagerCollapseState& c = FSite.CollapseState();
     if (Value && !c.FExpanded) {
         HideFloatingRibbon();
         int height = c.FExpandedHeight;
@@ -78,7 +80,7 @@ void TPagerFormSide::SetExpanded(bool Value)
             OnCollaps(&P);
     }
     if (Value)
-        P.Relayout();
+        FSite.Relayout();
     UpdateExpandCollapseGlyph();
     P.Invalidate();
 }
@@ -116,14 +118,19 @@ void TPagerFormSide::ShowFloatingRibbon()
     P.InvalidateTab(-1);
 }
 
+bool TPagerFormSide::FloatingRibbonMayHide(plat::TObject* Sender)
+{
+    bool canHide = true;
+    if (OnFloatingRibbonHide)
+        OnFloatingRibbonHide(Sender, canHide);
+    return canHide;
+}
+
 void TPagerFormSide::HideFloatingRibbon()
 {
     if (!FWindow)
         return;
-    bool canHide = true;
-    if (OnFloatingRibbonHide)
-        OnFloatingRibbonHide(&P, canHide);
-    if (!canHide || !FWindow)
+    if (!FloatingRibbonMayHide(&P) || !FWindow)
         return;
     FWindow->Hide();
     FreeMinimizedRibbonWindow();
@@ -154,59 +161,33 @@ void TPagerFormSide::FreeMinimizedRibbonWindow()
     P.InvalidateTab(-1);
 }
 
-void TPagerFormSide::CollapsedTabRelease(int Index)
-{
-    const plat::TAliveToken alive = P.AliveToken();
-    if (P.OnTabClick) {
-        P.OnTabClick(&P, Index);
-        if (!alive)
-            return;
-    }
-    if (Index == P.FTabs.FActivePageIndex) {
-        P.FTabs.FDownPageIndex = Index;
-        P.InvalidateTab(-1);
-    } else {
-        P.ChangeActivePage(Index);
-        if (!alive)
-            return;
-        P.FChangeActiveTab = true;
-        P.Invalidate();
-        P.FClickCount = -1;
-        if (P.OnTabChanged)
-            P.OnTabChanged(&P);
-        if (!alive)
-            return;
-    }
-    if (!IsFloatingRibbonShowing())
-        ShowFloatingRibbon();
-}
-
 void TPagerFormSide::SetHideState(bool Value)
 {
-    TPagerCollapseState& c = P.FCollapse;
+    TPagerCollapseState& c = FSite.CollapseState();
     if (Value == c.FHideState)
         return;
     auto* shape = dynamic_cast<plat::TControl*>(P.FindShapeButton());
-    TDizQuickAccessToolBar* qat = c.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
+    TPagerHideState& h = FHide;
     if (Value) {
-        c.FOldHeight = P.Height();
+        h.FOldHeight = P.Height();
         if (qat) {
-            c.FQATOldVisible = qat->Visible() ? 1 : 0;
+            h.FQATOldVisible = qat->Visible() ? 1 : 0;
             qat->SetVisible(false);
         }
         c.FHideState = true;
         P.SetHeight(P.Caption().Height());
         if (shape) {
-            c.FShapeBtnOldVisible = shape->Visible() ? 1 : 0;
+            h.FShapeBtnOldVisible = shape->Visible() ? 1 : 0;
             shape->SetVisible(false);
         }
     } else {
         c.FHideState = false;
-        if (qat && c.FQATOldVisible >= 0)
-            qat->SetVisible(c.FQATOldVisible == 1);
-        P.SetHeight(c.FOldHeight);
-        if (shape && c.FShapeBtnOldVisible >= 0)
-            shape->SetVisible(c.FShapeBtnOldVisible == 1);
+        if (qat && h.FQATOldVisible >= 0)
+            qat->SetVisible(h.FQATOldVisible == 1);
+        P.SetHeight(h.FOldHeight);
+        if (shape && h.FShapeBtnOldVisible >= 0)
+            shape->SetVisible(h.FShapeBtnOldVisible == 1);
     }
     P.Invalidate();
 }
@@ -218,7 +199,7 @@ bool TPagerFormSide::ShowQATBelow() const
 
 void TPagerFormSide::SetShowQATBelow(bool Value)
 {
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
     if (Value == ShowQATBelow() || !qat)
         return;
     if (qat->Visible())
@@ -231,13 +212,13 @@ int TPagerFormSide::GetQATHeight() const
 {
     if (dynamic_cast<TZuzAdirAdoForm*>(P.Parent()))
         return P.Caption().Height() - 2;
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
     return qat ? qat->Height() : 32;
 }
 
 void TPagerFormSide::QATVisibleChanged()
 {
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
     if (!qat || !qat->FullSize())
         return;
     P.SetHeight(P.Height() + (qat->Visible() ? GetQATHeight() : -GetQATHeight()));
@@ -297,9 +278,4 @@ plat::TForm* TPagerFormSide::ParentForm() const
         if (auto* form = dynamic_cast<plat::TForm*>(c))
             return form;
     return nullptr;
-}
-
-void TZuzAdirAdoPager::SetHideState(bool Value)
-{
-    FFormSide->SetHideState(Value);
 }

@@ -10,6 +10,7 @@
 // ZuzAdirAdoFormPaint.cpp (border lines, size grip, tones mode).
 
 #include "ui/foundation/DizStyleIF.h"
+#include "ui/ribbon/pager/PagerFormTones.h"
 #include "ui/support/RibbonForm.h"
 
 #include "platform/forms/Form.h"
@@ -25,7 +26,7 @@ class TCanvas;
 class TCustomControl;
 } // namespace plat
 
-class TZuzAdirAdoForm : public plat::TForm, public IKelTones, public IRibbonForm {
+class TZuzAdirAdoForm : public plat::TForm, public IKelTones, public IRibbonForm, public IPagerFormTones {
 public:
     // How the form was made: a form made with its designed contents (Create) draws the tones
     // mode's side lines two pixels wide, an empty one (CreateNew) one pixel wide.
@@ -45,12 +46,13 @@ public:
 
     // IKelTones: the flat tones frame in the scheme's colour; the first pager child takes it too.
     void SetColorTones(const TColorTones& ATones) override;
-    // Back to the frame before the tones (the pager calls it when it leaves its Metro look).
-    void LeaveTonesMode();
+    // IPagerFormTones: the tones of the pager on the form.
+    void LeaveTonesMode() override;
+    bool TonesBeingSet() const override { return FItonesBeingSet; }
+    bool TonesPending() const override { return FDoSetMetro; }
+    void TakePagerTones(const TColorTones& Tones) override;
+    void TakePagerOfficeTones(const TColorTones& Tones, plat::TColor Border) override;
     bool TonesMode() const { return FItones; }
-    // A scheme is being applied, or waits for the end of loading.
-    bool TonesBeingSet() const { return FItonesBeingSet; }
-    bool TonesPending() const { return FDoSetMetro; }
     plat::TColor BorderColor() const { return FBorderClr; }
     void SetBorderColor(plat::TColor Value);
     bool Office2013() const { return FOffice2013; }

@@ -110,6 +110,21 @@ void TZuzAdirAdoForm::SetColorTones(const TColorTones& ATones)
         BringToFront();
 }
 
+void TZuzAdirAdoForm::TakePagerTones(const TColorTones& Tones)
+{
+    SetColorTones(Tones);
+    SetSideLineWidth(2);
+}
+
+void TZuzAdirAdoForm::TakePagerOfficeTones(const TColorTones& Tones, plat::TColor Border)
+{
+    SetColorTones(Tones);
+    SetThickBorder(false);
+    SetBorderColor(Border);
+    SetSideLineWidth(2);
+    SetOffice2013(true);
+}
+
 void TZuzAdirAdoForm::EnterTonesMode()
 {
     if (FItones)

@@ -1,6 +1,6 @@
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
@@ -146,8 +146,8 @@ void TMinimizedRibbonWindow::HideTimerTick()
 {
     bool canHide = true;
     TZuzAdirAdoPager* pager = ZuzAdirAdoPager;
-    if (pager && pager->FormSide().OnFloatingRibbonHide)
-        pager->FormSide().OnFloatingRibbonHide(this, canHide);
+    if (pager)
+        canHide = pager->FormSide().FloatingRibbonMayHide(this);
     if (!canHide) {
         // Asked again, not at every tick.
         FHideTimer->SetInterval(RetryInterval);

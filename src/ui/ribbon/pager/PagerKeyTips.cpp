@@ -4,7 +4,7 @@
 // that leave the mode, the focus restore and F1.
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
@@ -317,7 +317,7 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
             Pager.InternalHideShortCutHint(false);
     }
     if (handled) {
-        Pager.FormSide().NotifyPagerInput();
+        Pager.NotifyPagerInput();
         if (!alive)
             return;
     }

@@ -1,6 +1,6 @@
 // The pager's page list in tab order and the one active page: joining, leaving and moving pages,
-// the change of the active page with its events, and the page lookups.
-#include "ui/ribbon/pager/PagerFormSide.h"
+// the change of the active page with its events, the page lookups, and the pages' compacting.
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 
 #include "ui/ribbon/pager/RibbonPage.h"
@@ -239,4 +239,17 @@ void TZuzAdirAdoPager::FocusButtonUnderCursor(const TDizGlowButton* Button)
     // clicking it here as well would run it twice.
     button->SetFocus();
     button->Repaint();
+}
+
+void TZuzAdirAdoPager::SetAutoCompactToolBars(bool Value)
+{
+    if (Value == FAutoCompactToolBars)
+        return;
+    FAutoCompactToolBars = Value;
+    if (!Value)
+        return;
+    for (int i = 0; i < DizPageCount(); ++i) {
+        GetDizPages(i)->ArrangeToolBars();
+        GetDizPages(i)->UpdateAllToolBars();
+    }
 }

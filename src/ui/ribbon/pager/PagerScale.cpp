@@ -2,7 +2,7 @@
 // it keeps, the application button's height, and the rescale when the form changes its pixels
 // per inch (the unit's metrics, the tab height and the toolbars on the pages).
 #include "ui/ribbon/pager/PagerScale.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 
 #include "ui/ribbon/pager/RibbonPager.h"
 

@@ -59,7 +59,7 @@ struct TPagerTabState {
     int FPageRightMargin = 0;
 };
 
-// The caption band's own buttons and the help and expand/collapse buttons of the tab row.
+// The caption band's own buttons.
 struct TPagerCaptionState {
     bool FCanMove = true;
     TCaptionButtons FCaptionButtons = AllCaptionButtons;
@@ -67,41 +67,16 @@ struct TPagerCaptionState {
     TDizGlowButton* FCaptionMinBtn = nullptr;
     TDizGlowButton* FCaptionMaxBtn = nullptr;
     int FOldCapRightIndent = 0;
-    plat::TPoint FCaptionClickXY { -1, -1 };
-    // A press on the band that moves the form once the pointer is dragged from it.
-    plat::TPoint FMovePressXY { -1, -1 };
     plat::TWindowState FFormWindowState = plat::TWindowState::wsNormal; // as the buttons last showed
-    TDizGlowButton* FHelpBtn = nullptr;
-    TDizGlowButton* FExpCollapsBtn = nullptr;
-    bool FShowHelpButton = true;
-    bool FShowExpandCollapsButton = false;
-    bool FUpdateHelpButtonRes = false;
-    bool FMinimizeApp = true;
 };
 
-// Minimize, restore and close of a maximized MDI child, at the right end of the tab row.
-struct TPagerMDIState {
-    bool FAutoMDIButtons = false;
-    bool FMDIButtonsVisible = false;
-    int FMDIButtonsWidth = 16;
-    int FMDIButtonsSpace = 2;
-    TDizGlowButton* FMDICloseBtn = nullptr;
-    TDizGlowButton* FMDIMinBtn = nullptr;
-    TDizGlowButton* FMDIMaxBtn = nullptr;
-};
-
-// Collapsing to the caption band and the floating ribbon.
+// Collapsing to the caption band (the form side changes it, IPagerFormSideSite).
 struct TPagerCollapseState {
     bool FExpanded = true;
     int FExpandedHeight = 0;
-    int FOldHeight = 0;
     bool FHideState = false;
-    int FQATOldVisible = -1;
     TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
-    int FShapeBtnOldVisible = -1;
     int FDesignedHeight = 149;
-    bool FBlockHide = false;
-    bool FHidePagesOnDblClick = true;
 };
 
 // Key tips of the tabs and the pages' toolbars.

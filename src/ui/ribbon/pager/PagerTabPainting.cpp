@@ -6,7 +6,7 @@
 
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 

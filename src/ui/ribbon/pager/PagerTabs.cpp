@@ -1,6 +1,6 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
@@ -22,6 +22,42 @@ const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
 bool Horizontal(TDockAlign A)
 {
     return A == TDockAlign::daTop || A == TDockAlign::daBottom;
+}
+
+// The caption's text width in its tab's font; Pad takes what the tab measure adds around it.
+int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int& Pad)
+{
+    TDizPage* page = P.GetDizPages(Index);
+    TCustomZuzAdirAdoStyler* styler = P.CurrentToolBarStyler();
+    const TCustomTabAppearance* appearance = nullptr;
+    if (P.TabAppearance() && P.ColorTonesMode() && styler && styler->TabAppearance().SystemFont())
+        appearance = P.TabAppearance();
+    else if (styler)
+        appearance = &styler->TabAppearance();
+    const int group = P.TabGroupOfTab(Index);
+    if (group >= 0) {
+        TTabGroupItem* item = P.TabGroups().Items(group);
+        if (!item->DefaultAppearance())
+            appearance = &item->GroupAppearance().TabAppearance();
+        else if (styler)
+            appearance = &styler->GroupAppearance().TabAppearance();
+    }
+    plat::TFont font;
+    if (appearance)
+        font.Assign(appearance->Font());
+    // The font's pixels per inch are fixed at 96, so both of the measure's cases scale alike.
+    font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
+    const std::string& text = page->Caption().empty() ? page->WideCaption() : page->Caption();
+    int width = 0;
+    if (!text.empty()) {
+        if (P.TabTextWidth)
+            width = P.TabTextWidth(text, font);
+        else if (P.Canvas())
+            width = ribbon::MeasureTextWidth(
+                *P.Canvas(), page->Caption(), page->WideCaption(), font, P.AntiAlias());
+    }
+    Pad = font.Size() < 7 ? 2 : font.Size() - 5;
+    return width;
 }
 
 } // namespace
@@ -46,24 +82,24 @@ plat::TRect TZuzAdirAdoPager::GetTabsArea() const
     return r;
 }
 
-plat::TRect TPagerFormSide::TabsRectBeforeButtons(const TZuzAdirAdoPager& P)
+plat::TRect TZuzAdirAdoPager::TabsRectBeforeButtons() const
 {
-    plat::TRect r = P.ClientRect();
-    if (!Horizontal(P.FDockAlign))
+    plat::TRect r = ClientRect();
+    if (!Horizontal(FDockAlign))
         return r;
-    const int top = r.Top + (P.FCaption->Visible() ? P.FCaption->Height() : 0);
+    const int top = r.Top + (FCaption->Visible() ? FCaption->Height() : 0);
     r.Top = top + 4;
-    r.Bottom = top + P.FTabSettings->Height() + 4;
-    r.Left += P.GetBorderMargin() + P.FTabs.FDefTabMargin + P.FTabs.FPageLeftMargin;
-    r.Right -= P.FTabSettings->EndMargin() + P.FTabs.FPageRightMargin + P.GetBorderMargin();
-    if (P.FMDI.FAutoMDIButtons && !P.ComponentState().csDesigning)
-        r.Right -= 3 * (P.FMDI.FMDIButtonsWidth + P.FMDI.FMDIButtonsSpace) + 5;
+    r.Bottom = top + FTabSettings->Height() + 4;
+    r.Left += GetBorderMargin() + FTabs.FDefTabMargin + FTabs.FPageLeftMargin;
+    r.Right -= FTabSettings->EndMargin() + FTabs.FPageRightMargin + GetBorderMargin();
+    if (FFormSide)
+        r.Right -= FFormSide->MDIButtonsRoom();
     return r;
 }
 
 plat::TRect TZuzAdirAdoPager::GetTabsRect() const
 {
-    plat::TRect r = TPagerFormSide::TabsRectBeforeButtons(*this);
+    plat::TRect r = TabsRectBeforeButtons();
     if (!Horizontal(FDockAlign) || !FFormSide)
         return r;
     // The help and expand/collapse buttons stand in the tab row: the tabs end before them, so
@@ -149,7 +185,7 @@ int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
         return 0;
     TDizPage* page = FDizPages->GetItemsEx(Index);
     int pad = 0;
-    ClientWidth = FFormSide->TabCaptionWidth(Index, pad) + pad;
+    ClientWidth = TabCaptionWidth(*this, Index, pad) + pad;
     bool grey = false;
     if (const plat::TCustomImageList* images = TabImageList(page, grey))
         ClientWidth += images->Width() + 2;
@@ -445,4 +481,53 @@ void TZuzAdirAdoPager::ResetTabScroll()
     FTabScroller->SetPosition(0);
     ResetTabPositions();
     UpdateScrollButtons();
+}
+
+plat::TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
+{
+    const plat::TRect r = GetCaptionRect();
+    plat::TRect x = r;
+    x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
+    // A toolbar in the caption band moves the text after it.
+    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
+        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width();
+    if (!FCollapse.FHideState)
+        x.Right -= FCaption->RightIndent();
+    Groups = 0;
+    if (FCollapse.FHideState)
+        return x;
+    int spanRight = -1;
+    for (int g = 0; g < FTabGroups->Count(); ++g) {
+        bool shown = false, whole = false;
+        plat::TRect b;
+        GetTabGroupRect(g, shown, b, whole);
+        if (b.Left == -1 || b.Right == -1)
+            continue;
+        ++Groups;
+        spanRight = std::max(spanRight, b.Right);
+    }
+    if (Groups > 0)
+        x.Left = spanRight;
+    return x;
+}
+
+void TZuzAdirAdoPager::TabHint(plat::THintInfo& Info)
+{
+    if (!ShowTabHint()) {
+        Info.HintStr.clear();
+        return;
+    }
+    const int index = FTabs.FHintPageIndex;
+    if (index < 0 || index >= DizPageCount())
+        return;
+    TDizPage* page = GetDizPages(index);
+    if (!page->TabHint().empty()) {
+        Info.HintStr = page->TabHint();
+        return;
+    }
+    const plat::TRect t = GetTabRect(index);
+    int pad = 0;
+    const int text = TabCaptionWidth(*this, index, pad);
+    const bool cut = t.Width() - CurrentTabLeftMargin() - CurrentTabRightMargin() < text;
+    Info.HintStr = cut ? page->Caption() : std::string();
 }

@@ -1,7 +1,7 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
-#include "ui/ribbon/form/ZuzAdirAdoForm.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
+#include "ui/ribbon/pager/PagerFormTones.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
@@ -116,7 +116,7 @@ void WriteToolBarTones(TToolBarAppearance& Bar, plat::TColor Color, plat::TColor
 
 bool TZuzAdirAdoPager::ToneGuard() const
 {
-    const auto* form = dynamic_cast<const TZuzAdirAdoForm*>(Parent());
+    const auto* form = dynamic_cast<const IPagerFormTones*>(Parent());
     return FTones.FItonesBeingSet || ComponentState().csLoading || (form && form->TonesPending());
 }
 
@@ -181,10 +181,8 @@ void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
     // A ribbon form parent takes them too, unless it is the one handing them down.
-    if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()); form && !form->TonesBeingSet()) {
-        form->SetColorTones(ATones);
-        form->SetSideLineWidth(2);
-    }
+    if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()); form && !form->TonesBeingSet())
+        form->TakePagerTones(ATones);
     for (int i = 0; i < FDizPages->Count(); ++i)
         FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
     SendToShapeButton(*this, RibbonMessages().TBSetMetro, 1);
@@ -258,13 +256,8 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
         metro.Background = { tb.Background.BrushColor, tb.Background.BrushColor, 0 };
         metro.Hover = t.Hover;
         metro.Selected = t.Selected;
-        if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()); form && !form->TonesBeingSet()) {
-            form->SetColorTones(metro);
-            form->SetThickBorder(false);
-            form->SetBorderColor(app.AppButtonColor());
-            form->SetSideLineWidth(2);
-            form->SetOffice2013(true);
-        }
+        if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()); form && !form->TonesBeingSet())
+            form->TakePagerOfficeTones(metro, app.AppButtonColor());
     }
     // MetroTones are the Office styles' own: under the Windows 8 style they would be another
     // look's, left over from before.
@@ -313,7 +306,7 @@ void TZuzAdirAdoPager::ClearMetro()
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    if (auto* form = dynamic_cast<TZuzAdirAdoForm*>(Parent()))
+    if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()))
         form->LeaveTonesMode();
     for (int i = 0; i < FDizPages->Count(); ++i)
         FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();

@@ -5,7 +5,7 @@
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerScale.h"
 #include "ui/ribbon/pager/RibbonPage.h"
@@ -56,14 +56,13 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
-    , FFormSide(std::make_unique<TPagerFormSide>(*this))
+    , FFormSide(pagerhost::MakeFormSide(*this, *this))
 {
     // The platform composes no glass frame into the band: glass mode stays off.
     FTones.FIsAeroVista = false;
     int major = 0;
     int minor = 0;
     GetRtlOSVersion(major, minor);
-    FIsWin7 = major > 6 || (major == 6 && minor >= 1);
     FIsWin8 = major > 6 || (major == 6 && minor >= 2);
     FIsWin10 = major == 10;
     SetWin8LookFlag(FIsWin8);
@@ -84,8 +83,6 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     FIOptionDisabledPicture = std::make_unique<TDizGPPicture>();
     FIOptionDisabledPicture->LoadFromResourceName("OPTIONIND_PICD");
     FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { OptionPictureChanged(); };
-    FHelpButtonPicture = std::make_unique<TDizGPPicture>();
-    FHelpButtonPicture->OnChange = [this](plat::TObject*) { UpdateHelpButton(); };
     FTabSettings = std::make_unique<TZADTabSettings>();
     FTabSettings->OnChange = [this](plat::TObject*) { TabSettingsChanged(); };
     FTabSettings->OnGlassChange = [this](plat::TObject*) { TabGlassChanged(); };
@@ -148,7 +145,6 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     FTabSettings->OnGlassChange = nullptr;
     FIOptionPicture->OnChange = nullptr;
     FIOptionDisabledPicture->OnChange = nullptr;
-    FHelpButtonPicture->OnChange = nullptr;
 }
 
 void TZuzAdirAdoPager::Loaded()
@@ -160,11 +156,7 @@ void TZuzAdirAdoPager::Loaded()
     FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
     FCollapse.FDesignedHeight = Height();
     UpdateCaptionButtons(true);
-    if (FMDI.FAutoMDIButtons && !ComponentState().csDesigning) {
-        // A stored AutoMDIButtons is applied again through its writer.
-        FMDI.FAutoMDIButtons = false;
-        FFormSide->SetAutoMDIButtons(true);
-    }
+    FFormSide->Loaded();
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
     FPropertiesLoaded = true;
@@ -219,7 +211,7 @@ void TZuzAdirAdoPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         FCollapse.FExpandedHeight = Height();
     ApplyPagerFormBounds(*this);
     // A shown pager was laid out by its resize already.
-    if (resized && FPropertiesLoaded && !FFormSide->LaidOutAt(Width(), Height()))
+    if (resized && FPropertiesLoaded && !LaidOutAt(Width(), Height()))
         UpdateLayout();
 }
 
@@ -238,7 +230,16 @@ void TZuzAdirAdoPager::UpdateLayout()
         FCollapse.FQuickAccessToolBar->UpdateOverflow();
         FCollapse.FQuickAccessToolBar->ArrangeControls(false);
     }
-    FFormSide->LaidOutSize = { Width(), Height() };
+    FLaidOutSize = { Width(), Height() };
+}
+
+void TZuzAdirAdoPager::Resize()
+{
+    plat::TCustomControl::Resize();
+    // A hidden pager hears of SetBounds' sizes here too: SetBounds lays those out itself. A shown
+    // one is sized by the align engine as well, and heard of here only.
+    if (Showing() && FPropertiesLoaded && !Loading() && !LaidOutAt(Width(), Height()))
+        UpdateLayout();
 }
 
 bool TZuzAdirAdoPager::ShowQATBelow() const
@@ -250,6 +251,11 @@ bool TZuzAdirAdoPager::ShowQATBelow() const
 int TZuzAdirAdoPager::GetQATHeight() const
 {
     return FFormSide->GetQATHeight();
+}
+
+void TZuzAdirAdoPager::SetHideState(bool Value)
+{
+    FFormSide->SetHideState(Value);
 }
 
 void TZuzAdirAdoPager::AlignControls(plat::TControl* AControl, plat::TRect& Rect)
@@ -297,10 +303,12 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         TPagerKeyTips::FocusChanged(*this);
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
-    if (alive.Alive() && Message.Msg == plat::CM_SHOWINGCHANGED)
-        FFormSide->ShowingChanged();
+    // A pager sized while hidden (its form's alignment sizes it unheard) is laid out when shown.
+    if (alive.Alive() && Message.Msg == plat::CM_SHOWINGCHANGED && Showing() && FPropertiesLoaded
+        && !Loading() && !LaidOutAt(Width(), Height()))
+        UpdateLayout();
     if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
-        FFormSide->TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
+        TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
     if (Message.LParam == 0) {
@@ -353,6 +361,30 @@ void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
     if (FToolBarStyler)
         FToolBarStyler->ApplyStyleToPagers(FToolBarStyler->KelStyle());
     Invalidate();
+}
+
+void TZuzAdirAdoPager::StylerChanged(int Code)
+{
+    Invalidate();
+    if (TDizPage* page = ActivePage())
+        page->Invalidate();
+    if (FToolBarStyler)
+        FFormSide->ApplyButtonLooks();
+    // The glyphs are pictures drawn in the look's colours: a new look (code 2) draws them again,
+    // as the system-button colour's own code is dropped inside the styler's update bracket.
+    if (Code == 11 || Code == 2)
+        UpdateCaptionButtons(true);
+    if (IRibbonShapeButton* shape = FindShapeButton())
+        if (auto* control = dynamic_cast<plat::TControl*>(shape))
+            control->Invalidate();
+    UpdateHelpButton();
+    FFormSide->UpdateExpandCollapseButton();
+    if (FCollapse.FQuickAccessToolBar) {
+        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
+        FCollapse.FQuickAccessToolBar->UpdateAppButton();
+    }
+    if (!FTones.FItones)
+        ClearMetro();
 }
 
 void TZuzAdirAdoPager::InstallKeyHook()

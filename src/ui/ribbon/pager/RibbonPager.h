@@ -2,7 +2,7 @@
 // The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
 // and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
 // Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
-// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSide.h (the form's side).
+// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSidePart.h (the form's side).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -10,6 +10,7 @@
 #include "ui/menus_styles/StyledControls.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/PagerFormSideSite.h"
 #include "ui/ribbon/pager/PagerSettings.h"
 #include "ui/ribbon/pager/PagerState.h"
 #include "ui/ribbon/pager/TabGroups.h"
@@ -25,7 +26,7 @@
 
 class TDizPage;
 class TDizQuickAccessToolBar;
-class TPagerFormSide;
+class IPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
 class TShortCutHintWindow;
@@ -54,7 +55,8 @@ public:
 class TZuzAdirAdoPager : public plat::TCustomControl,
                          public IStyledPager,
                          public IKelTones,
-                         public IRibbonPagerControl {
+                         public IRibbonPagerControl,
+                         private IPagerFormSideSite {
 public:
     explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
     ~TZuzAdirAdoPager() override;
@@ -80,7 +82,7 @@ public:
     void SetWin7ScenicRibbon(bool Value) override;
     bool DesktopCompositionActive() const override { return FTones.FIsAeroVista; }
     void SetTabBackgroundShaded(bool Value) override { FTones.FTabBackGroundShaded = Value; }
-    void ReloadHelpButtonPicture() override { FCaptionState.FUpdateHelpButtonRes = true; }
+    void ReloadHelpButtonPicture() override;
     void UpdateHelpButton() override;
     void ClearOfficeTones() override;
     // The Office styler's two flat looks, mapped onto the pager's group styles.
@@ -126,6 +128,9 @@ public:
     plat::TRect GetCaptionRect() const;
     plat::TRect GetTabsArea() const;
     plat::TRect GetTabsRect() const;
+    // The tab strip before the help and expand/collapse buttons are taken out of it (the MDI
+    // buttons' room is already left out).
+    plat::TRect TabsRectBeforeButtons() const;
     plat::TRect GetPageRect() const;
     void UpdatePageBounds(TDizPage* DizPage);
     void ArrangePages();
@@ -182,7 +187,7 @@ public:
     plat::TRect CaptionTextArea(int& Groups);
     bool HideState() const { return FCollapse.FHideState; }
     void SetHideState(bool Value);
-    TPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
+    IPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
     void DrawTab(plat::TCanvas& Canvas, int Index);
     int FirstVisibleTab() const;
     // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
@@ -263,6 +268,14 @@ public:
     int HotPageIndex() const { return FTabs.FHotPageIndex; }
     void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
     bool Expanded() const { return FCollapse.FExpanded; }
+    // Switched on, every page arranges its toolbars and fits them again.
+    bool AutoCompactToolBars() const { return FAutoCompactToolBars; }
+    void SetAutoCompactToolBars(bool Value);
+    // Whether the pager's last layout was at this size.
+    bool LaidOutAt(int W, int H) const { return FLaidOutSize.X == W && FLaidOutSize.Y == H; }
+    // Tells the children that hear the pager (IRibbonChildNotify) of a press on a tab or a typed
+    // key tip that was handled.
+    void NotifyPagerInput();
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
     bool CanMove() const { return FCaptionState.FCanMove; }
     void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
@@ -313,23 +326,27 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
     void Notification(plat::TComponent* AComponent, plat::TOperation Operation) override;
     void WndProc(plat::TMessage& Message) override;
-    int HitTest(int X, int Y) const override; // edges pass presses to the form (PagerFormHook.cpp)
+    int HitTest(int X, int Y) const override; // edges pass presses to the form (PagerMouse.cpp)
     void DblClick() override;
     void Resize() override;
 
 private:
     friend class TDizPage;
-    friend class TPagerFormSide;
     friend class TPagerKeyTips;
     friend struct TPagerToneSteps;
-    friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
     void CaptionChanged() override; // also when the control's own text changes
     void TabGroupsChanged();
     void OptionPictureChanged();
-    void Relayout();
+    // IPagerFormSideSite (the form side).
+    TPagerCollapseState& CollapseState() override { return FCollapse; }
+    void Relayout() override;
+    // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
+    void TabHint(plat::THintInfo& Info);
+    // A release on a tab of a collapsed ribbon other than the active one.
+    void ReleaseCollapsedTab(int Index);
     bool ToneGuard() const;
     void MakeToneAppearances();
     void ComputeGroupExtraMargins();
@@ -370,7 +387,6 @@ private:
     std::unique_ptr<TPagerHints> FHints;
     std::unique_ptr<TDizGPPicture> FIOptionPicture;
     std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
-    std::unique_ptr<TDizGPPicture> FHelpButtonPicture;
     std::unique_ptr<TDizGPPicture> FIBrandingPicture;
     plat::TCustomImageList* FImages = nullptr;
     plat::TCustomImageList* FDisabledImages = nullptr;
@@ -383,16 +399,14 @@ private:
     bool FChangeActiveTab = false;
     TPagerTabState FTabs;
     TPagerCaptionState FCaptionState;
-    TPagerMDIState FMDI;
     TPagerCollapseState FCollapse;
     TPagerKeyTipState FKeyTips;
     TPagerToneState FTones;
-    std::unique_ptr<TPagerFormSide> FFormSide;
+    std::unique_ptr<IPagerFormSide> FFormSide;
+    plat::TPoint FLaidOutSize { -1, -1 }; // the size at the last layout
     bool FFirstRun = true;
-    bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;
     bool FShowDisabledControlsHint = false;
-    bool FIsWin7 = true;
     bool FIsWin8 = true;
     bool FIsWin10 = true;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;

@@ -3,7 +3,7 @@
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/quickaccess/VistaButton.h"
 #include "ui/ribbon/toolbar/GlowMenuButton.h"

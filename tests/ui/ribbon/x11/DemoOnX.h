@@ -9,7 +9,7 @@
 #include "ui/controls/ShortCutHintWindow.h"
 #include "ui/ribbon/demo/RibbonDemoForm.h"
 #include "ui/ribbon/dock/DockPanel.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/toolbar/ZuzAdirAdo.h"

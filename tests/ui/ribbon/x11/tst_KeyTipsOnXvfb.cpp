@@ -6,9 +6,9 @@
 #include "TestEnv.h"
 #include "XvfbSession.h"
 
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include "platform/forms/Application.h"
@@ -92,9 +92,9 @@ TEST(KeyTipsOnXvfb, AButtonsTipOnTheFloatingRibbonRunsAndClosesIt)
     if (!testenv::RunUnderXvfb())
         return;
     OnX k;
-    k.r.pager->FormSide().Collaps();
+    FormSideOf(*k.r.pager).Collaps();
     ASSERT_TRUE(k.Ready());
-    TPagerFormSide& side = k.r.pager->FormSide();
+    TPagerFormSide& side = FormSideOf(*k.r.pager);
     ASSERT_TRUE(k.XKey("Alt_L", [&] { return k.Mode(); }));
     ASSERT_TRUE(k.XKey(
         "n", [&] { return side.IsFloatingRibbonShowing() && side.MinimizedRibbonWindow()->Active(); }));
@@ -134,9 +134,9 @@ TEST(KeyTipsOnXvfb, AClickedTabsFloatingRibbonIsActivatedAndClosesOnEscape)
     if (!testenv::RunUnderXvfb())
         return;
     OnX k;
-    k.r.pager->FormSide().Collaps();
+    FormSideOf(*k.r.pager).Collaps();
     ASSERT_TRUE(k.Ready());
-    TPagerFormSide& side = k.r.pager->FormSide();
+    TPagerFormSide& side = FormSideOf(*k.r.pager);
     const auto clickTab = [&](int Index) {
         const plat::TRect t = k.r.pager->GetTabRect(Index);
         const plat::TPoint at = k.r.pager->ClientToScreen({ (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2 });

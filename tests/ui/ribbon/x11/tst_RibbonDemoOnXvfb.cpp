@@ -6,8 +6,8 @@
 #include "GallerySheet.h"
 
 #include "ui/controls/DizOfficeStatusBar.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
-#include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "platform/forms/Menus.h"
@@ -152,7 +152,7 @@ TEST(RibbonDemoOnXvfb, CtrlF1CollapsesTheRibbonAndATabOpensTheFloatingRibbon)
     const int expanded = x.form.Pager()->Height();
     ASSERT_TRUE(x.XKey("ctrl+F1", [&] { return !x.form.Pager()->Expanded(); }));
     EXPECT_TRUE(testenv::waitUntil([&] { return x.form.Pager()->Height() < expanded - 50; }, 20s));
-    TPagerFormSide& side = x.form.Pager()->FormSide();
+    TPagerFormSide& side = FormSideOf(*x.form.Pager());
     x.ClickTab("Insert");
     ASSERT_TRUE(testenv::waitUntil([&] { return side.IsFloatingRibbonShowing(); }, 20s));
     const testenv::XGeometry floating = x.XGeometryOf(side.MinimizedRibbonWindow());

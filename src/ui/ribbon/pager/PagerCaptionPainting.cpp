@@ -4,7 +4,6 @@
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/support/ToolBarMetrics.h"
 
@@ -18,34 +17,6 @@ namespace {
 constexpr unsigned kCaptionFormat = 16420; // single line, vertically centred, no prefix
 
 } // namespace
-
-TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
-{
-    const TRect r = GetCaptionRect();
-    TRect x = r;
-    x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
-    // A toolbar in the caption band moves the text after it.
-    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
-        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width();
-    if (!FCollapse.FHideState)
-        x.Right -= FCaption->RightIndent();
-    Groups = 0;
-    if (FCollapse.FHideState)
-        return x;
-    int spanRight = -1;
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        bool shown = false, whole = false;
-        TRect b;
-        GetTabGroupRect(g, shown, b, whole);
-        if (b.Left == -1 || b.Right == -1)
-            continue;
-        ++Groups;
-        spanRight = std::max(spanRight, b.Right);
-    }
-    if (Groups > 0)
-        x.Left = spanRight;
-    return x;
-}
 
 void TZuzAdirAdoPager::DrawCaption(plat::TCanvas& Canvas)
 {

@@ -1,6 +1,6 @@
 // The buttons of a maximized MDI child at the right end of the pager's tab row: minimize,
 // restore and close of the active child, shown only while it is maximized.
-#include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/form/PagerFormSide.h"
 
 #include "ui/ribbon/drawing/RibbonDrawing.h"
 #include "ui/ribbon/pager/RibbonPager.h"
@@ -10,7 +10,6 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/ImageList.h"
-#include "platform/classes/Thread.h"
 
 namespace {
 
@@ -26,20 +25,24 @@ TDizGlowButton* MakeMDIButton(TZuzAdirAdoPager& Pager, int Size, const std::stri
 
 } // namespace
 
-bool TPagerFormSide::AutoMDIButtons() const
-{
-    return P.FMDI.FAutoMDIButtons;
-}
-
 void TPagerFormSide::SetAutoMDIButtons(bool Value)
 {
-    if (Value == P.FMDI.FAutoMDIButtons)
+    if (Value == FMDI.FAutoMDIButtons)
         return;
-    P.FMDI.FAutoMDIButtons = Value;
+    FMDI.FAutoMDIButtons = Value;
     if (P.ComponentState().csDesigning || P.ComponentState().csLoading)
         return;
     HookMDIButtons(Value);
     UpdateMDIButtons(true);
+}
+
+void TPagerFormSide::Loaded()
+{
+    if (FMDI.FAutoMDIButtons && !P.ComponentState().csDesigning) {
+        // A stored AutoMDIButtons is applied again through its writer.
+        FMDI.FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
 }
 
 void TPagerFormSide::HookMDIButtons(bool On)
@@ -60,22 +63,29 @@ void TPagerFormSide::HookMDIButtons(bool On)
 
 plat::TRect TPagerFormSide::MDIButtonsRect() const
 {
-    const TPagerMDIState& m = P.FMDI;
+    const TPagerMDIState& m = FMDI;
     if (!m.FMDIButtonsVisible || !m.FAutoMDIButtons)
         return plat::Rect(-1, -1, -1, -1);
-    const plat::TRect tabs = TabsRectBeforeButtons(P);
+    const plat::TRect tabs = P.TabsRectBeforeButtons();
     return plat::Rect(tabs.Right + 2, tabs.Top,
         tabs.Right + 2 + 3 * (m.FMDIButtonsWidth + m.FMDIButtonsSpace), tabs.Bottom);
+}
+
+int TPagerFormSide::MDIButtonsRoom() const
+{
+    if (!FMDI.FAutoMDIButtons || P.ComponentState().csDesigning)
+        return 0;
+    return 3 * (FMDI.FMDIButtonsWidth + FMDI.FMDIButtonsSpace) + 5;
 }
 
 void TPagerFormSide::CheckMDIChildState()
 {
     plat::TForm* form = ParentForm();
-    FMDIChildForm = P.FMDI.FAutoMDIButtons && form ? form->ActiveMDIChild() : nullptr;
+    FMDIChildForm = FMDI.FAutoMDIButtons && form ? form->ActiveMDIChild() : nullptr;
     const bool show = FMDIChildForm && FMDIChildForm->WindowState() == plat::TWindowState::wsMaximized;
-    if (show == P.FMDI.FMDIButtonsVisible)
+    if (show == FMDI.FMDIButtonsVisible)
         return;
-    P.FMDI.FMDIButtonsVisible = show;
+    FMDI.FMDIButtonsVisible = show;
     UpdateMDIButtons(true);
     UpdateHelpButton();
     UpdateExpandCollapseButton();
@@ -83,7 +93,7 @@ void TPagerFormSide::CheckMDIChildState()
 
 void TPagerFormSide::UpdateMDIButtons(bool Redraw)
 {
-    TPagerMDIState& m = P.FMDI;
+    TPagerMDIState& m = FMDI;
     plat::TForm* form = ParentForm();
     plat::TForm* child = form ? form->ActiveMDIChild() : nullptr;
     const plat::TBorderIcons none { false, false, false };
@@ -98,15 +108,15 @@ void TPagerFormSide::UpdateMDIButtons(bool Redraw)
     TPagerHints& h = P.Hints();
     if (!m.FMDICloseBtn) {
         m.FMDICloseBtn = MakeMDIButton(P, m.FMDIButtonsWidth, h.MDICloseBtnHint());
-        m.FMDICloseBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(P.FMDI.FMDICloseBtn); };
+        m.FMDICloseBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(FMDI.FMDICloseBtn); };
     }
     if (!m.FMDIMinBtn) {
         m.FMDIMinBtn = MakeMDIButton(P, m.FMDIButtonsWidth, h.MDIMinimizeBtnHint());
-        m.FMDIMinBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(P.FMDI.FMDIMinBtn); };
+        m.FMDIMinBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(FMDI.FMDIMinBtn); };
     }
     if (!m.FMDIMaxBtn) {
         m.FMDIMaxBtn = MakeMDIButton(P, m.FMDIButtonsWidth, h.MDIMaximizeBtnHint());
-        m.FMDIMaxBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(P.FMDI.FMDIMaxBtn); };
+        m.FMDIMaxBtn->OnClick = [this](plat::TObject*) { MDIButtonClick(FMDI.FMDIMaxBtn); };
     }
     ApplyButtonLooks();
     const plat::TRect r = MDIButtonsRect();
@@ -167,7 +177,7 @@ void TPagerFormSide::MDIButtonClick(TDizGlowButton* Button)
     plat::TForm* child = FMDIChildForm;
     if (!child)
         return;
-    const TPagerMDIState& m = P.FMDI;
+    const TPagerMDIState& m = FMDI;
     const plat::TAliveToken alive = P.AliveToken();
     const bool maximized = child->WindowState() == plat::TWindowState::wsMaximized;
     if (Button == m.FMDICloseBtn) {
@@ -184,19 +194,4 @@ void TPagerFormSide::MDIButtonClick(TDizGlowButton* Button)
     // Closing the child may have freed the frame and the pager with it.
     if (alive)
         UpdateMDIButtons(true);
-}
-
-TDizGlowButton* TPagerFormSide::MDICloseButton() const
-{
-    return P.FMDI.FMDICloseBtn;
-}
-
-TDizGlowButton* TPagerFormSide::MDIMinButton() const
-{
-    return P.FMDI.FMDIMinBtn;
-}
-
-TDizGlowButton* TPagerFormSide::MDIMaxButton() const
-{
-    return P.FMDI.FMDIMaxBtn;
 }

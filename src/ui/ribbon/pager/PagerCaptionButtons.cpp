@@ -1,12 +1,10 @@
 // The caption band: its close, maximize and minimize buttons (made, sized and placed; their
-// looks, pictures and clicks are the form side's, PagerButtons.cpp), its height, the scenic look's switch and
-// the pager's reaction to its styler's change codes.
-#include "ui/ribbon/pager/PagerFormSide.h"
+// looks, pictures and clicks are the form side's, form/PagerButtons.cpp), its height and the
+// scenic look's switch.
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
-#include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -119,26 +117,7 @@ void TZuzAdirAdoPager::UpdateHelpButton()
     FFormSide->UpdateHelpButton();
 }
 
-void TZuzAdirAdoPager::StylerChanged(int Code)
+void TZuzAdirAdoPager::ReloadHelpButtonPicture()
 {
-    Invalidate();
-    if (TDizPage* page = ActivePage())
-        page->Invalidate();
-    if (FToolBarStyler)
-        FFormSide->ApplyButtonLooks();
-    // The glyphs are pictures drawn in the look's colours: a new look (code 2) draws them again,
-    // as the system-button colour's own code is dropped inside the styler's update bracket.
-    if (Code == 11 || Code == 2)
-        UpdateCaptionButtons(true);
-    if (IRibbonShapeButton* shape = FindShapeButton())
-        if (auto* control = dynamic_cast<plat::TControl*>(shape))
-            control->Invalidate();
-    UpdateHelpButton();
-    FFormSide->UpdateExpandCollapseButton();
-    if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
-        FCollapse.FQuickAccessToolBar->UpdateAppButton();
-    }
-    if (!FTones.FItones)
-        ClearMetro();
+    FFormSide->ReloadHelpButtonPicture();
 }
