@@ -2,6 +2,7 @@
 #include "ui/controls/DizGlassButtonActionLink.h"
 
 #include "ui/controls/GlassButtonContent.h"
+#include "ui/controls/GroupedDown.h"
 #include "ui/controls/ShortCutHintWindow.h"
 
 #include "ui/foundation/DizGDIP.h"
@@ -82,28 +83,9 @@ void TDizCustomGlassButton::SetDown(bool Value)
 {
     if (ComponentState().csLoading)
         FInitialDown = Value;
-    if (FGroupIndex == 0 && FStyle == TGlassToolButtonStyle::tasButton)
-        Value = false; // a plain push button never stays down
-    if (FStyle == TGlassToolButtonStyle::tasCheck) {
-        FDown = Value;
-        FState = Value ? TDizButtonState::absDown : TDizButtonState::absUp;
-        Repaint();
-        return;
-    }
-    if (Value == FDown)
-        return;
-    if (FDown && !FAllowAllUp)
-        return; // a down grouped button is released only by another one of its group
-    FDown = Value;
-    if (Value) {
-        if (FState == TDizButtonState::absUp)
-            Invalidate();
-        FState = TDizButtonState::absExclusive;
-        UpdateExclusive();
-    } else {
-        FState = TDizButtonState::absUp;
-        Repaint();
-    }
+    const TDownRule rule { FStyle == TGlassToolButtonStyle::tasButton,
+        FStyle == TGlassToolButtonStyle::tasCheck, FGroupIndex, FAllowAllUp, true };
+    SetGroupedDown(*this, Value, rule, FDown, FState, [this] { UpdateExclusive(); });
 }
 
 void TDizCustomGlassButton::UpdateExclusive()

@@ -2,6 +2,7 @@
 #include "ui/controls/DizGlowButtonActionLink.h"
 
 #include "ui/controls/GlowDrawing.h"
+#include "ui/controls/GroupedDown.h"
 #include "ui/controls/ShortCutHintWindow.h"
 #include "ui/support/ToolBarHost.h"
 
@@ -281,26 +282,9 @@ void TDizCustomGlowButton::SetDown(bool Value)
 {
     if (ComponentState().csLoading)
         FInitialDown = Value;
-    if (FGroupIndex == 0 && Style == TDizButtonStyle::bsButton)
-        Value = false;
-    if (Style == TDizButtonStyle::bsCheck) {
-        FDownChecked = Value;
-        FState = Value ? TDizButtonState::absDown : TDizButtonState::absUp;
-        Invalidate();
-        return;
-    }
-    if (Value == FDownChecked || (FDownChecked && !FAllowAllUp))
-        return;
-    FDownChecked = Value;
-    if (Value) {
-        if (FState == TDizButtonState::absUp)
-            Invalidate();
-        FState = TDizButtonState::absExclusive;
-        UpdateExclusive();
-    } else {
-        FState = TDizButtonState::absUp;
-        Invalidate();
-    }
+    const TDownRule rule { Style == TDizButtonStyle::bsButton, Style == TDizButtonStyle::bsCheck, FGroupIndex,
+        FAllowAllUp, false };
+    SetGroupedDown(*this, Value, rule, FDownChecked, FState, [this] { UpdateExclusive(); });
 }
 
 void TDizCustomGlowButton::UpdateExclusive()

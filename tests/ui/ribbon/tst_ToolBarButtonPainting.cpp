@@ -4,6 +4,9 @@
 #include "ButtonPaintFixture.h"
 #include "PixelProbe.h"
 
+#include "ui/menus_styles/DizMenuStyler.h"
+#include "ui/ribbon/toolbar/ToolBarButtonPainting.h"
+
 #include "platform/canvas/CanvasText.h"
 #include "platform/forms/ActnList.h"
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace toolbartest;
 using plat::TRect;
@@ -94,6 +98,83 @@ TEST(ButtonFaces, NormalCaptionTakesTheStylersCaptionColour)
     EXPECT_GT(blue, 3);
     EXPECT_EQ(red, 0);
 }
+
+// Each colour of the appearance and of the menu bar's root item its own value: 0xA0 + n.
+struct StateSources {
+    StateSources()
+    {
+        const std::vector<void (TButtonAppearance::*)(plat::TColor)> writers { &TButtonAppearance::SetColor,
+            &TButtonAppearance::SetColorTo, &TButtonAppearance::SetBorderColor,
+            &TButtonAppearance::SetCaptionTextColor, &TButtonAppearance::SetColorHot,
+            &TButtonAppearance::SetColorHotTo, &TButtonAppearance::SetBorderHotColor,
+            &TButtonAppearance::SetCaptionTextColorHot, &TButtonAppearance::SetColorDown,
+            &TButtonAppearance::SetColorDownTo, &TButtonAppearance::SetBorderDownColor,
+            &TButtonAppearance::SetCaptionTextColorDown, &TButtonAppearance::SetColorChecked,
+            &TButtonAppearance::SetColorCheckedTo, &TButtonAppearance::SetBorderCheckedColor,
+            &TButtonAppearance::SetCaptionTextColorChecked };
+        for (size_t i = 0; i < writers.size(); ++i)
+            (appearance.*writers[i])(static_cast<plat::TColor>(0xA0 + i));
+        appearance.SetGradientDirectionHot(TGradientDirection::gdHorizontal);
+        appearance.SetGradientDirectionChecked(TGradientDirection::gdHorizontal);
+        TRootItem& r = menu.RootItem();
+        r.SetColor(0x10);
+        r.SetColorTo(0x11);
+        r.Font().SetColor(0x12);
+        r.SetHoverColor(0, 0x13);
+        r.SetHoverColor(1, 0x14);
+        r.HoverBorderColor = 0x15;
+        r.HoverTextColor = 0x16;
+        r.SetSelectedColor(0, 0x17);
+        r.SetSelectedColor(1, 0x18);
+        r.SelectedBorderColor = 0x19;
+        r.SelectedTextColor = 0x1A;
+        r.SetGradientDirection(TMenuGradientDirection::gdVertical);
+        r.HoverGradientDirection = TMenuGradientDirection::gdVertical;
+        r.SelectedGradientDirection = TMenuGradientDirection::gdHorizontal;
+    }
+    TButtonAppearance appearance;
+    TDizMenuStyler menu { nullptr };
+};
+
+struct StateRow {
+    const char* name;
+    ribbon::TFaceState state;
+    bool root;
+    ribbon::TFaceStateColours colours;
+};
+
+class FaceStateColours : public ::testing::TestWithParam<StateRow> { };
+
+TEST_P(FaceStateColours, ColoursOfTheStateFromTheirSource)
+{
+    StateSources s;
+    const StateRow& row = GetParam();
+    const ribbon::TFaceStateColours c
+        = ribbon::FaceStateColours(row.state, s.appearance, row.root ? &s.menu.RootItem() : nullptr);
+    const ribbon::TFaceStateColours& e = row.colours;
+    EXPECT_EQ(std::vector<plat::TColor>({ c.Fill, c.FillTo, c.Border, c.Caption, c.Section, c.SectionTo }),
+        std::vector<plat::TColor>({ e.Fill, e.FillTo, e.Border, e.Caption, e.Section, e.SectionTo }));
+    EXPECT_EQ(c.Horizontal, e.Horizontal);
+}
+
+using ribbon::TFaceState;
+constexpr plat::TColor kNo = plat::clNone;
+
+INSTANTIATE_TEST_SUITE_P(Table, FaceStateColours,
+    ::testing::Values(
+        StateRow { "Normal", TFaceState::fsNormal, false, { 0xA0, 0xA1, 0xA2, 0xA3, kNo, kNo, false } },
+        StateRow { "Hot", TFaceState::fsHot, false, { 0xA4, 0xA5, 0xA6, 0xA7, kNo, kNo, true } },
+        StateRow { "DownWithTheHotSection", TFaceState::fsDown, false,
+            { 0xA8, 0xA9, 0xAA, 0xAB, 0xA4, 0xA5, false } },
+        StateRow { "Checked", TFaceState::fsChecked, false, { 0xAC, 0xAD, 0xAE, 0xAF, kNo, kNo, true } },
+        StateRow { "RootNormalKeepsTheAppearancesFrame", TFaceState::fsNormal, true,
+            { 0x10, 0x11, 0xA2, 0x12, kNo, kNo, false } },
+        StateRow { "RootHot", TFaceState::fsHot, true, { 0x13, 0x14, 0x15, 0x16, kNo, kNo, false } },
+        StateRow { "RootDownWithTheHoverSection", TFaceState::fsDown, true,
+            { 0x17, 0x18, 0x19, 0x1A, 0x13, 0x14, true } },
+        StateRow { "RootCheckedIsTheAppearances", TFaceState::fsChecked, true,
+            { 0xAC, 0xAD, 0xAE, 0xAF, kNo, kNo, true } }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A 27 x 22 drop-down button: section (15, 0, 27, 22), body (0, 0, 15, 22).
 OpenButton* DropDown(StyledBar& f, bool split)

@@ -5,6 +5,7 @@
 #include "ButtonPaintFixture.h"
 #include "PixelProbe.h"
 #include "TestEnv.h"
+#include "ui/ribbon/toolbar/CaptionButtonFace.h"
 
 #include "ui/controls/DizGlowButton.h"
 
@@ -356,6 +357,83 @@ TEST(ToolBarBackground, KeptGradientFollowsNewColoursAndSizes)
     p.bar->SetBounds(0, 0, p.bar->Width() + 60, p.bar->Height());
     const QImage wider = p.Grab();
     EXPECT_GT(qRed(At(wider, wider.width() - 20, y)), 180);
+}
+
+} // namespace
+
+namespace {
+
+constexpr plat::TColor kCaption = 0x505050, kCaptionText = 0x00FFFF, kPressed = 0x3060C0, kHover = 0x40E0A0;
+
+// A styler whose caption band and menu root item have colours of the test's own.
+struct CaptionButtonStyler {
+    CaptionButtonStyler()
+    {
+        styler.CaptionAppearance().SetCaptionColor(kCaption);
+        styler.CaptionAppearance().SetCaptionTextColor(kCaptionText);
+        styler.CurrentDizMenuStyler()->RootItem().SetColor(kPressed);
+        styler.CurrentDizMenuStyler()->RootItem().SetHoverColor(0, kHover);
+    }
+    TCustomZuzAdirAdoStyler styler { nullptr };
+};
+
+struct CaptionButtonCase {
+    const char* name;
+    bool down, hot;
+    TCaptionButtonFace face;
+};
+
+class CaptionButtonFaces : public ::testing::TestWithParam<CaptionButtonCase> { };
+
+TEST_P(CaptionButtonFaces, ColoursOfTheState)
+{
+    CaptionButtonStyler s;
+    const CaptionButtonCase& c = GetParam();
+    const TCaptionButtonFace face = CaptionButtonFace(s.styler, c.down, c.hot);
+    EXPECT_EQ(face.Pen, c.face.Pen);
+    EXPECT_EQ(face.Brush, c.face.Brush);
+    EXPECT_EQ(face.Glyph, c.face.Glyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptionButtonFaces,
+    ::testing::Values(CaptionButtonCase { "Idle", false, false, { kCaption, kCaption, kCaptionText } },
+        CaptionButtonCase { "Hot", false, true, { plat::clBlack, kHover, plat::clBlack } },
+        CaptionButtonCase { "Down", true, false, { plat::clBlack, kPressed, plat::clWhite } },
+        CaptionButtonCase { "DownWinsOverHot", true, true, { plat::clBlack, kPressed, plat::clWhite } }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CaptionButtonFaces, AnIdleGlyphWithoutACaptionTextColourIsWhite)
+{
+    CaptionButtonStyler s;
+    s.styler.CaptionAppearance().SetCaptionTextColor(plat::clNone);
+    EXPECT_EQ(CaptionButtonFace(s.styler, false, false).Glyph, plat::clWhite);
+    s.styler.CaptionAppearance().SetCaptionColor(plat::clNone);
+    EXPECT_EQ(CaptionButtonFace(s.styler, false, false).Brush, plat::clNone);
+}
+
+TEST(CaptionButtonFaces, TheFrameTakesThePenAndIsFilledWithTheBrush)
+{
+    plat::TBitmap b;
+    b.SetSize(20, 20);
+    auto paper = [&] {
+        b.Canvas()->Brush()->SetColor(plat::clWhite);
+        b.Canvas()->FillRect({ 0, 0, 20, 20 });
+    };
+    const plat::TRect K { 2, 2, 16, 16 };
+    paper();
+    DrawCaptionButtonFrame(*b.Canvas(), K, { plat::clBlack, kHover, plat::clBlack });
+    EXPECT_EQ(b.Canvas()->Pixel(2, 8), plat::clBlack);
+    EXPECT_EQ(b.Canvas()->Pixel(8, 8), kHover);
+    EXPECT_EQ(b.Canvas()->Pixel(17, 8), plat::clWhite);
+
+    paper();
+    DrawCaptionButtonFrame(*b.Canvas(), K, { plat::clNone, kPressed, plat::clWhite });
+    EXPECT_EQ(b.Canvas()->Pixel(2, 8), kPressed) << "a frame without a pen takes the brush's colour";
+
+    paper();
+    DrawCaptionButtonFrame(*b.Canvas(), K, { plat::clBlack, plat::clNone, plat::clWhite });
+    EXPECT_EQ(b.Canvas()->Pixel(2, 8), plat::clWhite);
+    EXPECT_EQ(b.Canvas()->Pixel(8, 8), plat::clWhite);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/classes/Log.h"
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/ControlWalks.h"
 #include "platform/forms/Form.h"
 
 #include <algorithm>
@@ -45,11 +46,8 @@ bool SameStore(const TPersistence& A, const TPersistence& B)
 std::vector<TDizDockPanel*> TDizDockPanel::OtherPanelsOfForm() const
 {
     std::vector<TDizDockPanel*> panels;
-    for (plat::TControl* p = Parent(); p; p = p->Parent())
-        if (dynamic_cast<plat::TForm*>(p)) {
-            FindPanels(p, this, panels);
-            break;
-        }
+    if (plat::TForm* form = plat::FindAncestor<plat::TForm>(this))
+        FindPanels(form, this, panels);
     return panels;
 }
 

@@ -54,10 +54,7 @@ TDizDockPanel::TDizDockPanel(plat::TComponent* AOwner)
     SetControlStyle((ControlStyle() | plat::csAcceptsControls)
         & ~plat::TControlStyle(plat::csCaptureMouse | plat::csClickEvents | plat::csOpaque));
     SetAlign(plat::TAlign::alTop);
-    FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
-    FInternalToolBarStyler->SetName("InternalStyler");
-    FCurrentToolBarStyler = FInternalToolBarStyler;
-    FInternalToolBarStyler->AddControl(this);
+    StylerLink().OpenInternal();
     FPersistence->OnChange = [this](plat::TObject*) { PersistenceChanged(); };
     SetColor(FCurrentToolBarStyler->DockColor().Color());
     FRows->UpdateDockSize();
@@ -67,20 +64,14 @@ TDizDockPanel::~TDizDockPanel()
 {
     MarkDestroying();
     SaveBeforeTeardown();
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        RemoveFreeNotification(FToolBarStyler);
-    }
+    StylerLink().Leave();
     // Toolbars still docked here forget the panel: the forms layer leaves children alive.
     for (int i = 0; i < FToolBars->Count(); ++i) {
         TDizCustomToolBar* t = (*FToolBars)[i];
         TToolBarDocking::ForgetPanel(*t, this);
     }
     FRows->Clear();
-    plat::Free(FInternalToolBarStyler);
-    FInternalToolBarStyler = nullptr;
-    FCurrentToolBarStyler = nullptr;
-    FToolBarStyler = nullptr;
+    StylerLink().Close();
 }
 
 std::string TDizDockPanel::Version() const
@@ -151,21 +142,9 @@ void TDizDockPanel::SetUseRunTimeHeight(bool Value)
 
 void TDizDockPanel::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
 {
-    if (Value && Value == FToolBarStyler)
+    if (StylerLink().Holds(Value))
         return;
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        RemoveFreeNotification(FToolBarStyler);
-    }
-    FToolBarStyler = Value;
-    if (Value) {
-        FCurrentToolBarStyler = Value;
-        Value->AddControl(this);
-        if (Value != FInternalToolBarStyler)
-            FreeNotification(Value);
-    } else {
-        FCurrentToolBarStyler = FInternalToolBarStyler;
-    }
+    StylerLink().Relink(Value);
     if (!ComponentState().csDestroying && !Loading()) {
         for (int i = 0; i < FToolBars->Count(); ++i) {
             TDizCustomToolBar* t = (*FToolBars)[i];
@@ -202,15 +181,10 @@ void TDizDockPanel::Notification(plat::TComponent* AComponent, plat::TOperation 
     if (Operation != plat::TOperation::opRemove || !AComponent)
         return;
     if (ComponentState().csDestroying) {
-        if (AComponent == FToolBarStyler) {
-            FToolBarStyler = nullptr;
-            FCurrentToolBarStyler = FInternalToolBarStyler;
-        }
+        StylerLink().Forget(AComponent);
         return;
     }
-    if (AComponent == FToolBarStyler) {
-        // Half destroyed: it is not asked to unregister.
-        FToolBarStyler = nullptr;
+    if (StylerLink().Forget(AComponent)) {
         SetToolBarStyler(nullptr);
         return;
     }

@@ -13,6 +13,7 @@
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/unit/Persistence.h"
+#include "ui/ribbon/unit/StylerLink.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
 
@@ -219,6 +220,10 @@ private:
     void LoadLayout(plat::TCustomIniFile& Store);
     void ApplyLayout(const TDockLayoutRecord& Layout);
     std::vector<TDizDockPanel*> OtherPanelsOfForm() const;
+    TStylerLink StylerLink()
+    {
+        return { *this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler };
+    }
 
     TCustomZuzAdirAdoStyler* FInternalToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;

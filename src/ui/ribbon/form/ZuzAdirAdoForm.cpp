@@ -9,6 +9,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Capture.h"
+#include "platform/forms/ControlWalks.h"
 #include "platform/forms/CustomControl.h"
 
 #include <cmath>
@@ -99,10 +100,7 @@ void TZuzAdirAdoForm::WndProc(plat::TMessage& Message)
 
 TZuzAdirAdoPager* TZuzAdirAdoForm::FirstPager() const
 {
-    for (int i = 0; i < ControlCount(); ++i)
-        if (auto* pager = dynamic_cast<TZuzAdirAdoPager*>(Controls(i)))
-            return pager;
-    return nullptr;
+    return plat::FindChild<TZuzAdirAdoPager>(*this);
 }
 
 TZuzAdirAdoPager* TZuzAdirAdoForm::LastPager() const

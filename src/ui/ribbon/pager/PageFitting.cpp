@@ -16,6 +16,7 @@
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/classes/ScopedRestore.h"
+#include "platform/forms/ControlWalks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,15 +127,14 @@ void TDizPage::CollectToolBars(const plat::TControl* Control, TDbgList<TDizCusto
     lefts.reserve(static_cast<size_t>(List.Count() + Control->ControlCount()));
     for (int j = 0; j < List.Count(); ++j)
         lefts.push_back(List.GetItemsEx(j)->Left());
-    for (int i = 0; i < Control->ControlCount(); ++i) {
-        auto* bar = dynamic_cast<TZuzAdirAdo*>(Control->Controls(i));
-        if (!bar || (!bar->Visible() && !designing))
-            continue;
-        const int left = bar->Left();
+    plat::ForEachChild<TZuzAdirAdo>(*Control, [&](TZuzAdirAdo& bar) {
+        if (!bar.Visible() && !designing)
+            return;
+        const int left = bar.Left();
         const auto at = std::find_if(lefts.begin(), lefts.end(), [left](int l) { return l > left; });
-        List.Insert(static_cast<int>(at - lefts.begin()), bar);
+        List.Insert(static_cast<int>(at - lefts.begin()), &bar);
         lefts.insert(at, left);
-    }
+    });
 }
 
 void TDizPage::ArrangeToolBars()

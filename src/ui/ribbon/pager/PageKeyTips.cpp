@@ -10,6 +10,7 @@
 #include "ui/controls/ShortCutHintWindow.h"
 
 #include "platform/forms/Capture.h"
+#include "platform/forms/ControlWalks.h"
 #include "platform/forms/MessageBeep.h"
 
 #include <vector>
@@ -20,9 +21,8 @@ namespace {
 std::vector<std::pair<TDizCustomToolBar*, plat::TAliveToken>> ChildToolBars(const TDizPage& Page)
 {
     std::vector<std::pair<TDizCustomToolBar*, plat::TAliveToken>> bars;
-    for (int i = 0; i < Page.ControlCount(); ++i)
-        if (auto* bar = dynamic_cast<TDizCustomToolBar*>(Page.Controls(i)))
-            bars.emplace_back(bar, bar->AliveToken());
+    plat::ForEachChild<TDizCustomToolBar>(
+        Page, [&bars](TDizCustomToolBar& bar) { bars.emplace_back(&bar, bar.AliveToken()); });
     return bars;
 }
 

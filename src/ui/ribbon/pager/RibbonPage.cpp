@@ -10,6 +10,7 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/ControlMessages.h"
+#include "platform/forms/ControlWalks.h"
 #include "platform/forms/Timer.h"
 
 #include <algorithm>
@@ -47,18 +48,15 @@ void TDizPage::Loaded()
 {
     plat::TCustomControl::Loaded();
     FZuzAdirAdos->Clear();
-    for (int i = 0; i < ControlCount(); ++i) {
-        auto* bar = dynamic_cast<TZuzAdirAdo*>(Controls(i));
-        if (!bar)
-            continue;
+    plat::ForEachChild<TZuzAdirAdo>(*this, [this](TZuzAdirAdo& bar) {
         int at = FZuzAdirAdos->Count();
         for (int j = 0; j < FZuzAdirAdos->Count(); ++j)
-            if (FZuzAdirAdos->GetItemsEx(j)->Left() > bar->Left()) {
+            if (FZuzAdirAdos->GetItemsEx(j)->Left() > bar.Left()) {
                 at = j;
                 break;
             }
-        FZuzAdirAdos->Insert(at, bar);
-    }
+        FZuzAdirAdos->Insert(at, &bar);
+    });
     ArrangeToolBars();
     UpdateAllToolBars();
 }

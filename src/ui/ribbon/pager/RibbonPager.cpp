@@ -12,6 +12,7 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
+#include "ui/ribbon/unit/StylerLink.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -71,10 +72,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     SetAlign(plat::TAlign::alTop);
     FHints = std::make_unique<TPagerHints>();
     FHints->OnChange = [this](plat::TObject*) { FFormSide->HintsChanged(); };
-    FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
-    FInternalToolBarStyler->SetName("InternalStyler");
-    FCurrentToolBarStyler = FInternalToolBarStyler;
-    FInternalToolBarStyler->AddControl(this);
+    TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).OpenInternal();
     FDizPages = std::make_unique<TDbgList<TDizPage>>();
     FTabScroller = std::make_unique<TZADTabScroller>();
     FIOptionPicture = std::make_unique<TDizGPPicture>();
@@ -270,7 +268,7 @@ void TZuzAdirAdoPager::Notification(plat::TComponent* AComponent, plat::TOperati
     plat::TCustomControl::Notification(AComponent, Operation);
     if (ComponentState().csDestroying || Operation != plat::TOperation::opRemove)
         return;
-    if (AComponent && AComponent == FToolBarStyler)
+    if (TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).Forget(AComponent))
         SetToolBarStyler(nullptr);
     if (AComponent && AComponent == FImages)
         SetImages(nullptr);
@@ -334,20 +332,10 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 
 void TZuzAdirAdoPager::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
 {
-    if (Value && Value == FToolBarStyler)
+    TStylerLink link(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler);
+    if (link.Holds(Value))
         return;
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        RemoveFreeNotification(FToolBarStyler);
-    }
-    FToolBarStyler = Value;
-    if (Value) {
-        FCurrentToolBarStyler = Value;
-        Value->AddControl(this);
-        FreeNotification(Value);
-    } else {
-        FCurrentToolBarStyler = FInternalToolBarStyler;
-    }
+    link.Relink(Value);
     if (!ComponentState().csDestroying && !Loading()) {
         for (int i = 0; i < FDizPages->Count(); ++i) {
             TDizPage* page = FDizPages->GetItemsEx(i);

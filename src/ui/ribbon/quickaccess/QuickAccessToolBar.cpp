@@ -20,6 +20,7 @@
 #include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ControlWalks.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Icon.h"
 #include "platform/forms/Menus.h"
@@ -205,9 +206,10 @@ void TDizCustomQuickAccessToolBar::RequestAlign()
     if (FVisibleChanged) {
         FVisibleChanged = false;
         if (FUpdateCount <= 0 && Pager() && !Designing())
-            for (int i = 0; i < ControlCount(); ++i)
-                if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(Controls(i)); glow && glow->Visible())
-                    glow->Invalidate();
+            plat::ForEachChild<TDizCustomGlowButton>(*this, [](TDizCustomGlowButton& glow) {
+                if (glow.Visible())
+                    glow.Invalidate();
+            });
     }
     Parent()->Invalidate();
 }

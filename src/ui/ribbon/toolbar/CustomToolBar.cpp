@@ -7,6 +7,7 @@
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
+#include "ui/ribbon/unit/StylerLink.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -38,10 +39,7 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FFloating.FOwner = AOwner;
     FPersistence.Settings.reset(new TPersistence(this));
     FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
-    FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
-    FInternalToolBarStyler->SetName("InternalStyler");
-    FCurrentToolBarStyler = FInternalToolBarStyler;
-    FInternalToolBarStyler->AddControl(this);
+    TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).OpenInternal();
     SetShowPopupIndicator(true);
     SetShowOptionIndicator(true);
     FCaptionHeight = toolbarhost::DefaultToolBarCaptionHeight();
@@ -76,8 +74,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
     TToolBarDocking::LeaveDock(*this);
     FFloating.FFormHook.reset();
     TToolBarDocking::DropFloatingWindow(*this);
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
-        FToolBarStyler->RemoveControl(this);
+    TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).Leave();
     // The compact window goes with its clone; the group's controls there stay alive, unlinked.
     plat::Free(FCompactState.FCompactWindow);
     FCompactState.FCompactWindow = nullptr;
@@ -85,10 +82,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
     // The option window goes first: the controls waiting in it are released with the others.
     FDropDown->FreeWindow();
     ReleaseControls();
-    plat::Free(FInternalToolBarStyler);
-    FInternalToolBarStyler = nullptr;
-    FCurrentToolBarStyler = nullptr;
-    FToolBarStyler = nullptr;
+    TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).Close();
     FZADControls.reset();
 }
 
@@ -156,11 +150,9 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     plat::TCustomControl::Notification(AComponent, Operation);
     if (Operation != plat::TOperation::opRemove || !AComponent)
         return;
+    TStylerLink styler(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler);
     if (ComponentState().csDestroying) {
-        if (AComponent == FToolBarStyler) {
-            FToolBarStyler = nullptr;
-            FCurrentToolBarStyler = FInternalToolBarStyler;
-        }
+        styler.Forget(AComponent);
         return;
     }
     if (AComponent == FImages) {
@@ -178,11 +170,8 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     }
     if (AComponent == FMenu)
         SetMenu(nullptr);
-    if (AComponent == FToolBarStyler) {
-        // The styler is half destroyed: it is not asked to unregister.
-        FToolBarStyler = nullptr;
+    if (styler.Forget(AComponent))
         SetToolBarStyler(nullptr);
-    }
     if (AComponent == FOptionMenu)
         FOptionMenu = nullptr;
     if (FDropDown)

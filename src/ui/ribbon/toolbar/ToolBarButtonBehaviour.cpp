@@ -4,6 +4,7 @@
 // A handler the button calls may free it, or its toolbar (a menu item's or OnClick's code): after
 // each such call the button asks its liveness token, and the toolbar's, before it touches either.
 
+#include "ui/controls/GroupedDown.h"
 #include "ui/menus_styles/DizMenus.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
@@ -171,26 +172,9 @@ void TDizCustomToolBarButton::SetDown(bool Value)
 {
     if (ComponentState().csLoading)
         FInitialDown = Value;
-    if (FStyle == TDizToolButtonStyle::tasButton && FGroupIndex == 0)
-        Value = false;
-    if (FStyle == TDizToolButtonStyle::tasCheck) {
-        FDown = Value;
-        FState = Value ? TToolBarButtonState::absDown : TToolBarButtonState::absUp;
-        Repaint();
-        return;
-    }
-    if (Value == FDown || (FDown && !FAllowAllUp))
-        return;
-    FDown = Value;
-    if (Value) {
-        if (FState == TToolBarButtonState::absUp)
-            Invalidate();
-        FState = TToolBarButtonState::absExclusive;
-        NotifyGroup();
-    } else {
-        FState = TToolBarButtonState::absUp;
-        Repaint();
-    }
+    const TDownRule rule { FStyle == TDizToolButtonStyle::tasButton, FStyle == TDizToolButtonStyle::tasCheck,
+        FGroupIndex, FAllowAllUp, true };
+    SetGroupedDown(*this, Value, rule, FDown, FState, [this] { NotifyGroup(); });
 }
 
 void TDizCustomToolBarButton::SetGroupIndex(int Value)

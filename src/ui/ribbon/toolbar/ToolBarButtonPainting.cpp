@@ -120,6 +120,36 @@ TGlyphPlace PlaceGlyphAndCaption(bool Horizontal, TGlyphPosition Position, const
     return g;
 }
 
+TFaceStateColours FaceStateColours(TFaceState State, const TButtonAppearance& A, TRootItem* Root)
+{
+    auto horizontal = [](auto D) { return D == decltype(D)::gdHorizontal; };
+    TFaceStateColours c;
+    if (Root && State == TFaceState::fsDown) {
+        c = { Root->GetSelectedColor(0), Root->GetSelectedColor(1), Root->SelectedBorderColor,
+            Root->SelectedTextColor, Root->GetHoverColor(0), Root->GetHoverColor(1),
+            horizontal(Root->SelectedGradientDirection) };
+    } else if (Root && State == TFaceState::fsHot) {
+        c = { Root->GetHoverColor(0), Root->GetHoverColor(1), Root->HoverBorderColor, Root->HoverTextColor,
+            clNone, clNone, horizontal(Root->HoverGradientDirection) };
+    } else if (Root && State == TFaceState::fsNormal) {
+        c = { Root->Color(), Root->ColorTo(), A.BorderColor(), Root->Font().Color(), clNone, clNone,
+            horizontal(Root->GradientDirection()) };
+    } else if (State == TFaceState::fsDown) {
+        c = { A.ColorDown(), A.ColorDownTo(), A.BorderDownColor(), A.CaptionTextColorDown(), A.ColorHot(),
+            A.ColorHotTo(), horizontal(A.GradientDirectionDown()) };
+    } else if (State == TFaceState::fsHot) {
+        c = { A.ColorHot(), A.ColorHotTo(), A.BorderHotColor(), A.CaptionTextColorHot(), clNone, clNone,
+            horizontal(A.GradientDirectionHot()) };
+    } else if (State == TFaceState::fsChecked) {
+        c = { A.ColorChecked(), A.ColorCheckedTo(), A.BorderCheckedColor(), A.CaptionTextColorChecked(),
+            clNone, clNone, horizontal(A.GradientDirectionChecked()) };
+    } else {
+        c = { A.Color(), A.ColorTo(), A.BorderColor(), A.CaptionTextColor(), clNone, clNone,
+            horizontal(A.GradientDirection()) };
+    }
+    return c;
+}
+
 int DisabledGrey(int R, int G, int B)
 {
     return static_cast<int>(plat::Round((R + G + B) / 3.0)) / 2 + 96;
@@ -178,6 +208,24 @@ bool NotEmpty(const plat::TBitmap& B)
     return !B.Empty();
 }
 
+// Takes a state's colours into the face the painter fills (a type of the button's own).
+template <typename TFace> void TakeColours(TFace& F, const ribbon::TFaceStateColours& C)
+{
+    F.Fill = C.Fill;
+    F.FillTo = C.FillTo;
+    F.Border = C.Border;
+    F.Caption = C.Caption;
+    F.Section = C.Section;
+    F.SectionTo = C.SectionTo;
+    F.Horizontal = C.Horizontal;
+}
+
+// A transparent button paints no body: only its caption and glyph show.
+template <typename TFace> void ClearBody(TFace& F)
+{
+    F.Fill = F.FillTo = F.Border = clNone;
+}
+
 } // namespace
 
 TCustomZuzAdirAdoStyler* TDizCustomToolBarButton::Styler() const
@@ -218,49 +266,30 @@ void TDizCustomToolBarButton::DrawButton(plat::TCanvas& Canvas)
             f.Glyph = &G;
     };
     auto ownColors = [&] {
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsNormal, own));
         if (FTransparent)
-            return;
-        f.Fill = own.Color();
-        f.FillTo = own.ColorTo();
-        f.Border = own.BorderColor();
+            ClearBody(f);
     };
     bool filled = true;
     if (FState == TToolBarButtonState::absDisabled || !Enabled()) {
         ownColors();
-        f.Caption = own.CaptionTextColor();
-        f.Horizontal = own.GradientDirection() == TGradientDirection::gdHorizontal;
         glyph(*FGlyphDisabled);
     } else if (FState == TToolBarButtonState::absDropDown) {
         filled = false;
     } else if ((FState == TToolBarButtonState::absDown && !check)
         || (FPropHot && FState == TToolBarButtonState::absExclusive) || FMouseDownInControl) {
-        f.Fill = a.ColorDown();
-        f.FillTo = a.ColorDownTo();
-        f.Border = a.BorderDownColor();
-        f.Caption = a.CaptionTextColorDown();
-        f.Section = a.ColorHot();
-        f.SectionTo = a.ColorHotTo();
-        f.Horizontal = a.GradientDirectionDown() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsDown, a));
         glyph(*FGlyphDown);
     } else if (FState == TToolBarButtonState::absExclusive
         || (check && FState == TToolBarButtonState::absDown)) {
-        f.Fill = a.ColorChecked();
-        f.FillTo = a.ColorCheckedTo();
-        f.Border = a.BorderCheckedColor();
-        f.Caption = a.CaptionTextColorChecked();
-        f.Horizontal = a.GradientDirectionChecked() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsChecked, a));
         glyph(*FGlyphChecked);
     } else if (FPropHot) {
-        f.Fill = a.ColorHot();
-        f.FillTo = a.ColorHotTo();
-        f.Border = a.BorderHotColor();
-        f.Caption = a.CaptionTextColorHot();
-        f.Horizontal = a.GradientDirectionHot() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsHot, a));
         glyph(*FGlyphHot);
     } else {
         ownColors();
         f.Caption = a.CaptionTextColor();
-        f.Horizontal = own.GradientDirection() == TGradientDirection::gdHorizontal;
     }
     if (filled && !IsSet(f.Section)) {
         f.Section = f.Fill;
@@ -551,7 +580,6 @@ void TZuzAdirAdoMenuButton::DrawButton(plat::TCanvas& Canvas)
     TRootItem* root = ParentStyler() && menuStyler && ZuzAdirAdo() && ZuzAdirAdo()->HasMenu()
         ? &menuStyler->RootItem()
         : nullptr;
-    auto horizontalMenu = [](TMenuGradientDirection D) { return D == TMenuGradientDirection::gdHorizontal; };
     FaceColors f;
     f.Glyph = Glyph()->Empty() ? nullptr : Glyph();
     auto glyph = [&](plat::TBitmap& G) {
@@ -561,71 +589,25 @@ void TZuzAdirAdoMenuButton::DrawButton(plat::TCanvas& Canvas)
     const TToolBarButtonState s = State();
     bool filled = true;
     if (s == TToolBarButtonState::absDisabled || !Enabled()) {
-        if (!Transparent()) {
-            f.Fill = own.Color();
-            f.FillTo = own.ColorTo();
-            f.Border = own.BorderColor();
-        }
-        f.Caption = own.CaptionTextColor();
-        f.Horizontal = own.GradientDirection() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsNormal, own));
+        if (Transparent())
+            ClearBody(f);
         glyph(GlyphDisabled());
     } else if (s == TToolBarButtonState::absDown || s == TToolBarButtonState::absDropDown
         || (Hot() && s == TToolBarButtonState::absExclusive) || MouseDownInControl()) {
-        if (root) {
-            f.Fill = root->GetSelectedColor(0);
-            f.FillTo = root->GetSelectedColor(1);
-            f.Border = root->SelectedBorderColor;
-            f.Caption = root->SelectedTextColor;
-            f.Section = root->GetHoverColor(0);
-            f.SectionTo = root->GetHoverColor(1);
-            f.Horizontal = horizontalMenu(root->SelectedGradientDirection);
-        } else {
-            f.Fill = a.ColorDown();
-            f.FillTo = a.ColorDownTo();
-            f.Border = a.BorderDownColor();
-            f.Caption = a.CaptionTextColorDown();
-            f.Section = a.ColorHot();
-            f.SectionTo = a.ColorHotTo();
-            f.Horizontal = a.GradientDirectionDown() == TGradientDirection::gdHorizontal;
-        }
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsDown, a, root));
         glyph(GlyphDown());
     } else if (s == TToolBarButtonState::absExclusive) {
-        f.Fill = own.ColorChecked();
-        f.FillTo = own.ColorCheckedTo();
-        f.Border = own.BorderCheckedColor();
-        f.Caption = own.CaptionTextColorChecked();
-        f.Horizontal = own.GradientDirectionChecked() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsChecked, own));
         glyph(GlyphChecked());
     } else if (Hot()) {
-        if (root) {
-            f.Fill = root->GetHoverColor(0);
-            f.FillTo = root->GetHoverColor(1);
-            f.Border = root->HoverBorderColor;
-            f.Caption = root->HoverTextColor;
-            f.Horizontal = horizontalMenu(root->HoverGradientDirection);
-        } else {
-            f.Fill = a.ColorHot();
-            f.FillTo = a.ColorHotTo();
-            f.Border = a.BorderHotColor();
-            f.Caption = a.CaptionTextColorHot();
-            f.Horizontal = a.GradientDirectionHot() == TGradientDirection::gdHorizontal;
-        }
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsHot, a, root));
         glyph(GlyphHot());
     } else if (Transparent()) {
-        f.Caption = root ? root->Font().Color() : own.CaptionTextColor();
+        f.Caption = ribbon::FaceStateColours(ribbon::TFaceState::fsNormal, own, root).Caption;
         filled = false;
-    } else if (root) {
-        f.Fill = root->Color();
-        f.FillTo = root->ColorTo();
-        f.Border = own.BorderColor();
-        f.Caption = root->Font().Color();
-        f.Horizontal = horizontalMenu(root->GradientDirection());
     } else {
-        f.Fill = own.Color();
-        f.FillTo = own.ColorTo();
-        f.Border = own.BorderColor();
-        f.Caption = own.CaptionTextColor();
-        f.Horizontal = own.GradientDirection() == TGradientDirection::gdHorizontal;
+        TakeColours(f, ribbon::FaceStateColours(ribbon::TFaceState::fsNormal, own, root));
     }
     if (filled && !IsSet(f.Section)) {
         f.Section = f.Fill;

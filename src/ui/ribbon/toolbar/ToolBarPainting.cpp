@@ -9,6 +9,7 @@
 #include "ui/ribbon/drawing/RibbonDrawing.h"
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
+#include "ui/ribbon/toolbar/CaptionButtonFace.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
@@ -35,14 +36,6 @@ namespace {
 bool IsSet(TColor C)
 {
     return C != clNone;
-}
-
-// The floating caption's close and customize glyphs in the caption's text colour: white reads only
-// on the darker caption bands.
-TColor CaptionGlyphColour(TCustomZuzAdirAdoStyler& Styler)
-{
-    const TColor text = Styler.CaptionAppearance().CaptionTextColor();
-    return IsSet(text) ? text : plat::clWhite;
 }
 
 // A band of two colours: both set a gradient, one set that colour alone, none nothing.
@@ -779,23 +772,9 @@ void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (!styler || !Bar.FShowClose || K.Width() <= 0)
         return;
     const TToolBarFloatingState& f = Bar.FFloating;
-    TCustomDizMenuStyler* menu = styler->CurrentDizMenuStyler();
-    TColor pen = plat::clBlack, brush, glyph = plat::clWhite;
-    if (f.FDownCloseBtn && menu) {
-        brush = menu->RootItem().Color();
-    } else if (f.FHotCloseBtn && menu) {
-        brush = menu->RootItem().GetHoverColor(0);
-        glyph = plat::clBlack;
-    } else {
-        pen = brush = styler->CaptionAppearance().CaptionColor();
-        glyph = CaptionGlyphColour(*styler);
-    }
-    if (IsSet(brush)) {
-        Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
-        Canvas.Brush()->SetColor(brush);
-        Canvas.Rectangle(K);
-    }
-    ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, glyph, 2);
+    const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCloseBtn, f.FHotCloseBtn);
+    DrawCaptionButtonFrame(Canvas, K, face);
+    ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, face.Glyph, 2);
 }
 
 void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
@@ -805,25 +784,11 @@ void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (!styler || K.Width() <= 0)
         return;
     const TToolBarFloatingState& f = Bar.FFloating;
-    TCustomDizMenuStyler* menu = styler->CurrentDizMenuStyler();
-    TColor pen = plat::clBlack, brush, glyph = plat::clWhite;
-    if (f.FDownCustomizedBtn && menu) {
-        brush = menu->RootItem().Color();
-    } else if (f.FHotCustomizedBtn && menu) {
-        brush = menu->RootItem().GetHoverColor(0);
-        glyph = plat::clBlack;
-    } else {
-        pen = brush = styler->CaptionAppearance().CaptionColor();
-        glyph = CaptionGlyphColour(*styler);
-    }
-    if (IsSet(brush)) {
-        Canvas.Pen()->SetColor(IsSet(pen) ? pen : brush);
-        Canvas.Brush()->SetColor(brush);
-        Canvas.Rectangle(K);
-    }
+    const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCustomizedBtn, f.FHotCustomizedBtn);
+    DrawCaptionButtonFrame(Canvas, K, face);
     for (int row = 0; row < 4; ++row)
         for (int i = row; i < 7 - row; ++i)
-            Canvas.SetPixel(K.Left + 5 + i, K.Bottom - 10 + row, glyph);
+            Canvas.SetPixel(K.Left + 5 + i, K.Bottom - 10 + row, face.Glyph);
 }
 
 void TToolBarParts::RepaintRightHandle(TDizCustomToolBar& Bar)

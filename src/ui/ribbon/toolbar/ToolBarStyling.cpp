@@ -6,6 +6,7 @@
 #include "ui/ribbon/toolbar/GlowMenuButton.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarHost.h"
+#include "ui/ribbon/unit/StylerLink.h"
 
 #include "ui/controls/DBDizGlowButton.h"
 
@@ -22,21 +23,10 @@ TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyl
 
 void TDizCustomToolBar::SetToolBarStyler(TCustomZuzAdirAdoStyler* Value)
 {
-    if (Value && Value == FToolBarStyler)
+    TStylerLink link(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler);
+    if (link.Holds(Value))
         return;
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        RemoveFreeNotification(FToolBarStyler);
-    }
-    FToolBarStyler = Value;
-    if (FParentStyler)
-        FToolBarStyler = ResolvedStyler(FToolBarStyler);
-    if (FToolBarStyler) {
-        FCurrentToolBarStyler = FToolBarStyler;
-        FToolBarStyler->AddControl(this);
-    } else {
-        FCurrentToolBarStyler = FInternalToolBarStyler;
-    }
+    link.Relink(FParentStyler ? ResolvedStyler(Value) : Value);
     if (Parent()) {
         AdjustButtonSizes(false);
         UpdateGlowButtonAppearances();
