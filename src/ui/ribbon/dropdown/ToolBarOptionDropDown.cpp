@@ -70,9 +70,9 @@ void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
                 return; // the handler freed the toolbar
         }
         ShowOptionWindow(B, 0, 0, false);
-        if (B.FFloating.FHotPopupIndicator || B.FFloating.FDownPopupIndicator) {
-            B.FFloating.FHotPopupIndicator = false;
-            B.FFloating.FDownPopupIndicator = false;
+        if (B.FGlow.FHotPopupIndicator || B.FGlow.FDownPopupIndicator) {
+            B.FGlow.FHotPopupIndicator = false;
+            B.FGlow.FDownPopupIndicator = false;
             B.Invalidate();
         }
         return;

@@ -1,7 +1,4 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/dock/DockPanel.h"
-#include "ui/ribbon/dock/FloatingWindow.h"
-#include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
@@ -30,13 +27,11 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     , FCaptionFont(new plat::TFont)
     , FOfficeHint(new TDizHintInfo)
     , FSeqControlList(new TDbgList<plat::TControl>)
+    , FDocking(toolbarhost::MakeDocking(*this, *this))
 {
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::TControlStyle(plat::csOpaque));
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
-    FFloating.FOwner = AOwner;
-    FPersistence.Settings.reset(new TPersistence(this));
-    FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
     FInternalToolBarStyler = new TCustomZuzAdirAdoStyler(this);
     FInternalToolBarStyler->SetName("InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -72,14 +67,9 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
         TToolBarKeyTips::HideKeyTips(*FCompactState.FSelfClone);
     FMenuBar->ToolBarGoing();
-    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+    if (Persistence().Enabled() && !ComponentState().csDesigning)
         SavePosition();
-    if (FFloating.FDragging)
-        TToolBarDocking::StopDrag(*this);
-    // The panel's rows forget the toolbar before it goes.
-    TToolBarDocking::LeaveDock(*this);
-    FFloating.FFormHook.reset();
-    TToolBarDocking::DropFloatingWindow(*this);
+    FDocking->ToolBarGoing();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
     // The compact window goes with its clone; the group's controls there stay alive, unlinked.
@@ -131,7 +121,7 @@ void TDizCustomToolBar::Loaded()
     ArrangeControls(true);
     UpdateOverflow();
     FillSequenceList(*FSeqControlList, true);
-    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+    if (Persistence().Enabled() && !ComponentState().csDesigning)
         LoadPosition();
     if (FMenu) {
         ForEachToolBarControl([](TDizCustomToolBarControl& c) {
@@ -209,17 +199,12 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     if (AParent == Parent())
         return;
     plat::TScopedRestore<bool> changing(FChangingParent, true);
-    FOldState = FToolBarState;
+    const TToolBarState oldState = FToolBarState;
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
-    if (TToolBarDocking::DockingParent(*this, AParent)) {
-        if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
-            TToolBarDocking::EnterDockPanel(*this, panel, old);
-        else
-            TToolBarDocking::EnterFloatingWindow(*this);
+    if (FDocking->EnterParent(AParent, old, oldState))
         return;
-    }
     PlaceOnParent(AParent);
 }
 
@@ -228,8 +213,16 @@ void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
     if (!toolbarhost::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    TToolBarDocking::LeaveDock(*this);
+    FDocking->LeaveDock();
     ArrangeControls(true);
+}
+
+void TDizCustomToolBar::Click()
+{
+    // A press on the grip, the right handle or the floating caption's elements clicks nothing.
+    if (FDocking->TakeSuppressedClick())
+        return;
+    plat::TCustomControl::Click();
 }
 
 plat::TControl* TDizCustomToolBar::CreateToolBarItem(TZADItemClass Kind)
@@ -324,8 +317,7 @@ void TDizCustomToolBar::SetShowRightHandle(bool Value)
     if (!Visible())
         return;
     ArrangeControls(true);
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock)
-        FCurrentDock->Rows().UpdateRows();
+    FDocking->UpdateDockRows();
     Invalidate();
 }
 
@@ -352,20 +344,6 @@ void TDizCustomToolBar::SetAntiAlias(bool Repaint, TAntiAlias Value)
         Invalidate();
 }
 
-void TDizCustomToolBar::SetAllowFloating(bool Value)
-{
-    if (!Value && FToolBarState == TToolBarState::tsFloating)
-        return;
-    FAllowFloating = Value;
-}
-
-void TDizCustomToolBar::SetLocked(bool Value)
-{
-    if (Value && FToolBarState == TToolBarState::tsFloating)
-        return;
-    FLocked = Value;
-}
-
 void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 {
     if (Value == FAutoPositionControls)
@@ -384,11 +362,11 @@ void TDizCustomToolBar::SetFullSize(bool Value)
     if (Value == FFullSize)
         return;
     FFullSize = Value;
-    if (FToolBarState != TToolBarState::tsDocked || !FCurrentDock)
+    if (FToolBarState != TToolBarState::tsDocked || !DizDockPanel())
         return;
     if (Value) {
         SetParentStyler(true);
-        FCurrentDock->ToolBarFullSizeChanged(this);
+        FDocking->FullSizeChanged();
         UpdateOverflow();
         ArrangeControls(false);
     } else {

@@ -9,6 +9,8 @@ class TToolBarAppearance;
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
 
+#include <memory>
+
 namespace plat {
 class TControl;
 class TCanvas;
@@ -30,6 +32,8 @@ class TDizCustomToolBar;
 class TDizCustomToolBarButton;
 class TCustomZuzAdirAdoStyler;
 class TDizGPPicture;
+class IToolBarDocking;
+class IToolBarDockingSite;
 
 namespace toolbarhost {
 
@@ -133,5 +137,8 @@ bool CompactWindowHost(const TDizCustomToolBar* Bar);
 // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
+
+// The toolbar's docking and floating part (dock/ToolBarDocking.cpp).
+std::unique_ptr<IToolBarDocking> MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar);
 
 } // namespace toolbarhost
