@@ -9,6 +9,8 @@
 #include "ui/ribbon/toolbar/ToolBarDockingPart.h"
 #include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 
+struct TToolBarPositionRecord;
+
 class TToolBarDocking final : public IToolBarDocking {
 public:
     TToolBarDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar);
@@ -82,6 +84,9 @@ private:
     void CloseFloatingToolBar();
     // The floating window's Left and Top when floating, else the toolbar's.
     plat::TPoint GetPosition() const;
+    // A sound saved place: floats there (a record of the toolbar's own name and floating) and shows
+    // or hides its named controls.
+    void ApplyPosition(const TToolBarPositionRecord& Record);
 
     IToolBarDockingSite& FSite;
     TDizCustomToolBar& FBar;

@@ -1,8 +1,10 @@
 // A floating toolbar's rows (how many are possible, how large the toolbar is for a count) and the
-// toolbar's own saved state: its floating place and rows and the visibility of its named controls.
+// toolbar's own saved state: its floating place and rows and the visibility of its named controls,
+// read into a checked record (ToolBarPositionRecord.h) and applied only when the record is sound.
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/dock/FloatingWindow.h"
 #include "ui/ribbon/dock/ToolBarDocking.h"
+#include "ui/ribbon/dock/ToolBarPositionRecord.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
 #include "platform/classes/Log.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,42 +147,54 @@ void TToolBarDocking::LoadPosition()
     if (!p.Enabled() || FBar.ComponentState().csDesigning)
         return;
     const std::string& section = p.Section();
-    const std::string n = FBar.Name() + ".";
     try {
         const auto store = OpenPersistenceStore(p);
         if (!store)
             return;
-        const std::string name = store->ReadString(section, n + "Name", "");
-        const int state = store->ReadInteger(section, n + "State", 0);
-        if (!name.empty() && plat::SameText(name, FBar.Name()) && state == 1) {
-            const int rows = store->ReadInteger(section, n + "FloatingRows", FFloating.FFloatingRows);
-            const int left = store->ReadInteger(section, n + "Left", FBar.Left());
-            const int top = store->ReadInteger(section, n + "Top", FBar.Top());
-            const plat::TPoint at = OnSomeScreen(plat::TPoint { left, top }, FBar.Width(), FBar.Height());
-            CreateFloatingWindow(at.X, at.Y, true);
-            if (rows > FFloating.FFloatingRows)
-                SetFloatingRows(rows);
-            const bool visible = store->ReadInteger(section, n + "Visible", FBar.Visible() ? 1 : 0) != 0;
-            if (visible != FBar.Visible())
-                FBar.SetVisible(visible);
-        }
-        bool changed = false;
-        for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
-            plat::TControl* c = FBar.ToolBarControls(i);
-            if (c->Name().empty())
-                continue;
-            const bool visible = store->ReadInteger(section, n + c->Name(), c->Visible() ? 1 : 0) != 0;
-            if (visible != c->Visible()) {
-                c->SetVisible(visible);
-                changed = true;
-            }
-        }
-        if (changed)
-            FSite.ArrangeForDocking(true);
+        std::vector<std::string> controls;
+        for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
+            if (const std::string& name = FBar.ToolBarControls(i)->Name(); !name.empty())
+                controls.push_back(name);
+        const TToolBarPositionParse read
+            = ParseToolBarPosition(ReadSavedEntries(*store, section), section, FBar.Name(), controls);
+        if (read.Record)
+            ApplyPosition(*read.Record);
+        else
+            plat::LogWarning(
+                "Toolbar " + FBar.Name() + ": its saved place is damaged and not used: " + read.Error);
     } catch (const std::exception& e) {
         plat::LogError("Toolbar " + FBar.Name() + ": its saved place could not be read: " + e.what());
     }
     FPersistence.FPersistSettingLoaded = true;
+}
+
+void TToolBarDocking::ApplyPosition(const TToolBarPositionRecord& Record)
+{
+    if (Record.Name && !Record.Name->empty() && plat::SameText(*Record.Name, FBar.Name())
+        && Record.State == 1) {
+        const int rows = Record.FloatingRows.value_or(FFloating.FFloatingRows);
+        const plat::TPoint at = OnSomeScreen(
+            plat::TPoint { Record.Left.value_or(FBar.Left()), Record.Top.value_or(FBar.Top()) }, FBar.Width(),
+            FBar.Height());
+        CreateFloatingWindow(at.X, at.Y, true);
+        if (rows > FFloating.FFloatingRows)
+            SetFloatingRows(rows);
+        const bool visible = Record.Visible.value_or(FBar.Visible());
+        if (visible != FBar.Visible())
+            FBar.SetVisible(visible);
+    }
+    bool changed = false;
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.ToolBarControls(i);
+        const auto saved = std::find_if(Record.Controls.begin(), Record.Controls.end(),
+            [c](const auto& Entry) { return !c->Name().empty() && plat::SameText(Entry.first, c->Name()); });
+        if (saved != Record.Controls.end() && saved->second != c->Visible()) {
+            c->SetVisible(saved->second);
+            changed = true;
+        }
+    }
+    if (changed)
+        FSite.ArrangeForDocking(true);
 }
 
 void TToolBarDocking::SavePosition()
@@ -192,23 +208,26 @@ void TToolBarDocking::SavePosition()
         const auto store = OpenPersistenceStore(p);
         if (!store)
             return;
+        TToolBarPositionRecord record;
+        const int state = static_cast<int>(FBar.ToolBarState());
         if (FBar.ToolBarState() == TToolBarState::tsFloating) {
             const plat::TPoint at = GetPosition();
-            store->WriteString(section, n + "Name", FBar.Name());
-            store->WriteInteger(section, n + "State", static_cast<int>(FBar.ToolBarState()));
-            store->WriteInteger(section, n + "FloatingRows", FFloating.FFloatingRows);
-            store->WriteInteger(section, n + "Left", at.X);
-            store->WriteInteger(section, n + "Top", at.Y);
-            store->WriteInteger(section, n + "Width", FBar.Width());
-            store->WriteInteger(section, n + "Height", FBar.Height());
-            store->WriteInteger(section, n + "Visible", FBar.Visible() ? 1 : 0);
+            record = { FBar.Name(), state, FFloating.FFloatingRows, at.X, at.Y, FBar.Width(), FBar.Height(),
+                FBar.Visible(), {} };
         } else if (plat::SameText(store->ReadString(section, n + "Name", ""), FBar.Name())
             && store->ReadInteger(section, n + "State", 0) == 1) {
-            store->WriteInteger(section, n + "State", static_cast<int>(FBar.ToolBarState()));
+            // The floating place stays for the next time it floats.
+            record.State = state;
         }
         for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
             if (const plat::TControl* c = FBar.ToolBarControls(i); !c->Name().empty())
-                store->WriteInteger(section, n + c->Name(), c->Visible() ? 1 : 0);
+                record.Controls.emplace_back(c->Name(), c->Visible());
+        for (const auto& [key, value] : ToolBarPositionValues(record, FBar.Name())) {
+            if (record.Name && key == n + "Name")
+                store->WriteString(section, key, value);
+            else
+                store->WriteInteger(section, key, std::stoi(value));
+        }
     } catch (const std::exception& e) {
         plat::LogError("Toolbar " + FBar.Name() + ": its place could not be saved: " + e.what());
     }
