@@ -51,15 +51,15 @@ void BM_DockDragStep(benchmark::State& state)
     form.Show();
     Settle();
     TZuzAdirAdo* moved = bars[5];
-    TToolBarDocking::TrackDrag(*moved, 0, 3, 10);
+    Docking(*moved).TrackDrag(3, 10);
     int step = 0;
     int64_t travelled = 0;
     for (auto _ : state) {
         const int before = moved->Left();
-        TToolBarDocking::DragMove(*moved, 0, 3 + ((step++ & 1) ? -20 : 20), 10);
+        Docking(*moved).DragMove(3 + ((step++ & 1) ? -20 : 20), 10);
         travelled += std::abs(moved->Left() - before);
     }
-    TToolBarDocking::StopDrag(*moved);
+    Docking(*moved).StopDrag();
     // Pixels the toolbar moved per step: 20 when every step is carried out.
     state.counters["px_per_step"] = static_cast<double>(travelled) / static_cast<double>(state.iterations());
     if (panel->RowCount() != 3)

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "TestEnv.h"
 
+#include "platform/classes/AtomicFile.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/win/RegistryIniFile.h"
 
@@ -506,4 +507,136 @@ TEST(DockPersistence, AHiddenToolBarsLayoutSettlesAfterOneLoad)
     l.top->SaveToolBarsPosition();
     EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), settled);
     EXPECT_FALSE(l.e->Visible());
+}
+
+namespace {
+
+// A toolbar Tb1 of three buttons docked on a form whose top panel stores its settings in Key; the
+// toolbar takes them (not the panel's section) and reads its own record from the shared section.
+struct OwnRecord : DockForm {
+    explicit OwnRecord(const std::string& Key)
+    {
+        form.Show();
+        top->Persistence().SetLocation(TPersistenceLocation::plIniFile);
+        top->Persistence().SetKey(Key);
+        top->Persistence().SetEnabled(true);
+        bar = AddBar(top, "Tb1", 3);
+    }
+    ~OwnRecord()
+    {
+        // Nothing more is written as the form goes.
+        bar->Persistence().SetEnabled(false);
+        top->Persistence().SetEnabled(false);
+    }
+    plat::TControl* Button(int I) const { return bar->ToolBarControls(I); }
+    DockBar* bar;
+};
+
+const std::string SoundOwnRecord = "[UnDockedZuzAdirAdos]\nTb1.Name=Tb1\nTb1.State=1\nTb1.FloatingRows=1\n"
+                                   "Tb1.Left=220\nTb1.Top=180\nTb1.Visible=1\nTb1.Tb1Btn0=0\n";
+
+} // namespace
+
+// The toolbar's own record is checked whole before it floats: one damaged value, its own or one
+// of its controls', leaves it docked with every control as it was, and is reported once.
+struct DamagedOwnRecord {
+    const char* name;
+    const char* sound;
+    const char* damaged;
+    const char* reason;
+};
+
+void PrintTo(const DamagedOwnRecord& C, std::ostream* Out)
+{
+    *Out << C.name;
+}
+
+class DockOwnRecord : public ::testing::TestWithParam<DamagedOwnRecord> { };
+
+TEST_P(DockOwnRecord, ADamagedValueMovesNothingAndIsReportedOnce)
+{
+    const DamagedOwnRecord& r = GetParam();
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    std::string text = SoundOwnRecord;
+    text.replace(text.find(r.sound), std::string(r.sound).size(), r.damaged);
+    testenv::writeFile(key, text);
+    OwnRecord f(key);
+    const auto bounds = [&] {
+        return plat::TRect { f.bar->Left(), f.bar->Top(), f.bar->Left() + f.bar->Width(),
+            f.bar->Top() + f.bar->Height() };
+    };
+    const plat::TRect before = bounds();
+    testenv::LogCapture log;
+    f.bar->LoadPosition();
+    EXPECT_EQ(f.bar->ToolBarState(), TToolBarState::tsDocked);
+    EXPECT_EQ(f.bar->DizDockPanel(), f.top);
+    EXPECT_EQ(f.bar->FloatingState().FFloatingWindow, nullptr);
+    EXPECT_EQ(bounds(), before);
+    EXPECT_TRUE(f.Button(0)->Visible()) << "no control hidden";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("Toolbar Tb1:"), std::string::npos) << log.lines().front();
+    EXPECT_NE(log.lines().front().find(r.reason), std::string::npos) << log.lines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DockOwnRecord,
+    ::testing::Values(
+        DamagedOwnRecord { "placeNotANumber", "Tb1.Left=220", "Tb1.Left=abc", "Tb1.Left is not a number" },
+        DamagedOwnRecord {
+            "placeFarOffAnyScreen", "Tb1.Top=180", "Tb1.Top=99999999", "Tb1.Top is out of range" },
+        DamagedOwnRecord {
+            "noRows", "Tb1.FloatingRows=1", "Tb1.FloatingRows=0", "Tb1.FloatingRows is out of range" },
+        DamagedOwnRecord { "unknownState", "Tb1.State=1", "Tb1.State=7", "Tb1.State is out of range" },
+        DamagedOwnRecord {
+            "shownNeitherOnNorOff", "Tb1.Visible=1", "Tb1.Visible=5", "Tb1.Visible is out of range" },
+        DamagedOwnRecord {
+            "controlValueCutOff", "Tb1.Tb1Btn0=0", "Tb1.Tb1Btn0=", "Tb1.Tb1Btn0 has no value" },
+        DamagedOwnRecord { "valueGivenTwice", "Tb1.Left=220", "Tb1.Left=220\ntb1.left=400", "given twice" },
+        DamagedOwnRecord { "savedNameGarbage", "Tb1.Name=Tb1", "Tb1.Name=\x89PNG\x1a\x01",
+            "Tb1.Name is not a toolbar's name" }),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The same record sound floats the toolbar and hides its control, whatever another toolbar's
+// values in the shared section hold.
+TEST(DockPersistence, ASoundOwnRecordFloatsTheToolBarBesideAnotherToolBarsDamage)
+{
+    for (const std::string& other :
+        { std::string(), std::string("Tb2.Left=abc\nTb2.State=9\nTb2.State=1\n") }) {
+        SCOPED_TRACE(other.empty() ? "alone" : "beside damage");
+        testenv::TempDir dir;
+        const std::string key = dir.file("bars.ini");
+        testenv::writeFile(key, SoundOwnRecord + other);
+        OwnRecord f(key);
+        testenv::LogCapture log;
+        f.bar->LoadPosition();
+        EXPECT_TRUE(log.lines().empty());
+        ASSERT_EQ(f.bar->ToolBarState(), TToolBarState::tsFloating);
+        ASSERT_NE(f.bar->FloatingState().FFloatingWindow, nullptr);
+        EXPECT_EQ(f.bar->FloatingState().FFloatingWindow->Left(), 220);
+        EXPECT_EQ(f.bar->FloatingState().FFloatingWindow->Top(), 180);
+        EXPECT_FALSE(f.Button(0)->Visible());
+        EXPECT_TRUE(f.Button(1)->Visible());
+    }
+}
+
+TEST(DockPersistence, AToolBarsOwnRecordSavedLoadedAndSavedGivesTheSameBytes)
+{
+    testenv::TempDir dir;
+    const std::string key = dir.file("bars.ini");
+    std::string first;
+    {
+        OwnRecord f(key);
+        f.bar->SetToolBarFloating(plat::TPoint { 230, 170 });
+        f.bar->SetFloatingRows(2);
+        f.Button(1)->SetVisible(false);
+        f.bar->SavePosition();
+        first = plat::ReadWholeFile(key).value_or("");
+    }
+    ASSERT_NE(first.find("Tb1.FloatingRows=2"), std::string::npos) << first;
+    ASSERT_NE(first.find("Tb1.Tb1Btn1=0"), std::string::npos) << first;
+    OwnRecord f(key);
+    f.bar->LoadPosition();
+    ASSERT_EQ(f.bar->ToolBarState(), TToolBarState::tsFloating);
+    f.bar->SavePosition();
+    EXPECT_EQ(plat::ReadWholeFile(key).value_or(""), first);
 }

@@ -1,10 +1,12 @@
-// The readers of saved layouts without widgets: a dock panel's section and the ribbon's state, each
-// read into a checked record or refused with its reason, and the fuzz corpora through them.
+// The readers of saved layouts without widgets: a dock panel's section, a toolbar's own place and the
+// ribbon's state, each read into a checked record or refused with its reason, and the fuzz corpora
+// through them.
 #include "SavedRecordFuzz.h"
 
 #include "FuzzInputs.h"
 
 #include "ui/ribbon/dock/DockLayoutRecord.h"
+#include "ui/ribbon/dock/ToolBarPositionRecord.h"
 #include "ui/ribbon/pager/RibbonStateRecord.h"
 
 #include "platform/classes/AtomicFile.h"
@@ -196,6 +198,76 @@ INSTANTIATE_TEST_SUITE_P(Table, RibbonStateRecordTable,
     [](const auto& i) { return std::string(i.param.name); });
 
 // The seeds and every input that once crashed a fuzzer go through the readers again.
+namespace {
+
+const std::string SavedPlace
+    = "[UnDockedZuzAdirAdos]\nTb.Name=Tb\nTb.State=1\nTb.FloatingRows=2\nTb.Left=-300\n"
+      "Tb.Top=40\nTb.Width=120\nTb.Height=70\nTb.Visible=1\nTb.TbB0=1\nTb.TbB1=0\n";
+
+TToolBarPositionParse ReadPlace(const std::string& Text)
+{
+    return ParseToolBarPosition(
+        plat::IniSectionValues(Text, "UnDockedZuzAdirAdos"), "UnDockedZuzAdirAdos", "Tb", { "TbB0", "TbB1" });
+}
+
+} // namespace
+
+TEST(ToolBarPositionRecord, ASavedPlaceReadsWholeAndWritesTheSameLines)
+{
+    const TToolBarPositionParse read = ReadPlace(SavedPlace + "Other.Left=abc\nOther.Left=1\n");
+    ASSERT_TRUE(read.Record) << read.Error;
+    EXPECT_EQ(*read.Record,
+        (TToolBarPositionRecord {
+            "Tb", 1, 2, -300, 40, 120, 70, true, { { "TbB0", true }, { "TbB1", false } } }));
+    std::string text = "[UnDockedZuzAdirAdos]\n";
+    for (const auto& [key, value] : ToolBarPositionValues(*read.Record, "Tb"))
+        text += key + "=" + value + "\n";
+    EXPECT_EQ(text, SavedPlace);
+    // Nothing saved for it: an empty record, which moves nothing.
+    const TToolBarPositionParse none = ReadPlace("[UnDockedZuzAdirAdos]\nOther.State=1\n");
+    ASSERT_TRUE(none.Record) << none.Error;
+    EXPECT_EQ(*none.Record, TToolBarPositionRecord {});
+}
+
+struct PlaceRefusedCase {
+    const char* name;
+    std::string line; // added to the saved place, or replacing the value of its key
+    const char* reason;
+};
+
+class ToolBarPositionRefused : public ::testing::TestWithParam<PlaceRefusedCase> { };
+
+TEST_P(ToolBarPositionRefused, GivesItsReason)
+{
+    const PlaceRefusedCase& c = GetParam();
+    std::string text = SavedPlace;
+    const std::string key = c.line.substr(0, c.line.find('=') + 1);
+    if (const auto at = text.find("\n" + key);
+        at != std::string::npos && c.line.find('\n') == std::string::npos)
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, c.line);
+    else
+        text += c.line + "\n";
+    const TToolBarPositionParse read = ReadPlace(text);
+    EXPECT_FALSE(read.Record);
+    EXPECT_NE(read.Error.find(c.reason), std::string::npos) << read.Error;
+    EXPECT_EQ(read.Error.rfind("[UnDockedZuzAdirAdos] ", 0), 0u) << read.Error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolBarPositionRefused,
+    ::testing::Values(PlaceRefusedCase { "stateOutOfRange", "Tb.State=3", "Tb.State is out of range" },
+        PlaceRefusedCase { "rowsZero", "Tb.FloatingRows=0", "Tb.FloatingRows is out of range" },
+        PlaceRefusedCase { "placeNotANumber", "Tb.Left=12px", "Tb.Left is not a number" },
+        PlaceRefusedCase { "placeBeyondAnyDesktop", "Tb.Top=100001", "Tb.Top is out of range" },
+        PlaceRefusedCase { "sizeNegative", "Tb.Width=-5", "Tb.Width is out of range" },
+        PlaceRefusedCase { "visibleTwo", "Tb.Visible=2", "Tb.Visible is out of range" },
+        PlaceRefusedCase { "controlEmpty", "Tb.TbB1=", "Tb.TbB1 has no value" },
+        PlaceRefusedCase { "keyTwiceOtherCase", "tb.STATE=1", "given twice" },
+        PlaceRefusedCase { "nameWithControlCharacter",
+            "Tb.Name=T\x01"
+            "b",
+            "Tb.Name is not a toolbar's name" }),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST(SavedRecordFuzzReplay, SeedsAndRegressions)
 {
     const auto dock = testenv::fuzzInputs({ "tests/ui/ribbon/fuzz/corpus/fuzz_dock_layout",

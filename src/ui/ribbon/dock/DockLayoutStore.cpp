@@ -133,7 +133,7 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
         for (int k = 0; k < FRows->GetItem(r)->Count(); ++k)
             docked.push_back(FRows->GetItem(r)->ToolBar(k));
     for (TDizCustomToolBar* t : docked)
-        if (t->DizDockPanel() == this && !TToolBarDocking::PersistSettingLoaded(*t))
+        if (t->DizDockPanel() == this && !Docking(*t).PersistSettingLoaded())
             t->LoadPosition();
     std::vector<TDizCustomToolBar*> names;
     for (int r = 0; r < FRows->Count(); ++r)
@@ -209,7 +209,7 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
         }
         t->SetRow(target ? target->Index() : row >= 0 && row < FRows->Count() ? row : -1);
         {
-            plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*t), true);
+            plat::TScopedRestore<bool> bypass(Docking(*t).AllowBoundChange(), true);
             width = t->Constraints().ClampWidth(std::clamp(width, 0, MaxStoredCount));
             height = t->Constraints().ClampHeight(std::clamp(height, 0, MaxStoredCount));
             left = std::clamp(left, -MaxStoredCount, MaxStoredCount);
@@ -234,7 +234,7 @@ void TDizDockPanel::ApplyLayout(const TDockLayoutRecord& Layout)
     FRows->UpdateRows();
     for (int i = 0; i < ZuzAdirAdoCount(); ++i)
         if (TDizCustomToolBar* t = ZuzAdirAdos(i); t->Visible()) {
-            TToolBarDocking::Arrange(*t, true);
-            TToolBarDocking::Refit(*t);
+            Docking(*t).Arrange(true);
+            Docking(*t).Refit();
         }
 }

@@ -68,7 +68,7 @@ TDizDockPanel::~TDizDockPanel()
     // Toolbars still docked here forget the panel: the forms layer leaves children alive.
     for (int i = 0; i < FToolBars->Count(); ++i) {
         TDizCustomToolBar* t = (*FToolBars)[i];
-        TToolBarDocking::ForgetPanel(*t, this);
+        Docking(*t).ForgetPanel(this);
     }
     FRows->Clear();
     StylerLink().Close();
@@ -214,9 +214,9 @@ int TDizDockPanel::DockToolBar(TDizCustomToolBar* T)
         if (row < 0)
             return -1;
     }
-    TToolBarDocking::SetCurrentDock(*T, nullptr);
+    Docking(*T).SetCurrentDock(nullptr);
     T->SetPosition(FDockAlign);
-    TToolBarDocking::SetCurrentDock(*T, this);
+    Docking(*T).SetCurrentDock(this);
     if (FToolBars->IndexOf(T) < 0)
         FToolBars->Add(T);
     int result = 0;

@@ -67,7 +67,6 @@ public:
     void AppendDirect(TDizCustomToolBar* T) { FToolBarList.push_back(T); }
 
 private:
-    friend class TRowCollection;
     bool Horizontal() const;
     int RowStart() const;
     int RowEnd() const;

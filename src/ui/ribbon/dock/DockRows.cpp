@@ -94,7 +94,7 @@ int TRowCollectionItem::Shrink(int I) const
 
 void TRowCollectionItem::Place(TDizCustomToolBar* T, int S, int L)
 {
-    plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
+    plat::TScopedRestore<bool> bypass(Docking(*T).AllowBoundChange(), true);
     if (Horizontal())
         T->SetBounds(S, T->Top(), L, T->Height());
     else
@@ -137,7 +137,7 @@ bool TRowCollectionItem::IsAllowed(const TDizCustomToolBar* T) const
 void TRowCollectionItem::PinFullSize(TDizCustomToolBar* T)
 {
     const int len = RowEnd() - RowStart() - 2 * Off();
-    plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
+    plat::TScopedRestore<bool> bypass(Docking(*T).AllowBoundChange(), true);
     if (Horizontal()) {
         T->Constraints().SetMinWidth(0);
         T->Constraints().SetMaxWidth(len);
@@ -158,7 +158,7 @@ int TRowCollectionItem::AddToolBar(TDizCustomToolBar* T)
     const int index = Count() - 1;
     if (T->FullSize()) {
         PinFullSize(T);
-        TToolBarDocking::Refit(*T);
+        Docking(*T).Refit();
     } else {
         const int start = index == 0 ? RowStart() + Off() : Start(index - 1) + Length(index - 1) + Off();
         Place(T, start, Length(index));
@@ -237,7 +237,7 @@ void TRowCollectionItem::FirstPass(int C, bool& Stop)
 {
     TDizCustomToolBar* t = ToolBar(C);
     {
-        plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*t), true);
+        plat::TScopedRestore<bool> bypass(Docking(*t).AllowBoundChange(), true);
         if (Horizontal() && t->Top() != FRowRect.Top)
             t->SetBounds(t->Left(), FRowRect.Top, t->Width(), t->Height());
         else if (!Horizontal() && t->Left() != FRowRect.Left)
@@ -593,7 +593,8 @@ void TRowCollection::ArrangeRows()
     for (int i = 0; i < Count(); ++i) {
         TRowCollectionItem* row = GetItem(i);
         row->ArrangeToolBars();
-        int start = row->RowStart() + row->Off();
+        const plat::TRect& rect = row->RowRect();
+        int start = (horizontal ? rect.Left : rect.Top) + OffSetX();
         for (int k = 0; k < row->Count(); ++k) {
             TDizCustomToolBar* t = row->ToolBar(k);
             if (!t->Visible())
@@ -602,7 +603,7 @@ void TRowCollection::ArrangeRows()
                 t->SetLeft(start);
             else
                 t->SetTop(start);
-            start = (horizontal ? t->Left() + t->Width() : t->Top() + t->Height()) + row->Off();
+            start = (horizontal ? t->Left() + t->Width() : t->Top() + t->Height()) + OffSetX();
         }
     }
 }
@@ -701,7 +702,7 @@ void TRowCollection::ChooseRow(TDizCustomToolBar* T, int& ACross, int& AThicknes
     const int thickness = HorizontalRows ? T->Height() : T->Width();
     if (AThickness != thickness) {
         {
-            plat::TScopedRestore<bool> bypass(TToolBarDocking::AllowBoundChange(*T), true);
+            plat::TScopedRestore<bool> bypass(Docking(*T).AllowBoundChange(), true);
             if (HorizontalRows)
                 T->SetBounds(T->Left(), T->Top(), T->Width(), AThickness);
             else

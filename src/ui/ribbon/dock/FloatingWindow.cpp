@@ -65,7 +65,7 @@ TFloatingWindow::~TFloatingWindow()
 {
     MarkDestroying();
     if (FDizCustomToolBar)
-        TToolBarDocking::ForgetWindow(*FDizCustomToolBar, this, { Left(), Top() });
+        Docking(*FDizCustomToolBar).ForgetWindow(this, { Left(), Top() });
 }
 
 void TFloatingWindow::SetDizCustomToolBar(TDizCustomToolBar* Value)

@@ -20,6 +20,8 @@ public:
     TDizCustomToolBar* DizCustomToolBar() const { return FDizCustomToolBar; }
     // Takes the toolbar and sizes itself around it.
     void SetDizCustomToolBar(TDizCustomToolBar* Value);
+    // The toolbar let the window go: nothing is sized or hidden for it any more.
+    void ForgetToolBar() { FDizCustomToolBar = nullptr; }
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
     plat::TColor BorderColor() const { return FBorderColor; }
@@ -38,8 +40,6 @@ public:
     plat::TControl* Frame() const { return FFrame; }
 
 private:
-    friend class TDizCustomToolBar;
-    friend class TToolBarDocking;
     bool Step(bool Outwards);
     void Undo(int X, int Y);
     // Sets the row count; with KeepFar the edge opposite the dragged one stays on the screen.

@@ -12,6 +12,7 @@
 #include "platform/forms/ControlMessages.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,200 +45,233 @@ void CollectPanels(plat::TControl* Root, std::vector<TDizDockPanel*>& Out)
 
 } // namespace
 
-bool TToolBarDocking::DockingParent(TDizCustomToolBar& B, plat::TControl* AParent)
+std::unique_ptr<IToolBarDocking> toolbarhost::MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar)
 {
-    return dynamic_cast<TDizDockPanel*>(AParent) || dynamic_cast<TFloatingWindow*>(AParent);
+    return std::make_unique<TToolBarDocking>(Site, Bar);
 }
 
-void TToolBarDocking::LeaveDock(TDizCustomToolBar& B)
+TToolBarDocking& Docking(TDizCustomToolBar& Bar)
 {
-    if (B.FCurrentDock)
-        B.FCurrentDock->UndockToolBar(&B);
-    B.FCurrentDock = nullptr;
+    return static_cast<TToolBarDocking&>(Bar.Docking());
 }
 
-void TToolBarDocking::EnterDockPanel(TDizCustomToolBar& B, TDizDockPanel* Panel, plat::TControl* OldParent)
+TToolBarDocking::TToolBarDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar)
+    : FSite(Site)
+    , FBar(Bar)
 {
-    if (Panel == B.FCurrentDock)
-        return;
-    TDizDockPanel* previous = B.FCurrentDock;
-    const bool fromFloating = B.FToolBarState == TToolBarState::tsFloating;
-    if (Panel->Frozen() && Panel->FindRowForToolBar(&B) < 0) {
-        // Refused: the toolbar goes back where it was, as it was.
-        B.plat::TCustomControl::SetParent(OldParent);
-        return;
-    }
-    TToolBarDocking::LeaveDock(B);
-    if (fromFloating) {
-        B.FFloating.FFormHook.reset();
-        if (B.Horizontal()) {
-            plat::TScopedRestore<bool> bypass(B.FAllowBoundChange, true);
-            B.Constraints().SetMinHeight(0);
-            B.Constraints().SetMaxHeight(0);
-            B.SetHeight(B.FSizeAtDock);
-        }
-    }
-    B.FToolBarState = TToolBarState::tsDocked;
-    if (Panel->DockToolBar(&B) < 0) {
-        B.FToolBarState = B.FOldState;
-        B.plat::TCustomControl::SetParent(OldParent);
-        if (previous)
-            previous->DockToolBar(&B);
-        return;
-    }
-    B.FLastDock = Panel;
-    B.SetParentStyler(B.FParentStyler);
-    if (B.FFloating.FFloatingWindow)
-        B.FFloating.FFloatingWindow->Hide();
-    B.ArrangeControls(true);
-    if (!B.ComponentState().csLoading && B.OnDocked)
-        B.OnDocked(&B, Panel);
+    FFloating.FOwner = Bar.Owner();
+    FPersistence.Settings.reset(new TPersistence(&Bar));
+    FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
 }
 
-void TToolBarDocking::EnterFloatingWindow(TDizCustomToolBar& B)
+bool TToolBarDocking::Horizontal() const
 {
-    B.FToolBarState = TToolBarState::tsFloating;
-    TToolBarDocking::LeaveDock(B);
-    if (!B.Horizontal())
-        B.SetPosition(TDockAlign::daTop);
-    {
-        plat::TScopedRestore<bool> bypass(B.FAllowBoundChange, true);
-        B.SetHeight(B.Height() + B.FCaptionHeight);
-    }
-    B.ArrangeControls(true);
-    if (!B.ComponentState().csLoading && B.OnUnDocked)
-        B.OnUnDocked(&B);
+    return FBar.Position() == TDockAlign::daTop || FBar.Position() == TDockAlign::daBottom;
 }
 
-void TDizCustomToolBar::SetDizDockPanel(TDizDockPanel* Value)
+int TToolBarDocking::ControlLength(const plat::TControl* Control) const
 {
-    if (!Value || Value == FCurrentDock)
-        return;
-    SetParent(Value);
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock == Value)
-        TToolBarDocking::DropFloatingWindow(*this);
+    return Horizontal() ? Control->Width() : Control->Height();
 }
 
-void TDizCustomToolBar::Dock(TDizDockPanel* NewDockSite)
+bool TToolBarDocking::EnterParent(plat::TControl* AParent, plat::TControl* OldParent, TToolBarState OldState)
 {
-    if (!NewDockSite)
-        return;
-    const bool wasFloating = FToolBarState == TToolBarState::tsFloating;
-    SetParent(NewDockSite);
-    if (wasFloating && FToolBarState == TToolBarState::tsDocked)
-        TToolBarDocking::DropFloatingWindow(*this);
-}
-
-void TToolBarDocking::DropFloatingWindow(TDizCustomToolBar& B)
-{
-    B.FFloating.FFormHook.reset();
-    TFloatingWindow* window = B.FFloating.FFloatingWindow;
-    if (!window)
-        return;
-    B.FFloating.FFloatingWindow = nullptr;
-    window->FDizCustomToolBar = nullptr;
-    if (B.Parent() == window)
-        B.plat::TCustomControl::SetParent(nullptr);
-    plat::Free(window);
-}
-
-bool TDizCustomToolBar::CanDockTo(const TDizDockPanel* Panel) const
-{
-    if (!Panel || !(FDockableTo & DockableBit(Panel->DockAlign())))
+    if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
+        EnterDockPanel(panel, OldParent, OldState);
+    else if (dynamic_cast<TFloatingWindow*>(AParent))
+        EnterFloatingWindow();
+    else
         return false;
-    if (Panel->Frozen())
-        return Panel->FindRowForToolBar(this) >= 0;
     return true;
 }
 
-void TDizCustomToolBar::SetToolBarFloating(plat::TPoint P)
+void TToolBarDocking::LeaveDock()
 {
-    if (FFloating.FFloatingWindow || FToolBarState == TToolBarState::tsFloating) {
+    if (FState.FCurrentDock)
+        FState.FCurrentDock->UndockToolBar(&FBar);
+    FState.FCurrentDock = nullptr;
+}
+
+void TToolBarDocking::EnterDockPanel(TDizDockPanel* Panel, plat::TControl* OldParent, TToolBarState OldState)
+{
+    if (Panel == FState.FCurrentDock)
+        return;
+    TDizDockPanel* previous = FState.FCurrentDock;
+    const bool fromFloating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    if (Panel->Frozen() && Panel->FindRowForToolBar(&FBar) < 0) {
+        // Refused: the toolbar goes back where it was, as it was.
+        FSite.ReparentForDocking(OldParent);
+        return;
+    }
+    LeaveDock();
+    if (fromFloating) {
+        FFloating.FFormHook.reset();
+        if (Horizontal()) {
+            plat::TScopedRestore<bool> bypass(FSite.BoundChangeAllowed(), true);
+            FBar.Constraints().SetMinHeight(0);
+            FBar.Constraints().SetMaxHeight(0);
+            FBar.SetHeight(FBar.SizeAtDock());
+        }
+    }
+    FSite.SetDockingState(TToolBarState::tsDocked);
+    if (Panel->DockToolBar(&FBar) < 0) {
+        FSite.SetDockingState(OldState);
+        FSite.ReparentForDocking(OldParent);
+        if (previous)
+            previous->DockToolBar(&FBar);
+        return;
+    }
+    FState.FLastDock = Panel;
+    FBar.SetParentStyler(FBar.ParentStyler());
+    if (FFloating.FFloatingWindow)
+        FFloating.FFloatingWindow->Hide();
+    FSite.ArrangeForDocking(true);
+    if (!FBar.ComponentState().csLoading && FBar.OnDocked)
+        FBar.OnDocked(&FBar, Panel);
+}
+
+void TToolBarDocking::EnterFloatingWindow()
+{
+    FSite.SetDockingState(TToolBarState::tsFloating);
+    LeaveDock();
+    if (!Horizontal())
+        FBar.SetPosition(TDockAlign::daTop);
+    {
+        plat::TScopedRestore<bool> bypass(FSite.BoundChangeAllowed(), true);
+        FBar.SetHeight(FBar.Height() + FBar.CaptionHeight());
+    }
+    FSite.ArrangeForDocking(true);
+    if (!FBar.ComponentState().csLoading && FBar.OnUnDocked)
+        FBar.OnUnDocked(&FBar);
+}
+
+void TToolBarDocking::SetDizDockPanel(TDizDockPanel* Value)
+{
+    if (!Value || Value == FState.FCurrentDock)
+        return;
+    FBar.SetParent(Value);
+    if (FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock == Value)
+        DropFloatingWindow();
+}
+
+void TToolBarDocking::Dock(TDizDockPanel* NewDockSite)
+{
+    if (!NewDockSite)
+        return;
+    const bool wasFloating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    FBar.SetParent(NewDockSite);
+    if (wasFloating && FBar.ToolBarState() == TToolBarState::tsDocked)
+        DropFloatingWindow();
+}
+
+void TToolBarDocking::DropFloatingWindow()
+{
+    FFloating.FFormHook.reset();
+    TFloatingWindow* window = FFloating.FFloatingWindow;
+    if (!window)
+        return;
+    FFloating.FFloatingWindow = nullptr;
+    window->ForgetToolBar();
+    if (FBar.Parent() == window)
+        FSite.ReparentForDocking(nullptr);
+    plat::Free(window);
+}
+
+bool TToolBarDocking::CanDockTo(const TDizDockPanel* Panel) const
+{
+    if (!Panel || !(FState.FDockableTo & DockableBit(Panel->DockAlign())))
+        return false;
+    if (Panel->Frozen())
+        return Panel->FindRowForToolBar(&FBar) >= 0;
+    return true;
+}
+
+void TToolBarDocking::SetToolBarFloating(plat::TPoint P)
+{
+    if (FFloating.FFloatingWindow || FBar.ToolBarState() == TToolBarState::tsFloating) {
         if (FFloating.FFloatingWindow)
             FFloating.FFloatingWindow->SetBounds(
                 P.X, P.Y, FFloating.FFloatingWindow->Width(), FFloating.FFloatingWindow->Height());
         return;
     }
-    TToolBarDocking::CreateFloatingWindow(*this, P.X, P.Y, true);
+    CreateFloatingWindow(P.X, P.Y, true);
 }
 
-void TToolBarDocking::CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint)
+void TToolBarDocking::CreateFloatingWindow(int X, int Y, bool UsePoint)
 {
-    if (B.IsPageHost() || toolbarhost::IsCompactWindow(B.Parent()) || B.FFloating.FFloatingWindow
-        || B.FToolBarState == TToolBarState::tsFloating)
+    if (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent())
+        || FFloating.FFloatingWindow || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     // A toolbar never docked follows the form it lies on.
-    plat::TForm* form = FormAbove(B.FLastDock ? static_cast<plat::TControl*>(B.FLastDock) : &B);
-    auto* window = new TFloatingWindow(B.FFloating.FOwner);
-    TCustomZuzAdirAdoStyler* styler = B.FCurrentToolBarStyler;
+    plat::TForm* form = FormAbove(FState.FLastDock ? static_cast<plat::TControl*>(FState.FLastDock) : &FBar);
+    auto* window = new TFloatingWindow(FFloating.FOwner);
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
     window->SetBorderWidth(styler->FloatingWindowBorderWidth());
     window->SetBorderColor(styler->FloatingWindowBorderColor());
     const plat::TColor to = styler->Color().ColorTo();
     window->SetColor(to == plat::clNone ? styler->Color().Color() : to);
     const plat::TPoint at = UsePoint ? plat::TPoint { X, Y } : plat::GetCursorPos();
-    B.FSizeAtDock = B.CalcSizeAtDock(true);
-    B.ShowAllHiddenControls();
-    B.FFloating.FFloatingWindow = window;
-    B.FFloating.FLastWindowPlace.reset();
-    B.SetParent(window);
-    window->SetDizCustomToolBar(&B);
+    FSite.SetDockingSizeAtDock(FBar.CalcSizeAtDock(true));
+    FBar.ShowAllHiddenControls();
+    FFloating.FFloatingWindow = window;
+    FFloating.FLastWindowPlace.reset();
+    FBar.SetParent(window);
+    window->SetDizCustomToolBar(&FBar);
     window->SetBounds(at.X, at.Y, window->Width(), window->Height());
-    B.FFloating.FParentForm = form;
-    B.FFloating.FFormHook.reset(new plat::TFormHook(form));
-    B.FFloating.FFormHook->AfterHide
-        = [bar = &B](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*bar, false); };
-    B.FFloating.FFormHook->BeforeShow
-        = [bar = &B](plat::TObject*) { TToolBarDocking::FollowFormVisibility(*bar, true); };
-    B.FFloating.FFormHook->AfterWindowStateChange = [bar = &B, form](plat::TObject*) {
-        TToolBarDocking::FollowFormVisibility(
-            *bar, form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
+    FFloating.FParentForm = form;
+    FFloating.FFormHook.reset(new plat::TFormHook(form));
+    // The hook goes with this part, before the toolbar.
+    FFloating.FFormHook->AfterHide = [this](plat::TObject*) { FollowFormVisibility(false); };
+    FFloating.FFormHook->BeforeShow = [this](plat::TObject*) { FollowFormVisibility(true); };
+    FFloating.FFormHook->AfterWindowStateChange = [this, form](plat::TObject*) {
+        FollowFormVisibility(form->WindowState() != plat::TWindowState::wsMinimized && form->Visible());
     };
     if (form && form->Visible()) {
         window->Show();
     } else {
         window->Hide();
-        B.FFloating.FAutoHiding = true;
+        FFloating.FAutoHiding = true;
     }
 }
 
-void TToolBarDocking::FollowFormVisibility(TDizCustomToolBar& B, bool Showing)
+void TToolBarDocking::FollowFormVisibility(bool Showing)
 {
-    TFloatingWindow* window = B.FFloating.FFloatingWindow;
-    if (!window || B.FToolBarState != TToolBarState::tsFloating)
+    TFloatingWindow* window = FFloating.FFloatingWindow;
+    if (!window || FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
     if (!Showing && window->Visible()) {
         window->Hide();
-        B.FFloating.FAutoHiding = true;
-    } else if (Showing && !window->Visible() && B.FFloating.FAutoHiding) {
-        B.FFloating.FAutoHiding = false;
+        FFloating.FAutoHiding = true;
+    } else if (Showing && !window->Visible() && FFloating.FAutoHiding) {
+        FFloating.FAutoHiding = false;
         window->Show();
     }
 }
 
-void TToolBarDocking::CloseFloatingToolBar(TDizCustomToolBar& B)
+void TToolBarDocking::CloseFloatingToolBar()
 {
-    if (B.FToolBarState != TToolBarState::tsFloating)
+    if (FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
-    if (B.FFloating.FAutoDockOnClose && B.FLastDock) {
-        B.SetParent(B.FLastDock);
-        TToolBarDocking::DropFloatingWindow(*&B);
+    if (FFloating.FAutoDockOnClose && FState.FLastDock) {
+        FBar.SetParent(FState.FLastDock);
+        DropFloatingWindow();
         return;
     }
-    if (B.FFloating.FFloatingWindow)
-        B.FFloating.FFloatingWindow->Hide();
-    B.FFloating.FAutoHiding = false;
-    B.Hide();
-    if (B.OnClose)
-        B.OnClose(&B);
+    if (FFloating.FFloatingWindow)
+        FFloating.FFloatingWindow->Hide();
+    FFloating.FAutoHiding = false;
+    FBar.Hide();
+    if (FBar.OnClose)
+        FBar.OnClose(&FBar);
 }
 
-void TToolBarDocking::FloatingSizeChanged(TDizCustomToolBar& B)
+void TToolBarDocking::FloatingSizeChanged()
 {
-    if (B.FFloating.FFloatingWindow && B.Parent() == B.FFloating.FFloatingWindow)
-        B.FFloating.FFloatingWindow->SetWindowSize();
+    if (FFloating.FFloatingWindow && FBar.Parent() == FFloating.FFloatingWindow)
+        FFloating.FFloatingWindow->SetWindowSize();
 }
 
-plat::TRect TToolBarDocking::DockTargetRect(TDizCustomToolBar& B, TDizDockPanel* Panel)
+plat::TRect TToolBarDocking::DockTargetRect(TDizDockPanel* Panel) const
 {
     const plat::TPoint o = Panel->ClientToScreen(plat::TPoint { 0, 0 });
     plat::TRect r = plat::Rect(o.X, o.Y, o.X + Panel->Width(), o.Y + Panel->Height());
@@ -258,291 +292,350 @@ plat::TRect TToolBarDocking::DockTargetRect(TDizCustomToolBar& B, TDizDockPanel*
     return r;
 }
 
-void TToolBarDocking::CollectDockTargets(TDizCustomToolBar& B)
+void TToolBarDocking::CollectDockTargets()
 {
-    B.FFloating.FDockList.clear();
+    FFloating.FDockList.clear();
     std::vector<TDizDockPanel*> panels;
-    if (B.FDockMode == TDockMode::dmParentDockPanelOnly && B.FLastDock) {
-        panels.push_back(B.FLastDock);
-    } else if (B.FDockMode == TDockMode::dmAllParentDockPanels && B.FLastDock && B.FLastDock->Parent()) {
-        plat::TControl* p = B.FLastDock->Parent();
+    if (FState.FDockMode == TDockMode::dmParentDockPanelOnly && FState.FLastDock) {
+        panels.push_back(FState.FLastDock);
+    } else if (FState.FDockMode == TDockMode::dmAllParentDockPanels && FState.FLastDock
+        && FState.FLastDock->Parent()) {
+        plat::TControl* p = FState.FLastDock->Parent();
         for (int i = 0; i < p->ControlCount(); ++i)
             if (auto* panel = dynamic_cast<TDizDockPanel*>(p->Controls(i)))
                 panels.push_back(panel);
-    } else if (plat::TForm* form = FormAbove(B.FLastDock ? static_cast<plat::TControl*>(B.FLastDock) : &B)) {
+    } else if (plat::TForm* form
+        = FormAbove(FState.FLastDock ? static_cast<plat::TControl*>(FState.FLastDock) : &FBar)) {
         CollectPanels(form, panels);
     }
     for (TDizDockPanel* panel : panels)
-        if (panel && !Inside(panel, &B) && panel->Showing() && B.CanDockTo(panel))
-            B.FFloating.FDockList.emplace_back(panel, TToolBarDocking::DockTargetRect(B, panel));
+        if (panel && !Inside(panel, &FBar) && panel->Showing() && FBar.CanDockTo(panel))
+            FFloating.FDockList.emplace_back(panel, DockTargetRect(panel));
 }
 
-void TToolBarDocking::TrackDrag(TDizCustomToolBar& B, plat::TShiftState, int X, int Y)
+void TToolBarDocking::TrackDrag(int X, int Y)
 {
-    TToolBarDocking::CollectDockTargets(*&B);
-    B.FFloating.FOldMouseX = X;
-    B.FFloating.FOldMouseY = Y;
-    plat::SetCaptureControl(&B);
-    B.FFloating.FDragging = true;
+    CollectDockTargets();
+    FFloating.FOldMouseX = X;
+    FFloating.FOldMouseY = Y;
+    plat::SetCaptureControl(&FBar);
+    FFloating.FDragging = true;
 }
 
-void TToolBarDocking::StopDrag(TDizCustomToolBar& B)
+void TToolBarDocking::StopDrag()
 {
     if (plat::Screen().Cursor() == plat::crSizeAll)
         plat::Screen().SetCursor(plat::crDefault);
-    B.FFloating.FDragging = false;
-    if (plat::GetCaptureControl() == &B)
+    FFloating.FDragging = false;
+    if (plat::GetCaptureControl() == &FBar)
         plat::ReleaseCapture();
-    B.FFloating.FDockList.clear();
+    FFloating.FDockList.clear();
 }
 
-void TToolBarDocking::DragMove(TDizCustomToolBar& B, plat::TShiftState, int X, int Y)
+void TToolBarDocking::DragMove(int X, int Y)
 {
-    if (!B.FFloating.FDragging)
+    if (!FFloating.FDragging)
         return;
     // The pointer on the screen, taken before the toolbar or its window moves under it: a jump
     // would otherwise be hit-tested one jump further on.
-    const plat::TPoint screen = B.ClientToScreen(plat::TPoint { X, Y });
-    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow) {
-        const plat::TPoint p = B.ClientToScreen(
-            plat::TPoint { X - B.FFloating.FOldMouseX + B.Left(), Y - B.FFloating.FOldMouseY + B.Top() });
-        TFloatingWindow* w = B.FFloating.FFloatingWindow;
+    const plat::TPoint screen = FBar.ClientToScreen(plat::TPoint { X, Y });
+    if (FBar.ToolBarState() == TToolBarState::tsFloating && FFloating.FFloatingWindow) {
+        const plat::TPoint p = FBar.ClientToScreen(
+            plat::TPoint { X - FFloating.FOldMouseX + FBar.Left(), Y - FFloating.FOldMouseY + FBar.Top() });
+        TFloatingWindow* w = FFloating.FFloatingWindow;
         w->SetBounds(p.X, p.Y, w->Width(), w->Height());
     }
     bool leave = false;
-    if (B.FToolBarState == TToolBarState::tsDocked && B.FCurrentDock) {
-        const bool horizontal = B.Horizontal();
-        const int r0 = B.FRow;
+    if (FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock) {
+        const bool horizontal = Horizontal();
+        const int r0 = FState.FRow;
         // Along the row (X for horizontal toolbars), and across it.
         const int along = horizontal ? X : Y, across = horizontal ? Y : X;
-        const int oldStart = horizontal ? B.Left() : B.Top();
-        const int thick = horizontal ? B.Height() : B.Width();
-        const int length = horizontal ? B.Width() : B.Height();
-        const int requested
-            = oldStart + along - (horizontal ? B.FFloating.FOldMouseX : B.FFloating.FOldMouseY);
+        const int oldStart = horizontal ? FBar.Left() : FBar.Top();
+        const int thick = horizontal ? FBar.Height() : FBar.Width();
+        const int length = horizontal ? FBar.Width() : FBar.Height();
+        const int requested = oldStart + along - (horizontal ? FFloating.FOldMouseX : FFloating.FOldMouseY);
         if (horizontal)
-            B.SetLeft(requested);
+            FBar.SetLeft(requested);
         else
-            B.SetTop(requested);
+            FBar.SetTop(requested);
         if (across > thick || across < 0) {
             const int shift = across > thick ? across - thick : across;
             if (horizontal)
-                B.SetTop(B.Top() + shift);
+                FBar.SetTop(FBar.Top() + shift);
             else
-                B.SetLeft(B.Left() + shift);
+                FBar.SetLeft(FBar.Left() + shift);
         }
-        const int cross = horizontal ? B.Top() : B.Left();
-        const int panelThick = horizontal ? B.FCurrentDock->Height() : B.FCurrentDock->Width();
-        const int panelLength = horizontal ? B.FCurrentDock->Width() : B.FCurrentDock->Height();
+        const int cross = horizontal ? FBar.Top() : FBar.Left();
+        const int panelThick = horizontal ? FState.FCurrentDock->Height() : FState.FCurrentDock->Width();
+        const int panelLength = horizontal ? FState.FCurrentDock->Width() : FState.FCurrentDock->Height();
         if (across != cross)
-            leave = (across > thick && B.FRow == r0 && across + cross > panelThick + 26)
-                || (across < 0 && B.FRow == r0 && across + cross < -26);
-        const int start = horizontal ? B.Left() : B.Top();
+            leave = (across > thick && FState.FRow == r0 && across + cross > panelThick + 26)
+                || (across < 0 && FState.FRow == r0 && across + cross < -26);
+        const int start = horizontal ? FBar.Left() : FBar.Top();
         if (!leave && start != requested)
             leave = (requested > length && requested > panelLength + 26)
                 || (requested <= length && along < 0 && along + oldStart < -26);
         // The end corners take the dock background again.
-        B.Invalidate();
+        FBar.Invalidate();
     }
-    if (!B.FAllowFloating)
+    if (!FState.FAllowFloating)
         leave = false;
-    if (!leave && B.FToolBarState != TToolBarState::tsFloating)
+    if (!leave && FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
-    for (const auto& [panel, rect] : B.FFloating.FDockList) {
-        if (panel == B.Parent()
+    for (const auto& [panel, rect] : FFloating.FDockList) {
+        if (panel == FBar.Parent()
             || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top
                 && screen.Y < rect.Bottom))
             continue;
-        B.SetParent(panel);
-        if (B.FCurrentDock == panel) {
-            B.FFloating.FOldMouseX = 1;
-            TToolBarDocking::DropFloatingWindow(*&B);
+        FBar.SetParent(panel);
+        if (FState.FCurrentDock == panel) {
+            FFloating.FOldMouseX = 1;
+            DropFloatingWindow();
         }
         return;
     }
-    if (B.FToolBarState != TToolBarState::tsDocked)
+    if (FBar.ToolBarState() != TToolBarState::tsDocked)
         return;
     bool allow = true;
-    if (B.OnCanFloat)
-        B.OnCanFloat(&B, allow);
+    if (FBar.OnCanFloat)
+        FBar.OnCanFloat(&FBar, allow);
     if (!allow)
         return;
-    TToolBarDocking::CreateFloatingWindow(B, screen.X, screen.Y, true);
-    for (auto& [panel, rect] : B.FFloating.FDockList)
-        rect = TToolBarDocking::DockTargetRect(*&B, panel);
+    CreateFloatingWindow(screen.X, screen.Y, true);
+    for (auto& [panel, rect] : FFloating.FDockList)
+        rect = DockTargetRect(panel);
 }
 
-void TToolBarDocking::DragToPointer(TDizCustomToolBar& B, int X, int Y)
+void TToolBarDocking::DragToPointer(int X, int Y)
 {
     // Taken from the event's screen point: while the window manager has yet to move the floating
     // window where the last step put it, the client point of the message is off by that step.
-    const plat::TPoint at = B.ScreenToClient(plat::MessageScreenPos(&B, plat::TPoint { X, Y }));
-    TToolBarDocking::DragMove(B, 0, at.X, at.Y);
+    const plat::TPoint at = FBar.ScreenToClient(plat::MessageScreenPos(&FBar, plat::TPoint { X, Y }));
+    DragMove(at.X, at.Y);
 }
 
-void TToolBarDocking::DockingMouseDown(TDizCustomToolBar& B, int X, int Y)
+void TToolBarDocking::DockingMouseDown(int X, int Y)
 {
     const plat::TPoint p { X, Y };
-    if (B.FToolBarState == TToolBarState::tsDocked) {
-        if (B.PtOnDragGrip(p) && !B.FLocked)
-            TToolBarDocking::TrackDrag(B, 0, X, Y);
+    if (FBar.ToolBarState() == TToolBarState::tsDocked) {
+        if (FBar.PtOnDragGrip(p) && !FState.FLocked)
+            TrackDrag(X, Y);
         return;
     }
-    if (B.FToolBarState != TToolBarState::tsFloating)
+    if (FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
-    if (B.PtOnFloatingCaption(p)) {
+    if (FBar.PtOnFloatingCaption(p)) {
         if (plat::Screen().Cursor() != plat::crSizeAll)
             plat::Screen().SetCursor(plat::crSizeAll);
         // The grabbed point stays under the pointer: the toolbar lies at (Left, Top) in its window.
-        TToolBarDocking::TrackDrag(B, 0, X + 2 * B.Left(), Y + 2 * B.Top());
-    } else if (B.PtOnCustomizeButton(p) && !B.FFloating.FDownCustomizedBtn) {
-        B.FFloating.FDownCustomizedBtn = true;
-        B.Invalidate();
+        TrackDrag(X + 2 * FBar.Left(), Y + 2 * FBar.Top());
+    } else if (FBar.PtOnCustomizeButton(p) && !FFloating.FDownCustomizedBtn) {
+        FFloating.FDownCustomizedBtn = true;
+        FBar.Invalidate();
         // As the docked toolbar's right handle: the option drop-down opens (and may free the toolbar).
-        toolbarhost::OptionIndicatorClick(&B);
-    } else if (B.PtOnCloseButton(p) && !B.FFloating.FDownCloseBtn) {
-        B.FFloating.FDownCloseBtn = true;
-        B.Invalidate();
+        toolbarhost::OptionIndicatorClick(&FBar);
+    } else if (FBar.PtOnCloseButton(p) && !FFloating.FDownCloseBtn) {
+        FFloating.FDownCloseBtn = true;
+        FBar.Invalidate();
     }
 }
 
-void TToolBarDocking::DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool LeftDown)
+void TToolBarDocking::DockingMouseMove(int X, int Y, bool LeftDown)
 {
     const plat::TPoint p { X, Y };
-    if (!LeftDown && !B.FLocked) {
+    if (!LeftDown && !FState.FLocked) {
         // The grip shows that it moves the toolbar.
-        if (B.PtOnDragGrip(p) && B.Cursor() != plat::crSizeAll) {
-            B.FFloating.FOldCursor = B.Cursor();
-            B.SetCursor(plat::crSizeAll);
-        } else if (!B.PtOnDragGrip(p) && B.Cursor() == plat::crSizeAll) {
-            B.SetCursor(B.FFloating.FOldCursor);
+        if (FBar.PtOnDragGrip(p) && FBar.Cursor() != plat::crSizeAll) {
+            FFloating.FOldCursor = FBar.Cursor();
+            FBar.SetCursor(plat::crSizeAll);
+        } else if (!FBar.PtOnDragGrip(p) && FBar.Cursor() == plat::crSizeAll) {
+            FBar.SetCursor(FFloating.FOldCursor);
         }
     }
-    if (B.FToolBarState == TToolBarState::tsFloating) {
-        const bool hotOption = B.PtOnCustomizeButton(p), hotClose = B.PtOnCloseButton(p);
-        if (hotOption != B.FFloating.FHotCustomizedBtn || hotClose != B.FFloating.FHotCloseBtn) {
-            B.FFloating.FHotCustomizedBtn = hotOption;
-            B.FFloating.FHotCloseBtn = hotClose;
-            B.Invalidate();
+    if (FBar.ToolBarState() == TToolBarState::tsFloating) {
+        const bool hotOption = FBar.PtOnCustomizeButton(p), hotClose = FBar.PtOnCloseButton(p);
+        if (hotOption != FFloating.FHotCustomizedBtn || hotClose != FFloating.FHotCloseBtn) {
+            FFloating.FHotCustomizedBtn = hotOption;
+            FFloating.FHotCloseBtn = hotClose;
+            FBar.Invalidate();
         }
     }
     // The disabled-control hints use the control recorded here.
     plat::TControl* under = nullptr;
-    for (int i = B.ControlCount() - 1; i >= 0 && !under; --i) {
-        plat::TControl* c = B.Controls(i);
+    for (int i = FBar.ControlCount() - 1; i >= 0 && !under; --i) {
+        plat::TControl* c = FBar.Controls(i);
         if (c->Visible() && X >= c->Left() && X < c->Left() + c->Width() && Y >= c->Top()
             && Y < c->Top() + c->Height())
             under = c;
     }
-    B.FHintCtrl = under;
+    FBar.SetHintControl(under);
 }
 
-void TToolBarDocking::DockingMouseUp(TDizCustomToolBar& B, int X, int Y)
+void TToolBarDocking::DockingMouseUp(int X, int Y)
 {
-    if (B.FToolBarState != TToolBarState::tsFloating)
+    if (FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
-    if (B.FFloating.FDownCustomizedBtn) {
-        B.FFloating.FDownCustomizedBtn = false;
-        B.Invalidate();
+    if (FFloating.FDownCustomizedBtn) {
+        FFloating.FDownCustomizedBtn = false;
+        FBar.Invalidate();
     }
-    if (B.FFloating.FDownCloseBtn) {
-        B.FFloating.FDownCloseBtn = false;
-        B.FFloating.FHotCloseBtn = false;
-        B.Invalidate();
-        if (B.PtOnCloseButton(plat::TPoint { X, Y }))
-            TToolBarDocking::CloseFloatingToolBar(B);
+    if (FFloating.FDownCloseBtn) {
+        FFloating.FDownCloseBtn = false;
+        FFloating.FHotCloseBtn = false;
+        FBar.Invalidate();
+        if (FBar.PtOnCloseButton(plat::TPoint { X, Y }))
+            CloseFloatingToolBar();
     }
 }
 
-bool TToolBarDocking::DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before)
+bool TToolBarDocking::DockingMessage(plat::TMessage& Message, bool Before)
 {
     const int x = plat::LoWordSigned(Message.LParam), y = plat::HiWordSigned(Message.LParam);
     switch (Message.Msg) {
     case plat::WM_LBUTTONDOWN:
-        if (!Before && !B.FFloating.FDragging && !B.ComponentState().csDesigning)
-            TToolBarDocking::DockingMouseDown(B, x, y);
+        if (!Before && !FFloating.FDragging && !FBar.ComponentState().csDesigning)
+            DockingMouseDown(x, y);
         return false;
     case plat::WM_MOUSEMOVE:
         if (Before)
             return false;
-        if (B.FFloating.FDragging)
-            TToolBarDocking::DragToPointer(B, x, y);
+        if (FFloating.FDragging)
+            DragToPointer(x, y);
         else
-            TToolBarDocking::DockingMouseMove(B, x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
+            DockingMouseMove(x, y, (Message.WParam & plat::MK_LBUTTON) != 0);
         return false;
     case plat::WM_LBUTTONUP: {
         const plat::TPoint p { x, y };
-        if (Before && B.FFloating.FDragging) {
+        if (Before && FFloating.FDragging) {
             // The drag takes its release, before the press's capture ends it: where the button goes
             // up decides, also when no motion reached that place; no click follows a drag.
-            TToolBarDocking::DragToPointer(B, x, y);
-            TToolBarDocking::StopDrag(B);
+            DragToPointer(x, y);
+            StopDrag();
             return true;
         }
         if (!Before) {
-            TToolBarDocking::DockingMouseUp(B, x, y);
+            DockingMouseUp(x, y);
             return false;
         }
-        if (B.FToolBarState == TToolBarState::tsDocked && (B.PtOnDragGrip(p) || B.PtOnRightHandle(p)))
-            B.FSupressClick = true;
-        else if (B.FToolBarState == TToolBarState::tsFloating
-            && (B.PtOnFloatingCaption(p) || B.PtOnCustomizeButton(p) || B.PtOnCloseButton(p)))
-            B.FSupressClick = true;
+        if (FBar.ToolBarState() == TToolBarState::tsDocked
+            && (FBar.PtOnDragGrip(p) || FBar.PtOnRightHandle(p)))
+            FSupressClick = true;
+        else if (FBar.ToolBarState() == TToolBarState::tsFloating
+            && (FBar.PtOnFloatingCaption(p) || FBar.PtOnCustomizeButton(p) || FBar.PtOnCloseButton(p)))
+            FSupressClick = true;
         return false;
     }
     case plat::CM_MOUSELEAVE:
         if (!Before)
-            MouseLeft(B);
+            MouseLeft();
         return false;
     case plat::WM_CAPTURECHANGED:
-        if (!Before && B.FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != &B)
-            TToolBarDocking::StopDrag(B);
+        if (!Before && FFloating.FDragging && reinterpret_cast<plat::TControl*>(Message.LParam) != &FBar)
+            StopDrag();
         return false;
     case plat::CM_VISIBLECHANGED:
-        TToolBarDocking::VisibilityChanged(B, Before);
+        VisibilityChanged(Before);
         return false;
     default:
         return false;
     }
 }
 
-void TToolBarDocking::MouseLeft(TDizCustomToolBar& B)
+void TToolBarDocking::MouseLeft()
 {
-    if (B.FFloating.FDragging)
+    if (FFloating.FDragging)
         return;
-    if (B.Cursor() == plat::crSizeAll)
-        B.SetCursor(B.FFloating.FOldCursor);
-    TToolBarFloatingState& f = B.FFloating;
-    if (B.FToolBarState == TToolBarState::tsFloating
+    if (FBar.Cursor() == plat::crSizeAll)
+        FBar.SetCursor(FFloating.FOldCursor);
+    TToolBarFloatingState& f = FFloating;
+    if (FBar.ToolBarState() == TToolBarState::tsFloating
         && (f.FHotCustomizedBtn || f.FDownCustomizedBtn || f.FHotCloseBtn || f.FDownCloseBtn)) {
         f.FHotCustomizedBtn = f.FDownCustomizedBtn = f.FHotCloseBtn = f.FDownCloseBtn = false;
-        B.Invalidate();
+        FBar.Invalidate();
     }
     // A page or compact toolbar's hover colour fades out in TToolBarHoverGlow.
 }
 
-void TToolBarDocking::VisibilityChanged(TDizCustomToolBar& B, bool Before)
+void TToolBarDocking::VisibilityChanged(bool Before)
 {
-    const bool designing = B.ComponentState().csDesigning;
-    const bool docked = B.FToolBarState == TToolBarState::tsDocked && B.FCurrentDock && !designing;
+    const bool designing = FBar.ComponentState().csDesigning;
+    const bool docked = FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock && !designing;
     if (Before) {
-        if (B.Visible() && docked)
-            B.FCurrentDock->ToolBarVisibilityChanged(&B);
+        if (FBar.Visible() && docked)
+            FState.FCurrentDock->ToolBarVisibilityChanged(&FBar);
         return;
     }
-    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow) {
-        B.FFloating.FAutoHiding = B.Visible();
-        B.FFloating.FFloatingWindow->SetVisible(B.Visible());
-    } else if (!B.Visible() && docked) {
-        B.FCurrentDock->ToolBarVisibilityChanged(&B);
+    if (FBar.ToolBarState() == TToolBarState::tsFloating && FFloating.FFloatingWindow) {
+        FFloating.FAutoHiding = FBar.Visible();
+        FFloating.FFloatingWindow->SetVisible(FBar.Visible());
+    } else if (!FBar.Visible() && docked) {
+        FState.FCurrentDock->ToolBarVisibilityChanged(&FBar);
     }
 }
 
-void TDizCustomToolBar::Click()
+bool TToolBarDocking::TakeSuppressedClick()
 {
-    if (FSupressClick) {
-        FSupressClick = false;
+    const bool suppressed = FSupressClick;
+    FSupressClick = false;
+    return suppressed;
+}
+
+void TToolBarDocking::ToolBarGoing()
+{
+    if (FFloating.FDragging)
+        StopDrag();
+    // The panel's rows forget the toolbar before it goes.
+    LeaveDock();
+    FFloating.FFormHook.reset();
+    DropFloatingWindow();
+}
+
+void TToolBarDocking::SetAllowFloating(bool Value)
+{
+    if (!Value && FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
-    }
-    plat::TCustomControl::Click();
+    FState.FAllowFloating = Value;
+}
+
+void TToolBarDocking::SetLocked(bool Value)
+{
+    if (Value && FBar.ToolBarState() == TToolBarState::tsFloating)
+        return;
+    FState.FLocked = Value;
+}
+
+void TToolBarDocking::ForgetPanel(const TDizDockPanel* Panel)
+{
+    if (FState.FCurrentDock == Panel)
+        FState.FCurrentDock = nullptr;
+    if (FState.FLastDock == Panel)
+        FState.FLastDock = nullptr;
+    FState.FRow = -1;
+}
+
+void TToolBarDocking::ForgetWindow(const TFloatingWindow* Window, plat::TPoint Place)
+{
+    if (FFloating.FFloatingWindow != Window)
+        return;
+    FFloating.FFloatingWindow = nullptr;
+    FFloating.FLastWindowPlace = Place;
+}
+
+void TToolBarDocking::ConstrainBounds(int& ALeft, int& ATop, int& AWidth, int& AHeight)
+{
+    if (FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock && !FSite.BoundChangeAllowed())
+        FState.FCurrentDock->ConstrainToolBarBounds(&FBar, ALeft, ATop, AWidth, AHeight);
+}
+
+void TToolBarDocking::FullSizeChanged()
+{
+    if (FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock)
+        FState.FCurrentDock->ToolBarFullSizeChanged(&FBar);
+}
+
+void TToolBarDocking::UpdateDockRows()
+{
+    if (FBar.ToolBarState() == TToolBarState::tsDocked && FState.FCurrentDock)
+        FState.FCurrentDock->Rows().UpdateRows();
 }

@@ -1,67 +1,100 @@
 #pragma once
-// The toolbar's docking steps, for the toolbar's own sources: entering and leaving dock panels and
-// floating windows, the dock targets of a drag, the pointer on the toolbar's own elements, and the
-// floating window following its form.
+// The toolbar's docking and floating part: entering and leaving dock panels and floating windows,
+// the drag and its dock targets, the pointer on the toolbar's own elements (grip, floating caption
+// and its buttons), the floating window following its form, the floating rows and the toolbar's own
+// saved place. The toolbar holds it through IToolBarDocking; it reaches the toolbar through the
+// toolbar's public API and IToolBarDockingSite.
 
 #include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarDockingPart.h"
+#include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 
-class TToolBarDocking {
+struct TToolBarPositionRecord;
+
+class TToolBarDocking final : public IToolBarDocking {
 public:
-    static bool DockingParent(TDizCustomToolBar& B, plat::TControl* AParent);
-    static void LeaveDock(TDizCustomToolBar& B);
-    // A refusing panel leaves the toolbar with its previous parent and state.
-    static void EnterDockPanel(TDizCustomToolBar& B, TDizDockPanel* Panel, plat::TControl* OldParent);
-    static void EnterFloatingWindow(TDizCustomToolBar& B);
-    static void DropFloatingWindow(TDizCustomToolBar& B);
-    static void FollowFormVisibility(TDizCustomToolBar& B, bool Showing);
-    static void FloatingSizeChanged(TDizCustomToolBar& B);
-    // The panel's screen rectangle grown by 15 pixels away from its edge.
-    static plat::TRect DockTargetRect(TDizCustomToolBar& B, TDizDockPanel* Panel);
-    static void CollectDockTargets(TDizCustomToolBar& B);
-    static void DockingMouseDown(TDizCustomToolBar& B, int X, int Y);
-    static void DockingMouseMove(TDizCustomToolBar& B, int X, int Y, bool LeftDown);
-    static void MouseLeft(TDizCustomToolBar& B);
-    static void DockingMouseUp(TDizCustomToolBar& B, int X, int Y);
-    // Before and after the inherited handling; true when the message is taken.
-    static bool DockingMessage(TDizCustomToolBar& B, plat::TMessage& Message, bool Before);
-    static void VisibilityChanged(TDizCustomToolBar& B, bool Before);
+    TToolBarDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar);
+
+    // IToolBarDocking
+    const TToolBarDockingState& State() const override { return FState; }
+    const TToolBarFloatingState& FloatingState() const override { return FFloating; }
+    void SetRow(int Value) override { FState.FRow = Value; }
+    void SetDockableTo(TDockableTo Value) override { FState.FDockableTo = Value; }
+    void SetDockMode(TDockMode Value) override { FState.FDockMode = Value; }
+    void SetAllowFloating(bool Value) override;
+    void SetLocked(bool Value) override;
+    void SetAutoDockOnClose(bool Value) override { FFloating.FAutoDockOnClose = Value; }
+    TPersistence& Persistence() override { return *FPersistence.Settings; }
+    bool EnterParent(plat::TControl* AParent, plat::TControl* OldParent, TToolBarState OldState) override;
+    void LeaveDock() override;
+    void SetDizDockPanel(TDizDockPanel* Value) override;
+    void Dock(TDizDockPanel* NewDockSite) override;
+    bool CanDockTo(const TDizDockPanel* Panel) const override;
+    void SetToolBarFloating(plat::TPoint P) override;
+    bool DockingMessage(plat::TMessage& Message, bool Before) override;
+    bool TakeSuppressedClick() override;
+    void ToolBarGoing() override;
+    void ConstrainBounds(int& ALeft, int& ATop, int& AWidth, int& AHeight) override;
+    void FloatingSizeChanged() override;
+    void FullSizeChanged() override;
+    void UpdateDockRows() override;
+    int GetMaxFloatingRows() const override;
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const override;
+    void CalcFloatingSize(int& Thickness, int& Length) const override;
+    void SetFloatingRows(int Value) override;
+    void LoadPosition() override;
+    void SavePosition() override;
+
     // The drag moves the toolbar under the pointer capture; X, Y in client pixels.
-    static void TrackDrag(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
-    static void DragMove(TDizCustomToolBar& B, plat::TShiftState Shift, int X, int Y);
-    // A motion or release of the drag at the client point of its message.
-    static void DragToPointer(TDizCustomToolBar& B, int X, int Y);
-    static void StopDrag(TDizCustomToolBar& B);
-    // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
-    static void CreateFloatingWindow(TDizCustomToolBar& B, int X, int Y, bool UsePoint);
-    static void CloseFloatingToolBar(TDizCustomToolBar& B);
-    // The floating window's Left and Top when floating, else the toolbar's.
-    static plat::TPoint GetPosition(const TDizCustomToolBar& B);
-    // The floating size for the floating rows, visible controls only.
-    static void CalcFloatingSize(const TDizCustomToolBar& B, int& Thickness, int& Length);
+    void TrackDrag(int X, int Y);
+    void DragMove(int X, int Y);
+    void StopDrag();
 
     // For the dock panel, its rows and the floating window.
-    static bool& AllowBoundChange(TDizCustomToolBar& B) { return B.FAllowBoundChange; }
-    static void Refit(TDizCustomToolBar& B) { B.UpdateOverflow(); }
-    static bool PersistSettingLoaded(const TDizCustomToolBar& B)
-    {
-        return B.FPersistence.FPersistSettingLoaded;
-    }
-    static void Arrange(TDizCustomToolBar& B, bool Resize) { B.ArrangeControls(Resize); }
-    static void SetCurrentDock(TDizCustomToolBar& B, TDizDockPanel* Panel) { B.FCurrentDock = Panel; }
+    bool& AllowBoundChange() { return FSite.BoundChangeAllowed(); }
+    void Refit() { FSite.RefitForDocking(); }
+    void Arrange(bool Resize) { FSite.ArrangeForDocking(Resize); }
+    bool PersistSettingLoaded() const { return FPersistence.FPersistSettingLoaded; }
+    void SetCurrentDock(TDizDockPanel* Panel) { FState.FCurrentDock = Panel; }
     // A panel that goes: the toolbar no longer names it.
-    static void ForgetPanel(TDizCustomToolBar& B, const TDizDockPanel* Panel)
-    {
-        if (B.FCurrentDock == Panel)
-            B.FCurrentDock = nullptr;
-        if (B.FLastDock == Panel)
-            B.FLastDock = nullptr;
-        B.FRow = -1;
-    }
-    static void ForgetWindow(TDizCustomToolBar& B, const TFloatingWindow* Window, plat::TPoint Place)
-    {
-        if (B.FFloating.FFloatingWindow != Window)
-            return;
-        B.FFloating.FFloatingWindow = nullptr;
-        B.FFloating.FLastWindowPlace = Place;
-    }
+    void ForgetPanel(const TDizDockPanel* Panel);
+    // A floating window that goes before the toolbar: its place is kept for SavePosition.
+    void ForgetWindow(const TFloatingWindow* Window, plat::TPoint Place);
+
+private:
+    bool Horizontal() const;
+    int ControlLength(const plat::TControl* Control) const;
+    // A refusing panel leaves the toolbar with its previous parent and state.
+    void EnterDockPanel(TDizDockPanel* Panel, plat::TControl* OldParent, TToolBarState OldState);
+    void EnterFloatingWindow();
+    void DropFloatingWindow();
+    void FollowFormVisibility(bool Showing);
+    // The panel's screen rectangle grown by 15 pixels away from its edge.
+    plat::TRect DockTargetRect(TDizDockPanel* Panel) const;
+    void CollectDockTargets();
+    void DockingMouseDown(int X, int Y);
+    void DockingMouseMove(int X, int Y, bool LeftDown);
+    void MouseLeft();
+    void DockingMouseUp(int X, int Y);
+    void VisibilityChanged(bool Before);
+    // A motion or release of the drag at the client point of its message.
+    void DragToPointer(int X, int Y);
+    // Floats at (X, Y) on the screen with UsePoint, else at the pointer.
+    void CreateFloatingWindow(int X, int Y, bool UsePoint);
+    void CloseFloatingToolBar();
+    // The floating window's Left and Top when floating, else the toolbar's.
+    plat::TPoint GetPosition() const;
+    // A sound saved place: floats there (a record of the toolbar's own name and floating) and shows
+    // or hides its named controls.
+    void ApplyPosition(const TToolBarPositionRecord& Record);
+
+    IToolBarDockingSite& FSite;
+    TDizCustomToolBar& FBar;
+    TToolBarDockingState FState;
+    TToolBarFloatingState FFloating;
+    TToolBarPersistenceState FPersistence;
+    bool FSupressClick = false;
 };
+
+// The toolbar's docking part, for the dock panel, its rows and the floating window.
+TToolBarDocking& Docking(TDizCustomToolBar& Bar);

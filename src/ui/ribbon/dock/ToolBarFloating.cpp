@@ -1,8 +1,10 @@
 // A floating toolbar's rows (how many are possible, how large the toolbar is for a count) and the
-// toolbar's own saved state: its floating place and rows and the visibility of its named controls.
+// toolbar's own saved state: its floating place and rows and the visibility of its named controls,
+// read into a checked record (ToolBarPositionRecord.h) and applied only when the record is sound.
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/dock/FloatingWindow.h"
 #include "ui/ribbon/dock/ToolBarDocking.h"
+#include "ui/ribbon/dock/ToolBarPositionRecord.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
 #include "platform/classes/Log.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,16 +35,16 @@ plat::TPoint OnSomeScreen(plat::TPoint P, int Width, int Height)
 
 } // namespace
 
-int TDizCustomToolBar::GetMaxFloatingRows() const
+int TToolBarDocking::GetMaxFloatingRows() const
 {
-    const int n = FZADControls->Count();
+    const int n = FBar.ToolBarControlCount();
     int longest = 0;
     for (int i = 0; i < n; ++i)
-        longest = std::max(longest, ControlLength((*FZADControls)[i]));
-    const int l = std::max(longest + 2, FMinLength);
+        longest = std::max(longest, ControlLength(FBar.ToolBarControls(i)));
+    const int l = std::max(longest + 2, FBar.MinLength());
     int rows = 1, pos = 2;
     for (int i = 0; i < n; ++i) {
-        const int len = ControlLength((*FZADControls)[i]);
+        const int len = ControlLength(FBar.ToolBarControls(i));
         if (len > l - pos) {
             ++rows;
             pos = 2;
@@ -93,122 +97,138 @@ void MeasureFloating(const std::vector<int>& Lengths, int R, int MinLength, int 
 
 } // namespace
 
-void TToolBarDocking::CalcFloatingSize(const TDizCustomToolBar& B, int& Thickness, int& Length)
+void TToolBarDocking::CalcFloatingSize(int& Thickness, int& Length) const
 {
     std::vector<int> lengths;
-    for (int i = 0; i < B.FZADControls->Count(); ++i)
-        if (const plat::TControl* c = (*B.FZADControls)[i]; c->Visible())
-            lengths.push_back(B.ControlLength(c));
-    MeasureFloating(lengths, std::max(1, B.FFloating.FFloatingRows), B.FMinLength, B.FSizeAtDock,
-        B.FCaptionHeight, Thickness, Length);
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
+        if (const plat::TControl* c = FBar.ToolBarControls(i); c->Visible())
+            lengths.push_back(ControlLength(c));
+    MeasureFloating(lengths, std::max(1, FFloating.FFloatingRows), FBar.MinLength(), FBar.SizeAtDock(),
+        FBar.CaptionHeight(), Thickness, Length);
 }
 
-bool TDizCustomToolBar::CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const
+bool TToolBarDocking::CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const
 {
     if (Rows <= 0 || Rows > GetMaxFloatingRows())
         return false;
     std::vector<int> lengths;
-    for (int i = 0; i < FZADControls->Count(); ++i)
-        lengths.push_back(ControlLength((*FZADControls)[i]));
-    MeasureFloating(lengths, Rows, FMinLength, FSizeAtDock, FCaptionHeight, Thickness, Length);
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
+        lengths.push_back(ControlLength(FBar.ToolBarControls(i)));
+    MeasureFloating(
+        lengths, Rows, FBar.MinLength(), FBar.SizeAtDock(), FBar.CaptionHeight(), Thickness, Length);
     return true;
 }
 
-void TDizCustomToolBar::SetFloatingRows(int Value)
+void TToolBarDocking::SetFloatingRows(int Value)
 {
     if (Value <= 0 || Value > GetMaxFloatingRows() || Value == FFloating.FFloatingRows)
         return;
     FFloating.FFloatingRows = Value;
-    if (ComponentState().csLoading)
+    if (FBar.ComponentState().csLoading)
         return;
-    ArrangeControls(true);
-    if (FToolBarState == TToolBarState::tsFloating && FFloating.FFloatingWindow)
+    FSite.ArrangeForDocking(true);
+    if (FBar.ToolBarState() == TToolBarState::tsFloating && FFloating.FFloatingWindow)
         FFloating.FFloatingWindow->SetWindowSize();
 }
 
-plat::TPoint TToolBarDocking::GetPosition(const TDizCustomToolBar& B)
+plat::TPoint TToolBarDocking::GetPosition() const
 {
-    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FFloatingWindow)
-        return plat::TPoint { B.FFloating.FFloatingWindow->Left(), B.FFloating.FFloatingWindow->Top() };
+    if (FBar.ToolBarState() == TToolBarState::tsFloating && FFloating.FFloatingWindow)
+        return plat::TPoint { FFloating.FFloatingWindow->Left(), FFloating.FFloatingWindow->Top() };
     // Its window went first: the toolbar's own place is the one inside it.
-    if (B.FToolBarState == TToolBarState::tsFloating && B.FFloating.FLastWindowPlace)
-        return *B.FFloating.FLastWindowPlace;
-    return plat::TPoint { B.Left(), B.Top() };
+    if (FBar.ToolBarState() == TToolBarState::tsFloating && FFloating.FLastWindowPlace)
+        return *FFloating.FLastWindowPlace;
+    return plat::TPoint { FBar.Left(), FBar.Top() };
 }
 
-void TDizCustomToolBar::LoadPosition()
+void TToolBarDocking::LoadPosition()
 {
     const TPersistence& p = *FPersistence.Settings;
-    if (!p.Enabled() || ComponentState().csDesigning)
+    if (!p.Enabled() || FBar.ComponentState().csDesigning)
         return;
     const std::string& section = p.Section();
-    const std::string n = Name() + ".";
     try {
         const auto store = OpenPersistenceStore(p);
         if (!store)
             return;
-        const std::string name = store->ReadString(section, n + "Name", "");
-        const int state = store->ReadInteger(section, n + "State", 0);
-        if (!name.empty() && plat::SameText(name, Name()) && state == 1) {
-            const int rows = store->ReadInteger(section, n + "FloatingRows", FFloating.FFloatingRows);
-            const int left = store->ReadInteger(section, n + "Left", Left());
-            const int top = store->ReadInteger(section, n + "Top", Top());
-            const plat::TPoint at = OnSomeScreen(plat::TPoint { left, top }, Width(), Height());
-            TToolBarDocking::CreateFloatingWindow(*this, at.X, at.Y, true);
-            if (rows > FFloating.FFloatingRows)
-                SetFloatingRows(rows);
-            const bool visible = store->ReadInteger(section, n + "Visible", Visible() ? 1 : 0) != 0;
-            if (visible != Visible())
-                SetVisible(visible);
-        }
-        bool changed = false;
-        for (int i = 0; i < FZADControls->Count(); ++i) {
-            plat::TControl* c = (*FZADControls)[i];
-            if (c->Name().empty())
-                continue;
-            const bool visible = store->ReadInteger(section, n + c->Name(), c->Visible() ? 1 : 0) != 0;
-            if (visible != c->Visible()) {
-                c->SetVisible(visible);
-                changed = true;
-            }
-        }
-        if (changed)
-            ArrangeControls(true);
+        std::vector<std::string> controls;
+        for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
+            if (const std::string& name = FBar.ToolBarControls(i)->Name(); !name.empty())
+                controls.push_back(name);
+        const TToolBarPositionParse read
+            = ParseToolBarPosition(ReadSavedEntries(*store, section), section, FBar.Name(), controls);
+        if (read.Record)
+            ApplyPosition(*read.Record);
+        else
+            plat::LogWarning(
+                "Toolbar " + FBar.Name() + ": its saved place is damaged and not used: " + read.Error);
     } catch (const std::exception& e) {
-        plat::LogError("Toolbar " + Name() + ": its saved place could not be read: " + e.what());
+        plat::LogError("Toolbar " + FBar.Name() + ": its saved place could not be read: " + e.what());
     }
     FPersistence.FPersistSettingLoaded = true;
 }
 
-void TDizCustomToolBar::SavePosition()
+void TToolBarDocking::ApplyPosition(const TToolBarPositionRecord& Record)
+{
+    if (Record.Name && !Record.Name->empty() && plat::SameText(*Record.Name, FBar.Name())
+        && Record.State == 1) {
+        const int rows = Record.FloatingRows.value_or(FFloating.FFloatingRows);
+        const plat::TPoint at = OnSomeScreen(
+            plat::TPoint { Record.Left.value_or(FBar.Left()), Record.Top.value_or(FBar.Top()) }, FBar.Width(),
+            FBar.Height());
+        CreateFloatingWindow(at.X, at.Y, true);
+        if (rows > FFloating.FFloatingRows)
+            SetFloatingRows(rows);
+        const bool visible = Record.Visible.value_or(FBar.Visible());
+        if (visible != FBar.Visible())
+            FBar.SetVisible(visible);
+    }
+    bool changed = false;
+    for (int i = 0; i < FBar.ToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.ToolBarControls(i);
+        const auto saved = std::find_if(Record.Controls.begin(), Record.Controls.end(),
+            [c](const auto& Entry) { return !c->Name().empty() && plat::SameText(Entry.first, c->Name()); });
+        if (saved != Record.Controls.end() && saved->second != c->Visible()) {
+            c->SetVisible(saved->second);
+            changed = true;
+        }
+    }
+    if (changed)
+        FSite.ArrangeForDocking(true);
+}
+
+void TToolBarDocking::SavePosition()
 {
     const TPersistence& p = *FPersistence.Settings;
-    if (!p.Enabled() || ComponentState().csDesigning)
+    if (!p.Enabled() || FBar.ComponentState().csDesigning)
         return;
     const std::string& section = p.Section();
-    const std::string n = Name() + ".";
+    const std::string n = FBar.Name() + ".";
     try {
         const auto store = OpenPersistenceStore(p);
         if (!store)
             return;
-        if (FToolBarState == TToolBarState::tsFloating) {
-            const plat::TPoint at = TToolBarDocking::GetPosition(*this);
-            store->WriteString(section, n + "Name", Name());
-            store->WriteInteger(section, n + "State", static_cast<int>(FToolBarState));
-            store->WriteInteger(section, n + "FloatingRows", FFloating.FFloatingRows);
-            store->WriteInteger(section, n + "Left", at.X);
-            store->WriteInteger(section, n + "Top", at.Y);
-            store->WriteInteger(section, n + "Width", Width());
-            store->WriteInteger(section, n + "Height", Height());
-            store->WriteInteger(section, n + "Visible", Visible() ? 1 : 0);
-        } else if (plat::SameText(store->ReadString(section, n + "Name", ""), Name())
+        TToolBarPositionRecord record;
+        const int state = static_cast<int>(FBar.ToolBarState());
+        if (FBar.ToolBarState() == TToolBarState::tsFloating) {
+            const plat::TPoint at = GetPosition();
+            record = { FBar.Name(), state, FFloating.FFloatingRows, at.X, at.Y, FBar.Width(), FBar.Height(),
+                FBar.Visible(), {} };
+        } else if (plat::SameText(store->ReadString(section, n + "Name", ""), FBar.Name())
             && store->ReadInteger(section, n + "State", 0) == 1) {
-            store->WriteInteger(section, n + "State", static_cast<int>(FToolBarState));
+            // The floating place stays for the next time it floats.
+            record.State = state;
         }
-        for (int i = 0; i < FZADControls->Count(); ++i)
-            if (const plat::TControl* c = (*FZADControls)[i]; !c->Name().empty())
-                store->WriteInteger(section, n + c->Name(), c->Visible() ? 1 : 0);
+        for (int i = 0; i < FBar.ToolBarControlCount(); ++i)
+            if (const plat::TControl* c = FBar.ToolBarControls(i); !c->Name().empty())
+                record.Controls.emplace_back(c->Name(), c->Visible());
+        for (const auto& [key, value] : ToolBarPositionValues(record, FBar.Name())) {
+            if (record.Name && key == n + "Name")
+                store->WriteString(section, key, value);
+            else
+                store->WriteInteger(section, key, std::stoi(value));
+        }
     } catch (const std::exception& e) {
-        plat::LogError("Toolbar " + Name() + ": its place could not be saved: " + e.what());
+        plat::LogError("Toolbar " + FBar.Name() + ": its place could not be saved: " + e.what());
     }
 }

@@ -292,7 +292,7 @@ void TToolBarCompactMode::PrepareClone(TDizCustomToolBar& Bar)
     clone.FAutoPositionControls = false;
     clone.FAutoSize = false;
     clone.SetAutoArrangeButtons(false);
-    clone.SetAllowFloating(Bar.FAllowFloating);
+    clone.SetAllowFloating(Bar.AllowFloating());
     clone.SetAutoOptionMenu(Bar.FAutoOptionMenu);
     clone.SetToolBarCaption(Bar.FCaption);
     clone.SetCaptionFont(*Bar.FCaptionFont);

@@ -1,7 +1,4 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/dock/DockPanel.h"
-#include "ui/ribbon/dock/FloatingWindow.h"
-#include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
@@ -29,6 +26,7 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     , FCaptionFont(new plat::TFont)
     , FOfficeHint(new TDizHintInfo)
     , FSeqControlList(new TDbgList<plat::TControl>)
+    , FDocking(toolbarhost::MakeDocking(*this, *this))
 {
     FDropDown = toolbarhost::MakeDropDown(*this, *this);
     FMenuBar = toolbarhost::MakeMenuBar(*this);
@@ -36,9 +34,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     SetControlStyle((ControlStyle() | plat::csAcceptsControls) & ~plat::TControlStyle(plat::csOpaque));
     SetHeight(26);
     Constraints().SetMinWidth(FMinLength);
-    FFloating.FOwner = AOwner;
-    FPersistence.Settings.reset(new TPersistence(this));
-    FPersistence.Settings->SetSection("UnDockedZuzAdirAdos");
     TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).OpenInternal();
     SetShowPopupIndicator(true);
     SetShowOptionIndicator(true);
@@ -66,14 +61,9 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
         FCompactState.FSelfClone->KeyTips().HideKeyTips();
     FMenuBar->ToolBarGoing();
-    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+    if (Persistence().Enabled() && !ComponentState().csDesigning)
         SavePosition();
-    if (FFloating.FDragging)
-        TToolBarDocking::StopDrag(*this);
-    // The panel's rows forget the toolbar before it goes.
-    TToolBarDocking::LeaveDock(*this);
-    FFloating.FFormHook.reset();
-    TToolBarDocking::DropFloatingWindow(*this);
+    FDocking->ToolBarGoing();
     TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).Leave();
     // The compact window goes with its clone; the group's controls there stay alive, unlinked.
     plat::Free(FCompactState.FCompactWindow);
@@ -119,7 +109,7 @@ void TDizCustomToolBar::Loaded()
     ArrangeControls(true);
     UpdateOverflow();
     FillSequenceList(*FSeqControlList, true);
-    if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
+    if (Persistence().Enabled() && !ComponentState().csDesigning)
         LoadPosition();
     if (FMenu) {
         ForEachToolBarControl([](TDizCustomToolBarControl& c) {
@@ -190,17 +180,12 @@ void TDizCustomToolBar::SetParent(plat::TControl* AParent)
     if (AParent == Parent())
         return;
     plat::TScopedRestore<bool> changing(FChangingParent, true);
-    FOldState = FToolBarState;
+    const TToolBarState oldState = FToolBarState;
     // The pointer capture of a drag stays with the toolbar through the move (forms layer).
     plat::TControl* old = Parent();
     plat::TCustomControl::SetParent(AParent);
-    if (TToolBarDocking::DockingParent(*this, AParent)) {
-        if (auto* panel = dynamic_cast<TDizDockPanel*>(AParent))
-            TToolBarDocking::EnterDockPanel(*this, panel, old);
-        else
-            TToolBarDocking::EnterFloatingWindow(*this);
+    if (FDocking->EnterParent(AParent, old, oldState))
         return;
-    }
     PlaceOnParent(AParent);
 }
 
@@ -209,8 +194,16 @@ void TDizCustomToolBar::PlaceOnParent(plat::TControl* AParent)
     if (!toolbarhost::IsPagerPage(AParent))
         FParentStyler = false;
     FToolBarState = TToolBarState::tsFixed;
-    TToolBarDocking::LeaveDock(*this);
+    FDocking->LeaveDock();
     ArrangeControls(true);
+}
+
+void TDizCustomToolBar::Click()
+{
+    // A press on the grip, the right handle or the floating caption's elements clicks nothing.
+    if (FDocking->TakeSuppressedClick())
+        return;
+    plat::TCustomControl::Click();
 }
 
 plat::TControl* TDizCustomToolBar::CreateToolBarItem(TZADItemClass Kind)
@@ -305,8 +298,7 @@ void TDizCustomToolBar::SetShowRightHandle(bool Value)
     if (!Visible())
         return;
     ArrangeControls(true);
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock)
-        FCurrentDock->Rows().UpdateRows();
+    FDocking->UpdateDockRows();
     Invalidate();
 }
 
@@ -333,20 +325,6 @@ void TDizCustomToolBar::SetAntiAlias(bool Repaint, TAntiAlias Value)
         Invalidate();
 }
 
-void TDizCustomToolBar::SetAllowFloating(bool Value)
-{
-    if (!Value && FToolBarState == TToolBarState::tsFloating)
-        return;
-    FAllowFloating = Value;
-}
-
-void TDizCustomToolBar::SetLocked(bool Value)
-{
-    if (Value && FToolBarState == TToolBarState::tsFloating)
-        return;
-    FLocked = Value;
-}
-
 void TDizCustomToolBar::SetAutoPositionControls(bool Value)
 {
     if (Value == FAutoPositionControls)
@@ -365,11 +343,11 @@ void TDizCustomToolBar::SetFullSize(bool Value)
     if (Value == FFullSize)
         return;
     FFullSize = Value;
-    if (FToolBarState != TToolBarState::tsDocked || !FCurrentDock)
+    if (FToolBarState != TToolBarState::tsDocked || !DizDockPanel())
         return;
     if (Value) {
         SetParentStyler(true);
-        FCurrentDock->ToolBarFullSizeChanged(this);
+        FDocking->FullSizeChanged();
         UpdateOverflow();
         ArrangeControls(false);
     } else {
@@ -437,9 +415,9 @@ void TDizCustomToolBar::OptionWindowHidden()
 
 void TDizCustomToolBar::ReleasePopupIndicator()
 {
-    if (!FFloating.FHotPopupIndicator && !FFloating.FDownPopupIndicator)
+    if (!FGlow.FHotPopupIndicator && !FGlow.FDownPopupIndicator)
         return;
-    FFloating.FHotPopupIndicator = false;
-    FFloating.FDownPopupIndicator = false;
+    FGlow.FHotPopupIndicator = false;
+    FGlow.FDownPopupIndicator = false;
     Invalidate();
 }

@@ -12,6 +12,8 @@
 #include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
+#include "ui/ribbon/toolbar/ToolBarDockingPart.h"
+#include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -26,6 +28,7 @@
 class TDizCustomToolBar : public plat::TCustomControl,
                           public ICustomizedToolBar,
                           public IRibbonToolBarHost,
+                          private IToolBarDockingSite,
                           private IToolBarDropDownSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
@@ -67,9 +70,9 @@ public:
     // Placement follows the parent: docked in a dock panel, floating in its window, else fixed.
     void SetParent(plat::TControl* AParent) override;
     TToolBarState ToolBarState() const { return FToolBarState; }
-    TDizDockPanel* DizDockPanel() const { return FCurrentDock; }
-    int Row() const { return FRow; }
-    void SetRow(int Value) { FRow = Value; }
+    TDizDockPanel* DizDockPanel() const { return FDocking->State().FCurrentDock; }
+    int Row() const { return FDocking->State().FRow; }
+    void SetRow(int Value) { FDocking->SetRow(Value); }
     void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
     int SizeAtDock() const { return FSizeAtDock; }
     // The thickness the controls need: at least 26.
@@ -168,16 +171,16 @@ public:
     const IToolBarDropDown& DropDown() const { return *FDropDown; }
 
     // Properties.
-    bool AllowFloating() const { return FAllowFloating; }
+    bool AllowFloating() const { return FDocking->State().FAllowFloating; }
     // Cannot be switched off while floating.
-    void SetAllowFloating(bool Value);
+    void SetAllowFloating(bool Value) { FDocking->SetAllowFloating(Value); }
     TAntiAlias AntiAlias() const { return FAntiAlias; }
     void SetAntiAlias(bool Repaint, TAntiAlias Value);
     bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
     // Switched off: the recently-used order becomes the list order.
     void SetAutoArrangeButtons(bool Value);
-    bool AutoDockOnClose() const { return FFloating.FAutoDockOnClose; }
-    void SetAutoDockOnClose(bool Value) { FFloating.FAutoDockOnClose = Value; }
+    bool AutoDockOnClose() const { return FloatingState().FAutoDockOnClose; }
+    void SetAutoDockOnClose(bool Value) { FDocking->SetAutoDockOnClose(Value); }
     bool AutoMDIButtons() const { return FMenuBar->AutoMDIButtons(); }
     void SetAutoMDIButtons(bool Value) { FMenuBar->SetAutoMDIButtons(Value); }
     bool AutoOptionMenu() const { return FAutoOptionMenu; }
@@ -190,9 +193,9 @@ public:
     bool AutoSize() const { return FAutoSize; }
     // Off while fixed outside a dock panel clears the four constraints.
     void SetAutoSize(bool Value);
-    bool Locked() const { return FLocked; }
+    bool Locked() const { return FDocking->State().FLocked; }
     // Cannot be switched on while floating.
-    void SetLocked(bool Value);
+    void SetLocked(bool Value) { FDocking->SetLocked(Value); }
     plat::TFont& CaptionFont() { return *FCaptionFont; }
     void SetCaptionFont(const plat::TFont& Value);
     const std::string& WideCaption() const { return FWideCaption; }
@@ -215,10 +218,10 @@ public:
     void SetShowClose(bool Value) { FShowClose = Value; }
     bool ShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
-    TDockableTo DockableTo() const { return FDockableTo; }
-    void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
-    TDockMode DockMode() const { return FDockMode; }
-    void SetDockMode(TDockMode Value) { FDockMode = Value; }
+    TDockableTo DockableTo() const { return FDocking->State().FDockableTo; }
+    void SetDockableTo(TDockableTo Value) { FDocking->SetDockableTo(Value); }
+    TDockMode DockMode() const { return FDocking->State().FDockMode; }
+    void SetDockMode(TDockMode Value) { FDocking->SetDockMode(Value); }
     bool FullSize() const { return FFullSize; }
     void SetFullSize(bool Value);
     std::string HintOptionButton;
@@ -245,18 +248,23 @@ public:
     std::string Version() const;
     void SetVersion(const std::string&) { }
 
-    TPersistence& Persistence() { return *FPersistence.Settings; } // its writer: Persistence().Assign
-    void SetDizDockPanel(TDizDockPanel* Value);
-    void Dock(TDizDockPanel* NewDockSite);
-    TDizDockPanel* LastDock() const { return FLastDock; }
-    void SetToolBarFloating(plat::TPoint P);
-    bool CanDockTo(const TDizDockPanel* Panel) const;
-    const TToolBarFloatingState& FloatingState() const { return FFloating; }
-    void SetFloatingRows(int Value);
-    int GetMaxFloatingRows() const;
-    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const;
-    void LoadPosition();
-    void SavePosition();
+    // Docking and floating: the part the toolbar holds (ToolBarDockingPart.h).
+    IToolBarDocking& Docking() { return *FDocking; }
+    TPersistence& Persistence() { return FDocking->Persistence(); } // its writer: Persistence().Assign
+    void SetDizDockPanel(TDizDockPanel* Value) { FDocking->SetDizDockPanel(Value); }
+    void Dock(TDizDockPanel* NewDockSite) { FDocking->Dock(NewDockSite); }
+    TDizDockPanel* LastDock() const { return FDocking->State().FLastDock; }
+    void SetToolBarFloating(plat::TPoint P) { FDocking->SetToolBarFloating(P); }
+    bool CanDockTo(const TDizDockPanel* Panel) const { return FDocking->CanDockTo(Panel); }
+    const TToolBarFloatingState& FloatingState() const { return FDocking->FloatingState(); }
+    void SetFloatingRows(int Value) { FDocking->SetFloatingRows(Value); }
+    int GetMaxFloatingRows() const { return FDocking->GetMaxFloatingRows(); }
+    bool CalcFloatingSizeForRows(int Rows, int& Thickness, int& Length) const
+    {
+        return FDocking->CalcFloatingSizeForRows(Rows, Thickness, Length);
+    }
+    void LoadPosition() { FDocking->LoadPosition(); }
+    void SavePosition() { FDocking->SavePosition(); }
 
     plat::TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
@@ -292,7 +300,6 @@ private:
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
     friend class TToolBarHoverGlow;
-    friend class TToolBarDocking;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -331,6 +338,13 @@ private:
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
     bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
+    // IToolBarDockingSite: the docking part's changes to the toolbar.
+    void SetDockingState(TToolBarState Value) override { FToolBarState = Value; }
+    bool& BoundChangeAllowed() override { return FAllowBoundChange; }
+    void SetDockingSizeAtDock(int Value) override { FSizeAtDock = Value; }
+    void ArrangeForDocking(bool Resize) override { ArrangeControls(Resize); }
+    void RefitForDocking() override { UpdateOverflow(); }
+    void ReparentForDocking(plat::TControl* AParent) override { plat::TCustomControl::SetParent(AParent); }
     // IToolBarDropDownSite: the option drop-down's needs.
     bool SetInternalControlUpdation(bool Value) override;
     void OptionWindowHidden() override;
@@ -346,14 +360,10 @@ private:
     bool FParentStyler = true;
     int FDragGripWidth = 7;
     int FPopupIndicatorWidth = 14;
-    TDizDockPanel* FCurrentDock = nullptr;
-    TDizDockPanel* FLastDock = nullptr;
     TDockAlign FPosition = TDockAlign::daTop;
-    int FRow = -1;
     TToolBarState FToolBarState = TToolBarState::tsDocked;
     bool FAllowBoundChange = false;
     bool FFullSize = false;
-    TDockableTo FDockableTo = DockableToAll;
     std::string FCaption;
     std::string FWideCaption;
     std::unique_ptr<plat::TFont> FCaptionFont;
@@ -369,11 +379,8 @@ private:
     int FSizeAtDock = 26;
     int FMinLength = 60;
     int FMaxLength = 60;
-    TToolBarState FOldState = TToolBarState::tsDocked;
     bool FShowRightHandle = true;
     plat::TPopupMenu* FOptionMenu = nullptr;
-    bool FAllowFloating = true;
-    bool FLocked = false;
     bool FInternalControlUpdation = false;
     bool FAutoOptionMenu = false;
     bool FAutoArrangeButtons = true;
@@ -388,18 +395,15 @@ private:
     bool FPropertiesLoaded = false;
     int FUpdateCount = 0;
     std::unique_ptr<TDbgList<plat::TControl>> FSeqControlList;
-    TDockMode FDockMode = TDockMode::dmAll;
     bool FDoCheckBoundChange = false;
     bool FFirstRun = true;
     bool FFirstShowing = true;
     plat::TControl* FHintCtrl = nullptr;
-    bool FSupressClick = false;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
     TToolBarCompactState FCompactState;
     TToolBarGlowState FGlow;
-    TToolBarFloatingState FFloating;
-    TToolBarPersistenceState FPersistence;
+    std::unique_ptr<IToolBarDocking> FDocking;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;
     std::unique_ptr<IToolBarDropDown> FDropDown;
     std::unique_ptr<IToolBarMenuBar> FMenuBar;

@@ -1,6 +1,5 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
-#include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
@@ -24,7 +23,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     // The menu bar goes first: its MDI buttons take their presses before a drag could start.
     if (FMenuBar && FMenuBar->BeforeMessage(Message))
         return;
-    if (TToolBarDocking::DockingMessage(*this, Message, true))
+    if (FDocking->DockingMessage(Message, true))
         return;
     plat::TAliveGuard alive(this);
     if (Message.Msg == plat::WM_KEYDOWN && IsColumnHost()) {
@@ -39,7 +38,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         FKeyTips->FocusChanged(reinterpret_cast<const plat::TControl*>(Message.LParam));
     if (FMenuBar)
         FMenuBar->AfterMessage(Message);
-    TToolBarDocking::DockingMessage(*this, Message, false);
+    FDocking->DockingMessage(Message, false);
     if (Message.Msg == plat::CM_CONTROLCHANGE)
         ControlChange(reinterpret_cast<plat::TControl*>(Message.WParam), Message.LParam != 0);
     else if (Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)

@@ -36,6 +36,8 @@ class IToolBarDropDown;
 class IToolBarDropDownSite;
 class IToolBarMenuBar;
 class IToolBarKeyTips;
+class IToolBarDocking;
+class IToolBarDockingSite;
 
 namespace toolbarhost {
 
@@ -146,5 +148,8 @@ std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar);
 // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);
+
+// The toolbar's docking and floating part (dock/ToolBarDocking.cpp).
+std::unique_ptr<IToolBarDocking> MakeDocking(IToolBarDockingSite& Site, TDizCustomToolBar& Bar);
 
 } // namespace toolbarhost

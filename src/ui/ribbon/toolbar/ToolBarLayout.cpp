@@ -2,8 +2,6 @@
 // the toolbar is, its caption band and caption buttons, and which of its elements a point hits.
 // Nothing here paints; a control that must not show is moved past the toolbar's far edge and keeps
 // its Visible setting.
-#include "ui/ribbon/dock/DockPanel.h"
-#include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 
@@ -107,7 +105,7 @@ void TDizCustomToolBar::ArrangeControls(bool Resize)
     plat::TScopedRestore<bool> positioning(FInternalControlPositioning, true);
     if (FToolBarState == TToolBarState::tsFloating && Horizontal()) {
         // Several rows are measured first, one row is measured from where its controls went.
-        const bool rows = FFloating.FFloatingRows > 1;
+        const bool rows = FloatingState().FFloatingRows > 1;
         if (Resize && rows)
             UpdateToolBarSize();
         ArrangeFloating();
@@ -153,7 +151,7 @@ void TDizCustomToolBar::ArrangeMultiRow()
 
 void TDizCustomToolBar::ArrangeFloating()
 {
-    const bool rows = FFloating.FFloatingRows > 1;
+    const bool rows = FloatingState().FFloatingRows > 1;
     int x = 2;
     int y = FCaptionHeight + 2;
     for (int i = 0; i < FZADControls->Count(); ++i) {
@@ -251,9 +249,9 @@ void TDizCustomToolBar::UpdateToolBarSize()
 void TDizCustomToolBar::FitFloating()
 {
     SetConstraints(0, 0, 0, 0);
-    if (FFloating.FFloatingRows > 1) {
+    if (FloatingState().FFloatingRows > 1) {
         int thickness = 0, length = 0;
-        TToolBarDocking::CalcFloatingSize(*this, thickness, length);
+        FDocking->CalcFloatingSize(thickness, length);
         SetBounds(Left(), Top(), length, thickness);
         return;
     }
@@ -656,8 +654,7 @@ void TDizCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     // A docked toolbar's dock panel turns the values into allowed ones unless its rows are
     // moving it.
-    if (FToolBarState == TToolBarState::tsDocked && FCurrentDock && !FAllowBoundChange)
-        FCurrentDock->ConstrainToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+    FDocking->ConstrainBounds(ALeft, ATop, AWidth, AHeight);
     const bool horizontal = Horizontal();
     const int length = horizontal ? Width() : Height();
     const plat::TSize before { Width(), Height() };
@@ -665,5 +662,5 @@ void TDizCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (!ComponentState().csLoading && (horizontal ? Width() : Height()) != length)
         UpdateOverflow();
     if (FToolBarState == TToolBarState::tsFloating && (Width() != before.cx || Height() != before.cy))
-        TToolBarDocking::FloatingSizeChanged(*this);
+        FDocking->FloatingSizeChanged();
 }

@@ -309,8 +309,8 @@ void TDizCustomToolBar::EndUpdate()
 
 void TDizCustomToolBar::Update()
 {
-    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && FCurrentDock) {
-        toolbarhost::RefreshDockRows(FCurrentDock);
+    if (!ComponentState().csDesigning && FToolBarState == TToolBarState::tsDocked && DizDockPanel()) {
+        toolbarhost::RefreshDockRows(DizDockPanel());
         UpdateOverflow();
     }
     ArrangeControls(true);
@@ -330,14 +330,14 @@ void TDizCustomToolBar::ControlBoundsChanged(plat::TControl* Control)
     const bool designTime = ComponentState().csDesigning || ComponentState().csLoading;
     if (designTime)
         UpdateControlIndex(index, Control->Left(), Control->Top());
-    const bool docked = !designTime && FToolBarState == TToolBarState::tsDocked && FCurrentDock;
+    const bool docked = !designTime && FToolBarState == TToolBarState::tsDocked && DizDockPanel();
     {
         plat::TScopedRestore<bool> check(FDoCheckBoundChange, docked || FDoCheckBoundChange);
         ArrangeControls(true);
         UpdateOverflow();
     }
     if (docked)
-        toolbarhost::ArrangeDockRow(FCurrentDock, FRow);
+        toolbarhost::ArrangeDockRow(DizDockPanel(), Row());
     if (!designTime && FAutoOptionMenu && toolbarhost::OptionWindowVisible(this))
         toolbarhost::RebuildOptionWindow(this);
 }

@@ -341,7 +341,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     }
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
-    } else if (!floating || Bar.FFloating.FFloatingRows <= 1) {
+    } else if (!floating || Bar.FloatingState().FFloatingRows <= 1) {
         const bool pageHost = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar);
         if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&Bar)) {
             const int split
@@ -351,7 +351,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
             PaintCache(Bar).Background.Draw(Canvas, C, CTo, steps, BR, HG);
         }
     } else {
-        for (int row = 0; row < Bar.FFloating.FFloatingRows; ++row) {
+        for (int row = 0; row < Bar.FloatingState().FFloatingRows; ++row) {
             const int top = BR.Top + row * Bar.FSizeAtDock;
             DrawSteppedGradient(Canvas, C, CTo, steps, { BR.Left, top, BR.Right, top + Bar.FSizeAtDock }, HG);
         }
@@ -409,9 +409,9 @@ void TToolBarParts::PaintCornersAndBorder(
         else
             K.Right = Bar.ClientWidth() + 1;
     }
-    if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && Bar.FCurrentDock) {
+    if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && Bar.DizDockPanel()) {
         const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
-        const TDizDockPanel* dock = Bar.FCurrentDock;
+        const TDizDockPanel* dock = Bar.DizDockPanel();
         auto outside = [&](plat::TPoint P) { return toolbarhost::DockCanvasPixel(dock, P); };
         auto image = [&](plat::TPoint P) { return toolbarhost::DockBackgroundPixel(dock, P); };
         SetPixelIfSet(Canvas, K.Left, K.Top, outside({ L - 1, T - 1 }));
@@ -562,12 +562,12 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
         return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
-    if (Bar.FFloating.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&Bar)) {
+    if (Bar.FGlow.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&Bar)) {
         c1 = styler->RightHandleColorDown();
         c2 = styler->RightHandleColorDownTo();
         border = ba.BorderDownColor();
         arrow = ba.CaptionTextColorDown();
-    } else if (Bar.FFloating.FHotPopupIndicator) {
+    } else if (Bar.FGlow.FHotPopupIndicator) {
         c1 = styler->RightHandleColorHot();
         c2 = styler->RightHandleColorHotTo();
         border = ba.BorderHotColor();
@@ -588,11 +588,11 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (round) {
         const TColor first = IsSet(c1) ? c1 : c2;
         const TColor second = IsSet(c2) ? c2 : first;
-        if (Bar.FCurrentDock) {
+        if (Bar.DizDockPanel()) {
             // The outer corners take the dock panel's background; see PaintCornersAndBorder.
             const int L = Bar.Left(), T = Bar.Top();
             auto image = [&](int X, int Y) {
-                return toolbarhost::DockBackgroundPixel(Bar.FCurrentDock, { X, Y });
+                return toolbarhost::DockBackgroundPixel(Bar.DizDockPanel(), { X, Y });
             };
             if (horizontal) {
                 SetPixelIfSet(Canvas, H.Right - 2, H.Top, image(L + W - 1, T));
@@ -771,7 +771,7 @@ void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
     const TRect K = Bar.GetCloseButtonRect();
     if (!styler || !Bar.FShowClose || K.Width() <= 0)
         return;
-    const TToolBarFloatingState& f = Bar.FFloating;
+    const TToolBarFloatingState& f = Bar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCloseBtn, f.FHotCloseBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
     ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, face.Glyph, 2);
@@ -783,7 +783,7 @@ void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
     const TRect K = Bar.GetCustomizeButtonRect();
     if (!styler || K.Width() <= 0)
         return;
-    const TToolBarFloatingState& f = Bar.FFloating;
+    const TToolBarFloatingState& f = Bar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCustomizedBtn, f.FHotCustomizedBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
     for (int row = 0; row < 4; ++row)
@@ -814,11 +814,11 @@ void TToolBarParts::EnsureOptionTimer(TDizCustomToolBar& Bar)
 
 void TToolBarParts::MouseDown(TDizCustomToolBar& Bar, int X, int Y)
 {
-    if (Bar.FFloating.FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+    if (Bar.FloatingState().FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
         return;
     plat::TAliveGuard alive(&Bar);
     if (Bar.PtOnRightHandle({ X, Y })) {
-        Bar.FFloating.FDownPopupIndicator = true;
+        Bar.FGlow.FDownPopupIndicator = true;
         RepaintRightHandle(Bar);
         toolbarhost::OptionIndicatorClick(&Bar);
         if (!alive.Alive())
@@ -841,11 +841,11 @@ void TToolBarParts::MouseDown(TDizCustomToolBar& Bar, int X, int Y)
 
 void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
 {
-    if (Bar.FFloating.FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+    if (Bar.FloatingState().FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
         return;
     const bool onHandle = Bar.PtOnRightHandle({ X, Y });
-    if (onHandle != Bar.FFloating.FHotPopupIndicator) {
-        Bar.FFloating.FHotPopupIndicator = onHandle;
+    if (onHandle != Bar.FGlow.FHotPopupIndicator) {
+        Bar.FGlow.FHotPopupIndicator = onHandle;
         RepaintRightHandle(Bar);
     }
     const TRect R = Bar.GetCaptionOptionIndicatorRect();
@@ -873,8 +873,8 @@ void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
 
 void TToolBarParts::MouseUp(TDizCustomToolBar& Bar)
 {
-    if (Bar.FFloating.FDownPopupIndicator) {
-        Bar.FFloating.FDownPopupIndicator = false;
+    if (Bar.FGlow.FDownPopupIndicator) {
+        Bar.FGlow.FDownPopupIndicator = false;
         RepaintRightHandle(Bar);
     }
     TToolBarGlowState& g = Bar.FGlow;
@@ -891,9 +891,9 @@ void TToolBarParts::MouseUp(TDizCustomToolBar& Bar)
 
 void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
 {
-    if (Bar.FFloating.FDragging)
+    if (Bar.FloatingState().FDragging)
         return;
-    TToolBarFloatingState& f = Bar.FFloating;
+    TToolBarGlowState& f = Bar.FGlow;
     if (f.FHotPopupIndicator || f.FDownPopupIndicator) {
         f.FHotPopupIndicator = f.FDownPopupIndicator = false;
         RepaintRightHandle(Bar);
@@ -938,8 +938,8 @@ void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
 TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolBar& Bar)
 {
     TElementStates s;
-    s.HandleHot = Bar.FFloating.FHotPopupIndicator;
-    s.HandleDown = Bar.FFloating.FDownPopupIndicator;
+    s.HandleHot = Bar.FGlow.FHotPopupIndicator;
+    s.HandleDown = Bar.FGlow.FDownPopupIndicator;
     s.IndicatorHot = Bar.FGlow.FCapOptIndicatorHot;
     s.IndicatorDown = Bar.FGlow.FCapOptIndicatorDown;
     s.HoverStep = Bar.FGlow.FOptionStepHover;

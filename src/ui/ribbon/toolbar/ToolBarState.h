@@ -86,6 +86,9 @@ struct TToolBarGlowState {
     int FOptionTimeInc = 20;
     TGlowState FOptionGlowState = TGlowState::gsNone;
     bool FParentOptionPicture = true;
+    // The docked toolbar's right handle under the pointer and pressed.
+    bool FHotPopupIndicator = false;
+    bool FDownPopupIndicator = false;
 };
 
 // Floating, dragging and the floating caption's buttons.
@@ -107,8 +110,6 @@ struct TToolBarFloatingState {
     plat::TForm* FParentForm = nullptr;
     bool FAutoHiding = false;
     bool FAutoDockOnClose = false;
-    bool FHotPopupIndicator = false;
-    bool FDownPopupIndicator = false;
     // The dock panels a drag may drop the toolbar on, with their screen rectangles grown by 15
     // pixels away from their edge.
     std::vector<std::pair<TDizDockPanel*, plat::TRect>> FDockList;

@@ -15,7 +15,7 @@
 TCustomZuzAdirAdoStyler* TDizCustomToolBar::ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const
 {
     TCustomZuzAdirAdoStyler* result = Value;
-    if (TCustomZuzAdirAdoStyler* dock = toolbarhost::DockStyler(FLastDock))
+    if (TCustomZuzAdirAdoStyler* dock = toolbarhost::DockStyler(LastDock()))
         result = dock;
     TCustomZuzAdirAdoStyler* pager = toolbarhost::PagerStyler(this);
     return pager ? pager : result;
@@ -57,14 +57,14 @@ void TDizCustomToolBar::StylerChanged(int Code)
     case 5: {
         // Measured again (the grip changed), a docked toolbar is placed again by its row: a
         // full-size one would otherwise keep the length it fits in alone, not the row's.
-        const bool docked = FToolBarState == TToolBarState::tsDocked && FCurrentDock;
+        const bool docked = FToolBarState == TToolBarState::tsDocked && DizDockPanel();
         {
             plat::TScopedRestore<bool> check(FDoCheckBoundChange, docked || FDoCheckBoundChange);
             ArrangeControls(true);
             UpdateOverflow();
         }
         if (docked)
-            toolbarhost::ArrangeDockRow(FCurrentDock, FRow);
+            toolbarhost::ArrangeDockRow(DizDockPanel(), Row());
         break;
     }
     case 6:

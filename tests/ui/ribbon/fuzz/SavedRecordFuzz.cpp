@@ -3,12 +3,14 @@
 #include "FuzzInputs.h"
 
 #include "ui/ribbon/dock/DockLayoutRecord.h"
+#include "ui/ribbon/dock/ToolBarPositionRecord.h"
 #include "ui/ribbon/pager/RibbonStateRecord.h"
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/SysUtils.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,36 @@ void CheckDockLayout(const TDockLayoutRecord& L)
     }
 }
 
+// The toolbars of the dock panel harness and their buttons, as they read their own records.
+void CheckToolBarPositions(const std::string& Text)
+{
+    constexpr int most = MaxDockLayoutCount;
+    const std::string section = "UnDockedZuzAdirAdos";
+    const TSavedEntries entries = plat::IniSectionValues(Text, section);
+    for (int i = 0; i < 4; ++i) {
+        const std::string bar = std::string("Bar") + static_cast<char>('A' + i);
+        std::vector<std::string> controls;
+        for (int k = 0; k < 1 + i; ++k)
+            controls.push_back(bar + "B" + std::to_string(k));
+        const TToolBarPositionParse read = ParseToolBarPosition(entries, section, bar, controls);
+        testenv::fuzzRequire(read.Record.has_value() == read.Error.empty(), "a place and a reason");
+        if (!read.Record)
+            continue;
+        const TToolBarPositionRecord& r = *read.Record;
+        testenv::fuzzRequire(Within(r.State, 0, 2), "a state that is none");
+        testenv::fuzzRequire(Within(r.FloatingRows, 1, most), "floating rows beyond the cap");
+        constexpr int screen = MaxToolBarScreenPlace;
+        testenv::fuzzRequire(
+            Within(r.Left, -screen, screen) && Within(r.Top, -screen, screen), "a place beyond the cap");
+        testenv::fuzzRequire(
+            Within(r.Width, 0, screen) && Within(r.Height, 0, screen), "a size beyond the cap");
+        testenv::fuzzRequire(r.Controls.size() <= controls.size(), "a control it does not have");
+        const TToolBarPositionParse again
+            = ParseToolBarPosition(AsStored(ToolBarPositionValues(r, bar)), section, bar, controls);
+        testenv::fuzzRequire(again.Record && *again.Record == r, "a place that does not come back");
+    }
+}
+
 } // namespace
 
 void FuzzDockLayoutRecord(const uint8_t* data, size_t size)
@@ -69,6 +101,7 @@ void FuzzDockLayoutRecord(const uint8_t* data, size_t size)
         testenv::fuzzRequire(
             again.Record && *again.Record == *read.Record, "a record that does not come back");
     }
+    CheckToolBarPositions(text);
 }
 
 void FuzzRibbonStateRecord(const uint8_t* data, size_t size)
