@@ -11,7 +11,6 @@
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/support/ToolBarMetrics.h"
@@ -230,7 +229,7 @@ TDizPage* HostPage(const TDizCustomToolBar* Bar)
 {
     if (!Bar)
         return nullptr;
-    const TDizCustomToolBar* group = TToolBarCompactMode::SelfClone(*Bar);
+    const TDizCustomToolBar* group = Bar->CompactMode().SelfClone();
     return dynamic_cast<TDizPage*>(IsCompactWindow(Bar->Parent()) && group ? group->Parent() : Bar->Parent());
 }
 

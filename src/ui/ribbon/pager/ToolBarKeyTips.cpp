@@ -90,7 +90,7 @@ TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
 // For a clone in a compact window: the collapsed toolbar it stands for.
 TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
 {
-    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::Of(Bar).SelfClone() : nullptr;
 }
 
 // A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
@@ -184,7 +184,7 @@ void TToolBarKeyTips::RunKeyTip(
 {
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
-    const bool compactButton = !Nested && &Button == Bar.FCompactState.FCompactBtn;
+    const bool compactButton = !Nested && &Button == Bar.CompactMode().CompactButton();
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
@@ -208,13 +208,13 @@ void TToolBarKeyTips::RunKeyTip(
     // A command run from the floating ribbon's page closes that ribbon.
     if (!compactButton && onPage)
         CloseFloatingRibbon(pager, pagerAlive);
-    TDizCustomToolBar* clone = BarAlive ? Bar.FCompactState.FSelfClone : nullptr;
-    const TCompactWindow* window = clone ? Bar.FCompactState.FCompactWindow : nullptr;
+    TDizCustomToolBar* clone = BarAlive ? Bar.CompactMode().SelfClone() : nullptr;
+    const TCompactWindow* window = clone ? Bar.CompactMode().CompactWindow() : nullptr;
     if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
         // The compact button opened the window: its clone's key tips take over there (none for
         // a window that did not open, whose buttons are nowhere on the screen).
         ShowKeyTips(*clone);
-        clone->FCompactState.FCompactShortCutHintShowing = true;
+        TToolBarCompactMode::Of(*clone).SetShortCutHintShowing(true);
         clone->SetFocus();
     } else {
         // Run in a compact window: the window closes as the focus goes back, from the keyboard,
@@ -296,7 +296,7 @@ void TToolBarKeyTips::HideKeyTips(TDizCustomToolBar& Bar)
                 return true;
             });
     }
-    Bar.FCompactState.FCompactShortCutHintShowing = false;
+    TToolBarCompactMode::Of(Bar).SetShortCutHintShowing(false);
 }
 
 void TToolBarKeyTips::RestorePagerFocus(TDizCustomToolBar& Bar)
@@ -311,13 +311,13 @@ void TToolBarKeyTips::RestorePagerFocus(TDizCustomToolBar& Bar)
 
 bool TToolBarKeyTips::CompactKeyTipsShowing(const TDizCustomToolBar& Bar)
 {
-    return Bar.FCompactState.FCompactShortCutHintShowing;
+    return TToolBarCompactMode::Of(Bar).ShortCutHintShowing();
 }
 
 plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
 {
-    if (Bar.Compact() && Bar.FCompactState.FCompactBtn) {
-        plat::TCustomControl* button = Bar.FCompactState.FCompactBtn;
+    if (Bar.Compact() && Bar.CompactMode().CompactButton()) {
+        plat::TCustomControl* button = Bar.CompactMode().CompactButton();
         return button->CanFocus() ? button : nullptr;
     }
     std::vector<plat::TControl*> order;
@@ -330,7 +330,7 @@ plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(const TDizCustomToo
 
 plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(const TDizCustomToolBar& Bar, bool CanFocus)
 {
-    if (Bar.Compact() && Bar.FCompactState.FCompactBtn)
+    if (Bar.Compact() && Bar.CompactMode().CompactButton())
         return FirstFocusableControl(Bar, CanFocus);
     std::vector<plat::TControl*> order;
     plat::GetTabOrderList(Bar, order);
@@ -346,7 +346,7 @@ void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     if (!IsPagerPage(PageOf(group ? *group : Bar)))
         return;
-    std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    std::array<int, 3>& rows = TToolBarCompactMode::Of(Bar).ButtonRows();
     rows = { -100, -100, -100 };
     for (int i = 0; i < Bar.ToolBarControlCount(); ++i) {
         const plat::TControl* c = Bar.ToolBarControls(i);
@@ -369,7 +369,7 @@ void TToolBarKeyTips::UpdateButtonRows(TDizCustomToolBar& Bar)
 
 const std::array<int, 3>& TToolBarKeyTips::ButtonRows(const TDizCustomToolBar& Bar)
 {
-    return Bar.FCompactState.FButtonRows;
+    return TToolBarCompactMode::Of(Bar).ButtonRows();
 }
 
 void TToolBarKeyTips::KeyTipPosition(
@@ -381,7 +381,7 @@ void TToolBarKeyTips::KeyTipPosition(
     Position = TShortCutHintPos::shpBottom;
     if (control->Height() >= Bar.Height() - Bar.CaptionHeight() - 15)
         return;
-    const std::array<int, 3>& rows = Bar.FCompactState.FButtonRows;
+    const std::array<int, 3>& rows = TToolBarCompactMode::Of(Bar).ButtonRows();
     const int top = control->Top();
     if (rows[0] > 0 && std::abs(top - rows[0]) <= 4)
         Position = rows[2] > 0 ? TShortCutHintPos::shpTopLeft : TShortCutHintPos::shpAboveTopLeft;
@@ -492,17 +492,17 @@ void TToolBarKeyTips::KeyDown(TDizCustomToolBar& Bar, unsigned short Key)
 void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned short Key)
 {
     const plat::TAliveToken alive = Clone.AliveToken();
-    TDizCustomToolBar& group = *Clone.FCompactState.FSelfClone;
+    TDizCustomToolBar& group = *Clone.CompactMode().SelfClone();
     const plat::TAliveToken groupAlive = group.AliveToken();
     TDizPage* page = PageOf(group);
-    if (page && Clone.FCompactState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
+    if (page && TToolBarCompactMode::Of(Clone).ShortCutHintShowing() && !IsModifierKey(Key)) {
         const char c = KeyTipChar(Key);
         if (!c) {
             HideKeyTips(Clone);
             if (Key == plat::VK_ESCAPE && page->ZuzAdirAdoPager()) {
                 // Back to the page's tips, the compact button's among them; the window closes
                 // as it loses the activation to the button.
-                TDizGlowButton* button = group.FCompactState.FCompactBtn;
+                TDizGlowButton* button = group.CompactMode().CompactButton();
                 const plat::TAliveToken pageAlive = page->AliveToken();
                 // Closed from the keyboard: the glow button under the pointer keeps out of it.
                 page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
@@ -548,7 +548,7 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
     // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
     const auto host = [bar](plat::TObject* Sender) {
         const auto* control = dynamic_cast<const plat::TControl*>(Sender);
-        TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+        TDizCustomToolBar* clone = TToolBarCompactMode::Of(*bar).SelfClone();
         return clone && control && control->Parent() == clone ? clone : bar;
     };
     Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
@@ -559,7 +559,7 @@ void TToolBarKeyTips::HookButton(TDizCustomToolBar& Bar, TDizCustomGlowButton& B
     // click is over, since the close gives the toolbars back to the page.
     Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
         TMinimizedRibbonWindow* window = alive ? RibbonWindowOf(*bar) : nullptr;
-        if (!window || !window->ZuzAdirAdoPager || Sender == bar->FCompactState.FCompactBtn)
+        if (!window || !window->ZuzAdirAdoPager || Sender == bar->CompactMode().CompactButton())
             return;
         TZuzAdirAdoPager* pager = window->ZuzAdirAdoPager;
         plat::TThread::Queue(

@@ -16,8 +16,8 @@
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
     // A compact window's clone paints for its group's page.
-    const plat::TControl* host = toolbarhost::IsCompactWindow(Parent()) && FCompactState.FSelfClone
-        ? FCompactState.FSelfClone->Parent()
+    const plat::TControl* host = toolbarhost::IsCompactWindow(Parent()) && FCompactMode->SelfClone()
+        ? FCompactMode->SelfClone()->Parent()
         : Parent();
     auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
     if (!page)
@@ -56,7 +56,7 @@ void TDizCustomToolBar::ApplyColorTones()
     const TZuzAdirAdoPager* pager = GetPager();
     if (!UsesColorTones() || !pager || IsColorTonesCleared(MetroTones()))
         return;
-    if (TDizGlowButton* compact = FCompactState.FCompactBtn) {
+    if (TDizGlowButton* compact = FCompactMode->CompactButton()) {
         if (const TGlowButtonAppearance* glow = pager->GlowButtonAppearance()) {
             TGlowButtonAppearance& a = compact->Appearance();
             a.SetColor(glow->Color());
@@ -78,7 +78,8 @@ void TDizCustomToolBar::ApplyColorTones()
 void TDizCustomToolBar::SetGlowButtonsTransparent()
 {
     // The compact button takes its compact appearance again first.
-    if (TDizGlowButton* compact = FCompactState.FCompactBtn; compact && Compact() && FCurrentToolBarStyler)
+    if (TDizGlowButton* compact = FCompactMode->CompactButton();
+        compact && Compact() && FCurrentToolBarStyler)
         compact->Appearance().Assign(&FCurrentToolBarStyler->CompactGlowButtonAppearance());
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {

@@ -2,9 +2,7 @@
 #include "ui/ribbon/dock/DockPanel.h"
 #include "ui/ribbon/dock/FloatingWindow.h"
 #include "ui/ribbon/dock/ToolBarDocking.h"
-#include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
@@ -57,10 +55,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
     FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
     FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    FCompactState.FICompactPicture.reset(new TDizGPPicture);
-    FCompactState.FICompactPicture->OnChange
-        = [this](plat::TObject*) { TToolBarCompactMode::CompactPictureChanged(*this); };
-    FCompactState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
 }
 
 TDizCustomToolBar::~TDizCustomToolBar()
@@ -69,8 +63,8 @@ TDizCustomToolBar::~TDizCustomToolBar()
     // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
     if (IsColumnHost())
         TToolBarKeyTips::HideKeyTips(*this);
-    if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
-        TToolBarKeyTips::HideKeyTips(*FCompactState.FSelfClone);
+    if (FCompactMode->CompactWindow() && FCompactMode->SelfClone())
+        TToolBarKeyTips::HideKeyTips(*FCompactMode->SelfClone());
     FMenuBar->ToolBarGoing();
     if (FPersistence.Settings->Enabled() && !ComponentState().csDesigning)
         SavePosition();
@@ -83,9 +77,7 @@ TDizCustomToolBar::~TDizCustomToolBar()
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler)
         FToolBarStyler->RemoveControl(this);
     // The compact window goes with its clone; the group's controls there stay alive, unlinked.
-    plat::Free(FCompactState.FCompactWindow);
-    FCompactState.FCompactWindow = nullptr;
-    FCompactState.FSelfClone = nullptr;
+    FCompactMode->ToolBarGoing();
     // The option window goes first: the controls waiting in it are released with the others.
     plat::Free(FDropDown.FOptionWindow);
     FDropDown.FOptionWindow = nullptr;
@@ -433,4 +425,19 @@ void TDizCustomToolBar::SetParentOptionPicture(bool Value)
 {
     FGlow.FParentOptionPicture = Value;
     Invalidate();
+}
+
+// IToolBarCompactSite
+
+TToolBarLayoutFlags TDizCustomToolBar::LayoutFlags() const
+{
+    return { FAutoPositionControls, FAutoSize, FInternalControlPositioning, FInternalControlUpdation };
+}
+
+void TDizCustomToolBar::SetLayoutFlags(const TToolBarLayoutFlags& Flags)
+{
+    FAutoPositionControls = Flags.AutoPositionControls;
+    FAutoSize = Flags.AutoSize;
+    FInternalControlPositioning = Flags.InternalPositioning;
+    FInternalControlUpdation = Flags.InternalUpdation;
 }

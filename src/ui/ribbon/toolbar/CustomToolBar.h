@@ -8,6 +8,8 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/toolbar/ToolBarCompactPart.h"
+#include "ui/ribbon/toolbar/ToolBarCompactSite.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -19,7 +21,10 @@
 #include <memory>
 #include <string>
 
-class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
+class TDizCustomToolBar : public plat::TCustomControl,
+                          public ICustomizedToolBar,
+                          public IRibbonToolBarHost,
+                          private IToolBarCompactSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -32,8 +37,11 @@ public:
     TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
     // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
     void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
-    bool Compact() const override { return FCompactState.FCompact; }
-    IStyledToolBar* CompactWindowToolBar() override { return Compact() ? FCompactState.FSelfClone : nullptr; }
+    bool Compact() const override { return FCompactMode->IsCompact(); }
+    IStyledToolBar* CompactWindowToolBar() override
+    {
+        return Compact() ? FCompactMode->SelfClone() : nullptr;
+    }
 
     // ICustomizedToolBar
     plat::TControl* ToolBarControl() override { return this; }
@@ -98,6 +106,7 @@ public:
     void SetGlowButtonsTransparent();
     void HookRibbonButtonEvents();
     void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+    bool PropertiesLoaded() const { return FPropertiesLoaded; }
     void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; } // the mouse handling's
 
     // Styling.
@@ -220,10 +229,8 @@ public:
     void SetParentOptionPicture(bool Value);
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
-    const std::string& CompactCaption() const { return FCompactState.FCompactCaption; }
-    TDizGPPicture& CompactPicture() { return *FCompactState.FICompactPicture; }
-    int CompactImageIndex() const { return FCompactState.FCompactImageIndex; }
-    int CompactMinWidth() const { return FCompactState.FCompactMinWidth; }
+    // Compact mode on a ribbon page; its whole API: TToolBarCompactMode (ToolBarCompactMode.h).
+    IToolBarCompact& CompactMode() const { return *FCompactMode; }
     bool HideOnEmpty = false;
     // The number behind Version: 6.5.1.3.
     int GetVersionNr() const { return 0x06050103; }
@@ -261,8 +268,8 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
-    void ArrangeControls(bool Resize);
-    void UpdateToolBarSize();
+    void ArrangeControls(bool Resize) override;
+    void UpdateToolBarSize() override;
     // Hides the least recently used controls of a short docked toolbar and gives them back.
     void UpdateOverflow();
     void UpdateSeparatorsVisibility();
@@ -275,7 +282,6 @@ protected:
 private:
     friend class TToolBarParts;
     friend class TToolBarSizeSteps;
-    friend class TToolBarCompactMode;
     friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
     friend class TToolBarKeyTips;
@@ -318,6 +324,11 @@ private:
     TCustomZuzAdirAdoStyler* ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const;
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
+    // IToolBarCompactSite (the compact mode's).
+    TToolBarLayoutFlags LayoutFlags() const override;
+    void SetLayoutFlags(const TToolBarLayoutFlags& Flags) override;
+    TDbgList<plat::TControl>& ControlList() override { return *FZADControls; }
+    void RefillSequenceList() override { FillSequenceList(*FSeqControlList, true); }
     bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
 
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
@@ -381,7 +392,7 @@ private:
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
     TToolBarMenuLoopState FMenuLoop;
-    TToolBarCompactState FCompactState;
+    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
     TToolBarMDIState FMDI;
     TToolBarGlowState FGlow;
     TToolBarFloatingState FFloating;

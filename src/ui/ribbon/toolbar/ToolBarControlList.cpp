@@ -2,7 +2,6 @@
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/dock/ToolBarDocking.h"
 #include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
@@ -20,7 +19,7 @@
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
     if (Message.Msg == RibbonMessages().TBCompactWinHide && Message.Msg != 0) {
-        TToolBarCompactMode::CompactWinHide(*this);
+        FCompactMode->CompactWinHide();
         return;
     }
     // The menu bar goes first: its MDI buttons take their presses before a drag could start.

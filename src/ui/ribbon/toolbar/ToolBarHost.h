@@ -9,6 +9,8 @@ class TToolBarAppearance;
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/Types.h"
 
+#include <memory>
+
 namespace plat {
 class TControl;
 class TCanvas;
@@ -30,6 +32,8 @@ class TDizCustomToolBar;
 class TDizCustomToolBarButton;
 class TCustomZuzAdirAdoStyler;
 class TDizGPPicture;
+class IToolBarCompact;
+class IToolBarCompactSite;
 
 namespace toolbarhost {
 
@@ -130,6 +134,8 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 // A compact window's clone paints for its group's page host, with grip dsNone and corners in the
 // background colour.
 bool CompactWindowHost(const TDizCustomToolBar* Bar);
+// The toolbar's compact mode, which lives with the ribbon page.
+std::unique_ptr<IToolBarCompact> MakeCompactMode(IToolBarCompactSite& Site, TDizCustomToolBar& Bar);
 // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);

@@ -177,7 +177,7 @@ int LargeHeight(const TDizCustomToolBar& Bar)
 void TToolBarSizeSteps::LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int&, int& H)
 {
     const auto* b = dynamic_cast<TDizCustomGlowButton*>(Sender);
-    if (!b || !(Bar.FAutoPositionControls || (Bar.Compact() && Bar.FCompactState.FOldAutoPosition)))
+    if (!b || !(Bar.FAutoPositionControls || (Bar.Compact() && Bar.CompactMode().KeepsAutoPosition())))
         return;
     // A group of no real height leaves its buttons their own.
     const int large = LargeHeight(Bar);
