@@ -75,8 +75,8 @@ struct TDizPage::TProbeCache {
         }
         if (it == cache.end()) {
             TProbe p { 0, TButtonSizeState::bsGlyph, Bar->Width(), Bar->Height() };
-            p.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.State)
-                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.State);
+            p.Width = ShrinkStep ? Bar->SizeSteps().ProbeShrinkButtons(p.State)
+                                 : Bar->SizeSteps().ProbeGrowButtons(p.State);
             it = cache.emplace(Bar, p).first;
         }
         State = it->second.State;
@@ -87,8 +87,7 @@ struct TDizPage::TProbeCache {
         Shrink.erase(Bar);
         Grow.erase(Bar);
         TButtonSizeState s {};
-        return ShrinkStep ? TToolBarSizeSteps::ShrinkButtons(*Bar, true, s)
-                          : TToolBarSizeSteps::GrowButtons(*Bar, true, s);
+        return ShrinkStep ? Bar->SizeSteps().ShrinkButtons(true, s) : Bar->SizeSteps().GrowButtons(true, s);
     }
     void Forget(TDizCustomToolBar* Bar)
     {
@@ -114,7 +113,7 @@ void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     // theirs from the group again, or they would run into the group's caption band.
     if (Height() != oldHeight)
         for (int i = 0; i < ZuzAdirAdoCount(); ++i)
-            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
+            ZuzAdirAdos(i)->SizeSteps().RetakeButtonHeights();
     SizeChanged();
 }
 
@@ -302,7 +301,7 @@ void TDizPage::FitLoadedToolBars()
     CollectToolBars(this, list);
     for (int i = 0; i < list.Count(); ++i)
         if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
-            TToolBarSizeSteps::ShrinkAllButtons(*b);
+            b->SizeSteps().ShrinkAllButtons();
     ArrangeToolBars();
     ExpandToolBars();
     ShrinkToolBars();

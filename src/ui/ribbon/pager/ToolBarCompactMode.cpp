@@ -136,7 +136,7 @@ int TToolBarCompactMode::GetExpandedWidth()
         return FBar.Width();
     // Once per collapse: the clone measured at its smallest is the width the page must find.
     if (c.FOldAutoPosition && c.FOldAutoSize && !c.FCompactSmallest) {
-        TToolBarSizeSteps::ShrinkAllButtons(*c.FSelfClone);
+        c.FSelfClone->SizeSteps().ShrinkAllButtons();
         c.FCompactSmallest = true;
     }
     return c.FSelfClone->Width();
@@ -394,7 +394,7 @@ void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
         // The page measured the clone at its smallest; the window shows it at its largest.
         cloneSite.RefillSequenceList();
         cloneMode.SetAutoLayout(c.FOldAutoPosition, c.FOldAutoSize);
-        TToolBarSizeSteps::GrowAllButtons(*clone);
+        clone->SizeSteps().GrowAllButtons();
         c.FCompactSmallest = false;
     }
     if (c.FOldAutoPosition && onPage) {

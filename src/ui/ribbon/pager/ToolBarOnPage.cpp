@@ -97,7 +97,7 @@ void TDizCustomToolBar::HookRibbonButtonEvents()
     NoteToolBarCall(this, TToolBarCall::HookRibbonButtonEvents);
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
-            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            FSizeSteps.HookLargeButtonHeight(*glow);
             TToolBarKeyTips::HookButton(*this, *glow);
         }
 }

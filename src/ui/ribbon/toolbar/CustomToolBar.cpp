@@ -427,7 +427,7 @@ void TDizCustomToolBar::SetParentOptionPicture(bool Value)
     Invalidate();
 }
 
-// IToolBarCompactSite
+// IToolBarCompactSite and IToolBarSizeStepsSite
 
 TToolBarLayoutFlags TDizCustomToolBar::LayoutFlags() const
 {

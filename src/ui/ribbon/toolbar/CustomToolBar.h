@@ -10,6 +10,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/toolbar/ToolBarCompactPart.h"
 #include "ui/ribbon/toolbar/ToolBarCompactSite.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -24,7 +25,8 @@
 class TDizCustomToolBar : public plat::TCustomControl,
                           public ICustomizedToolBar,
                           public IRibbonToolBarHost,
-                          private IToolBarCompactSite {
+                          private IToolBarCompactSite,
+                          private IToolBarSizeStepsSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -231,6 +233,8 @@ public:
     void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
     // Compact mode on a ribbon page; its whole API: TToolBarCompactMode (ToolBarCompactMode.h).
     IToolBarCompact& CompactMode() const { return *FCompactMode; }
+    // The glow buttons' shrink and grow steps on a ribbon page.
+    TToolBarSizeSteps& SizeSteps() { return FSizeSteps; }
     bool HideOnEmpty = false;
     // The number behind Version: 6.5.1.3.
     int GetVersionNr() const { return 0x06050103; }
@@ -281,7 +285,6 @@ protected:
 
 private:
     friend class TToolBarParts;
-    friend class TToolBarSizeSteps;
     friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
     friend class TToolBarKeyTips;
@@ -324,7 +327,7 @@ private:
     TCustomZuzAdirAdoStyler* ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const;
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
-    // IToolBarCompactSite (the compact mode's).
+    // IToolBarCompactSite (the compact mode's) and IToolBarSizeStepsSite (the size steps').
     TToolBarLayoutFlags LayoutFlags() const override;
     void SetLayoutFlags(const TToolBarLayoutFlags& Flags) override;
     TDbgList<plat::TControl>& ControlList() override { return *FZADControls; }
@@ -393,6 +396,7 @@ private:
     bool FAutoPositionMultiRow = false;
     TToolBarMenuLoopState FMenuLoop;
     std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
+    TToolBarSizeSteps FSizeSteps { *this, *this };
     TToolBarMDIState FMDI;
     TToolBarGlowState FGlow;
     TToolBarFloatingState FFloating;

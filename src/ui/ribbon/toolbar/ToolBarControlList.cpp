@@ -66,7 +66,7 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
         if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
-            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            FSizeSteps.HookLargeButtonHeight(*glow);
             TToolBarKeyTips::HookButton(*this, *glow);
         }
     } else {
