@@ -279,7 +279,8 @@ bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager)
 
 bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
-    return Bar && Bar->UsesColorTones();
+    const TZuzAdirAdoPager* pager = HostPager(Bar);
+    return pager && pager->ColorTonesMode();
 }
 
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P)
@@ -301,6 +302,40 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
 bool CompactWindowHost(const TDizCustomToolBar* Bar)
 {
     return Bar && IsCompactWindow(Bar->Parent()) && HostPage(Bar);
+}
+
+TZuzAdirAdoPager* HostPager(const TDizCustomToolBar* Bar)
+{
+    TDizPage* page = HostPage(Bar);
+    if (!page)
+        return nullptr;
+    if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
+        page = page->SelfClone();
+    return dynamic_cast<TZuzAdirAdoPager*>(page->Parent());
+}
+
+int PageToolBarIndex(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    return page ? page->IndexOfZuzAdirAdo(Bar) : -1;
+}
+
+int PageToolBarCount(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    return page ? page->ZuzAdirAdoCount() : 0;
+}
+
+void MovePageToolBar(TDizCustomToolBar* Bar, int FromIndex, int ToIndex)
+{
+    if (auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr)
+        page->MoveZuzAdirAdo(FromIndex, ToIndex);
+}
+
+void HookKeyTips(TDizCustomToolBar* Bar, TDizCustomGlowButton& Button)
+{
+    if (Bar)
+        TToolBarKeyTips::HookButton(*Bar, Button);
 }
 
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)

@@ -275,6 +275,24 @@ void TToolBarCompactMode::ApplyCompactTones(TDizGlowButton& Button) const
         Button.Font()->SetColor(glow->TextColor());
 }
 
+void TToolBarCompactMode::ApplyColorTones()
+{
+    TDizGlowButton* compact = FState.FCompactBtn;
+    if (!compact)
+        return;
+    const TZuzAdirAdoPager* pager = FBar.GetPager();
+    if (const TGlowButtonAppearance* glow = pager ? pager->GlowButtonAppearance() : nullptr) {
+        TGlowButtonAppearance& a = compact->Appearance();
+        a.SetColor(glow->Color());
+        for (auto set : { &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
+                 &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
+                 &TGlowButtonAppearance::SetColorMirrorChecked,
+                 &TGlowButtonAppearance::SetColorMirrorCheckedTo })
+            (a.*set)(plat::clNone);
+    }
+    compact->SetHeight(FBar.Height());
+}
+
 void TToolBarCompactMode::PrepareClone()
 {
     TDizCustomToolBar& bar = FBar;

@@ -57,6 +57,7 @@ public:
     TCompactWindow* CompactWindow() const override { return FState.FCompactWindow; }
     TDizGlowButton* CompactButton() const override { return FState.FCompactBtn; }
     bool KeepsAutoPosition() const override { return FState.FOldAutoPosition; }
+    void ApplyColorTones() override;
     void CompactWinHide() override;
     void ToolBarGoing() override;
 

@@ -19,6 +19,8 @@ public:
     // The group placed its own controls before it collapsed: the clone's buttons keep the large
     // height of the group's.
     virtual bool KeepsAutoPosition() const = 0;
+    // The compact button takes the pager's colour tones and the toolbar's height.
+    virtual void ApplyColorTones() = 0;
     // The compact window hid (a message one loop turn later): the form with a menu bar lays out again.
     virtual void CompactWinHide() = 0;
     // The toolbar goes: its compact window goes, the clone with it.

@@ -1,10 +1,9 @@
 // A toolbar placed on a ribbon page: the pager it paints for, the pager's colour tones, its place
-// in the page's toolbar list.
+// in the page's toolbar list. What only the page and the pager know is asked of the host
+// (ToolBarHost.h) or of the compact mode.
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 
-#include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/pager/ToolBarKeyTips.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
@@ -15,59 +14,37 @@
 
 TZuzAdirAdoPager* TDizCustomToolBar::GetPager() const
 {
-    // A compact window's clone paints for its group's page.
-    const plat::TControl* host = toolbarhost::IsCompactWindow(Parent()) && FCompactMode->SelfClone()
-        ? FCompactMode->SelfClone()->Parent()
-        : Parent();
-    auto* page = dynamic_cast<TDizPage*>(const_cast<plat::TControl*>(host));
-    if (!page)
-        return nullptr;
-    if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
-        page = page->SelfClone();
-    return dynamic_cast<TZuzAdirAdoPager*>(page->Parent());
+    return toolbarhost::HostPager(this);
 }
 
 bool TDizCustomToolBar::UsesColorTones() const
 {
-    const TZuzAdirAdoPager* pager = GetPager();
-    return pager && pager->ColorTonesMode();
+    return toolbarhost::PagerColorTones(this);
 }
 
 int TDizCustomToolBar::ToolBarIndex() const
 {
-    auto* page = dynamic_cast<TDizPage*>(Parent());
-    return page ? page->IndexOfZuzAdirAdo(this) : -1;
+    return toolbarhost::PageToolBarIndex(this);
 }
 
 void TDizCustomToolBar::SetToolBarIndex(int Value)
 {
-    auto* page = dynamic_cast<TDizPage*>(Parent());
-    if (!page || page->ZuzAdirAdoCount() == 0)
+    const int count = toolbarhost::PageToolBarCount(this);
+    if (count == 0)
         return;
-    const int index = std::clamp(Value, 0, page->ZuzAdirAdoCount() - 1);
-    const int current = page->IndexOfZuzAdirAdo(this);
+    const int index = std::clamp(Value, 0, count - 1);
+    const int current = toolbarhost::PageToolBarIndex(this);
     if (current >= 0 && index != current)
-        page->MoveZuzAdirAdo(current, index);
+        toolbarhost::MovePageToolBar(this, current, index);
     SetTabOrder(index);
 }
 
 void TDizCustomToolBar::ApplyColorTones()
 {
-    const TZuzAdirAdoPager* pager = GetPager();
-    if (!UsesColorTones() || !pager || IsColorTonesCleared(MetroTones()))
+    // The tones are on only with a pager to take them from.
+    if (!UsesColorTones() || IsColorTonesCleared(MetroTones()))
         return;
-    if (TDizGlowButton* compact = FCompactMode->CompactButton()) {
-        if (const TGlowButtonAppearance* glow = pager->GlowButtonAppearance()) {
-            TGlowButtonAppearance& a = compact->Appearance();
-            a.SetColor(glow->Color());
-            for (auto set : { &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
-                     &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
-                     &TGlowButtonAppearance::SetColorMirrorChecked,
-                     &TGlowButtonAppearance::SetColorMirrorCheckedTo })
-                (a.*set)(plat::clNone);
-        }
-        compact->SetHeight(Height());
-    }
+    FCompactMode->ApplyColorTones();
     if (Compact())
         return;
     for (int i = 0; i < GetToolBarControlCount(); ++i)
@@ -98,6 +75,6 @@ void TDizCustomToolBar::HookRibbonButtonEvents()
     for (int i = 0; i < GetToolBarControlCount(); ++i)
         if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(GetToolBarControls(i))) {
             FSizeSteps.HookLargeButtonHeight(*glow);
-            TToolBarKeyTips::HookButton(*this, *glow);
+            toolbarhost::HookKeyTips(this, *glow);
         }
 }
