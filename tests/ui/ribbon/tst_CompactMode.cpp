@@ -173,6 +173,21 @@ TEST(CompactMode, TheControlsMoveToTheCloneAndBackInOrderAndDownSurvives)
     EXPECT_TRUE(g.bar()->AutoSize());
 }
 
+// The clone shares the group's option menu; a menu freed while the group is compact leaves no
+// dangling link on the clone.
+TEST(CompactMode, TheCloneForgetsTheGroupsOptionMenuWhenItGoes)
+{
+    Groups g;
+    auto* menu = new plat::TPopupMenu(nullptr);
+    g.bar()->SetOptionMenu(menu);
+    g.Collapse();
+    ASSERT_NE(g.clone(), nullptr);
+    EXPECT_EQ(g.clone()->OptionMenu(), menu);
+    delete menu;
+    EXPECT_EQ(g.bar()->OptionMenu(), nullptr);
+    EXPECT_EQ(g.clone()->OptionMenu(), nullptr);
+}
+
 TEST(CompactMode, WindowAndCloneAreNamedAfterANamedGroupOnly)
 {
     Groups g;
