@@ -30,13 +30,13 @@ struct CompactTips : KeyTipRibbon {
         group = AddToolBar(home, { "P", "C", "FP", "FG" });
         group->SetName("Clip");
         AddToolBar(insert, { "X" });
-        Mode::SetCompactShortCutHint(*group, "Z");
-        Mode::SetCompact(*group, true);
+        Mode::Of(*group).SetCompactShortCutHint("Z");
+        Mode::Of(*group).SetCompact(true);
         buttons["Z"] = compactButton();
     }
-    TDizCustomToolBar* clone() const { return Mode::SelfClone(*group); }
-    TCompactWindow* window() const { return Mode::CompactWindow(*group); }
-    TDizGlowButton* compactButton() const { return Mode::CompactButton(*group); }
+    TDizCustomToolBar* clone() const { return Mode::Of(*group).SelfClone(); }
+    TCompactWindow* window() const { return Mode::Of(*group).CompactWindow(); }
+    TDizGlowButton* compactButton() const { return Mode::Of(*group).CompactButton(); }
     bool CloneTips() const { return ToolBarKeyTips(*clone()).CompactKeyTipsShowing(); }
     // Alt, the tab's tip, the compact button's tip: the window opens with the clone's tips and,
     // once it holds the activation, the clone has the focus.
@@ -241,12 +241,12 @@ TEST(CompactKeyTips, TheClonesSmallButtonsPlaceTheirTipsByTheClonesRows)
         column.push_back(b);
     }
     k.home->ArrangeToolBars();
-    TToolBarCompactMode::SetCompactShortCutHint(*small, "W");
-    TToolBarCompactMode::SetCompact(*small, true);
+    TToolBarCompactMode::Of(*small).SetCompactShortCutHint("W");
+    TToolBarCompactMode::Of(*small).SetCompact(true);
     k.Start();
     k.TapAlt();
     k.Type("hw");
-    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*small);
+    TDizCustomToolBar* clone = TToolBarCompactMode::Of(*small).SelfClone();
     ASSERT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     ASSERT_EQ(column[0]->Left(), column[2]->Left()) << "one column";
     const std::array<int, 3> rows { column[0]->Top(), column[1]->Top(), column[2]->Top() };

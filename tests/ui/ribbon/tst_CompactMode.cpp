@@ -61,10 +61,10 @@ struct Groups {
         r.form.Show();
     }
     TZuzAdirAdo* bar() const { return bars[1]; }
-    TCompactWindow* window() const { return Mode::CompactWindow(*bar()); }
-    TDizCustomToolBar* clone() const { return Mode::SelfClone(*bar()); }
-    TDizGlowButton* compactButton() const { return Mode::CompactButton(*bar()); }
-    void Collapse() { Mode::SetCompact(*bar(), true); }
+    TCompactWindow* window() const { return Mode::Of(*bar()).CompactWindow(); }
+    TDizCustomToolBar* clone() const { return Mode::Of(*bar()).SelfClone(); }
+    TDizGlowButton* compactButton() const { return Mode::Of(*bar()).CompactButton(); }
+    void Collapse() { Mode::Of(*bar()).SetCompact(true); }
     // Drops the window down as a click on the compact button does, and waits for its activation.
     void Drop()
     {
@@ -106,11 +106,11 @@ TEST(CompactMode, OffARibbonPageOrBeforeLoadingNothingHappens)
         auto* b = new TDizGlowButton(&r.form);
         b->SetParent(bar);
         const int width = bar->Width();
-        Mode::SetCompact(*bar, true);
-        Mode::SetCompactState(*bar, true);
+        Mode::Of(*bar).SetCompact(true);
+        Mode::Of(*bar).SetCompactState(true);
         EXPECT_FALSE(bar->Compact());
-        EXPECT_EQ(Mode::CompactWindow(*bar), nullptr);
-        EXPECT_EQ(Mode::CompactButton(*bar), nullptr);
+        EXPECT_EQ(Mode::Of(*bar).CompactWindow(), nullptr);
+        EXPECT_EQ(Mode::Of(*bar).CompactButton(), nullptr);
         EXPECT_EQ(b->Parent(), bar);
         EXPECT_EQ(bar->Width(), width);
     }
@@ -121,17 +121,18 @@ TEST(CompactMode, AnEmptyCaptionGivesExactlyTheMinimumWidthAndACaptionItsLargeBu
     Groups g;
     g.Collapse();
     ASSERT_TRUE(g.bar()->Compact());
-    EXPECT_EQ(g.bar()->CompactMinWidth(), static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale())));
-    EXPECT_EQ(g.bar()->Width(), g.bar()->CompactMinWidth());
-    EXPECT_EQ(g.compactButton()->Width(), g.bar()->CompactMinWidth());
+    EXPECT_EQ(
+        Mode::Of(*g.bar()).CompactMinWidth(), static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale())));
+    EXPECT_EQ(g.bar()->Width(), Mode::Of(*g.bar()).CompactMinWidth());
+    EXPECT_EQ(g.compactButton()->Width(), Mode::Of(*g.bar()).CompactMinWidth());
     EXPECT_EQ(g.compactButton()->Height(), g.bar()->Height());
 
     Groups h;
-    Mode::SetCompactCaption(*h.bar(), "Clipboard and more");
+    Mode::Of(*h.bar()).SetCompactCaption("Clipboard and more");
     h.Collapse();
     plat::TPoint large;
     h.compactButton()->GetButtonSizeForState(TButtonSizeState::bsLarge, large);
-    ASSERT_GT(large.X, h.bar()->CompactMinWidth());
+    ASSERT_GT(large.X, Mode::Of(*h.bar()).CompactMinWidth());
     EXPECT_EQ(h.bar()->Width(), large.X);
     EXPECT_EQ(h.compactButton()->Caption(), "Clipboard and more");
     EXPECT_EQ(h.compactButton()->Layout(), TButtonLayout::blGlyphTop);
@@ -158,18 +159,33 @@ TEST(CompactMode, TheControlsMoveToTheCloneAndBackInOrderAndDownSurvives)
         EXPECT_EQ(order[static_cast<size_t>(i)]->Parent(), g.clone());
     }
     EXPECT_TRUE(pressed->Down());
-    EXPECT_EQ(Mode::SelfClone(*g.clone()), g.bar()); // the clone knows its group
+    EXPECT_EQ(Mode::Of(*g.clone()).SelfClone(), g.bar()); // the clone knows its group
 
-    Mode::SetCompact(*g.bar(), false);
+    Mode::Of(*g.bar()).SetCompact(false);
     EXPECT_FALSE(g.bar()->Compact());
-    EXPECT_EQ(Mode::CompactWindow(*g.bar()), nullptr);
-    EXPECT_EQ(Mode::CompactButton(*g.bar()), nullptr);
+    EXPECT_EQ(Mode::Of(*g.bar()).CompactWindow(), nullptr);
+    EXPECT_EQ(Mode::Of(*g.bar()).CompactButton(), nullptr);
     ASSERT_EQ(g.bar()->ToolBarControlCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(g.bar()->ToolBarControls(i), order[static_cast<size_t>(i)]);
     EXPECT_TRUE(pressed->Down());
     EXPECT_TRUE(g.bar()->AutoPositionControls());
     EXPECT_TRUE(g.bar()->AutoSize());
+}
+
+// The clone shares the group's option menu; a menu freed while the group is compact leaves no
+// dangling link on the clone.
+TEST(CompactMode, TheCloneForgetsTheGroupsOptionMenuWhenItGoes)
+{
+    Groups g;
+    auto* menu = new plat::TPopupMenu(nullptr);
+    g.bar()->SetOptionMenu(menu);
+    g.Collapse();
+    ASSERT_NE(g.clone(), nullptr);
+    EXPECT_EQ(g.clone()->OptionMenu(), menu);
+    delete menu;
+    EXPECT_EQ(g.bar()->OptionMenu(), nullptr);
+    EXPECT_EQ(g.clone()->OptionMenu(), nullptr);
 }
 
 TEST(CompactMode, WindowAndCloneAreNamedAfterANamedGroupOnly)
@@ -181,10 +197,10 @@ TEST(CompactMode, WindowAndCloneAreNamedAfterANamedGroupOnly)
     EXPECT_EQ(g.window()->Parent(), g.bar());
     EXPECT_EQ(g.clone()->Parent(), g.window());
 
-    Mode::SetCompact(*g.bars[0], true);
-    ASSERT_NE(Mode::CompactWindow(*g.bars[0]), nullptr);
-    EXPECT_EQ(Mode::CompactWindow(*g.bars[0])->Name(), "");
-    EXPECT_EQ(Mode::SelfClone(*g.bars[0])->Name(), "");
+    Mode::Of(*g.bars[0]).SetCompact(true);
+    ASSERT_NE(Mode::Of(*g.bars[0]).CompactWindow(), nullptr);
+    EXPECT_EQ(Mode::Of(*g.bars[0]).CompactWindow()->Name(), "");
+    EXPECT_EQ(Mode::Of(*g.bars[0]).SelfClone()->Name(), "");
 }
 
 TEST(CompactMode, TheWindowIsTwoPixelsLargerThanItsCloneWithRoundedCorners)
@@ -221,7 +237,7 @@ TEST(CompactMode, TheWindowDropsBelowTheGroupWithinTheWorkAreaOfItsMonitor)
     g.Drop();
     EXPECT_EQ(g.window()->Left(), below.X);
     EXPECT_EQ(g.window()->Top(), below.Y);
-    Mode::HideCompactWindow(*g.bar());
+    Mode::Of(*g.bar()).HideCompactWindow();
     EXPECT_FALSE(g.window()->Visible());
     EXPECT_FALSE(g.compactButton()->Down());
 
@@ -240,7 +256,7 @@ TEST(CompactMode, OnCompactShowFiresOnceBeforeTheWindowShows)
     Groups g;
     int shows = 0;
     bool visibleThen = true;
-    Mode::SetOnCompactShow(*g.bar(), [&](plat::TObject* Sender) {
+    Mode::Of(*g.bar()).SetOnCompactShow([&](plat::TObject* Sender) {
         ++shows;
         EXPECT_EQ(Sender, g.bar());
         visibleThen = g.window()->Visible();
@@ -272,7 +288,7 @@ TEST(CompactMode, ARefusingCloseQueryKeepsTheWindowOpen)
 {
     Groups g;
     int asked = 0;
-    Mode::SetOnCompactCloseQuery(*g.bar(), [&](plat::TObject*, bool& CanClose) {
+    Mode::Of(*g.bar()).SetOnCompactCloseQuery([&](plat::TObject*, bool& CanClose) {
         ++asked;
         CanClose = false;
     });
@@ -359,7 +375,7 @@ TEST(CompactMode, TheHideNoticeWaitsForTheLoopAndSkipsAFreedGroup)
     g.r.form.SetMenu(&menu);
     g.Collapse();
     g.Drop();
-    Mode::HideCompactWindow(*g.bar());
+    Mode::Of(*g.bar()).HideCompactWindow();
     // The notice is queued for the clone; freeing the group first (and the clone with it) leaves
     // nothing for it to reach.
     plat::Free(g.bars[1]);
@@ -383,14 +399,14 @@ TEST(CompactMode, TheCompactButtonShowsTheCompactPictureElseTheImageOfTheList)
         SCOPED_TRACE("image of the list, changed while compact");
         Groups g;
         g.bar()->SetImages(images);
-        Mode::SetCompactImageIndex(*g.bar(), 2);
+        Mode::Of(*g.bar()).SetCompactImageIndex(2);
         g.Collapse();
         EXPECT_EQ(g.compactButton()->Images(), images);
         EXPECT_EQ(g.compactButton()->ImageIndex(), 2);
         EXPECT_TRUE(g.compactButton()->Picture()->Empty());
-        Mode::SetCompactImageIndex(*g.bar(), 1);
+        Mode::Of(*g.bar()).SetCompactImageIndex(1);
         EXPECT_EQ(g.compactButton()->ImageIndex(), 1);
-        Mode::SetCompactImageIndex(*g.bar(), -1);
+        Mode::Of(*g.bar()).SetCompactImageIndex(-1);
         EXPECT_EQ(g.compactButton()->ImageIndex(), -1);
         g.bar()->SetImages(nullptr);
     }
@@ -404,13 +420,13 @@ TEST(CompactMode, TheCompactButtonShowsTheCompactPictureElseTheImageOfTheList)
         square.save(&buffer, "PNG");
         Groups g;
         g.bar()->SetImages(images);
-        Mode::SetCompactImageIndex(*g.bar(), 2);
-        g.bar()->CompactPicture().LoadFromStream(
+        Mode::Of(*g.bar()).SetCompactImageIndex(2);
+        Mode::Of(*g.bar()).CompactPicture().LoadFromStream(
             std::string(png.constData(), static_cast<size_t>(png.size())));
         g.Collapse();
         EXPECT_FALSE(g.compactButton()->Picture()->Empty());
         EXPECT_EQ(g.compactButton()->Images(), nullptr); // the picture wins over the list
-        g.bar()->CompactPicture().Assign(nullptr);
+        Mode::Of(*g.bar()).CompactPicture().Assign(nullptr);
         g.bar()->SetImages(nullptr);
     }
     plat::Free(images);
@@ -459,11 +475,11 @@ TEST(CompactMode, AVisibilityChangeOnTheCloneLetsItMeasureAgainOnlyOnceItWasMeas
     TDizCustomToolBar* clone = g.clone();
     g.buttons[5]->SetVisible(false);
     // Not yet measured at its smallest: nothing to undo.
-    Mode::UpdateControlsVisibility(*g.bar());
+    Mode::Of(*g.bar()).UpdateControlsVisibility();
     EXPECT_FALSE(clone->AutoPositionControls());
     // The page asked for the expanded width (the clone shrank all the way); now it measures again.
-    Mode::GetExpandedWidth(*g.bar());
-    Mode::UpdateControlsVisibility(*g.bar());
+    Mode::Of(*g.bar()).GetExpandedWidth();
+    Mode::Of(*g.bar()).UpdateControlsVisibility();
     EXPECT_TRUE(clone->AutoPositionControls());
     EXPECT_TRUE(clone->AutoSize());
 }
@@ -514,11 +530,11 @@ TEST(CompactMode, AfterTheWindowHidesAFormWithAMenuBarLaysOutOnceTheLoopTurns)
         auto* b = new TDizGlowButton(&form);
         b->SetParent(bar);
         form.Show();
-        Mode::SetCompact(*bar, true);
+        Mode::Of(*bar).SetCompact(true);
         ASSERT_TRUE(bar->Compact());
-        Mode::CompactButton(*bar)->PerformClick();
-        ASSERT_TRUE(Mode::CompactWindow(*bar)->Visible());
-        Mode::HideCompactWindow(*bar);
+        Mode::Of(*bar).CompactButton()->PerformClick();
+        ASSERT_TRUE(Mode::Of(*bar).CompactWindow()->Visible());
+        Mode::Of(*bar).HideCompactWindow();
         const int before = form.aligns;
         plat::ProcessMessages();
         EXPECT_EQ(form.aligns - before, withMenu ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "ui/menus_styles/Customizer.h"
 #include "ui/menus_styles/DizMenuStyler.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/ToolBarCompactMode.h"
 
 #include "platform/classes/AtomicFile.h"
 
@@ -68,8 +69,8 @@ TEST(CustomToolBar, NewToolBarValues)
     EXPECT_EQ(bar.DockableTo(), DockableToAll);
     EXPECT_EQ(bar.DockMode(), TDockMode::dmAll);
     EXPECT_EQ(bar.AntiAlias(), TAntiAlias::aaClearType);
-    EXPECT_EQ(bar.CompactMinWidth(), 45);
-    EXPECT_EQ(bar.CompactImageIndex(), -1);
+    EXPECT_EQ(TToolBarCompactMode::Of(bar).CompactMinWidth(), 45);
+    EXPECT_EQ(TToolBarCompactMode::Of(bar).CompactImageIndex(), -1);
     EXPECT_TRUE(bar.ParentOptionPicture());
     EXPECT_TRUE(bar.ShowHint);
     EXPECT_NE(bar.ControlStyle() & plat::csAcceptsControls, 0u);

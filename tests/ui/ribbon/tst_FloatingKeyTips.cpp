@@ -184,21 +184,21 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
 {
     Floating k;
     TZuzAdirAdo* group = k.AddToolBar(k.home, { "P", "Q" });
-    TToolBarCompactMode::SetCompactShortCutHint(*group, "Z");
-    TToolBarCompactMode::SetCompact(*group, true);
+    TToolBarCompactMode::Of(*group).SetCompactShortCutHint("Z");
+    TToolBarCompactMode::Of(*group).SetCompact(true);
     k.Collapse();
     k.Start();
     k.TapAlt();
     k.Type("h");
     ASSERT_TRUE(testenv::waitUntil([&] { return k.WindowActive(); }));
     TMinimizedRibbonWindow* ribbon = k.window();
-    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*group);
+    TDizCustomToolBar* clone = TToolBarCompactMode::Of(*group).SelfClone();
     std::vector<bool> hidesWhileShowing;
-    TToolBarCompactMode::SetOnCompactShow(
-        *group, [&](plat::TObject*) { hidesWhileShowing.push_back(ribbon->HideOnDeActivate); });
+    TToolBarCompactMode::Of(*group).SetOnCompactShow(
+        [&](plat::TObject*) { hidesWhileShowing.push_back(ribbon->HideOnDeActivate); });
     k.Key(Qt::Key_Z);
     EXPECT_EQ(hidesWhileShowing, std::vector<bool> { false }) << "the window opens while the ribbon stays";
-    EXPECT_TRUE(TToolBarCompactMode::CompactWindow(*group)->Visible());
+    EXPECT_TRUE(TToolBarCompactMode::Of(*group).CompactWindow()->Visible());
     EXPECT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     EXPECT_EQ(k.ShownTips(), (Tips { "P", "Q" }));
     ASSERT_TRUE(testenv::waitUntil([&] { return clone->Focused(); }));
@@ -214,5 +214,6 @@ TEST(FloatingKeyTips, ACompactGroupOnTheFloatingRibbonOpensItsWindowFromItsTip)
     EXPECT_EQ(k.window(), nullptr);
     EXPECT_TRUE(k.ShownTips().empty());
     EXPECT_TRUE(testenv::waitUntil([&] { return plat::FocusedControl() == k.edit; }));
-    EXPECT_TRUE(testenv::waitUntil([&] { return !TToolBarCompactMode::CompactWindow(*group)->Visible(); }));
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return !TToolBarCompactMode::Of(*group).CompactWindow()->Visible(); }));
 }

@@ -121,10 +121,10 @@ TEST(KeyTipGallery, TipsInsideACompactWindow)
     // The Font group folds into its compact button, tip ZF.
     TZuzAdirAdo* font = dynamic_cast<TZuzAdirAdo*>(k.home->ZuzAdirAdos(1));
     ASSERT_NE(font, nullptr);
-    TToolBarCompactMode::SetCompactCaption(*font, "Font");
-    TToolBarCompactMode::SetCompactShortCutHint(*font, "ZF");
-    TToolBarCompactMode::SetCompact(*font, true);
-    k.buttons["ZF"] = TToolBarCompactMode::CompactButton(*font);
+    TToolBarCompactMode::Of(*font).SetCompactCaption("Font");
+    TToolBarCompactMode::Of(*font).SetCompactShortCutHint("ZF");
+    TToolBarCompactMode::Of(*font).SetCompact(true);
+    k.buttons["ZF"] = TToolBarCompactMode::Of(*font).CompactButton();
     k.r.form.SetBounds(0, 0, 700, 320);
     k.Start();
     k.TapAlt();
@@ -132,9 +132,9 @@ TEST(KeyTipGallery, TipsInsideACompactWindow)
     ASSERT_TRUE(k.ButtonTipShown("ZF"));
     const QImage page = k.Picture(k.r.form.Widget());
     k.Type("zf");
-    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*font);
+    TCompactWindow* window = TToolBarCompactMode::Of(*font).CompactWindow();
     ASSERT_TRUE(window->Visible());
-    ASSERT_TRUE(ToolBarKeyTips(*TToolBarCompactMode::SelfClone(*font)).CompactKeyTipsShowing());
+    ASSERT_TRUE(ToolBarKeyTips(*TToolBarCompactMode::Of(*font).SelfClone()).CompactKeyTipsShowing());
     EXPECT_TRUE(k.ButtonTipShown("1"));
     EXPECT_TRUE(k.ButtonTipShown("FK"));
     EXPECT_FALSE(k.ButtonTipShown("V")) << "the page's tips made way";

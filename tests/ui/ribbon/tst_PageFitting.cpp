@@ -158,7 +158,7 @@ TEST(PageFitting, NarrowingShrinksFromTheRightThenAsksToCompactAndWideningGrowsB
     p.SetWidth(p.Right() + 2 - 1);
     for (auto* bar : p.bars) {
         EXPECT_TRUE(bar->Compact());
-        EXPECT_EQ(bar->Width(), bar->CompactMinWidth());
+        EXPECT_EQ(bar->Width(), TToolBarCompactMode::Of(*bar).CompactMinWidth());
         EXPECT_EQ(calls(bar, TToolBarCall::SetCompactState), 1);
     }
 
@@ -387,7 +387,7 @@ TEST(PageFitting, AnExplicitlyCompactToolBarStaysCompactAtAnyWidth)
 {
     Page p(3);
     p.SetWidth(2000);
-    TToolBarCompactMode::SetCompact(*p.bars[1], true);
+    TToolBarCompactMode::Of(*p.bars[1]).SetCompact(true);
     EXPECT_TRUE(p.bars[1]->Compact());
     p.SetWidth(150);
     p.SetWidth(3000);
@@ -396,7 +396,7 @@ TEST(PageFitting, AnExplicitlyCompactToolBarStaysCompactAtAnyWidth)
     EXPECT_FALSE(p.bars[0]->Compact());
     EXPECT_FALSE(p.bars[2]->Compact());
     // Only its own property brings it back.
-    TToolBarCompactMode::SetCompact(*p.bars[1], false);
+    TToolBarCompactMode::Of(*p.bars[1]).SetCompact(false);
     EXPECT_FALSE(p.bars[1]->Compact());
     EXPECT_EQ(p.States(), "LLL|LLL|LLL");
 }
@@ -436,7 +436,7 @@ TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
 {
     Page p(3, 9);
     for (size_t i = 0; i < p.bars.size(); ++i)
-        TToolBarCompactMode::SetCompactCaption(*p.bars[i], "Group " + std::to_string(i + 1));
+        TToolBarCompactMode::Of(*p.bars[i]).SetCompactCaption("Group " + std::to_string(i + 1));
     p.r.form.Show();
     gallery::Items items;
     int width = p.Right() + 3;
@@ -456,8 +456,8 @@ TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
     const QImage compact = p.page->Widget()->grab().toImage();
     items.emplace_back("compact", compact);
     gallery::SaveSheet(items, "ribbon_groups_compact");
-    TToolBarCompactMode::CompactButton(*p.bars[2])->PerformClick();
-    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*p.bars[2]);
+    TToolBarCompactMode::Of(*p.bars[2]).CompactButton()->PerformClick();
+    TCompactWindow* window = TToolBarCompactMode::Of(*p.bars[2]).CompactWindow();
     ASSERT_TRUE(window && window->Visible());
     const plat::TRect group
         = plat::Rect(p.bars[2]->Left(), p.bars[2]->Top(), p.bars[2]->Left() + p.bars[2]->Width(), 0);
@@ -480,8 +480,8 @@ TEST(PageFitting, ACompactGroupsCopyIsBuiltWhenItTurnsCompactAndLeftAloneWhileIt
     while (!group->Compact() && width > 40)
         p.SetWidth(width -= 5);
     ASSERT_TRUE(group->Compact());
-    TDizCustomToolBar* copy = Mode::SelfClone(*group);
-    TCompactWindow* window = Mode::CompactWindow(*group);
+    TDizCustomToolBar* copy = Mode::Of(*group).SelfClone();
+    TCompactWindow* window = Mode::Of(*group).CompactWindow();
     ASSERT_TRUE(copy && window);
     for (TCountedButton* b : buttons) {
         EXPECT_EQ(b->moves, 1) << "into the copy, once";
@@ -505,8 +505,8 @@ TEST(PageFitting, ACompactGroupsCopyIsBuiltWhenItTurnsCompactAndLeftAloneWhileIt
         if (!group->Compact())
             break;
         ++compactSteps;
-        EXPECT_EQ(Mode::SelfClone(*group), copy);
-        EXPECT_EQ(Mode::CompactWindow(*group), window);
+        EXPECT_EQ(Mode::Of(*group).SelfClone(), copy);
+        EXPECT_EQ(Mode::Of(*group).CompactWindow(), window);
         EXPECT_EQ(watch.ends, 0);
         for (TCountedButton* b : buttons) {
             EXPECT_EQ(b->moves, 0);
@@ -552,8 +552,8 @@ TEST(PageFitting, GroupsTurnCompactBeforeTheHideStateAndNoButtonIsEverBlank)
         bar->SetToolBarCaption(g.caption);
         page->AddZuzAdirAdo(bar);
         bar->MarkPropertiesLoaded();
-        Mode::SetCompactCaption(*bar, g.caption);
-        bar->CompactPicture().LoadFromResourceName("ZADHELP_BTN");
+        Mode::Of(*bar).SetCompactCaption(g.caption);
+        TToolBarCompactMode::Of(*bar).CompactPicture().LoadFromResourceName("ZADHELP_BTN");
         for (const Button& c : g.buttons) {
             auto* b = new TDizGlowButton(&r.form);
             b->SetCaption(c.caption);
@@ -581,7 +581,7 @@ TEST(PageFitting, GroupsTurnCompactBeforeTheHideStateAndNoButtonIsEverBlank)
             SCOPED_TRACE(bar->ToolBarCaption());
             if (bar->Compact()) {
                 // The compact button shows the group's picture and caption.
-                TDizGlowButton* button = Mode::CompactButton(*bar);
+                TDizGlowButton* button = Mode::Of(*bar).CompactButton();
                 ASSERT_NE(button, nullptr);
                 EXPECT_EQ(button->Caption(), bar->ToolBarCaption());
                 EXPECT_FALSE(button->Picture()->Empty());

@@ -83,7 +83,7 @@ TEST(PagerScale, SameRatioOnlyGivesTheToolBarsThePagesFontSize)
         EXPECT_FALSE(bar->ParentFont());
         EXPECT_EQ(bar->Font()->Size(), 11);
         EXPECT_EQ(bar->CaptionHeight(), 16);
-        EXPECT_EQ(bar->CompactMinWidth(), 45);
+        EXPECT_EQ(TToolBarCompactMode::Of(*bar).CompactMinWidth(), 45);
     }
     EXPECT_EQ(Bounds(s.pager->Left(), s.pager->Top(), s.pager->Width(), s.pager->Height()), bounds);
     EXPECT_EQ(s.pager->TabSettings().Height(), 20);
@@ -121,7 +121,7 @@ TEST(PagerScale, ANewRatioScalesTheMetricsTheTabHeightAndTheToolBars)
         EXPECT_EQ(ToolBarUnit().DefaultToolBarCaptionHeight, r.toolBarCaption);
         for (TZuzAdirAdo* bar : { s.follows, s.own }) {
             EXPECT_EQ(bar->CaptionHeight(), r.toolBarCaption);
-            EXPECT_EQ(bar->CompactMinWidth(), r.compactMinWidth);
+            EXPECT_EQ(TToolBarCompactMode::Of(*bar).CompactMinWidth(), r.compactMinWidth);
             // The page's size, then scaled once with it.
             EXPECT_EQ(bar->Font()->Height(), MulDiv(pageFont, r.m, r.d));
         }

@@ -312,7 +312,7 @@ static TZuzAdirAdo* AddCompactGroup(Collapsible& c)
         b->SetParent(bar);
     }
     c.Page(0)->ArrangeToolBars();
-    TToolBarCompactMode::SetCompact(*bar, true);
+    TToolBarCompactMode::Of(*bar).SetCompact(true);
     return bar;
 }
 
@@ -323,8 +323,8 @@ TEST(RibbonCollapse, TheFloatingRibbonsGroupsTakeItsHeightWithTheirCompactParts)
     Collapsible c;
     TZuzAdirAdo* bar = AddCompactGroup(c);
     ASSERT_TRUE(bar->Compact());
-    TDizGlowButton* button = TToolBarCompactMode::CompactButton(*bar);
-    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+    TDizGlowButton* button = TToolBarCompactMode::Of(*bar).CompactButton();
+    TDizCustomToolBar* clone = TToolBarCompactMode::Of(*bar).SelfClone();
     ASSERT_NE(button, nullptr);
     ASSERT_NE(clone, nullptr);
     // On the page itself the group alone takes the height.
@@ -345,7 +345,7 @@ TEST(RibbonCollapse, TheFloatingRibbonsGroupsTakeItsHeightWithTheirCompactParts)
         EXPECT_EQ(bar->Height(), pageHeight - 6);
         EXPECT_EQ(button->Height(), pageHeight - 6);
         EXPECT_EQ(clone->Height(), pageHeight - 6);
-        EXPECT_EQ(button->Width(), bar->CompactMinWidth()) << "widths stay";
+        EXPECT_EQ(button->Width(), TToolBarCompactMode::Of(*bar).CompactMinWidth()) << "widths stay";
     }
     c.side().HideFloatingRibbon();
     c.Settle();
@@ -373,8 +373,8 @@ TEST_P(RibbonHeldByCompactWindow, KeepsTheFloatingRibbonOpenWhileItShows)
     ASSERT_EQ(bar->Parent(), w->DizPage) << "the group moved to the clone";
     w->Widget()->activateWindow();
     ASSERT_TRUE(testenv::waitUntil([&] { return w->Active(); }));
-    TToolBarCompactMode::CompactButton(*bar)->PerformClick();
-    TCompactWindow* drop = TToolBarCompactMode::CompactWindow(*bar);
+    TToolBarCompactMode::Of(*bar).CompactButton()->PerformClick();
+    TCompactWindow* drop = TToolBarCompactMode::Of(*bar).CompactWindow();
     ASSERT_NE(drop, nullptr);
     ASSERT_TRUE(drop->Visible());
     EXPECT_EQ(w->Holds(), 1);

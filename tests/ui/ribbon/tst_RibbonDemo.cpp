@@ -188,7 +188,7 @@ TEST(RibbonDemo, ACompactGroupShowsItsCaptionAndPicture)
                 continue;
             SCOPED_TRACE(group->ToolBarCaption());
             ++compact;
-            TDizGlowButton* button = TToolBarCompactMode::CompactButton(*group);
+            TDizGlowButton* button = TToolBarCompactMode::Of(*group).CompactButton();
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->Caption(), group->ToolBarCaption());
             EXPECT_TRUE(button->ShowCaption());

@@ -89,7 +89,7 @@ TEST(ToolBarSizeSteps, ShrinkStepsTakeTheLastThreeLargeThenOneColumnAtATime)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         S reached = S::bsGlyph;
-        EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), step.gained);
+        EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), step.gained);
         if (step.gained > 0) {
             EXPECT_EQ(reached, step.state);
         }
@@ -110,25 +110,25 @@ TEST(ToolBarSizeSteps, LabelColumnsShrinkAndGrowOneColumnAtATimeFromTheEnd)
     ASSERT_NE(g.buttons[3]->Left(), g.buttons[2]->Left());
     S reached = S::bsLarge;
     // The pair B4, B3 starts the run, but B3 stands in another column: only B4 changes.
-    EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 45 - 23);
+    EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), 45 - 23);
     EXPECT_EQ(g.States(), "MMMG");
-    EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 70 - 24);
+    EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), 70 - 24);
     EXPECT_EQ(g.States(), "GGGG");
     EXPECT_EQ(reached, S::bsGlyph);
 
     // Growing also starts from the end: glyph to label one column at a time, then label to large
     // in runs of three.
-    EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 45 - 23);
+    EXPECT_EQ(g.bar->SizeSteps().GrowButtons(true, reached), 45 - 23);
     EXPECT_EQ(reached, S::bsLabel);
     EXPECT_EQ(g.States(), "GGGM");
-    EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 70 - 24);
+    EXPECT_EQ(g.bar->SizeSteps().GrowButtons(true, reached), 70 - 24);
     EXPECT_EQ(g.States(), "MMMM");
     // B4, B3, B2 grow large: 3 x 60 - max(45, 40, 70).
-    EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 180 - 70);
+    EXPECT_EQ(g.bar->SizeSteps().GrowButtons(true, reached), 180 - 70);
     EXPECT_EQ(reached, S::bsLarge);
     EXPECT_EQ(g.States(), "MLLL");
     // B1 has no growable neighbour left.
-    EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 0);
+    EXPECT_EQ(g.bar->SizeSteps().GrowButtons(true, reached), 0);
     EXPECT_EQ(g.States(), "MLLL");
 }
 
@@ -143,11 +143,11 @@ TEST(ToolBarSizeSteps, AButtonWithoutAPictureKeepsItsCaption)
     g.Add(S::bsLabel, { 23, 45, 60 }, true);
     S reached = S::bsLarge;
     S probed = S::bsLarge;
-    EXPECT_GT(TToolBarSizeSteps::ProbeShrinkButtons(*g.bar, probed), 0);
+    EXPECT_GT(g.bar->SizeSteps().ProbeShrinkButtons(probed), 0);
     EXPECT_EQ(g.States(), "MMMM");
-    EXPECT_GT(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 0);
+    EXPECT_GT(g.bar->SizeSteps().ShrinkButtons(true, reached), 0);
     EXPECT_EQ(g.States(), "GGMM") << "B2 and B1 only";
-    EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 0) << "no empty square";
+    EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), 0) << "no empty square";
     EXPECT_EQ(g.States(), "GGMM");
     EXPECT_TRUE(TToolBarSizeSteps::ShowsPicture(*g.buttons[0]));
     EXPECT_FALSE(TToolBarSizeSteps::ShowsPicture(*g.buttons[2]));
@@ -162,11 +162,11 @@ TEST(ToolBarSizeSteps, LimitsOfTheButtonsStopTheRuns)
     g.Add(S::bsLarge, { 22, 40, 60 });
     S reached = S::bsGlyph;
     // B4, B3 pair up; B2 may not shrink and ends the run.
-    EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 120 - 40);
+    EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), 120 - 40);
     EXPECT_EQ(g.States(), "LLMM");
-    TToolBarSizeSteps::ShrinkAllButtons(*g.bar);
+    g.bar->SizeSteps().ShrinkAllButtons();
     EXPECT_EQ(g.States(), "LLGG");
-    TToolBarSizeSteps::GrowAllButtons(*g.bar);
+    g.bar->SizeSteps().GrowAllButtons();
     EXPECT_EQ(g.States(), "LLLL");
     EXPECT_FALSE(TToolBarSizeSteps::CanShrinkButton(g.buttons[1], S::bsLarge));
     EXPECT_TRUE(TToolBarSizeSteps::CanShrinkButton(g.buttons[0], S::bsLarge));
@@ -193,13 +193,13 @@ TEST(ToolBarSizeSteps, ProbesAnswerWhatTheStepDoesAndChangeNothing)
         const std::string before = g.States();
         const bool shrink = round < 3;
         S probed = S::bsLarge, applied = S::bsGlyph;
-        const int probe = shrink ? TToolBarSizeSteps::ProbeShrinkButtons(*g.bar, probed)
-                                 : TToolBarSizeSteps::ProbeGrowButtons(*g.bar, probed);
+        const int probe = shrink ? g.bar->SizeSteps().ProbeShrinkButtons(probed)
+                                 : g.bar->SizeSteps().ProbeGrowButtons(probed);
         EXPECT_EQ(g.States(), before);
         for (size_t i = 0; i < widths.size(); ++i)
             EXPECT_EQ(g.buttons[i]->Width(), widths[i]);
-        const int step = shrink ? TToolBarSizeSteps::ShrinkButtons(*g.bar, true, applied)
-                                : TToolBarSizeSteps::GrowButtons(*g.bar, true, applied);
+        const int step = shrink ? g.bar->SizeSteps().ShrinkButtons(true, applied)
+                                : g.bar->SizeSteps().GrowButtons(true, applied);
         EXPECT_EQ(probe, step);
         if (step > 0) {
             EXPECT_EQ(probed, applied);
@@ -224,9 +224,9 @@ TEST(ToolBarSizeSteps, NoStepWithoutAutoSizeAutoPositionOrARibbonParent)
             g.Add(S::bsLarge, { 22, 40, 60 });
         c.setup(g);
         S reached = S::bsLabel;
-        EXPECT_EQ(TToolBarSizeSteps::ProbeShrinkButtons(*g.bar, reached), 0);
-        EXPECT_EQ(TToolBarSizeSteps::ShrinkButtons(*g.bar, true, reached), 0);
-        EXPECT_EQ(TToolBarSizeSteps::GrowButtons(*g.bar, true, reached), 0);
+        EXPECT_EQ(g.bar->SizeSteps().ProbeShrinkButtons(reached), 0);
+        EXPECT_EQ(g.bar->SizeSteps().ShrinkButtons(true, reached), 0);
+        EXPECT_EQ(g.bar->SizeSteps().GrowButtons(true, reached), 0);
         EXPECT_EQ(g.States(), "LLL");
     }
 }

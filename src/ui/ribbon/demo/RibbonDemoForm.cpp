@@ -164,7 +164,7 @@ void TRibbonDemoForm::UpdatePictures()
         for (auto [button, picture] : FLargeButtons)
             button->Picture()->LoadFromBytes(FLarge->GetIconBytes(picture));
         for (TZuzAdirAdo* group : FGroups)
-            group->CompactPicture().LoadFromBytes(
+            TToolBarCompactMode::Of(*group).CompactPicture().LoadFromBytes(
                 FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     }
     if (qatInk != FQATInk) {
@@ -232,9 +232,10 @@ TZuzAdirAdo* TRibbonDemoForm::AddGroup(TDizPage* Page, const std::string& Captio
     bar->SetImages(FSmall);
     Page->AddZuzAdirAdo(bar);
     // The picture and caption the group shows once it turns compact.
-    bar->CompactPicture().LoadFromBytes(FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
+    TToolBarCompactMode::Of(*bar).CompactPicture().LoadFromBytes(
+        FLarge->GetIconBytes(static_cast<int>(TDemoPicture::Looks)));
     FGroups.push_back(bar);
-    TToolBarCompactMode::SetCompactCaption(*bar, Caption);
+    TToolBarCompactMode::Of(*bar).SetCompactCaption(Caption);
     if (!Tip.empty()) {
         bar->SetShowOptionIndicator(true);
         bar->OnOptionClick

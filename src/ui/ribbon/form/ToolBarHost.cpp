@@ -9,7 +9,6 @@
 #include "ui/ribbon/pager/MinimizedRibbonWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/support/ToolBarMetrics.h"
 
@@ -184,7 +183,7 @@ TDizPage* HostPage(const TDizCustomToolBar* Bar)
 {
     if (!Bar)
         return nullptr;
-    const TDizCustomToolBar* group = TToolBarCompactMode::SelfClone(*Bar);
+    const TDizCustomToolBar* group = Bar->CompactMode().SelfClone();
     return dynamic_cast<TDizPage*>(IsCompactWindow(Bar->Parent()) && group ? group->Parent() : Bar->Parent());
 }
 
@@ -234,7 +233,8 @@ bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager)
 
 bool PagerColorTones(const TDizCustomToolBar* Bar)
 {
-    return Bar && Bar->UsesColorTones();
+    const TZuzAdirAdoPager* pager = HostPager(Bar);
+    return pager && pager->ColorTonesMode();
 }
 
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P)
@@ -256,6 +256,34 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled)
 bool CompactWindowHost(const TDizCustomToolBar* Bar)
 {
     return Bar && IsCompactWindow(Bar->Parent()) && HostPage(Bar);
+}
+
+TZuzAdirAdoPager* HostPager(const TDizCustomToolBar* Bar)
+{
+    TDizPage* page = HostPage(Bar);
+    if (!page)
+        return nullptr;
+    if (!dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) && page->SelfClone())
+        page = page->SelfClone();
+    return dynamic_cast<TZuzAdirAdoPager*>(page->Parent());
+}
+
+int PageToolBarIndex(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    return page ? page->IndexOfZuzAdirAdo(Bar) : -1;
+}
+
+int PageToolBarCount(const TDizCustomToolBar* Bar)
+{
+    auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+    return page ? page->ZuzAdirAdoCount() : 0;
+}
+
+void MovePageToolBar(TDizCustomToolBar* Bar, int FromIndex, int ToIndex)
+{
+    if (auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr)
+        page->MoveZuzAdirAdo(FromIndex, ToIndex);
 }
 
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton)

@@ -42,7 +42,7 @@ void TCompactWindow::ReleaseHeld()
 
 TDizCustomToolBar* TCompactWindow::Source() const
 {
-    return FZuzAdirAdo ? TToolBarCompactMode::SelfClone(*FZuzAdirAdo) : nullptr;
+    return FZuzAdirAdo ? TToolBarCompactMode::Of(*FZuzAdirAdo).SelfClone() : nullptr;
 }
 
 void TCompactWindow::SetWindowSize()
@@ -73,7 +73,7 @@ bool TCompactWindow::CloseQuery()
 {
     const TDizCustomToolBar* source = Source();
     if (source && source->Visible() && FZuzAdirAdo
-        && TToolBarCompactMode::IsAnyControlDroppedDown(*FZuzAdirAdo))
+        && TToolBarCompactMode::Of(*FZuzAdirAdo).IsAnyControlDroppedDown())
         return false;
     return plat::TPopupForm::CloseQuery();
 }
@@ -102,7 +102,7 @@ void TCompactWindow::DoHide()
     if (FZuzAdirAdo) {
         // However the window closes, the clone's key tips go with it.
         ToolBarKeyTips(*FZuzAdirAdo).HideKeyTips();
-        TToolBarCompactMode::PostCompactWinHide(*FZuzAdirAdo);
+        TToolBarCompactMode::Of(*FZuzAdirAdo).PostCompactWinHide();
     }
 }
 
@@ -110,5 +110,5 @@ void TCompactWindow::DeactivateHidden()
 {
     if (!FZuzAdirAdo)
         return;
-    TToolBarCompactMode::NotifyCompactDropped(*FZuzAdirAdo);
+    TToolBarCompactMode::Of(*FZuzAdirAdo).NotifyCompactDropped();
 }

@@ -40,7 +40,7 @@ std::vector<pagefit::TGroup> CollectedGroups(const TDbgList<TDizCustomToolBar>& 
     groups.reserve(static_cast<size_t>(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
         const TDizCustomToolBar* b = List.GetItemsEx(i);
-        groups.push_back({ i, b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b) });
+        groups.push_back({ i, b->Left(), b->Width(), b->Visible(), Mode::Of(*b).IsCompact() });
     }
     return groups;
 }
@@ -76,8 +76,8 @@ struct TDizPage::TProbeCache {
         }
         if (it == cache.end()) {
             TProbe p { 0, TButtonSizeState::bsGlyph, Bar->Width(), Bar->Height() };
-            p.Width = ShrinkStep ? TToolBarSizeSteps::ProbeShrinkButtons(*Bar, p.State)
-                                 : TToolBarSizeSteps::ProbeGrowButtons(*Bar, p.State);
+            p.Width = ShrinkStep ? Bar->SizeSteps().ProbeShrinkButtons(p.State)
+                                 : Bar->SizeSteps().ProbeGrowButtons(p.State);
             it = cache.emplace(Bar, p).first;
         }
         State = it->second.State;
@@ -88,8 +88,7 @@ struct TDizPage::TProbeCache {
         Shrink.erase(Bar);
         Grow.erase(Bar);
         TButtonSizeState s {};
-        return ShrinkStep ? TToolBarSizeSteps::ShrinkButtons(*Bar, true, s)
-                          : TToolBarSizeSteps::GrowButtons(*Bar, true, s);
+        return ShrinkStep ? Bar->SizeSteps().ShrinkButtons(true, s) : Bar->SizeSteps().GrowButtons(true, s);
     }
     void Forget(TDizCustomToolBar* Bar)
     {
@@ -115,7 +114,7 @@ void TDizPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     // theirs from the group again, or they would run into the group's caption band.
     if (Height() != oldHeight)
         for (int i = 0; i < ZuzAdirAdoCount(); ++i)
-            TToolBarSizeSteps::RetakeButtonHeights(*ZuzAdirAdos(i));
+            ZuzAdirAdos(i)->SizeSteps().RetakeButtonHeights();
     SizeChanged();
 }
 
@@ -165,8 +164,8 @@ void TDizPage::ArrangeToolBars()
         // Most are where they were.
         if (bar->Left() != g.Left || bar->Top() != pagefit::Margin || bar->Height() != h)
             bar->SetBounds(g.Left, pagefit::Margin, bar->Width(), h);
-        plat::TControl* button = Mode::CompactButton(*bar);
-        plat::TControl* clone = Mode::SelfClone(*bar);
+        plat::TControl* button = Mode::Of(*bar).CompactButton();
+        plat::TControl* clone = Mode::Of(*bar).SelfClone();
         if ((button || clone) && onFloatingRibbon()) {
             if (button && button->Height() != h)
                 button->SetBounds(button->Left(), button->Top(), button->Width(), h);
@@ -184,7 +183,7 @@ bool TDizPage::AllToolBarsCompact() const
     TDbgList<TDizCustomToolBar> list;
     CollectToolBars(this, list);
     for (int i = 0; i < list.Count(); ++i)
-        if (!Mode::IsCompact(*list.GetItemsEx(i)))
+        if (!Mode::Of(*list.GetItemsEx(i)).IsCompact())
             return false;
     return true;
 }
@@ -194,7 +193,7 @@ void TDizPage::HideCompactWindowOfZuzAdirAdos()
     if (ComponentState().csDesigning || ComponentState().csLoading || !Visible())
         return;
     for (int i = 0; i < FZuzAdirAdos->Count(); ++i)
-        Mode::HideCompactWindow(*FZuzAdirAdos->GetItemsEx(i));
+        Mode::Of(*FZuzAdirAdos->GetItemsEx(i)).HideCompactWindow();
 }
 
 // The collected toolbars of one pass as records, the probes answered from the run's cache and
@@ -217,8 +216,8 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         for (int i = 0; i < list.Count(); ++i) {
             TDizCustomToolBar* b = list.GetItemsEx(i);
             Bars.push_back(b);
-            P.Groups.push_back({ IdOf(b), b->Left(), b->Width(), b->Visible(), Mode::IsCompact(*b),
-                Mode::IsNotCompactMode(*b), Mode::PropertiesLoaded(*b) });
+            P.Groups.push_back({ IdOf(b), b->Left(), b->Width(), b->Visible(), Mode::Of(*b).IsCompact(),
+                Mode::Of(*b).IsNotCompactMode(), b->PropertiesLoaded() });
         }
     }
     pagefit::TProbe Probe(int Group, bool Shrink) override
@@ -230,8 +229,8 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
     int ExpandNeed(int Group) override
     {
         TDizCustomToolBar& b = *Bar(Group);
-        const int expanded = Mode::GetExpandedWidth(b);
-        return expanded - Mode::GetCompactWidth(b);
+        const int expanded = Mode::Of(b).GetExpandedWidth();
+        return expanded - Mode::Of(b).GetCompactWidth();
     }
     int Apply(const pagefit::TPage&, const pagefit::TStep& Step) override
     {
@@ -243,13 +242,13 @@ struct TDizPage::TFitGroups final : pagefit::TGroups {
         case pagefit::TAction::Compact:
         case pagefit::TAction::Expand: {
             const bool compact = Step.Action == pagefit::TAction::Compact;
-            Mode::SetCompactState(*b, compact);
+            Mode::Of(*b).SetCompactState(compact);
             Probes.Forget(b);
-            if (Mode::IsCompact(*b) != compact)
+            if (Mode::Of(*b).IsCompact() != compact)
                 return 0;
             // Its expanded width is later taken from the clone as it is, without shrinking it first.
             if (Step.Smallest)
-                Mode::MarkSmallest(*b);
+                Mode::Of(*b).MarkSmallest();
             return 1;
         }
         case pagefit::TAction::None:
@@ -301,8 +300,8 @@ void TDizPage::FitLoadedToolBars()
     TDbgList<TDizCustomToolBar> list;
     CollectToolBars(this, list);
     for (int i = 0; i < list.Count(); ++i)
-        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::IsCompact(*b) && Mode::PropertiesLoaded(*b))
-            TToolBarSizeSteps::ShrinkAllButtons(*b);
+        if (TDizCustomToolBar* b = list.GetItemsEx(i); !Mode::Of(*b).IsCompact() && b->PropertiesLoaded())
+            b->SizeSteps().ShrinkAllButtons();
     ArrangeToolBars();
     ExpandToolBars();
     ShrinkToolBars();

@@ -116,7 +116,7 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     const int compactMinWidth = RoundEven(45.0 * scale);
     ForEachPageToolBar(*this, [&](TDizPage&, TDizCustomToolBar& Bar) {
         Bar.SetCaptionHeight(unit.DefaultToolBarCaptionHeight);
-        TToolBarCompactMode::SetCompactMinWidth(Bar, compactMinWidth);
+        TToolBarCompactMode::Of(Bar).SetCompactMinWidth(compactMinWidth);
     });
     for (int i = 0; i < FDizPages->Count(); ++i)
         UpdateTabWidth(i);
@@ -125,8 +125,8 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     FTabSettings->SetHeight(FTabs.FDefTabHeight);
     SetShapeButtonHeight(*this);
     ForEachPageToolBar(*this, [](TDizPage&, TDizCustomToolBar& Bar) {
-        if (TToolBarCompactMode::IsCompact(Bar))
-            TToolBarCompactMode::SetCompactState(Bar, false);
+        if (TToolBarCompactMode::Of(Bar).IsCompact())
+            TToolBarCompactMode::Of(Bar).SetCompactState(false);
     });
     Invalidate();
 }

@@ -183,7 +183,7 @@ int TDizPage::AddZuzAdirAdo(TDizCustomToolBar* ToolBar)
         ToolBar->MarkPropertiesLoaded();
         ToolBar->HookRibbonButtonEvents();
         // Buttons it brings were measured off the page: they take their heights from it now.
-        TToolBarSizeSteps::RetakeButtonHeights(*ToolBar);
+        ToolBar->SizeSteps().RetakeButtonHeights();
     }
     return index;
 }

@@ -13,13 +13,14 @@
 #include "ui/ribbon/unit/RibbonUnit.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/support/ToolBarMetrics.h"
 
-#include "platform/classes/ScopedRestore.h"
 #include "platform/classes/Thread.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Monitors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,32 +50,6 @@ plat::TControl* TopLevelControl(plat::TControl* Control)
     return Control;
 }
 
-// A glow button entering or leaving the clone takes the text colour of the group's own styler.
-void TakeStylerFont(const TDizCustomToolBar& Bar, TDizCustomGlowButton& Glow)
-{
-    TCustomZuzAdirAdoStyler* styler = Bar.ToolBarStyler();
-    if (!styler)
-        return;
-    const TGlowButtonAppearance& a = styler->GlowButtonAppearance();
-    Glow.Appearance().SetSystemFont(a.SystemFont());
-    Glow.Font()->SetColor(a.SystemFont() ? plat::clWindowText : a.TextColor());
-}
-
-// Moves a control to another toolbar where it stood, a glow button's Down kept.
-void MoveControl(const TDizCustomToolBar& Styled, plat::TControl* Control, TDizCustomToolBar& To)
-{
-    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
-    const bool down = glow && glow->Down();
-    const int left = Control->Left(), top = Control->Top();
-    Control->SetParent(&To);
-    if (glow) {
-        TakeStylerFont(Styled, *glow);
-        glow->SetDown(false);
-        glow->SetDown(down);
-    }
-    Control->SetBounds(left, top, Control->Width(), Control->Height());
-}
-
 bool HoldsDroppedDownGlow(const plat::TControl* Control)
 {
     if (const auto* glow = dynamic_cast<const TDizCustomGlowButton*>(Control))
@@ -87,26 +62,66 @@ bool HoldsDroppedDownGlow(const plat::TControl* Control)
 
 } // namespace
 
-bool TToolBarCompactMode::IsCompact(const TDizCustomToolBar& Bar)
+std::unique_ptr<IToolBarCompact> toolbarhost::MakeCompactMode(
+    IToolBarCompactSite& Site, TDizCustomToolBar& Bar)
 {
-    return Bar.FCompactState.FCompact;
+    return std::make_unique<TToolBarCompactMode>(Site, Bar);
 }
 
-bool TToolBarCompactMode::IsNotCompactMode(const TDizCustomToolBar& Bar)
+TToolBarCompactMode::TToolBarCompactMode(IToolBarCompactSite& Site, TDizCustomToolBar& Bar)
+    : FSite(Site)
+    , FBar(Bar)
 {
-    return !Bar.FCompactState.FCompactMode;
+    FState.FICompactPicture.reset(new TDizGPPicture);
+    FState.FICompactPicture->OnChange = [this](plat::TObject*) { CompactPictureChanged(); };
+    FState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
 }
 
-bool TToolBarCompactMode::PropertiesLoaded(const TDizCustomToolBar& Bar)
+TToolBarCompactMode& TToolBarCompactMode::Of(const TDizCustomToolBar& Bar)
 {
-    return Bar.FPropertiesLoaded;
+    // Every toolbar's mode is made here.
+    return static_cast<TToolBarCompactMode&>(Bar.CompactMode());
 }
 
-int TToolBarCompactMode::GetCompactWidth(const TDizCustomToolBar& Bar)
+void TToolBarCompactMode::SetAutoLayout(bool AutoPosition, bool AutoSize)
 {
-    const TToolBarCompactState& c = Bar.FCompactState;
-    if (!toolbarhost::IsRibbonPage(Bar.Parent()))
-        return Bar.Width();
+    TToolBarLayoutFlags flags = FSite.LayoutFlags();
+    flags.AutoPositionControls = AutoPosition;
+    flags.AutoSize = AutoSize;
+    FSite.SetLayoutFlags(flags);
+}
+
+// A glow button entering or leaving the clone takes the text colour of the group's own styler.
+void TToolBarCompactMode::TakeStylerFont(TDizCustomGlowButton& Glow) const
+{
+    TCustomZuzAdirAdoStyler* styler = FBar.ToolBarStyler();
+    if (!styler)
+        return;
+    const TGlowButtonAppearance& a = styler->GlowButtonAppearance();
+    Glow.Appearance().SetSystemFont(a.SystemFont());
+    Glow.Font()->SetColor(a.SystemFont() ? plat::clWindowText : a.TextColor());
+}
+
+// Moves a control to another toolbar where it stood, a glow button's Down kept.
+void TToolBarCompactMode::MoveControl(plat::TControl* Control, TDizCustomToolBar& To) const
+{
+    auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
+    const bool down = glow && glow->Down();
+    const int left = Control->Left(), top = Control->Top();
+    Control->SetParent(&To);
+    if (glow) {
+        TakeStylerFont(*glow);
+        glow->SetDown(false);
+        glow->SetDown(down);
+    }
+    Control->SetBounds(left, top, Control->Width(), Control->Height());
+}
+
+int TToolBarCompactMode::GetCompactWidth() const
+{
+    const TToolBarCompactState& c = FState;
+    if (!toolbarhost::IsRibbonPage(FBar.Parent()))
+        return FBar.Width();
     if (!c.FCompactBtn || c.FCompactCaption.empty())
         return c.FCompactMinWidth;
     plat::TPoint size;
@@ -114,160 +129,135 @@ int TToolBarCompactMode::GetCompactWidth(const TDizCustomToolBar& Bar)
     return std::max(size.X, c.FCompactMinWidth);
 }
 
-int TToolBarCompactMode::GetExpandedWidth(TDizCustomToolBar& Bar)
+int TToolBarCompactMode::GetExpandedWidth()
 {
-    TToolBarCompactState& c = Bar.FCompactState;
-    if (!c.FCompact || !toolbarhost::IsRibbonPage(Bar.Parent()) || !c.FSelfClone)
-        return Bar.Width();
+    TToolBarCompactState& c = FState;
+    if (!c.FCompact || !toolbarhost::IsRibbonPage(FBar.Parent()) || !c.FSelfClone)
+        return FBar.Width();
     // Once per collapse: the clone measured at its smallest is the width the page must find.
     if (c.FOldAutoPosition && c.FOldAutoSize && !c.FCompactSmallest) {
-        TToolBarSizeSteps::ShrinkAllButtons(*c.FSelfClone);
+        c.FSelfClone->SizeSteps().ShrinkAllButtons();
         c.FCompactSmallest = true;
     }
     return c.FSelfClone->Width();
 }
 
-void TToolBarCompactMode::SetCompactState(TDizCustomToolBar& Bar, bool Value)
+void TToolBarCompactMode::SetCompactState(bool Value)
 {
-    if (Value == Bar.FCompactState.FCompact || !toolbarhost::IsRibbonPage(Bar.Parent())
-        || !Bar.FPropertiesLoaded || Bar.FCompactState.FCompactMode)
+    if (Value == FState.FCompact || !toolbarhost::IsRibbonPage(FBar.Parent()) || !FBar.PropertiesLoaded()
+        || FState.FCompactMode)
         return;
-    NoteToolBarCall(&Bar, TToolBarCall::SetCompactState);
+    NoteToolBarCall(&FBar, TToolBarCall::SetCompactState);
     if (Value)
-        Collapse(Bar);
+        Collapse();
     else
-        Expand(Bar);
+        Expand();
 }
 
-void TToolBarCompactMode::MarkSmallest(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::SetCompact(bool Value)
 {
-    Bar.FCompactState.FCompactSmallest = true;
-}
-
-void TToolBarCompactMode::SetCompactMinWidth(TDizCustomToolBar& Bar, int Value)
-{
-    Bar.FCompactState.FCompactMinWidth = Value;
-}
-
-void TToolBarCompactMode::SetCompact(TDizCustomToolBar& Bar, bool Value)
-{
-    TToolBarCompactState& c = Bar.FCompactState;
-    auto* page = dynamic_cast<TDizPage*>(Bar.Parent());
+    TToolBarCompactState& c = FState;
+    auto* page = dynamic_cast<TDizPage*>(FBar.Parent());
     if (Value == c.FCompact || !page)
         return;
     if (Value) {
-        SetCompactState(Bar, true);
+        SetCompactState(true);
         c.FCompactMode = c.FCompact;
     } else {
         c.FCompactMode = false;
-        SetCompactState(Bar, false);
+        SetCompactState(false);
     }
     page->UpdateAllToolBars();
 }
 
-TCompactWindow* TToolBarCompactMode::CompactWindow(const TDizCustomToolBar& Bar)
+void TToolBarCompactMode::MakeCompactWindow()
 {
-    return Bar.FCompactState.FCompactWindow;
-}
-
-TDizCustomToolBar* TToolBarCompactMode::SelfClone(const TDizCustomToolBar& Bar)
-{
-    return Bar.FCompactState.FSelfClone;
-}
-
-TDizGlowButton* TToolBarCompactMode::CompactButton(const TDizCustomToolBar& Bar)
-{
-    return Bar.FCompactState.FCompactBtn;
-}
-
-void TToolBarCompactMode::MakeCompactWindow(TDizCustomToolBar& Bar)
-{
-    TToolBarCompactState& c = Bar.FCompactState;
-    auto* window = new TCompactWindow(&Bar);
-    if (!Bar.Name().empty())
-        window->SetName(Bar.Name() + "_CompactWindow");
-    window->SetParent(&Bar);
+    TToolBarCompactState& c = FState;
+    auto* window = new TCompactWindow(&FBar);
+    if (!FBar.Name().empty())
+        window->SetName(FBar.Name() + "_CompactWindow");
+    window->SetParent(&FBar);
     window->SetBorderIcons({});
     window->SetFormStyle(plat::TFormStyle::fsStayOnTop);
     window->SetVisible(false);
     window->SetBounds(window->Left(), window->Top(), 30, 30);
     window->OnCloseQuery = c.FOnCompactCloseQuery;
-    if (plat::TControl* form = plat::GetParentForm(&Bar); form && form != &Bar)
+    if (plat::TControl* form = plat::GetParentForm(&FBar); form && form != &FBar)
         window->Font().Assign(form->Font());
     c.FCompactWindow = window;
     if (c.FSelfClone)
         return;
     auto* clone = new TDizCustomToolBar(window);
-    if (!Bar.Name().empty())
-        clone->SetName(Bar.Name() + "_SelfClone");
+    if (!FBar.Name().empty())
+        clone->SetName(FBar.Name() + "_SelfClone");
     clone->SetParent(window);
-    clone->FCompactState.FSelfClone = &Bar;
-    clone->OnDblClick = Bar.OnDblClick;
-    clone->OnKeyPress = Bar.OnKeyPress;
-    clone->OnKeyDown = Bar.OnKeyDown;
-    clone->OnKeyUp = Bar.OnKeyUp;
+    Of(*clone).FState.FSelfClone = &FBar;
+    clone->OnDblClick = FBar.OnDblClick;
+    clone->OnKeyPress = FBar.OnKeyPress;
+    clone->OnKeyDown = FBar.OnKeyDown;
+    clone->OnKeyUp = FBar.OnKeyUp;
     c.FSelfClone = clone;
 }
 
-void TToolBarCompactMode::Collapse(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::Collapse()
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     c.FCompactChanging = true;
-    c.FOldAutoPosition = Bar.FAutoPositionControls;
-    c.FOldAutoSize = Bar.FAutoSize;
-    c.FOldAutoArrangeButtons = Bar.FAutoArrangeButtons;
+    c.FOldAutoPosition = FBar.AutoPositionControls();
+    c.FOldAutoSize = FBar.AutoSize();
+    c.FOldAutoArrangeButtons = FBar.AutoArrangeButtons();
     c.FCompactSmallest = false;
-    Bar.SetAutoPositionControls(false);
-    Bar.SetAutoSize(false);
-    Bar.SetAutoArrangeButtons(false);
+    FBar.SetAutoPositionControls(false);
+    FBar.SetAutoSize(false);
+    FBar.SetAutoArrangeButtons(false);
     if (!c.FCompactWindow)
-        MakeCompactWindow(Bar);
+        MakeCompactWindow();
     c.FCompactWindow->SetZuzAdirAdo(c.FSelfClone);
     c.FCompactWindow->SetWindowSize();
-    SyncSelfClone(Bar, true);
-    Bar.SetWidth(GetCompactWidth(Bar));
-    MakeCompactButton(Bar);
-    Bar.SetWidth(GetCompactWidth(Bar));
+    SyncSelfClone(true);
+    FBar.SetWidth(GetCompactWidth());
+    MakeCompactButton();
+    FBar.SetWidth(GetCompactWidth());
     c.FCompactChanging = false;
     c.FCompact = true;
 }
 
-void TToolBarCompactMode::MakeCompactButton(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::MakeCompactButton()
 {
-    TToolBarCompactState& c = Bar.FCompactState;
-    auto* button = new TDizGlowButton(&Bar);
+    TToolBarCompactState& c = FState;
+    auto* button = new TDizGlowButton(&FBar);
     c.FCompactBtn = button;
-    button->SetParent(&Bar);
+    button->SetParent(&FBar);
     button->FocusType = TFocusType::ftNone;
     button->Picture()->Assign(c.FICompactPicture.get());
-    if (c.FICompactPicture->Empty() && Bar.FImages && c.FCompactImageIndex >= 0) {
+    if (c.FICompactPicture->Empty() && FBar.Images() && c.FCompactImageIndex >= 0) {
         // Our image lists are all of one class: the button draws from the toolbar's list.
-        button->SetImages(Bar.FImages);
+        button->SetImages(FBar.Images());
         button->SetImageIndex(c.FCompactImageIndex);
     }
     button->SetCaption(c.FCompactCaption);
     button->SetWideCaption(c.FWideCompactCaption);
     button->SetLayout(TButtonLayout::blGlyphTop);
-    button->SetBounds(0, 0, GetCompactWidth(Bar), Bar.Height());
+    button->SetBounds(0, 0, GetCompactWidth(), FBar.Height());
     button->SetVisible(true);
-    if (TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler)
+    if (TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler())
         button->Appearance().Assign(&styler->CompactGlowButtonAppearance());
-    ApplyCompactTones(Bar, *button);
+    ApplyCompactTones(*button);
     button->SetDropDownButton(true);
     button->SetDropDownPosition(TDropDownPosition::dpBottom);
     button->DropDownSplit = false;
-    button->OfficeHint()->Assign(Bar.FOfficeHint.get());
-    button->OnClick = [&Bar](plat::TObject* Sender) { ShowCompactWindow(Bar, Sender); };
+    button->OfficeHint()->Assign(&FBar.OfficeHint());
+    button->OnClick = [this](plat::TObject* Sender) { ShowCompactWindow(Sender); };
     button->Style = TDizButtonStyle::bsCheck;
     button->ShortCutHint = c.FCompactShortCutHint;
     button->ShortCutHintPos = TShortCutHintPos::shpBelowBottomCenter;
 }
 
-void TToolBarCompactMode::ApplyCompactTones(TDizCustomToolBar& Bar, TDizGlowButton& Button)
+void TToolBarCompactMode::ApplyCompactTones(TDizGlowButton& Button) const
 {
-    const TZuzAdirAdoPager* pager = Bar.GetPager();
+    const TZuzAdirAdoPager* pager = FBar.GetPager();
     const TGlowButtonAppearance* glow = pager ? pager->GlowButtonAppearance() : nullptr;
-    if (!Bar.UsesColorTones() || !glow)
+    if (!FBar.UsesColorTones() || !glow)
         return;
     TGlowButtonAppearance& a = Button.Appearance();
     a.SetColor(glow->Color());
@@ -285,91 +275,111 @@ void TToolBarCompactMode::ApplyCompactTones(TDizCustomToolBar& Bar, TDizGlowButt
         Button.Font()->SetColor(glow->TextColor());
 }
 
-void TToolBarCompactMode::PrepareClone(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::ApplyColorTones()
 {
-    TDizCustomToolBar& clone = *Bar.FCompactState.FSelfClone;
-    clone.SetToolBarStyler(Bar.FToolBarStyler);
-    clone.FAutoPositionControls = false;
-    clone.FAutoSize = false;
+    TDizGlowButton* compact = FState.FCompactBtn;
+    if (!compact)
+        return;
+    const TZuzAdirAdoPager* pager = FBar.GetPager();
+    if (const TGlowButtonAppearance* glow = pager ? pager->GlowButtonAppearance() : nullptr) {
+        TGlowButtonAppearance& a = compact->Appearance();
+        a.SetColor(glow->Color());
+        for (auto set : { &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
+                 &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
+                 &TGlowButtonAppearance::SetColorMirrorChecked,
+                 &TGlowButtonAppearance::SetColorMirrorCheckedTo })
+            (a.*set)(plat::clNone);
+    }
+    compact->SetHeight(FBar.Height());
+}
+
+void TToolBarCompactMode::PrepareClone()
+{
+    TDizCustomToolBar& bar = FBar;
+    TDizCustomToolBar& clone = *FState.FSelfClone;
+    clone.SetToolBarStyler(bar.ToolBarStyler());
+    Of(clone).SetAutoLayout(false, false);
     clone.SetAutoArrangeButtons(false);
-    clone.SetAllowFloating(Bar.AllowFloating());
-    clone.SetAutoOptionMenu(Bar.FAutoOptionMenu);
-    clone.SetToolBarCaption(Bar.FCaption);
-    clone.SetCaptionFont(*Bar.FCaptionFont);
-    clone.SetCaptionHeight(Bar.FCaptionHeight);
-    clone.SetCaptionPosition(Bar.FCaptionPosition);
-    clone.SetCaptionAlignment(Bar.FCaptionAlignment);
-    clone.SetShowRightHandle(Bar.FShowRightHandle);
-    clone.SetShowClose(Bar.FShowClose);
-    clone.SetShowOptionIndicator(Bar.FShowOptionIndicator);
-    clone.SetEnabled(Bar.Enabled());
-    clone.SetImages(Bar.FImages);
-    clone.SetDisabledImages(Bar.FDisabledImages);
+    clone.SetAllowFloating(bar.AllowFloating());
+    clone.SetAutoOptionMenu(bar.AutoOptionMenu());
+    clone.SetToolBarCaption(bar.ToolBarCaption());
+    clone.SetCaptionFont(bar.CaptionFont());
+    clone.SetCaptionHeight(bar.CaptionHeight());
+    clone.SetCaptionPosition(bar.CaptionPosition());
+    clone.SetCaptionAlignment(bar.CaptionAlignment());
+    clone.SetShowRightHandle(bar.ShowRightHandle());
+    clone.SetShowClose(bar.ShowClose());
+    clone.SetShowOptionIndicator(bar.ShowOptionIndicator());
+    clone.SetEnabled(bar.Enabled());
+    clone.SetImages(bar.Images());
+    clone.SetDisabledImages(bar.DisabledImages());
     // The menu stays the group's own: its menu buttons already move over with the controls.
-    clone.ShowHint = Bar.ShowHint;
-    clone.Font()->Assign(*Bar.Font());
-    clone.FOptionMenu = Bar.FOptionMenu;
+    clone.ShowHint = bar.ShowHint;
+    clone.Font()->Assign(*bar.Font());
+    clone.SetOptionMenu(bar.OptionMenu());
     TDizGPPicture* picture = nullptr;
     TDizGPPicture* disabled = nullptr;
-    if (TZuzAdirAdoPager* pager = Bar.FGlow.FParentOptionPicture ? Bar.GetPager() : nullptr) {
+    if (TZuzAdirAdoPager* pager = bar.ParentOptionPicture() ? bar.GetPager() : nullptr) {
         picture = &pager->OptionPicture();
         disabled = &pager->OptionDisabledPicture();
     }
-    clone.OptionPicture().Assign(picture ? picture : Bar.FGlow.FIOptionPicture.get());
-    clone.OptionDisabledPicture().Assign(disabled ? disabled : Bar.FGlow.FIOptionDisabledPicture.get());
+    clone.OptionPicture().Assign(picture ? picture : &bar.OptionPicture());
+    clone.OptionDisabledPicture().Assign(disabled ? disabled : &bar.OptionDisabledPicture());
     clone.SetParentOptionPicture(false);
-    clone.OnOptionClick = Bar.OnOptionClick;
+    clone.OnOptionClick = bar.OnOptionClick;
 }
 
-void TToolBarCompactMode::SyncSelfClone(TDizCustomToolBar& Bar, bool Move)
+void TToolBarCompactMode::SyncSelfClone(bool Move)
 {
-    TDizCustomToolBar* clone = Bar.FCompactState.FSelfClone;
+    TDizCustomToolBar* clone = FState.FSelfClone;
     if (!clone)
         return;
-    PrepareClone(Bar);
+    PrepareClone();
     if (!Move)
         return;
-    const std::vector<plat::TControl*> order = ListCopy(*Bar.FZADControls);
+    TToolBarCompactMode& cloneMode = Of(*clone);
+    const std::vector<plat::TControl*> order = ListCopy(FSite.ControlList());
     // The clone takes the group's size as it is; its own limits come back with its first sizing.
     clone->SetConstraints(0, 0, 0, 0);
-    clone->SetBounds(clone->Left(), clone->Top(), Bar.Width(), Bar.Height());
-    clone->SetShowCaption(Bar.FShowCaption);
-    Bar.SetShowCaption(false);
+    clone->SetBounds(clone->Left(), clone->Top(), FBar.Width(), FBar.Height());
+    clone->SetShowCaption(FBar.ShowCaption());
+    FBar.SetShowCaption(false);
     std::vector<plat::TControl*> children;
-    for (int i = 0; i < Bar.ControlCount(); ++i)
-        if (!dynamic_cast<TCompactWindow*>(Bar.Controls(i)))
-            children.push_back(Bar.Controls(i));
+    for (int i = 0; i < FBar.ControlCount(); ++i)
+        if (!dynamic_cast<TCompactWindow*>(FBar.Controls(i)))
+            children.push_back(FBar.Controls(i));
     for (plat::TControl* child : children)
-        MoveControl(Bar, child, *clone);
-    TakeOrder(*clone->FZADControls, order);
-    std::vector<bool>& visible = clone->FCompactState.FCtrlVisList;
+        MoveControl(child, *clone);
+    TDbgList<plat::TControl>& list = cloneMode.FSite.ControlList();
+    TakeOrder(list, order);
+    std::vector<bool>& visible = cloneMode.FState.FCtrlVisList;
     visible.clear();
-    for (int i = 0; i < clone->FZADControls->Count(); ++i)
-        visible.push_back((*clone->FZADControls)[i]->Visible());
+    for (int i = 0; i < list.Count(); ++i)
+        visible.push_back(list[i]->Visible());
 }
 
-void TToolBarCompactMode::Expand(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::Expand()
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     if (c.FCompactWindow && c.FCompactWindow->Visible())
         c.FCompactWindow->Hide();
     c.FCompactChanging = true;
     TDizCustomToolBar* clone = c.FSelfClone;
     const std::vector<plat::TControl*> order
-        = clone ? ListCopy(*clone->FZADControls) : std::vector<plat::TControl*> {};
-    Bar.SetWidth(GetExpandedWidth(Bar));
+        = clone ? ListCopy(Of(*clone).FSite.ControlList()) : std::vector<plat::TControl*> {};
+    FBar.SetWidth(GetExpandedWidth());
     if (clone)
-        Bar.SetShowCaption(clone->FShowCaption);
-    Bar.SetAutoPositionControls(false);
-    Bar.SetAutoSize(false);
-    Bar.SetAutoArrangeButtons(false);
+        FBar.SetShowCaption(clone->ShowCaption());
+    FBar.SetAutoPositionControls(false);
+    FBar.SetAutoSize(false);
+    FBar.SetAutoArrangeButtons(false);
     plat::Free(c.FCompactBtn);
     c.FCompactBtn = nullptr;
     if (c.FCompactWindow)
         c.FCompactWindow->SetDropDownButton(nullptr);
     while (clone && clone->ControlCount() > 0)
-        MoveControl(Bar, clone->Controls(0), Bar);
-    TakeOrder(*Bar.FZADControls, order);
+        MoveControl(clone->Controls(0), FBar);
+    TakeOrder(FSite.ControlList(), order);
     if (c.FCompactWindow) {
         if (clone)
             clone->SetToolBarStyler(nullptr);
@@ -379,68 +389,74 @@ void TToolBarCompactMode::Expand(TDizCustomToolBar& Bar)
     }
     c.FCompact = false;
     c.FCompactSmallest = false;
-    Bar.SetAutoPositionControls(c.FOldAutoPosition);
-    Bar.SetAutoSize(c.FOldAutoSize);
-    Bar.SetAutoArrangeButtons(c.FOldAutoArrangeButtons);
+    FBar.SetAutoPositionControls(c.FOldAutoPosition);
+    FBar.SetAutoSize(c.FOldAutoSize);
+    FBar.SetAutoArrangeButtons(c.FOldAutoArrangeButtons);
     c.FCompactChanging = false;
 }
 
-void TToolBarCompactMode::ShowCompactWindow(TDizCustomToolBar& Bar, plat::TObject* Sender)
+void TToolBarCompactMode::ShowCompactWindow(plat::TObject* Sender)
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     TCompactWindow* window = c.FCompactWindow;
     TDizCustomToolBar* clone = c.FSelfClone;
     if (!c.FCompact || !window || !clone)
         return;
+    TToolBarCompactMode& cloneMode = Of(*clone);
+    IToolBarCompactSite& cloneSite = cloneMode.FSite;
     window->Scaled = false;
     window->SetPixelsPerInch(ToolBarUnit().ScreenPixelsPerInch);
-    const bool onPage = toolbarhost::IsRibbonPage(Bar.Parent());
+    const bool onPage = toolbarhost::IsRibbonPage(FBar.Parent());
     const bool autoLayout = c.FOldAutoPosition && c.FOldAutoSize && onPage;
     if (c.FCompactSmallest && autoLayout) {
         // The page measured the clone at its smallest; the window shows it at its largest.
-        clone->FillSequenceList(*clone->FSeqControlList, true);
-        clone->FAutoPositionControls = c.FOldAutoPosition;
-        clone->FAutoSize = c.FOldAutoSize;
-        TToolBarSizeSteps::GrowAllButtons(*clone);
+        cloneSite.RefillSequenceList();
+        cloneMode.SetAutoLayout(c.FOldAutoPosition, c.FOldAutoSize);
+        clone->SizeSteps().GrowAllButtons();
         c.FCompactSmallest = false;
     }
     if (c.FOldAutoPosition && onPage) {
-        std::vector<bool>& marks = clone->FCompactState.FCtrlVisList;
-        bool same = static_cast<int>(marks.size()) == clone->FZADControls->Count();
-        for (int i = 0; same && i < clone->FZADControls->Count(); ++i)
-            same = (*clone->FZADControls)[i]->Visible() == marks[static_cast<size_t>(i)];
+        TDbgList<plat::TControl>& list = cloneSite.ControlList();
+        std::vector<bool>& marks = cloneMode.FState.FCtrlVisList;
+        bool same = static_cast<int>(marks.size()) == list.Count();
+        for (int i = 0; same && i < list.Count(); ++i)
+            same = list[i]->Visible() == marks[static_cast<size_t>(i)];
         if (!same) {
             marks.clear();
-            for (int i = 0; i < clone->FZADControls->Count(); ++i)
-                marks.push_back((*clone->FZADControls)[i]->Visible());
-            const plat::TScopedRestore<bool> positioning(clone->FAutoPositionControls, true);
-            clone->ArrangeControls(c.FOldAutoSize);
+            for (int i = 0; i < list.Count(); ++i)
+                marks.push_back(list[i]->Visible());
+            const TToolBarLayoutFlags old = cloneSite.LayoutFlags();
+            cloneMode.SetAutoLayout(true, old.AutoSize);
+            cloneSite.ArrangeControls(c.FOldAutoSize);
+            cloneMode.SetAutoLayout(old.AutoPositionControls, cloneSite.LayoutFlags().AutoSize);
         }
     }
-    plat::TPoint P = Bar.ClientToScreen({ 0, Bar.Height() + 1 });
+    plat::TPoint P = FBar.ClientToScreen({ 0, FBar.Height() + 1 });
     plat::TRect area = plat::MonitorFromPoint(P).WorkareaRect;
     if (area.IsEmpty())
         area = plat::Screen().WorkAreaRect();
-    if (plat::TControl* form = plat::GetParentForm(&Bar); form && form != &Bar)
+    if (plat::TControl* form = plat::GetParentForm(&FBar); form && form != &FBar)
         window->Font().Assign(form->Font());
     window->SetDropDownButton(dynamic_cast<TDizGlowButton*>(Sender));
     {
-        const plat::TScopedRestore<bool> sizing(clone->FAutoSize, true);
-        clone->UpdateToolBarSize();
+        const TToolBarLayoutFlags old = cloneSite.LayoutFlags();
+        cloneMode.SetAutoLayout(old.AutoPositionControls, true);
+        cloneSite.UpdateToolBarSize();
+        cloneMode.SetAutoLayout(cloneSite.LayoutFlags().AutoPositionControls, old.AutoSize);
     }
     window->SetWindowSize();
     if (P.X < area.Right && P.X + window->Width() > area.Right)
         P.X = area.Right - window->Width();
     // A group on the floating ribbon keeps it open while this window shows: the activation moves
     // here, which would otherwise hide it.
-    if (auto* page = dynamic_cast<TDizPage*>(Bar.Parent()))
+    if (auto* page = dynamic_cast<TDizPage*>(FBar.Parent()))
         window->HoldOpen(dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()));
     const int w = window->Width(), h = window->Height();
     window->SetBounds(window->Left(), window->Top(), 1, 1);
     if (c.FOnCompactShow) {
-        const plat::TAliveToken alive = Bar.AliveToken();
+        const plat::TAliveToken alive = FBar.AliveToken();
         const plat::TNotifyEvent handler = c.FOnCompactShow;
-        handler(&Bar);
+        handler(&FBar);
         if (!alive || !c.FCompactWindow)
             return;
     }
@@ -449,80 +465,88 @@ void TToolBarCompactMode::ShowCompactWindow(TDizCustomToolBar& Bar, plat::TObjec
     window->UpdateRegion();
 }
 
-void TToolBarCompactMode::HideCompactWindow(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::HideCompactWindow()
 {
-    const TToolBarCompactState& c = Bar.FCompactState;
+    const TToolBarCompactState& c = FState;
     if (c.FCompactWindow && c.FCompact && c.FCompactWindow->Visible())
         c.FCompactWindow->Hide();
 }
 
-void TToolBarCompactMode::PostCompactWinHide(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::PostCompactWinHide()
 {
-    plat::TThread::Queue([&Bar, alive = Bar.AliveToken()] {
+    plat::TThread::Queue([bar = &FBar, alive = FBar.AliveToken()] {
         if (alive)
-            Bar.Perform(RibbonMessages().TBCompactWinHide, 0, 0);
+            bar->Perform(RibbonMessages().TBCompactWinHide, 0, 0);
     });
 }
 
-void TToolBarCompactMode::CompactWinHide(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::CompactWinHide()
 {
     // The form with a menu bar lays out again (where a window system would be nudged by a
     // one-pixel height change and back).
-    if (auto* form = dynamic_cast<plat::TForm*>(TopLevelControl(&Bar)); form && form->Menu())
+    if (auto* form = dynamic_cast<plat::TForm*>(TopLevelControl(&FBar)); form && form->Menu())
         form->Realign();
 }
 
-void TToolBarCompactMode::NotifyCompactDropped(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::ToolBarGoing()
 {
-    if (Bar.ComponentState().csDesigning || !Bar.Parent())
+    // The compact window goes with its clone; the group's controls there stay alive, unlinked.
+    plat::Free(FState.FCompactWindow);
+    FState.FCompactWindow = nullptr;
+    FState.FSelfClone = nullptr;
+}
+
+void TToolBarCompactMode::NotifyCompactDropped()
+{
+    if (FBar.ComponentState().csDesigning || !FBar.Parent())
         return;
-    const TDizCustomToolBar* group = &Bar;
-    if (dynamic_cast<TCompactWindow*>(Bar.Parent()) && Bar.FCompactState.FSelfClone)
-        group = Bar.FCompactState.FSelfClone;
+    const TDizCustomToolBar* group = &FBar;
+    if (dynamic_cast<TCompactWindow*>(FBar.Parent()) && FState.FSelfClone)
+        group = FState.FSelfClone;
     // A page on the minimized ribbon window reaches its pager through it.
     auto* page = dynamic_cast<TDizPage*>(group->Parent());
     auto* pager = page ? dynamic_cast<TZuzAdirAdoPager*>(page->Parent()) : nullptr;
     if (auto* window = page && !pager ? dynamic_cast<TMinimizedRibbonWindow*>(page->Parent()) : nullptr)
         pager = window->ZuzAdirAdoPager;
     if (pager)
-        pager->FocusButtonUnderCursor(group->FCompactState.FCompactBtn);
+        pager->FocusButtonUnderCursor(Of(*group).FState.FCompactBtn);
 }
 
-void TToolBarCompactMode::UpdateControlsVisibility(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::UpdateControlsVisibility()
 {
-    const TToolBarCompactState& c = Bar.FCompactState;
+    const TToolBarCompactState& c = FState;
     TDizCustomToolBar* clone = c.FSelfClone;
-    auto* page = dynamic_cast<TDizPage*>(Bar.Parent());
-    const auto state = Bar.ComponentState();
-    if (Bar.FInternalControlPositioning || !c.FCompact || !clone || state.csLoading || state.csDesigning
-        || !c.FOldAutoPosition || !c.FOldAutoSize || !page || c.FCompactChanging
-        || clone->FCompactState.FCompactChanging || !c.FCompactSmallest)
+    auto* page = dynamic_cast<TDizPage*>(FBar.Parent());
+    const auto state = FBar.ComponentState();
+    if (FSite.LayoutFlags().InternalPositioning || !c.FCompact || !clone || state.csLoading
+        || state.csDesigning || !c.FOldAutoPosition || !c.FOldAutoSize || !page || c.FCompactChanging
+        || Of(*clone).FState.FCompactChanging || !c.FCompactSmallest)
         return;
-    clone->FillSequenceList(*clone->FSeqControlList, true);
-    clone->FAutoPositionControls = c.FOldAutoPosition;
-    clone->FAutoSize = c.FOldAutoSize;
+    TToolBarCompactMode& cloneMode = Of(*clone);
+    cloneMode.FSite.RefillSequenceList();
+    cloneMode.SetAutoLayout(c.FOldAutoPosition, c.FOldAutoSize);
     page->ArrangeToolBars();
 }
 
-bool TToolBarCompactMode::IsAnyControlDroppedDown(const TDizCustomToolBar& Bar)
+bool TToolBarCompactMode::IsAnyControlDroppedDown() const
 {
-    for (int i = 0; i < Bar.GetToolBarControlCount(); ++i)
-        if (HoldsDroppedDownGlow(Bar.GetToolBarControls(i)))
+    for (int i = 0; i < FBar.GetToolBarControlCount(); ++i)
+        if (HoldsDroppedDownGlow(FBar.GetToolBarControls(i)))
             return true;
     return false;
 }
 
-void TToolBarCompactMode::CompactPictureChanged(TDizCustomToolBar& Bar)
+void TToolBarCompactMode::CompactPictureChanged()
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     if (c.FCompact && c.FCompactBtn)
         c.FCompactBtn->Picture()->Assign(c.FICompactPicture.get());
-    Bar.Invalidate();
+    FBar.Invalidate();
 }
 
-void TToolBarCompactMode::SetCompactCaption(TDizCustomToolBar& Bar, const std::string& Value)
+void TToolBarCompactMode::SetCompactCaption(const std::string& Value)
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     if (Value == c.FCompactCaption)
         return;
     c.FCompactCaption = Value;
@@ -530,51 +554,46 @@ void TToolBarCompactMode::SetCompactCaption(TDizCustomToolBar& Bar, const std::s
         c.FCompactBtn->SetCaption(Value);
 }
 
-void TToolBarCompactMode::SetWideCompactCaption(TDizCustomToolBar& Bar, const std::string& Value)
+void TToolBarCompactMode::SetWideCompactCaption(const std::string& Value)
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     c.FWideCompactCaption = Value;
     if (c.FCompactBtn)
         c.FCompactBtn->SetWideCaption(Value);
 }
 
-void TToolBarCompactMode::SetCompactImageIndex(TDizCustomToolBar& Bar, int Value)
+void TToolBarCompactMode::SetCompactImageIndex(int Value)
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     if (Value == c.FCompactImageIndex)
         return;
     c.FCompactImageIndex = Value;
-    const auto state = Bar.ComponentState();
+    const auto state = FBar.ComponentState();
     TDizGlowButton* button = c.FCompactBtn;
-    if (!c.FCompact || !button || !toolbarhost::IsRibbonPage(Bar.Parent()) || state.csLoading
+    if (!c.FCompact || !button || !toolbarhost::IsRibbonPage(FBar.Parent()) || state.csLoading
         || state.csDesigning)
         return;
-    if (!c.FICompactPicture->Empty() || !Bar.FImages || Value < 0) {
+    if (!c.FICompactPicture->Empty() || !FBar.Images() || Value < 0) {
         if (Value < 0)
             button->SetImageIndex(Value);
     } else {
-        button->SetImages(Bar.FImages);
+        button->SetImages(FBar.Images());
         button->SetImageIndex(Value);
     }
-    Bar.Invalidate();
+    FBar.Invalidate();
 }
 
-void TToolBarCompactMode::SetCompactShortCutHint(TDizCustomToolBar& Bar, const std::string& Value)
+void TToolBarCompactMode::SetCompactShortCutHint(const std::string& Value)
 {
-    Bar.FCompactState.FCompactShortCutHint = Value;
-    if (TDizGlowButton* button = Bar.FCompactState.FCompactBtn)
+    FState.FCompactShortCutHint = Value;
+    if (TDizGlowButton* button = FState.FCompactBtn)
         button->ShortCutHint = Value;
 }
 
-void TToolBarCompactMode::SetOnCompactCloseQuery(TDizCustomToolBar& Bar, const plat::TCloseQueryEvent& Value)
+void TToolBarCompactMode::SetOnCompactCloseQuery(const plat::TCloseQueryEvent& Value)
 {
-    TToolBarCompactState& c = Bar.FCompactState;
+    TToolBarCompactState& c = FState;
     c.FOnCompactCloseQuery = Value;
     if (c.FCompact && c.FCompactWindow)
         c.FCompactWindow->OnCloseQuery = Value;
-}
-
-void TToolBarCompactMode::SetOnCompactShow(TDizCustomToolBar& Bar, const plat::TNotifyEvent& Value)
-{
-    Bar.FCompactState.FOnCompactShow = Value;
 }

@@ -91,7 +91,7 @@ TMinimizedRibbonWindow* RibbonWindowOf(const TDizCustomToolBar& Bar)
 // For a clone in a compact window: the collapsed toolbar it stands for.
 TDizCustomToolBar* CollapsedGroup(const TDizCustomToolBar& Bar)
 {
-    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
+    return toolbarhost::IsCompactWindow(Bar.Parent()) ? TToolBarCompactMode::Of(Bar).SelfClone() : nullptr;
 }
 
 // A page showing the pager's page: on the pager itself, or its copy on the floating ribbon.
@@ -210,7 +210,7 @@ void TToolBarKeyTips::RunKeyTip(
 {
     TZuzAdirAdoPager* pager = Bar.GetPager();
     const plat::TAliveToken pagerAlive = pager ? pager->AliveToken() : plat::TAliveToken();
-    const bool compactButton = !Nested && &Button == TToolBarCompactMode::CompactButton(Bar);
+    const bool compactButton = !Nested && &Button == Bar.CompactMode().CompactButton();
     // A clone's commands run from its group's page.
     const TDizCustomToolBar* group = CollapsedGroup(Bar);
     const bool onPage = PageOf(group ? *group : Bar) != nullptr;
@@ -234,8 +234,8 @@ void TToolBarKeyTips::RunKeyTip(
     // A command run from the floating ribbon's page closes that ribbon.
     if (!compactButton && onPage)
         CloseFloatingRibbon(pager, pagerAlive);
-    TDizCustomToolBar* clone = BarAlive ? TToolBarCompactMode::SelfClone(Bar) : nullptr;
-    const TCompactWindow* window = clone ? TToolBarCompactMode::CompactWindow(Bar) : nullptr;
+    TDizCustomToolBar* clone = BarAlive ? Bar.CompactMode().SelfClone() : nullptr;
+    const TCompactWindow* window = clone ? Bar.CompactMode().CompactWindow() : nullptr;
     if (!Nested && clone && Bar.Compact() && PageOf(Bar) && window && window->Visible()) {
         // The compact button opened the window: its clone's key tips take over there (none for
         // a window that did not open, whose buttons are nowhere on the screen).
@@ -338,7 +338,7 @@ void TToolBarKeyTips::RestorePagerFocus()
 
 plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(bool CanFocus) const
 {
-    if (TDizGlowButton* button = FBar.Compact() ? TToolBarCompactMode::CompactButton(FBar) : nullptr)
+    if (TDizGlowButton* button = FBar.Compact() ? FBar.CompactMode().CompactButton() : nullptr)
         return button->CanFocus() ? button : nullptr;
     std::vector<plat::TControl*> order;
     plat::GetTabOrderList(FBar, order);
@@ -350,7 +350,7 @@ plat::TCustomControl* TToolBarKeyTips::FirstFocusableControl(bool CanFocus) cons
 
 plat::TCustomControl* TToolBarKeyTips::LastFocusableControl(bool CanFocus) const
 {
-    if (FBar.Compact() && TToolBarCompactMode::CompactButton(FBar))
+    if (FBar.Compact() && FBar.CompactMode().CompactButton())
         return FirstFocusableControl(CanFocus);
     std::vector<plat::TControl*> order;
     plat::GetTabOrderList(FBar, order);
@@ -506,7 +506,7 @@ void TToolBarKeyTips::KeyDown(unsigned short Key)
 void TToolBarKeyTips::CompactWindowKeyDown(unsigned short Key)
 {
     const plat::TAliveToken alive = FBar.AliveToken();
-    TDizCustomToolBar& group = *TToolBarCompactMode::SelfClone(FBar);
+    TDizCustomToolBar& group = *FBar.CompactMode().SelfClone();
     const plat::TAliveToken groupAlive = group.AliveToken();
     TDizPage* page = PageOf(group);
     if (page && FState.FCompactShortCutHintShowing && !IsModifierKey(Key)) {
@@ -516,7 +516,7 @@ void TToolBarKeyTips::CompactWindowKeyDown(unsigned short Key)
             if (Key == plat::VK_ESCAPE && page->ZuzAdirAdoPager()) {
                 // Back to the page's tips, the compact button's among them; the window closes
                 // as it loses the activation to the button.
-                TDizGlowButton* button = TToolBarCompactMode::CompactButton(group);
+                TDizGlowButton* button = group.CompactMode().CompactButton();
                 const plat::TAliveToken pageAlive = page->AliveToken();
                 // Closed from the keyboard: the glow button under the pointer keeps out of it.
                 page->ZuzAdirAdoPager()->MarkChangeByKeyPress();
@@ -562,7 +562,7 @@ void TToolBarKeyTips::HookButton(TDizCustomGlowButton& Button)
     // While the group is compact its buttons sit on the clone: the clone's keys and rows count.
     const auto host = [bar](plat::TObject* Sender) {
         const auto* control = dynamic_cast<const plat::TControl*>(Sender);
-        TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*bar);
+        TDizCustomToolBar* clone = TToolBarCompactMode::Of(*bar).SelfClone();
         return clone && control && control->Parent() == clone ? clone : bar;
     };
     Button.OnInternalKeyDown = [alive, host](plat::TObject* Sender, unsigned short& Key, plat::TShiftState) {
@@ -573,7 +573,7 @@ void TToolBarKeyTips::HookButton(TDizCustomGlowButton& Button)
     // click is over, since the close gives the toolbars back to the page.
     Button.OnInternalClick = [alive, bar](plat::TObject* Sender) {
         TMinimizedRibbonWindow* window = alive ? RibbonWindowOf(*bar) : nullptr;
-        if (!window || !window->ZuzAdirAdoPager || Sender == TToolBarCompactMode::CompactButton(*bar))
+        if (!window || !window->ZuzAdirAdoPager || Sender == bar->CompactMode().CompactButton())
             return;
         TZuzAdirAdoPager* pager = window->ZuzAdirAdoPager;
         plat::TThread::Queue(

@@ -1,7 +1,5 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/pager/CompactWindow.h"
 #include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/unit/StylerLink.h"
@@ -46,10 +44,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
     FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
     FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    FCompactState.FICompactPicture.reset(new TDizGPPicture);
-    FCompactState.FICompactPicture->OnChange
-        = [this](plat::TObject*) { TToolBarCompactMode::CompactPictureChanged(*this); };
-    FCompactState.FCompactMinWidth = static_cast<int>(std::nearbyint(45.0f * RibbonDPIScale()));
 }
 
 TDizCustomToolBar::~TDizCustomToolBar()
@@ -58,17 +52,15 @@ TDizCustomToolBar::~TDizCustomToolBar()
     // Its buttons outlive it (the form owns them): their key tips must not stay on the screen.
     if (IsColumnHost())
         FKeyTips->HideKeyTips();
-    if (FCompactState.FCompactWindow && FCompactState.FSelfClone)
-        FCompactState.FSelfClone->KeyTips().HideKeyTips();
+    if (FCompactMode->CompactWindow() && FCompactMode->SelfClone())
+        FCompactMode->SelfClone()->KeyTips().HideKeyTips();
     FMenuBar->ToolBarGoing();
     if (Persistence().Enabled() && !ComponentState().csDesigning)
         SavePosition();
     FDocking->ToolBarGoing();
     TStylerLink(*this, FToolBarStyler, FCurrentToolBarStyler, FInternalToolBarStyler).Leave();
     // The compact window goes with its clone; the group's controls there stay alive, unlinked.
-    plat::Free(FCompactState.FCompactWindow);
-    FCompactState.FCompactWindow = nullptr;
-    FCompactState.FSelfClone = nullptr;
+    FCompactMode->ToolBarGoing();
     // The option window goes first: the controls waiting in it are released with the others.
     FDropDown->FreeWindow();
     ReleaseControls();
@@ -420,4 +412,19 @@ void TDizCustomToolBar::ReleasePopupIndicator()
     FGlow.FHotPopupIndicator = false;
     FGlow.FDownPopupIndicator = false;
     Invalidate();
+}
+
+// IToolBarCompactSite and IToolBarSizeStepsSite
+
+TToolBarLayoutFlags TDizCustomToolBar::LayoutFlags() const
+{
+    return { FAutoPositionControls, FAutoSize, FInternalControlPositioning, FInternalControlUpdation };
+}
+
+void TDizCustomToolBar::SetLayoutFlags(const TToolBarLayoutFlags& Flags)
+{
+    FAutoPositionControls = Flags.AutoPositionControls;
+    FAutoSize = Flags.AutoSize;
+    FInternalControlPositioning = Flags.InternalPositioning;
+    FInternalControlUpdation = Flags.InternalUpdation;
 }

@@ -8,12 +8,15 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/toolbar/ToolBarCompactPart.h"
+#include "ui/ribbon/toolbar/ToolBarCompactSite.h"
+#include "ui/ribbon/toolbar/ToolBarDockingPart.h"
+#include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownPart.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
-#include "ui/ribbon/toolbar/ToolBarDockingPart.h"
-#include "ui/ribbon/toolbar/ToolBarDockingSite.h"
+#include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -29,7 +32,9 @@ class TDizCustomToolBar : public plat::TCustomControl,
                           public ICustomizedToolBar,
                           public IRibbonToolBarHost,
                           private IToolBarDockingSite,
-                          private IToolBarDropDownSite {
+                          private IToolBarDropDownSite,
+                          private IToolBarCompactSite,
+                          private IToolBarSizeStepsSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -42,8 +47,11 @@ public:
     TCustomZuzAdirAdoStyler* ToolBarStyler() const override { return FToolBarStyler; }
     // The same non-null styler does nothing; otherwise the link is resolved again (ParentStyler).
     void SetToolBarStyler(TCustomZuzAdirAdoStyler* Value) override;
-    bool Compact() const override { return FCompactState.FCompact; }
-    IStyledToolBar* CompactWindowToolBar() override { return Compact() ? FCompactState.FSelfClone : nullptr; }
+    bool Compact() const override { return FCompactMode->IsCompact(); }
+    IStyledToolBar* CompactWindowToolBar() override
+    {
+        return Compact() ? FCompactMode->SelfClone() : nullptr;
+    }
 
     // ICustomizedToolBar
     plat::TControl* ToolBarControl() override { return this; }
@@ -108,6 +116,7 @@ public:
     void SetGlowButtonsTransparent();
     void HookRibbonButtonEvents();
     void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+    bool PropertiesLoaded() const { return FPropertiesLoaded; }
     void SetHintControl(plat::TControl* Control) { FHintCtrl = Control; } // the mouse handling's
 
     // Styling.
@@ -238,10 +247,10 @@ public:
     void SetParentOptionPicture(bool Value);
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
-    const std::string& CompactCaption() const { return FCompactState.FCompactCaption; }
-    TDizGPPicture& CompactPicture() { return *FCompactState.FICompactPicture; }
-    int CompactImageIndex() const { return FCompactState.FCompactImageIndex; }
-    int CompactMinWidth() const { return FCompactState.FCompactMinWidth; }
+    // Compact mode on a ribbon page; its whole API: TToolBarCompactMode (ToolBarCompactMode.h).
+    IToolBarCompact& CompactMode() const { return *FCompactMode; }
+    // The glow buttons' shrink and grow steps on a ribbon page.
+    TToolBarSizeSteps& SizeSteps() { return FSizeSteps; }
     bool HideOnEmpty = false;
     // The number behind Version: 6.5.1.3.
     int GetVersionNr() const { return 0x06050103; }
@@ -284,8 +293,8 @@ protected:
     void MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
-    void ArrangeControls(bool Resize);
-    void UpdateToolBarSize();
+    void ArrangeControls(bool Resize) override;
+    void UpdateToolBarSize() override;
     // Hides the least recently used controls of a short docked toolbar and gives them back.
     void UpdateOverflow();
     void UpdateSeparatorsVisibility();
@@ -297,8 +306,6 @@ protected:
 
 private:
     friend class TToolBarParts;
-    friend class TToolBarSizeSteps;
-    friend class TToolBarCompactMode;
     friend class TToolBarHoverGlow;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
@@ -337,6 +344,11 @@ private:
     TCustomZuzAdirAdoStyler* ResolvedStyler(TCustomZuzAdirAdoStyler* Value) const;
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
+    // IToolBarCompactSite (the compact mode's) and IToolBarSizeStepsSite (the size steps').
+    TToolBarLayoutFlags LayoutFlags() const override;
+    void SetLayoutFlags(const TToolBarLayoutFlags& Flags) override;
+    TDbgList<plat::TControl>& ControlList() override { return *FZADControls; }
+    void RefillSequenceList() override { FillSequenceList(*FSeqControlList, true); }
     bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
     // IToolBarDockingSite: the docking part's changes to the toolbar.
     void SetDockingState(TToolBarState Value) override { FToolBarState = Value; }
@@ -401,7 +413,8 @@ private:
     plat::TControl* FHintCtrl = nullptr;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
-    TToolBarCompactState FCompactState;
+    std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
+    TToolBarSizeSteps FSizeSteps { *this, *this };
     TToolBarGlowState FGlow;
     std::unique_ptr<IToolBarDocking> FDocking;
     std::unique_ptr<TToolBarPaintCache> FPaintCache;

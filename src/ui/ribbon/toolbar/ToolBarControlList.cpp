@@ -1,7 +1,6 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/pager/RibbonPage.h"
-#include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
@@ -17,7 +16,7 @@
 void TDizCustomToolBar::WndProc(plat::TMessage& Message)
 {
     if (Message.Msg == RibbonMessages().TBCompactWinHide && Message.Msg != 0) {
-        TToolBarCompactMode::CompactWinHide(*this);
+        FCompactMode->CompactWinHide();
         return;
     }
     // The menu bar goes first: its MDI buttons take their presses before a drag could start.
@@ -64,7 +63,7 @@ void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)
         // A glow button joining a group on a ribbon page at run time takes the large height.
         auto* glow = dynamic_cast<TDizCustomGlowButton*>(Control);
         if (glow && IsPageHost() && !ComponentState().csLoading && !ComponentState().csDesigning) {
-            TToolBarSizeSteps::HookLargeButtonHeight(*this, *glow);
+            FSizeSteps.HookLargeButtonHeight(*glow);
             FKeyTips->HookButton(*glow);
         }
     } else {

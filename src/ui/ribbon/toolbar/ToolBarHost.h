@@ -30,6 +30,7 @@ class TDizQuickAccessToolBar;
 class TZuzAdirAdoContainer;
 class TDizCustomToolBar;
 class TDizCustomToolBarButton;
+class TDizCustomGlowButton;
 class TCustomZuzAdirAdoStyler;
 class TDizGPPicture;
 class IToolBarDropDown;
@@ -38,6 +39,8 @@ class IToolBarMenuBar;
 class IToolBarKeyTips;
 class IToolBarDocking;
 class IToolBarDockingSite;
+class IToolBarCompact;
+class IToolBarCompactSite;
 
 namespace toolbarhost {
 
@@ -131,9 +134,18 @@ TToolBarAppearance* PagerToneToolBarAppearance(const TDizCustomToolBar* Bar);
 // text colour of the toolbar's pager; null (and the colour untouched) while the toolbar does not
 // use the tones.
 const TToolBarAppearance* PagerToneBand(const TDizCustomToolBar* Bar, plat::TColor& CaptionText);
+// The pager a toolbar on a ribbon page paints for: its page's (for a compact window's clone, its group's
+// page's; for a page of the minimized ribbon window, the pager of the page it stands in for); null
+// elsewhere.
+TZuzAdirAdoPager* HostPager(const TDizCustomToolBar* Bar);
+// The toolbar's index in its ribbon page's toolbar list (-1 off a page) and the list's length (0 off
+// a page); the page moves a toolbar of its list to another index.
+int PageToolBarIndex(const TDizCustomToolBar* Bar);
+int PageToolBarCount(const TDizCustomToolBar* Bar);
+void MovePageToolBar(TDizCustomToolBar* Bar, int FromIndex, int ToIndex);
 // The pager shows the hint of a disabled control (ShowDisabledControlsHint); false without one.
 bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager);
-// The pager of the host page has its colour tones on (UsesColorTones).
+// The pager of the host page has its colour tones on (UsesColorTones); false without one.
 bool PagerColorTones(const TDizCustomToolBar* Bar);
 // The host page's painted background at P (page pixels) outside a corner; clNone off a page.
 plat::TColor PagePixel(const TDizCustomToolBar* Bar, plat::TPoint P);
@@ -145,6 +157,8 @@ TDizGPPicture* PagerOptionPicture(const TDizCustomToolBar* Bar, bool Disabled);
 bool CompactWindowHost(const TDizCustomToolBar* Bar);
 // The key tips of a ribbon-page toolbar (pager/ToolBarKeyTips.h).
 std::unique_ptr<IToolBarKeyTips> MakeKeyTips(TDizCustomToolBar& Bar);
+// The toolbar's compact mode, which lives with the ribbon page.
+std::unique_ptr<IToolBarCompact> MakeCompactMode(IToolBarCompactSite& Site, TDizCustomToolBar& Bar);
 // A glow button in one of the toolbar's containers takes the toolbar's ribbon key handler; it does
 // nothing once the toolbar is gone.
 void HookRibbonKeyDown(TDizCustomToolBar* Bar, plat::TControl* GlowButton);

@@ -340,8 +340,8 @@ void TDizCustomToolBar::FitHorizontal()
     if (FShowCaption)
         thickness += FCaptionHeight;
     // A compact window's clone is as thick as its group on the page.
-    if (toolbarhost::IsCompactWindow(Parent()) && FCompactState.FSelfClone && !ComponentState().csDesigning)
-        thickness = FCompactState.FSelfClone->Height();
+    if (toolbarhost::IsCompactWindow(Parent()) && FCompactMode->SelfClone() && !ComponentState().csDesigning)
+        thickness = FCompactMode->SelfClone()->Height();
     if (Height() != thickness)
         SetHeight(thickness);
 }

@@ -2,6 +2,7 @@
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 
 #include "ui/ribbon/toolbar/CustomToolBar.h"
+#include "ui/ribbon/toolbar/ToolBarHost.h"
 
 #include "platform/canvas/ImageList.h"
 
@@ -63,17 +64,18 @@ bool TToolBarSizeSteps::CanGrowButton(const plat::TControl* Control, TButtonSize
     return b && b->AutoSize() && b->ButtonSizeState() == State && State < b->MaxButtonSizeState();
 }
 
-bool TToolBarSizeSteps::CanStep(const TDizCustomToolBar& Bar)
+bool TToolBarSizeSteps::CanStep() const
 {
-    return Bar.FAutoPositionControls && Bar.FAutoSize && Bar.IsColumnHost() && !Bar.Compact();
+    const bool columnHost
+        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent());
+    return FBar.AutoPositionControls() && FBar.AutoSize() && columnHost && !FBar.Compact();
 }
 
 // One phase over the sequence list: the last pair of neighbouring candidates starts a run of up to
 // three, leftwards. Large and label runs take any neighbour; the other two stay in one column.
-int TToolBarSizeSteps::RunPhase(
-    TDizCustomToolBar& Bar, bool Apply, bool Shrink, TButtonSizeState From, bool& Found)
+int TToolBarSizeSteps::RunPhase(bool Apply, bool Shrink, TButtonSizeState From, bool& Found)
 {
-    const TDbgList<plat::TControl>& list = *Bar.FSeqControlList;
+    const TDbgList<plat::TControl>& list = FBar.SequenceList();
     // The scan asks most controls twice; each answer costs a type check.
     std::vector<signed char> known(static_cast<size_t>(list.Count()), -1);
     auto candidate = [&](int I) {
@@ -108,55 +110,58 @@ int TToolBarSizeSteps::RunPhase(
     return std::abs(Shrink ? oldW - newW : newW - oldW);
 }
 
-int TToolBarSizeSteps::Step(TDizCustomToolBar& Bar, bool Apply, bool Shrink, TButtonSizeState& NewState)
+int TToolBarSizeSteps::Step(bool Apply, bool Shrink, TButtonSizeState& NewState)
 {
-    if (!CanStep(Bar))
+    if (!CanStep())
         return 0;
     // The size changes must neither reorder the control list nor re-lay the toolbar under us.
-    const bool oldPositioning = Bar.FInternalControlPositioning;
-    const bool oldUpdation = Bar.FInternalControlUpdation;
-    Bar.FInternalControlPositioning = true;
-    Bar.FInternalControlUpdation = true;
-    Bar.FillSequenceList(*Bar.FSeqControlList, true);
+    const TToolBarLayoutFlags old = FSite.LayoutFlags();
+    TToolBarLayoutFlags held = old;
+    held.InternalPositioning = true;
+    held.InternalUpdation = true;
+    FSite.SetLayoutFlags(held);
+    FSite.RefillSequenceList();
     const TButtonSizeState first = Shrink ? TButtonSizeState::bsLarge : TButtonSizeState::bsGlyph;
     const TButtonSizeState second = TButtonSizeState::bsLabel;
     bool found = false;
-    int diff = RunPhase(Bar, Apply, Shrink, first, found);
+    int diff = RunPhase(Apply, Shrink, first, found);
     TButtonSizeState reached = Shrink ? Below(first) : Above(first);
     if (!found) {
-        diff = RunPhase(Bar, Apply, Shrink, second, found);
+        diff = RunPhase(Apply, Shrink, second, found);
         reached = Shrink ? Below(second) : Above(second);
     }
-    Bar.FInternalControlPositioning = oldPositioning;
-    Bar.FInternalControlUpdation = oldUpdation;
+    TToolBarLayoutFlags after = FSite.LayoutFlags();
+    after.InternalPositioning = old.InternalPositioning;
+    after.InternalUpdation = old.InternalUpdation;
+    FSite.SetLayoutFlags(after);
     if (!found)
         return 0;
     NewState = reached;
     if (Apply)
-        Bar.ArrangeControls(true);
+        FSite.ArrangeControls(true);
     return diff;
 }
 
-int TToolBarSizeSteps::ShrinkButtons(TDizCustomToolBar& Bar, bool Apply, TButtonSizeState& NewState)
+int TToolBarSizeSteps::ShrinkButtons(bool Apply, TButtonSizeState& NewState)
 {
-    return Step(Bar, Apply, true, NewState);
+    return Step(Apply, true, NewState);
 }
 
-int TToolBarSizeSteps::GrowButtons(TDizCustomToolBar& Bar, bool Apply, TButtonSizeState& NewState)
+int TToolBarSizeSteps::GrowButtons(bool Apply, TButtonSizeState& NewState)
 {
-    return Step(Bar, Apply, false, NewState);
+    return Step(Apply, false, NewState);
 }
 
-void TToolBarSizeSteps::ShrinkAllButtons(TDizCustomToolBar& Bar)
+void TToolBarSizeSteps::ShrinkAllButtons()
 {
     TButtonSizeState s {};
-    while (ShrinkButtons(Bar, true, s) > 0) { }
+    while (ShrinkButtons(true, s) > 0) { }
 }
 
-void TToolBarSizeSteps::GrowAllButtons(TDizCustomToolBar& Bar)
+void TToolBarSizeSteps::GrowAllButtons()
 {
     TButtonSizeState s {};
-    while (GrowButtons(Bar, true, s) > 0) { }
+    while (GrowButtons(true, s) > 0) { }
 }
 
 namespace {
@@ -174,13 +179,13 @@ int LargeHeight(const TDizCustomToolBar& Bar)
 
 } // namespace
 
-void TToolBarSizeSteps::LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TObject* Sender, int&, int& H)
+void TToolBarSizeSteps::LargeButtonHeight(plat::TObject* Sender, int&, int& H) const
 {
     const auto* b = dynamic_cast<TDizCustomGlowButton*>(Sender);
-    if (!b || !(Bar.FAutoPositionControls || (Bar.Compact() && Bar.FCompactState.FOldAutoPosition)))
+    if (!b || !(FBar.AutoPositionControls() || (FBar.Compact() && FBar.CompactMode().KeepsAutoPosition())))
         return;
     // A group of no real height leaves its buttons their own.
-    const int large = LargeHeight(Bar);
+    const int large = LargeHeight(FBar);
     if (large == 0)
         return;
     if (b->ButtonSizeState() == TButtonSizeState::bsLarge)
@@ -191,21 +196,22 @@ void TToolBarSizeSteps::LargeButtonHeight(const TDizCustomToolBar& Bar, plat::TO
         H = std::min(H, large / 3);
 }
 
-void TToolBarSizeSteps::RetakeButtonHeights(TDizCustomToolBar& Bar)
+void TToolBarSizeSteps::RetakeButtonHeights()
 {
     // Heights taken from a group of no real height would stay when it gets one again.
-    if (LargeHeight(Bar) == 0)
+    if (LargeHeight(FBar) == 0)
         return;
-    for (int i = 0; i < Bar.GetToolBarControlCount(); ++i)
-        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(Bar.GetToolBarControls(i));
+    for (int i = 0; i < FBar.GetToolBarControlCount(); ++i)
+        if (auto* glow = dynamic_cast<TDizCustomGlowButton*>(FBar.GetToolBarControls(i));
             glow && glow->AutoSize())
             glow->UpdateSize();
 }
 
-void TToolBarSizeSteps::HookLargeButtonHeight(TDizCustomToolBar& Bar, TDizCustomGlowButton& Button)
+void TToolBarSizeSteps::HookLargeButtonHeight(TDizCustomGlowButton& Button)
 {
-    Button.OnSetButtonSize = [bar = &Bar, alive = Bar.AliveToken()](plat::TObject* Sender, int& W, int& H) {
-        if (alive)
-            LargeButtonHeight(*bar, Sender, W, H);
-    };
+    Button.OnSetButtonSize
+        = [steps = this, alive = FBar.AliveToken()](plat::TObject* Sender, int& W, int& H) {
+              if (alive)
+                  steps->LargeButtonHeight(Sender, W, H);
+          };
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The toolbar's state by concern. Each record holds the fields one part of the toolbar keeps
-// (menu loop, compact mode, MDI buttons, hover glows, floating and dragging, persistence); the
+// (menu loop, MDI buttons, hover glows, floating and dragging, persistence); the
 // parts that build the behaviour own their record's meaning.
 
 #include "ui/controls/DizGlowButton.h"
@@ -44,30 +44,6 @@ constexpr TDockableTo DockableBit(TDockAlign Side)
 {
     return 1u << static_cast<unsigned>(Side);
 }
-
-// Compact mode: a ribbon-page toolbar folded into one glow button and its window.
-struct TToolBarCompactState {
-    std::string FCompactCaption;
-    std::unique_ptr<TDizGPPicture> FICompactPicture;
-    bool FCompact = false;
-    bool FCompactMode = false;
-    TDizCustomToolBar* FSelfClone = nullptr;
-    TCompactWindow* FCompactWindow = nullptr;
-    int FCompactMinWidth = 45;
-    TDizGlowButton* FCompactBtn = nullptr;
-    bool FOldAutoPosition = false;
-    bool FOldAutoArrangeButtons = false;
-    bool FOldAutoSize = false;
-    int FCompactImageIndex = -1;
-    bool FCompactSmallest = false;
-    std::string FWideCompactCaption;
-    plat::TCloseQueryEvent FOnCompactCloseQuery;
-    plat::TNotifyEvent FOnCompactShow;
-    std::string FCompactShortCutHint;
-    bool FCompactChanging = false;
-    // On the clone: per entry of its control list, whether that control was Visible.
-    std::vector<bool> FCtrlVisList;
-};
 
 // The hover glow of a ribbon-page toolbar and of its caption option indicator.
 struct TToolBarGlowState {

@@ -51,8 +51,8 @@ void TDizCustomToolBar::StylerChanged(int Code)
     case 2:
     case 7:
         UpdateGlowButtonAppearances();
-        if (FCompactState.FCompact && FCompactState.FCompactBtn)
-            FCompactState.FCompactBtn->Appearance().Assign(&styler->CompactGlowButtonAppearance());
+        if (TDizGlowButton* compact = FCompactMode->CompactButton(); compact && Compact())
+            compact->Appearance().Assign(&styler->CompactGlowButtonAppearance());
         break;
     case 5: {
         // Measured again (the grip changed), a docked toolbar is placed again by its row: a

@@ -36,8 +36,8 @@ struct OnX : KeyTipRibbon {
         AddToolBar(home, { "B" });
         group = AddToolBar(home, { "P", "C" });
         AddToolBar(insert, { "X" });
-        TToolBarCompactMode::SetCompactShortCutHint(*group, "Z");
-        TToolBarCompactMode::SetCompact(*group, true);
+        TToolBarCompactMode::Of(*group).SetCompactShortCutHint("Z");
+        TToolBarCompactMode::Of(*group).SetCompact(true);
     }
     ~OnX() { plat::ProcessMessages(); }
     // Shown and activated by the window manager, the focus in the edit box.
@@ -75,8 +75,8 @@ TEST(KeyTipsOnXvfb, ACompactGroupsTipRunsInItsWindowAndTheFocusComesBack)
     ASSERT_TRUE(k.Ready());
     ASSERT_TRUE(k.XKey("Alt_L", [&] { return k.Mode(); }));
     ASSERT_TRUE(k.XKey("h", [&] { return k.home->ToolBarShortCutShowing(); }));
-    TCompactWindow* window = TToolBarCompactMode::CompactWindow(*k.group);
-    TDizCustomToolBar* clone = TToolBarCompactMode::SelfClone(*k.group);
+    TCompactWindow* window = TToolBarCompactMode::Of(*k.group).CompactWindow();
+    TDizCustomToolBar* clone = TToolBarCompactMode::Of(*k.group).SelfClone();
     ASSERT_TRUE(k.XKey("z", [&] { return window->Visible() && window->Active() && clone->Focused(); }));
     EXPECT_TRUE(ToolBarKeyTips(*clone).CompactKeyTipsShowing());
     EXPECT_TRUE(k.XKey("c", [&] { return !k.clicks.empty(); }));
