@@ -280,6 +280,19 @@ int PageToolBarCount(const TDizCustomToolBar* Bar)
     return page ? page->ZuzAdirAdoCount() : 0;
 }
 
+void FitLoadedPageToolBars(TDizCustomToolBar* Bar)
+{
+    if (auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr;
+        page && !page->ComponentState().csLoading)
+        page->FitLoadedToolBars();
+}
+
+void PageToolBarVisibilityChanged(TDizCustomToolBar* Bar)
+{
+    if (auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr)
+        page->ToolBarVisibilityChanged(*Bar);
+}
+
 void MovePageToolBar(TDizCustomToolBar* Bar, int FromIndex, int ToIndex)
 {
     if (auto* page = Bar ? dynamic_cast<TDizPage*>(Bar->Parent()) : nullptr)

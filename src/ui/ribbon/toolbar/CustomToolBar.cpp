@@ -1,5 +1,4 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/unit/StylerLink.h"
@@ -123,8 +122,7 @@ void TDizCustomToolBar::Loaded()
     FKeyTips->UpdateButtonRows();
     // The page fitted its groups when it was loaded, before this one could take a step: it fits
     // them again, so that the first layout is the one any later resize comes back to.
-    if (auto* page = dynamic_cast<TDizPage*>(Parent()); page && !page->ComponentState().csLoading)
-        page->FitLoadedToolBars();
+    toolbarhost::FitLoadedPageToolBars(this);
 }
 
 void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperation Operation)

@@ -1,6 +1,5 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
-#include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
@@ -50,8 +49,7 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
         TToolBarParts::MouseLeave(*this);
         TToolBarHoverGlow::MouseLeave(*this);
     } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
-        if (auto* page = dynamic_cast<TDizPage*>(Parent()))
-            page->ToolBarVisibilityChanged(*this);
+        toolbarhost::PageToolBarVisibilityChanged(this);
 }
 
 void TDizCustomToolBar::ControlChange(plat::TControl* Control, bool Inserting)

@@ -143,6 +143,10 @@ TZuzAdirAdoPager* HostPager(const TDizCustomToolBar* Bar);
 int PageToolBarIndex(const TDizCustomToolBar* Bar);
 int PageToolBarCount(const TDizCustomToolBar* Bar);
 void MovePageToolBar(TDizCustomToolBar* Bar, int FromIndex, int ToIndex);
+// The ribbon page holding the toolbar, once loaded, fits its groups again (nothing off a page or
+// while the page loads); it hears when the toolbar is shown or hidden (nothing off a page).
+void FitLoadedPageToolBars(TDizCustomToolBar* Bar);
+void PageToolBarVisibilityChanged(TDizCustomToolBar* Bar);
 // The pager shows the hint of a disabled control (ShowDisabledControlsHint); false without one.
 bool ShowDisabledControlsHint(const TZuzAdirAdoPager* Pager);
 // The pager of the host page has its colour tones on (UsesColorTones); false without one.
