@@ -149,9 +149,9 @@ int TPagerFormSide::TabCaptionWidth(int Index, int& Pad) const
     TZuzAdirAdoPager& p = P;
     TDizPage* page = p.FDizPages->GetItemsEx(Index);
     const TCustomTabAppearance* appearance = nullptr;
-    if (p.FTones.FTabAppearance && p.FTones.FItones && p.FCurrentToolBarStyler
+    if (p.TabAppearance() && p.ColorTonesMode() && p.FCurrentToolBarStyler
         && p.FCurrentToolBarStyler->TabAppearance().SystemFont())
-        appearance = p.FTones.FTabAppearance.get();
+        appearance = p.TabAppearance();
     else if (p.FCurrentToolBarStyler)
         appearance = &p.FCurrentToolBarStyler->TabAppearance();
     const int group = p.TabGroupOfTab(Index);

@@ -85,7 +85,7 @@ struct TPagerCaptionActions {
         if ((!maximized || form->Width() < work.Width() - 10) && !(Shift & plat::ssDouble))
             P.FCaptionState.FMovePressXY = { X, Y };
         // A maximized form that does not move waits for a drag out of it (MouseMove).
-        if (maximized && (P.FTones.FOffice2013 || !ToolBarUnit().AeroFramesAllowed))
+        if (maximized && (P.Office2013() || !ToolBarUnit().AeroFramesAllowed))
             P.FCaptionState.FCaptionClickXY = { X, Y };
         return true;
     }
@@ -128,7 +128,7 @@ struct TPagerCaptionActions {
         const plat::TPoint at = P.ClientToScreen({ X, Y });
         const plat::TAliveToken alive = P.AliveToken();
         form->SetWindowState(plat::TWindowState::wsNormal);
-        if (!alive || (P.FTones.FGroupStyle == TGroupStyle::gsClassic && ToolBarUnit().AeroFramesAllowed))
+        if (!alive || (P.GroupStyle() == TGroupStyle::gsClassic && ToolBarUnit().AeroFramesAllowed))
             return;
         // The pointer ends 10 pixels below the form's top, half-way across the band, and the
         // form moves on with it: the pointer was dragged already.
@@ -146,7 +146,7 @@ void TZuzAdirAdoPager::StartTabGlow(int Index, int Step, bool Push)
         return;
     // In the tones look the tab changes colour at once: no animation runs.
     FDizPages->GetItemsEx(Index)->StartGlow(
-        Push ? TGlowState::gsPush : TGlowState::gsHover, Step, !FTones.FItones);
+        Push ? TGlowState::gsPush : TGlowState::gsHover, Step, !ColorTonesMode());
 }
 
 void TZuzAdirAdoPager::FadeOutHotTab()
@@ -228,7 +228,7 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     plat::TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!alive.Alive())
         return;
-    if (FKeyTips.FTabShortCutHintShowing) {
+    if (FKeyTips.TabShortCutHintShowing()) {
         InternalHideShortCutHint(true);
         if (!alive.Alive())
             return;

@@ -87,9 +87,9 @@ plat::TRect TZuzAdirAdoPager::GetPageRect() const
     r.Left += GetBorderMargin() + FTabs.FPageLeftMargin;
     r.Right -= GetBorderMargin() + FTabs.FPageRightMargin;
     r.Bottom -= GetBorderMargin() + 1;
-    if (FTones.FIsAeroVista && GetScenicRibbonFlag() && UseGlassTabs(false))
+    if (IsAeroVista() && GetScenicRibbonFlag() && UseGlassTabs(false))
         r.Bottom += 1;
-    if (FTones.FItones) {
+    if (ColorTonesMode()) {
         r.Left -= 1;
         r.Right += 1;
         r.Bottom += 1;
@@ -372,7 +372,7 @@ plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
     r.Bottom = GetCaptionRect().Bottom;
     r.Top = r.Bottom - GetQATHeight();
     r.Right = Width() - reserve;
-    if (!GetScenicRibbonFlag() && !FTones.FItones) {
+    if (!GetScenicRibbonFlag() && !ColorTonesMode()) {
         r.Left = FTabs.FDefTabMargin - 6;
     } else {
         r.Left = 5;
@@ -411,8 +411,8 @@ plat::TRect TZuzAdirAdoPager::GetSystemButtonsRect()
 
 bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
 {
-    if (!FTabSettings->Glass() || !FTones.FIsAeroVista || !GetScenicRibbonFlag()
-        || ComponentState().csDesigning || FTones.FGroupStyle == TGroupStyle::gsWindows8)
+    if (!FTabSettings->Glass() || !IsAeroVista() || !GetScenicRibbonFlag() || ComponentState().csDesigning
+        || GroupStyle() == TGroupStyle::gsWindows8)
         return false;
     if (!CheckForm)
         return true;
@@ -422,7 +422,7 @@ bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
 
 int TZuzAdirAdoPager::GetBorderMargin() const
 {
-    return FTones.FItones || GetScenicRibbonFlag() ? 0 : 4;
+    return ColorTonesMode() || GetScenicRibbonFlag() ? 0 : 4;
 }
 
 plat::TWindowState TZuzAdirAdoPager::GetParentFormWindowState() const

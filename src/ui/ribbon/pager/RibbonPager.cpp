@@ -56,10 +56,10 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FKeyTips(*this)
+    , FTones(*this, *this)
     , FFormSide(std::make_unique<TPagerFormSide>(*this))
 {
-    // The platform composes no glass frame into the band: glass mode stays off.
-    FTones.FIsAeroVista = false;
     int major = 0;
     int minor = 0;
     GetRtlOSVersion(major, minor);
@@ -100,10 +100,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     SetHeight(149);
     FOfficeHint = std::make_unique<TDizHintInfo>();
     SetTabStop(true);
-    FShortCutTimer = new plat::TTimer(this);
-    FShortCutTimer->SetEnabled(false);
-    FShortCutTimer->SetInterval(50);
-    FShortCutTimer->SetOnTimer([this](plat::TObject*) { TPagerKeyTips::AltTimer(*this); });
+    FKeyTips.MakeAltTimer();
     FOfficeToolBarStyler = new TZuzAdirAdoOfficeStyler(this);
     FCurrentToolBarStyler = FOfficeToolBarStyler;
     FOfficeToolBarStyler->SetStyle(TToolBarStyle::bsOffice2007Luna);
@@ -132,15 +129,8 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     FInternalToolBarStyler->RemoveControl(this);
     FCurrentToolBarStyler = nullptr;
     for (int i = 0; i < FDizPages->Count(); ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
-        page->FZuzAdirAdoPager = nullptr;
-        page->FShortCutHint = nullptr; // the pager's component, freed with it
-        // The pager owns the pages' glow timers and frees them with its other components, in an
-        // order the pages cannot know: they let go of them first.
-        if (plat::TTimer* timer = page->FTimer) {
-            page->FTimer = nullptr;
-            plat::Free(timer);
-        }
+        // The pages' key-tip windows and glow timers are the pager's components, freed with it.
+        FDizPages->GetItemsEx(i)->PagerGone();
     }
     FTabGroups->OnChange = nullptr;
     FCaption->OnChange = nullptr;
@@ -176,7 +166,7 @@ void TZuzAdirAdoPager::Loaded()
         FFormSide->LoadState();
         FFormSide->HookFormWindowProc();
         InstallKeyHook();
-        TPagerKeyTips::InstallDialogKeyWatch(*this);
+        FKeyTips.InstallDialogKeyWatch();
     }
     if (FToolBarStyler)
         FToolBarStyler->RefreshStyle();
@@ -204,10 +194,8 @@ void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
     if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent)
         || dynamic_cast<TZuzAdirAdoPager*>(AParent) || dynamic_cast<TDizPage*>(AParent))
         throw plat::Exception("Invalid Parent");
-    if (FTones.FIsAeroVista && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent)) {
-        FTones.FIsAeroVista = false;
-        SetControlStyle(ControlStyle() & ~plat::csParentBackground);
-    }
+    if (IsAeroVista() && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent))
+        FTones.LeaveAeroVista();
     plat::TCustomControl::SetParent(AParent);
 }
 
@@ -278,23 +266,23 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
     plat::TAliveGuard alive(this);
     if (IsRibbonMessage(Message.Msg, RibbonMessages().TBPSetIgnoreALT)) {
-        FKeyTips.FIgnoreALT = Message.WParam != 0;
+        FKeyTips.SetIgnoreALT(Message.WParam != 0);
     } else if (Message.Msg == plat::WM_GETDLGCODE) {
         Message.Result = plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
         return;
     } else if (Message.Msg == plat::CM_DIALOGCHAR) {
-        Message.Result = TPagerKeyTips::DialogChar(
-            *this, static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
+        Message.Result = FKeyTips.DialogChar(
+            static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
         if (Message.Result != 0)
             return;
     } else if (Message.Msg == plat::WM_KEYDOWN) {
-        TPagerKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        FKeyTips.KeyDown(static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
     }
     plat::TCustomControl::WndProc(Message);
     if (alive.Alive() && Message.Msg == plat::CM_FOCUSCHANGED)
-        TPagerKeyTips::FocusChanged(*this);
+        FKeyTips.FocusChanged();
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
     if (alive.Alive() && Message.Msg == plat::CM_SHOWINGCHANGED)
@@ -306,21 +294,21 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
     if (Message.LParam == 0) {
         auto* leaving = reinterpret_cast<plat::TControl*>(Message.WParam);
         if (leaving && leaving == FCollapse.FQuickAccessToolBar) {
-            if (FKeyTips.FQuickAccessKeyTips == FCollapse.FQuickAccessToolBar)
-                FKeyTips.FQuickAccessKeyTips = nullptr;
+            if (FKeyTips.QuickAccessKeyTips() == FCollapse.FQuickAccessToolBar)
+                FKeyTips.SetQuickAccessKeyTips(nullptr);
             FCollapse.FQuickAccessToolBar = nullptr;
         }
         return;
     }
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
-    if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
+    if (page && !page->UpdatingParent() && IndexOfPage(page) < 0)
         AddDizPage(page);
     // The quick access toolbar among the children is the pager's, and takes part in key tips.
     auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
     if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam) {
         FCollapse.FQuickAccessToolBar = qat;
-        FKeyTips.FQuickAccessKeyTips = qat;
+        FKeyTips.SetQuickAccessKeyTips(qat);
     }
 }
 
@@ -406,15 +394,15 @@ std::string TZuzAdirAdoPager::Version() const
 
 bool TZuzAdirAdoPager::Show3D() const
 {
-    if (FTones.FItones || !FCurrentToolBarStyler)
-        return FTones.FShow3D;
+    if (ColorTonesMode() || !FCurrentToolBarStyler)
+        return FTones.State().FShow3D;
     return FCurrentToolBarStyler->Show3D();
 }
 
 bool TZuzAdirAdoPager::ShowShadow() const
 {
-    if (FTones.FItones || !FCurrentToolBarStyler)
-        return FTones.FShadow;
+    if (ColorTonesMode() || !FCurrentToolBarStyler)
+        return FTones.State().FShadow;
     return FCurrentToolBarStyler->ShowShadow();
 }
 

@@ -10,8 +10,11 @@
 #include "ui/menus_styles/StyledControls.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerSettings.h"
 #include "ui/ribbon/pager/PagerState.h"
+#include "ui/ribbon/pager/PagerTones.h"
+#include "ui/ribbon/pager/PagerTonesSite.h"
 #include "ui/ribbon/pager/TabGroups.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/RibbonForm.h"
@@ -54,7 +57,8 @@ public:
 class TZuzAdirAdoPager : public plat::TCustomControl,
                          public IStyledPager,
                          public IKelTones,
-                         public IRibbonPagerControl {
+                         public IRibbonPagerControl,
+                         private IPagerTonesSite {
 public:
     explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
     ~TZuzAdirAdoPager() override;
@@ -78,8 +82,8 @@ public:
     bool TabGlass() const override { return FTabSettings->Glass(); }
     void SetTabGlass(bool Value) override { FTabSettings->SetGlass(Value); }
     void SetWin7ScenicRibbon(bool Value) override;
-    bool DesktopCompositionActive() const override { return FTones.FIsAeroVista; }
-    void SetTabBackgroundShaded(bool Value) override { FTones.FTabBackGroundShaded = Value; }
+    bool DesktopCompositionActive() const override { return FTones.State().FIsAeroVista; }
+    void SetTabBackgroundShaded(bool Value) override { FTones.SetTabBackgroundShaded(Value); }
     void ReloadHelpButtonPicture() override { FCaptionState.FUpdateHelpButtonRes = true; }
     void UpdateHelpButton() override;
     void ClearOfficeTones() override;
@@ -227,22 +231,22 @@ public:
     bool Win7ScenicRibbon() const;
     TDockAlign DockAlign() const { return FDockAlign; }
     void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
-    bool ColorTonesMode() const { return FTones.FItones; }
-    bool Metro() const { return FTones.FMetro; }
-    bool Office2013() const { return FTones.FOffice2013; }
-    TGroupStyle GroupStyle() const { return FTones.FGroupStyle; }
-    bool IsAeroVista() const { return FTones.FIsAeroVista; }
-    bool OldAeroVista() const { return FTones.FOldAeroVista; }
-    bool TabRoundEdges() const { return FTones.FTabRoundEdges; }
+    bool ColorTonesMode() const { return FTones.State().FItones; }
+    bool Metro() const { return FTones.State().FMetro; }
+    bool Office2013() const { return FTones.State().FOffice2013; }
+    TGroupStyle GroupStyle() const { return FTones.State().FGroupStyle; }
+    bool IsAeroVista() const { return FTones.State().FIsAeroVista; }
+    bool OldAeroVista() const { return FTones.State().FOldAeroVista; }
+    bool TabRoundEdges() const { return FTones.State().FTabRoundEdges; }
     bool Show3D() const;
     bool ShowShadow() const;
-    TVistaBackground* PageAppearance() const { return FTones.FPageAppearance.get(); }
-    TTabAppearance* TabAppearance() const { return FTones.FTabAppearance.get(); }
-    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.FGlowButtonAppearance.get(); }
-    TToolBarAppearance* ToolBarAppearance() const { return FTones.FToolBarAppearance.get(); }
-    TCaptionAppearance* CaptionAppearance() const { return FTones.FCaptionAppearance.get(); }
-    TGroupAppearance* GroupAppearance() const { return FTones.FGroupAppearance.get(); }
-    plat::TColor ToolBarCaptionTextColor() const { return FTones.FToolBarCaptionTextColor; }
+    TVistaBackground* PageAppearance() const { return FTones.State().FPageAppearance.get(); }
+    TTabAppearance* TabAppearance() const { return FTones.State().FTabAppearance.get(); }
+    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.State().FGlowButtonAppearance.get(); }
+    TToolBarAppearance* ToolBarAppearance() const { return FTones.State().FToolBarAppearance.get(); }
+    TCaptionAppearance* CaptionAppearance() const { return FTones.State().FCaptionAppearance.get(); }
+    TGroupAppearance* GroupAppearance() const { return FTones.State().FGroupAppearance.get(); }
+    plat::TColor ToolBarCaptionTextColor() const { return FTones.State().FToolBarCaptionTextColor; }
     TAntiAlias AntiAlias() const { return FAntiAlias; }
     void SetAntiAlias(TAntiAlias Value);
     bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
@@ -266,6 +270,10 @@ public:
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
     bool CanMove() const { return FCaptionState.FCanMove; }
     void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
+    // What the pages read: the groups compact to fit (set through FormSide()), and the height of
+    // the pager when it last showed expanded.
+    bool AutoCompactToolBars() const { return FAutoCompactToolBars; }
+    int ExpandedHeight() const { return FCollapse.FExpandedHeight; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -284,12 +292,13 @@ public:
     void ShowShortCutHint();
     void HideShortCutHint() { InternalHideShortCutHint(true); }
     void InternalHideShortCutHint(bool ResetToolBars);
-    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    bool TabShortCutHintShowing() const { return FKeyTips.TabShortCutHintShowing(); }
     TShortCutHintWindow* CreateShortCutHintWindow();
     void FreeShortCutHintWindow(TShortCutHintWindow* Window);
     void RestoreFocusedControl();
     // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
-    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.SetQuickAccessKeyTips(Value); }
+    TPagerKeyTips& KeyTips() { return FKeyTips; }
     std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
@@ -315,11 +324,8 @@ protected:
     void Resize() override;
 
 private:
-    friend class TDizPage;
     friend class TPagerFormSide;
-    friend class TPagerKeyTips;
     friend class TToolBarKeyTips;
-    friend struct TPagerToneSteps;
     friend struct TPagerCaptionActions;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
@@ -328,8 +334,8 @@ private:
     void TabGroupsChanged();
     void OptionPictureChanged();
     void Relayout();
-    bool ToneGuard() const;
-    void MakeToneAppearances();
+    // The tone steps' site (PagerTones.cpp).
+    void RelayoutForTones() override { Relayout(); }
     void ComputeGroupExtraMargins();
     bool ShrinkTabs(int W);
     void GrowTabs(int W);
@@ -375,7 +381,6 @@ private:
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
-    plat::TTimer* FShortCutTimer = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
     bool FChangeActiveTab = false;
@@ -383,8 +388,8 @@ private:
     TPagerCaptionState FCaptionState;
     TPagerMDIState FMDI;
     TPagerCollapseState FCollapse;
-    TPagerKeyTipState FKeyTips;
-    TPagerToneState FTones;
+    TPagerKeyTips FKeyTips;
+    TPagerToneSteps FTones;
     std::unique_ptr<TPagerFormSide> FFormSide;
     bool FFirstRun = true;
     bool FEnableWheel = true;

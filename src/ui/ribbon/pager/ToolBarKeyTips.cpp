@@ -220,7 +220,7 @@ void TToolBarKeyTips::RunKeyTip(
         // Run in a compact window: the window closes as the focus goes back, from the keyboard,
         // so the glow button under the pointer keeps out of it.
         if (group && pager && pagerAlive)
-            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->KeyTips().SetChangeByKeyPress(true);
         FocusBack(Bar, BarAlive, pager, pagerAlive);
     }
     if (ribbon && ribbonAlive)
@@ -424,7 +424,7 @@ void TToolBarKeyTips::RibbonKeyDown(TDizCustomToolBar& Bar, plat::TObject* Sende
     }
     if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
         if (TZuzAdirAdoPager* pager = Bar.GetPager()) {
-            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->KeyTips().SetChangeByKeyPress(true);
             pager->SetFocus();
         }
         return;
@@ -505,7 +505,7 @@ void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned sh
                 TDizGlowButton* button = group.FCompactState.FCompactBtn;
                 const plat::TAliveToken pageAlive = page->AliveToken();
                 // Closed from the keyboard: the glow button under the pointer keeps out of it.
-                page->ZuzAdirAdoPager()->FKeyTips.FChangeByKeyPress = true;
+                page->ZuzAdirAdoPager()->KeyTips().SetChangeByKeyPress(true);
                 if (button && button->Visible())
                     button->SetFocus();
                 if (pageAlive)
@@ -533,7 +533,7 @@ void TToolBarKeyTips::CompactWindowKeyDown(TDizCustomToolBar& Clone, unsigned sh
         return;
     if (Key == plat::VK_ESCAPE || Key == plat::VK_UP) {
         if (TZuzAdirAdoPager* pager = Clone.GetPager()) {
-            pager->FKeyTips.FChangeByKeyPress = true;
+            pager->KeyTips().SetChangeByKeyPress(true);
             pager->SetFocus();
         }
     } else if (Key == plat::VK_LEFT || Key == plat::VK_RIGHT || Key == plat::VK_DOWN) {
