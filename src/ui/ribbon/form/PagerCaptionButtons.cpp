@@ -135,10 +135,8 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
             control->Invalidate();
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
-        FCollapse.FQuickAccessToolBar->UpdateAppButton();
-    }
+    if (FCollapse.FQuickAccessToolBar)
+        FCollapse.FQuickAccessToolBar->PagerStylerChanged(Code);
     if (!ColorTonesMode())
         ClearMetro();
 }

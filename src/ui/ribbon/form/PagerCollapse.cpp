@@ -187,7 +187,7 @@ void TPagerFormSide::SetHideState(bool Value)
     if (Value == c.FHideState)
         return;
     auto* shape = dynamic_cast<plat::TControl*>(P.FindShapeButton());
-    TDizQuickAccessToolBar* qat = c.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(c.FQuickAccessToolBar);
     if (Value) {
         c.FOldHeight = P.Height();
         if (qat) {
@@ -218,7 +218,7 @@ bool TPagerFormSide::ShowQATBelow() const
 
 void TPagerFormSide::SetShowQATBelow(bool Value)
 {
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.FCollapse.FQuickAccessToolBar);
     if (Value == ShowQATBelow() || !qat)
         return;
     if (qat->Visible())
@@ -231,13 +231,13 @@ int TPagerFormSide::GetQATHeight() const
 {
     if (dynamic_cast<TZuzAdirAdoForm*>(P.Parent()))
         return P.Caption().Height() - 2;
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.FCollapse.FQuickAccessToolBar);
     return qat ? qat->Height() : 32;
 }
 
 void TPagerFormSide::QATVisibleChanged()
 {
-    TDizQuickAccessToolBar* qat = P.FCollapse.FQuickAccessToolBar;
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.FCollapse.FQuickAccessToolBar);
     if (!qat || !qat->FullSize())
         return;
     P.SetHeight(P.Height() + (qat->Visible() ? GetQATHeight() : -GetQATHeight()));

@@ -16,7 +16,7 @@
 #include <vector>
 
 class TDizGlowButton;
-class TDizQuickAccessToolBar;
+class IPagerQuickAccess;
 class TShortCutHintWindow;
 class IQuickAccessKeyTips;
 namespace plat {
@@ -98,7 +98,7 @@ struct TPagerCollapseState {
     int FOldHeight = 0;
     bool FHideState = false;
     int FQATOldVisible = -1;
-    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
+    IPagerQuickAccess* FQuickAccessToolBar = nullptr;
     int FShapeBtnOldVisible = -1;
     int FDesignedHeight = 149;
     bool FBlockHide = false;

@@ -1,8 +1,8 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
 #include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/drawing/RibbonText.h"
@@ -291,7 +291,8 @@ void TZuzAdirAdoPager::GetTabGroupRect(
     if (start < 0 || end < 0 || start > end || end >= FDizPages->Count())
         return;
     // A group starting at the first tab would lie under a visible toolbar in the caption band.
-    if (start == 0 && FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->Visible())
+    if (start == 0 && FCollapse.FQuickAccessToolBar
+        && FCollapse.FQuickAccessToolBar->QuickAccessControl().Visible())
         return;
     bool found = false;
     for (int i = start; i <= end; ++i) {
@@ -328,11 +329,11 @@ void TZuzAdirAdoPager::GetTabGroupRect(
             WholeShown = false;
         }
     }
-    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && FCollapse.FQuickAccessToolBar->Visible()
-        && !FCollapse.FHideState) {
-        const int barEnd = ComponentState().csDesigning
-            ? GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width()
-            : FCollapse.FQuickAccessToolBar->Left() + FCollapse.FQuickAccessToolBar->Width();
+    const plat::TControl* qat
+        = FCollapse.FQuickAccessToolBar ? &FCollapse.FQuickAccessToolBar->QuickAccessControl() : nullptr;
+    if (qat && !ShowQATBelow() && qat->Visible() && !FCollapse.FHideState) {
+        const int barEnd = ComponentState().csDesigning ? GetQuickAccessToolBarRect().Left + qat->Width()
+                                                        : qat->Left() + qat->Width();
         if (Rect.Left < barEnd && (ComponentState().csDesigning || item->TabIndexStart() < 2)) {
             Rect = NoRect;
             CaptionShown = WholeShown = false;

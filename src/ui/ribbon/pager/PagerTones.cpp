@@ -3,9 +3,9 @@
 #include "ui/ribbon/pager/PagerTones.h"
 #include "ui/ribbon/form/ZuzAdirAdoForm.h"
 #include "ui/ribbon/pager/PagerFormSide.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/PagerTonesSite.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/drawing/RibbonDrawing.h"
@@ -195,23 +195,6 @@ void TPagerToneSteps::MakeToneAppearances()
         FState.FGroupAppearance = std::make_unique<TGroupAppearance>();
 }
 
-namespace {
-
-// The toolbar takes the tone colour, gives the tones to its buttons and lays out again.
-void ToneQuickAccessToolBar(TDizQuickAccessToolBar* Bar, plat::TColor Color, const TColorTones& Tones)
-{
-    if (!Bar)
-        return;
-    Bar->SetColor(Color);
-    Bar->ApplyColorTones(Tones);
-    Bar->UpdateAppButton();
-    Bar->UpdateSize();
-    Bar->ArrangeControls(false);
-    Bar->UpdateOverflow();
-}
-
-} // namespace
-
 void TPagerToneSteps::SetColorTones(const TColorTones& ATones)
 {
     if (ToneGuard())
@@ -222,7 +205,8 @@ void TPagerToneSteps::SetColorTones(const TColorTones& ATones)
     const TColorTone& b = ATones.Background;
     WritePageTones(*FState.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
     FPager.SetColor(b.BrushColor);
-    ToneQuickAccessToolBar(FPager.QuickAccessToolBar(), b.BrushColor, ATones);
+    if (IPagerQuickAccess* qat = FPager.QuickAccessToolBar())
+        qat->TakeTones(b.BrushColor, ATones);
     FState.FCaptionAppearance->SetCaptionColor(b.BrushColor);
     FState.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
     WriteTabTones(*FState.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
@@ -279,7 +263,8 @@ void TPagerToneSteps::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gro
     MakeToneAppearances();
     WritePageTones(*FState.FPageAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
     FPager.SetColor(t.Background.BrushColor);
-    ToneQuickAccessToolBar(FPager.QuickAccessToolBar(), p.Background.BrushColor, t);
+    if (IPagerQuickAccess* qat = FPager.QuickAccessToolBar())
+        qat->TakeTones(p.Background.BrushColor, t);
     FState.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
     FState.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
     FState.FTabRoundEdges = false;

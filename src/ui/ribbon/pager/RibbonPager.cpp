@@ -1,12 +1,12 @@
 // The pager's creation, destruction and loading, its parent rules, its styler link, the
 // application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/pager/PagerFormSide.h"
 #include "ui/ribbon/pager/PagerKeyTips.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/PagerScale.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
@@ -221,18 +221,15 @@ void TZuzAdirAdoPager::UpdateLayout()
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->UpdateSize();
-        FCollapse.FQuickAccessToolBar->UpdateOverflow();
-        FCollapse.FQuickAccessToolBar->ArrangeControls(false);
-    }
+    if (FCollapse.FQuickAccessToolBar)
+        FCollapse.FQuickAccessToolBar->FitToPager();
     FFormSide->LaidOutSize = { Width(), Height() };
 }
 
 bool TZuzAdirAdoPager::ShowQATBelow() const
 {
-    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->FullSize()
-        && FCollapse.FQuickAccessToolBar->Visible();
+    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->StripBelow()
+        && FCollapse.FQuickAccessToolBar->QuickAccessControl().Visible();
 }
 
 int TZuzAdirAdoPager::GetQATHeight() const
@@ -293,8 +290,9 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         return;
     if (Message.LParam == 0) {
         auto* leaving = reinterpret_cast<plat::TControl*>(Message.WParam);
-        if (leaving && leaving == FCollapse.FQuickAccessToolBar) {
-            if (FKeyTips.QuickAccessKeyTips() == FCollapse.FQuickAccessToolBar)
+        IPagerQuickAccess* qat = FCollapse.FQuickAccessToolBar;
+        if (leaving && qat && leaving == &qat->QuickAccessControl()) {
+            if (FKeyTips.QuickAccessKeyTips() == dynamic_cast<IQuickAccessKeyTips*>(leaving))
                 FKeyTips.SetQuickAccessKeyTips(nullptr);
             FCollapse.FQuickAccessToolBar = nullptr;
         }
@@ -306,9 +304,9 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         AddDizPage(page);
     // The quick access toolbar among the children is the pager's, and takes part in key tips.
     auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
-    if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam) {
+    if (auto* qat = dynamic_cast<IPagerQuickAccess*>(child); qat && Message.LParam) {
         FCollapse.FQuickAccessToolBar = qat;
-        FKeyTips.SetQuickAccessKeyTips(qat);
+        FKeyTips.SetQuickAccessKeyTips(dynamic_cast<IQuickAccessKeyTips*>(child));
     }
 }
 
@@ -447,8 +445,8 @@ void TZuzAdirAdoPager::TabSettingsChanged()
     ResetTabSizes();
     FitTabs();
     if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->UpdateSize();
-        FCollapse.FQuickAccessToolBar->Invalidate();
+        FCollapse.FQuickAccessToolBar->SizeToPager();
+        FCollapse.FQuickAccessToolBar->QuickAccessControl().Invalidate();
     }
     Invalidate();
     if (TDizPage* page = ActivePage())
@@ -470,8 +468,9 @@ void TZuzAdirAdoPager::CaptionChanged()
     UpdateCaptionButtons(true);
     // The toolbar re-places itself under the changed caption band.
     if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() + 1);
-        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() - 1);
+        plat::TControl& qat = FCollapse.FQuickAccessToolBar->QuickAccessControl();
+        qat.SetLeft(qat.Left() + 1);
+        qat.SetLeft(qat.Left() - 1);
     }
     FitTabs();
     Invalidate();

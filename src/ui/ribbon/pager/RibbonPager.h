@@ -27,7 +27,7 @@
 #include <string>
 
 class TDizPage;
-class TDizQuickAccessToolBar;
+class IPagerQuickAccess;
 class TPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
@@ -150,7 +150,7 @@ public:
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
     // The toolbar child or null; ShowQATBelow: it is the visible strip below.
-    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    IPagerQuickAccess* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
     int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
