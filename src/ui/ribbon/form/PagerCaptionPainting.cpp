@@ -26,7 +26,8 @@ TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
     x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
     // A toolbar in the caption band moves the text after it.
     if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
-        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->QuickAccessControl().Width();
+        x.Left
+            = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->QuickAccessControl().Width();
     if (!FCollapse.FHideState)
         x.Right -= FCaption->RightIndent();
     Groups = 0;
