@@ -39,14 +39,9 @@ SOURCE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
 TOOLBAR_PARTS = ("the toolbar calls its own parts here (drop-down, menu bar, compact mode, key tips), "
                  "which read its fields as friends and so sit above it; they come below it once each is an "
                  "object the toolbar owns that reaches it through a small interface")
-PAGER_QUICK_ACCESS = ("the pager sizes, places, tones and forgets the quick access toolbar of its caption by its "
-                      "own type; it goes behind an interface of the pager's with the pager's owned parts")
 UPWARD_INCLUDES = {
     ("src/ui/ribbon/toolbar/CustomToolBar.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
     ("src/ui/ribbon/toolbar/ToolBarControlList.cpp", "ui/ribbon/pager"): TOOLBAR_PARTS,
-    ("src/ui/ribbon/pager/PagerTabs.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
-    ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
-    ("src/ui/ribbon/pager/RibbonPager.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
 }
 
 
