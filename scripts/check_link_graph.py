@@ -36,12 +36,7 @@ SOURCE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
 # Includes that go up the layers inside a library, each with its reason: (file, folder it includes
 # from) -> why. An entry leaves once its file no longer includes from that folder (this script then
 # says so); none is added without a reason that a newcomer can check in the code.
-PAGER_QUICK_ACCESS = ("the pager sizes, places, tones and forgets the quick access toolbar of its caption by its "
-                      "own type; it goes behind an interface of the pager's with the pager's owned parts")
 UPWARD_INCLUDES = {
-    ("src/ui/ribbon/pager/PagerTabs.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
-    ("src/ui/ribbon/pager/PagerTones.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
-    ("src/ui/ribbon/pager/RibbonPager.cpp", "ui/ribbon/quickaccess"): PAGER_QUICK_ACCESS,
 }
 
 

@@ -117,11 +117,18 @@ class SourceRules(unittest.TestCase):
 
 
 class IncludeLayers(unittest.TestCase):
+    # An exception the cases below rely on, whatever the repository's own list holds at the time.
+    UPWARD = '    ("src/ui/ribbon/toolbar/ToolBarLayout.cpp", "ui/ribbon/dock"): "the cases\' reason",\n'
+
     def check(self, files):
         with open(os.path.join(TOP, "docs", "ARCHITECTURE.md"), encoding="utf-8") as f:
             files = dict(files, **{"docs/ARCHITECTURE.md": f.read()})
-        with Tree(files) as top:
-            return run(["python3", os.path.join(SCRIPTS, "check_link_graph.py"), "--includes-only", "--top", top])
+        with open(os.path.join(SCRIPTS, "check_link_graph.py"), encoding="utf-8") as f:
+            script = f.read()
+        listed = script.replace("UPWARD_INCLUDES = {\n", "UPWARD_INCLUDES = {\n" + self.UPWARD, 1)
+        self.assertNotEqual(listed, script)
+        with Tree(files) as top, Tree({"check_link_graph.py": listed}) as tools:
+            return run(["python3", os.path.join(tools, "check_link_graph.py"), "--includes-only", "--top", top])
 
     def test_upward_and_sideways_includes_fail(self):
         cases = [

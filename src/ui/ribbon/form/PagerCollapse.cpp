@@ -167,7 +167,7 @@ void TPagerFormSide::SetHideState(bool Value)
     if (Value == c.FHideState)
         return;
     auto* shape = dynamic_cast<plat::TControl*>(P.FindShapeButton());
-    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.QuickAccessToolBar());
     TPagerHideState& h = FHide;
     if (Value) {
         h.FOldHeight = P.Height();
@@ -199,7 +199,7 @@ bool TPagerFormSide::ShowQATBelow() const
 
 void TPagerFormSide::SetShowQATBelow(bool Value)
 {
-    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.QuickAccessToolBar());
     if (Value == ShowQATBelow() || !qat)
         return;
     if (qat->Visible())
@@ -212,13 +212,13 @@ int TPagerFormSide::GetQATHeight() const
 {
     if (dynamic_cast<TZuzAdirAdoForm*>(P.Parent()))
         return P.Caption().Height() - 2;
-    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.QuickAccessToolBar());
     return qat ? qat->Height() : 32;
 }
 
 void TPagerFormSide::QATVisibleChanged()
 {
-    TDizQuickAccessToolBar* qat = P.QuickAccessToolBar();
+    TDizQuickAccessToolBar* qat = AsQuickAccessToolBar(P.QuickAccessToolBar());
     if (!qat || !qat->FullSize())
         return;
     P.SetHeight(P.Height() + (qat->Visible() ? GetQATHeight() : -GetQATHeight()));

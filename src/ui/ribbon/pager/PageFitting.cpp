@@ -277,7 +277,7 @@ private:
 void TDizPage::UpdateAllToolBars()
 {
     FFittingPasses = 0;
-    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->FAutoCompactToolBars))
+    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     // One run re-evaluates until nothing changes, within a cap: a toolbar compacted in this run
     // is not expanded again in it, so shrinking and growing cannot chase each other.
@@ -295,7 +295,7 @@ void TDizPage::RunFitting(pagefit::TRun Run)
 
 void TDizPage::FitLoadedToolBars()
 {
-    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->FAutoCompactToolBars))
+    if (Designing(*this) || (FZuzAdirAdoPager && !FZuzAdirAdoPager->AutoCompactToolBars()))
         return;
     TDbgList<TDizCustomToolBar> list;
     CollectToolBars(this, list);

@@ -36,7 +36,7 @@ void TZuzAdirAdoPager::DrawBackgroundPicture(plat::TCanvas& Canvas)
 void TZuzAdirAdoPager::DrawPageShadow(plat::TCanvas& Canvas)
 {
     TDizPage* page = ActivePage();
-    if (!page || (FTones.FIsAeroVista && UseGlassTabs(true) && Win7ScenicRibbon()) || !ShowShadow())
+    if (!page || (IsAeroVista() && UseGlassTabs(true) && Win7ScenicRibbon()) || !ShowShadow())
         return;
     const TColor s = FCurrentToolBarStyler->PageAppearance().ShadowColor();
     if (s == clNone)

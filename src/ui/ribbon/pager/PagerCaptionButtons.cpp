@@ -55,7 +55,7 @@ void TZuzAdirAdoPager::UpdateCaptionButtons(bool Redraw)
     TDizGlowButton* max = c.FCaptionMaxBtn;
     TDizGlowButton* min = c.FCaptionMinBtn;
     const int border = GetBorderMargin();
-    const int top = GetCaptionRect().Top + border + (FTones.FItones ? 4 : 0);
+    const int top = GetCaptionRect().Top + border + (ColorTonesMode() ? 4 : 0);
     const int closeLeft = Width() - border - close->Width() - 2;
     const int maxLeft = closeLeft - max->Width() - 2;
     const int minLeft = maxLeft - min->Width() - 2;

@@ -20,7 +20,7 @@ constexpr unsigned kCaptionFormat = 16420; // single line, vertically centred, n
 
 void TZuzAdirAdoPager::DrawCaption(plat::TCanvas& Canvas)
 {
-    if (FTones.FItones) {
+    if (ColorTonesMode()) {
         DrawTonesCaption(Canvas);
         return;
     }
@@ -76,17 +76,17 @@ void TZuzAdirAdoPager::DrawCaption(plat::TCanvas& Canvas)
 
 void TZuzAdirAdoPager::DrawTonesCaption(plat::TCanvas& Canvas)
 {
-    if (!FTones.FCaptionAppearance || !FTones.FTabAppearance)
+    if (!CaptionAppearance() || !TabAppearance())
         return;
     const TRect client = ClientRect();
-    Canvas.Brush()->SetColor(FTones.FCaptionAppearance->CaptionColor());
+    Canvas.Brush()->SetColor(CaptionAppearance()->CaptionColor());
     Canvas.FillRect(client);
-    if (FTones.FOffice2013 && !Win7ScenicRibbon()) {
-        Canvas.Pen()->SetColor(FTones.FTabAppearance->TextColorSelected());
+    if (Office2013() && !Win7ScenicRibbon()) {
+        Canvas.Pen()->SetColor(TabAppearance()->TextColorSelected());
         Canvas.MoveTo(client.Left, client.Top);
         Canvas.LineTo(client.Right, client.Top);
     } else {
-        Canvas.Brush()->SetColor(FTones.FTabAppearance->BackGround().Color());
+        Canvas.Brush()->SetColor(TabAppearance()->BackGround().Color());
         Canvas.FillRect(plat::Rect(client.Left, client.Top, client.Right + 1, client.Top + 3));
     }
     if (FCaption->Caption().empty() || !FCaption->Visible())
@@ -97,9 +97,8 @@ void TZuzAdirAdoPager::DrawTonesCaption(plat::TCanvas& Canvas)
     plat::TFont& font = FCaptionFont;
     font.Assign(FCurrentToolBarStyler->PagerCaption().Font());
     font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
-    font.SetColor(FTones.FTabAppearance->TextColor());
-    ribbon::DrawGlassText(Canvas,
-        FTones.FOffice2013 ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify, x,
-        FCaption->Caption(), FCaption->WideCaption(), font, Enabled(), true, FAntiAlias, false, plat::clNone,
-        false);
+    font.SetColor(TabAppearance()->TextColor());
+    ribbon::DrawGlassText(Canvas, Office2013() ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify,
+        x, FCaption->Caption(), FCaption->WideCaption(), font, Enabled(), true, FAntiAlias, false,
+        plat::clNone, false);
 }

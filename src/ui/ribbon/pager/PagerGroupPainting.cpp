@@ -52,9 +52,9 @@ TGroupAppearance& TZuzAdirAdoPager::TabGroupPaintAppearance(TTabGroupItem& Group
 {
     if (!Group.DefaultAppearance())
         return Group.GroupAppearance();
-    if (FTones.FItones && FTones.FGroupStyle != TGroupStyle::gsOffice2013
-        && FTones.FGroupStyle != TGroupStyle::gsOffice2016 && FTones.FGroupAppearance)
-        return *FTones.FGroupAppearance;
+    if (ColorTonesMode() && GroupStyle() != TGroupStyle::gsOffice2013
+        && GroupStyle() != TGroupStyle::gsOffice2016 && GroupAppearance())
+        return *GroupAppearance();
     return FCurrentToolBarStyler->GroupAppearance();
 }
 
@@ -63,7 +63,7 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
     if (FCollapse.FHideState || !FCurrentToolBarStyler)
         return;
     const TCustomTabAppearance& a = TabRowAppearance();
-    const TGroupStyle style = FTones.FGroupStyle;
+    const TGroupStyle style = GroupStyle();
     const bool office = style == TGroupStyle::gsOffice2013 || style == TGroupStyle::gsOffice2016;
     const bool win8 = style == TGroupStyle::gsWindows8;
     const bool scrolled = FTabScroller->Position() > 0;
@@ -90,7 +90,7 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
         R.Bottom = tabsTop + (win8 ? 2 : 0);
         DrawTabGroupFace(Canvas, G, R, c, P, scrolled);
         DrawTabGroupEdges(Canvas, G, R, c, P, a.BackGround().Color(), scrolled, wholeShown);
-        if (FTones.FIsAeroVista || scrolled)
+        if (IsAeroVista() || scrolled)
             continue;
         TRect T = R;
         T.Left = R.Left + 3;
@@ -126,13 +126,13 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
 void TZuzAdirAdoPager::DrawTabGroupFace(plat::TCanvas& Canvas, const TRect& G, TRect& R,
     const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled)
 {
-    const TGroupStyle style = FTones.FGroupStyle;
+    const TGroupStyle style = GroupStyle();
     if (style == TGroupStyle::gsOffice2013 || style == TGroupStyle::gsOffice2016) {
         FaceIn(Canvas, plat::Rect(G.Left, 1, G.Right, 4), C, C.C1, P);
         FaceIn(Canvas, plat::Rect(G.Left, 4, G.Right, G.Bottom), C, P.Background(), P);
         R.Top = 4;
         R.Bottom = GetTabsArea().Top + 2;
-    } else if (FTones.FIsAeroVista) {
+    } else if (IsAeroVista()) {
         R.Top += 8;
     } else {
         R.Top += style == TGroupStyle::gsWindows8 ? 4 : 8;
@@ -144,9 +144,9 @@ void TZuzAdirAdoPager::DrawTabGroupFace(plat::TCanvas& Canvas, const TRect& G, T
 void TZuzAdirAdoPager::DrawTabGroupEdges(plat::TCanvas& Canvas, const TRect& G, const TRect& R,
     const TTabGroupColours& C, const TGroupAppearance& P, TColor RowColor, bool Scrolled, bool WholeShown)
 {
-    const TGroupStyle style = FTones.FGroupStyle;
+    const TGroupStyle style = GroupStyle();
     const bool win8 = style == TGroupStyle::gsWindows8;
-    if ((UseGlassTabs(false) && FTones.FIsAeroVista) || win8) {
+    if ((UseGlassTabs(false) && IsAeroVista()) || win8) {
         if (Scrolled)
             return;
         if (!win8)
@@ -171,7 +171,7 @@ void TZuzAdirAdoPager::DrawTabGroupEdges(plat::TCanvas& Canvas, const TRect& G, 
                 plat::Rect(G.Right - 1, G.Top + 6, G.Right, R.Bottom + 2), false);
         }
     }
-    if ((!Win7ScenicRibbon() || FTabScroller->Max() < 1) && !FTones.FOffice2013) {
+    if ((!Win7ScenicRibbon() || FTabScroller->Max() < 1) && !Office2013()) {
         DrawSteppedGradient(Canvas, P.BorderColor(), RowColor, kEdgeBands,
             plat::Rect(G.Left, R.Bottom, G.Left + 1, G.Bottom), false);
         if (WholeShown)

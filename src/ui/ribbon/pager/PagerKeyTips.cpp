@@ -65,56 +65,103 @@ void TellShapeButton(TZuzAdirAdoPager& Pager, std::uint16_t Msg, int WParam, int
 
 void TZuzAdirAdoPager::ShowShortCutHint()
 {
-    const plat::TAliveToken alive = AliveToken();
-    if (!FKeyTips.FTabShortCutHintShowing && ToolBarUnit().CaptureOnShortCutHints)
-        plat::SetCaptureControl(this);
-    for (int i = 0; i < DizPageCount(); ++i)
-        GetDizPages(i)->ShowShortCutHint();
-    if (FKeyTips.FQuickAccessKeyTips)
-        FKeyTips.FQuickAccessKeyTips->ShowKeyTips();
-    if (!alive)
-        return;
-    FKeyTips.FTabShortCutHintShowing = true;
-    FKeyTips.FTabShortCutChars.clear();
-    TellShapeButton(*this, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 1);
+    FKeyTips.ShowShortCutHint();
 }
 
 void TZuzAdirAdoPager::InternalHideShortCutHint(bool ResetToolBars)
 {
-    const plat::TAliveToken alive = AliveToken();
-    if (ToolBarUnit().CaptureOnShortCutHints && plat::GetCaptureControl() == this)
-        plat::ReleaseCapture();
-    for (int i = 0; i < DizPageCount(); ++i) {
-        TDizPage* page = GetDizPages(i);
-        page->HideShortCutHint();
-        if (ResetToolBars)
-            page->HideToolBarShortCutHints();
-    }
-    if (FKeyTips.FQuickAccessKeyTips)
-        FKeyTips.FQuickAccessKeyTips->HideKeyTips();
-    if (!alive)
-        return;
-    if (FKeyTips.FTabShortCutHintShowing)
-        TellShapeButton(*this, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 0);
-    if (ResetToolBars && alive)
-        TellShapeButton(*this, RibbonMessages().TBShowShortCutHint, 0, 0);
-    if (alive)
-        FKeyTips.FTabShortCutHintShowing = false;
+    FKeyTips.InternalHideShortCutHint(ResetToolBars);
 }
 
 TShortCutHintWindow* TZuzAdirAdoPager::CreateShortCutHintWindow()
 {
-    auto* window = new TShortCutHintWindow(this);
-    window->SetColor(0xFFFFFF);
-    if (FCurrentToolBarStyler)
-        window->SetColorTo(FCurrentToolBarStyler->ButtonAppearance().Color());
-    FKeyTips.FShortCutHintWinList.push_back(window);
-    return window;
+    return FKeyTips.CreateShortCutHintWindow();
 }
 
 void TZuzAdirAdoPager::FreeShortCutHintWindow(TShortCutHintWindow* Window)
 {
-    auto& list = FKeyTips.FShortCutHintWinList;
+    FKeyTips.FreeShortCutHintWindow(Window);
+}
+
+void TZuzAdirAdoPager::RestoreFocusedControl()
+{
+    FKeyTips.RestoreFocusedControl();
+}
+
+void TZuzAdirAdoPager::FocusButtonUnderCursor(const TDizGlowButton* Button)
+{
+    FKeyTips.FocusButtonUnderCursor(Button);
+}
+
+// ---- The mode
+
+TPagerKeyTips::TPagerKeyTips(TZuzAdirAdoPager& Pager)
+    : FPager(Pager)
+{
+}
+
+TPagerKeyTips::~TPagerKeyTips() = default;
+
+void TPagerKeyTips::MakeAltTimer()
+{
+    FState.FShortCutTimer = new plat::TTimer(&FPager);
+    FState.FShortCutTimer->SetEnabled(false);
+    FState.FShortCutTimer->SetInterval(50);
+    FState.FShortCutTimer->SetOnTimer([this](plat::TObject*) { AltTimer(); });
+}
+
+void TPagerKeyTips::ShowShortCutHint()
+{
+    const plat::TAliveToken alive = FPager.AliveToken();
+    if (!FState.FTabShortCutHintShowing && ToolBarUnit().CaptureOnShortCutHints)
+        plat::SetCaptureControl(&FPager);
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
+        FPager.GetDizPages(i)->ShowShortCutHint();
+    if (FState.FQuickAccessKeyTips)
+        FState.FQuickAccessKeyTips->ShowKeyTips();
+    if (!alive)
+        return;
+    FState.FTabShortCutHintShowing = true;
+    FState.FTabShortCutChars.clear();
+    TellShapeButton(FPager, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 1);
+}
+
+void TPagerKeyTips::InternalHideShortCutHint(bool ResetToolBars)
+{
+    const plat::TAliveToken alive = FPager.AliveToken();
+    if (ToolBarUnit().CaptureOnShortCutHints && plat::GetCaptureControl() == &FPager)
+        plat::ReleaseCapture();
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        TDizPage* page = FPager.GetDizPages(i);
+        page->HideShortCutHint();
+        if (ResetToolBars)
+            page->HideToolBarShortCutHints();
+    }
+    if (FState.FQuickAccessKeyTips)
+        FState.FQuickAccessKeyTips->HideKeyTips();
+    if (!alive)
+        return;
+    if (FState.FTabShortCutHintShowing)
+        TellShapeButton(FPager, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 0);
+    if (ResetToolBars && alive)
+        TellShapeButton(FPager, RibbonMessages().TBShowShortCutHint, 0, 0);
+    if (alive)
+        FState.FTabShortCutHintShowing = false;
+}
+
+TShortCutHintWindow* TPagerKeyTips::CreateShortCutHintWindow()
+{
+    auto* window = new TShortCutHintWindow(&FPager);
+    window->SetColor(0xFFFFFF);
+    if (FPager.CurrentToolBarStyler())
+        window->SetColorTo(FPager.CurrentToolBarStyler()->ButtonAppearance().Color());
+    FState.FShortCutHintWinList.push_back(window);
+    return window;
+}
+
+void TPagerKeyTips::FreeShortCutHintWindow(TShortCutHintWindow* Window)
+{
+    auto& list = FState.FShortCutHintWinList;
     const auto it = std::find(list.begin(), list.end(), Window);
     if (!Window || it == list.end())
         return;
@@ -122,40 +169,39 @@ void TZuzAdirAdoPager::FreeShortCutHintWindow(TShortCutHintWindow* Window)
     plat::Free(Window);
 }
 
-void TZuzAdirAdoPager::RestoreFocusedControl()
+void TPagerKeyTips::RestoreFocusedControl()
 {
-    plat::TControl* target = FKeyTips.FFocusCtrl;
-    if (ComponentState().csDesigning || !target || !FKeyTips.FFocusCtrlAlive)
+    plat::TControl* target = FState.FFocusCtrl;
+    if (FPager.ComponentState().csDesigning || !target || !FState.FFocusCtrlAlive)
         return;
     const plat::TControl* c = target->Parent();
     for (int level = 0; c && level < 50; ++level, c = c->Parent())
-        if (c == this)
+        if (c == &FPager)
             return;
     // The focus is still in the pager's form (its drop-downs included), or went nowhere with a
     // window a key tip's command closed or freed: it goes back. Elsewhere it stays.
     plat::TControl* focused = plat::FocusedControl();
-    if (!focused || plat::GetParentForm(focused) == plat::GetParentForm(this))
+    if (!focused || plat::GetParentForm(focused) == plat::GetParentForm(&FPager))
         target->SetFocus();
 }
 
 // ---- Alt and F10
 
-void TPagerKeyTips::InstallDialogKeyWatch(TZuzAdirAdoPager& Pager)
+void TPagerKeyTips::InstallDialogKeyWatch()
 {
-    auto& watch = Pager.FKeyTips.FDialogKeyWatch;
-    if (watch || Pager.ComponentState().csDesigning)
+    auto& watch = FState.FDialogKeyWatch;
+    if (watch || FPager.ComponentState().csDesigning)
         return;
-    TZuzAdirAdoPager* pager = &Pager;
-    const plat::TAliveToken alive = Pager.AliveToken();
-    watch = std::make_unique<plat::TKeyWatch>([pager, alive](const plat::TKeyWatchInfo& Info, bool& Handled) {
+    const plat::TAliveToken alive = FPager.AliveToken();
+    watch = std::make_unique<plat::TKeyWatch>([this, alive](const plat::TKeyWatchInfo& Info, bool& Handled) {
         if (alive)
-            WatchKey(*pager, Info, Handled);
+            WatchKey(Info, Handled);
     });
 }
 
-void TPagerKeyTips::WatchKey(TZuzAdirAdoPager& Pager, const plat::TKeyWatchInfo& Info, bool& Handled)
+void TPagerKeyTips::WatchKey(const plat::TKeyWatchInfo& Info, bool& Handled)
 {
-    auto& K = Pager.FKeyTips;
+    auto& K = FState;
     if (Info.Key == plat::VK_MENU)
         K.FALTHeld = Info.Down;
     if (Info.Key == ToolBarKeyF10)
@@ -164,61 +210,61 @@ void TPagerKeyTips::WatchKey(TZuzAdirAdoPager& Pager, const plat::TKeyWatchInfo&
         K.FALTDown = Info.Key != plat::VK_MENU && (Info.Shift & plat::ssAlt) != 0;
         return;
     }
-    if (!KeysReachPager(Pager))
+    if (!KeysReachPager(FPager))
         return;
     if (Info.Key == plat::VK_MENU || Info.Key == ToolBarKeyF10) {
         if (!Info.AutoRepeat)
-            Handled = DialogKey(Pager, Info.Key) != 0;
+            Handled = DialogKey(Info.Key) != 0;
         return;
     }
     // Any other key before the release: no tap.
     K.FOnlyALT = false;
 }
 
-int TPagerKeyTips::DialogKey(TZuzAdirAdoPager& Pager, unsigned short Key)
+int TPagerKeyTips::DialogKey(unsigned short Key)
 {
-    auto& K = Pager.FKeyTips;
-    if (!Pager.TabStop() || K.FIgnoreALT || !Pager.ActivePage()
+    auto& K = FState;
+    if (!FPager.TabStop() || K.FIgnoreALT || !FPager.ActivePage()
         || (Key != plat::VK_MENU && Key != ToolBarKeyF10)) {
         K.FOnlyALT = false;
         return 0;
     }
     if (!K.FTabShortCutHintShowing) {
-        if (!Pager.CanFocus())
+        if (!FPager.CanFocus())
             return 0;
         K.FFocusCtrl = plat::FocusedControl();
         K.FFocusCtrlAlive = K.FFocusCtrl ? K.FFocusCtrl->AliveToken() : plat::TAliveToken();
         K.FALTDown = true;
         K.FOnlyALT = true;
-        Pager.FShortCutTimer->SetEnabled(true);
+        FState.FShortCutTimer->SetEnabled(true);
         return 1;
     }
     if (!K.FALTDown) {
-        Pager.InternalHideShortCutHint(false);
+        FPager.InternalHideShortCutHint(false);
         return 1;
     }
     return 0;
 }
 
-int TPagerKeyTips::DialogChar(TZuzAdirAdoPager& Pager, unsigned Char, bool AltDown)
+int TPagerKeyTips::DialogChar(unsigned Char, bool AltDown)
 {
-    Pager.FKeyTips.FOnlyALT = false;
-    if (!AltDown || !Pager.CanFocus())
+    FState.FOnlyALT = false;
+    if (!AltDown || !FPager.CanFocus())
         return 0;
-    for (int i = 0; i < Pager.DizPageCount(); ++i) {
-        const TDizPage* page = Pager.GetDizPages(i);
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        const TDizPage* page = FPager.GetDizPages(i);
         if (page->TabVisible() && plat::IsAccel(Char, page->Caption())) {
-            Pager.SetActivePageIndex(i);
+            FPager.SetActivePageIndex(i);
             return 1;
         }
     }
     return 0;
 }
 
-void TPagerKeyTips::AltTimer(TZuzAdirAdoPager& Pager)
+void TPagerKeyTips::AltTimer()
 {
-    auto& K = Pager.FKeyTips;
-    plat::TTimer& timer = *Pager.FShortCutTimer;
+    auto& K = FState;
+    plat::TTimer& timer = *FState.FShortCutTimer;
     if (!K.FOnlyALT) {
         timer.SetEnabled(false);
         K.FShortCutDelay = 0;
@@ -237,75 +283,75 @@ void TPagerKeyTips::AltTimer(TZuzAdirAdoPager& Pager)
         timer.SetEnabled(false);
         K.FOnlyALT = false;
     }
-    const plat::TAliveToken alive = Pager.AliveToken();
-    if (TDizPage* page = Pager.ActivePage(); page && page->ToolBarShortCutShowing())
+    const plat::TAliveToken alive = FPager.AliveToken();
+    if (TDizPage* page = FPager.ActivePage(); page && page->ToolBarShortCutShowing())
         page->HideToolBarShortCutHints();
-    plat::TForm* form = ParentFormOf(&Pager);
+    plat::TForm* form = ParentFormOf(&FPager);
     if (!alive || !form || !form->Active())
         return;
-    if (!Pager.Focused())
-        Pager.SetFocus();
+    if (!FPager.Focused())
+        FPager.SetFocus();
     if (alive)
-        Pager.ShowShortCutHint();
+        FPager.ShowShortCutHint();
 }
 
 // ---- Keys while the pager has the focus
 
-void TPagerKeyTips::KeyDown(TZuzAdirAdoPager& Pager, unsigned short Key)
+void TPagerKeyTips::KeyDown(unsigned short Key)
 {
     switch (Key) {
     case plat::VK_ESCAPE: {
-        const plat::TAliveToken alive = Pager.AliveToken();
-        Pager.InternalHideShortCutHint(false);
-        if (!alive || !Pager.Parent())
+        const plat::TAliveToken alive = FPager.AliveToken();
+        FPager.InternalHideShortCutHint(false);
+        if (!alive || !FPager.Parent())
             return;
-        plat::TControl* previous = plat::FindNextControl(*Pager.Parent(), &Pager, false, false, true);
-        if (previous && previous != &Pager)
+        plat::TControl* previous = plat::FindNextControl(*FPager.Parent(), &FPager, false, false, true);
+        if (previous && previous != &FPager)
             previous->SetFocus();
         return;
     }
     case plat::VK_LEFT:
     case plat::VK_RIGHT: {
-        const plat::TAliveToken alive = Pager.AliveToken();
-        Pager.InternalHideShortCutHint(false);
+        const plat::TAliveToken alive = FPager.AliveToken();
+        FPager.InternalHideShortCutHint(false);
         if (alive)
-            Pager.SelectNextPage(Key == plat::VK_RIGHT);
+            FPager.SelectNextPage(Key == plat::VK_RIGHT);
         return;
     }
     case plat::VK_DOWN: {
-        TDizPage* page = Pager.ActivePage();
-        if (!page || !Pager.Focused() || page->ZuzAdirAdoCount() == 0)
+        TDizPage* page = FPager.ActivePage();
+        if (!page || !FPager.Focused() || page->ZuzAdirAdoCount() == 0)
             return;
         TDizCustomToolBar* bar = page->GetFirstToolBar(true);
         if (!bar || !bar->CanFocus())
             return;
-        const plat::TAliveToken alive = Pager.AliveToken();
+        const plat::TAliveToken alive = FPager.AliveToken();
         bar->SetFocus();
         if (alive)
-            Pager.InternalHideShortCutHint(false);
+            FPager.InternalHideShortCutHint(false);
         return;
     }
     case plat::VK_F1:
-        HintHelp(Pager);
+        HintHelp();
         return;
     default:
         break;
     }
-    if (!Pager.FKeyTips.FTabShortCutHintShowing)
+    if (!FState.FTabShortCutHintShowing)
         return;
     // Only letters and digits type; function keys, key-pad operators and modifiers type nothing.
     if (const char c = TToolBarKeyTips::KeyTipChar(Key))
-        TypeKey(Pager, c);
+        TypeKey(c);
 }
 
-void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
+void TPagerKeyTips::TypeKey(char C)
 {
-    auto& K = Pager.FKeyTips;
-    const plat::TAliveToken alive = Pager.AliveToken();
+    auto& K = FState;
+    const plat::TAliveToken alive = FPager.AliveToken();
     K.FTabShortCutChars += C;
     const std::string typed = plat::UpperCase(K.FTabShortCutChars);
     int shown = 0;
-    bool handled = MatchTabs(Pager, typed, shown);
+    bool handled = MatchTabs(typed, shown);
     if (!alive)
         return;
     if (!handled && K.FQuickAccessKeyTips) {
@@ -314,14 +360,14 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
         if (!alive)
             return;
         if (handled)
-            Pager.InternalHideShortCutHint(false);
+            FPager.InternalHideShortCutHint(false);
     }
     if (handled) {
-        Pager.NotifyPagerInput();
+        FPager.NotifyPagerInput();
         if (!alive)
             return;
     }
-    if (IRibbonShapeButtonKeyTip* shape = ShapeKeyTip(Pager)) {
+    if (IRibbonShapeButtonKeyTip* shape = ShapeKeyTip(FPager)) {
         const std::string tip = plat::UpperCase(shape->ShortCutHint());
         auto* control = dynamic_cast<plat::TControl*>(shape);
         if (!tip.empty() && tip == typed) {
@@ -331,44 +377,44 @@ void TPagerKeyTips::TypeKey(TZuzAdirAdoPager& Pager, char C)
                 if (!alive)
                     return;
             }
-            Pager.InternalHideShortCutHint(false);
+            FPager.InternalHideShortCutHint(false);
             handled = true;
         } else if (!tip.empty() && tip.compare(0, typed.size(), typed) == 0) {
             handled = true;
         } else if (!tip.empty()) {
-            TellShapeButton(Pager, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 0);
+            TellShapeButton(FPager, static_cast<std::uint16_t>(plat::CM_HINTSHOW), 1, 0);
         }
     }
     if (!alive)
         return;
     if (shown == 0)
-        Pager.InternalHideShortCutHint(false);
+        FPager.InternalHideShortCutHint(false);
     if (!handled)
         plat::MessageBeep(0);
 }
 
-bool TPagerKeyTips::MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed, int& Shown)
+bool TPagerKeyTips::MatchTabs(const std::string& Typed, int& Shown)
 {
-    const plat::TAliveToken alive = Pager.AliveToken();
+    const plat::TAliveToken alive = FPager.AliveToken();
     bool handled = false;
-    for (int i = 0; i < Pager.DizPageCount(); ++i) {
-        TDizPage* page = Pager.GetDizPages(i);
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        TDizPage* page = FPager.GetDizPages(i);
         const std::string tip = plat::UpperCase(page->ShortCutHint());
         if (!tip.empty() && tip == Typed) {
-            Pager.InternalHideShortCutHint(false);
+            FPager.InternalHideShortCutHint(false);
             if (!alive || !page->TabEnabled() || !page->TabVisible())
                 return true;
             const plat::TAliveToken pageAlive = page->AliveToken();
-            Pager.SetActivePageIndex(i);
+            FPager.SetActivePageIndex(i);
             // An OnChanging that refused the change leaves the page hidden: nothing to show.
-            if (!alive || !pageAlive || Pager.ActivePage() != page)
+            if (!alive || !pageAlive || FPager.ActivePage() != page)
                 return true;
             // On a collapsed ribbon the floating ribbon opens and its copy of the page shows the
             // toolbars' key tips.
             TDizPage* shown = page;
-            if (!Pager.Expanded()) {
-                Pager.FormSide().ShowFloatingRibbon();
-                TMinimizedRibbonWindow* window = Pager.FormSide().MinimizedRibbonWindow();
+            if (!FPager.Expanded()) {
+                FPager.FormSide().ShowFloatingRibbon();
+                TMinimizedRibbonWindow* window = FPager.FormSide().MinimizedRibbonWindow();
                 shown = alive && window ? window->DizPage : nullptr;
             }
             if (!shown)
@@ -392,9 +438,9 @@ bool TPagerKeyTips::MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed,
     return handled;
 }
 
-void TPagerKeyTips::HintHelp(TZuzAdirAdoPager& Pager)
+void TPagerKeyTips::HintHelp()
 {
-    if (!Pager.OnHintHelpF1)
+    if (!FPager.OnHintHelpF1)
         return;
     plat::TForm* form = plat::Application ? plat::Application->MainForm() : nullptr;
     if (!form)
@@ -404,28 +450,51 @@ void TPagerKeyTips::HintHelp(TZuzAdirAdoPager& Pager)
     for (int i = 0; i < form->ComponentCount(); ++i)
         if (auto* manager = dynamic_cast<IRibbonHintManager*>(form->Components(i))) {
             if (plat::TControl* control = manager->HintControl()) {
-                const auto handler = Pager.OnHintHelpF1;
-                handler(&Pager, control);
+                const auto handler = FPager.OnHintHelpF1;
+                handler(&FPager, control);
             }
             return;
         }
 }
 
-void TPagerKeyTips::FocusChanged(TZuzAdirAdoPager& Pager)
+void TPagerKeyTips::FocusButtonUnderCursor(const TDizGlowButton* Button)
+{
+    FState.FLastDroppedCompactBtn = Button;
+    TDizPage* page = FPager.ActivePage();
+    if (FPager.ComponentState().csDesigning || !page || FState.FChangeByKeyPress) {
+        FState.FChangeByKeyPress = false;
+        FState.FLastDroppedCompactBtn = nullptr;
+        return;
+    }
+    auto* button = dynamic_cast<TDizGlowButton*>(plat::FindDragTarget(plat::GetCursorPos(), false));
+    if (!button || button == FState.FLastDroppedCompactBtn)
+        return;
+    const plat::TControl* holder = button->Parent();
+    while (holder && holder != page)
+        holder = holder->Parent();
+    if (!holder)
+        return;
+    // Focus only: the press that closed the compact window goes on to the button by itself, so
+    // clicking it here as well would run it twice.
+    button->SetFocus();
+    button->Repaint();
+}
+
+void TPagerKeyTips::FocusChanged()
 {
     const plat::TControl* focused = plat::FocusedControl();
-    if (focused != &Pager && !IsFocusInsidePager(&Pager) && !Pager.ComponentState().csDesigning) {
-        const plat::TAliveToken alive = Pager.AliveToken();
-        if (Pager.FKeyTips.FTabShortCutHintShowing || plat::GetCaptureControl() == &Pager)
-            Pager.InternalHideShortCutHint(false);
+    if (focused != &FPager && !IsFocusInsidePager(&FPager) && !FPager.ComponentState().csDesigning) {
+        const plat::TAliveToken alive = FPager.AliveToken();
+        if (FState.FTabShortCutHintShowing || plat::GetCaptureControl() == &FPager)
+            FPager.InternalHideShortCutHint(false);
         if (!alive)
             return;
-        if (TDizPage* page = Pager.ActivePage(); page && page->ToolBarShortCutShowing())
+        if (TDizPage* page = FPager.ActivePage(); page && page->ToolBarShortCutShowing())
             page->HideToolBarShortCutHints();
         if (!alive)
             return;
     }
     // The focused tab is drawn differently.
-    if (const plat::TRect area = Pager.GetTabsArea(); area.Left != -1)
-        Pager.InvalidateRect(area);
+    if (const plat::TRect area = FPager.GetTabsArea(); area.Left != -1)
+        FPager.InvalidateRect(area);
 }

@@ -2,14 +2,18 @@
 // The ribbon pager's key-tip mode and keyboard: Alt or F10 tapped, or Alt held, shows the tabs'
 // key tips (and the quick access toolbar's and the application button's); typing narrows them and
 // a whole tip selects its tab, whose toolbars then show theirs; Escape, Left, Right and Down leave
-// the mode; F1 asks an outside hint manager. The pager's own members (RibbonPager.h) start and end
-// the mode; the steps live here.
+// the mode; F1 asks an outside hint manager. The pager owns one TPagerKeyTips and hands its own
+// key-tip members (RibbonPager.h) to it; the part reaches the pager through its public API only.
+
+#include "ui/ribbon/pager/PagerState.h"
 
 #include "platform/forms/Control.h"
 
 #include <string>
 
 class TZuzAdirAdoPager;
+class TDizGlowButton;
+class TShortCutHintWindow;
 namespace plat {
 struct TKeyWatchInfo;
 }
@@ -43,21 +47,47 @@ public:
 
 class TPagerKeyTips {
 public:
+    explicit TPagerKeyTips(TZuzAdirAdoPager& Pager);
+    ~TPagerKeyTips();
+    TPagerKeyTips(const TPagerKeyTips&) = delete;
+    TPagerKeyTips& operator=(const TPagerKeyTips&) = delete;
+
+    // The 50 ms tick while Alt or F10 is pending, a component of the pager.
+    void MakeAltTimer();
     // The pager's keyboard watch: Alt and F10 as dialog keys, held keys, other keys cancel a tap.
-    static void InstallDialogKeyWatch(TZuzAdirAdoPager& Pager);
-    static void WatchKey(TZuzAdirAdoPager& Pager, const plat::TKeyWatchInfo& Info, bool& Handled);
+    void InstallDialogKeyWatch();
     // Alt or F10 offered to the pager; answers 1 when the pager took it.
-    static int DialogKey(TZuzAdirAdoPager& Pager, unsigned short Key);
+    int DialogKey(unsigned short Key);
     // A character typed with Alt: the first visible tab whose caption has it as accelerator.
-    static int DialogChar(TZuzAdirAdoPager& Pager, unsigned Char, bool AltDown);
-    // The 50 ms tick while Alt or F10 is pending.
-    static void AltTimer(TZuzAdirAdoPager& Pager);
+    int DialogChar(unsigned Char, bool AltDown);
     // The pager's WM_KEYDOWN, before the inherited handling.
-    static void KeyDown(TZuzAdirAdoPager& Pager, unsigned short Key);
-    static void FocusChanged(TZuzAdirAdoPager& Pager);
+    void KeyDown(unsigned short Key);
+    void FocusChanged();
+
+    // The mode itself, as the pager's members of the same names.
+    void ShowShortCutHint();
+    void InternalHideShortCutHint(bool ResetToolBars);
+    bool TabShortCutHintShowing() const { return FState.FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    void RestoreFocusedControl();
+    IQuickAccessKeyTips* QuickAccessKeyTips() const { return FState.FQuickAccessKeyTips; }
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FState.FQuickAccessKeyTips = Value; }
+    // Alt and F10 pass the pager by while set (the TBPSetIgnoreALT message).
+    void SetIgnoreALT(bool Value) { FState.FIgnoreALT = Value; }
+    // A toolbar's key or key tip closes a compact window: the glow button under the pointer keeps
+    // out of the focus the close hands back.
+    void SetChangeByKeyPress(bool Value) { FState.FChangeByKeyPress = Value; }
+    // After Button's compact window closed: focus to the glow button under the pointer (no click).
+    void FocusButtonUnderCursor(const TDizGlowButton* Button);
 
 private:
-    static void TypeKey(TZuzAdirAdoPager& Pager, char C);
-    static bool MatchTabs(TZuzAdirAdoPager& Pager, const std::string& Typed, int& Shown);
-    static void HintHelp(TZuzAdirAdoPager& Pager);
+    void WatchKey(const plat::TKeyWatchInfo& Info, bool& Handled);
+    void AltTimer();
+    void TypeKey(char C);
+    bool MatchTabs(const std::string& Typed, int& Shown);
+    void HintHelp();
+
+    TZuzAdirAdoPager& FPager;
+    TPagerKeyTipState FState;
 };

@@ -34,7 +34,7 @@ void TZuzAdirAdoPager::StartTabGlow(int Index, int Step, bool Push)
         return;
     // In the tones look the tab changes colour at once: no animation runs.
     FDizPages->GetItemsEx(Index)->StartGlow(
-        Push ? TGlowState::gsPush : TGlowState::gsHover, Step, !FTones.FItones);
+        Push ? TGlowState::gsPush : TGlowState::gsHover, Step, !ColorTonesMode());
 }
 
 void TZuzAdirAdoPager::FadeOutHotTab()
@@ -117,7 +117,7 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     plat::TCustomControl::MouseDown(Button, Shift, X, Y);
     if (!alive.Alive())
         return;
-    if (FKeyTips.FTabShortCutHintShowing) {
+    if (FKeyTips.TabShortCutHintShowing()) {
         InternalHideShortCutHint(true);
         if (!alive.Alive())
             return;

@@ -16,12 +16,7 @@ int TZuzAdirAdoPager::AddDizPage(TDizPage* DizPage)
     int index = FDizPages->IndexOf(DizPage);
     if (index < 0)
         index = FDizPages->Add(DizPage);
-    DizPage->FZuzAdirAdoPager = this;
-    if (DizPage->Parent() != this) {
-        DizPage->FUpdatingParent = true;
-        DizPage->SetParent(this);
-        DizPage->FUpdatingParent = false;
-    }
+    DizPage->JoinedPager(this);
     UpdatePageBounds(DizPage);
     if (index != FTabs.FActivePageIndex)
         DizPage->SetVisible(false);
@@ -48,7 +43,7 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
         return;
     const int active = FTabs.FActivePageIndex;
     FDizPages->Delete(index);
-    DizPage->FZuzAdirAdoPager = nullptr;
+    DizPage->LeftPager();
     // Not a change anyone may veto: the active page keeps its place in the list, and when the
     // active page itself leaves, the next page with a usable tab (or none) takes over.
     if (index > active) {
@@ -216,29 +211,6 @@ void TZuzAdirAdoPager::EndUpdate()
         return;
     if (--FUpdateCount == 0)
         Invalidate();
-}
-
-void TZuzAdirAdoPager::FocusButtonUnderCursor(const TDizGlowButton* Button)
-{
-    FKeyTips.FLastDroppedCompactBtn = Button;
-    TDizPage* page = ActivePage();
-    if (ComponentState().csDesigning || !page || FKeyTips.FChangeByKeyPress) {
-        FKeyTips.FChangeByKeyPress = false;
-        FKeyTips.FLastDroppedCompactBtn = nullptr;
-        return;
-    }
-    auto* button = dynamic_cast<TDizGlowButton*>(plat::FindDragTarget(plat::GetCursorPos(), false));
-    if (!button || button == FKeyTips.FLastDroppedCompactBtn)
-        return;
-    const plat::TControl* holder = button->Parent();
-    while (holder && holder != page)
-        holder = holder->Parent();
-    if (!holder)
-        return;
-    // Focus only: the press that closed the compact window goes on to the button by itself, so
-    // clicking it here as well would run it twice.
-    button->SetFocus();
-    button->Repaint();
 }
 
 void TZuzAdirAdoPager::SetAutoCompactToolBars(bool Value)

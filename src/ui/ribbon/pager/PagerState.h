@@ -16,12 +16,13 @@
 #include <vector>
 
 class TDizGlowButton;
-class TDizQuickAccessToolBar;
+class IPagerQuickAccess;
 class TShortCutHintWindow;
 class IQuickAccessKeyTips;
 namespace plat {
 class TKeyWatch;
-}
+class TTimer;
+} // namespace plat
 
 enum class TGroupStyle { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
 
@@ -75,7 +76,7 @@ struct TPagerCollapseState {
     bool FExpanded = true;
     int FExpandedHeight = 0;
     bool FHideState = false;
-    TDizQuickAccessToolBar* FQuickAccessToolBar = nullptr;
+    IPagerQuickAccess* FQuickAccessToolBar = nullptr;
     int FDesignedHeight = 149;
 };
 
@@ -97,6 +98,7 @@ struct TPagerKeyTipState {
     // The key-tip windows made for the pages; a freed one leaves its slot empty.
     std::vector<TShortCutHintWindow*> FShortCutHintWinList;
     std::unique_ptr<plat::TKeyWatch> FDialogKeyWatch;
+    plat::TTimer* FShortCutTimer = nullptr; // the pager's component
     IQuickAccessKeyTips* FQuickAccessKeyTips = nullptr;
     // Compared only, never used: the button may be gone by then.
     const TDizGlowButton* FLastDroppedCompactBtn = nullptr;
@@ -112,7 +114,7 @@ struct TPagerToneState {
     bool FTabRoundEdges = true;
     bool FShadow = true;
     bool FShow3D = true;
-    bool FIsAeroVista = false;
+    bool FIsAeroVista = false; // the platform composes no glass frame into the band
     bool FOldAeroVista = false;
     bool FUseCaptionLayer = true;
     bool FTabBackGroundShaded = false;

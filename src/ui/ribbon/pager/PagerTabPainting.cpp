@@ -89,8 +89,8 @@ void TZuzAdirAdoPager::SetShowNonSelectedTabs(bool Value)
 
 const TCustomTabAppearance& TZuzAdirAdoPager::TabRowAppearance() const
 {
-    if (FTones.FTabAppearance && FTones.FItones)
-        return *FTones.FTabAppearance;
+    if (TabAppearance() && ColorTonesMode())
+        return *TabAppearance();
     return FCurrentToolBarStyler->TabAppearance();
 }
 
@@ -139,9 +139,9 @@ void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
             bg.Direction() == TGradientDirection::gdHorizontal);
     } else if (bg.Color() != clNone) {
         Canvas.Brush()->SetColor(bg.Color());
-        Canvas.FillRect(plat::Rect(r.Left, r.Top + (FTones.FItones ? 1 : 0), r.Right, r.Bottom));
+        Canvas.FillRect(plat::Rect(r.Left, r.Top + (ColorTonesMode() ? 1 : 0), r.Right, r.Bottom));
     }
-    if (!FTones.FItones && FCaption->Visible()
+    if (!ColorTonesMode() && FCaption->Visible()
         && (FDockAlign == TDockAlign::daTop || FDockAlign == TDockAlign::daBottom))
         Line(Canvas, BlendColor(plat::clWhite, bg.Color(), 70), r.Left, r.Top + 1, r.Right, r.Top + 1);
     DrawTabGroups(Canvas);
@@ -276,8 +276,8 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
     TTabGroupItem* group = g >= 0 ? FTabGroups->Items(g) : nullptr;
     TDizPage* page = FDizPages->GetItemsEx(Index);
     TCustomTabAppearance& styled = FCurrentToolBarStyler->TabAppearance();
-    const bool own = FTones.FTabAppearance && FTones.FItones && styled.SystemFont();
-    const TCustomTabAppearance* ta = own ? FTones.FTabAppearance.get() : &styled;
+    const bool own = TabAppearance() && ColorTonesMode() && styled.SystemFont();
+    const TCustomTabAppearance* ta = own ? TabAppearance() : &styled;
     // A tab cut by either end of the strip is painted only inside it.
     const bool cut = t.Left < tr.Left || t.Right > tr.Right;
     plat::TCanvasClip clip(Canvas,
@@ -289,7 +289,7 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
     if (group) {
         TGroupAppearance& ga = group->DefaultAppearance() ? FCurrentToolBarStyler->GroupAppearance()
                                                           : group->GroupAppearance();
-        switch (FTones.FGroupStyle) {
+        switch (GroupStyle()) {
         case TGroupStyle::gsClassic:
             ta = &ga.TabAppearance();
             break;
@@ -304,7 +304,7 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
         }
     }
     if (IsTabSeparatorNeeded(Index) && !cut) {
-        const TCustomTabAppearance& sa = FTones.FTabAppearance && FTones.FItones ? *ta : styled;
+        const TCustomTabAppearance& sa = TabAppearance() && ColorTonesMode() ? *ta : styled;
         DrawSteppedGradient(Canvas, BlendColor(sa.BackGround().Color(), sa.BorderColorSelected(), 60),
             sa.BorderColorSelected(), 40, plat::Rect(t.Left - 2, t.Top + 1, t.Left - 1, t.Bottom), false);
     }
@@ -318,7 +318,7 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
         page->StepHover(), page->StepPush() };
     const TTabFace f = TabStateFace(in);
     if (f.Face) {
-        const TTabLines lines { FTones.FTabRoundEdges, Show3D(), ShowShadow(), styled.ShadowColor(),
+        const TTabLines lines { TabRoundEdges(), Show3D(), ShowShadow(), styled.ShadowColor(),
             styled.BackGround().Color(), !(group && group->TabIndexEnd() <= Index) };
         PaintTabFace(Canvas, t, f, lines);
     }

@@ -100,8 +100,8 @@ TDizPageScrollButton* TZuzAdirAdoPager::ShowScrollButton(
     Button->SetTop(S.Top);
     Button->Show();
     Button->BringToFront();
-    if (FTones.FItones && FTones.FGlowButtonAppearance)
-        Button->SetAppearance(*FTones.FGlowButtonAppearance);
+    if (ColorTonesMode() && GlowButtonAppearance())
+        Button->SetAppearance(*GlowButtonAppearance());
     else if (FCurrentToolBarStyler)
         Button->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
     return Button;

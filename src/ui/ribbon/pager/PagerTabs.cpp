@@ -1,8 +1,8 @@
 // The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
 // squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
 #include "ui/ribbon/pager/PagerFormSidePart.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/drawing/RibbonText.h"
@@ -123,9 +123,9 @@ plat::TRect TZuzAdirAdoPager::GetPageRect() const
     r.Left += GetBorderMargin() + FTabs.FPageLeftMargin;
     r.Right -= GetBorderMargin() + FTabs.FPageRightMargin;
     r.Bottom -= GetBorderMargin() + 1;
-    if (FTones.FIsAeroVista && GetScenicRibbonFlag() && UseGlassTabs(false))
+    if (IsAeroVista() && GetScenicRibbonFlag() && UseGlassTabs(false))
         r.Bottom += 1;
-    if (FTones.FItones) {
+    if (ColorTonesMode()) {
         r.Left -= 1;
         r.Right += 1;
         r.Bottom += 1;
@@ -327,7 +327,8 @@ void TZuzAdirAdoPager::GetTabGroupRect(
     if (start < 0 || end < 0 || start > end || end >= FDizPages->Count())
         return;
     // A group starting at the first tab would lie under a visible toolbar in the caption band.
-    if (start == 0 && FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->Visible())
+    if (start == 0 && FCollapse.FQuickAccessToolBar
+        && FCollapse.FQuickAccessToolBar->QuickAccessControl().Visible())
         return;
     bool found = false;
     for (int i = start; i <= end; ++i) {
@@ -364,11 +365,11 @@ void TZuzAdirAdoPager::GetTabGroupRect(
             WholeShown = false;
         }
     }
-    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && FCollapse.FQuickAccessToolBar->Visible()
-        && !FCollapse.FHideState) {
-        const int barEnd = ComponentState().csDesigning
-            ? GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width()
-            : FCollapse.FQuickAccessToolBar->Left() + FCollapse.FQuickAccessToolBar->Width();
+    const plat::TControl* qat
+        = FCollapse.FQuickAccessToolBar ? &FCollapse.FQuickAccessToolBar->QuickAccessControl() : nullptr;
+    if (qat && !ShowQATBelow() && qat->Visible() && !FCollapse.FHideState) {
+        const int barEnd = ComponentState().csDesigning ? GetQuickAccessToolBarRect().Left + qat->Width()
+                                                        : qat->Left() + qat->Width();
         if (Rect.Left < barEnd && (ComponentState().csDesigning || item->TabIndexStart() < 2)) {
             Rect = NoRect;
             CaptionShown = WholeShown = false;
@@ -408,7 +409,7 @@ plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
     r.Bottom = GetCaptionRect().Bottom;
     r.Top = r.Bottom - GetQATHeight();
     r.Right = Width() - reserve;
-    if (!GetScenicRibbonFlag() && !FTones.FItones) {
+    if (!GetScenicRibbonFlag() && !ColorTonesMode()) {
         r.Left = FTabs.FDefTabMargin - 6;
     } else {
         r.Left = 5;
@@ -447,8 +448,8 @@ plat::TRect TZuzAdirAdoPager::GetSystemButtonsRect()
 
 bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
 {
-    if (!FTabSettings->Glass() || !FTones.FIsAeroVista || !GetScenicRibbonFlag()
-        || ComponentState().csDesigning || FTones.FGroupStyle == TGroupStyle::gsWindows8)
+    if (!FTabSettings->Glass() || !IsAeroVista() || !GetScenicRibbonFlag() || ComponentState().csDesigning
+        || GroupStyle() == TGroupStyle::gsWindows8)
         return false;
     if (!CheckForm)
         return true;
@@ -458,7 +459,7 @@ bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
 
 int TZuzAdirAdoPager::GetBorderMargin() const
 {
-    return FTones.FItones || GetScenicRibbonFlag() ? 0 : 4;
+    return ColorTonesMode() || GetScenicRibbonFlag() ? 0 : 4;
 }
 
 plat::TWindowState TZuzAdirAdoPager::GetParentFormWindowState() const
@@ -490,7 +491,8 @@ plat::TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
     x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
     // A toolbar in the caption band moves the text after it.
     if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
-        x.Left = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->Width();
+        x.Left
+            = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->QuickAccessControl().Width();
     if (!FCollapse.FHideState)
         x.Right -= FCaption->RightIndent();
     Groups = 0;

@@ -1,9 +1,11 @@
 // Colour tones: the flat look from one tone record, the Office looks from the Office styler's
 // tone records, the switch into and out of the flat look and the tone look of a glow button.
+#include "ui/ribbon/pager/PagerTones.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/PagerFormTones.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
+#include "ui/ribbon/pager/PagerTonesSite.h"
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/drawing/RibbonDrawing.h"
@@ -114,81 +116,11 @@ void WriteToolBarTones(TToolBarAppearance& Bar, plat::TColor Color, plat::TColor
 
 } // namespace
 
-bool TZuzAdirAdoPager::ToneGuard() const
-{
-    const auto* form = dynamic_cast<const IPagerFormTones*>(Parent());
-    return FTones.FItonesBeingSet || ComponentState().csLoading || (form && form->TonesPending());
-}
-
-void TZuzAdirAdoPager::MakeToneAppearances()
-{
-    if (!FTones.FPageAppearance)
-        FTones.FPageAppearance = std::make_unique<TVistaBackground>();
-    if (!FTones.FCaptionAppearance)
-        FTones.FCaptionAppearance = std::make_unique<TCaptionAppearance>();
-    if (!FTones.FTabAppearance)
-        FTones.FTabAppearance = std::make_unique<TTabAppearance>();
-    if (!FTones.FToolBarAppearance)
-        FTones.FToolBarAppearance = std::make_unique<TToolBarAppearance>();
-    if (!FTones.FGlowButtonAppearance)
-        FTones.FGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-    if (!FTones.FGroupAppearance)
-        FTones.FGroupAppearance = std::make_unique<TGroupAppearance>();
-}
-
-namespace {
-
-// The toolbar takes the tone colour, gives the tones to its buttons and lays out again.
-void ToneQuickAccessToolBar(TDizQuickAccessToolBar* Bar, plat::TColor Color, const TColorTones& Tones)
-{
-    if (!Bar)
-        return;
-    Bar->SetColor(Color);
-    Bar->ApplyColorTones(Tones);
-    Bar->UpdateAppButton();
-    Bar->UpdateSize();
-    Bar->ArrangeControls(false);
-    Bar->UpdateOverflow();
-}
-
-} // namespace
+// ---- The pager's members
 
 void TZuzAdirAdoPager::SetColorTones(const TColorTones& ATones)
 {
-    if (ToneGuard())
-        return;
-    plat::TScopedRestore<bool> busy(FTones.FItonesBeingSet, true);
-    SetMetro();
-    MakeToneAppearances();
-    const TColorTone& b = ATones.Background;
-    WritePageTones(*FTones.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
-    SetColor(b.BrushColor);
-    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, b.BrushColor, ATones);
-    FTones.FCaptionAppearance->SetCaptionColor(b.BrushColor);
-    FTones.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
-    WriteTabTones(*FTones.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
-    WriteToolBarTones(*FTones.FToolBarAppearance, b.BrushColor, ATones.Foreground.BorderColor);
-    FTones.FToolBarCaptionTextColor = b.TextColor;
-    WriteGlowTones(*FTones.FGlowButtonAppearance, b.BrushColor, ATones);
-    FTones.FGroupAppearance->SetColor(ATones.Selected.BrushColor);
-    FTones.FGroupAppearance->SetColorTo(plat::clNone);
-    FTones.FGroupAppearance->SetColorMirror(plat::clNone);
-    FTones.FGroupAppearance->SetColorMirrorTo(plat::clNone);
-    FTones.FGroupAppearance->SetTextColor(ATones.Selected.TextColor);
-    ArrangePages();
-    UpdateCaptionButtons(true);
-    FFormSide->UpdateMDIButtons(true);
-    UpdateHelpButton();
-    FFormSide->UpdateExpandCollapseButton();
-    // A ribbon form parent takes them too, unless it is the one handing them down.
-    if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()); form && !form->TonesBeingSet())
-        form->TakePagerTones(ATones);
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
-    SendToShapeButton(*this, RibbonMessages().TBSetMetro, 1);
-    if (TDizPage* page = ActivePage())
-        page->Invalidate();
-    Relayout();
+    FTones.SetColorTones(ATones);
 }
 
 void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupStyle GroupStyle)
@@ -199,9 +131,114 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& Tones, TOfficeGroupSty
 
 void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle GroupStyle)
 {
+    FTones.SetOfficeTones(ATones, GroupStyle);
+}
+
+void TZuzAdirAdoPager::SetMetro()
+{
+    FTones.SetMetro();
+}
+
+void TZuzAdirAdoPager::ClearMetro()
+{
+    FTones.ClearMetro();
+}
+
+void TZuzAdirAdoPager::ClearOfficeTones()
+{
+    FTones.ClearOfficeTones();
+}
+
+void TZuzAdirAdoPager::ApplyTonesToButton(TDizCustomGlowButton* Button)
+{
+    FTones.ApplyTonesToButton(Button);
+}
+
+void TZuzAdirAdoPager::UpdateAppearance()
+{
+    FTones.UpdateAppearance();
+}
+
+// ---- The tone steps
+
+TPagerToneSteps::TPagerToneSteps(IPagerTonesSite& Site, TZuzAdirAdoPager& Pager)
+    : FSite(Site)
+    , FPager(Pager)
+{
+}
+
+void TPagerToneSteps::LeaveAeroVista()
+{
+    FState.FIsAeroVista = false;
+    FPager.SetControlStyle(FPager.ControlStyle() & ~plat::csParentBackground);
+}
+
+bool TPagerToneSteps::ToneGuard() const
+{
+    const auto* form = dynamic_cast<const IPagerFormTones*>(FPager.Parent());
+    return FState.FItonesBeingSet || FPager.ComponentState().csLoading || (form && form->TonesPending());
+}
+
+void TPagerToneSteps::MakeToneAppearances()
+{
+    if (!FState.FPageAppearance)
+        FState.FPageAppearance = std::make_unique<TVistaBackground>();
+    if (!FState.FCaptionAppearance)
+        FState.FCaptionAppearance = std::make_unique<TCaptionAppearance>();
+    if (!FState.FTabAppearance)
+        FState.FTabAppearance = std::make_unique<TTabAppearance>();
+    if (!FState.FToolBarAppearance)
+        FState.FToolBarAppearance = std::make_unique<TToolBarAppearance>();
+    if (!FState.FGlowButtonAppearance)
+        FState.FGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+    if (!FState.FGroupAppearance)
+        FState.FGroupAppearance = std::make_unique<TGroupAppearance>();
+}
+
+void TPagerToneSteps::SetColorTones(const TColorTones& ATones)
+{
     if (ToneGuard())
         return;
-    plat::TScopedRestore<bool> busy(FTones.FItonesBeingSet, true);
+    plat::TScopedRestore<bool> busy(FState.FItonesBeingSet, true);
+    SetMetro();
+    MakeToneAppearances();
+    const TColorTone& b = ATones.Background;
+    WritePageTones(*FState.FPageAppearance, b.BrushColor, ATones.Foreground.BorderColor);
+    FPager.SetColor(b.BrushColor);
+    if (IPagerQuickAccess* qat = FPager.QuickAccessToolBar())
+        qat->TakeTones(b.BrushColor, ATones);
+    FState.FCaptionAppearance->SetCaptionColor(b.BrushColor);
+    FState.FCaptionAppearance->SetCaptionTextColor(b.TextColor);
+    WriteTabTones(*FState.FTabAppearance, ATones, ATones, ATones.Hover.TextColor, b.TextColor, b.BrushColor);
+    WriteToolBarTones(*FState.FToolBarAppearance, b.BrushColor, ATones.Foreground.BorderColor);
+    FState.FToolBarCaptionTextColor = b.TextColor;
+    WriteGlowTones(*FState.FGlowButtonAppearance, b.BrushColor, ATones);
+    FState.FGroupAppearance->SetColor(ATones.Selected.BrushColor);
+    FState.FGroupAppearance->SetColorTo(plat::clNone);
+    FState.FGroupAppearance->SetColorMirror(plat::clNone);
+    FState.FGroupAppearance->SetColorMirrorTo(plat::clNone);
+    FState.FGroupAppearance->SetTextColor(ATones.Selected.TextColor);
+    FPager.ArrangePages();
+    FPager.UpdateCaptionButtons(true);
+    FPager.FormSide().UpdateMDIButtons(true);
+    FPager.UpdateHelpButton();
+    FPager.FormSide().UpdateExpandCollapseButton();
+    // A ribbon form parent takes them too, unless it is the one handing them down.
+    if (auto* form = dynamic_cast<IPagerFormTones*>(FPager.Parent()); form && !form->TonesBeingSet())
+        form->TakePagerTones(ATones);
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
+        FPager.GetDizPages(i)->ApplyColorTonesToToolBars();
+    SendToShapeButton(FPager, RibbonMessages().TBSetMetro, 1);
+    if (TDizPage* page = FPager.ActivePage())
+        page->Invalidate();
+    FSite.RelayoutForTones();
+}
+
+void TPagerToneSteps::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle GroupStyle)
+{
+    if (ToneGuard())
+        return;
+    plat::TScopedRestore<bool> busy(FState.FItonesBeingSet, true);
     static const TAppColor noApp;
     const TAppColor& app = ATones.App ? *ATones.App : noApp;
     TColorTones t = ATones.Buttons;
@@ -209,61 +246,62 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     t.Selected = { app.SelectedColor(), app.SelectedBorderColor(), app.SelectedTextColor() };
     const TColorTones& tb = ATones.Tab;
     const TColorTones& p = ATones.Pager;
-    FTones.FOffice2013 = true;
-    FTones.FGroupStyle = GroupStyle;
+    FState.FOffice2013 = true;
+    FState.FGroupStyle = GroupStyle;
     if (GroupStyle == TGroupStyle::gsOffice2013) {
-        FTones.FMetro = false;
+        FState.FMetro = false;
         SetMetro();
     } else {
         ClearMetro();
-        FTones.FItones = true;
-        SetWin7ScenicRibbon(true);
-        FTones.FShow3D = false;
-        FTones.FShadow = false;
+        FState.FItones = true;
+        FPager.SetWin7ScenicRibbon(true);
+        FState.FShow3D = false;
+        FState.FShadow = false;
     }
     MakeToneAppearances();
-    WritePageTones(*FTones.FPageAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
-    SetColor(t.Background.BrushColor);
-    ToneQuickAccessToolBar(FCollapse.FQuickAccessToolBar, p.Background.BrushColor, t);
-    FTones.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
-    FTones.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
-    FTones.FTabRoundEdges = false;
+    WritePageTones(*FState.FPageAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
+    FPager.SetColor(t.Background.BrushColor);
+    if (IPagerQuickAccess* qat = FPager.QuickAccessToolBar())
+        qat->TakeTones(p.Background.BrushColor, t);
+    FState.FCaptionAppearance->SetCaptionColor(p.Background.BrushColor);
+    FState.FCaptionAppearance->SetCaptionTextColor(p.Background.TextColor);
+    FState.FTabRoundEdges = false;
     const plat::TColor hotText
         = GroupStyle == TGroupStyle::gsOffice2013 ? app.AppButtonColor() : tb.Hover.TextColor;
     const plat::TColor selectedText
         = GroupStyle == TGroupStyle::gsOffice2016 ? tb.Selected.TextColor : hotText;
     TColorTones row = tb;
     row.Selected.BrushColor = p.Background.BrushColor;
-    WriteTabTones(*FTones.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);
-    FTones.FTabAppearance->SetColorHotTo(plat::clNone);
-    WriteToolBarTones(*FTones.FToolBarAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
-    FTones.FToolBarCaptionTextColor = ReadableCaptionGrey(tb.Background.BrushColor);
-    TGlowButtonAppearance& g = *FTones.FGlowButtonAppearance;
+    WriteTabTones(*FState.FTabAppearance, row, tb, hotText, selectedText, tb.Selected.BorderColor);
+    FState.FTabAppearance->SetColorHotTo(plat::clNone);
+    WriteToolBarTones(*FState.FToolBarAppearance, tb.Background.BrushColor, t.Foreground.BorderColor);
+    FState.FToolBarCaptionTextColor = ReadableCaptionGrey(tb.Background.BrushColor);
+    TGlowButtonAppearance& g = *FState.FGlowButtonAppearance;
     WriteGlowTones(g, tb.Background.BrushColor, t);
     g.SetColorChecked(t.Selected.BrushColor);
     g.SetColorCheckedTo(plat::clNone);
     g.SetColorMirrorChecked(plat::clNone);
     g.SetColorMirrorCheckedTo(plat::clNone);
     g.SetBorderColorChecked(t.Selected.BorderColor);
-    ArrangePages();
-    UpdateCaptionButtons(true);
-    FFormSide->UpdateMDIButtons(true);
-    UpdateHelpButton();
-    FFormSide->UpdateExpandCollapseButton();
+    FPager.ArrangePages();
+    FPager.UpdateCaptionButtons(true);
+    FPager.FormSide().UpdateMDIButtons(true);
+    FPager.UpdateHelpButton();
+    FPager.FormSide().UpdateExpandCollapseButton();
     const bool office = GroupStyle == TGroupStyle::gsOffice2013 || GroupStyle == TGroupStyle::gsOffice2016;
     if (office) {
         TColorTones& metro = MetroTones();
         metro.Background = { tb.Background.BrushColor, tb.Background.BrushColor, 0 };
         metro.Hover = t.Hover;
         metro.Selected = t.Selected;
-        if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()); form && !form->TonesBeingSet())
+        if (auto* form = dynamic_cast<IPagerFormTones*>(FPager.Parent()); form && !form->TonesBeingSet())
             form->TakePagerOfficeTones(metro, app.AppButtonColor());
     }
     // MetroTones are the Office styles' own: under the Windows 8 style they would be another
     // look's, left over from before.
     if (office)
-        for (int i = 0; i < FDizPages->Count(); ++i)
-            FDizPages->GetItemsEx(i)->ApplyColorTonesToToolBars();
+        for (int i = 0; i < FPager.DizPageCount(); ++i)
+            FPager.GetDizPages(i)->ApplyColorTonesToToolBars();
     TColorTones& o = Office2013Tones();
     o.Background.BrushColor = app.AppButtonColor();
     o.Background.TextColor = app.TextColor();
@@ -272,83 +310,83 @@ void TZuzAdirAdoPager::SetOfficeTones(const TOfficeTones& ATones, TGroupStyle Gr
     o.Selected.BrushColor = app.AppButtonColor();
     o.Selected.TextColor = app.SelectedTextColor();
     o.Selected.BorderColor = app.SelectedBorderColor();
-    SendToShapeButton(*this, RibbonMessages().TBSetOffice2013, 1);
-    if (TDizPage* page = ActivePage())
+    SendToShapeButton(FPager, RibbonMessages().TBSetOffice2013, 1);
+    if (TDizPage* page = FPager.ActivePage())
         page->Invalidate();
-    Relayout();
+    FSite.RelayoutForTones();
 }
 
-void TZuzAdirAdoPager::SetMetro()
+void TPagerToneSteps::SetMetro()
 {
-    if (FTones.FMetro)
+    if (FState.FMetro)
         return;
-    FTones.FOldAeroVista = FTones.FIsAeroVista;
-    FTones.FIsAeroVista = false;
-    FTones.FMetro = true;
-    FTones.FItones = true;
-    FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = false;
-    FTones.FUseCaptionLayer = false;
-    SetControlStyle(ControlStyle() & ~plat::csParentBackground);
+    FState.FOldAeroVista = FState.FIsAeroVista;
+    FState.FIsAeroVista = false;
+    FState.FMetro = true;
+    FState.FItones = true;
+    FState.FTabRoundEdges = FState.FShow3D = FState.FShadow = false;
+    FState.FUseCaptionLayer = false;
+    FPager.SetControlStyle(FPager.ControlStyle() & ~plat::csParentBackground);
 }
 
-void TZuzAdirAdoPager::ClearMetro()
+void TPagerToneSteps::ClearMetro()
 {
-    if (!FTones.FMetro)
+    if (!FState.FMetro)
         return;
-    FTones.FIsAeroVista = FTones.FOldAeroVista;
-    FTones.FUseCaptionLayer = true;
-    FTones.FItones = false;
-    FTones.FMetro = false;
-    FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;
-    if (FTones.FIsAeroVista)
-        SetControlStyle(ControlStyle() | plat::csParentBackground);
-    UpdateCaptionButtons(true);
-    FFormSide->UpdateMDIButtons(false);
-    UpdateHelpButton();
-    FFormSide->UpdateExpandCollapseButton();
-    if (auto* form = dynamic_cast<IPagerFormTones*>(Parent()))
+    FState.FIsAeroVista = FState.FOldAeroVista;
+    FState.FUseCaptionLayer = true;
+    FState.FItones = false;
+    FState.FMetro = false;
+    FState.FTabRoundEdges = FState.FShow3D = FState.FShadow = true;
+    if (FState.FIsAeroVista)
+        FPager.SetControlStyle(FPager.ControlStyle() | plat::csParentBackground);
+    FPager.UpdateCaptionButtons(true);
+    FPager.FormSide().UpdateMDIButtons(false);
+    FPager.UpdateHelpButton();
+    FPager.FormSide().UpdateExpandCollapseButton();
+    if (auto* form = dynamic_cast<IPagerFormTones*>(FPager.Parent()))
         form->LeaveTonesMode();
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();
-    SendToShapeButton(*this, RibbonMessages().TBSetMetro, 0);
-    Relayout();
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
+        FPager.GetDizPages(i)->SetToolBarGlowButtonsTransparent();
+    SendToShapeButton(FPager, RibbonMessages().TBSetMetro, 0);
+    FSite.RelayoutForTones();
 }
 
-void TZuzAdirAdoPager::ClearOfficeTones()
+void TPagerToneSteps::ClearOfficeTones()
 {
     // The Windows 8 style took the tones without the flat look, so ClearMetro gives nothing back
     // for it: the tab corners, 3D and shadow and the buttons' tone text come back here.
-    const bool windows8 = FTones.FItones && !FTones.FMetro;
-    const bool wasOn = FTones.FOffice2013 || FTones.FItones;
-    FTones.FOffice2013 = false;
-    FTones.FGroupStyle = TGroupStyle::gsClassic;
-    FTones.FItones = false;
-    SendToShapeButton(*this, RibbonMessages().TBSetOffice2013, 0);
+    const bool windows8 = FState.FItones && !FState.FMetro;
+    const bool wasOn = FState.FOffice2013 || FState.FItones;
+    FState.FOffice2013 = false;
+    FState.FGroupStyle = TGroupStyle::gsClassic;
+    FState.FItones = false;
+    SendToShapeButton(FPager, RibbonMessages().TBSetOffice2013, 0);
     if (windows8) {
-        FTones.FTabRoundEdges = FTones.FShow3D = FTones.FShadow = true;
-        for (int i = 0; i < FDizPages->Count(); ++i)
-            FDizPages->GetItemsEx(i)->SetToolBarGlowButtonsTransparent();
+        FState.FTabRoundEdges = FState.FShow3D = FState.FShadow = true;
+        for (int i = 0; i < FPager.DizPageCount(); ++i)
+            FPager.GetDizPages(i)->SetToolBarGlowButtonsTransparent();
     }
     // The caption row's quick access toolbar and the tabs have their places of a look without tones.
     if (wasOn)
-        Relayout();
+        FSite.RelayoutForTones();
 }
 
-void TZuzAdirAdoPager::ApplyTonesToButton(TDizCustomGlowButton* Button)
+void TPagerToneSteps::ApplyTonesToButton(TDizCustomGlowButton* Button) const
 {
-    if (!Button || !FTones.FGlowButtonAppearance)
+    if (!Button || !FState.FGlowButtonAppearance)
         return;
-    Button->Appearance().Assign(FTones.FGlowButtonAppearance.get());
+    Button->Appearance().Assign(FState.FGlowButtonAppearance.get());
     Button->SetRounded(false);
     Button->Font()->SetName(GetDefaultFontName());
 }
 
-void TZuzAdirAdoPager::UpdateAppearance()
+void TPagerToneSteps::UpdateAppearance()
 {
-    if (!FCurrentToolBarStyler)
+    if (!FPager.CurrentToolBarStyler())
         return;
-    if (FTones.FPageAppearance)
-        FTones.FPageAppearance->Assign(&FCurrentToolBarStyler->PageAppearance());
-    if (FTones.FTabAppearance)
-        FTones.FTabAppearance->Assign(&FCurrentToolBarStyler->TabAppearance());
+    if (FState.FPageAppearance)
+        FState.FPageAppearance->Assign(&FPager.CurrentToolBarStyler()->PageAppearance());
+    if (FState.FTabAppearance)
+        FState.FTabAppearance->Assign(&FPager.CurrentToolBarStyler()->TabAppearance());
 }

@@ -372,6 +372,27 @@ void TDizPage::SetZuzAdirAdoPager(TZuzAdirAdoPager* Value)
         Value->AddDizPage(this);
 }
 
+void TDizPage::JoinedPager(TZuzAdirAdoPager* Pager)
+{
+    FZuzAdirAdoPager = Pager;
+    if (Parent() != Pager) {
+        FUpdatingParent = true;
+        SetParent(Pager);
+        FUpdatingParent = false;
+    }
+}
+
+void TDizPage::PagerGone()
+{
+    FZuzAdirAdoPager = nullptr;
+    FShortCutHint = nullptr;
+    // The pager frees its components in an order the page cannot know: the page lets go first.
+    if (plat::TTimer* timer = FTimer) {
+        FTimer = nullptr;
+        plat::Free(timer);
+    }
+}
+
 int TDizPage::GetTabWidth() const
 {
     if (!FZuzAdirAdoPager)
@@ -379,8 +400,8 @@ int TDizPage::GetTabWidth() const
     const TZuzAdirAdoPager& p = *FZuzAdirAdoPager;
     const int group = p.TabGroupOfTab(p.IndexOfPage(this));
     if (group < 0)
-        return FTabClientWidth + p.FTabs.FCurrentTabLeftMargin + p.FTabs.FCurrentTabRightMargin;
-    return FTabClientWidth + p.FTabs.FCurrentGroupTabLeftMargin + p.FTabs.FCurrentGroupTabRightMargin
+        return FTabClientWidth + p.CurrentTabLeftMargin() + p.CurrentTabRightMargin();
+    return FTabClientWidth + p.CurrentGroupTabLeftMargin() + p.CurrentGroupTabRightMargin()
         + 2 * p.TabGroups().Items(group)->FTabCurrentExtraXMargin;
 }
 
@@ -488,7 +509,7 @@ TDizPage* TDizPage::CreateClone(plat::TControl* Window)
     clone->ShowHint = ShowHint;
     clone->FOfficeHint->Assign(FOfficeHint.get());
     TZuzAdirAdoPager& p = *FZuzAdirAdoPager;
-    int height = p.FCollapse.FExpandedHeight;
+    int height = p.ExpandedHeight();
     if (p.Caption().Visible())
         height -= p.Caption().Height();
     height -= p.TabSettings().Height() + GetBorderMargin() + 1;

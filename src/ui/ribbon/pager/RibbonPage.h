@@ -115,6 +115,15 @@ public:
     void SetPageIndex(int Value);
     TZuzAdirAdoPager* ZuzAdirAdoPager() const { return FZuzAdirAdoPager; }
     void SetZuzAdirAdoPager(TZuzAdirAdoPager* Value);
+    // What the pager's page list tells the page: it joined the list (and takes the pager as
+    // parent without the page's own parent rules) or left it.
+    void JoinedPager(TZuzAdirAdoPager* Pager);
+    void LeftPager() { FZuzAdirAdoPager = nullptr; }
+    // The page is moving itself between pagers: the pager's list waits for it.
+    bool UpdatingParent() const { return FUpdatingParent; }
+    // The pager is going: the page forgets it and lets go of the key-tip window and glow timer
+    // the pager made (its components, freed with it).
+    void PagerGone();
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     const std::string& ShortCutHint() const { return FShortCutHintText; }
     void SetShortCutHint(const std::string& Value) { FShortCutHintText = Value; }
@@ -172,7 +181,6 @@ protected:
     void MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y) override;
 
 private:
-    friend class TZuzAdirAdoPager;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void InvalidatePagerTabs();
     void SizeChanged();

@@ -1,12 +1,12 @@
 // The pager's creation, destruction and loading, its parent rules, its styler link, the
 // application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/pager/RibbonPager.h"
-#include "ui/ribbon/quickaccess/QuickAccessToolBar.h"
 
 #include "ui/foundation/GPColor.h"
 #include "ui/menus_styles/OfficeStyler.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/PagerKeyTips.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/PagerScale.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
@@ -57,10 +57,10 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FKeyTips(*this)
+    , FTones(*this, *this)
     , FFormSide(pagerhost::MakeFormSide(*this, *this))
 {
-    // The platform composes no glass frame into the band: glass mode stays off.
-    FTones.FIsAeroVista = false;
     int major = 0;
     int minor = 0;
     GetRtlOSVersion(major, minor);
@@ -95,10 +95,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     SetHeight(149);
     FOfficeHint = std::make_unique<TDizHintInfo>();
     SetTabStop(true);
-    FShortCutTimer = new plat::TTimer(this);
-    FShortCutTimer->SetEnabled(false);
-    FShortCutTimer->SetInterval(50);
-    FShortCutTimer->SetOnTimer([this](plat::TObject*) { TPagerKeyTips::AltTimer(*this); });
+    FKeyTips.MakeAltTimer();
     FOfficeToolBarStyler = new TZuzAdirAdoOfficeStyler(this);
     FCurrentToolBarStyler = FOfficeToolBarStyler;
     FOfficeToolBarStyler->SetStyle(TToolBarStyle::bsOffice2007Luna);
@@ -127,15 +124,8 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
     FInternalToolBarStyler->RemoveControl(this);
     FCurrentToolBarStyler = nullptr;
     for (int i = 0; i < FDizPages->Count(); ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
-        page->FZuzAdirAdoPager = nullptr;
-        page->FShortCutHint = nullptr; // the pager's component, freed with it
-        // The pager owns the pages' glow timers and frees them with its other components, in an
-        // order the pages cannot know: they let go of them first.
-        if (plat::TTimer* timer = page->FTimer) {
-            page->FTimer = nullptr;
-            plat::Free(timer);
-        }
+        // The pages' key-tip windows and glow timers are the pager's components, freed with it.
+        FDizPages->GetItemsEx(i)->PagerGone();
     }
     FTabGroups->OnChange = nullptr;
     FCaption->OnChange = nullptr;
@@ -166,7 +156,7 @@ void TZuzAdirAdoPager::Loaded()
         FFormSide->LoadState();
         FFormSide->HookFormWindowProc();
         InstallKeyHook();
-        TPagerKeyTips::InstallDialogKeyWatch(*this);
+        FKeyTips.InstallDialogKeyWatch();
     }
     if (FToolBarStyler)
         FToolBarStyler->RefreshStyle();
@@ -194,10 +184,8 @@ void TZuzAdirAdoPager::SetParent(plat::TControl* AParent)
     if (toolbarhost::IsDockPanel(AParent) || dynamic_cast<TDizCustomToolBar*>(AParent)
         || dynamic_cast<TZuzAdirAdoPager*>(AParent) || dynamic_cast<TDizPage*>(AParent))
         throw plat::Exception("Invalid Parent");
-    if (FTones.FIsAeroVista && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent)) {
-        FTones.FIsAeroVista = false;
-        SetControlStyle(ControlStyle() & ~plat::csParentBackground);
-    }
+    if (IsAeroVista() && !ComponentState().csDesigning && AParent && !AsRibbonForm(AParent))
+        FTones.LeaveAeroVista();
     plat::TCustomControl::SetParent(AParent);
 }
 
@@ -223,11 +211,8 @@ void TZuzAdirAdoPager::UpdateLayout()
     FFormSide->UpdateMDIButtons(false);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->UpdateSize();
-        FCollapse.FQuickAccessToolBar->UpdateOverflow();
-        FCollapse.FQuickAccessToolBar->ArrangeControls(false);
-    }
+    if (FCollapse.FQuickAccessToolBar)
+        FCollapse.FQuickAccessToolBar->FitToPager();
     FLaidOutSize = { Width(), Height() };
 }
 
@@ -242,8 +227,8 @@ void TZuzAdirAdoPager::Resize()
 
 bool TZuzAdirAdoPager::ShowQATBelow() const
 {
-    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->FullSize()
-        && FCollapse.FQuickAccessToolBar->Visible();
+    return FCollapse.FQuickAccessToolBar && FCollapse.FQuickAccessToolBar->StripBelow()
+        && FCollapse.FQuickAccessToolBar->QuickAccessControl().Visible();
 }
 
 int TZuzAdirAdoPager::GetQATHeight() const
@@ -282,23 +267,23 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
 {
     plat::TAliveGuard alive(this);
     if (IsRibbonMessage(Message.Msg, RibbonMessages().TBPSetIgnoreALT)) {
-        FKeyTips.FIgnoreALT = Message.WParam != 0;
+        FKeyTips.SetIgnoreALT(Message.WParam != 0);
     } else if (Message.Msg == plat::WM_GETDLGCODE) {
         Message.Result = plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
         return;
     } else if (Message.Msg == plat::CM_DIALOGCHAR) {
-        Message.Result = TPagerKeyTips::DialogChar(
-            *this, static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
+        Message.Result = FKeyTips.DialogChar(
+            static_cast<unsigned>(Message.WParam), (Message.LParam & plat::KF_ALTDOWN_LPARAM) != 0);
         if (Message.Result != 0)
             return;
     } else if (Message.Msg == plat::WM_KEYDOWN) {
-        TPagerKeyTips::KeyDown(*this, static_cast<unsigned short>(Message.WParam));
+        FKeyTips.KeyDown(static_cast<unsigned short>(Message.WParam));
         if (!alive.Alive())
             return;
     }
     plat::TCustomControl::WndProc(Message);
     if (alive.Alive() && Message.Msg == plat::CM_FOCUSCHANGED)
-        TPagerKeyTips::FocusChanged(*this);
+        FKeyTips.FocusChanged();
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
         MouseLeft();
     // A pager sized while hidden (its form's alignment sizes it unheard) is laid out when shown.
@@ -311,22 +296,23 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
         return;
     if (Message.LParam == 0) {
         auto* leaving = reinterpret_cast<plat::TControl*>(Message.WParam);
-        if (leaving && leaving == FCollapse.FQuickAccessToolBar) {
-            if (FKeyTips.FQuickAccessKeyTips == FCollapse.FQuickAccessToolBar)
-                FKeyTips.FQuickAccessKeyTips = nullptr;
+        IPagerQuickAccess* qat = FCollapse.FQuickAccessToolBar;
+        if (leaving && qat && leaving == &qat->QuickAccessControl()) {
+            if (FKeyTips.QuickAccessKeyTips() == dynamic_cast<IQuickAccessKeyTips*>(leaving))
+                FKeyTips.SetQuickAccessKeyTips(nullptr);
             FCollapse.FQuickAccessToolBar = nullptr;
         }
         return;
     }
     // A page parented here joins the page list, as one read with the form would.
     auto* page = dynamic_cast<TDizPage*>(reinterpret_cast<plat::TControl*>(Message.WParam));
-    if (page && !page->FUpdatingParent && IndexOfPage(page) < 0)
+    if (page && !page->UpdatingParent() && IndexOfPage(page) < 0)
         AddDizPage(page);
     // The quick access toolbar among the children is the pager's, and takes part in key tips.
     auto* child = reinterpret_cast<plat::TControl*>(Message.WParam);
-    if (auto* qat = dynamic_cast<TDizQuickAccessToolBar*>(child); qat && Message.LParam) {
+    if (auto* qat = dynamic_cast<IPagerQuickAccess*>(child); qat && Message.LParam) {
         FCollapse.FQuickAccessToolBar = qat;
-        FKeyTips.FQuickAccessKeyTips = qat;
+        FKeyTips.SetQuickAccessKeyTips(dynamic_cast<IQuickAccessKeyTips*>(child));
     }
 }
 
@@ -367,11 +353,9 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
             control->Invalidate();
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
-    if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->StylerChanged(Code);
-        FCollapse.FQuickAccessToolBar->UpdateAppButton();
-    }
-    if (!FTones.FItones)
+    if (FCollapse.FQuickAccessToolBar)
+        FCollapse.FQuickAccessToolBar->PagerStylerChanged(Code);
+    if (!ColorTonesMode())
         ClearMetro();
 }
 
@@ -426,15 +410,15 @@ std::string TZuzAdirAdoPager::Version() const
 
 bool TZuzAdirAdoPager::Show3D() const
 {
-    if (FTones.FItones || !FCurrentToolBarStyler)
-        return FTones.FShow3D;
+    if (ColorTonesMode() || !FCurrentToolBarStyler)
+        return FTones.State().FShow3D;
     return FCurrentToolBarStyler->Show3D();
 }
 
 bool TZuzAdirAdoPager::ShowShadow() const
 {
-    if (FTones.FItones || !FCurrentToolBarStyler)
-        return FTones.FShadow;
+    if (ColorTonesMode() || !FCurrentToolBarStyler)
+        return FTones.State().FShadow;
     return FCurrentToolBarStyler->ShowShadow();
 }
 
@@ -479,8 +463,8 @@ void TZuzAdirAdoPager::TabSettingsChanged()
     ResetTabSizes();
     FitTabs();
     if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->UpdateSize();
-        FCollapse.FQuickAccessToolBar->Invalidate();
+        FCollapse.FQuickAccessToolBar->SizeToPager();
+        FCollapse.FQuickAccessToolBar->QuickAccessControl().Invalidate();
     }
     Invalidate();
     if (TDizPage* page = ActivePage())
@@ -502,8 +486,9 @@ void TZuzAdirAdoPager::CaptionChanged()
     UpdateCaptionButtons(true);
     // The toolbar re-places itself under the changed caption band.
     if (FCollapse.FQuickAccessToolBar) {
-        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() + 1);
-        FCollapse.FQuickAccessToolBar->SetLeft(FCollapse.FQuickAccessToolBar->Left() - 1);
+        plat::TControl& qat = FCollapse.FQuickAccessToolBar->QuickAccessControl();
+        qat.SetLeft(qat.Left() + 1);
+        qat.SetLeft(qat.Left() - 1);
     }
     FitTabs();
     Invalidate();

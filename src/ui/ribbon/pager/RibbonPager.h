@@ -11,8 +11,11 @@
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/pager/PagerFormSideSite.h"
+#include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerSettings.h"
 #include "ui/ribbon/pager/PagerState.h"
+#include "ui/ribbon/pager/PagerTones.h"
+#include "ui/ribbon/pager/PagerTonesSite.h"
 #include "ui/ribbon/pager/TabGroups.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/RibbonForm.h"
@@ -25,7 +28,7 @@
 #include <string>
 
 class TDizPage;
-class TDizQuickAccessToolBar;
+class IPagerQuickAccess;
 class IPagerFormSide;
 class TDizPageScrollButton;
 class TDizCustomGlowButton;
@@ -56,7 +59,8 @@ class TZuzAdirAdoPager : public plat::TCustomControl,
                          public IStyledPager,
                          public IKelTones,
                          public IRibbonPagerControl,
-                         private IPagerFormSideSite {
+                         private IPagerFormSideSite,
+                         private IPagerTonesSite {
 public:
     explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
     ~TZuzAdirAdoPager() override;
@@ -80,8 +84,8 @@ public:
     bool TabGlass() const override { return FTabSettings->Glass(); }
     void SetTabGlass(bool Value) override { FTabSettings->SetGlass(Value); }
     void SetWin7ScenicRibbon(bool Value) override;
-    bool DesktopCompositionActive() const override { return FTones.FIsAeroVista; }
-    void SetTabBackgroundShaded(bool Value) override { FTones.FTabBackGroundShaded = Value; }
+    bool DesktopCompositionActive() const override { return FTones.State().FIsAeroVista; }
+    void SetTabBackgroundShaded(bool Value) override { FTones.SetTabBackgroundShaded(Value); }
     void ReloadHelpButtonPicture() override;
     void UpdateHelpButton() override;
     void ClearOfficeTones() override;
@@ -151,7 +155,7 @@ public:
     int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
     // The toolbar child or null; ShowQATBelow: it is the visible strip below.
-    TDizQuickAccessToolBar* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
+    IPagerQuickAccess* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
     int GetQATHeight() const;
     plat::TRect GetSystemButtonsRect();
@@ -232,22 +236,22 @@ public:
     bool Win7ScenicRibbon() const;
     TDockAlign DockAlign() const { return FDockAlign; }
     void SetDockAlign(TDockAlign Value) { FDockAlign = Value; }
-    bool ColorTonesMode() const { return FTones.FItones; }
-    bool Metro() const { return FTones.FMetro; }
-    bool Office2013() const { return FTones.FOffice2013; }
-    TGroupStyle GroupStyle() const { return FTones.FGroupStyle; }
-    bool IsAeroVista() const { return FTones.FIsAeroVista; }
-    bool OldAeroVista() const { return FTones.FOldAeroVista; }
-    bool TabRoundEdges() const { return FTones.FTabRoundEdges; }
+    bool ColorTonesMode() const { return FTones.State().FItones; }
+    bool Metro() const { return FTones.State().FMetro; }
+    bool Office2013() const { return FTones.State().FOffice2013; }
+    TGroupStyle GroupStyle() const { return FTones.State().FGroupStyle; }
+    bool IsAeroVista() const { return FTones.State().FIsAeroVista; }
+    bool OldAeroVista() const { return FTones.State().FOldAeroVista; }
+    bool TabRoundEdges() const { return FTones.State().FTabRoundEdges; }
     bool Show3D() const;
     bool ShowShadow() const;
-    TVistaBackground* PageAppearance() const { return FTones.FPageAppearance.get(); }
-    TTabAppearance* TabAppearance() const { return FTones.FTabAppearance.get(); }
-    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.FGlowButtonAppearance.get(); }
-    TToolBarAppearance* ToolBarAppearance() const { return FTones.FToolBarAppearance.get(); }
-    TCaptionAppearance* CaptionAppearance() const { return FTones.FCaptionAppearance.get(); }
-    TGroupAppearance* GroupAppearance() const { return FTones.FGroupAppearance.get(); }
-    plat::TColor ToolBarCaptionTextColor() const { return FTones.FToolBarCaptionTextColor; }
+    TVistaBackground* PageAppearance() const { return FTones.State().FPageAppearance.get(); }
+    TTabAppearance* TabAppearance() const { return FTones.State().FTabAppearance.get(); }
+    TGlowButtonAppearance* GlowButtonAppearance() const { return FTones.State().FGlowButtonAppearance.get(); }
+    TToolBarAppearance* ToolBarAppearance() const { return FTones.State().FToolBarAppearance.get(); }
+    TCaptionAppearance* CaptionAppearance() const { return FTones.State().FCaptionAppearance.get(); }
+    TGroupAppearance* GroupAppearance() const { return FTones.State().FGroupAppearance.get(); }
+    plat::TColor ToolBarCaptionTextColor() const { return FTones.State().FToolBarCaptionTextColor; }
     TAntiAlias AntiAlias() const { return FAntiAlias; }
     void SetAntiAlias(TAntiAlias Value);
     bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
@@ -279,6 +283,9 @@ public:
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
     bool CanMove() const { return FCaptionState.FCanMove; }
     void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
+    // What the pages read: the groups compact to fit (set through FormSide()), and the height of
+    // the pager when it last showed expanded.
+    int ExpandedHeight() const { return FCollapse.FExpandedHeight; }
     // The application button among the children, or nullptr.
     IRibbonShapeButton* FindShapeButton() const;
 
@@ -297,15 +304,16 @@ public:
     void ShowShortCutHint();
     void HideShortCutHint() { InternalHideShortCutHint(true); }
     void InternalHideShortCutHint(bool ResetToolBars);
-    bool TabShortCutHintShowing() const { return FKeyTips.FTabShortCutHintShowing; }
+    bool TabShortCutHintShowing() const { return FKeyTips.TabShortCutHintShowing(); }
     TShortCutHintWindow* CreateShortCutHintWindow();
     void FreeShortCutHintWindow(TShortCutHintWindow* Window);
     void RestoreFocusedControl();
     // A toolbar's key tips move the focus or close a compact window from the keyboard: the glow
     // button under the pointer keeps out of it.
-    void MarkChangeByKeyPress() { FKeyTips.FChangeByKeyPress = true; }
+    void MarkChangeByKeyPress() { FKeyTips.SetChangeByKeyPress(true); }
     // The quick access toolbar's share of key-tip mode; the pager sets it when it takes one.
-    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.FQuickAccessKeyTips = Value; }
+    void SetQuickAccessKeyTips(IQuickAccessKeyTips* Value) { FKeyTips.SetQuickAccessKeyTips(Value); }
+    TPagerKeyTips& KeyTips() { return FKeyTips; }
     std::function<void(plat::TObject* Sender, plat::TControl* AControl)> OnHintHelpF1;
     plat::TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
@@ -331,9 +339,6 @@ protected:
     void Resize() override;
 
 private:
-    friend class TDizPage;
-    friend class TPagerKeyTips;
-    friend struct TPagerToneSteps;
     void HookKeyDown(unsigned short Key);
     void TabSettingsChanged();
     void TabGlassChanged();
@@ -343,12 +348,12 @@ private:
     // IPagerFormSideSite (the form side).
     TPagerCollapseState& CollapseState() override { return FCollapse; }
     void Relayout() override;
+    // The tone steps' site (PagerTones.cpp).
+    void RelayoutForTones() override { Relayout(); }
     // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
     void TabHint(plat::THintInfo& Info);
     // A release on a tab of a collapsed ribbon other than the active one.
     void ReleaseCollapsedTab(int Index);
-    bool ToneGuard() const;
-    void MakeToneAppearances();
     void ComputeGroupExtraMargins();
     bool ShrinkTabs(int W);
     void GrowTabs(int W);
@@ -393,15 +398,14 @@ private:
     std::unique_ptr<TDizHintInfo> FOfficeHint;
     TDizPageScrollButton* FLeftScrollBtn = nullptr;
     TDizPageScrollButton* FRightScrollBtn = nullptr;
-    plat::TTimer* FShortCutTimer = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
     bool FChangeActiveTab = false;
     TPagerTabState FTabs;
     TPagerCaptionState FCaptionState;
     TPagerCollapseState FCollapse;
-    TPagerKeyTipState FKeyTips;
-    TPagerToneState FTones;
+    TPagerKeyTips FKeyTips;
+    TPagerToneSteps FTones;
     std::unique_ptr<IPagerFormSide> FFormSide;
     plat::TPoint FLaidOutSize { -1, -1 }; // the size at the last layout
     bool FFirstRun = true;

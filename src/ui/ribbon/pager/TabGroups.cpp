@@ -18,18 +18,6 @@ TTabGroupItem::~TTabGroupItem()
     FGroupAppearance->OnChange = nullptr;
 }
 
-void TTabGroupItem::Initialise()
-{
-    SetCaption("");
-    SetImageIndex(-1);
-    SetTabIndexStart(-1);
-    SetTabIndexEnd(-1);
-    FCaptionAlignment = plat::TAlignment::taLeftJustify;
-    FDefaultAppearance = true;
-    FTabExtraXMargin = 0;
-    FTabCurrentExtraXMargin = 0;
-}
-
 void TTabGroupItem::Assign(const plat::TPersistent* Source)
 {
     const auto* s = dynamic_cast<const TTabGroupItem*>(Source);
@@ -85,7 +73,7 @@ TTabGroups::~TTabGroups()
 {
     OnChange = nullptr;
     for (auto& item : FItems)
-        item->FCollection = nullptr;
+        item->LeaveCollection();
 }
 
 void TTabGroups::Assign(const plat::TPersistent* Source)
@@ -112,7 +100,16 @@ TTabGroupItem* TTabGroups::Insert(int Index)
     Index = std::clamp(Index, 0, Count());
     auto* item = new TTabGroupItem(this);
     FItems.insert(FItems.begin() + Index, std::unique_ptr<TTabGroupItem>(item));
-    item->Initialise();
+    // The initial values through the writers, once the item sits in its collection: each one
+    // that differs from the made item's tells the pager.
+    item->SetCaption("");
+    item->SetImageIndex(-1);
+    item->SetTabIndexStart(-1);
+    item->SetTabIndexEnd(-1);
+    item->SetCaptionAlignment(plat::TAlignment::taLeftJustify);
+    item->SetDefaultAppearance(true);
+    item->FTabExtraXMargin = 0;
+    item->FTabCurrentExtraXMargin = 0;
     return item;
 }
 
@@ -122,7 +119,7 @@ void TTabGroups::Delete(int Index)
         return;
     std::unique_ptr<TTabGroupItem> gone = std::move(FItems[static_cast<size_t>(Index)]);
     FItems.erase(FItems.begin() + Index);
-    gone->FCollection = nullptr;
+    gone->LeaveCollection();
     Changed();
 }
 

@@ -42,6 +42,8 @@ public:
     // One colour for the whole group, over the styler's group colours.
     void SetCustomColor(plat::TColor Value);
     int Index() const;
+    // The collection lets go of the item as it deletes it or goes itself: no change reaches it.
+    void LeaveCollection() { FCollection = nullptr; }
 
     // Extra horizontal margin each tab needs for the caption to fit, and the part applied now.
     int FTabExtraXMargin = 0;
@@ -58,9 +60,6 @@ private:
         Changed();
     }
     void Changed();
-    // The initial values through the writers, once the item sits in its collection.
-    void Initialise();
-    friend class TTabGroups;
 
     TTabGroups* FCollection;
     std::string FCaption;

@@ -10,6 +10,7 @@
 // QuickAccessPainting.cpp (the looks).
 
 #include "ui/ribbon/pager/PagerKeyTips.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/DbgList.h"
@@ -197,8 +198,41 @@ private:
     plat::TControl* FLeavingCtrl = nullptr;
 };
 
-// The published class.
-class TDizQuickAccessToolBar : public TDizCustomQuickAccessToolBar {
+// The published class, the one a pager takes for its caption's toolbar.
+class TDizQuickAccessToolBar : public TDizCustomQuickAccessToolBar, public IPagerQuickAccess {
 public:
     using TDizCustomQuickAccessToolBar::TDizCustomQuickAccessToolBar;
+
+    // IPagerQuickAccess: what the pager asks of it.
+    plat::TControl& QuickAccessControl() override { return *this; }
+    bool StripBelow() const override { return FullSize(); }
+    void SizeToPager() override { UpdateSize(); }
+    void FitToPager() override
+    {
+        UpdateSize();
+        UpdateOverflow();
+        ArrangeControls(false);
+    }
+    void PagerStylerChanged(int Code) override
+    {
+        StylerChanged(Code);
+        UpdateAppButton();
+    }
+    // Takes the tone colour, gives the tones to its buttons and lays out again.
+    void TakeTones(plat::TColor Color, const TColorTones& Tones) override
+    {
+        SetColor(Color);
+        ApplyColorTones(Tones);
+        UpdateAppButton();
+        UpdateSize();
+        ArrangeControls(false);
+        UpdateOverflow();
+    }
 };
+
+// The toolbar behind a pager's view of it (null stays null): a pager's quick access toolbar is
+// always this class.
+inline TDizQuickAccessToolBar* AsQuickAccessToolBar(IPagerQuickAccess* Bar)
+{
+    return static_cast<TDizQuickAccessToolBar*>(Bar);
+}
