@@ -283,7 +283,7 @@ public:
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
     bool CanMove() const { return FCaptionState.FCanMove; }
     void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
-    // What the pages read: the groups compact to fit (set through FormSide()), and the height of
+    // What the pages read: the groups compact to fit (SetAutoCompactToolBars), and the height of
     // the pager when it last showed expanded.
     int ExpandedHeight() const { return FCollapse.FExpandedHeight; }
     // The application button among the children, or nullptr.
