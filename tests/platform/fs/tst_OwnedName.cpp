@@ -39,7 +39,9 @@ TEST(TOwnedName, NamesShareTheirOwnersMarkWhichGoesWithTheLastOfThem)
     const std::string mark = nameOf(*file).substr(0, 10);
     EXPECT_EQ(nameOf(*file).substr(10, 1), "-");
     EXPECT_EQ(nameOf(*folder).substr(0, 17), mark + "-stage-");
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>({ mark, nameOf(*file), nameOf(*folder) }));
+    std::vector<std::string> expected { mark, nameOf(*file), nameOf(*folder) };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(dir.path()), expected);
     // A live owner's names stay, whoever cleans.
     RemoveOrphanedNames(dir.path(), "NUPD");
     EXPECT_EQ(listing(dir.path()).size(), 3u);
