@@ -6,6 +6,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 
 #include <QImage>
@@ -46,7 +47,9 @@ void GroupLook(TGroupAppearance& a)
     a.SetTextColor(kText);
 }
 
-struct Grouped : pagertest::Ribbon {
+// The Office tones write the process-wide tone records and the Windows 8 style the scenic look:
+// the guard, destroyed after the ribbon, puts them back.
+struct Grouped : TRibbonSettingsGuard, pagertest::Ribbon {
     // Tabs 1 and 2 of four form a group with its own look; Width 180 puts the caption buttons
     // over the group's right end.
     explicit Grouped(int Width = 600, TGroupStyle Style = TGroupStyle::gsClassic, bool Custom = true)
@@ -183,6 +186,7 @@ TEST(PagerGroupPainting, OfficeStylesTopStripThenBackgroundAndCaptionInTheGroupC
 
 TEST(PagerGroupPainting, GalleryOfTheFourGroupStyles)
 {
+    TRibbonSettingsGuard settings;
     gallery::Items items;
     const std::pair<const char*, TGroupStyle> styles[]
         = { { "classic", TGroupStyle::gsClassic }, { "Office 2013", TGroupStyle::gsOffice2013 },

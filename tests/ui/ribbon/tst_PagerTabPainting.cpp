@@ -6,6 +6,7 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 
 #include "PagerFixture.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 
 #include <QImage>
@@ -131,6 +132,8 @@ TEST(PagerTabPainting, TabStatesInTheTonesLook)
 
 TEST(PagerTabPainting, GroupColoursPerGroupStyle)
 {
+    // The Office tones write the process-wide metro and Office 2013 tone records.
+    TRibbonSettingsGuard settings;
     struct Row {
         const char* name;
         TGroupStyle style;

@@ -212,6 +212,7 @@ TEST(PagerTones, SetOfficeTonesPerGroupStyle)
 // band under each group), light or dark: a mid grey reads on none of the looks' bands.
 TEST(PagerTones, SetOfficeTonesGivesGroupCaptionsAGreyThatReadsOnTheBand)
 {
+    TRibbonSettingsGuard settings; // the Office tones write the process-wide tone records
     TAppColor app;
     for (const plat::TColor band : { 0xFFFFFFu, 0xF3F3F3u, 0xB2B2B2u, 0x808080u, 0x363636u, 0x000000u }) {
         SCOPED_TRACE(band);

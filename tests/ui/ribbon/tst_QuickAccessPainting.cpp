@@ -140,6 +140,7 @@ TEST(QuickAccessPainting, FullSizeLinesFollowTheScenicState)
 
 TEST(QuickAccessPainting, Office2013LookDrawsTheSecondLineOnlyWithMoreThanTwoChildren)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     QatRibbon r;
     TOfficeTones tones;
     tones.Buttons = MakeFlatColorTones(true, 0xF0F0F0, clNone);

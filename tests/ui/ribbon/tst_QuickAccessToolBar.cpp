@@ -439,6 +439,7 @@ TEST(QuickAccessToolBar, CustomizeButtonShowsPressedWhileItsMenuIsOpenAndSurvive
 
 TEST(QuickAccessToolBar, ThePagerLaysItOutOnResizeAndPassesItsTones)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     QatRibbon r(300);
     for (int i = 0; i < 8; ++i)
         r.Add(30);

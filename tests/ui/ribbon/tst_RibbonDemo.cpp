@@ -2,6 +2,7 @@
 // customize menu, the looks, the layout kept between two runs and a damaged layout file.
 #include "CaptionInk.h"
 #include "LogCapture.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -204,6 +205,7 @@ TEST(RibbonDemo, ACompactGroupShowsItsCaptionAndPicture)
 // ribbon of the collapsed ribbon.
 TEST(RibbonDemo, GroupsKeepTheirButtonsAboveTheirCaptionBand)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     Shown s;
     TDizPage* home = s.form.Page("Home");
     const auto check = [&] {
@@ -391,6 +393,7 @@ TEST(RibbonDemo, ADamagedLayoutFileGivesTheDefaultLayoutWithOneWarning)
 
 TEST(RibbonDemo, EveryLookRepaintsTheRibbonTheToolbarsAndTheStatusBar)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     Shown s;
     s.form.SetBounds(0, 0, 900, 600);
     const auto grab = [&](plat::TControl* c) {
@@ -521,6 +524,7 @@ std::map<std::string, std::vector<plat::TColor>> Faces(TRibbonDemoForm& F)
 // A look chosen before the form first shows reaches every glow button as one chosen after.
 TEST(RibbonDemo, ALookSetBeforeTheFirstShowReachesTheGlowButtons)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     for (int look = 0; look < TRibbonDemoForm::LookCount(); ++look) {
         SCOPED_TRACE(TRibbonDemoForm::LookName(look));
         std::map<std::string, std::vector<plat::TColor>> early;
@@ -545,6 +549,7 @@ class RibbonDemoLook : public ::testing::TestWithParam<int> { };
 
 TEST_P(RibbonDemoLook, SetBeforeTheFirstShowPaintsAsSetAfterIt)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     const int look = GetParam();
     SCOPED_TRACE(TRibbonDemoForm::LookName(look));
     QImage early;
@@ -576,6 +581,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, RibbonDemoLook, ::testing::Range(0, TRibbonD
 // styler).
 TEST(RibbonDemo, ALookPaintsTheSameWhateverLookCameBefore)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     // Every look after looks that leave the most behind: a grey classic one, the start look with
     // its pale caption glyphs, a dark scenic one, the Windows 8 style's tones, the flat Office
     // styles light and dark, and both colour tones. The caption band's buttons, the tab row, the
@@ -672,6 +678,7 @@ void ExpectReadableCaptions(TRibbonDemoForm& F, bool Glyphs)
 // came before (a dark one here).
 TEST(RibbonDemo, CaptionBandGlyphsStandOutInEveryLook)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     Shown s;
     s.form.SetBounds(0, 0, 1000, 620);
     const TZuzAdirAdoPager* pager = s.form.Pager();
@@ -698,6 +705,7 @@ TEST(RibbonDemo, CaptionBandGlyphsStandOutInEveryLook)
 // form of the program was left in the dark colour tones, and after the dark tones in the same form.
 TEST(RibbonDemo, ALightLookKeepsReadableCaptionsUnderADarkPalette)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     const contrast::ScopedPalette dark(contrast::DarkPalette());
     const int darkTones = TRibbonDemoForm::LookCount() - 1;
     {

@@ -1,7 +1,9 @@
 // Sheets of the whole demo for a person to look at: in every look, under a dark palette and at
 // one and a quarter, one and a half and twice the scale.
 #include "ChildRun.h"
+#include "DemoClock.h"
 #include "GallerySheet.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -64,7 +66,9 @@ void SaveGrid(const gallery::Items& Items, int PerRow, const QString& Name)
 
 TEST(RibbonDemoGallery, EveryLook)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
+    demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
     form.Show();
     gallery::Items items;
@@ -81,7 +85,9 @@ TEST(RibbonDemoGallery, EveryLook)
 // right after the dark colour tones: nothing of the dark look is left on them.
 TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
+    demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
     form.Show();
     gallery::Items items;
@@ -98,10 +104,12 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
 
 TEST(RibbonDemoGallery, UnderADarkPalette)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     const contrast::ScopedPalette dark(contrast::DarkPalette());
     gallery::Items items;
     {
         TRibbonDemoForm form(nullptr);
+        demotest::PinClock(form);
         form.SetBounds(0, 0, 1000, 620);
         form.Show();
         items.emplace_back("default look", Shot(form));
@@ -118,6 +126,7 @@ class RibbonDemoScaled : public ::testing::TestWithParam<double> { };
 
 TEST_P(RibbonDemoScaled, GrowsWithTheRest)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     const double scale = GetParam();
     const char* variable = "TESSALY_DEMO_SCALE_TEST";
     if (!testenv::InChildRun(variable)) {
@@ -125,6 +134,7 @@ TEST_P(RibbonDemoScaled, GrowsWithTheRest)
         return;
     }
     TRibbonDemoForm form(nullptr);
+    demotest::PinClock(form);
     form.SetBounds(0, 0, 1000, 620);
     form.Show();
     ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));

@@ -2,6 +2,7 @@
 // ribbon's pages, the quick access toolbar and the docked toolbars stands out from the face it sits
 // on, and every group's caption band is the look's own and reads, in every look and both
 // colour-tone schemes.
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -122,6 +123,7 @@ Standing StandOut(const QImage& Shot, const QRect& Area)
 // for every pictured button of every page, in every look: a dark look draws its pictures light.
 TEST(RibbonDemoPictures, EveryPictureStandsOutFromItsFaceInEveryLook)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
     form.SetBounds(0, 0, 1200, 620);
     form.Show();
@@ -187,6 +189,7 @@ Band ClipboardBand(TRibbonDemoForm& F)
 // Blue asks for the system's highlight colour.
 TEST(RibbonDemoPictures, EachLookDrawsItsGroupCaptionBandInItsOwnColours)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
     form.SetBounds(0, 0, 1000, 620);
     form.Show();
@@ -229,6 +232,7 @@ TEST(RibbonDemoPictures, EachLookDrawsItsGroupCaptionBandInItsOwnColours)
 // system highlight is its own choice (2.9:1 with this platform's highlight).
 TEST(RibbonDemoPictures, TheFloatingCaptionsGlyphsStandOutInEveryLook)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
     form.SetBounds(0, 0, 1000, 620);
     form.Show();

@@ -1,6 +1,8 @@
 // The demo's ribbon form as a person sees it: in its own frame, in the flat tones look, and
 // collapsed with the floating ribbon open below the tabs.
+#include "DemoClock.h"
 #include "GallerySheet.h"
+#include "RibbonSettingsGuard.h"
 #include "TestEnv.h"
 
 #include "ui/ribbon/demo/RibbonDemoForm.h"
@@ -50,10 +52,12 @@ int Colours(const QImage& Image)
 
 TEST(RibbonFormGallery, TheDemoInItsFrameInTonesAndCollapsed)
 {
+    TRibbonSettingsGuard settings; // the looks are process-wide
     ClearColorTones(MetroTones());
     gallery::Items items;
     {
         TRibbonDemoForm form(nullptr);
+        demotest::PinClock(form);
         form.SetBounds(0, 0, 760, 360);
         form.Show();
         ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));
@@ -65,6 +69,7 @@ TEST(RibbonFormGallery, TheDemoInItsFrameInTonesAndCollapsed)
     }
     {
         TRibbonDemoForm form(nullptr);
+        demotest::PinClock(form);
         form.SetBounds(0, 0, 760, 360);
         form.SetColorTones(FlatTones());
         form.SetSizeGrip(true);
@@ -77,6 +82,7 @@ TEST(RibbonFormGallery, TheDemoInItsFrameInTonesAndCollapsed)
     ClearColorTones(MetroTones());
     {
         TRibbonDemoForm form(nullptr);
+        demotest::PinClock(form);
         form.SetBounds(0, 0, 760, 360);
         form.Show();
         ASSERT_TRUE(testenv::waitUntil([&] { return form.Widget()->isVisible(); }));

@@ -5,6 +5,8 @@
 // real pager do its part. Its glass switch is the process-wide flag; the desktop composition the
 // styler asks about is a value the tests set, as the double's is.
 
+#include "../RibbonSettingsGuard.h"
+
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 
@@ -13,10 +15,10 @@
 #include <string>
 #include <vector>
 
-// The process-wide looks as they were before the pager was made (a base, so taken before it).
+// The process-wide ribbon settings as they were before the pager was made (a base, so taken
+// before it).
 struct ProcessLooks {
-    const bool FLooksBefore[4]
-        = { GetScenicRibbonFlag(), GetGlassTabsFlag(), GetWin8LookFlag(), GetWin10LookFlag() };
+    const TRibbonSettings FLooksBefore;
 };
 
 class RecordingPager : private ProcessLooks, public TZuzAdirAdoPager {
@@ -30,15 +32,9 @@ public:
         SetName(name);
     }
     // The real pager switches process-wide looks (scenic ribbon, glass tabs, the Windows 8 and 10
-    // looks it finds on the platform); they are put back as they were, so that the tests after
-    // this one start alike.
-    ~RecordingPager() override
-    {
-        SetScenicRibbonFlag(FLooksBefore[0]);
-        SetGlassTabsFlag(FLooksBefore[1]);
-        SetWin8LookFlag(FLooksBefore[2]);
-        SetWin10LookFlag(FLooksBefore[3]);
-    }
+    // looks it finds on the platform, the tone records of the Office looks); they are put back as
+    // they were, so that the tests after this one start alike.
+    ~RecordingPager() override { FLooksBefore.Apply(); }
     // As if its own destruction had begun.
     void StartDying() { MarkDestroying(); }
 

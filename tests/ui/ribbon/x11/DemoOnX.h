@@ -2,6 +2,7 @@
 // The demo form under Xvfb and openbox, driven at X level through scripts (XScript.h): what the
 // user sees read back as key-tip windows, menus, toolbar places and the form's layout and pixels.
 
+#include "../DemoClock.h"
 #include "InkProbe.h"
 #include "XScript.h"
 
@@ -71,6 +72,7 @@ struct OnX {
     explicit OnX(const std::string& Folder = {})
         : form(nullptr, TRibbonDemoOptions { Folder })
     {
+        demotest::PinClock(form); // the width sweep's pictures
     }
     ~OnX() { plat::ProcessMessages(); }
 
