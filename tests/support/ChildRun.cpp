@@ -45,4 +45,13 @@ void RunCurrentTestInChild(const char* Variable, const std::vector<std::pair<std
     EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
 
+bool InAProcessOfItsOwn()
+{
+    const char* variable = "TESSALY_OWN_PROCESS_TEST";
+    if (InChildRun(variable))
+        return true;
+    RunCurrentTestInChild(variable, {});
+    return false;
+}
+
 } // namespace testenv

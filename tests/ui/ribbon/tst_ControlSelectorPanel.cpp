@@ -2,6 +2,7 @@
 // controls, the text buttons' widths, hovering them, the popup list's width, checking items,
 // where sub-popups open, what closes the cascade, and the "Customize" entry.
 
+#include "ChildRun.h"
 #include "DropDownFixture.h"
 #include "GallerySheet.h"
 #include "ScreenSetup.h"
@@ -276,6 +277,8 @@ TZADPopupWindow* OpenSubPopup(OpenDropDown& s)
 
 TEST(ControlSelectorPanel, SubPopupsOpenRightOfTheirItemOrLeftAtTheWorkAreasEdge)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     for (const bool nearEdge : { false, true }) {
         SCOPED_TRACE(nearEdge ? "near the right edge" : "room on the right");
         const plat::TMonitor screen = plat::MonitorFromPoint({ 0, 0 });
@@ -321,6 +324,8 @@ TEST(ControlSelectorPanel, AClickOutsideTheCascadeClosesItAll)
 
 TEST(ControlSelectorPanel, TheDropDownWithHiddenControlsAsItLooks)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     OpenDropDown s;
     ASSERT_TRUE(s.Shown());
     const QImage plain = s.Window()->Widget()->grab().toImage();

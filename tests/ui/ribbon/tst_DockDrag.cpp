@@ -285,6 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DockLaggingWindow,
 TEST(DockDrag, ALockedToolBarShowsNoSizeAllCursorAndStartsNoDragFromItsGrip)
 {
     ShownForm f;
+    // From elsewhere first: Qt drops a move to where the pointer already is, and a test before
+    // this one may have left it on the same spot of its own toolbar.
+    QTest::mouseMove(f.a->Widget(), QPoint(30, 25));
     QTest::mouseMove(f.a->Widget(), OnGrip);
     EXPECT_EQ(f.a->Cursor(), plat::crSizeAll) << "the grip of a toolbar that moves";
     QTest::mouseMove(f.a->Widget(), QPoint(30, 25)); // below the buttons

@@ -4,6 +4,7 @@
 #include "DockFixture.h"
 #include "RibbonSettingsGuard.h"
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "ScreenSetup.h"
 #include "TestEnv.h"
@@ -99,6 +100,8 @@ TEST(DockPanel, AnExternalStylerFreedWhileInUseLeavesThePanelAndItsToolBarsOnThe
 
 TEST(DockGallery, PanelsInRowsAndATwoRowFloatingToolBar)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     DockForm f(560, 300);
     f.form.SetColor(0xFFFFFF);
     auto* bottom = f.AddPanel("Bottom", TDockAlign::daBottom);

@@ -6,6 +6,7 @@
 // (a compact group's tip typed: its compact window open below it, the tips of the group's buttons
 // inside).
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "KeyTipFixture.h"
 
@@ -99,6 +100,8 @@ struct GalleryRibbon : KeyTipRibbon {
 
 TEST(KeyTipGallery, TipsOnTabsAndOnButtons)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     GalleryRibbon k;
     k.Start();
     k.TapAlt();
@@ -117,6 +120,8 @@ TEST(KeyTipGallery, TipsOnTabsAndOnButtons)
 
 TEST(KeyTipGallery, TipsInsideACompactWindow)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     GalleryRibbon k;
     // The Font group folds into its compact button, tip ZF.
     TZuzAdirAdo* font = dynamic_cast<TZuzAdirAdo*>(k.home->ZuzAdirAdos(1));

@@ -3,6 +3,7 @@
 
 #include "MenuBarFixture.h"
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 #include "platform/forms/Form.h"
@@ -17,6 +18,8 @@ namespace {
 
 TEST(MenuBarGallery, AnOpenMenuBar)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     MenuBar m;
     m.form.SetBounds(100, 100, 360, 60);
     QImage sheet;
@@ -42,6 +45,8 @@ TEST(MenuBarGallery, AnOpenMenuBar)
 
 TEST(MenuBarGallery, AFullSizeMenuBarWithAMaximizedChildsButtons)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TForm frame(nullptr);
     frame.SetBounds(0, 0, 420, 200);
     frame.SetFormStyle(TFormStyle::fsMDIForm);

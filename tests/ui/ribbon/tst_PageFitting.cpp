@@ -2,6 +2,7 @@
 // toolbars, the compact request when nothing can shrink, widening undoing it, scrolling state
 // and the cap on re-evaluation.
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "PagerFixture.h"
 #include "ToolBarCallCounter.h"
@@ -405,6 +406,8 @@ TEST(PageFitting, AnExplicitlyCompactToolBarStaysCompactAtAnyWidth)
 // its full width, narrowed until the groups show label buttons, and until they show glyphs.
 TEST(PageFitting, GalleryOfOnePageAtThreeWidths)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     Page p(3);
     p.r.form.Show();
     gallery::Items items;
@@ -434,6 +437,8 @@ TEST(PageFitting, GalleryOfOnePageAtThreeWidths)
 // group is compact, and that group's compact window dropped down below it.
 TEST(PageFitting, GalleryOfCompactGroupsAndAnOpenCompactWindow)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     Page p(3, 9);
     for (size_t i = 0; i < p.bars.size(); ++i)
         TToolBarCompactMode::Of(*p.bars[i]).SetCompactCaption("Group " + std::to_string(i + 1));

@@ -4,6 +4,7 @@
 // that each tab outline lies inside the strip and that the tabs do not overlap.
 
 #include "CanvasSurface.h"
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "PagerFixture.h"
 
@@ -76,6 +77,8 @@ void CheckRow(Ribbon& r)
 
 TEST(PagerGallery, NormalSqueezedAndGroupedRows)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::Items items;
     {
         Ribbon r(420);

@@ -182,10 +182,13 @@ TEST(PagerGroupPainting, OfficeStylesTopStripThenBackgroundAndCaptionInTheGroupC
     }
 }
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 TEST(PagerGroupPainting, GalleryOfTheFourGroupStyles)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings;
     gallery::Items items;
     const std::pair<const char*, TGroupStyle> styles[]

@@ -207,6 +207,7 @@ TEST(PagerTabPainting, ATabCutByTheStripIsPaintedOnlyInsideIt)
 
 #include "ui/menus_styles/OfficeStyler.h"
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 namespace {
@@ -235,6 +236,8 @@ struct LookRibbon : pagertest::Ribbon {
 
 TEST(PagerTabPainting, GalleryOfLooksSqueezedAndScrolledTabs)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::Items items;
     const std::pair<const char*, TToolBarStyle> looks[]
         = { { "Office 2007 Luna", TToolBarStyle::bsOffice2007Luna },

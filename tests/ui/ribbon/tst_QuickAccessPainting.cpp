@@ -3,6 +3,7 @@
 #include "PagerFixture.h"
 #include "RibbonSettingsGuard.h"
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 #include "ui/ribbon/dropdown/ControlSelectorPanel.h"
@@ -357,6 +358,8 @@ TEST(VistaButton, OnlyALeftReleaseOfALeftPressOnTheButtonClicks)
 
 TEST(QuickAccessGallery, CaptionLooksFullSizeAndOverflow)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::Items items;
     auto caption = [&](const char* label, bool scenic, bool office) {
         const ScopedLookFlags flags(scenic, false);

@@ -66,6 +66,8 @@ void SaveGrid(const gallery::Items& Items, int PerRow, const QString& Name)
 
 TEST(RibbonDemoGallery, EveryLook)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
@@ -85,6 +87,8 @@ TEST(RibbonDemoGallery, EveryLook)
 // right after the dark colour tones: nothing of the dark look is left on them.
 TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     TRibbonDemoForm form(nullptr);
     demotest::PinClock(form);
@@ -104,6 +108,8 @@ TEST(RibbonDemoGallery, CaptionBandAfterTheDarkTones)
 
 TEST(RibbonDemoGallery, UnderADarkPalette)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     const contrast::ScopedPalette dark(contrast::DarkPalette());
     gallery::Items items;

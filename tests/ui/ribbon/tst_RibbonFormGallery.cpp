@@ -1,5 +1,6 @@
 // The demo's ribbon form as a person sees it: in its own frame, in the flat tones look, and
 // collapsed with the floating ribbon open below the tabs.
+#include "ChildRun.h"
 #include "DemoClock.h"
 #include "GallerySheet.h"
 #include "RibbonSettingsGuard.h"
@@ -52,6 +53,8 @@ int Colours(const QImage& Image)
 
 TEST(RibbonFormGallery, TheDemoInItsFrameInTonesAndCollapsed)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings; // the looks are process-wide
     ClearColorTones(MetroTones());
     gallery::Items items;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasSurface.h"
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 namespace {
@@ -22,6 +23,8 @@ gallery::Items Pictures(const std::vector<TRibbonSample>& samples)
 
 TEST(RibbonGallery, PrimitivesAndFaces)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::SaveSheet(Pictures(RibbonPrimitiveSamples()), "ribbon_primitives");
     gallery::SaveSheet(Pictures(RibbonFaceSamples()), "ribbon_faces");
 }

@@ -188,10 +188,13 @@ TEST(RibbonPagePainting, ToolBarsSampleThePagesPaintedBackground)
 #include "ui/controls/DizGlowButton.h"
 #include "ui/menus_styles/OfficeStyler.h"
 
+#include "ChildRun.h"
 #include "GallerySheet.h"
 
 TEST(RibbonPagePainting, GalleryOfPagesWithToolBars)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     TRibbonSettingsGuard settings;
     gallery::Items items;
     const std::pair<const char*, TToolBarStyle> looks[]

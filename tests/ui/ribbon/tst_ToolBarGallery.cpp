@@ -6,6 +6,7 @@
 // control's place outlined, horizontal and vertical, with and without caption.
 
 #include "CanvasSurface.h"
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "ToolBarFixture.h"
 
@@ -75,6 +76,8 @@ QImage Picture(ProbeButton& b, int imageSize)
 
 TEST(ToolBarGallery, ButtonSizesHorizontalAndVertical)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     const std::vector<GalleryRow> rows = {
         { "empty", [](ProbeButton&) {} },
         { "drop-down", [](ProbeButton& b) { b.SetDropDownButton(true); } },
@@ -163,6 +166,8 @@ QImage LayoutPicture(OpenToolBar& bar)
 
 TEST(ToolBarGallery, FixedToolBarLayouts)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::Items items;
     for (bool vertical : { false, true })
         for (int caption = 0; caption < 3; ++caption) {

@@ -3,6 +3,7 @@
 // and orientation with caption bands and right handles, and a container on a toolbar.
 
 #include "ButtonPaintFixture.h"
+#include "ChildRun.h"
 #include "GallerySheet.h"
 #include "TestEnv.h"
 
@@ -73,6 +74,8 @@ struct StateRow {
 
 TEST(ToolBarPaintGallery, ButtonStatesUnderThreeStylers)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     const std::vector<StateRow> states = {
         { "normal", [](OpenButton&) {} },
         { "hot", [](OpenButton& b) { b.Perform(plat::CM_MOUSEENTER, 0, 0); } },
@@ -117,6 +120,8 @@ TEST(ToolBarPaintGallery, ButtonStatesUnderThreeStylers)
 
 TEST(ToolBarPaintGallery, GripStylesAndOrientations)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     const std::pair<TDragGripStyle, const char*> grips[] = { { TDragGripStyle::dsDots, "dots" },
         { TDragGripStyle::dsSingleLine, "single" }, { TDragGripStyle::dsDoubleLine, "double" },
         { TDragGripStyle::dsFlatDots, "flat dots" }, { TDragGripStyle::dsNone, "none" } };
@@ -145,6 +150,8 @@ TEST(ToolBarPaintGallery, GripStylesAndOrientations)
 
 TEST(ToolBarPaintGallery, ContainerAndCaptionOptionIndicator)
 {
+    if (!testenv::InAProcessOfItsOwn())
+        return;
     gallery::Items items;
     {
         Scene s(TToolBarStyle::bsOffice2003Blue);

@@ -221,6 +221,9 @@ TEST(RightHandle, HotAndPressedColoursClearedWhenTheMouseLeaves)
     const int x = p.bar->Width() - 5, y = p.bar->Height() / 2;
     auto face = [&] { return At(p.Grab(), x, y); };
     EXPECT_EQ(face(), Rgb(0x101080));
+    // From elsewhere first: Qt drops a move to where the pointer already is, and a test before
+    // this one may have left it on the same spot of its own toolbar.
+    QTest::mouseMove(w, QPoint(1, y));
     QTest::mouseMove(w, QPoint(x, y));
     EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).HandleHot);
     EXPECT_EQ(face(), Rgb(0x10C010));
