@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -999,8 +1000,11 @@ int main(int argc, char** argv)
     ::unlink((folder + plat::kSwapJournalName).c_str());
     // The program may start a restarter of its own.
     lock.reset();
-    // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
-    // here goes at the next start.
+    // Freeing the old files' blocks (and dropping their cached pages) takes a while: the program
+    // starts first, and this runs only on a core the program, or anything else, leaves idle. A backup
+    // a kill leaves here goes at the next start.
+    const sched_param idle {};
+    ::sched_setscheduler(0, SCHED_IDLE, &idle);
     SideBySide(items.size(), [&](size_t i) {
         if (!items[i].Backup.empty())
             ::unlink(items[i].Backup.c_str());
