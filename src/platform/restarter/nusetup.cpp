@@ -855,6 +855,21 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
     return items;
 }
 
+// Removes the old files' backups and the working folder's names of the placed files. Freeing the
+// old files' blocks (and dropping their cached pages) takes a while: the program has started
+// already, and this runs only on a core the program, or anything else, leaves idle. A backup a kill
+// leaves here goes at the next start.
+void RemoveOldFiles(const std::vector<Item>& items)
+{
+    const sched_param idle {};
+    ::sched_setscheduler(0, SCHED_IDLE, &idle);
+    SideBySide(items.size(), [&](size_t i) {
+        if (!items[i].Backup.empty())
+            ::unlink(items[i].Backup.c_str());
+        ::unlink(items[i].Source.c_str());
+    });
+}
+
 // Waits for the program and every other process that runs the same program file to end, and takes
 // the folder's lock with none of them left: 0 then; else the process still running at the deadline
 // (nothing may be touched).
@@ -1000,15 +1015,6 @@ int main(int argc, char** argv)
     ::unlink((folder + plat::kSwapJournalName).c_str());
     // The program may start a restarter of its own.
     lock.reset();
-    // Freeing the old files' blocks (and dropping their cached pages) takes a while: the program
-    // starts first, and this runs only on a core the program, or anything else, leaves idle. A backup
-    // a kill leaves here goes at the next start.
-    const sched_param idle {};
-    ::sched_setscheduler(0, SCHED_IDLE, &idle);
-    SideBySide(items.size(), [&](size_t i) {
-        if (!items[i].Backup.empty())
-            ::unlink(items[i].Backup.c_str());
-        ::unlink(items[i].Source.c_str());
-    });
+    RemoveOldFiles(items);
     return started ? 0 : 4;
 }
