@@ -15,8 +15,9 @@
 namespace plat {
 
 // Large enough that a piece's digest costs little beside its bytes, small enough that a 50 MB file
-// spreads over every core.
-constexpr int64_t kSha256ChunkBytes = int64_t(4) << 20;
+// spreads over every core and that the cores end together: a core that starts late, or that another
+// program holds for a moment, leaves at most a small piece for the end.
+constexpr int64_t kSha256ChunkBytes = int64_t(1) << 20;
 
 // The digest of the file's bytes and its size; false when it cannot be read through. With Chunks,
 // also the digests of its pieces.

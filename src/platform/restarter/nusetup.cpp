@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -363,6 +364,8 @@ struct Item {
     std::string Backup; // the hard link to the old file
     bool Swapped = false;
     bool InPlace = false; // an earlier run that was stopped had put this very file there
+    bool SourceOnDisk = false; // the working folder's file was written through while the program ended
+    bool Linked = false; // the new file beside the target is the working folder's file itself
 };
 
 // The name made beside a target: prefix, our process id, and the target's name, so that a later run
@@ -417,6 +420,7 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     struct stat source { };
     const bool linked = ::lstat(item.Source.c_str(), &source) == 0 && S_ISREG(source.st_mode)
         && LinkReplacing(item.Source, item.New);
+    item.Linked = linked;
     bool ok = true;
     int out = -1;
     if (linked) {
@@ -470,12 +474,13 @@ void SideBySide(size_t count, const std::function<void(size_t)>& work, size_t mo
         t.join();
 }
 
-// Waits until the data of every new file is on the disk.
+// Waits until the data of every new file is on the disk. A file linked from the working folder
+// that was written through while the program ended, and not changed since, is there already.
 bool FlushBeside(const std::vector<Item>& items)
 {
     std::vector<int> errors(items.size(), 0);
     SideBySide(items.size(), [&](size_t i) {
-        if (items[i].InPlace)
+        if (items[i].InPlace || (items[i].Linked && items[i].SourceOnDisk))
             return;
         const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0 || ::fdatasync(fd) != 0)
@@ -655,7 +660,8 @@ std::vector<std::string> ComponentNames(int argc, char** argv, int first)
 // end. A file with piece digests is checked piece by piece on every core, the largest files' pieces
 // first, so that the check ends about when the last core is done; one without is read through by one
 // thread. A file that changed after its check (another identity, size or change time) is checked
-// again when asked for.
+// again when asked for. Meanwhile another thread writes the files through to the disk, so that the
+// swap has no flush of their data left to wait for.
 class Checks {
 public:
     void Start(const std::vector<std::string>& paths, const std::vector<plat::TListedFile>& list)
@@ -694,6 +700,11 @@ public:
             SideBySide(
                 tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
         });
+        // Waiting for the disk takes no core from the checks.
+        FFlush = std::thread([this] {
+            for (File& file : FFiles)
+                file.OnDisk = file.Ok && ::fdatasync(file.Fd) == 0;
+        });
     }
     ~Checks()
     {
@@ -702,16 +713,19 @@ public:
             if (file.Fd >= 0)
                 ::close(file.Fd);
     }
-    // Whether the file at path is the one listed; why not in the log.
-    bool Passed(const std::string& path, const plat::TListedFile& listed)
+    // Whether the file at path is the one listed; why not in the log. onDisk: whether its data was
+    // written through after its check began, and it has not changed since.
+    bool Passed(const std::string& path, const plat::TListedFile& listed, bool& onDisk)
     {
-        if (FThread.joinable())
-            FThread.join();
+        Finish();
+        onDisk = false;
         struct stat now { };
         const bool exists = ::stat(path.c_str(), &now) == 0;
         for (File& file : FFiles)
-            if (file.Path == path && file.Listed == &listed && exists && Same(now, file.Before))
+            if (file.Path == path && file.Listed == &listed && exists && Same(now, file.Before)) {
+                onDisk = file.OnDisk;
                 return Verdict(file);
+            }
         // Not checked yet, or changed since: checked now, on this thread.
         File again;
         again.Path = path;
@@ -737,6 +751,7 @@ private:
         int Fd = -1;
         struct stat Before { };
         bool Ok = false; // opened, and of the listed size
+        bool OnDisk = false; // written through after Before was taken
         std::vector<char> Passed; // each piece, or the whole file as one
     };
     struct Task {
@@ -789,10 +804,13 @@ private:
     {
         if (FThread.joinable())
             FThread.join();
+        if (FFlush.joinable())
+            FFlush.join();
     }
 
     std::vector<File> FFiles;
     std::thread FThread;
+    std::thread FFlush;
 };
 
 // The components named on the command line whose new file waits in the working folder and is on the
@@ -817,7 +835,8 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
             Log("Left " + work + source + " alone: it is not a file of this update");
             continue;
         }
-        if (!checks.Passed(work + source, *entry)) {
+        bool onDisk = false;
+        if (!checks.Passed(work + source, *entry, onDisk)) {
             Fail("Refused " + work + source + ": it is not the file the update checked");
             refused = true;
             return {};
@@ -827,9 +846,28 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
         if (std::any_of(
                 items.begin(), items.end(), [&](const Item& it) { return it.Target == folder + name; }))
             continue;
-        items.push_back({ work + source, folder + name, "", "", false, false });
+        Item item;
+        item.Source = work + source;
+        item.Target = folder + name;
+        item.SourceOnDisk = onDisk;
+        items.push_back(item);
     }
     return items;
+}
+
+// Removes the old files' backups and the working folder's names of the placed files. Freeing the
+// old files' blocks (and dropping their cached pages) takes a while: the program has started
+// already, and this runs only on a core the program, or anything else, leaves idle. A backup a kill
+// leaves here goes at the next start.
+void RemoveOldFiles(const std::vector<Item>& items)
+{
+    const sched_param idle {};
+    ::sched_setscheduler(0, SCHED_IDLE, &idle);
+    SideBySide(items.size(), [&](size_t i) {
+        if (!items[i].Backup.empty())
+            ::unlink(items[i].Backup.c_str());
+        ::unlink(items[i].Source.c_str());
+    });
 }
 
 // Waits for the program and every other process that runs the same program file to end, and takes
@@ -977,12 +1015,6 @@ int main(int argc, char** argv)
     ::unlink((folder + plat::kSwapJournalName).c_str());
     // The program may start a restarter of its own.
     lock.reset();
-    // Freeing the old files' blocks takes a while: the program starts first. A backup a kill leaves
-    // here goes at the next start.
-    SideBySide(items.size(), [&](size_t i) {
-        if (!items[i].Backup.empty())
-            ::unlink(items[i].Backup.c_str());
-        ::unlink(items[i].Source.c_str());
-    });
+    RemoveOldFiles(items);
     return started ? 0 : 4;
 }

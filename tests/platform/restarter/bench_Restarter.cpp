@@ -19,7 +19,8 @@
 // The program is NUSETUP_BENCH_PROGRAM (bench_startup for the program itself, bench_bare_window for
 // a bare Qt window: both note when their window shows); without it the benchmark is skipped.
 // NUSETUP_BENCH_BEFORE names another restarter (an earlier build) to time in the same rounds. The
-// hand-over list carries the digests of 4 MiB pieces (NUSETUP_BENCH_CHUNK_BYTES for another size).
+// hand-over list carries the digests of the pieces the update records (NUSETUP_BENCH_CHUNK_BYTES for
+// another size).
 // Counters: medians in milliseconds and their ratios to the cold start's median ("x_restart_cold",
 // "x_from_window_cold", "x_before_*"), the same of the least times ("min_*", "x_min_*");
 // "teardown_ms" is the old program's time from the request to end to its exit; "leftovers" counts

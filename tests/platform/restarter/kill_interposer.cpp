@@ -2,13 +2,16 @@
 // file system or make it durable, and kills the process with SIGKILL just before the call numbered
 // NUSETUP_KILL_AT (from 1), so that a test can stop the swap at every one of its steps. With
 // NUSETUP_FAIL_RENAME the rename numbered so (from 1) fails with EIO instead, as a full or broken
-// disk would make it.
+// disk would make it. With NUSETUP_STEP_LOG every step is noted in that file as it begins, one line
+// "<call> <path>" (the path a descriptor was opened with for the flushes).
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -22,8 +25,29 @@ long FromEnvironment(const char* name)
     return value ? std::atol(value) : 0L;
 }
 
-void Step()
+void Note(const char* call, const std::string& path)
 {
+    static const char* const log = std::getenv("NUSETUP_STEP_LOG");
+    if (!log || !*log)
+        return;
+    const std::string line = std::string(call) + " " + path + "\n";
+    const int fd = ::open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, line.data(), line.size());
+        ::close(fd);
+    }
+}
+
+std::string PathOf(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+void Step(const char* call, const std::string& path)
+{
+    Note(call, path);
     static const long killAt = FromEnvironment("NUSETUP_KILL_AT");
     if (killAt > 0 && ++gSteps == killAt)
         ::kill(::getpid(), SIGKILL);
@@ -40,7 +64,7 @@ extern "C" {
 
 int rename(const char* from, const char* to)
 {
-    Step();
+    Step("rename", to);
     static const long failAt = FromEnvironment("NUSETUP_FAIL_RENAME");
     if (failAt > 0 && ++gRenames == failAt) {
         errno = EIO;
@@ -51,31 +75,31 @@ int rename(const char* from, const char* to)
 
 int link(const char* from, const char* to)
 {
-    Step();
+    Step("link", to);
     return Next<int (*)(const char*, const char*)>("link")(from, to);
 }
 
 int unlink(const char* path)
 {
-    Step();
+    Step("unlink", path);
     return Next<int (*)(const char*)>("unlink")(path);
 }
 
 int fsync(int fd)
 {
-    Step();
+    Step("fsync", PathOf(fd));
     return Next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd)
 {
-    Step();
+    Step("fdatasync", PathOf(fd));
     return Next<int (*)(int)>("fdatasync")(fd);
 }
 
 int fchmod(int fd, mode_t mode)
 {
-    Step();
+    Step("fchmod", PathOf(fd));
     return Next<int (*)(int, mode_t)>("fchmod")(fd, mode);
 }
 }

@@ -9,6 +9,7 @@
 
 #include "TimeFactor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -325,6 +326,52 @@ TEST(RestarterKills, AProgramKilledWhileFinishingTheSwapLeavesItToTheNextStart)
         }
     }
     EXPECT_GT(journals, 0) << "no kill fell after the journal was written";
+}
+
+// The working folder's files are written through while the program is still running, so that the
+// swap after its end has no flush of their data left: the new files it links beside the targets are
+// those same files.
+TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
+{
+    RestarterWorld w;
+    Reset(w);
+    const std::string log = w.documents("steps.txt");
+    const pid_t old = Spawn({ "/bin/sleep", "600" });
+    std::vector<std::string> command = w.command(
+        old, "X", w.app("prog"), " ", std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    command[0] = NUSETUP_DYNAMIC;
+    pid_t restarter = -1;
+    {
+        testenv::ScopedEnv preload("LD_PRELOAD", KILL_INTERPOSER);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        testenv::ScopedEnv order("ASAN_OPTIONS",
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+        testenv::ScopedEnv steps("NUSETUP_STEP_LOG", log);
+        restarter = Spawn(command);
+    }
+    auto flushed = [&](const std::string& path) {
+        return fs::exists(log)
+            && testenv::readFile(log).find("fdatasync " + path + "\n") != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(30));
+    bool all = false;
+    while (!(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) {
+        return flushed(w.work(n));
+    })) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(all) << "not written through while the program ran:\n"
+                     << (fs::exists(log) ? testenv::readFile(log) : "");
+    EXPECT_EQ(::kill(old, 0), 0) << "the program had ended";
+    ::kill(old, SIGKILL);
+    WaitExit(old, Seconds(10));
+    ASSERT_EQ(WaitExit(restarter, Seconds(30)), 0);
+    ASSERT_TRUE(StartedProgramEnded(w));
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), "new") << name;
+    // Their data needed no second flush once linked beside the targets.
+    EXPECT_EQ(testenv::readFile(log).find("fdatasync " + w.appDir() + "/.nusetup-new-"), std::string::npos)
+        << testenv::readFile(log);
+    ExpectNothingBeside(w);
 }
 
 // A swap that fails halfway (a rename refused by the disk) goes back; killed at every step of that,
