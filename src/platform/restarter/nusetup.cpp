@@ -366,6 +366,7 @@ struct Item {
     bool InPlace = false; // an earlier run that was stopped had put this very file there
     bool SourceOnDisk = false; // the working folder's file was written through while the program ended
     bool Linked = false; // the new file beside the target is the working folder's file itself
+    bool ModeSet = false; // its mode or owner was changed: a data flush alone would not keep that
 };
 
 // The name made beside a target: prefix, our process id, and the target's name, so that a later run
@@ -446,10 +447,15 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     // Only what differs is set: each change is one more entry in the file system's journal.
     struct stat now { };
     ok = ok && ::fstat(out, &now) == 0;
-    if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
-        && ::fchown(out, old->st_uid, old->st_gid) != 0)
-        Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
-    ok = ok && ((now.st_mode & 07777) == mode || ::fchmod(out, mode) == 0);
+    if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
+        item.ModeSet = true;
+        if (::fchown(out, old->st_uid, old->st_gid) != 0)
+            Log("Cannot keep the owner of " + item.Target + ": " + ErrorText());
+    }
+    if (ok && (now.st_mode & 07777) != mode) {
+        item.ModeSet = true;
+        ok = ::fchmod(out, mode) == 0;
+    }
     ok = ::close(out) == 0 && ok;
     return ok;
 }
@@ -474,16 +480,17 @@ void SideBySide(size_t count, const std::function<void(size_t)>& work, size_t mo
         t.join();
 }
 
-// Waits until the data of every new file is on the disk. A file linked from the working folder
-// that was written through while the program ended, and not changed since, is there already.
+// Waits until the data (and a changed mode) of every new file is on the disk. A file linked from the working
+// folder that was written through while the program ended, and not changed since, is there already.
 bool FlushBeside(const std::vector<Item>& items)
 {
     std::vector<int> errors(items.size(), 0);
     SideBySide(items.size(), [&](size_t i) {
-        if (items[i].InPlace || (items[i].Linked && items[i].SourceOnDisk))
+        if (items[i].InPlace || (items[i].Linked && items[i].SourceOnDisk && !items[i].ModeSet))
             return;
         const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0 || ::fdatasync(fd) != 0)
+        // A program that lost its execute bit in a power cut would not start.
+        if (fd < 0 || (items[i].ModeSet ? ::fsync(fd) : ::fdatasync(fd)) != 0)
             errors[i] = errno;
         if (fd >= 0)
             ::close(fd);

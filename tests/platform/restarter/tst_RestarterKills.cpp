@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
+#include <sstream>
 #include <thread>
 
 using namespace restartertest;
@@ -371,6 +372,20 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
     // Their data needed no second flush once linked beside the targets.
     EXPECT_EQ(testenv::readFile(log).find("fdatasync " + w.appDir() + "/.nusetup-new-"), std::string::npos)
         << testenv::readFile(log);
+    // A new file given the old one's mode is flushed whole: that mode is on the disk before the swap.
+    std::istringstream steps(testenv::readFile(log));
+    std::vector<std::string> modeSet;
+    for (std::string line; std::getline(steps, line);) {
+        if (line.rfind("fchmod ", 0) == 0)
+            modeSet.push_back(line.substr(7));
+        else if (line.rfind("fsync ", 0) == 0)
+            std::erase(modeSet, line.substr(6));
+        else if (line.rfind("rename ", 0) == 0) {
+            EXPECT_TRUE(modeSet.empty()) << "a mode not flushed before " << line;
+        }
+    }
+    EXPECT_NE(testenv::readFile(log).find("fchmod " + w.appDir() + "/.nusetup-new-"), std::string::npos)
+        << "no new file needed the old one's mode";
     ExpectNothingBeside(w);
 }
 
