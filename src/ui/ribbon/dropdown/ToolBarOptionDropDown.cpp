@@ -70,11 +70,7 @@ void TToolBarDropDown::OptionIndicatorClick(TDizCustomToolBar& B)
                 return; // the handler freed the toolbar
         }
         ShowOptionWindow(B, 0, 0, false);
-        if (B.FFloating.FHotPopupIndicator || B.FFloating.FDownPopupIndicator) {
-            B.FFloating.FHotPopupIndicator = false;
-            B.FFloating.FDownPopupIndicator = false;
-            B.Invalidate();
-        }
+        B.Painting().ReleaseRightHandle();
         return;
     }
     ShowOptionWindow(B, 0, 0, false);

@@ -311,12 +311,12 @@ void TToolBarCompactMode::PrepareClone(TDizCustomToolBar& Bar)
     clone.FOptionMenu = Bar.FOptionMenu;
     TDizGPPicture* picture = nullptr;
     TDizGPPicture* disabled = nullptr;
-    if (TZuzAdirAdoPager* pager = Bar.FGlow.FParentOptionPicture ? Bar.GetPager() : nullptr) {
+    if (TZuzAdirAdoPager* pager = Bar.ParentOptionPicture() ? Bar.GetPager() : nullptr) {
         picture = &pager->OptionPicture();
         disabled = &pager->OptionDisabledPicture();
     }
-    clone.OptionPicture().Assign(picture ? picture : Bar.FGlow.FIOptionPicture.get());
-    clone.OptionDisabledPicture().Assign(disabled ? disabled : Bar.FGlow.FIOptionDisabledPicture.get());
+    clone.OptionPicture().Assign(picture ? picture : &Bar.OptionPicture());
+    clone.OptionDisabledPicture().Assign(disabled ? disabled : &Bar.OptionDisabledPicture());
     clone.SetParentOptionPicture(false);
     clone.OnOptionClick = Bar.OnOptionClick;
 }

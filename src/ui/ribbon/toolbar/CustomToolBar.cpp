@@ -53,10 +53,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FMenuLoop.FMenuItemTimer->SetEnabled(false);
     FMenuBar = std::make_unique<TToolBarMenuBar>(*this);
     FMenuLoop.FMenuItemTimer->SetOnTimer([this](plat::TObject*) { FMenuBar->MenuItemTimerTick(); });
-    FGlow.FIOptionPicture.reset(new TDizGPPicture);
-    FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
-    FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
     FCompactState.FICompactPicture.reset(new TDizGPPicture);
     FCompactState.FICompactPicture->OnChange
         = [this](plat::TObject*) { TToolBarCompactMode::CompactPictureChanged(*this); };
@@ -427,10 +423,4 @@ void TDizCustomToolBar::SetOptionMenu(plat::TPopupMenu* Value)
     FOptionMenu = Value;
     if (Value)
         FreeNotification(Value);
-}
-
-void TDizCustomToolBar::SetParentOptionPicture(bool Value)
-{
-    FGlow.FParentOptionPicture = Value;
-    Invalidate();
 }

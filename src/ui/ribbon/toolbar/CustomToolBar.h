@@ -8,6 +8,9 @@
 #include "ui/foundation/GdiplusBase.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
+#include "ui/ribbon/toolbar/ToolBarPainting.h"
+#include "ui/ribbon/toolbar/ToolBarPaintingSite.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
 #include "ui/support/ToolBarHost.h"
@@ -19,7 +22,10 @@
 #include <memory>
 #include <string>
 
-class TDizCustomToolBar : public plat::TCustomControl, public ICustomizedToolBar, public IRibbonToolBarHost {
+class TDizCustomToolBar : public plat::TCustomControl,
+                          public ICustomizedToolBar,
+                          public IRibbonToolBarHost,
+                          private IToolBarPaintingSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -151,6 +157,16 @@ public:
     void FillSequenceList(TDbgList<plat::TControl>& List, bool OnlyVisible) const;
     const TDbgList<plat::TControl>& SequenceList() const { return *FSeqControlList; }
     void HideOptionWindow(); // the rest of the option drop-down: TToolBarDropDown (ToolBarDropDown.h)
+    // What its buttons ask: whether a menu bar's menu is dropped or focused; after a click,
+    // re-placed without re-sizing, then the overflow; fitted again when one is shown or hidden.
+    bool MenuDropped() const;
+    bool MenuFocused() const;
+    void ArrangeAfterClick();
+    void UpdateToolBarSize();
+    // Its own painting with the tracking of its right handle and caption option indicator, and
+    // the hover glow of a page or compact toolbar.
+    TToolBarParts& Painting() { return FPainting; }
+    const TToolBarHoverGlow& HoverGlow() const { return FHoverGlow; }
 
     // Properties.
     bool AllowFloating() const { return FAllowFloating; }
@@ -214,10 +230,10 @@ public:
     void SetDisabledImages(plat::TCustomImageList* Value);
     plat::TPopupMenu* OptionMenu() const { return FOptionMenu; }
     void SetOptionMenu(plat::TPopupMenu* Value);
-    TDizGPPicture& OptionPicture() { return *FGlow.FIOptionPicture; }
-    TDizGPPicture& OptionDisabledPicture() { return *FGlow.FIOptionDisabledPicture; }
-    bool ParentOptionPicture() const { return FGlow.FParentOptionPicture; }
-    void SetParentOptionPicture(bool Value);
+    TDizGPPicture& OptionPicture() { return FPainting.OptionPicture(); }
+    TDizGPPicture& OptionDisabledPicture() { return FPainting.OptionDisabledPicture(); }
+    bool ParentOptionPicture() const { return FPainting.ParentOptionPicture(); }
+    void SetParentOptionPicture(bool Value) { FPainting.SetParentOptionPicture(Value); }
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
     const std::string& CompactCaption() const { return FCompactState.FCompactCaption; }
@@ -262,7 +278,6 @@ protected:
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize);
-    void UpdateToolBarSize();
     // Hides the least recently used controls of a short docked toolbar and gives them back.
     void UpdateOverflow();
     void UpdateSeparatorsVisibility();
@@ -273,10 +288,8 @@ protected:
     void InvalidateContainers();
 
 private:
-    friend class TToolBarParts;
     friend class TToolBarSizeSteps;
     friend class TToolBarCompactMode;
-    friend class TToolBarHoverGlow;
     friend class TToolBarDocking;
     friend class TToolBarKeyTips;
     friend class TToolBarDropDown;
@@ -319,6 +332,8 @@ private:
     void ForEachToolBarControl(const std::function<void(TDizCustomToolBarControl&)>& Action);
     void ReleaseControls();
     bool Horizontal() const { return FPosition == TDockAlign::daTop || FPosition == TDockAlign::daBottom; }
+    // IToolBarPaintingSite (TToolBarParts)
+    int DragGripWidth() const override { return FDragGripWidth; }
 
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
@@ -374,7 +389,6 @@ private:
     std::unique_ptr<TDbgList<plat::TControl>> FSeqControlList;
     TDockMode FDockMode = TDockMode::dmAll;
     bool FDoCheckBoundChange = false;
-    bool FFirstRun = true;
     bool FFirstShowing = true;
     plat::TControl* FHintCtrl = nullptr;
     bool FSupressClick = false;
@@ -383,10 +397,10 @@ private:
     TToolBarMenuLoopState FMenuLoop;
     TToolBarCompactState FCompactState;
     TToolBarMDIState FMDI;
-    TToolBarGlowState FGlow;
     TToolBarFloatingState FFloating;
     TToolBarPersistenceState FPersistence;
-    std::unique_ptr<TToolBarPaintCache> FPaintCache;
+    TToolBarParts FPainting { *this, *this };
+    TToolBarHoverGlow FHoverGlow { *this };
     TToolBarDropDownState FDropDown;
     std::unique_ptr<TToolBarMenuBar> FMenuBar;
 };

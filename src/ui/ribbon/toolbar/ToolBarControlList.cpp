@@ -5,8 +5,6 @@
 #include "ui/ribbon/pager/ToolBarCompactMode.h"
 #include "ui/ribbon/pager/ToolBarKeyTips.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
-#include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -49,10 +47,10 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     else if (Message.Msg == plat::CM_SHOWINGCHANGED)
         ShowingChanged();
     else if (Message.Msg == plat::CM_MOUSEENTER)
-        TToolBarHoverGlow::MouseEnter(*this);
+        FHoverGlow.MouseEnter();
     else if (Message.Msg == plat::CM_MOUSELEAVE) {
-        TToolBarParts::MouseLeave(*this);
-        TToolBarHoverGlow::MouseLeave(*this);
+        FPainting.MouseLeave();
+        FHoverGlow.MouseLeave();
     } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
         if (auto* page = dynamic_cast<TDizPage*>(Parent()))
             page->ToolBarVisibilityChanged(*this);

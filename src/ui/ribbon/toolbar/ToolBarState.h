@@ -1,6 +1,6 @@
 #pragma once
 // The toolbar's state by concern. Each record holds the fields one part of the toolbar keeps
-// (menu loop, compact mode, MDI buttons, hover glows, floating and dragging, persistence); the
+// (menu loop, compact mode, MDI buttons, floating and dragging, persistence); the
 // parts that build the behaviour own their record's meaning.
 
 #include "ui/controls/DizGlowButton.h"
@@ -26,7 +26,6 @@ class TDizCustomToolBarButton;
 class TDizCustomToolBar;
 
 class TDizCustomToolBarControl;
-struct TToolBarPaintCache;
 class TToolBarMenuBar;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
@@ -113,25 +112,6 @@ struct TToolBarMDIState {
     std::vector<plat::TMenuItem*> FMDIChildMenuList;
 };
 
-// The hover glow of a ribbon-page toolbar and of its caption option indicator.
-struct TToolBarGlowState {
-    plat::TTimer* FTimer = nullptr; // the hover timer, owned by the toolbar, freed after its last tick
-    bool FHot = false;
-    int FTimeInc = 20;
-    int FStepHover = 0;
-    TGlowState FGlowState = TGlowState::gsNone;
-    bool FCapOptIndicatorHot = false;
-    bool FCapOptIndicatorDown = false;
-    std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
-    std::unique_ptr<TDizGPPicture> FIOptionPicture;
-    std::unique_ptr<plat::TTimer> FOptionTimer;
-    int FOptionStepHover = 0;
-    int FOptionStepPush = 0;
-    int FOptionTimeInc = 20;
-    TGlowState FOptionGlowState = TGlowState::gsNone;
-    bool FParentOptionPicture = true;
-};
-
 // Floating, dragging and the floating caption's buttons.
 struct TToolBarFloatingState {
     TFloatingWindow* FFloatingWindow = nullptr;
@@ -151,8 +131,6 @@ struct TToolBarFloatingState {
     plat::TForm* FParentForm = nullptr;
     bool FAutoHiding = false;
     bool FAutoDockOnClose = false;
-    bool FHotPopupIndicator = false;
-    bool FDownPopupIndicator = false;
     // The dock panels a drag may drop the toolbar on, with their screen rectangles grown by 15
     // pixels away from their edge.
     std::vector<std::pair<TDizDockPanel*, plat::TRect>> FDockList;
