@@ -98,8 +98,8 @@ void TDizCustomToolBar::ReleaseControls()
 {
     // Children outlive a freed control here; none may keep pointing at this toolbar.
     const auto release = [this](plat::TControl* c) {
-        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->FZuzAdirAdo == this)
-            t->FZuzAdirAdo = nullptr;
+        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->ZuzAdirAdo() == this)
+            t->LinkZuzAdirAdo(nullptr);
         if (auto* k = dynamic_cast<TZuzAdirAdoContainer*>(c); k && k->ZuzAdirAdo() == this)
             k->SetZuzAdirAdo(nullptr);
     };
@@ -168,9 +168,7 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     if (AComponent == FImages) {
         // The class library tells every component of the form; here the toolbar tells its
         // controls, whose image indexes point into the list.
-        ForEachToolBarControl([AComponent](TDizCustomToolBarControl& c) {
-            c.Notification(AComponent, plat::TOperation::opRemove);
-        });
+        ForEachToolBarControl([AComponent](TDizCustomToolBarControl& c) { c.ComponentGoing(AComponent); });
         SetImages(nullptr);
         Invalidate();
     }

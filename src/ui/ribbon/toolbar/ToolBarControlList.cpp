@@ -119,8 +119,7 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
     if (!Control || !FZADControls)
         return;
     if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
-        t->FZuzAdirAdo = this;
-        t->FPosition = FPosition;
+        t->LinkZuzAdirAdo(this, FPosition);
         if (!ComponentState().csLoading && !ComponentState().csDesigning)
             t->AdjustSize();
     }
@@ -162,8 +161,8 @@ void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
         return;
     // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere
     // would otherwise size itself from a toolbar it left.
-    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->FZuzAdirAdo == this)
-        t->FZuzAdirAdo = nullptr;
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->ZuzAdirAdo() == this)
+        t->LinkZuzAdirAdo(nullptr);
     FZADControls->Remove(Control);
     if (FAutoRUL) {
         FRUControls->Remove(Control);
