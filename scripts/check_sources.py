@@ -31,10 +31,9 @@ ALLOWED_CLASSES = {
     # become parts that their owner holds, each behind a small interface, and leave this list.
     ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 8),
     ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (290, 6),
-    ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 3),
-    ("src/ui/ribbon/toolbar/ToolBarControl.h", "TDizCustomToolBarControl"): (100, 3),
+    ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 1),
     ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (160, 2),
-    ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 2),
+    ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 0),
     # The published interfaces of the library's controls, the archiver, the updater and the forms:
     # their properties and events are what their users set, one member each.
     ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (260, 0),
