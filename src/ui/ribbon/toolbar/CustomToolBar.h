@@ -18,7 +18,6 @@
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
 #include "ui/ribbon/toolbar/ToolBarPainting.h"
-#include "ui/ribbon/toolbar/ToolBarPaintingSite.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
@@ -37,8 +36,7 @@ class TDizCustomToolBar : public plat::TCustomControl,
                           private IToolBarDockingSite,
                           private IToolBarDropDownSite,
                           private IToolBarCompactSite,
-                          private IToolBarSizeStepsSite,
-                          private IToolBarPaintingSite {
+                          private IToolBarSizeStepsSite {
 public:
     explicit TDizCustomToolBar(plat::TComponent* AOwner);
     // Clears the toolbar link of every control it still holds: the forms layer leaves children
@@ -71,8 +69,6 @@ public:
     TDockAlign Position() const override { return FPosition; }
     TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
-    // A button's hot state changed: one hot button at a time.
-    void HotButtonChanged(TDizCustomToolBarButton* Button);
     plat::TPoint ClientToScreen(plat::TPoint P) const override
     {
         return plat::TCustomControl::ClientToScreen(P);
@@ -182,10 +178,8 @@ public:
     // The option drop-down, the toolbar's part (dropdown/ToolBarDropDown.h).
     IToolBarDropDown& DropDown() { return *FDropDown; }
     const IToolBarDropDown& DropDown() const { return *FDropDown; }
-    // What its buttons ask: whether a menu bar's menu is dropped or focused; after a click,
+    // What its buttons ask of it (the menu bar's state they ask of MenuBar()): after a click,
     // re-placed without re-sizing, then the overflow; fitted again when one is shown or hidden.
-    bool MenuDropped() const;
-    bool MenuFocused() const;
     void ArrangeAfterClick();
     void UpdateToolBarSize() override;
     // Its own painting with the tracking of its right handle and caption option indicator, and
@@ -372,8 +366,6 @@ private:
     bool SetInternalControlUpdation(bool Value) override;
     void OptionWindowHidden() override;
     void ReleasePopupIndicator() override;
-    // IToolBarPaintingSite (TToolBarParts)
-    int DragGripWidth() const override { return FDragGripWidth; }
 
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     std::unique_ptr<TDbgList<plat::TControl>> FZADControls;
@@ -383,7 +375,6 @@ private:
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
     bool FParentStyler = true;
-    int FDragGripWidth = 7;
     int FPopupIndicatorWidth = 14;
     TDockAlign FPosition = TDockAlign::daTop;
     TToolBarState FToolBarState = TToolBarState::tsDocked;
@@ -427,7 +418,7 @@ private:
     bool FAutoPositionMultiRow = false;
     std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
     TToolBarSizeSteps FSizeSteps { *this, *this };
-    TToolBarParts FPainting { *this, *this };
+    TToolBarParts FPainting { *this };
     TToolBarHoverGlow FHoverGlow { *this };
     std::unique_ptr<IToolBarDocking> FDocking;
     std::unique_ptr<IToolBarDropDown> FDropDown;

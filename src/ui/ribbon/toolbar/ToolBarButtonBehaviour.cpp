@@ -36,7 +36,7 @@ void TDizCustomToolBarButton::MouseDown(plat::TMouseButton Button, plat::TShiftS
     FMouseDownInControl = true;
     if (!FDropDownButton && IsMenuButton() && (FDropDownMenu || FMenuItem)) {
         Invalidate();
-        const bool barMenuDropped = FZuzAdirAdo && FZuzAdirAdo->MenuDropped();
+        const bool barMenuDropped = FZuzAdirAdo && FZuzAdirAdo->MenuBar().MenuDropped();
         if ((!barMenuDropped && !FMenuBeingClosed && !FMenuDisplayed) || FInternalClick) {
             FInternalClick = FInternalClick && FMenuItem && FMenuItem->Count() == 0;
             DoDropDown();
@@ -233,7 +233,7 @@ void TDizCustomToolBarButton::SetHot(bool Value)
     const bool old = FPropHot;
     FPropHot = Value && FState == TToolBarButtonState::absUp;
     if (FZuzAdirAdo)
-        FZuzAdirAdo->HotButtonChanged(this);
+        FZuzAdirAdo->MenuBar().HotButtonChanged(this);
     else if (!FDizQuickAccessToolBar)
         FPropHot = false;
     if (FPropHot != old)
@@ -266,7 +266,7 @@ void TDizCustomToolBarButton::MouseLeave()
 void TDizCustomToolBarButton::UnHot()
 {
     if (FZuzAdirAdo) {
-        if (!FZuzAdirAdo->MenuFocused())
+        if (!FZuzAdirAdo->MenuBar().MenuFocused())
             SetHot(false);
     } else if (FDizQuickAccessToolBar) {
         SetHot(false);

@@ -14,7 +14,6 @@
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
 #include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
-#include "ui/ribbon/toolbar/ToolBarPaintingSite.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 #include "ui/support/DrawingPrimitives.h"
@@ -123,9 +122,8 @@ void TCachedGradient::Draw(
     Canvas.Draw(R.Left, R.Top, &FBitmap);
 }
 
-TToolBarParts::TToolBarParts(IToolBarPaintingSite& Site, TDizCustomToolBar& Bar)
-    : FSite(Site)
-    , FBar(Bar)
+TToolBarParts::TToolBarParts(TDizCustomToolBar& Bar)
+    : FBar(Bar)
 {
     FState.FIOptionPicture = std::make_unique<TDizGPPicture>();
     FState.FIOptionDisabledPicture = std::make_unique<TDizGPPicture>();
@@ -257,7 +255,7 @@ void TToolBarParts::PaintCaptionBand(TCanvas& Canvas, TCustomZuzAdirAdoStyler& S
     TRect T = CR;
     const bool grip
         = !toolbarhost::IsRibbonPage(FBar.Parent()) && FBar.DragGripStyle() != TDragGripStyle::dsNone;
-    (horizontal ? T.Left : T.Top) += grip ? FSite.DragGripWidth() + 3 : 3;
+    (horizontal ? T.Left : T.Top) += grip ? ToolBarDragGripWidth + 3 : 3;
     if (FBar.ShowPopupIndicator() && FBar.ShowRightHandle() && !FBar.FullSize())
         (horizontal ? T.Right : T.Bottom) -= FBar.PopupIndicatorWidth() + 2;
     const float scale = RibbonDPIScale();
@@ -508,8 +506,8 @@ void TToolBarParts::DrawDragGrip(TCanvas& Canvas)
     if (style == TDragGripStyle::dsNone)
         return;
     const bool horizontal = Horizontal(FBar);
-    const TRect G = horizontal ? TRect { 1, 1, FSite.DragGripWidth(), FBar.Height() }
-                               : TRect { 1, 1, FBar.Width(), FSite.DragGripWidth() };
+    const TRect G = horizontal ? TRect { 1, 1, ToolBarDragGripWidth, FBar.Height() }
+                               : TRect { 1, 1, FBar.Width(), ToolBarDragGripWidth };
     if (!styler->DragGripImage().Empty()) {
         Canvas.StretchDraw(G, const_cast<plat::TBitmap*>(&styler->DragGripImage()));
         return;
@@ -982,16 +980,6 @@ void TToolBarParts::SetParentOptionPicture(bool Value)
     FBar.Invalidate();
 }
 
-bool TDizCustomToolBar::MenuDropped() const
-{
-    return FMenuBar->MenuDropped();
-}
-
-bool TDizCustomToolBar::MenuFocused() const
-{
-    return FMenuBar->MenuFocused();
-}
-
 void TDizCustomToolBar::ArrangeAfterClick()
 {
     ArrangeControls(false);
@@ -1027,11 +1015,6 @@ void TDizCustomToolBar::MouseUp(plat::TMouseButton Button, plat::TShiftState Shi
     plat::TCustomControl::MouseUp(Button, Shift, X, Y);
     if (alive.Alive())
         FPainting.MouseUp();
-}
-
-void TDizCustomToolBar::HotButtonChanged(TDizCustomToolBarButton* Button)
-{
-    FMenuBar->HotButtonChanged(Button);
 }
 
 void TDizCustomToolBar::InvalidateContainers()

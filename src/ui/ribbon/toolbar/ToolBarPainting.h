@@ -2,7 +2,7 @@
 // The toolbar's own painting (caption band, background, bevel, grip, right handle, caption option
 // indicator, corners, border, floating caption buttons) and the mouse tracking of its right handle
 // and caption option indicator with the indicator's glow. The toolbar holds one TToolBarParts; it
-// reads the toolbar through its public API and IToolBarPaintingSite, and keeps its own state here.
+// reads the toolbar through its public API only, and keeps its own state here.
 //
 // Paint order: caption band, background (skipped for a Transparent styler), picture, bevel, MDI
 // buttons (a menu bar's), grip, right handle or caption option indicator, corners, border.
@@ -19,7 +19,9 @@
 
 class TDizCustomToolBar;
 class TCustomZuzAdirAdoStyler;
-class IToolBarPaintingSite;
+
+// The drag grip's width along the toolbar's length: painted there, and left free by the layout.
+constexpr int ToolBarDragGripWidth = 7;
 
 // A stepped gradient kept as a picture: drawn again only when its rectangle or colours change, so
 // a repaint of an unchanged toolbar copies it instead of filling every band.
@@ -62,7 +64,7 @@ struct TToolBarPaintingState {
 
 class TToolBarParts {
 public:
-    TToolBarParts(IToolBarPaintingSite& Site, TDizCustomToolBar& Bar);
+    explicit TToolBarParts(TDizCustomToolBar& Bar);
     TToolBarParts(const TToolBarParts&) = delete;
     TToolBarParts& operator=(const TToolBarParts&) = delete;
 
@@ -108,7 +110,6 @@ private:
     void DrawOptionIndicator(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
     void EnsureOptionTimer();
 
-    IToolBarPaintingSite& FSite;
     TDizCustomToolBar& FBar;
     TToolBarPaintingState FState;
     TToolBarPaintCache FPaintCache;
