@@ -27,14 +27,14 @@ MAX_CLASS_FRIENDS = 2
 # rounded up to ten members; a ceiling may come down, never go up, and a class leaves the list once
 # it fits the limits.
 ALLOWED_CLASSES = {
-    # The toolbar and the pager keep their concerns in friend classes of static functions; they
-    # become parts that their owner holds, each behind a small interface, and leave this list.
-    ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 8),
-    ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (290, 6),
-    ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (160, 3),
-    ("src/ui/ribbon/toolbar/ToolBarControl.h", "TDizCustomToolBarControl"): (100, 3),
-    ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (160, 2),
-    ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (130, 2),
+    # The ribbon's toolbar, pager, page, button and quick access toolbar: published properties and
+    # the accessors of the parts they hold, with no friend left; their ceilings are their exact
+    # figures, so that nothing grows back.
+    ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 0),
+    ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (290, 0),
+    ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (157, 0),
+    ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (154, 0),
+    ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (121, 0),
     # The published interfaces of the library's controls, the archiver, the updater and the forms:
     # their properties and events are what their users set, one member each.
     ("src/ui/controls/DizGlowButton.h", "TDizCustomGlowButton"): (260, 0),

@@ -91,6 +91,10 @@ class SourceRules(unittest.TestCase):
             # A listed class keeps its own ceiling.
             ("src/ui/ribbon/toolbar/CustomToolBar.h", members(311, "TDizCustomToolBar"),
              "class TDizCustomToolBar declares 311 members; at most 310"),
+            # Its friends are gone, and none may come back.
+            ("src/ui/ribbon/toolbar/CustomToolBar.h",
+             "class TDizCustomToolBar {\n    friend class TToolBarParts;\n    int FState;\n};\n",
+             "class TDizCustomToolBar names 1 friends; at most 0"),
             ("src/app/A.h", "\n" * 801, "src/app/A.h:1: 801 lines; a header has at most 800"),
         ]
         for path, text, expected in cases:
@@ -107,7 +111,7 @@ class SourceRules(unittest.TestCase):
             "src/ui/ribbon/A.h": f"class TBig {{\npublic:\n{lines}private:\n    friend class TTest;\n}};\n",
             "src/ui/ribbon/B.h": "class TSmall {\n" + ctor + "    int F0, F1;\n    enum class E { a, b };\n};\n",
             "src/ui/ribbon/toolbar/CustomToolBar.h": "class TDizCustomToolBar {\n" + "".join(
-                f"    int F{i};\n" for i in range(310)) + "".join(f"    friend class T{i};\n" for i in range(8)) + "};\n",
+                f"    int F{i};\n" for i in range(310)) + "};\n",
         })
         self.assertEqual(result.returncode, 0, result.stdout)
 

@@ -112,7 +112,7 @@ void BM_RibbonHoverGlowRepaint(benchmark::State& state)
     const plat::TRect r = s.bar->GetCaptionOptionIndicatorRect();
     s.bar->Perform(plat::WM_MOUSEMOVE, 0, plat::MakeLParam(r.Left + 2, r.Top + 2));
     s.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()) * 2); // 40 % of the glow
-    if (!TToolBarParts::ElementStates(*s.bar).GlowRunning)
+    if (!s.bar->Painting().ElementStates().GlowRunning)
         state.SkipWithError("the glow does not run");
     for (auto _ : state)
         s.Render();

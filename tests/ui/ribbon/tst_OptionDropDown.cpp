@@ -364,6 +364,24 @@ TEST(OptionDropDown, EscapeToItsFormOrAPressOnTheHandleClosesIt)
     EXPECT_EQ(clicks, 3) << "a press that closes it is no option click";
 }
 
+// The handle under the pointer and pressed opens the drop-down, which then stands for it: the
+// handle's hot and pressed looks end at once, not at the release.
+TEST(OptionDropDown, TheHandleItOpensFromLosesItsHotAndPressedLooks)
+{
+    PanelScene s;
+    s.bar->OnOptionClick = [](plat::TObject*, plat::TPoint, plat::TPoint) {};
+    const QPoint handle(s.bar->Width() - 3, s.bar->Height() / 2);
+    ASSERT_TRUE(s.bar->PtOnRightHandle({ handle.x(), handle.y() }));
+    s.bar->Perform(plat::WM_MOUSEMOVE, 0, plat::MakeLParam(handle.x(), handle.y()));
+    ASSERT_TRUE(s.bar->Painting().ElementStates().HandleHot);
+    QTest::mousePress(s.bar->Widget(), Qt::LeftButton, {}, handle);
+    ASSERT_TRUE(s.Shown());
+    EXPECT_FALSE(s.bar->Painting().ElementStates().HandleHot);
+    EXPECT_FALSE(s.bar->Painting().ElementStates().HandleDown);
+    QTest::mouseRelease(s.bar->Widget(), Qt::LeftButton, {}, handle);
+    s.bar->HideOptionWindow();
+}
+
 TEST(OptionDropDown, ShowOptionMenuOnAFloatingToolBarDoesNothing)
 {
     PanelScene s;

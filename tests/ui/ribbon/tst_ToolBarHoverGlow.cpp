@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 using pagertest::Ribbon;
-using Glow = TToolBarHoverGlow;
 
 namespace {
 
@@ -47,32 +46,32 @@ TEST(ToolBarHoverGlow, EnteringRisesStepByStepAndLeavingFadesOut)
 {
     HoverPage h;
     h.bar->Perform(plat::CM_MOUSEENTER, 0, 0);
-    EXPECT_TRUE(Glow::Hot(*h.bar));
-    EXPECT_EQ(Glow::GlowState(*h.bar), TGlowState::gsHover);
-    ASSERT_NE(Glow::Timer(*h.bar), nullptr);
-    EXPECT_EQ(h.ticks.IntervalOf(*Glow::Timer(*h.bar)), static_cast<unsigned>(GlowTimerInterval()));
+    EXPECT_TRUE(h.bar->HoverGlow().Hot());
+    EXPECT_EQ(h.bar->HoverGlow().GlowState(), TGlowState::gsHover);
+    ASSERT_NE(h.bar->HoverGlow().Timer(), nullptr);
+    EXPECT_EQ(h.ticks.IntervalOf(*h.bar->HoverGlow().Timer()), static_cast<unsigned>(GlowTimerInterval()));
     for (int step : { 20, 40, 60, 80, 100 }) {
         h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
-        EXPECT_EQ(Glow::StepHover(*h.bar), step);
-        EXPECT_NE(Glow::Timer(*h.bar), nullptr);
+        EXPECT_EQ(h.bar->HoverGlow().StepHover(), step);
+        EXPECT_NE(h.bar->HoverGlow().Timer(), nullptr);
     }
     // Past 100 the timer stops in its own tick; the glow stays up while the pointer is there.
     h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
-    EXPECT_EQ(Glow::StepHover(*h.bar), 120);
-    EXPECT_EQ(Glow::Timer(*h.bar), nullptr);
-    EXPECT_EQ(Glow::GlowState(*h.bar), TGlowState::gsHover);
+    EXPECT_EQ(h.bar->HoverGlow().StepHover(), 120);
+    EXPECT_EQ(h.bar->HoverGlow().Timer(), nullptr);
+    EXPECT_EQ(h.bar->HoverGlow().GlowState(), TGlowState::gsHover);
 
     h.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(Glow::Hot(*h.bar));
-    ASSERT_NE(Glow::Timer(*h.bar), nullptr);
+    EXPECT_FALSE(h.bar->HoverGlow().Hot());
+    ASSERT_NE(h.bar->HoverGlow().Timer(), nullptr);
     int ticksToFade = 0;
-    while (Glow::Timer(*h.bar) && ticksToFade < 20) {
+    while (h.bar->HoverGlow().Timer() && ticksToFade < 20) {
         h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
         ++ticksToFade;
     }
     EXPECT_EQ(ticksToFade, 7); // 120 down to -20 in steps of 20
-    EXPECT_LT(Glow::StepHover(*h.bar), 0);
-    EXPECT_EQ(Glow::GlowState(*h.bar), TGlowState::gsNone);
+    EXPECT_LT(h.bar->HoverGlow().StepHover(), 0);
+    EXPECT_EQ(h.bar->HoverGlow().GlowState(), TGlowState::gsNone);
 }
 
 TEST(ToolBarHoverGlow, OnlyPageAndCompactToolBarsGlowAndNoHotColourStopsAtTheFirstTick)
@@ -83,15 +82,15 @@ TEST(ToolBarHoverGlow, OnlyPageAndCompactToolBarsGlowAndNoHotColourStopsAtTheFir
         auto* bar = new TZuzAdirAdo(&r.form);
         bar->SetParent(&r.form);
         bar->Perform(plat::CM_MOUSEENTER, 0, 0);
-        EXPECT_FALSE(Glow::Hot(*bar));
-        EXPECT_EQ(Glow::Timer(*bar), nullptr);
+        EXPECT_FALSE(bar->HoverGlow().Hot());
+        EXPECT_EQ(bar->HoverGlow().Timer(), nullptr);
     }
     HoverPage h;
     h.bar->CurrentStyler()->ColorHot().SetColor(plat::clNone);
     h.bar->Perform(plat::CM_MOUSEENTER, 0, 0);
-    ASSERT_NE(Glow::Timer(*h.bar), nullptr);
+    ASSERT_NE(h.bar->HoverGlow().Timer(), nullptr);
     h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
-    EXPECT_EQ(Glow::Timer(*h.bar), nullptr);
+    EXPECT_EQ(h.bar->HoverGlow().Timer(), nullptr);
 }
 
 TEST(ToolBarHoverGlow, AToolBarFreedWhileItsLastTickIsQueuedLeavesNothingBehind)
@@ -100,7 +99,7 @@ TEST(ToolBarHoverGlow, AToolBarFreedWhileItsLastTickIsQueuedLeavesNothingBehind)
     h.bar->Perform(plat::CM_MOUSEENTER, 0, 0);
     for (int i = 0; i < 6; ++i)
         h.ticks.Advance(static_cast<unsigned>(GlowTimerInterval()));
-    EXPECT_EQ(Glow::Timer(*h.bar), nullptr); // stopped; its freeing is queued
+    EXPECT_EQ(h.bar->HoverGlow().Timer(), nullptr); // stopped; its freeing is queued
     plat::Free(h.bar); // the timer goes with its owner; the queued call finds the toolbar gone
     plat::ProcessMessages();
     EXPECT_EQ(h.r.Page(0)->ZuzAdirAdoCount(), 0);

@@ -225,14 +225,14 @@ TEST(RightHandle, HotAndPressedColoursClearedWhenTheMouseLeaves)
     // this one may have left it on the same spot of its own toolbar.
     QTest::mouseMove(w, QPoint(1, y));
     QTest::mouseMove(w, QPoint(x, y));
-    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).HandleHot);
+    EXPECT_TRUE(p.bar->Painting().ElementStates().HandleHot);
     EXPECT_EQ(face(), Rgb(0x10C010));
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(x, y));
-    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).HandleDown);
+    EXPECT_TRUE(p.bar->Painting().ElementStates().HandleDown);
     EXPECT_EQ(face(), Rgb(0xC01010));
     p.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).HandleHot);
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).HandleDown);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().HandleHot);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().HandleDown);
     EXPECT_EQ(face(), Rgb(0x101080));
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(x, y));
 }
@@ -269,19 +269,19 @@ TEST(CaptionOptionIndicator, HoverGlowsInAndFadesOutAndLeavingClearsIt)
     ASSERT_GE(p.r.Left, 0);
     QWidget* w = p.bar->Widget();
     p.Enter();
-    auto s = TToolBarParts::ElementStates(*p.bar);
+    auto s = p.bar->Painting().ElementStates();
     EXPECT_TRUE(s.IndicatorHot);
     EXPECT_TRUE(s.GlowRunning);
     p.Tick(6);
-    s = TToolBarParts::ElementStates(*p.bar);
+    s = p.bar->Painting().ElementStates();
     EXPECT_EQ(s.HoverStep, 120);
     EXPECT_FALSE(s.GlowRunning);
     QTest::mouseMove(w, p.Away());
-    s = TToolBarParts::ElementStates(*p.bar);
+    s = p.bar->Painting().ElementStates();
     EXPECT_FALSE(s.IndicatorHot);
     EXPECT_TRUE(s.GlowRunning);
     p.Tick(7);
-    s = TToolBarParts::ElementStates(*p.bar);
+    s = p.bar->Painting().ElementStates();
     EXPECT_EQ(s.HoverStep, -20);
     EXPECT_FALSE(s.GlowRunning);
 }
@@ -291,13 +291,13 @@ TEST(CaptionOptionIndicator, PressedUntilReleasedAndClearedWhenTheMouseLeaves)
     Indicator p;
     QWidget* w = p.bar->Widget();
     QTest::mousePress(w, Qt::LeftButton, {}, p.Centre());
-    EXPECT_TRUE(TToolBarParts::ElementStates(*p.bar).IndicatorDown);
+    EXPECT_TRUE(p.bar->Painting().ElementStates().IndicatorDown);
     QTest::mouseRelease(w, Qt::LeftButton, {}, p.Centre());
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorDown);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().IndicatorDown);
     p.Enter();
-    ASSERT_TRUE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+    ASSERT_TRUE(p.bar->Painting().ElementStates().IndicatorHot);
     p.bar->Perform(plat::CM_MOUSELEAVE, 0, 0);
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().IndicatorHot);
 }
 
 TEST(CaptionOptionIndicator, GlowTicksCalledDirectlyStepByTwentyToTheirEnds)
@@ -306,21 +306,21 @@ TEST(CaptionOptionIndicator, GlowTicksCalledDirectlyStepByTwentyToTheirEnds)
     p.Enter();
     std::vector<int> up;
     for (int i = 0; i < 6; ++i) {
-        TToolBarParts::OptionGlowTimer(*p.bar);
-        up.push_back(TToolBarParts::ElementStates(*p.bar).HoverStep);
+        p.bar->Painting().OptionGlowTimer();
+        up.push_back(p.bar->Painting().ElementStates().HoverStep);
     }
     EXPECT_EQ(up, (std::vector<int> { 20, 40, 60, 80, 100, 120 }));
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).GlowRunning);
-    TToolBarParts::OptionGlowTimer(*p.bar); // stopped: nothing moves
-    EXPECT_EQ(TToolBarParts::ElementStates(*p.bar).HoverStep, 120);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().GlowRunning);
+    p.bar->Painting().OptionGlowTimer(); // stopped: nothing moves
+    EXPECT_EQ(p.bar->Painting().ElementStates().HoverStep, 120);
     QTest::mouseMove(p.bar->Widget(), p.Away());
     std::vector<int> down;
     for (int i = 0; i < 7; ++i) {
-        TToolBarParts::OptionGlowTimer(*p.bar);
-        down.push_back(TToolBarParts::ElementStates(*p.bar).HoverStep);
+        p.bar->Painting().OptionGlowTimer();
+        down.push_back(p.bar->Painting().ElementStates().HoverStep);
     }
     EXPECT_EQ(down, (std::vector<int> { 100, 80, 60, 40, 20, 0, -20 }));
-    EXPECT_FALSE(TToolBarParts::ElementStates(*p.bar).IndicatorHot);
+    EXPECT_FALSE(p.bar->Painting().ElementStates().IndicatorHot);
 }
 
 TEST(CaptionOptionIndicator, FaceBlendsFromTheCaptionColourToTheHotColour)

@@ -87,7 +87,7 @@ TDizCustomQuickAccessToolBar::~TDizCustomQuickAccessToolBar()
     // toolbar still holds must not name it afterwards.
     auto unlink = [](TControl* C) {
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(C))
-            t->FDizQuickAccessToolBar = nullptr;
+            t->LinkQuickAccessToolBar(nullptr);
     };
     for (int i = 0; i < ControlCount(); ++i)
         unlink(Controls(i));
@@ -480,10 +480,10 @@ void TDizCustomQuickAccessToolBar::ControlChange(TControl* Control, bool Inserti
         || Control == FOverflowWindowPanel)
         return;
     if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
-        t->FDizQuickAccessToolBar = Inserting ? static_cast<TDizQuickAccessToolBar*>(this) : nullptr;
+        t->LinkQuickAccessToolBar(Inserting ? static_cast<TDizQuickAccessToolBar*>(this) : nullptr);
         if (Inserting) {
             if (auto* b = dynamic_cast<TDizCustomToolBarButton*>(Control))
-                b->FOffSet = 1;
+                b->SetOffSet(1);
             if (!Loading())
                 t->AdjustSize();
         }

@@ -7,10 +7,11 @@
 //
 // Sources: QuickAccessToolBar.cpp (lifecycle, lists, setters, styles, key tips, application
 // button), QuickAccessLayout.cpp (geometry, sizing, arrangement, overflow and its window),
-// QuickAccessPainting.cpp (the looks).
+// QuickAccessPainting.cpp (the looks, TQuickAccessPainting, which the toolbar holds).
 
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerQuickAccess.h"
+#include "ui/ribbon/quickaccess/QuickAccessPainting.h"
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/support/DbgList.h"
@@ -154,8 +155,6 @@ protected:
     void WndProc(plat::TMessage& Message) override;
 
 private:
-    friend struct TQuickAccessLayout;
-    friend struct TQuickAccessPainting;
     void FillControlList(TDbgList<plat::TControl>& List) const;
     void ControlChange(plat::TControl* Control, bool Inserting);
     bool JoinsBehindHidden(plat::TControl* Control, const TDbgList<plat::TControl>& Shown) const;
@@ -190,12 +189,12 @@ private:
     int FUpdateCount = 0;
     std::string FCustomizeHint;
     bool FIsAeroVista = false;
-    bool FRef = false;
     bool FVisibleChanged = false;
     bool FAppIconAlphaBlended = true;
     bool FIsWin7 = true;
     plat::TControl* FHintCtrl = nullptr;
     plat::TControl* FLeavingCtrl = nullptr;
+    TQuickAccessPainting FPainting { *this };
 };
 
 // The published class, the one a pager takes for its caption's toolbar.

@@ -39,10 +39,6 @@ TDizCustomToolBar::TDizCustomToolBar(plat::TComponent* AOwner)
     FMaxLength = Constraints().MinWidth();
     Constraints().SetMaxWidth(Constraints().MinWidth());
     ShowHint = true;
-    FGlow.FIOptionPicture.reset(new TDizGPPicture);
-    FGlow.FIOptionDisabledPicture.reset(new TDizGPPicture);
-    FGlow.FIOptionPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
-    FGlow.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { Invalidate(); };
 }
 
 TDizCustomToolBar::~TDizCustomToolBar()
@@ -71,8 +67,8 @@ void TDizCustomToolBar::ReleaseControls()
 {
     // Children outlive a freed control here; none may keep pointing at this toolbar.
     const auto release = [this](plat::TControl* c) {
-        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->FZuzAdirAdo == this)
-            t->FZuzAdirAdo = nullptr;
+        if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && t->ZuzAdirAdo() == this)
+            t->LinkZuzAdirAdo(nullptr);
         if (auto* k = dynamic_cast<TZuzAdirAdoContainer*>(c); k && k->ZuzAdirAdo() == this)
             k->SetZuzAdirAdo(nullptr);
     };
@@ -138,9 +134,7 @@ void TDizCustomToolBar::Notification(plat::TComponent* AComponent, plat::TOperat
     if (AComponent == FImages) {
         // The class library tells every component of the form; here the toolbar tells its
         // controls, whose image indexes point into the list.
-        ForEachToolBarControl([AComponent](TDizCustomToolBarControl& c) {
-            c.Notification(AComponent, plat::TOperation::opRemove);
-        });
+        ForEachToolBarControl([AComponent](TDizCustomToolBarControl& c) { c.ComponentGoing(AComponent); });
         SetImages(nullptr);
         Invalidate();
     }
@@ -378,12 +372,6 @@ void TDizCustomToolBar::SetOptionMenu(plat::TPopupMenu* Value)
         FreeNotification(Value);
 }
 
-void TDizCustomToolBar::SetParentOptionPicture(bool Value)
-{
-    FGlow.FParentOptionPicture = Value;
-    Invalidate();
-}
-
 // ---- The option drop-down's site
 
 void TDizCustomToolBar::HideOptionWindow()
@@ -405,11 +393,7 @@ void TDizCustomToolBar::OptionWindowHidden()
 
 void TDizCustomToolBar::ReleasePopupIndicator()
 {
-    if (!FGlow.FHotPopupIndicator && !FGlow.FDownPopupIndicator)
-        return;
-    FGlow.FHotPopupIndicator = false;
-    FGlow.FDownPopupIndicator = false;
-    Invalidate();
+    FPainting.ReleaseRightHandle();
 }
 
 // IToolBarCompactSite and IToolBarSizeStepsSite

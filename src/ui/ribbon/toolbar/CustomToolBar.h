@@ -14,8 +14,10 @@
 #include "ui/ribbon/toolbar/ToolBarDockingSite.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownPart.h"
 #include "ui/ribbon/toolbar/ToolBarDropDownSite.h"
+#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/toolbar/ToolBarKeyTipsPart.h"
 #include "ui/ribbon/toolbar/ToolBarMenuBarPart.h"
+#include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 #include "ui/ribbon/toolbar/ToolBarState.h"
 #include "ui/support/DbgList.h"
@@ -67,8 +69,6 @@ public:
     TDockAlign Position() const override { return FPosition; }
     TCustomZuzAdirAdoStyler* CurrentStyler() override { return FCurrentToolBarStyler; }
     TCustomZuzAdirAdoStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
-    // A button's hot state changed: one hot button at a time.
-    void HotButtonChanged(TDizCustomToolBarButton* Button);
     plat::TPoint ClientToScreen(plat::TPoint P) const override
     {
         return plat::TCustomControl::ClientToScreen(P);
@@ -178,6 +178,14 @@ public:
     // The option drop-down, the toolbar's part (dropdown/ToolBarDropDown.h).
     IToolBarDropDown& DropDown() { return *FDropDown; }
     const IToolBarDropDown& DropDown() const { return *FDropDown; }
+    // What its buttons ask of it (the menu bar's state they ask of MenuBar()): after a click,
+    // re-placed without re-sizing, then the overflow; fitted again when one is shown or hidden.
+    void ArrangeAfterClick();
+    void UpdateToolBarSize() override;
+    // Its own painting with the tracking of its right handle and caption option indicator, and
+    // the hover glow of a page or compact toolbar.
+    TToolBarParts& Painting() { return FPainting; }
+    const TToolBarHoverGlow& HoverGlow() const { return FHoverGlow; }
 
     // Properties.
     bool AllowFloating() const { return FDocking->State().FAllowFloating; }
@@ -241,10 +249,10 @@ public:
     void SetDisabledImages(plat::TCustomImageList* Value);
     plat::TPopupMenu* OptionMenu() const { return FOptionMenu; }
     void SetOptionMenu(plat::TPopupMenu* Value);
-    TDizGPPicture& OptionPicture() { return *FGlow.FIOptionPicture; }
-    TDizGPPicture& OptionDisabledPicture() { return *FGlow.FIOptionDisabledPicture; }
-    bool ParentOptionPicture() const { return FGlow.FParentOptionPicture; }
-    void SetParentOptionPicture(bool Value);
+    TDizGPPicture& OptionPicture() { return FPainting.OptionPicture(); }
+    TDizGPPicture& OptionDisabledPicture() { return FPainting.OptionDisabledPicture(); }
+    bool ParentOptionPicture() const { return FPainting.ParentOptionPicture(); }
+    void SetParentOptionPicture(bool Value) { FPainting.SetParentOptionPicture(Value); }
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
     void SetOfficeHint(const TDizHintInfo& Value) { FOfficeHint->Assign(&Value); }
     // Compact mode on a ribbon page; its whole API: TToolBarCompactMode (ToolBarCompactMode.h).
@@ -294,7 +302,6 @@ protected:
 
     // Places the controls for the host and orientation; Resize fits the toolbar to them.
     void ArrangeControls(bool Resize) override;
-    void UpdateToolBarSize() override;
     // Hides the least recently used controls of a short docked toolbar and gives them back.
     void UpdateOverflow();
     void UpdateSeparatorsVisibility();
@@ -305,8 +312,6 @@ protected:
     void InvalidateContainers();
 
 private:
-    friend class TToolBarParts;
-    friend class TToolBarHoverGlow;
     void ControlChange(plat::TControl* Control, bool Inserting);
     void ControlBoundsChanged(plat::TControl* Control);
     void HintShow(plat::THintInfo& Info);
@@ -370,7 +375,6 @@ private:
     TCustomZuzAdirAdoStyler* FToolBarStyler = nullptr;
     TCustomZuzAdirAdoStyler* FCurrentToolBarStyler = nullptr;
     bool FParentStyler = true;
-    int FDragGripWidth = 7;
     int FPopupIndicatorWidth = 14;
     TDockAlign FPosition = TDockAlign::daTop;
     TToolBarState FToolBarState = TToolBarState::tsDocked;
@@ -408,16 +412,15 @@ private:
     int FUpdateCount = 0;
     std::unique_ptr<TDbgList<plat::TControl>> FSeqControlList;
     bool FDoCheckBoundChange = false;
-    bool FFirstRun = true;
     bool FFirstShowing = true;
     plat::TControl* FHintCtrl = nullptr;
     bool FChangingParent = false;
     bool FAutoPositionMultiRow = false;
     std::unique_ptr<IToolBarCompact> FCompactMode = toolbarhost::MakeCompactMode(*this, *this);
     TToolBarSizeSteps FSizeSteps { *this, *this };
-    TToolBarGlowState FGlow;
+    TToolBarParts FPainting { *this };
+    TToolBarHoverGlow FHoverGlow { *this };
     std::unique_ptr<IToolBarDocking> FDocking;
-    std::unique_ptr<TToolBarPaintCache> FPaintCache;
     std::unique_ptr<IToolBarDropDown> FDropDown;
     std::unique_ptr<IToolBarMenuBar> FMenuBar;
     std::unique_ptr<IToolBarKeyTips> FKeyTips;

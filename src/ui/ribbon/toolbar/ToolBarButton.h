@@ -60,8 +60,6 @@ private:
 };
 
 class TDizCustomToolBarButton : public TDizCustomToolBarControl, public IZuzAdirAdoButton {
-    friend class TDizCustomQuickAccessToolBar; // sets the narrow OffSet of its buttons
-
 public:
     explicit TDizCustomToolBarButton(plat::TComponent* AOwner);
     ~TDizCustomToolBarButton() override;
@@ -143,6 +141,8 @@ public:
     void SetTransparent(bool Value) { PaintingWrite(FTransparent, Value); }
     int Spacing() const { return FSpacing; }
     int OffSet() const { return FOffSet; }
+    // The quick access toolbar narrows its buttons' offset to 1 as they join it.
+    void SetOffSet(int Value) { FOffSet = Value; }
     bool Hot() const { return FPropHot; }
     // Hot only in the up state and only on a toolbar (or quick access toolbar); the toolbar hears
     // of every change.
@@ -234,7 +234,6 @@ private:
         Invalidate();
     }
     plat::TCustomImageList* ToolBarImages() const;
-    friend class TZuzAdirAdoButtonActionLink;
     void ButtonPressed(plat::TMessage& Message);
     void MouseEnter();
     void MouseLeave();

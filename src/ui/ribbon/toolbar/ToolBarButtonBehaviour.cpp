@@ -9,7 +9,6 @@
 #include "ui/menus_styles/ToolBarStyler.h"
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
-#include "ui/ribbon/toolbar/ToolBarPainting.h"
 
 #include "platform/forms/ActnList.h"
 
@@ -37,7 +36,7 @@ void TDizCustomToolBarButton::MouseDown(plat::TMouseButton Button, plat::TShiftS
     FMouseDownInControl = true;
     if (!FDropDownButton && IsMenuButton() && (FDropDownMenu || FMenuItem)) {
         Invalidate();
-        const bool barMenuDropped = FZuzAdirAdo && TToolBarParts::MenuDropped(*FZuzAdirAdo);
+        const bool barMenuDropped = FZuzAdirAdo && FZuzAdirAdo->MenuBar().MenuDropped();
         if ((!barMenuDropped && !FMenuBeingClosed && !FMenuDisplayed) || FInternalClick) {
             FInternalClick = FInternalClick && FMenuItem && FMenuItem->Count() == 0;
             DoDropDown();
@@ -154,7 +153,7 @@ void TDizCustomToolBarButton::Click()
     plat::TAliveGuard alive(this);
     TDizCustomToolBar* bar = FZuzAdirAdo;
     if (bar)
-        TToolBarParts::HideOptionWindow(*bar);
+        bar->HideOptionWindow();
     else
         toolbarhost::HideQuickAccessOverflow(FDizQuickAccessToolBar);
     const plat::TAliveToken barAlive = bar ? bar->AliveToken() : plat::TAliveToken();
@@ -165,7 +164,7 @@ void TDizCustomToolBarButton::Click()
     bar->PromoteControl(this);
     if (!alive.Alive() || !barAlive.Alive())
         return;
-    TToolBarParts::ArrangeAfterClick(*bar);
+    bar->ArrangeAfterClick();
 }
 
 void TDizCustomToolBarButton::SetDown(bool Value)
@@ -234,7 +233,7 @@ void TDizCustomToolBarButton::SetHot(bool Value)
     const bool old = FPropHot;
     FPropHot = Value && FState == TToolBarButtonState::absUp;
     if (FZuzAdirAdo)
-        FZuzAdirAdo->HotButtonChanged(this);
+        FZuzAdirAdo->MenuBar().HotButtonChanged(this);
     else if (!FDizQuickAccessToolBar)
         FPropHot = false;
     if (FPropHot != old)
@@ -267,7 +266,7 @@ void TDizCustomToolBarButton::MouseLeave()
 void TDizCustomToolBarButton::UnHot()
 {
     if (FZuzAdirAdo) {
-        if (!TToolBarParts::MenuFocused(*FZuzAdirAdo))
+        if (!FZuzAdirAdo->MenuBar().MenuFocused())
             SetHot(false);
     } else if (FDizQuickAccessToolBar) {
         SetHot(false);
@@ -348,7 +347,7 @@ void TDizCustomToolBarButton::WndProc(plat::TMessage& Message)
         break;
     case plat::CM_VISIBLECHANGED:
         if (FZuzAdirAdo && FZuzAdirAdo->AutoSize())
-            TToolBarParts::UpdateToolBarSize(*FZuzAdirAdo);
+            FZuzAdirAdo->UpdateToolBarSize();
         if (FDizQuickAccessToolBar)
             toolbarhost::UpdateQuickAccess(FDizQuickAccessToolBar);
         return;

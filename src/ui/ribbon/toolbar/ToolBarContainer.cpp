@@ -45,7 +45,7 @@ void TZuzAdirAdoContainer::SetZuzAdirAdo(TDizCustomToolBar* Value)
     for (int i = 0; i < ControlCount(); ++i) {
         plat::TControl* c = Controls(i);
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c))
-            t->FZuzAdirAdo = Value;
+            t->LinkZuzAdirAdo(Value);
         if (Value && dynamic_cast<TDizCustomGlowButton*>(c))
             toolbarhost::HookRibbonKeyDown(Value, c);
     }
@@ -194,7 +194,7 @@ void TZuzAdirAdoContainer::WndProc(plat::TMessage& Message)
     } else if (Message.Msg == plat::CM_CONTROLCHANGE && Message.LParam) {
         auto* c = reinterpret_cast<plat::TControl*>(Message.WParam);
         if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(c); t && FZuzAdirAdo)
-            t->FZuzAdirAdo = FZuzAdirAdo;
+            t->LinkZuzAdirAdo(FZuzAdirAdo);
         if (FZuzAdirAdo && dynamic_cast<TDizCustomGlowButton*>(c))
             toolbarhost::HookRibbonKeyDown(FZuzAdirAdo, c);
     }

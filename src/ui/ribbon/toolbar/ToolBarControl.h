@@ -36,6 +36,22 @@ public:
     // new toolbar did not take it into its list (the control is re-parented all the same).
     virtual void SetZuzAdirAdo(TDizCustomToolBar* Value);
     TDizQuickAccessToolBar* DizQuickAccessToolBar() const { return FDizQuickAccessToolBar; }
+    // The links alone, kept in step by whoever holds the control in its list: the toolbar (which
+    // gives its orientation too) and a container lending its toolbar call LinkZuzAdirAdo, the
+    // quick access toolbar LinkQuickAccessToolBar. Nothing moves or re-sizes.
+    void LinkZuzAdirAdo(TDizCustomToolBar* Bar) { FZuzAdirAdo = Bar; }
+    void LinkZuzAdirAdo(TDizCustomToolBar* Bar, TDockAlign Orientation)
+    {
+        FZuzAdirAdo = Bar;
+        FPosition = Orientation;
+    }
+    void LinkQuickAccessToolBar(TDizQuickAccessToolBar* Bar) { FDizQuickAccessToolBar = Bar; }
+    // The toolbar tells its controls that a component they may point at (its image list) goes,
+    // as the class library tells the components of a form.
+    void ComponentGoing(plat::TComponent* AComponent)
+    {
+        Notification(AComponent, plat::TOperation::opRemove);
+    }
 
     TDockAlign Position() const { return FPosition; }
     // A change re-sizes and repaints.
@@ -47,13 +63,6 @@ public:
     virtual void AdjustSize() { }
 
 protected:
-    // The toolbar keeps the link in step with its list.
-    friend class TDizCustomToolBar;
-    // A container lends its toolbar to the controls inside it.
-    friend class TZuzAdirAdoContainer;
-    // The quick access toolbar keeps its own link in step the same way.
-    friend class TDizCustomQuickAccessToolBar;
-
     TDizCustomToolBar* FZuzAdirAdo = nullptr;
     TDockAlign FPosition = TDockAlign::daTop;
     TDizQuickAccessToolBar* FDizQuickAccessToolBar = nullptr;

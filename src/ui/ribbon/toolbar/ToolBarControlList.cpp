@@ -1,8 +1,6 @@
 // The toolbar's control list: a control parented to the toolbar joins it at its start position,
 // one that leaves is dropped, and toolbar controls carry the link back to the toolbar.
 #include "ui/ribbon/toolbar/CustomToolBar.h"
-#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
-#include "ui/ribbon/toolbar/ToolBarPainting.h"
 #include "ui/ribbon/toolbar/ToolBarSizeSteps.h"
 
 #include "ui/menus_styles/ToolBarStyler.h"
@@ -44,10 +42,10 @@ void TDizCustomToolBar::WndProc(plat::TMessage& Message)
     else if (Message.Msg == plat::CM_SHOWINGCHANGED)
         ShowingChanged();
     else if (Message.Msg == plat::CM_MOUSEENTER)
-        TToolBarHoverGlow::MouseEnter(*this);
+        FHoverGlow.MouseEnter();
     else if (Message.Msg == plat::CM_MOUSELEAVE) {
-        TToolBarParts::MouseLeave(*this);
-        TToolBarHoverGlow::MouseLeave(*this);
+        FPainting.MouseLeave();
+        FHoverGlow.MouseLeave();
     } else if (Message.Msg == plat::CM_VISIBLECHANGED && FToolBarState != TToolBarState::tsFloating)
         toolbarhost::PageToolBarVisibilityChanged(this);
 }
@@ -115,8 +113,7 @@ void TDizCustomToolBar::InsertControlInList(plat::TControl* Control)
     if (!Control || !FZADControls)
         return;
     if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control)) {
-        t->FZuzAdirAdo = this;
-        t->FPosition = FPosition;
+        t->LinkZuzAdirAdo(this, FPosition);
         if (!ComponentState().csLoading && !ComponentState().csDesigning)
             t->AdjustSize();
     }
@@ -157,8 +154,8 @@ void TDizCustomToolBar::RemoveControlFromList(plat::TControl* Control)
         return;
     // Every toolbar control, not only buttons, forgets the toolbar: a separator moved elsewhere
     // would otherwise size itself from a toolbar it left.
-    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->FZuzAdirAdo == this)
-        t->FZuzAdirAdo = nullptr;
+    if (auto* t = dynamic_cast<TDizCustomToolBarControl*>(Control); t && t->ZuzAdirAdo() == this)
+        t->LinkZuzAdirAdo(nullptr);
     FZADControls->Remove(Control);
     if (FAutoRUL) {
         FRUControls->Remove(Control);

@@ -6,61 +6,66 @@
 #include "platform/classes/Thread.h"
 #include "platform/forms/Timer.h"
 
-bool TToolBarHoverGlow::Glows(const TDizCustomToolBar& Bar)
+TToolBarHoverGlow::TToolBarHoverGlow(TDizCustomToolBar& Bar)
+    : FBar(Bar)
 {
-    return !Bar.ComponentState().csDesigning
-        && (toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent()));
 }
 
-void TToolBarHoverGlow::StartTimer(TDizCustomToolBar& Bar)
+bool TToolBarHoverGlow::Glows() const
 {
-    TToolBarGlowState& g = Bar.FGlow;
+    return !FBar.ComponentState().csDesigning
+        && (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent()));
+}
+
+void TToolBarHoverGlow::StartTimer()
+{
+    TToolBarHoverGlowState& g = FState;
     if (g.FTimer || GlowTimerInterval() <= 0)
         return;
-    g.FTimer = new plat::TTimer(&Bar);
+    g.FTimer = new plat::TTimer(&FBar);
     g.FTimer->SetInterval(static_cast<unsigned>(GlowTimerInterval()));
-    g.FTimer->SetOnTimer([&Bar](plat::TObject*) { Tick(Bar); });
+    g.FTimer->SetOnTimer([this](plat::TObject*) { Tick(); });
     g.FTimer->SetEnabled(true);
 }
 
-void TToolBarHoverGlow::MouseEnter(TDizCustomToolBar& Bar)
+void TToolBarHoverGlow::MouseEnter()
 {
-    if (!Glows(Bar))
+    if (!Glows())
         return;
-    TToolBarGlowState& g = Bar.FGlow;
+    TToolBarHoverGlowState& g = FState;
     g.FHot = true;
-    StartTimer(Bar);
+    StartTimer();
     g.FTimeInc = 20;
-    Bar.Invalidate();
+    FBar.Invalidate();
     g.FGlowState = TGlowState::gsHover;
 }
 
-void TToolBarHoverGlow::MouseLeave(TDizCustomToolBar& Bar)
+void TToolBarHoverGlow::MouseLeave()
 {
-    if (!Glows(Bar))
+    if (!Glows())
         return;
-    TToolBarGlowState& g = Bar.FGlow;
+    TToolBarHoverGlowState& g = FState;
     g.FHot = false;
-    Bar.Invalidate();
-    StartTimer(Bar);
+    FBar.Invalidate();
+    StartTimer();
     g.FTimeInc = -20;
     g.FGlowState = TGlowState::gsHover;
 }
 
-void TToolBarHoverGlow::Tick(TDizCustomToolBar& Bar)
+void TToolBarHoverGlow::Tick()
 {
-    TToolBarGlowState& g = Bar.FGlow;
+    TToolBarHoverGlowState& g = FState;
     g.FStepHover += g.FTimeInc;
     const bool rose = g.FTimeInc > 0 && g.FStepHover > 100;
     const bool fell = g.FTimeInc < 0 && g.FStepHover < 0;
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
     const bool noHot = !styler || styler->ColorHot().Color() == plat::clNone;
     if (rose || fell || noHot) {
         if (plat::TTimer* timer = g.FTimer) {
             // This runs inside the timer's own tick: it stops now and goes after the tick.
             g.FTimer = nullptr;
             timer->SetEnabled(false);
-            plat::TThread::Queue([alive = Bar.AliveToken(), timer] {
+            plat::TThread::Queue([alive = FBar.AliveToken(), timer] {
                 if (alive)
                     plat::Free(timer);
             });
@@ -68,22 +73,22 @@ void TToolBarHoverGlow::Tick(TDizCustomToolBar& Bar)
         if (fell)
             g.FGlowState = TGlowState::gsNone;
     } else {
-        Bar.Invalidate();
-        RepaintControls(Bar);
+        FBar.Invalidate();
+        RepaintControls();
     }
     if (g.FStepHover > 0)
-        for (int i = 0; i < Bar.ControlCount(); ++i)
-            if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>(Bar.Controls(i)))
+        for (int i = 0; i < FBar.ControlCount(); ++i)
+            if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>(FBar.Controls(i)))
                 for (int k = 0; k < container->ControlCount(); ++k)
                     container->Controls(k)->Repaint();
 }
 
-void TToolBarHoverGlow::RepaintControls(TDizCustomToolBar& Bar)
+void TToolBarHoverGlow::RepaintControls()
 {
     // Our controls publish no property list; a control that lets its parent's ground show
     // through (csParentBackground) is the one whose look follows the toolbar's glow.
-    for (int i = 0; i < Bar.GetToolBarControlCount(); ++i) {
-        plat::TControl* c = Bar.GetToolBarControls(i);
+    for (int i = 0; i < FBar.GetToolBarControlCount(); ++i) {
+        plat::TControl* c = FBar.GetToolBarControls(i);
         if (auto* container = dynamic_cast<TZuzAdirAdoContainer*>(c)) {
             container->Invalidate();
             for (int k = 0; k < container->ControlCount(); ++k)
@@ -93,24 +98,4 @@ void TToolBarHoverGlow::RepaintControls(TDizCustomToolBar& Bar)
             c->Invalidate();
         }
     }
-}
-
-bool TToolBarHoverGlow::Hot(const TDizCustomToolBar& Bar)
-{
-    return Bar.FGlow.FHot;
-}
-
-int TToolBarHoverGlow::StepHover(const TDizCustomToolBar& Bar)
-{
-    return Bar.FGlow.FStepHover;
-}
-
-TGlowState TToolBarHoverGlow::GlowState(const TDizCustomToolBar& Bar)
-{
-    return Bar.FGlow.FGlowState;
-}
-
-const plat::TTimer* TToolBarHoverGlow::Timer(const TDizCustomToolBar& Bar)
-{
-    return Bar.FGlow.FTimer;
 }

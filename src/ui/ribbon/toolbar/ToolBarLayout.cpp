@@ -73,7 +73,7 @@ bool TDizCustomToolBar::HasGrip() const
 
 int TDizCustomToolBar::GripStart() const
 {
-    return !HasGrip() || FToolBarState == TToolBarState::tsFloating ? 2 : FDragGripWidth + 2;
+    return !HasGrip() || FToolBarState == TToolBarState::tsFloating ? 2 : ToolBarDragGripWidth + 2;
 }
 
 int TDizCustomToolBar::CaptionOffset() const
@@ -503,8 +503,8 @@ bool TDizCustomToolBar::PtOnDragGrip(plat::TPoint P) const
 {
     if (!HasGrip() || FToolBarState == TToolBarState::tsFloating)
         return false;
-    return Contains(
-        Horizontal() ? plat::Rect(0, 0, FDragGripWidth, Height()) : plat::Rect(0, 0, Width(), FDragGripWidth),
+    return Contains(Horizontal() ? plat::Rect(0, 0, ToolBarDragGripWidth, Height())
+                                 : plat::Rect(0, 0, Width(), ToolBarDragGripWidth),
         P);
 }
 

@@ -110,7 +110,7 @@ void TDizCustomToolBar::UpdateOverflow()
     if (!last) {
         if (FLUHidedControls->Count() == 0)
             return;
-        ShowLastHidden(AvailableLength() - (HasGrip() ? FDragGripWidth : 0));
+        ShowLastHidden(AvailableLength() - (HasGrip() ? ToolBarDragGripWidth : 0));
     } else if (const int end = ControlStart(last) + ControlLength(last); end >= AvailableLength()) {
         HideOverflowing(end - AvailableLength());
     } else if (FLUHidedControls->Count() > 0) {

@@ -13,6 +13,7 @@
 #include "ui/ribbon/toolbar/CustomToolBar.h"
 #include "ui/ribbon/toolbar/ToolBarButton.h"
 #include "ui/ribbon/toolbar/ToolBarContainer.h"
+#include "ui/ribbon/toolbar/ToolBarHoverGlow.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 #include "ui/ribbon/unit/ToolBarCalls.h"
 #include "ui/support/DrawingPrimitives.h"
@@ -89,6 +90,11 @@ bool SquareCornerStyle(TKelStyle S)
         || S == TKelStyle::tsWindows8 || S == TKelStyle::tsWindows10;
 }
 
+bool Horizontal(const TDizCustomToolBar& Bar)
+{
+    return Bar.Position() == TDockAlign::daTop || Bar.Position() == TDockAlign::daBottom;
+}
+
 bool ShortCaptionStyle(TKelStyle S)
 {
     return S == TKelStyle::tsWindows7
@@ -116,24 +122,33 @@ void TCachedGradient::Draw(
     Canvas.Draw(R.Left, R.Top, &FBitmap);
 }
 
-void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
+TToolBarParts::TToolBarParts(TDizCustomToolBar& Bar)
+    : FBar(Bar)
 {
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
-    if (Bar.FUpdateCount > 0 || !styler)
+    FState.FIOptionPicture = std::make_unique<TDizGPPicture>();
+    FState.FIOptionDisabledPicture = std::make_unique<TDizGPPicture>();
+    FState.FIOptionPicture->OnChange = [this](plat::TObject*) { FBar.Invalidate(); };
+    FState.FIOptionDisabledPicture->OnChange = [this](plat::TObject*) { FBar.Invalidate(); };
+}
+
+void TToolBarParts::Paint(TCanvas& Canvas)
+{
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
+    if (!styler)
         return;
-    if (Bar.FFirstRun && Bar.FToolBarState == TToolBarState::tsDocked
-        && toolbarhost::IsDockPanel(Bar.Parent())) {
-        Bar.FFirstRun = false;
+    if (FState.FFirstRun && FBar.ToolBarState() == TToolBarState::tsDocked
+        && toolbarhost::IsDockPanel(FBar.Parent())) {
+        FState.FFirstRun = false;
         // Re-parenting children while painting is not allowed: the check runs right after it.
-        auto* later = new plat::TTimer(&Bar);
+        auto* later = new plat::TTimer(&FBar);
         later->SetInterval(1);
-        later->SetOnTimer([&Bar, later](plat::TObject*) {
+        later->SetOnTimer([this, later](plat::TObject*) {
             later->SetEnabled(false);
-            Bar.CheckRoomForHidden();
+            FBar.CheckRoomForHidden();
         });
     }
-    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
-    const TRect CR = Bar.GetCaptionRect();
+    const bool floating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    const TRect CR = FBar.GetCaptionRect();
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
 
     // Caption band.
@@ -141,31 +156,32 @@ void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (floating) {
         FillBand(Canvas, ca.CaptionColor(), ca.CaptionColorTo(), 80, CR, false);
         FrameIn(Canvas, ca.CaptionBorderColor(), CR);
-        const std::string& text = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
+        const std::string barCaption = FBar.ToolBarCaption();
+        const std::string& text = barCaption.empty() ? FBar.WideCaption() : barCaption;
         if (!text.empty()) {
-            Canvas.SetFont(Bar.FParentStyler ? styler->CaptionFont() : *Bar.FCaptionFont);
+            Canvas.SetFont(FBar.ParentStyler() ? styler->CaptionFont() : FBar.CaptionFont());
             Canvas.Font()->SetColor(ca.CaptionTextColor());
             TRect t = CR;
             t.Left += 3;
-            if (Bar.FShowOptionIndicator)
-                t.Right = Bar.GetCustomizeButtonRect().Left;
-            else if (Bar.FShowClose)
-                t.Right = Bar.GetCloseButtonRect().Left;
+            if (FBar.ShowOptionIndicator())
+                t.Right = FBar.GetCustomizeButtonRect().Left;
+            else if (FBar.ShowClose())
+                t.Right = FBar.GetCloseButtonRect().Left;
             Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
             plat::DrawTextEx(Canvas, text, t, plat::DT_SINGLELINE | plat::DT_VCENTER);
             Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
         }
-        DrawCustomizeButton(Bar, Canvas);
-        DrawCloseButton(Bar, Canvas);
-    } else if (Bar.FShowCaption) {
-        PaintCaptionBand(Bar, Canvas, *styler, CR);
+        DrawCustomizeButton(Canvas);
+        DrawCloseButton(Canvas);
+    } else if (FBar.ShowCaption()) {
+        PaintCaptionBand(Canvas, *styler, CR);
     }
 
-    PaintBackground(Bar, Canvas, *styler);
+    PaintBackground(Canvas, *styler);
 
     // Bevel.
     if (styler->UseBevel() && !floating && styler->Bevel() != plat::TBevelCut::bvNone) {
-        const int W = Bar.Width(), H = Bar.Height();
+        const int W = FBar.Width(), H = FBar.Height();
         if (styler->Bevel() == plat::TBevelCut::bvLowered) {
             Canvas.Pen()->SetColor(plat::clBtnShadow);
             Canvas.MoveTo(1, H);
@@ -186,15 +202,14 @@ void TToolBarParts::Paint(TDizCustomToolBar& Bar, TCanvas& Canvas)
             Canvas.LineTo(0, H - 1);
         }
     }
-    if (Bar.FMenu)
-        toolbarhost::DrawMDIButtons(&Bar, Canvas);
-    DrawDragGrip(Bar, Canvas);
-    DrawRightHandle(Bar, Canvas);
-    PaintCornersAndBorder(Bar, Canvas, *styler);
+    if (FBar.Menu())
+        toolbarhost::DrawMDIButtons(&FBar, Canvas);
+    DrawDragGrip(Canvas);
+    DrawRightHandle(Canvas);
+    PaintCornersAndBorder(Canvas, *styler);
 }
 
-void TToolBarParts::PaintCaptionBand(
-    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler, const TRect& CR)
+void TToolBarParts::PaintCaptionBand(TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler, const TRect& CR)
 {
     const TCaptionAppearance& ca = Styler.CaptionAppearance();
     TColor C = ca.CaptionColor(), CTo = ca.CaptionColorTo(), border = ca.CaptionBorderColor();
@@ -203,21 +218,21 @@ void TToolBarParts::PaintCaptionBand(
     TColor hotText = ca.CaptionTextColorHot();
     // In the pager's colour tones the band is the tones' toolbar colour with the tones' caption
     // text, as the rest of the page: the styler's caption colours belong to another look.
-    if (const TToolBarAppearance* tones = toolbarhost::PagerToneBand(&Bar, text)) {
+    if (const TToolBarAppearance* tones = toolbarhost::PagerToneBand(&FBar, text)) {
         C = CTo = hot = hotTo = tones->Color().Color();
         border = hotBorder = plat::clNone;
         hotText = text;
     }
-    const TToolBarGlowState& glow = Bar.FGlow;
-    if (glow.FTimer && glow.FTimer->Running() && IsSet(hot)) {
-        const int step = glow.FStepHover;
+    const TToolBarHoverGlow& glow = FBar.HoverGlow();
+    if (glow.Timer() && glow.Timer()->Running() && IsSet(hot)) {
+        const int step = glow.StepHover();
         C = BlendColor(hot, C, step);
         CTo = BlendColor(hotTo, CTo, step);
         if (IsSet(border) || IsSet(hotBorder))
             border = BlendColor(hotBorder, border, step);
         if (IsSet(text) || IsSet(hotText))
             text = BlendColor(hotText, text, step);
-    } else if (glow.FHot) {
+    } else if (glow.Hot()) {
         auto take = [](TColor& Field, TColor Hot) {
             if (IsSet(Hot))
                 Field = Hot;
@@ -228,20 +243,21 @@ void TToolBarParts::PaintCaptionBand(
         take(text, hotText);
     }
     if (IsSet(C) && IsSet(CTo))
-        PaintCache(Bar).Caption.Draw(Canvas, C, CTo, 80, CR, false);
+        FPaintCache.Caption.Draw(Canvas, C, CTo, 80, CR, false);
     else
         FillBand(Canvas, C, CTo, 80, CR, false);
     FrameIn(Canvas, border, CR);
-    const std::string& caption = Bar.FCaption.empty() ? Bar.FWideCaption : Bar.FCaption;
+    const std::string barCaption = FBar.ToolBarCaption();
+    const std::string& caption = barCaption.empty() ? FBar.WideCaption() : barCaption;
     if (caption.empty())
         return;
-    const bool horizontal = Bar.Horizontal();
+    const bool horizontal = Horizontal(FBar);
     TRect T = CR;
     const bool grip
-        = !toolbarhost::IsRibbonPage(Bar.Parent()) && Bar.DragGripStyle() != TDragGripStyle::dsNone;
-    (horizontal ? T.Left : T.Top) += grip ? Bar.FDragGripWidth + 3 : 3;
-    if (Bar.FShowPopupIndicator && Bar.FShowRightHandle && !Bar.FFullSize)
-        (horizontal ? T.Right : T.Bottom) -= Bar.FPopupIndicatorWidth + 2;
+        = !toolbarhost::IsRibbonPage(FBar.Parent()) && FBar.DragGripStyle() != TDragGripStyle::dsNone;
+    (horizontal ? T.Left : T.Top) += grip ? ToolBarDragGripWidth + 3 : 3;
+    if (FBar.ShowPopupIndicator() && FBar.ShowRightHandle() && !FBar.FullSize())
+        (horizontal ? T.Right : T.Bottom) -= FBar.PopupIndicatorWidth() + 2;
     const float scale = RibbonDPIScale();
     Canvas.SetFont(Styler.CaptionFont());
     Canvas.Font()->SetSize(static_cast<int>(plat::Round(Styler.CaptionFont().Size() * scale)));
@@ -249,25 +265,25 @@ void TToolBarParts::PaintCaptionBand(
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
     if (horizontal) {
         T.Top -= static_cast<int>(plat::Round((scale - 1) * 3));
-        const TRect indicator = Bar.GetCaptionOptionIndicatorRect();
+        const TRect indicator = FBar.GetCaptionOptionIndicatorRect();
         if (indicator.Left >= 0)
             T.Right = indicator.Left;
-        else if (!Bar.FShowOptionIndicator && ShortCaptionStyle(Styler.KelStyle()))
+        else if (!FBar.ShowOptionIndicator() && ShortCaptionStyle(Styler.KelStyle()))
             T.Right -= 7;
         unsigned align = plat::DT_LEFT;
-        if (Bar.FCaptionAlignment == plat::TAlignment::taRightJustify)
+        if (FBar.CaptionAlignment() == plat::TAlignment::taRightJustify)
             align = plat::DT_RIGHT;
-        else if (Bar.FCaptionAlignment == plat::TAlignment::taCenter)
+        else if (FBar.CaptionAlignment() == plat::TAlignment::taCenter)
             align = plat::DT_CENTER;
         plat::DrawTextEx(
             Canvas, caption, T, plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_END_ELLIPSIS | align);
-    } else if (!Bar.FCaption.empty()) {
-        const int W = Canvas.TextWidth(ribbon::ParseAccelText(Bar.FCaption).Visible);
-        const bool left = Bar.FPosition == TDockAlign::daLeft;
+    } else if (!barCaption.empty()) {
+        const int W = Canvas.TextWidth(ribbon::ParseAccelText(barCaption).Visible);
+        const bool left = FBar.Position() == TDockAlign::daLeft;
         Canvas.Font()->SetOrientation(left ? -2700 : -900);
         plat::TPoint P;
         const int span = T.Bottom - T.Top;
-        switch (Bar.FCaptionAlignment) {
+        switch (FBar.CaptionAlignment()) {
         case plat::TAlignment::taLeftJustify:
             P = left ? plat::TPoint { T.Left, T.Bottom - 2 } : plat::TPoint { T.Right, T.Top };
             break;
@@ -279,39 +295,39 @@ void TToolBarParts::PaintCaptionBand(
                      : plat::TPoint { T.Right, T.Top + (span - W) / 2 };
             break;
         }
-        ribbon::DrawVerticalAccelText(Canvas, Bar.FCaption, P);
+        ribbon::DrawVerticalAccelText(Canvas, barCaption, P);
     }
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
 }
 
-void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+void TToolBarParts::PaintBackground(TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
 {
     if (Styler.Transparent())
         return;
-    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
-    TRect BR = Bar.GetControlsAreaRect();
+    const bool floating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    TRect BR = FBar.GetControlsAreaRect();
     ++BR.Right;
     ++BR.Bottom;
     const TVistaGradientBackground& color = Styler.Color();
     const TVistaGradientBackground& hot = Styler.ColorHot();
     bool HG = color.Direction() == TGradientDirection::gdHorizontal;
-    if (!Bar.Horizontal() && !Bar.FParentStyler)
+    if (!Horizontal(FBar) && !FBar.ParentStyler())
         HG = !HG;
     int steps = color.Steps();
     const bool pageParent
-        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent());
+        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent());
     TColor C = pageParent ? color.Mirror().Color() : color.Color();
     TColor CTo = pageParent ? color.Mirror().ColorTo() : color.ColorTo();
     TColor hotC = pageParent ? hot.Mirror().Color() : hot.Color();
     TColor hotCTo = pageParent ? hot.Mirror().ColorTo() : hot.ColorTo();
     TColor CM = color.Mirror().ColorMirror(), CMTo = color.Mirror().ColorMirrorTo();
-    if (Bar.FFullSize) {
+    if (FBar.FullSize()) {
         steps = 256;
         C = Styler.DockColor().Color();
         CTo = floating ? C : Styler.DockColor().ColorTo();
         HG = Styler.DockColor().Direction() == TGradientDirection::gdHorizontal;
     }
-    if (TGroupAppearance* group = floating ? nullptr : toolbarhost::ActiveGroupAppearance(&Bar)) {
+    if (TGroupAppearance* group = floating ? nullptr : toolbarhost::ActiveGroupAppearance(&FBar)) {
         const TToolBarAppearance& a = group->ToolBarAppearance();
         steps = a.Color().Steps();
         C = a.Color().Color();
@@ -319,14 +335,14 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         hotC = a.ColorHot().Color();
         hotCTo = a.ColorHot().ColorTo();
     }
-    const TToolBarGlowState& glow = Bar.FGlow;
-    if (glow.FTimer && glow.FTimer->Running() && IsSet(hotC)) {
-        C = BlendColor(hotC, C, glow.FStepHover);
-        CTo = BlendColor(hotCTo, CTo, glow.FStepHover);
-        CM = BlendColor(hot.Mirror().ColorMirror(), CM, glow.FStepHover);
-        CMTo = BlendColor(hot.Mirror().ColorMirrorTo(), CMTo, glow.FStepHover);
+    const TToolBarHoverGlow& glow = FBar.HoverGlow();
+    if (glow.Timer() && glow.Timer()->Running() && IsSet(hotC)) {
+        C = BlendColor(hotC, C, glow.StepHover());
+        CTo = BlendColor(hotCTo, CTo, glow.StepHover());
+        CM = BlendColor(hot.Mirror().ColorMirror(), CM, glow.StepHover());
+        CMTo = BlendColor(hot.Mirror().ColorMirrorTo(), CMTo, glow.StepHover());
         steps = hot.Steps();
-    } else if (glow.FHot) {
+    } else if (glow.Hot()) {
         if (IsSet(hotC))
             C = hotC;
         if (IsSet(hotCTo))
@@ -334,26 +350,28 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
         steps = hot.Steps();
     }
     if (const TToolBarAppearance* tones
-        = floating ? nullptr : toolbarhost::PagerToneToolBarAppearance(&Bar)) {
+        = floating ? nullptr : toolbarhost::PagerToneToolBarAppearance(&FBar)) {
         C = tones->Color().Color();
         CTo = tones->Color().ColorTo();
         CM = CMTo = clNone;
     }
     if (!IsSet(CTo)) {
         FillBand(Canvas, C, clNone, 1, BR, HG);
-    } else if (!floating || Bar.FloatingState().FFloatingRows <= 1) {
-        const bool pageHost = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar);
-        if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&Bar)) {
+    } else if (!floating || FBar.FloatingState().FFloatingRows <= 1) {
+        const bool pageHost
+            = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::CompactWindowHost(&FBar);
+        if (pageParent && pageHost && !toolbarhost::OnActiveGroupPage(&FBar)) {
             const int split
-                = Bar.FCaptionPosition == TCaptionPosition::cpBottom ? std::max(22 - Bar.Top(), 0) : 0;
+                = FBar.CaptionPosition() == TCaptionPosition::cpBottom ? std::max(22 - FBar.Top(), 0) : 0;
             ribbon::DrawFramedBackground(Canvas, BR, split, C, CTo, CM, CMTo, clNone, GetFrameCornerRadius());
         } else {
-            PaintCache(Bar).Background.Draw(Canvas, C, CTo, steps, BR, HG);
+            FPaintCache.Background.Draw(Canvas, C, CTo, steps, BR, HG);
         }
     } else {
-        for (int row = 0; row < Bar.FloatingState().FFloatingRows; ++row) {
-            const int top = BR.Top + row * Bar.FSizeAtDock;
-            DrawSteppedGradient(Canvas, C, CTo, steps, { BR.Left, top, BR.Right, top + Bar.FSizeAtDock }, HG);
+        for (int row = 0; row < FBar.FloatingState().FFloatingRows; ++row) {
+            const int top = BR.Top + row * FBar.SizeAtDock();
+            DrawSteppedGradient(
+                Canvas, C, CTo, steps, { BR.Left, top, BR.Right, top + FBar.SizeAtDock() }, HG);
         }
     }
     // The background picture.
@@ -361,7 +379,7 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     if (picture.Empty())
         return;
     auto* graphic = const_cast<plat::TBitmap*>(&picture);
-    const int W = Bar.Width(), H = Bar.Height(), pw = picture.Width(), ph = picture.Height();
+    const int W = FBar.Width(), H = FBar.Height(), pw = picture.Width(), ph = picture.Height();
     switch (Styler.BackGroundDisplay()) {
     case TBackGroundDisplay::bdTile:
         for (int y = 0, row = 0; y < H - 1; y += ph, ++row)
@@ -377,53 +395,52 @@ void TToolBarParts::PaintBackground(TDizCustomToolBar& Bar, TCanvas& Canvas, TCu
     }
 }
 
-void TToolBarParts::PaintCornersAndBorder(
-    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+void TToolBarParts::PaintCornersAndBorder(TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
 {
-    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
-    TRect BR = Bar.GetControlsAreaRect();
+    const bool floating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    TRect BR = FBar.GetControlsAreaRect();
     ++BR.Right;
     ++BR.Bottom;
     TColor B = Styler.BorderColor();
-    const TToolBarGlowState& glow = Bar.FGlow;
-    if (glow.FTimer && glow.FTimer->Running() && (IsSet(B) || IsSet(Styler.BorderColorHot())))
-        B = BlendColor(Styler.BorderColorHot(), B, glow.FStepHover);
-    else if (glow.FHot && (IsSet(B) || IsSet(Styler.BorderColorHot())))
+    const TToolBarHoverGlow& glow = FBar.HoverGlow();
+    if (glow.Timer() && glow.Timer()->Running() && (IsSet(B) || IsSet(Styler.BorderColorHot())))
+        B = BlendColor(Styler.BorderColorHot(), B, glow.StepHover());
+    else if (glow.Hot() && (IsSet(B) || IsSet(Styler.BorderColorHot())))
         B = Styler.BorderColorHot();
-    const bool rounded = Styler.RoundEdges() && !Bar.FFullSize;
-    if (Bar.FFullSize && !floating)
+    const bool rounded = Styler.RoundEdges() && !FBar.FullSize();
+    if (FBar.FullSize() && !floating)
         B = clNone;
     const bool bevelNone = !Styler.UseBevel() || Styler.Bevel() == plat::TBevelCut::bvNone;
 
     // Corners: the parent's pixels just outside each corner, so the rounded border shows on it. The
     // corner area takes in the caption band.
     TRect K = BR;
-    if (Bar.FShowCaption && !floating) {
-        const bool top = Bar.FCaptionPosition == TCaptionPosition::cpTop;
-        if (Bar.Horizontal() && top)
+    if (FBar.ShowCaption() && !floating) {
+        const bool top = FBar.CaptionPosition() == TCaptionPosition::cpTop;
+        if (Horizontal(FBar) && top)
             K.Top = 0;
-        else if (Bar.Horizontal())
-            K.Bottom = Bar.ClientHeight() + 1;
+        else if (Horizontal(FBar))
+            K.Bottom = FBar.ClientHeight() + 1;
         else if (top)
             K.Left = 0;
         else
-            K.Right = Bar.ClientWidth() + 1;
+            K.Right = FBar.ClientWidth() + 1;
     }
-    if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && Bar.DizDockPanel()) {
-        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
-        const TDizDockPanel* dock = Bar.DizDockPanel();
+    if (rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle()) && FBar.DizDockPanel()) {
+        const int L = FBar.Left(), T = FBar.Top(), W = FBar.Width(), H = FBar.Height();
+        const TDizDockPanel* dock = FBar.DizDockPanel();
         auto outside = [&](plat::TPoint P) { return toolbarhost::DockCanvasPixel(dock, P); };
         auto image = [&](plat::TPoint P) { return toolbarhost::DockBackgroundPixel(dock, P); };
         SetPixelIfSet(Canvas, K.Left, K.Top, outside({ L - 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left + 1, K.Top, outside({ L + 1, T - 1 }));
         SetPixelIfSet(Canvas, K.Left, K.Top + 1, outside({ L - 1, T }));
-        const bool handle = Bar.FShowPopupIndicator && Bar.FShowRightHandle;
-        if (Bar.Horizontal()) {
+        const bool handle = FBar.ShowPopupIndicator() && FBar.ShowRightHandle();
+        if (Horizontal(FBar)) {
             const TColor bl = outside({ L - 1, T + H });
             SetPixelIfSet(Canvas, K.Left, K.Bottom - 2, bl);
             SetPixelIfSet(Canvas, K.Left + 1, K.Bottom - 2, bl);
             SetPixelIfSet(Canvas, K.Left, K.Bottom - 3, bl);
-            if (!handle && !Bar.FFullSize)
+            if (!handle && !FBar.FullSize())
                 for (int y : { K.Top, K.Bottom - 2 }) {
                     const int sy = y == K.Top ? T : T + H;
                     SetPixelIfSet(Canvas, K.Right - 2, y, image({ L + W - 1, sy }));
@@ -434,7 +451,7 @@ void TToolBarParts::PaintCornersAndBorder(
             SetPixelIfSet(Canvas, K.Right - 1, K.Top, image({ L + W, T }));
             SetPixelIfSet(Canvas, K.Right - 2, K.Top, image({ L + W - 1, T }));
             SetPixelIfSet(Canvas, K.Right - 1, K.Top + 1, image({ L + W, T + 1 }));
-            if (!handle && !Bar.FFullSize) {
+            if (!handle && !FBar.FullSize()) {
                 SetPixelIfSet(Canvas, K.Left, K.Bottom - 2, image({ L + 1, T + H }));
                 SetPixelIfSet(Canvas, K.Left + 1, K.Bottom - 2, image({ L + 2, T + H }));
                 SetPixelIfSet(Canvas, K.Left, K.Bottom - 3, image({ L + 1, T + H }));
@@ -445,13 +462,13 @@ void TToolBarParts::PaintCornersAndBorder(
         }
     }
     const bool cornersOwn = rounded && bevelNone && !SquareCornerStyle(Styler.KelStyle());
-    if (cornersOwn && (toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::CompactWindowHost(&Bar))) {
+    if (cornersOwn && (toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::CompactWindowHost(&FBar))) {
         // A page's pixels just outside (the right side one further out), or a compact window's
         // background colour; both come with those hosts.
-        const bool compact = toolbarhost::CompactWindowHost(&Bar);
-        const int L = Bar.Left(), T = Bar.Top(), W = Bar.Width(), H = Bar.Height();
+        const bool compact = toolbarhost::CompactWindowHost(&FBar);
+        const int L = FBar.Left(), T = FBar.Top(), W = FBar.Width(), H = FBar.Height();
         auto outside = [&](int X, int Y) {
-            return compact ? Styler.Color().Color() : toolbarhost::PagePixel(&Bar, { X, Y });
+            return compact ? Styler.Color().Color() : toolbarhost::PagePixel(&FBar, { X, Y });
         };
         for (const auto& [x, y, ox, oy] :
             { std::array { K.Left, K.Top, L - 1, T - 1 }, std::array { K.Left + 1, K.Top, L + 1, T - 1 },
@@ -466,7 +483,7 @@ void TToolBarParts::PaintCornersAndBorder(
             SetPixelIfSet(Canvas, x, y, outside(ox, oy));
     }
     // The group separator of a page's toolbar.
-    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarhost::PagerColorTones(&Bar))
+    if (!IsSet(B) || floating || GetScenicRibbonFlag() || toolbarhost::PagerColorTones(&FBar))
         return;
     Canvas.Pen()->SetColor(B);
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
@@ -477,20 +494,20 @@ void TToolBarParts::PaintCornersAndBorder(
     Canvas.Brush()->SetStyle(plat::TBrushStyle::bsSolid);
 }
 
-void TToolBarParts::DrawDragGrip(TDizCustomToolBar& Bar, TCanvas& Canvas)
+void TToolBarParts::DrawDragGrip(TCanvas& Canvas)
 {
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
-    if (!styler || Bar.FToolBarState == TToolBarState::tsFloating)
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
+    if (!styler || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
     const TDragGripStyle style
-        = toolbarhost::IsRibbonPage(Bar.Parent()) || toolbarhost::IsCompactWindow(Bar.Parent())
+        = toolbarhost::IsRibbonPage(FBar.Parent()) || toolbarhost::IsCompactWindow(FBar.Parent())
         ? TDragGripStyle::dsNone
         : styler->DragGripStyle();
     if (style == TDragGripStyle::dsNone)
         return;
-    const bool horizontal = Bar.Horizontal();
-    const TRect G = horizontal ? TRect { 1, 1, Bar.FDragGripWidth, Bar.Height() }
-                               : TRect { 1, 1, Bar.Width(), Bar.FDragGripWidth };
+    const bool horizontal = Horizontal(FBar);
+    const TRect G = horizontal ? TRect { 1, 1, ToolBarDragGripWidth, FBar.Height() }
+                               : TRect { 1, 1, FBar.Width(), ToolBarDragGripWidth };
     if (!styler->DragGripImage().Empty()) {
         Canvas.StretchDraw(G, const_cast<plat::TBitmap*>(&styler->DragGripImage()));
         return;
@@ -537,19 +554,19 @@ void TToolBarParts::DrawDragGrip(TDizCustomToolBar& Bar, TCanvas& Canvas)
     Canvas.Brush()->SetColor(plat::clBtnFace);
 }
 
-void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
+void TToolBarParts::DrawRightHandle(TCanvas& Canvas)
 {
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
     if (!styler)
         return;
-    const bool floating = Bar.FToolBarState == TToolBarState::tsFloating;
-    if (!(Bar.FShowPopupIndicator && Bar.FShowRightHandle) || floating || Bar.FFullSize) {
-        DrawOptionIndicator(Bar, Canvas, *styler);
+    const bool floating = FBar.ToolBarState() == TToolBarState::tsFloating;
+    if (!(FBar.ShowPopupIndicator() && FBar.ShowRightHandle()) || floating || FBar.FullSize()) {
+        DrawOptionIndicator(Canvas, *styler);
         return;
     }
-    const bool horizontal = Bar.Horizontal();
+    const bool horizontal = Horizontal(FBar);
     const bool round = styler->RoundEdges();
-    const int W = Bar.Width(), Ht = Bar.Height(), piw = Bar.FPopupIndicatorWidth;
+    const int W = FBar.Width(), Ht = FBar.Height(), piw = FBar.PopupIndicatorWidth();
     TRect H = horizontal ? TRect { W - piw, 1, W + 1, Ht + 1 } : TRect { 0, Ht - piw, W, Ht };
     if (round)
         H = { H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3 };
@@ -562,12 +579,12 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
         return;
     const TButtonAppearance& ba = styler->ButtonAppearance();
     TColor c1, c2, border, arrow;
-    if (Bar.FGlow.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&Bar)) {
+    if (FState.FDownPopupIndicator || toolbarhost::OptionWindowVisible(&FBar)) {
         c1 = styler->RightHandleColorDown();
         c2 = styler->RightHandleColorDownTo();
         border = ba.BorderDownColor();
         arrow = ba.CaptionTextColorDown();
-    } else if (Bar.FGlow.FHotPopupIndicator) {
+    } else if (FState.FHotPopupIndicator) {
         c1 = styler->RightHandleColorHot();
         c2 = styler->RightHandleColorHotTo();
         border = ba.BorderHotColor();
@@ -588,11 +605,11 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
     if (round) {
         const TColor first = IsSet(c1) ? c1 : c2;
         const TColor second = IsSet(c2) ? c2 : first;
-        if (Bar.DizDockPanel()) {
+        if (FBar.DizDockPanel()) {
             // The outer corners take the dock panel's background; see PaintCornersAndBorder.
-            const int L = Bar.Left(), T = Bar.Top();
+            const int L = FBar.Left(), T = FBar.Top();
             auto image = [&](int X, int Y) {
-                return toolbarhost::DockBackgroundPixel(Bar.DizDockPanel(), { X, Y });
+                return toolbarhost::DockBackgroundPixel(FBar.DizDockPanel(), { X, Y });
             };
             if (horizontal) {
                 SetPixelIfSet(Canvas, H.Right - 2, H.Top, image(L + W - 1, T));
@@ -621,20 +638,19 @@ void TToolBarParts::DrawRightHandle(TDizCustomToolBar& Bar, TCanvas& Canvas)
             SetPixelIfSet(Canvas, H.Right - 2, H.Top + 2, second);
             SetPixelIfSet(Canvas, H.Right - 1, H.Top + 1, second);
         }
-        DrawHandleGlyphs(Bar, Canvas, H, true, arrow);
+        DrawHandleGlyphs(Canvas, H, true, arrow);
         return;
     }
     if (IsSet(border))
         FrameIn(Canvas, border,
             horizontal ? TRect { H.Left + 3, H.Top, H.Right - 1, H.Bottom - 1 }
                        : TRect { H.Left, H.Top + 3, H.Right, H.Bottom });
-    DrawHandleGlyphs(Bar, Canvas, H, false, arrow);
+    DrawHandleGlyphs(Canvas, H, false, arrow);
 }
 
-void TToolBarParts::DrawHandleGlyphs(
-    TDizCustomToolBar& Bar, TCanvas& Canvas, const TRect& H, bool Embossed, TColor Arrow)
+void TToolBarParts::DrawHandleGlyphs(TCanvas& Canvas, const TRect& H, bool Embossed, TColor Arrow)
 {
-    const bool horizontal = Bar.Horizontal();
+    const bool horizontal = Horizontal(FBar);
     const TColor arrow = Arrow;
     // The glyphs are laid out for a horizontal toolbar's handle (N across, M along the thickness)
     // and turned for a vertical one.
@@ -656,7 +672,7 @@ void TToolBarParts::DrawHandleGlyphs(
             Canvas.LineTo(H.Left + v2, H.Top + u2);
         }
     };
-    const bool chevron = Bar.GetGrowableLength() > 0;
+    const bool chevron = FBar.GetGrowableLength() > 0;
     if (Embossed) {
         if (chevron)
             for (int x : { N - 6, N - 10 })
@@ -667,7 +683,7 @@ void TToolBarParts::DrawHandleGlyphs(
                     px(x + 1 + d, 6 + d, c);
                     px(x + 2 + d, 6 + d, c);
                 }
-        if (Bar.FShowOptionIndicator) {
+        if (FBar.ShowOptionIndicator()) {
             const int x0 = N - 9;
             for (TColor c : { plat::clWhite, plat::clBlack }) {
                 const int d = c == plat::clWhite ? 1 : 0;
@@ -688,7 +704,7 @@ void TToolBarParts::DrawHandleGlyphs(
         line(6, 3, 9, 6, arrow);
         line(9, 6, 5, 10, arrow);
     }
-    if (Bar.FShowOptionIndicator) {
+    if (FBar.ShowOptionIndicator()) {
         const int x0 = N - 9;
         for (int i = 0; i < 5; ++i) {
             px(x0 + i, M - 9, arrow);
@@ -700,13 +716,12 @@ void TToolBarParts::DrawHandleGlyphs(
     }
 }
 
-void TToolBarParts::DrawOptionIndicator(
-    TDizCustomToolBar& Bar, TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
+void TToolBarParts::DrawOptionIndicator(TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler)
 {
-    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    const TRect R = FBar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0)
         return;
-    const TToolBarGlowState& g = Bar.FGlow;
+    const TToolBarPaintingState& g = FState;
     const TGlowButtonAppearance& A = Styler.GlowButtonAppearance();
     const bool animating = g.FOptionTimer && g.FOptionTimer->Running();
     const bool hoverAnim = animating && g.FOptionGlowState == TGlowState::gsHover;
@@ -749,41 +764,41 @@ void TToolBarParts::DrawOptionIndicator(
     } else {
         showFace = false;
     }
-    if (toolbarhost::PagerColorTones(&Bar)) {
+    if (toolbarhost::PagerColorTones(&FBar)) {
         face.cTo = face.m = face.mTo = clNone;
     }
     // The face shows only while hot, pressed or fading; the picture always.
     if (showFace)
         ribbon::DrawVistaGradient(
             Canvas, R, face.c, face.cTo, face.m, face.mTo, face.border, face.grad, face.gradMirror, true);
-    TDizGPPicture* picture = toolbarhost::PagerOptionPicture(&Bar, !Bar.Enabled());
-    if (!picture || !Bar.FGlow.FParentOptionPicture)
-        picture = !Bar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
-                                                                        : g.FIOptionPicture.get();
+    TDizGPPicture* picture = toolbarhost::PagerOptionPicture(&FBar, !FBar.Enabled());
+    if (!picture || !g.FParentOptionPicture)
+        picture = !FBar.Enabled() && !g.FIOptionDisabledPicture->Empty() ? g.FIOptionDisabledPicture.get()
+                                                                         : g.FIOptionPicture.get();
     if (picture && !picture->Empty())
         Canvas.Draw(R.Left + std::max(0, (R.Width() - picture->Width()) / 2),
             R.Top + std::max(0, (R.Height() - picture->Height()) / 2), picture);
 }
 
-void TToolBarParts::DrawCloseButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
+void TToolBarParts::DrawCloseButton(TCanvas& Canvas)
 {
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
-    const TRect K = Bar.GetCloseButtonRect();
-    if (!styler || !Bar.FShowClose || K.Width() <= 0)
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
+    const TRect K = FBar.GetCloseButtonRect();
+    if (!styler || !FBar.ShowClose() || K.Width() <= 0)
         return;
-    const TToolBarFloatingState& f = Bar.FloatingState();
+    const TToolBarFloatingState& f = FBar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCloseBtn, f.FHotCloseBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
     ribbon::DrawCloseGlyph(Canvas, { K.Left + 4, K.Top + 4, K.Right - 4, K.Bottom - 4 }, face.Glyph, 2);
 }
 
-void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
+void TToolBarParts::DrawCustomizeButton(TCanvas& Canvas)
 {
-    TCustomZuzAdirAdoStyler* styler = Bar.FCurrentToolBarStyler;
-    const TRect K = Bar.GetCustomizeButtonRect();
+    TCustomZuzAdirAdoStyler* styler = FBar.CurrentStyler();
+    const TRect K = FBar.GetCustomizeButtonRect();
     if (!styler || K.Width() <= 0)
         return;
-    const TToolBarFloatingState& f = Bar.FloatingState();
+    const TToolBarFloatingState& f = FBar.FloatingState();
     const TCaptionButtonFace face = CaptionButtonFace(*styler, f.FDownCustomizedBtn, f.FHotCustomizedBtn);
     DrawCaptionButtonFrame(Canvas, K, face);
     for (int row = 0; row < 4; ++row)
@@ -791,125 +806,127 @@ void TToolBarParts::DrawCustomizeButton(TDizCustomToolBar& Bar, TCanvas& Canvas)
             Canvas.SetPixel(K.Left + 5 + i, K.Bottom - 10 + row, face.Glyph);
 }
 
-void TToolBarParts::RepaintRightHandle(TDizCustomToolBar& Bar)
+void TToolBarParts::RepaintRightHandle()
 {
-    const int piw = Bar.FPopupIndicatorWidth;
-    if (Bar.FShowRightHandle)
-        Bar.InvalidateRect(Bar.Horizontal() ? TRect { Bar.Width() - piw - 2, 0, Bar.Width(), Bar.Height() }
-                                            : TRect { 0, Bar.Height() - piw - 2, Bar.Width(), Bar.Height() });
+    const int piw = FBar.PopupIndicatorWidth();
+    if (FBar.ShowRightHandle())
+        FBar.InvalidateRect(Horizontal(FBar)
+                ? TRect { FBar.Width() - piw - 2, 0, FBar.Width(), FBar.Height() }
+                : TRect { 0, FBar.Height() - piw - 2, FBar.Width(), FBar.Height() });
     else
-        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+        FBar.InvalidateRect(FBar.GetCaptionOptionIndicatorRect());
 }
 
-void TToolBarParts::EnsureOptionTimer(TDizCustomToolBar& Bar)
+void TToolBarParts::EnsureOptionTimer()
 {
-    std::unique_ptr<plat::TTimer>& timer = Bar.FGlow.FOptionTimer;
+    std::unique_ptr<plat::TTimer>& timer = FState.FOptionTimer;
     if (!timer) {
         timer = std::make_unique<plat::TTimer>(nullptr);
         timer->SetInterval(static_cast<unsigned>(GlowTimerInterval()));
-        timer->SetOnTimer([&Bar](plat::TObject*) { OptionGlowTimer(Bar); });
+        timer->SetOnTimer([this](plat::TObject*) { OptionGlowTimer(); });
     }
     timer->SetEnabled(true);
 }
 
-void TToolBarParts::MouseDown(TDizCustomToolBar& Bar, int X, int Y)
+void TToolBarParts::MouseDown(int X, int Y)
 {
-    if (Bar.FloatingState().FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+    if (FBar.FloatingState().FDragging || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
-    plat::TAliveGuard alive(&Bar);
-    if (Bar.PtOnRightHandle({ X, Y })) {
-        Bar.FGlow.FDownPopupIndicator = true;
-        RepaintRightHandle(Bar);
-        toolbarhost::OptionIndicatorClick(&Bar);
+    plat::TAliveGuard alive(&FBar);
+    if (FBar.PtOnRightHandle({ X, Y })) {
+        FState.FDownPopupIndicator = true;
+        RepaintRightHandle();
+        toolbarhost::OptionIndicatorClick(&FBar);
         if (!alive.Alive())
             return;
     }
-    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    const TRect R = FBar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0 || !Contains(R, X, Y))
         return;
-    if (!toolbarhost::PagerColorTones(&Bar)) {
-        Bar.FGlow.FOptionTimeInc = 20;
-        Bar.FGlow.FOptionGlowState = TGlowState::gsPush;
-        EnsureOptionTimer(Bar);
+    if (!toolbarhost::PagerColorTones(&FBar)) {
+        FState.FOptionTimeInc = 20;
+        FState.FOptionGlowState = TGlowState::gsPush;
+        EnsureOptionTimer();
     }
-    Bar.FGlow.FCapOptIndicatorDown = true;
-    RepaintRightHandle(Bar);
-    toolbarhost::ShowOptionMenu(&Bar);
+    FState.FCapOptIndicatorDown = true;
+    RepaintRightHandle();
+    toolbarhost::ShowOptionMenu(&FBar);
     if (alive.Alive())
-        Bar.InvalidateRect(R);
+        FBar.InvalidateRect(R);
 }
 
-void TToolBarParts::MouseMove(TDizCustomToolBar& Bar, int X, int Y)
+void TToolBarParts::MouseMove(int X, int Y)
 {
-    if (Bar.FloatingState().FDragging || Bar.FToolBarState == TToolBarState::tsFloating)
+    if (FBar.FloatingState().FDragging || FBar.ToolBarState() == TToolBarState::tsFloating)
         return;
-    const bool onHandle = Bar.PtOnRightHandle({ X, Y });
-    if (onHandle != Bar.FGlow.FHotPopupIndicator) {
-        Bar.FGlow.FHotPopupIndicator = onHandle;
-        RepaintRightHandle(Bar);
+    const bool onHandle = FBar.PtOnRightHandle({ X, Y });
+    if (onHandle != FState.FHotPopupIndicator) {
+        FState.FHotPopupIndicator = onHandle;
+        RepaintRightHandle();
     }
-    const TRect R = Bar.GetCaptionOptionIndicatorRect();
+    const TRect R = FBar.GetCaptionOptionIndicatorRect();
     if (R.Left < 0)
         return;
-    TToolBarGlowState& g = Bar.FGlow;
+    TToolBarPaintingState& g = FState;
     const bool inside = Contains(R, X, Y);
     if (inside && !g.FCapOptIndicatorHot) {
-        if (!toolbarhost::PagerColorTones(&Bar)) {
+        if (!toolbarhost::PagerColorTones(&FBar)) {
             g.FOptionTimeInc = 20;
             g.FOptionGlowState = TGlowState::gsHover;
-            EnsureOptionTimer(Bar);
+            EnsureOptionTimer();
         }
         g.FCapOptIndicatorHot = true;
-        Bar.InvalidateRect(R);
+        FBar.InvalidateRect(R);
     } else if (!inside && g.FCapOptIndicatorHot) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsHover;
-        if (!toolbarhost::PagerColorTones(&Bar))
-            EnsureOptionTimer(Bar);
+        if (!toolbarhost::PagerColorTones(&FBar))
+            EnsureOptionTimer();
         g.FCapOptIndicatorHot = false;
-        Bar.InvalidateRect(R);
+        FBar.InvalidateRect(R);
     }
 }
 
-void TToolBarParts::MouseUp(TDizCustomToolBar& Bar)
+void TToolBarParts::MouseUp()
 {
-    if (Bar.FGlow.FDownPopupIndicator) {
-        Bar.FGlow.FDownPopupIndicator = false;
-        RepaintRightHandle(Bar);
+    if (FState.FDownPopupIndicator) {
+        FState.FDownPopupIndicator = false;
+        RepaintRightHandle();
     }
-    TToolBarGlowState& g = Bar.FGlow;
-    if (!g.FCapOptIndicatorDown || Bar.GetCaptionOptionIndicatorRect().Left < 0)
+    TToolBarPaintingState& g = FState;
+    if (!g.FCapOptIndicatorDown || FBar.GetCaptionOptionIndicatorRect().Left < 0)
         return;
-    if (!toolbarhost::PagerColorTones(&Bar)) {
+    if (!toolbarhost::PagerColorTones(&FBar)) {
         g.FOptionTimeInc = -20;
         g.FOptionGlowState = TGlowState::gsPush;
-        EnsureOptionTimer(Bar);
+        EnsureOptionTimer();
     }
     g.FCapOptIndicatorDown = false;
-    RepaintRightHandle(Bar);
+    RepaintRightHandle();
 }
 
-void TToolBarParts::MouseLeave(TDizCustomToolBar& Bar)
+void TToolBarParts::MouseLeave()
 {
-    if (Bar.FloatingState().FDragging)
+    if (FBar.FloatingState().FDragging)
         return;
-    TToolBarGlowState& f = Bar.FGlow;
+    TToolBarPaintingState& f = FState;
     if (f.FHotPopupIndicator || f.FDownPopupIndicator) {
         f.FHotPopupIndicator = f.FDownPopupIndicator = false;
-        RepaintRightHandle(Bar);
+        RepaintRightHandle();
     }
-    TToolBarGlowState& g = Bar.FGlow;
-    if (Bar.FToolBarState != TToolBarState::tsFloating && (g.FCapOptIndicatorHot || g.FCapOptIndicatorDown)) {
+    TToolBarPaintingState& g = FState;
+    if (FBar.ToolBarState() != TToolBarState::tsFloating
+        && (g.FCapOptIndicatorHot || g.FCapOptIndicatorDown)) {
         g.FCapOptIndicatorHot = g.FCapOptIndicatorDown = false;
-        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+        FBar.InvalidateRect(FBar.GetCaptionOptionIndicatorRect());
     }
     // The floating caption buttons and the MDI buttons are the docking's and the menu bar's; the
     // page toolbar's hover fade-out is TToolBarHoverGlow's.
 }
 
-void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
+void TToolBarParts::OptionGlowTimer()
 {
-    TToolBarGlowState& g = Bar.FGlow;
+    TToolBarPaintingState& g = FState;
     if (g.FOptionGlowState == TGlowState::gsNone)
         return;
     const bool hover = g.FOptionGlowState == TGlowState::gsHover;
@@ -917,7 +934,7 @@ void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
     step += g.FOptionTimeInc;
     const bool past = (g.FOptionTimeInc > 0 && step > 100) || (g.FOptionTimeInc < 0 && step < 0);
     if (!past) {
-        Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+        FBar.InvalidateRect(FBar.GetCaptionOptionIndicatorRect());
         return;
     }
     // Stopped, not freed: this runs inside the timer's own tick.
@@ -927,63 +944,53 @@ void TToolBarParts::OptionGlowTimer(TDizCustomToolBar& Bar)
     if (step < 0) {
         (hover ? g.FCapOptIndicatorHot : g.FCapOptIndicatorDown) = false;
         if (hover)
-            Bar.InvalidateRect(Bar.GetCaptionOptionIndicatorRect());
+            FBar.InvalidateRect(FBar.GetCaptionOptionIndicatorRect());
     }
-    Bar.InvalidateRect(Bar.GetCaptionRect());
+    FBar.InvalidateRect(FBar.GetCaptionRect());
     if (hover)
         g.FOptionStepPush = 0;
     step = step > 100 ? 120 : (step < 0 ? -20 : step);
 }
 
-TToolBarParts::TElementStates TToolBarParts::ElementStates(const TDizCustomToolBar& Bar)
+TToolBarParts::TElementStates TToolBarParts::ElementStates() const
 {
     TElementStates s;
-    s.HandleHot = Bar.FGlow.FHotPopupIndicator;
-    s.HandleDown = Bar.FGlow.FDownPopupIndicator;
-    s.IndicatorHot = Bar.FGlow.FCapOptIndicatorHot;
-    s.IndicatorDown = Bar.FGlow.FCapOptIndicatorDown;
-    s.HoverStep = Bar.FGlow.FOptionStepHover;
-    s.PushStep = Bar.FGlow.FOptionStepPush;
-    s.GlowRunning = Bar.FGlow.FOptionTimer && Bar.FGlow.FOptionTimer->Running();
+    s.HandleHot = FState.FHotPopupIndicator;
+    s.HandleDown = FState.FDownPopupIndicator;
+    s.IndicatorHot = FState.FCapOptIndicatorHot;
+    s.IndicatorDown = FState.FCapOptIndicatorDown;
+    s.HoverStep = FState.FOptionStepHover;
+    s.PushStep = FState.FOptionStepPush;
+    s.GlowRunning = FState.FOptionTimer && FState.FOptionTimer->Running();
     return s;
 }
 
-TToolBarPaintCache& TToolBarParts::PaintCache(TDizCustomToolBar& Bar)
+void TToolBarParts::ReleaseRightHandle()
 {
-    if (!Bar.FPaintCache)
-        Bar.FPaintCache = std::make_unique<TToolBarPaintCache>();
-    return *Bar.FPaintCache;
+    if (!FState.FHotPopupIndicator && !FState.FDownPopupIndicator)
+        return;
+    FState.FHotPopupIndicator = false;
+    FState.FDownPopupIndicator = false;
+    FBar.Invalidate();
 }
 
-bool TToolBarParts::MenuDropped(const TDizCustomToolBar& Bar)
+void TToolBarParts::SetParentOptionPicture(bool Value)
 {
-    return Bar.MenuBar().MenuDropped();
+    FState.FParentOptionPicture = Value;
+    FBar.Invalidate();
 }
 
-bool TToolBarParts::MenuFocused(const TDizCustomToolBar& Bar)
+void TDizCustomToolBar::ArrangeAfterClick()
 {
-    return Bar.MenuBar().MenuFocused();
-}
-
-void TToolBarParts::HideOptionWindow(TDizCustomToolBar& Bar)
-{
-    Bar.HideOptionWindow();
-}
-
-void TToolBarParts::ArrangeAfterClick(TDizCustomToolBar& Bar)
-{
-    Bar.ArrangeControls(false);
-    Bar.UpdateOverflow();
-}
-
-void TToolBarParts::UpdateToolBarSize(TDizCustomToolBar& Bar)
-{
-    Bar.UpdateToolBarSize();
+    ArrangeControls(false);
+    UpdateOverflow();
 }
 
 void TDizCustomToolBar::Paint()
 {
-    TToolBarParts::Paint(*this, *Canvas());
+    // Between BeginUpdate and EndUpdate nothing paints.
+    if (FUpdateCount == 0)
+        FPainting.Paint(*Canvas());
 }
 
 void TDizCustomToolBar::MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -991,7 +998,7 @@ void TDizCustomToolBar::MouseDown(plat::TMouseButton Button, plat::TShiftState S
     plat::TAliveGuard alive(this);
     plat::TCustomControl::MouseDown(Button, Shift, X, Y);
     if (alive.Alive() && Button == plat::TMouseButton::mbLeft)
-        TToolBarParts::MouseDown(*this, X, Y);
+        FPainting.MouseDown(X, Y);
 }
 
 void TDizCustomToolBar::MouseMove(plat::TShiftState Shift, int X, int Y)
@@ -999,7 +1006,7 @@ void TDizCustomToolBar::MouseMove(plat::TShiftState Shift, int X, int Y)
     plat::TAliveGuard alive(this);
     plat::TCustomControl::MouseMove(Shift, X, Y);
     if (alive.Alive())
-        TToolBarParts::MouseMove(*this, X, Y);
+        FPainting.MouseMove(X, Y);
 }
 
 void TDizCustomToolBar::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -1007,12 +1014,7 @@ void TDizCustomToolBar::MouseUp(plat::TMouseButton Button, plat::TShiftState Shi
     plat::TAliveGuard alive(this);
     plat::TCustomControl::MouseUp(Button, Shift, X, Y);
     if (alive.Alive())
-        TToolBarParts::MouseUp(*this);
-}
-
-void TDizCustomToolBar::HotButtonChanged(TDizCustomToolBarButton* Button)
-{
-    FMenuBar->HotButtonChanged(Button);
+        FPainting.MouseUp();
 }
 
 void TDizCustomToolBar::InvalidateContainers()

@@ -1,21 +1,27 @@
 #pragma once
 // The toolbar's own painting (caption band, background, bevel, grip, right handle, caption option
-// indicator, corners, border, floating caption buttons), the mouse tracking of its right handle and
-// caption option indicator with the indicator's glow, and the toolbar steps its buttons call.
-// TToolBarParts is a friend of the toolbar; its functions are the toolbar's own, grouped here so
-// the toolbar's header stays small.
+// indicator, corners, border, floating caption buttons) and the mouse tracking of its right handle
+// and caption option indicator with the indicator's glow. The toolbar holds one TToolBarParts; it
+// reads the toolbar through its public API only, and keeps its own state here.
 //
 // Paint order: caption band, background (skipped for a Transparent styler), picture, bevel, MDI
 // buttons (a menu bar's), grip, right handle or caption option indicator, corners, border.
 
+#include "ui/controls/DizGlowButton.h"
+#include "ui/foundation/DizGPPicture.h"
+
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/Timer.h"
+
+#include <memory>
 
 class TDizCustomToolBar;
-class TDizCustomToolBarButton;
-class TZuzAdirAdoContainer;
 class TCustomZuzAdirAdoStyler;
+
+// The drag grip's width along the toolbar's length: painted there, and left free by the layout.
+constexpr int ToolBarDragGripWidth = 7;
 
 // A stepped gradient kept as a picture: drawn again only when its rectangle or colours change, so
 // a repaint of an unchanged toolbar copies it instead of filling every band.
@@ -37,25 +43,50 @@ struct TToolBarPaintCache {
     TCachedGradient Caption;
 };
 
+// The tracked states of the right handle and the caption option indicator, the indicator's glow
+// and its pictures.
+struct TToolBarPaintingState {
+    bool FHotPopupIndicator = false;
+    bool FDownPopupIndicator = false;
+    bool FCapOptIndicatorHot = false;
+    bool FCapOptIndicatorDown = false;
+    std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
+    std::unique_ptr<TDizGPPicture> FIOptionPicture;
+    std::unique_ptr<plat::TTimer> FOptionTimer;
+    int FOptionStepHover = 0;
+    int FOptionStepPush = 0;
+    int FOptionTimeInc = 20;
+    TGlowState FOptionGlowState = TGlowState::gsNone;
+    bool FParentOptionPicture = true;
+    // The first paint of a docked toolbar checks, right after it, for room for hidden controls.
+    bool FFirstRun = true;
+};
+
 class TToolBarParts {
 public:
+    explicit TToolBarParts(TDizCustomToolBar& Bar);
+    TToolBarParts(const TToolBarParts&) = delete;
+    TToolBarParts& operator=(const TToolBarParts&) = delete;
+
     // The whole toolbar on Canvas.
-    static void Paint(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
-    static void DrawDragGrip(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
-    static void DrawRightHandle(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
-    static void DrawCloseButton(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
-    static void DrawCustomizeButton(TDizCustomToolBar& Bar, plat::TCanvas& Canvas);
+    void Paint(plat::TCanvas& Canvas);
+    void DrawDragGrip(plat::TCanvas& Canvas);
+    void DrawRightHandle(plat::TCanvas& Canvas);
+    void DrawCloseButton(plat::TCanvas& Canvas);
+    void DrawCustomizeButton(plat::TCanvas& Canvas);
     // Outside a paint: only the right handle's (or caption option indicator's) area repaints.
-    static void RepaintRightHandle(TDizCustomToolBar& Bar);
+    void RepaintRightHandle();
 
     // Mouse on the right handle and the caption option indicator of a docked or fixed toolbar.
-    static void MouseDown(TDizCustomToolBar& Bar, int X, int Y);
-    static void MouseMove(TDizCustomToolBar& Bar, int X, int Y);
-    static void MouseUp(TDizCustomToolBar& Bar);
-    static void MouseLeave(TDizCustomToolBar& Bar);
+    void MouseDown(int X, int Y);
+    void MouseMove(int X, int Y);
+    void MouseUp();
+    void MouseLeave();
+    // The option drop-down opened from the right handle: its hot and pressed looks end.
+    void ReleaseRightHandle();
     // One tick of the caption option indicator's glow (hover fades by +-20 per tick to 120 or
     // -20, push likewise).
-    static void OptionGlowTimer(TDizCustomToolBar& Bar);
+    void OptionGlowTimer();
 
     // The tracked states of the right handle and the caption option indicator, and the glow.
     struct TElementStates {
@@ -63,27 +94,23 @@ public:
         int HoverStep = 0, PushStep = 0;
         bool GlowRunning = false;
     };
-    static TElementStates ElementStates(const TDizCustomToolBar& Bar);
+    TElementStates ElementStates() const;
 
-    // What a button asks of its toolbar.
-    static bool MenuDropped(const TDizCustomToolBar& Bar);
-    static bool MenuFocused(const TDizCustomToolBar& Bar);
-    static void HideOptionWindow(TDizCustomToolBar& Bar);
-    // After a click: re-placed without re-sizing, then the overflow.
-    static void ArrangeAfterClick(TDizCustomToolBar& Bar);
-    static void UpdateToolBarSize(TDizCustomToolBar& Bar);
+    // The caption option indicator's pictures (the toolbar's published properties).
+    TDizGPPicture& OptionPicture() { return *FState.FIOptionPicture; }
+    TDizGPPicture& OptionDisabledPicture() { return *FState.FIOptionDisabledPicture; }
+    bool ParentOptionPicture() const { return FState.FParentOptionPicture; }
+    void SetParentOptionPicture(bool Value);
 
 private:
-    static TToolBarPaintCache& PaintCache(TDizCustomToolBar& Bar);
-    static void PaintCaptionBand(TDizCustomToolBar& Bar, plat::TCanvas& Canvas,
-        TCustomZuzAdirAdoStyler& Styler, const plat::TRect& CR);
-    static void PaintBackground(
-        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
-    static void PaintCornersAndBorder(
-        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
-    static void DrawHandleGlyphs(TDizCustomToolBar& Bar, plat::TCanvas& Canvas, const plat::TRect& H,
-        bool Embossed, plat::TColor Arrow);
-    static void DrawOptionIndicator(
-        TDizCustomToolBar& Bar, plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
-    static void EnsureOptionTimer(TDizCustomToolBar& Bar);
+    void PaintCaptionBand(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler, const plat::TRect& CR);
+    void PaintBackground(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    void PaintCornersAndBorder(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    void DrawHandleGlyphs(plat::TCanvas& Canvas, const plat::TRect& H, bool Embossed, plat::TColor Arrow);
+    void DrawOptionIndicator(plat::TCanvas& Canvas, TCustomZuzAdirAdoStyler& Styler);
+    void EnsureOptionTimer();
+
+    TDizCustomToolBar& FBar;
+    TToolBarPaintingState FState;
+    TToolBarPaintCache FPaintCache;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The toolbar's state by concern. Each record holds the fields one part of the toolbar keeps
-// (menu loop, MDI buttons, hover glows, floating and dragging, persistence); the
-// parts that build the behaviour own their record's meaning.
+// (floating and dragging, persistence); the parts that build the behaviour own their record's
+// meaning. The other parts keep their records in their own headers.
 
 #include "ui/controls/DizGlowButton.h"
 #include "ui/foundation/DizGPPicture.h"
@@ -26,7 +26,6 @@ class TDizCustomToolBarButton;
 class TDizCustomToolBar;
 
 class TDizCustomToolBarControl;
-struct TToolBarPaintCache;
 
 using TDockedEvent = std::function<void(plat::TObject* Sender, TDizDockPanel* DizDockPanel)>;
 using TOptionEvent
@@ -44,28 +43,6 @@ constexpr TDockableTo DockableBit(TDockAlign Side)
 {
     return 1u << static_cast<unsigned>(Side);
 }
-
-// The hover glow of a ribbon-page toolbar and of its caption option indicator.
-struct TToolBarGlowState {
-    plat::TTimer* FTimer = nullptr; // the hover timer, owned by the toolbar, freed after its last tick
-    bool FHot = false;
-    int FTimeInc = 20;
-    int FStepHover = 0;
-    TGlowState FGlowState = TGlowState::gsNone;
-    bool FCapOptIndicatorHot = false;
-    bool FCapOptIndicatorDown = false;
-    std::unique_ptr<TDizGPPicture> FIOptionDisabledPicture;
-    std::unique_ptr<TDizGPPicture> FIOptionPicture;
-    std::unique_ptr<plat::TTimer> FOptionTimer;
-    int FOptionStepHover = 0;
-    int FOptionStepPush = 0;
-    int FOptionTimeInc = 20;
-    TGlowState FOptionGlowState = TGlowState::gsNone;
-    bool FParentOptionPicture = true;
-    // The docked toolbar's right handle under the pointer and pressed.
-    bool FHotPopupIndicator = false;
-    bool FDownPopupIndicator = false;
-};
 
 // Floating, dragging and the floating caption's buttons.
 struct TToolBarFloatingState {
