@@ -18,6 +18,7 @@
 #include "ChildRun.h"
 #include "GallerySheet.h"
 #include "MainWindowRun.h"
+#include "NetNamespace.h"
 #include "TestEnv.h"
 #include "TextContrast.h"
 
@@ -74,6 +75,9 @@ protected:
 
 TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
 {
+    // The link listens on the clock's fixed port: another test holding it would put its notice into
+    // the picture.
+    TESSALY_PREFER_PRIVATE_NETWORK();
     {
         const MainWindowRun run;
         // What a person sees once the clock answered and a firmware upload began.
