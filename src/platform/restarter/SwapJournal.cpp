@@ -231,7 +231,22 @@ void SyncSwapFolder(const std::string& Folder)
     }
 }
 
+namespace {
+
+std::string DraftName(const std::string& Name)
+{
+    return Name + "-" + std::to_string(::getpid());
+}
+
+} // namespace
+
 bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries, TSwapStage Stage,
+    const std::string& Name)
+{
+    return DraftSwapJournal(Folder, Entries, Stage, Name) && CommitSwapJournal(Folder, Name);
+}
+
+bool DraftSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries, TSwapStage Stage,
     const std::string& Name)
 {
     const std::string folder = WithSlash(Folder);
@@ -246,14 +261,25 @@ bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& 
         text += e.New + "\t" + e.Target + "\t" + e.Backup + "\n";
     }
     text += "end\n";
-    const std::string temp = folder + Name + "-" + std::to_string(::getpid());
+    const std::string temp = folder + DraftName(Name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), (folder + Name).c_str()) == 0;
     if (!ok) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+    }
+    return ok;
+}
+
+bool CommitSwapJournal(const std::string& Folder, const std::string& Name)
+{
+    const std::string folder = WithSlash(Folder);
+    const std::string temp = folder + DraftName(Name);
+    if (::rename(temp.c_str(), (folder + Name).c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         errno = error;
@@ -261,6 +287,11 @@ bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& 
     }
     SyncSwapFolder(folder);
     return true;
+}
+
+void DropSwapJournalDraft(const std::string& Folder, const std::string& Name)
+{
+    ::unlink((WithSlash(Folder) + DraftName(Name)).c_str());
 }
 
 bool MarkSwapJournalBack(const std::string& Folder, const std::string& Name)

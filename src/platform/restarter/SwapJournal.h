@@ -27,6 +27,7 @@ struct TSwapEntry {
     std::string New; // the new file beside the target, renamed over it by the swap
     std::string Target;
     std::string Backup; // a hard link to (or copy of) the old file; empty when the target did not exist
+    bool operator==(const TSwapEntry&) const = default;
 };
 
 enum class TSwapStage {
@@ -71,6 +72,14 @@ void SyncSwapFolder(const std::string& Folder);
 // not (a path with a tab or a line break cannot be journalled).
 bool WriteSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries,
     TSwapStage Stage = TSwapStage::Swap, const std::string& Name = kSwapJournalName);
+// WriteSwapJournal in two halves, so that the first can be done ahead: the draft, written through
+// under a name of this process that no start takes for a journal (and the next one with the folder's
+// lock removes); then the draft under the journal's name, made durable.
+bool DraftSwapJournal(const std::string& Folder, const std::vector<TSwapEntry>& Entries,
+    TSwapStage Stage = TSwapStage::Swap, const std::string& Name = kSwapJournalName);
+bool CommitSwapJournal(const std::string& Folder, const std::string& Name = kSwapJournalName);
+// Removes this process's draft, if any.
+void DropSwapJournalDraft(const std::string& Folder, const std::string& Name = kSwapJournalName);
 // Marks this process's journal as going back before its files are put back, so that a run killed
 // meanwhile is finished backwards by the next start; false when there is no journal of ours.
 bool MarkSwapJournalBack(const std::string& Folder, const std::string& Name = kSwapJournalName);

@@ -411,6 +411,13 @@ bool LinkReplacing(const std::string& from, const std::string& to)
     return errno == EEXIST && ::unlink(to.c_str()) == 0 && ::link(from.c_str(), to.c_str()) == 0;
 }
 
+// The mode of the file put in place of target: a replaced file (old) keeps its mode; a new one gets
+// what a file created now gets under the umask.
+mode_t PlacedMode(const std::string& target, const std::string& program, const struct stat* old)
+{
+    return old ? (old->st_mode & 07777) : ((target == program ? 0777 : 0666) & ~gUmask);
+}
+
 // Puts the new file beside its target with the old file's mode and, where allowed, its owner. On
 // the same file system the working folder's file (written through when it arrived) is linked
 // there; elsewhere it is copied and its write-back started. The data is made durable in one pass
@@ -525,8 +532,32 @@ void RollBack(std::vector<Item>& items)
     }
 }
 
-// Copies, then swaps every component; false (everything as before) on any failure.
-bool Place(std::vector<Item>& items, const std::string& program, const std::string& folder)
+// The journal a swap of items would write as the folder is now; empty when it would write none, or
+// could not go ahead.
+std::vector<plat::TSwapEntry> PlannedJournal(const std::vector<Item>& items, const std::string& folder)
+{
+    std::vector<plat::TSwapEntry> journal;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        struct stat old { };
+        struct stat source { };
+        const bool exists = ::lstat(item.Target.c_str(), &old) == 0;
+        if (exists && ::stat(item.Source.c_str(), &source) == 0 && source.st_dev == old.st_dev
+            && source.st_ino == old.st_ino)
+            continue;
+        if (exists && S_ISDIR(old.st_mode))
+            return {};
+        journal.push_back(
+            { BesideName(kNewPrefix, item.Target, i).substr(folder.size()), item.Target.substr(folder.size()),
+                exists ? BesideName(kOldPrefix, item.Target, i).substr(folder.size()) : std::string() });
+    }
+    return journal;
+}
+
+// Copies, then swaps every component; false (everything as before) on any failure. A journal drafted
+// ahead (see DraftSwapJournal) is taken when it is the one the swap needs.
+bool Place(std::vector<Item>& items, const std::string& program, const std::string& folder,
+    const std::vector<plat::TSwapEntry>& drafted)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
@@ -538,11 +569,8 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
             item.InPlace = true;
             continue;
         }
-        // A replaced file keeps its mode; a new one gets what a file created now gets under the umask.
-        const mode_t mode = exists && S_ISREG(old.st_mode)
-            ? (old.st_mode & 07777)
-            : ((item.Target == program ? 0777 : 0666) & ~gUmask);
-        if (!PutBeside(item, i, mode, exists && S_ISREG(old.st_mode) ? &old : nullptr)) {
+        const struct stat* replaced = exists && S_ISREG(old.st_mode) ? &old : nullptr;
+        if (!PutBeside(item, i, PlacedMode(item.Target, program, replaced), replaced)) {
             Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
             return false;
         }
@@ -573,7 +601,11 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
         journal.push_back({ item.New.substr(folder.size()), item.Target.substr(folder.size()),
             item.Backup.empty() ? std::string() : item.Backup.substr(folder.size()) });
     }
-    if (!journal.empty() && !plat::WriteSwapJournal(folder, journal)) {
+    if (journal.empty() && !drafted.empty())
+        plat::DropSwapJournalDraft(folder);
+    const bool ahead = !journal.empty() && journal == drafted;
+    if (!journal.empty()
+        && !(ahead ? plat::CommitSwapJournal(folder) : plat::WriteSwapJournal(folder, journal))) {
         Fail("Cannot write the swap journal in " + folder + ": " + ErrorText());
         return false;
     }
@@ -668,12 +700,20 @@ std::vector<std::string> ComponentNames(int argc, char** argv, int first)
 // first, so that the check ends about when the last core is done; one without is read through by one
 // thread. A file that changed after its check (another identity, size or change time) is checked
 // again when asked for. Meanwhile another thread writes the files through to the disk, so that the
-// swap has no flush of their data left to wait for.
+// swap has no flush of their data left to wait for. A file that will be linked in place is given its
+// place's mode first (before its check begins, so that the change is not taken for another writer's)
+// and that flush takes its mode too: the swap then has no change of mode left to write through.
 class Checks {
 public:
-    void Start(const std::vector<std::string>& paths, const std::vector<plat::TListedFile>& list)
+    struct Source {
+        std::string Path;
+        mode_t Mode = 0; // the mode it gets in place
+        bool Linked = false; // it will be linked in place: on the program's file system, not the file there
+    };
+    void Start(const std::vector<Source>& sources, const std::vector<plat::TListedFile>& list)
     {
-        for (const std::string& path : paths) {
+        for (const Source& source : sources) {
+            const std::string& path = source.Path;
             const std::string name = path.substr(path.rfind('/') + 1);
             const auto listed = std::find_if(list.begin(), list.end(),
                 [&](const plat::TListedFile& l) { return ::strcasecmp(l.Name.c_str(), name.c_str()) == 0; });
@@ -684,6 +724,14 @@ public:
             file.Listed = &*listed;
             file.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             file.Ok = file.Fd >= 0 && ::fstat(file.Fd, &file.Before) == 0;
+            struct stat named { };
+            if (file.Ok && source.Linked && (file.Before.st_mode & 07777) != source.Mode
+                && ::lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode)
+                && named.st_dev == file.Before.st_dev && named.st_ino == file.Before.st_ino
+                && ::fchmod(file.Fd, source.Mode) == 0) {
+                file.ModeSet = true;
+                file.Ok = ::fstat(file.Fd, &file.Before) == 0;
+            }
             FFiles.push_back(file);
         }
         std::vector<Task> tasks;
@@ -710,7 +758,7 @@ public:
         // Waiting for the disk takes no core from the checks.
         FFlush = std::thread([this] {
             for (File& file : FFiles)
-                file.OnDisk = file.Ok && ::fdatasync(file.Fd) == 0;
+                file.OnDisk = file.Ok && (file.ModeSet ? ::fsync(file.Fd) : ::fdatasync(file.Fd)) == 0;
         });
     }
     ~Checks()
@@ -758,7 +806,8 @@ private:
         int Fd = -1;
         struct stat Before { };
         bool Ok = false; // opened, and of the listed size
-        bool OnDisk = false; // written through after Before was taken
+        bool OnDisk = false; // written through after Before was taken, with its mode if ModeSet
+        bool ModeSet = false; // given its place's mode here
         std::vector<char> Passed; // each piece, or the whole file as one
     };
     struct Task {
@@ -822,9 +871,10 @@ private:
 
 // The components named on the command line whose new file waits in the working folder and is on the
 // update's list with its size and checksum. A name not on the list is left alone; a listed file that
-// is not the one checked stops the whole update (refused).
+// is not the one checked stops the whole update (refused). Without checks: the components the swap
+// would take if every file passed, and nothing logged.
 std::vector<Item> Components(const std::vector<std::string>& names, const std::string& work,
-    const std::string& folder, const std::vector<plat::TListedFile>& listed, Checks& checks, bool& refused)
+    const std::string& folder, const std::vector<plat::TListedFile>& listed, Checks* checks, bool& refused)
 {
     std::vector<Item> items;
     refused = false;
@@ -833,17 +883,19 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
         const std::string source = NameIgnoringCase(work, name);
         struct stat st { };
         if (source.empty() || ::stat((work + source).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            Log("No new " + name + " in " + work);
+            if (checks)
+                Log("No new " + name + " in " + work);
             continue;
         }
         const auto entry = std::find_if(listed.begin(), listed.end(),
             [&](const plat::TListedFile& l) { return ::strcasecmp(l.Name.c_str(), source.c_str()) == 0; });
         if (entry == listed.end()) {
-            Log("Left " + work + source + " alone: it is not a file of this update");
+            if (checks)
+                Log("Left " + work + source + " alone: it is not a file of this update");
             continue;
         }
         bool onDisk = false;
-        if (!checks.Passed(work + source, *entry, onDisk)) {
+        if (checks && !checks->Passed(work + source, *entry, onDisk)) {
             Fail("Refused " + work + source + ": it is not the file the update checked");
             refused = true;
             return {};
@@ -860,6 +912,36 @@ std::vector<Item> Components(const std::vector<std::string>& names, const std::s
         items.push_back(item);
     }
     return items;
+}
+
+// The working folder's files of the components, each with the mode it gets in place, as the swap
+// would find them now.
+std::vector<Checks::Source> CheckedSources(const std::vector<std::string>& names, const std::string& work,
+    const std::string& folder, const std::string& program)
+{
+    std::vector<Checks::Source> sources;
+    struct stat place { };
+    const bool placeKnown = ::stat(folder.c_str(), &place) == 0;
+    for (const std::string& name : names) {
+        const std::string source = NameIgnoringCase(work, name);
+        if (source.empty())
+            continue;
+        Checks::Source checked;
+        checked.Path = work + source;
+        const std::string existing = NameIgnoringCase(folder, source);
+        const std::string target = folder + (existing.empty() ? source : existing);
+        struct stat from { };
+        struct stat old { };
+        const bool exists = ::lstat(target.c_str(), &old) == 0;
+        const struct stat* replaced = exists && S_ISREG(old.st_mode) ? &old : nullptr;
+        checked.Mode = PlacedMode(target, program, replaced);
+        checked.Linked = placeKnown && ::lstat(checked.Path.c_str(), &from) == 0 && S_ISREG(from.st_mode)
+            && from.st_dev == place.st_dev
+            && !(exists && from.st_ino == old.st_ino && from.st_dev == old.st_dev)
+            && !(exists && S_ISDIR(old.st_mode));
+        sources.push_back(checked);
+    }
+    return sources;
 }
 
 // Removes the old files' backups and the working folder's names of the placed files. Freeing the
@@ -937,12 +1019,7 @@ int main(int argc, char** argv)
     }
     // The checksums are taken while the program ends.
     const std::vector<std::string> names = ComponentNames(argc, argv, 6);
-    std::vector<std::string> sources;
-    for (const std::string& name : names) {
-        const std::string source = NameIgnoringCase(work, name);
-        if (!source.empty())
-            sources.push_back(work + source);
-    }
+    const std::vector<Checks::Source> sources = CheckedSources(names, work, folder, program);
     // The list is read now for the checks, and taken (read and removed, so that it never speaks for
     // a later run) once the folder is ours: a second copy's restarter may have taken it meanwhile.
     const std::string listPath = WithSlash(DocumentsFolder()) + "NUPDATE.LST";
@@ -995,10 +1072,20 @@ int main(int argc, char** argv)
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
+    // While the checks run on, the journal the swap will need is drafted and written through: once
+    // they pass, only its name is left to make durable.
+    std::vector<plat::TSwapEntry> drafted;
+    if (!refused) {
+        bool unchecked = false;
+        drafted = PlannedJournal(Components(names, work, folder, list, nullptr, unchecked), folder);
+        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
+            drafted.clear();
+    }
     std::vector<Item> items
-        = refused ? std::vector<Item>() : Components(names, work, folder, list, checks, refused);
-    const bool placed = !refused && Place(items, program, folder);
+        = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused);
+    const bool placed = !refused && Place(items, program, folder, drafted);
     if (!placed) {
+        plat::DropSwapJournalDraft(folder);
         plat::MarkSwapJournalBack(folder);
         RollBack(items);
         SyncFolder(folder);

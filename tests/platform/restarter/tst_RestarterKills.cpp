@@ -329,10 +329,10 @@ TEST(RestarterKills, AProgramKilledWhileFinishingTheSwapLeavesItToTheNextStart)
     EXPECT_GT(journals, 0) << "no kill fell after the journal was written";
 }
 
-// The working folder's files are written through while the program is still running, so that the
-// swap after its end has no flush of their data left: the new files it links beside the targets are
-// those same files.
-TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
+// The working folder's files are given their places' modes and written through while the program is
+// still running, so that the swap after its end has no flush of their data or modes left: the new
+// files it links beside the targets are those same files.
+TEST(RestarterKills, TheNewFilesAreWrittenThroughWithTheirModesWhileTheProgramEnds)
 {
     RestarterWorld w;
     Reset(w);
@@ -350,15 +350,19 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
         testenv::ScopedEnv steps("NUSETUP_STEP_LOG", log);
         restarter = Spawn(command);
     }
-    auto flushed = [&](const std::string& path) {
-        return fs::exists(log)
-            && testenv::readFile(log).find("fdatasync " + path + "\n") != std::string::npos;
+    auto noted = [&](const std::string& step) {
+        return fs::exists(log) && testenv::readFile(log).find(step + "\n") != std::string::npos;
+    };
+    // Every file but the data (0644 in the working folder, 0755 in place) needs its mode: flushed whole.
+    auto flushed = [&](const std::string& name) {
+        return name == "data.bin" ? noted("fdatasync " + w.work(name))
+                                  : noted("fchmod " + w.work(name)) && noted("fsync " + w.work(name));
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(30));
     bool all = false;
-    while (!(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) {
-        return flushed(w.work(n));
-    })) && std::chrono::steady_clock::now() < deadline)
+    while (
+        !(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return flushed(n); }))
+        && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(all) << "not written through while the program ran:\n"
                      << (fs::exists(log) ? testenv::readFile(log) : "");
@@ -369,9 +373,10 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
     ASSERT_TRUE(StartedProgramEnded(w));
     for (const char* name : kNames)
         EXPECT_EQ(Version(w, name), "new") << name;
-    // Their data needed no second flush once linked beside the targets.
-    EXPECT_EQ(testenv::readFile(log).find("fdatasync " + w.appDir() + "/.nusetup-new-"), std::string::npos)
-        << testenv::readFile(log);
+    // Their data and modes needed no second flush once linked beside the targets.
+    for (const char* step : { "fdatasync ", "fsync ", "fchmod " })
+        EXPECT_EQ(testenv::readFile(log).find(step + w.appDir() + "/.nusetup-new-"), std::string::npos)
+            << testenv::readFile(log);
     // A new file given the old one's mode is flushed whole: that mode is on the disk before the swap.
     std::istringstream steps(testenv::readFile(log));
     std::vector<std::string> modeSet;
@@ -384,8 +389,21 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWhileTheProgramEnds)
             EXPECT_TRUE(modeSet.empty()) << "a mode not flushed before " << line;
         }
     }
-    EXPECT_NE(testenv::readFile(log).find("fchmod " + w.appDir() + "/.nusetup-new-"), std::string::npos)
-        << "no new file needed the old one's mode";
+    // The journal was drafted and written through while the files were checked, before the swap's
+    // first link: from there to the first target's rename only the folder is flushed.
+    const std::string swapSteps = testenv::readFile(log);
+    const size_t drafted = swapSteps.find("fsync " + w.appDir() + "/.nusetup-journal-");
+    const size_t linked = swapSteps.find("link " + w.appDir() + "/.nusetup-new-");
+    size_t renamed = std::string::npos;
+    for (const char* name : kNames)
+        renamed = std::min(renamed, swapSteps.find("rename " + w.app(name) + "\n"));
+    ASSERT_LT(drafted, linked) << swapSteps;
+    ASSERT_LT(linked, renamed) << swapSteps;
+    std::istringstream swap(swapSteps.substr(linked, renamed - linked));
+    for (std::string line; std::getline(swap, line);)
+        if (line.rfind("fsync ", 0) == 0 || line.rfind("fdatasync ", 0) == 0) {
+            EXPECT_EQ(line, "fsync " + w.appDir()) << swapSteps;
+        }
     ExpectNothingBeside(w);
 }
 
