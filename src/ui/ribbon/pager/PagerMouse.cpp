@@ -122,19 +122,9 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         if (!alive.Alive())
             return;
     }
-    IPagerCaptionActions& caption = FFormSide->CaptionActions();
-    caption.ForgetPress();
+    FFormSide->CaptionActions().ForgetPress();
     FTabs.FDownPageIndex = -1;
-    int group = TabGroupAtPos(X, Y);
-    plat::TRect band = GetCaptionRect();
-    if (Button == plat::TMouseButton::mbRight && FCaption->Visible() && caption.SystemMenu(X, Y, group, band))
-        return;
-    if (UseGlassTabs(true) && group < 0) {
-        // A tab on glass is not part of the draggable band.
-        band.Bottom += FTabSettings->Height();
-        group = TabAtPos(X, Y);
-    }
-    if (caption.CaptionDrag(Shift, X, Y, group, band))
+    if (FCaptionBand.CaptionPress(Button, Shift, X, Y))
         return;
     FChangeActiveTab = false;
     if (!InRect(GetTabsArea(), X, Y))
