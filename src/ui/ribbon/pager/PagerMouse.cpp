@@ -1,8 +1,8 @@
 // The tab row under the mouse: the hot tab fades in and out on its page's glow timer, a press
 // selects a tab (or presses the active one), releases count the clicks on the active tab, and a
 // click on a group header selects the group's first usable tab. The caption band stands for the
-// form's own caption: its presses go to the form side's caption actions (form/PagerCaptionActions.h),
-// and the pager's edges pass presses to the form's frame.
+// form's own caption: its part (PagerCaptionBand.h) hands its presses to the form side's caption
+// actions (form/PagerCaptionActions.h), and the pager's edges pass presses to the form's frame.
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
