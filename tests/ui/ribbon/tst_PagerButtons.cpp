@@ -114,6 +114,26 @@ TEST(PagerButtons, TheMaximizeButtonShowsTheRestoreGlyphWhileMaximized)
     f.form.SetWindowState(TWindowState::wsNormal);
 }
 
+TEST(PagerButtons, APaintBringsTheGlyphAlongWhenTheFormChangedUnheard)
+{
+    // The form hook watches the form the pager was loaded on: moved to another form, the pager
+    // hears nothing of that form's window state until it paints.
+    plat::TForm other(nullptr);
+    RibbonForm f(600, 300);
+    other.SetBounds(100, 100, 600, 300);
+    f.pager->SetParent(&other);
+    other.Show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return other.Widget()->isVisible(); }));
+    f.pager->Widget()->grab();
+    for (const TWindowState state : { TWindowState::wsMaximized, TWindowState::wsNormal }) {
+        const bool restore = state == TWindowState::wsMaximized;
+        other.SetWindowState(state);
+        ASSERT_NE(FormSideOf(*f.pager).MaxGlyphIsRestore(), restore) << "heard before a paint";
+        f.pager->Widget()->grab();
+        EXPECT_EQ(FormSideOf(*f.pager).MaxGlyphIsRestore(), restore);
+    }
+}
+
 TEST(PagerButtons, MinimizeMinimizesTheApplicationsWindows)
 {
     plat::TApplication app;

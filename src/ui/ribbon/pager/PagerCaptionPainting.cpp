@@ -1,8 +1,12 @@
 // The caption band: the styler look's two-half face with the caption text (a "document -
-// application" caption in two colours), or the tones look's flat band with its top strip.
+// application" caption in two colours), or the tones look's flat band with its top strip, and
+// where the text goes between the quick access toolbar, the tab-group headers and the buttons.
+
+#include "ui/ribbon/pager/PagerCaptionBand.h"
 
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
+#include "ui/ribbon/pager/PagerQuickAccess.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 
 #include "ui/support/ToolBarMetrics.h"
@@ -18,16 +22,17 @@ constexpr unsigned kCaptionFormat = 16420; // single line, vertically centred, n
 
 } // namespace
 
-void TZuzAdirAdoPager::DrawCaption(plat::TCanvas& Canvas)
+void TPagerCaptionBand::DrawCaption(plat::TCanvas& Canvas)
 {
-    if (ColorTonesMode()) {
+    if (FPager.ColorTonesMode()) {
         DrawTonesCaption(Canvas);
         return;
     }
-    if (!FCaption->Visible())
+    const TDizPageCaption& band = FPager.Caption();
+    if (!band.Visible())
         return;
-    const TRect r = GetCaptionRect();
-    TVistaTextBackground& p = FCurrentToolBarStyler->PagerCaption();
+    const TRect r = FPager.GetCaptionRect();
+    TVistaTextBackground& p = FPager.CurrentToolBarStyler()->PagerCaption();
     ribbon::DrawVistaGradient(Canvas, plat::Rect(r.Left, r.Top, r.Right, r.Bottom + 1), p.Color(),
         p.ColorTo(), p.ColorMirror(), p.ColorMirrorTo(), p.BorderColor(), p.Gradient(), p.GradientMirror(),
         false);
@@ -37,68 +42,103 @@ void TZuzAdirAdoPager::DrawCaption(plat::TCanvas& Canvas)
     font.Assign(p.Font());
     font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
     font.SetColor(p.TextColor());
-    const std::string& caption = FCaption->Caption();
+    const std::string& caption = band.Caption();
+    const bool enabled = FPager.Enabled();
+    const TAntiAlias antiAlias = FPager.AntiAlias();
     plat::TAlignment align = plat::TAlignment::taLeftJustify;
-    if (!FCollapse.FHideState && groups > 0) {
+    if (!FPager.HideState() && groups > 0) {
         align = plat::TAlignment::taCenter;
-    } else if (!FCollapse.FHideState) {
-        const TRect m = ribbon::DrawGlassText(Canvas, align, x, caption, FCaption->WideCaption(), font,
-            Enabled(), false, FAntiAlias, false, plat::clNone, false);
+    } else if (!FPager.HideState()) {
+        const TRect m = ribbon::DrawGlassText(Canvas, align, x, caption, band.WideCaption(), font, enabled,
+            false, antiAlias, false, plat::clNone, false);
         const int left = x.Left + (x.Right - x.Left - (m.Right - m.Left)) / 2;
         x.Left = std::max(x.Left, left);
     }
     const size_t split = caption.find(" - ");
     if (split == std::string::npos) {
-        ribbon::DrawGlassText(Canvas, align, x, caption, FCaption->WideCaption(), font, Enabled(), true,
-            FAntiAlias, false, plat::clNone, false);
+        ribbon::DrawGlassText(Canvas, align, x, caption, band.WideCaption(), font, enabled, true, antiAlias,
+            false, plat::clNone, false);
         return;
     }
     // "document - application": the document in the extended colour, then the rest in the
     // caption colour, starting 3 pixels into the first part's drawn width.
     const TRect box = plat::Rect(1, 1, 1000, 100);
     const TRect whole = ribbon::DrawCaptionText(
-        Canvas, align, kCaptionFormat, box, caption, font, Enabled(), false, FAntiAlias, false);
+        Canvas, align, kCaptionFormat, box, caption, font, enabled, false, antiAlias, false);
     if (whole.Right - whole.Left < x.Right - x.Left && groups > 0)
         x.Left += (x.Right - x.Left - (whole.Right - whole.Left)) / 2;
     font.SetColor(p.TextColorExtended());
     const int e = ribbon::DrawCaptionText(
-        Canvas, align, kCaptionFormat, box, "W...", font, Enabled(), false, FAntiAlias, false)
+        Canvas, align, kCaptionFormat, box, "W...", font, enabled, false, antiAlias, false)
                       .Right;
     x.Right -= e;
     const TRect d = ribbon::DrawCaptionText(Canvas, plat::TAlignment::taLeftJustify, kCaptionFormat, x,
-        caption.substr(0, split), font, Enabled(), true, FAntiAlias, true);
+        caption.substr(0, split), font, enabled, true, antiAlias, true);
     x.Left += d.Right - d.Left - 3;
     x.Right += e;
     font.SetColor(p.TextColor());
     ribbon::DrawCaptionText(Canvas, plat::TAlignment::taLeftJustify, kCaptionFormat, x,
-        caption.substr(split + 1), font, Enabled(), true, FAntiAlias, false);
+        caption.substr(split + 1), font, enabled, true, antiAlias, false);
 }
 
-void TZuzAdirAdoPager::DrawTonesCaption(plat::TCanvas& Canvas)
+void TPagerCaptionBand::DrawTonesCaption(plat::TCanvas& Canvas)
 {
-    if (!CaptionAppearance() || !TabAppearance())
+    const TCaptionAppearance* look = FPager.CaptionAppearance();
+    const TTabAppearance* tabs = FPager.TabAppearance();
+    if (!look || !tabs)
         return;
-    const TRect client = ClientRect();
-    Canvas.Brush()->SetColor(CaptionAppearance()->CaptionColor());
+    const TRect client = FPager.ClientRect();
+    Canvas.Brush()->SetColor(look->CaptionColor());
     Canvas.FillRect(client);
-    if (Office2013() && !Win7ScenicRibbon()) {
-        Canvas.Pen()->SetColor(TabAppearance()->TextColorSelected());
+    if (FPager.Office2013() && !FPager.Win7ScenicRibbon()) {
+        Canvas.Pen()->SetColor(tabs->TextColorSelected());
         Canvas.MoveTo(client.Left, client.Top);
         Canvas.LineTo(client.Right, client.Top);
     } else {
-        Canvas.Brush()->SetColor(TabAppearance()->BackGround().Color());
+        Canvas.Brush()->SetColor(tabs->BackGround().Color());
         Canvas.FillRect(plat::Rect(client.Left, client.Top, client.Right + 1, client.Top + 3));
     }
-    if (FCaption->Caption().empty() || !FCaption->Visible())
+    const TDizPageCaption& band = FPager.Caption();
+    if (band.Caption().empty() || !band.Visible())
         return;
     int groups = 0;
     TRect x = CaptionTextArea(groups);
     x.Top += 3;
     plat::TFont& font = FCaptionFont;
-    font.Assign(FCurrentToolBarStyler->PagerCaption().Font());
+    font.Assign(FPager.CurrentToolBarStyler()->PagerCaption().Font());
     font.SetSize(static_cast<int>(std::lround(font.Size() * static_cast<double>(RibbonDPIScale()))));
-    font.SetColor(TabAppearance()->TextColor());
-    ribbon::DrawGlassText(Canvas, Office2013() ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify,
-        x, FCaption->Caption(), FCaption->WideCaption(), font, Enabled(), true, FAntiAlias, false,
-        plat::clNone, false);
+    font.SetColor(tabs->TextColor());
+    ribbon::DrawGlassText(Canvas,
+        FPager.Office2013() ? plat::TAlignment::taCenter : plat::TAlignment::taLeftJustify, x, band.Caption(),
+        band.WideCaption(), font, FPager.Enabled(), true, FPager.AntiAlias(), false, plat::clNone, false);
+}
+
+plat::TRect TPagerCaptionBand::CaptionTextArea(int& Groups)
+{
+    const TDizPageCaption& band = FPager.Caption();
+    const bool hidden = FPager.HideState();
+    IPagerQuickAccess* qat = FPager.QuickAccessToolBar();
+    TRect x = FPager.GetCaptionRect();
+    x.Left += hidden ? 5 : band.Indent();
+    // A toolbar in the caption band moves the text after it.
+    if (qat && !FPager.ShowQATBelow() && !hidden)
+        x.Left = FPager.GetQuickAccessToolBarRect().Left + qat->QuickAccessControl().Width();
+    if (!hidden)
+        x.Right -= band.RightIndent();
+    Groups = 0;
+    if (hidden)
+        return x;
+    int spanRight = -1;
+    for (int g = 0; g < FPager.TabGroups().Count(); ++g) {
+        bool shown = false, whole = false;
+        TRect b;
+        FPager.GetTabGroupRect(g, shown, b, whole);
+        if (b.Left == -1 || b.Right == -1)
+            continue;
+        ++Groups;
+        spanRight = std::max(spanRight, b.Right);
+    }
+    if (Groups > 0)
+        x.Left = spanRight;
+    return x;
 }

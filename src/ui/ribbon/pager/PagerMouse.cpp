@@ -1,8 +1,8 @@
 // The tab row under the mouse: the hot tab fades in and out on its page's glow timer, a press
 // selects a tab (or presses the active one), releases count the clicks on the active tab, and a
 // click on a group header selects the group's first usable tab. The caption band stands for the
-// form's own caption: its presses go to the form side's caption actions (form/PagerCaptionActions.h),
-// and the pager's edges pass presses to the form's frame.
+// form's own caption: its part (PagerCaptionBand.h) hands its presses to the form side's caption
+// actions (form/PagerCaptionActions.h), and the pager's edges pass presses to the form's frame.
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
@@ -122,19 +122,9 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         if (!alive.Alive())
             return;
     }
-    IPagerCaptionActions& caption = FFormSide->CaptionActions();
-    caption.ForgetPress();
+    FFormSide->CaptionActions().ForgetPress();
     FTabs.FDownPageIndex = -1;
-    int group = TabGroupAtPos(X, Y);
-    plat::TRect band = GetCaptionRect();
-    if (Button == plat::TMouseButton::mbRight && FCaption->Visible() && caption.SystemMenu(X, Y, group, band))
-        return;
-    if (UseGlassTabs(true) && group < 0) {
-        // A tab on glass is not part of the draggable band.
-        band.Bottom += FTabSettings->Height();
-        group = TabAtPos(X, Y);
-    }
-    if (caption.CaptionDrag(Shift, X, Y, group, band))
+    if (FCaptionBand.CaptionPress(Button, Shift, X, Y))
         return;
     FChangeActiveTab = false;
     if (!InRect(GetTabsArea(), X, Y))

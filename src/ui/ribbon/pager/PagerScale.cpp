@@ -111,7 +111,7 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     if (FTabs.FDefTabHeight % 2 != 0)
         ++FTabs.FDefTabHeight;
     FTabs.FDefTabMargin = RoundEven(FTabSettings->StartMargin() * scale);
-    UpdateCaptionHeight();
+    FCaptionBand.UpdateCaptionHeight();
     // The glass frame's margins are set again only with desktop composition, never on here.
     const int compactMinWidth = RoundEven(45.0 * scale);
     ForEachPageToolBar(*this, [&](TDizPage&, TDizCustomToolBar& Bar) {

@@ -60,7 +60,7 @@ struct TPagerTabState {
     int FPageRightMargin = 0;
 };
 
-// The caption band's own buttons.
+// The caption band's own buttons (TPagerCaptionBand, PagerCaptionBand.h).
 struct TPagerCaptionState {
     bool FCanMove = true;
     TCaptionButtons FCaptionButtons = AllCaptionButtons;

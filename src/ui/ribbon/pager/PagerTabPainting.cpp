@@ -116,15 +116,9 @@ void TZuzAdirAdoPager::Paint()
         return;
     FFormSide->CheckMDIChildState();
     DrawBackgroundPicture(*Canvas());
-    DrawCaption(*Canvas());
+    FCaptionBand.DrawCaption(*Canvas());
     DrawTabs(*Canvas());
-    // The caption buttons follow the form's window state.
-    TPagerCaptionState& c = FCaptionState;
-    if (FCaption->Visible() && c.FCaptionButtons != 0 && dynamic_cast<plat::TForm*>(Parent())
-        && GetParentFormWindowState() != c.FFormWindowState) {
-        c.FFormWindowState = GetParentFormWindowState();
-        UpdateCaptionButtons(true);
-    }
+    FCaptionBand.FollowFormWindowState();
     DrawPageShadow(*Canvas());
 }
 

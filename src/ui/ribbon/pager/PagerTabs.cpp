@@ -353,7 +353,7 @@ void TZuzAdirAdoPager::GetTabGroupRect(
         Rect.Right += spacing / 2;
         h = spacing / 2;
     }
-    if (FCaption->Visible() && FCaptionState.FCaptionButtons != 0) {
+    if (FCaption->Visible() && CaptionButtons() != 0) {
         const int l = GetSystemButtonsRect().Left;
         if (Rect.Right > l && l < Rect.Left) {
             Rect = NoRect;
@@ -402,7 +402,7 @@ plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
     if (!FCaption->Visible())
         return NoRect;
     int reserve = FCaption->MinWidth();
-    if (FCaptionState.FCaptionButtons != 0)
+    if (CaptionButtons() != 0)
         reserve += Width() - GetSystemButtonsRect().Left + 2;
     reserve = std::min(reserve, Width());
     plat::TRect r;
@@ -430,20 +430,6 @@ plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
     if (groupsLeft > 0 && groupsLeft < r.Right)
         r.Right = std::max(groupsLeft, r.Left + 60);
     return r;
-}
-
-plat::TRect TZuzAdirAdoPager::GetSystemButtonsRect()
-{
-    if (!FCaption->Visible() || FCaptionState.FCaptionButtons == 0)
-        return NoRect;
-    if (!FCaptionState.FCaptionCloseBtn || !FCaptionState.FCaptionMinBtn || !FCaptionState.FCaptionMaxBtn)
-        UpdateCaptionButtons(false);
-    const TDizGlowButton* close = FCaptionState.FCaptionCloseBtn;
-    const TDizGlowButton* min = FCaptionState.FCaptionMinBtn;
-    const TDizGlowButton* max = FCaptionState.FCaptionMaxBtn;
-    if (!close || !min || !max)
-        return NoRect;
-    return plat::Rect(min->Left(), max->Top(), close->Left() + close->Width(), max->Top() + max->Height());
 }
 
 bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
@@ -482,35 +468,6 @@ void TZuzAdirAdoPager::ResetTabScroll()
     FTabScroller->SetPosition(0);
     ResetTabPositions();
     UpdateScrollButtons();
-}
-
-plat::TRect TZuzAdirAdoPager::CaptionTextArea(int& Groups)
-{
-    const plat::TRect r = GetCaptionRect();
-    plat::TRect x = r;
-    x.Left += FCollapse.FHideState ? 5 : FCaption->Indent();
-    // A toolbar in the caption band moves the text after it.
-    if (FCollapse.FQuickAccessToolBar && !ShowQATBelow() && !FCollapse.FHideState)
-        x.Left
-            = GetQuickAccessToolBarRect().Left + FCollapse.FQuickAccessToolBar->QuickAccessControl().Width();
-    if (!FCollapse.FHideState)
-        x.Right -= FCaption->RightIndent();
-    Groups = 0;
-    if (FCollapse.FHideState)
-        return x;
-    int spanRight = -1;
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        bool shown = false, whole = false;
-        plat::TRect b;
-        GetTabGroupRect(g, shown, b, whole);
-        if (b.Left == -1 || b.Right == -1)
-            continue;
-        ++Groups;
-        spanRight = std::max(spanRight, b.Right);
-    }
-    if (Groups > 0)
-        x.Left = spanRight;
-    return x;
 }
 
 void TZuzAdirAdoPager::TabHint(plat::THintInfo& Info)

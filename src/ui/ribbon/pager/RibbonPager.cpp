@@ -1,5 +1,5 @@
-// The pager's creation, destruction and loading, its parent rules, its styler link, the
-// application-wide key hook and its reactions to its own settings objects.
+// The pager's creation, destruction and loading, its parent rules, its styler link and the scenic
+// look's switch, the application-wide key hook and its reactions to its own settings objects.
 #include "ui/ribbon/pager/RibbonPager.h"
 
 #include "ui/foundation/GPColor.h"
@@ -57,6 +57,7 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FCaptionBand(*this)
     , FKeyTips(*this)
     , FTones(*this, *this)
     , FFormSide(pagerhost::MakeFormSide(*this, *this))
@@ -148,7 +149,7 @@ void TZuzAdirAdoPager::Loaded()
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseButton();
     FPropertiesLoaded = true;
-    UpdateCaptionHeight();
+    FCaptionBand.UpdateCaptionHeight();
     ResetTabSizes();
     FitTabs();
     ResetTabScroll();
@@ -359,6 +360,32 @@ void TZuzAdirAdoPager::StylerChanged(int Code)
         ClearMetro();
 }
 
+bool TZuzAdirAdoPager::Win7ScenicRibbon() const
+{
+    return GetScenicRibbonFlag();
+}
+
+void TZuzAdirAdoPager::SetWin7ScenicRibbon(bool Value)
+{
+    SetScenicRibbonFlag(Value);
+    const int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->KelStyle()) : -1;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* child = dynamic_cast<IRibbonChildNotify*>(Controls(i)))
+            child->ScenicLookChanged(Value, style);
+    StylerChanged(11);
+    Relayout();
+}
+
+void TZuzAdirAdoPager::UpdateHelpButton()
+{
+    FFormSide->UpdateHelpButton();
+}
+
+void TZuzAdirAdoPager::ReloadHelpButtonPicture()
+{
+    FFormSide->ReloadHelpButtonPicture();
+}
+
 void TZuzAdirAdoPager::InstallKeyHook()
 {
     TPagerKeyHook& hook = KeyHook();
@@ -481,7 +508,7 @@ void TZuzAdirAdoPager::TabGlassChanged()
 
 void TZuzAdirAdoPager::CaptionChanged()
 {
-    UpdateCaptionHeight();
+    FCaptionBand.UpdateCaptionHeight();
     ArrangePages();
     UpdateCaptionButtons(true);
     // The toolbar re-places itself under the changed caption band.

@@ -2,7 +2,8 @@
 // The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
 // and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
 // Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
-// PagerTones.cpp, PagerCaptionButtons.cpp, PagerKeyTips.cpp, PagerFormSidePart.h (the form's side).
+// PagerTones.cpp, PagerCaptionBand.h (the caption band), PagerKeyTips.cpp, PagerFormSidePart.h (the
+// form's side).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -10,6 +11,7 @@
 #include "ui/menus_styles/StyledControls.h"
 #include "ui/menus_styles/ToolBarItems.h"
 #include "ui/menus_styles/ToolBarStyler.h"
+#include "ui/ribbon/pager/PagerCaptionBand.h"
 #include "ui/ribbon/pager/PagerFormSideSite.h"
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerSettings.h"
@@ -158,7 +160,7 @@ public:
     IPagerQuickAccess* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
     bool ShowQATBelow() const;
     int GetQATHeight() const;
-    plat::TRect GetSystemButtonsRect();
+    plat::TRect GetSystemButtonsRect() { return FCaptionBand.SystemButtonsRect(); }
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
     plat::TWindowState GetParentFormWindowState() const;
@@ -184,11 +186,8 @@ public:
     // Under the bands and around the active page (PagerBackground.cpp).
     void DrawBackgroundPicture(plat::TCanvas& Canvas);
     void DrawPageShadow(plat::TCanvas& Canvas);
-    // The caption band (PagerCaptionPainting.cpp); the tones look has its own.
-    void DrawCaption(plat::TCanvas& Canvas);
-    void DrawTonesCaption(plat::TCanvas& Canvas);
     // Where the caption text goes; Groups takes the number of tab groups with a header.
-    plat::TRect CaptionTextArea(int& Groups);
+    plat::TRect CaptionTextArea(int& Groups) { return FCaptionBand.CaptionTextArea(Groups); }
     bool HideState() const { return FCollapse.FHideState; }
     void SetHideState(bool Value);
     IPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
@@ -201,14 +200,13 @@ public:
     int DownPageIndex() const { return FTabs.FDownPageIndex; }
     void SetDownPageIndex(int Value) { FTabs.FDownPageIndex = Value; }
 
-    // Caption band (PagerCaptionButtons.cpp).
-    void UpdateCaptionButtons(bool Redraw);
-    void UpdateCaptionHeight();
-    TDizGlowButton* CaptionCloseButton() const { return FCaptionState.FCaptionCloseBtn; }
-    TDizGlowButton* CaptionMinButton() const { return FCaptionState.FCaptionMinBtn; }
-    TDizGlowButton* CaptionMaxButton() const { return FCaptionState.FCaptionMaxBtn; }
-    TCaptionButtons CaptionButtons() const { return FCaptionState.FCaptionButtons; }
-    void SetCaptionButtons(TCaptionButtons Value);
+    // The caption band's buttons (its part, PagerCaptionBand.h).
+    void UpdateCaptionButtons(bool Redraw) { FCaptionBand.UpdateCaptionButtons(Redraw); }
+    TDizGlowButton* CaptionCloseButton() const { return FCaptionBand.State().FCaptionCloseBtn; }
+    TDizGlowButton* CaptionMinButton() const { return FCaptionBand.State().FCaptionMinBtn; }
+    TDizGlowButton* CaptionMaxButton() const { return FCaptionBand.State().FCaptionMaxBtn; }
+    TCaptionButtons CaptionButtons() const { return FCaptionBand.State().FCaptionButtons; }
+    void SetCaptionButtons(TCaptionButtons Value) { FCaptionBand.SetCaptionButtons(Value); }
 
     TZADTabSettings& TabSettings() { return *FTabSettings; }
     void SetTabSettings(const TZADTabSettings& V) { FTabSettings->Assign(&V); }
@@ -281,8 +279,8 @@ public:
     // key tip that was handled.
     void NotifyPagerInput();
     bool PropertiesLoaded() const { return FPropertiesLoaded; }
-    bool CanMove() const { return FCaptionState.FCanMove; }
-    void SetCanMove(bool Value) { FCaptionState.FCanMove = Value; }
+    bool CanMove() const { return FCaptionBand.State().FCanMove; }
+    void SetCanMove(bool Value) { FCaptionBand.SetCanMove(Value); }
     // What the pages read: the groups compact to fit (SetAutoCompactToolBars), and the height of
     // the pager when it last showed expanded.
     int ExpandedHeight() const { return FCollapse.FExpandedHeight; }
@@ -402,7 +400,7 @@ private:
     int FClickCount = 0;
     bool FChangeActiveTab = false;
     TPagerTabState FTabs;
-    TPagerCaptionState FCaptionState;
+    TPagerCaptionBand FCaptionBand;
     TPagerCollapseState FCollapse;
     TPagerKeyTips FKeyTips;
     TPagerToneSteps FTones;
@@ -416,5 +414,5 @@ private:
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FUpdateCount = 0;
     plat::TFont FTabFont; // kept for the tab painter
-    plat::TFont FCaptionFont; // kept for the caption painter
+    plat::TFont FCaptionFont; // kept for the tab-group header painter
 };
