@@ -229,6 +229,8 @@ protected:
 // frames whole.
 TEST_P(ScaledFirmwareTab, FramesAreDrawnWhole)
 {
+    // As above: the clock's port is this test's alone.
+    TESSALY_PREFER_PRIVATE_NETWORK();
     const double scale = GetParam();
     const char* variable = "TESSALY_SCALED_TEST";
     if (!testenv::InChildRun(variable)) {
