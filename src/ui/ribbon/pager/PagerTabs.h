@@ -67,7 +67,6 @@ public:
     int TabGroupOfTab(int Index) const;
     void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
     int TabGroupAtPos(int X, int Y);
-    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
     void TabHint(plat::THintInfo& Info);
 
@@ -79,7 +78,6 @@ public:
     void UpdateScrollButtons();
     int ScrollTabs(int Steps);
     void ScrollToTab(int Index);
-    int CountFittingTabs(int Index, bool Forward, int& Last) const;
     // Components of the pager, made when first needed.
     TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
     TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
@@ -99,10 +97,14 @@ public:
 
 private:
     int TabGroupTabCount(int GroupIndex) const;
+    // The list a tab's image comes from, null for none; Grey: drawn disabled.
+    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     void ComputeGroupExtraMargins();
     bool ShrinkTabs(int W);
     void GrowTabs(int W);
     void ShrinkTabWidths(int X);
+    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
+    int CountFittingTabs(int Index, bool Forward, int& Last) const;
     TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
     void SlideTabs(int Delta);
     void FadeOutHotTab();

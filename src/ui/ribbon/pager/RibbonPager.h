@@ -125,8 +125,7 @@ public:
     void PrevActivePage();
     // After Button's compact window closed: focus to the glow button under the pointer (no click).
     void FocusButtonUnderCursor(const TDizGlowButton* Button);
-    bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
-    int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
+    bool PageInTabGroup(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)) >= 0; }
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
