@@ -31,7 +31,7 @@ ALLOWED_CLASSES = {
     # the accessors of the parts they hold, with no friend left; their ceilings are their exact
     # figures, so that nothing grows back.
     ("src/ui/ribbon/toolbar/CustomToolBar.h", "TDizCustomToolBar"): (310, 0),
-    ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (287, 0),
+    ("src/ui/ribbon/pager/RibbonPager.h", "TZuzAdirAdoPager"): (258, 0),
     ("src/ui/ribbon/toolbar/ToolBarButton.h", "TDizCustomToolBarButton"): (157, 0),
     ("src/ui/ribbon/pager/RibbonPage.h", "TDizPage"): (154, 0),
     ("src/ui/ribbon/quickaccess/QuickAccessToolBar.h", "TDizCustomQuickAccessToolBar"): (121, 0),

@@ -1,6 +1,8 @@
 // What the pager paints around its bands: the styler's background picture (tiled, centred or
-// stretched) under them, and the shadow lines along the bottom and right of the active page.
+// stretched) under them, and the shadow lines along the bottom and right of the active page; and
+// the pager's paint, band by band: background, caption, tab row, page shadow.
 
+#include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
 
@@ -11,6 +13,18 @@
 using plat::clNone;
 using plat::TColor;
 using plat::TRect;
+
+void TZuzAdirAdoPager::Paint()
+{
+    if (FUpdateCount > 0 || !FCurrentToolBarStyler)
+        return;
+    FFormSide->CheckMDIChildState();
+    DrawBackgroundPicture(*Canvas());
+    FCaptionBand.DrawCaption(*Canvas());
+    FTabRow.DrawTabs(*Canvas());
+    FCaptionBand.FollowFormWindowState();
+    DrawPageShadow(*Canvas());
+}
 
 void TZuzAdirAdoPager::DrawBackgroundPicture(plat::TCanvas& Canvas)
 {
@@ -46,7 +60,7 @@ void TZuzAdirAdoPager::DrawPageShadow(plat::TCanvas& Canvas)
     TColor b = Canvas.Pixel(r.Left, r.Bottom + 1);
     if (b == static_cast<TColor>(plat::CLR_INVALID)) {
         // Not readable from this surface: the ground the tab row painted there.
-        const TGradientBackground& g = TabRowAppearance().BackGround();
+        const TGradientBackground& g = FTabRow.TabRowAppearance().BackGround();
         const bool vertical = g.Direction() != TGradientDirection::gdHorizontal;
         b = g.Color() == clNone ? Color() : (vertical && g.ColorTo() != clNone ? g.ColorTo() : g.Color());
     }

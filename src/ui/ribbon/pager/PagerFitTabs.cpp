@@ -1,9 +1,10 @@
 // Tab fitting: when the tabs are wider than the tab row, spacing, margins, the group captions'
 // extra margins and finally the widest tabs give way, in that order; when there is room again,
 // shrunk tabs come back first, then spacing and margins up to their settings.
-#include "ui/ribbon/pager/RibbonPager.h"
+#include "ui/ribbon/pager/PagerTabs.h"
 
 #include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,12 +14,12 @@ namespace {
 constexpr int MinTabWidth = 24;
 constexpr int NeverGrownWidth = 1500;
 
-int GroupedShrinkage(const TZuzAdirAdoPager& P)
+int GroupedShrinkage(const TZuzAdirAdoPager& P, const TPagerTabs& Tabs)
 {
     int e = 0;
     for (int i = 0; i < P.DizPageCount(); ++i) {
         const TDizPage* page = P.GetDizPages(i);
-        if (page->TabVisible() && P.TabGroupOfTab(i) >= 0)
+        if (page->TabVisible() && Tabs.TabGroupOfTab(i) >= 0)
             e += page->TabRealClientWidth() - page->TabClientWidth();
     }
     return e;
@@ -82,15 +83,15 @@ void RaiseMargins(int& Left, int& Right, int LeftTo, int RightTo, int W, Total t
 
 } // namespace
 
-void TZuzAdirAdoPager::FitTabs()
+void TPagerTabs::FitTabs()
 {
-    if (FDizPages->Count() == 0 || !FPropertiesLoaded)
+    if (FPager.DizPageCount() == 0 || !FPager.PropertiesLoaded())
         return;
     const plat::TRect s = GetTabsRect();
     int w = s.Right - s.Left;
     const int t = TotalTabsWidth();
     if (t == w) {
-        const int e = GroupedShrinkage(*this);
+        const int e = GroupedShrinkage(FPager, *this);
         if (e > 0)
             w += std::min(e, 5);
     }
@@ -104,33 +105,35 @@ void TZuzAdirAdoPager::FitTabs()
     }
 }
 
-bool TZuzAdirAdoPager::ShrinkTabs(int W)
+bool TPagerTabs::ShrinkTabs(int W)
 {
+    const TZADTabSettings& settings = FPager.TabSettings();
+    TTabGroups& groups = FPager.TabGroups();
     auto fits = [&] { return TotalTabsWidth() - W <= 0; };
     bool done = false;
-    while (!done && FTabSettings->MinSpacing() < FTabs.FCurrentTabSpacing) {
-        --FTabs.FCurrentTabSpacing;
+    while (!done && settings.MinSpacing() < FState.FCurrentTabSpacing) {
+        --FState.FCurrentTabSpacing;
         done = fits();
     }
     UpdateTabPositions();
     if (done)
         return true;
     done = LowerMargins(
-        FTabs.FCurrentTabLeftMargin, FTabs.FCurrentTabRightMargin, FTabSettings->MinMargin(), fits);
+        FState.FCurrentTabLeftMargin, FState.FCurrentTabRightMargin, settings.MinMargin(), fits);
     UpdateTabPositions();
     if (done)
         return true;
     done = LowerMargins(
-        FTabs.FCurrentGroupTabLeftMargin, FTabs.FCurrentGroupTabRightMargin, FTabSettings->MinMargin(), fits);
+        FState.FCurrentGroupTabLeftMargin, FState.FCurrentGroupTabRightMargin, settings.MinMargin(), fits);
     UpdateTabPositions();
     if (done)
         return true;
-    if (FTabGroups->Count() > 0) {
+    if (groups.Count() > 0) {
         bool lowered = true;
         while (!done && lowered) {
             lowered = false;
-            for (int g = 0; g < FTabGroups->Count() && !done; ++g) {
-                TTabGroupItem* item = FTabGroups->Items(g);
+            for (int g = 0; g < groups.Count() && !done; ++g) {
+                TTabGroupItem* item = groups.Items(g);
                 if (item->FTabCurrentExtraXMargin > 0) {
                     --item->FTabCurrentExtraXMargin;
                     lowered = true;
@@ -143,14 +146,14 @@ bool TZuzAdirAdoPager::ShrinkTabs(int W)
     return done;
 }
 
-void TZuzAdirAdoPager::ShrinkTabWidths(int X)
+void TPagerTabs::ShrinkTabWidths(int X)
 {
-    const int count = FDizPages->Count();
+    const int count = FPager.DizPageCount();
     auto widest = [&](bool Grouped) {
         int best = -1;
         int bestWidth = 0;
         for (int i = 0; i < count; ++i) {
-            TDizPage* page = FDizPages->GetItemsEx(i);
+            TDizPage* page = FPager.GetDizPages(i);
             if (!page->TabVisible() || (!Grouped && TabGroupOfTab(i) >= 0))
                 continue;
             if (best < 0 || page->GetTabWidth() > bestWidth) {
@@ -162,7 +165,7 @@ void TZuzAdirAdoPager::ShrinkTabWidths(int X)
     };
     bool ungroupedWide = false;
     for (int i = 0; i < count; ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
+        TDizPage* page = FPager.GetDizPages(i);
         if (page->TabVisible() && TabGroupOfTab(i) < 0 && page->GetTabWidth() > MinTabWidth)
             ungroupedWide = true;
     }
@@ -177,22 +180,24 @@ void TZuzAdirAdoPager::ShrinkTabWidths(int X)
         const int i = widest(!ungroupedWide);
         if (i < 0 || (!ungroupedWide && TabGroupOfTab(i) < 0))
             return;
-        TDizPage* page = FDizPages->GetItemsEx(i);
+        TDizPage* page = FPager.GetDizPages(i);
         const int width = page->GetTabWidth();
         if (width <= MinTabWidth)
             return;
         const int d = std::min(width - MinTabWidth, std::min(X, 5));
         page->SetTabClientWidth(page->TabClientWidth() - d);
-        ShiftLaterTabs(*this, i, -d);
+        ShiftLaterTabs(FPager, i, -d);
         X -= d;
     }
 }
 
-void TZuzAdirAdoPager::GrowTabs(int W)
+void TPagerTabs::GrowTabs(int W)
 {
-    const int count = FDizPages->Count();
+    const TZADTabSettings& settings = FPager.TabSettings();
+    TTabGroups& groups = FPager.TabGroups();
+    const int count = FPager.DizPageCount();
     auto shrunk = [&](int i) {
-        const TDizPage* page = FDizPages->GetItemsEx(i);
+        const TDizPage* page = FPager.GetDizPages(i);
         return page->TabVisible() && page->TabClientWidth() < page->TabRealClientWidth();
     };
     auto anyShrunk = [&] {
@@ -203,7 +208,7 @@ void TZuzAdirAdoPager::GrowTabs(int W)
     };
     int space = W - TotalTabsWidth();
     if (anyShrunk()) {
-        const int e = GroupedShrinkage(*this);
+        const int e = GroupedShrinkage(FPager, *this);
         if (e > 0 && space < e)
             space += std::min(e - space, 5);
         const int passes = std::max(1, TotalTabsWidth());
@@ -212,7 +217,7 @@ void TZuzAdirAdoPager::GrowTabs(int W)
             for (const bool grouped : { true, false }) {
                 int narrowest = INT_MAX;
                 for (int i = 0; i < count; ++i) {
-                    const int width = FDizPages->GetItemsEx(i)->GetTabWidth();
+                    const int width = FPager.GetDizPages(i)->GetTabWidth();
                     if (shrunk(i) && (TabGroupOfTab(i) >= 0) == grouped && width < NeverGrownWidth
                         && width < narrowest) {
                         pick = i;
@@ -224,10 +229,10 @@ void TZuzAdirAdoPager::GrowTabs(int W)
             }
             if (pick < 0)
                 break;
-            TDizPage* page = FDizPages->GetItemsEx(pick);
+            TDizPage* page = FPager.GetDizPages(pick);
             const int d = std::min(page->TabRealClientWidth() - page->TabClientWidth(), std::min(space, 5));
             page->SetTabClientWidth(page->TabClientWidth() + d);
-            ShiftLaterTabs(*this, pick, d);
+            ShiftLaterTabs(FPager, pick, d);
             space -= d;
         }
         UpdateTabPositions();
@@ -236,10 +241,10 @@ void TZuzAdirAdoPager::GrowTabs(int W)
     }
     auto total = [&] { return TotalTabsWidth(); };
     if (W - total() > 0) {
-        while (FTabs.FCurrentTabSpacing < FTabSettings->Spacing()) {
-            ++FTabs.FCurrentTabSpacing;
+        while (FState.FCurrentTabSpacing < settings.Spacing()) {
+            ++FState.FCurrentTabSpacing;
             if (total() > W) {
-                --FTabs.FCurrentTabSpacing;
+                --FState.FCurrentTabSpacing;
                 break;
             }
             if (total() == W)
@@ -248,17 +253,17 @@ void TZuzAdirAdoPager::GrowTabs(int W)
         UpdateTabPositions();
     }
     if (W - total() > 0) {
-        RaiseMargins(FTabs.FCurrentGroupTabLeftMargin, FTabs.FCurrentGroupTabRightMargin,
-            FTabSettings->LeftMargin(), FTabSettings->RightMargin(), W, total);
+        RaiseMargins(FState.FCurrentGroupTabLeftMargin, FState.FCurrentGroupTabRightMargin,
+            settings.LeftMargin(), settings.RightMargin(), W, total);
         UpdateTabPositions();
     }
-    if (W - total() > 0 && FTabGroups->Count() > 0) {
+    if (W - total() > 0 && groups.Count() > 0) {
         bool raised = true;
         bool stop = false;
         while (raised && !stop) {
             raised = false;
-            for (int g = 0; g < FTabGroups->Count() && !stop; ++g) {
-                TTabGroupItem* item = FTabGroups->Items(g);
+            for (int g = 0; g < groups.Count() && !stop; ++g) {
+                TTabGroupItem* item = groups.Items(g);
                 if (item->FTabCurrentExtraXMargin >= item->FTabExtraXMargin)
                     continue;
                 ++item->FTabCurrentExtraXMargin;
@@ -274,8 +279,8 @@ void TZuzAdirAdoPager::GrowTabs(int W)
         UpdateTabPositions();
     }
     if (W - total() > 0) {
-        RaiseMargins(FTabs.FCurrentTabLeftMargin, FTabs.FCurrentTabRightMargin, FTabSettings->LeftMargin(),
-            FTabSettings->RightMargin(), W, total);
+        RaiseMargins(FState.FCurrentTabLeftMargin, FState.FCurrentTabRightMargin, settings.LeftMargin(),
+            settings.RightMargin(), W, total);
         UpdateTabPositions();
     }
 }

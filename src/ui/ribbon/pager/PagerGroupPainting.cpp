@@ -3,6 +3,8 @@
 // While the tabs are scrolled the headers would not line up with their tabs, so only the lower
 // edge strips of the classic shapes are painted then.
 
+#include "ui/ribbon/pager/PagerTabs.h"
+
 #include "ui/ribbon/drawing/RibbonDrawing.h"
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
@@ -48,28 +50,33 @@ void AlphaStrip(plat::TCanvas& Canvas, int X, int Top, int Bottom, TColor Color,
 
 } // namespace
 
-TGroupAppearance& TZuzAdirAdoPager::TabGroupPaintAppearance(TTabGroupItem& Group)
+TGroupAppearance& TPagerTabs::TabGroupPaintAppearance(TTabGroupItem& Group)
 {
     if (!Group.DefaultAppearance())
         return Group.GroupAppearance();
-    if (ColorTonesMode() && GroupStyle() != TGroupStyle::gsOffice2013
-        && GroupStyle() != TGroupStyle::gsOffice2016 && GroupAppearance())
-        return *GroupAppearance();
-    return FCurrentToolBarStyler->GroupAppearance();
+    const TGroupStyle style = FPager.GroupStyle();
+    if (FPager.ColorTonesMode() && style != TGroupStyle::gsOffice2013 && style != TGroupStyle::gsOffice2016
+        && FPager.GroupAppearance())
+        return *FPager.GroupAppearance();
+    return FPager.CurrentToolBarStyler()->GroupAppearance();
 }
 
-void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
+void TPagerTabs::DrawTabGroups(plat::TCanvas& Canvas)
 {
-    if (FCollapse.FHideState || !FCurrentToolBarStyler)
+    if (FPager.HideState() || !FPager.CurrentToolBarStyler())
         return;
     const TCustomTabAppearance& a = TabRowAppearance();
-    const TGroupStyle style = GroupStyle();
+    const TGroupStyle style = FPager.GroupStyle();
     const bool office = style == TGroupStyle::gsOffice2013 || style == TGroupStyle::gsOffice2016;
     const bool win8 = style == TGroupStyle::gsWindows8;
-    const bool scrolled = FTabScroller->Position() > 0;
+    const bool scrolled = FPager.TabScroller().Position() > 0;
     const int tabsTop = GetTabsArea().Top;
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        TTabGroupItem& item = *FTabGroups->Items(g);
+    TTabGroups& groups = FPager.TabGroups();
+    plat::TCustomImageList* const normalImages = FPager.Images();
+    plat::TCustomImageList* const disabledImages = FPager.DisabledImages();
+    const bool enabled = FPager.Enabled();
+    for (int g = 0; g < groups.Count(); ++g) {
+        TTabGroupItem& item = *groups.Items(g);
         bool captionShown = true, wholeShown = true;
         TRect G;
         GetTabGroupRect(g, captionShown, G, wholeShown);
@@ -90,18 +97,18 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
         R.Bottom = tabsTop + (win8 ? 2 : 0);
         DrawTabGroupFace(Canvas, G, R, c, P, scrolled);
         DrawTabGroupEdges(Canvas, G, R, c, P, a.BackGround().Color(), scrolled, wholeShown);
-        if (IsAeroVista() || scrolled)
+        if (FPager.IsAeroVista() || scrolled)
             continue;
         TRect T = R;
         T.Left = R.Left + 3;
         plat::TAlignment align = item.CaptionAlignment();
-        plat::TFont& font = FCaptionFont;
+        plat::TFont& font = FGroupFont;
         font.Assign(P.Font());
         font.SetColor(c.Text);
         const std::string& caption = item.WideCaption().empty() ? item.Caption() : item.WideCaption();
-        if (item.ImageIndex() >= 0 && (FImages || FDisabledImages)) {
+        if (item.ImageIndex() >= 0 && (normalImages || disabledImages)) {
             plat::TCustomImageList* images
-                = Enabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+                = enabled ? normalImages : (disabledImages ? disabledImages : normalImages);
             if (images) {
                 Canvas.Font()->Assign(font);
                 const int textW = Canvas.TextWidth(caption) + static_cast<int>(caption.size());
@@ -112,27 +119,27 @@ void TZuzAdirAdoPager::DrawTabGroups(plat::TCanvas& Canvas)
                     : R.Left + (R.Right - R.Left - (iw + textW + 3)) / 2;
                 x = std::max(x, static_cast<int>(T.Left));
                 images->Draw(Canvas, x, R.Top + (R.Bottom - R.Top - images->Height()) / 2, item.ImageIndex(),
-                    Enabled() || FDisabledImages);
+                    enabled || disabledImages);
                 T.Left = x + iw + 3;
                 align = plat::TAlignment::taLeftJustify;
             }
         }
         Canvas.Brush()->SetStyle(plat::TBrushStyle::bsClear);
         ribbon::DrawCaptionText(
-            Canvas, align, kGroupCaptionFormat, T, caption, font, Enabled(), true, FAntiAlias, false);
+            Canvas, align, kGroupCaptionFormat, T, caption, font, enabled, true, FPager.AntiAlias(), false);
     }
 }
 
-void TZuzAdirAdoPager::DrawTabGroupFace(plat::TCanvas& Canvas, const TRect& G, TRect& R,
-    const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled)
+void TPagerTabs::DrawTabGroupFace(plat::TCanvas& Canvas, const TRect& G, TRect& R, const TTabGroupColours& C,
+    const TGroupAppearance& P, bool Scrolled)
 {
-    const TGroupStyle style = GroupStyle();
+    const TGroupStyle style = FPager.GroupStyle();
     if (style == TGroupStyle::gsOffice2013 || style == TGroupStyle::gsOffice2016) {
         FaceIn(Canvas, plat::Rect(G.Left, 1, G.Right, 4), C, C.C1, P);
         FaceIn(Canvas, plat::Rect(G.Left, 4, G.Right, G.Bottom), C, P.Background(), P);
         R.Top = 4;
         R.Bottom = GetTabsArea().Top + 2;
-    } else if (IsAeroVista()) {
+    } else if (FPager.IsAeroVista()) {
         R.Top += 8;
     } else {
         R.Top += style == TGroupStyle::gsWindows8 ? 4 : 8;
@@ -141,12 +148,12 @@ void TZuzAdirAdoPager::DrawTabGroupFace(plat::TCanvas& Canvas, const TRect& G, T
     }
 }
 
-void TZuzAdirAdoPager::DrawTabGroupEdges(plat::TCanvas& Canvas, const TRect& G, const TRect& R,
+void TPagerTabs::DrawTabGroupEdges(plat::TCanvas& Canvas, const TRect& G, const TRect& R,
     const TTabGroupColours& C, const TGroupAppearance& P, TColor RowColor, bool Scrolled, bool WholeShown)
 {
-    const TGroupStyle style = GroupStyle();
+    const TGroupStyle style = FPager.GroupStyle();
     const bool win8 = style == TGroupStyle::gsWindows8;
-    if ((UseGlassTabs(false) && IsAeroVista()) || win8) {
+    if ((FPager.UseGlassTabs(false) && FPager.IsAeroVista()) || win8) {
         if (Scrolled)
             return;
         if (!win8)
@@ -164,14 +171,14 @@ void TZuzAdirAdoPager::DrawTabGroupEdges(plat::TCanvas& Canvas, const TRect& G, 
         if (style == TGroupStyle::gsClassic) {
             Canvas.MoveTo(G.Left, R.Bottom);
             Canvas.LineTo(G.Right, R.Bottom);
-            const TColor from = FCurrentToolBarStyler->PagerCaption().Color();
+            const TColor from = FPager.CurrentToolBarStyler()->PagerCaption().Color();
             DrawSteppedGradient(Canvas, from, P.BorderColor(), kEdgeBands,
                 plat::Rect(G.Left, G.Top + 6, G.Left + 1, R.Bottom + 1), false);
             DrawSteppedGradient(Canvas, from, P.BorderColor(), kEdgeBands,
                 plat::Rect(G.Right - 1, G.Top + 6, G.Right, R.Bottom + 2), false);
         }
     }
-    if ((!Win7ScenicRibbon() || FTabScroller->Max() < 1) && !Office2013()) {
+    if ((!FPager.Win7ScenicRibbon() || FPager.TabScroller().Max() < 1) && !FPager.Office2013()) {
         DrawSteppedGradient(Canvas, P.BorderColor(), RowColor, kEdgeBands,
             plat::Rect(G.Left, R.Bottom, G.Left + 1, G.Bottom), false);
         if (WholeShown)

@@ -1,8 +1,8 @@
-// The tab row under the mouse: the hot tab fades in and out on its page's glow timer, a press
-// selects a tab (or presses the active one), releases count the clicks on the active tab, and a
-// click on a group header selects the group's first usable tab. The caption band stands for the
-// form's own caption: its part (PagerCaptionBand.h) hands its presses to the form side's caption
-// actions (form/PagerCaptionActions.h), and the pager's edges pass presses to the form's frame.
+// The pager under the mouse: the tab row tracks the hot tab (PagerTabHover.cpp), a press selects a
+// tab (or presses the active one), releases count the clicks on the active tab, and a click on a
+// group header selects the group's first usable tab. The caption band stands for the form's own
+// caption: its part (PagerCaptionBand.h) hands its presses to the form side's caption actions
+// (form/PagerCaptionActions.h), and the pager's edges pass presses to the form's frame.
 
 #include "ui/foundation/GPColor.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
@@ -10,7 +10,6 @@
 #include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/ribbon/unit/RibbonUnit.h"
 
-#include "platform/forms/Application.h"
 #include "platform/forms/Timer.h"
 
 namespace {
@@ -20,35 +19,7 @@ bool InRect(const plat::TRect& R, int X, int Y)
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-void CancelApplicationHint()
-{
-    if (plat::Application)
-        plat::Application->CancelHint();
-}
-
 } // namespace
-
-void TZuzAdirAdoPager::StartTabGlow(int Index, int Step, bool Push)
-{
-    if (Index < 0 || Index >= FDizPages->Count())
-        return;
-    // In the tones look the tab changes colour at once: no animation runs.
-    FDizPages->GetItemsEx(Index)->StartGlow(
-        Push ? TGlowState::gsPush : TGlowState::gsHover, Step, !ColorTonesMode());
-}
-
-void TZuzAdirAdoPager::FadeOutHotTab()
-{
-    StartTabGlow(FTabs.FHotPageIndex, -20, false);
-    FTabs.FHotPageIndex = -1;
-    InvalidateTab(-1);
-}
-
-void TZuzAdirAdoPager::ReleasePressedTab()
-{
-    FTabs.FDownPageIndex = -1;
-    InvalidateTab(-1);
-}
 
 void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
 {
@@ -59,56 +30,12 @@ void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
     IPagerCaptionActions& caption = FFormSide->CaptionActions();
     if (caption.MoveOnceDragged(Shift, X, Y))
         return;
-    if (FTabs.FHotPageIndex >= FDizPages->Count())
-        FTabs.FHotPageIndex = -1;
-    if (!InRect(GetTabsArea(), X, Y)) {
+    if (!FTabRow.TrackHover(X, Y)) {
         caption.DragOut(Shift, X, Y);
         return;
-    }
-    const int i = TabAtPos(X, Y);
-    if (i >= 0 && i != FTabs.FHotPageIndex) {
-        ReleasePressedTab();
-        if (FTabs.FHotPageIndex >= 0)
-            FadeOutHotTab();
-        if (FDizPages->GetItemsEx(i)->TabEnabled()) {
-            FTabs.FHotPageIndex = FTabs.FOldHotPageIndex = i;
-            StartTabGlow(i, 20, false);
-            Invalidate();
-        }
-        if (FTabs.FHintPageIndex != i) {
-            FTabs.FHintPageIndex = i;
-            CancelApplicationHint();
-        }
-    } else if (i < 0) {
-        if (FTabs.FHotPageIndex >= 0) {
-            ReleasePressedTab();
-            FadeOutHotTab();
-        }
-        FTabs.FHintPageIndex = -1;
-        CancelApplicationHint();
     }
     if (alive.Alive())
         caption.DragOut(Shift, X, Y);
-}
-
-void TZuzAdirAdoPager::MouseLeft()
-{
-    FTabs.FHintPageIndex = -1;
-    if (ComponentState().csDesigning)
-        return;
-    const plat::TPoint p = CursorInPager ? CursorInPager() : ScreenToClient(plat::GetCursorPos());
-    plat::TRect strip = GetTabsRect();
-    strip.Bottom -= 4;
-    if (InRect(strip, p.X, p.Y))
-        return;
-    if (FTabs.FHotPageIndex >= FDizPages->Count())
-        FTabs.FHotPageIndex = -1;
-    if (FTabs.FHotPageIndex == FTabs.FActivePageIndex && FTabs.FHotPageIndex >= 0) {
-        FTabs.FHotPageIndex = -1;
-        Invalidate();
-    } else if (FTabs.FHotPageIndex >= 0) {
-        FadeOutHotTab();
-    }
 }
 
 void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
@@ -123,7 +50,7 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
             return;
     }
     FFormSide->CaptionActions().ForgetPress();
-    FTabs.FDownPageIndex = -1;
+    FTabRow.SetDownPageIndex(-1);
     if (FCaptionBand.CaptionPress(Button, Shift, X, Y))
         return;
     FChangeActiveTab = false;
@@ -137,19 +64,19 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
         if (!alive.Alive())
             return;
     }
-    if (i != FTabs.FActivePageIndex && FDizPages->GetItemsEx(i)->TabEnabled()) {
+    if (i != ActivePageIndex() && FDizPages->GetItemsEx(i)->TabEnabled()) {
         ChangeActivePage(i);
-        if (!alive.Alive() || FTabs.FActivePageIndex != i)
+        if (!alive.Alive() || ActivePageIndex() != i)
             return; // refused: not a page change
         FChangeActiveTab = true;
         if (!ComponentState().csDesigning)
-            StartTabGlow(i, 20, true);
+            FTabRow.StartTabGlow(i, 20, true);
         Invalidate();
         FClickCount = -1;
         if (OnTabChanged)
             OnTabChanged(this);
     } else {
-        FTabs.FDownPageIndex = i;
+        FTabRow.SetDownPageIndex(i);
         InvalidateTab(-1);
     }
     if (!FCollapse.FExpanded) {
@@ -171,15 +98,15 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     if (!alive.Alive())
         return;
     FFormSide->CaptionActions().ForgetMovePress(); // a click: nothing moves
-    ReleasePressedTab();
+    FTabRow.ReleasePressedTab();
     if (InRect(GetTabsArea(), X, Y)) {
         const int i = TabAtPos(X, Y);
-        if (i >= 0 && !ComponentState().csDesigning && i != FTabs.FActivePageIndex && i < FDizPages->Count()
+        if (i >= 0 && !ComponentState().csDesigning && i != ActivePageIndex() && i < FDizPages->Count()
             && !FCollapse.FExpanded && FDizPages->GetItemsEx(i)->TabEnabled()) {
             ReleaseCollapsedTab(i);
             if (!alive.Alive())
                 return;
-        } else if (i >= 0 && i == FTabs.FActivePageIndex && !FChangeActiveTab) {
+        } else if (i >= 0 && i == ActivePageIndex() && !FChangeActiveTab) {
             ++FClickCount;
             FDblClickTimer->SetEnabled(true);
         }
@@ -197,7 +124,7 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
     for (int i = group->TabIndexStart(); i <= group->TabIndexEnd() && i < FDizPages->Count(); ++i) {
         TDizPage* page = FDizPages->GetItemsEx(i);
         if (page->Enabled() && page->TabVisible()) {
-            if (i != FTabs.FActivePageIndex)
+            if (i != ActivePageIndex())
                 SetActivePageIndex(i);
             break;
         }
@@ -214,8 +141,8 @@ void TZuzAdirAdoPager::ReleaseCollapsedTab(int Index)
         if (!alive)
             return;
     }
-    if (Index == FTabs.FActivePageIndex) {
-        FTabs.FDownPageIndex = Index;
+    if (Index == ActivePageIndex()) {
+        FTabRow.SetDownPageIndex(Index);
         InvalidateTab(-1);
     } else {
         ChangeActivePage(Index);

@@ -18,13 +18,13 @@ int TZuzAdirAdoPager::AddDizPage(TDizPage* DizPage)
         index = FDizPages->Add(DizPage);
     DizPage->JoinedPager(this);
     UpdatePageBounds(DizPage);
-    if (index != FTabs.FActivePageIndex)
+    if (index != ActivePageIndex())
         DizPage->SetVisible(false);
     InvalidateTab(-1);
     if (TDizPage* active = ActivePage())
         active->BringToFront();
     ResetTabSizes();
-    UpdateTabPositions();
+    FTabRow.UpdateTabPositions();
     ResetTabScroll();
     return index;
 }
@@ -41,7 +41,7 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
     const int index = FDizPages->IndexOf(DizPage);
     if (index < 0)
         return;
-    const int active = FTabs.FActivePageIndex;
+    const int active = ActivePageIndex();
     FDizPages->Delete(index);
     DizPage->LeftPager();
     // Not a change anyone may veto: the active page keeps its place in the list, and when the
@@ -51,11 +51,11 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
         return;
     }
     if (index < active) {
-        FTabs.FActivePageIndex = active - 1;
+        FTabRow.SetActiveTab(active - 1);
         ResetTabSizes();
         return;
     }
-    FTabs.FActivePageIndex = -1;
+    FTabRow.SetActiveTab(-1);
     if (!DizPage->ComponentState().csDestroying)
         DizPage->SetVisible(false);
     int next = -1;
@@ -70,7 +70,7 @@ void TZuzAdirAdoPager::RemoveDizPage(TDizPage* DizPage)
     InvalidateTab(-1);
     if (next < 0)
         return;
-    FTabs.FActivePageIndex = next;
+    FTabRow.SetActiveTab(next);
     TDizPage* page = FDizPages->GetItemsEx(next);
     page->SetVisible(true);
     page->BringToFront();
@@ -98,15 +98,15 @@ void TZuzAdirAdoPager::MoveDizPage(int CurIndex, int NewIndex)
     // The active page stays active under its new index; nothing is asked or announced.
     TDizPage* active = ActivePage();
     FDizPages->Move(CurIndex, NewIndex);
-    FTabs.FActivePageIndex = active ? FDizPages->IndexOf(active) : -1;
-    UpdateTabPositions();
-    UpdateScrollButtons();
+    FTabRow.SetActiveTab(active ? FDizPages->IndexOf(active) : -1);
+    FTabRow.UpdateTabPositions();
+    FTabRow.UpdateScrollButtons();
     InvalidateTab(-1);
 }
 
 TDizPage* TZuzAdirAdoPager::ActivePage() const
 {
-    const int i = FTabs.FActivePageIndex;
+    const int i = ActivePageIndex();
     return i >= 0 && i < FDizPages->Count() ? FDizPages->GetItemsEx(i) : nullptr;
 }
 
@@ -119,11 +119,11 @@ void TZuzAdirAdoPager::SetActivePage(TDizPage* Value)
 
 void TZuzAdirAdoPager::ChangeActivePage(int Index)
 {
-    if (Index < 0 || Index >= FDizPages->Count() || Index == FTabs.FActivePageIndex)
+    if (Index < 0 || Index >= FDizPages->Count() || Index == ActivePageIndex())
         return;
     bool allow = true;
     if (OnChanging)
-        OnChanging(this, FTabs.FActivePageIndex, Index, allow);
+        OnChanging(this, ActivePageIndex(), Index, allow);
     if (!allow)
         return;
     if (TDizPage* old = ActivePage()) {
@@ -131,7 +131,7 @@ void TZuzAdirAdoPager::ChangeActivePage(int Index)
         old->SetVisible(false);
         FFormSide->FreeMinimizedRibbonWindow();
     }
-    FTabs.FActivePageIndex = Index;
+    FTabRow.SetActiveTab(Index);
     TDizPage* page = FDizPages->GetItemsEx(Index);
     page->SetVisible(true);
     page->BringToFront();
@@ -141,11 +141,11 @@ void TZuzAdirAdoPager::ChangeActivePage(int Index)
 
 void TZuzAdirAdoPager::SetActivePageIndex(int Value)
 {
-    const int old = FTabs.FActivePageIndex;
+    const int old = ActivePageIndex();
     ChangeActivePage(Value);
     InvalidateTab(-1);
     // Only a real change is announced: a veto or an index out of range changes nothing.
-    if (FTabs.FActivePageIndex != old && OnTabChanged)
+    if (ActivePageIndex() != old && OnTabChanged)
         OnTabChanged(this);
 }
 
@@ -166,7 +166,7 @@ TDizPage* TZuzAdirAdoPager::FindNextPage(TDizPage* CurPage, bool GoForward, bool
 
 void TZuzAdirAdoPager::SelectNextPage(bool GoForward)
 {
-    const int active = FTabs.FActivePageIndex;
+    const int active = ActivePageIndex();
     const int count = FDizPages->Count();
     if (active < 0)
         return;
@@ -183,7 +183,7 @@ void TZuzAdirAdoPager::SelectNextPage(bool GoForward)
 
 void TZuzAdirAdoPager::NextActivePage()
 {
-    for (int i = FTabs.FActivePageIndex + 1; i < FDizPages->Count(); ++i) {
+    for (int i = ActivePageIndex() + 1; i < FDizPages->Count(); ++i) {
         TDizPage* page = FDizPages->GetItemsEx(i);
         if (page->TabEnabled() && page->TabVisible()) {
             SetActivePageIndex(i);
@@ -194,9 +194,9 @@ void TZuzAdirAdoPager::NextActivePage()
 
 void TZuzAdirAdoPager::PrevActivePage()
 {
-    if (FTabs.FActivePageIndex < 0)
+    if (ActivePageIndex() < 0)
         return;
-    for (int i = FTabs.FActivePageIndex - 1; i >= 0; --i) {
+    for (int i = ActivePageIndex() - 1; i >= 0; --i) {
         TDizPage* page = FDizPages->GetItemsEx(i);
         if (page->TabEnabled() && page->TabVisible()) {
             SetActivePageIndex(i);

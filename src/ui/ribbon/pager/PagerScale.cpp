@@ -107,10 +107,8 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
     SetRibbonDPIScale(static_cast<float>(scale));
     unit.DefaultToolBarCaptionHeight = RoundEven(16.0 * scale);
     unit.RibbonCaptionHeight = RoundEven(26.0 * scale);
-    FTabs.FDefTabHeight = RoundEven(FTabSettings->Height() * scale);
-    if (FTabs.FDefTabHeight % 2 != 0)
-        ++FTabs.FDefTabHeight;
-    FTabs.FDefTabMargin = RoundEven(FTabSettings->StartMargin() * scale);
+    FTabRow.SetDefTabHeight(RoundEven(FTabSettings->Height() * scale));
+    FTabRow.SetDefTabMargin(RoundEven(FTabSettings->StartMargin() * scale));
     FCaptionBand.UpdateCaptionHeight();
     // The glass frame's margins are set again only with desktop composition, never on here.
     const int compactMinWidth = RoundEven(45.0 * scale);
@@ -119,10 +117,10 @@ void TZuzAdirAdoPager::ChangeScale(int M, int D)
         TToolBarCompactMode::Of(Bar).SetCompactMinWidth(compactMinWidth);
     });
     for (int i = 0; i < FDizPages->Count(); ++i)
-        UpdateTabWidth(i);
+        FTabRow.UpdateTabWidth(i);
     UpdateHelpButton();
     FFormSide->UpdateExpandCollapseGlyph();
-    FTabSettings->SetHeight(FTabs.FDefTabHeight);
+    FTabSettings->SetHeight(DefTabHeight());
     SetShapeButtonHeight(*this);
     ForEachPageToolBar(*this, [](TDizPage&, TDizCustomToolBar& Bar) {
         if (TToolBarCompactMode::Of(Bar).IsCompact())

@@ -34,8 +34,8 @@ inline bool HasCaptionButton(TCaptionButtons Set, TCaptionButton B)
     return (Set & static_cast<unsigned>(B)) != 0;
 }
 
-// The tab row: which tab is active, hot, pressed or hinted, and the spacing and margins the
-// fitting left in force.
+// The tab row (TPagerTabs, PagerTabs.h): which tab is active, hot, pressed or hinted, and the
+// spacing and margins the fitting left in force.
 struct TPagerTabState {
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;

@@ -4,6 +4,8 @@
 // a tab cut by the strip's ends is clipped, and its rounded corners keep the pixels painted
 // before it (the row or group background) instead of sampling them into a buffer.
 
+#include "ui/ribbon/pager/PagerTabs.h"
+
 #include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/drawing/VistaFace.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
@@ -79,53 +81,41 @@ void Line(plat::TCanvas& C, TColor Color, int X1, int Y1, int X2, int Y2)
 
 } // namespace
 
-void TZuzAdirAdoPager::SetShowNonSelectedTabs(bool Value)
+void TPagerTabs::SetShowNonSelectedTabs(bool Value)
 {
-    if (FTabs.FShowNonSelectedTabs == Value)
+    if (FState.FShowNonSelectedTabs == Value)
         return;
-    FTabs.FShowNonSelectedTabs = Value;
-    InvalidateTab(-1);
+    FState.FShowNonSelectedTabs = Value;
+    FPager.InvalidateTab(-1);
 }
 
-const TCustomTabAppearance& TZuzAdirAdoPager::TabRowAppearance() const
+const TCustomTabAppearance& TPagerTabs::TabRowAppearance() const
 {
-    if (TabAppearance() && ColorTonesMode())
-        return *TabAppearance();
-    return FCurrentToolBarStyler->TabAppearance();
+    if (FPager.TabAppearance() && FPager.ColorTonesMode())
+        return *FPager.TabAppearance();
+    return FPager.CurrentToolBarStyler()->TabAppearance();
 }
 
-int TZuzAdirAdoPager::FirstVisibleTab() const
+int TPagerTabs::FirstVisibleTab() const
 {
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        if (FDizPages->GetItemsEx(i)->TabVisible())
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
+        if (FPager.GetDizPages(i)->TabVisible())
             return i;
     return -1;
 }
 
-bool TZuzAdirAdoPager::IsTabSeparatorNeeded(int Index) const
+bool TPagerTabs::IsTabSeparatorNeeded(int Index) const
 {
-    return FTabs.FCurrentTabSpacing <= FTabSettings->MinSpacing()
-        && FTabs.FCurrentTabLeftMargin <= FTabSettings->LeftMargin()
-        && FTabs.FCurrentTabRightMargin <= FTabSettings->RightMargin() && Index >= 0
-        && Index < FDizPages->Count() && Index != FirstVisibleTab();
+    return FState.FCurrentTabSpacing <= FPager.TabSettings().MinSpacing()
+        && FState.FCurrentTabLeftMargin <= FPager.TabSettings().LeftMargin()
+        && FState.FCurrentTabRightMargin <= FPager.TabSettings().RightMargin() && Index >= 0
+        && Index < FPager.DizPageCount() && Index != FirstVisibleTab();
 }
 
-void TZuzAdirAdoPager::Paint()
-{
-    if (FUpdateCount > 0 || !FCurrentToolBarStyler)
-        return;
-    FFormSide->CheckMDIChildState();
-    DrawBackgroundPicture(*Canvas());
-    FCaptionBand.DrawCaption(*Canvas());
-    DrawTabs(*Canvas());
-    FCaptionBand.FollowFormWindowState();
-    DrawPageShadow(*Canvas());
-}
-
-void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
+void TPagerTabs::DrawTabs(plat::TCanvas& Canvas)
 {
     TRect r = GetTabsArea();
-    r.Bottom = ClientRect().Bottom;
+    r.Bottom = FPager.ClientRect().Bottom;
     const TCustomTabAppearance& ta0 = TabRowAppearance();
     const TGradientBackground& bg = ta0.BackGround();
     if (bg.Color() != clNone && bg.ColorTo() != clNone) {
@@ -133,13 +123,14 @@ void TZuzAdirAdoPager::DrawTabs(plat::TCanvas& Canvas)
             bg.Direction() == TGradientDirection::gdHorizontal);
     } else if (bg.Color() != clNone) {
         Canvas.Brush()->SetColor(bg.Color());
-        Canvas.FillRect(plat::Rect(r.Left, r.Top + (ColorTonesMode() ? 1 : 0), r.Right, r.Bottom));
+        Canvas.FillRect(plat::Rect(r.Left, r.Top + (FPager.ColorTonesMode() ? 1 : 0), r.Right, r.Bottom));
     }
-    if (!ColorTonesMode() && FCaption->Visible()
-        && (FDockAlign == TDockAlign::daTop || FDockAlign == TDockAlign::daBottom))
+    const TDockAlign align = FPager.DockAlign();
+    if (!FPager.ColorTonesMode() && FPager.Caption().Visible()
+        && (align == TDockAlign::daTop || align == TDockAlign::daBottom))
         Line(Canvas, BlendColor(plat::clWhite, bg.Color(), 70), r.Left, r.Top + 1, r.Right, r.Top + 1);
     DrawTabGroups(Canvas);
-    for (int i = 0; i < FDizPages->Count(); ++i)
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
         DrawTab(Canvas, i);
 }
 
@@ -259,31 +250,34 @@ void PaintTabFace(plat::TCanvas& C, const TRect& T, const TTabFace& F, const TTa
 
 } // namespace
 
-void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
+void TPagerTabs::DrawTab(plat::TCanvas& Canvas, int Index)
 {
-    if (Index < 0 || Index >= FDizPages->Count() || FTabSettings->Height() <= 0 || !FCurrentToolBarStyler)
+    if (Index < 0 || Index >= FPager.DizPageCount() || FPager.TabSettings().Height() <= 0
+        || !FPager.CurrentToolBarStyler())
         return;
     const TRect t = GetTabRect(Index), tr = GetTabsRect();
     if ((t.Left == -1 && t.Right == -1) || t.Right < tr.Left || t.Left > tr.Right)
         return;
     const int g = TabGroupOfTab(Index);
-    TTabGroupItem* group = g >= 0 ? FTabGroups->Items(g) : nullptr;
-    TDizPage* page = FDizPages->GetItemsEx(Index);
-    TCustomTabAppearance& styled = FCurrentToolBarStyler->TabAppearance();
-    const bool own = TabAppearance() && ColorTonesMode() && styled.SystemFont();
-    const TCustomTabAppearance* ta = own ? TabAppearance() : &styled;
+    TTabGroupItem* group = g >= 0 ? FPager.TabGroups().Items(g) : nullptr;
+    TDizPage* page = FPager.GetDizPages(Index);
+    TCustomZuzAdirAdoStyler& styler = *FPager.CurrentToolBarStyler();
+    TCustomTabAppearance& styled = styler.TabAppearance();
+    const bool tones = FPager.ColorTonesMode();
+    const bool own = FPager.TabAppearance() && tones && styled.SystemFont();
+    const TCustomTabAppearance* ta = own ? FPager.TabAppearance() : &styled;
     // A tab cut by either end of the strip is painted only inside it.
     const bool cut = t.Left < tr.Left || t.Right > tr.Right;
     plat::TCanvasClip clip(Canvas,
         cut ? plat::Rect(std::max(t.Left, tr.Left), t.Top, std::min(t.Right, tr.Right), t.Bottom)
-            : ClientRect());
+            : FPager.ClientRect());
 
     TTabWorking w { ta->ColorHot(), ta->BorderColorHot(), ta->TextColorSelected(), ta->TextColorHot(),
         ta->BorderColorSelected(), ta->BorderColorSelectedHot() };
     if (group) {
-        TGroupAppearance& ga = group->DefaultAppearance() ? FCurrentToolBarStyler->GroupAppearance()
-                                                          : group->GroupAppearance();
-        switch (GroupStyle()) {
+        TGroupAppearance& ga
+            = group->DefaultAppearance() ? styler.GroupAppearance() : group->GroupAppearance();
+        switch (FPager.GroupStyle()) {
         case TGroupStyle::gsClassic:
             ta = &ga.TabAppearance();
             break;
@@ -298,27 +292,27 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
         }
     }
     if (IsTabSeparatorNeeded(Index) && !cut) {
-        const TCustomTabAppearance& sa = TabAppearance() && ColorTonesMode() ? *ta : styled;
+        const TCustomTabAppearance& sa = FPager.TabAppearance() && tones ? *ta : styled;
         DrawSteppedGradient(Canvas, BlendColor(sa.BackGround().Color(), sa.BorderColorSelected(), 60),
             sa.BorderColorSelected(), 40, plat::Rect(t.Left - 2, t.Top + 1, t.Left - 1, t.Bottom), false);
     }
     // A collapsed ribbon's active tab shows selected only while its floating ribbon shows.
-    const bool floatingRibbon = FFormSide->IsFloatingRibbonShowing();
+    const bool floatingRibbon = FPager.FormSide().IsFloatingRibbonShowing();
     const TTabStateInputs in { ta, &TabRowAppearance().BackGround(), w, page->TabEnabled(),
-        FTabs.FShowNonSelectedTabs,
-        Index == FTabs.FActivePageIndex && (FCollapse.FExpanded || floatingRibbon),
-        FTabs.FHotPageIndex == Index, FTabs.FDownPageIndex == Index && !ComponentState().csDesigning,
-        Focused() && Index == FTabs.FActivePageIndex, page->GlowTimer() != nullptr, page->GlowState(),
+        FState.FShowNonSelectedTabs,
+        Index == FState.FActivePageIndex && (FPager.Expanded() || floatingRibbon),
+        FState.FHotPageIndex == Index, FState.FDownPageIndex == Index && !FPager.ComponentState().csDesigning,
+        FPager.Focused() && Index == FState.FActivePageIndex, page->GlowTimer() != nullptr, page->GlowState(),
         page->StepHover(), page->StepPush() };
     const TTabFace f = TabStateFace(in);
     if (f.Face) {
-        const TTabLines lines { TabRoundEdges(), Show3D(), ShowShadow(), styled.ShadowColor(),
-            styled.BackGround().Color(), !(group && group->TabIndexEnd() <= Index) };
+        const TTabLines lines { FPager.TabRoundEdges(), FPager.Show3D(), FPager.ShowShadow(),
+            styled.ShadowColor(), styled.BackGround().Color(), !(group && group->TabIndexEnd() <= Index) };
         PaintTabFace(Canvas, t, f, lines);
     }
-    TRect x = plat::Rect(t.Left + FTabs.FCurrentTabLeftMargin, t.Top, t.Right - 2, t.Bottom);
+    TRect x = plat::Rect(t.Left + FState.FCurrentTabLeftMargin, t.Top, t.Right - 2, t.Bottom);
     if (group)
-        x.Left = t.Left + FTabs.FCurrentGroupTabLeftMargin + group->FTabCurrentExtraXMargin;
+        x.Left = t.Left + FState.FCurrentGroupTabLeftMargin + group->FTabCurrentExtraXMargin;
     bool grey = false;
     if (plat::TCustomImageList* images = TabImageList(page, grey)) {
         plat::TCanvasClip imageClip(
@@ -335,10 +329,10 @@ void TZuzAdirAdoPager::DrawTab(plat::TCanvas& Canvas, int Index)
     // The caption is laid out at its measured width and cut at the tab's end (and the strip's):
     // a squeezed tab shows the start of its caption, never a wrapped one.
     const TRect text = plat::Rect(x.Left, x.Top,
-        std::max(x.Right, x.Left + page->TabRealClientWidth() + FTabs.FCurrentTabRightMargin), x.Bottom);
+        std::max(x.Right, x.Left + page->TabRealClientWidth() + FState.FCurrentTabRightMargin), x.Bottom);
     plat::TCanvasClip textClip(Canvas,
         plat::Rect(std::max(x.Left, cut ? tr.Left : x.Left), x.Top,
             std::min(x.Right, cut ? tr.Right : x.Right), x.Bottom));
     ribbon::DrawGlassText(Canvas, plat::TAlignment::taLeftJustify, text, page->Caption(), page->WideCaption(),
-        font, page->Enabled(), true, FAntiAlias, Index == FTabs.FActivePageIndex, clNone, false);
+        font, page->Enabled(), true, FPager.AntiAlias(), Index == FState.FActivePageIndex, clNone, false);
 }

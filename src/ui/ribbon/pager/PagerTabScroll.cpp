@@ -1,6 +1,8 @@
 // The tab row scrolls by whole screenfuls of tabs: the scroller counts them, the two page scroll
 // buttons step through them, and the tabs slide in 5-pixel steps to the new start tab.
 
+#include "ui/ribbon/pager/PagerTabs.h"
+
 #include "ui/ribbon/pager/PageScrollButton.h"
 #include "ui/ribbon/pager/RibbonPage.h"
 #include "ui/ribbon/pager/RibbonPager.h"
@@ -33,15 +35,15 @@ int VisibleTabCount(const TZuzAdirAdoPager& P)
 
 } // namespace
 
-int TZuzAdirAdoPager::CountFittingTabs(int Index, bool Forward, int& Last) const
+int TPagerTabs::CountFittingTabs(int Index, bool Forward, int& Last) const
 {
-    const int count = FDizPages->Count();
+    const int count = FPager.DizPageCount();
     if (Index < 0 || Index >= count)
         return 0;
     const plat::TRect s = GetTabsRect();
     int left = s.Left, n = 0;
     for (int i = Index; Forward ? i < count : i >= 0; i += Forward ? 1 : -1) {
-        const TDizPage* page = FDizPages->GetItemsEx(i);
+        const TDizPage* page = FPager.GetDizPages(i);
         if (!page->TabVisible())
             continue;
         const int w = page->GetTabWidth();
@@ -49,18 +51,30 @@ int TZuzAdirAdoPager::CountFittingTabs(int Index, bool Forward, int& Last) const
             break;
         ++n;
         Last = i;
-        left += w + FTabs.FCurrentTabSpacing;
+        left += w + FState.FCurrentTabSpacing;
     }
     return n;
 }
 
-void TZuzAdirAdoPager::UpdateScrollButtons()
+void TPagerTabs::ResetTabScroll()
 {
-    const int count = FDizPages->Count();
-    if (count == 0 || ComponentState().csDesigning || Loading())
+    FState.FStartTabIndex = 0;
+    TZADTabScroller& scroller = FPager.TabScroller();
+    scroller.SetMin(0);
+    scroller.SetMax(0);
+    scroller.SetPosition(0);
+    ResetTabPositions();
+    UpdateScrollButtons();
+}
+
+void TPagerTabs::UpdateScrollButtons()
+{
+    const int count = FPager.DizPageCount();
+    if (count == 0 || FPager.ComponentState().csDesigning || FPager.ComponentState().csLoading)
         return;
+    TZADTabScroller& scroller = FPager.TabScroller();
     const plat::TRect s = GetTabsRect();
-    const int visible = VisibleTabCount(*this);
+    const int visible = VisibleTabCount(FPager);
     int max = 0;
     if (s.Right - s.Left < TotalTabsWidth()) {
         int start = 0, sum = 0;
@@ -72,24 +86,24 @@ void TZuzAdirAdoPager::UpdateScrollButtons()
             start = last + 1;
         }
     }
-    FTabScroller->SetMax(max);
-    FTabScroller->SetPosition(std::min(FTabScroller->Position(), FTabScroller->Max()));
-    if (FTabScroller->CanGoBack())
+    scroller.SetMax(max);
+    scroller.SetPosition(std::min(scroller.Position(), scroller.Max()));
+    if (scroller.CanGoBack())
         ShowScrollButton(FLeftScrollBtn, false, s);
     else if (FLeftScrollBtn)
         FLeftScrollBtn->Hide();
-    if (FTabScroller->CanGoForward())
+    if (scroller.CanGoForward())
         ShowScrollButton(FRightScrollBtn, true, s);
     else if (FRightScrollBtn)
         FRightScrollBtn->Hide();
 }
 
-TDizPageScrollButton* TZuzAdirAdoPager::ShowScrollButton(
+TDizPageScrollButton* TPagerTabs::ShowScrollButton(
     TDizPageScrollButton*& Button, bool Right, const plat::TRect& S)
 {
     if (!Button) {
-        Button = new TDizPageScrollButton(this);
-        Button->SetParent(this);
+        Button = new TDizPageScrollButton(&FPager);
+        Button->SetParent(&FPager);
         Button->SetWidth(static_cast<int>(std::lround(12 * static_cast<double>(RibbonDPIScale()))));
         Button->SetHeight(S.Bottom - S.Top - 5);
         Button->SetButtonPosition(Right ? TButtonPosition::bpRight : TButtonPosition::bpLeft);
@@ -100,22 +114,23 @@ TDizPageScrollButton* TZuzAdirAdoPager::ShowScrollButton(
     Button->SetTop(S.Top);
     Button->Show();
     Button->BringToFront();
-    if (ColorTonesMode() && GlowButtonAppearance())
-        Button->SetAppearance(*GlowButtonAppearance());
-    else if (FCurrentToolBarStyler)
-        Button->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
+    if (FPager.ColorTonesMode() && FPager.GlowButtonAppearance())
+        Button->SetAppearance(*FPager.GlowButtonAppearance());
+    else if (TCustomZuzAdirAdoStyler* styler = FPager.CurrentToolBarStyler())
+        Button->SetAppearance(styler->GlowButtonAppearance());
     return Button;
 }
 
-int TZuzAdirAdoPager::ScrollTabs(int Steps)
+int TPagerTabs::ScrollTabs(int Steps)
 {
-    const int count = FDizPages->Count();
+    TZADTabScroller& scroller = FPager.TabScroller();
+    const int count = FPager.DizPageCount();
     int target = -1, taken = 0;
     if (Steps > 0) {
-        taken = std::min(Steps, FTabScroller->Max() - FTabScroller->Position());
-        if (FTabScroller->CanGoForward() && taken > 0) {
-            FTabScroller->SetPosition(FTabScroller->Position() + taken);
-            int from = FTabs.FStartTabIndex, last = from;
+        taken = std::min(Steps, scroller.Max() - scroller.Position());
+        if (scroller.CanGoForward() && taken > 0) {
+            scroller.SetPosition(scroller.Position() + taken);
+            int from = FState.FStartTabIndex, last = from;
             for (int i = 0; i < taken && from < count; ++i) {
                 CountFittingTabs(from, true, last);
                 from = last + 1;
@@ -123,18 +138,18 @@ int TZuzAdirAdoPager::ScrollTabs(int Steps)
             target = last + 1;
         }
     } else if (Steps < 0) {
-        taken = std::min(-Steps, FTabScroller->Position() - FTabScroller->Min());
-        if (FTabScroller->CanGoBack() && taken > 0 && FTabs.FStartTabIndex > 0) {
-            FTabScroller->SetPosition(FTabScroller->Position() - taken);
-            int from = FTabs.FStartTabIndex - 1, last = from;
+        taken = std::min(-Steps, scroller.Position() - scroller.Min());
+        if (scroller.CanGoBack() && taken > 0 && FState.FStartTabIndex > 0) {
+            scroller.SetPosition(scroller.Position() - taken);
+            int from = FState.FStartTabIndex - 1, last = from;
             for (int i = 0; i < taken; ++i) {
                 CountFittingTabs(from, false, last);
                 if (last < 2) {
                     // Back at the first tab the scroll is at its start, whatever steps remain:
                     // a left button left showing there would click in vain.
                     target = 0;
-                    taken += FTabScroller->Position() - FTabScroller->Min();
-                    FTabScroller->SetPosition(FTabScroller->Min());
+                    taken += scroller.Position() - scroller.Min();
+                    scroller.SetPosition(scroller.Min());
                     break;
                 }
                 target = from = last - 1;
@@ -144,41 +159,41 @@ int TZuzAdirAdoPager::ScrollTabs(int Steps)
     }
     if (target >= 0) {
         ScrollToTab(std::min(target, count - 1));
-        if (TDizPage* active = ActivePage())
+        if (TDizPage* active = FPager.ActivePage())
             active->InvalidateRect(plat::Rect(0, 0, active->Width(), 3));
     }
     return taken;
 }
 
-void TZuzAdirAdoPager::SlideTabs(int Delta)
+void TPagerTabs::SlideTabs(int Delta)
 {
-    for (int i = 0; i < FDizPages->Count(); ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        TDizPage* page = FPager.GetDizPages(i);
         page->SetTabLeft(page->TabLeft() + Delta);
     }
-    InvalidateTab(-1);
+    FPager.InvalidateTab(-1);
 }
 
-void TZuzAdirAdoPager::ScrollToTab(int Index)
+void TPagerTabs::ScrollToTab(int Index)
 {
-    const int count = FDizPages->Count();
+    const int count = FPager.DizPageCount();
     if (Index >= count)
         return;
     Index = std::max(Index, 0);
     const plat::TRect s = GetTabsRect();
-    if (Index > FTabs.FStartTabIndex) {
+    if (Index > FState.FStartTabIndex) {
         int last = Index;
         for (int n = 0; n < count && Index > 0
              && CountFittingTabs(Index - 1, true, last) > CountFittingTabs(Index, true, last);
              ++n)
             --Index;
-        if (Index <= FTabs.FStartTabIndex)
+        if (Index <= FState.FStartTabIndex)
             return;
-        const int lastTab = LastVisibleTab(*this);
+        const int lastTab = LastVisibleTab(FPager);
         for (bool done = false; !done;) {
             int step = kSlideStep;
             const int lastRight = GetTabRect(lastTab).Right;
-            const int left = GetDizPages(Index)->TabLeft();
+            const int left = FPager.GetDizPages(Index)->TabLeft();
             if (lastRight - step <= s.Right) {
                 step = lastRight - s.Right;
                 done = true;
@@ -188,10 +203,10 @@ void TZuzAdirAdoPager::ScrollToTab(int Index)
             }
             SlideTabs(-std::max(step, 0));
         }
-    } else if (Index < FTabs.FStartTabIndex) {
+    } else if (Index < FState.FStartTabIndex) {
         for (bool done = false; !done;) {
             int step = kSlideStep;
-            const int left = GetDizPages(Index)->TabLeft();
+            const int left = FPager.GetDizPages(Index)->TabLeft();
             if (left + step >= s.Left) {
                 step = s.Left - left;
                 done = true;
@@ -199,6 +214,6 @@ void TZuzAdirAdoPager::ScrollToTab(int Index)
             SlideTabs(std::max(step, 0));
         }
     }
-    FTabs.FStartTabIndex = Index;
+    FState.FStartTabIndex = Index;
     UpdateScrollButtons();
 }

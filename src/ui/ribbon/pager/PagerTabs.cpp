@@ -1,16 +1,17 @@
-// The pager's geometry: every rectangle of the band, the measuring of a tab and the fitting that
-// squeezes or restores spacing, margins and tab widths so that the tabs fill the tab row.
+// The tab row's geometry: its rectangles, the measuring of a tab, the tabs' places along the row,
+// the tab groups' rectangles and the tab hint. The fitting that squeezes the tabs into the row is
+// PagerFitTabs.cpp.
+#include "ui/ribbon/pager/PagerTabs.h"
+#include "ui/ribbon/pager/PagerTabsSite.h"
+
+#include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/pager/PagerFormSidePart.h"
 #include "ui/ribbon/pager/PagerQuickAccess.h"
-#include "ui/ribbon/pager/RibbonPager.h"
-
-#include "ui/foundation/GPColor.h"
-#include "ui/ribbon/drawing/RibbonText.h"
 #include "ui/ribbon/pager/RibbonPage.h"
+#include "ui/ribbon/pager/RibbonPager.h"
 #include "ui/support/ToolBarMetrics.h"
 
 #include "platform/canvas/ImageList.h"
-#include "platform/forms/Form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,9 @@ bool Horizontal(TDockAlign A)
     return A == TDockAlign::daTop || A == TDockAlign::daBottom;
 }
 
-// The caption's text width in its tab's font; Pad takes what the tab measure adds around it.
-int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int& Pad)
+// The caption's text width in its tab's font; Group is the tab's group (-1 for none), Pad takes
+// what the tab measure adds around the text.
+int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int Group, int& Pad)
 {
     TDizPage* page = P.GetDizPages(Index);
     TCustomZuzAdirAdoStyler* styler = P.CurrentToolBarStyler();
@@ -34,9 +36,8 @@ int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int& Pad)
         appearance = P.TabAppearance();
     else if (styler)
         appearance = &styler->TabAppearance();
-    const int group = P.TabGroupOfTab(Index);
-    if (group >= 0) {
-        TTabGroupItem* item = P.TabGroups().Items(group);
+    if (Group >= 0) {
+        TTabGroupItem* item = P.TabGroups().Items(Group);
         if (!item->DefaultAppearance())
             appearance = &item->GroupAppearance().TabAppearance();
         else if (styler)
@@ -62,103 +63,75 @@ int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int& Pad)
 
 } // namespace
 
-plat::TRect TZuzAdirAdoPager::GetCaptionRect() const
+TPagerTabs::TPagerTabs(IPagerTabsSite& Site, TZuzAdirAdoPager& Pager)
+    : FSite(Site)
+    , FPager(Pager)
 {
-    if (!FCaption->Visible())
-        return NoRect;
-    plat::TRect r = ClientRect();
-    r.Bottom = r.Top + FCaption->Height() + 1;
+}
+
+void TPagerTabs::SetPageMargins(int Left, int Right)
+{
+    FState.FPageLeftMargin = Left;
+    FState.FPageRightMargin = Right;
+}
+
+void TPagerTabs::SetDefTabHeight(int Value)
+{
+    FState.FDefTabHeight = Value % 2 != 0 ? Value + 1 : Value;
+}
+
+plat::TRect TPagerTabs::GetTabsArea() const
+{
+    plat::TRect r = FPager.ClientRect();
+    if (!Horizontal(FPager.DockAlign()))
+        return r;
+    if (FPager.Caption().Visible())
+        r.Top += FPager.Caption().Height();
+    r.Bottom = r.Top + FPager.TabSettings().Height();
     return r;
 }
 
-plat::TRect TZuzAdirAdoPager::GetTabsArea() const
+plat::TRect TPagerTabs::TabsRectBeforeButtons() const
 {
-    plat::TRect r = ClientRect();
-    if (!Horizontal(FDockAlign))
+    plat::TRect r = FPager.ClientRect();
+    if (!Horizontal(FPager.DockAlign()))
         return r;
-    if (FCaption->Visible())
-        r.Top += FCaption->Height();
-    r.Bottom = r.Top + FTabSettings->Height();
-    return r;
-}
-
-plat::TRect TZuzAdirAdoPager::TabsRectBeforeButtons() const
-{
-    plat::TRect r = ClientRect();
-    if (!Horizontal(FDockAlign))
-        return r;
-    const int top = r.Top + (FCaption->Visible() ? FCaption->Height() : 0);
+    const int top = r.Top + (FPager.Caption().Visible() ? FPager.Caption().Height() : 0);
     r.Top = top + 4;
-    r.Bottom = top + FTabSettings->Height() + 4;
-    r.Left += GetBorderMargin() + FTabs.FDefTabMargin + FTabs.FPageLeftMargin;
-    r.Right -= FTabSettings->EndMargin() + FTabs.FPageRightMargin + GetBorderMargin();
-    if (FFormSide)
-        r.Right -= FFormSide->MDIButtonsRoom();
+    r.Bottom = top + FPager.TabSettings().Height() + 4;
+    r.Left += FPager.GetBorderMargin() + FState.FDefTabMargin + FState.FPageLeftMargin;
+    r.Right -= FPager.TabSettings().EndMargin() + FState.FPageRightMargin + FPager.GetBorderMargin();
+    if (const IPagerFormSide* side = FSite.TabRowButtons())
+        r.Right -= side->MDIButtonsRoom();
     return r;
 }
 
-plat::TRect TZuzAdirAdoPager::GetTabsRect() const
+plat::TRect TPagerTabs::GetTabsRect() const
 {
     plat::TRect r = TabsRectBeforeButtons();
-    if (!Horizontal(FDockAlign) || !FFormSide)
+    const IPagerFormSide* side = FSite.TabRowButtons();
+    if (!Horizontal(FPager.DockAlign()) || !side)
         return r;
     // The help and expand/collapse buttons stand in the tab row: the tabs end before them, so
     // that fitting and scrolling start before a tab runs under a button.
-    for (const plat::TRect& b : { FFormSide->HelpButtonRect(), FFormSide->ExpandCollapseButtonRect() })
+    for (const plat::TRect& b : { side->HelpButtonRect(), side->ExpandCollapseButtonRect() })
         if (b.Left >= 0 && b.Right >= 0)
             r.Right = std::max(r.Left, std::min(r.Right, b.Left - 2));
     return r;
 }
 
-plat::TRect TZuzAdirAdoPager::GetPageRect() const
+plat::TRect TPagerTabs::GetTabRect(int Index) const
 {
-    plat::TRect r = ClientRect();
-    if (!Horizontal(FDockAlign))
-        return r;
-    if (FCaption->Visible())
-        r.Top += FCaption->Height();
-    r.Top += FTabSettings->Height();
-    if (ShowQATBelow())
-        r.Bottom -= GetQATHeight();
-    r.Left += GetBorderMargin() + FTabs.FPageLeftMargin;
-    r.Right -= GetBorderMargin() + FTabs.FPageRightMargin;
-    r.Bottom -= GetBorderMargin() + 1;
-    if (IsAeroVista() && GetScenicRibbonFlag() && UseGlassTabs(false))
-        r.Bottom += 1;
-    if (ColorTonesMode()) {
-        r.Left -= 1;
-        r.Right += 1;
-        r.Bottom += 1;
-    }
-    return r;
-}
-
-void TZuzAdirAdoPager::UpdatePageBounds(TDizPage* DizPage)
-{
-    if (!DizPage || FDizPages->IndexOf(DizPage) < 0 || !Horizontal(FDockAlign))
-        return;
-    const plat::TRect r = GetPageRect();
-    DizPage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
-
-void TZuzAdirAdoPager::ArrangePages()
-{
-    for (int i = 0; i < FDizPages->Count(); ++i)
-        UpdatePageBounds(FDizPages->GetItemsEx(i));
-}
-
-plat::TRect TZuzAdirAdoPager::GetTabRect(int Index) const
-{
-    if (Index < 0 || Index >= FDizPages->Count())
+    if (Index < 0 || Index >= FPager.DizPageCount())
         return NoRect;
-    const TDizPage* page = FDizPages->GetItemsEx(Index);
+    const TDizPage* page = FPager.GetDizPages(Index);
     if (!page->TabVisible())
         return NoRect;
     const plat::TRect s = GetTabsRect();
     return plat::Rect(page->TabLeft(), s.Top, page->TabLeft() + page->GetTabWidth(), s.Bottom);
 }
 
-plat::TRect TZuzAdirAdoPager::GetVisibleTabRect(int Index) const
+plat::TRect TPagerTabs::GetVisibleTabRect(int Index) const
 {
     const plat::TRect t = GetTabRect(Index);
     const plat::TRect s = GetTabsRect();
@@ -169,9 +142,9 @@ plat::TRect TZuzAdirAdoPager::GetVisibleTabRect(int Index) const
     return plat::Rect(std::max(t.Left, s.Left), t.Top, std::min(t.Right, s.Right), t.Bottom);
 }
 
-int TZuzAdirAdoPager::TabAtPos(int X, int Y) const
+int TPagerTabs::TabAtPos(int X, int Y) const
 {
-    for (int i = 0; i < FDizPages->Count(); ++i) {
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
         const plat::TRect r = GetTabRect(i);
         if (r.Left != -1 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom)
             return i;
@@ -179,55 +152,62 @@ int TZuzAdirAdoPager::TabAtPos(int X, int Y) const
     return -1;
 }
 
-int TZuzAdirAdoPager::MeasureTabWidth(int Index, int& ClientWidth)
+int TPagerTabs::MeasureTabWidth(int Index, int& ClientWidth)
 {
-    if (Index < 0 || Index >= FDizPages->Count())
+    if (Index < 0 || Index >= FPager.DizPageCount())
         return 0;
-    TDizPage* page = FDizPages->GetItemsEx(Index);
+    TDizPage* page = FPager.GetDizPages(Index);
     int pad = 0;
-    ClientWidth = TabCaptionWidth(*this, Index, pad) + pad;
+    ClientWidth = TabCaptionWidth(FPager, Index, TabGroupOfTab(Index), pad) + pad;
     bool grey = false;
     if (const plat::TCustomImageList* images = TabImageList(page, grey))
         ClientWidth += images->Width() + 2;
-    return ClientWidth + FTabSettings->LeftMargin() + FTabSettings->RightMargin()
-        + (UseGlassTabs(true) ? 6 : 0);
+    return ClientWidth + FPager.TabSettings().LeftMargin() + FPager.TabSettings().RightMargin()
+        + (FPager.UseGlassTabs(true) ? 6 : 0);
 }
 
-void TZuzAdirAdoPager::UpdateTabWidth(int Index)
+void TPagerTabs::UpdateTabWidth(int Index)
 {
     int client = 0;
     MeasureTabWidth(Index, client);
-    if (Index < 0 || Index >= FDizPages->Count())
+    if (Index < 0 || Index >= FPager.DizPageCount())
         return;
-    TDizPage* page = FDizPages->GetItemsEx(Index);
+    TDizPage* page = FPager.GetDizPages(Index);
     page->SetTabClientWidth(client);
     page->SetTabRealClientWidth(client);
 }
 
-void TZuzAdirAdoPager::ResetTabSizes()
+void TPagerTabs::ResetSpacing()
 {
-    FTabs.FCurrentTabSpacing = FTabSettings->Spacing();
-    FTabs.FCurrentTabLeftMargin = FTabs.FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
-    FTabs.FCurrentTabRightMargin = FTabs.FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
-    for (int i = 0; i < FDizPages->Count(); ++i)
+    const TZADTabSettings& settings = FPager.TabSettings();
+    FState.FCurrentTabSpacing = settings.Spacing();
+    FState.FCurrentTabLeftMargin = FState.FCurrentGroupTabLeftMargin = settings.LeftMargin();
+    FState.FCurrentTabRightMargin = FState.FCurrentGroupTabRightMargin = settings.RightMargin();
+}
+
+void TPagerTabs::ResetTabSizes()
+{
+    ResetSpacing();
+    for (int i = 0; i < FPager.DizPageCount(); ++i)
         UpdateTabWidth(i);
     ComputeGroupExtraMargins();
     ResetTabScroll();
 }
 
-void TZuzAdirAdoPager::ComputeGroupExtraMargins()
+void TPagerTabs::ComputeGroupExtraMargins()
 {
-    for (int g = 0; g < FTabGroups->Count(); ++g)
-        FTabGroups->Items(g)->FTabExtraXMargin = FTabGroups->Items(g)->FTabCurrentExtraXMargin = 0;
-    if (ComponentState().csDesigning)
+    TTabGroups& groups = FPager.TabGroups();
+    for (int g = 0; g < groups.Count(); ++g)
+        groups.Items(g)->FTabExtraXMargin = groups.Items(g)->FTabCurrentExtraXMargin = 0;
+    if (FPager.ComponentState().csDesigning)
         return;
     // The group rectangles are unions of the tabs as they are placed now.
     ResetTabPositions();
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        TTabGroupItem* item = FTabGroups->Items(g);
+    for (int g = 0; g < groups.Count(); ++g) {
+        TTabGroupItem* item = groups.Items(g);
         TGroupAppearance* appearance = &item->GroupAppearance();
-        if (item->DefaultAppearance() && FCurrentToolBarStyler)
-            appearance = &FCurrentToolBarStyler->GroupAppearance();
+        if (item->DefaultAppearance() && FPager.CurrentToolBarStyler())
+            appearance = &FPager.CurrentToolBarStyler()->GroupAppearance();
         bool captionShown = true;
         bool wholeShown = true;
         plat::TRect r;
@@ -237,11 +217,11 @@ void TZuzAdirAdoPager::ComputeGroupExtraMargins()
         plat::TFont font;
         font.Assign(appearance->Font());
         int text = 0;
-        if (TabTextWidth)
-            text = TabTextWidth(item->Caption(), font);
-        else if (Canvas())
-            text
-                = ribbon::MeasureTextWidth(*Canvas(), item->Caption(), item->WideCaption(), font, FAntiAlias);
+        if (FPager.TabTextWidth)
+            text = FPager.TabTextWidth(item->Caption(), font);
+        else if (FPager.Canvas())
+            text = ribbon::MeasureTextWidth(
+                *FPager.Canvas(), item->Caption(), item->WideCaption(), font, FPager.AntiAlias());
         const int need = (r.Right - r.Left) - (text + 26);
         if (need >= 0)
             continue;
@@ -252,83 +232,85 @@ void TZuzAdirAdoPager::ComputeGroupExtraMargins()
     }
 }
 
-void TZuzAdirAdoPager::ResetTabPositions()
+void TPagerTabs::ResetTabPositions()
 {
     int x = GetTabsRect().Left;
-    for (int i = 0; i < FDizPages->Count(); ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        TDizPage* page = FPager.GetDizPages(i);
         if (!page->TabVisible())
             continue;
         page->SetTabLeft(x);
-        x += page->GetTabWidth() + FTabs.FCurrentTabSpacing;
+        x += page->GetTabWidth() + FState.FCurrentTabSpacing;
     }
 }
 
-void TZuzAdirAdoPager::UpdateTabPositions()
+void TPagerTabs::UpdateTabPositions()
 {
     int x = GetTabsRect().Left;
     bool first = true;
-    for (int i = 0; i < FDizPages->Count(); ++i) {
-        TDizPage* page = FDizPages->GetItemsEx(i);
+    for (int i = 0; i < FPager.DizPageCount(); ++i) {
+        TDizPage* page = FPager.GetDizPages(i);
         if (!page->TabVisible())
             continue;
         if (first)
             x = page->TabLeft();
         first = false;
         page->SetTabLeft(x);
-        x += page->GetTabWidth() + FTabs.FCurrentTabSpacing;
+        x += page->GetTabWidth() + FState.FCurrentTabSpacing;
     }
 }
 
-int TZuzAdirAdoPager::TotalTabsWidth() const
+int TPagerTabs::TotalTabsWidth() const
 {
     int total = 0;
-    const int count = FDizPages->Count();
+    const int count = FPager.DizPageCount();
     for (int i = 0; i < count; ++i) {
-        const TDizPage* page = FDizPages->GetItemsEx(i);
+        const TDizPage* page = FPager.GetDizPages(i);
         if (!page->TabVisible())
             continue;
         total += page->GetTabWidth();
         if (i != count - 1)
-            total += FTabs.FCurrentTabSpacing;
+            total += FState.FCurrentTabSpacing;
     }
     return total;
 }
 
-int TZuzAdirAdoPager::TabGroupOfTab(int Index) const
+int TPagerTabs::TabGroupOfTab(int Index) const
 {
-    if (Index < 0 || Index >= FDizPages->Count())
+    if (Index < 0 || Index >= FPager.DizPageCount())
         return -1;
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        const TTabGroupItem* item = FTabGroups->Items(g);
+    const TTabGroups& groups = FPager.TabGroups();
+    for (int g = 0; g < groups.Count(); ++g) {
+        const TTabGroupItem* item = groups.Items(g);
         if (item->TabIndexStart() <= Index && Index <= item->TabIndexEnd())
             return g;
     }
     return -1;
 }
 
-int TZuzAdirAdoPager::TabGroupTabCount(int GroupIndex) const
+int TPagerTabs::TabGroupTabCount(int GroupIndex) const
 {
-    if (GroupIndex < 0 || GroupIndex >= FTabGroups->Count())
+    const TTabGroups& groups = FPager.TabGroups();
+    if (GroupIndex < 0 || GroupIndex >= groups.Count())
         return 0;
-    const TTabGroupItem* item = FTabGroups->Items(GroupIndex);
+    const TTabGroupItem* item = groups.Items(GroupIndex);
     return std::abs(item->TabIndexEnd() - item->TabIndexStart()) + 1;
 }
 
-void TZuzAdirAdoPager::GetTabGroupRect(
-    int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown)
+void TPagerTabs::GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown)
 {
     Rect = NoRect;
-    if (GroupIndex < 0 || GroupIndex >= FTabGroups->Count())
+    const TTabGroups& groups = FPager.TabGroups();
+    if (GroupIndex < 0 || GroupIndex >= groups.Count())
         return;
-    const TTabGroupItem* item = FTabGroups->Items(GroupIndex);
+    const TTabGroupItem* item = groups.Items(GroupIndex);
     const int start = item->TabIndexStart();
     const int end = item->TabIndexEnd();
-    if (start < 0 || end < 0 || start > end || end >= FDizPages->Count())
+    if (start < 0 || end < 0 || start > end || end >= FPager.DizPageCount())
         return;
+    IPagerQuickAccess* quickAccess = FPager.QuickAccessToolBar();
     // A group starting at the first tab would lie under a visible toolbar in the caption band.
-    if (start == 0 && FCollapse.FQuickAccessToolBar
-        && FCollapse.FQuickAccessToolBar->QuickAccessControl().Visible())
+    if (start == 0 && quickAccess && quickAccess->QuickAccessControl().Visible())
         return;
     bool found = false;
     for (int i = start; i <= end; ++i) {
@@ -345,16 +327,16 @@ void TZuzAdirAdoPager::GetTabGroupRect(
     }
     if (!found)
         return;
-    Rect.Top = GetCaptionRect().Top;
+    Rect.Top = FPager.GetCaptionRect().Top;
     int h = 0;
-    const int spacing = FTabSettings->Spacing();
+    const int spacing = FPager.TabSettings().Spacing();
     if (spacing > 2) {
         Rect.Left -= spacing / 2;
         Rect.Right += spacing / 2;
         h = spacing / 2;
     }
-    if (FCaption->Visible() && CaptionButtons() != 0) {
-        const int l = GetSystemButtonsRect().Left;
+    if (FPager.Caption().Visible() && FPager.CaptionButtons() != 0) {
+        const int l = FPager.GetSystemButtonsRect().Left;
         if (Rect.Right > l && l < Rect.Left) {
             Rect = NoRect;
             CaptionShown = WholeShown = false;
@@ -365,21 +347,21 @@ void TZuzAdirAdoPager::GetTabGroupRect(
             WholeShown = false;
         }
     }
-    const plat::TControl* qat
-        = FCollapse.FQuickAccessToolBar ? &FCollapse.FQuickAccessToolBar->QuickAccessControl() : nullptr;
-    if (qat && !ShowQATBelow() && qat->Visible() && !FCollapse.FHideState) {
-        const int barEnd = ComponentState().csDesigning ? GetQuickAccessToolBarRect().Left + qat->Width()
-                                                        : qat->Left() + qat->Width();
-        if (Rect.Left < barEnd && (ComponentState().csDesigning || item->TabIndexStart() < 2)) {
+    const plat::TControl* qat = quickAccess ? &quickAccess->QuickAccessControl() : nullptr;
+    const bool designing = FPager.ComponentState().csDesigning;
+    if (qat && !FPager.ShowQATBelow() && qat->Visible() && !FPager.HideState()) {
+        const int barEnd
+            = designing ? FPager.GetQuickAccessToolBarRect().Left + qat->Width() : qat->Left() + qat->Width();
+        if (Rect.Left < barEnd && (designing || item->TabIndexStart() < 2)) {
             Rect = NoRect;
             CaptionShown = WholeShown = false;
         }
     }
 }
 
-int TZuzAdirAdoPager::TabGroupAtPos(int X, int Y)
+int TPagerTabs::TabGroupAtPos(int X, int Y)
 {
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
+    for (int g = 0; g < FPager.TabGroups().Count(); ++g) {
         bool caption = true;
         bool whole = true;
         plat::TRect r;
@@ -390,103 +372,38 @@ int TZuzAdirAdoPager::TabGroupAtPos(int X, int Y)
     return -1;
 }
 
-plat::TRect TZuzAdirAdoPager::GetQuickAccessToolBarRect()
+plat::TCustomImageList* TPagerTabs::TabImageList(const TDizPage* Page, bool& Grey) const
 {
-    if (!FCollapse.FQuickAccessToolBar)
-        return NoRect;
-    if (ShowQATBelow()) {
-        const plat::TRect c = ClientRect();
-        const int inset = !UseGlassTabs(false) && Win7ScenicRibbon() ? 0 : 2;
-        return { c.Left + inset, c.Bottom - GetQATHeight(), c.Right - inset, c.Bottom };
-    }
-    if (!FCaption->Visible())
-        return NoRect;
-    int reserve = FCaption->MinWidth();
-    if (CaptionButtons() != 0)
-        reserve += Width() - GetSystemButtonsRect().Left + 2;
-    reserve = std::min(reserve, Width());
-    plat::TRect r;
-    r.Bottom = GetCaptionRect().Bottom;
-    r.Top = r.Bottom - GetQATHeight();
-    r.Right = Width() - reserve;
-    if (!GetScenicRibbonFlag() && !ColorTonesMode()) {
-        r.Left = FTabs.FDefTabMargin - 6;
-    } else {
-        r.Left = 5;
-    }
-    if (ComponentState().csDesigning || FCollapse.FHideState)
-        return r;
-    // Tab groups further right keep their headers: the toolbar ends where the first begins.
-    int groupsLeft = -1;
-    for (int g = 0; g < FTabGroups->Count(); ++g) {
-        if (FTabGroups->Items(g)->TabIndexStart() <= 1)
-            continue;
-        bool shown = false, whole = false;
-        plat::TRect b;
-        GetTabGroupRect(g, shown, b, whole);
-        if (b.Left != -1 || b.Right != -1)
-            groupsLeft = groupsLeft < 0 ? b.Left : std::min(groupsLeft, b.Left);
-    }
-    if (groupsLeft > 0 && groupsLeft < r.Right)
-        r.Right = std::max(groupsLeft, r.Left + 60);
-    return r;
+    Grey = false;
+    plat::TCustomImageList* images = FPager.Images();
+    plat::TCustomImageList* disabled = FPager.DisabledImages();
+    if (!Page || Page->ImageIndex() < 0 || (!images && !disabled))
+        return nullptr;
+    if (Page->Enabled())
+        return images;
+    if (disabled)
+        return disabled;
+    Grey = true;
+    return images;
 }
 
-bool TZuzAdirAdoPager::UseGlassTabs(bool CheckForm) const
+void TPagerTabs::TabHint(plat::THintInfo& Info)
 {
-    if (!FTabSettings->Glass() || !IsAeroVista() || !GetScenicRibbonFlag() || ComponentState().csDesigning
-        || GroupStyle() == TGroupStyle::gsWindows8)
-        return false;
-    if (!CheckForm)
-        return true;
-    auto* form = dynamic_cast<const plat::TForm*>(Parent());
-    return form && form->WindowState() != plat::TWindowState::wsMaximized;
-}
-
-int TZuzAdirAdoPager::GetBorderMargin() const
-{
-    return ColorTonesMode() || GetScenicRibbonFlag() ? 0 : 4;
-}
-
-plat::TWindowState TZuzAdirAdoPager::GetParentFormWindowState() const
-{
-    auto* form = dynamic_cast<const plat::TForm*>(Parent());
-    return form ? form->WindowState() : plat::TWindowState::wsNormal;
-}
-
-void TZuzAdirAdoPager::InvalidateTab(int)
-{
-    // The platform repaints whole controls; a tab's rectangle repaints with the band.
-    Invalidate();
-}
-
-void TZuzAdirAdoPager::ResetTabScroll()
-{
-    FTabs.FStartTabIndex = 0;
-    FTabScroller->SetMin(0);
-    FTabScroller->SetMax(0);
-    FTabScroller->SetPosition(0);
-    ResetTabPositions();
-    UpdateScrollButtons();
-}
-
-void TZuzAdirAdoPager::TabHint(plat::THintInfo& Info)
-{
-    if (!ShowTabHint()) {
+    if (!FState.FShowTabHint) {
         Info.HintStr.clear();
         return;
     }
-    const int index = FTabs.FHintPageIndex;
-    if (index < 0 || index >= DizPageCount())
+    const int index = FState.FHintPageIndex;
+    if (index < 0 || index >= FPager.DizPageCount())
         return;
-    TDizPage* page = GetDizPages(index);
+    TDizPage* page = FPager.GetDizPages(index);
     if (!page->TabHint().empty()) {
         Info.HintStr = page->TabHint();
         return;
     }
     const plat::TRect t = GetTabRect(index);
     int pad = 0;
-    const int text = TabCaptionWidth(*this, index, pad);
-    const bool cut = t.Width() - CurrentTabLeftMargin() - CurrentTabRightMargin() < text;
+    const int text = TabCaptionWidth(FPager, index, TabGroupOfTab(index), pad);
+    const bool cut = t.Width() - FState.FCurrentTabLeftMargin - FState.FCurrentTabRightMargin < text;
     Info.HintStr = cut ? page->Caption() : std::string();
 }

@@ -57,6 +57,7 @@ int Scaled(int Value)
 
 TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
+    , FTabRow(*this, *this)
     , FCaptionBand(*this)
     , FKeyTips(*this)
     , FTones(*this, *this)
@@ -85,9 +86,7 @@ TZuzAdirAdoPager::TZuzAdirAdoPager(plat::TComponent* AOwner)
     FTabSettings = std::make_unique<TZADTabSettings>();
     FTabSettings->OnChange = [this](plat::TObject*) { TabSettingsChanged(); };
     FTabSettings->OnGlassChange = [this](plat::TObject*) { TabGlassChanged(); };
-    FTabs.FCurrentTabSpacing = FTabSettings->Spacing();
-    FTabs.FCurrentTabLeftMargin = FTabs.FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
-    FTabs.FCurrentTabRightMargin = FTabs.FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
+    FTabRow.ResetSpacing();
     FCaption = std::make_unique<TDizPageCaption>();
     FCaption->OnChange = [this](plat::TObject*) { CaptionChanged(); };
     FCollapse.FExpandedHeight = Height();
@@ -139,10 +138,8 @@ TZuzAdirAdoPager::~TZuzAdirAdoPager()
 void TZuzAdirAdoPager::Loaded()
 {
     plat::TCustomControl::Loaded();
-    FTabs.FDefTabHeight = Scaled(FTabSettings->Height());
-    if (FTabs.FDefTabHeight % 2 != 0)
-        ++FTabs.FDefTabHeight;
-    FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
+    FTabRow.SetDefTabHeight(Scaled(FTabSettings->Height()));
+    FTabRow.SetDefTabMargin(Scaled(FTabSettings->StartMargin()));
     FCollapse.FDesignedHeight = Height();
     UpdateCaptionButtons(true);
     FFormSide->Loaded();
@@ -286,13 +283,13 @@ void TZuzAdirAdoPager::WndProc(plat::TMessage& Message)
     if (alive.Alive() && Message.Msg == plat::CM_FOCUSCHANGED)
         FKeyTips.FocusChanged();
     if (alive.Alive() && Message.Msg == plat::CM_MOUSELEAVE)
-        MouseLeft();
+        FTabRow.MouseLeft();
     // A pager sized while hidden (its form's alignment sizes it unheard) is laid out when shown.
     if (alive.Alive() && Message.Msg == plat::CM_SHOWINGCHANGED && Showing() && FPropertiesLoaded
         && !Loading() && !LaidOutAt(Width(), Height()))
         UpdateLayout();
     if (alive.Alive() && Message.Msg == plat::CM_HINTSHOW && Message.WParam == 0 && Message.LParam)
-        TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
+        FTabRow.TabHint(*reinterpret_cast<plat::THintInfo*>(Message.LParam));
     if (!alive.Alive() || Message.Msg != plat::CM_CONTROLCHANGE)
         return;
     if (Message.LParam == 0) {
@@ -449,6 +446,20 @@ bool TZuzAdirAdoPager::ShowShadow() const
     return FCurrentToolBarStyler->ShowShadow();
 }
 
+void TZuzAdirAdoPager::SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value)
+{
+    if (Field == Value)
+        return;
+    if (Field)
+        RemoveFreeNotification(Field);
+    Field = Value;
+    if (Value)
+        FreeNotification(Value);
+    // The tab measure includes the image.
+    ResetTabSizes();
+    Relayout();
+}
+
 void TZuzAdirAdoPager::SetAntiAlias(TAntiAlias Value)
 {
     FAntiAlias = Value;
@@ -457,9 +468,9 @@ void TZuzAdirAdoPager::SetAntiAlias(TAntiAlias Value)
 
 void TZuzAdirAdoPager::SetPageLeftMargin(int Value)
 {
-    if (Value == FTabs.FPageLeftMargin || Value < 0)
+    if (Value == PageLeftMargin() || Value < 0)
         return;
-    FTabs.FPageLeftMargin = Value;
+    FTabRow.SetPageMargins(Value, PageRightMargin());
     ArrangePages();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
@@ -467,9 +478,9 @@ void TZuzAdirAdoPager::SetPageLeftMargin(int Value)
 
 void TZuzAdirAdoPager::SetPageRightMargin(int Value)
 {
-    if (Value == FTabs.FPageRightMargin || Value < 0)
+    if (Value == PageRightMargin() || Value < 0)
         return;
-    FTabs.FPageRightMargin = Value;
+    FTabRow.SetPageMargins(PageLeftMargin(), Value);
     ArrangePages();
     if (TDizPage* page = ActivePage())
         page->Invalidate();
@@ -485,7 +496,7 @@ IRibbonShapeButton* TZuzAdirAdoPager::FindShapeButton() const
 
 void TZuzAdirAdoPager::TabSettingsChanged()
 {
-    FTabs.FDefTabMargin = Scaled(FTabSettings->StartMargin());
+    FTabRow.SetDefTabMargin(Scaled(FTabSettings->StartMargin()));
     ArrangePages();
     ResetTabSizes();
     FitTabs();

@@ -1,9 +1,9 @@
 #pragma once
 // The ribbon pager: a caption band, a row of tabs (one per ribbon page, optionally in tab groups)
 // and the active page, painted with a toolbar styler or, in colour-tones mode, its own tone looks.
-// Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerTabs.cpp (rectangles, tab fitting),
-// PagerTones.cpp, PagerCaptionBand.h (the caption band), PagerKeyTips.cpp, PagerFormSidePart.h (the
-// form's side).
+// Sources: RibbonPager.cpp, PagerPages.cpp (pages), PagerGeometry.cpp (the band's rectangles),
+// PagerTabs.h (the tab row), PagerTones.cpp, PagerCaptionBand.h (the caption band), PagerKeyTips.cpp,
+// PagerFormSidePart.h (the form's side).
 
 #include "ui/foundation/DizGPPicture.h"
 #include "ui/foundation/DizHintInfo.h"
@@ -16,6 +16,8 @@
 #include "ui/ribbon/pager/PagerKeyTips.h"
 #include "ui/ribbon/pager/PagerSettings.h"
 #include "ui/ribbon/pager/PagerState.h"
+#include "ui/ribbon/pager/PagerTabs.h"
+#include "ui/ribbon/pager/PagerTabsSite.h"
 #include "ui/ribbon/pager/PagerTones.h"
 #include "ui/ribbon/pager/PagerTonesSite.h"
 #include "ui/ribbon/pager/TabGroups.h"
@@ -37,7 +39,6 @@ class TDizCustomGlowButton;
 class TShortCutHintWindow;
 class IQuickAccessKeyTips;
 class TZuzAdirAdoOfficeStyler;
-struct TTabGroupColours;
 namespace plat {
 class TCustomImageList;
 class TKeyWatch;
@@ -62,6 +63,7 @@ class TZuzAdirAdoPager : public plat::TCustomControl,
                          public IKelTones,
                          public IRibbonPagerControl,
                          private IPagerFormSideSite,
+                         private IPagerTabsSite,
                          private IPagerTonesSite {
 public:
     explicit TZuzAdirAdoPager(plat::TComponent* AOwner);
@@ -115,7 +117,7 @@ public:
     TDizPage* GetDizPages(int Index) const { return FDizPages->GetItemsEx(Index); }
     TDizPage* ActivePage() const;
     void SetActivePage(TDizPage* Value);
-    int ActivePageIndex() const { return FTabs.FActivePageIndex; }
+    int ActivePageIndex() const { return FTabRow.State().FActivePageIndex; }
     void SetActivePageIndex(int Value);
     void ChangeActivePage(int Index);
     TDizPage* FindNextPage(TDizPage* CurPage, bool GoForward, bool CheckTabVisible) const;
@@ -124,37 +126,16 @@ public:
     void PrevActivePage();
     // After Button's compact window closed: focus to the glow button under the pointer (no click).
     void FocusButtonUnderCursor(const TDizGlowButton* Button);
-    bool PageInTabGroup(const TDizPage* DizPage) const { return PageTabGroupIndex(DizPage) >= 0; }
-    int PageTabGroupIndex(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)); }
+    bool PageInTabGroup(const TDizPage* DizPage) const { return TabGroupOfTab(IndexOfPage(DizPage)) >= 0; }
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
 
-    // Geometry (PagerTabs.cpp); every rectangle is in client pixels, all -1 meaning none.
+    // Geometry (PagerGeometry.cpp); every rectangle is in client pixels, all -1 meaning none.
     plat::TRect GetCaptionRect() const;
-    plat::TRect GetTabsArea() const;
-    plat::TRect GetTabsRect() const;
-    // The tab strip before the help and expand/collapse buttons are taken out of it (the MDI
-    // buttons' room is already left out).
-    plat::TRect TabsRectBeforeButtons() const;
     plat::TRect GetPageRect() const;
     void UpdatePageBounds(TDizPage* DizPage);
     void ArrangePages();
-    plat::TRect GetTabRect(int Index) const;
-    plat::TRect GetVisibleTabRect(int Index) const;
-    int TabAtPos(int X, int Y) const;
-    int MeasureTabWidth(int Index, int& ClientWidth);
-    void UpdateTabWidth(int Index);
-    void ResetTabSizes();
-    void ResetTabPositions();
-    void UpdateTabPositions();
-    void FitTabs();
-    // Widths of the visible tabs plus the current spacing after each but the list's last.
-    int TotalTabsWidth() const;
-    int TabGroupOfTab(int Index) const;
-    int TabGroupTabCount(int GroupIndex) const;
-    void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown);
-    int TabGroupAtPos(int X, int Y);
     plat::TRect GetQuickAccessToolBarRect();
     // The toolbar child or null; ShowQATBelow: it is the visible strip below.
     IPagerQuickAccess* QuickAccessToolBar() const { return FCollapse.FQuickAccessToolBar; }
@@ -164,25 +145,39 @@ public:
     bool UseGlassTabs(bool CheckForm) const;
     int GetBorderMargin() const;
     plat::TWindowState GetParentFormWindowState() const;
-    void InvalidateTab(int Index);
-    void ResetTabScroll();
+    // The platform repaints whole controls; a tab's rectangle repaints with the band.
+    void InvalidateTab(int) { Invalidate(); }
+
+    // The tab row (TPagerTabs, PagerTabs.h): its rectangles, measure, fitting and scroll.
+    plat::TRect GetTabsArea() const { return FTabRow.GetTabsArea(); }
+    plat::TRect GetTabsRect() const { return FTabRow.GetTabsRect(); }
+    // The tab strip before the help and expand/collapse buttons are taken out of it (the MDI
+    // buttons' room is already left out).
+    plat::TRect TabsRectBeforeButtons() const { return FTabRow.TabsRectBeforeButtons(); }
+    plat::TRect GetTabRect(int Index) const { return FTabRow.GetTabRect(Index); }
+    plat::TRect GetVisibleTabRect(int Index) const { return FTabRow.GetVisibleTabRect(Index); }
+    int TabAtPos(int X, int Y) const { return FTabRow.TabAtPos(X, Y); }
+    int MeasureTabWidth(int Index, int& ClientWidth) { return FTabRow.MeasureTabWidth(Index, ClientWidth); }
+    void ResetTabSizes() { FTabRow.ResetTabSizes(); }
+    void ResetTabPositions() { FTabRow.ResetTabPositions(); }
+    void FitTabs() { FTabRow.FitTabs(); }
+    // Widths of the visible tabs plus the current spacing after each but the list's last.
+    int TotalTabsWidth() const { return FTabRow.TotalTabsWidth(); }
+    int TabGroupOfTab(int Index) const { return FTabRow.TabGroupOfTab(Index); }
+    void GetTabGroupRect(int GroupIndex, bool& CaptionShown, plat::TRect& Rect, bool& WholeShown)
+    {
+        FTabRow.GetTabGroupRect(GroupIndex, CaptionShown, Rect, WholeShown);
+    }
+    int TabGroupAtPos(int X, int Y) { return FTabRow.TabGroupAtPos(X, Y); }
+    void ResetTabScroll() { FTabRow.ResetTabScroll(); }
     TTabTextWidth TabTextWidth;
-
-    // Tab scrolling (PagerTabScroll.cpp): range by screenfuls, two end buttons, 5-pixel slides.
-    void UpdateScrollButtons();
     // Scrolls by Steps screenfuls (negative to the left); the signed number of steps taken.
-    int ScrollTabs(int Steps);
-    void ScrollToTab(int Index);
-    // Visible tabs from Index on (or back to 0) that fit into the strip; Last: the last counted.
-    int CountFittingTabs(int Index, bool Forward, int& Last) const;
-    int StartTabIndex() const { return FTabs.FStartTabIndex; }
-    TDizPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
-    TDizPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
+    int ScrollTabs(int Steps) { return FTabRow.ScrollTabs(Steps); }
+    void ScrollToTab(int Index) { FTabRow.ScrollToTab(Index); }
+    int StartTabIndex() const { return FTabRow.State().FStartTabIndex; }
+    TDizPageScrollButton* LeftScrollButton() const { return FTabRow.LeftScrollButton(); }
+    TDizPageScrollButton* RightScrollButton() const { return FTabRow.RightScrollButton(); }
 
-    // Tab row painting (PagerTabPainting.cpp): background, then every tab in its state colours.
-    void DrawTabs(plat::TCanvas& Canvas);
-    // The tab-group headers above their tabs (PagerGroupPainting.cpp), in the group style's shape.
-    void DrawTabGroups(plat::TCanvas& Canvas);
     // Under the bands and around the active page (PagerBackground.cpp).
     void DrawBackgroundPicture(plat::TCanvas& Canvas);
     void DrawPageShadow(plat::TCanvas& Canvas);
@@ -191,14 +186,12 @@ public:
     bool HideState() const { return FCollapse.FHideState; }
     void SetHideState(bool Value);
     IPagerFormSide& FormSide() const { return *FFormSide; } // collapse, buttons, form hook
-    void DrawTab(plat::TCanvas& Canvas, int Index);
-    int FirstVisibleTab() const;
     // Squeezed to minimum spacing and margins, tabs after the first get a separator at the left.
-    bool IsTabSeparatorNeeded(int Index) const;
-    bool ShowNonSelectedTabs() const { return FTabs.FShowNonSelectedTabs; }
-    void SetShowNonSelectedTabs(bool Value);
-    int DownPageIndex() const { return FTabs.FDownPageIndex; }
-    void SetDownPageIndex(int Value) { FTabs.FDownPageIndex = Value; }
+    bool IsTabSeparatorNeeded(int Index) const { return FTabRow.IsTabSeparatorNeeded(Index); }
+    bool ShowNonSelectedTabs() const { return FTabRow.State().FShowNonSelectedTabs; }
+    void SetShowNonSelectedTabs(bool Value) { FTabRow.SetShowNonSelectedTabs(Value); }
+    int DownPageIndex() const { return FTabRow.State().FDownPageIndex; }
+    void SetDownPageIndex(int Value) { FTabRow.SetDownPageIndex(Value); }
 
     // The caption band's buttons (its part, PagerCaptionBand.h).
     void UpdateCaptionButtons(bool Redraw) { FCaptionBand.UpdateCaptionButtons(Redraw); }
@@ -222,13 +215,11 @@ public:
     TDizGPPicture& OptionPicture() { return *FIOptionPicture; }
     TDizGPPicture& OptionDisabledPicture() { return *FIOptionDisabledPicture; }
     TDizGPPicture& BrandingPicture() { return *FIBrandingPicture; }
-    // Tab images by the page's ImageIndex (PagerTabImages.cpp); cleared when the list is freed.
+    // Tab images by the page's ImageIndex; cleared when the list is freed.
     plat::TCustomImageList* Images() const { return FImages; }
     void SetImages(plat::TCustomImageList* Value) { SetImageList(FImages, Value); }
     plat::TCustomImageList* DisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(plat::TCustomImageList* Value) { SetImageList(FDisabledImages, Value); }
-    // The list a tab's image comes from, null for none; Grey: drawn disabled.
-    plat::TCustomImageList* TabImageList(const TDizPage* Page, bool& Grey) const;
     TDizHintInfo& OfficeHint() { return *FOfficeHint; }
 
     bool Win7ScenicRibbon() const;
@@ -254,21 +245,21 @@ public:
     void SetAntiAlias(TAntiAlias Value);
     bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
     void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
-    bool ShowTabHint() const { return FTabs.FShowTabHint; }
-    void SetShowTabHint(bool Value) { FTabs.FShowTabHint = Value; }
-    int PageLeftMargin() const { return FTabs.FPageLeftMargin; }
+    bool ShowTabHint() const { return FTabRow.State().FShowTabHint; }
+    void SetShowTabHint(bool Value) { FTabRow.SetShowTabHint(Value); }
+    int PageLeftMargin() const { return FTabRow.State().FPageLeftMargin; }
     void SetPageLeftMargin(int Value);
-    int PageRightMargin() const { return FTabs.FPageRightMargin; }
+    int PageRightMargin() const { return FTabRow.State().FPageRightMargin; }
     void SetPageRightMargin(int Value);
-    int DefTabHeight() const { return FTabs.FDefTabHeight; }
-    int DefTabMargin() const { return FTabs.FDefTabMargin; }
-    int CurrentTabSpacing() const { return FTabs.FCurrentTabSpacing; }
-    int CurrentTabLeftMargin() const { return FTabs.FCurrentTabLeftMargin; }
-    int CurrentTabRightMargin() const { return FTabs.FCurrentTabRightMargin; }
-    int CurrentGroupTabLeftMargin() const { return FTabs.FCurrentGroupTabLeftMargin; }
-    int CurrentGroupTabRightMargin() const { return FTabs.FCurrentGroupTabRightMargin; }
-    int HotPageIndex() const { return FTabs.FHotPageIndex; }
-    void SetHotPageIndex(int Value) { FTabs.FHotPageIndex = Value; }
+    int DefTabHeight() const { return FTabRow.State().FDefTabHeight; }
+    int DefTabMargin() const { return FTabRow.State().FDefTabMargin; }
+    int CurrentTabSpacing() const { return FTabRow.State().FCurrentTabSpacing; }
+    int CurrentTabLeftMargin() const { return FTabRow.State().FCurrentTabLeftMargin; }
+    int CurrentTabRightMargin() const { return FTabRow.State().FCurrentTabRightMargin; }
+    int CurrentGroupTabLeftMargin() const { return FTabRow.State().FCurrentGroupTabLeftMargin; }
+    int CurrentGroupTabRightMargin() const { return FTabRow.State().FCurrentGroupTabRightMargin; }
+    int HotPageIndex() const { return FTabRow.State().FHotPageIndex; }
+    void SetHotPageIndex(int Value) { FTabRow.SetHotPageIndex(Value); }
     bool Expanded() const { return FCollapse.FExpanded; }
     // Switched on, every page arranges its toolbars and fits them again.
     bool AutoCompactToolBars() const { return FAutoCompactToolBars; }
@@ -348,27 +339,10 @@ private:
     void Relayout() override;
     // The tone steps' site (PagerTones.cpp).
     void RelayoutForTones() override { Relayout(); }
-    // The hint of the tab under the mouse: its TabHint, or its caption when the tab cuts it.
-    void TabHint(plat::THintInfo& Info);
+    // The tab row's site (PagerTabs.h).
+    const IPagerFormSide* TabRowButtons() const override { return FFormSide.get(); }
     // A release on a tab of a collapsed ribbon other than the active one.
     void ReleaseCollapsedTab(int Index);
-    void ComputeGroupExtraMargins();
-    bool ShrinkTabs(int W);
-    void GrowTabs(int W);
-    void ShrinkTabWidths(int X);
-    TDizPageScrollButton* ShowScrollButton(TDizPageScrollButton*& Button, bool Right, const plat::TRect& S);
-    void SlideTabs(int Delta);
-    const TCustomTabAppearance& TabRowAppearance() const;
-    TGroupAppearance& TabGroupPaintAppearance(TTabGroupItem& Group);
-    void DrawTabGroupFace(plat::TCanvas& Canvas, const plat::TRect& G, plat::TRect& R,
-        const TTabGroupColours& C, const TGroupAppearance& P, bool Scrolled);
-    void DrawTabGroupEdges(plat::TCanvas& Canvas, const plat::TRect& G, const plat::TRect& R,
-        const TTabGroupColours& C, const TGroupAppearance& P, plat::TColor RowColor, bool Scrolled,
-        bool WholeShown);
-    void StartTabGlow(int Index, int Step, bool Push);
-    void FadeOutHotTab();
-    void ReleasePressedTab();
-    void MouseLeft();
     void RemoveDetachedPage(TDizPage* DizPage);
     void SetImageList(plat::TCustomImageList*& Field, plat::TCustomImageList* Value);
     bool Loading() const { return ComponentState().csLoading; }
@@ -394,12 +368,10 @@ private:
     plat::TCustomImageList* FImages = nullptr;
     plat::TCustomImageList* FDisabledImages = nullptr;
     std::unique_ptr<TDizHintInfo> FOfficeHint;
-    TDizPageScrollButton* FLeftScrollBtn = nullptr;
-    TDizPageScrollButton* FRightScrollBtn = nullptr;
     plat::TTimer* FDblClickTimer = nullptr;
     int FClickCount = 0;
     bool FChangeActiveTab = false;
-    TPagerTabState FTabs;
+    TPagerTabs FTabRow;
     TPagerCaptionBand FCaptionBand;
     TPagerCollapseState FCollapse;
     TPagerKeyTips FKeyTips;
@@ -413,6 +385,4 @@ private:
     bool FIsWin10 = true;
     TAntiAlias FAntiAlias = TAntiAlias::aaClearType;
     int FUpdateCount = 0;
-    plat::TFont FTabFont; // kept for the tab painter
-    plat::TFont FCaptionFont; // kept for the tab-group header painter
 };
