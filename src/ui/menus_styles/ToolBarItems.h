@@ -21,6 +21,11 @@ class TZuzAdirAdoCustomizer;
 // Stored in the layout file as 0 to 3.
 enum class TGlyphPosition { gpLeft, gpTop, gpRight, gpBottom };
 enum class TDockAlign { daLeft, daTop, daRight, daBottom };
+// Along the top or bottom edge: laid out in rows.
+inline bool IsHorizontal(TDockAlign A)
+{
+    return A == TDockAlign::daTop || A == TDockAlign::daBottom;
+}
 
 // The kinds of item a layout file names by their class keys.
 enum class TZADItemClass { icButton, icSeparator, icGlowButton, icOther };

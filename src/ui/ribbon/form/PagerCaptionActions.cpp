@@ -17,11 +17,6 @@
 
 namespace {
 
-bool InRect(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 plat::TForm* ParentFormOf(plat::TControl* Control)
 {
     return Control->Parent() ? dynamic_cast<plat::TForm*>(plat::GetParentForm(Control)) : nullptr;

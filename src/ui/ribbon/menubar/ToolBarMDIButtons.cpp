@@ -29,11 +29,6 @@ bool Inside(const TRect& R, TPoint P)
     return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
 
-bool Horizontal(TDockAlign Position)
-{
-    return Position == TDockAlign::daTop || Position == TDockAlign::daBottom;
-}
-
 // One 1-pixel line from A up to, not including, B; several points make a polyline.
 void Line(TCanvas& C, std::initializer_list<TPoint> Points)
 {
@@ -100,7 +95,7 @@ TRect TToolBarMenuBar::GetMDICloseRect() const
         return Empty();
     const int indicator = FBar.ShowOptionIndicator() && !FBar.FullSize() ? FBar.PopupIndicatorWidth() : 0;
     int x = 0, y = 0;
-    if (Horizontal(FBar.Position())) {
+    if (IsHorizontal(FBar.Position())) {
         x = FBar.Width() - 21 - indicator;
         y = std::max((FBar.Height() - kButton) / 2, 2);
     } else {
@@ -113,7 +108,7 @@ TRect TToolBarMenuBar::GetMDICloseRect() const
 // The caption button that stands just before R along the bar: 19 px, one pixel apart.
 TRect TToolBarMenuBar::BeforeButton(TRect R) const
 {
-    if (Horizontal(FBar.Position())) {
+    if (IsHorizontal(FBar.Position())) {
         R.Right = R.Left - 1;
         R.Left -= 19;
     } else {
@@ -196,7 +191,7 @@ void TToolBarMenuBar::PaintMDIButtons(TCanvas& Canvas)
         && FBar.ToolBarState() != TToolBarState::tsFloating;
     if (!M.FMDIButtonsVisible)
         return;
-    const bool horizontal = Horizontal(FBar.Position());
+    const bool horizontal = IsHorizontal(FBar.Position());
     const TRect close = GetMDICloseRect();
     const TRect restore = GetMDIRestoreRect();
     const TRect minimize = GetMDIMinimizeRect();

@@ -17,8 +17,6 @@
 
 namespace {
 
-const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
-
 TDizGlowButton* MakeCaptionButton(TZuzAdirAdoPager& Pager, int Size, const std::string& Hint)
 {
     auto* button = new TDizGlowButton(&Pager);

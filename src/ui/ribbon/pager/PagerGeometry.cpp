@@ -12,17 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
-
-bool Horizontal(TDockAlign A)
-{
-    return A == TDockAlign::daTop || A == TDockAlign::daBottom;
-}
-
-} // namespace
-
 plat::TRect TZuzAdirAdoPager::GetCaptionRect() const
 {
     if (!FCaption->Visible())
@@ -35,7 +24,7 @@ plat::TRect TZuzAdirAdoPager::GetCaptionRect() const
 plat::TRect TZuzAdirAdoPager::GetPageRect() const
 {
     plat::TRect r = ClientRect();
-    if (!Horizontal(FDockAlign))
+    if (!IsHorizontal(FDockAlign))
         return r;
     if (FCaption->Visible())
         r.Top += FCaption->Height();
@@ -57,7 +46,7 @@ plat::TRect TZuzAdirAdoPager::GetPageRect() const
 
 void TZuzAdirAdoPager::UpdatePageBounds(TDizPage* DizPage)
 {
-    if (!DizPage || FDizPages->IndexOf(DizPage) < 0 || !Horizontal(FDockAlign))
+    if (!DizPage || FDizPages->IndexOf(DizPage) < 0 || !IsHorizontal(FDockAlign))
         return;
     const plat::TRect r = GetPageRect();
     DizPage->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);

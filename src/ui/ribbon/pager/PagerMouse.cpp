@@ -12,15 +12,6 @@
 
 #include "platform/forms/Timer.h"
 
-namespace {
-
-bool InRect(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
-} // namespace
-
 void TZuzAdirAdoPager::MouseMove(plat::TShiftState Shift, int X, int Y)
 {
     plat::TAliveGuard alive(this);

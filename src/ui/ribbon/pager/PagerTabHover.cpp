@@ -11,11 +11,6 @@
 
 namespace {
 
-bool InRect(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 void CancelApplicationHint()
 {
     if (plat::Application)

@@ -18,13 +18,6 @@
 
 namespace {
 
-const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
-
-bool Horizontal(TDockAlign A)
-{
-    return A == TDockAlign::daTop || A == TDockAlign::daBottom;
-}
-
 // The caption's text width in its tab's font; Group is the tab's group (-1 for none), Pad takes
 // what the tab measure adds around the text.
 int TabCaptionWidth(TZuzAdirAdoPager& P, int Index, int Group, int& Pad)
@@ -83,7 +76,7 @@ void TPagerTabs::SetDefTabHeight(int Value)
 plat::TRect TPagerTabs::GetTabsArea() const
 {
     plat::TRect r = FPager.ClientRect();
-    if (!Horizontal(FPager.DockAlign()))
+    if (!IsHorizontal(FPager.DockAlign()))
         return r;
     if (FPager.Caption().Visible())
         r.Top += FPager.Caption().Height();
@@ -94,7 +87,7 @@ plat::TRect TPagerTabs::GetTabsArea() const
 plat::TRect TPagerTabs::TabsRectBeforeButtons() const
 {
     plat::TRect r = FPager.ClientRect();
-    if (!Horizontal(FPager.DockAlign()))
+    if (!IsHorizontal(FPager.DockAlign()))
         return r;
     const int top = r.Top + (FPager.Caption().Visible() ? FPager.Caption().Height() : 0);
     r.Top = top + 4;
@@ -110,7 +103,7 @@ plat::TRect TPagerTabs::GetTabsRect() const
 {
     plat::TRect r = TabsRectBeforeButtons();
     const IPagerFormSide* side = FSite.TabRowButtons();
-    if (!Horizontal(FPager.DockAlign()) || !side)
+    if (!IsHorizontal(FPager.DockAlign()) || !side)
         return r;
     // The help and expand/collapse buttons stand in the tab row: the tabs end before them, so
     // that fitting and scrolling start before a tab runs under a button.
