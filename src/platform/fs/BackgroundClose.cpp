@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -12,26 +13,11 @@ namespace plat {
 
 namespace {
 
-// The closer thread of the parent, as a forked child sees it: kept, never joined.
-std::atomic<std::thread*> gParentsThread { nullptr };
-
+// Never destroyed: a forked child inherits the parent's lock and condition in whatever state the
+// parent's thread left them (a waiter that does not exist in the child makes destroying the
+// condition wait for ever). The process that started the thread drains it at exit instead.
 class TCloser {
 public:
-    ~TCloser()
-    {
-        if (FOwner.load() != ::getpid()) {
-            // A forked child: the thread lives in the parent only.
-            gParentsThread = FThread.release();
-            return;
-        }
-        {
-            const std::lock_guard<std::mutex> hold(FLock);
-            FStopping = true;
-        }
-        FWake.notify_one();
-        FThread->join();
-    }
-
     void Add(std::unique_ptr<TStream> stream)
     {
         const pid_t self = ::getpid();
@@ -39,6 +25,8 @@ public:
         if (owner != 0 && owner != self)
             return; // a forked child has no closer thread, and its lock may be held for ever: closed here
         std::unique_lock<std::mutex> hold(FLock);
+        if (FStopping)
+            return; // the program is ending and the thread with it: closed here
         if (!FThread) {
             try {
                 FThread = std::make_unique<std::thread>([this] { Run(); });
@@ -50,6 +38,19 @@ public:
         FQueue.push_back(std::move(stream));
         hold.unlock();
         FWake.notify_one();
+    }
+
+    // At exit: what is queued is closed before the program ends.
+    void Drain()
+    {
+        if (FOwner.load() != ::getpid())
+            return; // a forked child: the thread lives in the parent only
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FStopping = true;
+        }
+        FWake.notify_one();
+        FThread->join();
     }
 
 private:
@@ -78,8 +79,13 @@ private:
 
 TCloser& Closer()
 {
-    static TCloser closer;
-    return closer;
+    // Drained where a static closer's destructor would have run.
+    static TCloser* const closer = [] {
+        auto* made = new TCloser;
+        std::atexit([] { Closer().Drain(); });
+        return made;
+    }();
+    return *closer;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/fs/BackgroundClose.h"
 
+#include "ChildRun.h"
 #include "TestEnv.h"
 #include "TimeFactor.h"
 
@@ -7,7 +8,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,27 +76,92 @@ TEST(BackgroundClose, StreamsAreClosedElsewhereInTheOrderGivenWithoutHoldingTheC
         EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// Whether the process's other threads all sleep (waiting, not running or about to take a lock).
+bool OtherThreadsSleep()
+{
+    int running = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == std::to_string(gettid()))
+            continue;
+        std::ifstream in(task.path() / "stat");
+        std::string all;
+        std::getline(in, all);
+        const size_t end = all.rfind(')');
+        running += end == std::string::npos || end + 2 >= all.size() || all[end + 2] != 'S';
+    }
+    return running == 0;
+}
+
+// Forks while the parent's closer thread is at a given point; the child closes a stream itself and
+// ends (static destructors and all) without waiting for the parent's thread, and the parent's
+// closing goes on.
 TEST(BackgroundClose, AForkedChildClosesByItselfAndEndsNormally)
 {
-    Closings log;
-    CloseInBackground(std::make_unique<SlowStream>(log, 1)); // the closer thread runs now
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child has no closer thread: it closes at once, and its ending (static destructors
-        // and all) neither waits for the parent's thread nor fails.
-        Closings mine;
-        CloseInBackground(std::make_unique<SlowStream>(mine, 2));
-        std::exit(mine.order == std::vector<int> { 2 } ? 0 : 1);
+    const struct {
+        const char* Moment;
+        bool ForkWhileWaitingForWork; // else while it closes a slow stream
+    } cases[] = { { "while the closer closes", false }, { "while the closer waits for work", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Moment);
+        Closings log;
+        CloseInBackground(std::make_unique<SlowStream>(log, 1)); // the closer thread runs now
+        if (c.ForkWhileWaitingForWork) {
+            ASSERT_TRUE(testenv::waitUntil(
+                [&] {
+                    const std::lock_guard<std::mutex> hold(log.lock);
+                    return log.order.size() == 1 && OtherThreadsSleep();
+                },
+                10s));
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Closings mine;
+            CloseInBackground(std::make_unique<SlowStream>(mine, 2));
+            std::exit(mine.order == std::vector<int> { 2 } ? 0 : 1);
+        }
+        int status = 0;
+        const bool ended = testenv::waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 20s);
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the child hung at its end";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(testenv::waitUntil(
+            [&] {
+                const std::lock_guard<std::mutex> hold(log.lock);
+                return log.order.size() == 1;
+            },
+            10s));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(testenv::waitUntil(
-        [&] {
-            const std::lock_guard<std::mutex> hold(log.lock);
-            return log.order.size() == 1;
-        },
-        std::chrono::seconds(10)));
+}
+
+// A stream that is still queued when the program ends is closed before it ends: the child run
+// queues one whose close leaves a file, and ends at once.
+TEST(BackgroundClose, StreamsQueuedAtTheProgramsEndAreClosedBeforeItEnds)
+{
+    const char* variable = "TESSALY_BACKGROUND_CLOSE_END";
+    const char* marker = "TESSALY_BACKGROUND_CLOSE_MARKER";
+    if (testenv::InChildRun(variable)) {
+        struct MarkingStream : SlowStream {
+            MarkingStream(Closings& log, std::string path)
+                : SlowStream(log, 1)
+                , Path(std::move(path))
+            {
+            }
+            ~MarkingStream() override { std::ofstream(Path) << "closed"; }
+            std::string Path;
+        };
+        static Closings log; // outlives the program's end
+        CloseInBackground(std::make_unique<SlowStream>(log, 1));
+        CloseInBackground(std::make_unique<MarkingStream>(log, std::getenv(marker)));
+        return;
+    }
+    const std::string path = testing::TempDir() + "background-close-" + std::to_string(getpid());
+    std::filesystem::remove(path);
+    testenv::RunCurrentTestInChild(variable, { { marker, path } });
+    EXPECT_EQ(testenv::readFile(path), "closed");
+    std::filesystem::remove(path);
 }
