@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,18 +29,21 @@ struct Closings {
     std::mutex lock;
     std::vector<int> order;
     std::vector<std::thread::id> threads;
+    std::atomic<int> begun { 0 }; // closes that have begun their wait
 };
 
 class SlowStream : public TStream {
 public:
-    SlowStream(Closings& log, int number)
+    SlowStream(Closings& log, int number, std::chrono::milliseconds slowness = 100ms)
         : FLog(log)
         , FNumber(number)
+        , FSlowness(slowness)
     {
     }
     ~SlowStream() override
     {
-        std::this_thread::sleep_for(100ms);
+        ++FLog.begun;
+        std::this_thread::sleep_for(FSlowness);
         const std::lock_guard<std::mutex> hold(FLog.lock);
         FLog.order.push_back(FNumber);
         FLog.threads.push_back(std::this_thread::get_id());
@@ -52,6 +56,7 @@ public:
 private:
     Closings& FLog;
     int FNumber;
+    std::chrono::milliseconds FSlowness;
 };
 
 } // namespace
@@ -94,7 +99,8 @@ bool OtherThreadsSleep()
 
 // Forks while the parent's closer thread is at a given point; the child closes a stream itself and
 // ends (static destructors and all) without waiting for the parent's thread, and the parent's
-// closing goes on.
+// closing goes on. The fork waits until that thread sleeps: forked while it allocates, the child of
+// a sanitizer build can inherit the sanitizer's allocator locked.
 TEST(BackgroundClose, AForkedChildClosesByItselfAndEndsNormally)
 {
     const struct {
@@ -104,15 +110,16 @@ TEST(BackgroundClose, AForkedChildClosesByItselfAndEndsNormally)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Moment);
         Closings log;
-        CloseInBackground(std::make_unique<SlowStream>(log, 1)); // the closer thread runs now
-        if (c.ForkWhileWaitingForWork) {
-            ASSERT_TRUE(testenv::waitUntil(
-                [&] {
-                    const std::lock_guard<std::mutex> hold(log.lock);
-                    return log.order.size() == 1 && OtherThreadsSleep();
-                },
-                10s));
-        }
+        const auto slowness = std::chrono::milliseconds(static_cast<int>(500 * testenv::timeFactor()));
+        CloseInBackground(std::make_unique<SlowStream>(log, 1, slowness)); // the closer thread runs now
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                const std::lock_guard<std::mutex> hold(log.lock);
+                const bool atMoment
+                    = c.ForkWhileWaitingForWork ? log.order.size() == 1 : log.begun == 1 && log.order.empty();
+                return atMoment && OtherThreadsSleep();
+            },
+            10s));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
