@@ -8,15 +8,6 @@
 #include "platform/canvas/Gdi.h"
 #include "platform/forms/KeyWatch.h"
 
-namespace {
-
-bool Inside(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
-} // namespace
-
 TOptionSelectorPanel::TOptionSelectorPanel(plat::TComponent* AOwner)
     : plat::TCustomControl(AOwner)
     , FOwner(AOwner)
@@ -164,7 +155,7 @@ void TCustomizeOption::SetState(bool On)
 void TCustomizeOption::MouseMove(plat::TShiftState Shift, int X, int Y)
 {
     TOptionSelectorPanel::MouseMove(Shift, X, Y);
-    const bool inside = Inside(ButtonRect(), X, Y);
+    const bool inside = ButtonRect().Contains(X, Y);
     if (inside && !FHot && (Shift & plat::ssLeft) == 0)
         SetState(true);
     else if (!inside && FHot)
@@ -174,14 +165,14 @@ void TCustomizeOption::MouseMove(plat::TShiftState Shift, int X, int Y)
 void TCustomizeOption::MouseDown(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
 {
     TOptionSelectorPanel::MouseDown(Button, Shift, X, Y);
-    if (Inside(ButtonRect(), X, Y) && !FPressed)
+    if (ButtonRect().Contains(X, Y) && !FPressed)
         SetState(true);
 }
 
 void TCustomizeOption::MouseUp(plat::TMouseButton Button, plat::TShiftState Shift, int X, int Y)
 {
     TOptionSelectorPanel::MouseUp(Button, Shift, X, Y);
-    if (!FPressed || !Inside(ButtonRect(), X, Y))
+    if (!FPressed || !ButtonRect().Contains(X, Y))
         return;
     SetState(false);
     if (auto* window = dynamic_cast<TOptionSelectorWindow*>(FOwner))

@@ -384,9 +384,7 @@ void TToolBarDocking::DragMove(int X, int Y)
     if (!leave && FBar.ToolBarState() != TToolBarState::tsFloating)
         return;
     for (const auto& [panel, rect] : FFloating.FDockList) {
-        if (panel == FBar.Parent()
-            || !(screen.X >= rect.Left && screen.X < rect.Right && screen.Y >= rect.Top
-                && screen.Y < rect.Bottom))
+        if (panel == FBar.Parent() || !rect.Contains(screen.X, screen.Y))
             continue;
         FBar.SetParent(panel);
         if (FState.FCurrentDock == panel) {

@@ -22,8 +22,7 @@ namespace {
 plat::TPoint OnSomeScreen(plat::TPoint P, int Width, int Height)
 {
     for (const plat::TMonitor& m : plat::Monitors())
-        if (P.X >= m.BoundsRect.Left && P.X < m.BoundsRect.Right && P.Y >= m.BoundsRect.Top
-            && P.Y < m.BoundsRect.Bottom)
+        if (m.BoundsRect.Contains(P.X, P.Y))
             return P;
     const plat::TMonitor m = plat::MonitorFromPoint(P);
     const plat::TRect& w = m.WorkareaRect;

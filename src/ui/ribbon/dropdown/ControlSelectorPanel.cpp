@@ -23,11 +23,6 @@ namespace {
 constexpr int kTextButtonWidth = 130;
 constexpr plat::TColor kLineColor = 0x808080;
 
-bool Inside(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 bool IsSeparator(const plat::TControl* C)
 {
     return dynamic_cast<const TZuzAdirAdoSeparator*>(C) != nullptr;
@@ -323,7 +318,7 @@ void TControlSelectorPanel::MouseMove(plat::TShiftState Shift, int X, int Y)
     TOptionSelectorPanel::MouseMove(Shift, X, Y);
     const bool leftDown = (Shift & plat::ssLeft) != 0;
     const plat::TAliveToken alive = AliveToken();
-    if (FShowAddAndRemoveBtn && Inside(FAddAndRemoveBtn.BRect, X, Y)) {
+    if (FShowAddAndRemoveBtn && FAddAndRemoveBtn.BRect.Contains(X, Y)) {
         if (!FAddAndRemoveBtnHot && !leftDown) {
             SetAddRemoveState(true, true);
             HideCustomizeWindow();
@@ -334,7 +329,7 @@ void TControlSelectorPanel::MouseMove(plat::TShiftState Shift, int X, int Y)
     } else if (FAddAndRemoveBtnHot) {
         SetAddRemoveState(false, false);
     }
-    if (ShowOptionsBtn() && Inside(FOptionsBtn.BRect, X, Y)) {
+    if (ShowOptionsBtn() && FOptionsBtn.BRect.Contains(X, Y)) {
         if (!FOptionsBtnHot && !leftDown) {
             SetOptionsState(true, true);
             ShowOptions();
@@ -515,7 +510,8 @@ void TControlSelectorPanel::ShowOptions()
         SetOptionsState(false, false);
         FTimer->SetEnabled(false);
         const plat::TPoint cursor = ScreenToClient(plat::GetCursorPos());
-        const bool overAddRemove = FShowAddAndRemoveBtn && Inside(FAddAndRemoveBtn.BRect, cursor.X, cursor.Y);
+        const bool overAddRemove
+            = FShowAddAndRemoveBtn && FAddAndRemoveBtn.BRect.Contains(cursor.X, cursor.Y);
         if (overAddRemove) {
             // What the closing click over the button stood for: the button takes the hover.
             MouseMove(0, cursor.X, cursor.Y);
@@ -541,7 +537,7 @@ void TControlSelectorPanel::OptionsMenuTick()
     // While the options menu is open: the pointer over "Add or Remove Buttons" closes it, so that
     // button can take the hover when the menu's loop has returned.
     const plat::TPoint p = ScreenToClient(plat::GetCursorPos());
-    if (!FShowAddAndRemoveBtn || !Inside(FAddAndRemoveBtn.BRect, p.X, p.Y))
+    if (!FShowAddAndRemoveBtn || !FAddAndRemoveBtn.BRect.Contains(p.X, p.Y))
         return;
     FTimer->SetEnabled(false);
     if (FOptionsMenu)

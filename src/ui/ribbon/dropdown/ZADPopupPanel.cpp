@@ -20,11 +20,6 @@ namespace {
 constexpr int kMinColumnWidth = 70;
 constexpr int kSubItemArrowWidth = 30;
 
-bool Inside(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 // Both colours: Steps bands; one missing: a rectangle in Color.
 void FillBar(plat::TCanvas& C, plat::TColor Color, plat::TColor ColorTo, int Steps, const plat::TRect& R,
     bool Horizontal)
@@ -156,7 +151,7 @@ void TZADPopupPanel::ArrangeItems()
 int TZADPopupPanel::IndexOfItemAt(int X, int Y) const
 {
     for (int i = 0; FItems && i < FItems->Count(); ++i)
-        if (Inside(FItems->Items(i)->BoundRect, X, Y))
+        if (FItems->Items(i)->BoundRect.Contains(X, Y))
             return i;
     return -1;
 }

@@ -40,7 +40,7 @@ bool TPagerCaptionActions::SystemMenu(int X, int Y, int Group, plat::TRect C)
         if (Group >= 0 || P.TabAtPos(X, Y) >= 0)
             return false;
     }
-    if (!InRect(C, X, Y))
+    if (!C.Contains(X, Y))
         return false;
     plat::TForm* form = ParentFormOf(&P);
     if (!form)
@@ -60,7 +60,7 @@ bool TPagerCaptionActions::SystemMenu(int X, int Y, int Group, plat::TRect C)
 bool TPagerCaptionActions::CaptionDrag(plat::TShiftState Shift, int X, int Y, int Group, const plat::TRect& C)
 {
     plat::TForm* form = ParentFormOf(&P);
-    if (!P.Caption().Visible() || !InRect(C, X, Y) || !P.CanMove() || Group >= 0 || !form)
+    if (!P.Caption().Visible() || !C.Contains(X, Y) || !P.CanMove() || Group >= 0 || !form)
         return false;
     const plat::TRect work = plat::MonitorFromPoint(P.ClientToScreen({ X, Y })).WorkareaRect;
     const bool maximized = form->WindowState() == plat::TWindowState::wsMaximized;

@@ -8,15 +8,6 @@
 
 #include "platform/forms/KeyWatch.h"
 
-namespace {
-
-bool PointIn(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
-} // namespace
-
 void TPagerFormSide::HookFormWindowProc()
 {
     plat::TForm* form = ParentForm();
@@ -74,7 +65,7 @@ void TPagerFormSide::AfterFormEvent(bool EndsKeyTips)
 void TPagerFormSide::CaptionDoubleClick(int X, int Y)
 {
     const plat::TAliveToken alive = P.AliveToken();
-    if (PointIn(P.GetTabsArea(), X, Y)) {
+    if (P.GetTabsArea().Contains(X, Y)) {
         const int tab = P.TabAtPos(X, Y);
         if (tab >= 0 && P.OnTabDblClick) {
             P.OnTabDblClick(&P, tab);
@@ -84,7 +75,7 @@ void TPagerFormSide::CaptionDoubleClick(int X, int Y)
     }
     plat::TForm* form = ParentForm();
     if (!form || !HasCaptionButton(P.CaptionButtons(), TCaptionButton::cbMaximize)
-        || !PointIn(P.GetCaptionRect(), X, Y))
+        || !P.GetCaptionRect().Contains(X, Y))
         return;
     form->SetWindowState(form->WindowState() == plat::TWindowState::wsNormal ? plat::TWindowState::wsMaximized
                                                                              : plat::TWindowState::wsNormal);

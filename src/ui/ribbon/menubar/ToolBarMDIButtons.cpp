@@ -24,11 +24,6 @@ TRect Empty()
     return { 0, 0, 0, 0 };
 }
 
-bool Inside(const TRect& R, TPoint P)
-{
-    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
-}
-
 // One 1-pixel line from A up to, not including, B; several points make a polyline.
 void Line(TCanvas& C, std::initializer_list<TPoint> Points)
 {
@@ -136,19 +131,19 @@ TRect TToolBarMenuBar::GetMDIMinimizeRect() const
 
 bool TToolBarMenuBar::PtInMDIClose(TPoint P) const
 {
-    return Inside(GetMDICloseRect(), P);
+    return GetMDICloseRect().Contains(P.X, P.Y);
 }
 
 bool TToolBarMenuBar::PtInMDIRestore(TPoint P) const
 {
     const TForm* child = ActiveChild();
-    return Inside(GetMDIRestoreRect(), P) && child && child->BorderIcons().biMaximize;
+    return GetMDIRestoreRect().Contains(P.X, P.Y) && child && child->BorderIcons().biMaximize;
 }
 
 bool TToolBarMenuBar::PtInMDIMinimize(TPoint P) const
 {
     const TForm* child = ActiveChild();
-    return Inside(GetMDIMinimizeRect(), P) && child && child->BorderIcons().biMinimize;
+    return GetMDIMinimizeRect().Contains(P.X, P.Y) && child && child->BorderIcons().biMinimize;
 }
 
 void TToolBarMenuBar::PaintMDIButton(TCanvas& Canvas, const TRect& R, bool Down, bool Hot)

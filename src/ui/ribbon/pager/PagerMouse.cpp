@@ -45,7 +45,7 @@ void TZuzAdirAdoPager::MouseDown(plat::TMouseButton Button, plat::TShiftState Sh
     if (FCaptionBand.CaptionPress(Button, Shift, X, Y))
         return;
     FChangeActiveTab = false;
-    if (!InRect(GetTabsArea(), X, Y))
+    if (!GetTabsArea().Contains(X, Y))
         return;
     const int i = TabAtPos(X, Y);
     if (i < 0)
@@ -90,7 +90,7 @@ void TZuzAdirAdoPager::MouseUp(plat::TMouseButton Button, plat::TShiftState Shif
         return;
     FFormSide->CaptionActions().ForgetMovePress(); // a click: nothing moves
     FTabRow.ReleasePressedTab();
-    if (InRect(GetTabsArea(), X, Y)) {
+    if (GetTabsArea().Contains(X, Y)) {
         const int i = TabAtPos(X, Y);
         if (i >= 0 && !ComponentState().csDesigning && i != ActivePageIndex() && i < FDizPages->Count()
             && !FCollapse.FExpanded && FDizPages->GetItemsEx(i)->TabEnabled()) {

@@ -36,11 +36,6 @@ inline bool HasCaptionButton(TCaptionButtons Set, TCaptionButton B)
 
 // The pager's rectangles answer this for none.
 inline const plat::TRect NoRect = plat::Rect(-1, -1, -1, -1);
-// A point of the pager in R, its right and bottom edges left out.
-inline bool InRect(const plat::TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
 
 // The tab row (TPagerTabs, PagerTabs.h): which tab is active, hot, pressed or hinted, and the
 // spacing and margins the fitting left in force.

@@ -45,7 +45,7 @@ bool TPagerTabs::TrackHover(int X, int Y)
 {
     if (FState.FHotPageIndex >= FPager.DizPageCount())
         FState.FHotPageIndex = -1;
-    if (!InRect(GetTabsArea(), X, Y))
+    if (!GetTabsArea().Contains(X, Y))
         return false;
     const int i = TabAtPos(X, Y);
     if (i >= 0 && i != FState.FHotPageIndex) {
@@ -81,7 +81,7 @@ void TPagerTabs::MouseLeft()
         = FPager.CursorInPager ? FPager.CursorInPager() : FPager.ScreenToClient(plat::GetCursorPos());
     plat::TRect strip = GetTabsRect();
     strip.Bottom -= 4;
-    if (InRect(strip, p.X, p.Y))
+    if (strip.Contains(p.X, p.Y))
         return;
     if (FState.FHotPageIndex >= FPager.DizPageCount())
         FState.FHotPageIndex = -1;

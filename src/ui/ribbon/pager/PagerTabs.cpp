@@ -139,7 +139,7 @@ int TPagerTabs::TabAtPos(int X, int Y) const
 {
     for (int i = 0; i < FPager.DizPageCount(); ++i) {
         const plat::TRect r = GetTabRect(i);
-        if (r.Left != -1 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom)
+        if (r.Left != -1 && r.Contains(X, Y))
             return i;
     }
     return -1;
@@ -359,7 +359,7 @@ int TPagerTabs::TabGroupAtPos(int X, int Y)
         bool whole = true;
         plat::TRect r;
         GetTabGroupRect(g, caption, r, whole);
-        if (r.Left != -1 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom)
+        if (r.Left != -1 && r.Contains(X, Y))
             return g;
     }
     return -1;

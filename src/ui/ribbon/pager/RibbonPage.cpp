@@ -474,7 +474,7 @@ void TDizPage::GlowTimerTick()
         FStepHover = 120;
         const plat::TPoint p = CursorInPager ? CursorInPager() : pager->ScreenToClient(plat::GetCursorPos());
         const plat::TRect r = pager->GetTabRect(PageIndex());
-        if (!(p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom)) {
+        if (!r.Contains(p.X, p.Y)) {
             FTimeInc = -20;
             pager->SetHotPageIndex(-1);
             return;

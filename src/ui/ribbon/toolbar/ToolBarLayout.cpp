@@ -20,11 +20,6 @@ bool IsSeparator(const plat::TControl* C)
     return dynamic_cast<const TZuzAdirAdoSeparator*>(C) != nullptr;
 }
 
-bool Contains(const plat::TRect& R, plat::TPoint P)
-{
-    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
-}
-
 bool IsSmallGlowButton(const plat::TControl* C)
 {
     const auto* glow = dynamic_cast<const TDizCustomGlowButton*>(C);
@@ -503,18 +498,19 @@ bool TDizCustomToolBar::PtOnDragGrip(plat::TPoint P) const
 {
     if (!HasGrip() || FToolBarState == TToolBarState::tsFloating)
         return false;
-    return Contains(Horizontal() ? plat::Rect(0, 0, ToolBarDragGripWidth, Height())
-                                 : plat::Rect(0, 0, Width(), ToolBarDragGripWidth),
-        P);
+    const plat::TRect grip = Horizontal() ? plat::Rect(0, 0, ToolBarDragGripWidth, Height())
+                                          : plat::Rect(0, 0, Width(), ToolBarDragGripWidth);
+    return grip.Contains(P.X, P.Y);
 }
 
 bool TDizCustomToolBar::PtOnRightHandle(plat::TPoint P) const
 {
     if (!FShowPopupIndicator || !FShowRightHandle)
         return false;
-    return Contains(Horizontal() ? plat::Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
-                                 : plat::Rect(0, Height() - FPopupIndicatorWidth, Width(), Height()),
-        P);
+    const plat::TRect handle = Horizontal()
+        ? plat::Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
+        : plat::Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
+    return handle.Contains(P.X, P.Y);
 }
 
 bool TDizCustomToolBar::PtOnFloatingCaption(plat::TPoint P) const
@@ -526,17 +522,17 @@ bool TDizCustomToolBar::PtOnFloatingCaption(plat::TPoint P) const
         r.Right = GetCustomizeButtonRect().Left;
     else if (FShowClose)
         r.Right = GetCloseButtonRect().Left;
-    return Contains(r, P);
+    return r.Contains(P.X, P.Y);
 }
 
 bool TDizCustomToolBar::PtOnCloseButton(plat::TPoint P) const
 {
-    return FToolBarState == TToolBarState::tsFloating && Contains(GetCloseButtonRect(), P);
+    return FToolBarState == TToolBarState::tsFloating && GetCloseButtonRect().Contains(P.X, P.Y);
 }
 
 bool TDizCustomToolBar::PtOnCustomizeButton(plat::TPoint P) const
 {
-    return FToolBarState == TToolBarState::tsFloating && Contains(GetCustomizeButtonRect(), P);
+    return FToolBarState == TToolBarState::tsFloating && GetCustomizeButtonRect().Contains(P.X, P.Y);
 }
 
 TDizCustomToolBarButton* TDizCustomToolBar::ButtonAtPos(int X, int Y) const

@@ -78,11 +78,6 @@ void SetPixelIfSet(TCanvas& Canvas, int X, int Y, TColor Color)
         Canvas.SetPixel(X, Y, Color);
 }
 
-bool Contains(const TRect& R, int X, int Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 bool SquareCornerStyle(TKelStyle S)
 {
     return S == TKelStyle::tsWindows7 || S == TKelStyle::tsOffice2010Blue
@@ -841,7 +836,7 @@ void TToolBarParts::MouseDown(int X, int Y)
             return;
     }
     const TRect R = FBar.GetCaptionOptionIndicatorRect();
-    if (R.Left < 0 || !Contains(R, X, Y))
+    if (R.Left < 0 || !R.Contains(X, Y))
         return;
     if (!toolbarhost::PagerColorTones(&FBar)) {
         FState.FOptionTimeInc = 20;
@@ -868,7 +863,7 @@ void TToolBarParts::MouseMove(int X, int Y)
     if (R.Left < 0)
         return;
     TToolBarPaintingState& g = FState;
-    const bool inside = Contains(R, X, Y);
+    const bool inside = R.Contains(X, Y);
     if (inside && !g.FCapOptIndicatorHot) {
         if (!toolbarhost::PagerColorTones(&FBar)) {
             g.FOptionTimeInc = 20;
