@@ -270,6 +270,48 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
     }
 }
 
+// A control file asked for over HTTPS never comes over plain HTTP, however its redirect spells the
+// way there: white space the transfer library skips before the address (a vertical tab, a form feed)
+// hides nothing. The request is refused, nothing reaches the plain port and no program runs.
+TEST_F(InstallNet, NoRedirectSpellingTakesAControlFileFromHttpsToPlainHttp)
+{
+    UpdateWorld world;
+    ScriptedScreen screen;
+    const std::string ran = world.home() + "/ran";
+    const std::string tool = world.home() + "/tool.sh";
+    writeScript(tool, "echo ran > '" + ran + "'\n");
+    testenv::writeFile(sPeers->root.file("moved.ini"),
+        "[update]\nunconditional=1\n[action]\nrunbefore=" + tool
+            + "\n[application]\nappupdate=1\nappname=" + world.home() + "/a.exe\nappcomps=a.exe\n");
+    const auto plainRequests = [&] {
+        size_t count = 0;
+        for (const PeerRequest& request : sPeers->http->requests())
+            count += request.path.find("moved.ini") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+    for (const char* prefix : { "none", "vt", "ff", "tab" })
+        for (const int code : { 301, 302, 303, 307, 308 }) {
+            SCOPED_TRACE(std::string(prefix) + " " + std::to_string(code));
+            RecordingUpdate& update = world.update();
+            update.UpdateUpdate = nuuSilent;
+            update.ClearReports();
+            update.URL = sPeers->https->base("https") + "/moved/" + std::to_string(code) + "/" + prefix + "/"
+                + sPeers->http->base("http") + "/files/moved.ini";
+            update.UpdateType = httpUpdate;
+            ASSERT_EQ(update.StartConnection(), 0);
+            EXPECT_EQ(update.GetControlFile(), 4);
+            EXPECT_EQ(update.HandleActions(), 0);
+            EXPECT_FALSE(update.FAppClose);
+            update.StopConnection();
+            const std::vector<int> ids = update.Ids();
+            EXPECT_NE(std::find(ids.begin(), ids.end(), 925), ids.end());
+            EXPECT_EQ(plainRequests(), 0u);
+            EXPECT_TRUE(world.workListing().empty());
+        }
+    EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
+}
+
 TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
 {
     struct Case {
@@ -405,22 +447,81 @@ TEST_F(InstallNet, AnAnnouncedSizeBoundsTheDownload)
     }
 }
 
-// A parameter of an action program that names a file of the update is held to the rule of a program:
-// the file came over HTTPS with the certificate check, or the action is refused and nothing runs.
-TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
+// A file entry's download has one deadline for its whole request, the component's time-out, as the
+// control file's has: a server that trickles is refused within it however steadily its bytes come,
+// while a long download that keeps coming moves it on.
+TEST_F(InstallNet, AFileEntrysDownloadHasOneDeadlineForTheWholeRequest)
 {
     struct Case {
         const char* name;
+        std::string path;
+        bool arrives;
+    };
+    const std::vector<Case> cases = {
+        { "the body trickles", "/trickle-body/small.bin", false },
+        { "the whole answer trickles", "/trickle/small.bin", false },
+        { "a long download that keeps coming", "/paced/long.bin", true },
+    };
+    // 30 bytes at a byte every 1.5 s come within the transport's silence rule (a minute, the receive
+    // time-out left unset); 3 MiB at the paced route's 400 KB/s take more than the time-out.
+    testenv::writeFile(sPeers->root.file("small.bin"), std::string(30, 's'));
+    testenv::writeFile(sPeers->root.file("long.bin"), pattern(3 << 20, 5));
+    constexpr int kTimeOut = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        update.TimeOut = kTimeOut;
+        testenv::writeFile(sPeers->root.file("update.ini"),
+            ControlWithFiles({ { sPeers->http->base("http") + c.path, world.workDir() } }));
+        update.URL = sPeers->http->base("http") + "/files/update.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        ASSERT_EQ(update.GetFileDetails(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(update.GetFileUpdates(), c.arrives ? 0 : -1);
+        const auto took = std::chrono::steady_clock::now() - start;
+        update.StopConnection();
+        const std::string name = update.URLtoFile(c.path);
+        if (c.arrives) {
+            EXPECT_TRUE(testenv::readFile(world.work(name)) == pattern(3 << 20, 5));
+        } else {
+            EXPECT_GE(took, std::chrono::milliseconds(kTimeOut - 100));
+            EXPECT_LT(
+                took, std::chrono::milliseconds(kTimeOut) + std::chrono::seconds(4) * testenv::timeFactor());
+            EXPECT_TRUE(world.workListing().empty());
+            const std::vector<int> ids = update.Ids();
+            EXPECT_NE(std::find(ids.begin(), ids.end(), 946), ids.end());
+        }
+    }
+}
+
+// A parameter of an action program that names a file of the update is held to the rule of a program:
+// the file came over HTTPS with the certificate check, or the action is refused and nothing runs. So
+// is a word of a parameter (a shell's command line), and a file an earlier run left in the working
+// folder or the program's folder, which this update did not bring: it never runs.
+TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
+{
+    enum class Leftover { None, WorkingFolder, ProgramFolder };
+    struct Case {
+        const char* name;
         bool https; // evil.sh over HTTPS, else plain HTTP
-        std::string action; // "<work>" stands for the working folder
+        std::string action; // "<work>" and "<app>" stand for the working and the program's folder
         bool paramsFromHandler; // the parameters come from OnSetAppParamAfter, not the control file
         std::vector<std::string> refusals;
         bool runs;
+        // evil.sh left there by an earlier run instead of coming with this update
+        Leftover leftover = Leftover::None;
     };
     const std::string fetchRefused
         = "Refused: evil.sh needs a local folder or HTTPS with the certificate check: <url>";
     const std::string actionRefused
         = "Refused: runafter names <work>/evil.sh, which did not come from a local folder or HTTPS";
+    const std::string beforeRefused
+        = "Refused: runbefore names <work>/evil.sh, which did not come from a local folder or HTTPS";
     const std::vector<Case> cases = {
         { "runafterparam, plain http", false, "runafter=/bin/sh\nrunafterparam=<work>/evil.sh\n", false,
             { fetchRefused, actionRefused }, false },
@@ -432,7 +533,30 @@ TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
             false },
         { "parameters set by the program's handler, plain http", false, "runafter=/bin/sh\n", true,
             { actionRefused }, false },
+        { "a shell's command line, plain http", false,
+            "runafter=/bin/sh\nrunafterparam=-c \"sh <work>/evil.sh\"\n", false,
+            { fetchRefused, actionRefused }, false },
+        { "a shell's command line, quoted after a semicolon, plain http", false,
+            "runafter=/bin/sh\nrunafterparam=-c \"true;. '<work>/evil.sh'\"\n", false,
+            { fetchRefused, actionRefused }, false },
+        { "an option's value, plain http", false, "runafter=/bin/sh\nrunafterparam=--rcfile=<work>/evil.sh\n",
+            false, { fetchRefused, actionRefused }, false },
         { "runafterparam, https", true, "runafter=/bin/sh\nrunafterparam=<work>/evil.sh\n", false, {}, true },
+        { "a shell's command line, https", true, "runafter=/bin/sh\nrunafterparam=-c \"sh <work>/evil.sh\"\n",
+            false, {}, true },
+        { "runbefore itself, left in the working folder", true, "runbefore=<work>/evil.sh\n", false,
+            { beforeRefused }, false, Leftover::WorkingFolder },
+        { "runbeforeparam, left in the working folder", true,
+            "runbefore=/bin/sh\nrunbeforeparam=<work>/evil.sh\n", false, { beforeRefused }, false,
+            Leftover::WorkingFolder },
+        { "a shell's command line before, left in the working folder", true,
+            "runbefore=/bin/sh\nrunbeforeparam=-c \"sh <work>/evil.sh\"\n", false, { beforeRefused }, false,
+            Leftover::WorkingFolder },
+        { "runafter, left in the working folder", true, "runafter=<work>/evil.sh\n", false, { actionRefused },
+            false, Leftover::WorkingFolder },
+        { "runafter, left in the program's folder", true, "runafter=<app>/evil.sh\n", false,
+            { "Refused: runafter names <app>/evil.sh, which did not come from a local folder or HTTPS" },
+            false, Leftover::ProgramFolder },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,19 +564,28 @@ TEST_F(InstallNet, AnActionParameterNamingAFileOfTheUpdateNeedsItsTrustedRoute)
         ScriptedScreen screen;
         RecordingUpdate& update = world.update();
         update.UpdateUpdate = nuuSilent;
+        const std::string app = world.home() + "/app";
+        fs::create_directories(app);
         const std::string ran = world.home() + "/ran";
-        testenv::writeFile(sPeers->root.file("evil.sh"), "echo ran > '" + ran + "'\n");
-        const std::string url
-            = (c.https ? sPeers->https->base("https") : sPeers->http->base("http")) + "/files/evil.sh";
+        const std::string script = "echo ran > '" + ran + "'\n";
+        testenv::writeFile(sPeers->root.file("evil.sh"), script);
+        testenv::writeFile(sPeers->root.file("other.txt"), "other");
+        const std::string base = c.https ? sPeers->https->base("https") : sPeers->http->base("http");
+        const std::string url = base + (c.leftover == Leftover::None ? "/files/evil.sh" : "/files/other.txt");
+        if (c.leftover != Leftover::None)
+            writeScript((c.leftover == Leftover::WorkingFolder ? world.workDir() : app) + "/evil.sh", script);
         const auto filled = [&](std::string text) {
             for (size_t at; (at = text.find("<work>")) != std::string::npos;)
                 text.replace(at, 6, world.workDir());
+            for (size_t at; (at = text.find("<app>")) != std::string::npos;)
+                text.replace(at, 5, app);
             for (size_t at; (at = text.find("<url>")) != std::string::npos;)
                 text.replace(at, 5, url);
             return text;
         };
         testenv::writeFile(sPeers->root.file("update.ini"),
-            ControlWithFiles({ { url, world.workDir() } }, "[action]\n" + filled(c.action)));
+            ControlWithFiles({ { url, world.workDir() } },
+                "[action]\n" + filled(c.action) + "[application]\nappname=" + app + "/a.exe\n"));
         if (c.paramsFromHandler)
             update.OnSetAppParamAfter
                 = [&](plat::TObject*, std::string& params) { params = world.work("evil.sh"); };

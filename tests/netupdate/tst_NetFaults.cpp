@@ -124,6 +124,17 @@ std::vector<Fault> FaultTable()
                 return p.https->base("https") + "/to/" + p.http->base("http") + "/files/f.bin";
             },
             { 976, 917 }, 12156 },
+        // The transfer library skips a vertical tab or form feed before the address: so does the check.
+        { "https_to_http_after_vertical_tab", Transport::Https,
+            [](RecordingUpdate&, const NetPeers& p) {
+                return p.https->base("https") + "/moved/302/vt/" + p.http->base("http") + "/files/f.bin";
+            },
+            { 976, 917 }, 12156 },
+        { "https_to_http_after_form_feed", Transport::Https,
+            [](RecordingUpdate&, const NetPeers& p) {
+                return p.https->base("https") + "/moved/308/ff/" + p.http->base("http") + "/files/f.bin";
+            },
+            { 976, 917 }, 12156 },
         { "ftp_file_missing", Transport::FtpPassive,
             [](RecordingUpdate&, const NetPeers&) { return std::string("ftp://127.0.0.1/missing.bin"); },
             { 925, 946, 976, 917 }, 18 },

@@ -7,6 +7,7 @@
 #include "netupdate/NUpdate/TNuInstall.h"
 #include "netupdate/NUpdate/TNuTransfer.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Thread.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/OwnedName.h"
 #include "platform/win/KnownFolders.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <map>
 
 // "\n" (a backslash and the letter n) becomes CR.
@@ -68,12 +70,34 @@ bool IsControlFile(plat::TMemIniFile& Ini)
 
 } // namespace
 
-std::unique_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
+namespace {
+
+std::shared_ptr<plat::TMemIniFile> ReadIfBounded(const std::string& Name, int64_t Size)
 {
-    const int64_t size = FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName);
-    if (size < 0 || size > kMaxTextBytes)
-        return std::make_unique<plat::TMemIniFile>(std::string());
-    return std::make_unique<plat::TMemIniFile>(FControlFileName);
+    if (Size < 0 || Size > TNetUpdate::kMaxTextBytes)
+        return std::make_shared<plat::TMemIniFile>(std::string());
+    return std::make_shared<plat::TMemIniFile>(Name);
+}
+
+} // namespace
+
+std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
+{
+    if (FControl && !FControlFileName.empty() && FControlName == FControlFileName)
+        return FControl;
+    return ReadIfBounded(
+        FControlFileName, FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName));
+}
+
+std::shared_ptr<plat::TMemIniFile> TNetUpdate::ReadControlFile(const std::string& Name)
+{
+    const int64_t size = Name.empty() ? -1 : plat::FileSizeOf(Name);
+    if (size <= kReadInPlaceBytes || !plat::IsMainThread())
+        return ReadIfBounded(Name, size);
+    auto reading = std::async(std::launch::async, [Name, size] { return ReadIfBounded(Name, size); });
+    while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        ProcessMessages();
+    return reading.get();
 }
 
 void TNetUpdate::DropControlFile()
@@ -81,6 +105,8 @@ void TNetUpdate::DropControlFile()
     if (!FControlFileName.empty())
         plat::DeleteFile(FControlFileName);
     FControlFileName.clear();
+    FControl.reset();
+    FControlName.clear();
     FTransfer->FControlCopy.reset();
 }
 
@@ -104,6 +130,7 @@ int TNetUpdate::GetControlFile()
     FControlSource = TControlSource::None;
     FUpdateRefusal.clear();
     FInstall->FUntrustedPlaces.clear();
+    FInstall->FTrustedPlaces.clear();
     // What a killed earlier run left in the working folder (its control file's copy, a partial
     // download, a staging folder) goes first.
     std::string work;
@@ -118,7 +145,18 @@ int TNetUpdate::GetControlFile()
     }
     FControlFileName = fetched->Path();
     FTransfer->FControlCopy = std::move(fetched);
-    if (!IsControlFile(*OpenControlFile())) {
+    const plat::TAliveToken alive = AliveToken();
+    auto control = ReadControlFile(FControlFileName);
+    if (!alive)
+        return 4;
+    if (FControlFileName.empty()) {
+        // The connection was stopped while the file was read.
+        DoStatus(925, "", 2, 0);
+        return 4;
+    }
+    FControl = std::move(control);
+    FControlName = FControlFileName;
+    if (!IsControlFile(*FControl)) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
         DropControlFile();
         DoStatus(925, "", 2, 0);
@@ -129,8 +167,10 @@ int TNetUpdate::GetControlFile()
     else if (UpdateType == fileUpdate)
         FControlSource = TControlSource::LocalFolder;
     else if (UpdateType == httpUpdate && plat::UpperCase(url.substr(0, 8)) == "HTTPS://"
-        && CertCheck == ccEnable && FInternet && !FInternet->Options().IgnoreCertificateErrors)
-        // Checked on both levels: a connection opened under ccDisable takes any certificate.
+        && plat::UpperCase(FTransfer->FArrivedFrom.substr(0, 8)) == "HTTPS://" && CertCheck == ccEnable
+        && FInternet && !FInternet->Options().IgnoreCertificateErrors)
+        // Checked on both levels: a connection opened under ccDisable takes any certificate. Where
+        // the answer came from counts, not only the address asked for.
         FControlSource = TControlSource::Https;
     else
         FControlSource = TControlSource::Other;

@@ -72,6 +72,40 @@ bool SameFile(const std::string& a, const std::string& b)
         && SameFolder(plat::ExtractFilePath(a), plat::ExtractFilePath(b));
 }
 
+// Every name a program's command line reaches a file by: the program, each parameter, and each word
+// of a parameter, which a shell given it as a command line would read as names of their own.
+std::vector<std::string> NamedPaths(const std::string& Program, const std::string& Params)
+{
+    constexpr const char* kWordBreaks = " \t\r\n;&|<>()`'\"=,";
+    std::vector<std::string> named { Program };
+    for (const std::string& arg : plat::SplitCommandLine(Params)) {
+        named.push_back(arg);
+        for (size_t start = 0; start < arg.size();) {
+            const size_t end = std::min(arg.find_first_of(kWordBreaks, start), arg.size());
+            if (end > start && end - start < arg.size())
+                named.push_back(arg.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return named;
+}
+
+// Whether path, as written and as the file system resolves it, lies in folder or below it.
+bool InsideFolder(const std::filesystem::path& path, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder.empty() ? "." : folder, ec);
+    if (ec || base.empty())
+        return false;
+    const auto below = [&](const fs::path& p) {
+        const fs::path relative = p.lexically_normal().lexically_relative(base);
+        return !relative.empty() && *relative.begin() != ".." && relative != ".";
+    };
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return below(fs::absolute(path, ec)) || (!ec && below(resolved));
+}
+
 // Whether the folders of a relative path below base can be made without passing a link.
 bool FoldersStayInside(const std::string& base, const std::string& relative)
 {
@@ -215,13 +249,11 @@ bool TNuInstall::StartedByName(const std::string& Place)
     // A file staying in the working folder still runs when the control file's actions name it, as
     // the program or among its parameters (a shell given a script), or when it is the patch tool.
     const auto ini = U.OpenControlFile();
-    for (const std::string key : { "runbefore", "runafter" }) {
-        if (SameFile(U.LocalPathValue(ini->ReadString("action", key, "")), Place))
-            return true;
-        for (const std::string& arg : plat::SplitCommandLine(ini->ReadString("action", key + "param", "")))
-            if (SameFile(arg, Place))
+    for (const std::string key : { "runbefore", "runafter" })
+        for (const std::string& name : NamedPaths(U.LocalPathValue(ini->ReadString("action", key, "")),
+                 ini->ReadString("action", key + "param", "")))
+            if (SameFile(name, Place))
                 return true;
-    }
     return SameFile(plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe", Place);
 }
 
@@ -234,15 +266,38 @@ std::string TNuInstall::EntryPlace(const TFileDescription& Entry, const std::str
     return plat::IncludeTrailingPathDelimiter(folder.empty() ? "." : folder) + Name;
 }
 
+std::vector<std::string> TNuInstall::GuardedFolders() const
+{
+    std::string work;
+    U.WinTempDir(work);
+    std::vector<std::string> folders { work, plat::ExtractFilePath(plat::ApplicationExeName()) };
+    if (!U.FAppName.empty())
+        folders.push_back(plat::ExtractFilePath(RestartApplication()));
+    return folders;
+}
+
 std::string TNuInstall::UntrustedFileNamed(const std::string& Program, const std::string& Params) const
 {
-    std::vector<std::string> named { Program };
-    for (const std::string& arg : plat::SplitCommandLine(Params))
-        named.push_back(arg);
-    for (const std::string& name : named)
-        for (const std::string& place : FUntrustedPlaces)
-            if (SameFile(name, place))
-                return name;
+    const std::vector<std::string> guarded = GuardedFolders();
+    const std::string here = plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir());
+    const auto among = [](const std::string& name, const std::vector<std::string>& places) {
+        return std::any_of(
+            places.begin(), places.end(), [&](const std::string& place) { return SameFile(name, place); });
+    };
+    for (const std::string& name : NamedPaths(Program, Params)) {
+        if (name.empty())
+            continue;
+        if (among(name, FUntrustedPlaces))
+            return name;
+        // A file that lies there now, whoever left it, unless this update brought it.
+        const std::string path = name[0] == '/' ? name : here + name;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec) || among(path, FTrustedPlaces))
+            continue;
+        if (std::any_of(guarded.begin(), guarded.end(),
+                [&](const std::string& folder) { return InsideFolder(path, folder); }))
+            return name;
+    }
     return std::string();
 }
 
@@ -414,6 +469,7 @@ int TNetUpdate::GetFileUpdates()
     // one's.
     FInstall->FArrivedComponents.clear();
     FInstall->FUntrustedPlaces.clear();
+    FInstall->FTrustedPlaces.clear();
     for (const std::string& kept : RemoveNamed(work, FInstall->AppComponentNames()))
         LogFailure("Unable to delete file " + kept);
     TNuFilePlacement placement(plat::UserDocumentsFolder());
@@ -446,8 +502,9 @@ int TNetUpdate::GetFileUpdates()
                 ForceFolders(entry.FTargetDir);
             const plat::TScopedRestore secure(FTransfer->FRequireSecureRoute, trusted);
             const plat::TScopedRestore hashed(FTransfer->FHashArrival, FInstall->IsAppComponent(name));
-            const bool arrived = FTransfer->URLGetFileInto(
-                FHintConnect, url, folder, false, std::string(), FInstall->DownloadBound(entry, name));
+            const bool arrived
+                = FTransfer->FetchEntry(FHintConnect, url, folder, FInstall->DownloadBound(entry, name));
+            const int staged = placement.Count();
             if (arrived && trusted && FTransfer->FDeliveredByHandler) {
                 DoStatus(kNuRefusedId, name + " was delivered by a handler, not a trusted route", 2, 9);
                 failed = true;
@@ -456,8 +513,14 @@ int TNetUpdate::GetFileUpdates()
                 failed = true;
             } else if (!FInstall->StageEntry(entry, folder, name, url, placement)) {
                 failed = true;
-            } else if (trusted) {
+            } else if (std::string why; !FTransfer->FDeliveredByHandler
+                       && FInstall->TrustedRoute(name, url, why)
+                       && (UpdateType == fileUpdate
+                           || plat::UpperCase(FTransfer->FArrivedFrom.substr(0, 8)) == "HTTPS://")) {
+                // It came by a trusted route: what it puts in place may run.
                 FInstall->FUntrustedPlaces.pop_back();
+                for (const std::string& place : placement.TargetsFrom(staged))
+                    FInstall->FTrustedPlaces.push_back(place);
             }
         }
         if (mode == nuuPromptOnce)

@@ -62,7 +62,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 
 std::string Trimmed(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(" \t\v\f");
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
@@ -263,8 +263,10 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenHttp(void* hfile, const
         setup.NoCache = true;
         setup.KeepWaiting = keepWaiting;
         setup.IgnoreCertificateErrors = U.CertCheck == ccDisable;
-        if (FRequestBudget)
+        if (FRequestBudget) {
             setup.Deadline = std::chrono::steady_clock::now() + *FRequestBudget;
+            setup.DeadlineStepBytes = FBudgetStepBytes;
+        }
         if (!U.UserID.empty() || !U.Password.empty())
             setup.Headers.push_back(
                 "Authorization: Basic " + Base64Encode(U.UserID + ":" + U.Password) + "\r\n\r\n");
@@ -327,7 +329,8 @@ std::unique_ptr<plat::TInternetRequest> TNuTransfer::OpenFtp(
     if (!U.FFtp->FindFile(name, expected))
         U.DoStatus(925, name, 11, plat::InternetLastError());
     auto request = U.FFtp->OpenFile(name,
-        FRequestBudget ? std::optional(std::chrono::steady_clock::now() + *FRequestBudget) : std::nullopt);
+        FRequestBudget ? std::optional(std::chrono::steady_clock::now() + *FRequestBudget) : std::nullopt,
+        FBudgetStepBytes);
     if (!request) {
         const int code = plat::InternetLastError();
         const std::string answer = plat::InternetLastResponseInfo();
@@ -347,10 +350,13 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
     FArrivalChunks.clear();
     int64_t expected = 0;
     std::unique_ptr<plat::TInternetRequest> request;
+    std::string from = url;
     if (U.UpdateType == httpUpdate) {
         request = OpenHttp(hfile, url);
-        if (request)
+        if (request) {
             expected = std::max<int64_t>(request->ContentLength(), 0);
+            from = request->EffectiveUrl();
+        }
     } else {
         request = OpenFtp(hfile, url, name, expected);
     }
@@ -450,6 +456,7 @@ TNuTransfer::TArrival TNuTransfer::NetDownload(
         return TArrival::NotPlaced;
     }
     temp.Release();
+    FArrivedFrom = from;
     if (digest) {
         FArrivalSha256 = digest->Finish(FArrivalChunks);
         FArrivalSize = total;

@@ -73,6 +73,7 @@ bool TNuTransfer::URLGetFileInto(void* hfile, const std::string& url, const std:
     const std::string name = U.URLtoFile(url);
     U.DoStatus(915, U.HideURLInLogFile ? name : url, 3, 0);
     FDeliveredByHandler = false;
+    FArrivedFrom.clear();
     if (!IsPlainName(name)) {
         if (U.UpdateType == fileUpdate)
             U.DoStatus(913, url, 2, 1);
@@ -237,6 +238,13 @@ std::chrono::milliseconds TNuTransfer::RequestBudget() const
 {
     const int longest = std::max(U.TimeOut, U.ReceiveTimeOut);
     return std::chrono::milliseconds(longest > 0 ? longest : plat::TInternetSession::kDefaultTimeoutMs);
+}
+
+bool TNuTransfer::FetchEntry(void* hfile, const std::string& url, const std::string& folder, int64_t maxBytes)
+{
+    const plat::TScopedRestore budget(FRequestBudget, std::optional(RequestBudget()));
+    const plat::TScopedRestore step(FBudgetStepBytes, kComponentStepBytes);
+    return URLGetFileInto(hfile, url, folder, false, std::string(), maxBytes);
 }
 
 std::unique_ptr<plat::TOwnedName> TNuTransfer::FetchPrivate(const std::string& url, int64_t maxBytes)

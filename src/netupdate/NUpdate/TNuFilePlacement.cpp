@@ -65,6 +65,14 @@ void TNuFilePlacement::Add(const std::string& From, const std::string& To)
     FItems.push_back({ From, To });
 }
 
+std::vector<std::string> TNuFilePlacement::TargetsFrom(int First) const
+{
+    std::vector<std::string> targets;
+    for (size_t i = static_cast<size_t>(std::max(First, 0)); i < FItems.size(); ++i)
+        targets.push_back(FItems[i].To);
+    return targets;
+}
+
 // Takes every new file beside its target and every old one's backup, under a journal that lists
 // them first, and writes them through.
 std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::Prepare(std::vector<TStep>& steps)

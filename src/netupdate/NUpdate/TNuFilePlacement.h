@@ -31,6 +31,8 @@ public:
     explicit TNuFilePlacement(std::string JournalFolder);
     void Add(const std::string& From, const std::string& To);
     int Count() const { return static_cast<int>(FItems.size()); }
+    // The targets of the files added from the First-th on.
+    std::vector<std::string> TargetsFrom(int First) const;
     // Places every file in the order added; nullopt when all are placed.
     std::optional<TFailure> PlaceAll();
     // Lines about old files that could not be removed once all were placed.

@@ -45,19 +45,26 @@ public:
     // The place a file entry's download lands in (the file that stays there when nothing unpacks
     // or patches it).
     std::string EntryPlace(const TFileDescription& Entry, const std::string& Name);
-    // The program, or the first of its parameters, that names a place of FUntrustedPlaces; empty
-    // when none does.
+    // The first name of a program's command line (the program, a parameter, a word of a parameter)
+    // that reaches a place of FUntrustedPlaces, or a file in the working folder or the program's
+    // folder that is not among FTrustedPlaces; empty when none does.
     std::string UntrustedFileNamed(const std::string& Program, const std::string& Params) const;
 
     std::vector<TNuCheckedFile> FArrivedComponents; // as checked: the restarter's list
     // Places of the current update's files that did not come from a local folder or over HTTPS with
     // the certificate check (fetched otherwise, refused, failed).
     std::vector<std::string> FUntrustedPlaces;
+    // Places of the files the current update brought from a local folder or over HTTPS with the
+    // certificate check; nothing an earlier run left counts.
+    std::vector<std::string> FTrustedPlaces;
 
 private:
     bool VerifyEntryFile(const TFileDescription& Entry, const std::string& File, const std::string& Url);
     // Whether the control file's actions or the patch tool start the file placed at Place, or name it
     // among their parameters.
     bool StartedByName(const std::string& Place);
+    // The folders whose files run only when this update brought them by a trusted route: the
+    // working folder and the folders of this program and of the one the restarter starts.
+    std::vector<std::string> GuardedFolders() const;
     bool ApplyPatchFile(TFileDescription& Entry, const std::string& Patch, const std::string& Copy);
 };

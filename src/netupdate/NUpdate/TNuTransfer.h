@@ -26,6 +26,10 @@ public:
     std::chrono::milliseconds RequestBudget() const;
     bool URLGetFileInto(void* hfile, const std::string& url, const std::string& tgt, bool uncompress,
         const std::string& privateTarget, int64_t maxBytes);
+    // A file entry's download into folder: URLGetFileInto under one deadline for the whole request,
+    // the request budget, moved on by that budget for every kComponentStepBytes that arrive.
+    bool FetchEntry(void* hfile, const std::string& url, const std::string& folder, int64_t maxBytes);
+    static constexpr size_t kComponentStepBytes = 16 * 1024;
     std::string TextSectionURL(const std::string& section);
     // The what's-new text's address after the before-download event, announced with 937; none without the
     // section.
@@ -43,6 +47,9 @@ public:
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
+    // The address the last network download's answer came from, after its redirects (empty for a
+    // local copy, a handler's delivery, and a download that failed).
+    std::string FArrivedFrom;
     // Set while the file being fetched is hashed as it arrives; a network download that placed it
     // leaves its SHA-256, those of its pieces, size and place here (the digest empty otherwise).
     bool FHashArrival = false;
@@ -68,4 +75,5 @@ private:
     std::chrono::steady_clock::time_point FLastMessagePass;
     // While set, each request of a download ends as timed out when it takes longer.
     std::optional<std::chrono::milliseconds> FRequestBudget;
+    size_t FBudgetStepBytes = 0; // TRequestSetup::DeadlineStepBytes of those requests
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace plat {
@@ -45,8 +46,14 @@ private:
     // [first, last) line range of the body of the first section with this name; nullopt when absent.
     std::optional<std::pair<size_t, size_t>> Body(const std::string& section) const;
 
+    // Where the first section of each name (by upper-case name) stands: its body's line range. Made
+    // again after every change, so a lookup costs no more than its own section, however many the file
+    // holds.
+    void Index();
+
     std::vector<Line> FLines;
     std::string FLineBreak = "\n";
+    std::unordered_map<std::string, std::pair<size_t, size_t>> FSections;
 };
 
 namespace {
@@ -147,6 +154,20 @@ void IniDocument::Parse(const std::string& data)
             ++end;
         start = end + 1;
     }
+    Index();
+}
+
+void IniDocument::Index()
+{
+    FSections.clear();
+    size_t open = FLines.size();
+    for (size_t i = 0; i <= FLines.size(); ++i) {
+        if (i < FLines.size() && FLines[i].kind != Kind::Section)
+            continue;
+        if (open < FLines.size())
+            FSections.emplace(UpperCase(std::string(FLines[open].name())), std::make_pair(open + 1, i));
+        open = i;
+    }
 }
 
 std::string IniDocument::Serialize() const
@@ -159,15 +180,14 @@ std::string IniDocument::Serialize() const
 
 std::vector<std::string> IniDocument::SectionNames() const
 {
+    // Each name once, in the order of the first section that bears it.
     std::vector<std::string> names;
-    for (const Line& line : FLines) {
-        if (line.kind != Kind::Section)
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (FLines[i].kind != Kind::Section)
             continue;
-        bool known = false;
-        const std::string name(line.name());
-        for (const std::string& n : names)
-            known = known || SameText(n, name);
-        if (!known)
+        const std::string name(FLines[i].name());
+        const auto first = FSections.find(UpperCase(name));
+        if (first != FSections.end() && first->second.first == i + 1)
             names.push_back(name);
     }
     return names;
@@ -175,15 +195,10 @@ std::vector<std::string> IniDocument::SectionNames() const
 
 std::optional<std::pair<size_t, size_t>> IniDocument::Body(const std::string& section) const
 {
-    for (size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].kind != Kind::Section || !sameName(FLines[i].name(), section))
-            continue;
-        size_t end = i + 1;
-        while (end < FLines.size() && FLines[end].kind != Kind::Section)
-            ++end;
-        return std::make_pair(i + 1, end);
-    }
-    return std::nullopt;
+    const auto found = FSections.find(UpperCase(section));
+    if (found == FSections.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::vector<std::pair<std::string, std::string>> IniDocument::Entries(const std::string& section) const
@@ -216,6 +231,7 @@ bool IniDocument::SetValue(const std::string& section, const std::string& ident,
             FLines.push_back(Line {});
         FLines.push_back(SectionLine(section));
         FLines.push_back(std::move(entry));
+        Index();
         return true;
     }
     size_t insertAt = body->first;
@@ -231,6 +247,7 @@ bool IniDocument::SetValue(const std::string& section, const std::string& ident,
         insertAt = i + 1;
     }
     FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    Index();
     return true;
 }
 
@@ -243,6 +260,7 @@ bool IniDocument::SetValues(
         if (!FLines.empty() && !Trim(FLines.back().text).empty())
             FLines.push_back(Line {});
         FLines.push_back(SectionLine(section));
+        Index();
     }
     const auto body = Body(section);
     // Where each key stands now (its first line, as SetValue finds it), by upper-case name.
@@ -278,6 +296,7 @@ bool IniDocument::SetValues(
     if (!added.empty()) {
         FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt),
             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        Index();
         changed = true;
     }
     return changed;
@@ -289,6 +308,7 @@ bool IniDocument::EraseSection(const std::string& section)
     while (const auto body = Body(section)) {
         FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(body->first - 1),
             FLines.begin() + static_cast<std::ptrdiff_t>(body->second));
+        Index();
         changed = true;
     }
     return changed;
@@ -303,6 +323,7 @@ bool IniDocument::DeleteKey(const std::string& section, const std::string& ident
     for (size_t i = body->first; i < body->second; ++i)
         if (FLines[i].kind == Kind::Entry && sameName(FLines[i].name(), key)) {
             FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(i));
+            Index();
             return true;
         }
     return false;
@@ -373,8 +394,9 @@ void fillSection(
     const IniDocument& doc, const std::string& section, TStringList& strings, bool withValues, bool unquoted)
 {
     strings.Clear();
+    std::unordered_set<std::string> seen;
     for (const auto& [name, value] : doc.Entries(section)) {
-        if (!withValues && strings.IndexOf(name) >= 0)
+        if (!withValues && !seen.insert(UpperCase(name)).second)
             continue;
         strings.Add(withValues ? name + "=" + (unquoted ? unquote(value) : value) : name);
     }

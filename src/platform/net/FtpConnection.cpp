@@ -175,11 +175,12 @@ bool TFtpConnection::FindFile(const std::string& Name, int64_t& Size)
     return true;
 }
 
-std::unique_ptr<TInternetRequest> TFtpConnection::OpenFile(
-    const std::string& Name, std::optional<std::chrono::steady_clock::time_point> Deadline)
+std::unique_ptr<TInternetRequest> TFtpConnection::OpenFile(const std::string& Name,
+    std::optional<std::chrono::steady_clock::time_point> Deadline, size_t DeadlineStepBytes)
 {
     TRequestSetup setup = Setup(UrlOf(FFolder, Name), false);
     setup.Deadline = Deadline;
+    setup.DeadlineStepBytes = DeadlineStepBytes;
     return TInternetRequest::Open(FSession, setup);
 }
 

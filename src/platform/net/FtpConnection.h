@@ -36,9 +36,10 @@ public:
     // there is none.
     bool FindFile(const std::string& Name, int64_t& Size);
     // Starts the download of a file in the current folder; the request fails as timed out past the
-    // deadline, when one is given.
+    // deadline, when one is given (moved on as TRequestSetup::DeadlineStepBytes says).
     std::unique_ptr<TInternetRequest> OpenFile(const std::string& Name,
-        std::optional<std::chrono::steady_clock::time_point> Deadline = std::nullopt);
+        std::optional<std::chrono::steady_clock::time_point> Deadline = std::nullopt,
+        size_t DeadlineStepBytes = 0);
     const std::shared_ptr<TInternetSession>& Session() const { return FSession; }
 
 private:

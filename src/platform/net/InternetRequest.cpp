@@ -33,12 +33,16 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
 }
 
+// The white space the transfer library skips around a header's value: a vertical tab or form feed
+// before a redirect's address must not hide its scheme.
+constexpr const char* kHeaderSpace = " \t\r\n\v\f";
+
 std::string Trimmed(std::string text)
 {
-    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t first = text.find_first_not_of(kHeaderSpace);
     if (first == std::string::npos)
         return std::string();
-    const size_t last = text.find_last_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(kHeaderSpace);
     return text.substr(first, last - first + 1);
 }
 
@@ -70,6 +74,8 @@ TInternetRequest::TInternetRequest(std::shared_ptr<TInternetSession> Session, co
     , FSetup(Setup)
     , FErrorText(CURL_ERROR_SIZE + 1, '\0')
 {
+    if (FSetup.Deadline)
+        FDeadlineStep = std::max(Clock::duration::zero(), *FSetup.Deadline - Clock::now());
 }
 
 TInternetRequest::~TInternetRequest()
@@ -122,7 +128,9 @@ bool TInternetRequest::Configure()
     curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kReceiveBuffer));
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An HTTPS request is followed to HTTPS only, whatever spelling its redirects use.
+    curl.easy_setopt(
+        easy, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithNoCase(FSetup.Url, "https:") ? "https" : "http,https");
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FSetup.FollowRedirects ? 1L : 0L);
     curl.easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, FErrorText.data());
@@ -282,7 +290,9 @@ int TInternetRequest::ErrorFromResult() const
     case CURLE_COULDNT_CONNECT:
         return inetCannotConnect;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return inetUnrecognizedScheme;
+        // A redirect to a scheme the request may not follow.
+        return FAnswerHasLocation && IsFollowedRedirect(FAnswerCode) ? inetRedirectFailed
+                                                                     : inetUnrecognizedScheme;
     case CURLE_URL_MALFORMAT:
         return inetInvalidUrl;
     case CURLE_TOO_MANY_REDIRECTS:
@@ -408,6 +418,11 @@ size_t TInternetRequest::TakeBody(const char* Data, size_t Size)
     }
     FOpened = true;
     FBuffer.append(Data, Size);
+    if (FSetup.Deadline && FSetup.DeadlineStepBytes > 0) {
+        FBytesTowardsStep += Size;
+        for (; FBytesTowardsStep >= FSetup.DeadlineStepBytes; FBytesTowardsStep -= FSetup.DeadlineStepBytes)
+            *FSetup.Deadline += FDeadlineStep;
+    }
     return Size;
 }
 

@@ -41,6 +41,9 @@ struct TRequestSetup {
     // The whole request, from its connect to the last byte of its body, fails as timed out once
     // this moment has passed.
     std::optional<std::chrono::steady_clock::time_point> Deadline;
+    // With a deadline: every this many bytes of the body that arrive move it on by the time it first
+    // gave, so a long transfer that keeps coming outruns it and a trickle does not (0: it stays).
+    size_t DeadlineStepBytes = 0;
 };
 
 class TInternetRequest {
@@ -124,6 +127,9 @@ private:
     // Since when the transfer counts its bytes towards the stall bound, and how many came since.
     std::optional<std::chrono::steady_clock::time_point> FProgressMark;
     size_t FBytesSinceMark = 0;
+    // What a step of DeadlineStepBytes adds to the deadline, and the body bytes towards the next step.
+    std::chrono::steady_clock::duration FDeadlineStep {};
+    size_t FBytesTowardsStep = 0;
 };
 
 } // namespace plat

@@ -199,6 +199,16 @@ class Handler(BaseHTTPRequestHandler):
         # /to/<absolute URL>: an answer that sends the client there.
         self.head(302, 0, [("Location", name)])
 
+    def route_moved(self, name):
+        # /moved/<code>/<prefix>/<absolute URL>: a redirect of that code whose Location value starts
+        # with the prefix (none, vt, ff or tab), as a client that skips such white space reads it.
+        code, prefix, target = name.split("/", 2)
+        spaces = {"none": "", "vt": "\x0b", "ff": "\x0c", "tab": "\t"}
+        self.send_response(int(code))
+        self.send_header("Content-Length", "0")
+        self.send_header("Location", spaces[prefix] + target)
+        self.end_headers()
+
     def route_endless_headers(self, name):
         self.close_connection = True
         self.raw(b"HTTP/1.1 200 OK\r\n")

@@ -1,0 +1,89 @@
+// Control files as large as the component takes (4 MiB): read once, and in time that grows with the
+// file's length, whether it holds many sections, many file entries or one long section. The check's
+// steps that look values up (version decision, entries, actions) cost no more than their own values.
+
+#include "NuTestSupport.h"
+#include "TimeFactor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace nutest;
+
+namespace {
+
+constexpr size_t kCap = size_t(4) << 20;
+
+// Pads text with filler sections up to just under the cap; the decisive sections follow them.
+std::string ManySections(const std::string& tail)
+{
+    std::string text;
+    for (int n = 0; text.size() + tail.size() + 64 < kCap; ++n)
+        text += "[pad" + std::to_string(n) + "]\nkey=value " + std::to_string(n) + "\n";
+    return text + tail;
+}
+
+// As many file entries as the component takes, each padded so that they fill the cap.
+std::string ManyEntries(const std::string& head, const std::string& folder)
+{
+    std::string text = head + "[files]\ncount=" + std::to_string(TNetUpdate::kMaxFileEntries) + "\n";
+    const size_t each = (kCap - text.size() - 4096) / TNetUpdate::kMaxFileEntries;
+    for (int n = 1; n <= TNetUpdate::kMaxFileEntries; ++n) {
+        std::string entry = "[file" + std::to_string(n) + "]\nurl=" + folder + "/f" + std::to_string(n)
+            + ".txt\ntargetdir=" + folder + "\nnewversion=2.0\ndescr=File " + std::to_string(n) + "\n";
+        entry += "note=" + std::string(each > entry.size() + 6 ? each - entry.size() - 6 : 1, 'n') + "\n";
+        text += entry;
+    }
+    return text;
+}
+
+// One section of short keys filling the cap, the values read last among them.
+std::string OneLongSection(const std::string& values)
+{
+    std::string text = "[update]\n";
+    for (int n = 0; text.size() + values.size() + 64 < kCap; ++n)
+        text += "k" + std::to_string(n) + "=v\n";
+    return text + values;
+}
+
+TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int entries;
+    };
+    UpdateWorld world;
+    const std::string folder = world.home() + "/target";
+    const std::string decisive = "[update]\nunconditional=1\ndescr=Large\n[action]\nmsg=\n";
+    const std::vector<Case> cases = {
+        { "many sections", ManySections(decisive), 0 },
+        { "many file entries", ManyEntries(decisive, folder), TNetUpdate::kMaxFileEntries },
+        { "one long section", OneLongSection("unconditional=1\ndescr=Large\n"), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.text.size(), kCap);
+        ASSERT_GT(c.text.size(), kCap - 64 * 1024);
+        RecordingUpdate& update = world.update();
+        update.ClearReports();
+        world.writeControl(c.text);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(update.GetControlFile(), 0);
+        EXPECT_EQ(update.DoVersionCheck(), 8);
+        EXPECT_EQ(update.HandleActions(), 0);
+        EXPECT_EQ(update.GetFileDetails(), c.entries);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(update.FUpdateDescription, "Large");
+        if (c.entries > 0) {
+            EXPECT_EQ(
+                update.FFileList.Items(c.entries - 1).Description(), "File " + std::to_string(c.entries));
+        }
+        EXPECT_LT(took, std::chrono::seconds(1) * testenv::timeFactor());
+        update.StopConnection();
+    }
+}
+
+} // namespace
