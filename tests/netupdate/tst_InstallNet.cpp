@@ -275,14 +275,6 @@ TEST_F(InstallNet, EachFileThatLeavesTheWorkingFolderNeedsALocalFolderOrCheckedH
 // hides nothing. The request is refused, nothing reaches the plain port and no program runs.
 TEST_F(InstallNet, NoRedirectSpellingTakesAControlFileFromHttpsToPlainHttp)
 {
-    UpdateWorld world;
-    ScriptedScreen screen;
-    const std::string ran = world.home() + "/ran";
-    const std::string tool = world.home() + "/tool.sh";
-    writeScript(tool, "echo ran > '" + ran + "'\n");
-    testenv::writeFile(sPeers->root.file("moved.ini"),
-        "[update]\nunconditional=1\n[action]\nrunbefore=" + tool
-            + "\n[application]\nappupdate=1\nappname=" + world.home() + "/a.exe\nappcomps=a.exe\n");
     const auto plainRequests = [&] {
         size_t count = 0;
         for (const PeerRequest& request : sPeers->http->requests())
@@ -293,9 +285,17 @@ TEST_F(InstallNet, NoRedirectSpellingTakesAControlFileFromHttpsToPlainHttp)
     for (const char* prefix : { "none", "vt", "ff", "tab" })
         for (const int code : { 301, 302, 303, 307, 308 }) {
             SCOPED_TRACE(std::string(prefix) + " " + std::to_string(code));
+            UpdateWorld world;
+            ScriptedScreen screen;
+            const std::string ran = world.home() + "/ran";
+            const std::string tool = world.home() + "/tool.sh";
+            writeScript(tool, "echo ran > '" + ran + "'\n");
+            testenv::writeFile(sPeers->root.file("moved.ini"),
+                "[update]\nunconditional=1\n[action]\nrunbefore=" + tool
+                    + "\n[application]\nappupdate=1\nappname=" + world.home() + "/a.exe\nappcomps=a.exe\n");
+            const size_t plainBefore = plainRequests();
             RecordingUpdate& update = world.update();
             update.UpdateUpdate = nuuSilent;
-            update.ClearReports();
             update.URL = sPeers->https->base("https") + "/moved/" + std::to_string(code) + "/" + prefix + "/"
                 + sPeers->http->base("http") + "/files/moved.ini";
             update.UpdateType = httpUpdate;
@@ -306,10 +306,10 @@ TEST_F(InstallNet, NoRedirectSpellingTakesAControlFileFromHttpsToPlainHttp)
             update.StopConnection();
             const std::vector<int> ids = update.Ids();
             EXPECT_NE(std::find(ids.begin(), ids.end(), 925), ids.end());
-            EXPECT_EQ(plainRequests(), 0u);
+            EXPECT_EQ(plainRequests(), plainBefore);
             EXPECT_TRUE(world.workListing().empty());
+            EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
         }
-    EXPECT_TRUE(testenv::staysQuiet([&] { return !fs::exists(ran); }));
 }
 
 TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
