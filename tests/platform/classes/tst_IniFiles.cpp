@@ -1,9 +1,11 @@
 #include "platform/classes/IniFiles.h"
 
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -222,6 +224,28 @@ TEST_P(IniCommonTest, EraseSectionAndDeleteKey)
     EXPECT_EQ(testenv::readFile(file), "");
 }
 
+// Every change that adds or takes lines moves the sections after it: a lookup after it finds each
+// section where it now stands.
+TEST_P(IniCommonTest, LookupsAfterAChangeFindTheSectionsWhereTheyNowStand)
+{
+    testenv::writeFile(file, "[A]\nx=1\ny=2\n[B]\nz=3\n[C]\nw=4\n");
+    auto ini = open();
+    TStringList l;
+    ini->DeleteKey("A", "x");
+    EXPECT_EQ(ini->ReadString("B", "z", "-"), "3");
+    ini->WriteString("A", "v", "5");
+    EXPECT_EQ(ini->ReadString("C", "w", "-"), "4");
+    ini->EraseSection("B");
+    EXPECT_EQ(ini->ReadString("B", "z", "-"), "-");
+    EXPECT_EQ(ini->ReadString("c", "W", "-"), "4");
+    ini->WriteValues("D", { { "d", "6" } });
+    ini->WriteString("b", "z", "7");
+    EXPECT_EQ(ini->ReadString("B", "z", "-"), "7");
+    EXPECT_EQ(ini->ReadString("D", "d", "-"), "6");
+    ini->ReadSections(l);
+    EXPECT_EQ(lines(l), (std::vector<std::string> { "A", "C", "D", "b" }));
+}
+
 TEST_P(IniCommonTest, KeepsLineBreaksOfTheFile)
 {
     testenv::writeFile(file, "[S]\r\na=1\r\n");
@@ -268,6 +292,37 @@ INSTANTIATE_TEST_SUITE_P(Classes, IniCommonTest,
     ::testing::Values(IniFactory([](const std::string& f) { return std::make_unique<TIniFile>(f); }),
         IniFactory([](const std::string& f) { return std::make_unique<TMemIniFile>(f); })),
     [](const auto& i) { return i.index == 0 ? std::string("TIniFile") : std::string("TMemIniFile"); });
+
+// A file of many sections or of one long one is read, listed and looked up in time that grows with
+// its length: a lookup costs no more than its own section.
+TEST(IniFiles, ManySectionsOrKeysAreReadInTimeLinearInTheFilesLength)
+{
+    testenv::TempDir dir;
+    std::string sections, keys = "[Only]\n";
+    for (int n = 0; sections.size() < (size_t(4) << 20); ++n)
+        sections += "[s" + std::to_string(n) + "]\nkey=" + std::to_string(n) + "\n";
+    for (int n = 0; keys.size() < (size_t(4) << 20); ++n)
+        keys += "k" + std::to_string(n) + "=" + std::to_string(n) + "\n";
+    testenv::writeFile(dir.file("sections.ini"), sections + "[S1]\nagain=1\n");
+    testenv::writeFile(dir.file("keys.ini"), keys);
+    const auto start = std::chrono::steady_clock::now();
+    TMemIniFile many(dir.file("sections.ini"));
+    TStringList names;
+    many.ReadSections(names);
+    int found = 0;
+    for (int i = 0; i < names.Count(); i += 97)
+        found += many.ReadString(names[i], "key", "").empty() ? 0 : 1;
+    EXPECT_EQ(found, (names.Count() + 96) / 97);
+    TMemIniFile one(dir.file("keys.ini"));
+    TStringList idents;
+    one.ReadSection("only", idents);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(names[names.Count() - 1], "s" + std::to_string(names.Count() - 1)); // "S1" listed once
+    EXPECT_GT(names.Count(), 200000);
+    EXPECT_EQ(many.ReadString("s1", "again", "-"), "-"); // the first section of a name holds
+    EXPECT_EQ(idents.Count(), one.ReadInteger("Only", idents[idents.Count() - 1], -1) + 1);
+    EXPECT_LT(took, std::chrono::seconds(2) * testenv::timeFactor());
+}
 
 TEST(IniFiles, IniFileWritesAtOnceAndSeesOtherWriters)
 {
