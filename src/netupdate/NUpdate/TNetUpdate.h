@@ -326,15 +326,6 @@ private:
     // The control file; an empty document when it is missing or too large. The copy GetControlFile
     // fetched is read once, and every later step looks it up in that reading.
     std::shared_ptr<plat::TMemIniFile> OpenControlFile() const;
-    // Reads a control file: on the window's thread a large one is read on a worker while the window's
-    // messages are served, so the window answers however long the file is.
-    std::shared_ptr<plat::TMemIniFile> ReadControlFile(const std::string& Name);
-    // Files up to this size are read where they are asked for: the reading takes no longer than a
-    // message pass.
-    static constexpr int64_t kReadInPlaceBytes = 64 * 1024;
-    // GetControlFile's reading of FControlFileName, while that is the name.
-    std::shared_ptr<plat::TMemIniFile> FControl;
-    std::string FControlName;
     // A local path from a control-file value: macros expanded, '\' as '/'.
     std::string LocalPathValue(const std::string& Text);
     void ReadApplicationSection(plat::TCustomIniFile& ini);

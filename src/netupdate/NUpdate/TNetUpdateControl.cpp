@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 
@@ -79,25 +80,33 @@ std::shared_ptr<plat::TMemIniFile> ReadIfBounded(const std::string& Name, int64_
     return std::make_shared<plat::TMemIniFile>(Name);
 }
 
-} // namespace
+// Files up to this size are read where they are asked for: the reading takes no longer than a
+// message pass.
+constexpr int64_t kReadInPlaceBytes = 64 * 1024;
 
-std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
-{
-    if (FControl && !FControlFileName.empty() && FControlName == FControlFileName)
-        return FControl;
-    return ReadIfBounded(
-        FControlFileName, FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName));
-}
-
-std::shared_ptr<plat::TMemIniFile> TNetUpdate::ReadControlFile(const std::string& Name)
+// Reads a control file. On the window's thread a large one is read on a worker while Serve runs
+// the window's messages, so the window answers however long the file is.
+std::shared_ptr<plat::TMemIniFile> ReadControlFile(
+    const std::string& Name, const std::function<void()>& Serve)
 {
     const int64_t size = Name.empty() ? -1 : plat::FileSizeOf(Name);
     if (size <= kReadInPlaceBytes || !plat::IsMainThread())
         return ReadIfBounded(Name, size);
     auto reading = std::async(std::launch::async, [Name, size] { return ReadIfBounded(Name, size); });
     while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        ProcessMessages();
+        Serve();
     return reading.get();
+}
+
+} // namespace
+
+std::shared_ptr<plat::TMemIniFile> TNetUpdate::OpenControlFile() const
+{
+    const TNuTransfer& transfer = *FTransfer;
+    if (transfer.FControl && !FControlFileName.empty() && transfer.FControlName == FControlFileName)
+        return transfer.FControl;
+    return ReadIfBounded(
+        FControlFileName, FControlFileName.empty() ? -1 : plat::FileSizeOf(FControlFileName));
 }
 
 void TNetUpdate::DropControlFile()
@@ -105,8 +114,8 @@ void TNetUpdate::DropControlFile()
     if (!FControlFileName.empty())
         plat::DeleteFile(FControlFileName);
     FControlFileName.clear();
-    FControl.reset();
-    FControlName.clear();
+    FTransfer->FControl.reset();
+    FTransfer->FControlName.clear();
     FTransfer->FControlCopy.reset();
 }
 
@@ -146,7 +155,7 @@ int TNetUpdate::GetControlFile()
     FControlFileName = fetched->Path();
     FTransfer->FControlCopy = std::move(fetched);
     const plat::TAliveToken alive = AliveToken();
-    auto control = ReadControlFile(FControlFileName);
+    auto control = ReadControlFile(FControlFileName, [this] { ProcessMessages(); });
     if (!alive)
         return 4;
     if (FControlFileName.empty()) {
@@ -154,9 +163,9 @@ int TNetUpdate::GetControlFile()
         DoStatus(925, "", 2, 0);
         return 4;
     }
-    FControl = std::move(control);
-    FControlName = FControlFileName;
-    if (!IsControlFile(*FControl)) {
+    FTransfer->FControl = std::move(control);
+    FTransfer->FControlName = FControlFileName;
+    if (!IsControlFile(*FTransfer->FControl)) {
         // Garbage (random bytes, a cut file, a page in place of the control file) is no answer at all.
         DropControlFile();
         DoStatus(925, "", 2, 0);

@@ -4,6 +4,7 @@
 // arrival and the message-loop passes while it waits. It acts on its component's settings and events.
 
 #include "netupdate/NUpdate/TNuPart.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/fs/OwnedName.h"
 #include "platform/net/InternetRequest.h"
 
@@ -44,6 +45,9 @@ public:
 
     // The name of the control file's copy while there is one.
     std::unique_ptr<plat::TOwnedName> FControlCopy;
+    // GetControlFile's reading of the control file, and the name it read it from.
+    std::shared_ptr<plat::TMemIniFile> FControl;
+    std::string FControlName;
     // Set while a file delivered by OnBeforeUrlToFile is the last one that arrived.
     bool FDeliveredByHandler = false;
     bool FRequireSecureRoute = false; // the file being fetched must end on HTTPS
