@@ -5,6 +5,7 @@
 
 #include "platform/win/Process.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,20 @@ TEST_F(Patch, AFailedPatchOrAWrongResultLeavesTheLocalFile)
     EXPECT_EQ(Run(patchedSum), -1);
     EXPECT_EQ(testenv::readFile(app + "/prog.bin"), "base");
     EXPECT_EQ(tree(app).size(), 1u);
+}
+
+// A patch tool an earlier run left in the working folder is never started.
+TEST_F(Patch, AToolLeftInTheWorkingFolderIsRefused)
+{
+    cwd.reset();
+    cwd = std::make_unique<ScopedCurrentFolder>(world.workDir());
+    fs::copy_file(current + "/patcher.exe", world.work("patcher.exe"));
+    EXPECT_EQ(Run(patchedSum), -1);
+    EXPECT_EQ(testenv::readFile(app + "/prog.bin"), "base");
+    EXPECT_FALSE(fs::exists(world.work("args.txt")));
+    const std::vector<int> ids = world.update().Ids();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 980), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 946), ids.end());
 }
 
 TEST_F(Patch, ExtractPatcherWritesNothing)

@@ -352,6 +352,12 @@ bool TNuInstall::ApplyPatchFile(TFileDescription& Entry, const std::string& Patc
     const std::string tool = plat::IncludeTrailingPathDelimiter(plat::GetCurrentDir()) + "patcher.exe";
     if (U.FUtility && !plat::FileExists(tool))
         U.ExtractPatcher();
+    // The tool is a program the update starts: held to the gate as an action's program is.
+    if (const std::string named = UntrustedFileNamed(tool, std::string()); !named.empty()) {
+        U.DoStatus(
+            kNuRefusedId, "the patch tool " + named + " did not come from a local folder or HTTPS", 0, 0);
+        return false;
+    }
     if (!plat::FileExists(Entry.FLocalVersion) || !plat::CopyFile(Entry.FLocalVersion, Copy, false))
         return false;
     std::vector<std::string> args { tool };
