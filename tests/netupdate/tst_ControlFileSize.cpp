@@ -1,6 +1,7 @@
-// Control files as large as the component takes (4 MiB): read once, and in time that grows with the
-// file's length, whether it holds many sections, many file entries or one long section. The check's
-// steps that look values up (version decision, entries, actions) cost no more than their own values.
+// Control files as large as the component takes (4 MiB): read once, and in processor time that
+// grows with the file's length, whether it holds many sections, many file entries or one long
+// section. The check's steps that look values up (version decision, entries, actions) cost no more
+// than their own values.
 
 #include "NuTestSupport.h"
 #include "TimeFactor.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 using namespace nutest;
@@ -15,6 +17,15 @@ using namespace nutest;
 namespace {
 
 constexpr size_t kCap = size_t(4) << 20;
+
+// The processor time the process has used so far: unlike the time on the clock, a busy machine does
+// not stretch it.
+std::chrono::nanoseconds ProcessorTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Pads text with filler sections up to just under the cap; the decisive sections follow them.
 std::string ManySections(const std::string& tail)
@@ -71,17 +82,20 @@ TEST(ControlFileSize, AFileAtTheCapIsReadInTimeLinearInItsLength)
         update.ClearReports();
         world.writeControl(c.text);
         const auto start = std::chrono::steady_clock::now();
+        const auto processorStart = ProcessorTime();
         ASSERT_EQ(update.GetControlFile(), 0);
         EXPECT_EQ(update.DoVersionCheck(), 8);
         EXPECT_EQ(update.HandleActions(), 0);
         EXPECT_EQ(update.GetFileDetails(), c.entries);
         const auto took = std::chrono::steady_clock::now() - start;
+        const auto used = ProcessorTime() - processorStart;
         EXPECT_EQ(update.FUpdateDescription, "Large");
         if (c.entries > 0) {
             EXPECT_EQ(
                 update.FFileList.Items(c.entries - 1).Description(), "File " + std::to_string(c.entries));
         }
-        EXPECT_LT(took, std::chrono::seconds(1) * testenv::timeFactor());
+        EXPECT_LT(used, std::chrono::seconds(1) * testenv::timeFactor());
+        EXPECT_LT(took, std::chrono::seconds(10) * testenv::timeFactor());
         update.StopConnection();
     }
 }

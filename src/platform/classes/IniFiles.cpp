@@ -54,6 +54,7 @@ private:
     std::vector<Line> FLines;
     std::string FLineBreak = "\n";
     std::unordered_map<std::string, std::pair<size_t, size_t>> FSections;
+    std::vector<size_t> FFirstSections; // the line of each name's first section, in file order
 };
 
 namespace {
@@ -160,12 +161,17 @@ void IniDocument::Parse(const std::string& data)
 void IniDocument::Index()
 {
     FSections.clear();
+    FFirstSections.clear();
+    FSections.reserve(static_cast<size_t>(std::count_if(
+        FLines.begin(), FLines.end(), [](const Line& line) { return line.kind == Kind::Section; })));
     size_t open = FLines.size();
     for (size_t i = 0; i <= FLines.size(); ++i) {
         if (i < FLines.size() && FLines[i].kind != Kind::Section)
             continue;
-        if (open < FLines.size())
-            FSections.emplace(UpperCase(std::string(FLines[open].name())), std::make_pair(open + 1, i));
+        if (open < FLines.size()
+            && FSections.emplace(UpperCase(std::string(FLines[open].name())), std::make_pair(open + 1, i))
+                   .second)
+            FFirstSections.push_back(open);
         open = i;
     }
 }
@@ -180,16 +186,11 @@ std::string IniDocument::Serialize() const
 
 std::vector<std::string> IniDocument::SectionNames() const
 {
-    // Each name once, in the order of the first section that bears it.
+    // Each name once, as the first section that bears it spells it.
     std::vector<std::string> names;
-    for (size_t i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].kind != Kind::Section)
-            continue;
-        const std::string name(FLines[i].name());
-        const auto first = FSections.find(UpperCase(name));
-        if (first != FSections.end() && first->second.first == i + 1)
-            names.push_back(name);
-    }
+    names.reserve(FFirstSections.size());
+    for (const size_t line : FFirstSections)
+        names.emplace_back(FLines[line].name());
     return names;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -305,7 +306,13 @@ TEST(IniFiles, ManySectionsOrKeysAreReadInTimeLinearInTheFilesLength)
         keys += "k" + std::to_string(n) + "=" + std::to_string(n) + "\n";
     testenv::writeFile(dir.file("sections.ini"), sections + "[S1]\nagain=1\n");
     testenv::writeFile(dir.file("keys.ini"), keys);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, which a busy machine does not stretch.
+    const auto used = [] {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto start = used();
     TMemIniFile many(dir.file("sections.ini"));
     TStringList names;
     many.ReadSections(names);
@@ -316,12 +323,12 @@ TEST(IniFiles, ManySectionsOrKeysAreReadInTimeLinearInTheFilesLength)
     TMemIniFile one(dir.file("keys.ini"));
     TStringList idents;
     one.ReadSection("only", idents);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = used() - start;
     EXPECT_EQ(names[names.Count() - 1], "s" + std::to_string(names.Count() - 1)); // "S1" listed once
     EXPECT_GT(names.Count(), 200000);
     EXPECT_EQ(many.ReadString("s1", "again", "-"), "-"); // the first section of a name holds
     EXPECT_EQ(idents.Count(), one.ReadInteger("Only", idents[idents.Count() - 1], -1) + 1);
-    EXPECT_LT(took, std::chrono::seconds(2) * testenv::timeFactor());
+    EXPECT_LT(took, std::chrono::seconds(1) * testenv::timeFactor());
 }
 
 TEST(IniFiles, IniFileWritesAtOnceAndSeesOtherWriters)
