@@ -312,6 +312,33 @@ TEST_F(InstallNet, NoRedirectSpellingTakesAControlFileFromHttpsToPlainHttp)
         }
 }
 
+// A redirect that stays on HTTPS is followed, however its address is spaced, and the control file it
+// leads to is trusted: its trust goes by the address it came from.
+TEST_F(InstallNet, AControlFileSentOnFromHttpsToHttpsIsTrusted)
+{
+    testenv::ScopedEnv ca("TESSALY_CA_FILE", sPeers->cert);
+    for (const char* prefix : { "none", "vt" }) {
+        SCOPED_TRACE(prefix);
+        UpdateWorld world;
+        ScriptedScreen screen;
+        const std::string ran = world.home() + "/ran";
+        const std::string tool = world.home() + "/tool.sh";
+        writeScript(tool, "echo ran > '" + ran + "'\n");
+        testenv::writeFile(
+            sPeers->root.file("moved.ini"), "[update]\nunconditional=1\n[action]\nrunbefore=" + tool + "\n");
+        RecordingUpdate& update = world.update();
+        update.UpdateUpdate = nuuSilent;
+        update.URL = sPeers->https->base("https") + "/moved/307/" + prefix + "/"
+            + sPeers->https->base("https") + "/files/moved.ini";
+        update.UpdateType = httpUpdate;
+        ASSERT_EQ(update.StartConnection(), 0);
+        ASSERT_EQ(update.GetControlFile(), 0);
+        EXPECT_EQ(update.HandleActions(), 0);
+        update.StopConnection();
+        EXPECT_TRUE(testenv::waitUntil([&] { return fs::exists(ran); }));
+    }
+}
+
 TEST_F(InstallNet, ADownloadThatFailsOnTheWayPlacesNothing)
 {
     struct Case {
