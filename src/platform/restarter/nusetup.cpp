@@ -20,7 +20,8 @@
 // A program of its own, with nothing but the C++ library and POSIX: it must run when the program
 // it replaces is gone.
 //
-// Exit codes: 0 placed and started, 1 rolled back, 2 bad command line or no program folder,
+// Exit codes: 0 placed and started, 1 rolled back or refused (no list, or a file not the one checked:
+// nothing replaced), 2 bad command line or no program folder,
 // 3 the process, or another one running the program, did not end in time (nothing touched; in the
 // second case the old program is started again), 4 placed but the program did not start.
 
@@ -673,6 +674,26 @@ std::vector<plat::TListedFile> FileList(
     return list;
 }
 
+// Why there is no list to place files by at path, as read into text and files; empty when there is
+// one. A restart always comes with a list: without one nothing may be placed, and the program started
+// again must hear why.
+std::string ListAbsence(
+    const std::string& path, const std::string& text, const std::vector<plat::TListedFile>& files)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "there is none" : "it cannot be read: " + ErrorText();
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(st.st_mode))
+        return "it is not a file";
+    if (!files.empty())
+        return "";
+    if (text.empty() && st.st_size > 0)
+        return "it cannot be read";
+    return text.find_first_not_of(" \t\r\n") == std::string::npos ? "it is empty" : "it names no file";
+}
+
 // The names of the components on the command line: blanks, commas or semicolons between them, any
 // folder part dropped.
 std::vector<std::string> ComponentNames(int argc, char** argv, int first)
@@ -1026,6 +1047,7 @@ int main(int argc, char** argv)
     const std::string earlyText = FileListText(listPath);
     std::string listRefusal;
     const std::vector<plat::TListedFile> early = FileList(listPath, earlyText, listRefusal);
+    const std::string earlyAbsence = listRefusal.empty() ? ListAbsence(listPath, earlyText, early) : "";
     Checks checks;
     checks.Start(sources, early);
     FileId programFile;
@@ -1062,13 +1084,25 @@ int main(int argc, char** argv)
     if (!note.empty())
         Log(note);
     const std::string listText = FileListText(listPath);
-    ::unlink(listPath.c_str());
     std::vector<plat::TListedFile> taken;
+    std::string absence = earlyAbsence;
     if (listText != earlyText) {
         listRefusal.clear();
         taken = FileList(listPath, listText, listRefusal);
+        absence = listRefusal.empty() ? ListAbsence(listPath, listText, taken) : "";
     }
+    ::unlink(listPath.c_str());
     const std::vector<plat::TListedFile>& list = listText == earlyText ? early : taken;
+    // A list that was there at the start and is gone now was taken by the restarter of another copy
+    // of the program, which has placed its files; with no new file waiting (a run killed after its
+    // swap took them) there is nothing to place.
+    const bool newFilesWait = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const std::string source = NameIgnoringCase(work, name);
+        struct stat st { };
+        return !source.empty() && ::stat((work + source).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    });
+    if (!absence.empty() && !(listText.empty() && earlyAbsence.empty()) && newFilesWait)
+        listRefusal = "Refused the update's list " + listPath + ": " + absence;
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
