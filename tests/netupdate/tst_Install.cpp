@@ -146,6 +146,51 @@ TEST_F(Install, CabinetGivesCabextractsTree)
     ExpectNoStaging();
 }
 
+// A cabinet entry with the execute attribute arrives as a program: executable wherever it may be read,
+// also in place of a file that was not; the other entries keep the modes of plain files.
+TEST_F(Install, ACabinetEntrysExecuteAttributeSurvivesPlacement)
+{
+    if (!testenv::haveProgram("gcab"))
+        GTEST_SKIP() << "gcab is needed";
+    struct Case {
+        const char* name;
+        unsigned oldMode; // of the replaced file; 0: none
+        unsigned umask;
+        unsigned expected;
+    };
+    const std::vector<Case> cases = {
+        { "new, umask 022", 0, 022, 0755 },
+        { "new, umask 077", 0, 077, 0700 },
+        { "replaces a 0644 file", 0644, 022, 0755 },
+        { "replaces a 0640 file", 0640, 077, 0750 },
+        { "replaces a 0755 file", 0755, 022, 0755 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(app);
+        fs::create_directories(app);
+        if (c.oldMode != 0) {
+            testenv::writeFile(app + "/tool", "old tool");
+            fs::permissions(app + "/tool", static_cast<fs::perms>(c.oldMode));
+        }
+        std::string cab
+            = testenv::readFile(Cabinet("tools.cab", { { "tool", "#!/bin/sh\n" }, { "notes.txt", "n" } }));
+        // gcab stores no execute attribute: the entry's attributes (before its name) get it.
+        const size_t name = cab.find(std::string("tool\0", 5));
+        ASSERT_NE(name, std::string::npos);
+        cab[name - 2] = static_cast<char>(cab[name - 2] | 0x40);
+        testenv::writeFile(world.source("tools.cab"), cab);
+        const mode_t before = ::umask(c.umask);
+        const int result = Run({ { world.source("tools.cab"), app, "compressed=1" } });
+        ::umask(before);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(testenv::readFile(app + "/tool"), "#!/bin/sh\n");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(app + "/tool").permissions()) & 07777, c.expected);
+        EXPECT_EQ(
+            static_cast<unsigned>(fs::status(app + "/notes.txt").permissions()) & 07777, 0666u & ~c.umask);
+    }
+}
+
 TEST_F(Install, CompressedFileExpandsLikeMsexpand)
 {
     if (!testenv::haveProgram("mscompress") || !testenv::haveProgram("msexpand"))

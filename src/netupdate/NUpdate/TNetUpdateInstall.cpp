@@ -23,6 +23,7 @@
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -344,8 +345,10 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     }
     const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
     std::vector<std::pair<std::string, std::string>> places;
+    std::vector<std::string> executables;
     if (ext == ".CAB" && U.ExtractCAB && Entry.FCompressed) {
         const plat::TUnpackResult result = plat::ExtractCabinetFile(staged, unpacked);
+        executables = result.Executables;
         bool inside = result.Ok;
         for (size_t k = 0; inside && k < result.Files.size(); ++k) {
             const std::string relative = result.Files[k].substr(unpacked.size());
@@ -392,7 +395,7 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     if (!VerifyEntryFile(Entry, checked, Url))
         return false;
     for (const auto& [from, to] : places)
-        Placement.Add(from, to);
+        Placement.Add(from, to, std::find(executables.begin(), executables.end(), from) != executables.end());
     return true;
 }
 

@@ -452,8 +452,10 @@ TUnpackResult ExtractCabinetFile(
         }
         if (e.dosTime != 0)
             e.folder->SetFileDate(e.name, e.dosTime);
-        if (e.executable)
+        if (e.executable) {
             e.folder->SetFileAttr(e.name, static_cast<uint32_t>(S_IFREG | (0777 & ~ProcessUmask())) << 16);
+            result.Executables.push_back(e.path);
+        }
         result.Files.push_back(e.path);
     }
     result.Ok = true;

@@ -25,6 +25,8 @@ struct TUnpackResult {
     std::string Error;
     // The paths written, in cabinet order (for an SZDD file the one expanded file).
     std::vector<std::string> Files;
+    // The written files whose entry carries the execute attribute.
+    std::vector<std::string> Executables;
 };
 
 // The relative path (with '/') a stored entry name stands for inside the target folder: '\' is a

@@ -382,24 +382,35 @@ std::string BesideName(const char* prefix, const std::string& target, size_t ind
     return folder + made;
 }
 
-bool CopyData(int in, int out)
+// Copies in to out; 0, else the error that stopped it (a short write is a full disk).
+int CopyData(int in, int out)
 {
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n == 0)
-            return true;
+            return 0;
         if (n > 0 || errno == EINTR)
             continue;
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)
+            return errno;
         // Not supported between these files: plain reads and writes.
         char block[1 << 16];
         for (;;) {
             const ssize_t r = ::read(in, block, sizeof block);
             if (r == 0)
-                return true;
+                return 0;
             if (r < 0 && errno == EINTR)
                 continue;
-            if (r < 0 || ::write(out, block, static_cast<size_t>(r)) != r)
-                return false;
+            if (r < 0)
+                return errno;
+            for (ssize_t done = 0; done < r;) {
+                const ssize_t w = ::write(out, block + done, static_cast<size_t>(r - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return w < 0 ? errno : ENOSPC;
+                done += w;
+            }
         }
     }
 }
@@ -423,7 +434,8 @@ mode_t PlacedMode(const std::string& target, const std::string& program, const s
 // the same file system the working folder's file (written through when it arrived) is linked
 // there; elsewhere it is copied and its write-back started. The data is made durable in one pass
 // over all files afterwards (FlushBeside).
-bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
+// error: why it failed.
+bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old, int& error)
 {
     item.New = BesideName(kNewPrefix, item.Target, index);
     struct stat source { };
@@ -432,17 +444,21 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     item.Linked = linked;
     bool ok = true;
     int out = -1;
+    error = 0;
     if (linked) {
         out = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        error = out < 0 ? errno : 0;
     } else {
         const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) {
+            error = errno;
             item.New.clear();
             return false;
         }
         ::unlink(item.New.c_str());
         out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        ok = out >= 0 && CopyData(in, out);
+        error = out < 0 ? errno : CopyData(in, out);
+        ok = error == 0;
         if (ok)
             ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(in);
@@ -455,6 +471,8 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     // Only what differs is set: each change is one more entry in the file system's journal.
     struct stat now { };
     ok = ok && ::fstat(out, &now) == 0;
+    if (!ok && error == 0)
+        error = errno;
     if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
         item.ModeSet = true;
         if (::fchown(out, old->st_uid, old->st_gid) != 0)
@@ -463,8 +481,12 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     if (ok && (now.st_mode & 07777) != mode) {
         item.ModeSet = true;
         ok = ::fchmod(out, mode) == 0;
+        error = ok ? 0 : errno;
     }
-    ok = ::close(out) == 0 && ok;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     return ok;
 }
 
@@ -571,8 +593,10 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
             continue;
         }
         const struct stat* replaced = exists && S_ISREG(old.st_mode) ? &old : nullptr;
-        if (!PutBeside(item, i, PlacedMode(item.Target, program, replaced), replaced)) {
-            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
+        int error = 0;
+        if (!PutBeside(item, i, PlacedMode(item.Target, program, replaced), replaced, error)) {
+            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": "
+                + std::strerror(error ? error : EIO));
             return false;
         }
     }
