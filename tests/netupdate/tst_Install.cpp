@@ -4,6 +4,8 @@
 
 #include "NuInstallSupport.h"
 
+#include "CabinetSet.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -189,6 +191,37 @@ TEST_F(Install, ACabinetEntrysExecuteAttributeSurvivesPlacement)
         EXPECT_EQ(
             static_cast<unsigned>(fs::status(app + "/notes.txt").permissions()) & 07777, 0666u & ~c.umask);
     }
+}
+
+// A set of two cabinets (written from the cabinet format: gcab writes no sets) is installed whole: its
+// second cabinet comes as an entry of the same update, listed first as a plain file, as it had to lie
+// beside the first one when that is unpacked; the first, compressed, unpacks the whole set into its
+// target folder. Without its second cabinet nothing is placed.
+TEST_F(Install, ATwoCabinetSetIsInstalledWhole)
+{
+    const std::vector<testenv::CabFile> first = { { "readme.txt", "read me" } };
+    const testenv::CabFile spanning { "bin\\tool", std::string(30000, 't'), 0x60 };
+    const std::vector<testenv::CabFile> second = { { "doc\\notes.txt", "notes" } };
+    const auto [cab1, cab2] = testenv::TwoCabinetSet(first, spanning, second, "disk1.cab", "disk2.cab");
+    testenv::writeFile(world.source("disk1.cab"), cab1);
+    testenv::writeFile(world.source("disk2.cab"), cab2);
+    testenv::writeFile(app + "/readme.txt", "old readme");
+    const std::string parts = world.home() + "/parts";
+
+    EXPECT_EQ(Run({ { world.source("disk1.cab"), app, "compressed=1" } }), -1);
+    EXPECT_TRUE(Reported(947));
+    EXPECT_EQ(tree(app), (std::map<std::string, std::string>({ { "readme.txt", "old readme" } })));
+
+    ASSERT_EQ(
+        Run({ { world.source("disk2.cab"), parts }, { world.source("disk1.cab"), app, "compressed=1" } }), 0);
+    EXPECT_EQ(tree(app),
+        (std::map<std::string, std::string>(
+            { { "readme.txt", "read me" }, { "bin/tool", spanning.Data }, { "doc/notes.txt", "notes" } })));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(app + "/bin/tool").permissions()) & 0111, 0111u & ~mask);
+    EXPECT_EQ(testenv::readFile(parts + "/disk2.cab"), cab2);
+    ExpectNoStaging();
 }
 
 TEST_F(Install, CompressedFileExpandsLikeMsexpand)

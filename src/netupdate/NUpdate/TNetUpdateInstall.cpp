@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 
@@ -100,6 +101,24 @@ std::vector<std::string> RemoveNamed(const std::string& Work, const std::vector<
             kept.push_back(Work + entry.Name);
     }
     return kept;
+}
+
+// The staging folders of the update's other entries, in list order: a cabinet set's later cabinets
+// come as entries of the same update, and are taken from there.
+std::vector<std::string> OtherEntryFolders(const std::string& Folder)
+{
+    const std::string root = plat::ExtractFilePath(plat::ExcludeTrailingPathDelimiter(Folder));
+    std::vector<std::pair<long, std::string>> numbered;
+    for (const plat::TSearchRec& entry : plat::ListFolder(root, "*", plat::faDirectory))
+        if ((entry.Attr & plat::faDirectory) && !entry.Name.empty()
+            && entry.Name.find_first_not_of("0123456789") == std::string::npos
+            && root + entry.Name + "/" != Folder)
+            numbered.emplace_back(std::strtol(entry.Name.c_str(), nullptr, 10), root + entry.Name + "/");
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> folders;
+    for (const auto& [number, folder] : numbered)
+        folders.push_back(folder);
+    return folders;
 }
 
 } // namespace
@@ -347,7 +366,8 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     std::vector<std::pair<std::string, std::string>> places;
     std::vector<std::string> executables;
     if (ext == ".CAB" && U.ExtractCAB && Entry.FCompressed) {
-        const plat::TUnpackResult result = plat::ExtractCabinetFile(staged, unpacked);
+        const plat::TUnpackResult result
+            = plat::ExtractCabinetFile(staged, unpacked, {}, OtherEntryFolders(Folder));
         executables = result.Executables;
         bool inside = result.Ok;
         for (size_t k = 0; inside && k < result.Files.size(); ++k) {
