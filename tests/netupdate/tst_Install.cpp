@@ -376,6 +376,29 @@ TEST_F(InstallFailure, ChecksumMismatch)
     EXPECT_NE(refusal.find("checksum 293 where 1821220160 was announced"), std::string::npos) << refusal;
 }
 
+// An entry whose place, source or local version lies in {WIN} or {SYS}, which name no folder here,
+// is refused with a status, and with it the whole update: nothing lands in "." instead.
+TEST_F(InstallFailure, AnEntryNamingWinOrSysIsRefused)
+{
+    const std::vector<std::pair<const char*, FileEntry>> rows = {
+        { "targetdir", { Source("three.txt", "three"), "{SYS}\\drivers" } },
+        { "url", { "{WIN}\\three.txt", app } },
+        { "localversion", { Source("three.txt", "three"), app, "localversion={win}\\three.txt\nnewsize=5" } },
+    };
+    for (const auto& [key, entry] : rows) {
+        SCOPED_TRACE(key);
+        world.update().ClearReports();
+        ExpectRefused(entry, kNuRefusedId);
+        int refused = 0;
+        for (const auto& r : world.update().reports)
+            refused
+                += r.id == kNuRefusedId && r.text.find("names no folder on this system") != std::string::npos;
+        EXPECT_EQ(refused, 2) << "once as the value is read, once as its entry is refused";
+        EXPECT_FALSE(fs::exists(world.workDir() + "/three.txt"));
+        EXPECT_FALSE(fs::exists("drivers"));
+    }
+}
+
 TEST_F(InstallFailure, ChecksumOfTheUnpackedLocalVersion)
 {
     const std::string cab = Cabinet("pack.cab", { { "three.txt", "abc" } });

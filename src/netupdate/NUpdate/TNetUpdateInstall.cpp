@@ -458,8 +458,8 @@ int TNetUpdate::GetFileUpdates()
         // Until it has come by a trusted route, whatever is at the entry's place may not reach a
         // program the update starts, not even as a parameter.
         FInstall->FUntrustedPlaces.push_back(FInstall->EntryPlace(entry, name));
-        std::string refusal;
-        if (trusted && !FInstall->TrustedRoute(name, url, refusal)) {
+        std::string refusal = entry.FRefusal;
+        if (!refusal.empty() || (trusted && !FInstall->TrustedRoute(name, url, refusal))) {
             // Refused before a byte is fetched; reported as a download that failed.
             DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;

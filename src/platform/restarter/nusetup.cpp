@@ -1035,6 +1035,31 @@ pid_t WaitAndLock(
     }
 }
 
+// Finishes what a killed run left in folder: its journal, then what it left beside the files; false
+// (nothing may be touched) when another restarter is still swapping there.
+bool FinishEarlierSwap(const std::string& folder, bool lockHeld)
+{
+    std::string note;
+    plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note, lockHeld);
+    // Without the lock (a file system that has none) a journal's owner that still runs is waited for.
+    const auto busyUntil = std::chrono::steady_clock::now() + kWaitForExit;
+    while (replay == plat::TSwapReplay::Busy && std::chrono::steady_clock::now() < busyUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        replay = plat::ReplaySwapJournal(folder, "", note, false);
+    }
+    if (replay == plat::TSwapReplay::Busy) {
+        Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
+        return false;
+    }
+    if (replay != plat::TSwapReplay::None)
+        Log(note);
+    note.clear();
+    plat::ClearSwapLeftovers(folder, note);
+    if (!note.empty())
+        Log(note);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1089,24 +1114,8 @@ int main(int argc, char** argv)
         StartProgram(program, parameters);
         return 3;
     }
-    std::string note;
-    plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note, lock->Held());
-    // Without the lock (a file system that has none) a journal's owner that still runs is waited for.
-    const auto busyUntil = std::chrono::steady_clock::now() + kWaitForExit;
-    while (replay == plat::TSwapReplay::Busy && std::chrono::steady_clock::now() < busyUntil) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        replay = plat::ReplaySwapJournal(folder, "", note, false);
-    }
-    if (replay == plat::TSwapReplay::Busy) {
-        Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
+    if (!FinishEarlierSwap(folder, lock->Held()))
         return 3;
-    }
-    if (replay != plat::TSwapReplay::None)
-        Log(note);
-    note.clear();
-    plat::ClearSwapLeftovers(folder, note);
-    if (!note.empty())
-        Log(note);
     const std::string listText = FileListText(listPath);
     std::vector<plat::TListedFile> taken;
     std::string absence = earlyAbsence;
