@@ -60,6 +60,8 @@ extern char** environ;
 
 namespace {
 
+// The least reading that is worth a thread of its own in the checks.
+constexpr int64_t kBytesPerChecker = int64_t(4) << 20;
 // How long the program, and every other copy of it, may take to end after it started us.
 constexpr std::chrono::seconds kWaitForExit { 60 };
 const char* const kNewPrefix = plat::kSwapNewPrefix;
@@ -515,9 +517,14 @@ void SideBySide(size_t count, const std::function<void(size_t)>& work, size_t mo
 bool FlushBeside(const std::vector<Item>& items)
 {
     std::vector<int> errors(items.size(), 0);
-    SideBySide(items.size(), [&](size_t i) {
-        if (items[i].InPlace || (items[i].Linked && items[i].SourceOnDisk && !items[i].ModeSet))
-            return;
+    // Only the files that need it: a thread started for nothing costs more than a restart of small
+    // files takes on a busy machine.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].InPlace && !(items[i].Linked && items[i].SourceOnDisk && !items[i].ModeSet))
+            due.push_back(i);
+    SideBySide(due.size(), [&](size_t k) {
+        const size_t i = due[k];
         const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         // A program that lost its execute bit in a power cut would not start.
         if (fd < 0 || (items[i].ModeSet ? ::fsync(fd) : ::fdatasync(fd)) != 0)
@@ -628,9 +635,10 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
     }
     if (journal.empty() && !drafted.empty())
         plat::DropSwapJournalDraft(folder);
+    // The draft made ahead is gone when another restarter's turn in the folder came first.
     const bool ahead = !journal.empty() && journal == drafted;
-    if (!journal.empty()
-        && !(ahead ? plat::CommitSwapJournal(folder) : plat::WriteSwapJournal(folder, journal))) {
+    if (!journal.empty() && !(ahead && plat::CommitSwapJournal(folder))
+        && !plat::WriteSwapJournal(folder, journal)) {
         Fail("Cannot write the swap journal in " + folder + ": " + ErrorText());
         return false;
     }
@@ -795,7 +803,13 @@ public:
             tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.Order > b.Order; });
         // The library picks its SHA-256 code once, before the threads start.
         plat::Sha256Hex("");
-        const size_t cores = std::max(2u, std::thread::hardware_concurrency());
+        // No more threads than there are some milliseconds of reading for each: small files are
+        // checked by one, without threads started and waited for in vain.
+        int64_t bytes = 0;
+        for (const Task& task : tasks)
+            bytes += task.Chunk < 0 ? FFiles[task.File].Listed->Size : FFiles[task.File].Listed->ChunkBytes;
+        const size_t cores = std::min<size_t>(
+            std::max(2u, std::thread::hardware_concurrency()), size_t(bytes / kBytesPerChecker) + 1);
         FThread = std::thread([this, tasks = std::move(tasks), cores] {
             SideBySide(
                 tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
@@ -1099,10 +1113,20 @@ int main(int argc, char** argv)
     const std::string earlyAbsence = listRefusal.empty() ? ListAbsence(listPath, earlyText, early) : "";
     Checks checks;
     checks.Start(sources, early);
+    // While the program ends and the files are checked, the journal the swap will need is drafted
+    // and written through: once they pass, only its name is left to make durable.
+    std::vector<plat::TSwapEntry> drafted;
+    if (listRefusal.empty() && earlyAbsence.empty()) {
+        bool unchecked = false;
+        drafted = PlannedJournal(Components(names, work, folder, early, nullptr, unchecked), folder);
+        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
+            drafted.clear();
+    }
     FileId programFile;
     const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
     std::unique_ptr<plat::TSwapLock> lock;
     if (const pid_t running = WaitAndLock(pid, knownProgram ? &programFile : nullptr, folder, lock)) {
+        plat::DropSwapJournalDraft(folder);
         if (running == pid) {
             Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
             return 3;
@@ -1114,8 +1138,10 @@ int main(int argc, char** argv)
         StartProgram(program, parameters);
         return 3;
     }
-    if (!FinishEarlierSwap(folder, lock->Held()))
+    if (!FinishEarlierSwap(folder, lock->Held())) {
+        plat::DropSwapJournalDraft(folder);
         return 3;
+    }
     const std::string listText = FileListText(listPath);
     std::vector<plat::TListedFile> taken;
     std::string absence = earlyAbsence;
@@ -1139,15 +1165,6 @@ int main(int argc, char** argv)
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
-    // While the checks run on, the journal the swap will need is drafted and written through: once
-    // they pass, only its name is left to make durable.
-    std::vector<plat::TSwapEntry> drafted;
-    if (!refused) {
-        bool unchecked = false;
-        drafted = PlannedJournal(Components(names, work, folder, list, nullptr, unchecked), folder);
-        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
-            drafted.clear();
-    }
     std::vector<Item> items
         = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused);
     const bool placed = !refused && Place(items, program, folder, drafted);
