@@ -330,8 +330,9 @@ TEST(RestarterKills, AProgramKilledWhileFinishingTheSwapLeavesItToTheNextStart)
 }
 
 // The working folder's files are given their places' modes and written through while the program is
-// still running, so that the swap after its end has no flush of their data or modes left: the new
-// files it links beside the targets are those same files.
+// still running, and the swap's journal drafted, so that the swap after its end has no flush of their
+// data or modes left and only the journal's name to make durable: the new files it links beside the
+// targets are those same files.
 TEST(RestarterKills, TheNewFilesAreWrittenThroughWithTheirModesWhileTheProgramEnds)
 {
     RestarterWorld w;
@@ -358,10 +359,16 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWithTheirModesWhileTheProgramEn
         return name == "data.bin" ? noted("fdatasync " + w.work(name))
                                   : noted("fchmod " + w.work(name)) && noted("fsync " + w.work(name));
     };
+    // So is the swap's journal, drafted under a name of its own.
+    auto draftWritten = [&] {
+        return fs::exists(log)
+            && testenv::readFile(log).find("fsync " + w.appDir() + "/.nusetup-journal-") != std::string::npos;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(30));
     bool all = false;
     while (
-        !(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return flushed(n); }))
+        !(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return flushed(n); })
+                && draftWritten())
         && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(all) << "not written through while the program ran:\n"
