@@ -59,9 +59,13 @@ TEST(Application, AppParamsEventMayChangeThem)
 TEST(Application, AppCompsHaveTheirMacrosExpanded)
 {
     UpdateWorld world;
-    world.writeControl("[application]\nappcomps={tmp}tessaly;{Doc}\\x.dll;{WIN}y\n");
+    world.writeControl("[application]\nappcomps={tmp}tessaly;{Doc}\\x.dll\n");
     ASSERT_EQ(world.update().GetControlFile(), 0);
-    EXPECT_EQ(world.update().FAppComps, world.workDir() + "/.tessaly;" + world.documents() + "/.\\x.dll;.y");
+    EXPECT_EQ(world.update().FAppComps, world.workDir() + "/.tessaly;" + world.documents() + "/.\\x.dll");
+    // {WIN} names no folder here: the whole list is refused, not given a "." in its place.
+    world.writeControl("[application]\nappupdate=1\nappname={APP}tessaly\nappcomps={tmp}tessaly;{WIN}y\n");
+    ASSERT_EQ(world.update().GetControlFile(), 0);
+    EXPECT_EQ(world.update().FAppComps, "");
 }
 
 const char* const kThreeFiles = "[files]\ncount=2\n"

@@ -4,6 +4,8 @@
 
 #include "NuInstallSupport.h"
 
+#include "CabinetSet.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -143,6 +145,82 @@ TEST_F(Install, CabinetGivesCabextractsTree)
     update().KeepIntermediateFiles = true;
     ASSERT_EQ(InstallAll(update()), 0);
     EXPECT_EQ(testenv::readFile(app + "/pack.cab"), testenv::readFile(cab));
+    ExpectNoStaging();
+}
+
+// A cabinet entry with the execute attribute arrives as a program: executable wherever it may be read,
+// also in place of a file that was not; the other entries keep the modes of plain files.
+TEST_F(Install, ACabinetEntrysExecuteAttributeSurvivesPlacement)
+{
+    if (!testenv::haveProgram("gcab"))
+        GTEST_SKIP() << "gcab is needed";
+    struct Case {
+        const char* name;
+        unsigned oldMode; // of the replaced file; 0: none
+        unsigned umask;
+        unsigned expected;
+    };
+    const std::vector<Case> cases = {
+        { "new, umask 022", 0, 022, 0755 },
+        { "new, umask 077", 0, 077, 0700 },
+        { "replaces a 0644 file", 0644, 022, 0755 },
+        { "replaces a 0640 file", 0640, 077, 0750 },
+        { "replaces a 0755 file", 0755, 022, 0755 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(app);
+        fs::create_directories(app);
+        if (c.oldMode != 0) {
+            testenv::writeFile(app + "/tool", "old tool");
+            fs::permissions(app + "/tool", static_cast<fs::perms>(c.oldMode));
+        }
+        std::string cab
+            = testenv::readFile(Cabinet("tools.cab", { { "tool", "#!/bin/sh\n" }, { "notes.txt", "n" } }));
+        // gcab stores no execute attribute: the entry's attributes (before its name) get it.
+        const size_t name = cab.find(std::string("tool\0", 5));
+        ASSERT_NE(name, std::string::npos);
+        cab[name - 2] = static_cast<char>(cab[name - 2] | 0x40);
+        testenv::writeFile(world.source("tools.cab"), cab);
+        const mode_t before = ::umask(c.umask);
+        const int result = Run({ { world.source("tools.cab"), app, "compressed=1" } });
+        ::umask(before);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(testenv::readFile(app + "/tool"), "#!/bin/sh\n");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(app + "/tool").permissions()) & 07777, c.expected);
+        EXPECT_EQ(
+            static_cast<unsigned>(fs::status(app + "/notes.txt").permissions()) & 07777, 0666u & ~c.umask);
+    }
+}
+
+// A set of two cabinets (written from the cabinet format: gcab writes no sets) is installed whole: its
+// second cabinet comes as an entry of the same update, listed first as a plain file, as it had to lie
+// beside the first one when that is unpacked; the first, compressed, unpacks the whole set into its
+// target folder. Without its second cabinet nothing is placed.
+TEST_F(Install, ATwoCabinetSetIsInstalledWhole)
+{
+    const std::vector<testenv::CabFile> first = { { "readme.txt", "read me" } };
+    const testenv::CabFile spanning { "bin\\tool", std::string(30000, 't'), 0x60 };
+    const std::vector<testenv::CabFile> second = { { "doc\\notes.txt", "notes" } };
+    const auto [cab1, cab2] = testenv::TwoCabinetSet(first, spanning, second, "disk1.cab", "disk2.cab");
+    testenv::writeFile(world.source("disk1.cab"), cab1);
+    testenv::writeFile(world.source("disk2.cab"), cab2);
+    testenv::writeFile(app + "/readme.txt", "old readme");
+    const std::string parts = world.home() + "/parts";
+
+    EXPECT_EQ(Run({ { world.source("disk1.cab"), app, "compressed=1" } }), -1);
+    EXPECT_TRUE(Reported(947));
+    EXPECT_EQ(tree(app), (std::map<std::string, std::string>({ { "readme.txt", "old readme" } })));
+
+    ASSERT_EQ(
+        Run({ { world.source("disk2.cab"), parts }, { world.source("disk1.cab"), app, "compressed=1" } }), 0);
+    EXPECT_EQ(tree(app),
+        (std::map<std::string, std::string>(
+            { { "readme.txt", "read me" }, { "bin/tool", spanning.Data }, { "doc/notes.txt", "notes" } })));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(app + "/bin/tool").permissions()) & 0111, 0111u & ~mask);
+    EXPECT_EQ(testenv::readFile(parts + "/disk2.cab"), cab2);
     ExpectNoStaging();
 }
 
@@ -296,6 +374,29 @@ TEST_F(InstallFailure, ChecksumMismatch)
         if (r.id == 946)
             refusal = r.text;
     EXPECT_NE(refusal.find("checksum 293 where 1821220160 was announced"), std::string::npos) << refusal;
+}
+
+// An entry whose place, source or local version lies in {WIN} or {SYS}, which name no folder here,
+// is refused with a status, and with it the whole update: nothing lands in "." instead.
+TEST_F(InstallFailure, AnEntryNamingWinOrSysIsRefused)
+{
+    const std::vector<std::pair<const char*, FileEntry>> rows = {
+        { "targetdir", { Source("three.txt", "three"), "{SYS}\\drivers" } },
+        { "url", { "{WIN}\\three.txt", app } },
+        { "localversion", { Source("three.txt", "three"), app, "localversion={win}\\three.txt\nnewsize=5" } },
+    };
+    for (const auto& [key, entry] : rows) {
+        SCOPED_TRACE(key);
+        world.update().ClearReports();
+        ExpectRefused(entry, kNuRefusedId);
+        int refused = 0;
+        for (const auto& r : world.update().reports)
+            refused
+                += r.id == kNuRefusedId && r.text.find("names no folder on this system") != std::string::npos;
+        EXPECT_EQ(refused, 2) << "once as the value is read, once as its entry is refused";
+        EXPECT_FALSE(fs::exists(world.workDir() + "/three.txt"));
+        EXPECT_FALSE(fs::exists("drivers"));
+    }
 }
 
 TEST_F(InstallFailure, ChecksumOfTheUnpackedLocalVersion)

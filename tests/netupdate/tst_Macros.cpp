@@ -3,6 +3,7 @@
 #include "NuTestSupport.h"
 
 #include "netupdate/NUpdate/NuDateParse.h"
+#include "netupdate/NUpdate/NuStatusLog.h"
 #include "platform/win/ProcessInfo.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(Macros, EveryNameInAnyCase)
         { "{DOC}", world.documents() + "/." },
         { "{lad}", world.home() + "/.local/share/." },
         { "{PF}", "/opt/programs/." },
-        { "{WIN}|{sys}|{AppData}", ".|.|." },
+        { "{AppData}", world.home() + "/.local/share/." },
         { "{NOPE}", "." },
         { "{}", "." },
         { "no macro } here {", "no macro } here {" },
@@ -38,6 +39,51 @@ TEST(Macros, EveryNameInAnyCase)
     };
     for (const auto& [text, expected] : rows)
         EXPECT_EQ(u.ExpandMacros(text), expected) << text;
+}
+
+// {APPDATA} is the user's data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
+// else ~/.local/share.
+TEST(Macros, AppDataFollowsTheXdgDataHome)
+{
+    UpdateWorld world;
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        { "/srv/data", "/srv/data/." },
+        { "/srv/data/", "/srv/data/." },
+        { "relative/data", world.home() + "/.local/share/." },
+        { "", world.home() + "/.local/share/." },
+    };
+    for (const auto& [xdg, expected] : rows) {
+        testenv::ScopedEnv data("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(world.update().ExpandMacros("{APPDATA}"), expected) << xdg;
+        EXPECT_EQ(world.update().ExpandMacros("{appdata}\\x.ini"), expected + "\\x.ini") << xdg;
+    }
+}
+
+// {WIN} and {SYS} name no folder here: a value holding one is refused whole, with a status, never
+// sent to "." or left with the macro in it.
+TEST(Macros, WinAndSysRefuseTheirValue)
+{
+    UpdateWorld world;
+    RecordingUpdate& u = world.update();
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        { "{WIN}", "WIN" },
+        { "{sys}\\drivers\\x.sys", "SYS" },
+        { "{TMP}a{Win}b", "WIN" },
+        { "{APP}{SYS}{WIN}", "SYS" },
+    };
+    for (const auto& [text, name] : rows) {
+        SCOPED_TRACE(text);
+        u.ClearReports();
+        EXPECT_EQ(u.ExpandMacros(text), "");
+        const std::string why = "{" + name + "} names no folder on this system: " + text;
+        EXPECT_EQ(u.MacroRefusal(), why);
+        ASSERT_EQ(u.reports.size(), 1u);
+        EXPECT_EQ(u.reports[0].id, kNuRefusedId);
+        EXPECT_NE(u.reports[0].text.find(why), std::string::npos) << u.reports[0].text;
+    }
+    // The next value that names folders there are clears the refusal.
+    EXPECT_EQ(u.ExpandMacros("{TMP}"), world.workDir() + "/.");
+    EXPECT_EQ(u.MacroRefusal(), "");
 }
 
 TEST(Macros, AFolderHoldingAMacroIsNotScannedAgain)

@@ -6,10 +6,14 @@
 #include "platform/win/KnownFolders.h"
 #include "platform/win/ProcessInfo.h"
 
+#include <optional>
+
 namespace {
 
 // How long the program's start waits for a swap in progress in its folder.
 constexpr double kSwapLockSeconds = 10;
+// How long a restarter whose swap stalled past that wait may take to end once told to.
+constexpr double kSwapEndSeconds = 10;
 
 } // namespace
 
@@ -33,10 +37,18 @@ std::string NuFinishInterruptedSwap()
     for (const auto& journal : journals) {
         if (journal.Folder.empty())
             continue;
-        const plat::TSwapLock lock(journal.Folder, kSwapLockSeconds);
+        std::optional<plat::TSwapLock> lock;
+        lock.emplace(journal.Folder, kSwapLockSeconds);
+        // A restarter whose swap stalls half done past the wait is ended and its swap finished here
+        // from the journal: the program never runs among half its files.
+        if (!lock->Held() && journal.Folder == folder
+            && plat::EndStalledSwap(journal.Folder, kSwapEndSeconds, journal.Name)) {
+            lock.reset();
+            lock.emplace(journal.Folder, kSwapLockSeconds);
+        }
         std::string note;
         const plat::TSwapReplay replay
-            = plat::ReplaySwapJournal(journal.Folder, program, note, lock.Held(), journal.Name);
+            = plat::ReplaySwapJournal(journal.Folder, program, note, lock->Held(), journal.Name);
         // Put back under the running program: the old program starts again, to match its files.
         startAgain = startAgain || replay == plat::TSwapReplay::RolledBackRunning;
         notes += note.empty() ? note : note + "\n";

@@ -22,6 +22,8 @@ public:
     bool FPreselect = true;
     bool FHidden = false;
     bool FSelected = false;
+    // Why the entry is refused (a value naming a folder there is none of here); empty when it is not.
+    std::string FRefusal;
 
     const std::string& URL() const { return FURL; }
     const std::string& NewVersion() const { return FNewVersion; }

@@ -204,9 +204,13 @@ public:
     virtual int GetFileDetails();
     // 0 when entries remain after filtering, -1 when none does.
     virtual int ProcessFileDetails();
-    // The folder of one macro name (upper case), normalised ("." when there is none).
+    // The folder of one macro name (upper case), normalised ("." for a name not in the table); empty
+    // for WIN and SYS, which name no folder here.
     virtual void ConvertPrefix(const std::string& Prefix, std::string& Folder);
+    // The text with its macros replaced; empty, with a status and MacroRefusal() saying why, when a
+    // macro names no folder here.
     std::string ExpandMacros(const std::string& Text);
+    const std::string& MacroRefusal() const { return FMacroRefusal; }
     plat::TDateTime ParseDateTime(const std::string& DateText, const std::string& TimeText);
     void URLGet(std::string& Url);
     void URLPut(const std::string& Url);
@@ -344,6 +348,7 @@ private:
     std::unique_ptr<TLastURLEntry> FLastURLEntry;
     std::string FRestartFailure;
     std::string FUpdateRefusal;
+    std::string FMacroRefusal; // of the last ExpandMacros
     std::unique_ptr<TPostUpdateInfo> FPostUpdateInfo;
     TNetUpdateUtility* FUtility = nullptr;
     std::string FLogFileName;

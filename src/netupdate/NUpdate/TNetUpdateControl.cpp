@@ -289,7 +289,9 @@ void TNetUpdate::ReadFileEntry(plat::TCustomIniFile& ini, int number)
     const std::string section = "file" + std::to_string(number);
     TFileDescription& item = FFileList.Add();
     item.FURL = ExpandMacros(ini.ReadString(section, "url", ""));
+    item.FRefusal = FMacroRefusal;
     item.FLocalVersion = LocalPathValue(ini.ReadString(section, "localversion", ""));
+    item.FRefusal = item.FRefusal.empty() ? FMacroRefusal : item.FRefusal;
     item.FNewVersion = ini.ReadString(section, "newversion", "");
     item.FNewSize = ini.ReadInteger(section, "newsize", 0);
     item.FNewCheckSum = ini.ReadInteger(section, "newchecksum", -1);
@@ -298,6 +300,7 @@ void TNetUpdate::ReadFileEntry(plat::TCustomIniFile& ini, int number)
     item.FNewTime = ini.ReadString(section, "time", "");
     item.FDescription = ini.ReadString(section, "descr", "");
     item.FTargetDir = LocalPathValue(ini.ReadString(section, "targetdir", ""));
+    item.FRefusal = item.FRefusal.empty() ? FMacroRefusal : item.FRefusal;
     if (!item.FTargetDir.empty() && item.FTargetDir.back() != '/')
         item.FTargetDir += '/';
     item.FCompressed = Flag(ini, section, "compressed");
@@ -357,6 +360,7 @@ int TNetUpdate::ProcessFileDetails()
 
 std::string TNetUpdate::ExpandMacros(const std::string& Text)
 {
+    FMacroRefusal.clear();
     std::string s = Text;
     if (OnConvertPrefix)
         OnConvertPrefix(this, s);
@@ -382,7 +386,14 @@ std::string TNetUpdate::ExpandMacros(const std::string& Text)
             ConvertPrefix(name, folder);
             known = folders.emplace(name, folder).first;
         }
-        out += known->second.empty() ? s.substr(open, i - open + 1) : known->second;
+        // A value that names a folder there is none of here is refused whole, rather than
+        // sending its file or program somewhere else.
+        if (known->second.empty()) {
+            FMacroRefusal = "{" + name + "} names no folder on this system: " + Text;
+            DoStatus(kNuRefusedId, FMacroRefusal, 2, kNuRefusedId);
+            return std::string();
+        }
+        out += known->second;
         open = std::string::npos;
     }
     if (open != std::string::npos)
@@ -404,8 +415,15 @@ void TNetUpdate::ConvertPrefix(const std::string& Prefix, std::string& Folder)
         Folder = pf ? pf : "";
     } else if (Prefix == "LAD") {
         Folder = plat::UserDataFolder();
+    } else if (Prefix == "APPDATA") {
+        // The user's data folder by the XDG rules: there is no folder shared by all users to write to.
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        Folder = data && data[0] == '/' ? data : std::string(home ? home : "") + "/.local/share";
+    } else if (Prefix == "WIN" || Prefix == "SYS") {
+        // The Windows and system folders: none here.
+        return;
     }
-    // WIN, SYS and APPDATA name no folder here.
     if (!Folder.empty() && Folder.back() != '/')
         Folder += '/';
     if (Folder.size() >= 4 && Folder[1] == ':')

@@ -23,7 +23,9 @@
 #include "platform/win/Process.h"
 #include "platform/win/ProcessInfo.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 
@@ -133,6 +135,24 @@ std::vector<std::string> RemoveNamed(const std::string& Work, const std::vector<
             kept.push_back(Work + entry.Name);
     }
     return kept;
+}
+
+// The staging folders of the update's other entries, in list order: a cabinet set's later cabinets
+// come as entries of the same update, and are taken from there.
+std::vector<std::string> OtherEntryFolders(const std::string& Folder)
+{
+    const std::string root = plat::ExtractFilePath(plat::ExcludeTrailingPathDelimiter(Folder));
+    std::vector<std::pair<long, std::string>> numbered;
+    for (const plat::TSearchRec& entry : plat::ListFolder(root, "*", plat::faDirectory))
+        if ((entry.Attr & plat::faDirectory) && !entry.Name.empty()
+            && entry.Name.find_first_not_of("0123456789") == std::string::npos
+            && root + entry.Name + "/" != Folder)
+            numbered.emplace_back(std::strtol(entry.Name.c_str(), nullptr, 10), root + entry.Name + "/");
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> folders;
+    for (const auto& [number, folder] : numbered)
+        folders.push_back(folder);
+    return folders;
 }
 
 } // namespace
@@ -405,8 +425,11 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     }
     const std::string ext = plat::UpperCase(plat::ExtractFileExt(Name));
     std::vector<std::pair<std::string, std::string>> places;
+    std::vector<std::string> executables;
     if (ext == ".CAB" && U.ExtractCAB && Entry.FCompressed) {
-        const plat::TUnpackResult result = plat::ExtractCabinetFile(staged, unpacked);
+        const plat::TUnpackResult result
+            = plat::ExtractCabinetFile(staged, unpacked, {}, OtherEntryFolders(Folder));
+        executables = result.Executables;
         bool inside = result.Ok;
         for (size_t k = 0; inside && k < result.Files.size(); ++k) {
             const std::string relative = result.Files[k].substr(unpacked.size());
@@ -453,7 +476,7 @@ bool TNuInstall::StageEntry(TFileDescription& Entry, const std::string& Folder, 
     if (!VerifyEntryFile(Entry, checked, Url))
         return false;
     for (const auto& [from, to] : places)
-        Placement.Add(from, to);
+        Placement.Add(from, to, std::find(executables.begin(), executables.end(), from) != executables.end());
     return true;
 }
 
@@ -497,8 +520,8 @@ int TNetUpdate::GetFileUpdates()
         // Until it has come by a trusted route, whatever is at the entry's place may not reach a
         // program the update starts, not even as a parameter.
         FInstall->FUntrustedPlaces.push_back(FInstall->EntryPlace(entry, name));
-        std::string refusal;
-        if (trusted && !FInstall->TrustedRoute(name, url, refusal)) {
+        std::string refusal = entry.FRefusal;
+        if (!refusal.empty() || (trusted && !FInstall->TrustedRoute(name, url, refusal))) {
             // Refused before a byte is fetched; reported as a download that failed.
             DoStatus(kNuRefusedId, refusal, 2, 9);
             failed = true;

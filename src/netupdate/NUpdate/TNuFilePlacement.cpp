@@ -60,9 +60,9 @@ TNuFilePlacement::TNuFilePlacement(std::string JournalFolder)
 {
 }
 
-void TNuFilePlacement::Add(const std::string& From, const std::string& To)
+void TNuFilePlacement::Add(const std::string& From, const std::string& To, bool Executable)
 {
-    FItems.push_back({ From, To });
+    FItems.push_back({ From, To, Executable });
 }
 
 std::vector<std::string> TNuFilePlacement::TargetsFrom(int First) const
@@ -89,6 +89,8 @@ std::optional<TNuFilePlacement::TFailure> TNuFilePlacement::Prepare(std::vector<
         const auto old = std::filesystem::status(step.To, ec);
         step.Mode = static_cast<unsigned>(
             !ec && std::filesystem::is_regular_file(old) ? old.permissions() : NewFileMode());
+        if (item.Executable)
+            step.Mode |= (step.Mode & 0444u) >> 2;
         step.New = BesideName(step.To, kNewPrefix);
         if (plat::PathEntryExists(step.To))
             step.Backup = BesideName(step.To, kBackupPrefix);

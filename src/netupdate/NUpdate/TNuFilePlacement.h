@@ -29,7 +29,9 @@ public:
     };
 
     explicit TNuFilePlacement(std::string JournalFolder);
-    void Add(const std::string& From, const std::string& To);
+    // Executable: the file is a program (a cabinet entry with the execute attribute): it may be run
+    // wherever it may be read, whatever mode the file it replaces had.
+    void Add(const std::string& From, const std::string& To, bool Executable = false);
     int Count() const { return static_cast<int>(FItems.size()); }
     // The targets of the files added from the First-th on.
     std::vector<std::string> TargetsFrom(int First) const;
@@ -42,6 +44,7 @@ private:
     struct TItem {
         std::string From;
         std::string To;
+        bool Executable = false;
     };
     struct TStep {
         std::string From;

@@ -9,10 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mspack.h>
+#include <set>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,6 +340,69 @@ std::string UnpackEntries(mscab_decompressor& cab, GlueSystem& sys, TSafeFolder&
     return std::string();
 }
 
+// Most cabinets in one set.
+constexpr int kMaxSetCabinets = 1000;
+
+// The file a cabinet of a set names as the next one: in the first folder of folders that holds it, by
+// its name or, failing that, by one differing only in case. Empty when none holds it, or the name is
+// no plain file name.
+std::string FindSetCabinet(const std::string& name, const std::vector<std::string>& folders)
+{
+    const std::optional<std::string> plain = SafeEntryPath(name);
+    if (!plain || plain->find('/') != std::string::npos)
+        return std::string();
+    for (const std::string& folder : folders) {
+        const std::string base = IncludeTrailingPathDelimiter(folder.empty() ? "." : folder);
+        struct stat st { };
+        if (::stat((base + *plain).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return base + *plain;
+        std::string found;
+        if (DIR* dir = ::opendir(base.c_str())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (found.empty() && ::strcasecmp(entry->d_name, plain->c_str()) == 0
+                    && ::stat((base + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    found = base + entry->d_name;
+            ::closedir(dir);
+        }
+        if (!found.empty())
+            return found;
+    }
+    return std::string();
+}
+
+// Opens the cabinets that follow first in its set and joins them to it; empty when all are joined,
+// else why not. paths keeps their names, which the library reads from until the set is closed.
+std::string JoinSet(mscab_decompressor& cab, mscabd_cabinet* first, const std::string& cabinet,
+    const std::vector<std::string>& setFolders, std::deque<std::string>& paths)
+{
+    std::vector<std::string> folders { ExtractFilePath(cabinet) };
+    folders.insert(folders.end(), setFolders.begin(), setFolders.end());
+    std::set<std::pair<dev_t, ino_t>> seen;
+    struct stat st { };
+    if (::stat(cabinet.c_str(), &st) == 0)
+        seen.insert({ st.st_dev, st.st_ino });
+    for (mscabd_cabinet* last = first; last->flags & MSCAB_HDR_NEXTCAB;) {
+        const std::string name = last->nextname ? last->nextname : "";
+        const std::string path = FindSetCabinet(name, folders);
+        if (path.empty())
+            return "the next cabinet of its set, \"" + name + "\", is not there";
+        if (static_cast<int>(seen.size()) >= kMaxSetCabinets || ::stat(path.c_str(), &st) != 0
+            || !seen.insert({ st.st_dev, st.st_ino }).second)
+            return "its set names " + path + " twice or has more than " + std::to_string(kMaxSetCabinets)
+                + " cabinets";
+        paths.push_back(path);
+        mscabd_cabinet* next = cab.open(&cab, paths.back().c_str());
+        if (!next)
+            return "the next cabinet of its set, " + path + ", " + MspackErrorText(cab.last_error(&cab));
+        if (cab.append(&cab, last, next) != MSPACK_ERR_OK) {
+            cab.close(&cab, next);
+            return path + " does not continue it";
+        }
+        last = next;
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::optional<std::string> SafeEntryPath(const std::string& storedName)
@@ -376,8 +443,8 @@ bool IsCabinetFile(const std::string& path)
     return StartsWith(path, magic, sizeof magic);
 }
 
-TUnpackResult ExtractCabinetFile(
-    const std::string& cabinet, const std::string& targetFolder, const TUnpackLimits& limits)
+TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& targetFolder,
+    const TUnpackLimits& limits, const std::vector<std::string>& setFolders)
 {
     TUnpackResult result;
     const std::string failure = "The cabinet " + cabinet + " ";
@@ -398,10 +465,18 @@ TUnpackResult ExtractCabinetFile(
         result.Error = failure + MspackErrorText(cab->last_error(cab.get()));
         return result;
     }
+    // Closing the first cabinet closes every one joined to it.
+    std::deque<std::string> setPaths;
     const auto closeCabinet = [&] { cab->close(cab.get(), opened); };
-    if (opened->flags & (MSCAB_HDR_PREVCAB | MSCAB_HDR_NEXTCAB)) {
+    if (opened->flags & MSCAB_HDR_PREVCAB) {
+        result.Error = failure + "is refused: it continues the cabinet \""
+            + (opened->prevname ? opened->prevname : "") + "\", and a set is unpacked from its first cabinet";
         closeCabinet();
-        result.Error = failure + "is one part of a set of cabinets, which is not supported";
+        return result;
+    }
+    if (const std::string why = JoinSet(*cab, opened, cabinet, setFolders, setPaths); !why.empty()) {
+        closeCabinet();
+        result.Error = failure + "cannot be unpacked: " + why;
         return result;
     }
     // Every name and the total size pass before anything is written.
@@ -452,8 +527,10 @@ TUnpackResult ExtractCabinetFile(
         }
         if (e.dosTime != 0)
             e.folder->SetFileDate(e.name, e.dosTime);
-        if (e.executable)
+        if (e.executable) {
             e.folder->SetFileAttr(e.name, static_cast<uint32_t>(S_IFREG | (0777 & ~ProcessUmask())) << 16);
+            result.Executables.push_back(e.path);
+        }
         result.Files.push_back(e.path);
     }
     result.Ok = true;

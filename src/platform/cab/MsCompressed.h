@@ -25,6 +25,8 @@ struct TUnpackResult {
     std::string Error;
     // The paths written, in cabinet order (for an SZDD file the one expanded file).
     std::vector<std::string> Files;
+    // The written files whose entry carries the execute attribute.
+    std::vector<std::string> Executables;
 };
 
 // The relative path (with '/') a stored entry name stands for inside the target folder: '\' is a
@@ -36,8 +38,11 @@ std::optional<std::string> SafeEntryPath(const std::string& storedName);
 bool IsCabinetFile(const std::string& path);
 // Unpacks every entry of a cabinet below targetFolder (made when missing), giving each entry its
 // stored modification time. On failure nothing new is left in the folder except sub-folders.
-TUnpackResult ExtractCabinetFile(
-    const std::string& cabinet, const std::string& targetFolder, const TUnpackLimits& limits = {});
+// The first cabinet of a set goes on into the next ones its header names, each looked for beside it,
+// then in setFolders (names compared without regard to case); a set is unpacked from its first
+// cabinet only.
+TUnpackResult ExtractCabinetFile(const std::string& cabinet, const std::string& targetFolder,
+    const TUnpackLimits& limits = {}, const std::vector<std::string>& setFolders = {});
 
 // Whether the file starts like an SZDD file.
 bool IsSzddFile(const std::string& path);

@@ -474,6 +474,24 @@ bool RunningRestarter(pid_t pid)
 
 } // namespace
 
+bool EndStalledSwap(const std::string& Folder, double Seconds, const std::string& Name)
+{
+    TJournal journal;
+    if (!ReadJournal(WithSlash(Folder) + Name, journal) || journal.Owner.Start == 0
+        || IsThisProcess(journal.Owner) || SwapOwnerGone(journal.Owner))
+        return false;
+    std::ifstream in("/proc/" + std::to_string(journal.Owner.Pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    if (name.rfind("nusetup", 0) != 0 || SwapOwnerGone(journal.Owner))
+        return false;
+    ::kill(journal.Owner.Pid, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+    while (!SwapOwnerGone(journal.Owner) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return SwapOwnerGone(journal.Owner);
+}
+
 void ClearSwapLeftovers(const std::string& Folder, std::string& Note)
 {
     const std::string folder = WithSlash(Folder);

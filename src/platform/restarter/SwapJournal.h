@@ -105,6 +105,12 @@ enum class TSwapReplay {
 TSwapReplay ReplaySwapJournal(const std::string& Folder, const std::string& RunningPath, std::string& Note,
     bool LockHeld, const std::string& Name = kSwapJournalName);
 
+// Ends the restarter that owns the journal in Folder, a swap of which has stalled with the folder's
+// lock held (the journal lets the next holder of the lock finish it either way); true once it has
+// ended, within Seconds. False, touching nothing, when there is no journal, its owner has ended
+// already or is no restarter (a program placing its own files is never ended).
+bool EndStalledSwap(const std::string& Folder, double Seconds, const std::string& Name = kSwapJournalName);
+
 // Removes what a restarter killed before its journal was written left beside the targets in Folder
 // (new files, backups); a backup whose name holds nothing takes its name back. The caller holds the
 // folder's lock, so no restarter of ours is swapping there; the files of a running restarter that

@@ -20,7 +20,8 @@
 // A program of its own, with nothing but the C++ library and POSIX: it must run when the program
 // it replaces is gone.
 //
-// Exit codes: 0 placed and started, 1 rolled back, 2 bad command line or no program folder,
+// Exit codes: 0 placed and started, 1 rolled back or refused (no list, or a file not the one checked:
+// nothing replaced), 2 bad command line or no program folder,
 // 3 the process, or another one running the program, did not end in time (nothing touched; in the
 // second case the old program is started again), 4 placed but the program did not start.
 
@@ -59,6 +60,8 @@ extern char** environ;
 
 namespace {
 
+// The least reading that is worth a thread of its own in the checks.
+constexpr int64_t kBytesPerChecker = int64_t(4) << 20;
 // How long the program, and every other copy of it, may take to end after it started us.
 constexpr std::chrono::seconds kWaitForExit { 60 };
 const char* const kNewPrefix = plat::kSwapNewPrefix;
@@ -381,24 +384,35 @@ std::string BesideName(const char* prefix, const std::string& target, size_t ind
     return folder + made;
 }
 
-bool CopyData(int in, int out)
+// Copies in to out; 0, else the error that stopped it (a short write is a full disk).
+int CopyData(int in, int out)
 {
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n == 0)
-            return true;
+            return 0;
         if (n > 0 || errno == EINTR)
             continue;
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)
+            return errno;
         // Not supported between these files: plain reads and writes.
         char block[1 << 16];
         for (;;) {
             const ssize_t r = ::read(in, block, sizeof block);
             if (r == 0)
-                return true;
+                return 0;
             if (r < 0 && errno == EINTR)
                 continue;
-            if (r < 0 || ::write(out, block, static_cast<size_t>(r)) != r)
-                return false;
+            if (r < 0)
+                return errno;
+            for (ssize_t done = 0; done < r;) {
+                const ssize_t w = ::write(out, block + done, static_cast<size_t>(r - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return w < 0 ? errno : ENOSPC;
+                done += w;
+            }
         }
     }
 }
@@ -422,7 +436,8 @@ mode_t PlacedMode(const std::string& target, const std::string& program, const s
 // the same file system the working folder's file (written through when it arrived) is linked
 // there; elsewhere it is copied and its write-back started. The data is made durable in one pass
 // over all files afterwards (FlushBeside).
-bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
+// error: why it failed.
+bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old, int& error)
 {
     item.New = BesideName(kNewPrefix, item.Target, index);
     struct stat source { };
@@ -431,17 +446,21 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     item.Linked = linked;
     bool ok = true;
     int out = -1;
+    error = 0;
     if (linked) {
         out = ::open(item.New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        error = out < 0 ? errno : 0;
     } else {
         const int in = ::open(item.Source.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) {
+            error = errno;
             item.New.clear();
             return false;
         }
         ::unlink(item.New.c_str());
         out = ::open(item.New.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        ok = out >= 0 && CopyData(in, out);
+        error = out < 0 ? errno : CopyData(in, out);
+        ok = error == 0;
         if (ok)
             ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(in);
@@ -454,6 +473,8 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     // Only what differs is set: each change is one more entry in the file system's journal.
     struct stat now { };
     ok = ok && ::fstat(out, &now) == 0;
+    if (!ok && error == 0)
+        error = errno;
     if (ok && old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)) {
         item.ModeSet = true;
         if (::fchown(out, old->st_uid, old->st_gid) != 0)
@@ -462,8 +483,12 @@ bool PutBeside(Item& item, size_t index, mode_t mode, const struct stat* old)
     if (ok && (now.st_mode & 07777) != mode) {
         item.ModeSet = true;
         ok = ::fchmod(out, mode) == 0;
+        error = ok ? 0 : errno;
     }
-    ok = ::close(out) == 0 && ok;
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     return ok;
 }
 
@@ -492,9 +517,14 @@ void SideBySide(size_t count, const std::function<void(size_t)>& work, size_t mo
 bool FlushBeside(const std::vector<Item>& items)
 {
     std::vector<int> errors(items.size(), 0);
-    SideBySide(items.size(), [&](size_t i) {
-        if (items[i].InPlace || (items[i].Linked && items[i].SourceOnDisk && !items[i].ModeSet))
-            return;
+    // Only the files that need it: a thread started for nothing costs more than a restart of small
+    // files takes on a busy machine.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].InPlace && !(items[i].Linked && items[i].SourceOnDisk && !items[i].ModeSet))
+            due.push_back(i);
+    SideBySide(due.size(), [&](size_t k) {
+        const size_t i = due[k];
         const int fd = ::open(items[i].New.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         // A program that lost its execute bit in a power cut would not start.
         if (fd < 0 || (items[i].ModeSet ? ::fsync(fd) : ::fdatasync(fd)) != 0)
@@ -570,8 +600,10 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
             continue;
         }
         const struct stat* replaced = exists && S_ISREG(old.st_mode) ? &old : nullptr;
-        if (!PutBeside(item, i, PlacedMode(item.Target, program, replaced), replaced)) {
-            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": " + ErrorText());
+        int error = 0;
+        if (!PutBeside(item, i, PlacedMode(item.Target, program, replaced), replaced, error)) {
+            Fail("Cannot copy " + item.Source + " beside " + item.Target + ": "
+                + std::strerror(error ? error : EIO));
             return false;
         }
     }
@@ -603,9 +635,10 @@ bool Place(std::vector<Item>& items, const std::string& program, const std::stri
     }
     if (journal.empty() && !drafted.empty())
         plat::DropSwapJournalDraft(folder);
+    // The draft made ahead is gone when another restarter's turn in the folder came first.
     const bool ahead = !journal.empty() && journal == drafted;
-    if (!journal.empty()
-        && !(ahead ? plat::CommitSwapJournal(folder) : plat::WriteSwapJournal(folder, journal))) {
+    if (!journal.empty() && !(ahead && plat::CommitSwapJournal(folder))
+        && !plat::WriteSwapJournal(folder, journal)) {
         Fail("Cannot write the swap journal in " + folder + ": " + ErrorText());
         return false;
     }
@@ -671,6 +704,26 @@ std::vector<plat::TListedFile> FileList(
     else if (!plat::ParseHandOverList(text, list, why))
         refusal = "Refused the update's list " + path + ": " + why;
     return list;
+}
+
+// Why there is no list to place files by at path, as read into text and files; empty when there is
+// one. A restart always comes with a list: without one nothing may be placed, and the program started
+// again must hear why.
+std::string ListAbsence(
+    const std::string& path, const std::string& text, const std::vector<plat::TListedFile>& files)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "there is none" : "it cannot be read: " + ErrorText();
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(st.st_mode))
+        return "it is not a file";
+    if (!files.empty())
+        return "";
+    if (text.empty() && st.st_size > 0)
+        return "it cannot be read";
+    return text.find_first_not_of(" \t\r\n") == std::string::npos ? "it is empty" : "it names no file";
 }
 
 // The names of the components on the command line: blanks, commas or semicolons between them, any
@@ -750,7 +803,13 @@ public:
             tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.Order > b.Order; });
         // The library picks its SHA-256 code once, before the threads start.
         plat::Sha256Hex("");
-        const size_t cores = std::max(2u, std::thread::hardware_concurrency());
+        // No more threads than there are some milliseconds of reading for each: small files are
+        // checked by one, without threads started and waited for in vain.
+        int64_t bytes = 0;
+        for (const Task& task : tasks)
+            bytes += task.Chunk < 0 ? FFiles[task.File].Listed->Size : FFiles[task.File].Listed->ChunkBytes;
+        const size_t cores = std::min<size_t>(
+            std::max(2u, std::thread::hardware_concurrency()), size_t(bytes / kBytesPerChecker) + 1);
         FThread = std::thread([this, tasks = std::move(tasks), cores] {
             SideBySide(
                 tasks.size(), [&](size_t i) { Run(FFiles[tasks[i].File], tasks[i].Chunk); }, cores);
@@ -990,6 +1049,31 @@ pid_t WaitAndLock(
     }
 }
 
+// Finishes what a killed run left in folder: its journal, then what it left beside the files; false
+// (nothing may be touched) when another restarter is still swapping there.
+bool FinishEarlierSwap(const std::string& folder, bool lockHeld)
+{
+    std::string note;
+    plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note, lockHeld);
+    // Without the lock (a file system that has none) a journal's owner that still runs is waited for.
+    const auto busyUntil = std::chrono::steady_clock::now() + kWaitForExit;
+    while (replay == plat::TSwapReplay::Busy && std::chrono::steady_clock::now() < busyUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        replay = plat::ReplaySwapJournal(folder, "", note, false);
+    }
+    if (replay == plat::TSwapReplay::Busy) {
+        Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
+        return false;
+    }
+    if (replay != plat::TSwapReplay::None)
+        Log(note);
+    note.clear();
+    plat::ClearSwapLeftovers(folder, note);
+    if (!note.empty())
+        Log(note);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1026,12 +1110,23 @@ int main(int argc, char** argv)
     const std::string earlyText = FileListText(listPath);
     std::string listRefusal;
     const std::vector<plat::TListedFile> early = FileList(listPath, earlyText, listRefusal);
+    const std::string earlyAbsence = listRefusal.empty() ? ListAbsence(listPath, earlyText, early) : "";
     Checks checks;
     checks.Start(sources, early);
+    // While the program ends and the files are checked, the journal the swap will need is drafted
+    // and written through: once they pass, only its name is left to make durable.
+    std::vector<plat::TSwapEntry> drafted;
+    if (listRefusal.empty() && earlyAbsence.empty()) {
+        bool unchecked = false;
+        drafted = PlannedJournal(Components(names, work, folder, early, nullptr, unchecked), folder);
+        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
+            drafted.clear();
+    }
     FileId programFile;
     const bool knownProgram = !program.empty() && ProgramFileOf(pid, program, programFile);
     std::unique_ptr<plat::TSwapLock> lock;
     if (const pid_t running = WaitAndLock(pid, knownProgram ? &programFile : nullptr, folder, lock)) {
+        plat::DropSwapJournalDraft(folder);
         if (running == pid) {
             Log("Process " + std::to_string(pid) + " did not end; nothing was replaced");
             return 3;
@@ -1043,44 +1138,33 @@ int main(int argc, char** argv)
         StartProgram(program, parameters);
         return 3;
     }
-    std::string note;
-    plat::TSwapReplay replay = plat::ReplaySwapJournal(folder, "", note, lock->Held());
-    // Without the lock (a file system that has none) a journal's owner that still runs is waited for.
-    const auto busyUntil = std::chrono::steady_clock::now() + kWaitForExit;
-    while (replay == plat::TSwapReplay::Busy && std::chrono::steady_clock::now() < busyUntil) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        replay = plat::ReplaySwapJournal(folder, "", note, false);
-    }
-    if (replay == plat::TSwapReplay::Busy) {
-        Log("Another restarter is swapping files in " + folder + "; nothing was replaced");
+    if (!FinishEarlierSwap(folder, lock->Held())) {
+        plat::DropSwapJournalDraft(folder);
         return 3;
     }
-    if (replay != plat::TSwapReplay::None)
-        Log(note);
-    note.clear();
-    plat::ClearSwapLeftovers(folder, note);
-    if (!note.empty())
-        Log(note);
     const std::string listText = FileListText(listPath);
-    ::unlink(listPath.c_str());
     std::vector<plat::TListedFile> taken;
+    std::string absence = earlyAbsence;
     if (listText != earlyText) {
         listRefusal.clear();
         taken = FileList(listPath, listText, listRefusal);
+        absence = listRefusal.empty() ? ListAbsence(listPath, listText, taken) : "";
     }
+    ::unlink(listPath.c_str());
     const std::vector<plat::TListedFile>& list = listText == earlyText ? early : taken;
+    // A list that was there at the start and is gone now was taken by the restarter of another copy
+    // of the program, which has placed its files; with no new file waiting (a run killed after its
+    // swap took them) there is nothing to place.
+    const bool newFilesWait = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const std::string source = NameIgnoringCase(work, name);
+        struct stat st { };
+        return !source.empty() && ::stat((work + source).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    });
+    if (!absence.empty() && !(listText.empty() && earlyAbsence.empty()) && newFilesWait)
+        listRefusal = "Refused the update's list " + listPath + ": " + absence;
     bool refused = !listRefusal.empty();
     if (refused)
         Fail(listRefusal + "; nothing was replaced");
-    // While the checks run on, the journal the swap will need is drafted and written through: once
-    // they pass, only its name is left to make durable.
-    std::vector<plat::TSwapEntry> drafted;
-    if (!refused) {
-        bool unchecked = false;
-        drafted = PlannedJournal(Components(names, work, folder, list, nullptr, unchecked), folder);
-        if (!drafted.empty() && !plat::DraftSwapJournal(folder, drafted))
-            drafted.clear();
-    }
     std::vector<Item> items
         = refused ? std::vector<Item>() : Components(names, work, folder, list, &checks, refused);
     const bool placed = !refused && Place(items, program, folder, drafted);

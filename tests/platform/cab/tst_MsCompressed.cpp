@@ -3,6 +3,7 @@
 
 #include "platform/cab/MsCompressed.h"
 
+#include "CabinetSet.h"
 #include "TestEnv.h"
 
 #include <filesystem>
@@ -127,6 +128,74 @@ TEST_F(MsCompressed, GivesCabextractsTreeAndTimes)
     }
     EXPECT_TRUE(plat::IsCabinetFile(cab));
     EXPECT_FALSE(plat::IsSzddFile(cab));
+}
+
+// A set of two cabinets (see CabinetSet.h) unpacks whole from its first cabinet, as cabextract unpacks
+// it: the next cabinet is taken beside the first, else from the folders given, by its name in any
+// case. A set that cannot be completed, or unpacking from its second cabinet, is refused with nothing
+// written.
+TEST_F(MsCompressed, ACabinetSetUnpacksWholeFromItsFirstCabinet)
+{
+    const std::vector<testenv::CabFile> first
+        = { { "one.txt", "one" }, { "sub\\two.bin", std::string(9000, '2') } };
+    const testenv::CabFile spanning { "sub\\span.dat", std::string(20000, 's') + "end", 0x60 };
+    const std::vector<testenv::CabFile> second = { { "three.txt", std::string(5000, '3') } };
+    const auto [cab1, cab2] = testenv::TwoCabinetSet(first, spanning, second, "set1.cab", "set2.cab");
+    const std::map<std::string, std::string> whole
+        = { { "one.txt", "one" }, { "sub/two.bin", std::string(9000, '2') },
+              { "sub/span.dat", spanning.Data }, { "three.txt", std::string(5000, '3') } };
+
+    struct Case {
+        const char* name;
+        std::string secondAt; // where the second cabinet lies, relative to the test's folder; "" for nowhere
+        std::string secondBytes;
+        std::string unpacked; // the cabinet unpacked
+        std::string error; // "" when the set unpacks whole
+    };
+    const std::string gcabSingle = testenv::readFile(MakeCab("single.cab", "abcx"));
+    const std::vector<Case> cases = {
+        { "beside the first", "set/set2.cab", cab2, "set/set1.cab", "" },
+        { "in a folder given", "parts/set2.cab", cab2, "set/set1.cab", "" },
+        { "named in another case", "set/SET2.CAB", cab2, "set/set1.cab", "" },
+        { "missing", "", cab2, "set/set1.cab",
+            "cannot be unpacked: the next cabinet of its set, \"set2.cab\", is not there" },
+        { "not its continuation", "set/set2.cab", gcabSingle, "set/set1.cab",
+            "cannot be unpacked: <dir>set/set2.cab does not continue it" },
+        { "unpacked from the second", "set/set2.cab", cab2, "set/set2.cab",
+            "is refused: it continues the cabinet \"set1.cab\", and a set is unpacked from its first "
+            "cabinet" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* folder : { "set", "parts", "out", "reference" })
+            fs::remove_all(dir.file(folder));
+        fs::create_directories(dir.file("set"));
+        fs::create_directories(dir.file("parts"));
+        testenv::writeFile(dir.file("set/set1.cab"), cab1);
+        if (!c.secondAt.empty())
+            testenv::writeFile(dir.file(c.secondAt), c.secondBytes);
+        const plat::TUnpackResult result
+            = plat::ExtractCabinetFile(dir.file(c.unpacked), target, {}, { dir.file("parts") });
+        if (!c.error.empty()) {
+            std::string error = "The cabinet " + dir.file(c.unpacked) + " " + c.error;
+            if (const size_t at = error.find("<dir>"); at != std::string::npos)
+                error.replace(at, 5, dir.file(""));
+            EXPECT_FALSE(result.Ok);
+            EXPECT_EQ(result.Error, error);
+            ExpectNothingWritten();
+            continue;
+        }
+        ASSERT_TRUE(result.Ok) << result.Error;
+        EXPECT_EQ(Tree(target), whole);
+        EXPECT_EQ(result.Executables, std::vector<std::string>({ target + "/sub/span.dat" }));
+        if (c.secondAt == "set/set2.cab") {
+            const std::string reference = dir.file("reference");
+            ASSERT_EQ(testenv::runCommand(
+                          "cabextract -q -d '" + reference + "' '" + dir.file("set/set1.cab") + "'"),
+                0);
+            EXPECT_EQ(Tree(reference), whole);
+        }
+    }
 }
 
 TEST_F(MsCompressed, RefusesNamesThatLeaveTheFolder)

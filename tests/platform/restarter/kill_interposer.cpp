@@ -2,7 +2,9 @@
 // file system or make it durable, and kills the process with SIGKILL just before the call numbered
 // NUSETUP_KILL_AT (from 1), so that a test can stop the swap at every one of its steps. With
 // NUSETUP_FAIL_RENAME the rename numbered so (from 1) fails with EIO instead, as a full or broken
-// disk would make it. With NUSETUP_STEP_LOG every step is noted in that file as it begins, one line
+// disk would make it; with NUSETUP_STOP_RENAME the process stops itself (SIGSTOP) just before the
+// rename numbered so, as a swap that stalls. With NUSETUP_STEP_LOG every step is noted in that file as it
+// begins, one line
 // "<call> <path>" (the path a descriptor was opened with for the flushes).
 
 #include <atomic>
@@ -66,7 +68,11 @@ int rename(const char* from, const char* to)
 {
     Step("rename", to);
     static const long failAt = FromEnvironment("NUSETUP_FAIL_RENAME");
-    if (failAt > 0 && ++gRenames == failAt) {
+    static const long stopAt = FromEnvironment("NUSETUP_STOP_RENAME");
+    const long renames = ++gRenames;
+    if (stopAt > 0 && renames == stopAt)
+        ::raise(SIGSTOP);
+    if (failAt > 0 && renames == failAt) {
         errno = EIO;
         return -1;
     }

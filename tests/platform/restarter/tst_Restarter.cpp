@@ -402,8 +402,22 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
         { "a listed file grew",
             [](const RestarterWorld& w) { RestarterWorld::put(w.work("extra.txt"), "new extra!", 0644); }, 1,
             false, false, "Refused <work>extra.txt: it is not the file the update checked" },
-        { "no list", [](const RestarterWorld& w) { fs::remove(w.documents("NUPDATE.LST")); }, 0, false, false,
-            "" },
+        // Without a list nothing is placed, and the old program started again hears why.
+        { "no list", [](const RestarterWorld& w) { fs::remove(w.documents("NUPDATE.LST")); }, 1, false, false,
+            "Refused the update's list <docs>NUPDATE.LST: there is none; nothing was replaced" },
+        { "an empty list",
+            [](const RestarterWorld& w) { testenv::writeFile(w.documents("NUPDATE.LST"), ""); }, 1, false,
+            false, "Refused the update's list <docs>NUPDATE.LST: it is empty; nothing was replaced" },
+        { "a list of blank lines",
+            [](const RestarterWorld& w) { testenv::writeFile(w.documents("NUPDATE.LST"), "\r\n\n"); }, 1,
+            false, false, "Refused the update's list <docs>NUPDATE.LST: it is empty; nothing was replaced" },
+        { "a folder in the list's place",
+            [](const RestarterWorld& w) {
+                fs::remove(w.documents("NUPDATE.LST"));
+                fs::create_directory(w.documents("NUPDATE.LST"));
+            },
+            1, false, false,
+            "Refused the update's list <docs>NUPDATE.LST: it is a folder; nothing was replaced" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -420,15 +434,22 @@ TEST(Restarter, PlacesOnlyTheListedFilesAndRefusesAListedFileThatChanged)
         EXPECT_EQ(testenv::readFile(w.app("prog")), c.progPlaced ? newProgram : oldProgram);
         EXPECT_EQ(testenv::readFile(w.app("extra.txt")), c.extraPlaced ? "new extra" : "old extra");
         EXPECT_FALSE(fs::exists(w.app("evil.so")));
-        EXPECT_FALSE(fs::exists(w.documents("NUPDATE.LST"))) << "a list speaks for one run only";
+        EXPECT_FALSE(fs::is_regular_file(w.documents("NUPDATE.LST"))) << "a list speaks for one run only";
         EXPECT_TRUE(Leftovers(w.appDir()).empty());
         std::string expected;
         if (!c.refusal.empty()) {
             std::string note = c.refusal;
-            note.replace(note.find("<work>"), 6, w.workDir() + "/");
+            for (const auto& [mark, folder] :
+                { std::pair { "<work>", w.workDir() + "/" }, std::pair { "<docs>", w.documents("") } })
+                if (const size_t at = note.find(mark); at != std::string::npos)
+                    note.replace(at, 6, folder);
             expected = "\r\n[RESULT]\r\nROLLEDBACK=" + note + "\r\n";
         }
         EXPECT_EQ(ReadOr(w.documents("NUPDATE.INI"), ""), expected);
+        // The program that comes back is the old one, whatever the list said.
+        EXPECT_TRUE(testenv::waitUntil([&] { return ReadOr(w.app("ran.txt"), "").size() > 4; }));
+        EXPECT_EQ(
+            ReadOr(w.app("ran.txt"), ""), std::string(c.progPlaced ? "new" : "old") + "|" + w.appDir() + "|");
     }
 }
 

@@ -330,8 +330,9 @@ TEST(RestarterKills, AProgramKilledWhileFinishingTheSwapLeavesItToTheNextStart)
 }
 
 // The working folder's files are given their places' modes and written through while the program is
-// still running, so that the swap after its end has no flush of their data or modes left: the new
-// files it links beside the targets are those same files.
+// still running, and the swap's journal drafted, so that the swap after its end has no flush of their
+// data or modes left and only the journal's name to make durable: the new files it links beside the
+// targets are those same files.
 TEST(RestarterKills, TheNewFilesAreWrittenThroughWithTheirModesWhileTheProgramEnds)
 {
     RestarterWorld w;
@@ -358,10 +359,16 @@ TEST(RestarterKills, TheNewFilesAreWrittenThroughWithTheirModesWhileTheProgramEn
         return name == "data.bin" ? noted("fdatasync " + w.work(name))
                                   : noted("fchmod " + w.work(name)) && noted("fsync " + w.work(name));
     };
+    // So is the swap's journal, drafted under a name of its own.
+    auto draftWritten = [&] {
+        return fs::exists(log)
+            && testenv::readFile(log).find("fsync " + w.appDir() + "/.nusetup-journal-") != std::string::npos;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds(30));
     bool all = false;
     while (
-        !(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return flushed(n); }))
+        !(all = std::all_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return flushed(n); })
+                && draftWritten())
         && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(all) << "not written through while the program ran:\n"
@@ -432,4 +439,56 @@ TEST(RestarterKills, ARestarterKilledWhileGoingBackLeavesItToTheNextStart)
             return;
     }
     EXPECT_LT(step, 500) << "the restarter never ran through";
+}
+
+namespace {
+
+// The state letter of a process ('T' when stopped); 0 when it has none.
+char StateOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+} // namespace
+
+// A swap that stalls halfway with the folder's lock held (the restarter stops between the program's
+// rename and its data's): a copy of the program started by hand meanwhile waits its while, then ends
+// the stalled restarter and finishes the swap from the journal before it runs: the new program with
+// the new data, never the new program with the old data.
+TEST(RestarterKills, AProgramStartedWhileASwapStallsFinishesItBeforeItRuns)
+{
+    RestarterWorld w;
+    Reset(w);
+    std::vector<std::string> command = w.command(EndedProcess(), "X", w.app("prog"), " ",
+        std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    command[0] = NUSETUP_DYNAMIC;
+    pid_t restarter = -1;
+    {
+        testenv::ScopedEnv preload("LD_PRELOAD", KILL_INTERPOSER);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        testenv::ScopedEnv order("ASAN_OPTIONS",
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+        // The journal's own rename is the first, the program's the second, its data's the third.
+        testenv::ScopedEnv stop("NUSETUP_STOP_RENAME", "3");
+        restarter = Spawn(command);
+    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return StateOf(restarter) == 'T'; }, std::chrono::seconds(30)));
+    EXPECT_EQ(Version(w, "prog"), "new");
+    EXPECT_EQ(Version(w, "data.bin"), "old");
+
+    int code = -1;
+    const std::string ran = RunProgram(w, 0, code);
+    const bool ended = StateOf(restarter) != 'T';
+    ::kill(restarter, SIGKILL);
+    EXPECT_EQ(WaitExit(restarter, Seconds(10)), 128 + SIGKILL);
+    EXPECT_TRUE(ended) << "the stalled restarter was left stopped";
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(ran, "new|new") << "the program and its data";
+    for (const char* name : kNames)
+        EXPECT_EQ(Version(w, name), "new") << name;
+    ExpectNothingBeside(w);
 }

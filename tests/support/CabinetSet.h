@@ -1,0 +1,145 @@
+#pragma once
+// A set of two cabinets written from the published cabinet format, stored (uncompressed) data: gcab
+// writes single cabinets only and lcab is not at hand, so the tests of cabinet sets make their own.
+// The first cabinet holds the files of `first` whole and the start of `spanning`; its folder goes on in
+// the second cabinet with the rest of `spanning` (the data block at the cut is split between the two,
+// as the format has it), and the second cabinet's own folder holds `second`.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testenv {
+
+struct CabFile {
+    std::string Name; // with '\' between folders
+    std::string Data;
+    uint16_t Attribs = 0x20; // archive; 0x40 marks a program
+};
+
+namespace cabset {
+
+inline void Put16(std::string& out, uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+inline void Put32(std::string& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+struct Listed {
+    const CabFile* File;
+    uint32_t Offset; // in its folder's data
+    uint16_t Folder; // an index, or 0xFFFD / 0xFFFE for a file continued from / into the other cabinet
+};
+
+struct Folder {
+    std::vector<std::pair<std::string, uint16_t>> Blocks; // data and the uncompressed size (0: split)
+};
+
+// One cabinet: its header (with the name of the other cabinet), folders, files and data blocks.
+inline std::string Cabinet(uint16_t flags, uint16_t index, const std::string& other,
+    const std::vector<Folder>& folders, const std::vector<Listed>& files)
+{
+    std::string names;
+    if (flags != 0)
+        names = other + '\0' + "disk" + std::to_string(index == 0 ? 2 : 1) + '\0';
+    const uint32_t headerSize = 36 + static_cast<uint32_t>(names.size());
+    const uint32_t filesAt = headerSize + 8 * static_cast<uint32_t>(folders.size());
+    std::string fileTable;
+    for (const Listed& f : files) {
+        Put32(fileTable, static_cast<uint32_t>(f.File->Data.size()));
+        Put32(fileTable, f.Offset);
+        Put16(fileTable, f.Folder);
+        Put16(fileTable, (46 << 9) | (6 << 5) | 15); // 15 June 2026
+        Put16(fileTable, (12 << 11) | (30 << 5)); // 12:30
+        Put16(fileTable, f.File->Attribs);
+        fileTable += f.File->Name + '\0';
+    }
+    std::string folderTable;
+    std::string data;
+    uint32_t dataAt = filesAt + static_cast<uint32_t>(fileTable.size());
+    for (const Folder& folder : folders) {
+        Put32(folderTable, dataAt + static_cast<uint32_t>(data.size()));
+        Put16(folderTable, static_cast<uint32_t>(folder.Blocks.size()));
+        Put16(folderTable, 0); // stored
+        for (const auto& [bytes, uncompressed] : folder.Blocks) {
+            Put32(data, 0); // no checksum
+            Put16(data, static_cast<uint32_t>(bytes.size()));
+            Put16(data, uncompressed);
+            data += bytes;
+        }
+    }
+    std::string out = "MSCF";
+    Put32(out, 0);
+    Put32(out, dataAt + static_cast<uint32_t>(data.size()));
+    Put32(out, 0);
+    Put32(out, filesAt);
+    Put32(out, 0);
+    out += '\x03';
+    out += '\x01';
+    Put16(out, static_cast<uint32_t>(folders.size()));
+    Put16(out, static_cast<uint32_t>(files.size()));
+    Put16(out, flags);
+    Put16(out, 0x5E7); // the set's id
+    Put16(out, index);
+    return out + names + folderTable + fileTable + data;
+}
+
+// Stored blocks of at most block bytes of data, from offset from to to.
+inline void AddBlocks(Folder& folder, const std::string& data, size_t from, size_t to, size_t block)
+{
+    for (size_t at = from; at < to; at += block) {
+        const size_t n = std::min(block, to - at);
+        folder.Blocks.push_back({ data.substr(at, n), static_cast<uint16_t>(n) });
+    }
+}
+
+} // namespace cabset
+
+// The two cabinets' bytes; each names the other by name1 and name2.
+inline std::pair<std::string, std::string> TwoCabinetSet(const std::vector<CabFile>& first,
+    const CabFile& spanning, const std::vector<CabFile>& second, const std::string& name1,
+    const std::string& name2, size_t block = 4096)
+{
+    using namespace cabset;
+    std::string stream;
+    std::vector<Listed> files1;
+    for (const CabFile& f : first) {
+        files1.push_back({ &f, static_cast<uint32_t>(stream.size()), 0 });
+        stream += f.Data;
+    }
+    const uint32_t spanAt = static_cast<uint32_t>(stream.size());
+    files1.push_back({ &spanning, spanAt, 0xFFFE });
+    stream += spanning.Data;
+    // The cut lies inside a block: the block's first part ends the first cabinet.
+    size_t cut = spanAt + spanning.Data.size() / 2;
+    if (cut % block == 0)
+        ++cut;
+    const size_t blockStart = cut / block * block;
+    const size_t blockEnd = std::min(blockStart + block, stream.size());
+    Folder head;
+    AddBlocks(head, stream, 0, blockStart, block);
+    head.Blocks.push_back({ stream.substr(blockStart, cut - blockStart), 0 });
+    Folder tail;
+    tail.Blocks.push_back(
+        { stream.substr(cut, blockEnd - cut), static_cast<uint16_t>(blockEnd - blockStart) });
+    AddBlocks(tail, stream, blockEnd, stream.size(), block);
+    std::vector<Listed> files2 { { &spanning, spanAt, 0xFFFD } };
+    Folder own;
+    std::string ownStream;
+    for (const CabFile& f : second) {
+        files2.push_back({ &f, static_cast<uint32_t>(ownStream.size()), 1 });
+        ownStream += f.Data;
+    }
+    AddBlocks(own, ownStream, 0, ownStream.size(), block);
+    return { Cabinet(0x0002, 0, name2, { head }, files1), Cabinet(0x0001, 1, name1, { tail, own }, files2) };
+}
+
+} // namespace testenv
