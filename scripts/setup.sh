@@ -15,7 +15,7 @@ packages=(
   clang clang-format
   python3 python3-pil python3-pyftpdlib openssl
   libcrypto++-dev python3-pycryptodome ziptool
-  simavr libsimavr-dev avrdude
+  simavr libsimavr-dev avrdude gcc-avr avr-libc binutils-avr
   p7zip-full zip unzip libarchive-tools socat binutils iproute2
   umockdev libumockdev-dev
   xvfb xauth libx11-dev libxcb1-dev openbox

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace nutest;
@@ -478,23 +479,31 @@ TEST_F(DialogTest, BusyWindowShowsWhileTheProgramRunsAndTheLoopGoesOn)
 {
     auto forms = std::make_shared<TNuFormDialogs>();
     SetNUDialogs(forms);
-    int ticks = 0;
+    // The program waits for a file that only a timer of the message loop writes, once it has seen the
+    // busy window: the program ends well only when the loop went on while the window showed.
+    testenv::TempDir dir;
+    const std::string seen = dir.file("seen");
+    const std::string waiter = dir.file("wait.sh");
+    const int polls = static_cast<int>(1000 * std::max(1.0, testenv::timeFactor())); // 10 s and more
+    testenv::writeFile(waiter,
+        "i=0\nwhile [ ! -e \"$1\" ] && [ $i -lt " + std::to_string(polls)
+            + " ]; do sleep 0.01; i=$((i + 1)); done\n[ -e \"$1\" ]\n");
     std::string caption;
     bool visible = false;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        if (const plat::TForm* busy = forms->BusyForm()) {
-            caption = busy->Caption();
-            visible = busy->Showing();
-        }
+        const plat::TForm* busy = forms->BusyForm();
+        if (!busy || !caption.empty())
+            return;
+        caption = busy->Caption();
+        visible = busy->Showing();
+        testenv::writeFile(seen, "");
     });
     timer.start();
-    const std::string sleep = std::to_string(0.3 * testenv::timeFactor());
-    EXPECT_TRUE(update().RunAndWait("sleep " + sleep, false, "Installing the update", "Please wait", true));
+    EXPECT_TRUE(update().RunAndWait(
+        "sh " + waiter + " " + seen, false, "Installing the update", "Please wait", true));
     timer.stop();
-    EXPECT_GE(ticks, 5);
     EXPECT_EQ(caption, "Please wait");
     EXPECT_TRUE(visible);
     EXPECT_EQ(forms->BusyForm(), nullptr);

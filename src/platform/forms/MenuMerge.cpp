@@ -62,9 +62,15 @@ void TMainMenu::Unmerge(TMainMenu* Menu)
 void TMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
 {
     TMenu::MenuChanged(Sender, Source, Rebuild);
+    if (!Rebuild)
+        ShowItemStates();
     // The bar this menu is merged into shows these items too.
-    if (Rebuild && FMergedInto)
-        FMergedInto->UpdateItems();
+    if (FMergedInto) {
+        if (Rebuild)
+            FMergedInto->UpdateItems();
+        else
+            FMergedInto->ShowItemStates();
+    }
 }
 
 void TMainMenu::Notification(TComponent* AComponent, TOperation Operation)

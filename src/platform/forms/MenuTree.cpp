@@ -197,6 +197,23 @@ void MenuTree::Clear(Level& level)
     level.entries.clear();
 }
 
+void MenuTree::Refresh()
+{
+    for (const auto& root : FRoots)
+        Refresh(*root);
+}
+
+void MenuTree::Refresh(Level& level)
+{
+    for (Entry& entry : level.entries) {
+        if (!entry.alive)
+            continue;
+        Update(entry);
+        if (entry.sub)
+            Refresh(*entry.sub);
+    }
+}
+
 void MenuTree::Remeasure()
 {
     if (!FStyle)

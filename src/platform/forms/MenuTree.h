@@ -41,6 +41,9 @@ public:
     void Fill(QMenu& menu, const TMenuItem& parent);
     // Brings the root level (built on menu by the first call) up to date with parent's sub-items.
     void Sync(QMenu& menu, const TMenuItem& parent);
+    // Sets the texts, states and pictures of every kept item again, building no level anew: for a
+    // menu that is open, whose shape waits for its next showing.
+    void Refresh();
     // Owner drawing: asks, for every kept item the style has measured, whether it still measures the
     // same; a level with one that does not is measured again when it next shows.
     void Remeasure();
@@ -57,6 +60,7 @@ private:
     void Clear(Level& level);
     static bool SameShape(const Level& level, const TMenuItem& parent);
     void Update(Entry& entry);
+    void Refresh(Level& level);
     void Remeasure(Level& level);
 
     TCustomImageList* FImages;

@@ -5,6 +5,7 @@
 #include "platform/forms/Capture.h"
 #include "platform/forms/ControlMessages.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MenuActionLink.h"
 #include "platform/forms/MenuOwnerDrawQt.h"
 #include "platform/forms/MenuTracking.h"
 #include "platform/forms/MenuTree.h"
@@ -138,37 +139,75 @@ void TMenuItem::Click()
 {
     if (!Enabled)
         return;
-    if (AutoCheck)
+    const auto* action = FActionLink ? dynamic_cast<const TCustomAction*>(FActionLink->Action()) : nullptr;
+    // An auto-check action that is about to run checks the item through the link.
+    const bool actionChecks = !OnClick && action && action->AutoCheck;
+    if (AutoCheck && !actionChecks)
         SetChecked(RadioItem ? true : !FChecked);
     // A handler may free the item (and its menu) with its form.
     if (const TNotifyEvent handler = OnClick)
         handler(this);
-    else if (FAction)
-        FAction->Execute();
+    else if (FActionLink)
+        FActionLink->Execute(this);
+}
+
+TBasicAction* TMenuItem::Action() const
+{
+    return FActionLink ? FActionLink->Action() : nullptr;
 }
 
 void TMenuItem::SetAction(TBasicAction* Value)
 {
-    if (Value == FAction)
+    if (!Value) {
+        FActionLink.reset();
         return;
-    if (FAction)
-        RemoveFreeNotification(FAction);
-    FAction = Value;
-    if (FAction)
-        FreeNotification(FAction);
+    }
+    if (Value == Action())
+        return;
+    if (!FActionLink)
+        FActionLink = std::make_unique<TMenuActionLink>(this);
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = [this](TObject* Sender) {
+        if (Sender == Action())
+            ActionChange(Sender, false);
+    };
+    ActionChange(Value, Value->ComponentState().csLoading);
+}
+
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    const auto* a = dynamic_cast<const TCustomAction*>(Sender);
+    if (!a)
+        return;
+    bool changed = false, reshaped = false;
+    const auto take = [&](auto& field, const auto& value, bool isDefault, bool shape = false) {
+        if ((CheckDefaults && !isDefault) || field == value)
+            return;
+        field = value;
+        changed = true;
+        reshaped = reshaped || shape;
+    };
+    take(Caption, a->Caption(), Caption.empty());
+    take(Enabled, a->Enabled(), Enabled);
+    take(Hint, a->Hint(), Hint.empty());
+    take(ImageIndex, a->ImageIndex(), ImageIndex == -1);
+    take(ShortCut, a->ShortCut, ShortCut == scNone);
+    take(AutoCheck, a->AutoCheck, !AutoCheck);
+    if (RadioItem)
+        take(GroupIndex, a->GroupIndex(), GroupIndex == 0, true);
+    take(Visible, a->Visible(), Visible, true);
+    if ((!CheckDefaults || !FChecked) && FChecked != a->Checked()) {
+        SetChecked(a->Checked());
+        changed = true;
+    }
+    if (changed)
+        Changed(reshaped);
 }
 
 void TMenuItem::InitiateAction()
 {
-    if (FAction)
-        FAction->Update();
-}
-
-void TMenuItem::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FAction)
-        FAction = nullptr;
+    if (FActionLink && FActionLink->Action())
+        FActionLink->Action()->Update();
 }
 
 void TMenuItem::Add(TMenuItem* Item)
@@ -398,6 +437,18 @@ void TPopupMenu::Popup(int X, int Y)
         item->Click();
 }
 
+void TPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
+{
+    // An open menu shows changed texts, states and pictures at once (an action's update, say);
+    // items that came, went or were hidden show when it next opens.
+    if (FOpen && FKept) {
+        FKept->Tree->Refresh();
+        FKept->Tree->Remeasure();
+        Repaint();
+    }
+    TMenu::MenuChanged(Sender, Source, Rebuild);
+}
+
 void TPopupMenu::UpdateItems()
 {
     // A changed style makes the open menus measure their items again.
@@ -458,34 +509,6 @@ TShortCut KeyShortCut(const QKeyEvent& e)
     return ShortCut(vk, shift);
 }
 
-} // namespace
-
-// The bar widget with the builder that knows its items, and the filter that keeps the bar as wide
-// as the form and passes the form's keys to the shortcuts.
-struct TMainMenu::Bar : QObject {
-    explicit Bar(TMainMenu& menu)
-        : Menu(menu)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize && Widget)
-            Widget->resize(static_cast<QWidget*>(watched)->width(), Widget->sizeHint().height());
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
-            const TShortCut sc = KeyShortCut(*static_cast<QKeyEvent*>(e));
-            if (sc != scNone && (sc & (scCtrl | scAlt)) != 0 && e->type() == QEvent::KeyPress
-                && (Menu.IsShortCut(sc) || (Menu.Merged() && Menu.Merged()->IsShortCut(sc))))
-                return true;
-        }
-        return false;
-    }
-    TMainMenu& Menu;
-    QPointer<QMenuBar> Widget;
-    QPointer<QWidget> Host;
-};
-
-namespace {
-
 // What one build of the bar knows of its items; it lives as long as the bar widget uses it.
 struct BarBuild {
     explicit BarBuild(TCustomImageList* images)
@@ -510,6 +533,31 @@ struct BarBuild {
 
 } // namespace
 
+// The bar widget with the builder that knows its items, and the filter that keeps the bar as wide
+// as the form and passes the form's keys to the shortcuts.
+struct TMainMenu::Bar : QObject {
+    explicit Bar(TMainMenu& menu)
+        : Menu(menu)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && Widget)
+            Widget->resize(static_cast<QWidget*>(watched)->width(), Widget->sizeHint().height());
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            const TShortCut sc = KeyShortCut(*static_cast<QKeyEvent*>(e));
+            if (sc != scNone && (sc & (scCtrl | scAlt)) != 0 && e->type() == QEvent::KeyPress
+                && (Menu.IsShortCut(sc) || (Menu.Merged() && Menu.Merged()->IsShortCut(sc))))
+                return true;
+        }
+        return false;
+    }
+    TMainMenu& Menu;
+    QPointer<QMenuBar> Widget;
+    QPointer<QWidget> Host;
+    std::shared_ptr<BarBuild> Build; // the items of Widget
+};
+
 TMainMenu::TMainMenu(TComponent* AOwner)
     : TMenu(AOwner)
     , FBar(std::make_unique<Bar>(*this))
@@ -530,6 +578,7 @@ void TMainMenu::RemoveBar()
     if (b.Host)
         b.Host->removeEventFilter(&b);
     b.Host = nullptr;
+    b.Build.reset();
     if (b.Widget) {
         // Possibly inside a click of the bar: it goes once its signal has returned.
         b.Widget->hide();
@@ -546,6 +595,28 @@ QWidget* TMainMenu::MenuBarWidget() const
 int TMainMenu::BarHeight() const
 {
     return FBar->Widget ? FBar->Widget->height() : 0;
+}
+
+void TMainMenu::ShowItemStates()
+{
+    Bar& b = *FBar;
+    if (!b.Widget || !b.Build)
+        return;
+    for (auto& [shown, entry] : b.Build->Top) {
+        if (!entry.second)
+            continue;
+        auto* action = const_cast<QAction*>(shown);
+        const QString caption = QString::fromStdString(entry.first->Caption);
+        if (action->text() != caption)
+            action->setText(caption);
+        action->setEnabled(entry.first->Enabled);
+    }
+    b.Build->Tree.Refresh();
+    b.Build->Tree.Remeasure();
+    b.Widget->update();
+    for (QMenu* sub : b.Widget->findChildren<QMenu*>())
+        if (sub->isVisible())
+            sub->update();
 }
 
 void TMainMenu::DrawMenuBar()
@@ -588,6 +659,7 @@ void TMainMenu::UpdateItems()
         bar = new QMenuBar(host);
     }
     b.Widget = bar;
+    b.Build = items;
     for (TMenuItem* item : BarItems()) {
         if (!item->Visible || item->IsLine())
             continue;

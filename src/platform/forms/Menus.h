@@ -14,6 +14,7 @@
 namespace plat {
 
 class TBasicAction;
+class TMenuActionLink;
 
 class TCanvas;
 class TCustomImageList;
@@ -66,11 +67,14 @@ public:
     // Tells the item's menu that the item changed (MenuChanged with the item as Source).
     void Changed(bool Rebuild);
     // Runs OnClick; the AutoCheck toggle comes first, so the handler sees the new state. An item
-    // without a handler executes its action.
+    // without a handler executes its action (whose own AutoCheck then checks the item).
     virtual void Click();
-    // The action the item runs and asks to update itself before the item's menu opens.
-    TBasicAction* Action() const { return FAction; }
+    // The action the item runs and asks to update itself before the item's menu opens. A custom
+    // action gives the item its caption, check state, enabled state, hint, image index, shortcut,
+    // AutoCheck, visibility and, for a radio item, group, at once and whenever it changes.
+    TBasicAction* Action() const;
     void SetAction(TBasicAction* Value);
+    TMenuActionLink* ActionLink() const { return FActionLink.get(); }
     // Asks the item's action to update its state (OnUpdate).
     void InitiateAction();
 
@@ -91,14 +95,16 @@ public:
     int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Takes the action's values; with CheckDefaults (linked while the action loads) only where the
+    // item still has its default value.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 
 private:
     friend class TMenu;
     void TurnSiblingsOff();
 
     bool FChecked = false;
-    TBasicAction* FAction = nullptr;
+    std::unique_ptr<TMenuActionLink> FActionLink;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr; // set on the root item only
@@ -178,6 +184,7 @@ public:
     virtual void Popup(int X, int Y);
     // Closes the open menu as if nothing was chosen; nothing happens while none is open.
     void CloseMenu();
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
     void UpdateItems() override;
     // Paints the open menus again.
     void Repaint();
@@ -234,6 +241,8 @@ private:
     friend class TForm;
     struct Bar;
     void RemoveBar();
+    // Sets the shown items' texts, states and pictures again without building the bar anew.
+    void ShowItemStates();
     std::unique_ptr<Bar> FBar;
     TForm* FForm = nullptr;
     TMainMenu* FMerged = nullptr;

@@ -168,6 +168,7 @@ TMenuItemFacts TDizMenuCore::Facts(const TMenuItem& Item, bool Main) const
     facts.ShowNotes = ShowNotes;
     facts.IntlKeybShortCuts = IntlKeybShortCuts;
     facts.DisabledImages = DisabledImages;
+    TakeActionImages(facts, Item, ActionImages);
     return facts;
 }
 

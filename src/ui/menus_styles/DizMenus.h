@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 
-enum class TActionImage : std::uint8_t { aiNormal, aiLarge };
 enum class TPopopControlPosition : std::uint8_t {
     pcpBottomLeft,
     pcpBottomRight,

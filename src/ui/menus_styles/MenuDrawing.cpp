@@ -5,6 +5,7 @@
 #include "ui/menus_styles/MenuSystem.h"
 
 #include "platform/canvas/CanvasText.h"
+#include "platform/forms/ActnList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,31 @@ TMenuItemFacts MenuItemFacts(const TMenuItem& Item, bool Main)
         }
     }
     return f;
+}
+
+void TakeActionImages(TMenuItemFacts& f, const TMenuItem& Item, TActionImage Mode)
+{
+    f.ActionImages = nullptr;
+    f.ActionImagesEnabled = f.Enabled;
+    const auto* action = dynamic_cast<const TCustomAction*>(Item.Action());
+    TCustomActionList* list = action ? action->ActionList() : nullptr;
+    if (!list || f.ImageIndex < 0)
+        return;
+    auto* manager = dynamic_cast<TActionManager*>(list);
+    const bool large = Mode == TActionImage::aiLarge;
+    TCustomImageList* counted = large ? (manager ? manager->LargeImages : nullptr) : list->Images;
+    if (!counted || counted->Count() <= f.ImageIndex)
+        return;
+    TCustomImageList* ownDisabled
+        = manager ? (large ? manager->LargeDisabledImages : manager->DisabledImages) : nullptr;
+    if (!f.Enabled && ownDisabled) {
+        f.ActionImages = ownDisabled;
+        f.ActionImagesEnabled = true;
+    } else if (!f.Enabled && f.DisabledImages) {
+        f.ActionImages = f.DisabledImages;
+    } else {
+        f.ActionImages = counted;
+    }
 }
 
 bool SideBarShownFor(const TMenuItemFacts& I, TCustomDizMenuStyler& S)

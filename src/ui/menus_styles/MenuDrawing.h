@@ -11,6 +11,7 @@
 #include "platform/canvas/ImageList.h"
 #include "platform/forms/Menus.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,10 @@ struct TMenuItemFacts {
     int ImageIndex = -1;
     plat::TCustomImageList* Images = nullptr; // the item's image list as the menu reports it
     plat::TCustomImageList* DisabledImages = nullptr;
+    // The list the item's action gives its image from (its action list's, or one of its action
+    // manager's), with the enabled flag to draw it with; null when the action gives none.
+    plat::TCustomImageList* ActionImages = nullptr;
+    bool ActionImagesEnabled = true;
     plat::TBitmap* Bitmap = nullptr;
     // A top-level item of a main menu; every other item is a drop-down item.
     bool BarItem = false;
@@ -58,6 +63,14 @@ struct TMenuItemFacts {
 // The facts of a forms-layer menu item; Main tells that its menu is a main menu (its top-level
 // items form the bar).
 TMenuItemFacts MenuItemFacts(const plat::TMenuItem& Item, bool Main);
+
+// Which image lists of an action manager an item's action gives its image from: the normal ones or
+// the large ones.
+enum class TActionImage : std::uint8_t { aiNormal, aiLarge };
+
+// Sets ActionImages and ActionImagesEnabled from the item's action, once ImageIndex, Enabled and
+// DisabledImages hold the item's values.
+void TakeActionImages(TMenuItemFacts& Facts, const plat::TMenuItem& Item, TActionImage Mode);
 
 // What the engine asks of the live menu while it paints one item.
 class IMenuGeometry {

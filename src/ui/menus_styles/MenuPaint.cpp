@@ -245,19 +245,25 @@ void DrawItemGlyph(ItemPaint& p, const TRect& R, TRect& GR)
     const bool image = HasMenuImage(I), bitmap = I.Bitmap && !I.Bitmap->Empty() && !image;
     const bool drawCheck = I.Checked && !I.BarItem && !image && !bitmap;
     GR = IR;
-    if (!image && !bitmap && !drawCheck)
+    if (!image && !bitmap && !drawCheck && !I.ActionImages)
         return;
     if (I.Checked) {
         const TCellColors& cells = p.selected() ? p.S.SelectedItem().Cells() : p.S.IconBar().Cells();
-        if (!drawCheck)
+        if (!drawCheck || I.ActionImages)
             DrawMenuGradientFrame(nullptr, &p.C, IR, cells.Check.Color, cells.Check.ColorTo,
                 cells.CheckGradientDirection, cells.CheckBorder, !p.disabled());
     }
-    if (image) {
-        CenterRect(GR, I.Images->Width(), I.Images->Height());
+    if (image || I.ActionImages) {
+        // The action's list wins over the menu's.
+        TCustomImageList* list = I.ActionImages ? I.ActionImages : I.Images;
+        CenterRect(GR, list->Width(), list->Height());
         if (I.BarItem)
             GR = { R.Left + 6, GR.Top, R.Left + 6 + GR.Width(), GR.Bottom };
-        if (I.DisabledImages && !I.Enabled)
+        if (I.ImageIndex >= list->Count())
+            return;
+        if (I.ActionImages)
+            list->Draw(p.C, GR.Left, GR.Top, I.ImageIndex, I.ActionImagesEnabled);
+        else if (I.DisabledImages && !I.Enabled)
             I.DisabledImages->Draw(p.C, GR.Left, GR.Top, I.ImageIndex, true);
         else
             I.Images->Draw(p.C, GR.Left, GR.Top, I.ImageIndex, I.Enabled);

@@ -15,18 +15,19 @@ using namespace std::chrono_literals;
 
 TEST(Timer, EnablingARunningTimerDoesNotRestartItsPeriod)
 {
+    // On a clock the test moves, so a loaded machine's late tick cannot pass for a restart.
+    TManualTickSource ticks;
     TTimer timer(nullptr);
     timer.SetInterval(400);
-    uint32_t firedAt = 0;
-    const uint32_t start = GetTickCount();
+    unsigned long long firedAt = 0;
     timer.SetOnTimer([&](TObject*) {
         if (!firedAt)
-            firedAt = GetTickCount() - start;
+            firedAt = ticks.Now();
     });
-    testenv::pumpFor(250ms);
+    ticks.Advance(250);
     timer.SetEnabled(true); // already on: the running period goes on (a restart would fire at 650 ms)
-    ASSERT_TRUE(testenv::waitUntil([&] { return firedAt != 0; }, 3s));
-    EXPECT_LT(firedAt, 600u) << "the period was restarted by enabling a running timer";
+    ticks.Advance(150);
+    EXPECT_EQ(firedAt, 400u) << "the period was restarted by enabling a running timer";
 }
 
 TEST(Timer, RunsOnlyWhenEnabledWithIntervalAndHandler)

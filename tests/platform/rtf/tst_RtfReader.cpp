@@ -1,5 +1,6 @@
-// The RTF reader against small documents: one written by pandoc, the others byte by byte. Each run
-// is described as "text|font|half points|styles|colour" so a case reads as what the viewer shows.
+// The RTF reader against small documents: one written by pandoc, two by LibreOffice, the others byte by
+// byte. Each run is described as "text|font|half points|styles|colour" so a case reads as what the
+// viewer shows.
 
 #include "platform/rtf/RtfReader.h"
 
@@ -63,6 +64,20 @@ const std::vector<Case>& Cases()
                     "italic|Helvetica|24|i|auto",
                     " caf\u00e9 \u0159\u00ed\u017e \u20ac.|Helvetica|24||auto" },
                 { "Second para.|Helvetica|24||auto" } } },
+        // Written by LibreOffice from the HTML and text beside them (data/make_libreoffice.sh).
+        { "LibreOffice, styles",
+            testenv::readFile(SourceFile("tests/platform/rtf/data/libreoffice_styles.rtf")),
+            { { "Clock notes|Liberation Sans Unicode MS|48|b|auto" },
+                { "Plain |Liberation Serif|24||auto", "bold|Liberation Serif|24|b|auto",
+                    " |Liberation Serif|24||auto", "italic|Liberation Serif|24|i|auto",
+                    " |Liberation Serif|24||auto", "underlined|Liberation Serif|24|u|auto",
+                    " |Liberation Serif|24||auto", "red|Liberation Serif|24||#ff0000",
+                    " text.|Liberation Serif|24||auto" },
+                { "Accents: caf\u00e9 \u0159\u00ed\u017eek \u20ac \u00df.|Liberation Serif|24||auto" },
+                { "Mono 14|Liberation Mono|28||auto" } } },
+        { "LibreOffice, text", testenv::readFile(SourceFile("tests/platform/rtf/data/libreoffice_text.rtf")),
+            { { "Hello from the peer|Liberation Mono|20||auto" },
+                { "Second line, with \u00e9|Liberation Mono|20||auto" } } },
         { "font and colour tables, \\'xx in the font's code page",
             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
             "Arial;}{\\f1\\fnil\\fcharset238 "
@@ -138,20 +153,6 @@ TEST(RtfReader, BadInputEndsCleanly)
     EXPECT_EQ(plat::ReadRtf("{\\rtf1\\ansicpg99999 \\'e9}").PlainText(), "\u00e9");
     EXPECT_EQ(plat::ReadRtf("{\\rtf1\\bin999999999 ab}").PlainText(), "");
     EXPECT_EQ(plat::ReadRtf("not rtf at all").PlainText(), "not rtf at all");
-}
-
-// A document a real writer of the format produced, where one is installed.
-TEST(RtfReader, ReadsWhatLibreOfficeWrites)
-{
-    if (!testenv::haveProgram("soffice"))
-        GTEST_SKIP() << "soffice not installed";
-    testenv::TempDir dir;
-    testenv::writeFile(dir.file("in.txt"), "Hello from the peer\n");
-    ASSERT_EQ(testenv::runCommand(
-                  "cd '" + dir.path() + "' && soffice --headless --convert-to rtf in.txt >/dev/null 2>&1"),
-        0);
-    EXPECT_NE(plat::ReadRtf(testenv::readFile(dir.file("in.rtf"))).PlainText().find("Hello from the peer"),
-        std::string::npos);
 }
 
 } // namespace

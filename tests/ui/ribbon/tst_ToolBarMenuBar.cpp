@@ -113,6 +113,38 @@ TEST(ToolBarMenuBar, ADropDownUpdatesItsItemsActionsAndClicksItsRootBeforeItOpen
     ExpectAllBack(m);
 }
 
+// The update changes only the action; the item tied to it follows, so the drop-down opens with it.
+TEST(ToolBarMenuBar, ADropDownOpensWithWhatItsItemsActionsUpdateSet)
+{
+    MenuBar m;
+    TMenuItem* copyItem = m.edit->Items(1);
+    auto* copy = new TAction(&m.form);
+    copy->SetCaption("&Copy");
+    copyItem->SetAction(copy);
+    copy->OnUpdate = [&](TObject*) {
+        copy->SetEnabled(false); // nothing to copy
+        copy->SetCaption("&Copy (nothing selected)");
+    };
+    bool shownEnabled = true;
+    QString shownText;
+    Later(PopupOpen, [&] {
+        if (auto* open = qobject_cast<QMenu*>(m.Loop().ActiveMenu()->MenuWidget())) {
+            for (QAction* a : open->actions())
+                if (a->text().startsWith("&Copy")) {
+                    shownEnabled = a->isEnabled();
+                    shownText = a->text();
+                }
+        }
+        PressInMenu(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m.bar->MenuBar().TrackButtonMenu(m.Button(1)));
+    Settle(m);
+    EXPECT_FALSE(shownEnabled);
+    EXPECT_EQ(shownText.toStdString(), "&Copy (nothing selected)");
+    EXPECT_FALSE(copyItem->Enabled);
+    EXPECT_EQ(MenuBar::Captions(m.edit), (Captions { "Cu&t", "&Copy (nothing selected)" }));
+}
+
 TEST(ToolBarMenuBar, AltTappedMakesTheFirstEligibleButtonHotAndArrowsWrapPastInvisibleOnes)
 {
     MenuBar m;
