@@ -18,6 +18,8 @@ namespace {
 constexpr std::int64_t kMaxDibPixels = std::int64_t { 4096 } * 4096;
 constexpr std::size_t kMaxObjects = 65535;
 constexpr std::size_t kMaxSavedStates = 1024;
+// The widest stroke drawn, in device pixels: the stroker's time grows with the width.
+constexpr double kMaxPenPixels = 16384;
 
 QPainterPath RectPath(const QRectF& r)
 {
@@ -365,6 +367,46 @@ void Dc::Use(const QTransform& logical)
     painter.setTransform(logical * outer);
 }
 
+QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
+{
+    // A pen far wider than what it can reach makes one stroke take seconds. Past twice the farthest
+    // distance from the target's centre to the target's corners and to the shape's, a wider pen
+    // covers the same target pixels; dashes keep their length.
+    if (pen.style() == Qt::NoPen || pen.isCosmetic())
+        return pen;
+    const QTransform device = painter.combinedTransform();
+    const double stretch
+        = std::hypot(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+    double limit = stretch > 0 ? kMaxPenPixels / stretch : pen.widthF();
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (invertible) {
+        const QPolygonF area = back.map(outer.map(frame.boundingRect()));
+        const QPointF centre = area.boundingRect().center();
+        const QRectF box = shape.boundingRect();
+        double reach = 0;
+        for (QPointF corner : area)
+            reach = std::max(reach, QLineF(centre, corner).length());
+        double farthest = 0;
+        for (QPointF corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
+            farthest = std::max(farthest, QLineF(centre, corner).length());
+        limit = std::min(limit, 2 * (reach + farthest));
+    }
+    if (!(pen.widthF() > limit) || !(limit > 0))
+        return pen;
+    if (pen.style() != Qt::SolidLine) {
+        const double ratio = pen.widthF() / limit;
+        QList<qreal> dashes = pen.dashPattern();
+        for (qreal& dash : dashes)
+            dash *= ratio;
+        const double offset = pen.dashOffset() * ratio;
+        pen.setDashPattern(dashes);
+        pen.setDashOffset(offset);
+    }
+    pen.setWidthF(limit);
+    return pen;
+}
+
 void Dc::Shape(QPainterPath shape, bool fill, bool stroke)
 {
     shape.setFillRule(s.fillRule);
@@ -380,7 +422,7 @@ void Dc::Shape(QPainterPath shape, bool fill, bool stroke)
         painter.fillPath(shape, s.brush);
     }
     if (stroke && s.pen.style() != Qt::NoPen)
-        painter.strokePath(shape, s.pen);
+        painter.strokePath(shape, Bounded(s.pen, shape));
 }
 
 void Dc::Polyline(const QPolygonF& points)
@@ -519,7 +561,7 @@ void Dc::Text(
     if (dx.empty())
         width = metrics.horizontalAdvance(text);
     painter.translate(at);
-    painter.rotate(-s.font.escapement / 10.0);
+    painter.rotate(-static_cast<double>(s.font.escapement) / 10.0);
     double x = (s.textAlign & 6) == 6 ? -width / 2 : ((s.textAlign & 6) == 2 ? -width : 0);
     const int vertical = s.textAlign & 24;
     const double baseline = vertical == 24 ? 0 : (vertical == 8 ? -metrics.descent() : metrics.ascent());
@@ -636,7 +678,7 @@ void Dc::DrawPath(bool fill, bool stroke)
         if (fill && s.brush.style() != Qt::NoBrush)
             painter.fillPath(logical, s.brush);
         if (stroke && s.pen.style() != Qt::NoPen)
-            painter.strokePath(logical, s.pen);
+            painter.strokePath(logical, Bounded(s.pen, logical));
     }
     path = QPainterPath();
 }

@@ -147,6 +147,7 @@ private:
     void ApplyClip();
     void SetClip(const QPainterPath& clip);
     void Use(const QTransform& logical);
+    QPen Bounded(QPen pen, const QPainterPath& shape) const; // in the painter's present transform
 };
 
 void PlayWmf(QPainter& painter, const QByteArray& bytes, const QRectF& target);

@@ -4,10 +4,12 @@
 #include "GdiplusScene.h"
 #include "MetafileBytes.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 #include "fuzz/MetafileFuzz.h"
 
 #include "platform/gdiplus/Metafile.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -342,6 +344,73 @@ TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
         }
     }
     EXPECT_GE(replayed, 14) << "seeds not found under " << here;
+}
+
+// Pens millions of pixels wide with miter joins, dashed, on a pie: each once took the stroker
+// seconds for one paint. Both plays of the harness (two targets) finish well within a second.
+TEST(GdiplusMetafile, WidePensDrawWithinABound)
+{
+    const std::string here = std::getenv("TESSALY_SOURCE_DIR")
+        ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
+        : std::filesystem::path(__FILE__).parent_path().string();
+    for (const char* name : { "emf_wide_dashed_miter_pen_pie.emf",
+             "emf_wide_dashed_miter_pen_scaled_world.emf", "wmf_wide_dashed_miter_pen_pie.wmf" }) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(here + "/fuzz_regressions/fuzz_metafile/" + name);
+        ASSERT_FALSE(bytes.empty());
+        const auto start = std::chrono::steady_clock::now();
+        FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+    }
+}
+
+// A pen bounded for the stroker's sake still covers what the wide pen covers: a short line, solid or
+// dashed (its first dash), with a pen far wider than the picture paints all of it; beyond the
+// pen's reach the picture stays white.
+TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t style; // geometric, square caps, miter joins, and the dash style
+        std::uint32_t width;
+        QLine line;
+        bool covered;
+    };
+    const Row rows[] = {
+        { "solid", 0x00012100, 1000000, QLine(20, 24, 28, 24), true },
+        { "dashed", 0x00012101, 1000000, QLine(20, 24, 28, 24), true },
+        { "dash dot dot", 0x00012104, 3000000, QLine(20, 20, 26, 30), true },
+        { "out of reach", 0x00012100, 60, QLine(-500, -200, -400, -200), false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<QByteArray> records { EmfRecord(95,
+                                              Le().u32(1)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(row.style)
+                                                  .u32(row.width)
+                                                  .u32(0)
+                                                  .u32(0x0000FF)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .b),
+            EmfRecord(37, Le().u32(1).b), EmfRecord(27, Le().u32(row.line.x1()).u32(row.line.y1()).b),
+            EmfRecord(54, Le().u32(row.line.x2()).u32(row.line.y2()).b) };
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        for (QPoint probe : { QPoint(0, 0), QPoint(47, 0), QPoint(0, 47), QPoint(47, 47), QPoint(24, 24) }) {
+            EXPECT_TRUE(Near(drawn.pixel(probe), row.covered ? kRed.rgb() : qRgb(255, 255, 255), 4))
+                << probe.x() << "," << probe.y();
+        }
+    }
 }
 
 TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)

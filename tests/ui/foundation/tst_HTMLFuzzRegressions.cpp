@@ -4,9 +4,11 @@
 
 #include "QtMessageGuard.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -47,4 +49,16 @@ TEST(HTMLFuzzRegressions, PictureInputs)
     const testenv::ScopedQtMessageAllowance budget("exceeds the current allocation limit",
         "a GIF whose logical screen is over the picture budget is refused while it decodes");
     Replay("picture_", FuzzPicture);
+}
+
+// A metafile picture with a pen millions of pixels wide once froze every paint for seconds: loaded,
+// drawn twice and drawn as an HTML picture, it now finishes well within a second.
+TEST(HTMLFuzzRegressions, WidePenPictureDrawsWithinABound)
+{
+    const std::string bytes = testenv::readFile(RegressionFolder() + "/picture_emf_wide_solid_miter_pen.emf");
+    ASSERT_FALSE(bytes.empty());
+    const auto start = std::chrono::steady_clock::now();
+    FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
 }
