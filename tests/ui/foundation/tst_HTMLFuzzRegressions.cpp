@@ -21,10 +21,11 @@ std::string RegressionFolder()
     return (std::filesystem::path(__FILE__).parent_path() / "fuzz_regressions").string();
 }
 
-void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t))
+void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t),
+    const std::string& folder = RegressionFolder())
 {
     int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(RegressionFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().filename().string().rfind(prefix, 0) != 0)
             continue;
         const std::string bytes = testenv::readFile(entry.path().string());
@@ -32,7 +33,7 @@ void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t))
         harness(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ++replayed;
     }
-    EXPECT_GT(replayed, 0) << "no inputs found under " << RegressionFolder();
+    EXPECT_GT(replayed, 0) << "no inputs found under " << folder;
 }
 
 } // namespace
@@ -49,6 +50,14 @@ TEST(HTMLFuzzRegressions, PictureInputs)
     const testenv::ScopedQtMessageAllowance budget("exceeds the current allocation limit",
         "a GIF whose logical screen is over the picture budget is refused while it decodes");
     Replay("picture_", FuzzPicture);
+}
+
+// The seeds go through the harnesses too, which check what they draw and measure.
+TEST(HTMLFuzzRegressions, Seeds)
+{
+    const std::string corpus = RegressionFolder() + "/../fuzz/corpus/";
+    Replay("", FuzzMarkup, corpus + "fuzz_html_markup");
+    Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
 }
 
 // A metafile picture with a pen millions of pixels wide once froze every paint for seconds: loaded,
