@@ -407,12 +407,15 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
     return pen;
 }
 
-void Dc::Shape(QPainterPath shape, bool fill, bool stroke)
+void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)
 {
     shape.setFillRule(s.fillRule);
     const QTransform t = ToTarget();
     if (inPath) {
-        path.addPath(t.map(shape));
+        if (fromCurrent && path.elementCount() > 0)
+            path.connectPath(t.map(shape));
+        else
+            path.addPath(t.map(shape));
         return;
     }
     Use(t);
@@ -523,7 +526,7 @@ void Dc::Arc(ArcKind kind, const QRectF& raw, QPointF start, QPointF end)
     }
     if (kind == ArcKind::ArcTo)
         s.current = p.currentPosition();
-    Shape(p, kind == ArcKind::Chord || kind == ArcKind::Pie, true);
+    Shape(p, kind == ArcKind::Chord || kind == ArcKind::Pie, true, kind == ArcKind::ArcTo);
 }
 
 void Dc::Text(

@@ -105,7 +105,9 @@ public:
     void Restore(int which);
 
     // Drawing in logical coordinates.
-    void Shape(QPainterPath path, bool fill, bool stroke);
+    // fromCurrent: the shape goes on from the current position (the "to" records), so inside a path
+    // bracket it continues the figure rather than starting one.
+    void Shape(QPainterPath path, bool fill, bool stroke, bool fromCurrent = false);
     void Polyline(const QPolygonF& points);
     void Polygon(const QPolygonF& points);
     void LineTo(QPointF to);

@@ -58,9 +58,12 @@ void Poly(Dc& dc, Reader& r, std::uint32_t type)
         path.moveTo(points[0]);
         for (qsizetype i = 1; i + 2 < points.size(); i += 3)
             path.cubicTo(points[i], points[i + 1], points[i + 2]);
-        dc.Shape(path, false, true);
+        dc.Shape(path, false, true, kind == 5);
     } else if (kind == 3) {
         dc.Polygon(points);
+    } else if (kind == 6 && points.size() >= 2) {
+        path.addPolygon(points);
+        dc.Shape(path, false, true, true);
     } else {
         dc.Polyline(points);
     }

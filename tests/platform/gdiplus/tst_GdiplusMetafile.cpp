@@ -346,6 +346,69 @@ TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
     EXPECT_GE(replayed, 14) << "seeds not found under " << here;
 }
 
+std::string Here()
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    return source ? std::string(source) + "/tests/platform/gdiplus"
+                  : std::filesystem::path(__FILE__).parent_path().string();
+}
+
+// A picture of 2000 x 1500 mm written by Inkscape (about 7560 x 5670 pixels, over the decoded
+// picture budget): its natural size is reported and it is drawn from its records at any size,
+// as its drawing shows; only its raster copy is smaller.
+TEST(GdiplusMetafile, LargeFrameFromAnotherWriterDrawsScaled)
+{
+    const std::string file = testenv::readFile(Here() + "/data/large_frame.emf");
+    ASSERT_FALSE(file.empty());
+    const QByteArray bytes = QByteArray::fromStdString(file);
+    MetafileInfo info;
+    ASSERT_TRUE(ReadMetafileInfo(bytes, info));
+    EXPECT_NEAR(info.size.width(), 2000 * 96 / 25.4, 5); // the frame counts its last 0.01 mm
+    EXPECT_NEAR(info.size.height(), 1500 * 96 / 25.4, 5);
+    auto stream = CreateStreamOnHGlobal();
+    stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok);
+    std::uint32_t width = 0, height = 0;
+    GdipGetImageWidth(image, &width);
+    GdipGetImageHeight(image, &height);
+    EXPECT_EQ(QSize(static_cast<int>(width), static_cast<int>(height)), info.size);
+    // Drawn whole at 200 x 150 and as its left half at 100 x 150 (through the raster copy).
+    const QSize size(200, 150);
+    Scene scene(size.width(), size.height());
+    EXPECT_EQ(GdipDrawImageRect(scene.g, image, 0, 0, 200, 150), GpStatus::Ok);
+    const QImage drawn = scene.finish().copy();
+    Scene half(100, 150);
+    EXPECT_EQ(GdipDrawImageRectRect(half.g, image, 0, 0, 100, 150, 0, 0, static_cast<REAL>(width) / 2,
+                  static_cast<REAL>(height), GpUnit::UnitPixel, nullptr, nullptr, nullptr),
+        GpStatus::Ok);
+    const QImage left = half.finish().copy();
+    GdipDisposeImage(image);
+    // The drawing of the file's source, one unit a tenth of a pixel.
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(0.1, 0.1);
+        p.fillRect(QRectF(100, 100, 800, 500), kRed);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(1500, 1100), 400, 300);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kGreen, 40, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(QRectF(1100, 100, 800, 500));
+    }
+    EXPECT_LE(Differing(drawn, expected), size.width() * size.height() / 50);
+    EXPECT_TRUE(Near(drawn.pixel(50, 35), kRed.rgb(), 4));
+    EXPECT_TRUE(Near(drawn.pixel(150, 110), kBlue.rgb(), 4));
+    EXPECT_TRUE(Near(drawn.pixel(110, 35), kGreen.rgb(), 40));
+    EXPECT_TRUE(Near(drawn.pixel(150, 35), qRgb(255, 255, 255), 4));
+    EXPECT_LE(Differing(left, expected.copy(0, 0, 100, 150)), 100 * 150 / 25);
+    EXPECT_TRUE(Near(left.pixel(50, 35), kRed.rgb(), 8));
+}
+
 // Pens millions of pixels wide with miter joins, dashed, on a pie: each once took the stroker
 // seconds for one paint. Both plays of the harness (two targets) finish well within a second.
 TEST(GdiplusMetafile, WidePensDrawWithinABound)
