@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -134,6 +135,12 @@ public:
     void ExcludeClip(const QRectF& logical);
     void ClipRegion(const QPainterPath& device, int mode);
 
+    // For the EMF+ records, which keep a state of their own and draw through the same painter.
+    QPainter& Painter() { return painter; }
+    const QTransform& Outer() const { return outer; }
+    const QPainterPath& Frame() const { return frame; }
+    QPen Bounded(QPen pen, const QPainterPath& shape) const; // in the painter's present transform
+
 private:
     QPainter& painter;
     QTransform outer, deviceToTarget;
@@ -149,7 +156,25 @@ private:
     void ApplyClip();
     void SetClip(const QPainterPath& clip);
     void Use(const QTransform& logical);
-    QPen Bounded(QPen pen, const QPainterPath& shape) const; // in the painter's present transform
+};
+
+// The EMF+ records an enhanced metafile carries in its comments. Once an EMF+ header is read they
+// draw, and the plain records only where an EMF+ GetDC record hands the drawing to them.
+class EmfPlus {
+public:
+    EmfPlus(Dc& dc, const QTransform& deviceToTarget);
+    ~EmfPlus();
+    EmfPlus(const EmfPlus&) = delete;
+    EmfPlus& operator=(const EmfPlus&) = delete;
+
+    // The records of one comment, after its "EMF+" identifier.
+    void Play(const std::uint8_t* data, std::size_t size);
+    bool Active() const; // an EMF+ header was read
+    bool PlainRecordsDraw() const; // the last EMF+ record was a GetDC
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 void PlayWmf(QPainter& painter, const QByteArray& bytes, const QRectF& target);

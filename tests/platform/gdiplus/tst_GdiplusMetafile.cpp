@@ -176,6 +176,53 @@ int DarkPixels(const QImage& image, const QRectF& target, const QRectF& logical)
     return count;
 }
 
+// The scene as EMF+ records, one entry a record: a colour-filled rectangle, a polygon with a brush
+// object, a colour-filled ellipse, a line with a pen object (round ends), text with a font object
+// and a 2 x 2 bitmap object drawn into 8 x 8.
+QList<QByteArray> PlusScene(bool dual)
+{
+    QList<QByteArray> r { PlusHeader(dual) };
+    Le rect;
+    RectF(rect.u32(0xFFFF0000).u32(1), 4, 4, 16, 12);
+    r << PlusRecord(0x400A, 0x8000, rect.b);
+    r << PlusSolidBrush(0, 0xFF0000FF)
+      << PlusRecord(0x400C, 0, Le().u32(0).u32(3).f32(24).f32(4).f32(44).f32(4).f32(34).f32(20).b);
+    Le ellipse;
+    RectF(ellipse.u32(0xFF00C000), 4, 22, 16, 14);
+    r << PlusRecord(0x400E, 0x8000, ellipse.b);
+    // Pen: flags (start cap, end cap, join), unit, width, the three values, then its brush.
+    r << PlusObject(2, 2,
+        Le().u32(0).u32(0x0E).u32(2).f32(3).u32(2).u32(2).u32(2).u32(0xDBC01002).u32(0).u32(0xFFFF00FF).b)
+      << PlusRecord(0x400D, 2, Le().u32(2).f32(4).f32(42).f32(30).f32(46).b);
+    // Font: em size, unit (pixel), style, reserved, name length (none: the default face).
+    r << PlusObject(6, 3, Le().f32(12).u32(2).u32(0).u32(0).u32(0).b);
+    Le text;
+    RectF(text.u32(0xFF000000).u32(0xFFFFFFFF).u32(2), 24, 24, 0, 0).u16('H').u16('i');
+    r << PlusRecord(0x401C, 0x8000 | 3, text.b);
+    // Bitmap: width, height, stride, 32-bit ARGB, pixel data; rows from the top.
+    Le bitmap;
+    bitmap.u32(1).u32(2).u32(2).u32(8).u32(0x0026200A).u32(0);
+    bitmap.u32(0xFFFF0000).u32(0xFF00FF00).u32(0xFF0000FF).u32(0xFFFFFFFF);
+    r << PlusObject(5, 4, bitmap.b);
+    Le draw;
+    RectF(RectF(draw.u32(0xFFFFFFFF).u32(2), 0, 0, 2, 2), 38, 38, 8, 8);
+    r << PlusRecord(0x401A, 4, draw.b);
+    return r;
+}
+
+// An EMF+ only picture, or a dual one whose plain records draw something else (a black square over
+// everything), so that a player of the plain part is told apart.
+QByteArray PlusFile(bool dual)
+{
+    QList<QByteArray> records { PlusComment(PlusScene(dual)) };
+    if (dual) {
+        records << EmfRecord(37, Le().u32(0x80000004).b) << EmfRecord(37, Le().u32(0x80000008).b)
+                << EmfRecord(43, Le().rect(0, 0, 48, 48).b);
+    }
+    records << PlusComment({ PlusRecord(0x4002, 0) });
+    return Emf(records);
+}
+
 struct Target {
     QSize size;
     QRectF rect;
@@ -212,6 +259,122 @@ TEST(GdiplusMetafile, BothKindsDrawTheSceneAsDrawnByHandAtTwoSizes)
             EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 45 }), qRgb(0, 0, 255), 40));
             EXPECT_GT(DarkPixels(drawn, t.rect, QRectF(24, 24, 14, 12)), 4); // the text's ink
             EXPECT_TRUE(Near(At(drawn, t.rect, { 22, 20 }), qRgb(255, 255, 255), 4)); // nothing between
+        }
+    }
+}
+
+TEST(GdiplusMetafile, EmfPlusOnlyAndDualFilesDrawTheSceneFromTheirEmfPlusRecords)
+{
+    for (bool dual : { false, true }) {
+        for (const Target& t : kTargets) {
+            SCOPED_TRACE(std::string(dual ? "dual" : "EMF+ only") + " at " + std::to_string(t.rect.width()));
+            const QImage drawn = ThroughImage(PlusFile(dual), t.size, t.rect);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_LE(Differing(drawn, Reference(t.size, t.rect)), t.size.width() * t.size.height() / 100);
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 10 }), kRed.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 34, 9 }), kBlue.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 29 }), kGreen.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 17, 44 }), kMagenta.rgb(), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 39 }), qRgb(255, 0, 0), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 45, 45 }), qRgb(255, 255, 255), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 45 }), qRgb(0, 0, 255), 40));
+            EXPECT_GT(DarkPixels(drawn, t.rect, QRectF(24, 24, 14, 12)), 4);
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 22, 20 }), qRgb(255, 255, 255), 4));
+        }
+    }
+}
+
+// EMF+ transforms, clips, paths, regions and units, and when the plain records draw. Each case fills
+// red; the probes say where red must and must not be.
+TEST(GdiplusMetafile, EmfPlusTransformsClipsPathsAndRegionsPlaceTheFill)
+{
+    auto fill = [](float x, float y, float w, float h) {
+        Le le;
+        RectF(le.u32(0xFFFF0000).u32(1), x, y, w, h);
+        return PlusRecord(0x400A, 0x8000, le.b);
+    };
+    auto clipRect = [](int mode, float x, float y, float w, float h) {
+        Le le;
+        RectF(le, x, y, w, h);
+        return PlusRecord(0x4032, mode << 8, le.b);
+    };
+    // Paths: point count, flags, points, types (start, line, line and close).
+    const QByteArray triangle = PlusObject(
+        3, 1, Le().u32(3).u32(0).f32(0).f32(0).f32(48).f32(0).f32(0).f32(48).u16(0x0100).u16(0x81).b);
+    const QByteArray square = PlusObject(3, 2,
+        Le().u32(4)
+            .u32(0x4000)
+            .u16(0)
+            .u16(0)
+            .u16(24)
+            .u16(0)
+            .u16(24)
+            .u16(24)
+            .u16(0)
+            .u16(24)
+            .u16(0x0100)
+            .u16(0x8101)
+            .b);
+    Le regionRect;
+    RectF(regionRect.u32(1).u32(0x10000000), 0, 0, 24, 48);
+    const QByteArray redBrushPlain = EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b);
+    struct Row {
+        const char* name;
+        QList<QByteArray> plus; // after the header
+        QList<QByteArray> plain; // plain records after the comment
+        QPoint red, white;
+    };
+    const Row rows[] = {
+        { "translated", { PlusRecord(0x402D, 0, Le().f32(24).f32(0).b), fill(0, 0, 10, 10) }, {}, { 29, 5 },
+            { 5, 5 } },
+        { "scaled before the translation",
+            { PlusRecord(0x402D, 0, Le().f32(24).f32(0).b), PlusRecord(0x402E, 0, Le().f32(2).f32(2).b),
+                fill(0, 0, 10, 10) },
+            {}, { 42, 18 }, { 5, 5 } },
+        { "scaled after the translation",
+            { PlusRecord(0x402D, 0, Le().f32(12).f32(0).b), PlusRecord(0x402E, 0x2000, Le().f32(2).f32(2).b),
+                fill(0, 0, 10, 10) },
+            {}, { 30, 10 }, { 10, 10 } },
+        { "page in millimetres", { PlusRecord(0x4030, 6, Le().f32(1).b), fill(0, 0, 5, 5) }, {}, { 9, 9 },
+            { 30, 30 } },
+        { "clip intersected", { clipRect(1, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 12, 24 }, { 36, 24 } },
+        { "clip excluded", { clipRect(4, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 36, 24 }, { 12, 24 } },
+        { "restore lifts the clip",
+            { PlusRecord(0x4025, 0, Le().u32(7).b), clipRect(1, 0, 0, 24, 48),
+                PlusRecord(0x4026, 0, Le().u32(7).b), fill(0, 0, 48, 48) },
+            {}, { 36, 24 }, { -1, -1 } },
+        { "filled path", { triangle, PlusRecord(0x4014, 0x8000 | 1, Le().u32(0xFFFF0000).b) }, {}, { 8, 8 },
+            { 40, 40 } },
+        { "clip to a path", { square, PlusRecord(0x4033, 2, {}), fill(0, 0, 48, 48) }, {}, { 12, 12 },
+            { 36, 36 } },
+        { "filled region",
+            { PlusObject(4, 5, regionRect.b), PlusRecord(0x4013, 0x8000 | 5, Le().u32(0xFFFF0000).b) }, {},
+            { 12, 24 }, { 36, 24 } },
+        { "unknown record passed over", { PlusRecord(0x40EE, 0, Le().u32(1).u32(2).b), fill(0, 0, 48, 48) },
+            {}, { 24, 24 }, { -1, -1 } },
+        { "plain records after GetDC draw", { PlusRecord(0x4004, 0) },
+            { redBrushPlain, EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b),
+                EmfRecord(43, Le().rect(0, 0, 24, 48).b) },
+            { 12, 24 }, { 36, 24 } },
+        { "plain records without GetDC do not", { fill(24, 0, 24, 48) },
+            { redBrushPlain, EmfRecord(37, Le().u32(1).b), EmfRecord(43, Le().rect(0, 0, 24, 48).b) },
+            { 36, 24 }, { 12, 24 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QByteArray> plus { PlusHeader() };
+        plus += row.plus;
+        QList<QByteArray> records { PlusComment(plus) };
+        records += row.plain;
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        EXPECT_TRUE(Near(drawn.pixel(row.red), kRed.rgb(), 4));
+        if (row.white.x() >= 0) {
+            EXPECT_TRUE(Near(drawn.pixel(row.white), qRgb(255, 255, 255), 4));
         }
     }
 }
