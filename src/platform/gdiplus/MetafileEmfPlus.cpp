@@ -621,6 +621,8 @@ struct EmfPlus::State {
     void Image(std::uint16_t flags, Reader& r, bool points);
     void Text(std::uint16_t flags, Reader& r);
     void DriverText(std::uint16_t flags, Reader& r);
+    bool Setting(std::uint16_t type, std::uint16_t flags, Reader& r); // transforms, states, clips
+    void Ellipse(std::uint16_t type, std::uint16_t flags, Reader& r); // ellipses, pies and arcs
     void Record(std::uint16_t type, std::uint16_t flags, Reader& r);
 };
 
@@ -836,10 +838,121 @@ void EmfPlus::State::DriverText(std::uint16_t flags, Reader& r)
     Fill(glyphs, flags, brush);
 }
 
+void EmfPlus::State::Ellipse(std::uint16_t type, std::uint16_t flags, Reader& r)
+{
+    const bool compressed = flags & kCompressed;
+    const bool fill = type == kFillEllipse || type == kFillPie;
+    const bool angles = type == kFillPie || type == kDrawPie || type == kDrawArc;
+    const std::size_t at = (fill ? 4 : 0) + (angles ? 8 : 0);
+    const QRectF box = Rect(r, at, compressed);
+    const double start = angles ? r.F32(fill ? 4 : 0) : 0, sweep = angles ? r.F32(fill ? 8 : 4) : 360;
+    if (!r.ok || !Finite(start) || !Finite(sweep))
+        return;
+    QPainterPath shape;
+    if (!angles) {
+        shape.addEllipse(box);
+    } else { // angles clockwise on the page, in degrees
+        if (type != kDrawArc)
+            shape.moveTo(box.center());
+        else
+            shape.arcMoveTo(box, -start);
+        shape.arcTo(box, -start, -std::clamp(sweep, -360.0, 360.0));
+        if (type != kDrawArc)
+            shape.closeSubpath();
+    }
+    if (fill)
+        Fill(shape, flags, r.U32(0));
+    else
+        Stroke(shape, flags & 0xFF);
+}
+
+bool EmfPlus::State::Setting(std::uint16_t type, std::uint16_t flags, Reader& r)
+{
+    switch (type) {
+    case kSetWorldTransform:
+    case kMultiplyWorldTransform: {
+        bool ok = r.ok;
+        const QTransform m = Matrix(r, 0, ok);
+        if (ok && r.ok) {
+            if (type == kSetWorldTransform)
+                world = m;
+            else
+                Transform(m, flags);
+        }
+        return true;
+    }
+    case kResetWorldTransform:
+        world = QTransform();
+        return true;
+    case kTranslateWorldTransform:
+        Transform(QTransform::fromTranslate(r.F32(0), r.F32(4)), flags);
+        return true;
+    case kScaleWorldTransform:
+        Transform(QTransform::fromScale(r.F32(0), r.F32(4)), flags);
+        return true;
+    case kRotateWorldTransform:
+        if (Finite(r.F32(0)))
+            Transform(QTransform().rotate(r.F32(0)), flags);
+        return true;
+    case kSetPageTransform:
+        if (Finite(r.F32(0)) && r.F32(0) > 0 && r.ok) {
+            pageUnit = flags & 0xFF;
+            pageScale = r.F32(0);
+        }
+        return true;
+    case kSave:
+    case kBeginContainerNoParams:
+        Push(r.U32(0));
+        return true;
+    case kBeginContainer: { // destination and source rectangles, then the stack index
+        const QRectF destination = Rect(r, 0, false), source = Rect(r, 16, false);
+        Push(r.U32(32));
+        if (r.ok && source.width() != 0 && source.height() != 0 && !destination.isNull()) {
+            QTransform map = QTransform::fromTranslate(-source.x(), -source.y());
+            map *= QTransform::fromScale(
+                destination.width() / source.width(), destination.height() / source.height());
+            map *= QTransform::fromTranslate(destination.x(), destination.y());
+            Transform(map, 0);
+        }
+        return true;
+    }
+    case kRestore:
+    case kEndContainer:
+        Pop(r.U32(0));
+        return true;
+    case kResetClip:
+        clip.reset();
+        return true;
+    case kSetClipRect: {
+        QPainterPath box;
+        box.addRect(Rect(r, 0, false).normalized());
+        if (r.ok)
+            Combine(box, (flags >> 8) & 0x0F);
+        return true;
+    }
+    case kSetClipPath:
+    case kSetClipRegion:
+        if (const PlusObject* o = Get(flags & 0xFF, type == kSetClipPath ? Kind::Path : Kind::Region))
+            Combine(o->path, (flags >> 8) & 0x0F);
+        return true;
+    case kOffsetClip: {
+        const QTransform t = ToTarget();
+        const QPointF by = t.map(QPointF(r.F32(0), r.F32(4))) - t.map(QPointF(0, 0));
+        if (clip && r.ok && Finite(by.x()) && Finite(by.y()))
+            clip = clip->translated(by).intersected(dc.Frame());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void EmfPlus::State::Record(std::uint16_t type, std::uint16_t flags, Reader& r)
 {
     const bool compressed = flags & kCompressed;
     const std::size_t rectSize = compressed ? 8 : 16;
+    if (Setting(type, flags, r))
+        return;
     switch (type) {
     case kHeader:
         header = true;
@@ -851,79 +964,6 @@ void EmfPlus::State::Record(std::uint16_t type, std::uint16_t flags, Reader& r)
     case kObject:
         DefineObject(flags, r);
         return;
-    case kSetWorldTransform:
-    case kMultiplyWorldTransform: {
-        bool ok = r.ok;
-        const QTransform m = Matrix(r, 0, ok);
-        if (ok && r.ok) {
-            if (type == kSetWorldTransform)
-                world = m;
-            else
-                Transform(m, flags);
-        }
-        return;
-    }
-    case kResetWorldTransform:
-        world = QTransform();
-        return;
-    case kTranslateWorldTransform:
-        Transform(QTransform::fromTranslate(r.F32(0), r.F32(4)), flags);
-        return;
-    case kScaleWorldTransform:
-        Transform(QTransform::fromScale(r.F32(0), r.F32(4)), flags);
-        return;
-    case kRotateWorldTransform:
-        if (Finite(r.F32(0)))
-            Transform(QTransform().rotate(r.F32(0)), flags);
-        return;
-    case kSetPageTransform:
-        if (Finite(r.F32(0)) && r.F32(0) > 0 && r.ok) {
-            pageUnit = flags & 0xFF;
-            pageScale = r.F32(0);
-        }
-        return;
-    case kSave:
-    case kBeginContainerNoParams:
-        Push(r.U32(0));
-        return;
-    case kBeginContainer: { // destination and source rectangles, then the stack index
-        const QRectF destination = Rect(r, 0, false), source = Rect(r, 16, false);
-        Push(r.U32(32));
-        if (r.ok && source.width() != 0 && source.height() != 0 && !destination.isNull()) {
-            QTransform map = QTransform::fromTranslate(-source.x(), -source.y());
-            map *= QTransform::fromScale(
-                destination.width() / source.width(), destination.height() / source.height());
-            map *= QTransform::fromTranslate(destination.x(), destination.y());
-            Transform(map, 0);
-        }
-        return;
-    }
-    case kRestore:
-    case kEndContainer:
-        Pop(r.U32(0));
-        return;
-    case kResetClip:
-        clip.reset();
-        return;
-    case kSetClipRect: {
-        QPainterPath box;
-        box.addRect(Rect(r, 0, false).normalized());
-        if (r.ok)
-            Combine(box, (flags >> 8) & 0x0F);
-        return;
-    }
-    case kSetClipPath:
-    case kSetClipRegion:
-        if (const PlusObject* o = Get(flags & 0xFF, type == kSetClipPath ? Kind::Path : Kind::Region))
-            Combine(o->path, (flags >> 8) & 0x0F);
-        return;
-    case kOffsetClip: {
-        const QTransform t = ToTarget();
-        const QPointF by = t.map(QPointF(r.F32(0), r.F32(4))) - t.map(QPointF(0, 0));
-        if (clip && r.ok && Finite(by.x()) && Finite(by.y()))
-            clip = clip->translated(by).intersected(dc.Frame());
-        return;
-    }
     case kClear:
         Paint([&](QPainter& p) {
             p.resetTransform();
@@ -989,32 +1029,9 @@ void EmfPlus::State::Record(std::uint16_t type, std::uint16_t flags, Reader& r)
     case kDrawEllipse:
     case kFillPie:
     case kDrawPie:
-    case kDrawArc: {
-        const bool fill = type == kFillEllipse || type == kFillPie;
-        const bool angles = type == kFillPie || type == kDrawPie || type == kDrawArc;
-        const std::size_t at = (fill ? 4 : 0) + (angles ? 8 : 0);
-        const QRectF box = Rect(r, at, compressed);
-        const double start = angles ? r.F32(fill ? 4 : 0) : 0, sweep = angles ? r.F32(fill ? 8 : 4) : 360;
-        if (!r.ok || !Finite(start) || !Finite(sweep))
-            return;
-        QPainterPath shape;
-        if (!angles) {
-            shape.addEllipse(box);
-        } else { // angles clockwise on the page, in degrees
-            if (type != kDrawArc)
-                shape.moveTo(box.center());
-            else
-                shape.arcMoveTo(box, -start);
-            shape.arcTo(box, -start, -std::clamp(sweep, -360.0, 360.0));
-            if (type != kDrawArc)
-                shape.closeSubpath();
-        }
-        if (fill)
-            Fill(shape, flags, r.U32(0));
-        else
-            Stroke(shape, flags & 0xFF);
+    case kDrawArc:
+        Ellipse(type, flags, r);
         return;
-    }
     case kFillPath:
     case kFillRegion:
         if (const PlusObject* o = Get(flags & 0xFF, type == kFillPath ? Kind::Path : Kind::Region))
