@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kObjects = 64;
 constexpr std::size_t kMaxObjectBytes = std::size_t { 64 } << 20;
 constexpr std::int64_t kMaxImagePixels = std::int64_t { 4096 } * 4096;
-constexpr int kMaxRegionNodes = 1024;
+constexpr int kMaxRegionNodes = 64; // each a path operation
 constexpr int kMaxClipElements = 4096;
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr int kMaxTextLength = 4096;
@@ -559,6 +559,8 @@ struct EmfPlus::State {
     void Combine(const QPainterPath& shape, std::uint32_t mode)
     {
         const QPainterPath frame = dc.Frame();
+        if (shape.elementCount() > kMaxClipElements)
+            return; // each clip operation costs in the outline's size
         const QPainterPath region = ToTarget().map(shape);
         const QPainterPath current = clip ? *clip : frame;
         QPainterPath next;
@@ -731,14 +733,15 @@ void EmfPlus::State::Image(std::uint16_t flags, Reader& r, bool points)
         if (r.U32(24) != 3)
             return;
         const QPolygonF p = Points(r, 28, 3, flags & (kCompressed | kRelative));
-        if (!r.ok || p.size() != 3 || source.width() == 0 || source.height() == 0)
+        if (!r.ok || p.size() != 3 || std::abs(source.width()) < 1e-3 || std::abs(source.height()) < 1e-3)
             return;
         place = QTransform((p[1].x() - p[0].x()) / source.width(), (p[1].y() - p[0].y()) / source.width(),
             (p[2].x() - p[0].x()) / source.height(), (p[2].y() - p[0].y()) / source.height(), p[0].x(),
             p[0].y());
     } else {
         const QRectF destination = Rect(r, 24, flags & kCompressed);
-        if (!r.ok || source.width() == 0 || source.height() == 0 || destination.isNull())
+        if (!r.ok || std::abs(source.width()) < 1e-3 || std::abs(source.height()) < 1e-3
+            || destination.isNull())
             return;
         place = QTransform::fromTranslate(destination.x(), destination.y());
         place.scale(destination.width() / source.width(), destination.height() / source.height());
