@@ -394,17 +394,18 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
     }
     if (!(pen.widthF() > limit) || !(limit > 0))
         return pen;
+    // Made anew: setWidthF refuses widths from 32768 on, which a scaled-down world can need.
+    QPen bounded(pen.brush(), limit, pen.style(), pen.capStyle(), pen.joinStyle());
+    bounded.setMiterLimit(pen.miterLimit());
     if (pen.style() != Qt::SolidLine) {
         const double ratio = pen.widthF() / limit;
         QList<qreal> dashes = pen.dashPattern();
         for (qreal& dash : dashes)
             dash *= ratio;
-        const double offset = pen.dashOffset() * ratio;
-        pen.setDashPattern(dashes);
-        pen.setDashOffset(offset);
+        bounded.setDashPattern(dashes);
+        bounded.setDashOffset(pen.dashOffset() * ratio);
     }
-    pen.setWidthF(limit);
-    return pen;
+    return bounded;
 }
 
 void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)

@@ -316,10 +316,8 @@ QPen ReadPen(Reader& r, std::size_t at)
 {
     const std::uint32_t flags = r.U32(at + 8);
     const double width = r.F32(at + 16);
-    QPen pen;
-    pen.setWidthF(Finite(width) && width > 0 ? width : 0);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    // Made with its width: setWidthF refuses widths from 32768 on.
+    QPen pen(Qt::black, Finite(width) && width > 0 ? width : 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     std::size_t p = at + 20;
     auto cap = [](std::uint32_t v) { return v == 1 ? Qt::SquareCap : (v == 2 ? Qt::RoundCap : Qt::FlatCap); };
     if (flags & 0x01)

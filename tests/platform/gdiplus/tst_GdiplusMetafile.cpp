@@ -608,6 +608,8 @@ TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
         { "dashed", 0x00012101, 1000000, QLine(20, 24, 28, 24), true },
         { "dash dot dot", 0x00012104, 3000000, QLine(20, 20, 26, 30), true },
         { "out of reach", 0x00012100, 60, QLine(-500, -200, -400, -200), false },
+        // Far out and scaled down by the world transform: bounded to what a pen can be set to.
+        { "widest", 0x00012100, 0xFFFFFFF6, QLine(-2000000000, 24000000, 2000000000, 24000000), true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -624,6 +626,9 @@ TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
                                                   .u32(0)
                                                   .u32(0)
                                                   .b),
+            EmfRecord(35,
+                std::string(row.name) == "widest" ? Le().f32(1e-6f).f32(0).f32(0).f32(1e-6f).f32(0).f32(0).b
+                                                  : Le().f32(1).f32(0).f32(0).f32(1).f32(0).f32(0).b),
             EmfRecord(37, Le().u32(1).b), EmfRecord(27, Le().u32(row.line.x1()).u32(row.line.y1()).b),
             EmfRecord(54, Le().u32(row.line.x2()).u32(row.line.y2()).b) };
         QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
