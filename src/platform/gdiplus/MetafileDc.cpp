@@ -28,6 +28,41 @@ QPainterPath RectPath(const QRectF& r)
     return p;
 }
 
+// The part of a polygon inside a rectangle, for filling: one edge of the rectangle at a time.
+QPolygonF ClipPolygon(QPolygonF polygon, const QRectF& r)
+{
+    for (int edge = 0; edge < 4 && !polygon.isEmpty(); ++edge) {
+        auto inside = [&](QPointF p) {
+            return edge == 0 ? p.x() >= r.left()
+                : edge == 1  ? p.x() <= r.right()
+                : edge == 2  ? p.y() >= r.top()
+                             : p.y() <= r.bottom();
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            if (edge < 2) {
+                const double x = edge == 0 ? r.left() : r.right();
+                return QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+            }
+            const double y = edge == 2 ? r.top() : r.bottom();
+            return QPointF(a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), y);
+        };
+        QPolygonF out;
+        QPointF previous = polygon.last();
+        bool previousInside = inside(previous);
+        for (QPointF point : polygon) {
+            const bool pointInside = inside(point);
+            if (pointInside != previousInside)
+                out << crossing(previous, point);
+            if (pointInside)
+                out << point;
+            previous = point;
+            previousInside = pointInside;
+        }
+        polygon = out;
+    }
+    return polygon;
+}
+
 } // namespace
 
 std::uint8_t Reader::U8(std::size_t offset)
@@ -408,6 +443,56 @@ QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
     return bounded;
 }
 
+// Outlines far larger than the target take the rasterizer seconds (it walks all of them): such a
+// shape is flattened in device pixels and cut to the target before it is filled.
+constexpr double kHugeShape = 16384; // device pixels
+
+bool Dc::Huge(const QPainterPath& shape) const
+{
+    const QRectF extent = painter.combinedTransform().mapRect(shape.boundingRect());
+    return extent.width() > kHugeShape || extent.height() > kHugeShape;
+}
+
+void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
+{
+    const QRectF visible = outer.mapRect(frame.boundingRect()).adjusted(-2, -2, 2, 2);
+    QPainterPath cut;
+    cut.setFillRule(rule);
+    for (const QPolygonF& polygon : device.toSubpathPolygons())
+        if (const QPolygonF inside = ClipPolygon(polygon, visible); inside.size() >= 3)
+            cut.addPolygon(inside);
+    brush.setTransform(brush.transform() * painter.combinedTransform());
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(cut, brush);
+    painter.restore();
+}
+
+void Dc::Fill(const QPainterPath& shape, const QBrush& brush)
+{
+    if (!Huge(shape))
+        painter.fillPath(shape, brush);
+    else
+        FillCut(painter.combinedTransform().map(shape), shape.fillRule(), brush);
+}
+
+void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
+{
+    const QPen pen = Bounded(wide, shape);
+    if (!Huge(shape)) {
+        painter.strokePath(shape, pen);
+        return;
+    }
+    const QTransform device = painter.combinedTransform();
+    QPainterPathStroker stroker(pen);
+    if (pen.isCosmetic()) { // its width is in device pixels
+        stroker.setWidth(pen.widthF() > 0 ? pen.widthF() : 1);
+        FillCut(stroker.createStroke(device.map(shape)), Qt::WindingFill, pen.brush());
+    } else {
+        FillCut(device.map(stroker.createStroke(shape)), Qt::WindingFill, pen.brush());
+    }
+}
+
 void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)
 {
     shape.setFillRule(s.fillRule);
@@ -422,11 +507,11 @@ void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)
     Use(t);
     if (fill && s.brush.style() != Qt::NoBrush) {
         if (s.opaqueBk && s.brush.style() != Qt::SolidPattern && s.brush.style() != Qt::TexturePattern)
-            painter.fillPath(shape, s.bkColor);
-        painter.fillPath(shape, s.brush);
+            Fill(shape, s.bkColor);
+        Fill(shape, s.brush);
     }
     if (stroke && s.pen.style() != Qt::NoPen)
-        painter.strokePath(shape, Bounded(s.pen, shape));
+        Stroke(shape, s.pen);
 }
 
 void Dc::Polyline(const QPolygonF& points)
@@ -680,9 +765,9 @@ void Dc::DrawPath(bool fill, bool stroke)
         logical.setFillRule(s.fillRule);
         Use(t);
         if (fill && s.brush.style() != Qt::NoBrush)
-            painter.fillPath(logical, s.brush);
+            Fill(logical, s.brush);
         if (stroke && s.pen.style() != Qt::NoPen)
-            painter.strokePath(logical, Bounded(s.pen, logical));
+            Stroke(logical, s.pen);
     }
     path = QPainterPath();
 }

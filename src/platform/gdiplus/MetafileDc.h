@@ -140,6 +140,9 @@ public:
     const QTransform& Outer() const { return outer; }
     const QPainterPath& Frame() const { return frame; }
     QPen Bounded(QPen pen, const QPainterPath& shape) const; // in the painter's present transform
+    // Drawing in the painter's present transform; shapes far larger than the target are cut to it.
+    void Stroke(const QPainterPath& shape, const QPen& pen); // with the pen bounded
+    void Fill(const QPainterPath& shape, const QBrush& brush);
 
 private:
     QPainter& painter;
@@ -156,6 +159,8 @@ private:
     void ApplyClip();
     void SetClip(const QPainterPath& clip);
     void Use(const QTransform& logical);
+    bool Huge(const QPainterPath& shape) const;
+    void FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush);
 };
 
 // The EMF+ records an enhanced metafile carries in its comments. Once an EMF+ header is read they

@@ -538,10 +538,10 @@ struct EmfPlus::State {
         } else {
             return false;
         }
-        Paint([&](QPainter& p) {
+        Paint([&](QPainter&) {
             if (back.isValid())
-                p.fillPath(shape, back);
-            p.fillPath(shape, fill);
+                dc.Fill(shape, back);
+            dc.Fill(shape, fill);
         });
         return true;
     }
@@ -551,7 +551,7 @@ struct EmfPlus::State {
         const PlusObject* o = Get(penId, Kind::Pen);
         if (!o)
             return;
-        Paint([&](QPainter& p) { p.strokePath(shape, dc.Bounded(o->pen, shape)); });
+        Paint([&](QPainter&) { dc.Stroke(shape, o->pen); });
     }
 
     void Combine(const QPainterPath& shape, std::uint32_t mode)

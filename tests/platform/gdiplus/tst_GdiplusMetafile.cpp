@@ -644,6 +644,64 @@ TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
     }
 }
 
+// Shapes millions of pixels across are stroked only where they show (their whole outline once took
+// the rasterizer seconds): a line through the picture, thick and hair-thin, and the top of a huge
+// ellipse, drawn counter-clockwise from its right end to its left.
+TEST(GdiplusMetafile, HugeShapesAreStrokedWhereTheyShow)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t style, width;
+        QByteArray shape;
+    };
+    const Row rows[] = {
+        { "thick line", 0x00012200, 6,
+            EmfRecord(27, Le().u32(static_cast<std::uint32_t>(-3000000)).u32(24).b)
+                + EmfRecord(54, Le().u32(3000000).u32(24).b) },
+        { "hair line", 0, 0,
+            EmfRecord(27, Le().u32(static_cast<std::uint32_t>(-3000000)).u32(24).b)
+                + EmfRecord(54, Le().u32(3000000).u32(24).b) },
+        { "arc", 0x00012200, 6,
+            EmfRecord(45,
+                Le().rect(-3000000, 24, 3000000, 6000024)
+                    .u32(3000000)
+                    .u32(24)
+                    .u32(static_cast<std::uint32_t>(-3000000))
+                    .u32(24)
+                    .b) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray pen = EmfRecord(95,
+            Le().u32(1)
+                .u32(0)
+                .u32(0)
+                .u32(0)
+                .u32(0)
+                .u32(row.style)
+                .u32(row.width)
+                .u32(0)
+                .u32(0x0000FF)
+                .u32(0)
+                .u32(0)
+                .b);
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf({ pen, EmfRecord(37, Le().u32(1).b), row.shape }), QRectF(0, 0, 48, 48));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+        for (int x : { 2, 24, 45 }) {
+            EXPECT_LT(qGreen(drawn.pixel(x, 24)), 160) << x; // the stroke's ink
+            EXPECT_TRUE(Near(drawn.pixel(x, 10), qRgb(255, 255, 255), 4)) << x;
+            EXPECT_TRUE(Near(drawn.pixel(x, 40), qRgb(255, 255, 255), 4)) << x;
+        }
+    }
+}
+
 TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)
 {
     // Each case fills with red and no outline; the probes say where red must and must not be.

@@ -60,14 +60,19 @@ TEST(HTMLFuzzRegressions, Seeds)
     Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
 }
 
-// A metafile picture with a pen millions of pixels wide once froze every paint for seconds: loaded,
-// drawn twice and drawn as an HTML picture, it now finishes well within a second.
-TEST(HTMLFuzzRegressions, WidePenPictureDrawsWithinABound)
+// Metafile pictures that once froze every paint for seconds: loaded, drawn twice and drawn as an
+// HTML picture, each now finishes well within a second.
+TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
 {
-    const std::string bytes = testenv::readFile(RegressionFolder() + "/picture_emf_wide_solid_miter_pen.emf");
-    ASSERT_FALSE(bytes.empty());
-    const auto start = std::chrono::steady_clock::now();
-    FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+    // A pen millions of pixels wide, and an arc of an ellipse millions of pixels tall in a path.
+    for (const char* name :
+        { "picture_emf_wide_solid_miter_pen.emf", "picture_emf_huge_arc_in_path_clipped.emf" }) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + name);
+        ASSERT_FALSE(bytes.empty());
+        const auto start = std::chrono::steady_clock::now();
+        FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+    }
 }
