@@ -28,6 +28,48 @@ QPainterPath RectPath(const QRectF& r)
     return p;
 }
 
+// The pieces of a line inside a rectangle (each segment cut by its parameters on the four sides).
+std::vector<QPolygonF> ClipPolyline(const QPolygonF& line, const QRectF& r)
+{
+    std::vector<QPolygonF> pieces;
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() >= 2)
+            pieces.push_back(piece);
+        piece.clear();
+    };
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1], d = line[i] - a;
+        double t0 = 0, t1 = 1;
+        const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+        const double q[4] = { a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y() };
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) {
+                inside = q[k] >= 0;
+            } else if (p[k] < 0) {
+                t0 = std::max(t0, q[k] / p[k]);
+            } else {
+                t1 = std::min(t1, q[k] / p[k]);
+            }
+        }
+        if (!inside || t0 > t1) {
+            flush();
+            continue;
+        }
+        const QPointF from = a + t0 * d, to = a + t1 * d;
+        if (piece.isEmpty() || piece.last() != from) {
+            flush();
+            piece << from;
+        }
+        piece << to;
+        if (t1 < 1)
+            flush();
+    }
+    flush();
+    return pieces;
+}
+
 // The part of a polygon inside a rectangle, for filling: one edge of the rectangle at a time.
 QPolygonF ClipPolygon(QPolygonF polygon, const QRectF& r)
 {
@@ -483,14 +525,32 @@ void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
         painter.strokePath(shape, pen);
         return;
     }
+    // The line itself is cut, in device pixels, where it leaves the target by more than the pen
+    // reaches; each piece inside is stroked (a dashed line's pattern starts again in each).
     const QTransform device = painter.combinedTransform();
-    QPainterPathStroker stroker(pen);
-    if (pen.isCosmetic()) { // its width is in device pixels
-        stroker.setWidth(pen.widthF() > 0 ? pen.widthF() : 1);
-        FillCut(stroker.createStroke(device.map(shape)), Qt::WindingFill, pen.brush());
-    } else {
-        FillCut(device.map(stroker.createStroke(shape)), Qt::WindingFill, pen.brush());
-    }
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : pen.widthF() * scale;
+    if (!std::isfinite(width))
+        return;
+    const double reach = width / 2 * std::max(pen.miterLimit(), 1.0) + 2;
+    const QRectF area = outer.mapRect(frame.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    QPen inDevice(
+        pen.brush(), pen.isCosmetic() ? pen.widthF() : width, pen.style(), pen.capStyle(), pen.joinStyle());
+    inDevice.setCosmetic(pen.isCosmetic());
+    inDevice.setMiterLimit(pen.miterLimit());
+    if (pen.style() == Qt::CustomDashLine)
+        inDevice.setDashPattern(pen.dashPattern());
+    QBrush brush = pen.brush();
+    brush.setTransform(brush.transform() * device);
+    inDevice.setBrush(brush);
+    QPainterPath pieces;
+    for (const QPolygonF& line : shape.toSubpathPolygons(device))
+        for (const QPolygonF& piece : ClipPolyline(line, area))
+            pieces.addPolygon(piece);
+    painter.save();
+    painter.resetTransform();
+    painter.strokePath(pieces, inDevice);
+    painter.restore();
 }
 
 void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)

@@ -572,15 +572,17 @@ TEST(GdiplusMetafile, LargeFrameFromAnotherWriterDrawsScaled)
     EXPECT_TRUE(Near(left.pixel(50, 35), kRed.rgb(), 8));
 }
 
-// Pens millions of pixels wide with miter joins, dashed, on a pie: each once took the stroker
-// seconds for one paint. Both plays of the harness (two targets) finish well within a second.
-TEST(GdiplusMetafile, WidePensDrawWithinABound)
+// Pens millions of pixels wide with miter joins, dashed, on a pie, and arcs of ellipses millions of
+// pixels tall in a path, solid and dashed: each once took seconds for one paint. Both plays of the
+// harness (two targets) finish well within a second.
+TEST(GdiplusMetafile, SlowInputsDrawWithinABound)
 {
     const std::string here = std::getenv("TESSALY_SOURCE_DIR")
         ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
         : std::filesystem::path(__FILE__).parent_path().string();
     for (const char* name : { "emf_wide_dashed_miter_pen_pie.emf",
-             "emf_wide_dashed_miter_pen_scaled_world.emf", "wmf_wide_dashed_miter_pen_pie.wmf" }) {
+             "emf_wide_dashed_miter_pen_scaled_world.emf", "wmf_wide_dashed_miter_pen_pie.wmf",
+             "emf_huge_arc_in_path_clipped.emf", "emf_huge_dashed_arc_in_path.emf" }) {
         SCOPED_TRACE(name);
         const std::string bytes = testenv::readFile(here + "/fuzz_regressions/fuzz_metafile/" + name);
         ASSERT_FALSE(bytes.empty());
