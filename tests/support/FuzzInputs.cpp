@@ -43,12 +43,38 @@ std::map<std::string, std::string>& ScratchFiles()
     return files;
 }
 
+std::map<std::string, std::string>& ScratchFolders()
+{
+    static std::map<std::string, std::string> folders;
+    return folders;
+}
+
 void RemoveScratchFiles()
 {
     for (const auto& [prefix, file] : ScratchFiles()) {
         ::unlink(file.c_str());
         ::rmdir(std::filesystem::path(file).parent_path().c_str());
     }
+    for (const auto& [prefix, folder] : ScratchFolders()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+std::string MakeScratchFolder(const std::string& prefix)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    fuzzRequire(made != nullptr, "no temporary folder");
+    static const bool registered = [] {
+        ScratchFiles(); // made before the handler is registered, so they outlive it
+        ScratchFolders();
+        return std::atexit(RemoveScratchFiles) == 0;
+    }();
+    (void)registered;
+    return made;
 }
 
 } // namespace
@@ -58,14 +84,15 @@ const std::string& fuzzScratchFile(const std::string& prefix, const std::string&
     auto& files = ScratchFiles();
     if (const auto found = files.find(prefix); found != files.end())
         return found->second;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = base + "/" + prefix + "-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    fuzzRequire(made != nullptr, "no temporary folder");
-    if (files.empty())
-        std::atexit(RemoveScratchFiles);
-    return files[prefix] = std::string(made) + "/" + name;
+    return files[prefix] = MakeScratchFolder(prefix) + "/" + name;
+}
+
+const std::string& fuzzScratchFolder(const std::string& prefix)
+{
+    auto& folders = ScratchFolders();
+    if (const auto found = folders.find(prefix); found != folders.end())
+        return found->second;
+    return folders[prefix] = MakeScratchFolder(prefix);
 }
 
 } // namespace testenv

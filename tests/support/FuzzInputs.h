@@ -19,6 +19,10 @@ void fuzzRequire(bool ok, const char* what);
 // (every run of a harness replaces it); the file and its folder go when the process ends normally.
 const std::string& fuzzScratchFile(const std::string& prefix, const std::string& name);
 
+// A private folder made once per prefix in the same place, for harnesses that write several files;
+// it goes with all it holds when the process ends normally.
+const std::string& fuzzScratchFolder(const std::string& prefix);
+
 inline const uint8_t* fuzzBytes(const std::string& s)
 {
     return reinterpret_cast<const uint8_t*>(s.data());

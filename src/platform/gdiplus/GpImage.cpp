@@ -11,6 +11,9 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace plat {
 
 namespace {
@@ -70,13 +73,19 @@ QImage Stored(QImage image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
-// A metafile: its records are kept and drawn at natural size for the pixel operations.
+// A metafile: its records are kept and drawn at natural size for the pixel operations; a picture
+// over the budget gets a raster copy scaled down to it, and is still drawn from its records.
 template <typename T>
 GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpImage** out)
 {
-    if (static_cast<int64_t>(info.size.width()) * info.size.height() > kMaxDecodedPixels)
-        return GpStatus::OutOfMemory;
-    QImage image(info.size, QImage::Format_ARGB32_Premultiplied);
+    QSize raster = info.size;
+    const double pixels = static_cast<double>(raster.width()) * raster.height();
+    if (pixels > static_cast<double>(kMaxDecodedPixels)) {
+        const double scale = std::sqrt(static_cast<double>(kMaxDecodedPixels) / pixels);
+        raster = QSize(std::clamp(static_cast<int>(raster.width() * scale), 1, raster.width()),
+            std::clamp(static_cast<int>(raster.height() * scale), 1, raster.height()));
+    }
+    QImage image(raster, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return GpStatus::OutOfMemory;
     image.fill(Qt::transparent);
@@ -89,6 +98,7 @@ GpStatus DecodeMetafile(const QByteArray& bytes, const MetafileInfo& info, GpIma
     result->bitmap = std::is_same_v<T, GpBitmap>;
     if (!result->bitmap) { // a bitmap made from a metafile holds only its pixels
         result->metafile = bytes;
+        result->natural = info.size;
         result->rawFormat = info.enhanced ? gdip::ImageFormatEMF : gdip::ImageFormatWMF;
     }
     result->pixelFormat = gdip::PixelFormat32bppRGB;
@@ -309,6 +319,7 @@ GpStatus GdipCloneImage(GpImage* image, GpImage** clone)
     GpImage* copy = image->bitmap ? static_cast<GpImage*>(new GpBitmap) : new GpImage;
     copy->image = image->image.copy();
     copy->metafile = image->metafile;
+    copy->natural = image->natural;
     copy->rawFormat = image->rawFormat;
     copy->pixelFormat = image->pixelFormat;
     copy->bitmap = image->bitmap;
@@ -336,7 +347,7 @@ GpStatus GdipGetImageWidth(GpImage* image, std::uint32_t* width)
 {
     if (!image || !width)
         return kBad;
-    *width = static_cast<std::uint32_t>(image->image.width());
+    *width = static_cast<std::uint32_t>(image->Size().width());
     return kOk;
 }
 
@@ -344,7 +355,7 @@ GpStatus GdipGetImageHeight(GpImage* image, std::uint32_t* height)
 {
     if (!image || !height)
         return kBad;
-    *height = static_cast<std::uint32_t>(image->image.height());
+    *height = static_cast<std::uint32_t>(image->Size().height());
     return kOk;
 }
 
@@ -532,16 +543,21 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpImage* handle, HBITMAP* hbmReturn, ARGB b
 namespace {
 
 GpStatus Draw(
-    GpGraphics* g, GpImage* image, const QRectF& dst, const QRectF& src, const GpImageAttributes* attributes)
+    GpGraphics* g, GpImage* image, const QRectF& dst, QRectF src, const GpImageAttributes* attributes)
 {
     if (!g || !image)
         return kBad;
     GpPaintScope scope(g, false);
     if (!scope.painter || dst.isEmpty() || src.isEmpty())
         return scope.status;
-    if (!image->metafile.isEmpty() && !attributes && src == QRectF(image->image.rect())) {
+    const QSizeF size(image->Size());
+    if (!image->metafile.isEmpty() && !attributes && src == QRectF(QPointF(0, 0), size)) {
         PlayMetafile(*scope.painter, image->metafile, dst); // drawn sharp at the size asked
         return kOk;
+    }
+    if (size != QSizeF(image->image.size())) { // a part of a picture whose raster copy is smaller
+        const double sx = image->image.width() / size.width(), sy = image->image.height() / size.height();
+        src = QRectF(src.x() * sx, src.y() * sy, src.width() * sx, src.height() * sy);
     }
     QImage pixels;
     const QRect whole = src.toAlignedRect();
@@ -567,7 +583,7 @@ GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, int x, int y)
     // The natural size is the physical one: a picture of 300 dots per inch is a third as large
     // on a 96-dpi surface as its pixel count.
     constexpr double kSurfaceDpi = 96;
-    const QRectF whole(image->image.rect());
+    const QRectF whole(QPointF(0, 0), QSizeF(image->Size()));
     const QRectF target(
         x, y, whole.width() * kSurfaceDpi / image->dpiX, whole.height() * kSurfaceDpi / image->dpiY);
     return Draw(graphics, image, target, whole, nullptr);
@@ -577,7 +593,8 @@ GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y,
 {
     if (!image)
         return kBad;
-    return Draw(graphics, image, QRectF(x, y, width, height), QRectF(image->image.rect()), nullptr);
+    return Draw(
+        graphics, image, QRectF(x, y, width, height), QRectF(QPointF(0, 0), QSizeF(image->Size())), nullptr);
 }
 
 GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,

@@ -179,8 +179,12 @@ struct GpImage {
     // An animation keeps its file to decode the frame that is chosen; one frame keeps none.
     QByteArray source;
     std::uint32_t frameCount = 1;
-    // A metafile keeps its records to draw them at the size asked; image holds them at natural size.
+    // A metafile keeps its records to draw them at the size asked; image holds them at natural size,
+    // or smaller when that is over the decoded picture budget.
     QByteArray metafile;
+    QSize natural; // a metafile's size in pixels
+    // The picture's size: a metafile's natural one, else its pixels'.
+    QSize Size() const { return metafile.isEmpty() || natural.isEmpty() ? image.size() : natural; }
     // The pixels as premultiplied ARGB for drawing.
     QImage Drawable() const;
 };

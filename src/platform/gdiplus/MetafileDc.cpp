@@ -18,12 +18,91 @@ namespace {
 constexpr std::int64_t kMaxDibPixels = std::int64_t { 4096 } * 4096;
 constexpr std::size_t kMaxObjects = 65535;
 constexpr std::size_t kMaxSavedStates = 1024;
+// The widest stroke drawn, in device pixels: the stroker's time grows with the width.
+constexpr double kMaxPenPixels = 16384;
 
 QPainterPath RectPath(const QRectF& r)
 {
     QPainterPath p;
     p.addRect(r);
     return p;
+}
+
+// The pieces of a line inside a rectangle (each segment cut by its parameters on the four sides).
+std::vector<QPolygonF> ClipPolyline(const QPolygonF& line, const QRectF& r)
+{
+    std::vector<QPolygonF> pieces;
+    QPolygonF piece;
+    auto flush = [&] {
+        if (piece.size() >= 2)
+            pieces.push_back(piece);
+        piece.clear();
+    };
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1], d = line[i] - a;
+        double t0 = 0, t1 = 1;
+        const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+        const double q[4] = { a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y() };
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) {
+                inside = q[k] >= 0;
+            } else if (p[k] < 0) {
+                t0 = std::max(t0, q[k] / p[k]);
+            } else {
+                t1 = std::min(t1, q[k] / p[k]);
+            }
+        }
+        if (!inside || t0 > t1) {
+            flush();
+            continue;
+        }
+        const QPointF from = a + t0 * d, to = a + t1 * d;
+        if (piece.isEmpty() || piece.last() != from) {
+            flush();
+            piece << from;
+        }
+        piece << to;
+        if (t1 < 1)
+            flush();
+    }
+    flush();
+    return pieces;
+}
+
+// The part of a polygon inside a rectangle, for filling: one edge of the rectangle at a time.
+QPolygonF ClipPolygon(QPolygonF polygon, const QRectF& r)
+{
+    for (int edge = 0; edge < 4 && !polygon.isEmpty(); ++edge) {
+        auto inside = [&](QPointF p) {
+            return edge == 0 ? p.x() >= r.left()
+                : edge == 1  ? p.x() <= r.right()
+                : edge == 2  ? p.y() >= r.top()
+                             : p.y() <= r.bottom();
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            if (edge < 2) {
+                const double x = edge == 0 ? r.left() : r.right();
+                return QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+            }
+            const double y = edge == 2 ? r.top() : r.bottom();
+            return QPointF(a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), y);
+        };
+        QPolygonF out;
+        QPointF previous = polygon.last();
+        bool previousInside = inside(previous);
+        for (QPointF point : polygon) {
+            const bool pointInside = inside(point);
+            if (pointInside != previousInside)
+                out << crossing(previous, point);
+            if (pointInside)
+                out << point;
+            previous = point;
+            previousInside = pointInside;
+        }
+        polygon = out;
+    }
+    return polygon;
 }
 
 } // namespace
@@ -365,22 +444,134 @@ void Dc::Use(const QTransform& logical)
     painter.setTransform(logical * outer);
 }
 
-void Dc::Shape(QPainterPath shape, bool fill, bool stroke)
+QPen Dc::Bounded(QPen pen, const QPainterPath& shape) const
+{
+    // A pen far wider than what it can reach makes one stroke take seconds. Past twice the farthest
+    // distance from the target's centre to the target's corners and to the shape's, a wider pen
+    // covers the same target pixels; dashes keep their length.
+    if (pen.style() == Qt::NoPen || pen.isCosmetic())
+        return pen;
+    const QTransform device = painter.combinedTransform();
+    const double stretch
+        = std::hypot(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+    double limit = stretch > 0 ? kMaxPenPixels / stretch : pen.widthF();
+    bool invertible = false;
+    const QTransform back = painter.transform().inverted(&invertible);
+    if (invertible) {
+        const QPolygonF area = back.map(outer.map(frame.boundingRect()));
+        const QPointF centre = area.boundingRect().center();
+        const QRectF box = shape.boundingRect();
+        double reach = 0;
+        for (QPointF corner : area)
+            reach = std::max(reach, QLineF(centre, corner).length());
+        double farthest = 0;
+        for (QPointF corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() })
+            farthest = std::max(farthest, QLineF(centre, corner).length());
+        limit = std::min(limit, 2 * (reach + farthest));
+    }
+    if (!(pen.widthF() > limit) || !(limit > 0))
+        return pen;
+    // Made anew: setWidthF refuses widths from 32768 on, which a scaled-down world can need.
+    QPen bounded(pen.brush(), limit, pen.style(), pen.capStyle(), pen.joinStyle());
+    bounded.setMiterLimit(pen.miterLimit());
+    if (pen.style() != Qt::SolidLine) {
+        const double ratio = pen.widthF() / limit;
+        QList<qreal> dashes = pen.dashPattern();
+        for (qreal& dash : dashes)
+            dash *= ratio;
+        bounded.setDashPattern(dashes);
+        bounded.setDashOffset(pen.dashOffset() * ratio);
+    }
+    return bounded;
+}
+
+// Outlines far larger than the target take the rasterizer seconds (it walks all of them): such a
+// shape is flattened in device pixels and cut to the target before it is filled.
+constexpr double kHugeShape = 16384; // device pixels
+
+bool Dc::Huge(const QPainterPath& shape) const
+{
+    const QRectF extent = painter.combinedTransform().mapRect(shape.boundingRect());
+    return extent.width() > kHugeShape || extent.height() > kHugeShape;
+}
+
+void Dc::FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush)
+{
+    const QRectF visible = outer.mapRect(frame.boundingRect()).adjusted(-2, -2, 2, 2);
+    QPainterPath cut;
+    cut.setFillRule(rule);
+    for (const QPolygonF& polygon : device.toSubpathPolygons())
+        if (const QPolygonF inside = ClipPolygon(polygon, visible); inside.size() >= 3)
+            cut.addPolygon(inside);
+    brush.setTransform(brush.transform() * painter.combinedTransform());
+    painter.save();
+    painter.resetTransform();
+    painter.fillPath(cut, brush);
+    painter.restore();
+}
+
+void Dc::Fill(const QPainterPath& shape, const QBrush& brush)
+{
+    if (!Huge(shape))
+        painter.fillPath(shape, brush);
+    else
+        FillCut(painter.combinedTransform().map(shape), shape.fillRule(), brush);
+}
+
+void Dc::Stroke(const QPainterPath& shape, const QPen& wide)
+{
+    const QPen pen = Bounded(wide, shape);
+    if (!Huge(shape)) {
+        painter.strokePath(shape, pen);
+        return;
+    }
+    // The line itself is cut, in device pixels, where it leaves the target by more than the pen
+    // reaches; each piece inside is stroked (a dashed line's pattern starts again in each).
+    const QTransform device = painter.combinedTransform();
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    const double width = pen.isCosmetic() ? std::max(pen.widthF(), 1.0) : pen.widthF() * scale;
+    if (!std::isfinite(width))
+        return;
+    const double reach = width / 2 * std::max(pen.miterLimit(), 1.0) + 2;
+    const QRectF area = outer.mapRect(frame.boundingRect()).adjusted(-reach, -reach, reach, reach);
+    QPen inDevice(
+        pen.brush(), pen.isCosmetic() ? pen.widthF() : width, pen.style(), pen.capStyle(), pen.joinStyle());
+    inDevice.setCosmetic(pen.isCosmetic());
+    inDevice.setMiterLimit(pen.miterLimit());
+    if (pen.style() == Qt::CustomDashLine)
+        inDevice.setDashPattern(pen.dashPattern());
+    QBrush brush = pen.brush();
+    brush.setTransform(brush.transform() * device);
+    inDevice.setBrush(brush);
+    QPainterPath pieces;
+    for (const QPolygonF& line : shape.toSubpathPolygons(device))
+        for (const QPolygonF& piece : ClipPolyline(line, area))
+            pieces.addPolygon(piece);
+    painter.save();
+    painter.resetTransform();
+    painter.strokePath(pieces, inDevice);
+    painter.restore();
+}
+
+void Dc::Shape(QPainterPath shape, bool fill, bool stroke, bool fromCurrent)
 {
     shape.setFillRule(s.fillRule);
     const QTransform t = ToTarget();
     if (inPath) {
-        path.addPath(t.map(shape));
+        if (fromCurrent && path.elementCount() > 0)
+            path.connectPath(t.map(shape));
+        else
+            path.addPath(t.map(shape));
         return;
     }
     Use(t);
     if (fill && s.brush.style() != Qt::NoBrush) {
         if (s.opaqueBk && s.brush.style() != Qt::SolidPattern && s.brush.style() != Qt::TexturePattern)
-            painter.fillPath(shape, s.bkColor);
-        painter.fillPath(shape, s.brush);
+            Fill(shape, s.bkColor);
+        Fill(shape, s.brush);
     }
     if (stroke && s.pen.style() != Qt::NoPen)
-        painter.strokePath(shape, s.pen);
+        Stroke(shape, s.pen);
 }
 
 void Dc::Polyline(const QPolygonF& points)
@@ -481,7 +672,7 @@ void Dc::Arc(ArcKind kind, const QRectF& raw, QPointF start, QPointF end)
     }
     if (kind == ArcKind::ArcTo)
         s.current = p.currentPosition();
-    Shape(p, kind == ArcKind::Chord || kind == ArcKind::Pie, true);
+    Shape(p, kind == ArcKind::Chord || kind == ArcKind::Pie, true, kind == ArcKind::ArcTo);
 }
 
 void Dc::Text(
@@ -519,7 +710,7 @@ void Dc::Text(
     if (dx.empty())
         width = metrics.horizontalAdvance(text);
     painter.translate(at);
-    painter.rotate(-s.font.escapement / 10.0);
+    painter.rotate(-static_cast<double>(s.font.escapement) / 10.0);
     double x = (s.textAlign & 6) == 6 ? -width / 2 : ((s.textAlign & 6) == 2 ? -width : 0);
     const int vertical = s.textAlign & 24;
     const double baseline = vertical == 24 ? 0 : (vertical == 8 ? -metrics.descent() : metrics.ascent());
@@ -634,9 +825,9 @@ void Dc::DrawPath(bool fill, bool stroke)
         logical.setFillRule(s.fillRule);
         Use(t);
         if (fill && s.brush.style() != Qt::NoBrush)
-            painter.fillPath(logical, s.brush);
+            Fill(logical, s.brush);
         if (stroke && s.pen.style() != Qt::NoPen)
-            painter.strokePath(logical, s.pen);
+            Stroke(logical, s.pen);
     }
     path = QPainterPath();
 }

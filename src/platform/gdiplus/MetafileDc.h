@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -105,7 +106,9 @@ public:
     void Restore(int which);
 
     // Drawing in logical coordinates.
-    void Shape(QPainterPath path, bool fill, bool stroke);
+    // fromCurrent: the shape goes on from the current position (the "to" records), so inside a path
+    // bracket it continues the figure rather than starting one.
+    void Shape(QPainterPath path, bool fill, bool stroke, bool fromCurrent = false);
     void Polyline(const QPolygonF& points);
     void Polygon(const QPolygonF& points);
     void LineTo(QPointF to);
@@ -132,6 +135,15 @@ public:
     void ExcludeClip(const QRectF& logical);
     void ClipRegion(const QPainterPath& device, int mode);
 
+    // For the EMF+ records, which keep a state of their own and draw through the same painter.
+    QPainter& Painter() { return painter; }
+    const QTransform& Outer() const { return outer; }
+    const QPainterPath& Frame() const { return frame; }
+    QPen Bounded(QPen pen, const QPainterPath& shape) const; // in the painter's present transform
+    // Drawing in the painter's present transform; shapes far larger than the target are cut to it.
+    void Stroke(const QPainterPath& shape, const QPen& pen); // with the pen bounded
+    void Fill(const QPainterPath& shape, const QBrush& brush);
+
 private:
     QPainter& painter;
     QTransform outer, deviceToTarget;
@@ -147,6 +159,27 @@ private:
     void ApplyClip();
     void SetClip(const QPainterPath& clip);
     void Use(const QTransform& logical);
+    bool Huge(const QPainterPath& shape) const;
+    void FillCut(const QPainterPath& device, Qt::FillRule rule, QBrush brush);
+};
+
+// The EMF+ records an enhanced metafile carries in its comments. Once an EMF+ header is read they
+// draw, and the plain records only where an EMF+ GetDC record hands the drawing to them.
+class EmfPlus {
+public:
+    EmfPlus(Dc& dc, const QTransform& deviceToTarget);
+    ~EmfPlus();
+    EmfPlus(const EmfPlus&) = delete;
+    EmfPlus& operator=(const EmfPlus&) = delete;
+
+    // The records of one comment, after its "EMF+" identifier.
+    void Play(const std::uint8_t* data, std::size_t size);
+    bool Active() const; // an EMF+ header was read
+    bool PlainRecordsDraw() const; // the last EMF+ record was a GetDC
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 void PlayWmf(QPainter& painter, const QByteArray& bytes, const QRectF& target);

@@ -3,6 +3,7 @@
 // reference device's size in pixels and millimetres.
 #include "platform/gdiplus/MetafileDc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::metafile {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::size_t kHeaderSize = 88;
+constexpr std::uint32_t kEmfPlusComment = 0x2B464D45; // "EMF+"
 
 QPointF Point(Reader& r, std::size_t at)
 {
@@ -58,9 +60,12 @@ void Poly(Dc& dc, Reader& r, std::uint32_t type)
         path.moveTo(points[0]);
         for (qsizetype i = 1; i + 2 < points.size(); i += 3)
             path.cubicTo(points[i], points[i + 1], points[i + 2]);
-        dc.Shape(path, false, true);
+        dc.Shape(path, false, true, kind == 5);
     } else if (kind == 3) {
         dc.Polygon(points);
+    } else if (kind == 6 && points.size() >= 2) {
+        path.addPolygon(points);
+        dc.Shape(path, false, true, true);
     } else {
         dc.Polyline(points);
     }
@@ -519,14 +524,22 @@ void PlayEmf(QPainter& painter, const QByteArray& bytes, const QRectF& target)
     dc.SetTableSize(header.U16(56));
     if (header.S32(80) > 0 && header.S32(72) > 0)
         dc.devicePixelsPerMm = static_cast<double>(header.S32(72)) / header.S32(80);
+    EmfPlus plus(dc, toTarget);
     for (std::size_t pos = header.U32(4); pos + 8 <= size;) {
         Reader r { data + pos, size - pos };
         const std::uint32_t type = r.U32(0), length = r.U32(4);
         if (length < 8 || length % 4 != 0 || length > size - pos || type == 14)
             break; // a damaged record: the rest cannot be found
         r.size = length;
-        if (length >= MinSize(type))
+        if (type == 70 && length >= 16 && r.U32(12) == kEmfPlusComment) {
+            // Its data size counts the identifier; the EMF+ records follow it.
+            const std::size_t records = std::min<std::size_t>(r.U32(8), length - 12);
+            if (records >= 4)
+                plus.Play(r.data + 16, records - 4);
+        } else if (length >= MinSize(type) && (!plus.Active() || plus.PlainRecordsDraw())) {
+            // A file with EMF+ records draws from them; its plain records are for other readers.
             Record(dc, r, type);
+        }
         pos += length;
     }
 }

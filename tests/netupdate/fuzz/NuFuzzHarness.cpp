@@ -1,5 +1,7 @@
 #include "NuFuzzHarness.h"
 
+#include "FuzzInputs.h"
+
 #include "netupdate/NUpdate.h"
 #include "platform/fs/FileSystem.h"
 
@@ -105,14 +107,21 @@ void FuzzControlFile(const uint8_t* data, size_t size)
         const int fetched = u.GetControlFile();
         if (fetched == 0 || fetched == 5) {
             u.DoVersionCheck();
-            if (u.GetFileDetails() > 0)
+            const int files = u.GetFileDetails();
+            testenv::fuzzRequire(
+                files >= 0 && files <= TNetUpdate::kMaxFileEntries, "more files than the cap");
+            testenv::fuzzRequire(files == u.FFileList.Count(), "a file count that is not the list's");
+            if (files > 0)
                 u.ProcessFileDetails();
             (void)u.FFileList.TotalSize();
         }
         u.StopConnection();
         (void)u.ExpandMacros(text.substr(0, 256));
         (void)u.ParseDateTime(text.substr(0, 32), text.substr(std::min<size_t>(text.size(), 32), 32));
-        (void)VersionToStr(StrToVersion(text.substr(0, 64)));
+        // A version read back from its own text is the same version.
+        const plat::TFileVersion version = StrToVersion(text.substr(0, 64));
+        testenv::fuzzRequire(
+            StrToVersion(VersionToStr(version)) == version, "a version that does not read back");
     } catch (const plat::Exception&) {
     }
 }

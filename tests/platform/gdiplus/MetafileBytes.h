@@ -109,4 +109,51 @@ inline QByteArray Emf(const QList<QByteArray>& records, int handles = 8)
     return h.b + body;
 }
 
+// EMF+ records as the published record layout has them: type, flags, size, data size, data; carried
+// in comments of an enhanced metafile after the "EMF+" identifier.
+inline QByteArray PlusRecord(int type, int flags, QByteArray data = {})
+{
+    const int size = static_cast<int>(data.size());
+    while (data.size() % 4)
+        data += '\0';
+    return Le()
+        .u16(type)
+        .u16(flags)
+        .u32(static_cast<std::uint32_t>(12 + data.size()))
+        .u32(static_cast<std::uint32_t>(size))
+        .bytes(data)
+        .b;
+}
+
+// The header: version, reference device flags, and 96 dots per inch; dual when plain records
+// draw the same picture.
+inline QByteArray PlusHeader(bool dual = false)
+{
+    return PlusRecord(0x4001, dual ? 1 : 0, Le().u32(0xDBC01002).u32(1).u32(96).u32(96).b);
+}
+
+inline QByteArray PlusComment(const QList<QByteArray>& records)
+{
+    QByteArray body;
+    for (const QByteArray& r : records)
+        body += r;
+    return EmfRecord(70, Le().u32(static_cast<std::uint32_t>(4 + body.size())).u32(0x2B464D45).bytes(body).b);
+}
+
+inline Le& RectF(Le& le, float x, float y, float w, float h)
+{
+    return le.f32(x).f32(y).f32(w).f32(h);
+}
+
+// An object record: its type in the high byte of the flags, its slot in the low one.
+inline QByteArray PlusObject(int kind, int slot, const QByteArray& data)
+{
+    return PlusRecord(0x4008, (kind << 8) | slot, Le().u32(0xDBC01002).bytes(data).b);
+}
+
+inline QByteArray PlusSolidBrush(int slot, std::uint32_t argb)
+{
+    return PlusObject(1, slot, Le().u32(0).u32(argb).b);
+}
+
 } // namespace mftest

@@ -4,10 +4,12 @@
 #include "GdiplusScene.h"
 #include "MetafileBytes.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 #include "fuzz/MetafileFuzz.h"
 
 #include "platform/gdiplus/Metafile.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -174,6 +176,53 @@ int DarkPixels(const QImage& image, const QRectF& target, const QRectF& logical)
     return count;
 }
 
+// The scene as EMF+ records, one entry a record: a colour-filled rectangle, a polygon with a brush
+// object, a colour-filled ellipse, a line with a pen object (round ends), text with a font object
+// and a 2 x 2 bitmap object drawn into 8 x 8.
+QList<QByteArray> PlusScene(bool dual)
+{
+    QList<QByteArray> r { PlusHeader(dual) };
+    Le rect;
+    RectF(rect.u32(0xFFFF0000).u32(1), 4, 4, 16, 12);
+    r << PlusRecord(0x400A, 0x8000, rect.b);
+    r << PlusSolidBrush(0, 0xFF0000FF)
+      << PlusRecord(0x400C, 0, Le().u32(0).u32(3).f32(24).f32(4).f32(44).f32(4).f32(34).f32(20).b);
+    Le ellipse;
+    RectF(ellipse.u32(0xFF00C000), 4, 22, 16, 14);
+    r << PlusRecord(0x400E, 0x8000, ellipse.b);
+    // Pen: flags (start cap, end cap, join), unit, width, the three values, then its brush.
+    r << PlusObject(2, 2,
+        Le().u32(0).u32(0x0E).u32(2).f32(3).u32(2).u32(2).u32(2).u32(0xDBC01002).u32(0).u32(0xFFFF00FF).b)
+      << PlusRecord(0x400D, 2, Le().u32(2).f32(4).f32(42).f32(30).f32(46).b);
+    // Font: em size, unit (pixel), style, reserved, name length (none: the default face).
+    r << PlusObject(6, 3, Le().f32(12).u32(2).u32(0).u32(0).u32(0).b);
+    Le text;
+    RectF(text.u32(0xFF000000).u32(0xFFFFFFFF).u32(2), 24, 24, 0, 0).u16('H').u16('i');
+    r << PlusRecord(0x401C, 0x8000 | 3, text.b);
+    // Bitmap: width, height, stride, 32-bit ARGB, pixel data; rows from the top.
+    Le bitmap;
+    bitmap.u32(1).u32(2).u32(2).u32(8).u32(0x0026200A).u32(0);
+    bitmap.u32(0xFFFF0000).u32(0xFF00FF00).u32(0xFF0000FF).u32(0xFFFFFFFF);
+    r << PlusObject(5, 4, bitmap.b);
+    Le draw;
+    RectF(RectF(draw.u32(0xFFFFFFFF).u32(2), 0, 0, 2, 2), 38, 38, 8, 8);
+    r << PlusRecord(0x401A, 4, draw.b);
+    return r;
+}
+
+// An EMF+ only picture, or a dual one whose plain records draw something else (a black square over
+// everything), so that a player of the plain part is told apart.
+QByteArray PlusFile(bool dual)
+{
+    QList<QByteArray> records { PlusComment(PlusScene(dual)) };
+    if (dual) {
+        records << EmfRecord(37, Le().u32(0x80000004).b) << EmfRecord(37, Le().u32(0x80000008).b)
+                << EmfRecord(43, Le().rect(0, 0, 48, 48).b);
+    }
+    records << PlusComment({ PlusRecord(0x4002, 0) });
+    return Emf(records);
+}
+
 struct Target {
     QSize size;
     QRectF rect;
@@ -210,6 +259,122 @@ TEST(GdiplusMetafile, BothKindsDrawTheSceneAsDrawnByHandAtTwoSizes)
             EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 45 }), qRgb(0, 0, 255), 40));
             EXPECT_GT(DarkPixels(drawn, t.rect, QRectF(24, 24, 14, 12)), 4); // the text's ink
             EXPECT_TRUE(Near(At(drawn, t.rect, { 22, 20 }), qRgb(255, 255, 255), 4)); // nothing between
+        }
+    }
+}
+
+TEST(GdiplusMetafile, EmfPlusOnlyAndDualFilesDrawTheSceneFromTheirEmfPlusRecords)
+{
+    for (bool dual : { false, true }) {
+        for (const Target& t : kTargets) {
+            SCOPED_TRACE(std::string(dual ? "dual" : "EMF+ only") + " at " + std::to_string(t.rect.width()));
+            const QImage drawn = ThroughImage(PlusFile(dual), t.size, t.rect);
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_LE(Differing(drawn, Reference(t.size, t.rect)), t.size.width() * t.size.height() / 100);
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 10 }), kRed.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 34, 9 }), kBlue.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 12, 29 }), kGreen.rgb(), 4));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 17, 44 }), kMagenta.rgb(), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 39 }), qRgb(255, 0, 0), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 45, 45 }), qRgb(255, 255, 255), 40));
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 39, 45 }), qRgb(0, 0, 255), 40));
+            EXPECT_GT(DarkPixels(drawn, t.rect, QRectF(24, 24, 14, 12)), 4);
+            EXPECT_TRUE(Near(At(drawn, t.rect, { 22, 20 }), qRgb(255, 255, 255), 4));
+        }
+    }
+}
+
+// EMF+ transforms, clips, paths, regions and units, and when the plain records draw. Each case fills
+// red; the probes say where red must and must not be.
+TEST(GdiplusMetafile, EmfPlusTransformsClipsPathsAndRegionsPlaceTheFill)
+{
+    auto fill = [](float x, float y, float w, float h) {
+        Le le;
+        RectF(le.u32(0xFFFF0000).u32(1), x, y, w, h);
+        return PlusRecord(0x400A, 0x8000, le.b);
+    };
+    auto clipRect = [](int mode, float x, float y, float w, float h) {
+        Le le;
+        RectF(le, x, y, w, h);
+        return PlusRecord(0x4032, mode << 8, le.b);
+    };
+    // Paths: point count, flags, points, types (start, line, line and close).
+    const QByteArray triangle = PlusObject(
+        3, 1, Le().u32(3).u32(0).f32(0).f32(0).f32(48).f32(0).f32(0).f32(48).u16(0x0100).u16(0x81).b);
+    const QByteArray square = PlusObject(3, 2,
+        Le().u32(4)
+            .u32(0x4000)
+            .u16(0)
+            .u16(0)
+            .u16(24)
+            .u16(0)
+            .u16(24)
+            .u16(24)
+            .u16(0)
+            .u16(24)
+            .u16(0x0100)
+            .u16(0x8101)
+            .b);
+    Le regionRect;
+    RectF(regionRect.u32(1).u32(0x10000000), 0, 0, 24, 48);
+    const QByteArray redBrushPlain = EmfRecord(39, Le().u32(1).u32(0).u32(0x0000FF).u32(0).b);
+    struct Row {
+        const char* name;
+        QList<QByteArray> plus; // after the header
+        QList<QByteArray> plain; // plain records after the comment
+        QPoint red, white;
+    };
+    const Row rows[] = {
+        { "translated", { PlusRecord(0x402D, 0, Le().f32(24).f32(0).b), fill(0, 0, 10, 10) }, {}, { 29, 5 },
+            { 5, 5 } },
+        { "scaled before the translation",
+            { PlusRecord(0x402D, 0, Le().f32(24).f32(0).b), PlusRecord(0x402E, 0, Le().f32(2).f32(2).b),
+                fill(0, 0, 10, 10) },
+            {}, { 42, 18 }, { 5, 5 } },
+        { "scaled after the translation",
+            { PlusRecord(0x402D, 0, Le().f32(12).f32(0).b), PlusRecord(0x402E, 0x2000, Le().f32(2).f32(2).b),
+                fill(0, 0, 10, 10) },
+            {}, { 30, 10 }, { 10, 10 } },
+        { "page in millimetres", { PlusRecord(0x4030, 6, Le().f32(1).b), fill(0, 0, 5, 5) }, {}, { 9, 9 },
+            { 30, 30 } },
+        { "clip intersected", { clipRect(1, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 12, 24 }, { 36, 24 } },
+        { "clip excluded", { clipRect(4, 0, 0, 24, 48), fill(0, 0, 48, 48) }, {}, { 36, 24 }, { 12, 24 } },
+        { "restore lifts the clip",
+            { PlusRecord(0x4025, 0, Le().u32(7).b), clipRect(1, 0, 0, 24, 48),
+                PlusRecord(0x4026, 0, Le().u32(7).b), fill(0, 0, 48, 48) },
+            {}, { 36, 24 }, { -1, -1 } },
+        { "filled path", { triangle, PlusRecord(0x4014, 0x8000 | 1, Le().u32(0xFFFF0000).b) }, {}, { 8, 8 },
+            { 40, 40 } },
+        { "clip to a path", { square, PlusRecord(0x4033, 2, {}), fill(0, 0, 48, 48) }, {}, { 12, 12 },
+            { 36, 36 } },
+        { "filled region",
+            { PlusObject(4, 5, regionRect.b), PlusRecord(0x4013, 0x8000 | 5, Le().u32(0xFFFF0000).b) }, {},
+            { 12, 24 }, { 36, 24 } },
+        { "unknown record passed over", { PlusRecord(0x40EE, 0, Le().u32(1).u32(2).b), fill(0, 0, 48, 48) },
+            {}, { 24, 24 }, { -1, -1 } },
+        { "plain records after GetDC draw", { PlusRecord(0x4004, 0) },
+            { redBrushPlain, EmfRecord(37, Le().u32(1).b), EmfRecord(37, Le().u32(0x80000008).b),
+                EmfRecord(43, Le().rect(0, 0, 24, 48).b) },
+            { 12, 24 }, { 36, 24 } },
+        { "plain records without GetDC do not", { fill(24, 0, 24, 48) },
+            { redBrushPlain, EmfRecord(37, Le().u32(1).b), EmfRecord(43, Le().rect(0, 0, 24, 48).b) },
+            { 36, 24 }, { 12, 24 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QByteArray> plus { PlusHeader() };
+        plus += row.plus;
+        QList<QByteArray> records { PlusComment(plus) };
+        records += row.plain;
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        EXPECT_TRUE(Near(drawn.pixel(row.red), kRed.rgb(), 4));
+        if (row.white.x() >= 0) {
+            EXPECT_TRUE(Near(drawn.pixel(row.white), qRgb(255, 255, 255), 4));
         }
     }
 }
@@ -342,6 +507,201 @@ TEST(GdiplusMetafile, FuzzSeedsAndRegressionsPlayWithoutFault)
         }
     }
     EXPECT_GE(replayed, 14) << "seeds not found under " << here;
+}
+
+std::string Here()
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    return source ? std::string(source) + "/tests/platform/gdiplus"
+                  : std::filesystem::path(__FILE__).parent_path().string();
+}
+
+// A picture of 2000 x 1500 mm written by Inkscape (about 7560 x 5670 pixels, over the decoded
+// picture budget): its natural size is reported and it is drawn from its records at any size,
+// as its drawing shows; only its raster copy is smaller.
+TEST(GdiplusMetafile, LargeFrameFromAnotherWriterDrawsScaled)
+{
+    const std::string file = testenv::readFile(Here() + "/data/large_frame.emf");
+    ASSERT_FALSE(file.empty());
+    const QByteArray bytes = QByteArray::fromStdString(file);
+    MetafileInfo info;
+    ASSERT_TRUE(ReadMetafileInfo(bytes, info));
+    EXPECT_NEAR(info.size.width(), 2000 * 96 / 25.4, 5); // the frame counts its last 0.01 mm
+    EXPECT_NEAR(info.size.height(), 1500 * 96 / 25.4, 5);
+    auto stream = CreateStreamOnHGlobal();
+    stream->Write(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    stream->Seek(0, STREAM_SEEK_SET, nullptr);
+    GpImage* image = nullptr;
+    ASSERT_EQ(GdipLoadImageFromStream(stream.get(), &image), GpStatus::Ok);
+    std::uint32_t width = 0, height = 0;
+    GdipGetImageWidth(image, &width);
+    GdipGetImageHeight(image, &height);
+    EXPECT_EQ(QSize(static_cast<int>(width), static_cast<int>(height)), info.size);
+    // Drawn whole at 200 x 150 and as its left half at 100 x 150 (through the raster copy).
+    const QSize size(200, 150);
+    Scene scene(size.width(), size.height());
+    EXPECT_EQ(GdipDrawImageRect(scene.g, image, 0, 0, 200, 150), GpStatus::Ok);
+    const QImage drawn = scene.finish().copy();
+    Scene half(100, 150);
+    EXPECT_EQ(GdipDrawImageRectRect(half.g, image, 0, 0, 100, 150, 0, 0, static_cast<REAL>(width) / 2,
+                  static_cast<REAL>(height), GpUnit::UnitPixel, nullptr, nullptr, nullptr),
+        GpStatus::Ok);
+    const QImage left = half.finish().copy();
+    GdipDisposeImage(image);
+    // The drawing of the file's source, one unit a tenth of a pixel.
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(0.1, 0.1);
+        p.fillRect(QRectF(100, 100, 800, 500), kRed);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(1500, 1100), 400, 300);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kGreen, 40, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(QRectF(1100, 100, 800, 500));
+    }
+    EXPECT_LE(Differing(drawn, expected), size.width() * size.height() / 50);
+    EXPECT_TRUE(Near(drawn.pixel(50, 35), kRed.rgb(), 4));
+    EXPECT_TRUE(Near(drawn.pixel(150, 110), kBlue.rgb(), 4));
+    EXPECT_TRUE(Near(drawn.pixel(110, 35), kGreen.rgb(), 40));
+    EXPECT_TRUE(Near(drawn.pixel(150, 35), qRgb(255, 255, 255), 4));
+    EXPECT_LE(Differing(left, expected.copy(0, 0, 100, 150)), 100 * 150 / 25);
+    EXPECT_TRUE(Near(left.pixel(50, 35), kRed.rgb(), 8));
+}
+
+// Pens millions of pixels wide with miter joins, dashed, on a pie, and arcs of ellipses millions of
+// pixels tall in a path, solid and dashed: each once took seconds for one paint. Both plays of the
+// harness (two targets) finish well within a second.
+TEST(GdiplusMetafile, SlowInputsDrawWithinABound)
+{
+    const std::string here = std::getenv("TESSALY_SOURCE_DIR")
+        ? std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/platform/gdiplus"
+        : std::filesystem::path(__FILE__).parent_path().string();
+    for (const char* name : { "emf_wide_dashed_miter_pen_pie.emf",
+             "emf_wide_dashed_miter_pen_scaled_world.emf", "wmf_wide_dashed_miter_pen_pie.wmf",
+             "emf_huge_arc_in_path_clipped.emf", "emf_huge_dashed_arc_in_path.emf" }) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(here + "/fuzz_regressions/fuzz_metafile/" + name);
+        ASSERT_FALSE(bytes.empty());
+        const auto start = std::chrono::steady_clock::now();
+        FuzzMetafile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+    }
+}
+
+// A pen bounded for the stroker's sake still covers what the wide pen covers: a short line, solid or
+// dashed (its first dash), with a pen far wider than the picture paints all of it; beyond the
+// pen's reach the picture stays white.
+TEST(GdiplusMetafile, BoundedWidePensCoverWhatTheyWouldCover)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t style; // geometric, square caps, miter joins, and the dash style
+        std::uint32_t width;
+        QLine line;
+        bool covered;
+    };
+    const Row rows[] = {
+        { "solid", 0x00012100, 1000000, QLine(20, 24, 28, 24), true },
+        { "dashed", 0x00012101, 1000000, QLine(20, 24, 28, 24), true },
+        { "dash dot dot", 0x00012104, 3000000, QLine(20, 20, 26, 30), true },
+        { "out of reach", 0x00012100, 60, QLine(-500, -200, -400, -200), false },
+        // Far out and scaled down by the world transform: bounded to what a pen can be set to.
+        { "widest", 0x00012100, 0xFFFFFFF6, QLine(-2000000000, 24000000, 2000000000, 24000000), true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QList<QByteArray> records { EmfRecord(95,
+                                              Le().u32(1)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .u32(row.style)
+                                                  .u32(row.width)
+                                                  .u32(0)
+                                                  .u32(0x0000FF)
+                                                  .u32(0)
+                                                  .u32(0)
+                                                  .b),
+            EmfRecord(35,
+                std::string(row.name) == "widest" ? Le().f32(1e-6f).f32(0).f32(0).f32(1e-6f).f32(0).f32(0).b
+                                                  : Le().f32(1).f32(0).f32(0).f32(1).f32(0).f32(0).b),
+            EmfRecord(37, Le().u32(1).b), EmfRecord(27, Le().u32(row.line.x1()).u32(row.line.y1()).b),
+            EmfRecord(54, Le().u32(row.line.x2()).u32(row.line.y2()).b) };
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf(records), QRectF(0, 0, 48, 48));
+        }
+        for (QPoint probe : { QPoint(0, 0), QPoint(47, 0), QPoint(0, 47), QPoint(47, 47), QPoint(24, 24) }) {
+            EXPECT_TRUE(Near(drawn.pixel(probe), row.covered ? kRed.rgb() : qRgb(255, 255, 255), 4))
+                << probe.x() << "," << probe.y();
+        }
+    }
+}
+
+// Shapes millions of pixels across are stroked only where they show (their whole outline once took
+// the rasterizer seconds): a line through the picture, thick and hair-thin, and the top of a huge
+// ellipse, drawn counter-clockwise from its right end to its left.
+TEST(GdiplusMetafile, HugeShapesAreStrokedWhereTheyShow)
+{
+    struct Row {
+        const char* name;
+        std::uint32_t style, width;
+        QByteArray shape;
+    };
+    const Row rows[] = {
+        { "thick line", 0x00012200, 6,
+            EmfRecord(27, Le().u32(static_cast<std::uint32_t>(-3000000)).u32(24).b)
+                + EmfRecord(54, Le().u32(3000000).u32(24).b) },
+        { "hair line", 0, 0,
+            EmfRecord(27, Le().u32(static_cast<std::uint32_t>(-3000000)).u32(24).b)
+                + EmfRecord(54, Le().u32(3000000).u32(24).b) },
+        { "arc", 0x00012200, 6,
+            EmfRecord(45,
+                Le().rect(-3000000, 24, 3000000, 6000024)
+                    .u32(3000000)
+                    .u32(24)
+                    .u32(static_cast<std::uint32_t>(-3000000))
+                    .u32(24)
+                    .b) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray pen = EmfRecord(95,
+            Le().u32(1)
+                .u32(0)
+                .u32(0)
+                .u32(0)
+                .u32(0)
+                .u32(row.style)
+                .u32(row.width)
+                .u32(0)
+                .u32(0x0000FF)
+                .u32(0)
+                .u32(0)
+                .b);
+        QImage drawn(48, 48, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            QPainter p(&drawn);
+            PlayMetafile(p, Emf({ pen, EmfRecord(37, Le().u32(1).b), row.shape }), QRectF(0, 0, 48, 48));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+        for (int x : { 2, 24, 45 }) {
+            EXPECT_LT(qGreen(drawn.pixel(x, 24)), 160) << x; // the stroke's ink
+            EXPECT_TRUE(Near(drawn.pixel(x, 10), qRgb(255, 255, 255), 4)) << x;
+            EXPECT_TRUE(Near(drawn.pixel(x, 40), qRgb(255, 255, 255), 4)) << x;
+        }
+    }
 }
 
 TEST(GdiplusMetafile, MappingWorldTransformClipsAndPathsPlaceTheFill)

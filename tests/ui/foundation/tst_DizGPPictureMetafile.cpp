@@ -5,6 +5,8 @@
 
 #include "ui/foundation/DizGPPicture.h"
 
+#include "TestEnv.h"
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -37,4 +39,40 @@ TEST(DizGPPictureMetafile, BothKindsTakeTheirSizeAndDrawScaled)
         EXPECT_EQ(img.pixel(10 + 50, 5 + 50), qRgb(255, 255, 255)); // between: the picture's clear ground
         EXPECT_EQ(img.pixel(10 + 6, 5 + 6), qRgb(255, 255, 255)); // left of the red one, inside the picture
     }
+}
+
+// A picture larger than the decoded picture budget (written by Inkscape, 2000 x 1500 mm) takes its
+// natural size and draws scaled; an EMF+ only picture draws from its EMF+ records.
+TEST(DizGPPictureMetafile, LargeAndEmfPlusPicturesTakeTheirSizeAndDraw)
+{
+    const char* source = std::getenv("TESSALY_SOURCE_DIR");
+    const std::string large = testenv::readFile(
+        std::string(source ? source : ".") + "/tests/platform/gdiplus/data/large_frame.emf");
+    ASSERT_FALSE(large.empty());
+    TDizGPPicture picture;
+    picture.ReadData(large);
+    ASSERT_TRUE(picture.GetImageSizes());
+    EXPECT_NEAR(picture.Width(), 7560, 5);
+    EXPECT_NEAR(picture.Height(), 5670, 5);
+    Paper p(200, 150);
+    p.canvas.StretchDraw(Rect(0, 0, 200, 150), &picture);
+    const QImage& img = p.Finish();
+    EXPECT_EQ(img.pixel(50, 35), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(150, 110), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(150, 35), qRgb(255, 255, 255));
+
+    // A blue rectangle filled by an EMF+ record; the file has no plain drawing records.
+    Le fill;
+    RectF(fill.u32(0xFF0000FF).u32(1), 8, 8, 32, 32);
+    const QByteArray plus = Emf({ PlusComment({ PlusHeader(), PlusRecord(0x400A, 0x8000, fill.b) }),
+        PlusComment({ PlusRecord(0x4002, 0) }) });
+    TDizGPPicture only;
+    only.ReadData(plus.toStdString());
+    ASSERT_TRUE(only.GetImageSizes());
+    EXPECT_EQ(only.Width(), 48);
+    Paper q(48, 48);
+    q.canvas.StretchDraw(Rect(0, 0, 48, 48), &only);
+    const QImage& drawn = q.Finish();
+    EXPECT_EQ(drawn.pixel(24, 24), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(4, 4), qRgb(255, 255, 255));
 }

@@ -4,9 +4,11 @@
 
 #include "QtMessageGuard.h"
 #include "TestEnv.h"
+#include "TimeFactor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -19,10 +21,11 @@ std::string RegressionFolder()
     return (std::filesystem::path(__FILE__).parent_path() / "fuzz_regressions").string();
 }
 
-void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t))
+void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t),
+    const std::string& folder = RegressionFolder())
 {
     int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(RegressionFolder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().filename().string().rfind(prefix, 0) != 0)
             continue;
         const std::string bytes = testenv::readFile(entry.path().string());
@@ -30,7 +33,7 @@ void Replay(const std::string& prefix, void (*harness)(const uint8_t*, size_t))
         harness(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         ++replayed;
     }
-    EXPECT_GT(replayed, 0) << "no inputs found under " << RegressionFolder();
+    EXPECT_GT(replayed, 0) << "no inputs found under " << folder;
 }
 
 } // namespace
@@ -47,4 +50,29 @@ TEST(HTMLFuzzRegressions, PictureInputs)
     const testenv::ScopedQtMessageAllowance budget("exceeds the current allocation limit",
         "a GIF whose logical screen is over the picture budget is refused while it decodes");
     Replay("picture_", FuzzPicture);
+}
+
+// The seeds go through the harnesses too, which check what they draw and measure.
+TEST(HTMLFuzzRegressions, Seeds)
+{
+    const std::string corpus = RegressionFolder() + "/../fuzz/corpus/";
+    Replay("", FuzzMarkup, corpus + "fuzz_html_markup");
+    Replay("", FuzzPicture, corpus + "fuzz_html_pictures");
+}
+
+// Metafile pictures that once froze every paint for seconds: loaded, drawn twice and drawn as an
+// HTML picture, each now finishes well within a second.
+TEST(HTMLFuzzRegressions, SlowPicturesDrawWithinABound)
+{
+    // A pen millions of pixels wide, and an arc of an ellipse millions of pixels tall in a path.
+    for (const char* name :
+        { "picture_emf_wide_solid_miter_pen.emf", "picture_emf_huge_arc_in_path_clipped.emf" }) {
+        SCOPED_TRACE(name);
+        const std::string bytes = testenv::readFile(RegressionFolder() + "/" + name);
+        ASSERT_FALSE(bytes.empty());
+        const auto start = std::chrono::steady_clock::now();
+        FuzzPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 1.0 * testenv::timeFactor());
+    }
 }

@@ -1,5 +1,7 @@
 #include "FuzzHarness.h"
 
+#include "FuzzInputs.h"
+
 #include "platform/fs/Stream.h"
 #include "zip/ZipVault.h"
 
@@ -16,13 +18,17 @@ public:
     {
     }
     int64_t Read(void*, int64_t) override { return 0; }
-    int64_t Write(const void*, int64_t count) override
+    int64_t Write(const void* buffer, int64_t count) override
     {
         const int64_t n = count < FLeft ? count : FLeft;
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        for (int64_t i = 0; i < n; ++i)
+            Hash = (Hash ^ bytes[i]) * 0x100000001B3ull;
         FLeft -= n;
         FPos += n;
         return n;
     }
+    uint64_t Hash = 0xCBF29CE484222325ull; // of the bytes taken, in order
     int64_t Seek(int64_t offset, plat::TSeekOrigin origin) override
     {
         if (origin == plat::TSeekOrigin::soBeginning)
@@ -66,7 +72,10 @@ void FuzzDirectory(const uint8_t* data, size_t size)
         for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 100000;
              found = zv->FindNext(F))
             ++n;
-        zv->FileCount();
+        // Every entry takes at least a local header (30 bytes) or a directory record (46).
+        testenv::fuzzRequire(static_cast<size_t>(n) * 30 <= size, "more entries than the bytes can hold");
+        const int files = zv->FileCount();
+        testenv::fuzzRequire(files >= 0 && files <= n, "more files than entries");
         (void)zv->Comment();
         zv->Options().SetRecurse(false);
         zv->FindFirst("*.txt", F, kAllAttributes, "");
@@ -93,11 +102,20 @@ void FuzzEntries(const uint8_t* data, size_t size)
         for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && n < 64;
              found = zv->FindNext(F), ++n) {
             const std::string name = F.StoredPath + F.FileName;
-            try {
-                TBudgetStream sink(1 << 20);
-                zv->ExtractToStream(name, sink);
-            } catch (const std::exception&) {
+            // An entry without a password gives the same bytes each time it is read.
+            uint64_t hashes[2] = { 0, 0 };
+            bool read[2] = { false, false };
+            for (int pass = 0; pass < (F.Encrypted ? 1 : 2); ++pass) {
+                try {
+                    TBudgetStream sink(1 << 20);
+                    zv->ExtractToStream(name, sink);
+                    hashes[pass] = sink.Hash;
+                    read[pass] = true;
+                } catch (const std::exception&) {
+                }
             }
+            testenv::fuzzRequire(
+                !read[0] || !read[1] || hashes[0] == hashes[1], "an entry read twice differs");
             try {
                 char buf[16];
                 zv->ExtractToBuffer(name, buf, sizeof buf, 3);

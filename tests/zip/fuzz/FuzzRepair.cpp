@@ -1,5 +1,7 @@
 #include "FuzzHarness.h"
 
+#include "FuzzInputs.h"
+
 #include "zip/ZipVault.h"
 
 #include <cstdio>
@@ -18,14 +20,7 @@ using Vault = std::unique_ptr<TZipVault, plat::ComponentDeleter>;
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/zvrepair-XXXXXX";
-        if (!::mkdtemp(name.data()))
-            std::abort();
-        return name;
-    }();
-    return folder;
+    return testenv::fuzzScratchFolder("tessaly-fuzz-repair");
 }
 
 std::string Read(const std::string& path)

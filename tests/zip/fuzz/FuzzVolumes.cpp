@@ -1,5 +1,7 @@
 #include "FuzzVolumes.h"
 
+#include "FuzzInputs.h"
+
 #include "platform/fs/FileStream.h"
 #include "platform/fs/FileSystem.h"
 #include "zip/ZipVault.h"
@@ -67,12 +69,8 @@ struct TCutter {
 // The folder of this process's volume files, made once.
 const std::string& VolumeFolder()
 {
-    static const std::string folder = [] {
-        std::string made = plat::CreateUniqueFolder(plat::GetTempDir(), "fuzzvol");
-        if (made.empty())
-            throw std::runtime_error("no folder for the volume files");
-        return plat::IncludeTrailingPathDelimiter(made);
-    }();
+    static const std::string folder
+        = plat::IncludeTrailingPathDelimiter(testenv::fuzzScratchFolder("tessaly-fuzz-volumes"));
     return folder;
 }
 
@@ -178,6 +176,10 @@ void FuzzVolumes(const uint8_t* data, size_t size)
                 firstName = F.StoredPath + F.FileName;
             ++n;
         }
+        size_t total = 0;
+        for (const std::string& piece : pieces)
+            total += piece.size();
+        testenv::fuzzRequire(static_cast<size_t>(n) * 30 <= total, "more entries than the volumes can hold");
         zv->TestFiles("*.*", kAllAttributes, "");
         zv->CloseArchive();
         // A change of the set: the new set written beside and renamed into place, or refused.
@@ -189,6 +191,11 @@ void FuzzVolumes(const uint8_t* data, size_t size)
         zv->EndUpdate();
         zv->CloseArchive();
         zv->OpenArchive(plat::fmOpenRead | plat::fmShareDenyNone);
+        int after = 0;
+        for (bool found = zv->FindFirst("*.*", F, kAllAttributes, ""); found && after <= n + 1;
+             found = zv->FindNext(F))
+            ++after;
+        testenv::fuzzRequire(after <= n + 1, "an edit that adds one entry added more");
         zv->TestFiles("*.*", kAllAttributes, "");
     } catch (const std::exception&) {
         // Bad input ends in an exception with a message; only crashes are findings.

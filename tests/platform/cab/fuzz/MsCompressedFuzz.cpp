@@ -16,13 +16,7 @@ namespace {
 // A private folder for the whole run: the input file and the target folder beside it.
 const std::string& Root()
 {
-    static const std::string root = [] {
-        std::string templ = (fs::temp_directory_path() / "fuzz-mscab-XXXXXX").string();
-        if (!::mkdtemp(templ.data()))
-            std::abort();
-        return templ;
-    }();
-    return root;
+    return testenv::fuzzScratchFolder("tessaly-fuzz-mscab");
 }
 
 // Whether the root holds nothing but the input file and the target folder.

@@ -17,13 +17,7 @@ namespace {
 // One file for the whole run, in a private folder.
 const std::string& iniPath()
 {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaly-fuzz-ini-XXXXXX";
-        fuzzRequire(mkdtemp(folder.data()) != nullptr, "no temporary folder");
-        return folder + "/fuzz.ini";
-    }();
-    return path;
+    return testenv::fuzzScratchFile("tessaly-fuzz-ini", "fuzz.ini");
 }
 
 // "section\nkey=value" lines of the whole file, in order.

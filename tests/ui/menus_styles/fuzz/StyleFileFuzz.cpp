@@ -14,12 +14,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/fuzz_style_file.XXXXXX";
-        testenv::fuzzRequire(mkdtemp(pattern.data()) != nullptr, "temporary folder");
-        return pattern;
-    }();
-    return folder;
+    return testenv::fuzzScratchFolder("tessaly-fuzz-style");
 }
 
 } // namespace
