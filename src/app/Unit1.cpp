@@ -17,6 +17,7 @@
 #include "platform/canvas/Font.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
@@ -74,9 +75,11 @@ TForm1::TForm1(TComponent* AOwner)
     QxUDPS1->SetUDPLineEndTx("CR");
     QxUDPS1->SetUDPLineEndRx("");
     QxUDPS1->SetUDPRxTimeout(100);
-    QxUDPS1->OnGetPacketUDP
-        = [this](TObject*, const std::string& packet, const std::string&, const std::string&,
-              const std::string&, std::string&) { HandlePacket(packet); };
+    QxUDPS1->OnGetPacketUDP = [this](TObject*, const std::string& packet, const std::string&,
+                                  const std::string& peerIP, const std::string& peerPort, std::string&) {
+        if (FromClock(peerIP, peerPort))
+            HandlePacket(packet);
+    };
     QxUDPS1->OnUDPStatus = [this](TObject*, bool active, int error, const std::string& desc) {
         QxUDPS1UDPStatus(active, error, desc);
     };
@@ -581,14 +584,14 @@ void TForm1::PageControl1Change()
     firmware->Show();
 }
 
-bool TForm1::FirmwareWiFiActive() const
+bool TForm1::FirmwareHoldsClock() const
 {
-    return frmFirmwareUpload && frmFirmwareUpload->WiFiActive();
+    return frmFirmwareUpload && frmFirmwareUpload->HoldsClock();
 }
 
 void TForm1::Timer1Timer()
 {
-    if (FirmwareWiFiActive())
+    if (FirmwareHoldsClock())
         return;
     Timer1->SetEnabled(false);
     SendCommand("AT+BRI=" + IntToStr(TrackBar1->Position()));
@@ -596,7 +599,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    if (FirmwareWiFiActive())
+    if (FirmwareHoldsClock())
         return;
     Timer2->SetInterval(1000);
     SendCommand(cp::StateQuery);
@@ -635,7 +638,9 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
         const TWIFIitem& item = list[static_cast<size_t>(i)];
-        frmWiFiList->ListView1->AddItem(item.IP, { item.Port, item.Name, item.Baudrate }, 0);
+        // The modules' own words: one line each, nothing that steers the list or the label.
+        frmWiFiList->ListView1->AddItem(SingleLineText(item.IP),
+            { SingleLineText(item.Port), SingleLineText(item.Name), SingleLineText(item.Baudrate) }, 0);
     }
     frmWiFiList->ListView1->SetVisible(true);
 }
@@ -691,8 +696,18 @@ void TForm1::ShowLinkState(const std::string& Text)
 
 void TForm1::ShowModuleName(const std::string& Name)
 {
-    lbIpName->SetCaption(Name);
-    lbIpName->SetHint(Name); // whole, where the label shows it cut short
+    // Also read back from the settings file, which anyone may have edited.
+    const std::string shown = SingleLineText(Name);
+    lbIpName->SetCaption(shown);
+    lbIpName->SetHint(shown); // whole, where the label shows it cut short
+}
+
+bool TForm1::FromClock(const std::string& peerIP, const std::string& peerPort) const
+{
+    // Any host on the network can send to the link's port; only the clock's answers may fill the
+    // window. Its address is where the link sent the commands, a name resolved as it was then.
+    const std::string clock = QxUDPS1->SentTo(edIP->Text(), edPort->Text());
+    return !clock.empty() && clock == peerIP + ":" + peerPort;
 }
 
 void TForm1::HandlePacket(const std::string& packet)

@@ -115,8 +115,10 @@ public:
 
     // Sends one command to the clock's address and port through the device link.
     void SendCommand(const std::string& command);
-    // Hands a received datagram to the reply reader (what the link's packet event does).
+    // Hands a received datagram to the reply reader (what the link's packet event does for the clock's).
     void HandlePacket(const std::string& packet);
+    // Whether a datagram's sender is the clock: the address and port the commands went to.
+    bool FromClock(const std::string& peerIP, const std::string& peerPort) const;
     // The chosen module's name above the address field, cut to its room with the whole as the hint.
     void ShowModuleName(const std::string& Name);
 
@@ -162,7 +164,8 @@ private:
     void ShowColorHue(int hue);
     void ShowTemperature(const std::string& text);
     int CheckedElement() const;
-    bool FirmwareWiFiActive() const;
+    // The firmware window holds the bridge module or the clock's bootloader: the timers send nothing.
+    bool FirmwareHoldsClock() const;
 
     bool FWiFiSearching = false; // the magnifier started a search that has not answered yet
     bool FUpdateChecked = false;
