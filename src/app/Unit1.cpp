@@ -503,7 +503,17 @@ std::string TForm1::UpdateNotice(const std::string& Version)
         else if (c != '\r' && c != '\n')
             text += c;
     }
-    return "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
+    // A blue dark enough for 4.5:1 on the dark button panel's light body.
+    return "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
+}
+
+void TForm1::ShowUpdateNotice(const std::string& Version)
+{
+    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
+    panel->SetStyle(TDizOfficeStatusPanelStyle::psHTML);
+    panel->SetText(UpdateNotice(Version));
+    panel->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    panel->SetButton(true);
 }
 
 void TForm1::CheckForUpdate()
@@ -531,16 +541,10 @@ void TForm1::UpdateCheckDone(bool Available, const std::string& Failure)
         LogWarning("tessaly: update: " + Failure);
     UpdateAvailable = Available;
     NewVersionText = NetUpdate1->FNewVersionInfo;
-    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
-    if (UpdateAvailable) {
-        panel->SetStyle(TDizOfficeStatusPanelStyle::psHTML);
-        panel->SetText(UpdateNotice(NewVersionText));
-        panel->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
-        panel->SetButton(true);
-    } else {
-        // Only a control file that was read and announces nothing newer means "current".
-        panel->SetText(FControlFileRead ? kUpdateCurrent : kUpdateFailed);
-    }
+    if (UpdateAvailable)
+        ShowUpdateNotice(NewVersionText);
+    else // only a control file that was read and announces nothing newer means "current"
+        StatusBar1->Panels().Items(2)->SetText(FControlFileRead ? kUpdateCurrent : kUpdateFailed);
     if (FCloseAfterCheck)
         Close();
 }

@@ -111,6 +111,8 @@ public:
     static constexpr const char* kUpdateCurrent = "It's current ver. of Tessaly";
     static constexpr const char* kUpdateFailed = "Update check failed";
     static std::string UpdateNotice(const std::string& Version);
+    // Panel 2 as a button that announces the version.
+    void ShowUpdateNotice(const std::string& Version);
     void StatusBar1PanelClick(int PanelIndex);
 
     // Sends one command to the clock's address and port through the device link.

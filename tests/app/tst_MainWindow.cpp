@@ -607,6 +607,7 @@ TEST_F(MainWindow, TenButtonsCarryTheLooksOfTheTable)
         EXPECT_EQ(b->Font()->Name(), "Tahoma");
         EXPECT_EQ(b->Font()->Height(), look->height == 48 ? -13 : -11);
         EXPECT_EQ(b->Font()->Color(), clWindowText);
+        EXPECT_EQ(b->BackgroundColor(), GlassButtonBase) << "the same body whatever the palette";
         EXPECT_EQ(b->Width(), look->width);
         EXPECT_EQ(b->Height(), look->height);
         EXPECT_GE(b->Width(), 34);
