@@ -27,6 +27,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -450,8 +451,17 @@ void TForm1::BuildUpdate()
     NetUpdate1->OnStatus = [this](TObject*, const std::string& Text, int, int ErrCode) {
         if (Text.rfind(NuStatusText(926), 0) == 0)
             FControlFileRead = true;
-        if (ErrCode != 0)
-            LogWarning("tessaly: update: " + Text);
+        const std::string line
+            = UpdateLogLine(Text, ErrCode, FControlFileRead, FUpdateErrorLogged, FControlBytes);
+        if (!line.empty()) {
+            FUpdateErrorLogged = true;
+            LogWarning("tessaly: update: " + line);
+        }
+    };
+    // How much of the control file came: says whether one whose size was wrong was too large.
+    NetUpdate1->OnFileProgress = [this](TObject*, const std::string&, int64_t Pos, int64_t) {
+        if (!FControlFileRead)
+            FControlBytes = std::max<int64_t>(FControlBytes, Pos);
     };
     // Closing the window during the check ends its transfer.
     NetUpdate1->OnProgressCancel = [this](TObject*, bool& Cancel) { Cancel = Cancel || FCloseAfterCheck; };
@@ -469,6 +479,25 @@ void TForm1::BuildUpdate()
     NetUpdateWizard1->Font().SetHeight(-11);
     NetUpdateWizard1->Font().SetStyle(TFontStyles {});
     SetMessageHandler(WM_USER + 100, [this](TMessage&) { CheckForUpdate(); });
+}
+
+std::string TForm1::UpdateLogLine(
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes)
+{
+    const auto starts = [&Text](int Id) {
+        const std::string status = NuStatusText(Id);
+        return Text.rfind(status.substr(0, status.find('%')), 0) == 0;
+    };
+    if (!ControlFileRead && starts(908)) {
+        // Nothing read: its announced length was beyond the bound already.
+        if (ControlBytes == 0 || ControlBytes > TNetUpdate::kMaxTextBytes)
+            return kControlFileTooLarge;
+        return kControlFileCut;
+    }
+    // Fetched, but no control file: unless the fetch failed (said already), it said nothing else.
+    if (starts(925) && !ErrorLogged)
+        return kNotAControlFile;
+    return ErrCode != 0 ? Text : std::string();
 }
 
 std::string TForm1::UpdateControlURL()
@@ -527,6 +556,8 @@ void TForm1::CheckForUpdate()
             NetUpdateWizard1->Caption, MB_ICONWARNING);
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
+    FUpdateErrorLogged = false;
+    FControlBytes = 0;
     FUpdateChecking = true;
     // On the component's worker: a look-up or a connect that takes long holds neither the window
     // nor the clock's poll.

@@ -250,18 +250,39 @@ TEST_P(GarbageControl, FailsTheCheck)
         text = nutest::pattern(4096, 3);
     } else if (kind == std::string("cut_in_its_first_section")) {
         text = "[upd";
+    } else if (kind == std::string("larger_than_any_control_file")) {
+        text += std::string(5 << 20, ';');
     } else {
         route = "/cut/";
     }
     Serve(text);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    plat::SetLogSink([&](plat::TLogLevel, const std::string& line) {
+        const std::lock_guard<std::mutex> hold(lock);
+        lines.push_back(line);
+    });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { plat::SetLogSink(nullptr); });
     Start(peer_.base("http") + route + "tessaly.ini");
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_FALSE(Form1->UpdateAvailable);
     EXPECT_TRUE(boxes_.empty());
+    // One line on the program's log says what was wrong, as for every other failure of the check.
+    const std::string said = kind == std::string("larger_than_any_control_file")
+        ? TForm1::kControlFileTooLarge
+        : kind == std::string("cut_short_of_its_length") ? TForm1::kControlFileCut
+                                                         : TForm1::kNotAControlFile;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> update;
+    for (const std::string& line : lines)
+        if (line.rfind("tessaly: update: ", 0) == 0)
+            update.push_back(line);
+    EXPECT_EQ(update, std::vector<std::string> { "tessaly: update: " + said });
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateNotice, GarbageControl,
-    ::testing::Values("random", "cut_in_its_first_section", "cut_short_of_its_length"),
+    ::testing::Values(
+        "random", "cut_in_its_first_section", "cut_short_of_its_length", "larger_than_any_control_file"),
     [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
 
 TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)
