@@ -73,4 +73,5 @@ inline void ApplyGlassButtonLook(TDizGlassButton& b, const TGlassButtonLook& loo
     b.SetGlowColor(look.glowColor);
     b.SetInnerBorderColor(look.innerBorderColor);
     b.SetButtonShape(look.shape);
+    b.SetShowFocusRect(true); // the keyboard's place must show
 }

@@ -55,6 +55,44 @@ TLabel* label(TForm* owner, TControl* parent, const std::string& caption, int le
     return l;
 }
 
+// The magnifier's keyboard side: a place in the tab order around the picture, where Enter or Space
+// starts the search and a dotted frame shows the focus.
+class TSearchKey : public TCustomControl {
+public:
+    explicit TSearchKey(TComponent* AOwner)
+        : TCustomControl(AOwner)
+    {
+        SetTabStop(true);
+    }
+    std::function<void()> OnPress;
+
+protected:
+    void KeyDown(unsigned short& Key, TShiftState Shift) override
+    {
+        if ((Key == VK_RETURN || Key == VK_SPACE) && Shift == TShiftState {} && OnPress) {
+            Key = 0;
+            OnPress();
+            return;
+        }
+        TCustomControl::KeyDown(Key, Shift);
+    }
+    void Paint() override
+    {
+        if (Focused())
+            Canvas()->DrawFocusRect(TRect { 0, 0, Width(), Height() });
+    }
+    void DoEnter() override
+    {
+        Invalidate();
+        TCustomControl::DoEnter();
+    }
+    void DoExit() override
+    {
+        Invalidate();
+        TCustomControl::DoExit();
+    }
+};
+
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner)
@@ -174,7 +212,10 @@ void TForm1::BuildHeader()
     pnlSrv = Place<TPanel>(this, address, 4, 4, 10, 10);
     pnlSrv->SetBevelOuter(TBevelCut::bvNone);
     pnlSrv->SetColor(clNavy);
-    imgLupa = Place<TImage>(this, address, 20, 16, 28, 28);
+    auto* searchKey = Place<TSearchKey>(this, address, 18, 14, 32, 32);
+    searchKey->OnPress = [this] { imgLupaClick(); };
+    SearchKey = searchKey;
+    imgLupa = Place<TImage>(this, searchKey, 2, 2, 28, 28);
     imgLupa->LoadFromBytes(SearchIconPng());
     imgLupa->SetHint(" Search WiFi ");
     imgLupa->ShowHint = true;

@@ -3,6 +3,7 @@
 // and the tab that receives the firmware window.
 
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/CustomControl.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StdCtrls.h"
@@ -54,6 +55,8 @@ public:
     plat::TEdit* edPort = nullptr;
     plat::TLabel* lbIpName = nullptr;
     plat::TImage* imgLupa = nullptr;
+    // Holds the magnifier: the search from the keyboard (Tab to it, Enter or Space).
+    plat::TCustomControl* SearchKey = nullptr;
     plat::TPanel* pnlSrv = nullptr;
     plat::TLabel* Label9 = nullptr;
     plat::TLabel* lbVer = nullptr;

@@ -272,12 +272,14 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     btnWiFi->SetGlowColor(clRed);
     btnWiFi->SetCursor(crHandPoint);
     btnWiFi->OnClick = [this](TObject*) { btnWiFiClick(); };
+    btnWiFi->SetShowFocusRect(true);
     btnUpload = Place<TDizGlassButton>(this, this, 296, 26, 120, 32);
     btnUpload->SetCaption("UPLOAD");
     btnUpload->SetButtonShape(TButtonShape::btsCurvedRectangle);
     btnUpload->SetGlowColor(clRed);
     ShowUploadReady(false);
     btnUpload->OnClick = [this](TObject*) { btnUploadClick(); };
+    btnUpload->SetShowFocusRect(true);
 
     cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);

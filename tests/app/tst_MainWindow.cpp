@@ -1220,3 +1220,49 @@ TEST_F(MainWindow, ModuleNamesReachPickerLabelAndSettingsAsOneCleanLine)
     EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegIpAddr, ""), "10.9.0.5");
     EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegPort, ""), "8899");
 }
+
+// From the keyboard: Tab reaches every glass button, which then shows a focus mark, and the
+// magnifier's place, where Enter starts the WiFi search.
+TEST_F(MainWindow, TheKeyboardShowsWhereItIsAndStartsTheSearch)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    auto* tabs = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center()); // docks the firmware window
+    std::vector<TDizGlassButton*> buttons = windowButtons();
+    buttons.push_back(frmFirmwareUpload->btnWiFi);
+    buttons.push_back(frmFirmwareUpload->btnUpload);
+    for (TDizGlassButton* b : buttons) {
+        SCOPED_TRACE(b->Caption());
+        EXPECT_TRUE(b->TabStop());
+        EXPECT_TRUE(b->ShowFocusRect());
+    }
+    // The mark as drawn: GET DATA's face changes when it takes the focus, and back when it leaves.
+    TDizGlassButton* getData = Form1->DizGlassButton1;
+    const QImage before = getData->Widget()->grab().toImage();
+    getData->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return getData->Focused(); }));
+    const QImage focused = getData->Widget()->grab().toImage();
+    EXPECT_NE(before, focused) << "no focus mark";
+    Form1->edPort->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return Form1->edPort->Focused(); }));
+    EXPECT_EQ(getData->Widget()->grab().toImage(), before);
+
+    // The magnifier: in the tab order before the address, marked when focused, Enter searches.
+    TCustomControl* key = Form1->SearchKey;
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->TabStop());
+    EXPECT_TRUE(key->CanFocus());
+    const QImage idle = key->Widget()->grab().toImage();
+    key->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
+    EXPECT_NE(key->Widget()->grab().toImage(), idle) << "no focus mark";
+    QTest::keyClick(key->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(testenv::waitUntil([] { return Form1->edIP->Focused(); })) << "Tab goes on to the address";
+    key->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
+    EXPECT_FALSE(frmWiFiList->Visible());
+    QTest::keyClick(key->Widget(), Qt::Key_Return);
+    EXPECT_TRUE(frmWiFiList->Visible());
+    EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
+}
