@@ -522,7 +522,7 @@ void TForm1::BuildUpdate()
     SetMessageHandler(WM_USER + 100, [this](TMessage&) { CheckForUpdate(); });
 }
 
-std::string TForm1::UpdateLogLine(
+std::string UpdateLogLine(
     const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes)
 {
     const auto starts = [&Text](int Id) {
@@ -532,12 +532,12 @@ std::string TForm1::UpdateLogLine(
     if (!ControlFileRead && starts(908)) {
         // Nothing read: its announced length was beyond the bound already.
         if (ControlBytes == 0 || ControlBytes > TNetUpdate::kMaxTextBytes)
-            return kControlFileTooLarge;
-        return kControlFileCut;
+            return at::ControlFileTooLarge;
+        return at::ControlFileCut;
     }
     // Fetched, but no control file: unless the fetch failed (said already), it said nothing else.
     if (starts(925) && !ErrorLogged)
-        return kNotAControlFile;
+        return at::NotAControlFile;
     return ErrCode != 0 ? Text : std::string();
 }
 

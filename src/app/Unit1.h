@@ -115,13 +115,6 @@ public:
     static constexpr const char* kUpdateCurrent = "It's current ver. of Tessaly";
     static constexpr const char* kUpdateFailed = "Update check failed";
     static std::string UpdateNotice(const std::string& Version);
-    // The program's log line of an update status ("" for none): every failure, and the control
-    // file's own in words that say what was wrong with it.
-    static constexpr const char* kNotAControlFile = "not a control file";
-    static constexpr const char* kControlFileTooLarge = "control file too large";
-    static constexpr const char* kControlFileCut = "control file cut short";
-    static std::string UpdateLogLine(
-        const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes);
     // Panel 2 as a button that announces the version.
     void ShowUpdateNotice(const std::string& Version);
     void StatusBar1PanelClick(int PanelIndex);
@@ -190,5 +183,10 @@ private:
     std::atomic<bool> FUpdateErrorLogged { false };
     std::atomic<int64_t> FControlBytes { 0 };
 };
+
+// The program's log line of an update status ("" for none): every failure, and the control file's
+// own in words that say what was wrong with it.
+std::string UpdateLogLine(
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes);
 
 extern TForm1* Form1;

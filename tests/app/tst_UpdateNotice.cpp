@@ -2,6 +2,7 @@
 // current-version text, "Update check failed" without a box when nothing answers, a check that
 // runs once, and panel clicks that do nothing without an update.
 
+#include "app/AppTexts.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
@@ -269,9 +270,9 @@ TEST_P(GarbageControl, FailsTheCheck)
     EXPECT_TRUE(boxes_.empty());
     // One line on the program's log says what was wrong, as for every other failure of the check.
     const std::string said = kind == std::string("larger_than_any_control_file")
-        ? TForm1::kControlFileTooLarge
-        : kind == std::string("cut_short_of_its_length") ? TForm1::kControlFileCut
-                                                         : TForm1::kNotAControlFile;
+        ? app_texts::ControlFileTooLarge
+        : kind == std::string("cut_short_of_its_length") ? app_texts::ControlFileCut
+                                                         : app_texts::NotAControlFile;
     const std::lock_guard<std::mutex> hold(lock);
     std::vector<std::string> update;
     for (const std::string& line : lines)
