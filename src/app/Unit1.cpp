@@ -212,6 +212,19 @@ void TForm1::BuildHeader()
     pnlSrv = Place<TPanel>(this, address, 4, 4, 10, 10);
     pnlSrv->SetBevelOuter(TBevelCut::bvNone);
     pnlSrv->SetColor(clNavy);
+    // As wide as the address field below it: a long module name stops short of "Port".
+    lbIpName = label(this, address, "IP address", 56, 6, 104);
+    lbIpName->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
+    lbIpName->ShowHint = true;
+    edIP = Place<TEdit>(this, address, 56, 22, 104, 21);
+    label(this, address, "Port", 166, 6, 50);
+    edPort = Place<TEdit>(this, address, 166, 22, 48, 21);
+    edIP->OnChange = [this](TObject*) {
+        Timer2->SetEnabled(false);
+        Timer2->SetEnabled(true);
+    };
+    edPort->OnChange = edIP->OnChange;
+    // After the address in the tab order: the window still opens with the address to type.
     auto* searchKey = Place<TSearchKey>(this, address, 18, 14, 32, 32);
     searchKey->OnPress = [this] { imgLupaClick(); };
     SearchKey = searchKey;
@@ -227,18 +240,6 @@ void TForm1::BuildHeader()
         imgLupa->SetBounds(imgLupa->Left() - 1, imgLupa->Top() - 1, imgLupa->Width(), imgLupa->Height());
     };
     imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
-    // As wide as the address field below it: a long module name stops short of "Port".
-    lbIpName = label(this, address, "IP address", 56, 6, 104);
-    lbIpName->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
-    lbIpName->ShowHint = true;
-    edIP = Place<TEdit>(this, address, 56, 22, 104, 21);
-    label(this, address, "Port", 166, 6, 50);
-    edPort = Place<TEdit>(this, address, 166, 22, 48, 21);
-    edIP->OnChange = [this](TObject*) {
-        Timer2->SetEnabled(false);
-        Timer2->SetEnabled(true);
-    };
-    edPort->OnChange = edIP->OnChange;
     Label9 = label(this, address, "", 4, 40, 40);
     Label9->SetVisible(false);
 

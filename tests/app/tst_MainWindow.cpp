@@ -1248,7 +1248,7 @@ TEST_F(MainWindow, TheKeyboardShowsWhereItIsAndStartsTheSearch)
     ASSERT_TRUE(testenv::waitUntil([&] { return Form1->edPort->Focused(); }));
     EXPECT_EQ(getData->Widget()->grab().toImage(), before);
 
-    // The magnifier: in the tab order before the address, marked when focused, Enter searches.
+    // The magnifier: in the tab order after the address, marked when focused, Enter searches.
     TCustomControl* key = Form1->SearchKey;
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->TabStop());
@@ -1257,8 +1257,12 @@ TEST_F(MainWindow, TheKeyboardShowsWhereItIsAndStartsTheSearch)
     key->SetFocus();
     ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
     EXPECT_NE(key->Widget()->grab().toImage(), idle) << "no focus mark";
+    Form1->edPort->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->edPort->Focused(); }));
+    QTest::keyClick(Form1->edPort->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(testenv::waitUntil([&] { return key->Focused(); })) << "Tab from the port reaches it";
     QTest::keyClick(key->Widget(), Qt::Key_Tab);
-    EXPECT_TRUE(testenv::waitUntil([] { return Form1->edIP->Focused(); })) << "Tab goes on to the address";
+    EXPECT_TRUE(testenv::waitUntil([] { return Form1->DizGlassButton1->Focused(); })) << "and goes on";
     key->SetFocus();
     ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
     EXPECT_FALSE(frmWiFiList->Visible());
