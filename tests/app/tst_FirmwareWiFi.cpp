@@ -297,6 +297,8 @@ TEST(FirmwareWiFi, StoppingTheLinkMidUploadEndsTheBootloaderSessionAndTheNextUpl
     auto* bar = Form1->PageControl1->Widget()->findChild<QTabBar*>();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
     TfrmFirmwareUpload* fw = frmFirmwareUpload;
+    // An earlier service session over a serial port left its port behind: the uploads here go over WiFi.
+    fw->QxBootload1->SetComPort("/dev/ttyUSB7");
     const std::vector<std::string> uploaded = { "Serial port disconnected",
         "prepare upload 10.9.0.2:" + bridge.port, "upload ready", "uploading...", "Upload OK" };
 
