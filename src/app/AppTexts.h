@@ -1,6 +1,6 @@
 #pragma once
-// Texts that more than one place of the program writes or reads: the program's registry values and
-// the main window's link-state panel.
+// Texts that more than one place of the program writes or reads: the program's registry values,
+// the main window's link-state panel and its log lines about the update's control file.
 
 namespace app_texts {
 
@@ -14,5 +14,10 @@ inline constexpr const char* LinkConnected = "connected";
 inline constexpr const char* LinkDisconnected = "disconnected";
 // The link's port is held by another program: most likely this one, started twice.
 inline constexpr const char* LinkPortInUse = "port 8899 in use: another instance running?";
+
+// What was wrong with a control file the update check fetched, on the program's log.
+inline constexpr const char* NotAControlFile = "not a control file";
+inline constexpr const char* ControlFileTooLarge = "control file too large";
+inline constexpr const char* ControlFileCut = "control file cut short";
 
 } // namespace app_texts

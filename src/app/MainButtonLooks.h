@@ -49,9 +49,14 @@ inline const TGlassButtonLook* FindMainWindowButtonLook(const std::string& capti
     return nullptr;
 }
 
+// Under every glass body: the standard scheme's button face. The body lays its colour at half
+// strength over what is under it; over a dark desktop palette the stored colours would turn dark
+// under their black captions.
+constexpr plat::TColor GlassButtonBase = 0xF0F0F0;
+
 // Gives a button everything a stored glass button carries: the look's values and the ones all the
-// application's glass buttons share (white fore colour, outer frame and shine, own font in the
-// window's text colour).
+// application's glass buttons share (white fore colour, outer frame and shine, an opaque light base,
+// own font in the window's text colour).
 inline void ApplyGlassButtonLook(TDizGlassButton& b, const TGlassButtonLook& look)
 {
     b.SetCaption(look.caption);
@@ -63,8 +68,10 @@ inline void ApplyGlassButtonLook(TDizGlassButton& b, const TGlassButtonLook& loo
     b.Font()->SetName(look.fontName);
     b.Font()->SetHeight(look.fontHeight);
     b.Font()->SetColor(plat::clWindowText);
+    b.SetBackgroundColor(GlassButtonBase);
     b.SetBackColor(look.backColor);
     b.SetGlowColor(look.glowColor);
     b.SetInnerBorderColor(look.innerBorderColor);
     b.SetButtonShape(look.shape);
+    b.SetShowFocusRect(true); // the keyboard's place must show
 }

@@ -17,6 +17,7 @@
 #include "platform/canvas/Font.h"
 #include "platform/classes/Log.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DateTimeFormat.h"
 #include "platform/forms/Dialogs.h"
@@ -26,6 +27,7 @@
 #include "ui/controls/DizOfficeStatusBar.h"
 #include "ui/controls/DizWiiProgressBar.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -53,6 +55,44 @@ TLabel* label(TForm* owner, TControl* parent, const std::string& caption, int le
     return l;
 }
 
+// The magnifier's keyboard side: a place in the tab order around the picture, where Enter or Space
+// starts the search and a dotted frame shows the focus.
+class TSearchKey : public TCustomControl {
+public:
+    explicit TSearchKey(TComponent* AOwner)
+        : TCustomControl(AOwner)
+    {
+        SetTabStop(true);
+    }
+    std::function<void()> OnPress;
+
+protected:
+    void KeyDown(unsigned short& Key, TShiftState Shift) override
+    {
+        if ((Key == VK_RETURN || Key == VK_SPACE) && Shift == TShiftState {} && OnPress) {
+            Key = 0;
+            OnPress();
+            return;
+        }
+        TCustomControl::KeyDown(Key, Shift);
+    }
+    void Paint() override
+    {
+        if (Focused())
+            Canvas()->DrawFocusRect(TRect { 0, 0, Width(), Height() });
+    }
+    void DoEnter() override
+    {
+        Invalidate();
+        TCustomControl::DoEnter();
+    }
+    void DoExit() override
+    {
+        Invalidate();
+        TCustomControl::DoExit();
+    }
+};
+
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner)
@@ -74,9 +114,11 @@ TForm1::TForm1(TComponent* AOwner)
     QxUDPS1->SetUDPLineEndTx("CR");
     QxUDPS1->SetUDPLineEndRx("");
     QxUDPS1->SetUDPRxTimeout(100);
-    QxUDPS1->OnGetPacketUDP
-        = [this](TObject*, const std::string& packet, const std::string&, const std::string&,
-              const std::string&, std::string&) { HandlePacket(packet); };
+    QxUDPS1->OnGetPacketUDP = [this](TObject*, const std::string& packet, const std::string&,
+                                  const std::string& peerIP, const std::string& peerPort, std::string&) {
+        if (FromClock(peerIP, peerPort))
+            HandlePacket(packet);
+    };
     QxUDPS1->OnUDPStatus = [this](TObject*, bool active, int error, const std::string& desc) {
         QxUDPS1UDPStatus(active, error, desc);
     };
@@ -170,18 +212,6 @@ void TForm1::BuildHeader()
     pnlSrv = Place<TPanel>(this, address, 4, 4, 10, 10);
     pnlSrv->SetBevelOuter(TBevelCut::bvNone);
     pnlSrv->SetColor(clNavy);
-    imgLupa = Place<TImage>(this, address, 20, 16, 28, 28);
-    imgLupa->LoadFromBytes(SearchIconPng());
-    imgLupa->SetHint(" Search WiFi ");
-    imgLupa->ShowHint = true;
-    imgLupa->SetCursor(crHandPoint);
-    imgLupa->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        imgLupa->SetBounds(imgLupa->Left() + 1, imgLupa->Top() + 1, imgLupa->Width(), imgLupa->Height());
-    };
-    imgLupa->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
-        imgLupa->SetBounds(imgLupa->Left() - 1, imgLupa->Top() - 1, imgLupa->Width(), imgLupa->Height());
-    };
-    imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
     // As wide as the address field below it: a long module name stops short of "Port".
     lbIpName = label(this, address, "IP address", 56, 6, 104);
     lbIpName->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
@@ -194,6 +224,22 @@ void TForm1::BuildHeader()
         Timer2->SetEnabled(true);
     };
     edPort->OnChange = edIP->OnChange;
+    // After the address in the tab order: the window still opens with the address to type.
+    auto* searchKey = Place<TSearchKey>(this, address, 18, 14, 32, 32);
+    searchKey->OnPress = [this] { imgLupaClick(); };
+    SearchKey = searchKey;
+    imgLupa = Place<TImage>(this, searchKey, 2, 2, 28, 28);
+    imgLupa->LoadFromBytes(SearchIconPng());
+    imgLupa->SetHint(" Search WiFi ");
+    imgLupa->ShowHint = true;
+    imgLupa->SetCursor(crHandPoint);
+    imgLupa->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        imgLupa->SetBounds(imgLupa->Left() + 1, imgLupa->Top() + 1, imgLupa->Width(), imgLupa->Height());
+    };
+    imgLupa->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        imgLupa->SetBounds(imgLupa->Left() - 1, imgLupa->Top() - 1, imgLupa->Width(), imgLupa->Height());
+    };
+    imgLupa->OnClick = [this](TObject*) { imgLupaClick(); };
     Label9 = label(this, address, "", 4, 40, 40);
     Label9->SetVisible(false);
 
@@ -447,8 +493,17 @@ void TForm1::BuildUpdate()
     NetUpdate1->OnStatus = [this](TObject*, const std::string& Text, int, int ErrCode) {
         if (Text.rfind(NuStatusText(926), 0) == 0)
             FControlFileRead = true;
-        if (ErrCode != 0)
-            LogWarning("tessaly: update: " + Text);
+        const std::string line
+            = UpdateLogLine(Text, ErrCode, FControlFileRead, FUpdateErrorLogged, FControlBytes);
+        if (!line.empty()) {
+            FUpdateErrorLogged = true;
+            LogWarning("tessaly: update: " + line);
+        }
+    };
+    // How much of the control file came: says whether one whose size was wrong was too large.
+    NetUpdate1->OnFileProgress = [this](TObject*, const std::string&, int64_t Pos, int64_t) {
+        if (!FControlFileRead)
+            FControlBytes = std::max<int64_t>(FControlBytes, Pos);
     };
     // Closing the window during the check ends its transfer.
     NetUpdate1->OnProgressCancel = [this](TObject*, bool& Cancel) { Cancel = Cancel || FCloseAfterCheck; };
@@ -466,6 +521,25 @@ void TForm1::BuildUpdate()
     NetUpdateWizard1->Font().SetHeight(-11);
     NetUpdateWizard1->Font().SetStyle(TFontStyles {});
     SetMessageHandler(WM_USER + 100, [this](TMessage&) { CheckForUpdate(); });
+}
+
+std::string UpdateLogLine(
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes)
+{
+    const auto starts = [&Text](int Id) {
+        const std::string status = NuStatusText(Id);
+        return Text.rfind(status.substr(0, status.find('%')), 0) == 0;
+    };
+    if (!ControlFileRead && starts(908)) {
+        // Nothing read: its announced length was beyond the bound already.
+        if (ControlBytes == 0 || ControlBytes > TNetUpdate::kMaxTextBytes)
+            return at::ControlFileTooLarge;
+        return at::ControlFileCut;
+    }
+    // Fetched, but no control file: unless the fetch failed (said already), it said nothing else.
+    if (starts(925) && !ErrorLogged)
+        return at::NotAControlFile;
+    return ErrCode != 0 ? Text : std::string();
 }
 
 std::string TForm1::UpdateControlURL()
@@ -500,7 +574,17 @@ std::string TForm1::UpdateNotice(const std::string& Version)
         else if (c != '\r' && c != '\n')
             text += c;
     }
-    return "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
+    // A blue dark enough for 4.5:1 on the dark button panel's light body.
+    return "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver." + text + "</blink></B></font>";
+}
+
+void TForm1::ShowUpdateNotice(const std::string& Version)
+{
+    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
+    panel->SetStyle(TDizOfficeStatusPanelStyle::psHTML);
+    panel->SetText(UpdateNotice(Version));
+    panel->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
+    panel->SetButton(true);
 }
 
 void TForm1::CheckForUpdate()
@@ -514,6 +598,8 @@ void TForm1::CheckForUpdate()
             NetUpdateWizard1->Caption, MB_ICONWARNING);
     NetUpdate1->URL = UpdateControlURL();
     FControlFileRead = false;
+    FUpdateErrorLogged = false;
+    FControlBytes = 0;
     FUpdateChecking = true;
     // On the component's worker: a look-up or a connect that takes long holds neither the window
     // nor the clock's poll.
@@ -528,16 +614,10 @@ void TForm1::UpdateCheckDone(bool Available, const std::string& Failure)
         LogWarning("tessaly: update: " + Failure);
     UpdateAvailable = Available;
     NewVersionText = NetUpdate1->FNewVersionInfo;
-    TDizOfficeStatusPanel* panel = StatusBar1->Panels().Items(2);
-    if (UpdateAvailable) {
-        panel->SetStyle(TDizOfficeStatusPanelStyle::psHTML);
-        panel->SetText(UpdateNotice(NewVersionText));
-        panel->SetAppearanceStyle(TPanelAppearanceStyle::psDark);
-        panel->SetButton(true);
-    } else {
-        // Only a control file that was read and announces nothing newer means "current".
-        panel->SetText(FControlFileRead ? kUpdateCurrent : kUpdateFailed);
-    }
+    if (UpdateAvailable)
+        ShowUpdateNotice(NewVersionText);
+    else // only a control file that was read and announces nothing newer means "current"
+        StatusBar1->Panels().Items(2)->SetText(FControlFileRead ? kUpdateCurrent : kUpdateFailed);
     if (FCloseAfterCheck)
         Close();
 }
@@ -581,14 +661,14 @@ void TForm1::PageControl1Change()
     firmware->Show();
 }
 
-bool TForm1::FirmwareWiFiActive() const
+bool TForm1::FirmwareHoldsClock() const
 {
-    return frmFirmwareUpload && frmFirmwareUpload->WiFiActive();
+    return frmFirmwareUpload && frmFirmwareUpload->HoldsClock();
 }
 
 void TForm1::Timer1Timer()
 {
-    if (FirmwareWiFiActive())
+    if (FirmwareHoldsClock())
         return;
     Timer1->SetEnabled(false);
     SendCommand("AT+BRI=" + IntToStr(TrackBar1->Position()));
@@ -596,7 +676,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    if (FirmwareWiFiActive())
+    if (FirmwareHoldsClock())
         return;
     Timer2->SetInterval(1000);
     SendCommand(cp::StateQuery);
@@ -635,7 +715,9 @@ void TForm1::QxBootload1GetWiFiList(const std::vector<TWIFIitem>& list, int coun
     frmWiFiList->ListView1->Clear();
     for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
         const TWIFIitem& item = list[static_cast<size_t>(i)];
-        frmWiFiList->ListView1->AddItem(item.IP, { item.Port, item.Name, item.Baudrate }, 0);
+        // The modules' own words: one line each, nothing that steers the list or the label.
+        frmWiFiList->ListView1->AddItem(SingleLineText(item.IP),
+            { SingleLineText(item.Port), SingleLineText(item.Name), SingleLineText(item.Baudrate) }, 0);
     }
     frmWiFiList->ListView1->SetVisible(true);
 }
@@ -691,8 +773,18 @@ void TForm1::ShowLinkState(const std::string& Text)
 
 void TForm1::ShowModuleName(const std::string& Name)
 {
-    lbIpName->SetCaption(Name);
-    lbIpName->SetHint(Name); // whole, where the label shows it cut short
+    // Also read back from the settings file, which anyone may have edited.
+    const std::string shown = SingleLineText(Name);
+    lbIpName->SetCaption(shown);
+    lbIpName->SetHint(shown); // whole, where the label shows it cut short
+}
+
+bool TForm1::FromClock(const std::string& peerIP, const std::string& peerPort) const
+{
+    // Any host on the network can send to the link's port; only the clock's answers may fill the
+    // window. Its address is where the link sent the commands, a name resolved as it was then.
+    const std::string clock = QxUDPS1->SentTo(edIP->Text(), edPort->Text());
+    return !clock.empty() && clock == peerIP + ":" + peerPort;
 }
 
 void TForm1::HandlePacket(const std::string& packet)

@@ -3,6 +3,7 @@
 // and the tab that receives the firmware window.
 
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/CustomControl.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StdCtrls.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
     plat::TEdit* edPort = nullptr;
     plat::TLabel* lbIpName = nullptr;
     plat::TImage* imgLupa = nullptr;
+    // Holds the magnifier: the search from the keyboard (Tab to it, Enter or Space).
+    plat::TCustomControl* SearchKey = nullptr;
     plat::TPanel* pnlSrv = nullptr;
     plat::TLabel* Label9 = nullptr;
     plat::TLabel* lbVer = nullptr;
@@ -111,12 +115,16 @@ public:
     static constexpr const char* kUpdateCurrent = "It's current ver. of Tessaly";
     static constexpr const char* kUpdateFailed = "Update check failed";
     static std::string UpdateNotice(const std::string& Version);
+    // Panel 2 as a button that announces the version.
+    void ShowUpdateNotice(const std::string& Version);
     void StatusBar1PanelClick(int PanelIndex);
 
     // Sends one command to the clock's address and port through the device link.
     void SendCommand(const std::string& command);
-    // Hands a received datagram to the reply reader (what the link's packet event does).
+    // Hands a received datagram to the reply reader (what the link's packet event does for the clock's).
     void HandlePacket(const std::string& packet);
+    // Whether a datagram's sender is the clock: the address and port the commands went to.
+    bool FromClock(const std::string& peerIP, const std::string& peerPort) const;
     // The chosen module's name above the address field, cut to its room with the whole as the hint.
     void ShowModuleName(const std::string& Name);
 
@@ -162,7 +170,8 @@ private:
     void ShowColorHue(int hue);
     void ShowTemperature(const std::string& text);
     int CheckedElement() const;
-    bool FirmwareWiFiActive() const;
+    // The firmware window holds the bridge module or the clock's bootloader: the timers send nothing.
+    bool FirmwareHoldsClock() const;
 
     bool FWiFiSearching = false; // the magnifier started a search that has not answered yet
     bool FUpdateChecked = false;
@@ -171,6 +180,13 @@ private:
     // Both are read by the check's worker (its cancel question and its status reports).
     std::atomic<bool> FCloseAfterCheck { false };
     std::atomic<bool> FControlFileRead { false };
+    std::atomic<bool> FUpdateErrorLogged { false };
+    std::atomic<int64_t> FControlBytes { 0 };
 };
+
+// The program's log line of an update status ("" for none): every failure, and the control file's
+// own in words that say what was wrong with it.
+std::string UpdateLogLine(
+    const std::string& Text, int ErrCode, bool ControlFileRead, bool ErrorLogged, int64_t ControlBytes);
 
 extern TForm1* Form1;

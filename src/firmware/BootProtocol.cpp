@@ -139,7 +139,7 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     const std::string reply
         = ParseReply(plat::Win1250ToUtf8(QueryInformation(infoChar, stopChar)), job.Dialect);
     if (FLink.Cancelled())
-        return -1;
+        return EndStoppedSession(false); // asked for its information, the bootloader waits for 'w'
     if (FBLSInfo.PageSize <= 0 || FBLSInfo.PageSize > FTimings.MaxPageSize) {
         FReport.Status("ERROR - Bad PageSize from BLS [" + reply + "]", blstatus::BadPageSize);
         return -1;
@@ -150,7 +150,7 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     if (WaitForVerdict(verdict) == 1) {
         verdict = -1;
         if (FLink.Cancelled())
-            return -1;
+            return EndStoppedSession(false);
         FReport.Status("\"Stop Bad Target - " + FBLSInfo.Microcontroller + "\"", blstatus::BadTarget);
         return -1;
     }
@@ -167,6 +167,17 @@ int TBootProtocol::Run(const TBootJob& job, std::atomic<int>& verdict)
     return SendPages(job, image);
 }
 
+int TBootProtocol::EndStoppedSession(bool writeStarted)
+{
+    // A bootloader left in its session takes whatever comes next (the main window's poll, the next
+    // upload's reset) as page data and never prompts again; the protocol's one way out is the end
+    // byte after the write start. The line's waits are aborted by now, its sends are not.
+    if (!writeStarted)
+        FLine.SendByte(kWriteStart);
+    FLine.SendByte(kEnd);
+    return -1;
+}
+
 int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
 {
     FLine.RecvPacket(FTimings.FlushMs);
@@ -175,9 +186,11 @@ int TBootProtocol::SendPages(const TBootJob& job, const std::string& image)
     const size_t page = static_cast<size_t>(FBLSInfo.PageSize);
     int misses = 0;
     for (size_t sent = 0; sent < image.size();) {
+        if (FLink.Cancelled())
+            return EndStoppedSession(true);
         while (FLine.RecvByte(FTimings.RequestReadMs) != kPageRequest) {
             if (FLink.Cancelled())
-                return -1;
+                return EndStoppedSession(true);
             if (++misses > FTimings.MaxMisses) {
                 FReport.Status("Timeout", blstatus::Failure);
                 return -1;

@@ -97,6 +97,8 @@ private:
     // 1 stop, 0 go on; a missing verdict stops.
     int WaitForVerdict(std::atomic<int>& verdict);
     int SendPages(const TBootJob& job, const std::string& image);
+    // A stop after the bootloader answered: ends its session; answers -1.
+    int EndStoppedSession(bool writeStarted);
 
     TBootTransport& FLine;
     TBootReporter& FReport;

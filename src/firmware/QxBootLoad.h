@@ -81,7 +81,10 @@ public:
     bool HwRstRTS() const { return FHwRstRTS; }
     void SetHwRstRTS(bool value) { FHwRstRTS = value; }
     bool WiFiActive() const { return FWiFiActive; }
+    // False stops an upload or check running over the link.
     void SetWiFiActive(bool Value);
+    // A worker of an action still runs (until its end handler has run).
+    bool Busy() const { return FUploadThread != nullptr; }
     const std::string& Version() const { return FVersion; }
     // The pauses and limits of the actions; a change applies to the actions started after it.
     const TBootloadTimings& Timings() const { return FTimings; }
@@ -119,6 +122,7 @@ private:
     plat::HWND FQxBootLoadHWND = 0;
     plat::TForm* FMasterForm = nullptr;
     TUploadThread* FUploadThread = nullptr;
+    bool FWorkerOverWiFi = false; // the running worker is an upload or check over the link
     std::string FWsadBIN;
     std::string FWsadHEX;
     bool FStopBadTarget = false;

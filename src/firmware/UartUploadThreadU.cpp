@@ -9,6 +9,7 @@
 #include "firmware/UdpBootTransport.h"
 #include "firmware/WiFiSearchResults.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 #include "platform/net/Charset.h"
 
 #include <exception>
@@ -37,6 +38,11 @@ TUploadThread::TUploadThread(bool CreateSuspended, TQxBootload* AParent, plat::H
 }
 
 TUploadThread::~TUploadThread() = default;
+
+void TUploadThread::Stop()
+{
+    FActionLink.Cancel();
+}
 
 void TUploadThread::Post(plat::UINT msg, plat::LPARAM lParam)
 {
@@ -96,10 +102,14 @@ void TUploadThread::Execute()
 {
     // Counted out by the termination handler the component sets, on the GUI thread.
     SetPriority(plat::TThreadPriority::tpTimeCritical);
-    if (FUseBRENVIK_WIFI)
-        RunWiFi();
-    else
-        RunSerial();
+    {
+        // The component's stop (its end) reaches this action too.
+        const TScopedAbort chained(*FLink, [this] { FActionLink.Cancel(); });
+        if (FUseBRENVIK_WIFI)
+            RunWiFi();
+        else
+            RunSerial();
+    }
     FParent->QxBootCanClose = true;
     Post(WM_QXBL_CLOSE, 0);
 }
@@ -114,7 +124,7 @@ int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings
     job.LineName = lineName;
     job.SendErrorPrefix = sendErrorPrefix;
     TTracedBootTransport traced(line);
-    TBootProtocol protocol(traced, *this, *FLink, timings);
+    TBootProtocol protocol(traced, *this, FActionLink, timings);
     const int status = protocol.Run(job, StopBadTarget);
     FBLSInfo = protocol.Info();
     return status;
@@ -123,18 +133,18 @@ int TUploadThread::RunExchange(TBootTransport& line, const TBootTimings& timings
 void TUploadThread::RunSerial()
 {
     TSerialBootTransport port;
-    TScopedAbort abort(*FLink, [&port] { port.Abort(); });
+    TScopedAbort abort(FActionLink, [&port] { port.Abort(); });
     try {
         SetPriority(plat::TThreadPriority::tpHigher);
-        FLink->Pause(FTimings.SerialSettleMs);
+        FActionLink.Pause(FTimings.SerialSettleMs);
         port.SetDeadlockTimeout(5000);
         const int baud = static_cast<int>(plat::TryStrToInt(FBaudRate).value_or(9600));
         bool open = false;
-        for (int attempt = 1; attempt <= FTimings.ConnectAttempts && !open && !FLink->Cancelled();
+        for (int attempt = 1; attempt <= FTimings.ConnectAttempts && !open && !FActionLink.Cancelled();
              ++attempt) {
             open = port.Open(FComPort, baud);
             if (!open && attempt < FTimings.ConnectAttempts)
-                FLink->Pause(FTimings.ConnectRetryMs);
+                FActionLink.Pause(FTimings.ConnectRetryMs);
         }
         const std::string portError = "Port " + FComPort + " error # ";
         if (!open) {
@@ -145,17 +155,17 @@ void TUploadThread::RunSerial()
         }
         if (FResetDTR) {
             port.SetDTR(false);
-            FLink->Pause(FTimings.ResetPulseMs);
+            FActionLink.Pause(FTimings.ResetPulseMs);
             port.SetDTR(true);
         }
         if (FResetRTS) {
             port.SetRTS(false);
-            FLink->Pause(FTimings.ResetPulseMs);
+            FActionLink.Pause(FTimings.ResetPulseMs);
             port.SetRTS(true);
         }
         if (FUseSoftReset) {
             if (FUseBluetooth)
-                FLink->Pause(FTimings.BluetoothPauseMs);
+                FActionLink.Pause(FTimings.BluetoothPauseMs);
             port.SendString(ResetCommand());
         }
         ActionStatus(RunExchange(port, FTimings.Serial, FComPort, portError));
@@ -169,7 +179,7 @@ void TUploadThread::RunSerial()
 void TUploadThread::RunWiFi()
 {
     TUdpBootTransport sock;
-    TScopedAbort abort(*FLink, [&sock] { sock.Abort(); });
+    TScopedAbort abort(FActionLink, [&sock] { sock.Abort(); });
     try {
         if (!sock.Open(FLocalIP)) {
             Status("WiFi error # " + sock.LastErrorDesc(), sock.LastError());
@@ -189,7 +199,7 @@ void TUploadThread::RunWiFi()
             if (sock.LastError() == 0)
                 sock.SendString("\r");
             if (sock.LastError() == 0 && FUseSoftReset) {
-                FLink->Pause(FTimings.WiFiResetPauseMs);
+                FActionLink.Pause(FTimings.WiFiResetPauseMs);
                 sock.SendString(ResetCommand());
             }
             if (sock.LastError() != 0) {
@@ -218,7 +228,7 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     line.SendString(plat::Utf8ToWin1250(FWifiPassword));
     FModsList.Clear();
     std::vector<std::string> addresses;
-    for (int silent = 0; silent <= FTimings.SearchSilentPolls && !FLink->Cancelled();) {
+    for (int silent = 0; silent <= FTimings.SearchSilentPolls && !FActionLink.Cancelled();) {
         if (!line.CanRead(FTimings.SearchPollMs)) {
             ++silent;
             continue;
@@ -231,8 +241,11 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
         // A stray datagram that is no module's answer is skipped.
         if (fields.size() < 3 || static_cast<int>(addresses.size()) >= kSearchMaxModules)
             continue;
-        FModsList.Add(fields[0] + "," + fields[2]);
-        addresses.push_back(fields[0]);
+        // One line per module: a line break or other control character in an answer would split
+        // it or reach the picker.
+        const std::string address = plat::SingleLineText(fields[0]);
+        FModsList.Add(address + "," + plat::SingleLineText(fields[2]));
+        addresses.push_back(address);
     }
 
     auto results = std::make_shared<TWiFiSearchResults>(static_cast<int>(addresses.size()));
@@ -247,11 +260,11 @@ void TUploadThread::RunWiFiSearch(TUdpBootTransport& line)
     bool filled = false;
     for (int round = 1; round <= FTimings.SearchRounds && !filled; ++round) {
         filled = results->AllFilled();
-        if (!FLink->Pause(FTimings.SearchRoundMs))
+        if (!FActionLink.Pause(FTimings.SearchRoundMs))
             break;
     }
     const std::vector<std::string> InfoArray = results->Close();
-    if (FLink->Cancelled())
+    if (FActionLink.Cancelled())
         return;
     if (!filled) {
         Status(kWiFiSearchTimeoutStatus, blstatus::Failure);

@@ -4,6 +4,7 @@
 // hidden window and frees itself when it ends.
 
 #include "firmware/BootProtocol.h"
+#include "firmware/BootloadLink.h"
 #include "firmware/QxBootloadGlobalsU.h"
 #include "platform/classes/StringList.h"
 #include "platform/classes/Thread.h"
@@ -14,7 +15,6 @@
 #include <string>
 
 class TQxBootload;
-class TBootloadLink;
 class TUdpBootTransport;
 
 class TUploadThread : public plat::TThread, private TBootReporter {
@@ -45,6 +45,10 @@ public:
     // The owner's chip verdict: -1 none yet, 0 go on, 1 stop. Written by the GUI thread.
     std::atomic<int> StopBadTarget { -1 };
 
+    // Callable from any thread while the worker lives: ends this action at once, silently; an
+    // upload whose bootloader has answered ends the bootloader's session first.
+    void Stop();
+
 protected:
     void Execute() override;
 
@@ -74,6 +78,8 @@ private:
     plat::HWND FParentHandle;
     TQxBootload* FParent;
     std::shared_ptr<TBootloadLink> FLink;
+    // This action's own stop, so that ending one upload leaves the component's other threads alone.
+    TBootloadLink FActionLink;
     std::string FLocalIP;
     TBootDialect FDialect;
     TBootloadTimings FTimings;

@@ -272,12 +272,14 @@ void TfrmFirmwareUpload::BuildUploadPanel()
     btnWiFi->SetGlowColor(clRed);
     btnWiFi->SetCursor(crHandPoint);
     btnWiFi->OnClick = [this](TObject*) { btnWiFiClick(); };
+    btnWiFi->SetShowFocusRect(true);
     btnUpload = Place<TDizGlassButton>(this, this, 296, 26, 120, 32);
     btnUpload->SetCaption("UPLOAD");
     btnUpload->SetButtonShape(TButtonShape::btsCurvedRectangle);
     btnUpload->SetGlowColor(clRed);
     ShowUploadReady(false);
     btnUpload->OnClick = [this](TObject*) { btnUploadClick(); };
+    btnUpload->SetShowFocusRect(true);
 
     cbComPort = Place<TComboBox>(this, this, 168, 64, 120, 22);
     cbComPort->SetStyle(TComboBoxStyle::csDropDown);
@@ -331,6 +333,18 @@ std::string AvrDudeProgram()
 bool TfrmFirmwareUpload::WiFiActive() const
 {
     return QxBootload1->WiFiActive();
+}
+
+bool TfrmFirmwareUpload::HoldsClock() const
+{
+    return QxBootload1->WiFiActive() || QxBootload1->Busy();
+}
+
+std::string TfrmFirmwareUpload::UploadLineName() const
+{
+    if (QxBootload1->UseBRENVIK_WIFI())
+        return QxBootload1->RemoteIP() + ":" + QxBootload1->RemotePort();
+    return QxBootload1->ComPort();
 }
 
 bool TfrmFirmwareUpload::WiFiMode() const
@@ -516,6 +530,13 @@ void TfrmFirmwareUpload::btnWiFiClick()
 
 void TfrmFirmwareUpload::QxBootload1WiFiConnect(bool Success)
 {
+    // The link went down under a running upload: the component has stopped it; this line is its
+    // only report (the worker's end adds none).
+    if (!Success && FAction == _upload) {
+        FAction = _none;
+        Screen().SetCursor(crDefault);
+        ShowStep(UploadStoppedText);
+    }
     btnWiFi->SetBackColor(Success ? WiFiActiveColor : WiFiFailedColor);
     btnWiFi->SetCaption(Success ? "WIFI Active" : "Start WIFI");
     ShowUploadReady(Success);
@@ -589,8 +610,8 @@ void TfrmFirmwareUpload::StartUpload()
     lbUploadStat1->SetCaption("COM disconnected");
     Log("Serial port disconnected");
     lbUploadStat1->SetCaption("prepare upload");
-    const std::string port = QxBootload1->ComPort(); // none over WiFi
-    Log(port.empty() ? std::string("prepare upload") : "prepare upload " + port);
+    // What this upload goes through: a serial port kept from a service session is not it.
+    Log("prepare upload " + UploadLineName());
     UploadFirmware();
 }
 
@@ -671,7 +692,7 @@ void TfrmFirmwareUpload::QxBootload1ActionEnd(TMBaction action, int status)
     } else if (action == _upload && status == 0) {
         FAction = _none;
         ShowStep("Upload OK");
-    } else if (action == _upload && status < 0) {
+    } else if (action == _upload && status < 0 && FAction == _upload) {
         Screen().SetCursor(crDefault);
         FAction = _none;
         ShowStep("Upload ERROR");

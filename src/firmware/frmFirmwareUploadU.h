@@ -84,6 +84,11 @@ public:
     bool WiFiActive() const;
     // WiFi mode (the start) or the serial service mode.
     bool WiFiMode() const;
+    // The link is up or a bootloader action still runs: the clock may be in its bootloader, where
+    // the main window's commands would be taken as bootloader bytes.
+    bool HoldsClock() const;
+    // What an upload goes through: the bridge module's address and port, or the serial port.
+    std::string UploadLineName() const;
 
     // Handlers.
     void FormCreate();
@@ -132,6 +137,8 @@ public:
     static constexpr plat::TColor UploadReadyColor = 0x80FFFF;
     static constexpr plat::TColor UploadIdleColor = 0xC9C9C9;
     // Shown while the program's end waits for the programmer tool.
+    // Logged when the link is stopped under a running upload.
+    static constexpr const char* UploadStoppedText = "Upload stopped";
     static constexpr const char* WaitNoticeText = "Waiting for the programmer tool to finish...";
 
 private:

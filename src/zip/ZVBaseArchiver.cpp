@@ -384,13 +384,19 @@ void TZVBaseArchiver::DoPassword(const std::string& FileName, std::string& NewPa
     }
     auto dialogs = ZVDialogs();
     std::string value;
+    // Asked again: the last password did not open the entry, which the box says.
+    const char* prompt = FPasswordWasWrong ? "Wrong password. Enter password: " : "Enter password: ";
     if (dialogs
         && dialogs->PasswordInputDialog(
-            ZVFormat("Password for \"%s\"", { ToNative(FileName) }), "Enter password: ", value)) {
+            ZVFormat("Password for \"%s\"", { ToNative(FileName) }), prompt, value)) {
         NewPassword = value;
         SkipFile = false;
     } else {
         SkipFile = true;
+        // Cancel in the box ends the operation as a cancelled one, not as an entry whose password
+        // was invalid.
+        if (dialogs)
+            FProgressCancel = true;
     }
 }
 
@@ -467,7 +473,9 @@ TZVPasswordAnswer TZVBaseArchiver::AskPassword(const std::string& Name, std::str
     if (FSuppressPasswordEvent)
         return TZVPasswordAnswer::paGiveUp;
     bool skip = false;
+    FPasswordWasWrong = !Password.empty(); // tried, and it did not fit
     DoPassword(Name, FPassword, skip);
+    FPasswordWasWrong = false;
     Password = FPassword;
     return skip ? TZVPasswordAnswer::paSkip : TZVPasswordAnswer::paRetry;
 }

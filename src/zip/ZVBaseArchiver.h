@@ -349,6 +349,7 @@ private:
     bool FExtractCorruptedFiles = false;
     bool FOpenCorruptedArchives = true;
     bool FSuppressPasswordEvent = false;
+    bool FPasswordWasWrong = false; // the password box asks again for the same entry
     bool FPasswordSkipPasses = false; // the validity check: a password skipped is no damage
     bool FUpdated = false;
     std::unique_ptr<TZVDirManager> DMHandle;

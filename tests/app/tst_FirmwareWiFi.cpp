@@ -35,14 +35,15 @@ namespace {
 // port is written down with its source port.
 class Bridge {
 public:
-    Bridge()
+    explicit Bridge(const std::string& extra = "")
     {
         const std::string script
             = std::string(std::getenv("TESSALY_SOURCE_DIR")) + "/tests/firmware/sim/bootsim.py";
         const std::string ready = dir_.file("ready");
         testenv::runCommand("sh -c 'echo $$ > " + dir_.file("pid") + "; exec /usr/bin/python3 " + script
             + " --udp 10.9.0.2:0 --mcu atmega1284p --dialect m1284p --page 256 --out " + image() + " --log "
-            + dir_.file("sim.log") + " --dump " + dir_.file("dump") + "' >" + ready + " 2>&1 &");
+            + dir_.file("sim.log") + " --dump " + dir_.file("dump") + " " + extra + "' >" + ready
+            + " 2>&1 &");
         EXPECT_TRUE(testenv::waitUntil(
             [&] { return testenv::readFile(ready).find('\n') != std::string::npos; }, 10s));
         std::istringstream words(testenv::readFile(ready));
@@ -78,6 +79,15 @@ public:
         for (const std::string& t : received())
             n += t.rfind(prefix, 0) == 0;
         return n;
+    }
+    // Index of the first datagram at or after from that is text, or the end of the list.
+    size_t find(const std::string& text, size_t from = 0) const
+    {
+        const std::vector<std::string> all = received();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i] == text)
+                return i;
+        return all.size();
     }
     std::vector<std::string> log() const
     {
@@ -208,8 +218,8 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
         },
         30s));
     EXPECT_EQ(logLines(),
-        (std::vector<std::string> {
-            "Serial port disconnected", "prepare upload", "upload ready", "uploading...", "Upload OK" }));
+        (std::vector<std::string> { "Serial port disconnected", "prepare upload 10.9.0.2:" + bridge.port,
+            "upload ready", "uploading...", "Upload OK" }));
     EXPECT_EQ(fw->pbarUpload->Level0Color(), 0x84FFC1u);
     if (uploadingColour != -1) {
         EXPECT_EQ(uploadingColour, 0x84FFC1);
@@ -242,6 +252,117 @@ TEST(FirmwareWiFi, FirstUploadConnectsSecondUploadsTheStoredImageAndTheMainWindo
     click(fw->btnWiFi);
     EXPECT_EQ(fw->btnWiFi->Caption(), "Start WIFI");
     EXPECT_FALSE(fw->WiFiActive());
+
+    Form1->Close();
+    app.reset();
+    Form1 = nullptr;
+    frmFirmwareUpload = nullptr;
+    frmWiFiList = nullptr;
+    SetMessageBoxHandler(oldBox);
+}
+
+// The link stopped under an upload: the upload ends at once with one line, the bootloader's session
+// is ended with its end byte before the main window polls again, and the next upload goes through.
+TEST(FirmwareWiFi, StoppingTheLinkMidUploadEndsTheBootloaderSessionAndTheNextUploadWorks)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip addr add 10.9.0.2/24 dev v1", "ip link set v0 up", "ip link set v1 up",
+        "ip route add default via 10.9.0.254 dev v0");
+    testenv::TempDir config;
+    testenv::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+    testenv::TempDir tmp;
+    testenv::ScopedEnv tmpdir("TMPDIR", tmp.path());
+    testenv::ScopedEnv updateUrl("TESSALY_UPDATE_URL", "http://127.0.0.1:1/tessaly.ini");
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler oldBox
+        = SetMessageBoxHandler([&](const std::string& text, const std::string&, int flags) {
+              boxes.push_back(text);
+              return (flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+          });
+    // The second page request waits (up to a minute) for whatever the PC sends next.
+    Bridge bridge("--sessions 2 --page-hold 60");
+    ASSERT_FALSE(bridge.port.empty());
+    {
+        TForm form(nullptr);
+        auto* store = new TQxFormSR(&form);
+        store->SaveRegINI("ip_addr", "10.9.0.2");
+        store->SaveRegINI("port", bridge.port);
+    }
+    auto app = std::make_unique<TApplication>();
+    app->CreateForm(Form1);
+    app->CreateForm(frmFirmwareUpload);
+    app->CreateForm(frmWiFiList);
+    Form1->Show();
+    boxes.clear(); // the alarm notice of a first start
+    auto* bar = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    TfrmFirmwareUpload* fw = frmFirmwareUpload;
+    // An earlier service session over a serial port left its port behind: the uploads here go over WiFi.
+    fw->QxBootload1->SetComPort("/dev/ttyUSB7");
+    const std::vector<std::string> uploaded = { "Serial port disconnected",
+        "prepare upload 10.9.0.2:" + bridge.port, "upload ready", "uploading...", "Upload OK" };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "stopped upload" : "next upload");
+        click(fw->btnUpload);
+        ASSERT_TRUE(testenv::waitUntil([&] { return fw->btnWiFi->Caption() == "WIFI Active"; }, 10s));
+        click(fw->btnUpload);
+        if (round == 2)
+            break;
+        const auto log = [&] { return bridge.log(); };
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                const auto l = log();
+                return !l.empty() && l.back() == "page 1" && fw->lbUploadStat1->Caption() == "uploading...";
+            },
+            10s));
+
+        click(fw->btnWiFi);
+        EXPECT_EQ(fw->btnWiFi->Caption(), "Start WIFI");
+        EXPECT_EQ(fw->lbUploadStat1->Caption(), TfrmFirmwareUpload::UploadStoppedText);
+        // The session ends with the stop, not with the upload's time limits.
+        ASSERT_TRUE(testenv::waitUntil([&] { return !fw->HoldsClock(); }, 2s));
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                const auto l = log();
+                return !l.empty() && l.back() == "end";
+            },
+            2s));
+        EXPECT_EQ(logLines(),
+            (std::vector<std::string> { "Serial port disconnected", "prepare upload 10.9.0.2:" + bridge.port,
+                "upload ready", "uploading...", TfrmFirmwareUpload::UploadStoppedText }));
+        EXPECT_TRUE(fw->btnUpload->Enabled());
+
+        // The main window polls again, and not before the end byte.
+        const size_t write = bridge.find("w");
+        const size_t end = bridge.find(std::string(1, '\0'), write);
+        ASSERT_LT(end, bridge.received().size()) << "no end byte";
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return bridge.find("AT+GCONF=?\r", write) < bridge.received().size(); }, 5s));
+        EXPECT_GT(bridge.find("AT+GCONF=?\r", write), end);
+    }
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return fw->lbUploadStat1->Caption() == "Upload OK"
+                || fw->lbUploadStat1->Caption() == "Upload ERROR"
+                || fw->lbUploadStat1->Caption() == "BLS error";
+        },
+        30s));
+    EXPECT_EQ(logLines(), uploaded);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::string image
+        = fw->QxBootload1->StreamToString(&fw->bxStorage1->ItemByName("TESSALY_m1284p.bin")->AsStream());
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            const auto log = bridge.log();
+            return !log.empty() && log.back() == "end";
+        },
+        5s));
+    EXPECT_EQ(testenv::readFile(bridge.image()), image + std::string(512 - image.size(), '\xFF'));
+    int ends = 0;
+    for (const std::string& event : bridge.log())
+        ends += event == "end";
+    EXPECT_EQ(ends, 2);
 
     Form1->Close();
     app.reset();

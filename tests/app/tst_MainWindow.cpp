@@ -607,6 +607,7 @@ TEST_F(MainWindow, TenButtonsCarryTheLooksOfTheTable)
         EXPECT_EQ(b->Font()->Name(), "Tahoma");
         EXPECT_EQ(b->Font()->Height(), look->height == 48 ? -13 : -11);
         EXPECT_EQ(b->Font()->Color(), clWindowText);
+        EXPECT_EQ(b->BackgroundColor(), GlassButtonBase) << "the same body whatever the palette";
         EXPECT_EQ(b->Width(), look->width);
         EXPECT_EQ(b->Height(), look->height);
         EXPECT_GE(b->Width(), 34);
@@ -1003,8 +1004,10 @@ bool hasControl(const QString& title)
 TEST_F(MainWindow, TheTitleNeverCarriesAControlCharacter)
 {
     PRIVATE_CLOCK_NETWORK();
+    storeAddress("10.9.0.2", "8898");
     Program program;
-    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
+    // Replies count once the window has asked the clock.
+    ASSERT_TRUE(testenv::waitUntil([] { return !Form1->QxUDPS1->SentTo("10.9.0.2", "8898").empty(); }));
     TUDPBlockSocket clock;
     clock.Bind("10.9.0.2", "8898");
     ASSERT_EQ(clock.LastError(), 0);
@@ -1124,4 +1127,146 @@ TEST_F(MainWindow, APortInUseIsSaidInThePanel)
     ASSERT_TRUE(testenv::waitUntil([&] { return Form1->QxUDPS1->UDPActive(); }, 5s));
     EXPECT_EQ(panel->Text(), app_texts::LinkDisconnected);
     EXPECT_EQ(panel->Width(), 85);
+}
+
+// Anyone on the network can send to the link's port; only the clock's address and port fill the
+// window. The strays come from another host of the network and from the clock's host on other ports,
+// and each would change the window if it were taken.
+TEST_F(MainWindow, OnlyTheClocksAddressAndPortAreAnswers)
+{
+    TESSALY_REQUIRE_PRIVATE_NETWORK("ip link add v0 type veth peer name v1", "ip addr add 10.9.0.1/24 dev v0",
+        "ip addr add 10.9.0.2/24 dev v1", "ip addr add 10.9.0.3/24 dev v1", "ip link set v0 up",
+        "ip link set v1 up", "ip route add default via 10.9.0.254 dev v0");
+    storeAddress("10.9.0.2", "8898");
+    Program program;
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->QxUDPS1->UDPActive(); }));
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return Form1->QxUDPS1->SentTo("10.9.0.2", "8898") == "10.9.0.2:8898"; }));
+    const std::string caption = Form1->Caption();
+    const struct {
+        const char* name;
+        const char* ip;
+        const char* port;
+    } strays[] = {
+        { "another host, the clock's port", "10.9.0.3", "8898" },
+        { "another host, the link's port", "10.9.0.3", "8899" },
+        { "the clock's host, another port", "10.9.0.2", "8897" },
+    };
+    const char* stray[] = { "+GCONF:1,17,1,40,40,40,40,40,40,1,90,23,59,8,1800,1,3,1,40,0", "AT+USMS=1,40,0",
+        "+error:txt_buf_busy" };
+    for (const auto& from : strays) {
+        TUDPBlockSocket host;
+        host.Bind(from.ip, from.port);
+        ASSERT_EQ(host.LastError(), 0) << from.name;
+        host.Connect("10.9.0.1", "8899");
+        for (const char* text : stray)
+            host.SendString(text);
+        ASSERT_EQ(host.LastError(), 0) << from.name;
+    }
+    // The clock's own answer, after the strays: once it shows, the link has handed on all of them.
+    TUDPBlockSocket clock;
+    clock.Bind("10.9.0.2", "8898");
+    clock.Connect("10.9.0.1", "8899");
+    clock.SendString("+GCONF:0,200");
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->TrackBar1->Position() == 200; }));
+    EXPECT_EQ(Form1->StatusBar1->Panels().Items(0)->Text(), app_texts::LinkConnected);
+    EXPECT_EQ(Form1->Caption(), caption) << "no stray temperature";
+    EXPECT_FALSE(Form1->cbxRainbow->Checked());
+    EXPECT_EQ(Form1->edHH->Text(), "");
+    EXPECT_FALSE(Form1->lberrorTXT->Visible());
+    EXPECT_FALSE(Form1->cbxAbri->Checked());
+
+    // An address typed afresh: the old clock's answers no longer count until the new one is asked.
+    Form1->edIP->SetText("10.9.0.3");
+    clock.SendString("+GCONF:0,201");
+    EXPECT_TRUE(testenv::staysQuiet([] { return Form1->TrackBar1->Position() == 200; }, 500ms));
+}
+
+// A module's name comes from its answer to the search or from the settings file; control characters
+// in it reach neither the picker, nor the name label, nor the settings file.
+TEST_F(MainWindow, ModuleNamesReachPickerLabelAndSettingsAsOneCleanLine)
+{
+    PRIVATE_CLOCK_NETWORK();
+    {
+        TForm form(nullptr);
+        auto* store = new TQxFormSR(&form);
+        store->SaveRegINI(app_texts::RegIpName, "loft\x1b[31m\r\nclock\a");
+    }
+    Program program;
+    EXPECT_EQ(Form1->lbIpName->Caption(), "loft[31mclock");
+    EXPECT_EQ(Form1->lbIpName->Hint(), "loft[31mclock");
+
+    Form1->imgLupaClick();
+    std::vector<TWIFIitem> modules(1);
+    modules[0].IP = "10.9.0.5\r";
+    modules[0].Port = "\x1b"
+                      "8899";
+    modules[0].Name = "hall\r\n\x1b]0;owned\a\x7f\xc2\x9b";
+    modules[0].Baudrate = "115200\n";
+    Form1->QxBootload1GetWiFiList(modules, 1);
+    ASSERT_EQ(frmWiFiList->ListView1->ItemCount(), 1);
+    EXPECT_EQ(frmWiFiList->ListView1->ItemCaption(0), "10.9.0.5");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(0, 0), "8899");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(0, 1), "hall]0;owned");
+    EXPECT_EQ(frmWiFiList->ListView1->SubItem(0, 2), "115200");
+
+    frmWiFiList->ListView1->SetSelectedIndex(0);
+    frmWiFiList->ListView1DblClick();
+    EXPECT_EQ(Form1->lbIpName->Caption(), "hall]0;owned");
+    EXPECT_EQ(Form1->lbIpName->Hint(), "hall]0;owned");
+    EXPECT_EQ(Form1->edIP->Text(), "10.9.0.5");
+    EXPECT_EQ(Form1->edPort->Text(), "8899");
+    EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegIpName, ""), "hall]0;owned");
+    EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegIpAddr, ""), "10.9.0.5");
+    EXPECT_EQ(Form1->QxFormSR1->ReadRegINI(app_texts::RegPort, ""), "8899");
+}
+
+// From the keyboard: Tab reaches every glass button, which then shows a focus mark, and the
+// magnifier's place, where Enter starts the WiFi search.
+TEST_F(MainWindow, TheKeyboardShowsWhereItIsAndStartsTheSearch)
+{
+    PRIVATE_CLOCK_NETWORK();
+    Program program;
+    auto* tabs = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center()); // docks the firmware window
+    std::vector<TDizGlassButton*> buttons = windowButtons();
+    buttons.push_back(frmFirmwareUpload->btnWiFi);
+    buttons.push_back(frmFirmwareUpload->btnUpload);
+    for (TDizGlassButton* b : buttons) {
+        SCOPED_TRACE(b->Caption());
+        EXPECT_TRUE(b->TabStop());
+        EXPECT_TRUE(b->ShowFocusRect());
+    }
+    // The mark as drawn: GET DATA's face changes when it takes the focus, and back when it leaves.
+    TDizGlassButton* getData = Form1->DizGlassButton1;
+    const QImage before = getData->Widget()->grab().toImage();
+    getData->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return getData->Focused(); }));
+    const QImage focused = getData->Widget()->grab().toImage();
+    EXPECT_NE(before, focused) << "no focus mark";
+    Form1->edPort->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return Form1->edPort->Focused(); }));
+    EXPECT_EQ(getData->Widget()->grab().toImage(), before);
+
+    // The magnifier: in the tab order after the address, marked when focused, Enter searches.
+    TCustomControl* key = Form1->SearchKey;
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->TabStop());
+    EXPECT_TRUE(key->CanFocus());
+    const QImage idle = key->Widget()->grab().toImage();
+    key->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
+    EXPECT_NE(key->Widget()->grab().toImage(), idle) << "no focus mark";
+    Form1->edPort->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([] { return Form1->edPort->Focused(); }));
+    QTest::keyClick(Form1->edPort->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(testenv::waitUntil([&] { return key->Focused(); })) << "Tab from the port reaches it";
+    QTest::keyClick(key->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(testenv::waitUntil([] { return Form1->DizGlassButton1->Focused(); })) << "and goes on";
+    key->SetFocus();
+    ASSERT_TRUE(testenv::waitUntil([&] { return key->Focused(); }));
+    EXPECT_FALSE(frmWiFiList->Visible());
+    QTest::keyClick(key->Widget(), Qt::Key_Return);
+    EXPECT_TRUE(frmWiFiList->Visible());
+    EXPECT_EQ(frmWiFiList->Label1->Caption(), "WiFi searching\r\nwait...");
 }

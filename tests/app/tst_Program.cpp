@@ -363,6 +363,13 @@ TEST(Program, SettingsFilesOfEveryKindStartAtOnceAndTheCloseWritesOnce)
             },
             "Permission denied", true, noCapabilities },
         { "2 MiB", [](const std::string& f) { testenv::writeFile(f, bigSettings()); }, "", true, {} },
+        // Over the cap: refused from its size, kept aside whole.
+        { "64 MiB",
+            [](const std::string& f) {
+                testenv::writeFile(f, bigSettings());
+                std::filesystem::resize_file(f, 64u << 20);
+            },
+            "is larger than", true, {} },
         // A read-only folder: nothing can be saved, said once.
         { "read-only folder",
             [](const std::string& f) {
@@ -426,6 +433,9 @@ TEST(Program, SettingsFilesOfEveryKindStartAtOnceAndTheCloseWritesOnce)
                 << "the new file is whole";
             if (*row.warning) {
                 EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file + ".damaged")));
+                if (std::string(row.name) == "64 MiB") {
+                    EXPECT_EQ(std::filesystem::file_size(file + ".damaged"), 64u << 20);
+                }
             } else {
                 EXPECT_EQ(readValue(reg, "\\Software\\big", "v19999"), std::string(60, 'a' + 19999 % 26));
             }

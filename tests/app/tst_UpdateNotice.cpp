@@ -2,6 +2,7 @@
 // current-version text, "Update check failed" without a box when nothing answers, a check that
 // runs once, and panel clicks that do nothing without an update.
 
+#include "app/AppTexts.h"
 #include "app/Unit1.h"
 #include "app/frmWiFiListU.h"
 #include "firmware/frmFirmwareUploadU.h"
@@ -116,7 +117,7 @@ TEST_F(UpdateNotice, NewerVersionIsAnnouncedOnADarkButtonPanel)
     EXPECT_TRUE(Form1->UpdateAvailable);
     EXPECT_EQ(Form1->NewVersionText, "9.1.0.0");
     EXPECT_EQ(
-        Panel2(), "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
+        Panel2(), "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver.9.1.0.0</blink></B></font>");
     TDizOfficeStatusPanel* panel = Form1->StatusBar1->Panels().Items(2);
     EXPECT_EQ(panel->AppearanceStyle(), TPanelAppearanceStyle::psDark);
     EXPECT_TRUE(panel->Button());
@@ -165,7 +166,7 @@ TEST_F(UpdateNotice, TheAnnouncedVersionIsShownAsTextNotMarkUp)
     Start(ControlURL());
     ASSERT_TRUE(Form1->UpdateAvailable);
     EXPECT_EQ(Panel2(),
-        "<FONT color=\"#2244ff\"><B><blink>Click && get update: ver.&lt;a href=\"http://127.0.0.1:1/\"&gt;9.2"
+        "<FONT color=\"#1133cc\"><B><blink>Click && get update: ver.&lt;a href=\"http://127.0.0.1:1/\"&gt;9.2"
         "&lt;/a&gt;&&</blink></B></font>");
     // Nothing on the panel is a link.
     const TRect r = Form1->StatusBar1->GetPanelRect(2);
@@ -250,18 +251,39 @@ TEST_P(GarbageControl, FailsTheCheck)
         text = nutest::pattern(4096, 3);
     } else if (kind == std::string("cut_in_its_first_section")) {
         text = "[upd";
+    } else if (kind == std::string("larger_than_any_control_file")) {
+        text += std::string(5 << 20, ';');
     } else {
         route = "/cut/";
     }
     Serve(text);
+    std::mutex lock;
+    std::vector<std::string> lines;
+    plat::SetLogSink([&](plat::TLogLevel, const std::string& line) {
+        const std::lock_guard<std::mutex> hold(lock);
+        lines.push_back(line);
+    });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { plat::SetLogSink(nullptr); });
     Start(peer_.base("http") + route + "tessaly.ini");
     EXPECT_EQ(Panel2(), "Update check failed");
     EXPECT_FALSE(Form1->UpdateAvailable);
     EXPECT_TRUE(boxes_.empty());
+    // One line on the program's log says what was wrong, as for every other failure of the check.
+    const std::string said = kind == std::string("larger_than_any_control_file")
+        ? app_texts::ControlFileTooLarge
+        : kind == std::string("cut_short_of_its_length") ? app_texts::ControlFileCut
+                                                         : app_texts::NotAControlFile;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> update;
+    for (const std::string& line : lines)
+        if (line.rfind("tessaly: update: ", 0) == 0)
+            update.push_back(line);
+    EXPECT_EQ(update, std::vector<std::string> { "tessaly: update: " + said });
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateNotice, GarbageControl,
-    ::testing::Values("random", "cut_in_its_first_section", "cut_short_of_its_length"),
+    ::testing::Values(
+        "random", "cut_in_its_first_section", "cut_short_of_its_length", "larger_than_any_control_file"),
     [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
 
 TEST_F(UpdateNotice, UpdateFailuresAreWarningsOfTheProgramsLog)

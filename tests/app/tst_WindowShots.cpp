@@ -14,6 +14,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StdCtrls.h"
+#include "ui/controls/DizGlassButton.h"
+#include "ui/controls/DizOfficeStatusBar.h"
 
 #include "ChildRun.h"
 #include "GallerySheet.h"
@@ -32,12 +34,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 using namespace plat;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -99,6 +103,54 @@ TEST_P(WindowShots, EveryTabOfTheMainWindowIsReadable)
         ASSERT_TRUE(testenv::waitUntil([] { return frmWiFiList->Visible(); }));
         Check(frmWiFiList->Widget(), "wifi_picker");
     }
+}
+
+// The glass buttons draw their own captions and panel 2 its own mark-up: each is read on its own,
+// the notice in both looks of its blinking.
+TEST_P(WindowShots, GlassButtonCaptionsAndTheUpdateNoticeAreReadable)
+{
+    TESSALY_PREFER_PRIVATE_NETWORK();
+    const MainWindowRun run;
+    auto* tabs = Form1->PageControl1->Widget()->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center()); // docks the firmware window
+    // As the start-up check shows it once it has found a newer version.
+    ASSERT_TRUE(
+        testenv::waitUntil([] { return !Form1->StatusBar1->Panels().Items(2)->Text().empty(); }, 20s));
+    Form1->ShowUpdateNotice("9.1.0.0");
+    struct Shown {
+        TTabSheet* page;
+        TDizGlassButton* button;
+    };
+    std::vector<Shown> buttons = { { nullptr, Form1->DizGlassButton1 }, { nullptr, Form1->DizGlassButton2 },
+        { nullptr, Form1->DizGlassButton3 }, { nullptr, Form1->DizGlassButton6 },
+        { Form1->TabSheet2, Form1->DizGlassButton4 }, { Form1->TabSheet2, Form1->DizGlassButton5 },
+        { Form1->TabSheet3, Form1->DizGlassButton7 }, { Form1->TabSheet3, Form1->DizGlassButton10 },
+        { Form1->TabSheet1, Form1->DizGlassButton8 }, { Form1->Alarm, Form1->DizGlassButton9 },
+        { Form1->TabSheet4, frmFirmwareUpload->btnWiFi },
+        { Form1->TabSheet4, frmFirmwareUpload->btnUpload } };
+    QWidget* window = Form1->Widget();
+    for (const Shown& b : buttons) {
+        if (b.page)
+            Form1->PageControl1->SetActivePage(b.page);
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        QWidget* w = b.button->Widget();
+        // The caption's band: the middle third of the height, inside the frame.
+        const QRect area(
+            w->mapTo(window, QPoint(4, w->height() / 3)), QSize(w->width() - 8, w->height() / 3));
+        const contrast::Reading r = contrast::Read(shot, area);
+        EXPECT_GE(r.ratio, 4.5) << b.button->Caption() << ": ink " << std::hex << r.ink << " on "
+                                << r.background;
+    }
+    QWidget* bar = Form1->StatusBar1->Widget();
+    const QRect notice(230, 4, 290, bar->height() - 8);
+    double best = 0;
+    for (int look = 0; look < 2; ++look) {
+        const contrast::Reading r = contrast::Read(bar->grab().toImage(), notice);
+        best = std::max(best, r.ratio);
+        testenv::staysQuiet([] { return true; }, 600ms); // the other look of the blinking
+    }
+    EXPECT_GE(best, 4.5) << "Click & get update";
 }
 
 TEST_P(WindowShots, EveryUpdateDialogIsReadable)

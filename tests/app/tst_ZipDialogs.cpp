@@ -112,4 +112,54 @@ TEST_F(ZipDialogs, PasswordIsAskedInThePasswordDialog)
     EXPECT_EQ(captions, (std::vector<std::string> { "Password for \"s.txt\"" }));
 }
 
+// A wrong answer is said in the next question; Cancel ends the extraction as cancelled: no failure
+// box about an invalid password, no file, no question for the next entry.
+TEST_F(ZipDialogs, TheBoxSaysAWrongPasswordAndItsCancelCancels)
+{
+    ziptest::Entry first = Named("a.txt", "first secret");
+    first.password = "pw";
+    ziptest::Entry second = Named("b.txt", "second secret");
+    second.password = "pw";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers; // "" stands for Cancel
+        std::vector<std::string> prompts;
+        bool extracted;
+    } rows[] = {
+        { "wrong, then right", { "pq", "pw" }, { "Enter password: ", "Wrong password. Enter password: " },
+            true },
+        { "cancelled", { "" }, { "Enter password: " }, false },
+        { "wrong, then cancelled", { "pq", "" }, { "Enter password: ", "Wrong password. Enter password: " },
+            false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(dir.file("out"));
+        auto zv = Open({ first, second });
+        std::vector<std::string> prompts;
+        size_t next = 0;
+        plat::SetInputQueryHandler([&](const std::string&, const std::string& prompt, std::string& value) {
+            prompts.push_back(prompt);
+            const std::string answer = next < row.answers.size() ? row.answers[next++] : std::string();
+            value = answer;
+            return !answer.empty();
+        });
+        std::vector<std::string> boxes;
+        plat::SetMessageDlgHandler(
+            [&](const std::string& msg, plat::TMsgDlgType, const std::vector<plat::TMsgDlgBtn>&) {
+                boxes.push_back(msg);
+                return plat::mrIgnore;
+            });
+        EXPECT_NO_THROW(zv->ExtractFiles("*.*", kAllAttributes, ""));
+        EXPECT_EQ(prompts, row.prompts);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(zv->FailedEntryCount(), 0);
+        EXPECT_EQ(std::filesystem::exists(dir.file("out/a.txt")), row.extracted);
+        EXPECT_EQ(std::filesystem::exists(dir.file("out/b.txt")), row.extracted);
+        if (row.extracted) {
+            EXPECT_EQ(testenv::readFile(dir.file("out/b.txt")), "second secret");
+        }
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -130,6 +131,8 @@ class Recorder : public TBootReporter {
 public:
     std::vector<std::string> events;
     std::vector<int> percents;
+    // Runs at every report, as the GUI thread may at any moment.
+    std::function<void()> onReport;
     void Status(const std::string& text, int code) override
     {
         events.push_back("status " + std::to_string(code) + " " + text);
@@ -137,12 +140,16 @@ public:
     void InfoReply(const std::string& reply, bool checkOnly) override
     {
         events.push_back(std::string(checkOnly ? "check " : "info ") + reply);
+        if (onReport)
+            onReport();
     }
     void UploadStart(int size) override { events.push_back("start " + std::to_string(size)); }
     void Progress(const std::string& elapsed, int percent) override
     {
         percents.push_back(percent);
         EXPECT_EQ(elapsed.size(), std::string("00 m 00 s 000 ms").size()) << elapsed;
+        if (onReport)
+            onReport();
     }
     void UploadOK() override { events.push_back("ok"); }
     void ActionChange(TMBaction action) override { events.push_back("action " + std::to_string(action)); }
@@ -457,4 +464,38 @@ TEST_F(BootProtocolTest, CancelEndsTheWaitsQuietly)
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2) * testenv::timeFactor());
     EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(BootProtocolTest, AStopOnceTheBootloaderAnsweredEndsItsSessionAndSaysNothing)
+{
+    const struct {
+        const char* name;
+        int verdictGiven; // -1: the stop comes while the verdict is awaited
+        int pages; // else it comes with this page's progress report
+    } stops[] = {
+        { "awaiting the verdict", -1, 0 },
+        { "after the first page", 0, 1 },
+        { "after three pages", 0, 3 },
+    };
+    for (const auto& row : stops) {
+        SCOPED_TRACE(row.name);
+        FakeDevice fresh;
+        fresh.start();
+        Recorder rec;
+        TBootloadLink stop;
+        rec.onReport = [&] {
+            if (row.verdictGiven == -1 ? rec.percents.empty()
+                                       : rec.percents.size() == static_cast<size_t>(row.pages))
+                stop.Cancel();
+        };
+        std::atomic<int> given { row.verdictGiven };
+        TBootProtocol protocol(fresh, rec, stop, timings);
+        TBootJob job = upload(image(128 * 5));
+        EXPECT_EQ(protocol.Run(job, given), -1);
+        EXPECT_EQ(fresh.pageCount, row.pages);
+        EXPECT_TRUE(fresh.ended) << "the bootloader is left in its session";
+        EXPECT_EQ(fresh.sent.back(), '\0');
+        for (const std::string& e : rec.events)
+            EXPECT_EQ(e.rfind("status", 0), std::string::npos) << e;
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/net/UDPBlockSocket.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -57,9 +58,27 @@ struct TQxUDPSShared {
         fn(FSettings);
     }
 
+    // Where the datagrams for a destination as given ("name:port") last went ("a.b.c.d:port").
+    void NoteSent(const std::string& destination, const std::string& address)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        // Typed addresses come and go; only the last few can still be answering.
+        if (FSent.size() >= kSentKept && !FSent.count(destination))
+            FSent.clear();
+        FSent[destination] = address;
+    }
+    std::string SentTo(const std::string& destination)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        const auto it = FSent.find(destination);
+        return it == FSent.end() ? std::string() : it->second;
+    }
+
 private:
+    static constexpr size_t kSentKept = 16;
     std::mutex FLock;
     Settings FSettings;
+    std::map<std::string, std::string> FSent;
     std::mutex FClientLock;
     std::set<plat::TUDPBlockSocket*> FClients;
 };
@@ -100,6 +119,12 @@ std::string toWire(const std::string& text, bool utf8)
 std::string fromWire(const std::string& bytes, bool utf8)
 {
     return plat::Win1250ToUtf8(utf8 ? plat::Utf8ToWin1250(bytes) : bytes);
+}
+
+// The resolved address of a socket's destination, once Connect took it.
+std::string sentTo(const plat::TUDPBlockSocket& sock)
+{
+    return sock.GetRemoteSinIP() + ":" + plat::IntToStr(sock.GetRemoteSinPort());
 }
 
 } // namespace
@@ -280,6 +305,7 @@ void TUDPThread::SendQueued()
             DropQueuedFor(ip, port);
             return;
         }
+        FShared->NoteSent(ip + ":" + port, sentTo(FSock));
         if (!text.empty())
             FSock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
     } catch (...) {
@@ -372,6 +398,8 @@ void TUDPClientThread::Execute()
     sock.SetMulticastTTL(kMulticastTTL);
     sock.EnableBroadcast(plat::Pos("255", FRemoteIP) > 0);
     sock.Connect(FRemoteIP, FRemotePort);
+    if (sock.LastError() == 0)
+        FShared->NoteSent(FRemoteIP + ":" + FRemotePort, sentTo(sock));
     if (sock.LastError() == 0 && !text.empty())
         sock.SendString(text + lineEnd(FShared->Snapshot().LineEndRx));
 
@@ -443,6 +471,11 @@ bool TQxUDPS::UTF8() const
 void TQxUDPS::SetUTF8(bool Value)
 {
     FShared->Change([&](TQxUDPSShared::Settings& s) { s.UTF8 = Value; });
+}
+
+std::string TQxUDPS::SentTo(const std::string& ip, const std::string& port) const
+{
+    return FShared->SentTo(ip + ":" + port);
 }
 
 std::string TQxUDPS::UDPLineEndRx() const

@@ -90,6 +90,9 @@ public:
     // Sends one datagram from a fresh socket and reports the replies until the reply window passes
     // in silence (one second by default).
     void UDPClientSendTo(const std::string& sIP, const std::string& sPort, const std::string& AData);
+    // Where the link last sent a datagram for ip and port as they were given, resolved
+    // ("10.9.0.2:8899"); empty before the first. A reply from anywhere else is no answer to it.
+    std::string SentTo(const std::string& ip, const std::string& port) const;
     std::string ConvertWin1250toUTF8(const std::string& s) const;
     std::string ConvertUTF8toWin1250(const std::string& s) const;
 

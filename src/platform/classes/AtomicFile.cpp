@@ -85,6 +85,15 @@ std::optional<std::string> ReadWholeFile(
         ::close(fd);
         return std::nullopt;
     }
+    // Refused from its size: reading a file of many megabytes only to drop it holds up whoever
+    // waits for the answer (the program's start, its end). The loop below still stops at the cap
+    // for a file that grows while it is read.
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        if (error)
+            *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string data;
     char buf[65536];
     for (;;) {

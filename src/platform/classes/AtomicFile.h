@@ -23,7 +23,8 @@ FileStamp StampOf(const std::string& path);
 
 // The whole file; nullopt with a reason in *error when it cannot be read (a missing file too,
 // with *missing set), is no regular file (a folder, a FIFO, a device: refused without waiting for
-// one) or holds more than maxBytes (read no further than that).
+// one) or holds more than maxBytes (refused from its size before any read; one that grows while it is
+// read, read no further than that).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
     bool* missing = nullptr, size_t maxBytes = SIZE_MAX);
 

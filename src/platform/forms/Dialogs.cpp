@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +13,42 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 namespace plat {
 
 namespace {
+
+int DialogWidthForTitle(const QWidget& dialog)
+{
+    // Frames draw their title in a bold face beside an icon and up to three buttons.
+    constexpr int kFrameRoom = 112;
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kFrameRoom;
+}
+
+// A dialog asks the window manager for its title and a close button only, and is as wide as its
+// whole title needs.
+void FrameAsDialog(QDialog& dialog)
+{
+    const Qt::WindowFlags keep = dialog.windowFlags() & Qt::MSWindowsFixedSizeDialogHint;
+    dialog.setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | keep);
+    const int width = DialogWidthForTitle(dialog);
+    dialog.minimumSizeHint(); // an input dialog makes its layout only when asked for its size
+    // A dialog with a layout sizes itself to its contents: a spacer as wide as the title keeps its
+    // width; one placed by hand is widened.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addItem(
+            new QSpacerItem(width, 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1, grid->columnCount());
+    else if (QLayout* layout = dialog.layout())
+        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum));
+    else
+        dialog.setFixedWidth(std::max(dialog.width(), width));
+}
 
 std::mutex gHandlerLock;
 TMessageBoxHandler gMessageBoxHandler;
@@ -74,6 +105,7 @@ int showBox(const std::string& text, const std::string& caption, int flags)
     for (const Choice& c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
+    FrameAsDialog(box);
     const int answer = box.exec();
     for (const Choice& c : choices)
         if (answer == c.button)
@@ -111,13 +143,17 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
     }
     if (handler)
         return handler(caption, prompt, value);
-    bool ok = false;
-    QString answer
-        = QInputDialog::getText(nullptr, QString::fromStdString(caption), QString::fromStdString(prompt),
-            password ? QLineEdit::Password : QLineEdit::Normal, QString::fromStdString(value), &ok);
-    if (ok)
-        value = answer.toStdString();
-    return ok;
+    QInputDialog box;
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(QString::fromStdString(value));
+    FrameAsDialog(box);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    value = box.textValue().toStdString();
+    return true;
 }
 
 TInputQueryHandler SetInputQueryHandler(TInputQueryHandler handler)
@@ -194,6 +230,7 @@ int ShowMessageDlg(const std::string& msg, TMsgDlgType type, const std::vector<T
         for (const auto& [button, result] : made)
             if (result == closing && !box.escapeButton())
                 box.setEscapeButton(button);
+    FrameAsDialog(box);
     box.exec();
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button)
@@ -261,6 +298,7 @@ bool PasswordInputDialog(const std::string& caption, const std::string& prompt, 
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
     cancel->setGeometry(x(92), y(41), x(50), y(14));
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject); // Escape rejects too
+    FrameAsDialog(dialog);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dialog.move(screen->availableGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     edit->setFocus();

@@ -102,10 +102,12 @@ TEST(MainWindowOnXvfb, GetDataKeepsItsShineAfterAClickAndAfterTabFocus)
         EXPECT_TRUE(testenv::waitUntil([&] { return getData.Focused(); }, 20s)) << "the click reached it";
         EXPECT_TRUE(ShowsItsFace(getData)) << "after a click";
 
-        // The pointer away, the focus on the port box, then Tab.
+        // The pointer away, the focus on the port box, then Tab over the magnifier to the button.
         testenv::XdoTool("mousemove " + At(window->mapToGlobal(QPoint(5, window->height() - 40))));
         Form1->edPort->SetFocus();
         ASSERT_TRUE(testenv::waitUntil([&] { return Form1->edPort->Focused(); }, 20s));
+        testenv::XdoTool("key --window " + std::to_string(window->winId()) + " Tab");
+        EXPECT_TRUE(testenv::waitUntil([&] { return Form1->SearchKey->Focused(); }, 20s));
         testenv::XdoTool("key --window " + std::to_string(window->winId()) + " Tab");
         EXPECT_TRUE(testenv::waitUntil([&] { return getData.Focused(); }, 20s)) << "Tab reached it";
         EXPECT_TRUE(ShowsItsFace(getData)) << "after Tab";

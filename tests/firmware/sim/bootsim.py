@@ -4,8 +4,10 @@
 Prints one line when ready: "READY <pty path>" or "READY <ip> <port>".
 The bootloader waits for the soft reset command, sends '?', answers 'u' + information character
 with its information reply, and after 'w' asks for each page with '@' until the end byte 0x00.
-Received page data is appended to --out; events go to --log, one per line:
-  reset, info <char>, write, page <n>, end.
+With --sessions N the clock then runs its firmware again (everything but the reset command is
+ignored) and the next reset starts the next session; without the end byte a session never ends.
+Page data is appended to --out, which each write start empties; events go to --log, one per line:
+  reset, info <char>, write, page <n>, stray <byte>, end.
 
 Modes (failures to provoke):
   normal       as above
@@ -125,6 +127,7 @@ class Bootloader:
         self.last_activity = time.monotonic()
         self.log = open(args.log, "a", buffering=1) if args.log else None
         self.out = open(args.out, "ab", buffering=0) if args.out else None
+        self.session = 0
 
     def event(self, text):
         if self.log:
@@ -170,6 +173,7 @@ class Bootloader:
 
     def run(self):
         a = self.args
+        self.session += 1
         if not a.prompt_on_start:
             self.wait_reset()
         if a.mode == "silent":
@@ -208,6 +212,8 @@ class Bootloader:
             time.sleep(a.hangup_delay)
             self.event("hangup")
             os._exit(0)
+        if self.out:
+            self.out.truncate(0)
         self.line.write(b"@")
         pages = 0
         while True:
@@ -225,6 +231,8 @@ class Bootloader:
             self.event("page %d" % pages)
             if a.mode == "stall" and pages >= a.stall_after:
                 continue
+            if a.page_hold and self.session == 1:
+                self.fill(a.page_hold)
             self.line.write(b"@")
 
 
@@ -252,6 +260,9 @@ def main():
     ap.add_argument("--log")
     ap.add_argument("--dump", help="file that gets one line per datagram to the data port: port, hex")
     ap.add_argument("--idle-exit", type=float, default=30.0)
+    ap.add_argument("--sessions", type=int, default=1, help="bootloader sessions before the simulator ends")
+    ap.add_argument("--page-hold", type=float, default=0.0,
+                    help="in the first session, seconds each page request after the first is held, unless the PC sends first")
     args = ap.parse_args()
 
     if args.pty:
@@ -264,7 +275,9 @@ def main():
             print("BUSY %s" % e, flush=True)
             sys.exit(3)
     print("READY " + line.ready_text(), flush=True)
-    Bootloader(line, args).run()
+    bootloader = Bootloader(line, args)
+    for _ in range(args.sessions):
+        bootloader.run()
     # Let the last bytes reach the other side before the line goes away.
     time.sleep(0.2)
 

@@ -14,6 +14,7 @@ Run inside a network namespace with --iface: waits for that interface to appear,
 modules' addresses, then writes the ready file.
 """
 import argparse
+import codecs
 import os
 import select
 import socket
@@ -123,7 +124,7 @@ def configure_interface(iface, addresses, prefix):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--module", action="append", default=[], help="IP,NAME[,BEHAVIOUR]")
+    ap.add_argument("--module", action="append", default=[], help="IP,NAME[,BEHAVIOUR]; escapes in NAME")
     ap.add_argument("--iface", help="interface to configure with the module addresses")
     ap.add_argument("--prefix", type=int, default=24)
     ap.add_argument("--ready", help="file written once the modules listen")
@@ -134,7 +135,9 @@ def main():
     modules = []
     for entry in args.module:
         parts = entry.split(",")
-        modules.append(Module(parts[0], parts[1], parts[2] if len(parts) > 2 else "ok"))
+        # Escapes in a name ("\\r", "\\x1b") become the characters: names a module may carry.
+        name = codecs.decode(parts[1], "unicode_escape")
+        modules.append(Module(parts[0], name, parts[2] if len(parts) > 2 else "ok"))
     if args.iface:
         print("STARTED %d" % os.getpid(), flush=True)
         configure_interface(args.iface, [m.ip for m in modules], args.prefix)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace plat;
@@ -42,5 +43,49 @@ TEST(AtomicFile, WhatIsNoRegularFileIsRefusedWithoutWaiting)
         EXPECT_EQ(content, r.content) << r.name;
         EXPECT_EQ(missing, r.missing) << r.name;
         EXPECT_NE(error.find(r.reason), std::string::npos) << r.name << ": " << error;
+    }
+}
+
+namespace {
+
+// Bytes this process has read through read() and the like so far.
+uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string word; io >> word;)
+        if (word == "rchar:") {
+            uint64_t n = 0;
+            io >> n;
+            return n;
+        }
+    return 0;
+}
+
+} // namespace
+
+TEST(AtomicFile, AFileOverTheCapIsRefusedFromItsSizeWithoutReadingIt)
+{
+    testenv::TempDir dir;
+    const std::string big = dir.file("big");
+    testenv::writeFile(big, "{}");
+    std::filesystem::resize_file(big, 64u << 20);
+    if (bytesRead() == 0)
+        GTEST_SKIP() << "/proc/self/io is not readable here";
+    const struct {
+        size_t cap;
+        bool read;
+    } rows[] = { { 16u << 20, false }, { 64u << 20, true } };
+    for (const auto& row : rows) {
+        std::string error;
+        const uint64_t before = bytesRead();
+        const auto content = ReadWholeFile(big, &error, nullptr, row.cap);
+        const uint64_t read = bytesRead() - before;
+        EXPECT_EQ(content.has_value(), row.read) << row.cap;
+        if (row.read) {
+            EXPECT_GE(read, 64u << 20);
+        } else {
+            EXPECT_LT(read, 64u << 10) << "read before it was refused";
+            EXPECT_EQ(error, big + " is larger than " + std::to_string(row.cap) + " bytes");
+        }
     }
 }
