@@ -44,6 +44,10 @@ struct ButtonFixture {
         button.SetParent(&host.form);
         button.SetBounds(10, 10, 81, 32);
         ApplyGlassConfig(button, controlstest::ApplicationGlassButtons()[0]);
+        // The glass itself is under test: its body over the parent and the library's focus default,
+        // without the application's base and focus mark.
+        button.SetBackgroundColor(clNone);
+        button.SetShowFocusRect(false);
         button.SetCaption(caption);
         button.OnClick = [this](TObject*) { ++clicks; };
     }
@@ -730,7 +734,7 @@ TEST(DizGlassButton, TheTwelveApplicationButtonsRender)
         const int y = config.height - 8; // below the shine
         const QColor body = img.pixelColor(
             config.width / 2 + (config.shape == TButtonShape::btsCurvedRectangle ? -4 : 0), y);
-        ExpectNear(body, Over(Rgb(config.backColor), 127, kFormColor), 3, config.caption + " body");
+        ExpectNear(body, Over(Rgb(config.backColor), 127, Rgb(GlassButtonBase)), 3, config.caption + " body");
         EXPECT_LT(Darkest(img, QRect(8, 4, config.width - 16, config.height - 8)), 90)
             << config.caption << " caption";
         if (config.shape == TButtonShape::btsRectangle) {
