@@ -403,7 +403,8 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
     // archive is not whole.
     // Each entry named by a directory and not found is told by its name, any other loss by the
     // archive's.
-    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending && DMHandle->RebuildLost) {
+    if (reading && Index == -1 && !aborted && !FProgressCancel && !FClosePending
+        && DMHandle->RebuildUnconfirmed()) {
         std::vector<std::string> lost;
         for (const std::string& name : DMHandle->RebuildLostNames)
             lost.push_back(ToNative(name));

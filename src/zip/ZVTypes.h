@@ -271,4 +271,8 @@ struct TZVRepairNote {
     int NativeError = 0;
     std::string Message;
     bool Kept = false; // kept unverified (encrypted without a password that opens it)
+    // For bytes of the damaged archive that no entry could be recovered from (Name is then the
+    // archive's): where they start and end. -1 for a note on an entry.
+    int64_t LostFrom = -1;
+    int64_t LostTo = -1;
 };
