@@ -264,7 +264,8 @@ void TZVDirManager::ScanLocalHeaders(int64_t NamedCount)
     bool whole = false;
     int64_t named = 0;
     const bool agree = CentralHeadersAgree(dataEnd, NamedCount, whole, named);
-    RebuildConfirmed = whole && agree;
+    // Without a valid end record the archive is damaged, however whole what precedes it.
+    RebuildConfirmed = whole && agree && NamedCount >= 0;
     if (!agree)
         RebuildLost = true;
     if (named == 0)
