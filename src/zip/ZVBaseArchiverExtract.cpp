@@ -399,6 +399,7 @@ void TZVBaseArchiver::ProcessTaggedEntries(TZVProcessOperation Operation, int In
             break;
         ++i;
     }
+    files.RestoreFolderTimes();
     // Entries lost with the directory fail the whole reading: those recovered are read, but the
     // archive is not whole.
     // Each entry named by a directory and not found is told by its name, any other loss by the
@@ -468,7 +469,7 @@ bool TZVBaseArchiver::ProcessOneEntry(int index, TZVProcessOperation Operation, 
 
 void TZVBaseArchiver::TestEntry(int index)
 {
-    if (DMHandle->CDir.GetItemPtr(index).IsFolder())
+    if (DMHandle->CDir.GetItemPtr(index).IsFolderEntry())
         return;
     TNullStream sink;
     ExtractEntryToStream(index, sink, 0, 0);

@@ -84,6 +84,8 @@ constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr uint16_t kExtraAes = 0x9901;
 constexpr uint16_t kExtraUnicodeName = 0x554E;
 constexpr uint16_t kExtraUnicodePath = 0x7075;
+constexpr uint16_t kExtraNtfsTimes = 0x000A; // 64-bit times, 100 ns since 1601 (UTC)
+constexpr uint16_t kExtraUnixTimes = 0x5455; // "UT": 32-bit Unix times (UTC)
 // Hosts in the high byte of "version made by" whose names are in an OEM code page.
 constexpr uint8_t kHostDos = 0;
 constexpr uint8_t kHostNtfs = 11;
@@ -249,6 +251,12 @@ struct TDirItem {
     bool Damaged = false;
 
     bool IsFolder() const { return (CentralDir.externalAttr & kFolderAttr) != 0; }
+    // What extraction makes a folder of: a name ending in "/", or the folder attribute on an
+    // entry without data (one with data is a file whatever its attribute says).
+    bool IsFolderEntry() const
+    {
+        return (!Name.empty() && Name.back() == '/') || (IsFolder() && CompressedSize() == 0);
+    }
     bool IsEncrypted() const { return (CentralDir.genPurposeFlag & kFlagEncrypted) != 0; }
     // The real values behind the Zip64 markers.
     uint64_t CompressedSize() const
