@@ -399,7 +399,9 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
             CentralDirOffset = spanning ? FCompressedStream->Position() : start;
         uint8_t raw[TZVZipCentralDir::kSize];
         take(raw, sizeof raw);
-        TDirItem item;
+        // Read into its slot (made empty above): a directory of many small entries is not
+        // written twice.
+        TDirItem& item = CDir.GetItemPtr(k);
         item.CentralDir.Load(raw);
         if (item.CentralDir.signature != kCentralHeaderSignature)
             throw EZVException(zneArchiveDamaged, FContext.ErrorSource());
@@ -414,7 +416,7 @@ void TZVDirManager::LoadEntries(int64_t start, uint64_t count, int64_t dirEnd, b
         take(extra.data(), extra.size());
         ParseExtraFields(item, extra.data(), extra.size(), item.StoredName);
         item.Comment = takeString(item.CentralDir.commentLength);
-        CDir.SetItem(k, std::move(item));
+        CDir.SetNameKey(k, item.Name);
     }
     // Fewer entries than the directory's bytes hold: the end record's count is wrong, and
     // trusting it would hide entries.
