@@ -221,7 +221,9 @@ struct TZVZip64ExtendedInfo {
 struct TZVExtraFieldDataBlock {
     uint16_t headerID = 0;
     uint16_t dataSize = 0;
-    std::vector<uint8_t> pData; // dataSize bytes, owned by the entry holding the block
+    // dataSize bytes, owned by the entry holding the block; the few bytes most fields hold stay
+    // inline (no allocation for each of a large directory's fields).
+    std::basic_string<uint8_t> pData;
 };
 
 // One directory entry in memory.
